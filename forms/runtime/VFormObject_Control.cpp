@@ -9,6 +9,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostTextServices.h"
+#include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
@@ -335,8 +336,28 @@ void VFormObject_Control::GainFocus(int16_t how) {
     fEditing = true;
     fModified = false;
     OpenEditor();
+    if (how != kFocusByClick && r.entry && r.entry->ChoiceList() != kNoEntryList && !fNotEnterable)
+      ChooseFromList(r.entry->ChoiceList());
   }
   Invalidate();
+}
+
+// The chosen text takes the place of the area's and is validated at once; the area stays modified
+// when the entry refused it.
+void VFormObject_Control::ChooseFromList(int16_t list) {
+  unsigned char chosen[256];
+  if (!GetChoiceFromList(list, chosen)) return;
+  const std::string text(reinterpret_cast<const char*>(chosen + 1), chosen[0]);
+  fEntered = fFilter.HasTemplate() ? fFilter.Fill(text, std::string(), &fCaret) : text;
+  if (fEditor) {
+    VText shown;
+    shown.FromCString(fEntered.c_str(), kMacRoman);
+    fEditor->SetText(shown, kRedrawNone);
+    fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
+    fEditor->Invalidate(kRedrawLater);
+  }
+  fModified = true;
+  StoreEnteredText();
 }
 
 void VFormObject_Control::OpenEditor() {
@@ -448,6 +469,10 @@ bool PressButtonWithAction(VFormContext& context, uint8_t action) {
 bool PressDefaultButtonFromEntry(VFormContext& context) {
   auto* focus = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
   if (!focus || !focus->HasEntryArea()) return false;
+  return PressDefaultButton(context);
+}
+
+bool PressDefaultButton(VFormContext& context) {
   for (VFormObject* o : context.CurrentObjects()) {
     auto* control = dynamic_cast<VFormObject_Control*>(o);
     const RuntimeObjectRecord& r = *o->GetRecord();

@@ -54,6 +54,7 @@ class VFormObject_Control : public VFormObject {
   std::string ValueText() const;
   uint8_t FieldTypeOf() const;
   bool TypeThroughFilter(uint8_t character);
+  void ChooseFromList(int16_t list);
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
   EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus
@@ -71,3 +72,5 @@ bool PressButtonWithAction(VFormContext& context, uint8_t action);
 // Return in an entry area: presses the context's first shown, enabled default button; false when
 // the focus has no entry area or there is none.
 bool PressDefaultButtonFromEntry(VFormContext& context);
+// Presses the context's first shown, enabled default button; false when there is none.
+bool PressDefaultButton(VFormContext& context);

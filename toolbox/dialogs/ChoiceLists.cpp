@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/ArrayElements.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -28,6 +31,10 @@ enum : int32_t {
   kHeadMarkValue = 255,
   kMaxDepth = 64,  // deeper nesting is damage: it would only deepen the recursion
 };
+
+constexpr TbTypeCode kChoiceListIndexType = TbFourCC("LEQ9");
+constexpr int32_t kIndexHead = 6, kIndexEntry = 34, kIndexNameRoom = 31, kIndexNumberAt = 32;
+constexpr int32_t kLongestChosenText = 80;
 
 class ListReader {
  public:
@@ -209,5 +216,59 @@ bool LoadChoiceListTexts(int16_t number, std::vector<std::string>* texts) {
     const unsigned char* text = reinterpret_cast<HierListItem*>(*item)->text;
     texts->emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
   }
+  return true;
+}
+
+void GetChoiceListNameById(int16_t number, unsigned char* name) {
+  name[0] = 0;
+  TbHandle index = GetPseudoResource(kChoiceListIndexType, 0, false);
+  if (!index) return;
+  HandleStateSaver lock(index);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*index);
+  const int64_t size = TbGetHandleSize(index);
+  if (size < kIndexHead) return;
+  int16_t count = 0;
+  std::memcpy(&count, bytes, 2);
+  for (int64_t i = 0; i < count && kIndexHead + (i + 1) * kIndexEntry <= size; ++i) {
+    const uint8_t* entry = bytes + kIndexHead + i * kIndexEntry;
+    int16_t id = 0;
+    std::memcpy(&id, entry + kIndexNumberAt, 2);
+    if (id != number) continue;
+    name[0] = entry[0] < kIndexNameRoom ? entry[0] : uint8_t(kIndexNameRoom);
+    std::memcpy(name + 1, entry + 1, name[0]);
+    return;
+  }
+}
+
+bool GetChoiceFromList(int16_t number, unsigned char* text) {
+  text[0] = 0;
+  std::vector<std::string> items;
+  if (!LoadChoiceListTexts(number, &items)) return false;
+  int32_t chosen = 0;
+  SystemDialogRun run;
+  run.fill = [number, &items](DialogContext* c) {
+    unsigned char name[256];
+    GetChoiceListNameById(number, name);
+    SetDialogVariableText(c, "mess0", name);
+    LangValue array;
+    if (!InitTextArray(array)) return;
+    for (const std::string& item : items) {
+      unsigned char element[256];
+      element[0] = uint8_t(item.size());
+      std::memcpy(element + 1, item.data(), item.size());
+      AppendTextToArray(array, element);
+    }
+    array.array.current = items.empty() ? 0 : 1;
+    SetDialogVariableValue(c, "EnumList", array, true);
+  };
+  run.read = [&chosen](DialogContext* c) {
+    LangValue array;
+    if (GetDialogVariableValue(c, "EnumList", &array) && array.tag == kLangTextArray) chosen = array.array.current;
+  };
+  const std::optional<bool> answer = RunSystemDialog("GetEnumList", run);
+  if (!answer || !*answer || chosen < 1 || chosen > int32_t(items.size())) return false;
+  const std::string& item = items[size_t(chosen - 1)];
+  text[0] = uint8_t(item.size() < size_t(kLongestChosenText) ? item.size() : size_t(kLongestChosenText));
+  std::memcpy(text + 1, item.data(), text[0]);
   return true;
 }

@@ -43,3 +43,11 @@ bool ChoiceListMatches(int16_t number, const std::function<bool(const unsigned c
                        bool* loaded = nullptr);
 // The texts of the list's top-level items, in order; false when the list cannot be loaded.
 bool LoadChoiceListTexts(int16_t number, std::vector<std::string>* texts);
+
+// The name the structure's list index ('LEQ9' 0: a count, a change counter, then 34-byte entries
+// of a name and a number) gives the list of that number; empty when it has none.
+void GetChoiceListNameById(int16_t number, unsigned char* name);
+// Shows the list's items in the choice-list dialog ("GetEnumList") and answers whether one was
+// chosen, with its text (80 characters at most); false with an empty text when the list cannot be
+// loaded, the dialog cannot be shown or it is cancelled.
+bool GetChoiceFromList(int16_t number, unsigned char* text);

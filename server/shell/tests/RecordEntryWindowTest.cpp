@@ -13,6 +13,10 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/ChoiceLists.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
@@ -109,6 +113,37 @@ TEST_F(RecordEntryWindow, PostedKeysEnterSaveCancelAndOnlyDisplayARecord) {
       EXPECT_EQ(StoredText(record), c.stored) << c.keys;
       TbFlushEvents(kTbEveryEvent, 0);
     }
+  });
+}
+
+// A field whose entry settings name a choice list offers it when it takes the focus: the item chosen
+// in the choice-list dialog becomes the field's value and is saved with the record.
+TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
+  TempFolder folder;
+  RunConnected([&] {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder / "lists.q9s").c_str(), &spec);
+    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    ASSERT_NE(structure, 0);
+    UsePseudoResFile(structure);
+    HierList list;
+    InitHierList(&list, false, 255);
+    for (const char* item : {"\x05Paris", "\x04Rome"})
+      AppendHierListTopItem(&list, reinterpret_cast<const unsigned char*>(item), 0);
+    ASSERT_EQ(SaveHierListToResource(5, &list), 0);
+    DisposeHierList(&list);
+    auto form = EntryForm();
+    EntryControls controls;
+    controls.choiceList = 5;
+    controls.choiceListInUse = true;
+    form->pages[1][0]->entry = controls;
+    Type("\x1f\r\t\r");  // the second item in the dialog, then the accept button
+    EXPECT_TRUE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true));
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog and the entry's window closed";
+    const int32_t record = CurrentRecordOf(kTable);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(StoredText(record), "Rome");
+    ClosePseudoResFile(structure, false);
   });
 }
 
