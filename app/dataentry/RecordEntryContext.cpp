@@ -1,5 +1,6 @@
 #include "app/dataentry/RecordEntryContext.h"
 
+#include "app/dataentry/ChoiceObjects.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "language/core/TableDescriptors.h"
@@ -110,6 +111,7 @@ bool RecordEntryContext::Open() {
     EndWith(kEntryActionCancel);
     return false;
   }
+  LoadFormChoiceLists(*this);
   OpenForm();
   return true;
 }

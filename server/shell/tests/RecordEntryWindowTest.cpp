@@ -13,7 +13,9 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
+#include "language/core/NamedVariables.h"
 #include "tests/TempFolder.h"
+#include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -137,8 +139,30 @@ TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
     controls.choiceList = 5;
     controls.choiceListInUse = true;
     form->pages[1][0]->entry = controls;
+    // A pop-up menu of the same list, its variable a text array of three with the third selected.
+    auto popUp = std::make_unique<RuntimeObjectRecord>();
+    popUp->type = kRecordActive;
+    popUp->kind = 5;
+    popUp->name = popUp->variable = "pCity";
+    popUp->rect = ObjectRect{80, 10, 100, 200};
+    popUp->entry = controls;
+    form->pages[1].push_back(std::move(popUp));
+    form->LinkChains();
+    const unsigned char kName[] = "\x05pCity";
+    LangValue before;
+    ASSERT_TRUE(InitTextArray(before));
+    for (const char* item : {"\x01a", "\x01b", "\x01c"})
+      AppendTextToArray(before, reinterpret_cast<const unsigned char*>(item));
+    before.array.current = 3;
+    ASSERT_TRUE(StoreVariableConverting(nullptr, kScopeProcess, kName, before, true, true));
+    DisposeValue(before);
     Type("\x1f\r\t\r");  // the second item in the dialog, then the accept button
     EXPECT_TRUE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true));
+    LangValue after;
+    ASSERT_TRUE(ReadVariable(nullptr, kScopeProcess, kName, after));
+    ASSERT_EQ(after.tag, kLangTextArray);
+    EXPECT_EQ(after.array.count, 2) << "the list's two items";
+    EXPECT_EQ(after.array.current, 2) << "the selection capped at the items";
     EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog and the entry's window closed";
     const int32_t record = CurrentRecordOf(kTable);
     ASSERT_GE(record, 0);
