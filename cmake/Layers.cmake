@@ -29,7 +29,8 @@ q9_folder(toolbox/views USES platform/display platform/host platform/porting too
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
-q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
+q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
+          toolbox/streams)
 # Grids and cell views: the cell model, its pane areas and their drawing, over the views; the hierarchical
 # lists.
 q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
