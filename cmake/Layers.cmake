@@ -37,7 +37,7 @@ q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolb
           toolbox/streams toolbox/text)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
-          toolbox/grids)
+          toolbox/grids toolbox/text)
 
 # The wire protocol that both programs speak: its codes, heads and byte order, the network components and the
 # built-in TCP/IP one; below the language core, whose client helpers name its codes.

@@ -119,7 +119,7 @@ bool RecordEntryContext::Open() {
 bool RecordEntryContext::SaveEnteredRecord() {
   fValueRefused = false;
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-  if (control && !control->CommitEntry()) {
+  if (control && !control->CommitEntry(true)) {
     // A typed value the field does not take keeps the entry open on it, with the reason.
     Resume();
     return false;

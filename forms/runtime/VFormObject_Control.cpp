@@ -9,7 +9,11 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostTextServices.h"
+#include "language/core/LanguageTask.h"
 #include "toolbox/dialogs/ChoiceLists.h"
+#include "toolbox/dialogs/SpellingDialog.h"
+#include "toolbox/text/SpellCheckRun.h"
+#include "toolbox/text/SpellingBinding.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
@@ -424,8 +428,34 @@ bool VFormObject_Control::StoreEnteredText() {
   return true;
 }
 
+// An area whose entry settings ask for spelling is checked, in the spelling dialog, before what was
+// typed is stored (alpha and text fields, and variables holding a text).
+void VFormObject_Control::SpellCheckOnLeave() {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (!fModified || !r.entry || !r.entry->spellCheck || !CurrentLanguageTask()) return;
+  if (r.type == kRecordField) {
+    const uint8_t type = FieldTypeOf();
+    if (type != kFieldAlpha && type != kFieldText) return;
+  } else {
+    LangValue value;
+    if (GetValue(value) && value.tag != kLangShortString && value.tag != kLangText && value.tag != kLangFixedString)
+      return;
+  }
+  if (!IsSpellingAvailable()) return;
+  auto* client = new VStringSpellClient(fEntered);
+  RunSpellingDialog(client);
+  fEntered = client->Text().substr(0, 255);
+  client->ReleaseRef();
+  if (fEditor) {
+    VText text;
+    text.FromCString(fEntered.c_str(), kMacRoman);
+    fEditor->SetText(text, kRedrawNone);
+  }
+}
+
 bool VFormObject_Control::LoseFocus(bool validate) {
   if (fEditor) fEntered = EditorText();
+  if (HasEntryArea() && validate) SpellCheckOnLeave();
   if (HasEntryArea() && validate && !StoreEnteredText()) return false;
   CloseEditor();
   if (HasEntryArea() && !validate) StoreEnteredText();

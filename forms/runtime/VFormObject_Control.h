@@ -39,8 +39,11 @@ class VFormObject_Control : public VFormObject {
   std::string DisplayText() const;
   bool IsRadioPartner(const VFormObject_Control& other) const;
   // Stores what was typed so far without leaving the object (a dialog's end of entry); false
-  // when the entry refused it.
-  bool CommitEntry() { return StoreEnteredText(); }
+  // when the entry refused it. An accepted entry checks the spelling first.
+  bool CommitEntry(bool accepted = false) {
+    if (accepted) SpellCheckOnLeave();
+    return StoreEnteredText();
+  }
   // An entry area that code made not enterable keeps its value and takes no focus.
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
 
@@ -55,6 +58,7 @@ class VFormObject_Control : public VFormObject {
   uint8_t FieldTypeOf() const;
   bool TypeThroughFilter(uint8_t character);
   void ChooseFromList(int16_t list);
+  void SpellCheckOnLeave();
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
   EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus
