@@ -17,6 +17,9 @@
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/ChoiceLists.h"
+#include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/text/SpellingBinding.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
 
@@ -169,6 +172,41 @@ TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
     EXPECT_EQ(StoredText(record), "Rome");
     ClosePseudoResFile(structure, false);
   });
+}
+
+std::string gDataFolder;
+ApplicationFileServices gStandardFiles;
+VPath* DataFolder(int16_t kind, int16_t flag) {
+  if (kind == kApplicationDataFolder) return new VFolder((gDataFolder + "/").c_str(), kCharSetUtf8);
+  return gStandardFiles.getApplicationFolder(kind, flag);
+}
+
+// A field whose entry settings ask for spelling is checked when it is left: the word changed in
+// the spelling dialog is what the record saves.
+TEST_F(RecordEntryWindow, AFieldThatAsksForSpellingIsCheckedWhenItIsLeft) {
+  TempFolder folder;
+  gDataFolder = folder.Path();
+  gStandardFiles = Installed<ApplicationFileServices>();
+  InstallHook<ApplicationFileServices>({DataFolder, gStandardFiles.swapApplicationResource});
+  ASSERT_TRUE(LoadSpellLibrary());
+  std::vector<std::string> suggestions;
+  GetSuggestionsList("Lovelaec", &suggestions);
+  ASSERT_FALSE(suggestions.empty());
+  RunConnected([&] {
+    auto form = EntryForm();
+    EntryControls controls;
+    controls.spellCheck = true;
+    form->pages[1][0]->entry = controls;
+    // Leaving the field opens the dialog: Tab twice to Change, Space; then Return on the OK button.
+    Type("Ada Lovelaec\t\t\t \r");
+    EXPECT_TRUE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true));
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+    const int32_t record = CurrentRecordOf(kTable);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(StoredText(record), "Ada " + suggestions.front());
+  });
+  ShutDownSpelling();
+  InstallHook<ApplicationFileServices>(gStandardFiles);
 }
 
 TEST_F(RecordEntryWindow, TheRecordCommandsRunDataEntrysInputFormEntry) {
