@@ -1,5 +1,6 @@
 #include "toolbox/dialogs/ChoiceLists.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
@@ -7,6 +8,7 @@
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/system/NameComparison.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -33,7 +35,8 @@ enum : int32_t {
 };
 
 constexpr TbTypeCode kChoiceListIndexType = TbFourCC("LEQ9");
-constexpr int32_t kIndexHead = 6, kIndexEntry = 34, kIndexNameRoom = 31, kIndexNumberAt = 32;
+constexpr int32_t kIndexHead = 10, kIndexCounterAt = 2, kIndexEntry = 34, kIndexNameRoom = 31, kIndexNumberAt = 32;
+constexpr int32_t kLongestRename = 30;
 constexpr int32_t kLongestChosenText = 80;
 
 class ListReader {
@@ -219,25 +222,147 @@ bool LoadChoiceListTexts(int16_t number, std::vector<std::string>* texts) {
   return true;
 }
 
-void GetChoiceListNameById(int16_t number, unsigned char* name) {
-  name[0] = 0;
+namespace {
+
+// The index's entries, bounded by the handle's size; null without an index.
+TbHandle ChoiceListIndex(int32_t* count) {
+  *count = 0;
   TbHandle index = GetPseudoResource(kChoiceListIndexType, 0, false);
-  if (!index) return;
-  HandleStateSaver lock(index);
-  const auto* bytes = reinterpret_cast<const uint8_t*>(*index);
-  const int64_t size = TbGetHandleSize(index);
-  if (size < kIndexHead) return;
-  int16_t count = 0;
-  std::memcpy(&count, bytes, 2);
-  for (int64_t i = 0; i < count && kIndexHead + (i + 1) * kIndexEntry <= size; ++i) {
-    const uint8_t* entry = bytes + kIndexHead + i * kIndexEntry;
-    int16_t id = 0;
-    std::memcpy(&id, entry + kIndexNumberAt, 2);
-    if (id != number) continue;
-    name[0] = entry[0] < kIndexNameRoom ? entry[0] : uint8_t(kIndexNameRoom);
-    std::memcpy(name + 1, entry + 1, name[0]);
-    return;
+  if (!index || TbGetHandleSize(index) < kIndexHead) return nullptr;
+  int16_t stored = 0;
+  std::memcpy(&stored, *index, 2);
+  const int64_t room = (int64_t(TbGetHandleSize(index)) - kIndexHead) / kIndexEntry;
+  *count = int32_t(stored < 0 ? 0 : std::min<int64_t>(stored, room));
+  return index;
+}
+
+uint8_t* IndexEntry(TbHandle index, int32_t entry) {
+  return reinterpret_cast<uint8_t*>(*index) + kIndexHead + int64_t(entry - 1) * kIndexEntry;
+}
+
+int16_t EntryNumber(const uint8_t* entry) {
+  int16_t number = 0;
+  std::memcpy(&number, entry + kIndexNumberAt, 2);
+  return number;
+}
+
+void SetEntryName(uint8_t* entry, const unsigned char* name, int32_t longest) {
+  std::memset(entry, 0, kIndexNumberAt);
+  entry[0] = uint8_t(name[0] < longest ? name[0] : longest);
+  std::memcpy(entry + 1, name + 1, entry[0]);
+}
+
+void CountChange(TbHandle index) {
+  int32_t counter = 0;
+  std::memcpy(&counter, *index + kIndexCounterAt, 4);
+  ++counter;
+  std::memcpy(*index + kIndexCounterAt, &counter, 4);
+  ChangedPseudoResource(index);
+  UpdatePseudoResFile(CurPseudoResFile());
+}
+
+void SetCount(TbHandle index, int32_t count) {
+  const int16_t stored = int16_t(count);
+  std::memcpy(*index, &stored, 2);
+}
+
+}  // namespace
+
+int16_t FindChoiceListByName(const unsigned char* name) {
+  int32_t count = 0;
+  TbHandle index = ChoiceListIndex(&count);
+  for (int32_t entry = 1; entry <= count; ++entry) {
+    unsigned char stored[32];
+    const uint8_t* at = IndexEntry(index, entry);
+    stored[0] = at[0] < kIndexNameRoom ? at[0] : uint8_t(kIndexNameRoom);
+    std::memcpy(stored + 1, at + 1, stored[0]);
+    if (CompareNames(stored, name) == 0) return int16_t(entry);
   }
+  return 0;
+}
+
+int16_t FindChoiceListIdByName(const unsigned char* name) {
+  int32_t count = 0;
+  TbHandle index = ChoiceListIndex(&count);
+  const int16_t entry = FindChoiceListByName(name);
+  return entry > 0 ? EntryNumber(IndexEntry(index, entry)) : kNoChoiceList;
+}
+
+int16_t FindChoiceListById(int16_t number) {
+  int32_t count = 0;
+  TbHandle index = ChoiceListIndex(&count);
+  for (int32_t entry = 1; entry <= count; ++entry)
+    if (EntryNumber(IndexEntry(index, entry)) == number) return int16_t(entry);
+  return 0;
+}
+
+void GetChoiceListName(unsigned char* name, int16_t entry) {
+  name[0] = 0;
+  int32_t count = 0;
+  TbHandle index = ChoiceListIndex(&count);
+  if (entry < 1 || entry > count) return;
+  const uint8_t* at = IndexEntry(index, entry);
+  name[0] = at[0] < kIndexNameRoom ? at[0] : uint8_t(kIndexNameRoom);
+  std::memcpy(name + 1, at + 1, name[0]);
+}
+
+void GetChoiceListNameById(int16_t number, unsigned char* name) { GetChoiceListName(name, FindChoiceListById(number)); }
+
+bool AddChoiceList(TbHandle data, const unsigned char* name, int16_t* number, int16_t* entry) {
+  *entry = 0;
+  int32_t count = 0;
+  TbHandle index = ChoiceListIndex(&count);
+  if (!index) {
+    index = TbNewHandleClear(kIndexHead);
+    if (!index || !AddPseudoResource(index, kChoiceListIndexType, 0)) {
+      if (index) TbDisposeHandle(index);
+      return false;
+    }
+  }
+  if (*number == 0 || *number == kNoChoiceList) *number = UniquePseudoResourceID(kChoiceListType);
+  if (GetPseudoResource(kChoiceListType, *number, false)) *number = UniquePseudoResourceID(kChoiceListType);
+  const int32_t size = kIndexHead + (count + 1) * kIndexEntry;
+  TbSetHandleSize(index, size);
+  if (TbGetHandleSize(index) != size) return false;
+  if (!AddPseudoResource(data, kChoiceListType, *number)) {
+    TbSetHandleSize(index, size - kIndexEntry);
+    return false;
+  }
+  ChangedPseudoResource(data);
+  uint8_t* at = IndexEntry(index, count + 1);
+  SetEntryName(at, name, kIndexNameRoom);
+  std::memcpy(at + kIndexNumberAt, number, 2);
+  SetCount(index, count + 1);
+  *entry = int16_t(count + 1);
+  CountChange(index);
+  return true;
+}
+
+bool RenameChoiceList(const unsigned char* name, int16_t number) {
+  int32_t count = 0;
+  TbHandle index = ChoiceListIndex(&count);
+  const int16_t entry = FindChoiceListById(number);
+  if (!index || entry == 0) return false;
+  SetEntryName(IndexEntry(index, entry), name, kLongestRename);
+  CountChange(index);
+  return true;
+}
+
+bool DeleteChoiceList(int16_t number) {
+  int32_t count = 0;
+  TbHandle index = ChoiceListIndex(&count);
+  const int16_t entry = FindChoiceListById(number);
+  if (!index || entry == 0) return false;
+  if (TbHandle list = GetPseudoResource(kChoiceListType, number, false)) {
+    RemovePseudoResource(list);
+    TbDisposeHandle(list);
+  }
+  uint8_t* at = IndexEntry(index, entry);
+  std::memmove(at, at + kIndexEntry, size_t(count - entry) * kIndexEntry);
+  SetCount(index, count - 1);
+  TbSetHandleSize(index, kIndexHead + (count - 1) * kIndexEntry);
+  CountChange(index);
+  return true;
 }
 
 bool GetChoiceFromList(int16_t number, unsigned char* text) {

@@ -44,9 +44,21 @@ bool ChoiceListMatches(int16_t number, const std::function<bool(const unsigned c
 // The texts of the list's top-level items, in order; false when the list cannot be loaded.
 bool LoadChoiceListTexts(int16_t number, std::vector<std::string>* texts);
 
-// The name the structure's list index ('LEQ9' 0: a count, a change counter, then 34-byte entries
-// of a name and a number) gives the list of that number; empty when it has none.
+constexpr int16_t kNoChoiceList = -1;
+
+// The structure's list index ('LEQ9' 0, host order: a 16-bit count, a 32-bit change counter, 4
+// bytes, then 34-byte entries of a name of 31 characters at most and a 16-bit number), entries
+// numbered from 1; names compare as the language compares names. Every change counts in the
+// change counter and is written out.
+int16_t FindChoiceListByName(const unsigned char* name);    // the entry, 0 when absent
+int16_t FindChoiceListIdByName(const unsigned char* name);  // the number, kNoChoiceList when absent
+int16_t FindChoiceListById(int16_t number);                 // the entry, 0 when absent
+void GetChoiceListName(unsigned char* name, int16_t entry);
 void GetChoiceListNameById(int16_t number, unsigned char* name);
+// The data become the 'List' resource; a number of 0 or -1, or one taken, is replaced by a new one.
+bool AddChoiceList(TbHandle data, const unsigned char* name, int16_t* number, int16_t* entry);
+bool RenameChoiceList(const unsigned char* name, int16_t number);  // cut to 30 characters
+bool DeleteChoiceList(int16_t number);                             // the list and its entry
 // Shows the list's items in the choice-list dialog ("GetEnumList") and answers whether one was
 // chosen, with its text (80 characters at most); false with an empty text when the list cannot be
 // loaded, the dialog cannot be shown or it is cancelled.

@@ -119,3 +119,50 @@ TEST_F(ChoiceLists, EveryCutIsReadUpToTheDamage) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<unsigned char> Name(const std::string& s) { return P(s); }
+
+TbHandle ListData(const std::vector<std::string>& items) {
+  HierList list;
+  InitHierList(&list, false, 255);
+  for (const std::string& item : items) AppendHierListTopItem(&list, Name(item).data(), 0);
+  const std::vector<uint8_t> bytes = WriteHierListBytes(&list, ChoiceListHead{});
+  DisposeHierList(&list);
+  TbHandle data = TbNewHandle(int32_t(bytes.size()));
+  std::memcpy(*data, bytes.data(), bytes.size());
+  return data;
+}
+
+TEST_F(ChoiceLists, TheIndexNamesListsThatCanBeAddedRenamedAndDeleted) {
+  ASSERT_NE(NewFile("base.q9s"), nullptr);
+  int16_t cities = 0, entry = 0;
+  ASSERT_TRUE(AddChoiceList(ListData({"Paris", "Rome"}), Name("Cities").data(), &cities, &entry));
+  EXPECT_GT(cities, 0) << "number 0 takes a new one";
+  EXPECT_EQ(entry, 1);
+  int16_t colours = cities, second = 0;
+  ASSERT_TRUE(AddChoiceList(ListData({"Red"}), Name("Colours").data(), &colours, &second));
+  EXPECT_NE(colours, cities) << "a number taken is replaced";
+  EXPECT_EQ(second, 2);
+  EXPECT_EQ(FindChoiceListByName(Name("colours").data()), 2) << "names compare without regard to case";
+  EXPECT_EQ(FindChoiceListIdByName(Name("Cities").data()), cities);
+  EXPECT_EQ(FindChoiceListIdByName(Name("Towns").data()), kNoChoiceList);
+  std::vector<std::string> texts;
+  ASSERT_TRUE(LoadChoiceListTexts(colours, &texts));
+  EXPECT_EQ(texts, std::vector<std::string>{"Red"});
+
+  ASSERT_TRUE(RenameChoiceList(Name(std::string(40, 'x')).data(), cities));
+  unsigned char name[256];
+  GetChoiceListNameById(cities, name);
+  EXPECT_EQ(name[0], 30) << "a new name is cut to 30 characters";
+
+  ASSERT_TRUE(DeleteChoiceList(cities));
+  EXPECT_EQ(FindChoiceListById(cities), 0);
+  EXPECT_FALSE(LoadChoiceListTexts(cities, &texts)) << "the list went with its entry";
+  EXPECT_EQ(FindChoiceListById(colours), 1) << "later entries move up";
+  EXPECT_EQ(TbGetHandleSize(GetPseudoResource(TbFourCC("LEQ9"), 0, false)), 10 + 34);
+  EXPECT_FALSE(DeleteChoiceList(cities));
+}
+
+}  // namespace
