@@ -29,6 +29,8 @@ enum : int16_t {
   kAfterTheLatestDate = 4,
   kBeforeTheEarliestDate = 5,
 };
+constexpr int16_t kUniqueValueStrings = 24;
+constexpr int16_t kValueTaken = 4;
 constexpr int32_t kLongestAlphaEntry = 80;
 constexpr int32_t kLongestListedText = 255;  // longer texts skip the lists
 

@@ -75,7 +75,8 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
     std::string reason;
     const EntryControls* controls = object.entry ? &*object.entry : nullptr;
     if (ConvertEntryText(std::string(reinterpret_cast<const char*>(chars), size_t(length)), type, controls,
-                         &converted, &reason))
+                         &converted, &reason) &&
+        CheckUniqueValue(field.field.table, field.field.field, converted, &reason))
       return SetFieldReferenceValue(field, converted) == 0;
     if (!reason.empty()) {
       fNotice = reason;
@@ -84,6 +85,35 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
     }
   }
   return SetFieldReferenceValue(field, value) == 0;
+}
+
+// A unique indexed field refuses a value another record holds, asked of the server through the
+// field's index; a failed request counts as no record found.
+bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, std::string* reason) {
+  TbHandle descriptor = GetTableDescriptor(table);
+  const uint16_t flags = uint16_t(FieldWord(descriptor, field, kFieldEntryFlags));
+  if ((flags & kFieldFlagIndexed) == 0 || (flags & kFieldFlagUnique) == 0) return true;
+  // The key in the field's own type: a number typed into an integer field is held as a real.
+  LangValue key = value;
+  const uint8_t type = FieldType(descriptor, field);
+  if (value.tag == kLangReal && type == kFieldLong) {
+    key.tag = kLangLong;
+    key.longValue = int32_t(value.real);
+  } else if (value.tag == kLangReal && type == kFieldInteger) {
+    key.tag = kLangInteger;
+    key.integer = int16_t(value.real);
+  }
+  const int16_t pending = PendingRuntimeError();
+  const int32_t found = FindKeyRecord(table, field, key);
+  PendingRuntimeError() = pending;
+  if (found < 0 || found == CurrentRecordOf(table)) return true;
+  unsigned char text[256], name[256] = {0};
+  GetIndexedString(text, kUniqueValueStrings, kValueTaken);
+  DescriptorFieldName(descriptor, field, name);
+  *reason = FromPascal(text);
+  const size_t mark = reason->find('^');
+  if (mark != std::string::npos) reason->replace(mark, 1, FromPascal(name));
+  return false;
 }
 
 bool RecordEntryContext::LoadRecord(int32_t record) {

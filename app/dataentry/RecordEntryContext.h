@@ -65,6 +65,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
 
  private:
   bool LoadRecord(int32_t record);
+  bool CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, std::string* reason);
   // False, with the message in Notice(), when a mandatory field or object is left empty.
   bool CheckMandatory();
   int16_t FieldTable(const RuntimeObjectRecord& object) const;

@@ -9,6 +9,7 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/TableDescriptors.h"
+#include "server/engine/IndexBuilding.h"
 #include "server/shell/tests/ClientOfTestServer.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/ChoiceLists.h"
@@ -274,6 +275,60 @@ TEST_F(EntrySettings, EntryFiltersAndDisplayFormatsShapeWhatIsTypedAndShown) {
   DisposeValue(stored);
   ASSERT_TRUE(ReadStoredField(kTable, saved, kCount, stored));
   EXPECT_EQ(stored.longValue, 123) << "the fourth digit found the area filled";
+}
+
+// A unique indexed field refuses, as it is left, a value another record holds, naming the field.
+const TestServerSettings kUniqueSettings{.prepare = [] { if (BuildFieldIndex(kTable, kCount) != 0) _exit(5); },
+                                         .fieldFlags = int16_t(kFieldFlagIndexed | kFieldFlagUnique),
+                                         .fieldTypes = {kFieldText, kFieldLong}};
+
+class UniqueEntry : public ClientOfTestServer {
+ protected:
+  UniqueEntry() : ClientOfTestServer(kUniqueSettings) {}
+  std::unique_ptr<RecordEntryContext> Open(int32_t record) {
+    auto form = SettingsForm(false);
+    form->pages[1].resize(2);  // the city and the count
+    for (auto& object : form->pages[1]) object->entry.reset();
+    form->LinkChains();
+    auto context = std::make_unique<RecordEntryContext>(kTable, record, true);
+    context->SetForm(std::move(form), kTable);
+    EXPECT_TRUE(context->Open());
+    return context;
+  }
+  static void TypeInto(RecordEntryContext& context, const char* name, const std::string& text) {
+    ASSERT_TRUE(context.SetFocusObject(context.FindFormObjectByName(name), 0)) << name;
+    for (char c : text) context.Key(uint8_t(c), 0);
+  }
+};
+
+TEST_F(UniqueEntry, AValueAnotherRecordHoldsIsRefusedWhenTheFieldIsLeft) {
+  auto first = Open(kNewRecord);
+  TypeInto(*first, "city", "Paris");
+  TypeInto(*first, "count", "7");
+  first->EndWith(kEntryActionAccept);
+  ASSERT_TRUE(FinishEntryStep(*first)) << first->Notice();
+  const int32_t saved = first->RecordNumber();
+  ReleaseRecord(kTable);
+
+  auto second = Open(kNewRecord);
+  TypeInto(*second, "city", "Rome");
+  TypeInto(*second, "count", "7");
+  EXPECT_FALSE(second->SetFocusObject(second->FindFormObjectByName("city"), 0)) << "the focus stays";
+  unsigned char name[256];
+  DescriptorFieldName(GetTableDescriptor(kTable), kCount, name);
+  std::string expected = Item(kUniqueValueStrings, kValueTaken);
+  expected.replace(expected.find('^'), 1, std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+  EXPECT_EQ(second->Notice(), expected);
+  for (char c : std::string("\b8")) second->Key(uint8_t(c), 0);
+  second->EndWith(kEntryActionAccept);
+  ASSERT_TRUE(FinishEntryStep(*second)) << second->Notice();
+  ReleaseRecord(kTable);
+
+  // The record that holds the value may keep it.
+  auto again = Open(saved);
+  TypeInto(*again, "count", "\b7");
+  again->EndWith(kEntryActionAccept);
+  EXPECT_TRUE(FinishEntryStep(*again)) << again->Notice();
 }
 
 }  // namespace
