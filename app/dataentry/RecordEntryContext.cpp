@@ -1,6 +1,7 @@
 #include "app/dataentry/RecordEntryContext.h"
 
 #include "app/dataentry/ChoiceObjects.h"
+#include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "language/core/TableDescriptors.h"
@@ -15,6 +16,7 @@
 #include "language/core/FieldReferences.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/RuntimeErrors.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/IndexedStrings.h"
 
 namespace {
@@ -22,6 +24,9 @@ namespace {
 // The record-in-use texts of the language's record access; item 3 names a record another holds.
 constexpr int16_t kRecordInUseStrings = 176;
 constexpr int16_t kRecordHeldElsewhere = 3;
+// The entry's questions: item 11 asks whether to delete the record.
+constexpr int16_t kEntryQuestionStrings = 27;
+constexpr int16_t kDeleteOneRecord = 11;
 
 std::string FromPascal(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
 
@@ -39,6 +44,44 @@ int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, in
 }
 
 void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == 1 ? kEntryActionAccept : kEntryActionCancel); }
+
+// The moves need the mandatory values; delete asks first; pages step when the focus lets go.
+bool RecordEntryContext::RunEntryAction(int16_t action) {
+  switch (action) {
+    case kEntryActionAcceptNext: case kEntryActionAcceptPrevious: case kEntryActionAcceptFirst:
+    case kEntryActionAcceptLast:
+      if (Modifiable() && !CheckMandatory()) return false;
+      EndWith(action);
+      return true;
+    case kEntryActionDelete: {
+      unsigned char question[256];
+      GetIndexedString(question, kEntryQuestionStrings, kDeleteOneRecord);
+      if (!ShowConfirmDialog(nullptr, question, nullptr, nullptr)) return false;
+      EndWith(action);
+      return true;
+    }
+    case kEntryActionNextPage: case kEntryActionPreviousPage: case kEntryActionFirstPage: case kEntryActionLastPage: {
+      const int16_t page = GetCurrentPage(), pages = GetForm() ? GetForm()->pageCount : 1;
+      const int16_t target = action == kEntryActionNextPage       ? int16_t(page + 1)
+                             : action == kEntryActionPreviousPage ? int16_t(page - 1)
+                             : action == kEntryActionFirstPage    ? int16_t(1)
+                                                                  : pages;
+      if (target < 1 || target > pages || target == page || !SetFocusObject(nullptr, kFocusByCode)) return false;
+      SetCurrentPage(target);
+      for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
+      SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+      UpdateCommandStates();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void RecordEntryContext::UpdateCommandStates() {
+  uint8_t states[kCommandStates];
+  ComputeCommandStates(*this, states);
+  ApplyActionStates(*this, states);
+}
 
 void RecordEntryContext::EndWith(int16_t action) {
   fEndAction = action;
@@ -143,6 +186,7 @@ bool RecordEntryContext::Open() {
   }
   LoadFormChoiceLists(*this);
   OpenForm();
+  UpdateCommandStates();
   return true;
 }
 
@@ -199,5 +243,6 @@ bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
   fRecord = record;
   for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
   SendFormEvent(nullptr, kEventLoad, 0);
+  UpdateCommandStates();
   return true;
 }

@@ -35,6 +35,9 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
   bool InEntry() const override { return !fDone; }
   void RequestEnd(int16_t mode) override;
+  bool RunEntryAction(int16_t action) override;
+  // The command states computed and applied to the form's buttons.
+  void UpdateCommandStates();
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
   bool LastWriteRefused() const override { return fValueRefused; }

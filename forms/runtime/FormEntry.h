@@ -28,6 +28,9 @@ class FormEntry {
   virtual bool InEntry() const = 0;
   // The end of the entry: 1 accept, 2 cancel.
   virtual void RequestEnd(int16_t mode) = 0;
+  // A standard entry action a button carries besides accept and cancel (moves between records,
+  // delete, pages); false when this entry has none of it.
+  virtual bool RunEntryAction(int16_t) { return false; }
   // A field object's value in the record being entered; false when this entry has no record (a
   // dialog's form), and the field then shows nothing.
   virtual bool ReadFieldValue(const RuntimeObjectRecord&, LangValue&) { return false; }

@@ -55,6 +55,7 @@ class VFormObject {
   bool IsDisabled() const;
   // Disabled by code (a dialog's variable), on top of what the record says.
   void SetDisabledByCode(bool disabled) { fDisabledByCode = disabled; }
+  bool IsDisabledByCode() const { return fDisabledByCode; }
 
   // The bound variable's value (active objects; process or interprocess scope).
   bool GetValue(LangValue& value) const;

@@ -199,8 +199,10 @@ bool VFormObject_Control::IsRadioPartner(const VFormObject_Control& other) const
 void VFormObject_Control::ClickAction(int16_t event) {
   PostFormEvent(event, 0);
   const int16_t action = GetRecord()->action;
-  if (action != kActionAccept && action != kActionCancel) return;
-  if (FormEntry* entry = GetContext()->GetEntryContext()) entry->RequestEnd(action);
+  FormEntry* entry = GetContext()->GetEntryContext();
+  if (!entry) return;
+  if (action == kActionAccept || action == kActionCancel) entry->RequestEnd(action);
+  else if (action != 0) entry->RunEntryAction(action);
 }
 
 void VFormObject_Control::Press() {

@@ -2,6 +2,7 @@
 // the required and excluded lists (choice lists of the client's structure), the maximum and the
 // minimum of numbers and dates, and mandatory fields and objects. A refused value keeps the entry
 // open with the reason and saves nothing; an accepted one is read back from the server's data file.
+#include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryLoop.h"
@@ -275,6 +276,67 @@ TEST_F(EntrySettings, EntryFiltersAndDisplayFormatsShapeWhatIsTypedAndShown) {
   DisposeValue(stored);
   ASSERT_TRUE(ReadStoredField(kTable, saved, kCount, stored));
   EXPECT_EQ(stored.longValue, 123) << "the fourth digit found the area filled";
+}
+
+// Buttons carrying the moves between records are enabled as the table context has a next or a
+// previous record, and pressing one accepts and moves there.
+TEST_F(EntrySettings, MoveButtonsFollowThePlaceInTheSelection) {
+  for (const char* city : {"Paris", "Rome", "Oslo"}) {
+    auto add = Open();
+    TypeInto(*add, "city", "Paris");
+    TypeInto(*add, "rate", "12");
+    add->EndWith(kEntryActionAccept);
+    ASSERT_TRUE(FinishEntryStep(*add)) << city << ": " << add->Notice();
+    ReleaseRecord(kTable);
+  }
+  ASSERT_EQ(SelectEveryRecord(kTable), 3);
+  FinishSelectionChange(kTable);
+  auto form = SettingsForm(false);
+  struct Button { const char* name; uint8_t action; };
+  int16_t left = 10;
+  for (const Button& b : {Button{"next", kEntryActionAcceptNext}, Button{"previous", kEntryActionAcceptPrevious},
+                          Button{"last", kEntryActionAcceptLast}, Button{"delete", kEntryActionDelete}}) {
+    auto button = std::make_unique<RuntimeObjectRecord>();
+    button->type = kRecordActive;
+    button->kind = kActiveButton;
+    button->action = b.action;
+    button->name = button->variable = b.name;
+    button->rect = ObjectRect{200, left, 220, int16_t(left + 60)};
+    left = int16_t(left + 70);
+    form->pages[1].push_back(std::move(button));
+  }
+  form->LinkChains();
+  auto context = std::make_unique<RecordEntryContext>(kTable, SelectionRecordAt(kTable, 0), true);
+  context->SetForm(std::move(form), kTable);
+  ASSERT_TRUE(context->Open());
+  const auto enabled = [&](const char* name) { return !context->FindFormObjectByName(name)->IsDisabled(); };
+  EXPECT_TRUE(enabled("next"));
+  EXPECT_FALSE(enabled("previous")) << "on the first record";
+  EXPECT_TRUE(enabled("delete"));
+  dynamic_cast<VFormObject_Control*>(context->FindFormObjectByName("next"))->Press();
+  EXPECT_FALSE(FinishEntryStep(*context)) << "moved on";
+  EXPECT_EQ(SelectionPositionOf(kTable), 1);
+  EXPECT_TRUE(enabled("next"));
+  EXPECT_TRUE(enabled("previous"));
+  dynamic_cast<VFormObject_Control*>(context->FindFormObjectByName("last"))->Press();
+  EXPECT_FALSE(FinishEntryStep(*context));
+  EXPECT_EQ(SelectionPositionOf(kTable), 2);
+  EXPECT_FALSE(enabled("next")) << "on the last record";
+  EXPECT_FALSE(enabled("last"));
+  EXPECT_TRUE(enabled("previous"));
+  context->EndWith(kEntryActionCancel);
+  EXPECT_TRUE(FinishEntryStep(*context));
+
+  auto added = std::make_unique<RecordEntryContext>(kTable, kNewRecord, true);
+  added->SetForm(SettingsForm(false), kTable);
+  ASSERT_TRUE(added->Open());
+  uint8_t states[kCommandStates];
+  ComputeCommandStates(*added, states);
+  EXPECT_EQ(states[kEntryActionAcceptNext], 0) << "a new record has no place";
+  EXPECT_EQ(states[kEntryActionDelete], 0);
+  EXPECT_EQ(states[kEntryActionNextPage], 0) << "one page";
+  added->EndWith(kEntryActionCancel);
+  EXPECT_TRUE(FinishEntryStep(*added));
 }
 
 // A unique indexed field refuses, as it is left, a value another record holds, naming the field.
