@@ -10,6 +10,7 @@
 
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/CommandCall.h"
@@ -81,6 +82,47 @@ void RecordEntryContext::UpdateCommandStates() {
   uint8_t states[kCommandStates];
   ComputeCommandStates(*this, states);
   ApplyActionStates(*this, states);
+  if (fNavigator && fNavigator->UpdateNavigator())
+    if (VFormWindow* window = FindWindow()) {
+      int16_t width = 0, height = 0;
+      GetFormSize(&width, &height);
+      window->InvalidateFormRect(ObjectRect{0, 0, height, fNavigator->Width()});
+    }
+}
+
+void RecordEntryContext::ShowNavigator() {
+  if (!fNavigator) fNavigator = CreateNavigator(this);
+}
+
+void RecordEntryContext::DrawContent(VPainter& painter) {
+  if (fNavigator) {
+    int16_t width = 0, height = 0;
+    GetFormSize(&width, &height);
+    fNavigator->UpdateNavigator();
+    fNavigator->DrawNavigator(painter, height);
+  }
+  VFormContext::DrawContent(painter);
+}
+
+void RecordEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
+  if (!fNavigator || h >= fNavigator->Width()) {
+    VFormContext::Click(v, h, clickCount);
+    return;
+  }
+  if (const int16_t action = fNavigator->ClickNavigator(v, h)) RunPaletteAction(action);
+}
+
+bool RecordEntryContext::RunPaletteAction(int16_t action) {
+  if (action == kEntryActionCancel) {
+    EndWith(kEntryActionCancel);
+    return true;
+  }
+  if (action == kEntryActionAccept) {
+    if (!SetFocusObject(nullptr, kFocusByCode)) return false;
+    EndWith(kEntryActionAccept);
+    return true;
+  }
+  return RunEntryAction(action);
 }
 
 void RecordEntryContext::EndWith(int16_t action) {

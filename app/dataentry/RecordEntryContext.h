@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "app/dataentry/ANavigator.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
@@ -30,6 +32,13 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   ~RecordEntryContext() override;
 
   FormEntry* GetEntryContext() override { return this; }
+  void DrawContent(VPainter& painter) override;
+  void Click(int16_t v, int16_t h, int32_t clickCount) override;
+  // Gives the entry its navigation palette, before its window is made.
+  void ShowNavigator();
+  ANavigator* Navigator() const { return fNavigator.get(); }
+  // What a palette button does: cancel, accept (the focus let go first), the moves, delete, pages.
+  bool RunPaletteAction(int16_t action);
 
   // FormEntry.
   int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
@@ -82,5 +91,6 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool fValueRefused = false;
   int16_t fEndAction = 0;
   VDBTableContext* fTableContext;
+  std::unique_ptr<ANavigator> fNavigator;
   std::string fNotice;
 };

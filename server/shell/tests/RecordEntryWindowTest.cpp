@@ -10,6 +10,7 @@
 #include "app/dataentry/RecordEntryWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/RecordEntryServices.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
@@ -171,6 +172,42 @@ TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
     ASSERT_GE(record, 0);
     EXPECT_EQ(StoredText(record), "Rome");
     ClosePseudoResFile(structure, false);
+  });
+}
+
+// The entry window's palette, at the window's content corner (60, 60): its accept and next-record
+// buttons clicked by the mouse as the user would.
+void ClickPalette(int16_t top, int16_t left) {
+  const DisplayPoint at{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)};
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+}
+constexpr int16_t kAcceptTop = 200, kAcceptLeft = 24, kNextTop = 3, kNextLeft = 3;
+
+TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
+  RunConnected([&] {
+    Type("Ada");
+    ClickPalette(kNextTop, kNextLeft);  // a new record has no next one: nothing
+    ClickPalette(kAcceptTop, kAcceptLeft);
+    EXPECT_TRUE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true)) << "accepted from the palette";
+    const int32_t first = CurrentRecordOf(kTable);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(StoredText(first), "Ada");
+    ReleaseRecord(kTable);
+    Type("Bea");
+    ClickPalette(kAcceptTop, kAcceptLeft);
+    ASSERT_TRUE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true));
+    ReleaseRecord(kTable);
+    ASSERT_EQ(SelectEveryRecord(kTable), 2);
+    FinishSelectionChange(kTable);
+    // On the first record: "!" typed, next (accept and move), "?" typed, accept.
+    Type("!");
+    ClickPalette(kNextTop, kNextLeft);
+    Type("?");
+    ClickPalette(kAcceptTop, kAcceptLeft);
+    EXPECT_TRUE(EnterRecordWithForm(EntryForm(), kTable, SelectionRecordAt(kTable, 0), true));
+    EXPECT_EQ(StoredText(SelectionRecordAt(kTable, 0)), "Ada!");
+    EXPECT_EQ(StoredText(SelectionRecordAt(kTable, 1)), "Bea?");
   });
 }
 
