@@ -281,18 +281,12 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
     GetContext()->SetFocusObject(GetContext()->NextEnterableObject(this, false), kFocusByTab);
     return true;
   }
+  // A key the method changed keeps no key type of the old one.
+  if (keyType == 0 || character != typed) keyType = KeyTypeOf(character);
   if (!fFilter.IsEmpty()) {
     if (!TypeThroughFilter(character)) return true;
-  } else if (fEditor) {
-    // A key the method changed keeps no key type of the old one.
-    if (keyType == 0 || character != typed) keyType = KeyTypeOf(character);
-    VKeySwitch key(UnicodeOf(character), keyType, modifiers);
-    fEditor->HandleKey(key);
-    fEntered = EditorText();
-  } else if (character == kKeyBackspace || character == kKeyDelete) {
-    if (!fEntered.empty()) fEntered.pop_back();
-  } else if (character >= kKeySpace && fEntered.size() < 255) {
-    fEntered.push_back(char(character));
+  } else {
+    TypeCharacter(character, keyType, modifiers);
   }
   Invalidate();
   PostFormEvent(kEventAfterKeystroke, 1);
@@ -303,20 +297,25 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
   return true;
 }
 
+// The key goes to the editor, or without one edits the plain text.
+void VFormObject_Control::TypeCharacter(uint8_t character, int16_t keyType, uint16_t modifiers) {
+  if (fEditor) {
+    VKeySwitch key(UnicodeOf(character), keyType, modifiers);
+    fEditor->HandleKey(key);
+    fEntered = EditorText();
+  } else if (character == kKeyBackspace || character == kKeyDelete) {
+    if (!fEntered.empty()) fEntered.pop_back();
+  } else if (character >= kKeySpace && fEntered.size() < 255) {
+    fEntered.push_back(char(character));
+  }
+}
+
 // A key typed into a filtered area: the filter changes the text and the caret, which the editor
 // then shows with the character at the caret selected. False when nothing changed.
 bool VFormObject_Control::TypeThroughFilter(uint8_t character) {
   if (!fFilter.HasTemplate()) {
     if (!fFilter.AcceptsCharacter(character)) return false;
-    if (fEditor) {
-      VKeySwitch key(UnicodeOf(character), KeyTypeOf(character), 0);
-      fEditor->HandleKey(key);
-      fEntered = EditorText();
-    } else if (character == kKeyBackspace || character == kKeyDelete) {
-      if (!fEntered.empty()) fEntered.pop_back();
-    } else if (character >= kKeySpace && fEntered.size() < 255) {
-      fEntered.push_back(char(character));
-    }
+    TypeCharacter(character, KeyTypeOf(character), 0);
     return true;
   }
   const std::string before = fEntered;

@@ -57,6 +57,7 @@ class VFormObject_Control : public VFormObject {
   std::string ValueText() const;
   uint8_t FieldTypeOf() const;
   bool TypeThroughFilter(uint8_t character);
+  void TypeCharacter(uint8_t character, int16_t keyType, uint16_t modifiers);
   void ChooseFromList(int16_t list);
   void SpellCheckOnLeave();
 

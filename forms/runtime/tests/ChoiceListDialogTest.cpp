@@ -50,13 +50,6 @@ class ChoiceListDialog : public LanguageProcessFixture {
     gVSystem = nullptr;
     LanguageProcessFixture::TearDown();
   }
-  void RunWithEvents(std::function<void()> body) {
-    const int16_t n = Spawn([body](LanguageTask*) { body(); });
-    ASSERT_GT(n, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
-    ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
-  }
   VSystem fSystem;
   TempFolder fFolder;
   int16_t fStructure = 0;

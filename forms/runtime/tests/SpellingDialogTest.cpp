@@ -10,23 +10,13 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/LanguageProcess.h"
-#include "tests/TempFolder.h"
 #include "toolbox/dialogs/SpellingDialog.h"
-#include "toolbox/streams/ApplicationFileServices.h"
-#include "toolbox/streams/VFolder.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/text/SpellCheckRun.h"
 #include "toolbox/text/SpellingBinding.h"
+#include "toolbox/text/tests/SpellingInTempFolder.h"
 
 namespace {
-
-std::string gDataFolder;
-ApplicationFileServices gStandardFiles;
-
-VPath* DataFolder(int16_t kind, int16_t flag) {
-  if (kind == kApplicationDataFolder) return new VFolder((gDataFolder + "/").c_str(), kCharSetUtf8);
-  return gStandardFiles.getApplicationFolder(kind, flag);
-}
 
 class SpellingDialog : public LanguageProcessFixture {
  protected:
@@ -34,27 +24,15 @@ class SpellingDialog : public LanguageProcessFixture {
     LanguageProcessFixture::SetUp();
     gVSystem = &fSystem;
     TbFlushEvents(kTbEveryEvent, 0);
-    gDataFolder = fFolder.Path();
-    gStandardFiles = Installed<ApplicationFileServices>();
-    InstallHook<ApplicationFileServices>({DataFolder, gStandardFiles.swapApplicationResource});
-    ASSERT_TRUE(LoadSpellLibrary());
+    ASSERT_TRUE(fSpelling.loaded);
   }
   void TearDown() override {
-    ShutDownSpelling();
-    InstallHook<ApplicationFileServices>(gStandardFiles);
     TbFlushEvents(kTbEveryEvent, 0);
     gVSystem = nullptr;
     LanguageProcessFixture::TearDown();
   }
-  void RunWithEvents(std::function<void()> body) {
-    const int16_t n = Spawn([body](LanguageTask*) { body(); });
-    ASSERT_GT(n, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
-    ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
-  }
   VSystem fSystem;
-  TempFolder fFolder;
+  SpellingInTempFolder fSpelling;
 };
 
 std::string First(const std::string& word) {

@@ -18,9 +18,8 @@
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/ChoiceLists.h"
-#include "toolbox/streams/ApplicationFileServices.h"
-#include "toolbox/streams/VFolder.h"
 #include "toolbox/text/SpellingBinding.h"
+#include "toolbox/text/tests/SpellingInTempFolder.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
 
@@ -211,21 +210,11 @@ TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
   });
 }
 
-std::string gDataFolder;
-ApplicationFileServices gStandardFiles;
-VPath* DataFolder(int16_t kind, int16_t flag) {
-  if (kind == kApplicationDataFolder) return new VFolder((gDataFolder + "/").c_str(), kCharSetUtf8);
-  return gStandardFiles.getApplicationFolder(kind, flag);
-}
-
 // A field whose entry settings ask for spelling is checked when it is left: the word changed in
 // the spelling dialog is what the record saves.
 TEST_F(RecordEntryWindow, AFieldThatAsksForSpellingIsCheckedWhenItIsLeft) {
-  TempFolder folder;
-  gDataFolder = folder.Path();
-  gStandardFiles = Installed<ApplicationFileServices>();
-  InstallHook<ApplicationFileServices>({DataFolder, gStandardFiles.swapApplicationResource});
-  ASSERT_TRUE(LoadSpellLibrary());
+  SpellingInTempFolder spelling;
+  ASSERT_TRUE(spelling.loaded);
   std::vector<std::string> suggestions;
   GetSuggestionsList("Lovelaec", &suggestions);
   ASSERT_FALSE(suggestions.empty());
@@ -242,8 +231,6 @@ TEST_F(RecordEntryWindow, AFieldThatAsksForSpellingIsCheckedWhenItIsLeft) {
     ASSERT_GE(record, 0);
     EXPECT_EQ(StoredText(record), "Ada " + suggestions.front());
   });
-  ShutDownSpelling();
-  InstallHook<ApplicationFileServices>(gStandardFiles);
 }
 
 TEST_F(RecordEntryWindow, TheRecordCommandsRunDataEntrysInputFormEntry) {

@@ -6,35 +6,15 @@
 #include <fstream>
 #include <string>
 
-#include "tests/TempFolder.h"
-#include "toolbox/streams/ApplicationFileServices.h"
-#include "toolbox/streams/VFolder.h"
 #include "toolbox/text/SpellCheckRun.h"
 #include "toolbox/text/SpellingBinding.h"
-#include "toolbox/values/VString.h"
+#include "toolbox/text/tests/SpellingInTempFolder.h"
 
 namespace {
 
-std::string gDataFolder;
-ApplicationFileServices gStandardFiles;
-
-VPath* DataFolder(int16_t kind, int16_t flag) {
-  if (kind == kApplicationDataFolder) return new VFolder((gDataFolder + "/").c_str(), kCharSetUtf8);
-  return gStandardFiles.getApplicationFolder(kind, flag);
-}
-
 class Spelling : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gDataFolder = fFolder.Path();
-    gStandardFiles = Installed<ApplicationFileServices>();
-    InstallHook<ApplicationFileServices>({DataFolder, gStandardFiles.swapApplicationResource});
-    ASSERT_TRUE(LoadSpellLibrary()) << "the library and its dictionaries in the extensions folder";
-  }
-  void TearDown() override {
-    ShutDownSpelling();
-    InstallHook<ApplicationFileServices>(gStandardFiles);
-  }
+  void SetUp() override { ASSERT_TRUE(fSpelling.loaded) << "the library and its dictionaries in the extensions folder"; }
   // The words the run stops at, each ignored.
   static std::vector<std::string> Reported(const std::string& text) {
     auto* client = new VStringSpellClient(text);
@@ -48,7 +28,7 @@ class Spelling : public ::testing::Test {
     }
     return words;
   }
-  TempFolder fFolder;
+  SpellingInTempFolder fSpelling;
 };
 
 TEST_F(Spelling, TheRunStopsAtEachUnknownWord) {
@@ -93,7 +73,7 @@ TEST_F(Spelling, AWordAddedToTheUserDictionaryIsKnownAndKeptInItsFile) {
   AddToUserDictionary("Zorblax");  // twice: closed and opened again each time
   EXPECT_NE(UserDictionaryId(), 0);
   EXPECT_TRUE(Reported("Zorblax rules").empty());
-  std::ifstream file(fFolder / "perso131072.dic");
+  std::ifstream file(fSpelling / "perso131072.dic");
   std::string line;
   ASSERT_TRUE(std::getline(file, line)) << "the user dictionary's file";
   EXPECT_EQ(line, "Zorblax");
