@@ -29,13 +29,15 @@ q9_folder(toolbox/views USES platform/display platform/host platform/porting too
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
-q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
+q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
+          toolbox/streams)
 # Grids and cell views: the cell model, its pane areas and their drawing, over the views; the hierarchical
 # lists.
 q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
           toolbox/streams toolbox/text)
 # The window framework and dialogs: the top of the toolbox, over all of it.
-q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
+q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
+          toolbox/grids toolbox/text)
 
 # The wire protocol that both programs speak: its codes, heads and byte order, the network components and the
 # built-in TCP/IP one; below the language core, whose client helpers name its codes.
@@ -69,7 +71,7 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/text toolbox/dialogs language/core design/formeditor toolbox/grids)
-q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/system toolbox/views toolbox/dialogs language/core
+q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 

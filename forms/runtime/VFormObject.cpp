@@ -134,21 +134,23 @@ bool VFormObject::GetValue(LangValue& value) const {
   return ReadVariable(nullptr, VariableScope(), VariableName(name), value);
 }
 
-void VFormObject::SetValue(const LangValue& value) {
+bool VFormObject::SetValue(const LangValue& value) {
   if (fRecord->type == kRecordField) {
     FormEntry* entry = fContext->GetEntryContext();
-    if (entry && entry->WriteFieldValue(*fRecord, value)) Invalidate();
-    return;
+    if (!entry) return true;
+    if (entry->WriteFieldValue(*fRecord, value)) Invalidate();
+    return !entry->LastWriteRefused();
   }
-  if (fRecord->type != kRecordActive || fRecord->variable.empty()) return;
+  if (fRecord->type != kRecordActive || fRecord->variable.empty()) return true;
   unsigned char name[32];
   if (VQ9Variables* table = fContext->GetObjectVariables(VariableScope())) {
     table->SetVariableConverting(VariableName(name), value, true, false);
   } else {
-    if (!CurrentLanguageTask()) return;
+    if (!CurrentLanguageTask()) return true;
     StoreVariableConverting(nullptr, VariableScope(), VariableName(name), value, true, false);
   }
   Invalidate();
+  return true;
 }
 
 bool VFormObject::StoreArrayCurrentElement(int32_t item) {

@@ -55,10 +55,12 @@ class VFormObject {
   bool IsDisabled() const;
   // Disabled by code (a dialog's variable), on top of what the record says.
   void SetDisabledByCode(bool disabled) { fDisabledByCode = disabled; }
+  bool IsDisabledByCode() const { return fDisabledByCode; }
 
   // The bound variable's value (active objects; process or interprocess scope).
   bool GetValue(LangValue& value) const;
-  void SetValue(const LangValue& value);
+  // False when the entry refused the value for a field (the field keeps its old value).
+  bool SetValue(const LangValue& value);
   int32_t GetLongValue() const;
   void SetLongValue(int32_t number);
 

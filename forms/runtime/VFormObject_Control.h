@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "forms/runtime/EntryFilter.h"
 #include "forms/runtime/VFormObject.h"
 
 class VFormWindow;
@@ -34,9 +35,15 @@ class VFormObject_Control : public VFormObject {
   void Press();
   bool HasEntryArea() const;
   const std::string& EnteredText() const { return fEntered; }
+  // The value as the form shows it when the area is not being entered: through the display format.
+  std::string DisplayText() const;
   bool IsRadioPartner(const VFormObject_Control& other) const;
-  // Stores what was typed so far without leaving the object (a dialog's end of entry).
-  void CommitEntry() { StoreEnteredText(); }
+  // Stores what was typed so far without leaving the object (a dialog's end of entry); false
+  // when the entry refused it. An accepted entry checks the spelling first.
+  bool CommitEntry(bool accepted = false) {
+    if (accepted) SpellCheckOnLeave();
+    return StoreEnteredText();
+  }
   // An entry area that code made not enterable keeps its value and takes no focus.
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
 
@@ -48,8 +55,15 @@ class VFormObject_Control : public VFormObject {
   std::string EditorText() const;
   bool StoreEnteredText();
   std::string ValueText() const;
+  uint8_t FieldTypeOf() const;
+  bool TypeThroughFilter(uint8_t character);
+  void TypeCharacter(uint8_t character, int16_t keyType, uint16_t modifiers);
+  void ChooseFromList(int16_t list);
+  void SpellCheckOnLeave();
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
+  EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus
+  int32_t fCaret = 0;    // the caret in a filter's template
   bool fEditing = false;
   bool fModified = false;
   bool fNotEnterable = false;
@@ -63,3 +77,5 @@ bool PressButtonWithAction(VFormContext& context, uint8_t action);
 // Return in an entry area: presses the context's first shown, enabled default button; false when
 // the focus has no entry area or there is none.
 bool PressDefaultButtonFromEntry(VFormContext& context);
+// Presses the context's first shown, enabled default button; false when there is none.
+bool PressDefaultButton(VFormContext& context);

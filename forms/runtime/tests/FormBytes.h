@@ -58,7 +58,19 @@ class FormBytes {
     // The title is the display format that follows the entry block.
     return title.empty() ? Word(0) : Word(1).Zeros(68).Text(title);
   }
+  // A field of the table index and number with its display format, and the entry settings' 68
+  // bytes and filter text when given.
+  FormBytes& Field(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t table, int16_t field,
+                   const std::vector<uint8_t>* entry = nullptr, const std::string& filter = std::string()) {
+    Entry(1).Rect(top, left, bottom, right).Word(table).Word(field).Word(0).Word(12).Byte(0).Byte(0).Word(0);
+    Byte(0x30).Byte(1).Word(0).Word(1001).Word(0).Text(std::string());
+    if (!entry) return Word(0);
+    Word(1);
+    bytes.insert(bytes.end(), entry->begin(), entry->end());
+    return Text(filter);
+  }
   std::vector<uint8_t> bytes;
+  bool BigEndian() const { return fBig; }
 
  private:
   bool fBig;
