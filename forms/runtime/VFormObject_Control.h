@@ -33,6 +33,8 @@ class VFormObject_Control : public VFormObject {
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
   void Press();
   bool HasEntryArea() const;
+  // An entry area in the password font: its text is shown masked and never leaves it.
+  bool IsPasswordEntry() const;
   const std::string& EnteredText() const { return fEntered; }
   bool IsRadioPartner(const VFormObject_Control& other) const;
   // Stores what was typed so far without leaving the object (a dialog's end of entry).
