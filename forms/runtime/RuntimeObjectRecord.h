@@ -108,6 +108,7 @@ struct RuntimeObjectRecord {
   std::vector<uint8_t> entryBlock;       // 68 bytes and the display format, when present
   std::string entryFormat;
   std::vector<uint8_t> picture;
+  std::vector<uint8_t> gridDefinition;   // a list box's grid in its stream form
   std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's
 
   bool IsHidden() const { return (flags & kRecordFlagHidden) != 0; }

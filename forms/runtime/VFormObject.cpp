@@ -7,6 +7,8 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_List.h"
+#include "forms/runtime/VFormObject_ListBox.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodRunner.h"
@@ -163,20 +165,22 @@ void VFormObject::SetLongValue(int32_t number) {
 }
 
 VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page) {
-  // Kinds with classes of their own (arrays, lists, pictures menus, bevels, combo boxes, plug-in
+  // Kinds with classes of their own (arrays, pictures menus, bevels, combo boxes, plug-in
   // areas) are not built: they get the base, which draws their frame and takes no input.
   switch (record->type) {
     case kRecordField: return new (std::nothrow) VFormObject_Control(context, record, page);
     case kRecordActive:
       switch (record->kind) {
         case kActiveScrollArea: case kActiveGraph: case kActivePluginArea: case kActivePictureMenu:
-        case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio: case kActiveList:
+        case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:
         case kActiveComboBox: case kActivePictureButton:
           return new (std::nothrow) VFormObject(context, record, page);
+        case kActiveList: return new (std::nothrow) VFormObject_List(context, record, page);
         case kActivePopUp: case kActiveDropDownList: case kActivePopUpList:
           return new (std::nothrow) VFormObject_ChoiceList(context, record, page);
         default: return new (std::nothrow) VFormObject_Control(context, record, page);
       }
+    case kRecordListBox: return new (std::nothrow) VFormObject_ListBox(context, record, page);
     default: return new (std::nothrow) VFormObject(context, record, page);
   }
 }

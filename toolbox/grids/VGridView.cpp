@@ -254,11 +254,16 @@ void VGridView::SelectInBooleanValue(LangValue& array, int32_t first, int32_t co
       any = true;
     }
   };
-  if (mode == 0 || (mode == 1 && selectionMode == kSingleRowMode)) {
-    for (int32_t i = 1; i <= total; ++i) put(i, false);
-    if (mode == 1) any = any || first <= last;  // the clearing reports a change even for the same row
+  if (mode == 0) {
+    // Exactly the range: a row that keeps its state is no change.
+    for (int32_t i = 1; i <= total; ++i) put(i, i >= first && i <= last);
+  } else {
+    if (mode == 1 && selectionMode == kSingleRowMode) {
+      for (int32_t i = 1; i <= total; ++i) put(i, false);
+      any = any || first <= last;  // the clearing reports a change even for the same row
+    }
+    for (int32_t i = first; i <= last; ++i) put(i, mode != 2);
   }
-  for (int32_t i = first; i <= last; ++i) put(i, mode != 2);
   if (changed) *changed = any;
 }
 
@@ -353,12 +358,17 @@ void VGridView::BeginCellLayer(VPainter& painter, const VRegion*, VCellScrolledV
 
 void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, int32_t column, int32_t row,
                          int32_t x, int32_t y, int32_t width, int32_t height, int16_t) {
+  DrawGridCell(painter, column, row, x, y, width, height, false);
+}
+
+void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
+                             int32_t height, bool selected) {
   VGridColumn* grid = GetColumn(column);
   if (!grid) return;
   int32_t back = grid->GetColor().ColorOfRow(row);
   const int32_t rowBack = GetRowArrayValue(kRowBackColor, row);
   if (rowBack != kNoRowValue && rowBack >= 0) back = rowBack;
-  painter.SetFillRGB(ToColorRef(GetCellBackColor(painter, false, back)));
+  painter.SetFillRGB(ToColorRef(GetCellBackColor(painter, selected, back)));
   painter.FillRectCoords(x, y, width, height);
   if (grid->ShowsCheckBoxes()) {
     DrawCheckBox(painter, column, row, x, y);
@@ -370,7 +380,7 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
       int32_t color = font.GetColor();
       const int32_t rowColor = GetRowArrayValue(kRowFontColor, row);
       if (rowColor != kNoRowValue && rowColor >= 0) color = rowColor;
-      painter.SetTextRGB(ToColorRef(GetCellTextColor(painter, false, color)));
+      painter.SetTextRGB(ToColorRef(GetCellTextColor(painter, selected, color)));
       painter.SetFontByNumber(font.GetFontNumber());
       painter.SetFontSize(font.GetSize(), false);
       uint8_t style = font.GetStyle();
@@ -383,6 +393,11 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
       painter.DrawTextInBox(text, horizontal, 1, x + kTextInset, y, width - 2 * kTextInset, height, true);
     }
   }
+  DrawCellLines(painter, column, x, y, width, height);
+}
+
+void VGridView::DrawCellLines(VPainter& painter, int32_t column, int32_t x, int32_t y, int32_t width,
+                              int32_t height) {
   if (fHorizontalLines) {
     painter.SetLineRGB(ToColorRef(fHorizontalLineColor < 0 ? kDefaultLineColor : fHorizontalLineColor));
     painter.DrawLineCoords(x, y + height - 1, x + width - 1, y + height - 1);
