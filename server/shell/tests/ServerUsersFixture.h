@@ -46,18 +46,7 @@ struct Login {
   ~Login() {
     if (opened == 0 && !connection.lost) CloseServerConnection(connection);
   }
-  Reply Send(int16_t code, const Fields& f) {
-    Reply r;
-    TbHandle h = SendServerRequestOn(connection, code, f.bytes.empty() ? nullptr : f.bytes.data(),
-                                     int32_t(f.bytes.size()), 0, 0);
-    r.status = LastRequestError();
-    if (h) {
-      r.present = true;
-      r.data.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + TbGetHandleSize(h));
-      TbDisposeHandle(h);
-    }
-    return r;
-  }
+  Reply Send(int16_t code, const Fields& f) { return SendOn(connection, code, f); }
   bool Accepted() const { return opened == 0 && status == 0; }
   ServerConnection connection;
   int16_t opened = -1, status = -1;
