@@ -72,6 +72,10 @@ bool VFormObject_Control::HasEntryArea() const {
   return r.type == kRecordField || (r.type == kRecordActive && r.kind == kActiveEnterable);
 }
 
+bool VFormObject_Control::IsPasswordEntry() const {
+  return HasEntryArea() && GetRecord()->font == kPasswordFontNumber;
+}
+
 bool VFormObject_Control::IsInteractive() const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.type == kRecordField || r.kind == kActiveDisplay) return true;
@@ -167,7 +171,10 @@ void VFormObject_Control::Draw(VPainter& painter) {
   if (HasEntryArea()) {
     DrawLookElementIn(painter, kElementTextField, disabled, std::string(), place);
     const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
-    if (!fEditor) DrawRecordText(painter, r, fEditing ? fEntered : DisplayText(), inside, 0);
+    if (!fEditor) {
+      const std::string text = fEditing ? fEntered : DisplayText();
+      DrawRecordText(painter, r, IsPasswordEntry() ? MaskedPasswordText(text.size()) : text, inside, 0);
+    }
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
@@ -380,6 +387,7 @@ void VFormObject_Control::OpenEditor() {
     return;
   }
   fEditorWindow = window;
+  if (IsPasswordEntry()) fEditor->SetOption(kTextEditPassword, 1);
   VText text;
   text.FromCString(fEntered.c_str(), kMacRoman);
   fEditor->SetText(text, kRedrawNone);

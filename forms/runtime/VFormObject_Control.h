@@ -34,6 +34,8 @@ class VFormObject_Control : public VFormObject {
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
   void Press();
   bool HasEntryArea() const;
+  // An entry area in the password font: its text is shown masked and never leaves it.
+  bool IsPasswordEntry() const;
   const std::string& EnteredText() const { return fEntered; }
   // The value as the form shows it when the area is not being entered: through the display format.
   std::string DisplayText() const;

@@ -30,6 +30,7 @@
 #include "server/shell/FileProblems.h"
 #include "server/shell/JournalOpening.h"
 #include "server/shell/ServerLog.h"
+#include "server/shell/PassCodeModule.h"
 #include "server/shell/ServerUsers.h"
 #include "server/shell/ServerPlugins.h"
 #include "server/shell/ServerShellCodes.h"
@@ -279,7 +280,7 @@ int16_t LoadTables() {
   const int16_t tables = Word(gDatabase.baseParameters, kTablesAt);
   for (int16_t t = 1; t <= TableCount() && t <= tables; ++t) SetTableFieldList(t, GetTableDescriptor(t));
   LoadServerUsers();
-  return 0;
+  return LoadServerPassCodeModule(ServerPassCodeModuleFolder());
 }
 
 int16_t OpenDatabase(const TbFileSpec& structure) {
