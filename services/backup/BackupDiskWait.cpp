@@ -1,4 +1,4 @@
-// A wait gives way at once, then, once it has lasted a few milliseconds, sleeps a tick at a time, so
+// A wait gives way at once, then, once it has lasted twenty milliseconds, sleeps a tick at a time, so
 // that a disk that takes long costs the server no CPU while the clients are served.
 #include "services/backup/BackupDiskWait.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 constexpr unsigned kRingEntries = 4;
 constexpr uint64_t kLongestPart = uint64_t(1) << 30;
-constexpr std::chrono::milliseconds kSpinBeforeSleeping{3};
+constexpr std::chrono::milliseconds kSpinBeforeSleeping{20};
 constexpr unsigned kWriteRangeFlags =
     SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
 
@@ -29,7 +29,7 @@ BackupDiskWait::~BackupDiskWait() {
   if (fHasRing) io_uring_queue_exit(&fRing);
 }
 
-int BackupDiskWait::Wait(io_uring_sqe* entry) {
+int BackupDiskWait::Wait(io_uring_sqe* entry, int64_t* count) {
   io_uring_sqe_set_data64(entry, 1);
   if (io_uring_submit(&fRing) < 1) return EIO;
   const auto began = std::chrono::steady_clock::now();
@@ -42,6 +42,7 @@ int BackupDiskWait::Wait(io_uring_sqe* entry) {
     YieldToScheduler();
   }
   const int result = done->res < 0 ? -done->res : 0;
+  if (count) *count = done->res < 0 ? -1 : done->res;
   io_uring_cqe_seen(&fRing, done);
   return result;
 }
@@ -73,4 +74,12 @@ int BackupDiskWait::SyncData(int fd) {
   if (!entry) return fdatasync(fd) == 0 ? 0 : errno;
   io_uring_prep_fsync(entry, fd, IORING_FSYNC_DATASYNC);
   return Wait(entry);
+}
+
+int64_t BackupDiskWait::Read(int fd, void* buffer, uint32_t length, uint64_t offset) {
+  io_uring_sqe* entry = fHasRing ? io_uring_get_sqe(&fRing) : nullptr;
+  if (!entry) return pread(fd, buffer, length, off_t(offset));
+  io_uring_prep_read(entry, fd, buffer, length, offset);
+  int64_t count = -1;
+  return Wait(entry, &count) == 0 ? count : -1;
 }

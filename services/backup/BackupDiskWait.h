@@ -21,10 +21,13 @@ class BackupDiskWait {
   void StartRange(int fd, uint64_t offset, uint64_t length);
   // The file's data and size made durable; 0 or the errno.
   int SyncData(int fd);
+  // Reads `length` bytes at `offset` into `buffer`: the bytes read, or -1.
+  int64_t Read(int fd, void* buffer, uint32_t length, uint64_t offset);
 
  private:
   void Range(int fd, uint64_t offset, uint64_t length, unsigned flags);
-  int Wait(io_uring_sqe* entry);
+  // The completion's result: 0 or the errno; `count` takes a positive result.
+  int Wait(io_uring_sqe* entry, int64_t* count = nullptr);
 
   io_uring fRing{};
   bool fHasRing = false;

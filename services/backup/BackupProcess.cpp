@@ -219,15 +219,68 @@ void SyncSegmentsInPieces(bool durable = false) {
   }
 }
 
+// The files an archive is made of or read from, read through the ring a little ahead of the copy:
+// the data file of a busy server is seldom all in memory, and a read that waits for the disk in the
+// copy itself would hold every client. Its own reads then find the pages in memory. The files are
+// taken one after the other, as the copy takes them; `done` is how far the copy is.
+class ReadAhead {
+ public:
+  explicit ReadAhead(const std::vector<std::string>& paths) : fBuffer(kPiece) {
+    for (const std::string& path : paths) {
+      const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      struct stat st {};
+      if (fd >= 0 && fstat(fd, &st) == 0) fFiles.push_back({fd, uint64_t(st.st_size)});
+      else if (fd >= 0) close(fd);
+    }
+  }
+  ~ReadAhead() {
+    for (const File& f : fFiles) close(f.fd);
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  void Keep(uint64_t done) {
+    while (fFile < fFiles.size() && fFetched < done + kWindow) {
+      File& f = fFiles[fFile];
+      if (fAt >= f.size) {
+        ++fFile;
+        fAt = 0;
+        continue;
+      }
+      const uint32_t piece = uint32_t(std::min<uint64_t>(kPiece, f.size - fAt));
+      const int64_t got = DiskWait().Read(f.fd, fBuffer.data(), piece, fAt);
+      if (got <= 0) {  // shorter than it was: the copy will say so
+        fAt = f.size;
+        continue;
+      }
+      fAt += uint64_t(got);
+      fFetched += uint64_t(got);
+      GiveWayWhenTurnOver();
+    }
+  }
+
+ private:
+  struct File {
+    int fd;
+    uint64_t size;
+  };
+  static constexpr uint32_t kPiece = 4u << 20;
+  static constexpr uint64_t kWindow = 16ull << 20;
+  std::vector<File> fFiles;
+  std::vector<uint8_t> fBuffer;
+  size_t fFile = 0;
+  uint64_t fAt = 0;
+  uint64_t fFetched = 0;
+};
+ReadAhead* gReadAhead = nullptr;
+
 // Other processes go on between the pieces of an archive; a stop request cancels it.
 void ArchiveProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow, uint32_t allHigh,
                      uint8_t* cancel) {
   *cancel = Backup().stopRequested ? 1 : 0;
-  if (gWriteback && phase == 1) {
-    const uint64_t done = uint64_t(doneHigh) << 32 | doneLow;
-    const uint64_t all = uint64_t(allHigh) << 32 | allLow;
-    FollowWriteback(ArchiveLength(), done >= all);
-  }
+  const uint64_t done = uint64_t(doneHigh) << 32 | doneLow;
+  if (gReadAhead && (phase == 0 || phase == 1)) gReadAhead->Keep(done);
+  if (gWriteback && phase == 1) FollowWriteback(ArchiveLength(), done >= (uint64_t(allHigh) << 32 | allLow));
   GiveWayWhenTurnOver();
 }
 
@@ -269,6 +322,11 @@ struct Run {
 
 int16_t Verify(const std::string& path, Run* run, bool keepContents) {
   if (!Exists(path)) return -1;
+  ReadAhead ahead({path});
+  gReadAhead = &ahead;
+  struct Done {
+    ~Done() { gReadAhead = nullptr; }
+  } done;
   VFileFolderUnStream reader;
   reader.SetProgressCallback(ArchiveProgress);
   int16_t err = reader.SetArchivePath(T(path));
@@ -317,6 +375,15 @@ void AddStructureEntry(VFileFolderStream& stream, const std::string& path, int16
   auto* file = new VFile(T(path), 0, 0, kFileKeepsExtension);
   file->AttachOpenFile(*fork);
   stream.AddFile(file, nullptr, T("StructFile"));
+}
+
+// The data segments, first in the archive.
+std::vector<std::string> SegmentPaths() {
+  std::vector<std::string> paths;
+  if (!Backup().settings.includeDataFile) return paths;
+  for (int32_t i = 1; i <= SegmentCount(); ++i)
+    if (const SegmentInfo* segment = Segment(i)) paths.push_back(NativePathOf(segment->spec));
+  return paths;
 }
 
 // The entries: the data segments, their resource file, the structure and its resource file, the
@@ -369,11 +436,14 @@ int16_t TakeSnapshot(Run* run) {
 }
 
 // The stream written with its file's writeback followed.
-int16_t WriteFollowed(VFileFolderStream& stream, const std::string& path) {
+int16_t WriteFollowed(VFileFolderStream& stream, const std::string& path, const std::vector<std::string>& sources) {
   ArchiveWriteback writeback{path};
+  ReadAhead ahead(sources);
   gWriteback = &writeback;
+  gReadAhead = &ahead;
   const int16_t err = stream.Write();
   gWriteback = nullptr;
+  gReadAhead = nullptr;
   return err;
 }
 
@@ -385,7 +455,7 @@ int16_t WriteLogBackup(Run* run) {
   Packing(stream, UnfinishedName(run->logBackup), kLogBackupType);
   stream.SetBaseFolder(T(FolderOf(run->aside)));
   AddFileEntry(stream, run->aside, "");
-  const int16_t err = WriteFollowed(stream, UnfinishedName(run->logBackup));
+  const int16_t err = WriteFollowed(stream, UnfinishedName(run->logBackup), {run->aside});
   if (err == kArchiveCancelled) return kBackupCancelled;
   if (err != 0) {
     run->errors = ErrorsOf(stream.GetErrorStack());
@@ -401,7 +471,7 @@ int16_t WriteArchive(Run* run) {
     VFileFolderStream stream;
     Packing(stream, UnfinishedName(run->archive), kArchiveType);
     AddArchiveEntries(stream, &structureFork);
-    err = WriteFollowed(stream, UnfinishedName(run->archive));
+    err = WriteFollowed(stream, UnfinishedName(run->archive), SegmentPaths());
     // What the clients wrote ahead of the flush meanwhile is on disk before the held flush runs.
     SyncSegmentsInPieces();
     HoldDataFileWrites(false);
