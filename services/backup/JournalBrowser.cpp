@@ -175,6 +175,8 @@ int16_t OpenJournalBrowser() {
     SetDialogVariableText(c, "mHeader", text);
     ToPascal(IndString(kBrowserTexts, kChooseOperationText), text);
     SetDialogVariableText(c, "mChoose", text);
+    text[0] = 0;
+    SetDialogVariableText(c, "Ent0", text);
     ShowRows(c, browser);
     if (read != 0) {
       ToPascal(IndString(kBrowserTexts, kUnreadableJournalText), text);
