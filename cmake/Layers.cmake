@@ -46,13 +46,14 @@ q9_folder(language/core USES platform/porting toolbox/values toolbox/streams too
 q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
 q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          language/core server/index)
+          language/core server/index toolbox/dialogs)
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs app/network language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine)
+          toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine
+          toolbox/looks toolbox/views)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands)
@@ -79,7 +80,7 @@ q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams t
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
 # running methods through the language and checking Basic credentials with the server's session check.
 q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
-          language/commands)
+          language/commands app/network)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection

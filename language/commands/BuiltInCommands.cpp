@@ -12,6 +12,7 @@
 #include "language/commands/ExecuteTextCommand.h"
 #include "language/commands/ExternalProcessCommands.h"
 #include "language/commands/FolderCommands.h"
+#include "language/commands/InterfaceEventCommands.h"
 #include "language/commands/EventMethodCommands.h"
 #include "language/commands/SerialChannelCommands.h"
 #include "language/commands/SerialChannelTransferCommands.h"
@@ -80,4 +81,5 @@ void RegisterBuiltInCommands() {
   RegisterPictureLibraryCommands();
   RegisterUserCommands();
   RegisterExternalProcessCommands();
+  RegisterInterfaceEventCommands();
 }

@@ -23,6 +23,7 @@
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerUsers.h"
+#include "server/shell/ServerWindowProcess.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -226,6 +227,7 @@ int16_t CheckSessionUser(const std::string& name, const std::string& scrambledPa
   if (!Checked(found, name, ScrambledText(scrambledPassword), "login")) return kSessionRefused;
   *user = found;
   RecordLogin(found);
+  RequestServerWindowRefresh();
   if (VSecurityToken* token = VSecurityManager::FindUserToken(found, nullptr, false))
     VSecurityManager::SetProcessToken(CurrentProcessNumber(), token);
   return 0;
@@ -233,8 +235,12 @@ int16_t CheckSessionUser(const std::string& name, const std::string& scrambledPa
 
 bool DesignerHasPassword() { return !IsPasswordSystemOff(CurrentUsersAndGroups()); }
 
-int32_t NoOpeningMethod(int32_t, int32_t, int32_t) { return 0; }
-void NoClosingMethod(int32_t, int32_t, int32_t) {}
+// The server window shows a client as it comes and goes.
+int32_t ClientConnected(int32_t, int32_t, int32_t) {
+  RequestServerWindowRefresh();
+  return 0;
+}
+void ClientDisconnected(int32_t, int32_t, int32_t) { RequestServerWindowRefresh(); }
 
 bool ServerCheckPassword(int16_t user, const std::string& password, bool scrambled) {
   return CheckUserPassword(user, scrambled ? ScrambledText(password) : password);
@@ -291,7 +297,7 @@ void InstallUserRequestHandlers() {
 }
 
 ServerSessionServices ServerUsersSession() {
-  return ServerSessionServices{CheckSessionUser, NoOpeningMethod, NoClosingMethod, ServerUserMayChangeDesign,
+  return ServerSessionServices{CheckSessionUser, ClientConnected, ClientDisconnected, ServerUserMayChangeDesign,
                                DesignerHasPassword};
 }
 
