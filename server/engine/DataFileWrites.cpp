@@ -172,6 +172,7 @@ class DirectWriter {
       return;
     }
     Send();
+    if (fKind == Kind::kBetweenFlushes) ForgetAheadChunksCovering(w.segment, w.offset, w.length);
     const int fd = Descriptor(w.segment);
     const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAllAt(fd, w.data, size_t(w.length), w.offset);
     if (err && !fError) fError = err;
