@@ -155,10 +155,16 @@ ArchiveWriteback* gWriteback = nullptr;
 constexpr uint64_t kWritebackStep = 4ull << 20;
 constexpr uint64_t kWaitPiece = 4ull << 20;
 
-// The backup's waits for the disk, the clients served meanwhile.
+// The backup's waits for the disk, the clients served meanwhile. A ring is the process's own: a
+// process forked from one that had made it lets its copy go and makes its own.
 BackupDiskWait& DiskWait() {
-  static BackupDiskWait wait;
-  return wait;
+  static std::unique_ptr<BackupDiskWait> wait;
+  static pid_t owner = 0;
+  if (!wait || owner != getpid()) {
+    wait = std::make_unique<BackupDiskWait>();
+    owner = getpid();
+  }
+  return *wait;
 }
 
 void WaitForDiskInPieces(int fd, uint64_t from, uint64_t to) {
