@@ -135,7 +135,10 @@ class WebServer : public ::testing::Test {
     BeforeStart();
     if (HasFatalFailure()) return;
     webFolder = folder.Path() + "/q9/Demo/WebFolder";
-    // A free port may be taken by a test beside this one before the server binds it: new ones then.
+    StartServer();
+  }
+  // A free port may be taken by a test beside this one before the server binds it: new ones then.
+  void StartServer() {
     for (int attempt = 0; attempt < 5; ++attempt) {
       server = std::make_unique<ServerRun>(folder.Path(), std::vector<std::string>{});
       if (server->WaitForOutput("web server on port " + std::to_string(webPort))) return;
@@ -705,8 +708,8 @@ TEST_F(WebServerInContextMode, KeepsEachBrowsersVariablesInItsOwnContext) {
 TEST_F(WebServerInContextMode, OpensNoMoreContextsThanWebProcessesMayRun) {
   ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
   ASSERT_TRUE(WriteSetting(TbFourCC("wprs"), -3, 10));
-  server = std::make_unique<ServerRun>(folder.Path(), std::vector<std::string>{});
-  ASSERT_TRUE(server->WaitForOutput("web server on port " + std::to_string(webPort)));
+  StartServer();
+  ASSERT_TRUE(server);
   int opened = 0, busy = 0;
   for (int i = 0; i < 12 && busy == 0; ++i) {
     const Reply reply = Ask(Get("/Q9Method/Count"));
