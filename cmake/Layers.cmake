@@ -29,13 +29,15 @@ q9_folder(toolbox/views USES platform/display platform/host platform/porting too
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
-q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
+q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
+          toolbox/streams)
 # Grids and cell views: the cell model, its pane areas and their drawing, over the views; the hierarchical
 # lists.
 q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
           toolbox/streams toolbox/text)
 # The window framework and dialogs: the top of the toolbox, over all of it.
-q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
+q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
+          toolbox/grids toolbox/text)
 
 # The wire protocol that both programs speak: its codes, heads and byte order, the network components and the
 # built-in TCP/IP one; below the language core, whose client helpers name its codes.
@@ -46,13 +48,14 @@ q9_folder(language/core USES platform/porting toolbox/values toolbox/streams too
 q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
 q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          language/core server/index)
+          language/core server/index toolbox/dialogs)
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs app/network language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine)
+          toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine
+          toolbox/looks toolbox/views)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands)
@@ -67,8 +70,9 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
-          toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor)
-q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/system toolbox/views toolbox/dialogs language/core
+          toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
+          toolbox/grids)
+q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 
@@ -79,7 +83,7 @@ q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams t
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
 # running methods through the language and checking Basic credentials with the server's session check.
 q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
-          language/commands)
+          language/commands app/network)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
@@ -92,7 +96,8 @@ q9_folder(server/shell USES platform/host platform/display platform/porting tool
           server/requests app/shell services/web)
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          language/commands server/index server/engine server/requests server/shell app/shell)
+          toolbox/dialogs language/core language/commands server/index server/engine server/requests server/shell
+          app/shell)
 
 # The design environment of the client.
 q9_folder(design/toolkit USES platform/porting toolbox/graphics)

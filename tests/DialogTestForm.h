@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "toolbox/dialogs/DialogFormServices.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/system/NameComparison.h"
+#include "toolbox/system/UpdateRecords.h"
 #include "toolbox/values/ServiceHook.h"
 
 constexpr int16_t kMissingTestForm = 999;
@@ -83,6 +86,12 @@ class DialogTestForm {
     table.sendFormEvent = [](saisierec* form, TbEventRecord* event) {
       form->events.push_back(event->what);
       if (onEvent) onEvent(*form, *event);
+      // Drawn, as a real form draws its window: the update is taken, or a process would get it again.
+      if (event->what == kTbUpdateEvt) {
+        TbWindowPtr window = TbWindowFromMessage(event->message);
+        BeginWindowUpdate(window);
+        EndWindowUpdate(window);
+      }
       return true;
     };
     table.focusObject = [](saisierec* form, const unsigned char* name) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <chrono>
 #include <functional>
 
 #include "language/core/LanguageTask.h"
@@ -40,6 +41,16 @@ class LanguageProcessFixture : public ::testing::Test {
     const int16_t n = Spawn(std::move(body));
     ASSERT_GT(n, 0);
     ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); })) << "the process did not end";
+  }
+
+  // Runs the body in a language process, the scheduler fetching and routing the posted events to it
+  // (at most once a tick, so the wait is bounded in time, not in passes).
+  void RunWithEvents(std::function<void()> body) {
+    const int16_t n = Spawn([body](LanguageTask*) { body(); });
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
   }
 
   // Passes until the condition holds, at most `bound` passes.

@@ -67,3 +67,14 @@ inline int32_t ChangedPixels(const XwdImage& a, const XwdImage& b, uint32_t left
     for (uint32_t x = left; x < right; ++x) changed += a.At(x, y) != b.At(x, y);
   return changed;
 }
+
+// The pixels of a rectangle (right and bottom outside it) darker than middle grey: drawn text and lines.
+inline int32_t DarkPixels(const XwdImage& image, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+  int32_t dark = 0;
+  for (uint32_t y = top; y < bottom; ++y)
+    for (uint32_t x = left; x < right; ++x) {
+      const uint32_t p = image.At(x, y);
+      dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
+    }
+  return dark;
+}

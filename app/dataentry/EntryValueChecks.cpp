@@ -2,51 +2,257 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
+#include "language/core/LanguageTextCompare.h"
+#include "language/core/RealComparison.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/TableDescriptors.h"
+#include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/DateTexts.h"
+#include "toolbox/values/TimeTexts.h"
 
 namespace {
 
-std::string Reason(int16_t item) {
+constexpr int32_t kLongestBound = 31;  // each bound of a range item
+constexpr int16_t kLimitDateStyle = 4;
+constexpr int16_t kLimitTimeStyle = 1;
+
+std::string Item(int16_t list, int16_t item) {
   unsigned char text[256];
-  GetIndexedString(text, kNumberEntryStrings, item);
+  GetIndexedString(text, list, item);
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+std::string FromPascal(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
+
+void ToPascal(const std::string& text, unsigned char* out, size_t longest = 255) {
+  const size_t n = text.size() < longest ? text.size() : longest;
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text.data(), n);
+}
+
+// The message with its first "^" replaced by the limit's text.
+std::string LimitMessage(int16_t item, const std::string& limit) {
+  std::string message = Item(kLimitEntryStrings, item);
+  const size_t mark = message.find('^');
+  if (mark != std::string::npos) message.replace(mark, 1, limit);
+  return message;
+}
+
+bool ReadReal(const std::string& text, double* value) {
+  if (text.size() > 255) return false;
+  unsigned char pascal[256];
+  ToPascal(text, pascal);
+  return TextToReal(pascal, value, false) == 0 && std::isfinite(*value);
+}
+
+bool ReadDate(const std::string& text, LangDatePayload* date) {
+  unsigned char pascal[256];
+  ToPascal(text, pascal, 80);
+  DateRec read{0, 0, 0};
+  PStringToDate(pascal, &read);
+  *date = {read.day, read.month, read.year};
+  // An empty text is the empty date; any other text must read as a date.
+  bool blank = true;
+  for (char c : text) blank = blank && (c == ' ' || c == '\t');
+  return blank || !IsEmptyDate(read);
+}
+
+bool ReadTime(const std::string& text, int32_t* seconds) {
+  unsigned char pascal[256];
+  ToPascal(text, pascal, 80);
+  *seconds = 0;
+  PStringToTime(pascal, seconds);
+  return TimeTextValid;
+}
+
+std::string RealText(double value) {
+  unsigned char text[256];
+  RealToText(value, text, false);
+  return FromPascal(text);
+}
+
+int32_t DateKey(int16_t day, int16_t month, int16_t year) { return day + 100 * month + 10000 * year; }
+
+// A list item that is a value, or a range of two values joined by "..": the two bounds' texts.
+void SplitRange(const unsigned char* item, std::string* low, std::string* high) {
+  const std::string text = FromPascal(item);
+  const size_t dots = text.find("..");
+  if (dots == std::string::npos) {
+    *low = *high = text.substr(0, kLongestBound);
+    return;
+  }
+  *low = text.substr(0, dots).substr(0, kLongestBound);
+  *high = text.substr(dots + 2).substr(0, kLongestBound);
+}
+
+bool RealItemMatches(const unsigned char* item, double value) {
+  std::string a, b;
+  SplitRange(item, &a, &b);
+  double low = 0, high = 0;
+  if (!ReadReal(a, &low) || !ReadReal(b, &high)) return false;
+  if (a == b) return RealsNearlyEqual(value, low);
+  return low <= value && value <= high;
+}
+
+bool DateItemMatches(const unsigned char* item, int32_t key) {
+  std::string a, b;
+  SplitRange(item, &a, &b);
+  LangDatePayload low{}, high{};
+  if (!ReadDate(a, &low) || !ReadDate(b, &high)) return false;
+  return DateKey(low.day, low.month, low.year) <= key && key <= DateKey(high.day, high.month, high.year);
+}
+
+bool TimeItemMatches(const unsigned char* item, int32_t seconds) {
+  std::string a, b;
+  SplitRange(item, &a, &b);
+  int32_t low = 0, high = 0;
+  if (!ReadTime(a, &low) || !ReadTime(b, &high)) return false;
+  return low <= seconds && seconds <= high;
+}
+
+// The required and the excluded list by the item test. A required list that cannot be read
+// refuses the value unless `unreadablePasses` (texts).
+bool CheckLists(const EntryControls& c, const std::function<bool(const unsigned char*)>& test, bool unreadablePasses,
+                std::string* reason) {
+  if (c.RequiredList() != kNoEntryList) {
+    bool readable = false;
+    const bool matches = ChoiceListMatches(c.RequiredList(), test, &readable);
+    const bool passes = readable ? matches : unreadablePasses;
+    if (!passes) {
+      *reason = Item(kLimitEntryStrings, kNotInTheLists);
+      return false;
+    }
+  }
+  if (c.ExcludedList() != kNoEntryList && ChoiceListMatches(c.ExcludedList(), test)) {
+    *reason = Item(kLimitEntryStrings, kNotInTheLists);
+    return false;
+  }
+  return true;
+}
+
+bool ConvertNumber(const std::string& text, uint8_t type, const EntryControls* c, LangValue* value,
+                   std::string* reason) {
+  double real = 0;
+  if (!ReadReal(text, &real)) {
+    *reason = Item(kNumberEntryStrings, kNotANumber);
+    return false;
+  }
+  if (type != kFieldReal) {
+    real = std::trunc(real);
+    const bool integer = type == kFieldInteger;
+    const double low = integer ? -32768.0 : -2147483648.0;
+    const double high = integer ? 32767.0 : 2147483647.0;
+    if (real < low || real > high) {
+      *reason = Item(kNumberEntryStrings, integer ? kIntegerOutOfRange : kLongOutOfRange);
+      return false;
+    }
+  }
+  if (c && !CheckRealLimits(real, *c, reason)) return false;
+  // The field takes the number as a real and keeps what its type holds.
+  value->tag = kLangReal;
+  value->real = real;
+  return true;
 }
 
 }  // namespace
 
-bool ConvertNumberEntry(const std::string& text, uint8_t fieldType, LangValue* value, std::string* reason) {
-  reason->clear();
-  if (fieldType != kFieldReal && fieldType != kFieldInteger && fieldType != kFieldLong) return false;
-  double real = 0;
-  bool number = false;
-  if (text.size() <= 255) {
-    unsigned char pascal[256];
-    pascal[0] = uint8_t(text.size());
-    std::memcpy(pascal + 1, text.data(), text.size());
-    number = TextToReal(pascal, &real, false) == 0 && std::isfinite(real);
-  }
-  if (!number) {
-    *reason = Reason(kNotANumber);
+bool CheckRealLimits(double value, const EntryControls& c, std::string* reason) {
+  if (!CheckLists(c, [value](const unsigned char* item) { return RealItemMatches(item, value); }, false, reason))
+    return false;
+  if (c.maximum.kind == kLimitNumber && value > c.maximum.real) {
+    *reason = LimitMessage(kAboveTheMaximum, RealText(c.maximum.real));
     return false;
   }
-  if (fieldType == kFieldReal) {
-    value->tag = kLangReal;
-    value->real = real;
-    return true;
-  }
-  const double whole = std::trunc(real);
-  const bool integer = fieldType == kFieldInteger;
-  const double low = integer ? -32768.0 : -2147483648.0;
-  const double high = integer ? 32767.0 : 2147483647.0;
-  if (whole < low || whole > high) {
-    *reason = Reason(integer ? kIntegerOutOfRange : kLongOutOfRange);
+  if (c.minimum.kind == kLimitNumber && value < c.minimum.real) {
+    *reason = LimitMessage(kBelowTheMinimum, RealText(c.minimum.real));
     return false;
   }
-  // The field takes the number as a real and keeps its integral part.
-  value->tag = kLangReal;
-  value->real = whole;
   return true;
+}
+
+bool CheckDateLimits(const LangDatePayload& date, const EntryControls& c, std::string* reason) {
+  const int32_t key = DateKey(date.day, date.month, date.year);
+  if (!CheckLists(c, [key](const unsigned char* item) { return DateItemMatches(item, key); }, false, reason))
+    return false;
+  const auto shown = [](const EntryLimit& limit) {
+    unsigned char text[256];
+    FormatDate(DateRec{limit.day, limit.month, limit.year}, text, kLimitDateStyle);
+    return FromPascal(text);
+  };
+  if (c.maximum.kind == kLimitDate && key > DateKey(c.maximum.day, c.maximum.month, c.maximum.year)) {
+    *reason = LimitMessage(kAfterTheLatestDate, shown(c.maximum));
+    return false;
+  }
+  if (c.minimum.kind == kLimitDate && key < DateKey(c.minimum.day, c.minimum.month, c.minimum.year)) {
+    *reason = LimitMessage(kBeforeTheEarliestDate, shown(c.minimum));
+    return false;
+  }
+  return true;
+}
+
+bool CheckTimeLimits(int32_t seconds, const EntryControls& c, std::string* reason) {
+  if (!CheckLists(c, [seconds](const unsigned char* item) { return TimeItemMatches(item, seconds); }, false, reason))
+    return false;
+  const auto shown = [](const EntryLimit& limit) {
+    unsigned char text[256];
+    FormatTime(int32_t(std::trunc(limit.real)), text, kLimitTimeStyle);
+    return FromPascal(text);
+  };
+  if (c.maximum.kind == kLimitTime && seconds > int64_t(std::trunc(c.maximum.real))) {
+    *reason = LimitMessage(kAboveTheMaximum, shown(c.maximum));
+    return false;
+  }
+  if (c.minimum.kind == kLimitTime && seconds < int64_t(std::trunc(c.minimum.real))) {
+    *reason = LimitMessage(kBelowTheMinimum, shown(c.minimum));
+    return false;
+  }
+  return true;
+}
+
+bool CheckTextLists(const std::string& text, const EntryControls& c, std::string* reason) {
+  unsigned char value[256];
+  ToPascal(text, value);
+  return CheckLists(c, [&value](const unsigned char* item) { return CompareText255(item, value, true) == 0; }, true,
+                    reason);
+}
+
+bool ConvertEntryText(const std::string& text, uint8_t type, const EntryControls* c, LangValue* value,
+                      std::string* reason) {
+  reason->clear();
+  switch (type) {
+    case kFieldReal: case kFieldInteger: case kFieldLong: return ConvertNumber(text, type, c, value, reason);
+    case kFieldAlpha: case kFieldText: {
+      const std::string kept = type == kFieldAlpha ? text.substr(0, kLongestAlphaEntry) : text;
+      if (c && kept.size() <= size_t(kLongestListedText) && !CheckTextLists(kept, *c, reason)) return false;
+      value->tag = kLangShortString;
+      ToPascal(kept, value->string);
+      return true;
+    }
+    case kFieldDate: {
+      LangDatePayload date{};
+      if (!ReadDate(text, &date)) {
+        *reason = Item(kDateEntryStrings, kNotADate);
+        return false;
+      }
+      if (c && !CheckDateLimits(date, *c, reason)) return false;
+      value->tag = kLangDate;
+      value->date = date;
+      return true;
+    }
+    case kFieldTime: {
+      int32_t seconds = 0;
+      if (!ReadTime(text, &seconds)) {
+        *reason = Item(kTimeEntryStrings, kNotATime);
+        return false;
+      }
+      if (c && !CheckTimeLimits(seconds, *c, reason)) return false;
+      value->tag = kLangTime;
+      value->longValue = seconds;
+      return true;
+    }
+    default: return false;
+  }
 }

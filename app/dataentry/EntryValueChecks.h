@@ -1,20 +1,47 @@
-// EntryValueChecks: the text typed into a number field turned into the field's number and checked
-// against what the type holds: a real must be a finite number, an integer and a long integer keep
-// the integral part of a value inside their range. A refused text gives the reason's text (the
-// entry-check strings of the program's resources) and stores nothing.
+// EntryValueChecks: the text typed into an entry area turned into the value of the field's type and
+// checked against the area's entry settings: a number must be finite and, for integers and long
+// integers, keep its integral part inside their range; a date and a time must read as one; then
+// the required list, the excluded list, the maximum and the minimum, each stopping at the first
+// failure. A refused text gives the reason's text (the entry-check strings of the program's
+// resources, a limit written into the "^" of its message) and stores nothing.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "forms/runtime/EntryControls.h"
 #include "toolbox/values/LangValue.h"
 
-// The entry-check strings: the number refusals.
+// The entry-check strings.
 constexpr int16_t kNumberEntryStrings = 80;
 constexpr int16_t kIntegerOutOfRange = 3;
 constexpr int16_t kLongOutOfRange = 4;
 constexpr int16_t kNotANumber = 5;
+constexpr int16_t kDateEntryStrings = 14;
+constexpr int16_t kNotADate = 7;
+constexpr int16_t kTimeEntryStrings = 132;
+constexpr int16_t kNotATime = 2;
+constexpr int16_t kLimitEntryStrings = 122;
+enum : int16_t {
+  kNotInTheLists = 1,
+  kAboveTheMaximum = 2,
+  kBelowTheMinimum = 3,
+  kAfterTheLatestDate = 4,
+  kBeforeTheEarliestDate = 5,
+};
+constexpr int16_t kUniqueValueStrings = 24;
+constexpr int16_t kValueTaken = 4;
+constexpr int32_t kLongestAlphaEntry = 80;
+constexpr int32_t kLongestListedText = 255;  // longer texts skip the lists
 
-// Converts the text for a field of the type (real, integer or long integer); true and the value,
-// or false and the reason. Other types are not converted here: false with an empty reason.
-bool ConvertNumberEntry(const std::string& text, uint8_t fieldType, LangValue* value, std::string* reason);
+// Converts the text for a field of the type and checks it by the settings (null: no settings);
+// true and the value, or false and the reason. Types without an entry of their own (pictures,
+// Booleans, subtables) are not converted here: false with an empty reason.
+bool ConvertEntryText(const std::string& text, uint8_t fieldType, const EntryControls* controls, LangValue* value,
+                      std::string* reason);
+
+// The limit and list checks alone, on a converted value; the reason when one fails.
+bool CheckRealLimits(double value, const EntryControls& controls, std::string* reason);
+bool CheckDateLimits(const LangDatePayload& date, const EntryControls& controls, std::string* reason);
+bool CheckTimeLimits(int32_t seconds, const EntryControls& controls, std::string* reason);
+bool CheckTextLists(const std::string& text, const EntryControls& controls, std::string* reason);

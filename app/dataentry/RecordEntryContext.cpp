@@ -1,18 +1,23 @@
 #include "app/dataentry/RecordEntryContext.h"
 
+#include "app/dataentry/ChoiceObjects.h"
+#include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/MandatoryFields.h"
 #include "language/core/TableDescriptors.h"
 
 #include <cstring>
 
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/CommandCall.h"
 #include "language/core/FieldReferences.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/RuntimeErrors.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/IndexedStrings.h"
 
 namespace {
@@ -20,6 +25,9 @@ namespace {
 // The record-in-use texts of the language's record access; item 3 names a record another holds.
 constexpr int16_t kRecordInUseStrings = 176;
 constexpr int16_t kRecordHeldElsewhere = 3;
+// The entry's questions: item 11 asks whether to delete the record.
+constexpr int16_t kEntryQuestionStrings = 27;
+constexpr int16_t kDeleteOneRecord = 11;
 
 std::string FromPascal(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
 
@@ -37,6 +45,85 @@ int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, in
 }
 
 void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == 1 ? kEntryActionAccept : kEntryActionCancel); }
+
+// The moves need the mandatory values; delete asks first; pages step when the focus lets go.
+bool RecordEntryContext::RunEntryAction(int16_t action) {
+  switch (action) {
+    case kEntryActionAcceptNext: case kEntryActionAcceptPrevious: case kEntryActionAcceptFirst:
+    case kEntryActionAcceptLast:
+      if (Modifiable() && !CheckMandatory()) return false;
+      EndWith(action);
+      return true;
+    case kEntryActionDelete: {
+      unsigned char question[256];
+      GetIndexedString(question, kEntryQuestionStrings, kDeleteOneRecord);
+      if (!ShowConfirmDialog(nullptr, question, nullptr, nullptr)) return false;
+      EndWith(action);
+      return true;
+    }
+    case kEntryActionNextPage: case kEntryActionPreviousPage: case kEntryActionFirstPage: case kEntryActionLastPage: {
+      const int16_t page = GetCurrentPage(), pages = GetForm() ? GetForm()->pageCount : 1;
+      const int16_t target = action == kEntryActionNextPage       ? int16_t(page + 1)
+                             : action == kEntryActionPreviousPage ? int16_t(page - 1)
+                             : action == kEntryActionFirstPage    ? int16_t(1)
+                                                                  : pages;
+      if (target < 1 || target > pages || target == page || !SetFocusObject(nullptr, kFocusByCode)) return false;
+      SetCurrentPage(target);
+      for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
+      SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+      UpdateCommandStates();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void RecordEntryContext::UpdateCommandStates() {
+  uint8_t states[kCommandStates];
+  ComputeCommandStates(*this, states);
+  ApplyActionStates(*this, states);
+  if (fNavigator && fNavigator->UpdateNavigator())
+    if (VFormWindow* window = FindWindow()) {
+      int16_t width = 0, height = 0;
+      GetFormSize(&width, &height);
+      window->InvalidateFormRect(ObjectRect{0, 0, height, fNavigator->Width()});
+    }
+}
+
+void RecordEntryContext::ShowNavigator() {
+  if (!fNavigator) fNavigator = CreateNavigator(this);
+}
+
+void RecordEntryContext::DrawContent(VPainter& painter) {
+  if (fNavigator) {
+    int16_t width = 0, height = 0;
+    GetFormSize(&width, &height);
+    fNavigator->UpdateNavigator();
+    fNavigator->DrawNavigator(painter, height);
+  }
+  VFormContext::DrawContent(painter);
+}
+
+void RecordEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
+  if (!fNavigator || h >= fNavigator->Width()) {
+    VFormContext::Click(v, h, clickCount);
+    return;
+  }
+  if (const int16_t action = fNavigator->ClickNavigator(v, h)) RunPaletteAction(action);
+}
+
+bool RecordEntryContext::RunPaletteAction(int16_t action) {
+  if (action == kEntryActionCancel) {
+    EndWith(kEntryActionCancel);
+    return true;
+  }
+  if (action == kEntryActionAccept) {
+    if (!SetFocusObject(nullptr, kFocusByCode)) return false;
+    EndWith(kEntryActionAccept);
+    return true;
+  }
+  return RunEntryAction(action);
+}
 
 void RecordEntryContext::EndWith(int16_t action) {
   fEndAction = action;
@@ -57,27 +144,61 @@ bool RecordEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangV
 }
 
 bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
+  fValueRefused = false;
   if (!Modifiable()) return false;
   ValueReference field;
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
   field.field.table = FieldTable(object);
-  // The text typed into a number field is stored as the number it reads as, when the type holds it.
+  // The text typed into an area is stored as the value of the field's type, when it reads as one
+  // and passes the area's entry settings.
   const uint8_t* chars = nullptr;
   int32_t length = 0;
   const uint8_t type = FieldType(GetTableDescriptor(field.field.table), field.field.field);
-  if (LangValueText(value, &chars, &length) && (type == kFieldReal || type == kFieldInteger || type == kFieldLong)) {
-    LangValue number;
+  if (LangValueText(value, &chars, &length)) {
+    LangValue converted;
     std::string reason;
-    if (!ConvertNumberEntry(std::string(reinterpret_cast<const char*>(chars), size_t(length)), type, &number,
-                            &reason)) {
+    const EntryControls* controls = object.entry ? &*object.entry : nullptr;
+    if (ConvertEntryText(std::string(reinterpret_cast<const char*>(chars), size_t(length)), type, controls,
+                         &converted, &reason) &&
+        CheckUniqueValue(field.field.table, field.field.field, converted, &reason))
+      return SetFieldReferenceValue(field, converted) == 0;
+    if (!reason.empty()) {
       fNotice = reason;
       fValueRefused = true;
       return false;
     }
-    return SetFieldReferenceValue(field, number) == 0;
   }
   return SetFieldReferenceValue(field, value) == 0;
+}
+
+// A unique indexed field refuses a value another record holds, asked of the server through the
+// field's index; a failed request counts as no record found.
+bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, std::string* reason) {
+  TbHandle descriptor = GetTableDescriptor(table);
+  const uint16_t flags = uint16_t(FieldWord(descriptor, field, kFieldEntryFlags));
+  if ((flags & kFieldFlagIndexed) == 0 || (flags & kFieldFlagUnique) == 0) return true;
+  // The key in the field's own type: a number typed into an integer field is held as a real.
+  LangValue key = value;
+  const uint8_t type = FieldType(descriptor, field);
+  if (value.tag == kLangReal && type == kFieldLong) {
+    key.tag = kLangLong;
+    key.longValue = int32_t(value.real);
+  } else if (value.tag == kLangReal && type == kFieldInteger) {
+    key.tag = kLangInteger;
+    key.integer = int16_t(value.real);
+  }
+  const int16_t pending = PendingRuntimeError();
+  const int32_t found = FindKeyRecord(table, field, key);
+  PendingRuntimeError() = pending;
+  if (found < 0 || found == CurrentRecordOf(table)) return true;
+  unsigned char text[256], name[256] = {0};
+  GetIndexedString(text, kUniqueValueStrings, kValueTaken);
+  DescriptorFieldName(descriptor, field, name);
+  *reason = FromPascal(text);
+  const size_t mark = reason->find('^');
+  if (mark != std::string::npos) reason->replace(mark, 1, FromPascal(name));
+  return false;
 }
 
 bool RecordEntryContext::LoadRecord(int32_t record) {
@@ -105,20 +226,26 @@ bool RecordEntryContext::Open() {
     EndWith(kEntryActionCancel);
     return false;
   }
+  LoadFormChoiceLists(*this);
   OpenForm();
+  UpdateCommandStates();
   return true;
 }
 
 bool RecordEntryContext::SaveEnteredRecord() {
   fValueRefused = false;
-  if (auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject())) control->CommitEntry();
-  if (fValueRefused) {
+  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  if (control && !control->CommitEntry(true)) {
     // A typed value the field does not take keeps the entry open on it, with the reason.
     Resume();
     return false;
   }
   SendFormEvent(nullptr, kEventValidate, 0);
   if (!Modifiable()) return true;
+  if (!CheckMandatory()) {
+    Resume();
+    return false;
+  }
   const bool isNew = CurrentRecordOf(fEntryTable) == kNewRecord;
   if (!isNew && !CurrentRecordModified(fEntryTable)) return true;
   fNotice.clear();
@@ -137,6 +264,14 @@ bool RecordEntryContext::SaveEnteredRecord() {
   return true;
 }
 
+bool RecordEntryContext::CheckMandatory() {
+  std::string missing = FindMissingMandatoryField(fEntryTable, fEntryTable);
+  if (missing.empty() && GetForm()) missing = FindMissingMandatoryObject(*GetForm(), fEntryTable);
+  if (missing.empty()) return true;
+  fNotice = missing;
+  return false;
+}
+
 bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
   const int32_t shown = fRecord;
   ReleaseRecord(fEntryTable);
@@ -150,5 +285,6 @@ bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
   fRecord = record;
   for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
   SendFormEvent(nullptr, kEventLoad, 0);
+  UpdateCommandStates();
   return true;
 }

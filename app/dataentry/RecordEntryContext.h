@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "app/dataentry/ANavigator.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
@@ -30,13 +32,24 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   ~RecordEntryContext() override;
 
   FormEntry* GetEntryContext() override { return this; }
+  void DrawContent(VPainter& painter) override;
+  void Click(int16_t v, int16_t h, int32_t clickCount) override;
+  // Gives the entry its navigation palette, before its window is made.
+  void ShowNavigator();
+  ANavigator* Navigator() const { return fNavigator.get(); }
+  // What a palette button does: cancel, accept (the focus let go first), the moves, delete, pages.
+  bool RunPaletteAction(int16_t action);
 
   // FormEntry.
   int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
   bool InEntry() const override { return !fDone; }
   void RequestEnd(int16_t mode) override;
+  bool RunEntryAction(int16_t action) override;
+  // The command states computed and applied to the form's buttons.
+  void UpdateCommandStates();
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
+  bool LastWriteRefused() const override { return fValueRefused; }
 
   // Loads the record (a new one made for kNewRecord) and opens the form; false when it cannot be
   // shown (the record is gone).
@@ -64,6 +77,9 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
 
  private:
   bool LoadRecord(int32_t record);
+  bool CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, std::string* reason);
+  // False, with the message in Notice(), when a mandatory field or object is left empty.
+  bool CheckMandatory();
   int16_t FieldTable(const RuntimeObjectRecord& object) const;
 
   int16_t fEntryTable;
@@ -75,5 +91,6 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool fValueRefused = false;
   int16_t fEndAction = 0;
   VDBTableContext* fTableContext;
+  std::unique_ptr<ANavigator> fNavigator;
   std::string fNotice;
 };

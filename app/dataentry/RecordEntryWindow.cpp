@@ -90,6 +90,7 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
   if (!form) return false;
   RecordEntryContext context(table, record, modifiable);
   context.SetForm(std::move(form), table);
+  context.ShowNavigator();
   if (!context.Open()) return false;
   int16_t width = 0, height = 0;
   context.GetFormSize(&width, &height);

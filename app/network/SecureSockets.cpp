@@ -20,18 +20,43 @@ void DropContexts() {
   gServerContext = gClientContext = nullptr;
 }
 
-SSL_CTX* ServerContext() {
-  if (gServerContext) return gServerContext;
+SSL_CTX* MakeServerContext(const SecureSocketFiles& files) {
   SSL_CTX* c = SSL_CTX_new(TLS_server_method());
   if (!c) return nullptr;
   SSL_CTX_set_min_proto_version(c, TLS1_2_VERSION);
-  if (SSL_CTX_use_certificate_chain_file(c, gFiles.certificate.c_str()) != 1 ||
-      SSL_CTX_use_PrivateKey_file(c, gFiles.key.c_str(), SSL_FILETYPE_PEM) != 1 || SSL_CTX_check_private_key(c) != 1) {
+  if (SSL_CTX_use_certificate_chain_file(c, files.certificate.c_str()) != 1 ||
+      SSL_CTX_use_PrivateKey_file(c, files.key.c_str(), SSL_FILETYPE_PEM) != 1 || SSL_CTX_check_private_key(c) != 1) {
     SSL_CTX_free(c);
     ERR_clear_error();
     return nullptr;
   }
-  return gServerContext = c;
+  return c;
+}
+
+SSL_CTX* ServerContext() {
+  if (gServerContext) return gServerContext;
+  return gServerContext = MakeServerContext(gFiles);
+}
+
+// The context of other files than the program's: kept while the same files are asked for.
+SSL_CTX* ServerContextOf(const SecureSocketFiles& files) {
+  static SSL_CTX* context = nullptr;
+  static SecureSocketFiles made;
+  if (context && made.certificate == files.certificate && made.key == files.key) return context;
+  SSL_CTX_free(context);
+  context = MakeServerContext(files);
+  made = files;
+  return context;
+}
+
+SSL* NewSession(SSL_CTX* context, int fd) {
+  if (!context) return nullptr;
+  SSL* s = SSL_new(context);
+  if (s && SSL_set_fd(s, fd) != 1) {
+    SSL_free(s);
+    return nullptr;
+  }
+  return s;
 }
 
 SSL_CTX* ClientContext() {
@@ -68,14 +93,8 @@ void SetClientServerEncryption(bool on) { gEncryption = on; }
 bool ClientServerEncryption() { return gEncryption; }
 
 ssl_st* NewSecureSession(int fd, bool accepting, uint32_t peer) {
-  SSL_CTX* context = accepting ? ServerContext() : ClientContext();
-  if (!context) return nullptr;
-  SSL* s = SSL_new(context);
+  SSL* s = NewSession(accepting ? ServerContext() : ClientContext(), fd);
   if (!s) return nullptr;
-  if (SSL_set_fd(s, fd) != 1) {
-    SSL_free(s);
-    return nullptr;
-  }
   if (accepting) {
     SSL_set_accept_state(s);
   } else {
@@ -86,5 +105,13 @@ ssl_st* NewSecureSession(int fd, bool accepting, uint32_t peer) {
   }
   return s;
 }
+
+ssl_st* NewSecureServerSession(int fd, const SecureSocketFiles& files) {
+  SSL* s = NewSession(ServerContextOf(files), fd);
+  if (s) SSL_set_accept_state(s);
+  return s;
+}
+
+bool SecureServerFilesUsable(const SecureSocketFiles& files) { return ServerContextOf(files) != nullptr; }
 
 void FreeSecureSession(ssl_st* session) { SSL_free(session); }

@@ -29,4 +29,8 @@ bool ClientServerEncryption();
 // cannot be used. The peer's address (host order) is what a client checks the certificate against.
 struct ssl_st;
 ssl_st* NewSecureSession(int fd, bool accepting, uint32_t peer);
+// A server session that presents the certificate and key of other files than the program's (the
+// web server's, beside its database); null when they cannot be used.
+ssl_st* NewSecureServerSession(int fd, const SecureSocketFiles& files);
+bool SecureServerFilesUsable(const SecureSocketFiles& files);
 void FreeSecureSession(ssl_st* session);

@@ -15,6 +15,14 @@
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
+#include "language/core/LanguageTask.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -42,6 +50,52 @@ struct ClientUsersState {
 ClientUsersState& State() {
   static ClientUsersState state;
   return state;
+}
+
+// What the login's own process is asked and answers.
+struct LoginDialogRun {
+  const std::string* name = nullptr;
+  bool nameEnterable = true;
+  bool listForm = true;
+  VSecurityToken* token = nullptr;
+  bool finished = false;
+};
+
+constexpr uint32_t kLoginProcessSlice = 4;
+constexpr uint32_t kLoginProcessStack = 512 * 1024;
+
+LoginDialogRun*& CurrentLoginRun() {
+  static LoginDialogRun* run = nullptr;
+  return run;
+}
+
+void RunLoginProcess() {
+  LanguageProcessStarted();
+  LanguageTaskScope scope;
+  LoginDialogRun& run = *CurrentLoginRun();
+  run.token = RunPasswordDialog(run.name, run.nameEnterable, run.listForm);
+  run.finished = true;
+}
+
+// The password forms take their events as a language process; the opening of a client is none, so
+// the dialog runs in a process of its own while the opening drives the scheduler. A quit asked
+// meanwhile cancels it. Without anyone at a screen to answer, nobody is asked.
+VSecurityToken* AskForLogin(const std::string* name, bool nameEnterable, bool listForm) {
+  if (!AlertsAllowed()) return nullptr;
+  if (InsideProcess()) return RunPasswordDialog(name, nameEnterable, listForm);
+  LoginDialogRun run{name, nameEnterable, listForm};
+  CurrentLoginRun() = &run;
+  static const unsigned char kName[] = "\x05" "Login";
+  const int16_t process = NewLanguageProcess(RunLoginProcess, kLoginProcessSlice, kLoginProcessStack, kName);
+  while (process > 0 && !run.finished && ProcessIsAlive(process)) {
+    if (ApplicationQuitRequested()) {
+      if (TaskUserBasic* record = TaskUserListAt(process)) record->fAbortRequested = 1;
+      if (DialogContext* dialog = OpenPasswordDialog()) EndDialogFromCode(dialog, true);
+    }
+    RunSchedulerPass(true);
+  }
+  CurrentLoginRun() = nullptr;
+  return run.finished ? run.token : nullptr;
 }
 
 int16_t MadeCurrent(VSecurityToken* token) {
@@ -119,7 +173,7 @@ int16_t LoginCurrentUser(bool allowDefaultUser) {
     }
   }
   if (!token) {
-    token = RunPasswordDialog(name.empty() ? nullptr : &name, enterable, listForm);
+    token = AskForLogin(name.empty() ? nullptr : &name, enterable, listForm);
     if (!token) return kLoginCancelled;
   }
   return MadeCurrent(token);

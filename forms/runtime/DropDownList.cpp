@@ -1,9 +1,9 @@
 #include "forms/runtime/DropDownList.h"
 
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
-#include "forms/runtime/VFormObject_ChoiceList.h"
 #include "toolbox/graphics/LookElements.h"
 
 namespace {
@@ -16,12 +16,12 @@ constexpr int32_t kListHeightLimit = 120;
 
 int32_t DropDownList::ItemCount() const {
   LangValue array;
-  return fOwner.GetValue(array) ? ArrayItemCount(array) : 0;
+  return fOwner.GetValue(array) ? HeldElementCount(array) : 0;
 }
 
 std::string DropDownList::ItemText(int32_t item) const {
   LangValue array;
-  return fOwner.GetValue(array) ? ArrayItemText(array, item) : std::string();
+  return fOwner.GetValue(array) ? ArrayElementText(array, item) : std::string();
 }
 
 bool DropDownList::IsSelectable(int32_t item) const {

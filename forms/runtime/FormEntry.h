@@ -28,10 +28,16 @@ class FormEntry {
   virtual bool InEntry() const = 0;
   // The end of the entry: 1 accept, 2 cancel.
   virtual void RequestEnd(int16_t mode) = 0;
+  // A standard entry action a button carries besides accept and cancel (moves between records,
+  // delete, pages); false when this entry has none of it.
+  virtual bool RunEntryAction(int16_t) { return false; }
   // A field object's value in the record being entered; false when this entry has no record (a
   // dialog's form), and the field then shows nothing.
   virtual bool ReadFieldValue(const RuntimeObjectRecord&, LangValue&) { return false; }
   virtual bool WriteFieldValue(const RuntimeObjectRecord&, const LangValue&) { return false; }
+  // Whether the last write refused the value as the field's entry settings or type would not take
+  // it (the area then keeps the focus and what was typed), rather than for want of a record.
+  virtual bool LastWriteRefused() const { return false; }
 };
 
 // The cells every entry context keeps alike: the current object, the keystroke and the validating

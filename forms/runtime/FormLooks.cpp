@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_BevelButton.h"

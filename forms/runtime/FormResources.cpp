@@ -60,6 +60,7 @@ class FormReader {
     fAt += 1 + n;
     return Align();
   }
+  EntryControls Controls(const uint8_t* block) const { return ReadEntryControls(block, fBig); }
   bool Bytes(std::vector<uint8_t>& out, int64_t n) {
     if (!Has(n)) return false;
     out.assign(fData + fAt, fData + fAt + n);
@@ -92,7 +93,10 @@ bool ReadEntryTail(FormReader& r, RuntimeObjectRecord& o) {
   }
   if (!r.Word(word)) return false;
   if (word == 0) return true;
-  return r.Bytes(o.entryBlock, kEntryBlockSize) && r.Text(o.entryFormat);
+  std::vector<uint8_t> block;
+  if (!r.Bytes(block, kEntryControlsSize)) return false;
+  o.entry = r.Controls(block.data());
+  return r.Text(o.entryFormat);
 }
 
 // Field payload: the rectangle and attributes (table index 8, field number 10, font 12, size 14,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "forms/runtime/EntryControls.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "platform/porting/TbTypes.h"
 
@@ -18,7 +19,6 @@ constexpr TbTypeCode kFormResourceType = TbFourCC("FOQ9");
 constexpr int16_t kFormFormat13 = 13;
 constexpr int16_t kFormUnknownFormat = 9001;  // neither format, or damaged
 constexpr int16_t kFormNotFound = -192;       // the structure has no such form
-constexpr int32_t kEntryBlockSize = 68;
 constexpr int32_t kLongestObjectName = 31;
 constexpr int32_t kLongestSubformName = 17;
 

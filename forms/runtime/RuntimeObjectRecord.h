@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "forms/runtime/EntryControls.h"
 #include "forms/runtime/FormEvents.h"
 
 class VFormObject;
@@ -111,9 +113,10 @@ struct RuntimeObjectRecord {
   int16_t foreColor = 0, backColor = 0;  // colour numbers
   int16_t penWidth = 1, penHeight = 1;
   int16_t markedValue = 0;               // the value behind the -2 marker
-  std::vector<uint8_t> entryBlock;       // 68 bytes and the display format, when present
-  std::string entryFormat;
+  std::optional<EntryControls> entry;    // the entry settings, when the form keeps them
+  std::string entryFormat;               // the entry filter or display format behind them
   std::vector<uint8_t> picture;
+  std::vector<uint8_t> gridDefinition;   // a list box's grid in its stream form
   std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's
 
   bool IsHidden() const { return (flags & kRecordFlagHidden) != 0; }

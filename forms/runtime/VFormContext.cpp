@@ -39,7 +39,9 @@ ObjectRect VFormContext::GetContentRect() const {
   return ObjectRect{0, 0, height, width};
 }
 
-ObjectRect VFormContext::LocalToWindow(const ObjectRect& rect, int32_t) const { return rect; }
+ObjectRect VFormContext::LocalToWindow(const ObjectRect& rect, int32_t) const {
+  return ObjectRect{rect.top, int16_t(rect.left + fContentLeft), rect.bottom, int16_t(rect.right + fContentLeft)};
+}
 
 void VFormContext::UpdateView() {
   for (VFormObject* o : CurrentObjects()) o->Invalidate();
@@ -181,16 +183,16 @@ bool VFormContext::SetFocusObject(VFormObject* object, int16_t how) {
 }
 
 void VFormContext::GetFormSize(int16_t* width, int16_t* height) const {
-  *width = fForm && fForm->width > 0 ? fForm->width : 0;
-  *height = fForm && fForm->height > 0 ? fForm->height : 0;
+  *width = fForm && fForm->width > 0 ? int16_t(fForm->width + fContentLeft) : 0;
+  *height = fForm && fForm->height > 0 ? std::max(fForm->height, fMinimumHeight) : 0;
   if (*width > 0 && *height > 0) return;
   int16_t right = 1, bottom = 1;
   for (VFormObject* o : CurrentObjects()) {
     right = std::max(right, o->GetRecord()->rect.right);
     bottom = std::max(bottom, o->GetRecord()->rect.bottom);
   }
-  if (*width <= 0) *width = int16_t(right + kFormMargin);
-  if (*height <= 0) *height = int16_t(bottom + kFormMargin);
+  if (*width <= 0) *width = int16_t(right + kFormMargin + fContentLeft);
+  if (*height <= 0) *height = std::max(int16_t(bottom + kFormMargin), fMinimumHeight);
 }
 
 bool VFormContext::FormWantsEvent(int16_t event) const {
@@ -245,7 +247,12 @@ void VFormContext::CloseForm() {
   } else {
     BroadcastFormEvent(kEventUnload);
   }
-  SetFocusObject(nullptr, kFocusByCode);
+  if (!SetFocusObject(nullptr, kFocusByCode)) {
+    // A value the entry refuses does not hold a closing form open: its focus goes without the check.
+    fFocus->LoseFocus(false);
+    fFocus = nullptr;
+    if (FormEntry* entry = GetEntryContext()) entry->SetCurrentObject(nullptr);
+  }
   for (VFormObject* o : AllObjects()) o->CloseObject();
 }
 

@@ -100,13 +100,20 @@ class VFormContext {
   void InvalidateFormRect(const ObjectRect& rect);
 
   // Input from the form's window, in form coordinates.
-  void Click(int16_t v, int16_t h, int32_t clickCount);
+  virtual void Click(int16_t v, int16_t h, int32_t clickCount);
+  // The content starts this far right of the window's left edge (an entry palette lies before it).
+  void SetContentLeft(int16_t left) { fContentLeft = left; }
+  int16_t GetContentLeft() const { return fContentLeft; }
+  // The content is at least this high (the palette's buttons).
+  void SetMinimumHeight(int16_t height) { fMinimumHeight = height; }
   // keyType: the key switch's (0 when only the character is known).
   bool Key(uint8_t character, uint16_t modifiers, int16_t keyType = 0);
 
  private:
   VFormContext* fParent;
   VFormWindow* fWindow = nullptr;
+  int16_t fContentLeft = 0;
+  int16_t fMinimumHeight = 0;
   std::unique_ptr<FormRecord> fForm;
   int16_t fTable = 0;
   int16_t fCurrentPage = 1;

@@ -3,15 +3,19 @@
 #include <cstring>
 #include <new>
 
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/TextReferences.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_ComboBox.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Indicator.h"
+#include "forms/runtime/VFormObject_List.h"
+#include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_TabControl.h"
@@ -156,19 +160,6 @@ bool VFormObject::DrawInFormLook(VPainter& painter, int16_t margin) {
   return true;
 }
 
-void VFormObject::StoreArrayCurrent(int32_t item) {
-  unsigned char name[32];
-  VariableName(name);
-  VQ9Variables* table = fContext->GetObjectVariables(VariableScope());
-  if (!table && CurrentLanguageTask()) table = GetVariableTable(nullptr, VariableScope());
-  TbHandle entry = table ? table->GetEntry(name) : nullptr;
-  LangValue array;
-  if (!entry || !table->GetVariable(name, array) || !IsLangArrayType(array.tag)) return;
-  array.array.current = int16_t(item);
-  table->StoreEntry(entry, &array, true);
-  Invalidate();
-}
-
 const unsigned char* VFormObject::FormatPString() const {
   const size_t n = fRecord->format.size() < 255 ? fRecord->format.size() : 255;
   fFormatP[0] = uint8_t(n);
@@ -201,21 +192,37 @@ bool VFormObject::GetValue(LangValue& value) const {
   return ReadVariable(nullptr, VariableScope(), VariableName(name), value);
 }
 
-void VFormObject::SetValue(const LangValue& value) {
+bool VFormObject::SetValue(const LangValue& value) {
   if (fRecord->type == kRecordField) {
     FormEntry* entry = fContext->GetEntryContext();
-    if (entry && entry->WriteFieldValue(*fRecord, value)) Invalidate();
-    return;
+    if (!entry) return true;
+    if (entry->WriteFieldValue(*fRecord, value)) Invalidate();
+    return !entry->LastWriteRefused();
   }
-  if (fRecord->type != kRecordActive || fRecord->variable.empty()) return;
+  if (fRecord->type != kRecordActive || fRecord->variable.empty()) return true;
   unsigned char name[32];
   if (VQ9Variables* table = fContext->GetObjectVariables(VariableScope())) {
     table->SetVariableConverting(VariableName(name), value, true, false);
   } else {
-    if (!CurrentLanguageTask()) return;
+    if (!CurrentLanguageTask()) return true;
     StoreVariableConverting(nullptr, VariableScope(), VariableName(name), value, true, false);
   }
   Invalidate();
+  return true;
+}
+
+bool VFormObject::StoreArrayCurrentElement(int32_t item) {
+  unsigned char name[32];
+  VariableName(name);
+  VQ9Variables* table = fContext->GetObjectVariables(VariableScope());
+  if (!table && CurrentLanguageTask()) table = GetVariableTable(nullptr, VariableScope());
+  TbHandle entry = table ? table->GetEntry(name) : nullptr;
+  LangValue array;
+  if (!entry || !table->GetVariable(name, array) || !IsChoiceArray(array.tag)) return false;
+  array.array.current = int16_t(item);
+  table->StoreEntry(entry, &array, true);
+  Invalidate();
+  return true;
 }
 
 int32_t VFormObject::GetLongValue() const {
@@ -234,14 +241,14 @@ void VFormObject::SetLongValue(int32_t number) {
 }
 
 VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page) {
-  // Kinds with classes of their own still to come (scroll areas, graphs, lists) get the base, which
-  // draws their frame and takes no input.
+  // Graphs have no class of their own yet: they get the base, which draws their frame and takes no input.
   switch (record->type) {
     case kRecordField: return new (std::nothrow) VFormObject_Control(context, record, page);
     case kRecordActive:
       switch (record->kind) {
-        case kActiveScrollArea: case kActiveGraph: case kActiveList:
-          return new (std::nothrow) VFormObject(context, record, page);
+        case kActiveGraph: return new (std::nothrow) VFormObject(context, record, page);
+        case kActiveList: return new (std::nothrow) VFormObject_List(context, record, page);
+        case kActiveScrollArea: return new (std::nothrow) VFormObject_Array(context, record, page);
         case kActivePluginArea: return new (std::nothrow) VFormObject_Plugin(context, record, page);
         case kActivePictureMenu: case kActivePictureButton:
           return new (std::nothrow) VFormObject_PictureButton(context, record, page);
@@ -255,6 +262,7 @@ VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, i
         case kActiveComboBox: return new (std::nothrow) VFormObject_ComboBox(context, record, page);
         default: return new (std::nothrow) VFormObject_Control(context, record, page);
       }
+    case kRecordListBox: return new (std::nothrow) VFormObject_ListBox(context, record, page);
     default: return new (std::nothrow) VFormObject(context, record, page);
   }
 }

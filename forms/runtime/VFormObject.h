@@ -60,23 +60,25 @@ class VFormObject {
   bool IsDisabled() const;
   // Disabled by code (a dialog's variable), on top of what the record says.
   void SetDisabledByCode(bool disabled) { fDisabledByCode = disabled; }
+  bool IsDisabledByCode() const { return fDisabledByCode; }
 
   // The record's format (a button's title, an indicator's range) as a length-prefixed text.
   const unsigned char* FormatPString() const;
 
   // The bound variable's value (active objects; process or interprocess scope).
   bool GetValue(LangValue& value) const;
-  void SetValue(const LangValue& value);
+  // False when the entry refused the value for a field (the field keeps its old value).
+  bool SetValue(const LangValue& value);
   int32_t GetLongValue() const;
   void SetLongValue(int32_t number);
 
  protected:
   // Draws the object as an interface object of the form's look; false when no look can draw it.
   bool DrawInFormLook(VPainter& painter, int16_t margin = 4);
-  // Makes the item the current element of the bound array, which keeps its block (as assigning
-  // a number to the array does in a method).
-  void StoreArrayCurrent(int32_t item);
   const unsigned char* VariableName(unsigned char buffer[32]) const;
+  // The bound array's current element set to item and the array stored back (objects that show an
+  // array of choices); false when the variable is no such array.
+  bool StoreArrayCurrentElement(int32_t item);
   uint8_t VariableScope() const;
 
  private:

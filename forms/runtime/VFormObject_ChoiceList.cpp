@@ -1,10 +1,12 @@
 #include "forms/runtime/VFormObject_ChoiceList.h"
 
-#include <cmath>
-#include <cstdio>
+#include <cstring>
 
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormWindow.h"
+#include "toolbox/grids/HierListPopup.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/NamedVariables.h"
 #include "toolbox/graphics/LookElements.h"
@@ -15,44 +17,7 @@ namespace {
 
 constexpr uint8_t kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
 
-std::string NumberText(double number) {
-  char text[64];
-  if (number == std::floor(number) && std::fabs(number) < 1e15) std::snprintf(text, sizeof text, "%.0f", number);
-  else std::snprintf(text, sizeof text, "%g", number);
-  return text;
-}
-
 }  // namespace
-
-bool IsChoiceArray(uint8_t tag) {
-  return (tag >= kLangRealArray && tag <= kLangTextArray) || tag == kLangStringArray;
-}
-
-int32_t ArrayItemCount(const LangValue& array) {
-  if (!IsChoiceArray(array.tag) || array.array.count < 0) return 0;
-  // Only the elements the block really holds count, since the array may come from damaged data.
-  const int32_t held = ElementsInBlock(array, ArrayElementSize(array)) - 1;
-  return held < array.array.count ? (held < 0 ? 0 : held) : array.array.count;
-}
-
-std::string ArrayItemText(const LangValue& array, int32_t item) {
-  if (item < 0 || item > ArrayItemCount(array)) return std::string();
-  LangValue element;
-  GetArrayElement(array, item, 0, false, element);
-  const uint8_t* chars = nullptr;
-  int32_t length = 0;
-  if (LangValueText(element, &chars, &length)) {
-    if (length > 255) length = 255;
-    return std::string(reinterpret_cast<const char*>(chars), size_t(length));
-  }
-  if (element.tag == kLangDate) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", element.date.month, element.date.day, element.date.year);
-    return text;
-  }
-  double number = 0;
-  return LangValueNumber(element, &number) ? NumberText(number) : std::string();
-}
 
 bool VFormObject_ChoiceList::ReadArray(LangValue& array) const {
   return GetValue(array) && IsChoiceArray(array.tag) && array.array.count >= 0;
@@ -66,9 +31,44 @@ bool VFormObject_ChoiceList::HitTestVisible(int16_t v, int16_t h) const {
   return VFormObject::HitTestVisible(v, h) || (fList.IsOpen() && fList.ListRect().Contains(v, h));
 }
 
+HierList* VFormObject_ChoiceList::PopupList() const {
+  LangValue value;
+  if (!GetValue(value) || IsChoiceArray(value.tag)) return nullptr;
+  const int32_t reference = GetLongValue();
+  HierList* list = reference > 0 ? HierListFromReference(uint32_t(reference)) : nullptr;
+  if (!list) return nullptr;
+  const ObjectRect r = GetWindowRect();
+  const TbRect bounds{r.top, r.left, r.bottom, r.right};
+  if (list->displayMode != 0 || std::memcmp(&bounds, &list->boundsRect, sizeof bounds) != 0) {
+    list->boundsRect = bounds;
+    if (GetRecord()->font > 0) list->fontId = GetRecord()->font;
+    if (GetRecord()->size > 0) list->fontSize = GetRecord()->size;
+    LayoutHierListPopup(list);
+  }
+  return list;
+}
+
+void VFormObject_ChoiceList::ChooseFromList(HierList* list) {
+  VFormWindow* window = GetContext()->FindWindow();
+  if (!window) return;
+  int32_t sx = 0, sy = 0;
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  const ObjectRect r = GetWindowRect();
+  if (!PopupHierList(list, int16_t(sy + r.top), int16_t(sx + r.left))) return;
+  Invalidate();
+  PostFormEvent(kEventSelectionChange, 0);
+  PostFormEvent(kEventClicked, 0);
+}
+
 void VFormObject_ChoiceList::Draw(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return;
+  if (HierList* list = PopupList()) {
+    // A variable holding a hierarchical list shows it as a two-level pop-up.
+    DrawHierListPopupFace(list, painter);
+    if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, GetWindowRect());
+    return;
+  }
   if (!DrawInFormLook(painter)) {
     const ObjectRect place = GetWindowRect();
     LangValue array;
@@ -85,13 +85,17 @@ void VFormObject_ChoiceList::Draw(VPainter& painter) {
 void VFormObject_ChoiceList::Choose(int32_t item) {
   LangValue array;
   if (!fList.IsSelectable(item) || !ReadArray(array)) return;
-  if (array.array.current != item) StoreArrayCurrent(item);
+  if (array.array.current != item) StoreArrayCurrentElement(item);
   Invalidate();
   PostFormEvent(kEventClicked, 0);
 }
 
 void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t v, int16_t h) {
   if (IsDisabled()) return;
+  if (HierList* list = PopupList()) {
+    ChooseFromList(list);
+    return;
+  }
   LangValue array;
   if (!fList.IsOpen()) {
     if (ReadArray(array)) fList.Open(array.array.current);

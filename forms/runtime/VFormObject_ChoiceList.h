@@ -4,7 +4,9 @@
 // the object, drawn in the form's look; a click on a row, or Return, chooses the highlighted item,
 // Escape or a click on the object closes it unchanged. On a closed object the arrows step to the
 // previous or next item. An item "-" is a separator: never highlighted nor chosen. A choice stores
-// the array with its new current element and raises the click event.
+// the array with its new current element and raises the click event. A pop-up whose variable holds
+// a hierarchical list shows that list's selected item, and a press shows its two-level menu; a choice
+// selects its line and raises the selection and click events.
 #pragma once
 
 #include <string>
@@ -12,12 +14,7 @@
 #include "forms/runtime/DropDownList.h"
 #include "forms/runtime/VFormObject.h"
 
-// Arrays of reals, integers, long integers, dates, texts or strings hold choices.
-bool IsChoiceArray(uint8_t tag);
-// The elements the array's block holds, at most its count; 0 for any other value.
-int32_t ArrayItemCount(const LangValue& array);
-// The display text of element n (0 the combo box's typed text); empty when the array has none.
-std::string ArrayItemText(const LangValue& array, int32_t item);
+struct HierList;
 
 class VFormObject_ChoiceList : public VFormObject {
  public:
@@ -41,6 +38,9 @@ class VFormObject_ChoiceList : public VFormObject {
   int32_t VisibleRows() const { return fList.VisibleRows(); }
 
  private:
+  // The live list the variable names, laid out as a pop-up over the object; null when none.
+  HierList* PopupList() const;
+  void ChooseFromList(HierList* list);
   bool ReadArray(LangValue& array) const;
   void Choose(int32_t item);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
@@ -83,7 +84,7 @@ bool VFormObject_ComboBox::ReadArray(LangValue& array) const {
 std::string VFormObject_ComboBox::CurrentText() const {
   LangValue array;
   if (!ReadArray(array) || array.array.current < 0) return std::string();
-  return ArrayItemText(array, array.array.current);
+  return ArrayElementText(array, array.array.current);
 }
 
 bool VFormObject_ComboBox::CanTakeFocus(int16_t how) const {
@@ -121,17 +122,18 @@ void VFormObject_ComboBox::Draw(VPainter& painter) {
   fList.Draw(painter);
 }
 
-void VFormObject_ComboBox::StoreText(const std::string& text) {
+bool VFormObject_ComboBox::StoreText(const std::string& text) {
   LangValue array;
-  if (!ReadArray(array) || !StoreTextInElementZero(array, text)) return;
-  StoreArrayCurrent(0);
+  if (!ReadArray(array) || !StoreTextInElementZero(array, text)) return true;
+  StoreArrayCurrentElement(0);
+  return true;
 }
 
 void VFormObject_ComboBox::ChooseItem(int32_t item, int16_t event) {
   LangValue array;
   if (!fList.IsSelectable(item) || !ReadArray(array)) return;
   if (array.array.current == item) return;
-  StoreArrayCurrent(item);
+  StoreArrayCurrentElement(item);
   if (IsEditing()) {
     ReplaceEntered(CurrentText());
     // The chosen item is the variable's already: nothing typed is left to store.

@@ -33,7 +33,7 @@ class VFormObject_ComboBox : public VFormObject_Control {
 
  protected:
   std::string ValueText() const override { return CurrentText(); }
-  void StoreText(const std::string& text) override;
+  bool StoreText(const std::string& text) override;
   ObjectRect EntryArea() const override;
 
  private:

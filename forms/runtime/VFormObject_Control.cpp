@@ -10,11 +10,20 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostTextServices.h"
+#include "language/core/LanguageTask.h"
+#include "toolbox/dialogs/ChoiceLists.h"
+#include "toolbox/dialogs/SpellingDialog.h"
+#include "toolbox/text/SpellCheckRun.h"
+#include "toolbox/text/SpellingBinding.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/text/NativeTextEdit.h"
 #include "toolbox/text/VFrameTextEdit.h"
+#include "language/core/DisplayFormats.h"
+#include "language/core/TableDescriptors.h"
+#include "toolbox/values/DateTexts.h"
+#include "toolbox/values/TimeTexts.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VKeySwitch.h"
@@ -72,6 +81,10 @@ bool VFormObject_Control::HasEntryArea() const {
   return r.type == kRecordField || (r.type == kRecordActive && (r.kind == kActiveEnterable || r.kind == kActiveComboBox));
 }
 
+bool VFormObject_Control::IsPasswordEntry() const {
+  return HasEntryArea() && GetRecord()->font == kPasswordFontNumber;
+}
+
 bool VFormObject_Control::IsInteractive() const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.type == kRecordField || r.kind == kActiveDisplay) return true;
@@ -83,7 +96,7 @@ bool VFormObject_Control::IsEnterable() const { return HasEntryArea(); }
 bool VFormObject_Control::CanTakeFocus(int16_t) const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return false;
-  if (HasEntryArea() && fNotEnterable) return false;
+  if (HasEntryArea() && (fNotEnterable || (r.entry && !r.entry->enterable))) return false;
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
   switch (r.kind) {
@@ -100,12 +113,61 @@ std::string VFormObject_Control::ValueText() const {
   const uint8_t* chars = nullptr;
   int32_t length = 0;
   if (LangValueText(value, &chars, &length)) return std::string(reinterpret_cast<const char*>(chars), size_t(length));
+  unsigned char text[256];
+  if (value.tag == kLangDate) {
+    if (value.date.day == 0 && value.date.month == 0 && value.date.year == 0) return std::string();
+    // Eight input positions hold the full year.
+    FormatDate(DateRec{value.date.day, value.date.month, value.date.year}, text, fFilter.InputCount() == 8 ? 7 : 4);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  }
+  if (value.tag == kLangTime) {
+    FormatTime(value.longValue, text, 1);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  }
   double number = 0;
   if (!LangValueNumber(value, &number)) return std::string();
-  char text[64];
-  if (number == std::floor(number) && std::fabs(number) < 1e15) std::snprintf(text, sizeof text, "%.0f", number);
-  else std::snprintf(text, sizeof text, "%g", number);
-  return text;
+  char buffer[64];
+  if (number == std::floor(number) && std::fabs(number) < 1e15) std::snprintf(buffer, sizeof buffer, "%.0f", number);
+  else std::snprintf(buffer, sizeof buffer, "%g", number);
+  return buffer;
+}
+
+uint8_t VFormObject_Control::FieldTypeOf() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.type != kRecordField) return 255;
+  return FieldType(GetTableDescriptor(r.tableIndex != 0 ? r.tableIndex : GetContext()->GetTable()), r.fieldNumber);
+}
+
+std::string VFormObject_Control::DisplayText() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  std::string shown = ValueText();
+  if (r.type != kRecordField) return shown;
+  const uint8_t type = FieldTypeOf();
+  const bool oneCode = r.format.size() == 1 && uint8_t(r.format[0]) < 32;
+  LangValue value;
+  if ((type == kFieldDate || type == kFieldTime) && oneCode && GetValue(value)) {
+    // A one-character format is the style of the field's type.
+    unsigned char text[256];
+    if (type == kFieldDate && value.tag == kLangDate) {
+      if (value.date.day == 0 && value.date.month == 0 && value.date.year == 0) return std::string();
+      FormatDate(DateRec{value.date.day, value.date.month, value.date.year}, text, int16_t(r.format[0]));
+      return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    }
+    if (type == kFieldTime && value.tag == kLangTime) {
+      FormatTime(value.longValue, text, int16_t(r.format[0]));
+      return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    }
+  }
+  if (r.format.empty() || shown.size() > 80) return shown;
+  unsigned char text[256], format[256];
+  text[0] = uint8_t(shown.size());
+  std::memcpy(text + 1, shown.data(), shown.size());
+  format[0] = uint8_t(r.format.size() < 255 ? r.format.size() : 255);
+  std::memcpy(format + 1, r.format.data(), format[0]);
+  if (type == kFieldReal || type == kFieldInteger || type == kFieldLong) FormatNumberText(text, format);
+  else if (type == kFieldAlpha || type == kFieldText) FormatAlphaText(text, format);
+  else return shown;
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
 void VFormObject_Control::Draw(VPainter& painter) {
@@ -117,12 +179,15 @@ void VFormObject_Control::Draw(VPainter& painter) {
   if (HasEntryArea()) {
     DrawLookElementIn(painter, kElementTextField, disabled, std::string(), place);
     const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
-    if (!fEditor) DrawRecordText(painter, r, fEditing ? fEntered : ValueText(), inside, 0);
+    if (!fEditor) {
+      const std::string text = fEditing ? fEntered : DisplayText();
+      DrawRecordText(painter, r, IsPasswordEntry() ? MaskedPasswordText(text.size()) : text, inside, 0);
+    }
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
   switch (r.kind) {
-    case kActiveDisplay: DrawRecordText(painter, r, ValueText(), place, 0); break;
+    case kActiveDisplay: DrawRecordText(painter, r, DisplayText(), place, 0); break;
     case kActiveButton: case kActiveDefaultButton:
       if (DrawInFormLook(painter)) return;
       DrawLookElementIn(painter, kElementPushButton, disabled, r.format, place);
@@ -155,8 +220,10 @@ bool VFormObject_Control::IsRadioPartner(const VFormObject_Control& other) const
 void VFormObject_Control::ClickAction(int16_t event) {
   PostFormEvent(event, 0);
   const int16_t action = GetRecord()->action;
-  if (action != kActionAccept && action != kActionCancel) return;
-  if (FormEntry* entry = GetContext()->GetEntryContext()) entry->RequestEnd(action);
+  FormEntry* entry = GetContext()->GetEntryContext();
+  if (!entry) return;
+  if (action == kActionAccept || action == kActionCancel) entry->RequestEnd(action);
+  else if (action != 0) entry->RunEntryAction(action);
 }
 
 void VFormObject_Control::TurnOffRadioPartners() {
@@ -266,16 +333,12 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
     GetContext()->SetFocusObject(GetContext()->NextEnterableObject(this, false), kFocusByTab);
     return true;
   }
-  if (fEditor) {
-    // A key the method changed keeps no key type of the old one.
-    if (keyType == 0 || character != typed) keyType = KeyTypeOf(character);
-    VKeySwitch key(UnicodeOf(character), keyType, modifiers);
-    fEditor->HandleKey(key);
-    fEntered = EditorText();
-  } else if (character == kKeyBackspace || character == kKeyDelete) {
-    if (!fEntered.empty()) fEntered.pop_back();
-  } else if (character >= kKeySpace && fEntered.size() < 255) {
-    fEntered.push_back(char(character));
+  // A key the method changed keeps no key type of the old one.
+  if (keyType == 0 || character != typed) keyType = KeyTypeOf(character);
+  if (!fFilter.IsEmpty()) {
+    if (!TypeThroughFilter(character)) return true;
+  } else {
+    TypeCharacter(character, keyType, modifiers);
   }
   Invalidate();
   PostFormEvent(kEventAfterKeystroke, 1);
@@ -286,15 +349,72 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
   return true;
 }
 
+// The key goes to the editor, or without one edits the plain text.
+void VFormObject_Control::TypeCharacter(uint8_t character, int16_t keyType, uint16_t modifiers) {
+  if (fEditor) {
+    VKeySwitch key(UnicodeOf(character), keyType, modifiers);
+    fEditor->HandleKey(key);
+    fEntered = EditorText();
+  } else if (character == kKeyBackspace || character == kKeyDelete) {
+    if (!fEntered.empty()) fEntered.pop_back();
+  } else if (character >= kKeySpace && fEntered.size() < 255) {
+    fEntered.push_back(char(character));
+  }
+}
+
+// A key typed into a filtered area: the filter changes the text and the caret, which the editor
+// then shows with the character at the caret selected. False when nothing changed.
+bool VFormObject_Control::TypeThroughFilter(uint8_t character) {
+  if (!fFilter.HasTemplate()) {
+    if (!fFilter.AcceptsCharacter(character)) return false;
+    TypeCharacter(character, KeyTypeOf(character), 0);
+    return true;
+  }
+  const std::string before = fEntered;
+  const int32_t caret = fCaret;
+  fFilter.Key(character, fEntered, fCaret, 1);
+  if (fEditor) {
+    VText text;
+    text.FromCString(fEntered.c_str(), kMacRoman);
+    fEditor->SetText(text, kRedrawNone);
+    fEditor->SetSelection(fCaret, fCaret + 1);
+    fEditor->Invalidate(kRedrawLater);
+  }
+  return fEntered != before || fCaret != caret;
+}
+
 void VFormObject_Control::GainFocus(int16_t how) {
   VFormObject::GainFocus(how);
   if (HasEntryArea()) {
+    const RuntimeObjectRecord& r = *GetRecord();
+    fFilter = r.type == kRecordField && r.entry ? EntryFilter(r.entryFormat) : EntryFilter();
     fEntered = ValueText();
+    if (fFilter.HasTemplate()) fEntered = fFilter.Fill(fEntered, std::string(), &fCaret);
     fEditing = true;
     fModified = false;
     OpenEditor();
+    if (how != kFocusByClick && r.entry && r.entry->ChoiceList() != kNoEntryList && !fNotEnterable)
+      ChooseFromList(r.entry->ChoiceList());
   }
   Invalidate();
+}
+
+// The chosen text takes the place of the area's and is validated at once; the area stays modified
+// when the entry refused it.
+void VFormObject_Control::ChooseFromList(int16_t list) {
+  unsigned char chosen[256];
+  if (!GetChoiceFromList(list, chosen)) return;
+  const std::string text(reinterpret_cast<const char*>(chosen + 1), chosen[0]);
+  fEntered = fFilter.HasTemplate() ? fFilter.Fill(text, std::string(), &fCaret) : text;
+  if (fEditor) {
+    VText shown;
+    shown.FromCString(fEntered.c_str(), kMacRoman);
+    fEditor->SetText(shown, kRedrawNone);
+    fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
+    fEditor->Invalidate(kRedrawLater);
+  }
+  fModified = true;
+  StoreEnteredText();
 }
 
 void VFormObject_Control::OpenEditor() {
@@ -312,11 +432,18 @@ void VFormObject_Control::OpenEditor() {
     return;
   }
   fEditorWindow = window;
+  // The text being typed keeps the look it has when drawn unfocused: the record's points at the
+  // screen's 96 pixels an inch, as the painter draws them (the editor takes pixels).
+  const RuntimeObjectRecord* r = GetRecord();
+  if (r->font > 0) fEditor->SetFontNumber(r->font, 0);
+  fEditor->SetFontSize(((r->size > 0 ? r->size : 12) * 96 + 36) / 72, 0);
+  if (IsPasswordEntry()) fEditor->SetOption(kTextEditPassword, 1);
   VText text;
   text.FromCString(fEntered.c_str(), kMacRoman);
   fEditor->SetText(text, kRedrawNone);
-  // The caret after the text, where the typed characters go on.
-  fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
+  // The caret after the text, where the typed characters go on; in a template on its first input.
+  if (fFilter.HasTemplate()) fEditor->SetSelection(fCaret, fCaret + 1);
+  else fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
   fEditor->SetActive(true);
   fEditor->Invalidate(kRedrawLater);
 }
@@ -343,13 +470,16 @@ std::string VFormObject_Control::EditorText() const {
   return out;
 }
 
-void VFormObject_Control::StoreText(const std::string& text) {
+bool VFormObject_Control::StoreText(const std::string& text) {
+  // Dates and times are read from the text shown, every other type from the input positions.
+  const uint8_t type = FieldTypeOf();
+  const std::string entered =
+      type == kFieldDate || type == kFieldTime ? text : fFilter.Unfilter(text).substr(0, 255);
   LangValue value;
   value.tag = kLangShortString;
-  const size_t n = text.size() < 255 ? text.size() : 255;
-  value.string[0] = uint8_t(n);
-  std::memcpy(value.string + 1, text.data(), n);
-  SetValue(value);
+  value.string[0] = uint8_t(entered.size());
+  std::memcpy(value.string + 1, entered.data(), entered.size());
+  return SetValue(value);
 }
 
 void VFormObject_Control::ReplaceEntered(const std::string& text) {
@@ -366,18 +496,47 @@ void VFormObject_Control::ReplaceEntered(const std::string& text) {
 
 bool VFormObject_Control::StoreEnteredText() {
   if (!fModified) return true;
-  StoreText(fEntered);
+  // A refused value stays typed and modified: the area keeps the focus.
+  if (!StoreText(fEntered)) return false;
   fModified = false;
   PostFormEvent(kEventDataChange, 0);
   return true;
 }
 
+// An area whose entry settings ask for spelling is checked, in the spelling dialog, before what was
+// typed is stored (alpha and text fields, and variables holding a text).
+void VFormObject_Control::SpellCheckOnLeave() {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (!fModified || !r.entry || !r.entry->spellCheck || !CurrentLanguageTask()) return;
+  if (r.type == kRecordField) {
+    const uint8_t type = FieldTypeOf();
+    if (type != kFieldAlpha && type != kFieldText) return;
+  } else {
+    LangValue value;
+    if (GetValue(value) && value.tag != kLangShortString && value.tag != kLangText && value.tag != kLangFixedString)
+      return;
+  }
+  if (!IsSpellingAvailable()) return;
+  auto* client = new VStringSpellClient(fEntered);
+  RunSpellingDialog(client);
+  fEntered = client->Text().substr(0, 255);
+  client->ReleaseRef();
+  if (fEditor) {
+    VText text;
+    text.FromCString(fEntered.c_str(), kMacRoman);
+    fEditor->SetText(text, kRedrawNone);
+  }
+}
+
 bool VFormObject_Control::LoseFocus(bool validate) {
   if (fEditor) fEntered = EditorText();
+  if (HasEntryArea() && validate) SpellCheckOnLeave();
+  if (HasEntryArea() && validate && !StoreEnteredText()) return false;
   CloseEditor();
-  if (HasEntryArea()) StoreEnteredText();
+  if (HasEntryArea() && !validate) StoreEnteredText();
   const bool accepted = VFormObject::LoseFocus(validate);
   fEditing = false;
+  fFilter = EntryFilter();
   Invalidate();
   return accepted;
 }
@@ -387,13 +546,15 @@ bool VFormObject_Control::LoseFocus(bool validate) {
 void VFormObject_Control::LoadValue(bool) {
   if (fEditing) {
     fEntered = ValueText();
+    if (fFilter.HasTemplate()) fEntered = fFilter.Fill(fEntered, std::string(), &fCaret);
     fModified = false;
   }
   if (fEditor && fEditing) {
     VText text;
     text.FromCString(fEntered.c_str(), kMacRoman);
     fEditor->SetText(text, kRedrawNone);
-    fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
+    if (fFilter.HasTemplate()) fEditor->SetSelection(fCaret, fCaret + 1);
+    else fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
     fEditor->Invalidate(kRedrawLater);
   }
   Invalidate();
@@ -413,6 +574,10 @@ bool PressButtonWithAction(VFormContext& context, uint8_t action) {
 bool PressDefaultButtonFromEntry(VFormContext& context) {
   auto* focus = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
   if (!focus || !focus->HasEntryArea()) return false;
+  return PressDefaultButton(context);
+}
+
+bool PressDefaultButton(VFormContext& context) {
   for (VFormObject* o : context.CurrentObjects()) {
     auto* control = dynamic_cast<VFormObject_Control*>(o);
     const RuntimeObjectRecord& r = *o->GetRecord();

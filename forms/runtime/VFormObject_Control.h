@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "forms/runtime/EntryFilter.h"
 #include "forms/runtime/VFormObject.h"
 
 class VFormWindow;
@@ -36,22 +37,31 @@ class VFormObject_Control : public VFormObject {
   void Press();
   bool HasEntryArea() const;
   bool IsEditing() const { return fEditing; }
+  // An entry area in the password font: its text is shown masked and never leaves it.
+  bool IsPasswordEntry() const;
   const std::string& EnteredText() const { return fEntered; }
+  // The value as the form shows it when the area is not being entered: through the display format.
+  std::string DisplayText() const;
   bool IsRadioPartner(const VFormObject_Control& other) const;
   // The radio button the arrows move to from this one: the next of its group in form order, or
   // with backwards the previous, wrapping; null when it is alone.
   VFormObject_Control* NextRadioInGroup(bool backwards) const;
-  // Stores what was typed so far without leaving the object (a dialog's end of entry).
-  void CommitEntry() { StoreEnteredText(); }
+  // Stores what was typed so far without leaving the object (a dialog's end of entry); false
+  // when the entry refused it. An accepted entry checks the spelling first.
+  bool CommitEntry(bool accepted = false) {
+    if (accepted) SpellCheckOnLeave();
+    return StoreEnteredText();
+  }
   // An entry area that code made not enterable keeps its value and takes no focus.
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
 
  protected:
   void ClickAction(int16_t event);
   void TurnOffRadioPartners();
-  // The text the entry area shows, and where its text is stored when it is left.
+  // The text the entry area shows, and where its text is stored when it is left; false when the
+  // entry refused it.
   virtual std::string ValueText() const;
-  virtual void StoreText(const std::string& text);
+  virtual bool StoreText(const std::string& text);
   // The part of the object that holds the entered text, in window coordinates.
   virtual ObjectRect EntryArea() const { return GetWindowRect(); }
   // Puts the text in the editor (or the plain string) as if typed, unmodified.
@@ -64,8 +74,15 @@ class VFormObject_Control : public VFormObject {
   void PlaceCaret(int32_t clickCount, int16_t v, int16_t h);
   std::string EditorText() const;
   bool StoreEnteredText();
+  uint8_t FieldTypeOf() const;
+  bool TypeThroughFilter(uint8_t character);
+  void TypeCharacter(uint8_t character, int16_t keyType, uint16_t modifiers);
+  void ChooseFromList(int16_t list);
+  void SpellCheckOnLeave();
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
+  EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus
+  int32_t fCaret = 0;    // the caret in a filter's template
   bool fEditing = false;
   bool fModified = false;
   bool fNotEnterable = false;
@@ -79,3 +96,5 @@ bool PressButtonWithAction(VFormContext& context, uint8_t action);
 // Return in an entry area: presses the context's first shown, enabled default button; false when
 // the focus has no entry area or there is none.
 bool PressDefaultButtonFromEntry(VFormContext& context);
+// Presses the context's first shown, enabled default button; false when there is none.
+bool PressDefaultButton(VFormContext& context);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
@@ -47,7 +48,7 @@ bool VFormObject_TabControl::IsTabEnabled(int32_t tab) const {
 bool VFormObject_TabControl::ReadTabs(FormObjectTabs* tabs) const {
   LangValue array;
   if (!GetValue(array) || !IsChoiceArray(array.tag)) return false;
-  const int32_t count = std::min(ArrayItemCount(array), kMostTabs);
+  const int32_t count = std::min(HeldElementCount(array), kMostTabs);
   tabs->fromItems = false;
   tabs->count = int16_t(count);
   tabs->current = int16_t(std::clamp<int32_t>(array.array.current, 1, std::max(count, 1)));
@@ -55,7 +56,7 @@ bool VFormObject_TabControl::ReadTabs(FormObjectTabs* tabs) const {
   tabs->tabs.resize(size_t(count));
   for (int32_t n = 1; n <= count; ++n) {
     FormObjectTab& tab = tabs->tabs[size_t(n - 1)];
-    const std::string text = ArrayItemText(array, n);
+    const std::string text = ArrayElementText(array, n);
     tab.label[0] = uint8_t(text.size());
     std::memcpy(tab.label + 1, text.data(), text.size());
     tab.enabled = IsTabEnabled(n);
@@ -89,7 +90,7 @@ void VFormObject_TabControl::HandleMouseDown(int32_t clickCount, int16_t v, int1
   if (tab == 0 || !IsTabEnabled(tab)) return;
   LangValue array;
   if (!GetValue(array) || !IsChoiceArray(array.tag)) return;
-  if (array.array.current != tab) StoreArrayCurrent(tab);
+  if (array.array.current != tab) StoreArrayCurrentElement(tab);
   PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
   if (GetRecord()->action == kActionGoToPage) GetContext()->ShowPage(int16_t(tab));
 }

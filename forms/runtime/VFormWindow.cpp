@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint16_t kShiftModifier = 0x0200;
+constexpr uint16_t kCommandModifier = 0x0100, kShiftModifier = 0x0200;
 
 }  // namespace
 
@@ -30,7 +30,9 @@ bool VFormView::MouseDown(VClic& clic) {
 
 int16_t VFormView::HandleKey(VKeySwitch& key) {
   const uint8_t character = key.GetMacChar();
-  const uint16_t modifiers = key.IsShift() ? kShiftModifier : 0;
+  // The command key goes on with the key: the entry area's editor takes it for its copy, cut, paste and
+  // select-all, instead of a plain character.
+  const uint16_t modifiers = uint16_t((key.IsShift() ? kShiftModifier : 0) | (key.IsCommand() ? kCommandModifier : 0));
   return fContext->Key(character, modifiers, key.GetKeyType()) ? kKeyHandled : kKeyNotHandled;
 }
 

@@ -13,6 +13,7 @@
 #include "language/commands/ExternalProcessCommands.h"
 #include "language/commands/FolderCommands.h"
 #include "language/commands/FormObjectCommands.h"
+#include "language/commands/InterfaceEventCommands.h"
 #include "language/commands/EventMethodCommands.h"
 #include "language/commands/SerialChannelCommands.h"
 #include "language/commands/SerialChannelTransferCommands.h"
@@ -22,6 +23,7 @@
 #include "language/commands/PictureCommands.h"
 #include "language/commands/PictureLibraryCommands.h"
 #include "language/commands/LanguageProcessCommands.h"
+#include "language/commands/HierListCommands.h"
 #include "language/commands/ListImageCommands.h"
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
@@ -73,6 +75,7 @@ void RegisterBuiltInCommands() {
   RegisterBlobImageCommands();
   RegisterBlobCompressionCommands();
   RegisterListImageCommands();
+  RegisterHierListCommands();
   RegisterPictureCommands();
   RegisterClipboardCommands();
   RegisterSystemEnvironmentCommands();
@@ -82,4 +85,5 @@ void RegisterBuiltInCommands() {
   RegisterUserCommands();
   RegisterExternalProcessCommands();
   RegisterFormObjectCommands();
+  RegisterInterfaceEventCommands();
 }

@@ -18,16 +18,21 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 
 enum : int16_t {
   kCmdTickCount = 458,
   kCmdMilliseconds = 459,
+  kCmdFontList = 460,
   kCmdFontNumber = 461,
   kCmdFontName = 462,
   kCmdMacToAnsi = 463,
   kCmdAnsiToMac = 464,
+  kCmdTextToWebCharset = 519,
+  kCmdTextFromWebCharset = 520,
   kCmdLayerString = 538,
   kCmdSquareRoot = 539,
 };
@@ -109,6 +114,31 @@ void CmdFontName(CommandCall& call) {
   SetResultText(call, name);
 }
 
+void CmdFontList(CommandCall& call) {
+  const int16_t count = TbCountFonts();
+  PrepareTextArrayParameter(call, 1, count);
+  unsigned char name[256];
+  for (int16_t i = 1; i <= count; ++i) {
+    TbGetIndexedFontName(i, name);
+    SetFetchedTextArrayElement(i, name);
+  }
+  StoreTextArrayParameter(call, 1);
+}
+
+// The web character set is ISO Latin-1, which the toolbox's code page 1252 conversion gives for
+// every character both sets hold, as the web server converts its pages.
+void ConvertWebText(CommandCall& call, int32_t from, int32_t to) {
+  const std::vector<uint8_t> text = TextParam(call, 1);
+  VText converted;
+  converted.AppendBytes(text.data(), int32_t(text.size()), from);
+  std::vector<uint8_t> out(size_t(converted.GetLength()) * 2 + 1);
+  const int32_t length = converted.ToBuffer(out.data(), int32_t(out.size()), to);
+  SetResultBytes(call, out.data(), std::min(length, kTextLimit));
+}
+
+void CmdTextToWebCharset(CommandCall& call) { ConvertWebText(call, kCharSetMac, kCharSetAnsi); }
+void CmdTextFromWebCharset(CommandCall& call) { ConvertWebText(call, kCharSetAnsi, kCharSetMac); }
+
 void CmdLayerString(CommandCall& call) {
   SetOK(false);
   const int32_t index = GetParamLong(call, 1);
@@ -162,6 +192,9 @@ void RegisterCharacterSetCommands() {
   RegisterCommandRoutine(kCmdFontName, CmdFontName);
   RegisterCommandRoutine(kCmdMacToAnsi, CmdMacToAnsi);
   RegisterCommandRoutine(kCmdAnsiToMac, CmdAnsiToMac);
+  RegisterCommandRoutine(kCmdFontList, CmdFontList);
+  RegisterCommandRoutine(kCmdTextToWebCharset, CmdTextToWebCharset);
+  RegisterCommandRoutine(kCmdTextFromWebCharset, CmdTextFromWebCharset);
   RegisterCommandRoutine(kCmdLayerString, CmdLayerString);
   RegisterCommandRoutine(kCmdSquareRoot, CmdSquareRoot);
 }

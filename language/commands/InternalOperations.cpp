@@ -1,9 +1,10 @@
 // InternalOperations: the numbers 2049 to 2065 that compiled code calls for what it cannot do
 // inline: field access by reference, comparisons (answered as a 16-bit -1, 0 or 1 through the
 // result cell), repeated strings, date arithmetic, operators by code, raising an error, group
-// membership and single characters of text fields. Their results go through CurrentCommandResult.
+// membership and single bytes of BLOB fields. Their results go through CurrentCommandResult.
 #include "language/commands/InternalOperations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -28,7 +29,7 @@ enum : int16_t {
   kOpReadField = 2049,
   kOpWriteField = 2050,
   kOpCompareValues = 2051,
-  kOpCompareDates = 2052,
+  kOpCompareFieldRefs = 2052,
   kOpCompareNames = 2053,
   kOpCompareStringText = 2054,
   kOpCompareTextString = 2055,
@@ -39,8 +40,8 @@ enum : int16_t {
   kOpApplyOperator = 2060,
   kOpShowError = 2061,
   kOpUserInGroup = 2062,
-  kOpGetFieldCharacter = 2064,
-  kOpSetFieldCharacter = 2065,
+  kOpGetBlobFieldByte = 2064,
+  kOpSetBlobFieldByte = 2065,
 };
 
 LangValue* Value(const CommandCall& call, int16_t n) {
@@ -92,14 +93,24 @@ void CompareValues(const CommandCall& call) {
   AnswerComparison(below.tag == kLangBoolean && below.boolean ? -1 : 1);
 }
 
-void CompareDates(const CommandCall& call) {
-  const LangValue* a = Value(call, 0);
-  const LangValue* b = Value(call, 1);
-  if (!a || !b) return;
-  int32_t sign = a->date.year - b->date.year;
-  if (sign == 0) sign = a->date.month - b->date.month;
-  if (sign == 0) sign = a->date.day - b->date.day;
-  AnswerComparison(sign);
+// A reference's 16-bit words: its kind and mark, then its field and its table.
+void ReferenceWords(const ValueReference& ref, int16_t words[3]) {
+  std::memcpy(&words[0], &ref, sizeof words[0]);
+  words[1] = ref.field.field;
+  words[2] = ref.field.table;
+}
+
+// Two field references: by table, then field, then the kind word, each a signed 16-bit number.
+void CompareFieldReferences(const CommandCall& call) {
+  if (call.paramCount < 2 || !call.params[0] || !call.params[1] || !ParamIsReference(call, 0) ||
+      !ParamIsReference(call, 1))
+    return;
+  int16_t a[3], b[3];
+  ReferenceWords(*ParamReference(call, 0), a);
+  ReferenceWords(*ParamReference(call, 1), b);
+  for (int word = 2; word >= 0; --word)
+    if (a[word] != b[word]) return AnswerComparison(a[word] < b[word] ? -1 : 1);
+  AnswerComparison(0);
 }
 
 void CompareNames(const CommandCall& call) {
@@ -209,63 +220,65 @@ void UserInGroup(const CommandCall& call) {
   CurrentCommandResult->bytes[0] = Installed<ApplicationServices>().isUserInGroup(int16_t(ValueToLong(*n))) ? 1 : 0;
 }
 
-// The text of a field read into a value; false when the field cannot be read.
-bool ReadFieldText(const ValueReference& field, LangValue& text) {
-  if (GetFieldReferenceValue(field, text) != 0) return false;
-  return text.tag == kLangText || text.tag == kLangShortString || text.tag == kLangFixedString;
+// The BLOB of the field in the current record; false when the field cannot be read as one.
+bool ReadFieldBlob(const ValueReference& field, LangValue& blob) {
+  return GetFieldReferenceValue(field, blob) == 0 && blob.tag == kLangBlob;
 }
 
-uint8_t* TextCharacters(LangValue& text, int32_t* length) {
-  if (text.tag == kLangText) {
-    *length = text.text.handle && *text.text.handle ? text.text.length : 0;
-    return *length ? reinterpret_cast<uint8_t*>(*text.text.handle) : nullptr;
-  }
-  unsigned char* s = text.tag == kLangFixedString ? text.fixed.string : text.string;
-  *length = s[0];
-  return s + 1;
+// The BLOB's bytes and their count; null when it holds none.
+uint8_t* BlobBytes(const LangValue& blob, int32_t* size) {
+  *size = 0;
+  if (!blob.sized.handle || !*blob.sized.handle) return nullptr;
+  *size = std::min<int32_t>(std::max<int32_t>(blob.sized.size, 0), TbGetHandleSize(blob.sized.handle));
+  return *size > 0 ? reinterpret_cast<uint8_t*>(*blob.sized.handle) : nullptr;
 }
 
-void GetFieldCharacter(const CommandCall& call) {
+// The byte at the index (from 0) into the holder as a long; a field that is no BLOB gives 0, an
+// index outside the BLOB leaves the holder as it was.
+void GetBlobFieldByte(const CommandCall& call) {
   const ValueReference* field = Field(call, 0);
-  LangValue* out = Value(call, 1);
+  LangValue* holder = Value(call, 1);
   const LangValue* index = Value(call, 2);
-  if (!field || !out || !index) return;
-  LangValue text;
-  int32_t code = 0;
-  if (ReadFieldText(*field, text)) {
-    int32_t length = 0;
-    uint8_t* characters = TextCharacters(text, &length);
-    const int32_t n = ValueToLong(*index);
-    if (n < 0 || n >= length) {
-      DisposeValue(text);
-      return;
-    }
-    code = characters[n];
-  }
-  DisposeValue(text);
-  if (out->tag == kLangReal) out->real = code;
-  else {
-    out->tag = kLangLong;
-    out->longValue = code;
-  }
-}
-
-void SetFieldCharacter(const CommandCall& call) {
-  const ValueReference* field = Field(call, 0);
-  const LangValue* code = Value(call, 1);
-  const LangValue* index = Value(call, 2);
-  if (!field || !code || !index) return;
-  LangValue text;
-  if (!ReadFieldText(*field, text)) {
-    DisposeValue(text);
+  if (!holder || !index) return;
+  LangValue blob;
+  if (!field || !ReadFieldBlob(*field, blob)) {
+    DisposeValue(blob);
+    DisposeValue(*holder);
+    holder->tag = kLangLong;
+    holder->longValue = 0;
     return;
   }
-  int32_t length = 0;
-  uint8_t* characters = TextCharacters(text, &length);
+  int32_t size = 0;
+  const uint8_t* bytes = BlobBytes(blob, &size);
   const int32_t n = ValueToLong(*index);
-  if (n >= 0 && n < length) characters[n] = uint8_t(ValueToLong(*code));
-  KeepError(SetFieldReferenceValue(*field, text));
-  DisposeValue(text);
+  if (bytes && n >= 0 && n < size) {
+    DisposeValue(*holder);
+    holder->tag = kLangLong;
+    holder->longValue = bytes[n];
+  }
+  DisposeValue(blob);
+}
+
+// The byte at the index becomes the value's low byte; the BLOB is written back whenever it holds
+// data, changed or not.
+void SetBlobFieldByte(const CommandCall& call) {
+  const ValueReference* field = Field(call, 0);
+  const LangValue* value = Value(call, 1);
+  const LangValue* index = Value(call, 2);
+  if (!field || !value || !index) return;
+  LangValue blob;
+  if (!ReadFieldBlob(*field, blob)) {
+    DisposeValue(blob);
+    return;
+  }
+  int32_t size = 0;
+  uint8_t* bytes = BlobBytes(blob, &size);
+  if (bytes) {
+    const int32_t n = ValueToLong(*index);
+    if (n >= 0 && n < size) bytes[n] = uint8_t(ValueToLong(*value) & 0xFF);
+    KeepError(SetFieldReferenceValue(*field, blob));
+  }
+  DisposeValue(blob);
 }
 
 }  // namespace
@@ -275,7 +288,7 @@ void RunInternalOperation(CommandCall& call, int16_t number) {
     case kOpReadField: ReadField(call); break;
     case kOpWriteField: WriteField(call); break;
     case kOpCompareValues: CompareValues(call); break;
-    case kOpCompareDates: CompareDates(call); break;
+    case kOpCompareFieldRefs: CompareFieldReferences(call); break;
     case kOpCompareNames: CompareNames(call); break;
     case kOpCompareStringText: CompareStringWithText(call, true); break;
     case kOpCompareTextString: CompareStringWithText(call, false); break;
@@ -286,8 +299,8 @@ void RunInternalOperation(CommandCall& call, int16_t number) {
     case kOpApplyOperator: ApplyOperatorByCode(call); break;
     case kOpShowError: ShowError(call); break;
     case kOpUserInGroup: UserInGroup(call); break;
-    case kOpGetFieldCharacter: GetFieldCharacter(call); break;
-    case kOpSetFieldCharacter: SetFieldCharacter(call); break;
+    case kOpGetBlobFieldByte: GetBlobFieldByte(call); break;
+    case kOpSetBlobFieldByte: SetBlobFieldByte(call); break;
     default: break;  // 2063 and the numbers without an operation
   }
 }

@@ -31,6 +31,9 @@ namespace {
 
 enum : int16_t {
   kCmdCompressPicture = 355,
+  kCmdReadPictureDocument = 357,
+  kCmdWritePictureDocument = 358,
+  kCmdConvertDocument = 359,
   kCmdPictureToGifBlob = 671,
   kCmdReadPictureFile = 678,
   kCmdCreateThumbnail = 679,
@@ -46,6 +49,9 @@ constexpr TbTypeCode kJpegCodec = TbFourCC("jpeg");
 constexpr TbTypeCode kAnyType = TbFourCC("????");
 constexpr int16_t kMessageNoCodecs = 97;
 constexpr int16_t kErrorNoCodecs = -9955;
+constexpr int16_t kMessageWritePictureDocument = 99;
+constexpr int32_t kPictureDocumentHeader = 512;
+constexpr int32_t kPictureHeadWords = 5;  // the picture's size and frame, big-endian in a document
 constexpr int32_t kThumbnailSide = 48;
 enum : int32_t {
   kThumbnailScaled = 2,
@@ -218,7 +224,31 @@ void CmdBlobToPicture(CommandCall& call) {
   SetOK(PendingRuntimeError() == 0);
 }
 
-void CmdCompressPicture(CommandCall&) { ReportError(kMessageNoCodecs, kErrorNoCodecs); }
+// Compressing, reading a picture document (which may convert it) and converting a document all go
+// through the codecs.
+void CmdThroughCodecs(CommandCall&) { ReportError(kMessageNoCodecs, kErrorNoCodecs); }
+
+// A picture document: 512 zero bytes, then the PICT with its size and frame big-endian, without the
+// trailer.
+void CmdWritePictureDocument(CommandCall& call) {
+  const auto reference = int16_t(GetParamLong(call, 1));
+  TbHandle pict = PictOfParameter(call, 2);
+  if (!pict) {
+    RaiseCommandError(kErrorParameterKind, call);
+    return;
+  }
+  Bytes document(size_t(kPictureDocumentHeader), 0);
+  const Bytes picture = BytesOf(pict);
+  DisposeMemHandle(pict);
+  document.insert(document.end(), picture.begin(), picture.end());
+  for (int32_t w = 0; w < kPictureHeadWords && size_t(kPictureDocumentHeader + 2 * w + 1) < document.size(); ++w)
+    std::swap(document[size_t(kPictureDocumentHeader + 2 * w)], document[size_t(kPictureDocumentHeader + 2 * w + 1)]);
+  auto count = int32_t(document.size());
+  TbOSErr error = TbSetFPos(reference, kTbFsFromStart, 0);
+  if (error == 0) error = TbFSWrite(reference, &count, document.data());
+  if (error == 0) error = TbSetEOF(reference, int32_t(document.size()));
+  if (error != 0) ReportError(kMessageWritePictureDocument, error);
+}
 
 // ---- Sounds ---------------------------------------------------------------------------------------
 
@@ -233,7 +263,10 @@ void CmdPlaySound(CommandCall& call) {
 }  // namespace
 
 void RegisterPictureCommands() {
-  RegisterCommandRoutine(kCmdCompressPicture, CmdCompressPicture);
+  RegisterCommandRoutine(kCmdCompressPicture, CmdThroughCodecs);
+  RegisterCommandRoutine(kCmdReadPictureDocument, CmdThroughCodecs);
+  RegisterCommandRoutine(kCmdWritePictureDocument, CmdWritePictureDocument);
+  RegisterCommandRoutine(kCmdConvertDocument, CmdThroughCodecs);
   RegisterCommandRoutine(kCmdPictureToGifBlob, CmdPictureToBlob);
   RegisterCommandRoutine(kCmdReadPictureFile, CmdReadPictureFile);
   RegisterCommandRoutine(kCmdCreateThumbnail, CmdCreateThumbnail);

@@ -19,11 +19,13 @@
 #include "language/core/CommandDispatch.h"
 #include "language/core/DocumentChoosers.h"
 #include "language/core/RuntimeErrors.h"
+#include "platform/porting/TbColorIcons.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/graphics/PictureFiles.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -50,6 +52,7 @@ enum : int16_t {
   kCmdWriteResourceName = 514,
   kCmdReadResourceAttributes = 515,
   kCmdWriteResourceAttributes = 516,
+  kCmdReadIconResourceAsPicture = 517,
 };
 
 enum : int16_t {
@@ -323,6 +326,27 @@ void CmdReadPictureResource(CommandCall& call) {
   SetOK(PendingRuntimeError() == 0);
 }
 
+void CmdReadIconResourceAsPicture(CommandCall& call) {
+  SetOK(false);
+  int16_t id;
+  if (!IdParam(call, 1, &id)) return;
+  TbHandle picture = nullptr;
+  {
+    ResourceFileChoice choice(call, 3);
+    TbHandle icon = choice.Get(kTbTypeColorIcon, id);
+    if (!icon) return;
+    picture = PictureOfColorIcon(icon);
+  }
+  if (!picture || SetMemHandleSizeQuiet(picture, TbGetHandleSize(picture) + kPictureTrailerSize) != 0) {
+    if (picture) DisposeMemHandle(picture);
+    ReportError(kMessagePictureMemory, kTbMemFullErr);
+    return;
+  }
+  std::memset(*picture + TbGetHandleSize(picture) - kPictureTrailerSize, 0, kPictureTrailerSize);
+  SetParameterPicture(call, 2, picture);
+  SetOK(PendingRuntimeError() == 0);
+}
+
 void CmdWritePictureResource(CommandCall& call) {
   SetOK(false);
   int16_t id;
@@ -536,6 +560,7 @@ void RegisterResourceCommands() {
   RegisterCommandRoutine(kCmdListResources, CmdListResources);
   RegisterCommandRoutine(kCmdDeleteResource, CmdDeleteResource);
   RegisterCommandRoutine(kCmdReadPictureResource, CmdReadPictureResource);
+  RegisterCommandRoutine(kCmdReadIconResourceAsPicture, CmdReadIconResourceAsPicture);
   RegisterCommandRoutine(kCmdWritePictureResource, CmdWritePictureResource);
   RegisterCommandRoutine(kCmdReadTextResource, CmdReadTextResource);
   RegisterCommandRoutine(kCmdWriteTextResource, CmdWriteTextResource);

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "language/commands/CommandSupport.h"
@@ -20,6 +22,8 @@
 #include "language/core/CommandDispatch.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbOptions.h"
+#include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/streams/VPath.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
@@ -30,6 +34,7 @@ enum : int16_t {
   kCmdBeep = 151,
   kCmdGetComputerName = 483,
   kCmdGetSystemUserName = 484,
+  kCmdGetApplicationFolderPath = 485,
   kCmdGetTempFolderPath = 486,
   kCmdGetSystemFolderPath = 487,
   kCmdGetStructureFileName = 489,
@@ -147,6 +152,32 @@ void CmdGetSystemUserName(CommandCall& call) {
   SetResultPath(call, user && user->pw_name ? user->pw_name : "");
 }
 
+// The path of the application folder of that kind, ending with the separator; empty when the
+// folder cannot be had or its path is longer than a language text.
+std::string ApplicationFolderPathText(int16_t kind, int16_t create) {
+  std::unique_ptr<VPath> folder(FindApplicationFolder(kind, create));
+  if (!folder) return {};
+  std::string path = folder->GetNativePath();
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path.size() <= 255 ? path : std::string();
+}
+
+// The application folders a method may ask for, by selector: the program's data, the folder shared
+// by its users (none on this system), the upgraded client's files, the client-local folder.
+constexpr int16_t kApplicationSharedFolder = 27;
+constexpr int16_t kApplicationFolderOfSelector[] = {kApplicationDataFolder, kApplicationSharedFolder,
+                                                    kApplicationUpgradeFolder, kApplicationClientLocalFolder};
+
+void CmdGetApplicationFolderPath(CommandCall& call) {
+  int32_t selector = 0;
+  if (call.paramCount >= 1) GetOptionalParamLong(call, 1, &selector);
+  std::string path;
+  if (selector >= 0 && selector < int32_t(std::size(kApplicationFolderOfSelector)))
+    path = ApplicationFolderPathText(kApplicationFolderOfSelector[selector], 0);
+  SetResultPath(call, path);
+  SetOK(!path.empty());
+}
+
 void CmdGetTempFolderPath(CommandCall& call) {
   std::error_code error;
   std::string folder = std::filesystem::temp_directory_path(error).string();
@@ -224,6 +255,7 @@ void RegisterSystemEnvironmentCommands() {
   RegisterCommandRoutine(kCmdBeep, CmdBeep);
   RegisterCommandRoutine(kCmdGetComputerName, CmdGetComputerName);
   RegisterCommandRoutine(kCmdGetSystemUserName, CmdGetSystemUserName);
+  RegisterCommandRoutine(kCmdGetApplicationFolderPath, CmdGetApplicationFolderPath);
   RegisterCommandRoutine(kCmdGetTempFolderPath, CmdGetTempFolderPath);
   RegisterCommandRoutine(kCmdGetSystemFolderPath, CmdGetSystemFolderPath);
   RegisterCommandRoutine(kCmdGetApplicationFilePath, CmdGetApplicationFilePath);

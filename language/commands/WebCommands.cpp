@@ -6,6 +6,7 @@
 #include "language/commands/TextParameters.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/RuntimeErrors.h"
+#include "toolbox/dialogs/ErrorReports.h"
 #include "platform/host/HostFolderItems.h"
 
 namespace {
@@ -24,7 +25,15 @@ enum : int16_t {
   kCmdIsSecureWebConnection = 698,
   kCmdOpenURL = 673,
   kCmdSetHomePage = 639,
+  kCmdSetWebListPaging = 620,
+  kCmdSetWebTimeout = 622,
+  kCmdSetWebFolder = 634,
+  kCmdSetWebRequestTexts = 813,
 };
+
+constexpr int16_t kBuiltInLinkPicture = 996;
+constexpr int16_t kMessageWebFolder = 104;
+constexpr int32_t kTicksPerSecond = 60;
 
 constexpr size_t kMostArrayText = 255;
 
@@ -38,6 +47,10 @@ std::string NoRequest() { return {}; }
 int32_t NoCache(std::vector<std::pair<std::string, int32_t>>*) { return 0; }
 std::string UrlAsGiven(const std::string& url, bool) { return url; }
 void NoHomePage(const std::string&) {}
+void NoPaging(int32_t, int32_t, int16_t) {}
+void NoTimeOut(int32_t) {}
+int16_t NoFolder(const std::string&) { return 0; }
+bool NoTexts(const std::string&, const std::string*) { return false; }
 
 const WebCommandServices& Web() { return Installed<WebCommandServices>(); }
 
@@ -130,6 +143,36 @@ void CmdOpenURL(CommandCall& call) {
 
 void CmdSetHomePage(CommandCall& call) { Web().setHomePage(TextParam(call, 1)); }
 
+void CmdSetWebListPaging(CommandCall& call) {
+  int32_t links = 20, picture = 0;
+  GetOptionalParamLong(call, 2, &links);
+  GetOptionalParamLong(call, 3, &picture);
+  Web().setListPaging(GetParamLong(call, 1), links, int16_t(picture == 0 ? kBuiltInLinkPicture : picture));
+}
+
+void CmdSetWebTimeout(CommandCall& call) {
+  const int32_t seconds = GetParamLong(call, 1);
+  Web().setTimeOut(seconds <= 0 || seconds >= kNoWebTimeOut / kTicksPerSecond ? kNoWebTimeOut
+                                                                              : seconds * kTicksPerSecond);
+}
+
+// A method never answers a request while it runs here (the reply is made when it ends, as 657
+// tells), so the folder is always set.
+void CmdSetWebFolder(CommandCall& call) {
+  if (const int16_t error = Web().setFolder(TextParam(call, 1)); error != 0) ReportError(kMessageWebFolder, error);
+}
+
+void CmdSetWebRequestTexts(CommandCall& call) {
+  if (!Web().serving()) return;
+  const std::string first = TextParam(call, 1);
+  if (ParamValueAt(call, 2)) {
+    const std::string second = TextParam(call, 2);
+    Web().setRequestTexts(first, &second);
+  } else {
+    Web().setRequestTexts(first, nullptr);
+  }
+}
+
 void CmdIsSecureWebConnection(CommandCall& call) {
   SetResultBoolean(call, Web().serving() && Web().secureConnection());
 }
@@ -139,7 +182,8 @@ void CmdIsSecureWebConnection(CommandCall& call) {
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard = {
     NoStart, NoStop,   NotServing, NoText,   NoName,     NoName,     NoName,
-    NoPairs, NoRequest, NoPairs,   NoCache, NotServing, UrlAsGiven, NoHomePage};
+    NoPairs, NoRequest, NoPairs,   NoCache, NotServing, UrlAsGiven, NoHomePage,
+    NoPaging, NoTimeOut, NoFolder, NoTexts};
 
 void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdStartWebServer, CmdStartWebServer);
@@ -155,4 +199,8 @@ void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdIsSecureWebConnection, CmdIsSecureWebConnection);
   RegisterCommandRoutine(kCmdOpenURL, CmdOpenURL);
   RegisterCommandRoutine(kCmdSetHomePage, CmdSetHomePage);
+  RegisterCommandRoutine(kCmdSetWebListPaging, CmdSetWebListPaging);
+  RegisterCommandRoutine(kCmdSetWebTimeout, CmdSetWebTimeout);
+  RegisterCommandRoutine(kCmdSetWebFolder, CmdSetWebFolder);
+  RegisterCommandRoutine(kCmdSetWebRequestTexts, CmdSetWebRequestTexts);
 }

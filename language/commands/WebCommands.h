@@ -33,7 +33,17 @@ struct WebCommandServices {
   std::string (*prepareUrl)(const std::string& url, bool asIs);
   // The home page of the running web process, or of the program outside web processes.
   void (*setHomePage)(const std::string& page);
+  // The paging of record lists of the running web process, or of the program outside them.
+  void (*setListPaging)(int32_t recordsPerPage, int32_t pageLinks, int16_t linkPicture);
+  // Ticks a context waits for its next request (kNoWebTimeOut: never), of the running web process
+  // or of the program outside them.
+  void (*setTimeOut)(int32_t ticks);
+  // The web process's current folder, below the web folder; 0 or the file system's error.
+  int16_t (*setFolder)(const std::string& path);
+  // The script and its argument that the request is handed to (the second cleared when absent).
+  bool (*setRequestTexts)(const std::string& first, const std::string* second);
 };
+constexpr int32_t kNoWebTimeOut = 2147483646;
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard;
 

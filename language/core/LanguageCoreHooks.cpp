@@ -11,6 +11,7 @@
 #include "language/core/RealTexts.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
+#include "toolbox/dialogs/ACachedResourceArray.h"
 #include "toolbox/dialogs/LanguageErrorServices.h"
 #include "toolbox/streams/FileAccessServices.h"
 #include "toolbox/system/LanguageServices.h"
@@ -34,7 +35,7 @@ void InstallLanguageCoreHooks() {
   InstallHook<LanguageTextServices>({RealToText, ApplyAlphaFormat, ApplyNumberFormat});
   InstallHook<FileAccessServices>({IsFileReadOnly});
   InstallHook<NameComparisonServices>({CompareLanguageNames});
-  InstallHook<MemoryShortageServices>({.lowMemoryAlert = ShowOutOfMemoryAlert});
+  InstallHook<MemoryShortageServices>({.iconCache = PurgeIconList, .lowMemoryAlert = ShowOutOfMemoryAlert});
   InstallHook<LanguageErrorServices>(
       LanguageErrorServices{ErrorMethodInstalled, AlertsAllowed, SetPendingError, StructureTableName});
 }

@@ -42,3 +42,28 @@ set_target_properties(qtmlclient PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME 
                       LIBRARY_OUTPUT_DIRECTORY ${Q9_SYSTEM_LIBRARY_FOLDER})
 target_link_libraries(qtmlclient PRIVATE PkgConfig::QUICKTIME_CODECS)
 add_dependencies(q9_platform_host qtmlclient)
+
+# The spelling library over hunspell, in the spelling folder of each extensions folder, with the
+# main dictionary files that name the system's word lists.
+pkg_check_modules(SPELLING REQUIRED IMPORTED_TARGET hunspell)
+add_executable(q9_spell_dictionaries ${CMAKE_SOURCE_DIR}/platform/libraries/spelling/MakeDictionaries.cpp)
+target_include_directories(q9_spell_dictionaries PRIVATE ${CMAKE_SOURCE_DIR})
+add_library(q9spell SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/spelling/SpellingLibrary.cpp)
+set_target_properties(q9spell PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "Q9Spell" CXX_VISIBILITY_PRESET hidden
+                      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/Q9 Extensions/Spelling")
+target_include_directories(q9spell PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(q9spell PRIVATE PkgConfig::SPELLING)
+set(spelling_outputs "")
+foreach(folder ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/programs/server ${CMAKE_BINARY_DIR}/programs/client)
+  set(spelling "${folder}/Q9 Extensions/Spelling")
+  add_custom_command(
+    OUTPUT "${spelling}/en_US.dic"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${spelling}"
+    COMMAND q9_spell_dictionaries "${spelling}" /usr/share/hunspell
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:q9spell> "${spelling}/"
+    DEPENDS q9_spell_dictionaries q9spell
+    VERBATIM)
+  list(APPEND spelling_outputs "${spelling}/en_US.dic")
+endforeach()
+add_custom_target(q9_spelling DEPENDS ${spelling_outputs})
+add_dependencies(q9_platform_host q9_spelling)

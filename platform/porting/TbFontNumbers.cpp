@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -33,6 +34,7 @@ struct NoCase {
 struct Table {
   std::map<std::string, int16_t, NoCase> byName;
   std::map<int16_t, std::string> byNumber;
+  std::vector<std::string> menuOrder;  // each name once, as a font menu shows them
 };
 
 uint32_t Hash(const std::string& name) {
@@ -64,21 +66,33 @@ const Table& Fonts() {
       t.byName.emplace(name, number);
       t.byNumber.emplace(number, name);
     }
+    for (const auto& entry : t.byName) t.menuOrder.push_back(entry.first);
     return t;
   }();
   return table;
 }
 
+void CopyName(const std::string& from, unsigned char* name) {
+  size_t n = std::min<size_t>(from.size(), 255);
+  std::memcpy(name + 1, from.data(), n);
+  name[0] = uint8_t(n);
+}
+
 }  // namespace
+
+int16_t TbCountFonts() { return int16_t(std::min<size_t>(Fonts().menuOrder.size(), INT16_MAX)); }
+
+void TbGetIndexedFontName(int16_t index, unsigned char* name) {
+  if (!name) return;
+  name[0] = 0;
+  if (index >= 1 && index <= TbCountFonts()) CopyName(Fonts().menuOrder[size_t(index - 1)], name);
+}
 
 void TbGetFontName(int16_t number, unsigned char* name) {
   if (!name) return;
   name[0] = 0;
   auto found = Fonts().byNumber.find(number);
-  if (found == Fonts().byNumber.end()) return;
-  size_t n = std::min<size_t>(found->second.size(), 255);
-  std::memcpy(name + 1, found->second.data(), n);
-  name[0] = uint8_t(n);
+  if (found != Fonts().byNumber.end()) CopyName(found->second, name);
 }
 
 void TbGetFontNumber(const unsigned char* name, int16_t* number) {

@@ -1,15 +1,20 @@
 // Q9Server: the database server. It opens one database and serves the clients on the network.
+#include <cstring>
+#include <vector>
+
 #include "app/shell/ProgramStart.h"
 #include "server/shell/ServerProgram.h"
 #include "services/backup/BackupHooks.h"
 
 namespace {
 
-constexpr char kDocuments[] = "[STRUCTURE]";
+constexpr char kDocuments[] = "[--choose] [STRUCTURE]";
+constexpr char kChooseOption[] = "--choose";
 constexpr char kDocumentHelp[] =
     "  STRUCTURE   the database to open: its structure file (.Q9B), or its data file (.Q9D);\n"
     "              without it the demo database of $XDG_DATA_HOME/q9/Demo (~/.local/share/q9/Demo)\n"
     "              is opened, and created on the first run\n"
+    "  --choose    without STRUCTURE, on a desktop: the open-database dialog chooses the database\n"
     "The server runs until SIGINT (Ctrl-C) or SIGTERM, which write its cache and close the database.\n";
 
 int RunServerWithBackups() {
@@ -19,6 +24,19 @@ int RunServerWithBackups() {
 
 }  // namespace
 
+// The server's own option is taken out before the options both programs share are read.
 int main(int argc, char** argv) {
-  return RunProgram(argc, argv, {"Q9Server", Q9_VERSION, true, kDocuments, kDocumentHelp}, RunServerWithBackups);
+  std::vector<char*> arguments;
+  bool optionsEnded = false;
+  for (int i = 0; i < argc; ++i) {
+    if (!optionsEnded && std::strcmp(argv[i], "--") == 0) optionsEnded = true;
+    if (i > 0 && !optionsEnded && std::strcmp(argv[i], kChooseOption) == 0) {
+      ChooseDatabaseWithDialog();
+      continue;
+    }
+    arguments.push_back(argv[i]);
+  }
+  arguments.push_back(nullptr);
+  return RunProgram(int(arguments.size() - 1), arguments.data(), {"Q9Server", Q9_VERSION, true, kDocuments, kDocumentHelp},
+                    RunServerWithBackups);
 }

@@ -68,6 +68,7 @@ constexpr char kJournalExtension[] = ".Q9W";
 const uint8_t kZeros[256] = {};
 constexpr int64_t kWriteAheadBytes = int64_t(1) << 20;
 constexpr size_t kMaxListedRecords = size_t(1) << 22;
+constexpr int64_t kMaxAheadBytes = int64_t(64) << 20;
 
 struct Queued {
   int32_t address;
@@ -81,6 +82,13 @@ struct SavedRecord {
   bool operator==(const SavedRecord& o) const { return table == o.table && record == o.record; }
 };
 
+// A chunk written ahead for a backup's snapshot, as the file holds it since.
+struct AheadChunk {
+  int32_t segment;
+  int64_t start;
+  std::vector<uint8_t> bytes;
+};
+
 struct State {
   std::vector<Queued> queued;
   int16_t journalRef = 0;
@@ -92,6 +100,8 @@ struct State {
   int64_t writeAheadBytes = kWriteAheadBytes;
   int64_t writtenAhead = 0;  // records written ahead since the last flush
   uint64_t recordWrites = 0;
+  std::vector<AheadChunk> ahead;  // until the next write of the changes, which leaves them out
+  int64_t aheadBytes = 0;
 };
 
 State& W() {
@@ -112,6 +122,20 @@ uint64_t Checksum(const uint8_t* data, size_t length) {
   return h;
 }
 
+void ForgetAheadChunks() {
+  W().ahead.clear();
+  W().aheadBytes = 0;
+}
+
+void ForgetAheadChunksCovering(int32_t segment, int64_t start, int64_t length) {
+  State& w = W();
+  std::erase_if(w.ahead, [&](const AheadChunk& c) {
+    const bool covered = c.segment == segment && c.start < start + length && start < c.start + int64_t(c.bytes.size());
+    if (covered) w.aheadBytes -= int64_t(c.bytes.size());
+    return covered;
+  });
+}
+
 int Descriptor(int32_t segment) {
   const SegmentInfo* s = Segment(segment);
   return s && s->open ? TbNativeFileHandle(s->refNum) : -1;
@@ -120,9 +144,14 @@ int Descriptor(int32_t segment) {
 
 // Writes that need no journal, as they are found: consecutive ones gather in one buffer, which
 // goes out when the next does not follow it or it is full.
+// Its kind says what a chunk is to the chunks written ahead for a snapshot: a write of the changes
+// leaves out a chunk the file already holds; a writer ahead of the snapshot keeps a copy of what it
+// writes; any other write (records and pages written ahead between flushes) may cover one of them,
+// which are then forgotten.
 class DirectWriter {
  public:
-  DirectWriter() : fBuffer(kCapacity) {}
+  enum class Kind { kBetweenFlushes, kFlush, kAheadOfSnapshot };
+  explicit DirectWriter(Kind kind = Kind::kBetweenFlushes) : fBuffer(kCapacity), fKind(kind) {}
 
   uint8_t* Reserve(int32_t segment, int32_t offset, int32_t length) {
     if (size_t(length) > kCapacity) return nullptr;
@@ -143,6 +172,7 @@ class DirectWriter {
       return;
     }
     Send();
+    if (fKind == Kind::kBetweenFlushes) ForgetAheadChunksCovering(w.segment, w.offset, w.length);
     const int fd = Descriptor(w.segment);
     const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAllAt(fd, w.data, size_t(w.length), w.offset);
     if (err && !fError) fError = err;
@@ -155,19 +185,48 @@ class DirectWriter {
   }
 
   int64_t Writes() const { return fWrites; }
+  int64_t LeftOut() const { return fLeftOut; }
 
  private:
   static constexpr size_t kCapacity = size_t(1) << 20;
+  static constexpr size_t kHandOverBytes = size_t(256) << 10;
 
   // Each chunk is handed to the disk as it goes out, so the device works while the next is
   // gathered and the sync that follows waits for little.
+  //
+  // Small chunks (a bitmap or index page each, thousands in a flush after a bulk load) are left to
+  // that sync: handing each over on its own waits for room in the device's queue every time, which
+  // a busy disk makes long.
   void Send() {
     if (fLength == 0) return;
+    if (fKind == Kind::kFlush && HeldAlready()) {
+      ++fLeftOut;
+      fLength = 0;
+      return;
+    }
+    if (fKind == Kind::kBetweenFlushes) ForgetAheadChunksCovering(fSegment, fStart, fLength);
     const int fd = Descriptor(fSegment);
     const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAllAt(fd, fBuffer.data(), size_t(fLength), fStart);
     if (err && !fError) fError = err;
-    if (!err) sync_file_range(fd, off_t(fStart), off_t(fLength), SYNC_FILE_RANGE_WRITE);
+    if (!err && fKind == Kind::kAheadOfSnapshot) KeepAheadChunk();
+    if (!err && fKind != Kind::kAheadOfSnapshot && size_t(fLength) >= kHandOverBytes)
+      sync_file_range(fd, off_t(fStart), off_t(fLength), SYNC_FILE_RANGE_WRITE);
     fLength = 0;
+  }
+
+  bool HeldAlready() const {
+    for (const AheadChunk& c : W().ahead)
+      if (c.segment == fSegment && c.start == fStart && c.bytes.size() == size_t(fLength) &&
+          std::memcmp(c.bytes.data(), fBuffer.data(), size_t(fLength)) == 0)
+        return true;
+    return false;
+  }
+
+  void KeepAheadChunk() {
+    State& w = W();
+    if (w.aheadBytes + fLength > kMaxAheadBytes) return;
+    w.ahead.push_back(AheadChunk{fSegment, fStart, std::vector<uint8_t>(fBuffer.begin(), fBuffer.begin() + fLength)});
+    w.aheadBytes += fLength;
   }
 
   std::vector<uint8_t> fBuffer;
@@ -176,6 +235,8 @@ class DirectWriter {
   int32_t fLength = 0;
   int16_t fError = 0;
   int64_t fWrites = 0;
+  int64_t fLeftOut = 0;
+  Kind fKind;
 };
 
 // Where a cached record goes on disk: its segment, offset and blocks (false for an unknown segment).
@@ -493,6 +554,28 @@ void MarkWritten(const std::vector<SavedRecord>& changed) {
   ChangedParts() = DataFileChanges{};
 }
 
+// What a write of the changes writes: the direct writer takes at once what goes where the file on
+// disk uses nothing (records first, then the pages); the rest is answered, to go through the journal.
+std::vector<FlushWrite*> CollectChanges(const std::vector<SavedRecord>& changed, DirectWriter& direct,
+                                        FlushBatch& batch) {
+  CollectRecords(changed, direct, batch);
+  const size_t recordsJournaled = batch.Writes().size();
+  CollectAddressTables(batch);
+  CollectBitmaps(batch);
+  CollectIndexStorageWrites(batch);
+  CollectFixedParts(batch);
+  std::vector<FlushWrite*> journaled;
+  for (size_t i = 0; i < batch.Writes().size(); ++i) {
+    FlushWrite& w = batch.Writes()[i];
+    if (i >= recordsJournaled && RangeIsFreeOnDisk(w.segment, w.offset, w.length)) {
+      direct.Write(w);
+    } else {
+      journaled.push_back(&w);
+    }
+  }
+  return journaled;
+}
+
 // Secured deletion: once the write that freed them is on disk, the blocks of the records deleted
 // since are cleared, unless a new record took them meanwhile.
 void EraseFreedRecords() {
@@ -537,6 +620,7 @@ void NoteSavedRecord(int16_t table, int32_t record, int32_t storedBytes) {
 }
 
 void ForgetSavedRecords() {
+  ForgetAheadChunks();
   W().saved.clear();
   W().savedBytes = 0;
   W().leftChanged.clear();
@@ -584,6 +668,10 @@ bool EngineHasChanges() { return SegmentCount() > 0 && !DataFileIsReadOnly() && 
 
 int16_t WriteEngineChanges() {
   if (!EngineHasChanges()) return 0;
+  // The chunks written ahead serve this write only, whatever its outcome.
+  struct Forget {
+    ~Forget() { ForgetAheadChunks(); }
+  } forget;
   // A validation that another process is applying is written once it is whole.
   const int16_t validating = WriteSectionOwner();
   if (validating >= 0 && validating != CurrentEngineProcessNumber()) return 0;
@@ -595,25 +683,11 @@ int16_t WriteEngineChanges() {
     ChangedParts().directoryHead = true;
   }
   FlushBatch batch;
-  DirectWriter direct;
+  DirectWriter direct(DirectWriter::Kind::kFlush);
   const std::vector<SavedRecord> changed = ChangedRecords();
-  CollectRecords(changed, direct, batch);
-  const size_t recordsJournaled = batch.Writes().size();
-  CollectAddressTables(batch);
-  CollectBitmaps(batch);
-  CollectIndexStorageWrites(batch);
-  CollectFixedParts(batch);
-  std::vector<FlushWrite*> journaled;
-  for (size_t i = 0; i < batch.Writes().size(); ++i) {
-    FlushWrite& w = batch.Writes()[i];
-    if (i >= recordsJournaled && RangeIsFreeOnDisk(w.segment, w.offset, w.length)) {
-      direct.Write(w);
-    } else {
-      journaled.push_back(&w);
-    }
-  }
+  const std::vector<FlushWrite*> journaled = CollectChanges(changed, direct, batch);
   if (int16_t err = direct.Finish()) return err;
-  W().counts = FlushCounts{direct.Writes(), int64_t(journaled.size()), W().writtenAhead};
+  W().counts = FlushCounts{direct.Writes(), int64_t(journaled.size()), W().writtenAhead, direct.LeftOut()};
   W().writtenAhead = 0;
   if (int16_t err = FlushSegmentFiles()) return err;
   if (!journaled.empty()) {
@@ -630,6 +704,19 @@ int16_t WriteEngineChanges() {
   MarkWritten(changed);
   EraseFreedRecords();
   return 0;
+}
+
+int16_t WriteEngineChangesAhead() {
+  ForgetAheadChunks();
+  if (!EngineHasChanges() || CacheIsFlushing()) return 0;
+  const int16_t validating = WriteSectionOwner();
+  if (validating >= 0 && validating != CurrentEngineProcessNumber()) return 0;
+  FlushBatch batch;
+  DirectWriter direct(DirectWriter::Kind::kAheadOfSnapshot);
+  CollectChanges(ChangedRecords(), direct, batch);
+  const int16_t err = direct.Finish();
+  if (err != 0) ForgetAheadChunks();
+  return err;
 }
 
 int64_t EngineFreeCacheMemory(int64_t) { return 0; }

@@ -42,6 +42,11 @@ void SetWriteAheadBytes(int64_t bytes);
 // The cache writer's flush; 0 or the error (the changes then stay marked and are tried again).
 int16_t WriteEngineChanges();
 bool EngineHasChanges();
+// For a backup's snapshot, which waits for the disk a piece at a time before it flushes: what the
+// next write of the changes puts where the file on disk uses nothing is written now and kept; that
+// write leaves out what the file then holds already, so its own sync finds little left to do.
+// Nothing is marked written. 0 or the write's error.
+int16_t WriteEngineChangesAhead();
 int64_t EngineFreeCacheMemory(int64_t bytesWanted);
 
 // The flush journal of the data file named by segment 1's file spec.
@@ -73,5 +78,6 @@ struct FlushCounts {
   int64_t direct;
   int64_t journaled;
   int64_t writtenAhead;  // records written ahead of the flush, since the one before
+  int64_t leftOut = 0;   // chunks the file held already, written ahead for a snapshot
 };
 FlushCounts LastFlushCounts();

@@ -91,6 +91,8 @@ constexpr int16_t kSegmentBaseNameNumber = -1;
 // cannot grow.
 constexpr int16_t kSegmentTextList = 180;
 constexpr int16_t kSegmentTextNoRoom = 3;
+constexpr int16_t kSegmentTextLimitBefore = 1;  // around a segment's limit in the segments dialog's list
+constexpr int16_t kSegmentTextLimitAfter = 2;
 constexpr int32_t kSegmentLimitUnit = 1048576;
 constexpr char kDataFileExtension[] = ".Q9D";
 constexpr char kSegmentFileExtension[] = ".Q9S";

@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int32_t kLoadReplyHead = 10;  // record, stamp, locked-elsewhere
+constexpr int16_t kOtherOrderRecordVersion = 256;  // version 1 of a packed record, read in the other order
 
 bool IsRecordNumber(int32_t record) { return record >= 0 && record < kMaxRecordSlots; }
 
@@ -84,8 +85,19 @@ void LoadRecord(const uint8_t* data, int32_t length) {
 
 // The packed record of the request becomes the process's buffer; false when it cannot be read.
 // A packed record carries no change marks: its indexed fields count as changed, so their old keys
-// leave the indexes, the new ones go in and unique values are checked.
-bool PutContents(int16_t table, const RequestData& in) { return ReplaceCurrentContents(table, in.Rest(), in.Remaining()); }
+// leave the indexes, the new ones go in and unique values are checked. A record a client of the
+// other byte order packed in its own order reads its version word as 256: a copy is turned into
+// ours by the fields' types first, as the record form that client and server share does.
+bool PutContents(int16_t table, const RequestData& in) {
+  const uint8_t* packed = in.Rest();
+  const int32_t length = in.Remaining();
+  int16_t version = 0;
+  if (length >= 2) std::memcpy(&version, packed, 2);
+  if (version != kOtherOrderRecordVersion) return ReplaceCurrentContents(table, packed, length);
+  std::vector<uint8_t> turned(packed, packed + length);
+  return Installed<RecordFormServices>().convertOlderRecord(table, turned.data(), length) &&
+         ReplaceCurrentContents(table, turned.data(), length);
+}
 
 // Table, record, packed record.
 void SaveRecord(const uint8_t* data, int32_t length) {

@@ -32,6 +32,7 @@ struct NextOpening {
   uint8_t pendingCreate = 0;
   TbFileSpec pendingDataFile{};
   TbFileSpec pendingNewDataFile{};
+  uint8_t chooseWithDialog = 0;  // with no document, the open-database dialog chooses (not the demo)
 };
 
 extern CurrentDatabase gDatabase;

@@ -16,6 +16,8 @@
 #include "server/engine/DataFileChanges.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/IndexStorage.h"
+#include "server/engine/SegmentCreation.h"
+#include "server/engine/SegmentsDialog.h"
 #include "server/index/CacheWriter.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
@@ -202,12 +204,14 @@ int16_t AddMissingDataTables(bool) {
   return FlushSegmentFiles();
 }
 
-int16_t CreateDataFile(const TbFileSpec& spec, bool) {
+int16_t CreateDataFile(const TbFileSpec& spec, bool interactive) {
   const std::string path = NativePathOf(spec);
   if (std::filesystem::exists(path) || std::filesystem::exists(NativePathOf(SpecWithExtension(spec, kDataResExtension))))
     return kOpenDuplicateFile;  // a data file is never made over one that is there
   if (int16_t err = CreateDataResFile(spec, false)) return err;
   if (int16_t err = CreateNewDataFile(spec)) return err;
+  // With someone at the desktop the administrator may cut the new file into segments.
+  if (interactive && AlertsAllowed()) RunSegmentsDialog(kSegmentsCreateFiles, false);
   // Indexes made from now on follow the present sort order: the next opening must not ask to rebuild them.
   DirectoryHead().indexStamp = CurrentSortTable();
   ChangedParts().directoryHead = true;

@@ -8,6 +8,7 @@
 #include "server/engine/DataFileSegments.h"
 #include "server/index/Journal.h"
 #include "server/shell/CurrentDatabase.h"
+#include "server/shell/PassCodeModule.h"
 #include "server/shell/VPrefsXMLData.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -27,6 +28,7 @@ void CloseStructure() {
   ForgetTableDescriptors();
   SetStructureCounts({});
   UnloadPlugins();
+  UnloadServerPassCodeModule();
   if (gDatabase.structureResRef != -1) TbCloseResFile(gDatabase.structureResRef);
   gDatabase.structureResRef = -1;
   gShellResourceFiles.structure = -1;

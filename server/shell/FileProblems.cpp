@@ -1,5 +1,8 @@
 #include "server/shell/FileProblems.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "server/shell/DatabaseFiles.h"
@@ -50,6 +53,17 @@ std::string FileProblemText(const std::string& path, const std::string& problem,
     where = "..." + where.substr(where.size() - std::min(room, where.size()));
   }
   return where + tail;
+}
+
+bool FileHeldByAnotherWriter(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool held = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  close(fd);
+  return held;
 }
 
 void ShowFileProblem(const std::string& path, const std::string& problem, int16_t code) {

@@ -9,5 +9,8 @@
 // "<path>: <problem> (<code>)"; a path too long for the alert keeps its end (the file's name).
 void ShowFileProblem(const std::string& path, const std::string& problem, int16_t code);
 std::string FileProblemText(const std::string& path, const std::string& problem, int16_t code);
+// Whether another program holds the write lock that a writer of the file takes (a server that has
+// the database open).
+bool FileHeldByAnotherWriter(const std::string& path);
 // What an error of the file system, the resource files or the data engine says about a file.
 std::string ProblemOfCode(int16_t code);

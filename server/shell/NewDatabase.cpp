@@ -219,7 +219,7 @@ void ApplyNewDatabaseDefaults() {
   PublishDatabaseOptions();
 }
 
-int16_t CreateDatabase(const TbFileSpec& requested, bool create) {
+int16_t CreateDatabase(const TbFileSpec& requested, bool create, bool interactive) {
   int16_t err = 0;
   if (create) {
     TbFileSpec structure = requested;
@@ -227,7 +227,7 @@ int16_t CreateDatabase(const TbFileSpec& requested, bool create) {
     KeepStructureSpec(structure);
     RecordRecentDatabase(structure);
     err = CreateStructure(structure);
-    if (err == 0) err = CreateDataAndOpen(false);
+    if (err == 0) err = CreateDataAndOpen(interactive);
   }
   FinishCreation();
   return err;

@@ -8,8 +8,9 @@
 
 #include "platform/porting/TbTypes.h"
 
-// 0 when the new database is open; with create false only the end of an opening is done.
-int16_t CreateDatabase(const TbFileSpec& structure, bool create);
+// 0 when the new database is open; with create false only the end of an opening is done. With
+// someone at the desktop (interactive) the segments dialog follows the new data file.
+int16_t CreateDatabase(const TbFileSpec& structure, bool create, bool interactive = false);
 void ApplyNewDatabaseDefaults();
 void DeleteStructureFiles();
 // The name a new structure gets: its extension removed, cut to 26 characters, ".Q9B" appended.

@@ -1,6 +1,7 @@
 // OpenDatabaseSequence: without a document, the server opens its default database (DemoDatabase),
-// made on the first run, where the program it descends from showed the open-database dialog; a
-// document that is not a database is reported and opens nothing.
+// made on the first run, unless it was asked to let the administrator choose: then the
+// open-database dialog is shown until a database opens or it is cancelled, where dialogs can be
+// shown. A document that is not a database is reported and opens nothing.
 #include "server/shell/OpenDatabaseSequence.h"
 
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/DemoDatabase.h"
 #include "server/shell/NewDatabase.h"
+#include "server/shell/OpenDatabaseDialog.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/StructureDataLink.h"
@@ -66,11 +68,34 @@ std::string StoredPreferences(const TbFileSpec& dataFile, const DataFileHeader& 
   return text;
 }
 
-void OpenOrCreate(const TbFileSpec& structure, bool create, bool* stop) {
+// A database the administrator asked for is made with the desktop's dialogs; the demo without them.
+void OpenOrCreate(const TbFileSpec& structure, bool create, bool asked, bool* stop) {
   if (create) {
-    CreateDatabase(structure, true);
+    CreateDatabase(structure, true, asked && CanShowDialogs());
   } else {
     OpenChosenDatabase(structure, stop);
+  }
+}
+
+constexpr int16_t kOpenDialogTexts = 4412;
+constexpr int16_t kNeedsADesktopText = 4;
+
+// The dialog again after an opening that failed (its message shown), until a database is open,
+// the opening asked to stop, or the dialog is cancelled.
+void ChooseWithDialog(bool* stop, bool* create) {
+  if (!CanShowDialogs()) {
+    unsigned char text[256];
+    TbGetIndString(text, kOpenDialogTexts, kNeedsADesktopText);
+    ShowToolboxAlert(text);
+    return;
+  }
+  LogServerLine("the database is chosen in the open-database dialog");
+  while (!gDatabase.databaseOpen && !*stop) {
+    TbFileSpec structure{};
+    const int16_t answer = RunOpenDatabaseDialog(&structure);
+    if (answer != kOpenDialogOpen && answer != kOpenDialogCreate) return;
+    *create = answer == kOpenDialogCreate;
+    OpenOrCreate(structure, *create, true, stop);
   }
 }
 
@@ -134,10 +159,12 @@ bool OpenChosenDatabase(const TbFileSpec& structure, bool* stop) {
 bool ChooseAndOpenDatabase() {
   ++gDatabase.openCount;
   TbFileSpec structure{};
-  bool stop = false, create = false, found = false, demo = false;
+  bool stop = false, create = false, found = false, demo = false, choose = false;
   if (gDatabase.openCount == 1) {
     if (TbCountLaunchFiles() > 0) {
       found = FindLaunchDocument(&structure);
+    } else if (gNextOpening.chooseWithDialog) {
+      choose = true;
     } else {
       found = demo = FindDefaultDatabase(&structure, &create);
     }
@@ -148,7 +175,8 @@ bool ChooseAndOpenDatabase() {
     gNextOpening.pendingCreate = 0;
     found = true;
   }
-  if (found) OpenOrCreate(structure, create, &stop);
+  if (found) OpenOrCreate(structure, create, !demo, &stop);
+  if (choose) ChooseWithDialog(&stop, &create);
   if (gDatabase.databaseOpen && demo && create) {
     int16_t err = FillDemoDatabase();
     if (err == 0) err = MarkDemoDatabase(structure);

@@ -3,8 +3,9 @@
 namespace {
 
 void NoPass() {}
+int16_t NoBrowser() { return 1; }
 
 }  // namespace
 
 template <>
-const ServerBackupServices ServiceHook<ServerBackupServices>::kStandard{NoPass};
+const ServerBackupServices ServiceHook<ServerBackupServices>::kStandard{NoPass, NoBrowser};

@@ -9,6 +9,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/requests/ServerMain.h"
+#include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerShellHooks.h"
 #include "toolbox/dialogs/Alerts.h"
 
@@ -26,6 +27,8 @@ void SetNetworkTimeOut() {
   if (h && *h && TbGetHandleSize(h) >= int32_t(sizeof seconds)) std::memcpy(&seconds, *h, sizeof seconds);
   SetNetworkOption(kNetOptionTimeOut, seconds * kTicksPerSecond);
 }
+
+void ChooseDatabaseWithDialog() { gNextOpening.chooseWithDialog = 1; }
 
 int RunServerProgram() {
   InstallServerShellHooks();

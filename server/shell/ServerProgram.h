@@ -4,5 +4,7 @@
 #pragma once
 
 int RunServerProgram();
+// With no document, the open-database dialog chooses the database instead of the demo.
+void ChooseDatabaseWithDialog();
 // The network components' time-out: the program's 'tim!' 0 in seconds (2 without it), in ticks.
 void SetNetworkTimeOut();

@@ -23,6 +23,7 @@ enum : int16_t {
   kOpenBadParameter = -50,
   kOpenNoFolder = -120,
   kOpenReadOnlyFile = -54,
+  kOpenInUse = -49,           // another program (a second server) has the structure open for writing
   kOpenDuplicateFile = -48,   // a file of that name is there already
   kOpenNewDatabase = 9876,    // asks the data-segments dialog for its new-database behaviour
 };

@@ -1,7 +1,8 @@
-// ServerWindowProcess: the window is a plain window of the porting layer with the server's state
-// drawn as lines of text; it lies on the screen the program chose (the headless one unless a display
-// is there). Where nobody can answer a question the quit goes without asking. The counts of
-// connected users are the server's own user while the request handling serves no client.
+// ServerWindowProcess: the window is a porting-layer window on the screen the program chose (the
+// headless one unless a desktop is there), drawn by ServerWindowView and carrying the server's menu
+// bar; it shows itself at the first asked refresh (the server serving). Where nobody can answer a
+// question the quit goes without asking. The counts of connected users are the server's own user
+// while the request handling serves no client.
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/ServiceNotices.h"
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/network/NetworkOptions.h"
+#include "platform/display/DisplayNative.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
@@ -25,6 +27,9 @@
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
+#include "server/shell/ServerMenus.h"
+#include "server/shell/ServerQuit.h"
+#include "server/shell/ServerWindowView.h"
 #include "services/web/WebServer.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessControl.h"
@@ -44,15 +49,18 @@ constexpr uint32_t kQuitMessage = TbFourCC("QUIT");
 constexpr uint32_t kRefreshTicks = 600;
 constexpr uint32_t kEventSleepTicks = 120;
 constexpr uint32_t kTicksPerMinute = 3600;
+constexpr uint32_t kShutDownDisplayTicks = 300;
+constexpr uint32_t kClientNoticeTicks = 1200;
 constexpr int16_t kListenerEntry = 2;
 constexpr int16_t kCacheWriterEntry = 3;
 constexpr int16_t kFirstClientEntry = 4;
+constexpr int16_t kSystemProcesses = 3;
 // How long the clients have to end by themselves, once woken, before the cache is written.
 constexpr uint32_t kClientEndTicks = 60;
-constexpr int16_t kLineHeight = 16;
-constexpr TbRect kWindowBounds{60, 40, 200, 640};
+constexpr TbRect kWindowBounds{60, 40, int16_t(60 + kServerWindowHeight), int16_t(40 + kServerWindowWidth)};
 
 TbWindowPtr gWindow = nullptr;
+ServerWindowFigures gFigures;
 
 std::vector<std::string> StateLines() {
   std::vector<std::string> lines;
@@ -78,27 +86,39 @@ void DrawWindow() {
   if (!gWindow) return;
   TbPort* saved = TbGetPort();
   TbSetPort(&gWindow->port);
-  TbEraseRect(&gWindow->port.portRect);
-  int16_t v = kLineHeight;
-  for (const std::string& line : StateLines()) {
-    unsigned char text[256];
-    SetPString(text, line);
-    TbMoveTo(10, v);
-    TbDrawString(text);
-    v = int16_t(v + kLineHeight);
-  }
+  DrawServerWindow(gFigures, gServerWindow.selectedUser, gServerWindow.selectedProcess);
   TbSetPort(saved);
+}
+
+// The figures taken anew against the time since the previous refresh, then drawn.
+void RefreshServerWindow(uint32_t now) {
+  gServerWindow.lastRefreshTick = now;
+  gFigures = TakeServerWindowFigures(now - gServerWindow.previousRefreshTick, gServerWindow.collapsed);
+  gFigures.stopping = gServerWindow.quitting;
+  gServerWindow.previousRefreshTick = now;
+  DrawWindow();
 }
 
 void OpenServerWindow() {
   unsigned char title[256];
   TbGetIndString(title, kServerProcessNameList, kServerWindowProcessName);
   gWindow = TbNewCWindow(nullptr, &kWindowBounds, title, false, 0, kTbInFrontOfAll, true, 0);
+  gServerWindow.windowShown = false;
+  gServerWindow.shownOnce = false;
+  gServerWindow.selectedUser = gServerWindow.selectedProcess = 0;
+  if (gWindow) SetUpServerMenuBar(TbGetWindowHWND(gWindow));
 }
 
 // The server's own user and one per connected client: a quit that waits for the clients waits
 // until only the first is left.
 int32_t ConnectedUsers() { return 1 + ConnectedClientCount(); }
+
+int32_t ClientProcessCount() {
+  int32_t count = 0;
+  for (int16_t n = 1; n <= ProcessCount(); ++n)
+    if (LiveProcessEntry(n)) ++count;
+  return count > kSystemProcesses ? count - kSystemProcesses : 0;
+}
 
 // A process that waits for an event with no delay left waits for the event alone: the shortest
 // delay makes it run at the next pass.
@@ -106,22 +126,102 @@ void WakeServerWindow() {
   if (int16_t n = ServerWindowProcessNumber()) DelayProcess(n, 1);
 }
 
-void BeginServerQuit() {
-  if (!gDatabase.databaseOpen || !CanShowDialogs()) gServerWindow.quitPreset = 0;
-  if (gServerWindow.quitPreset == kQuitAskAdministrator) gServerWindow.quitPreset = 0;
-  gServerWindow.quitting = true;
-  gServerWindow.timed = gServerWindow.quitPreset >= 0;
-  gServerWindow.delayTicks = gServerWindow.quitPreset > 0 ? uint32_t(gServerWindow.quitPreset) * kTicksPerMinute : 0;
-  gServerWindow.startTick = TbTickCount();
+uint32_t SecondsLeft(uint32_t now) {
+  const uint32_t passed = now - gServerWindow.startTick;
+  return passed >= gServerWindow.delayTicks ? 0 : (gServerWindow.delayTicks - passed) / 60;
+}
+
+// Every 300 ticks while quitting: the shut-down window; every 1200 (the first at once) the timed
+// quit's notice to the clients of the time they have left.
+void UpdateQuitProgress(uint32_t now) {
+  if (!gServerWindow.quitting || now - gServerWindow.lastDisplayTick <= kShutDownDisplayTicks) return;
+  gServerWindow.lastDisplayTick = now;
+  const uint32_t seconds = SecondsLeft(now);
+  if (gServerWindow.timed && now - gServerWindow.lastNoticeTick > kClientNoticeTicks) {
+    gServerWindow.lastNoticeTick = now;
+    NotifyClientsOfQuit(int32_t(seconds));
+  }
+  UpdateShutDownWindow(gServerWindow.timed, seconds, ConnectedUsers() - 1, ClientProcessCount());
+}
+
+// The quit with the preset taken: -2 asks (only where someone can answer), -1 waits for the
+// clients, 0 or more quits after that many minutes, disconnecting those left.
+void StartQuit() {
+  if (!gDatabase.databaseOpen) gServerWindow.quitPreset = 0;
+  CloseShutDownWindow();
+  int16_t preset = gServerWindow.quitPreset;
   gServerWindow.quitPreset = kQuitAskAdministrator;
-  LogServerLine("stopping");
+  if (preset == kQuitAskAdministrator) {
+    if (!CanShowDialogs()) {
+      preset = 0;
+    } else {
+      int16_t minutes = 0;
+      const QuitAnswer answer = AskHowToQuit(&minutes);
+      if (answer == QuitAnswer::kCancelled) return;
+      preset = answer == QuitAnswer::kWaitForClients ? kQuitWaitForClients : minutes;
+    }
+  }
+  gServerWindow.quitting = true;
+  gServerWindow.timed = preset >= 0;
+  gServerWindow.delayTicks = preset > 0 ? uint32_t(preset) * kTicksPerMinute : 0;
+  gServerWindow.startTick = TbTickCount();
+  gServerWindow.lastNoticeTick = preset > 0 ? gServerWindow.startTick - kClientNoticeTicks - 1 : gServerWindow.startTick;
+  gServerWindow.lastDisplayTick = gServerWindow.startTick - kShutDownDisplayTicks - 1;
+  RefuseNewConnections(true);
+  if (ConnectedUsers() > 1 && CanShowDialogs()) OpenShutDownWindow(gServerWindow.timed);
+  if (ConnectedUsers() > 1) UpdateQuitProgress(gServerWindow.startTick);
+  LogServerLine(gServerWindow.timed ? "stopping" : "stopping once every client has disconnected");
   NotifyServiceStopping();
+  gServerWindow.refreshRequest = true;
+}
+
+// On a desktop the administrator (and the desktop tests) learn where the window's content lies.
+void ShowServerWindow() {
+  if (!gWindow) return;
+  TbShowWindow(gWindow);
+  TbSelectWindow(gWindow);
+  gServerWindow.windowShown = true;
+  gServerWindow.refreshRequest = true;
+  if (DisplayScreenKind() == DisplayKind::kSdl && !gServerWindow.shownOnce) {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&gWindow->port);
+    TbPoint origin{0, 0};
+    TbLocalToGlobal(&origin);
+    TbSetPort(saved);
+    LogServerLine("server window shown at " + std::to_string(origin.h) + " " + std::to_string(origin.v));
+  }
+}
+
+void HandleMouseDown(const TbEventRecord& event) {
+  TbWindowPtr window = nullptr;
+  const int16_t part = TbFindWindow(event.where, &window);
+  if (!gWindow || window != gWindow) return;
+  if (part == kTbInGoAway) {
+    if (TbTrackGoAway(gWindow, event.where)) ToggleServerWindow();
+  } else if (part == kTbInDrag) {
+    TbDragWindow(gWindow, event.where, nullptr);
+  } else if (part == kTbInContent) {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&gWindow->port);
+    TbPoint local = event.where;
+    TbGlobalToLocal(&local);
+    TbSetPort(saved);
+    const ServerTaskLine* line = TaskLineAt(gFigures, local);
+    gServerWindow.selectedUser = line ? line->user : 0;
+    gServerWindow.selectedProcess = line ? line->process : 0;
+    gServerWindow.refreshRequest = true;
+  }
 }
 
 void HandleEvent(const TbEventRecord& event) {
-  if (event.what == kEventProcessMessage && event.message == kQuitMessage) {
+  bool cancel = false;
+  if (ShutDownWindowEvent(event, &cancel)) {
+    if (cancel) CancelServerQuit();
+  } else if (event.what == kEventProcessMessage && event.message == kQuitMessage) {
     gServerWindow.quitPreset = int16_t(event.modifiers);
-    BeginServerQuit();
+    StartQuit();
+  } else if (event.what == kTbMouseDown) {
+    HandleMouseDown(event);
   } else if (event.what == kTbUpdateEvt) {
     if (TbWindowPtr window = TbWindowFromMessage(event.message)) {
       BeginWindowUpdate(window);
@@ -129,6 +229,11 @@ void HandleEvent(const TbEventRecord& event) {
       EndWindowUpdate(window);
     }
   }
+}
+
+void UpdateMenus() {
+  UpdateServerMenus(ServerMenuState{gServerWindow.windowShown, gServerWindow.quitting && gServerWindow.timed,
+                                    gServerWindow.selectedUser, gServerWindow.selectedProcess});
 }
 
 bool QuitDue() {
@@ -140,23 +245,27 @@ bool QuitDue() {
 // One turn of the main loop; false when the loop ends.
 bool Turn() {
   const uint32_t now = TbTickCount();
-  if (gServerWindow.refreshRequest || now - gServerWindow.lastRefreshTick > kRefreshTicks) {
-    if (gWindow && gServerWindow.refreshRequest) TbShowWindow(gWindow);
-    gServerWindow.lastRefreshTick = now;
+  UpdateQuitProgress(now);
+  if (gServerWindow.refreshRequest || now - gServerWindow.previousRefreshTick > kRefreshTicks) {
+    if (gWindow && gServerWindow.refreshRequest && !gServerWindow.shownOnce && !gServerWindow.windowShown) {
+      ShowServerWindow();
+      gServerWindow.shownOnce = true;
+    }
     gServerWindow.refreshRequest = false;
-    DrawWindow();
+    RefreshServerWindow(now);
   }
   if (now - gServerWindow.lastBackupPassTick >= kRefreshTicks && !gServerWindow.quitting) {
     gServerWindow.lastBackupPassTick = now;
     Installed<ServerBackupServices>().periodicPass();
   }
+  if (const int32_t choice = TakeServerMenuChoice()) HandleServerMenuChoice(choice);
   if (gServerWindow.quitRequest) {
     gServerWindow.quitRequest = false;
-    BeginServerQuit();
+    StartQuit();
   }
-  if (ApplicationQuitRequested() && !gServerWindow.quitting) {
+  if (ApplicationQuitRequested() && !(gServerWindow.quitting && gServerWindow.timed && gServerWindow.delayTicks == 0)) {
     gServerWindow.quitPreset = 0;
-    BeginServerQuit();
+    StartQuit();
   }
   if (QuitDue()) return false;
   TbEventRecord event{};
@@ -164,6 +273,7 @@ bool Turn() {
     gServerRun.windowReady = 1;
     HandleEvent(event);
   }
+  UpdateMenus();
   return !QuitDue() && !gServerRun.quitFlag;
 }
 
@@ -204,6 +314,8 @@ void EndServer() {
   const bool wasOpen = gDatabase.databaseOpen;
   if (gDatabase.dataFileOpen) CloseDatabase();
   if (gDatabase.structureRef > 0) CloseStructure();
+  CloseShutDownWindow();
+  DisposeServerMenuBar();
   if (gWindow) TbDisposeWindow(gWindow);
   gWindow = nullptr;
   if (wasOpen) LogServerLine("stopped; the cache is written and the database closed");
@@ -227,6 +339,75 @@ ServerCounters CurrentServerCounters() {
 
 std::vector<std::string> ServerWindowLines() { return StateLines(); }
 
+void ToggleServerWindow() {
+  if (!gWindow) return;
+  if (gServerWindow.windowShown) {
+    TbHideWindow(gWindow);
+    gServerWindow.windowShown = false;
+  } else {
+    ShowServerWindow();
+  }
+}
+
+void BeginServerQuit() {
+  gServerWindow.quitPreset = kQuitAskAdministrator;
+  StartQuit();
+}
+
+void CancelServerQuit() {
+  if (!gServerWindow.quitting) return;
+  gServerWindow.quitting = false;
+  gServerWindow.timed = false;
+  CloseShutDownWindow();
+  NotifyClientsOfQuit(-1);
+  RefuseNewConnections(false);
+  LogServerLine("the quit is cancelled");
+  gServerWindow.refreshRequest = true;
+}
+
+// The selected user's processes, or the one selected, are asked to end; the server's own user
+// (1) has none to abort.
+void AbortSelection() {
+  if (gServerWindow.selectedUser <= 1) return;
+  for (const ServerTaskLine& line : gFigures.tasks)
+    if (line.user == gServerWindow.selectedUser && line.process > 0 &&
+        (gServerWindow.selectedProcess == 0 || line.process == gServerWindow.selectedProcess))
+      AskProcessToEnd(line.process);
+  gServerWindow.selectedUser = gServerWindow.selectedProcess = 0;
+  gServerWindow.refreshRequest = true;
+}
+
+void HandleServerMenuChoice(int32_t item) {
+  UpdateMenus();
+  if (!ServerMenuItemEnabled(item)) return;
+  switch (item) {
+    case ServerMenuItem(kServerFileMenu, kFileQuitItem):
+      BeginServerQuit();
+      break;
+    case ServerMenuItem(kServerUsersMenu, kUsersAbortItem):
+      AbortSelection();
+      break;
+    case ServerMenuItem(kServerUsersMenu, kUsersToggleWindowItem):
+      ToggleServerWindow();
+      break;
+    case ServerMenuItem(kServerUsersMenu, kUsersExpandItem):
+    case ServerMenuItem(kServerUsersMenu, kUsersCollapseItem):
+      gServerWindow.collapsed = item == ServerMenuItem(kServerUsersMenu, kUsersCollapseItem);
+      if (gServerWindow.collapsed) gServerWindow.selectedProcess = 0;
+      gServerWindow.refreshRequest = true;
+      break;
+    case ServerMenuItem(kServerWebMenu, kWebStartItem):
+      StartWebServer(false);
+      break;
+    case ServerMenuItem(kServerWebMenu, kWebStopItem):
+      StopWebServer();
+      break;
+    default:
+      break;
+  }
+  UpdateMenus();
+}
+
 void RequestServerQuit(int16_t preset) {
   gServerWindow.quitPreset = preset;
   gServerWindow.quitRequest = true;
@@ -244,7 +425,7 @@ void ServerWindowProcess() {
   YieldToScheduler();
   SetMenuBarOwner(CurrentProcessNumber());  // the default receiver of the program's messages
   OpenServerWindow();
-  gServerWindow.lastRefreshTick = TbTickCount();
+  gServerWindow.lastRefreshTick = gServerWindow.previousRefreshTick = TbTickCount();
   if (!CanShowDialogs()) gServerRun.windowReady = 1;
   while (Turn()) {
   }

@@ -1,8 +1,11 @@
 // ServerWindowProcess: the administrator's side of the server, entry 1 of the process table. It
-// shows the server window (the database, its files, the port, the processes), and it alone ends the
-// server: on a quit request (the 'QUIT' message that the system's close request posts, or the
-// listener left without a database) it stops the other processes, writes the cache and closes the
-// database, then sets the server's quit flag, on which the main loop stops.
+// shows the server window (the database, its files, the counters, the gauges, the users and their
+// processes) with the server's menus, carries out the menus' commands, and it alone ends the
+// server: on a quit request (the quit command, the 'QUIT' message that the system's close request
+// posts, or the listener left without a database) it asks how to quit when someone can answer,
+// tells the clients how long they have and waits for them or for the delay, then stops the other
+// processes, writes the cache and closes the database, and sets the server's quit flag, on which
+// the main loop stops.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,14 @@ struct ServerWindowState {
   bool refreshRequest = false;
   uint32_t lastRefreshTick = 0;
   uint32_t lastBackupPassTick = 0;
+  uint32_t previousRefreshTick = 0;
+  uint32_t lastNoticeTick = 0;   // of the last notice of a timed quit sent to the clients
+  uint32_t lastDisplayTick = 0;  // of the last update of the shut-down window
+  bool windowShown = false;
+  bool shownOnce = false;        // the first asked refresh shows the window, once per run
+  bool collapsed = false;        // the task list shows the users' lines alone
+  int16_t selectedUser = 0;      // of the selected task line; 0 when none
+  int16_t selectedProcess = 0;
 };
 
 extern ServerWindowState gServerWindow;
@@ -43,3 +54,11 @@ struct ServerCounters {
 ServerCounters CurrentServerCounters();
 // The lines the window shows.
 std::vector<std::string> ServerWindowLines();
+// Hides the window when it is shown, otherwise shows it in front.
+void ToggleServerWindow();
+// Carries out a menu command (an item word of ServerMenus.h); a disabled item does nothing.
+void HandleServerMenuChoice(int32_t item);
+// The quit as the menu's command asks it: with the question when someone can answer.
+void BeginServerQuit();
+// Ends a quit under way: the clients are told it is off and new connections are accepted again.
+void CancelServerQuit();

@@ -30,6 +30,7 @@
 #include "server/shell/FileProblems.h"
 #include "server/shell/JournalOpening.h"
 #include "server/shell/ServerLog.h"
+#include "server/shell/PassCodeModule.h"
 #include "server/shell/ServerUsers.h"
 #include "server/shell/ServerPlugins.h"
 #include "server/shell/ServerShellCodes.h"
@@ -98,6 +99,7 @@ uint8_t Byte(TbHandle h, int32_t at) { return h && *h && TbGetHandleSize(h) > at
 // The structure as a pseudo-resource file, made the manager's structure file.
 int16_t OpenStructureFile(const TbFileSpec& structure) {
   gDatabase.structureRef = OpenPseudoResFile(&structure, false);
+  if (gDatabase.structureRef == 0 && FileHeldByAnotherWriter(NativePathOf(structure))) return kOpenInUse;
   if (gDatabase.structureRef == 0) return PseudoResError != 0 ? PseudoResError : kOpenNotFound;
   CPseudoResFile* file = gPseudoResManager->FileOfRef(gDatabase.structureRef);
   SetStructurePseudoResFile(file);
@@ -165,6 +167,8 @@ int16_t OpenAndCheckStructure(const TbFileSpec& structure) {
   KeepStructureSpec(structure);
   if (int16_t err = OpenStructureFile(structure)) {
     if (err == kOpenOlderStructure) ShowListMessage(kOpenMessageList, kMessageNotCurrent);
+    else if (err == kOpenInUse)
+      ShowFileProblem(NativePathOf(structure), "the database is in use: another server has it open", err);
     else if (err != kOpenUserCancelled) ShowErrorMessageAbout(kMessageError, err, gDatabase.databaseName);
     CloseStructure();
     return Fail(kOpenMessageShown);
@@ -276,7 +280,7 @@ int16_t LoadTables() {
   const int16_t tables = Word(gDatabase.baseParameters, kTablesAt);
   for (int16_t t = 1; t <= TableCount() && t <= tables; ++t) SetTableFieldList(t, GetTableDescriptor(t));
   LoadServerUsers();
-  return 0;
+  return LoadServerPassCodeModule(ServerPassCodeModuleFolder());
 }
 
 int16_t OpenDatabase(const TbFileSpec& structure) {

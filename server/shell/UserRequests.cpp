@@ -22,7 +22,9 @@
 #include "server/requests/ServerSessionServices.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerLog.h"
+#include "server/shell/PassCodeModule.h"
 #include "server/shell/ServerUsers.h"
+#include "server/shell/ServerWindowProcess.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -208,7 +210,46 @@ void ImportUsers(const uint8_t* data, int32_t length) {
   ServerReplyStatus(ImportUsersBlock(data, size_t(length - 2)));
 }
 
-void NoModule(const uint8_t*, int32_t) { ServerReplyStatus(kNoModule); }
+// Request 179: a client's login message for the module; its answer goes back with the module's error.
+void AnswerPassCodeLogin(const uint8_t* data, int32_t length) {
+  std::vector<uint8_t> answer;
+  int16_t error = 0;
+  if (length <= 0 || !PassCodeAnswer(std::vector<uint8_t>(data, data + length), &answer, &error))
+    return (void)ServerReplyStatus(kNoModule);
+  ServerReply(answer.data(), int32_t(answer.size()), error);
+}
+
+// Request 180: is the requesting process's user in the group.
+void AnswerPassCodeGroup(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t group = in.Take<int16_t>();
+  if (in.Short() || !ServerPassCodeModuleActive()) return (void)ServerReplyStatus(kNoModule);
+  ServerReplyStatus(PassCodeUserInGroup(RequestingUser(), group) ? 0 : kNoModule);
+}
+
+// Request 181: the module's groups, the count then each length-prefixed name and its identifier.
+void AnswerPassCodeGroups(const uint8_t*, int32_t) {
+  if (!ServerPassCodeModuleActive()) return (void)ServerReplyStatus(kNoModule);
+  const std::vector<PassCodeGroup> groups = PassCodeGroups();
+  std::vector<uint8_t> out(2);
+  WriteWire<int16_t>(out.data(), int16_t(groups.size()), false);
+  for (const PassCodeGroup& g : groups) {
+    out.push_back(uint8_t(g.name.size()));
+    out.insert(out.end(), g.name.begin(), g.name.end());
+    const size_t at = out.size();
+    out.resize(at + 2);
+    WriteWire<int16_t>(out.data() + at, g.id, false);
+  }
+  ReplyBytes(out);
+}
+
+// Request 182: does the user have the design level.
+void AnswerPassCodeDesign(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t user = in.Take<int16_t>();
+  if (in.Short() || !ServerPassCodeModuleActive()) return (void)ServerReplyStatus(kNoModule);
+  ServerReplyStatus(PassCodeUserHasDesignLevel(user) ? 0 : kNoModule);
+}
 
 // Request 196's check: the name found, the password (as it travels, scrambled) against its hash.
 int16_t CheckSessionUser(const std::string& name, const std::string& scrambledPassword, int16_t* user) {
@@ -226,6 +267,7 @@ int16_t CheckSessionUser(const std::string& name, const std::string& scrambledPa
   if (!Checked(found, name, ScrambledText(scrambledPassword), "login")) return kSessionRefused;
   *user = found;
   RecordLogin(found);
+  RequestServerWindowRefresh();
   if (VSecurityToken* token = VSecurityManager::FindUserToken(found, nullptr, false))
     VSecurityManager::SetProcessToken(CurrentProcessNumber(), token);
   return 0;
@@ -233,8 +275,12 @@ int16_t CheckSessionUser(const std::string& name, const std::string& scrambledPa
 
 bool DesignerHasPassword() { return !IsPasswordSystemOff(CurrentUsersAndGroups()); }
 
-int32_t NoOpeningMethod(int32_t, int32_t, int32_t) { return 0; }
-void NoClosingMethod(int32_t, int32_t, int32_t) {}
+// The server window shows a client as it comes and goes.
+int32_t ClientConnected(int32_t, int32_t, int32_t) {
+  RequestServerWindowRefresh();
+  return 0;
+}
+void ClientDisconnected(int32_t, int32_t, int32_t) { RequestServerWindowRefresh(); }
 
 bool ServerCheckPassword(int16_t user, const std::string& password, bool scrambled) {
   return CheckUserPassword(user, scrambled ? ScrambledText(password) : password);
@@ -268,6 +314,8 @@ int16_t ImportOwnUsers(const std::vector<uint8_t>& block) {
 
 bool ServerUserMayChangeDesign(int16_t user) {
   if (IsDesigner(user)) return true;
+  // The module, when there is one, answers the design level itself.
+  if (ServerPassCodeModuleActive()) return PassCodeUserHasDesignLevel(user);
   if (user == -1) return false;
   int32_t group = 0;
   TbHandle header = gDatabase.baseParameters;
@@ -286,12 +334,14 @@ void InstallUserRequestHandlers() {
   SetServerRequestHandler(kRequestStoreAdministratorGroups, StoreAdministratorGroups);
   SetServerRequestHandler(kRequestExportUsers, ExportUsers);
   SetServerRequestHandler(kRequestImportUsers, ImportUsers);
-  for (int16_t code : {kRequestPassCodeLogin, kRequestPassCodeGroup, kRequestPassCodeGroups, kRequestPassCodeDesign})
-    SetServerRequestHandler(code, NoModule);
+  SetServerRequestHandler(kRequestPassCodeLogin, AnswerPassCodeLogin);
+  SetServerRequestHandler(kRequestPassCodeGroup, AnswerPassCodeGroup);
+  SetServerRequestHandler(kRequestPassCodeGroups, AnswerPassCodeGroups);
+  SetServerRequestHandler(kRequestPassCodeDesign, AnswerPassCodeDesign);
 }
 
 ServerSessionServices ServerUsersSession() {
-  return ServerSessionServices{CheckSessionUser, NoOpeningMethod, NoClosingMethod, ServerUserMayChangeDesign,
+  return ServerSessionServices{CheckSessionUser, ClientConnected, ClientDisconnected, ServerUserMayChangeDesign,
                                DesignerHasPassword};
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -17,6 +18,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbTime.h"
 #include "server/engine/DataFileSegments.h"
+#include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Transactions.h"
 #include "server/index/CacheWriter.h"
@@ -26,6 +28,7 @@
 #include "server/shell/JournalOpening.h"
 #include "server/shell/ServerLog.h"
 #include "services/backup/BackupCodes.h"
+#include "services/backup/BackupDiskWait.h"
 #include "services/backup/BackupSets.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileFolderStream.h"
@@ -136,55 +139,154 @@ void GiveWayWhenTurnOver() {
 
 // The file an archive is being written to. The server runs on one thread, so the sync that closes
 // the archive would stop every client for as long as the disk takes to write it all: the writeback
-// is started as the archive grows, and that sync finds little left to do.
+// is started as the archive grows and waited for a piece at a time, the other processes going on
+// between the pieces, and what is left once the last piece is written is waited for the same way,
+// so that closing sync finds nothing but the stream's last buffer.
 struct ArchiveWriteback {
   std::string path;
   int fd = -1;
-  uint64_t startedAt = 0;
+  uint64_t started = 0;  // the writeback is under way up to here
+  uint64_t durable = 0;  // and has reached the disk up to here
   ~ArchiveWriteback() {
     if (fd >= 0) close(fd);
   }
 };
 ArchiveWriteback* gWriteback = nullptr;
 constexpr uint64_t kWritebackStep = 4ull << 20;
+constexpr uint64_t kWaitPiece = 4ull << 20;
+
+// The backup's waits for the disk, the clients served meanwhile. A ring is the process's own: a
+// process forked from one that had made it lets its copy go and makes its own.
+BackupDiskWait& DiskWait() {
+  static std::unique_ptr<BackupDiskWait> wait;
+  static pid_t owner = 0;
+  if (!wait || owner != getpid()) {
+    wait = std::make_unique<BackupDiskWait>();
+    owner = getpid();
+  }
+  return *wait;
+}
+
+void WaitForDiskInPieces(int fd, uint64_t from, uint64_t to) {
+  while (from < to) {
+    const uint64_t piece = std::min(kWaitPiece, to - from);
+    DiskWait().WriteRange(fd, from, piece);
+    from += piece;
+    GiveWayWhenTurnOver();
+  }
+}
 
 // What was started one step ago is waited for before the next step starts: the pages not yet on
-// disk stay below two steps, so neither the kernel's throttle of a writer with too many of them nor
-// the closing sync holds the server for longer than one step takes the disk.
-void StartWriteback(uint64_t done) {
+// disk stay below two steps, so the kernel's throttle of a writer with too many of them does not
+// hold the server either. With `all`, everything written so far is waited for.
+void FollowWriteback(uint64_t written, bool all) {
   ArchiveWriteback& w = *gWriteback;
-  if (done < w.startedAt + kWritebackStep) return;
+  if (!all && written < w.started + kWritebackStep) return;
   if (w.fd < 0) w.fd = open(w.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (w.fd >= 0) {
-    if (w.startedAt != 0) sync_file_range(w.fd, 0, off_t(w.startedAt), SYNC_FILE_RANGE_WAIT_BEFORE);
-    sync_file_range(w.fd, off_t(w.startedAt), 0, SYNC_FILE_RANGE_WRITE);
-  }
-  w.startedAt = done;
+  if (w.fd < 0) return;
+  WaitForDiskInPieces(w.fd, w.durable, w.started);
+  w.durable = w.started;
+  if (written > w.started) DiskWait().StartRange(w.fd, w.started, written - w.started);
+  w.started = std::max(w.started, written);
+  if (!all) return;
+  WaitForDiskInPieces(w.fd, w.durable, w.started);
+  w.durable = w.started;
+  DiskWait().SyncData(w.fd);
+}
+
+// The archive file's length now (the stream's buffer not yet in it).
+uint64_t ArchiveLength() {
+  struct stat st {};
+  return stat(gWriteback->path.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
 }
 
 // The data file's pages the disk has not taken yet are written a piece at a time, other processes
-// going on between the pieces, so that the flush at the snapshot (one step that gives way to no
-// one) finds little left for its sync. A segment closed meanwhile is left.
-constexpr off_t kSyncPiece = 4ll << 20;
+// going on between the pieces, so that the flush at the snapshot (one step: no process may change
+// the data while it writes) finds little left for its sync. A segment closed meanwhile is left.
+constexpr off_t kSyncPiece = off_t(kWaitPiece);
 
-void SyncSegmentsInPieces() {
+int SegmentDescriptor(int32_t number) {
+  const SegmentInfo* segment = Segment(number);
+  return segment && segment->open ? TbNativeFileHandle(segment->refNum) : -1;
+}
+
+// With `durable`, each file's size and the places of its blocks are then made durable too, so that
+// the flush's own sync has only the device to ask.
+void SyncSegmentsInPieces(bool durable = false) {
   for (int32_t i = 1; i <= SegmentCount(); ++i) {
     for (off_t at = 0;; at += kSyncPiece) {
-      const SegmentInfo* segment = Segment(i);
-      const int fd = segment && segment->open ? TbNativeFileHandle(segment->refNum) : -1;
+      const int fd = SegmentDescriptor(i);
       struct stat st {};
       if (fd < 0 || fstat(fd, &st) != 0 || at >= st.st_size) break;
-      sync_file_range(fd, at, kSyncPiece,
-                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      DiskWait().WriteRange(fd, uint64_t(at), uint64_t(kSyncPiece));
       GiveWayWhenTurnOver();
     }
+    if (const int fd = SegmentDescriptor(i); durable && fd >= 0) DiskWait().SyncData(fd);
   }
 }
 
+// The files an archive is made of or read from, read through the ring a little ahead of the copy:
+// the data file of a busy server is seldom all in memory, and a read that waits for the disk in the
+// copy itself would hold every client. Its own reads then find the pages in memory. The files are
+// taken one after the other, as the copy takes them; `done` is how far the copy is.
+class ReadAhead {
+ public:
+  explicit ReadAhead(const std::vector<std::string>& paths) : fBuffer(kPiece) {
+    for (const std::string& path : paths) {
+      const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      struct stat st {};
+      if (fd >= 0 && fstat(fd, &st) == 0) fFiles.push_back({fd, uint64_t(st.st_size)});
+      else if (fd >= 0) close(fd);
+    }
+  }
+  ~ReadAhead() {
+    for (const File& f : fFiles) close(f.fd);
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  void Keep(uint64_t done) {
+    while (fFile < fFiles.size() && fFetched < done + kWindow) {
+      File& f = fFiles[fFile];
+      if (fAt >= f.size) {
+        ++fFile;
+        fAt = 0;
+        continue;
+      }
+      const uint32_t piece = uint32_t(std::min<uint64_t>(kPiece, f.size - fAt));
+      const int64_t got = DiskWait().Read(f.fd, fBuffer.data(), piece, fAt);
+      if (got <= 0) {  // shorter than it was: the copy will say so
+        fAt = f.size;
+        continue;
+      }
+      fAt += uint64_t(got);
+      fFetched += uint64_t(got);
+      GiveWayWhenTurnOver();
+    }
+  }
+
+ private:
+  struct File {
+    int fd;
+    uint64_t size;
+  };
+  static constexpr uint32_t kPiece = 4u << 20;
+  static constexpr uint64_t kWindow = 16ull << 20;
+  std::vector<File> fFiles;
+  std::vector<uint8_t> fBuffer;
+  size_t fFile = 0;
+  uint64_t fAt = 0;
+  uint64_t fFetched = 0;
+};
+ReadAhead* gReadAhead = nullptr;
+
 // Other processes go on between the pieces of an archive; a stop request cancels it.
-void ArchiveProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t, uint32_t, uint8_t* cancel) {
+void ArchiveProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow, uint32_t allHigh,
+                     uint8_t* cancel) {
   *cancel = Backup().stopRequested ? 1 : 0;
-  if (gWriteback && phase == 1) StartWriteback(uint64_t(doneHigh) << 32 | doneLow);
+  const uint64_t done = uint64_t(doneHigh) << 32 | doneLow;
+  if (gReadAhead && (phase == 0 || phase == 1)) gReadAhead->Keep(done);
+  if (gWriteback && phase == 1) FollowWriteback(ArchiveLength(), done >= (uint64_t(allHigh) << 32 | allLow));
   GiveWayWhenTurnOver();
 }
 
@@ -226,6 +328,11 @@ struct Run {
 
 int16_t Verify(const std::string& path, Run* run, bool keepContents) {
   if (!Exists(path)) return -1;
+  ReadAhead ahead({path});
+  gReadAhead = &ahead;
+  struct Done {
+    ~Done() { gReadAhead = nullptr; }
+  } done;
   VFileFolderUnStream reader;
   reader.SetProgressCallback(ArchiveProgress);
   int16_t err = reader.SetArchivePath(T(path));
@@ -276,6 +383,15 @@ void AddStructureEntry(VFileFolderStream& stream, const std::string& path, int16
   stream.AddFile(file, nullptr, T("StructFile"));
 }
 
+// The data segments, first in the archive.
+std::vector<std::string> SegmentPaths() {
+  std::vector<std::string> paths;
+  if (!Backup().settings.includeDataFile) return paths;
+  for (int32_t i = 1; i <= SegmentCount(); ++i)
+    if (const SegmentInfo* segment = Segment(i)) paths.push_back(NativePathOf(segment->spec));
+  return paths;
+}
+
 // The entries: the data segments, their resource file, the structure and its resource file, the
 // Preferences folder, the files the user listed (from the last).
 void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
@@ -306,11 +422,15 @@ void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
 }
 
 // The data file held as its last flush left it, the journal cut there. The flush and the cut are
-// one step; the disk is brought up to date before it, a piece at a time, twice: the second pass
-// takes what the clients wrote during the first.
+// one step, made short: what the flush will put where the file on disk uses nothing is written
+// ahead, and the disk is brought up to date, a piece at a time, twice (the second pass takes what
+// the clients wrote during the first) and made durable, so that the flush leaves those chunks out
+// and its syncs have nothing left to wait for.
 int16_t TakeSnapshot(Run* run) {
   SyncSegmentsInPieces();
+  if (int16_t err = WriteEngineChangesAhead()) return err;
   SyncSegmentsInPieces();
+  SyncSegmentsInPieces(true);
   if (int16_t err = FlushCache()) return err;
   HoldDataFileWrites(true);
   run->journal = JournalIsOn();
@@ -321,6 +441,18 @@ int16_t TakeSnapshot(Run* run) {
   return 0;
 }
 
+// The stream written with its file's writeback followed.
+int16_t WriteFollowed(VFileFolderStream& stream, const std::string& path, const std::vector<std::string>& sources) {
+  ArchiveWriteback writeback{path};
+  ReadAhead ahead(sources);
+  gWriteback = &writeback;
+  gReadAhead = &ahead;
+  const int16_t err = stream.Write();
+  gWriteback = nullptr;
+  gReadAhead = nullptr;
+  return err;
+}
+
 int16_t WriteLogBackup(Run* run) {
   const JournalState journal = CurrentJournalState();
   run->logBackup = LogBackupName(Backup().settings.destinationFolder, DataBase(), Backup().settings.currentBackupSet,
@@ -329,7 +461,7 @@ int16_t WriteLogBackup(Run* run) {
   Packing(stream, UnfinishedName(run->logBackup), kLogBackupType);
   stream.SetBaseFolder(T(FolderOf(run->aside)));
   AddFileEntry(stream, run->aside, "");
-  const int16_t err = stream.Write();
+  const int16_t err = WriteFollowed(stream, UnfinishedName(run->logBackup), {run->aside});
   if (err == kArchiveCancelled) return kBackupCancelled;
   if (err != 0) {
     run->errors = ErrorsOf(stream.GetErrorStack());
@@ -342,17 +474,14 @@ int16_t WriteArchive(Run* run) {
   int16_t structureFork = 0;
   int16_t err = 0;
   {
-    ArchiveWriteback writeback{UnfinishedName(run->archive)};
-    gWriteback = &writeback;
     VFileFolderStream stream;
     Packing(stream, UnfinishedName(run->archive), kArchiveType);
     AddArchiveEntries(stream, &structureFork);
-    err = stream.Write();
+    err = WriteFollowed(stream, UnfinishedName(run->archive), SegmentPaths());
     // What the clients wrote ahead of the flush meanwhile is on disk before the held flush runs.
     SyncSegmentsInPieces();
     HoldDataFileWrites(false);
     if (err != 0 && err != kArchiveCancelled) run->errors = ErrorsOf(stream.GetErrorStack());
-    gWriteback = nullptr;
   }
   if (structureFork != 0) TbCloseFile(structureFork);
   if (err == kArchiveCancelled) return kBackupCancelled;

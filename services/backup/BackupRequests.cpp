@@ -15,6 +15,7 @@
 #include "server/shell/ServerBackupServices.h"
 #include "services/backup/BackupHooks.h"
 #include "services/backup/BackupProcess.h"
+#include "services/backup/JournalBrowser.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void LastIntegration(const uint8_t*, int32_t) {
 }  // namespace
 
 void InstallBackupHooks() {
-  InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass});
+  InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser});
   InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kMostPasses = 65;
 constexpr int kMostLoopTurns = 100000;
+constexpr size_t kMostFormat = 254;
 
 enum class Tag { kNone, kValue, kHtmlValue, kAction, kInclude, kIf, kElse, kEndIf, kLoop, kEndLoop };
 
@@ -175,10 +176,23 @@ class Expander {
     return endTag.end;
   }
 
-  std::string ValueText(const std::string& expression, bool raw) {
-    std::string text, error;
-    if (!EvaluateWebValue(expression, &text, &error))
-      return Quoted(raw ? "Q9HTMLVAR" : "Q9VAR", expression, EncodeWebText(error, kWebEncodeHtml));
+  // A value tag may carry a format: after the first ";" that follows the first "(" and ")", the
+  // expression keeping what comes before that ";" but its last character.
+  static void CutFormat(const std::string& inside, std::string* expression, std::string* format) {
+    *expression = inside;
+    const size_t open = inside.find('('), close = inside.find(')'), semicolon = inside.find(';');
+    if (open == std::string::npos || close == std::string::npos || semicolon == std::string::npos ||
+        !(open < close && close < semicolon) || inside.size() - semicolon - 1 > kMostFormat)
+      return;
+    *format = inside.substr(semicolon + 1);
+    *expression = inside.substr(0, semicolon - 1);
+  }
+
+  std::string ValueText(const std::string& inside, bool raw) {
+    std::string text, error, expression, format;
+    CutFormat(inside, &expression, &format);
+    if (!EvaluateWebValue(expression, &text, &error, format))
+      return Quoted(raw ? "Q9HTMLVAR" : "Q9VAR", inside, EncodeWebText(error, kWebEncodeHtml));
     if (!text.empty() && text[0] == '\x01') return raw ? text : text.substr(1);
     return raw ? text : EncodeWebText(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs);
   }

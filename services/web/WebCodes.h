@@ -95,3 +95,22 @@ constexpr TbTypeCode kErrorPageType = TbFourCC("Html");
 constexpr int16_t kWebTextList = 401;
 constexpr TbTypeCode kSettingPageCacheSize = TbFourCC("wpgc");
 constexpr TbTypeCode kSettingPageCacheOn = TbFourCC("wpgo");
+constexpr TbTypeCode kSettingContextless = TbFourCC("wcgi");
+constexpr TbTypeCode kSettingBaseUrl = TbFourCC("cook");
+constexpr TbTypeCode kSettingCharacterSet = TbFourCC("cset");
+constexpr TbTypeCode kSettingPriority = TbFourCC("wePR");
+constexpr TbTypeCode kSettingSecurePort = TbFourCC("sslP");
+constexpr TbTypeCode kSettingSecure = TbFourCC("eSSL");
+constexpr TbTypeCode kSettingEntryChecks = TbFourCC("wjsc");
+constexpr TbTypeCode kSettingReuseContext = TbFourCC("wcon");
+constexpr TbTypeCode kSettingConnectPreference = TbFourCC("Q9Co");
+constexpr TbTypeCode kSettingSoapAllowed = TbFourCC("SOOK");
+constexpr TbTypeCode kSettingSoapService = TbFourCC("SOse");
+constexpr TbTypeCode kSettingSoapNamespace = TbFourCC("SOna");
+constexpr TbTypeCode kSettingSoapPrefix = TbFourCC("SOpr");
+
+// The longest time slice the 'wePR' setting may give the web processes, in ticks.
+constexpr int32_t kMostWebSlice = 60;
+
+// The 'tim!' value that means a context never times out.
+constexpr int32_t kNoTimeOut = 2147483646;

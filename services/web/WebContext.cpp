@@ -104,6 +104,51 @@ bool VWebContext::ParseRequest(const std::string& head) {
   return true;
 }
 
+namespace {
+
+constexpr char kMarkerStart[] = "/%23%23";
+constexpr size_t kMarkerStartSize = sizeof kMarkerStart - 1;
+
+// "number.counter" with digits only and within their types.
+bool ParseMarker(const std::string& text, uint64_t* number, int32_t* sequence) {
+  const size_t dot = text.find('.');
+  if (dot == 0 || dot == std::string::npos || dot > 19 || text.size() - dot - 1 == 0 || text.size() - dot - 1 > 9)
+    return false;
+  const std::string digits = text.substr(0, dot), counter = text.substr(dot + 1);
+  if (digits.find_first_not_of("0123456789") != std::string::npos ||
+      counter.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  *number = std::stoull(digits);
+  *sequence = std::stoi(counter);
+  return true;
+}
+
+}  // namespace
+
+bool VWebContext::TakeContextMarker(uint64_t* number, int32_t* sequence) {
+  std::string raw = fRawPath;
+  if (raw.compare(0, kMarkerStartSize, kMarkerStart) == 0) {
+    // Base-URL mode: the marker is the first element, the page's path follows it.
+    const size_t end = raw.find('/', kMarkerStartSize);
+    if (!ParseMarker(raw.substr(kMarkerStartSize, end - kMarkerStartSize), number, sequence)) return false;
+    raw = end == std::string::npos ? "/" : raw.substr(end);
+  } else {
+    const size_t at = raw.rfind(kMarkerStart);
+    if (at == std::string::npos) return false;
+    std::string text = raw.substr(at + kMarkerStartSize);
+    if (!text.empty() && text.back() == '/') text.pop_back();
+    if (!ParseMarker(text, number, sequence)) return false;
+    raw = at == 0 ? "/" : raw.substr(0, at);
+  }
+  ReplacePath(raw);
+  return true;
+}
+
+void VWebContext::ReplacePath(const std::string& rawPath) {
+  fRawPath = rawPath;
+  fPath = ConvertIncoming(UrlDecode(fRawPath, false));
+}
+
 bool VWebContext::KeepAliveAsked() const {
   std::string value;
   if (GetRequestField("Connection", &value)) {

@@ -36,6 +36,12 @@ class VWebContext {
   const std::vector<std::string>& FieldNames() const { return fNames; }
   const std::vector<std::string>& FieldValues() const { return fValues; }
 
+  // Takes the context marker ("/%23%23", the context number, ".", the page counter) off the path:
+  // at its end, or as its first element in base-URL mode. False when the path carries none.
+  bool TakeContextMarker(uint64_t* number, int32_t* sequence);
+  // The path a context handles the request under (a new context takes every URL as "/").
+  void ReplacePath(const std::string& rawPath);
+
   const std::string& UserName();
   const std::string& Password();
 

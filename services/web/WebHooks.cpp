@@ -1,9 +1,13 @@
 // WebHooks: the web commands reach the request that the running web process serves.
 #include "services/web/WebHooks.h"
 
+#include <algorithm>
+
 #include "language/commands/WebCommands.h"
+#include "services/web/WebCodes.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebPageCache.h"
+#include "services/web/WebPaths.h"
 #include "services/web/WebServer.h"
 #include "services/web/WebText.h"
 
@@ -22,10 +26,12 @@ bool SendText(const std::string& text, const std::string& type) {
   return true;
 }
 
+// A name without a leading "/" is taken in the process's current folder.
 bool SendFile(const std::string& name) {
   WebRequestState* r = CurrentWebRequest();
   if (!r || name.empty()) return false;
-  r->pendingPage = name[0] == '/' ? name.substr(1) : name;
+  const std::string& folder = CurrentWebFields().folder;
+  r->pendingPage = name[0] == '/' ? name.substr(1) : folder.empty() ? name : folder + "/" + name;
   return true;
 }
 
@@ -92,8 +98,53 @@ std::string PrepareUrl(const std::string& url, bool asIs) {
   return ConvertToWebCharset(url.substr(0, path + 1)) + EncodeWebText(url.substr(path + 1), kWebEncodeUrl);
 }
 
-// The listener takes plain connections only.
-bool SecureConnection() { return false; }
+void SetListPaging(int32_t recordsPerPage, int32_t pageLinks, int16_t linkPicture) {
+  WebProcessFields& f = CurrentWebFields();
+  f.recordsPerPage = recordsPerPage;
+  f.pageLinks = pageLinks;
+  f.linkPicture = linkPicture;
+}
+
+void SetTimeOut(int32_t ticks) { CurrentWebFields().timeOut = ticks; }
+
+// Segments taken one by one from the current folder (or the web folder's root after a leading
+// "/"): ".." and "__" go up, but never above the root; any other must name a folder inside it.
+int16_t SetFolder(const std::string& path) {
+  WebProcessFields& f = CurrentWebFields();
+  const std::string& root = CurrentWebSettings().folder;
+  if (root.empty()) return kWebNoSuchVolume;
+  std::string folder = path.compare(0, 1, "/") == 0 ? std::string() : f.folder;
+  size_t at = 0;
+  while (at <= path.size()) {
+    const size_t end = std::min(path.find('/', at), path.size());
+    const std::string segment = path.substr(at, end - at);
+    at = end + 1;
+    if (segment.empty()) continue;
+    if (segment == ".." || segment == "__") {
+      const size_t slash = folder.rfind('/');
+      folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+      continue;
+    }
+    const std::string next = folder.empty() ? segment : folder + "/" + segment;
+    if (!IsWebSubFolder(root, "/" + next)) return kWebNotFound;
+    folder = next;
+  }
+  f.folder = folder;
+  return 0;
+}
+
+bool SetRequestTexts(const std::string& first, const std::string* second) {
+  WebRequestState* r = CurrentWebRequest();
+  if (!r) return false;
+  r->scriptPath = first;
+  r->scriptArgument = second ? *second : std::string();
+  return true;
+}
+
+bool SecureConnection() {
+  WebRequestState* r = CurrentWebRequest();
+  return r && r->secure;
+}
 
 }  // namespace
 
@@ -101,5 +152,6 @@ void InstallWebHooks() {
   InstallHook<WebCommandServices>(WebCommandServices{StartFromLanguage, StopFromLanguage, Serving, SendText, SendFile,
                                                      Redirect, SetReplyHead, FormVariables, RequestText,
                                                      RequestFields, CacheStatistics, SecureConnection,
-                                                     PrepareUrl, SetHomePage});
+                                                     PrepareUrl, SetHomePage, SetListPaging, SetTimeOut,
+                                                     SetFolder, SetRequestTexts});
 }

@@ -8,6 +8,7 @@
 
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/DisplayFormats.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -41,10 +42,30 @@ std::string ErrorMessage(int16_t code) {
   return text.empty() ? "error " + std::to_string(code) : text;
 }
 
-std::string ValueToText(const LangValue& v) {
+void Pascal(const std::string& text, size_t most, unsigned char* out) {
+  const size_t n = std::min(text.size(), most);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text.data(), n);
+}
+
+// A number's text through the display format, when one is given.
+std::string FormattedNumber(unsigned char* text, const std::string& format) {
+  if (!format.empty()) {
+    unsigned char picture[256];
+    Pascal(format, 255, picture);
+    FormatNumberText(text, picture);
+  }
+  return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+}
+
+std::string ValueToText(const LangValue& v, const std::string& format = std::string()) {
   unsigned char text[256] = {0};
   // An array stands for its current element's number, as a loop over it sets it.
   if (IsLangArrayType(v.tag)) return std::to_string(v.array.current);
+  const auto number = [&](const std::string& digits) {
+    Pascal(digits, 80, text);
+    return FormattedNumber(text, format);
+  };
   switch (v.tag) {
     case kLangText: {
       if (!v.text.handle || v.text.length <= 0) return {};
@@ -54,16 +75,19 @@ std::string ValueToText(const LangValue& v) {
     case kLangFixedString:
       GetValueText255(v, text);
       return std::string(reinterpret_cast<char*>(text + 1), text[0]);
-    case kLangLong: return std::to_string(v.longValue);
-    case kLangInteger: return std::to_string(v.integer);
-    case kLangLong8: return std::to_string(v.long8);
+    case kLangLong: return number(std::to_string(v.longValue));
+    case kLangInteger: return number(std::to_string(v.integer));
+    case kLangLong8: return number(std::to_string(v.long8));
     case kLangReal:
       RealToText(v.real, text, false);
-      return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+      return FormattedNumber(text, format);
     case kLangBoolean: return v.boolean ? "True" : "False";
-    case kLangDate:
-      FormatDate(DateRec{v.date.day, v.date.month, v.date.year}, text, 0);
+    case kLangDate: {
+      // A format whose first character is a control code names the date's style.
+      const int16_t style = !format.empty() && uint8_t(format[0]) < 32 ? int16_t(format[0]) : 0;
+      FormatDate(DateRec{v.date.day, v.date.month, v.date.year}, text, style);
       return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    }
     default: return {};
   }
 }
@@ -96,12 +120,6 @@ bool Evaluate(const std::string& expression, LangValue& result, std::string* err
     return false;
   }
   return true;
-}
-
-void Pascal(const std::string& text, size_t most, unsigned char* out) {
-  const size_t n = std::min(text.size(), most);
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, text.data(), n);
 }
 
 // The method of that name when the structure offers it to the web and its access group holds the
@@ -291,6 +309,8 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
 
 bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
 
+void ApplyPostedVariables(WebRequestState& r) { DecodePostedVariables(r); }
+
 int16_t RunConnectionRequest(WebRequestState& r) {
   MethodInvocation method;
   if (!method.SelectDatabaseMethod(kWebConnectionMethodKind)) return kWebNotFound;
@@ -330,10 +350,11 @@ std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::strin
   return out;
 }
 
-bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error) {
+bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error,
+                      const std::string& format) {
   LangValue v;
   if (!Evaluate(expression, v, error)) return false;
-  *text = ValueToText(v);
+  *text = ValueToText(v, format);
   DisposeValue(v);
   return true;
 }

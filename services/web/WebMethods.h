@@ -11,8 +11,11 @@
 
 #include "services/web/WebServer.h"
 
-// Texts are in the program's characters; false with the language's message on an error.
-bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error);
+// Texts are in the program's characters; false with the language's message on an error. A number
+// is written through the display format when one is given, a date in the style a format made of a
+// control code names.
+bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error,
+                      const std::string& format = std::string());
 bool EvaluateWebCondition(const std::string& expression, bool* value, std::string* error);
 
 struct WebLoop {
@@ -39,5 +42,7 @@ int16_t RunConnectionRequest(WebRequestState& state);
 bool CheckWebCredentials(const std::string& name, const std::string& password, int16_t* user);
 // Whether the request may run methods; decided on its first method and kept for the request.
 bool WebRequestAccepted(WebRequestState& state);
+// The query's and an urlencoded body's variables become the running process's text variables.
+void ApplyPostedVariables(WebRequestState& state);
 // name=value pairs of a query or an urlencoded body, decoded.
 std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::string& data);

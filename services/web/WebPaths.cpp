@@ -173,6 +173,19 @@ int OpenWebFile(const std::string& webFolder, const std::string& path, std::stri
 
 }  // namespace
 
+bool IsWebSubFolder(const std::string& webFolder, const std::string& path) {
+  if (webFolder.empty()) return false;
+  const std::string relative = RelativeWebPath(path);
+  if (relative.empty()) return false;
+  std::string real;
+  const int fd = OpenBeneath(webFolder, relative, &real);
+  if (fd < 0) return false;
+  struct stat st{};
+  const bool folder = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  close(fd);
+  return folder;
+}
+
 std::string ResolveWebPath(const std::string& webFolder, const std::string& path, int16_t* error) {
   *error = kWebNotFound;
   std::string real;

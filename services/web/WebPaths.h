@@ -9,6 +9,8 @@
 
 // The real path of the file, or an empty text with kWebNotFound in *error.
 std::string ResolveWebPath(const std::string& webFolder, const std::string& path, int16_t* error);
+// Whether the path names a folder beneath the web folder, by the same resolution.
+bool IsWebSubFolder(const std::string& webFolder, const std::string& path);
 // The file's bytes (at most 64 MB) and date, read from the one descriptor the resolution opened;
 // false with kWebNotFound or kWebNoMemory in *error.
 bool ReadWebFile(const std::string& webFolder, const std::string& path, std::string* real, std::string* data,

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "services/web/TemplateTags.h"
+#include "services/web/WebCgi.h"
+#include "services/web/WebContextLinks.h"
+#include "services/web/WebContextRequests.h"
+#include "services/web/WebContexts.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebPaths.h"
@@ -35,7 +39,7 @@ struct ErrorPage {
   int16_t page;
   int32_t status;
 };
-const ErrorPage kErrorPages[] = {{44, 200}, {45, 404}, {46, 500}, {48, 500}, {49, 200}, {50, 500},
+constexpr ErrorPage kErrorPages[] = {{44, 200}, {45, 404}, {46, 500}, {48, 500}, {49, 200}, {50, 500},
                                  {51, 500}, {53, 500}, {54, 403}, {55, 502}, {56, 503}};
 
 void SendError(WebRequestState& r, int32_t status) {
@@ -44,8 +48,8 @@ void SendError(WebRequestState& r, int32_t status) {
   ComposeReply(r, status, "text/html", ErrorBody(status));
 }
 
-// The error page of that number: its status, the program's page as it stands, and the connection
-// closed after it.
+}  // namespace
+
 void SendErrorPage(WebRequestState& r, int16_t page) {
   if (r.replySent) return;
   int32_t status = 500;
@@ -54,6 +58,8 @@ void SendErrorPage(WebRequestState& r, int16_t page) {
   r.keepAlive = false;
   ComposeReply(r, status, "text/html;Charset=ISO-8859-1", ConvertToWebCharset(WebErrorPage(page)));
 }
+
+namespace {
 
 // The statistics page: the counters, the page cache's use and its pages (only the HTML ones when
 // asked), in plain text.
@@ -74,8 +80,8 @@ void SendStatistics(WebRequestState& r, bool htmlOnly) {
   const std::string end = "\r\n";
   std::string text = label(12) + end + end;
   text += label(13) + std::to_string(WebRequestCount()) + end + end;
-  text += label(14) + "0" + end;
-  text += label(15) + "0" + end + end;
+  text += label(14) + std::to_string(LiveContextCount()) + end;
+  text += label(15) + std::to_string(ContextRequestCount()) + end + end;
   text += label(18) + std::to_string(RefusedWebAuthentications()) + end + end;
   text += label(19) + std::to_string(percent) + end;
   text += label(20) + std::to_string(pages.size()) + end + end;
@@ -137,6 +143,13 @@ int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std
   std::string page = ConvertIncoming(data);
   if (CurrentWebSettings().tags) ExpandPageTags(page, real);
   if (r.replySent) return 0;
+  if (!r.contextMarker.empty() && mime == "text/html") {
+    // A context's page keeps its links inside the context.
+    const std::string& root = CurrentWebSettings().folder;
+    const std::string inside = real.compare(0, root.size(), root) == 0 ? real.substr(root.size()) : "/";
+    const size_t slash = inside.rfind('/');
+    page = RewriteContextLinks(page, inside.substr(0, slash), inside.substr(slash + 1), r.contextMarker);
+  }
   r.context.reply.SetField("Expires", FormatHttpDate(time(nullptr) + 86400), false);
   r.context.reply.SetField("Last-Modified", FormatHttpDate(time(nullptr)), false);
   const std::string body = ConvertToWebCharset(page);
@@ -179,14 +192,14 @@ const CachedPage* CheckedCachedPage(const std::string& path, int16_t* error) {
   return nullptr;
 }
 
-int16_t SendMethodResult(WebRequestState& r);
-
 // What no file answers goes to the database's web connection method, once: a file that method names
 // and that does not exist either is not found.
 int16_t ConnectionRequestOr(WebRequestState& r, int16_t error, bool mayRunConnection) {
   if (error != kWebNotFound || !mayRunConnection) return error;
   const int16_t result = RunConnectionRequest(r);
   if (result != 0 || r.authenticationFailed) return result;
+  // The method may have handed the request to a script.
+  if (!r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, r.context.Method() == kHttpPost ? "POST" : "GET");
   return SendMethodResult(r);
 }
 
@@ -213,7 +226,8 @@ int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayR
   return ServeFileData(r, data, real, mime, kinds, modified, headOnly);
 }
 
-// What a method left to send: a redirect, a text or a file.
+}  // namespace
+
 int16_t SendMethodResult(WebRequestState& r) {
   if (r.replySent) return 0;
   if (!r.pendingRedirect.empty()) {
@@ -235,10 +249,13 @@ int16_t SendMethodResult(WebRequestState& r) {
   return kWebNotFound;
 }
 
+namespace {
+
 int16_t HandleGet(WebRequestState& r, bool headOnly) {
   const std::string& path = r.context.Path();
   if (path.empty()) return kWebMissingName;
   if (StartsWithNoCase(path, "/Q9SSI")) return kWebForbidden;
+  if (IsCgiUrl(path)) return RunCgiUrl(r, "GET");
   if (StartsWithNoCase(path, "/Q9BLANK")) {
     ComposeReply(r, 200, "text/html;Charset=ISO-8859-1", kBlankPage);
     return 0;
@@ -254,6 +271,7 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
   }
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = RunUrlAction(r);
+    if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");
     return result != 0 ? result : SendMethodResult(r);
   }
   if (StartsWithNoCase(path, "/Q9STATS") || StartsWithNoCase(path, "/Q9HTMLSTATS") ||
@@ -265,8 +283,10 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
 int16_t HandlePost(WebRequestState& r) {
   const std::string& path = r.context.Path();
   if (StartsWithNoCase(path, "/Q9SSI")) return kWebNotFound;
+  if (IsCgiUrl(path)) return RunCgiUrl(r, "POST");
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = RunUrlAction(r);
+    if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "POST");
     return result != 0 ? result : SendMethodResult(r);
   }
   return kWebNotFound;
@@ -322,8 +342,12 @@ void ServeWebRequest(WebRequestState& r, bool understood, int32_t* status, int64
   } else {
     int16_t result = 0;
     const int16_t method = r.context.Method();
-    if (method == kHttpGet || method == kHttpHead) result = HandleGet(r, method == kHttpHead);
-    else result = HandlePost(r);
+    if (ServeContextRequest(r, &result)) {
+    } else if (method == kHttpGet || method == kHttpHead) {
+      result = HandleGet(r, method == kHttpHead);
+    } else {
+      result = HandlePost(r);
+    }
     if (r.authenticationFailed) {
       r.replySent = false;
       r.keepAlive = false;

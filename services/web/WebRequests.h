@@ -17,3 +17,7 @@ void ServeWebRequest(WebRequestState& state, bool understood, int32_t* status, i
 void ComposeReply(WebRequestState& state, int32_t status, const std::string& contentType, const std::string& body);
 // The program's error page of that number ('Html'), empty when it has none.
 std::string WebErrorPage(int16_t page);
+// The error page of that number ('Html'), with its status; the connection closes after it.
+void SendErrorPage(WebRequestState& state, int16_t page);
+// What a method left to send: a redirect, a text or a file of the web folder; not found when nothing.
+int16_t SendMethodResult(WebRequestState& state);

@@ -20,10 +20,14 @@
 #include <map>
 #include <vector>
 
+#include <openssl/ssl.h>
+
+#include "app/network/SecureSockets.h"
 #include "platform/host/HostWaitPoint.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/porting/TbTime.h"
+#include "services/web/WebContexts.h"
 #include "services/web/WebLog.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebRequests.h"
@@ -36,7 +40,7 @@
 namespace {
 
 constexpr uint32_t kTicksPerSecond = 60;
-constexpr uint32_t kWebSlice = 4;
+constexpr uint32_t kListenerSlice = 4;
 constexpr uint32_t kListenerStack = 0x40000;
 constexpr uint32_t kIdleTicksForPages = 300;
 constexpr uint32_t kIdleTicksForDatabase = 3600;
@@ -49,6 +53,8 @@ constexpr char kServiceUnavailableBody[] = "<H1>HTTP/1.0 503 Service Unavailable
 struct WebProcess {
   int16_t number = 0;
   int fd = -1;
+  bool secure = false;    // came through the secure listener
+  SSL* tls = nullptr;     // its session once the handshake began
   uint32_t peer = 0;
   uint32_t local = 0;
   std::string input;  // bytes read and not yet taken: a pipelined request stays here
@@ -60,11 +66,14 @@ struct WebProcess {
   WebRequestState request;
   bool ownHomePage = false;  // a method of this process set its home page
   std::string homePage;
+  WebProcessFields fields;
 };
 
 struct WebServerState {
   int16_t listener = 0;
   int listenFd = -1;
+  int secureFd = -1;  // the secure listener, -1 without the files or the setting
+  SecureSocketFiles secureFiles;
   uint16_t port = 0;
   bool refusing = false;
   bool listenerStop = false;
@@ -74,6 +83,7 @@ struct WebServerState {
   int32_t highest = 0;
   int64_t requests = 0;
   int64_t refusedAuthentications = 0;
+  WebProcessFields programFields;
   bool programHomePage = false;  // a method outside web processes set the home page
   std::string homePage;
   int32_t publishError = 0;
@@ -92,28 +102,7 @@ void WakeWord(int fd, short, void* data) {
 // Sleeps until the descriptor is ready, the delay (ticks, 0 none) passes or the process is woken;
 // whether the descriptor became ready.
 bool WaitForDescriptor(int fd, short events, uint32_t ticks, int16_t** wakeSlot) {
-  int16_t word = 1;
-  HostWatchDescriptor(fd, events, WakeWord, &word);
-  const int16_t n = CurrentProcessNumber();
-  ProcessEntry* e = ProcessTableEntry(n);
-  if (!e) {
-    HostUnwatchDescriptor(fd);
-    return false;
-  }
-  *wakeSlot = &word;
-  e->flagWait = &word;
-  e->delay = ticks;
-  e->delayStart = TbTickCount();
-  YieldToScheduler();
-  *wakeSlot = nullptr;
-  if ((e = ProcessTableEntry(n)) != nullptr) {
-    e->flagWait = nullptr;
-    e->delay = 0;
-  }
-  HostUnwatchDescriptor(fd);
-  if (word != 0) return false;
-  pollfd p{fd, events, 0};
-  return poll(&p, 1, 0) > 0;
+  return WaitForAnyDescriptor(&fd, &events, 1, ticks, wakeSlot) == 0;
 }
 
 bool Stopping(const WebProcess& p) {
@@ -122,23 +111,62 @@ bool Stopping(const WebProcess& p) {
 
 // Reads what is there, waiting at most the time-out for the first byte: 1 bytes came, 0 the peer
 // closed or failed, -1 nothing came in time.
+// A secure session's answer: 1 done, else the events to wait for (0 when it failed or ended).
+short SecureWait(SSL* tls, int result) {
+  if (result > 0) return 1;
+  switch (SSL_get_error(tls, result)) {
+    case SSL_ERROR_WANT_READ: return POLLIN;
+    case SSL_ERROR_WANT_WRITE: return POLLOUT;
+    default: return 0;
+  }
+}
+
 int ReadMore(WebProcess& p, uint32_t ticks) {
   char piece[kReadPiece];
   for (;;) {
-    const ssize_t n = recv(p.fd, piece, sizeof piece, 0);
-    if (n > 0) {
-      p.input.append(piece, size_t(n));
-      return 1;
+    short events = POLLIN;
+    if (p.tls) {
+      const int n = SSL_read(p.tls, piece, sizeof piece);
+      if (n > 0) {
+        p.input.append(piece, size_t(n));
+        return 1;
+      }
+      if ((events = SecureWait(p.tls, n)) == 0) return 0;
+    } else {
+      const ssize_t n = recv(p.fd, piece, sizeof piece, 0);
+      if (n > 0) {
+        p.input.append(piece, size_t(n));
+        return 1;
+      }
+      if (n == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
     }
-    if (n == 0) return 0;
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
     if (Stopping(p)) return -1;
-    if (!WaitForDescriptor(p.fd, POLLIN, ticks, &p.waitWord)) return -1;
+    if (!WaitForDescriptor(p.fd, events, ticks, &p.waitWord)) return -1;
+  }
+}
+
+// The handshake of a connection of the secure listener, within the head's time-out.
+bool BeginSecureSession(WebProcess& p) {
+  p.tls = NewSecureServerSession(p.fd, State().secureFiles);
+  if (!p.tls) return false;
+  for (;;) {
+    const short events = SecureWait(p.tls, SSL_accept(p.tls));
+    if (events == 1) return true;
+    if (events == 0 || Stopping(p) ||
+        !WaitForDescriptor(p.fd, events, kHeadTimeOutSeconds * kTicksPerSecond, &p.waitWord))
+      return false;
   }
 }
 
 void CloseConnection(WebProcess& p) {
+  if (p.tls) {
+    SSL_shutdown(p.tls);  // once, without waiting for the peer's answer
+    FreeSecureSession(p.tls);
+    p.tls = nullptr;
+  }
+  p.secure = false;
   if (p.fd >= 0) close(p.fd);
   p.fd = -1;
   p.input.clear();
@@ -263,16 +291,25 @@ BodyResult ReadBody(WebProcess& p, VWebContext& c) {
 bool SendAllBytes(WebProcess& p, const char* data, size_t length) {
   size_t sent = 0;
   while (sent < length) {
-    const ssize_t n = send(p.fd, data + sent, length - sent, MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += size_t(n);
-      continue;
+    short events = POLLOUT;
+    if (p.tls) {
+      const int n = SSL_write(p.tls, data + sent, int(std::min<size_t>(length - sent, 1 << 30)));
+      if (n > 0) {
+        sent += size_t(n);
+        continue;
+      }
+      if ((events = SecureWait(p.tls, n)) == 0) return false;
+    } else {
+      const ssize_t n = send(p.fd, data + sent, length - sent, MSG_NOSIGNAL);
+      if (n > 0) {
+        sent += size_t(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !p.abort &&
-        WaitForDescriptor(p.fd, POLLOUT, kSendTimeOutSeconds * kTicksPerSecond, &p.waitWord))
-      continue;
-    return false;
+    if (p.abort || !WaitForDescriptor(p.fd, events, kSendTimeOutSeconds * kTicksPerSecond, &p.waitWord))
+      return false;
   }
   return true;
 }
@@ -307,6 +344,7 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   ++State().requests;
   ++p.parsedRequests;  // the count belongs to the process, not to the connection
   r = WebRequestState{};
+  r.secure = p.secure;
   // A reused process must not keep the user an earlier request named, nor the values it posted.
   SetWebProcessUser(State().settings.defaultUser);
   if (LanguageTask* task = CurrentLanguageTask(); task && task->processVariables)
@@ -390,6 +428,7 @@ void WebConnectionProcess() {
   State().processes[self->number] = self;
   for (;;) {
     bool first = true;
+    if (self->secure && !BeginSecureSession(*self)) CloseConnection(*self);
     while (self->fd >= 0 && ServeOneRequest(*self, first)) first = false;
     CloseConnection(*self);
     if (Stopping(*self)) break;
@@ -413,24 +452,21 @@ WebProcess* FindIdleWebProcess() {
 }
 
 bool CanStartWebProcess() {
-  const int32_t count = CountWebProcesses(false);
+  const int32_t count = CountWebProcesses(false) + LiveContextCount();
   State().highest = std::max(State().highest, count);
   return State().settings.processMaximum <= 0 || count < State().settings.processMaximum;
 }
 
-void StartWebConnection(int fd, uint32_t peer, uint32_t local) {
-  if (State().refusing) {
-    SendServiceUnavailable(fd);
-    close(fd);
-    return;
-  }
-  if (!CanStartWebProcess()) {
-    SendServiceUnavailable(fd);
+void StartWebConnection(int fd, uint32_t peer, uint32_t local, bool secure) {
+  if (State().refusing || !CanStartWebProcess()) {
+    // A secure peer could not read a plain reply: it is only closed.
+    if (!secure) SendServiceUnavailable(fd);
     close(fd);
     return;
   }
   if (WebProcess* idle = FindIdleWebProcess()) {
     idle->fd = fd;
+    idle->secure = secure;
     idle->peer = peer;
     idle->local = local;
     idle->idle = false;
@@ -438,30 +474,33 @@ void StartWebConnection(int fd, uint32_t peer, uint32_t local) {
     return;
   }
   auto* fresh = new WebProcess;
+  fresh->fields.folder = State().programFields.folder;
   fresh->fd = fd;
+  fresh->secure = secure;
   fresh->peer = peer;
   fresh->local = local;
   State().handOver = fresh;
-  if (NewLanguageProcess(WebConnectionProcess, kWebSlice, ProcessStackSize(8), kIdleName) <= 0) {
+  if (NewLanguageProcess(WebConnectionProcess, uint32_t(State().settings.priority), ProcessStackSize(8), kIdleName) <=
+      0) {
     State().handOver = nullptr;
     delete fresh;
-    SendServiceUnavailable(fd);
+    if (!secure) SendServiceUnavailable(fd);
     close(fd);
   }
 }
 
-void AcceptWaiting() {
+void AcceptWaiting(int listenFd, bool secure) {
   for (;;) {
     sockaddr_in from{};
     socklen_t size = sizeof from;
-    const int fd = accept4(State().listenFd, reinterpret_cast<sockaddr*>(&from), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&from), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     sockaddr_in at{};
     socklen_t atSize = sizeof at;
     getsockname(fd, reinterpret_cast<sockaddr*>(&at), &atSize);
-    StartWebConnection(fd, ntohl(from.sin_addr.s_addr), ntohl(at.sin_addr.s_addr));
+    StartWebConnection(fd, ntohl(from.sin_addr.s_addr), ntohl(at.sin_addr.s_addr), secure);
   }
 }
 
@@ -471,12 +510,17 @@ void WebListenerProcess() {
   OpenWebLog(s.settings.log);
   ResetPageCache(s.settings.pageCacheOn ? s.settings.pageCacheSize : 0);
   while (!s.listenerStop && !SchedulerQuitFlag()) {
-    AcceptWaiting();
+    AcceptWaiting(s.listenFd, false);
+    if (s.secureFd >= 0) AcceptWaiting(s.secureFd, true);
+    const int fds[2] = {s.listenFd, s.secureFd};
+    const short events[2] = {POLLIN, POLLIN};
     int16_t* slot = nullptr;
-    WaitForDescriptor(s.listenFd, POLLIN, 0, &slot);
+    WaitForAnyDescriptor(fds, events, s.secureFd >= 0 ? 2 : 1, 0, &slot);
   }
   close(s.listenFd);
   s.listenFd = -1;
+  if (s.secureFd >= 0) close(s.secureFd);
+  s.secureFd = -1;
   ResetPageCache(0);
   CloseWebLog();
   s.listener = 0;
@@ -502,7 +546,56 @@ int OpenListeningSocket(uint32_t address, uint16_t port, int32_t* reason) {
   return fd;
 }
 
+// The secure listener, when the settings ask for it and the database's folder holds the server's
+// certificate and key ("cert.pem", "key.pem"): none is built in.
+void OpenSecureListener(WebServerState& s) {
+  s.secureFd = -1;
+  if (!s.settings.secure) return;
+  s.secureFiles = SecureSocketFilesIn(WebDatabaseFolder());
+  if (!SecureServerFilesUsable(s.secureFiles)) return;
+  int32_t reason = 0;
+  s.secureFd = OpenListeningSocket(s.settings.listenAddress, s.settings.securePort, &reason);
+  if (s.secureFd < 0) {
+    std::fprintf(stderr, "%s: web server: secure port %u cannot be served: %s\n", program_invocation_short_name,
+                 unsigned(s.settings.securePort), std::strerror(reason));
+    return;
+  }
+  std::fprintf(stdout, "%s: web server on secure port %u\n", program_invocation_short_name,
+               unsigned(s.settings.securePort));
+}
+
 }  // namespace
+
+int WaitForAnyDescriptor(const int* fds, const short* events, int count, uint32_t ticks, int16_t** wakeSlot) {
+  int16_t word = 1;
+  for (int i = 0; i < count; ++i) HostWatchDescriptor(fds[i], events[i], WakeWord, &word);
+  const auto unwatch = [&] {
+    for (int i = 0; i < count; ++i) HostUnwatchDescriptor(fds[i]);
+  };
+  const int16_t n = CurrentProcessNumber();
+  ProcessEntry* e = ProcessTableEntry(n);
+  if (!e) {
+    unwatch();
+    return -1;
+  }
+  if (wakeSlot) *wakeSlot = &word;
+  e->flagWait = &word;
+  e->delay = ticks;
+  e->delayStart = TbTickCount();
+  YieldToScheduler();
+  if (wakeSlot) *wakeSlot = nullptr;
+  if ((e = ProcessTableEntry(n)) != nullptr) {
+    e->flagWait = nullptr;
+    e->delay = 0;
+  }
+  unwatch();
+  if (word != 0) return -1;
+  for (int i = 0; i < count; ++i) {
+    pollfd p{fds[i], events[i], 0};
+    if (poll(&p, 1, 0) > 0) return i;
+  }
+  return -1;
+}
 
 bool StartWebServer(bool automatic) {
   WebServerState& s = State();
@@ -524,9 +617,12 @@ bool StartWebServer(bool automatic) {
     return false;
   }
   s.port = s.settings.port;
-  if (NewLanguageProcess(WebListenerProcess, kWebSlice, kListenerStack, kListenerName) <= 0) {
+  OpenSecureListener(s);
+  if (NewLanguageProcess(WebListenerProcess, kListenerSlice, kListenerStack, kListenerName) <= 0) {
     close(s.listenFd);
     s.listenFd = -1;
+    if (s.secureFd >= 0) close(s.secureFd);
+    s.secureFd = -1;
     return false;
   }
   std::fprintf(stdout, "%s: web server on port %u, folder %s\n", program_invocation_short_name, unsigned(s.port),
@@ -539,6 +635,8 @@ int16_t StopWebServer() {
   WebServerState& s = State();
   if (s.listener == 0 || s.listenerStop) return 0;
   s.refusing = true;
+  EndWebContexts();
+  for (int pass = 0; pass < 1000 && LiveContextCount() > 0; ++pass) YieldToScheduler();
   for (int pass = 0; pass < 1000 && !s.processes.empty(); ++pass) {
     for (auto& [number, p] : s.processes) {
       if (number == CurrentProcessNumber()) continue;
@@ -579,8 +677,18 @@ void GetWebProcessCounts(int32_t* current, int32_t* highest) {
 
 WebRequestState* CurrentWebRequest() {
   WebProcess* p = Self();
-  return p ? &p->request : nullptr;
+  return p ? &p->request : CurrentContextRequest();
 }
+
+WebProcessFields& CurrentWebFields() {
+  if (WebProcess* p = Self()) return p->fields;
+  if (WebContextProcess* c = CurrentContext()) return c->fields;
+  return State().programFields;
+}
+
+WebProcessFields& ProgramWebFields() { return State().programFields; }
+
+bool WebProcessMayStart() { return !State().refusing && CanStartWebProcess(); }
 
 std::string CurrentHomePage() {
   auto& all = State().processes;

@@ -27,9 +27,23 @@ void CountRefusedWebAuthentication();
 std::string CurrentHomePage();
 void SetHomePage(const std::string& page);
 
+// What a web or context process keeps across its requests, as its methods set it; the program keeps
+// one of its own for methods outside web processes.
+struct WebProcessFields {
+  int32_t recordsPerPage = 20;
+  int32_t pageLinks = 20;
+  int16_t linkPicture = 996;
+  int32_t timeOut = 0;  // ticks a context waits for its next request; 0 the 'tim!' setting
+  std::string folder;   // the current folder below the web folder ("" its root, no "..")
+};
+WebProcessFields& CurrentWebFields();
+WebProcessFields& ProgramWebFields();
+
 // What the process serving a request keeps while a method answers it.
 struct WebRequestState {
   VWebContext context;
+  bool secure = false;  // the request came over the secure listener
+  std::string contextMarker;  // the marker of the context it is served for, empty outside contexts
   bool replySent = false;
   bool authenticationFailed = false;
   int8_t authentication = 0;  // 0 not decided, 1 accepted, -1 refused
@@ -42,8 +56,17 @@ struct WebRequestState {
   std::string pendingType;
   std::string pendingPage;  // a file of the web folder
   std::string extraHead;    // raw head lines a method set
+  std::string scriptPath, scriptArgument;  // a script a method hands the request to
   std::string out;          // the reply as composed
 };
+
+// Sleeps until one of the descriptors is ready for its events, the delay (ticks, 0 none) passes or
+// the process is woken through *wakeSlot (the word it sleeps on, while it sleeps); the index of a
+// ready descriptor, -1 when none is.
+int WaitForAnyDescriptor(const int* fds, const short* events, int count, uint32_t ticks, int16_t** wakeSlot);
+
+// Whether one more web or context process may start (the 'wprs' bound counts both).
+bool WebProcessMayStart();
 
 // The request the current process serves, null outside a web process.
 WebRequestState* CurrentWebRequest();

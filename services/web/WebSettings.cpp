@@ -79,6 +79,14 @@ WebSettings LoadWebSettings(bool create) {
   const std::string database = ServedDatabaseFolder();
   if (const size_t slash = database.rfind('/'); slash != std::string::npos) s.databaseName = database.substr(slash + 1);
   s.pageCacheSize = std::max<int32_t>(0, Long(kSettingPageCacheSize, 1, 524288));
+  s.contextless = Long(kSettingContextless, 1, 1) != 0;
+  s.baseUrl = Long(kSettingBaseUrl, 1, 1) != 0;
+  s.contextTimeOut = Long(kSettingTimeOut, 1, 18000);
+  if (s.contextTimeOut <= 0) s.contextTimeOut = kNoTimeOut;
+  s.secure = Long(kSettingSecure, 1, 1) != 0;
+  s.securePort = uint16_t(Long(kSettingSecurePort, 1, 443) & 0xFFFF);
+  if (s.securePort == 0) s.securePort = 443;
+  s.priority = std::clamp<int32_t>(Long(kSettingPriority, 1, 4), 1, kMostWebSlice);
 
   std::string path = s.folderSetting;
   if (path.empty() || path == "/") path = WebDatabaseFolder();

@@ -28,6 +28,12 @@ struct WebSettings {
   bool extendedAsIs = false;
   bool pageCacheOn = false;
   int64_t pageCacheSize = 524288;
+  bool contextless = true;      // off: each browser is served by a context process of its own
+  bool baseUrl = true;          // context pages carry their marker in a base URL
+  int32_t contextTimeOut = 18000;  // ticks a context waits for its next request (kNoTimeOut: never)
+  bool secure = true;              // a second listener takes secure connections
+  uint16_t securePort = 443;
+  int32_t priority = 4;            // the web processes' time slice, in ticks
   std::string folder;  // the web folder, links resolved; empty when it cannot be had
   std::string databaseName = "Q9";  // the name of the database's folder, for heads and realms
 };

@@ -3,8 +3,10 @@
 #include "toolbox/dialogs/AIcon.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/graphics/DialogIconServices.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/PseudoResDialogServices.h"
 #include "toolbox/streams/ResourceListenerServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
@@ -28,4 +30,5 @@ void InstallDialogsHooks() {
   InstallHook<ToolboxWrapperServices>(wrappers);
   InstallHook<DialogIconServices>({LoadFrameworkIcon});
   InstallHook<ResourceListenerServices>({NotifyResourceListeners});
+  InstallHook<FileDialogServices>({ChoosePathToSave, ChoosePathToOpen});
 }

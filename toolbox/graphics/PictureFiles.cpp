@@ -9,6 +9,10 @@
 #include "platform/host/HostBitmaps.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/host/HostGdiObjects.h"
+#include "platform/porting/TbColorIcons.h"
+#include "platform/porting/TbGWorld.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "toolbox/graphics/GifWriter.h"
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "toolbox/graphics/ImageDecoders.h"
@@ -171,6 +175,35 @@ TbHandle PictureFromFileBytes(const uint8_t* bytes, int32_t size) {
   std::unique_ptr<VPictData> picture(PictureFromImageBytes(bytes, size, kind, &error));
   if (!picture) return nullptr;
   return static_cast<TbHandle>(picture->DetachData());
+}
+
+TbHandle PictureOfColorIcon(TbHandle icon) {
+  TbColorIconLayout layout;
+  if (!icon || !*icon || !TbReadColorIconLayout(*icon, TbGetHandleSize(icon), &layout)) return nullptr;
+  if (!AcceptableImageSize(layout.width(), layout.height())) return nullptr;
+  const TbRect bounds{0, 0, int16_t(layout.height()), int16_t(layout.width())};
+  TbGWorldPtr world = nullptr;
+  if (TbNewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != 0 || !world) return nullptr;
+  TbPort* savedPort = nullptr;
+  void* savedDevice = nullptr;
+  TbGetGWorld(&savedPort, &savedDevice);
+  TbSetGWorld(&world->port, nullptr);
+  TbEraseRect(&bounds);
+  TbPlotCIcon(&bounds, icon);
+  TbSetGWorld(savedPort, savedDevice);
+  // The world's pixels are blue, green, red and an unused byte, rows from the top.
+  const TbPixMap& map = *reinterpret_cast<const TbPixMap*>(*TbGetGWorldPixMap(world));
+  DecodedImage image;
+  image.width = layout.width();
+  image.height = layout.height();
+  image.pixels.resize(size_t(image.width) * size_t(image.height));
+  for (int32_t y = 0; y < image.height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(map.baseAddr + int64_t(y) * (map.rowBytes & 0x3FFF));
+    for (int32_t x = 0; x < image.width; ++x) image.pixels[size_t(y) * size_t(image.width) + size_t(x)] = row[x] & 0xFFFFFF;
+  }
+  TbDisposeGWorld(world);
+  std::unique_ptr<VPictData> picture(PictureFromPixels(image));
+  return picture ? static_cast<TbHandle>(picture->DetachData()) : nullptr;
 }
 
 TbHandle PictureToFileBytes(TbHandle picture, TbTypeCode fileType) {

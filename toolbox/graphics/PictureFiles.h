@@ -17,6 +17,9 @@ TbHandle PictureFromFileBytes(const uint8_t* bytes, int32_t size);
 TbHandle PictureToFileBytes(TbHandle picture, TbTypeCode fileType);
 // The picture's width and height by its frame; false for no picture.
 bool PictureSize(TbHandle picture, int32_t* width, int32_t* height);
+// A new picture of a colour icon ('cicn' in host order) drawn through its mask over white, of the
+// icon's size; null for data that hold no icon or when it cannot be drawn.
+TbHandle PictureOfColorIcon(TbHandle icon);
 // A new picture width x height of the depth (0, 16 or 32 direct pixels, 8 indexed) over white
 // with the picture drawn into the destination; null when it cannot be made.
 TbHandle RedrawPicture(TbHandle picture, int32_t width, int32_t height, const RECT& destination, int32_t depth);

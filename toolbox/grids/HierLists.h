@@ -76,6 +76,21 @@ struct HierList {
   uint32_t reference = 0;  // the list's reference in the chain's table
   TbHandle viewStates = nullptr;  // a view's own states of the items it shows (HierListViewState)
   TbHandle views = nullptr;       // the lists that are views of this one (HierList*)
+  // Where a host shows the list and how its lines are measured (HierListView.cpp): the rectangle the
+  // host gives, the content inside its 1-pixel frame, the font and its metrics, the lines that fit.
+  TbRect boundsRect{};
+  TbRect contentRect{};
+  int16_t fontId = 0;
+  int16_t fontSize = 12;
+  int16_t lineHeight = 0;
+  int16_t fontAscent = 0;
+  int16_t fontDescent = 0;
+  int16_t fontLeading = 0;
+  int16_t pageLines = 0;
+  int16_t nodeIconWidth = 0;
+  uint8_t laidOut = 0;
+  uint8_t touched = 0;
+  uint32_t lastClickTick = 0;
 };
 
 // A view's state of one item: wherever a list with a state table reads or writes an item's expanded

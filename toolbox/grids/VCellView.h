@@ -75,6 +75,7 @@ class VCellView : public VView {
   int32_t GetRowCount() const { return fRows.count; }
   int16_t GetColumnWidth(int32_t column, bool scaled) const;
   int16_t GetRowHeight(int32_t row, bool scaled) const;
+  int16_t GetDefaultRowHeight() const { return fRows.defaultSize; }
   int32_t GetColumnLeft(int32_t column, bool scaled) const { return fColumns.Start(column, fZoom, scaled); }
   int32_t GetRowTop(int32_t row, bool scaled) const { return fRows.Start(row, fZoom, scaled); }
   int32_t GetColumnRight(int32_t column, bool scaled) const { return fColumns.End(column, fZoom, scaled); }

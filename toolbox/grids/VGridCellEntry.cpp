@@ -131,6 +131,8 @@ bool VGridView::StoreCellEntry() {
   if (fStartText && SameText(*text, *fStartText)) return false;
   VGridData* data = GetColumn(fEditColumn)->GetData();
   if (!data->SetElementText(fEditRow, *text)) return false;
+  // Element 0 holds the value the row had, for the methods of the data-change event.
+  if (fStartText) data->SetElementText(0, *fStartText);
   data->SetCurrentElement(fEditRow);
   fCellEditor->SetModified(false);
   return true;

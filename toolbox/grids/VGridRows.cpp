@@ -148,7 +148,7 @@ void VGridView::SortOnHeaderClick(int32_t column, int32_t direction) {
 }
 
 void VGridView::LoadSelectionFromArray() {
-  if (!fSelectionData) return;
+  if (!fSelectionData || !SelectionInCells()) return;
   LangValue value;
   if (!fSelectionData->ReadArray(value) || value.tag != kLangBooleanArray) return;
   VCellRangeList rows;
@@ -157,7 +157,9 @@ void VGridView::LoadSelectionFromArray() {
     if (!GetBooleanElement(value, r)) continue;
     int32_t end = r;
     while (end < last && GetBooleanElement(value, end + 1)) ++end;
-    VCellRange(1, r, VCellRange::kOpenEnd, end).AddToList(rows);
+    // The bands come in order and apart (an unselected row lies between two): appended as they are,
+    // with no merging walk over those already there.
+    rows.InsertLast(new VCellRange(1, r, VCellRange::kOpenEnd, end));
     r = end;
   }
   fMirroring = true;

@@ -180,10 +180,12 @@ constexpr int32_t kColorChunk = int32_t(TbFourCC("GCLR"));
 constexpr int32_t kFontChunk = int32_t(TbFourCC("GFON"));
 constexpr int32_t kFormatChunk = int32_t(TbFourCC("GFOR"));
 
-int32_t Remaining(const IFFContext* context) { return context->size - context->bytesSoFar; }
+}  // namespace
+
+int32_t GridChunkRemaining(const IFFContext* context) { return context->size - context->bytesSoFar; }
 
 // A string in a chunk: a 32-bit count, the UTF-16 characters and a zero character (none for 0).
-int32_t WriteChunkText(IFFContext* context, const VString& text) {
+int32_t WriteGridChunkText(IFFContext* context, const VString& text) {
   const int32_t count = text.GetLength();
   if (int32_t r = IFFWriteBytes(context, &count, 4)) return r;
   if (count == 0) return 0;
@@ -195,10 +197,11 @@ int32_t WriteChunkText(IFFContext* context, const VString& text) {
 }
 
 // The count is held to the chunk's remaining bytes; characters past the field's room are read and dropped.
-int32_t ReadChunkText(IFFContext* context, VString& text) {
+int32_t ReadGridChunkText(IFFContext* context, VString& text) {
   int32_t count = 0;
   if (int32_t r = IFFReadChunkLongs(context, &count, 4)) return r;
-  if (count < 0 || int64_t(count) * 2 + 2 > Remaining(context)) return kIFFChunkTooShort;
+  // An empty string is the count alone, with no terminator after it.
+  if (count < 0 || (count > 0 && int64_t(count) * 2 + 2 > GridChunkRemaining(context))) return kIFFChunkTooShort;
   VStr<255> read;
   for (int32_t i = 1; i <= count + (count > 0 ? 1 : 0); ++i) {
     uint16_t c = 0;
@@ -209,7 +212,6 @@ int32_t ReadChunkText(IFFContext* context, VString& text) {
   return 0;
 }
 
-}  // namespace
 
 int32_t VGridColor::WriteChunk(IFFContext* context) const {
   if (int32_t r = IFFPutChunkHeader(context, kColorChunk, kIFFSizeUnknown)) return r;
@@ -255,20 +257,20 @@ int32_t VGridFont::ReadChunk(IFFContext* context) {
 
 int32_t VGridFormat::WriteChunk(IFFContext* context) const {
   if (int32_t r = IFFPutChunkHeader(context, kFormatChunk, kIFFSizeUnknown)) return r;
-  if (int32_t r = WriteChunkText(context, fTextFormat)) return r;
-  if (int32_t r = WriteChunkText(context, fNumberFormat)) return r;
+  if (int32_t r = WriteGridChunkText(context, fTextFormat)) return r;
+  if (int32_t r = WriteGridChunkText(context, fNumberFormat)) return r;
   const uint8_t bytes[4] = {fDateFormat, fTimeFormat, fPictureFormat, fBooleanDisplay};
   if (int32_t r = IFFWriteBytes(context, bytes, 4)) return r;
-  if (int32_t r = WriteChunkText(context, fTrueText)) return r;
-  if (int32_t r = WriteChunkText(context, fFalseText)) return r;
-  if (int32_t r = WriteChunkText(context, fCheckBoxTitle)) return r;
+  if (int32_t r = WriteGridChunkText(context, fTrueText)) return r;
+  if (int32_t r = WriteGridChunkText(context, fFalseText)) return r;
+  if (int32_t r = WriteGridChunkText(context, fCheckBoxTitle)) return r;
   return IFFPutChunkEnd(context);
 }
 
 int32_t VGridFormat::ReadChunk(IFFContext* context) {
   VStr<255> text;
   auto readText = [&](VStr<kMostCharacters>& field) -> int32_t {
-    if (int32_t r = ReadChunkText(context, text)) return r;
+    if (int32_t r = ReadGridChunkText(context, text)) return r;
     Assign(field, text);
     return 0;
   };
@@ -283,6 +285,6 @@ int32_t VGridFormat::ReadChunk(IFFContext* context) {
   if (int32_t r = readText(fTrueText)) return r;
   if (int32_t r = readText(fFalseText)) return r;
   // An older chunk ends before the check box's title, which then stays as it was.
-  if (Remaining(context) <= 0) return 0;
+  if (GridChunkRemaining(context) <= 0) return 0;
   return readText(fCheckBoxTitle);
 }

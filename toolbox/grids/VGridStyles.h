@@ -189,6 +189,12 @@ class VGridFormat : public VObject {
 // The application-wide defaults that stand in for a column or header without a record of its own.
 void GetDefaultColumnFont(VGridFont& font);
 void GetDefaultHeaderFont(VGridFont& font);
+
+// Chunk strings: a 32-bit count, the UTF-16 characters and a zero character (none for 0); the reader
+// holds the count to the chunk's remaining bytes. The bytes a chunk has left to read.
+int32_t WriteGridChunkText(IFFContext* context, const VString& text);
+int32_t ReadGridChunkText(IFFContext* context, VString& text);
+int32_t GridChunkRemaining(const IFFContext* context);
 void SetDefaultColumnFont(const VGridFont& font);
 void SetDefaultHeaderFont(const VGridFont& font);
 void GetDefaultFormat(VGridFormat& format);

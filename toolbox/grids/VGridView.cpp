@@ -7,6 +7,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/GridKeys.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/values/ArrayLayouts.h"
@@ -28,7 +29,6 @@ constexpr int32_t kTextInset = 3;
 constexpr int32_t kSortMarkWidth = 10;
 constexpr int32_t kSortMarkColor = 0x404040;
 
-enum : int16_t { kTabKey = 9, kReturnKey = 13, kUpKey = 144, kDownKey = 145, kEnterKey = 152, kEscapeKey = 153 };
 
 COLORREF ToColorRef(int32_t rgb) {
   return COLORREF(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
@@ -254,11 +254,16 @@ void VGridView::SelectInBooleanValue(LangValue& array, int32_t first, int32_t co
       any = true;
     }
   };
-  if (mode == 0 || (mode == 1 && selectionMode == kSingleRowMode)) {
-    for (int32_t i = 1; i <= total; ++i) put(i, false);
-    if (mode == 1) any = any || first <= last;  // the clearing reports a change even for the same row
+  if (mode == 0) {
+    // Exactly the range: a row that keeps its state is no change.
+    for (int32_t i = 1; i <= total; ++i) put(i, i >= first && i <= last);
+  } else {
+    if (mode == 1 && selectionMode == kSingleRowMode) {
+      for (int32_t i = 1; i <= total; ++i) put(i, false);
+      any = any || first <= last;  // the clearing reports a change even for the same row
+    }
+    for (int32_t i = first; i <= last; ++i) put(i, mode != 2);
   }
-  for (int32_t i = first; i <= last; ++i) put(i, mode != 2);
   if (changed) *changed = any;
 }
 
@@ -353,12 +358,17 @@ void VGridView::BeginCellLayer(VPainter& painter, const VRegion*, VCellScrolledV
 
 void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, int32_t column, int32_t row,
                          int32_t x, int32_t y, int32_t width, int32_t height, int16_t) {
+  DrawGridCell(painter, column, row, x, y, width, height, false);
+}
+
+void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
+                             int32_t height, bool selected) {
   VGridColumn* grid = GetColumn(column);
   if (!grid) return;
   int32_t back = grid->GetColor().ColorOfRow(row);
   const int32_t rowBack = GetRowArrayValue(kRowBackColor, row);
   if (rowBack != kNoRowValue && rowBack >= 0) back = rowBack;
-  painter.SetFillRGB(ToColorRef(GetCellBackColor(painter, false, back)));
+  painter.SetFillRGB(ToColorRef(GetCellBackColor(painter, selected, back)));
   painter.FillRectCoords(x, y, width, height);
   if (grid->ShowsCheckBoxes()) {
     DrawCheckBox(painter, column, row, x, y);
@@ -370,7 +380,7 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
       int32_t color = font.GetColor();
       const int32_t rowColor = GetRowArrayValue(kRowFontColor, row);
       if (rowColor != kNoRowValue && rowColor >= 0) color = rowColor;
-      painter.SetTextRGB(ToColorRef(GetCellTextColor(painter, false, color)));
+      painter.SetTextRGB(ToColorRef(GetCellTextColor(painter, selected, color)));
       painter.SetFontByNumber(font.GetFontNumber());
       painter.SetFontSize(font.GetSize(), false);
       uint8_t style = font.GetStyle();
@@ -383,6 +393,11 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
       painter.DrawTextInBox(text, horizontal, 1, x + kTextInset, y, width - 2 * kTextInset, height, true);
     }
   }
+  DrawCellLines(painter, column, x, y, width, height);
+}
+
+void VGridView::DrawCellLines(VPainter& painter, int32_t column, int32_t x, int32_t y, int32_t width,
+                              int32_t height) {
   if (fHorizontalLines) {
     painter.SetLineRGB(ToColorRef(fHorizontalLineColor < 0 ? kDefaultLineColor : fHorizontalLineColor));
     painter.DrawLineCoords(x, y + height - 1, x + width - 1, y + height - 1);
@@ -447,12 +462,7 @@ void VGridView::DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_
 void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
   // The grid takes the keys of the window from a press in its cells.
   if (!IsFocused()) RequestFocus();
-  if (fCellEditor && column == fEditColumn && row == fEditRow) {
-    VClic inBox(clic);
-    inBox.Offset(-fCellEditor->GetX(), -fCellEditor->GetY());
-    fCellEditor->MouseDown(inBox);
-    return;
-  }
+  if (PressInCellEditor(column, row, clic)) return;
   // A press elsewhere ends the entry, keeping what was typed.
   if (fCellEditor) EndCellEntry(true);
   if (column < 1 || row < 1 || row > GetRowCount()) return;
@@ -469,17 +479,28 @@ void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row
   if (clic.IsMultiClick()) BeginCellEntry(column, row);
 }
 
+bool VGridView::PressInCellEditor(int32_t column, int32_t row, const VClic& clic) {
+  if (!fCellEditor || column != fEditColumn || row != fEditRow) return false;
+  VClic inBox(clic);
+  inBox.Offset(-fCellEditor->GetX(), -fCellEditor->GetY());
+  fCellEditor->MouseDown(inBox);
+  return true;
+}
+
+bool VGridView::ResizeFromHeader(VCellScrolledView* pane, const VClic& clic, int32_t* resized) {
+  int16_t width = 0;
+  if (!TrackColumnResize(pane, clic, resized, &width)) return false;
+  // The widened last column is measured again from its own width.
+  RestoreWidenedColumn();
+  SetColumnWidth(width, *resized, 0);
+  ColumnsChanged(kRedrawLater);
+  Invalidate(kRedrawLater);
+  return true;
+}
+
 void VGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) {
   int32_t resized = 0;
-  int16_t width = 0;
-  if (TrackColumnResize(pane, clic, &resized, &width)) {
-    // The widened last column is measured again from its own width.
-    RestoreWidenedColumn();
-    SetColumnWidth(width, resized, 0);
-    ColumnsChanged(kRedrawLater);
-    Invalidate(kRedrawLater);
-    return;
-  }
+  if (ResizeFromHeader(pane, clic, &resized)) return;
   if (fSortable && IsValidColumn(column)) SortOnHeaderClick(column, -1);
 }
 
@@ -501,24 +522,24 @@ int16_t VGridView::HandleKey(VKeySwitch& key) {
   const int16_t type = key.GetKeyType();
   if (fCellEditor) {
     // Escape drops the entry; Tab, Return and Enter store it and move on as they always do.
-    if (type == kEscapeKey) {
+    if (type == kGridEscapeKey) {
       EndCellEntry(false);
       return kKeyHandled;
     }
-    if (type != kTabKey && type != kReturnKey && type != kEnterKey) return fCellEditor->HandleKey(key);
+    if (type != kGridTabKey && type != kGridReturnKey && type != kGridEnterKey) return fCellEditor->HandleKey(key);
     EndCellEntry(true);
   }
   VCellRangeList before;
   CopySelection(before);
   int16_t answer = kKeyHandled;
-  if (type == kTabKey) {
+  if (type == kGridTabKey) {
     key.IsShift() ? MoveToPreviousCell(true, true, true, 2) : MoveToNextCell(true, true, true, 2);
-  } else if (type == kReturnKey || type == kEnterKey) {
+  } else if (type == kGridReturnKey || type == kGridEnterKey) {
     key.IsShift() ? MoveToPreviousCell(false, true, true, 2) : MoveToNextCell(false, true, true, 2);
-  } else if ((type == kUpKey || type == kDownKey) && GetRowCount() > 0) {
+  } else if ((type == kGridUpKey || type == kGridDownKey) && GetRowCount() > 0) {
     int32_t column = 0, row = 0;
     GetCurrentCell(&column, &row);
-    row = type == kUpKey ? std::max(row - 1, 1) : std::min(row + 1, GetRowCount());
+    row = type == kGridUpKey ? std::max(row - 1, 1) : std::min(row + 1, GetRowCount());
     if (column < 1) column = 1;
     const VCellRange range(1, row, VCellRange::kOpenEnd, row);
     SetSelection(range, 0, column, row, true);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "toolbox/grids/VCellView.h"
@@ -14,6 +15,21 @@
 #include "toolbox/grids/VGridStyles.h"
 
 class VGridInputTextBox;
+struct IFFContext;
+
+// What a column's header keeps beside its title and font: its own name, the variable that mirrors its
+// sort mark, its picture and its help tip. Kept as stored so a stored grid reads back byte for byte.
+struct VGridHeaderInfo {
+  VStr<63> objectName;
+  VStr<VGridVarData::kMostNameLength> variableText;
+  uint8_t variableScope = VGridVarData::kScopeNone;
+  uint8_t pictureSource = 0;
+  VStr<255> pictureReference;
+  uint8_t pictureScope = VGridVarData::kScopeNone;
+  uint8_t pictureAlignment = 0;
+  int16_t helpTip = 0;
+  int16_t helpTipData[2] = {0, 0};
+};
 
 class VGridColumn {
  public:
@@ -58,6 +74,21 @@ class VGridColumn {
   bool IsResizable() const { return fResizable; }
   void SetVisibleInForm(bool on) { fVisibleInForm = on; }
   bool IsVisibleInForm() const { return fVisibleInForm; }
+  VGridHeaderInfo& GetHeaderInfo() { return fHeader; }
+  const VGridHeaderInfo& GetHeaderInfo() const { return fHeader; }
+  // -1 for the cell view's defaults.
+  void SetWidthLimits(int16_t minimum, int16_t maximum) {
+    fMinWidth = minimum;
+    fMaxWidth = maximum;
+  }
+  int16_t GetMinWidth() const { return fMinWidth; }
+  int16_t GetMaxWidth() const { return fMaxWidth; }
+  // The 8-byte reference of the column's method as the form stores it.
+  uint8_t* GetMethodRef() { return fMethodRef; }
+  const uint8_t* GetMethodRef() const { return fMethodRef; }
+  // The identifier of the column's own method, 0 when it has none.
+  void SetMethodId(int16_t id) { fMethodId = id; }
+  int16_t GetMethodId() const { return fMethodId; }
   // Bound to variable data of a kind other than picture, and enterable.
   bool TakesEntry() const;
   // Takes entry through a text box: neither Booleans nor pictures, no required list, no check boxes.
@@ -79,6 +110,11 @@ class VGridColumn {
   int16_t fExcludedList = -1;
   uint8_t fNumberDisplay = kNumbersAsValues;
   uint8_t fSortState = 0;
+  int16_t fMethodId = 0;
+  uint8_t fMethodRef[8] = {0};
+  int16_t fMinWidth = 10;
+  int16_t fMaxWidth = 32000;
+  VGridHeaderInfo fHeader;
   bool fEnterable = true;
   bool fResizable = true;
   bool fVisibleInForm = true;
@@ -188,8 +224,61 @@ class VGridView : public VCellView {
 
   // Colours (0xRRGGBB): selected cells take the painter's look colours of a selection, others their own
   // (white and black when negative).
-  int32_t GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const;
-  int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const;
+  virtual int32_t GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const;
+  virtual int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const;
+
+  // The stored definition of the grid (its columns and the grid-wide settings), as a form keeps it for
+  // its list box. Reading is all or nothing: a damaged or cut definition is refused with the stream's
+  // error and the grid is left as it was.
+  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
+  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
+  // The chunk form, when a list box is copied: a 'GRID' chunk, then per column its header's font, its
+  // header, its font, format and colours, its binding and the column. Reading is all or nothing too.
+  int32_t WriteGridChunks(IFFContext* context) const;
+  int32_t ReadGridChunks(IFFContext* context);
+  // Both forms as the bytes a form or the clipboard keeps (the chunks in a 'FORM' of kind 'LBOX');
+  // empty when writing failed.
+  std::vector<uint8_t> DefinitionBytes() const;
+  int32_t ReadDefinitionBytes(const uint8_t* data, size_t size);
+  std::vector<uint8_t> ChunkBytes() const;
+  int32_t ReadChunkBytes(const uint8_t* data, size_t size);
+  void SetScrollBarsShown(bool horizontal, bool vertical) {
+    fHorizontalScrollBar = horizontal;
+    fVerticalScrollBar = vertical;
+  }
+  bool IsHorizontalScrollBarShown() const { return fHorizontalScrollBar; }
+  bool IsVerticalScrollBarShown() const { return fVerticalScrollBar; }
+
+  // Column properties; column 0 sets every column where it says so, a missing column does nothing and
+  // its getters answer the value a column without settings would.
+  void SetColumnName(int32_t column, const VString& name);
+  void GetColumnName(int32_t column, VString& name) const;
+  void SetColumnEntryFilter(int32_t column, const VString& filter);  // 0 all
+  void GetColumnEntryFilter(int32_t column, VString& filter) const;
+  bool IsColumnEnterable(int32_t column) const;
+  void SetColumnResizable(int32_t column, bool on);  // 0 all
+  bool IsColumnResizable(int32_t column) const;
+  // The width it keeps while hidden; a widened last column returns to it when no longer widened.
+  void SetColumnWidthOf(int32_t column, int16_t width);  // 0 all
+  // 0 for a hidden or missing column.
+  int32_t GetColumnWidthOf(int32_t column) const;
+  // Mask 1 the even rows' colour, 2 the odd rows'.
+  void SetColumnColors(int32_t column, const VGridColor& colors, int32_t mask);  // 0 all
+  void GetColumnColors(int32_t column, int32_t* even, int32_t* odd) const;
+  virtual void SetFormColumnVisible(int32_t column, bool visible);  // 0 all
+  virtual bool IsFormColumnVisible(int32_t column) const;
+  void SetColumnMethodId(int32_t column, int16_t id);
+  int16_t GetColumnMethodId(int32_t column) const;
+  void SetHeaderTitle(int32_t column, const VString& title);
+  void GetHeaderTitle(int32_t column, VString& title) const;
+  // The header's font, or the default header font for a missing column.
+  void GetHeaderFont(int32_t column, VGridFont& font) const;
+  int32_t GetColumnDataKind(int32_t column) const;  // 0 without a binding
+  void GetColumnVariableName(int32_t column, VString& name) const;  // "<>" in front when interprocess
+  // The first column whose name (cut to 31 characters, without regard to case) or whose bound variable
+  // matches; 0 when none does.
+  int32_t FindColumnByName(const VString& name) const;
+  int32_t FindColumnByVariable(const VString& name) const;
 
   void SetSortable(bool on) { fSortable = on; }
   bool IsSortable() const { return fSortable; }
@@ -208,6 +297,21 @@ class VGridView : public VCellView {
   bool IsValidColumn(int32_t n) const { return n >= 1 && n <= GetColumnCount(); }
   bool IsValidRow(int32_t n) const { return n >= 1 && n <= GetRowCount(); }
 
+ protected:
+  // A press in the cell whose text box is open goes to the box; false for any other press.
+  bool PressInCellEditor(int32_t column, int32_t row, const VClic& clic);
+  // A press on a header's edge drags the column's width; false when the press was elsewhere.
+  bool ResizeFromHeader(VCellScrolledView* pane, const VClic& clic, int32_t* resized);
+  // The read columns, with their widths, in place of the grid's; the layout made again.
+  void ReplaceColumns(std::vector<std::pair<std::unique_ptr<VGridColumn>, int16_t>>& columns);
+  // Whether the cell view's selection mirrors the selection array (a list box keeps it in the array only).
+  virtual bool SelectionInCells() const { return true; }
+  // One body cell: background by row, selection and row arrays, the value, the grid lines.
+  void DrawGridCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
+                    int32_t height, bool selected);
+  // Only the grid lines of a cell, where a text box covers the rest.
+  void DrawCellLines(VPainter& painter, int32_t column, int32_t x, int32_t y, int32_t width, int32_t height);
+
  private:
   // The rows of the ranges, clipped to the row count, set or cleared in the selection array.
   void MirrorRows(const VCellRangeList& ranges, bool on, LangValue& array) const;
@@ -219,11 +323,14 @@ class VGridView : public VCellView {
   void LoadSelectionFromArray();
   void DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_t y, int32_t height);
 
+ protected:
   std::vector<std::unique_ptr<VGridColumn>> fGridColumns;  // [0] is column 1
   std::unique_ptr<VGridVarData> fSelectionData;
   std::unique_ptr<VGridVarData> fRowData[3];
   bool fSortable = true;
   bool fMovableRows = true;
+  bool fHorizontalScrollBar = true;
+  bool fVerticalScrollBar = true;
   bool fHorizontalLines = true;
   bool fVerticalLines = true;
   int32_t fHorizontalLineColor = -1;

@@ -1,7 +1,7 @@
 // FileDialogs: the save and open dialogs of files, as the callers describe them: filters of a
 // description and an extension (or "all files"), a proposed name, an initial folder, a prompt and a
-// parent window. The dialogs themselves belong to the display, which is to install them. Without it no dialog
-// can show, so each answers as if the user cancelled.
+// parent window. The dialogs themselves belong to the dialog framework, which installs them. Without it no
+// dialog can show, so each answers as if the user cancelled.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,7 @@ struct FileDialogServices {
   TbOSErr (*runSaveDialog)(const FileDialogRequest& request, FileDialogAnswer* answer);
   TbOSErr (*runOpenDialog)(const FileDialogRequest& request, FileDialogAnswer* answer);
 };
-// Default-only: the display has no file dialogs yet, so each answers as cancelled.
+// Without the dialog framework each answers as cancelled.
 template <>
 const FileDialogServices ServiceHook<FileDialogServices>::kStandard;
 

@@ -11,6 +11,7 @@
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/VQ9MenuBar.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
 
@@ -158,7 +159,19 @@ VQ9Event* GetProcessEvent(int16_t n, uint16_t mask, bool remove) {
     break;
   }
   if (remove) e->updateGiven = answer && answer->GetKind() == kTbUpdateEvt;
+  if (remove && answer && answer->GetKind() == kTbMouseDown)
+    e->secondaryClick = e->secondaryClickForMenu = VSystem::IsRightButtonDown() && !VSystem::IsLeftButtonDown();
   return answer;
+}
+
+bool IsSecondaryClick(int16_t n) {
+  const ProcessEntry* e = LiveProcessEntry(n);
+  return e && e->secondaryClick;
+}
+
+bool IsSecondaryClickForMenu(int16_t n) {
+  const ProcessEntry* e = LiveProcessEntry(n);
+  return e && e->secondaryClickForMenu;
 }
 
 void DeliverEventToProcess(VQ9Event* event, int16_t n) {

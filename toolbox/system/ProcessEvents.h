@@ -32,6 +32,10 @@ void SwapWindowHilite(TbWindowPtr oldWindow, TbWindowPtr newWindow);
 void FlushProcessInput();
 VQ9Event* GetCurrentPendingEvent();
 
+// The secondary-button flags of a process's last mouse down (false for a process out of range).
+bool IsSecondaryClick(int16_t n);
+bool IsSecondaryClickForMenu(int16_t n);
+
 void SetAllEventsProcess(int16_t n);
 int16_t GetAllEventsProcess();
 

@@ -60,6 +60,9 @@ struct ProcessEntry {
   VQ9Event* pendingEvent;
   uint16_t waitMask;
   uint8_t updateGiven;
+  // Both set when a mouse down is handed out: whether only the secondary button was down.
+  uint8_t secondaryClick;
+  uint8_t secondaryClickForMenu;
   ProcessContext context;
   int32_t serial;  // the process's unique number, from a program-wide count of creations
 };

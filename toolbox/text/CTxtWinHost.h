@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/host/HostTextServices.h"
+#include "toolbox/text/VFrameTextEdit.h"
 
 class CTxtWinHost final : public ITextHost {
  public:
@@ -43,7 +44,7 @@ class CTxtWinHost final : public ITextHost {
   COLORREF TxGetSysColor(int index) override;
   bool TxGetBackStyleTransparent() override { return fTransparent; }
   int32_t TxGetMaxLength() override { return fMaxLength; }
-  char16_t TxGetPasswordChar() override { return u'*'; }
+  char16_t TxGetPasswordChar() override { return kPasswordBullet; }
   uint32_t TxGetPropertyBits(uint32_t mask) override { return fBits & mask; }
   intptr_t TxNotify(uint32_t code, void* data) override;
   bool TxIsKeyDown(uint32_t key) override { return key == VK_SHIFT ? fShift : key == VK_CONTROL && fControl; }

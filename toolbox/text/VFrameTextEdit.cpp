@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint32_t kVisibleBit = 0x40000;
 constexpr uint32_t kLowOptionBits = 0x3FFFF;  // options 1 to 18
-constexpr int16_t kPasswordFont = 102;
+constexpr char kMacRomanBullet = char(0xA5);
 constexpr int32_t kDefaultSize = 12;
 constexpr uint64_t kTrackWait = 1000000000ull / 60;
 
@@ -199,13 +199,17 @@ int32_t VFrameTextEdit::GetEditState() {
   bool writable = !GetOption(kTextEditReadOnly);
   int32_t state = 0;
   if (CanUndo()) state |= 1;
-  if (first != last) state |= (writable ? 4 | 32 : 0) | 8;
+  // A password's selection can be cleared but neither cut nor copied.
+  const bool password = GetOption(kTextEditPassword) != 0;
+  if (first != last) state |= (writable ? (password ? 0 : 4) | 32 : 0) | (password ? 0 : 8);
   if (writable) state |= 16;
   if (fNativeEdit->GetTextLength(3) > 0) state |= 64;
   return state;
 }
 
 // ---- Text
+
+std::string MaskedPasswordText(size_t characters) { return std::string(characters, kMacRomanBullet); }
 
 int32_t VFrameTextEdit::GetText(VString& text, int32_t first, int32_t last) {
   std::u16string chars;
@@ -318,7 +322,7 @@ void VFrameTextEdit::SetFontNumber(int16_t fontNumber, int16_t scope) {
   std::u16string face;
   for (int i = 1; i <= name[0]; ++i) face.push_back(char16_t(name[i]));
   SetFontName(face, scope);
-  SetOption(kTextEditPassword, fontNumber == kPasswordFont);
+  SetOption(kTextEditPassword, fontNumber == kPasswordFontNumber);
 }
 
 void VFrameTextEdit::SetFontSize(int32_t size, int16_t scope) {

@@ -156,3 +156,11 @@ constexpr uint32_t kTextEditMultiLine = 0x1, kTextEditAutoVScroll = 0x4, kTextEd
                    kTextEditSunken = 0x800, kTextEditNoOption = 0x2000, kTextEditKeepSelection = 0x4000,
                    kTextEditEnabled = 0x20000, kTextEditVisible = 0x40000, kTextEditWordWrap = 0x80000,
                    kTextEditRichText = 0x200000, kTextEditDragDrop = 0x400000, kTextEditNoRedraw = 0x800000;
+
+// The font number that marks a password area: its text is drawn as one bullet per character and never
+// copied or cut out of it.
+constexpr int16_t kPasswordFontNumber = 102;
+constexpr char16_t kPasswordBullet = u'\u2022';
+// What a password area shows for a text of that many characters when no editor draws it: Mac Roman
+// bullets, as the form's drawing takes its texts.
+std::string MaskedPasswordText(size_t characters);

@@ -12,18 +12,21 @@ constexpr int32_t kWatchCursor = 4;
 constexpr int32_t kStartCursor = -2;  // the watch, kept as 4 once applied
 constexpr int32_t kKeepCursor = -1;
 
+}  // namespace
+
 // A 'CURS' resource keeps its words big-endian: 16 rows of data, 16 of mask, the hot spot (v, h).
-void ReadCursor(const uint8_t* data, TbCursor& shape) {
+bool ReadCursorResource(TbHandle resource, TbCursor* shape) {
+  if (!resource || !*resource || TbGetHandleSize(resource) < int32_t(sizeof(TbCursor))) return false;
+  const auto* data = reinterpret_cast<const uint8_t*>(*resource);
   auto word = [data](int i) { return uint16_t(data[2 * i] << 8 | data[2 * i + 1]); };
   for (int i = 0; i < 16; ++i) {
-    shape.data[i] = word(i);
-    shape.mask[i] = word(16 + i);
+    shape->data[i] = word(i);
+    shape->mask[i] = word(16 + i);
   }
-  shape.hotSpot.v = int16_t(word(32));
-  shape.hotSpot.h = int16_t(word(33));
+  shape->hotSpot.v = int16_t(word(32));
+  shape->hotSpot.h = int16_t(word(33));
+  return true;
 }
-
-}  // namespace
 
 VCursor::VCursor() { Apply(); }
 
@@ -47,10 +50,7 @@ void VCursor::Apply() {
   } else if (fCursorId != 0 && fCursorId != kKeepCursor) {
     fHandle = TbGetResource(TbFourCC("CURS"), int16_t(fCursorId));
     // A resource shorter than a cursor record shows the arrow rather than reading past it.
-    if (fHandle && *fHandle && TbGetHandleSize(fHandle) >= int32_t(sizeof(TbCursor))) {
-      ReadCursor(reinterpret_cast<const uint8_t*>(*fHandle), fShape);
-      shape = &fShape;
-    }
+    if (ReadCursorResource(fHandle, &fShape)) shape = &fShape;
   }
   if (shape) {
     TbSetCursor(shape);

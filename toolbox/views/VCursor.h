@@ -30,4 +30,7 @@ class VCursor : public VObject {
   TbCursor fShape{};           // its image in host order, which the screen shows
 };
 
-extern VCursor* gVCursor;  // made at toolbox start-up; null before and after
+extern VCursor* gVCursor;
+
+// A 'CURS' resource's image in host order; false, the shape untouched, for a resource too short.
+bool ReadCursorResource(TbHandle resource, TbCursor* shape);  // made at toolbox start-up; null before and after

@@ -15,6 +15,7 @@
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormTestEntry.h"
+#include "forms/runtime/tests/TextArrays.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/values/MemoryHandles.h"

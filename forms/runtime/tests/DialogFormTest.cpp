@@ -103,15 +103,6 @@ class DialogFormTest : public LanguageProcessFixture {
     for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
   }
 
-  // Runs the body in a language process, the scheduler fetching and routing the posted events to it
-  // (at most once a tick, so the wait is bounded in time, not in passes).
-  void RunWithEvents(std::function<void()> body) {
-    const int16_t n = Spawn([body](LanguageTask*) { body(); });
-    ASSERT_GT(n, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
-    ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
-  }
 
   struct Step {
     bool closing;

@@ -48,17 +48,29 @@ class FormBytes {
     if (bytes.size() & 1) bytes.push_back(0);
     return *this;
   }
-  // An active object of that kind bound to the variable, its method and events, its title.
+  // An active object of that kind bound to the variable, its method and events, its title, its font.
   FormBytes& Active(uint8_t kind, int16_t top, int16_t left, int16_t bottom, int16_t right, const std::string& variable,
                     const std::string& title, int16_t method = 0, uint32_t events = 0, uint8_t flags = 0x30,
-                    uint8_t action = 0) {
+                    uint8_t action = 0, int16_t font = 0) {
     Entry(9).Rect(top, left, bottom, right).Byte(0).Byte(flags).Word(method).Long(events).Long(0);
-    Word(0).Byte(0).Byte(0).Word(12).Byte(0).Byte(0).Word(0).Word(1001).Byte(kind).Byte(action).Zeros(8);
+    Word(font).Byte(0).Byte(0).Word(12).Byte(0).Byte(0).Word(0).Word(1001).Byte(kind).Byte(action).Zeros(8);
     Text(variable);
     // The title is the display format that follows the entry block.
     return title.empty() ? Word(0) : Word(1).Zeros(68).Text(title);
   }
+  // A field of the table index and number with its display format, and the entry settings' 68
+  // bytes and filter text when given.
+  FormBytes& Field(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t table, int16_t field,
+                   const std::vector<uint8_t>* entry = nullptr, const std::string& filter = std::string()) {
+    Entry(1).Rect(top, left, bottom, right).Word(table).Word(field).Word(0).Word(12).Byte(0).Byte(0).Word(0);
+    Byte(0x30).Byte(1).Word(0).Word(1001).Word(0).Text(std::string());
+    if (!entry) return Word(0);
+    Word(1);
+    bytes.insert(bytes.end(), entry->begin(), entry->end());
+    return Text(filter);
+  }
   std::vector<uint8_t> bytes;
+  bool BigEndian() const { return fBig; }
 
  private:
   bool fBig;

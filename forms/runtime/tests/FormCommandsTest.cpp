@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/FormResources.h"
@@ -180,9 +181,9 @@ TEST_F(FormCommandsTest, TheFormsObjectsAreListedWithTheirPagesAndTheTypedTextIs
     ASSERT_TRUE(ReadVariable(nullptr, kScopeProcess, P("aPages", p), pages));
     ASSERT_TRUE(ReadVariable(nullptr, kScopeProcess, P("aShown", p), shown));
     std::string all, onPages, now;
-    for (int32_t i = 1; i <= names.array.count; ++i) all += ArrayItemText(names, i) + ",";
-    for (int32_t i = 1; i <= pages.array.count; ++i) onPages += ArrayItemText(pages, i) + ",";
-    for (int32_t i = 1; i <= shown.array.count; ++i) now += ArrayItemText(shown, i) + ",";
+    for (int32_t i = 1; i <= names.array.count; ++i) all += ArrayElementText(names, i) + ",";
+    for (int32_t i = 1; i <= pages.array.count; ++i) onPages += ArrayElementText(pages, i) + ",";
+    for (int32_t i = 1; i <= shown.array.count; ++i) now += ArrayElementText(shown, i) + ",";
     EXPECT_EQ(all, "name,city,go,next,back,");
     EXPECT_EQ(onPages, "0,0,0,1,2,");
     EXPECT_EQ(now, "name,city,go,next,") << "page 0 and the current page";

@@ -14,6 +14,7 @@
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/tests/TextArrays.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/host/HostGdiTypes.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
@@ -75,24 +76,6 @@ inline std::unique_ptr<FormRecord> EmptyForm(int16_t pages, int16_t width, int16
   form->width = width;
   form->height = height;
   return form;
-}
-
-// A text array of those elements with its current element.
-inline LangValue TextArray(const std::vector<std::string>& items, int16_t current) {
-  LangValue array;
-  array.tag = kLangTextArray;
-  array.array.count = int32_t(items.size());
-  array.array.current = current;
-  array.array.handle = TbNewHandle(int32_t((items.size() + 1) * sizeof(LangTextElement)));
-  auto* elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
-  elements[0] = LangTextElement{0, nullptr};
-  for (size_t i = 0; i < items.size(); ++i) {
-    TbHandle text = TbNewHandle(int32_t(items[i].size()));
-    elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
-    std::memcpy(*text, items[i].data(), items[i].size());
-    elements[i + 1] = LangTextElement{int16_t(items[i].size()), text};
-  }
-  return array;
 }
 
 // A 40 x 40 picture value of four 20 x 20 cells in those colours (row by row), owning its handle.

@@ -50,13 +50,6 @@ class SystemDialogsTest : public LanguageProcessFixture {
     constexpr uint32_t kBackspaceCode = 0x33;
     for (char c : keys) TbPostEvent(kTbKeyDown, c == '\x08' ? (kBackspaceCode << 8) | 8u : uint8_t(c));
   }
-  void RunWithEvents(std::function<void()> body) {
-    const int16_t n = Spawn([body](LanguageTask*) { body(); });
-    ASSERT_GT(n, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
-    ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
-  }
   VSystem fSystem;
 };
 

@@ -3,6 +3,7 @@
 // come in the order of the open sequence, the focus changes, the keys and the clicks.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/host/HostDrawing.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbScrap.h"
+#include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -235,6 +238,96 @@ TEST_F(FormWindowTest, AClickPlacesTheCaretInTheEntryArea) {
   EXPECT_NE(city, name) << "the click moved the focus to the second area";
   Key('q', 12);
   EXPECT_EQ(city->EnteredText(), "q");
+  delete window;
+}
+
+// The pixels of the screen inside an object's area, its edges left out.
+std::vector<uint32_t> AreaPixels(VFormWindow* window, const VFormObject* object) {
+  int32_t sx = 0, sy = 0;
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  const ObjectRect area = object->GetWindowRect();
+  std::vector<uint32_t> pixels;
+  for (int y = area.top + 2; y < area.bottom - 2; ++y)
+    for (int x = area.left + 2; x < area.right - 2; ++x) pixels.push_back(DisplayGetScreenPixel(sx + x, sy + y));
+  return pixels;
+}
+
+int DarkPixels(const std::vector<uint32_t>& pixels) {
+  int dark = 0;
+  for (uint32_t p : pixels) dark += ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100;
+  return dark;
+}
+
+std::string ScrapText() {
+  TbHandle block = TbNewHandle(0);
+  const int32_t length = TbGetScrap(block, kTbScrapUnicodeText, nullptr);
+  std::string text;
+  for (int32_t i = 0; i + 1 < length; i += 2) text.push_back(char((*block)[i]));
+  TbDisposeHandle(block);
+  return text;
+}
+
+void InvalidateWindow(VFormWindow* window) {
+  TbInvalWindowRect(window->GetMacWindow(), &window->GetMacWindow()->port.portRect);
+}
+
+// An entry area in the password font shows one bullet per character, typed or not, while the variable
+// keeps what was typed; nothing is copied or cut out of it. A plain area shows the characters.
+TEST_F(FormWindowTest, APasswordAreaShowsOneBulletPerCharacterAndKeepsItsText) {
+  EntryContext context;
+  FormBytes bytes;
+  bytes.Head(1)
+      .Active(0, 50, 10, 70, 150, "vPass", "", 0, 0, 0x30, 0, kPasswordFontNumber)
+      .Active(0, 80, 10, 100, 150, "vCity", "")
+      .End();
+  auto form = Read(bytes);
+  Name(*form, {"pass", "city"});
+  context.SetForm(std::move(form), 1);
+  ClearEntryAreas(context);
+  auto* window = new VFormWindow(&task, &context, 100, 100, "Input");
+  context.OpenForm();
+  auto* pass = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
+  ASSERT_NE(pass, nullptr);
+  ASSERT_TRUE(pass->IsPasswordEntry());
+
+  // What two texts of the same length look like in each area while it is edited.
+  auto typed = [&](VFormObject_Control* area, const char* text) {
+    while (!area->EnteredText().empty()) Key(8, 51);
+    for (const char* c = text; *c; ++c) Key(uint8_t(*c), 0);
+    InvalidateWindow(window), Deliver();
+    return AreaPixels(window, area);
+  };
+  const std::vector<uint32_t> thin = typed(pass, "il1"), wide = typed(pass, "WMW");
+  EXPECT_EQ(pass->EnteredText(), "WMW") << "the area keeps the typed text";
+  EXPECT_GT(DarkPixels(wide), 6) << "the bullets are drawn";
+  EXPECT_EQ(thin, wide) << "three bullets either way";
+
+  TbZeroScrap();
+  const char16_t before[] = u"kept";
+  TbPutScrap(8, kTbScrapUnicodeText, before);
+  Key('a', 0, kTbCmdKey);
+  Key('c', 0, kTbCmdKey);
+  EXPECT_EQ(ScrapText(), "kept") << "a password is not copied";
+  Key('x', 0, kTbCmdKey);
+  EXPECT_EQ(ScrapText(), "kept") << "nor cut";
+  EXPECT_EQ(pass->EnteredText(), "WMW") << "the refused cut leaves the text";
+
+  Key(9, 48);
+  ASSERT_NE(context.GetFocusObject(), pass);
+  InvalidateWindow(window), Deliver();
+  const std::vector<uint32_t> shown = AreaPixels(window, pass);
+  LangValue thinValue;
+  thinValue.tag = kLangShortString;
+  std::memcpy(thinValue.string, "\x03" "il1", 4);
+  pass->SetValue(thinValue);
+  pass->Invalidate();
+  InvalidateWindow(window), Deliver();
+  EXPECT_GT(DarkPixels(shown), 6) << "out of editing the bullets are drawn too";
+  EXPECT_EQ(AreaPixels(window, pass), shown) << "and only bullets";
+
+  auto* city = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
+  ASSERT_NE(city, nullptr);
+  EXPECT_NE(typed(city, "il1"), typed(city, "WMW")) << "a plain area shows its characters";
   delete window;
 }
 

@@ -8,6 +8,7 @@
 
 #include "language/commands/CharacterSetCommands.h"
 #include "language/commands/tests/CommandFixture.h"
+#include "platform/porting/TbQuickDraw.h"
 
 namespace {
 
@@ -61,6 +62,43 @@ TEST_F(CharacterSetCommandsTest, MethodsConvertTextsAndAskTheClocksAndTheLayer) 
   EXPECT_GE(std::stol(o.values["t1"]), 0);
   EXPECT_NE(o.values["m1"], "0");
   EXPECT_EQ(o.values["unknown"], "0");
+}
+
+TEST_F(CharacterSetCommandsTest, TheFontListHoldsTheLayersFontsInMenuOrder) {
+  Outcome o = RunLines({"%DECLARE TEXT ARRAY%(fonts;3)", "fonts{1}:=\"stale\"", "%FONT LIST%(fonts)", "n:=%ARRAY SIZE%(fonts)",
+                        "ordered:=1", "For($i;2;n)", "If(fonts{$i-1}>=fonts{$i})", "ordered:=$i", "End if", "End for",
+                        "first:=fonts{1}", "last:=fonts{n}", "chicago:=%FIND IN ARRAY%(fonts;\"Chicago\")",
+                        "times:=%FIND IN ARRAY%(fonts;\"Times New Roman\")", "geneva:=%FIND IN ARRAY%(fonts;\"Geneva\")",
+                        "again:=%FIND IN ARRAY%(fonts;\"Geneva\";geneva+1)"},
+                       {"n", "ordered", "first", "last", "chicago", "times", "geneva", "again"});
+  EXPECT_EQ(o.error, 0);
+  unsigned char first[256], last[256];
+  TbGetIndexedFontName(1, first);
+  TbGetIndexedFontName(TbCountFonts(), last);
+  EXPECT_EQ(o.values["n"], std::to_string(TbCountFonts()));
+  EXPECT_EQ(o.values["ordered"], "1") << "out of order at this element";
+  EXPECT_EQ(o.values["first"], std::string(reinterpret_cast<const char*>(first + 1), first[0]));
+  EXPECT_EQ(o.values["last"], std::string(reinterpret_cast<const char*>(last + 1), last[0]));
+  for (const char* found : {"chicago", "times", "geneva"}) EXPECT_GT(std::stol(o.values[found]), 0) << found;
+  EXPECT_EQ(o.values["again"], "-1") << "a name listed twice";
+}
+
+TEST_F(CharacterSetCommandsTest, TextsGoToAndFromTheWebCharacterSet) {
+  struct Case {
+    std::string mac, web;
+  } const kCases[] = {
+      {"plain text", "plain text"},
+      {"caf\x8E \x80", "caf\xE9 \xC4"},
+      {"", ""},
+  };
+  for (const Case& c : kCases) {
+    Outcome o = RunLines({"web:=%TEXT TO WEB SET%(\"" + c.mac + "\")", "back:=%TEXT FROM WEB SET%(web)", "from:=%TEXT FROM WEB SET%(\"" + c.web + "\")"},
+                         {"web", "back", "from"});
+    EXPECT_EQ(o.error, 0) << c.mac;
+    EXPECT_EQ(o.values["web"], c.web) << c.mac;
+    EXPECT_EQ(o.values["back"], c.mac) << c.mac;
+    EXPECT_EQ(o.values["from"], c.mac) << c.web;
+  }
 }
 
 }  // namespace

@@ -61,14 +61,62 @@ TEST_F(InternalOperationsTest, ComparisonsAnswerMinusOneZeroOrOne) {
         {2051, Number(1), Number(2), -1},
         {2051, Number(2), Number(2), 0},
         {2051, String("b"), String("a"), 1},
-        {2052, Date(1, 2, 2004), Date(1, 1, 2005), -1},
-        {2052, Date(2, 1, 2005), Date(1, 1, 2005), 1},
-        {2052, Date(1, 3, 2005), Date(1, 3, 2005), 0},
         {2053, String("Name"), String("name"), 0},
         {2053, String("alpha"), String("beta"), -1},
     };
     for (const Case& c : kCases)
       EXPECT_EQ(Comparison(c.number, c.a, c.b), c.expected) << "operation " << c.number << " case " << (&c - kCases);
+  });
+}
+
+ValueReference FieldRef(int16_t table, int16_t field) {
+  ValueReference r;
+  r.kind = kReferenceField;
+  r.field.table = table;
+  r.field.field = field;
+  return r;
+}
+
+TEST_F(InternalOperationsTest, FieldReferencesCompareByTableThenField) {
+  RunInProcess([](LanguageTask*) {
+    struct Case {
+      ValueReference a, b;
+      int16_t expected;
+    };
+    const Case kCases[] = {
+        {FieldRef(1, 5), FieldRef(2, 1), -1},   // the table decides first
+        {FieldRef(3, 1), FieldRef(2, 9), 1},
+        {FieldRef(2, 3), FieldRef(2, 4), -1},   // then the field
+        {FieldRef(2, 4), FieldRef(2, -1), 1},   // signed
+        {FieldRef(-1, 4), FieldRef(1, 4), -1},
+        {FieldRef(2, 4), FieldRef(2, 4), 0},
+    };
+    for (const Case& c : kCases) {
+      ValueReference a = c.a, b = c.b;
+      std::vector<ParamBlock*> params{reinterpret_cast<ParamBlock*>(&a), reinterpret_cast<ParamBlock*>(&b)};
+      LangValue result;
+      CurrentCommandNumber = 2052;
+      CurrentCommandResult = &result;
+      DispatchCommand(params.data(), 2);
+      EXPECT_EQ(*reinterpret_cast<int16_t*>(&result), c.expected) << "case " << (&c - kCases);
+    }
+  });
+}
+
+TEST_F(InternalOperationsTest, AByteOfAFieldThatCannotBeReadIsZero) {
+  RunInProcess([](LanguageTask*) {
+    ValueReference field = FieldRef(250, 1);  // no such table
+    LangValue holder = Number(77), index = Number(0);
+    holder.tag = kLangLong;
+    holder.longValue = 77;
+    std::vector<ParamBlock*> params{reinterpret_cast<ParamBlock*>(&field), reinterpret_cast<ParamBlock*>(&holder),
+                                    reinterpret_cast<ParamBlock*>(&index)};
+    CurrentCommandNumber = 2064;
+    CurrentCommandResult = nullptr;
+    DispatchCommand(params.data(), 3);
+    EXPECT_EQ(holder.tag, kLangLong);
+    EXPECT_EQ(+holder.longValue, 0);
+    PendingRuntimeError() = 0;
   });
 }
 

@@ -8,6 +8,8 @@
 
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/graphics/PictureFiles.h"
 #include "language/commands/tests/PictureFiles.h"
 
 namespace {
@@ -150,10 +152,42 @@ TEST_F(PictureCommandsTest, PicturesCrossBlobsInTheExchangeFormats) {
 
 TEST_F(PictureCommandsTest, CompressingAPictureAnswersAsASystemWithoutCodecs) {
   Write(fFolder / "in.png", Png(Quarters(8, 8)));
+  Write(fFolder / "doc.pic", std::string(600, 'x'));
+  const std::string kCalls[] = {"%COMPRESS PICTURE%(p;\"JPEG\";500)", "%READ PICTURE DOCUMENT%(d;\"jpeg\";500;p)",
+                                "%CONVERT DOCUMENT%(d;\"jpeg\";1)"};
+  for (const std::string& call : kCalls) {
+    Outcome o = RunLines({"%DECLARE PICTURE%(p)", "%READ PICTURE FILE%(" + Doc("in.png") + ";p)",
+                          "d:=%OPEN DOCUMENT%(" + Doc("doc.pic") + ")", call, "%CLOSE DOCUMENT%(d)"},
+                         {});
+    EXPECT_EQ(o.error, -9955) << call;
+  }
+  EXPECT_EQ(Contents(fFolder / "doc.pic"), std::string(600, 'x')) << "the document is left as it was";
+}
+
+// The document holds 512 zero bytes, then the picture with its size and frame big-endian, without
+// the picture's trailer.
+TEST_F(PictureCommandsTest, APictureDocumentIsTheHeaderAndThePictureBigEndian) {
+  Write(fFolder / "in.png", Png(Quarters(20, 12)));
+  Write(fFolder / "old.pic", std::string(5000, 'o'));
   Outcome o = RunLines({"%DECLARE PICTURE%(p)", "%READ PICTURE FILE%(" + Doc("in.png") + ";p)",
-                        "%COMPRESS PICTURE%(p;\"JPEG\";500)"},
-                       {});
-  EXPECT_EQ(o.error, -9955);
+                        "size:=%PICTURE SIZE%(p)", "d:=%OPEN DOCUMENT%(" + Doc("old.pic") + ")",
+                        "%WRITE PICTURE DOCUMENT%(d;p)", "%CLOSE DOCUMENT%(d)", "n:=12", "%WRITE PICTURE DOCUMENT%(d;n)"},
+                       {"size"});
+  EXPECT_EQ(o.error, 64) << "a number is no picture";
+  const std::string document = Contents(fFolder / "old.pic");
+  const long size = std::stol(o.values["size"]);
+  ASSERT_EQ(long(document.size()), 512 + size - 6) << "the longer old contents are cut";
+  EXPECT_EQ(document.substr(0, 512), std::string(512, '\0'));
+  auto word = [&](size_t at) { return int(uint8_t(document[512 + at]) << 8 | uint8_t(document[512 + at + 1])); };
+  const std::string png = Png(Quarters(20, 12));
+  TbHandle pict = PictureFromFileBytes(reinterpret_cast<const uint8_t*>(png.data()), int32_t(png.size()));
+  ASSERT_NE(pict, nullptr);
+  std::string expected(*pict, size_t(TbGetHandleSize(pict)));
+  TbDisposeHandle(pict);
+  for (size_t w = 0; w < 5; ++w) std::swap(expected[2 * w], expected[2 * w + 1]);
+  EXPECT_TRUE(document.substr(512) == expected) << "the picture as the reader made it, its head big-endian";
+  EXPECT_EQ(word(6) - word(2), 12) << "the frame's height";
+  EXPECT_EQ(word(8) - word(4), 20) << "the frame's width";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
 #include "language/commands/tests/PictureFiles.h"
+#include "tests/ColorIconBuilder.h"
 
 namespace {
 
@@ -81,6 +82,34 @@ TEST_F(ResourceCommandsTest, ADamagedStringListIsReadNoFurtherThanItsBytes) {
   EXPECT_EQ(o.values["second"], std::string(1, '\0')) << "250 claimed, one byte left";
   EXPECT_EQ(o.values["thirdOK"], "0");
   EXPECT_EQ(o.values["count"], "2");
+}
+
+// A 4 x 3 colour icon, red with a blue top-left pixel, its last column outside the mask, read from a
+// resource file the method made and drawn over white as a picture.
+TEST_F(ResourceCommandsTest, AColourIconIsReadAsAPictureOfItsSize) {
+  ColorIconBuilder icon(4, 3);
+  icon.Color(0xFFFF, 0xFFFF, 0xFFFF).Color(0xFFFF, 0, 0).Color(0, 0, 0xFFFF).Fill(1).Pixel(0, 0, 2);
+  for (int y = 0; y < 3; ++y) icon.Mask(3, y, false).Image(3, y, false).Pixel(3, y, 0);
+  const std::vector<uint8_t> bytes = icon.FileBytes();
+  Write(fFolder / "icon.bin", std::string(bytes.begin(), bytes.end()));
+  Outcome o = RunLines({"r:=%CREATE RESOURCE FILE%(" + Doc("icons.rsr") + ")", "%DOCUMENT TO BLOB%(" + Doc("icon.bin") + ";b)",
+                        "%SET RESOURCE%(\"cicn\";500;b)", "%CLOSE RESOURCE FILE%(r)",
+                        "r:=%OPEN RESOURCE FILE%(" + Doc("icons.rsr") + ")", "%DECLARE PICTURE%(p)",
+                        "%GET ICON RESOURCE%(500;p;r)", "read:=OK", "%PICTURE PROPERTIES%(p;w;h)",
+                        "%WRITE PICTURE FILE%(" + Doc("icon.png") + ";p;\"PNGf\")", "%GET ICON RESOURCE%(501;q)",
+                        "missing:=OK"},
+                       {"read", "w", "h", "missing"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["read"], "1");
+  EXPECT_EQ(o.values["w"], "4");
+  EXPECT_EQ(o.values["h"], "3");
+  EXPECT_EQ(o.values["missing"], "0") << "no icon of that number";
+  const picture_files::Image drawn = picture_files::ReadPng(document_files::Contents(fFolder / "icon.png"));
+  ASSERT_EQ(drawn.width, 4);
+  ASSERT_EQ(drawn.height, 3);
+  EXPECT_EQ(drawn.pixels[0], 0x0000FFu) << "the blue pixel";
+  EXPECT_EQ(drawn.pixels[1], 0xFF0000u) << "red";
+  EXPECT_EQ(drawn.pixels[3], 0xFFFFFFu) << "outside the mask: white";
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
+#include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
 
@@ -109,6 +112,43 @@ TEST_F(SystemEnvironmentCommandsTest, TheVersionTheStructureAndTheLockKeys) {
   unsigned char expected[256];
   name.ToPString(expected, 255, kCharSetMac);
   EXPECT_EQ(o.values["structure"], std::string(reinterpret_cast<const char*>(expected + 1), expected[0]));
+}
+
+// The application's folders as a shell would give them: the data and upgrade folders in the test's
+// folder (the data folder made when asked), none of the others.
+std::string& ApplicationRoot() {
+  static std::string root;
+  return root;
+}
+
+VPath* TestApplicationFolder(int16_t kind, int16_t) {
+  if (kind == kApplicationDataFolder) return new VFolder((ApplicationRoot() + "/data of q9").c_str(), kCharSetUtf8);
+  if (kind == kApplicationUpgradeFolder) return new VFolder((ApplicationRoot() + "/upgrade/").c_str(), kCharSetUtf8);
+  return nullptr;
+}
+
+TEST_F(SystemEnvironmentCommandsTest, ApplicationFoldersEndWithTheSeparator) {
+  const ApplicationFileServices saved = Installed<ApplicationFileServices>();
+  ApplicationRoot() = fFolder.Path();
+  InstallHook<ApplicationFileServices>({TestApplicationFolder, nullptr});
+  struct Case {
+    std::string call, path, ok;
+  } const kCases[] = {
+      {"%APPLICATION FOLDER%", fFolder.Path() + "/data of q9/", "1"},
+      {"%APPLICATION FOLDER%(0)", fFolder.Path() + "/data of q9/", "1"},
+      {"%APPLICATION FOLDER%(1)", "", "0"},
+      {"%APPLICATION FOLDER%(2)", fFolder.Path() + "/upgrade/", "1"},
+      {"%APPLICATION FOLDER%(3)", "", "0"},
+      {"%APPLICATION FOLDER%(4)", "", "0"},
+      {"%APPLICATION FOLDER%(-1)", "", "0"},
+  };
+  for (const Case& c : kCases) {
+    Outcome o = RunLines({"OK:=7", "p:=" + c.call, "ok:=OK"}, {"p", "ok"});
+    EXPECT_EQ(o.error, 0) << c.call;
+    EXPECT_EQ(o.values["p"], c.path) << c.call;
+    EXPECT_EQ(o.values["ok"], c.ok) << c.call;
+  }
+  InstallHook<ApplicationFileServices>(saved);
 }
 
 }  // namespace

@@ -20,10 +20,10 @@
 
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/tests/MethodAssembler.h"
-#include "programs/client/tests/DesktopScripts.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/DemoOnItsOwnPort.h"
+#include "tests/DesktopScripts.h"
 #include "tests/ProgramRun.h"
 #include "tests/LoopbackPort.h"
 #include "tests/TempFolder.h"
@@ -404,16 +404,6 @@ bool WritePng(const XwdImage& image, uint32_t left, uint32_t top, uint32_t width
   png.height = height;
   png.format = PNG_FORMAT_RGB;
   return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
-
-int32_t DarkPixels(const XwdImage& image, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
-  int32_t dark = 0;
-  for (uint32_t y = top; y < bottom; ++y)
-    for (uint32_t x = left; x < right; ++x) {
-      const uint32_t p = image.At(x, y);
-      dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
-    }
-  return dark;
 }
 
 TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAndClosesAtSigterm) {

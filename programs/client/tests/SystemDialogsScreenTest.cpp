@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "programs/client/tests/DesktopScripts.h"
+#include "tests/DesktopScripts.h"
 #include "tests/TempFolder.h"
 #include "tests/XwdImage.h"
 

@@ -35,63 +35,6 @@ long ResidentKilobytes(pid_t pid) {
   return -1;
 }
 
-// A raw connection to the server, from the local address given.
-class Peer {
- public:
-  explicit Peer(uint16_t port, const char* from = "127.0.0.1")
-      : fFd(ConnectLoopback(port, from)), fConnected(fFd >= 0) {}
-  ~Peer() { close(fFd); }
-  Peer(const Peer&) = delete;
-  Peer& operator=(const Peer&) = delete;
-
-  bool Send(const void* data, size_t length) { return send(fFd, data, length, MSG_NOSIGNAL) == ssize_t(length); }
-  // Exactly `length` bytes within the bound; false when the server closed first or took too long.
-  bool Receive(void* data, size_t length, int seconds = 20) { return ReceiveWithin(fFd, data, length, seconds); }
-  // True once the server closed the connection (within the bound).
-  bool ClosedByServer(int seconds = 20) {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    uint8_t scrap[4096];
-    for (;;) {
-      pollfd p{fFd, POLLIN, 0};
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-      if (left <= 0 || poll(&p, 1, int(left)) != 1) return false;
-      if (recv(fFd, scrap, sizeof scrap, 0) <= 0) return true;
-    }
-  }
-  bool Greeted() {
-    int16_t status = -1;
-    return fConnected && Receive(&status, 2) && status == kGreetingAccepted;
-  }
-  // The greeting and the exchange of byte order, without the session key.
-  bool Opened() {
-    if (!Greeted()) return false;
-    uint8_t opening[kOpeningBytes] = {};
-    const uint32_t stamp = kConnectionStamp;
-    std::memcpy(opening, &stamp, 4);
-    uint8_t answer[kOpeningBytes];
-    return Send(opening, sizeof opening) && Receive(answer, sizeof answer);
-  }
-  bool SendHead(int16_t code, int32_t length) {
-    uint8_t head[kHeadBytes];
-    std::memcpy(head, &code, 2);
-    std::memcpy(head + 2, &length, 4);
-    return Send(head, sizeof head);
-  }
-  // The session as the Designer: the reply's status.
-  int16_t LogIn() {
-    uint8_t session[kSessionBlockBytes] = {};
-    session[kSessionUserName] = 8;
-    std::memcpy(session + kSessionUserName + 1, "Designer", 8);
-    if (!SendHead(kRequestSessionUser, kSessionBlockBytes) || !Send(session, sizeof session)) return -1;
-    return FinalStatus();
-  }
-  int16_t FinalStatus() { return FinalReplyStatus(fFd, 20); }
-
- private:
-  int fFd = -1;
-  bool fConnected = false;
-};
-
 class HostilePeer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,10 +55,10 @@ class HostilePeer : public ::testing::Test {
 // The processor share over a measured interval, with the peers doing what each case says.
 TEST_F(HostilePeer, SilentConnectionsCostNoProcessorTime) {
   auto server = Serve();
-  std::vector<std::unique_ptr<Peer>> peers;
+  std::vector<std::unique_ptr<RawPeer>> peers;
   for (int i = 0; i < 100; ++i) {
-    peers.push_back(std::make_unique<Peer>(port));
-    Peer& p = *peers.back();
+    peers.push_back(std::make_unique<RawPeer>(port));
+    RawPeer& p = *peers.back();
     // A third stay silent after the greeting, a third stop in the opening, a third in a head.
     if (i % 3 == 2) {
       ASSERT_TRUE(p.Opened()) << "connection " << i;
@@ -141,13 +84,13 @@ TEST_F(HostilePeer, LargeHeadsWithLittleDataHoldLittleMemory) {
   auto server = Serve();
   const long base = ResidentKilobytes(server->Pid());
   ASSERT_GT(base, 0);
-  std::vector<std::unique_ptr<Peer>> before, after;
+  std::vector<std::unique_ptr<RawPeer>> before, after;
   for (int i = 0; i < 10; ++i) {
-    before.push_back(std::make_unique<Peer>(port));
+    before.push_back(std::make_unique<RawPeer>(port));
     ASSERT_TRUE(before.back()->Opened());
     ASSERT_TRUE(before.back()->SendHead(kRequestSessionUser, kMaxRequestBytes));
     ASSERT_TRUE(before.back()->Send("ab", 2));
-    after.push_back(std::make_unique<Peer>(port));
+    after.push_back(std::make_unique<RawPeer>(port));
     ASSERT_TRUE(after.back()->Opened());
     ASSERT_EQ(after.back()->LogIn(), 0);
     ASSERT_TRUE(after.back()->SendHead(kRequestSaveNewRecord, kMaxRequestBytes));
@@ -155,7 +98,7 @@ TEST_F(HostilePeer, LargeHeadsWithLittleDataHoldLittleMemory) {
   }
   for (auto& p : before) EXPECT_TRUE(p->ClosedByServer()) << "a head beyond the bound before the session ends it";
   // A round trip of another client after the heads: the server has read them by then.
-  Peer witness(port);
+  RawPeer witness(port);
   ASSERT_TRUE(witness.Opened());
   ASSERT_EQ(witness.LogIn(), 0);
   const long grown = ResidentKilobytes(server->Pid()) - base;
@@ -170,7 +113,7 @@ TEST_F(HostilePeer, AStopEndsWaitingConnectionsWithinASecond) {
                          Kind::kStoppedInAHead};
   for (Kind kind : kCases) {
     auto server = Serve();
-    Peer peer(port);
+    RawPeer peer(port);
     if (kind == Kind::kLoggedInIdle) {
       ASSERT_TRUE(peer.Opened());
       ASSERT_EQ(peer.LogIn(), 0);
@@ -214,9 +157,9 @@ TEST_F(HostilePeer, APortAlreadyTakenIsAnErrorWithThePortAndTheReason) {
 // loopback network is turned away before it is greeted.
 TEST_F(HostilePeer, TheDemoDatabaseAdmitsOnlyThisMachinesAddress) {
   auto server = Serve();
-  Peer here(port, "127.0.0.1");
+  RawPeer here(port, "127.0.0.1");
   EXPECT_TRUE(here.Greeted());
-  Peer other(port, "127.0.0.2");
+  RawPeer other(port, "127.0.0.2");
   EXPECT_TRUE(other.ClosedByServer()) << "a peer of 127.0.0.2 is not served";
   EXPECT_EQ(server->Stop(SIGTERM).exitCode, 0);
 }

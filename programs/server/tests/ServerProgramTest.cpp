@@ -26,6 +26,7 @@
 #include "server/engine/RecordFormServices.h"
 #include "server/index/CacheAllocation.h"
 #include "server/index/CacheWriter.h"
+#include "tests/DemoOnItsOwnPort.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -202,6 +203,22 @@ TEST_F(ServerProgram, ADocumentThatIsNoDatabaseEndsTheServerWithItsMessage) {
   EXPECT_FALSE(std::filesystem::exists(folder / "q9/Demo/Demo.Q9B")) << "no demo database instead";
 }
 
+// A second server on a database that a running server has open says that the database is in use,
+// and leaves it to the first, which goes on serving it.
+TEST_F(ServerProgram, ASecondServerOnAnOpenDatabaseSaysItIsInUse) {
+  const uint16_t port = MakeDemoOnItsOwnPort(folder.Path());
+  ASSERT_NE(port, 0);
+  ServerRun first(folder.Path(), {});
+  ASSERT_TRUE(first.WaitForOutput("serving on port " + std::to_string(port))) << first.Wait().err;
+  const ServerOutcome second = RunToItsEnd({Demo("Demo.Q9B")});
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_EQ(second.err, "Q9Server: " + Demo("Demo.Q9B") + ": the database is in use: another server has it open (-49)\n");
+  EXPECT_EQ(second.out.find("serving"), std::string::npos) << second.out;
+  const ServerOutcome ran = first.Stop(SIGTERM);
+  EXPECT_EQ(ran.exitCode, 0) << ran.err;
+  EXPECT_EQ(ran.err, "") << "the first server was not disturbed";
+}
+
 TEST_F(ServerProgram, ADamagedDataFileHeaderIsRefusedAndTheFileIsLeftAsItIs) {
   RunUntilServing();
   std::vector<uint8_t> bytes = FileBytes(Demo("Demo.Q9D"));
@@ -229,7 +246,9 @@ TEST_F(ServerProgram, ADataFileOfTheOtherByteOrderOpensWithItsRecords) {
 TEST_F(ServerProgram, TheHelpNamesTheDocumentAndTheDemoDatabase) {
   const ServerOutcome run = RunToItsEnd({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out.rfind("usage: Q9Server [options] [STRUCTURE]\n", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("usage: Q9Server [options] [--choose] [STRUCTURE]\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("  --choose    without STRUCTURE, on a desktop: the open-database dialog"), std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("$XDG_DATA_HOME/q9/Demo"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("SIGINT"), std::string::npos) << run.out;
   EXPECT_FALSE(std::filesystem::exists(folder / "q9")) << "the help touches no file";

@@ -135,7 +135,10 @@ class WebServer : public ::testing::Test {
     BeforeStart();
     if (HasFatalFailure()) return;
     webFolder = folder.Path() + "/q9/Demo/WebFolder";
-    // A free port may be taken by a test beside this one before the server binds it: new ones then.
+    StartServer();
+  }
+  // A free port may be taken by a test beside this one before the server binds it: new ones then.
+  void StartServer() {
     for (int attempt = 0; attempt < 5; ++attempt) {
       server = std::make_unique<ServerRun>(folder.Path(), std::vector<std::string>{});
       if (server->WaitForOutput("web server on port " + std::to_string(webPort))) return;
@@ -604,6 +607,372 @@ TEST_F(WebServer, TheDemoPageRendersAndRunsItsMethodsInAHeadlessBrowser) {
   const char* python = "/usr/bin/python3";
   if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
   ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/"}, python);
+  ASSERT_TRUE(browser.Started());
+  const ServerOutcome outcome = browser.Wait(240);
+  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+}
+
+// Context mode: each browser's requests go to a context process of its own, named by the marker
+// its URLs carry. The connection method starts a trail in the context's process variables and the
+// method Count extends it, so that the trail tells which context served a request and how often.
+class WebServerInContextMode : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  virtual int32_t ContextTimeOut() const { return 18000; }
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Count", 65, kOfferedToWeb, {"vTrail:=vTrail+\"+\"", "#677(vTrail)"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Brief", 67, kOfferedToWeb, {"#622(1)", "#677(\"brief\")"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "ShowPage", 71, kOfferedToWeb, {"#619(\"ctx/links.html\")"}));
+    const std::string pages = folder.Path() + "/q9/Demo/WebFolder/ctx";
+    std::filesystem::create_directories(pages);
+    std::ofstream(pages + "/links.html") << "<A HREF=\"next.html\">next</A><IMG SRC=\"dot.txt\">";
+    std::ofstream(pages + "/next.html") << "<P>next <!--Q9VAR vTrail--></P>";
+    std::ofstream(pages + "/dot.txt") << "dot";
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\"", "#677(\"<P>new context</P>\")"}));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wcgi"), -1, 0));
+    ASSERT_TRUE(WriteSetting(TbFourCC("tim!"), -1, ContextTimeOut()));
+  }
+  // The marker's context number of a redirect into a new context ("" when there is none).
+  static std::string ContextOf(const Reply& reply) {
+    const std::string location = WebPeer::Field(reply.head, "Location");
+    const size_t at = location.find("/%23%23");
+    if (at == std::string::npos) return {};
+    return location.substr(at + 7, location.find('.', at) - at - 7);
+  }
+  std::string Marked(const std::string& path, const std::string& context, int sequence) {
+    return path + "/%23%23" + context + "." + std::to_string(sequence);
+  }
+  int32_t LiveContexts() {
+    const Reply stats = Ask(Get("/Q9STATS"));
+    const size_t at = stats.body.find("Contexts: ");
+    return at == std::string::npos ? -1 : std::stoi(stats.body.substr(at + 10));
+  }
+};
+
+TEST_F(WebServerInContextMode, KeepsEachBrowsersVariablesInItsOwnContext) {
+  const Reply start = Ask(Get("/Q9Method/Count"));
+  ASSERT_EQ(start.status, 302) << start.head;
+  const std::string first = ContextOf(start);
+  ASSERT_GT(first.size(), 10u) << "a context number drawn from 62 random bits: " << start.head;
+  EXPECT_EQ(WebPeer::Field(start.head, "Location"), Marked("/Q9Method/Count", first, 0));
+  const std::string second = ContextOf(Ask(Get("/Q9Method/Count")));
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(LiveContexts(), 2);
+
+  struct Case {
+    const char* what;
+    std::string context;
+    int sequence;
+    int status;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"the first request of the first context", first, 0, 200, "c+"},
+      {"its next page", first, 1, 200, "c++"},
+      {"the second context keeps its own trail", second, 0, 200, "c+"},
+      {"a page from before the resync threshold", first, 0, 200, "Page out of date"},
+      {"a later page resynchronises", first, 5, 200, "c+++"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(Marked("/Q9Method/Count", c.context, c.sequence)));
+    EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+
+  const Reply guessed = Ask(Get(Marked("/Q9Method/Count", "12345", 0)));
+  ASSERT_EQ(guessed.status, 302) << "a number no context has opens a new one: " << guessed.head;
+  EXPECT_NE(ContextOf(guessed), "12345");
+
+  const Reply home = Ask(Get(Marked("", first, 0)));
+  EXPECT_EQ(home.status, 200) << home.head;
+  EXPECT_NE(home.body.find("Nothing to show"), std::string::npos) << "no page left to show: " << home.body;
+
+  const Reply action = Ask(Get(Marked("/Q9ACTION/Hello/x", second, 1)));
+  EXPECT_EQ(action.status, 302) << action.head;
+  EXPECT_EQ(WebPeer::Field(action.head, "Location"), "/Q9ACTION/Hello/x");
+  const Reply after = Ask(Get(Marked("/Q9Method/Count", second, 1)));
+  EXPECT_EQ(after.status, 302) << "the action ended the context: " << after.head;
+  EXPECT_NE(ContextOf(after), second);
+
+  const Reply fresh = Ask(Get("/"));
+  EXPECT_EQ(fresh.status, 200) << fresh.head;
+  EXPECT_EQ(fresh.body, "<P>new context</P>") << "the connection method answers a new browser";
+  EXPECT_EQ(Ask(Get("/Q9STATS")).status, 200) << "the statistics need no context";
+}
+
+TEST_F(WebServerInContextMode, OpensNoMoreContextsThanWebProcessesMayRun) {
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  ASSERT_TRUE(WriteSetting(TbFourCC("wprs"), -3, 10));
+  StartServer();
+  ASSERT_TRUE(server);
+  int opened = 0, busy = 0;
+  for (int i = 0; i < 12 && busy == 0; ++i) {
+    const Reply reply = Ask(Get("/Q9Method/Count"));
+    if (reply.status == 302) ++opened;
+    else if (reply.status == 503) ++busy;
+    else ADD_FAILURE() << reply.head;
+  }
+  EXPECT_EQ(busy, 1) << "a browser is refused once the contexts fill the web processes";
+  EXPECT_LE(opened, 9) << "one process stays for the request itself";
+  EXPECT_GE(opened, 8);
+}
+
+class WebServerWithShortContexts : public WebServerInContextMode {
+ protected:
+  int32_t ContextTimeOut() const override { return 30; }  // half a second
+};
+
+TEST_F(WebServerWithShortContexts, EndsAContextThatWaitsLongerThanItsTimeOut) {
+  const std::string context = ContextOf(Ask(Get("/Q9Method/Count")));
+  ASSERT_FALSE(context.empty());
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (LiveContexts() != 0 && Clock::now() < deadline) {
+  }
+  ASSERT_EQ(LiveContexts(), 0) << "the context ended within its time-out";
+  const Reply again = Ask(Get(Marked("/Q9Method/Count", context, 0)));
+  EXPECT_EQ(again.status, 302) << "its marker now opens a new context: " << again.head;
+  EXPECT_NE(ContextOf(again), context);
+}
+
+TEST_F(WebServerInContextMode, AMethodSetsItsContextsTimeOut) {
+  const std::string kept = ContextOf(Ask(Get("/Q9Method/Count")));
+  const std::string brief = ContextOf(Ask(Get("/Q9Method/Brief")));
+  ASSERT_FALSE(kept.empty());
+  ASSERT_FALSE(brief.empty());
+  EXPECT_EQ(Ask(Get(Marked("/Q9Method/Brief", brief, 0))).body, "brief");
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (LiveContexts() != 1 && Clock::now() < deadline) {
+  }
+  EXPECT_EQ(LiveContexts(), 1) << "the context whose method asked one second ended";
+  EXPECT_EQ(Ask(Get(Marked("/Q9Method/Count", kept, 0))).body, "c+") << "the other keeps the settings' time-out";
+}
+
+// Methods that move their process's current folder below the web folder and send a file from it.
+class WebServerWithFolderMethods : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    const std::string web = folder.Path() + "/q9/Demo/WebFolder";
+    std::filesystem::create_directories(web + "/sub/deeper");
+    std::ofstream(web + "/sub/page.txt") << "in sub";
+    std::ofstream(web + "/sub/deeper/page.txt") << "deeper";
+    std::filesystem::create_directory(folder.Path() + "/outside");
+    std::ofstream(folder.Path() + "/outside/page.txt") << "outside";
+    std::filesystem::create_directory_symlink(folder.Path() + "/outside", web + "/out");
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "SendFrom", 68, kOfferedToWeb,
+                                    {"#634($1)", "#619(\"page.txt\")"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServerWithFolderMethods, SendsFilesFromTheFolderAMethodSet) {
+  struct Case {
+    const char* path;  // given to 634 after "/"
+    const char* body;
+  };
+  const char* kRefused = "The file was not found.";  // the error the command reports stops the method
+  const Case cases[] = {
+      {"sub", "in sub"},
+      {"sub/deeper", "deeper"},
+      {"sub/deeper/../..//sub/deeper/__", "in sub"},
+      {"../../sub", "in sub"},  // never above the web folder
+      {"sub/no-such-folder", kRefused},
+      {"out", kRefused},  // a link that leads out is no folder of the web folder
+      {"sub/page.txt", kRefused},  // a file is no folder
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(std::string("/Q9ACTION/SendFrom/") + c.path));
+    EXPECT_EQ(reply.status, 200) << c.path << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.path << ": " << reply.body;
+    EXPECT_EQ(reply.body.find("outside"), std::string::npos) << c.path;
+  }
+}
+
+// Scripts of the web folder's cgi-bin folder, and a method that hands its request to one.
+class WebServerWithScripts : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void Script(const std::string& name, const std::string& text) {
+    const std::string path = folder.Path() + "/q9/Demo/WebFolder/cgi-bin/" + name;
+    std::ofstream(path) << text;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  }
+  void BeforeStart() override {
+    std::filesystem::create_directories(folder.Path() + "/q9/Demo/WebFolder/cgi-bin");
+    ASSERT_TRUE(WriteSetting(TbFourCC("rmax"), -1, 1 << 20));
+    Script("env.exe",
+           "#!/bin/sh\nprintf 'Content-Type: text/plain\\r\\nX-Script: env\\r\\n\\r\\n'\n"
+           "echo \"QS=$QUERY_STRING PI=$PATH_INFO RM=$REQUEST_METHOD FA=$FORMVAR_A CL=$CONTENT_LENGTH "
+           "AL=$HTTP_ACCEPT_LANGUAGE PX=${HTTP_PROXY-none} SN=$DOCUMENT_NAME GI=$GATEWAY_INTERFACE ARG=$1\"\n"
+           "cat | tr '\\000' '@'\n");
+    Script("nph-raw.exe", "#!/bin/sh\nprintf 'HTTP/1.0 299 Mine\\r\\nContent-Length: 3\\r\\n\\r\\nraw'\n");
+    Script("gone.exe", "#!/bin/sh\nprintf 'Status: 410 Gone\\nContent-Type: text/plain\\n\\ngone'\n");
+    Script("moved.exe", "#!/bin/sh\nprintf 'Location: /hello.txt\\n\\n'\n");
+    Script("garbled.exe", "#!/bin/sh\nprintf 'no head at all'\n");
+    Script("silent.exe", "#!/bin/sh\nexit 0\n");
+    Script("notes.txt", "not a script");
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "ToScript", 69, kOfferedToWeb, {"#813(\"cgi-bin/env.exe\")"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServerWithScripts, AnswersWithWhatItsScriptsWrite) {
+  const std::string script = webFolder + "/cgi-bin/env.exe";
+  struct Case {
+    const char* what;
+    std::string request;
+    int status;
+    std::string body;  // found in the body
+  };
+  const std::string form = "a=1&b=x";
+  const Case cases[] = {
+      {"a GET with a query and an extra path", Get("/cgi-bin/env.exe/more/path?q=1", "Accept-Language: fr\r\n"), 200,
+       "QS=q=1 PI=/more/path RM=GET FA= CL=0 AL=fr PX=none SN=env.exe GI=CGI/1.1 ARG=" + script + "\n@"},
+      {"a POST: the body and one zero byte on the input",
+       "POST /cgi-bin/env.exe HTTP/1.1\r\nHost: x\r\nProxy: http://elsewhere/\r\n"
+       "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 7\r\n\r\n" + form,
+       200, "RM=POST FA=1 CL=7 AL= PX=none"},
+      {"the posted body itself", "POST /cgi-bin/env.exe HTTP/1.1\r\nHost: x\r\nContent-Length: 7\r\n\r\n" + form, 200,
+       "\na=1&b=x@"},
+      {"a script's status", Get("/cgi-bin/gone.exe"), 410, "gone"},
+      {"a script that reads none of a body larger than its pipe",
+       "POST /cgi-bin/gone.exe HTTP/1.1\r\nHost: x\r\nContent-Length: 300000\r\n\r\n" + std::string(300000, 'x'), 410,
+       "gone"},
+      {"the server goes on after it", Get("/cgi-bin/gone.exe"), 410, "gone"},
+      {"a script's redirect", Get("/cgi-bin/moved.exe"), 302, ""},
+      {"an answer without its head", Get("/cgi-bin/garbled.exe"), 502, "502 Bad Gateway"},
+      {"no answer at all", Get("/cgi-bin/silent.exe"), 500, ""},
+      {"no such script", Get("/cgi-bin/missing.exe"), 404, ""},
+      {"a file that is no script", Get("/cgi-bin/notes.txt"), 403, ""},
+      {"an extra path going up", Get("/cgi-bin/env.exe/a/../b"), 403, ""},
+      {"an extra path with two slashes", Get("/cgi-bin/env.exe/a//b"), 403, ""},
+      {"a method hands the request to a script", Get("/Q9ACTION/ToScript/x"), 200, "RM=GET"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(c.request);
+    EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head << reply.body;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+  const Reply env = Ask(Get("/cgi-bin/env.exe"));
+  EXPECT_EQ(WebPeer::Field(env.head, "X-Script"), "env") << "the script's fields: " << env.head;
+  EXPECT_EQ(WebPeer::Field(env.head, "Content-Type"), "text/plain");
+
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.Send(Get("/cgi-bin/nph-raw.exe")));
+  const Reply raw = peer.Read();
+  EXPECT_EQ(raw.status, 299) << "sent as the script wrote it: " << raw.head;
+  EXPECT_EQ(raw.body, "raw");
+  EXPECT_TRUE(peer.ClosedByServer());
+}
+
+// The secure listener: the database's folder holds a certificate and key made for the test, and a
+// method tells whether its request came over it.
+class WebServerWithSecurePort : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    const std::string database = folder.Path() + "/q9/Demo";
+    ServerRun make(folder.Path(),
+                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                    "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", database + "/key.pem", "-out",
+                    database + "/cert.pem"},
+                   "/usr/bin/openssl");
+    ASSERT_TRUE(make.Started());
+    ASSERT_EQ(make.Wait(60).exitCode, 0) << "the test's certificate";
+    securePort = uint16_t(FreeLoopbackPort());
+    ASSERT_TRUE(WriteSetting(TbFourCC("sslP"), -1, securePort));
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "HowSent", 70, kOfferedToWeb,
+                                    {"If (#698)", "#677(\"over the secure port\")", "Else", "#677(\"in the clear\")",
+                                     "End if"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+  // What a client that trusts the test's certificate reads from the secure port.
+  ServerOutcome AskSecurely(const std::string& path) {
+    const std::string client =
+        "import socket, ssl, sys\n"
+        "c = ssl.create_default_context(cafile=sys.argv[2])\n"
+        "s = c.wrap_socket(socket.create_connection(('127.0.0.1', int(sys.argv[1])), timeout=20),"
+        " server_hostname='127.0.0.1')\n"
+        "s.sendall(('GET ' + sys.argv[3] + ' HTTP/1.1\\r\\nHost: x\\r\\nConnection: close\\r\\n\\r\\n').encode())\n"
+        "data = b''\n"
+        "while True:\n"
+        "    piece = s.recv(65536)\n"
+        "    if not piece: break\n"
+        "    data += piece\n"
+        "sys.stdout.write(data.decode('latin-1'))\n";
+    ServerRun run(folder.Path(),
+                  {"-c", client, std::to_string(securePort), folder.Path() + "/q9/Demo/cert.pem", path},
+                  "/usr/bin/python3");
+    return run.Wait(60);
+  }
+  uint16_t securePort = 0;
+};
+
+TEST_F(WebServerWithSecurePort, ServesTheSameRequestsOverTheSecurePort) {
+  EXPECT_TRUE(server->WaitForOutput("web server on secure port " + std::to_string(securePort)));
+  const ServerOutcome secure = AskSecurely("/Q9ACTION/HowSent");
+  EXPECT_EQ(secure.exitCode, 0) << secure.err;
+  EXPECT_NE(secure.out.find("HTTP/1.1 200"), std::string::npos) << secure.out;
+  EXPECT_NE(secure.out.find("over the secure port"), std::string::npos) << secure.out;
+  const ServerOutcome file = AskSecurely("/hello.txt");
+  EXPECT_NE(file.out.find("Hello from the demo's web folder."), std::string::npos) << file.out << file.err;
+  EXPECT_NE(Ask(Get("/Q9ACTION/HowSent")).body.find("in the clear"), std::string::npos);
+
+  WebPeer plain(securePort);  // a peer that speaks no secure layer to the secure port
+  ASSERT_TRUE(plain.Send(Get("/hello.txt")));
+  EXPECT_TRUE(plain.ClosedByServer()) << "refused without a reply in the clear";
+  EXPECT_NE(Ask(Get("/hello.txt")).status, -1) << "the server goes on";
+}
+
+TEST_F(WebServer, WritesAValueTagThroughItsFormat) {
+  struct Case {
+    const char* tag;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<!--Q9VAR (1234.5));###,##0.00-->", "1,234.50"},
+      {"<!--Q9VAR (-7));###;(###)-->", "(7)"},
+      {"<!--Q9VAR 1234.5-->", "1234.5"},
+      {"<!--Q9VAR Length(\"a;b\")-->", "3"},  // a ";" inside the call is no format
+  };
+  for (const Case& c : cases) {
+    const std::string name = "/format" + std::to_string(&c - cases) + ".html";  // each its own page
+    std::ofstream(webFolder + name) << "<P>" << c.tag << "</P>";
+    const Reply page = Ask(Get(name));
+    EXPECT_EQ(page.body, std::string("<P>") + c.text + "</P>") << c.tag;
+  }
+}
+
+TEST_F(WebServerInContextMode, APagesLinksLeadOnInsideItsContext) {
+  const std::string context = ContextOf(Ask(Get("/Q9Method/ShowPage")));
+  ASSERT_FALSE(context.empty());
+  const Reply page = Ask(Get(Marked("/Q9Method/ShowPage", context, 0)));
+  ASSERT_EQ(page.status, 200) << page.head;
+  const std::string next = Marked("/Q9file/_/ctx/next.html", context, 1);
+  EXPECT_EQ(page.body, "<A HREF=\"" + next + "\">next</A><IMG SRC=\"/Q9Bin/_/ctx/dot.txt\">");
+  const Reply followed = Ask(Get(next));
+  EXPECT_EQ(followed.status, 200) << followed.head;
+  EXPECT_EQ(followed.body, "<P>next c</P>") << "the page's tags see the context's variables";
+  EXPECT_EQ(Ask(Get("/Q9Bin/_/ctx/dot.txt")).body, "dot");
+}
+
+TEST_F(WebServerInContextMode, AContextsPageLeadsOnInAHeadlessBrowser) {
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+  ServerRun browser(folder.Path(),
+                    {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/Q9Method/ShowPage", "context"},
+                    python);
   ASSERT_TRUE(browser.Started());
   const ServerOutcome outcome = browser.Wait(240);
   if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;

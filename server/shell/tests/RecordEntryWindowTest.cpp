@@ -10,9 +10,18 @@
 #include "app/dataentry/RecordEntryWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/RecordEntryServices.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
+#include "language/core/NamedVariables.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/ArrayElements.h"
+#include "toolbox/dialogs/ChoiceLists.h"
+#include "toolbox/text/SpellingBinding.h"
+#include "toolbox/text/tests/SpellingInTempFolder.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
@@ -109,6 +118,118 @@ TEST_F(RecordEntryWindow, PostedKeysEnterSaveCancelAndOnlyDisplayARecord) {
       EXPECT_EQ(StoredText(record), c.stored) << c.keys;
       TbFlushEvents(kTbEveryEvent, 0);
     }
+  });
+}
+
+// A field whose entry settings name a choice list offers it when it takes the focus: the item chosen
+// in the choice-list dialog becomes the field's value and is saved with the record.
+TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
+  TempFolder folder;
+  RunConnected([&] {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder / "lists.q9s").c_str(), &spec);
+    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    ASSERT_NE(structure, 0);
+    UsePseudoResFile(structure);
+    HierList list;
+    InitHierList(&list, false, 255);
+    for (const char* item : {"\x05Paris", "\x04Rome"})
+      AppendHierListTopItem(&list, reinterpret_cast<const unsigned char*>(item), 0);
+    ASSERT_EQ(SaveHierListToResource(5, &list), 0);
+    DisposeHierList(&list);
+    auto form = EntryForm();
+    EntryControls controls;
+    controls.choiceList = 5;
+    controls.choiceListInUse = true;
+    form->pages[1][0]->entry = controls;
+    // A pop-up menu of the same list, its variable a text array of three with the third selected.
+    auto popUp = std::make_unique<RuntimeObjectRecord>();
+    popUp->type = kRecordActive;
+    popUp->kind = 5;
+    popUp->name = popUp->variable = "pCity";
+    popUp->rect = ObjectRect{80, 10, 100, 200};
+    popUp->entry = controls;
+    form->pages[1].push_back(std::move(popUp));
+    form->LinkChains();
+    const unsigned char kName[] = "\x05pCity";
+    LangValue before;
+    ASSERT_TRUE(InitTextArray(before));
+    for (const char* item : {"\x01a", "\x01b", "\x01c"})
+      AppendTextToArray(before, reinterpret_cast<const unsigned char*>(item));
+    before.array.current = 3;
+    ASSERT_TRUE(StoreVariableConverting(nullptr, kScopeProcess, kName, before, true, true));
+    DisposeValue(before);
+    Type("\x1f\r\t\r");  // the second item in the dialog, then the accept button
+    EXPECT_TRUE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true));
+    LangValue after;
+    ASSERT_TRUE(ReadVariable(nullptr, kScopeProcess, kName, after));
+    ASSERT_EQ(after.tag, kLangTextArray);
+    EXPECT_EQ(after.array.count, 2) << "the list's two items";
+    EXPECT_EQ(after.array.current, 2) << "the selection capped at the items";
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog and the entry's window closed";
+    const int32_t record = CurrentRecordOf(kTable);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(StoredText(record), "Rome");
+    ClosePseudoResFile(structure, false);
+  });
+}
+
+// The entry window's palette, at the window's content corner (60, 60): its accept and next-record
+// buttons clicked by the mouse as the user would.
+void ClickPalette(int16_t top, int16_t left) {
+  const DisplayPoint at{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)};
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+}
+constexpr int16_t kAcceptTop = 200, kAcceptLeft = 24, kNextTop = 3, kNextLeft = 3;
+
+TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
+  RunConnected([&] {
+    Type("Ada");
+    ClickPalette(kNextTop, kNextLeft);  // a new record has no next one: nothing
+    ClickPalette(kAcceptTop, kAcceptLeft);
+    EXPECT_TRUE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true)) << "accepted from the palette";
+    const int32_t first = CurrentRecordOf(kTable);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(StoredText(first), "Ada");
+    ReleaseRecord(kTable);
+    Type("Bea");
+    ClickPalette(kAcceptTop, kAcceptLeft);
+    ASSERT_TRUE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true));
+    ReleaseRecord(kTable);
+    ASSERT_EQ(SelectEveryRecord(kTable), 2);
+    FinishSelectionChange(kTable);
+    // On the first record: "!" typed, next (accept and move), "?" typed, accept.
+    Type("!");
+    ClickPalette(kNextTop, kNextLeft);
+    Type("?");
+    ClickPalette(kAcceptTop, kAcceptLeft);
+    EXPECT_TRUE(EnterRecordWithForm(EntryForm(), kTable, SelectionRecordAt(kTable, 0), true));
+    EXPECT_EQ(StoredText(SelectionRecordAt(kTable, 0)), "Ada!");
+    EXPECT_EQ(StoredText(SelectionRecordAt(kTable, 1)), "Bea?");
+  });
+}
+
+// A field whose entry settings ask for spelling is checked when it is left: the word changed in
+// the spelling dialog is what the record saves.
+TEST_F(RecordEntryWindow, AFieldThatAsksForSpellingIsCheckedWhenItIsLeft) {
+  SpellingInTempFolder spelling;
+  ASSERT_TRUE(spelling.loaded);
+  std::vector<std::string> suggestions;
+  GetSuggestionsList("Lovelaec", &suggestions);
+  ASSERT_FALSE(suggestions.empty());
+  RunConnected([&] {
+    auto form = EntryForm();
+    EntryControls controls;
+    controls.spellCheck = true;
+    form->pages[1][0]->entry = controls;
+    // Leaving the field opens the dialog: Tab twice to Change, Space; then Return on the OK button.
+    Type("Ada Lovelaec\t\t\t \r");
+    EXPECT_TRUE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true));
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+    const int32_t record = CurrentRecordOf(kTable);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(StoredText(record), "Ada " + suggestions.front());
   });
 }
 

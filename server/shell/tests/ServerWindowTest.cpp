@@ -1,14 +1,27 @@
 // The server window's lines: the open database with its files and port, and the counters of its
-// clients, processes, requests and cache.
+// clients, processes, requests and cache; its menus, the quit question and the shut-down window
+// on the headless screen, and the paths it shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbWindows.h"
 #include "server/shell/NewDatabase.h"
+#include "server/shell/ServerMenus.h"
+#include "server/shell/ServerQuit.h"
+#include "server/shell/ServerWindowView.h"
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/tests/ServerShellFixture.h"
+#include "tests/ModalDialogScreen.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
 
 namespace {
 
@@ -29,6 +42,164 @@ TEST_F(ServerWindow, TheWindowShowsTheDatabaseAndItsCounters) {
   EXPECT_EQ(counters.clients, 0);
   EXPECT_EQ(counters.requests, 0u);
   EXPECT_GE(counters.cacheHits + counters.cacheMisses, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class ServerWindowParts : public ServerShellFixture {
+ protected:
+  void SetUp() override {
+    ServerShellFixture::SetUp();
+    ClearModalDialogScreen();
+  }
+  void TearDown() override {
+    DisposeServerMenuBar();
+    CloseShutDownWindow();
+    ClearModalDialogScreen();
+    ServerShellFixture::TearDown();
+  }
+};
+
+TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
+  const TbRect bounds{60, 40, 200, 400};
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x06Server"), true, 0,
+                                    kTbInFrontOfAll, true, 0);
+  ASSERT_NE(window, nullptr);
+  SetUpServerMenuBar(TbGetWindowHWND(window));
+  const int32_t quit = ServerMenuItem(kServerFileMenu, kFileQuitItem);
+  const int32_t abort = ServerMenuItem(kServerUsersMenu, kUsersAbortItem);
+  const int32_t toggle = ServerMenuItem(kServerUsersMenu, kUsersToggleWindowItem);
+  EXPECT_EQ(ServerMenuItemText(quit), "Quit");
+  EXPECT_EQ(ServerMenuItemText(abort), "Abort");
+  EXPECT_EQ(ServerMenuItemText(ServerMenuItem(kServerFileMenu, 3)), "") << "an item without a text is left out";
+  struct Case {
+    ServerMenuState state;
+    bool quitEnabled, abortEnabled;
+    const char* toggleText;
+  };
+  const Case kCases[] = {
+      {{true, false, 0, 0}, true, false, "Hide Server Window"},
+      {{false, false, 0, 0}, true, false, "Show Server Window"},
+      {{true, false, 1, 0}, true, false, "Hide Server Window"},  // the server's own user has nothing to abort
+      {{true, false, 2, 5}, true, true, "Hide Server Window"},
+      {{true, true, 2, 0}, false, true, "Hide Server Window"},  // no second quit while a timed one runs
+  };
+  for (const Case& c : kCases) {
+    UpdateServerMenus(c.state);
+    EXPECT_EQ(ServerMenuItemEnabled(quit), c.quitEnabled) << c.state.selectedUser << " " << c.state.timedQuitPending;
+    EXPECT_EQ(ServerMenuItemEnabled(abort), c.abortEnabled) << c.state.selectedUser;
+    EXPECT_EQ(ServerMenuItemText(toggle), c.toggleText);
+  }
+  const int32_t collapse = ServerMenuItem(kServerUsersMenu, kUsersCollapseItem);
+  EXPECT_EQ(ServerMenuItemText(collapse), "Collapse All");
+  UpdateServerMenus(ServerMenuState{false, false, 0, 0});
+  EXPECT_FALSE(ServerMenuItemEnabled(collapse)) << "only while the window is shown";
+  UpdateServerMenus(ServerMenuState{true, false, 0, 0});
+  EXPECT_TRUE(ServerMenuItemEnabled(collapse));
+  EXPECT_EQ(TakeServerMenuChoice(), 0);
+  ChooseServerMenuItem(quit);
+  EXPECT_EQ(TakeServerMenuChoice(), quit);
+  EXPECT_EQ(TakeServerMenuChoice(), 0) << "a choice is carried out once";
+}
+
+TEST_F(ServerWindowParts, TheQuitQuestionIsAnsweredWithKeys) {
+  struct Case {
+    const char* keys;  // typed into the minutes field, then Return; "\x1b" alone cancels
+    QuitAnswer answer;
+    int16_t minutes;
+  };
+  const Case kCases[] = {
+      {"\x1b", QuitAnswer::kCancelled, 0},
+      {"", QuitAnswer::kAfterDelay, 10},          // the proposed ten minutes
+      {"\b\b3", QuitAnswer::kAfterDelay, 3},
+      {"\b\bx", QuitAnswer::kAfterDelay, 0},      // no digits: at once
+  };
+  for (const Case& c : kCases) {
+    for (const char* k = c.keys; *k; ++k) DisplayInjectKeyDown(uint8_t(*k), 0);
+    if (std::string(c.keys) != "\x1b") DisplayInjectKeyDown(13, 0x24);
+    int16_t minutes = -1;
+    EXPECT_EQ(AskHowToQuit(&minutes), c.answer) << c.keys;
+    EXPECT_EQ(minutes, c.minutes) << c.keys;
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the question is closed";
+  }
+}
+
+uint8_t gStop = 0;
+
+void Idle() {
+  while (!gStop) YieldToScheduler();
+}
+
+// Processes beyond the three of the system are listed under the server's own user; collapsed, the
+// list holds the users' lines alone.
+TEST_F(ServerWindowParts, TheTaskListListsTheProcessesUnlessCollapsed) {
+  const auto* name = reinterpret_cast<const unsigned char*>("\x04idle");
+  gStop = 0;
+  std::vector<int16_t> started;
+  for (int i = 0; i < 5; ++i) started.push_back(NewLanguageProcess(Idle, 4, 0x40000, name));
+  const int64_t beyond = std::count_if(started.begin(), started.end(), [](int16_t n) { return n >= 4; });
+  ASSERT_GE(beyond, 2);
+  const ServerWindowFigures expanded = TakeServerWindowFigures(0);
+  ASSERT_EQ(expanded.tasks.size(), size_t(1 + beyond));
+  EXPECT_EQ(expanded.tasks[0].text, "Server");
+  EXPECT_EQ(expanded.tasks[1].text.rfind("  Process ", 0), 0u) << expanded.tasks[1].text;
+  EXPECT_EQ(expanded.countUser, 0);
+  EXPECT_GE(expanded.countTask, int32_t(beyond));
+  const ServerWindowFigures collapsed = TakeServerWindowFigures(0, true);
+  ASSERT_EQ(collapsed.tasks.size(), 1u);
+  EXPECT_EQ(collapsed.tasks[0].text, "Server");
+  gStop = 1;
+  for (int pass = 0; pass < 50; ++pass) RunSchedulerPass(false);
+}
+
+// A signal while the question is open asks the program to quit: the question ends as cancelled,
+// so that the server window process goes on to the quit at once.
+TEST_F(ServerWindowParts, AQuitAskedOfTheProgramEndsTheQuestion) {
+  RequestApplicationQuit();
+  DisplayInjectKeyDown('5', 0);
+  int16_t minutes = -1;
+  EXPECT_EQ(AskHowToQuit(&minutes), QuitAnswer::kCancelled);
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "the question is closed";
+  CurrentSystemState().shell.quitRequested = false;
+}
+
+TEST_F(ServerWindowParts, TheShutDownWindowShowsTheTimeLeftAndItsButtonCancels) {
+  OpenShutDownWindow(true);
+  ASSERT_TRUE(ShutDownWindowOpen());
+  UpdateShutDownWindow(true, 599, 2, 3);
+  TbDialogPtr dialog = TbFrontWindow();
+  ASSERT_NE(dialog, nullptr);
+  unsigned char text[256];
+  TbGetDialogItemText(dialog, 2, text);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "The server quits in 9 min 59 s");
+  TbGetDialogItemText(dialog, 3, text);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Users: 2, processes: 3");
+  TbEventRecord key{};
+  key.what = kTbKeyDown;
+  key.message = 13;
+  bool cancel = false;
+  EXPECT_TRUE(ShutDownWindowEvent(key, &cancel));
+  EXPECT_TRUE(cancel) << "Return is its Cancel Quit button";
+  CloseShutDownWindow();
+  EXPECT_FALSE(ShutDownWindowOpen());
+  OpenShutDownWindow(false);
+  TbGetDialogItemText(TbFrontWindow(), 2, text);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]),
+            "The server quits once every client has disconnected.");
+}
+
+TEST(ServerWindowPaths, AFileInTheStructuresFolderShowsItsNameAlone) {
+  struct Case {
+    const char* path;
+    const char* shown;
+  };
+  const Case kCases[] = {{"/data/Base/Base.Q9D", "Base.Q9D"},
+                         {"/elsewhere/Base.Q9D", "/elsewhere/Base.Q9D"},
+                         {"/data/Base/Journals/Base.journal", "/data/Base/Journals/Base.journal"},
+                         {"", ""}};
+  for (const Case& c : kCases) EXPECT_EQ(ShownPath(c.path, "/data/Base/"), c.shown) << c.path;
 }
 
 }  // namespace

@@ -31,6 +31,20 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/ValueCodes.h"
 
+// A request on a connection, with its status and reply.
+inline Reply SendOn(ServerConnection& connection, int16_t code, const Fields& f) {
+  Reply r;
+  TbHandle h = SendServerRequestOn(connection, code, f.bytes.empty() ? nullptr : f.bytes.data(),
+                                   int32_t(f.bytes.size()), 0, 0);
+  r.status = LastRequestError();
+  if (h) {
+    r.present = true;
+    r.data.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + TbGetHandleSize(h));
+    TbDisposeHandle(h);
+  }
+  return r;
+}
+
 // A client's connection to the server on the port, logged in as the Designer.
 class ShellServerConnection {
  public:
@@ -46,18 +60,7 @@ class ShellServerConnection {
   ~ShellServerConnection() {
     if (!fConnection.lost) CloseServerConnection(fConnection);
   }
-  Reply Send(int16_t code, const Fields& f) {
-    Reply r;
-    TbHandle h = SendServerRequestOn(fConnection, code, f.bytes.empty() ? nullptr : f.bytes.data(),
-                                     int32_t(f.bytes.size()), 0, 0);
-    r.status = LastRequestError();
-    if (h) {
-      r.present = true;
-      r.data.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + TbGetHandleSize(h));
-      TbDisposeHandle(h);
-    }
-    return r;
-  }
+  Reply Send(int16_t code, const Fields& f) { return SendOn(fConnection, code, f); }
   bool Lost() const { return fConnection.lost; }
   // The record's packed contents, or nothing when it is not there.
   std::optional<std::vector<uint8_t>> Load(int16_t table, int32_t record) {

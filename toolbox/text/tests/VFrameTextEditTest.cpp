@@ -135,6 +135,28 @@ TEST_F(VFrameTextEditTest, CutCopyAndPasteGoThroughTheClipboard) {
   EXPECT_TRUE(editor->GetEditState() & 16) << "paste possible";
 }
 
+// The password font keeps the text from the clipboard: a selection offers neither cut nor copy, and
+// asked anyway they leave the clipboard and the text as they were.
+TEST_F(VFrameTextEditTest, APasswordIsNeitherCutNorCopied) {
+  VFrameTextEdit* editor = Editor(kTextEditEnabled | kTextEditVisible);
+  Focus(editor);
+  Type("plain");
+  editor->SelectAll();
+  editor->Copy();
+  editor->SetText(VText(), 0);
+  editor->SetFontNumber(kPasswordFontNumber, 0);
+  Type("secret");
+  editor->SelectAll();
+  EXPECT_EQ(editor->GetEditState() & (4 | 8), 0) << "no cut, no copy";
+  EXPECT_EQ(editor->GetEditState() & 32, 32) << "clear stays";
+  editor->Copy();
+  editor->Cut();
+  EXPECT_EQ(TextOf(editor), "secret") << "the cut was refused";
+  editor->SetSelection(6, 6);
+  editor->Paste();
+  EXPECT_EQ(TextOf(editor), "secretplain") << "the clipboard kept the plain text";
+}
+
 TEST_F(VFrameTextEditTest, OptionBitsMapOntoTheEditsOptions) {
   VFrameTextEdit* editor = Editor(kTextEditEnabled | kTextEditVisible);
   editor->SetOption(0x2000, 1);

@@ -11,61 +11,42 @@
 #include "app/shell/ProgramStart.h"
 #include "language/core/LanguageTask.h"
 #include "platform/display/DisplayNative.h"
-#include "platform/porting/TbTime.h"
+#include "tests/DesktopProgram.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/dialogs/RequestDialog.h"
-#include "toolbox/system/LanguageProcesses.h"
-#include "toolbox/system/Scheduler.h"
-#include "toolbox/system/ShellGlobals.h"
 
 namespace {
-
-constexpr uint32_t kGiveUpTicks = 60 * 60;
-constexpr uint32_t kSlice = 4;
-constexpr uint32_t kStack = 512 * 1024;
 
 bool gDone = false;
 
 const unsigned char* P(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
-void Line(const std::string& text) {
-  std::printf("%s\n", text.c_str());
-  std::fflush(stdout);
-}
-
 void RunDialogs() {
   LanguageProcessStarted();
   LanguageTaskScope scope;
-  Line("alert opens");
+  ProgramLine("alert opens");
   ShowAttentionAlert(P("\x05Hello"));
-  Line("alert answered");
+  ProgramLine("alert answered");
   unsigned char text[256] = "\x03" "Ann";
-  Line("request opens");
+  ProgramLine("request opens");
   const bool accepted = ShowRequestDialog(P("\x0A" "Your name?"), text, nullptr, nullptr);
-  Line(std::string(accepted ? "request accepted " : "request cancelled ") +
-       std::string(reinterpret_cast<const char*>(text + 1), text[0]));
-  Line("error opens");
+  ProgramLine(std::string(accepted ? "request accepted " : "request cancelled ") +
+              std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+  ProgramLine("error opens");
   const std::optional<bool> answer = ShowErrorAlert(P("\x04" "Full"), P("\x02" "at"), P("\x06" "Line 3"), -43);
-  Line(!answer ? "error not shown" : *answer ? "error continued" : "error aborted");
+  ProgramLine(!answer ? "error not shown" : *answer ? "error continued" : "error aborted");
   gDone = true;
 }
 
 int ShowDialogs() {
   if (DisplayScreenKind() != DisplayKind::kSdl) {
-    Line("headless");
+    ProgramLine("headless");
     return 1;
   }
   SetAlertsAllowed(true);
-  InitSchedulerSettings();
   static const unsigned char kName[] = "\x07" "Dialogs";
-  if (NewLanguageProcess(RunDialogs, kSlice, kStack, kName) <= 0) {
-    Line("no process");
-    return 1;
-  }
-  const uint32_t start = TbTickCount();
-  while (!gDone && !ApplicationQuitRequested() && TbTickCount() - start < kGiveUpTicks) RunSchedulerPass(true);
-  return gDone ? 0 : 1;
+  return RunInLanguageProcessUntilDone(RunDialogs, kName, gDone);
 }
 
 }  // namespace

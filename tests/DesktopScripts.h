@@ -1,13 +1,9 @@
-// DesktopScripts: what the client's desktop tests share: the shell functions their scripts run
-// under Xvfb, and the look-ups around them. The scripts read the program's output on fd 3 and keep
-// what they read in "$out/$log".
+// DesktopScripts: what the programs' desktop tests share: the shell functions their scripts run
+// under Xvfb, with the look-ups of XvfbTools.h around them. The scripts read the program's output
+// on fd 3 and keep what they read in "$out/$log".
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include "tests/XvfbTools.h"
 
 // until_line TEXT: waits for a line of the program's output holding TEXT, within a bound.
 // settled NAME [UNLIKE]: dumps window $id to "$out/NAME.xwd" once two dumps in a row show the same
@@ -39,12 +35,3 @@ settled() {
   exit 1
 }
 )script";
-
-inline std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline bool OnPath(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0;
-}

@@ -1,0 +1,48 @@
+#include "app/dataentry/EntryActions.h"
+
+#include <cstring>
+
+#include "app/dataentry/RecordEntryContext.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "language/core/ClientRecordServices.h"
+#include "language/commands/DatabaseAccess.h"
+
+namespace {
+
+constexpr int16_t kEntryActionShowClipboard = 23, kEntryActionNone = 26;
+
+uint8_t Flag(bool on) { return on ? 1 : 0; }
+
+}  // namespace
+
+void ComputeCommandStates(RecordEntryContext& context, uint8_t states[kCommandStates]) {
+  std::memset(states, kStateNotConcerned, kCommandStates);
+  const FormRecord* form = context.GetForm();
+  const int16_t page = context.GetCurrentPage(), pages = form ? form->pageCount : 1;
+  states[kEntryActionNextPage] = states[kEntryActionLastPage] = Flag(page < pages);
+  states[kEntryActionPreviousPage] = states[kEntryActionFirstPage] = Flag(page >= 2);
+  states[kEntryActionPreferences] = 1;
+  // A new record has no place in the selection; an entry that only displays moves nowhere.
+  const bool still = !context.Modifiable() || CurrentRecordOf(context.EntryTable()) == kNewRecord;
+  VDBTableContext* table = context.TableContext();
+  const bool next = !still && table && table->HasNext(), previous = !still && table && table->HasPrevious();
+  states[kEntryActionAcceptNext] = states[kEntryActionAcceptLast] = Flag(next);
+  states[kEntryActionAcceptPrevious] = states[kEntryActionAcceptFirst] = Flag(previous);
+  states[kEntryActionDelete] = Flag(!still && context.Modifiable());
+  states[kEntryActionShowClipboard] = states[kEntryActionNone] = 1;
+}
+
+bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandStates]) {
+  bool changed = false;
+  for (VFormObject* object : context.CurrentObjects()) {
+    auto* control = dynamic_cast<VFormObject_Control*>(object);
+    const RuntimeObjectRecord& r = *object->GetRecord();
+    if (!control || r.type != kRecordActive || r.action == 0 || r.action >= kCommandStates) continue;
+    const uint8_t state = states[r.action];
+    if (state == kStateNotConcerned || control->IsDisabledByCode() == (state == 0)) continue;
+    control->SetDisabledByCode(state == 0);
+    control->Invalidate();
+    changed = true;
+  }
+  return changed;
+}

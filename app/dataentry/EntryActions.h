@@ -1,0 +1,27 @@
+// EntryActions: the standard entry actions that buttons carry beyond accept and cancel (accept and
+// move to the next, previous, first or last record, delete after confirmation, page steps), and
+// the command-state table that enables or disables them: the moves follow whether the table
+// context has a next or a previous record, delete whether the entry may modify the record, the
+// page steps the current page. The table is applied to every button of the form whose automatic
+// action it concerns.
+#pragma once
+
+#include <cstdint>
+
+class RecordEntryContext;
+class VFormContext;
+
+constexpr int32_t kCommandStates = 35;  // indexed by action code
+constexpr uint8_t kStateNotConcerned = 255;
+
+enum : int16_t {
+  kEntryActionNextPage = 8,
+  kEntryActionPreviousPage = 9,
+  kEntryActionFirstPage = 10,
+  kEntryActionLastPage = 11,
+  kEntryActionPreferences = 32,
+};
+
+void ComputeCommandStates(RecordEntryContext& context, uint8_t states[kCommandStates]);
+// True when any button's state changed.
+bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandStates]);

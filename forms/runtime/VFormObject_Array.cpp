@@ -1,0 +1,116 @@
+#include "forms/runtime/VFormObject_Array.h"
+
+#include <algorithm>
+
+#include "forms/runtime/FormArrays.h"
+#include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/VFormContext.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/values/VStrInMem.h"
+
+namespace {
+
+constexpr int16_t kDefaultSize = 12;
+// The highlight of the current element: the selection colour over white, and white text on it.
+constexpr COLORREF kHighlightBack = RGB(0, 0, 128);
+constexpr COLORREF kHighlightText = RGB(255, 255, 255);
+constexpr int16_t kTextInset = 3;
+
+int16_t Height(const ObjectRect& r) { return int16_t(r.bottom - r.top); }
+
+}  // namespace
+
+int16_t VFormObject_Array::GetLineHeight(VPainter* painter) const {
+  if (fLineHeight > 0) return fLineHeight;
+  const RuntimeObjectRecord& record = *GetRecord();
+  const int16_t size = record.size > 0 ? record.size : kDefaultSize;
+  if (!painter) return int16_t(size + 4);  // until the first drawing measures the font
+  if (record.font > 0) painter->SetFontByNumber(record.font);
+  painter->SetFontSize(size, false);
+  painter->SetStyle(record.style);
+  fLineHeight = int16_t(std::max(painter->GetFontAscent() + painter->GetFontDescent() + painter->GetFontLeading(), 1));
+  return fLineHeight;
+}
+
+int32_t VFormObject_Array::ElementCount() const {
+  LangValue array;
+  return GetValue(array) ? HeldElementCount(array) : 0;
+}
+
+int32_t VFormObject_Array::WholeLines() const { return std::max(Height(GetWindowRect()) / GetLineHeight(), 1); }
+
+void VFormObject_Array::LimitFirstLine() {
+  fFirstLine = std::clamp(fFirstLine, 0, std::max(ElementCount() - WholeLines(), 0));
+}
+
+// A press chooses without the entry focus, and no key is the area's: Tab passes it by, as it does
+// every active object that is not entered or pressed.
+bool VFormObject_Array::CanTakeFocus(int16_t) const { return false; }
+
+void VFormObject_Array::Draw(VPainter& painter) {
+  if (GetRecord()->IsHidden()) return;
+  const ObjectRect r = GetWindowRect();
+  painter.SetFillRGB(RGB(255, 255, 255));
+  painter.FillRectCoords(r.left, r.top, r.right - r.left, Height(r));
+  LangValue array;
+  if (GetValue(array) && IsChoiceArray(array.tag)) {
+    const int16_t lineHeight = GetLineHeight(&painter);
+    LimitFirstLine();
+    const int32_t count = HeldElementCount(array);
+    const int32_t lines = std::min((Height(r) + lineHeight - 1) / lineHeight, count - fFirstLine);
+    const RuntimeObjectRecord& shown = *GetRecord();
+    for (int32_t i = 0; i < lines; ++i) {
+      const int32_t element = fFirstLine + 1 + i;
+      const ObjectRect line{int16_t(r.top + i * lineHeight), r.left,
+                            int16_t(std::min<int32_t>(r.top + (i + 1) * lineHeight, r.bottom)), r.right};
+      COLORREF text = RGB(0, 0, 0);
+      if (element == array.array.current) {
+        painter.SetFillRGB(kHighlightBack);
+        painter.FillRectCoords(line.left, line.top, line.right - line.left, Height(line));
+        text = kHighlightText;
+      }
+      const ObjectRect inside{line.top, int16_t(line.left + kTextInset), line.bottom, int16_t(line.right - kTextInset)};
+      painter.SetTextRGB(text);
+      if (shown.font > 0) painter.SetFontByNumber(shown.font);
+      painter.SetFontSize(shown.size > 0 ? shown.size : kDefaultSize, false);
+      painter.SetStyle(shown.style);
+      VStr<255> words;
+      words.FromCString(ArrayElementText(array, element).c_str(), kCharSetMac);
+      painter.DrawTextInBox(words, 0, 1, inside.left, inside.top, inside.right - inside.left, Height(inside), true);
+    }
+  }
+  painter.SetLineRGB(RGB(128, 128, 128));
+  painter.FrameRectCoords(r.left, r.top, r.right - r.left, Height(r));
+  if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, r);
+}
+
+void VFormObject_Array::HandleMouseDown(int32_t clickCount, int16_t v, int16_t) {
+  bool doubleClick = clickCount > 1;
+  LangValue array;
+  if (!IsDisabled() && GetValue(array) && IsChoiceArray(array.tag)) {
+    const ObjectRect r = GetWindowRect();
+    int32_t element = (v - r.top) / GetLineHeight() + fFirstLine + 1;
+    if (element < 1 || element > HeldElementCount(array)) element = 0;
+    // A press that changes the choice is a new choice, never the second press of a double click.
+    if (element != array.array.current && StoreArrayCurrentElement(element)) doubleClick = false;
+  }
+  PostFormEvent(doubleClick ? kEventDoubleClicked : kEventClicked, 0);
+}
+
+void VFormObject_Array::ScrollToLine(int32_t line, bool force) {
+  LangValue array;
+  if (!GetValue(array) || !IsChoiceArray(array.tag)) return;
+  if (line < 0) line = array.array.current;
+  if (line < 1 || line > HeldElementCount(array)) return;
+  if (!force && line > fFirstLine && line <= fFirstLine + WholeLines()) return;
+  if (line - 1 == fFirstLine) return;
+  fFirstLine = line - 1;
+  LimitFirstLine();
+  Invalidate();
+}
+
+void VFormObject_Array::ScrollBy(int32_t lines) {
+  fFirstLine = int32_t(std::clamp<int64_t>(int64_t(fFirstLine) + lines, 0, INT32_MAX));
+  LimitFirstLine();
+  Invalidate();
+}

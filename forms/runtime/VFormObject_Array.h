@@ -1,0 +1,35 @@
+// VFormObject_Array: the scrollable area (active kind 6): the elements of its array variable one per
+// line from the first shown line, the current element highlighted. A press on a line makes that element
+// current (below the last line: none) and stores the array; a press that changes the choice is never a
+// double click. The area keeps its first shown line across drawings and scrolls to show a line asked
+// for. Lines are as high as the record's font makes them. The area never holds the entry focus.
+#pragma once
+
+#include "forms/runtime/VFormObject.h"
+
+class VFormObject_Array : public VFormObject {
+ public:
+  using VFormObject::VFormObject;
+
+  void Draw(VPainter& painter) override;
+  bool IsInteractive() const override { return true; }
+  bool CanTakeFocus(int16_t how) const override;
+  void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+
+  // The line height, measured once with the record's font (12 points without one).
+  int16_t GetLineHeight(VPainter* painter = nullptr) const;
+  int32_t GetFirstLine() const { return fFirstLine; }
+  // Shows element line (negative: the current element); without force nothing happens when it is
+  // already shown whole. A line outside 1 to the element count does nothing.
+  void ScrollToLine(int32_t line, bool force);
+  // Scrolls by a count of lines (positive towards the end), kept within the elements.
+  void ScrollBy(int32_t lines);
+
+ private:
+  int32_t WholeLines() const;
+  int32_t ElementCount() const;
+  void LimitFirstLine();
+
+  mutable int16_t fLineHeight = -1;
+  int32_t fFirstLine = 0;  // the elements scrolled past
+};

@@ -1,0 +1,141 @@
+// A scrollable area over a text array in a form window on the headless screen: the elements show one
+// per line with the current one highlighted; injected presses choose an element (below the last line:
+// none) and raise the click event, a press that changes nothing may be a double click, and the area
+// scrolls to show a line asked for.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Array.h"
+#include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/EventRecording.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/TextArrays.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/host/HostClock.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+
+class ArrayObjectTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    FormBytes f;
+    f.Head(1).Active(kActiveScrollArea, 20, 10, 100, 160, "aNames", "").End();
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 100, 100, "Names");
+    context.OpenForm();
+    area = dynamic_cast<VFormObject_Array*>(context.GetForm()->pages[1][0]->runtime);
+    ASSERT_NE(area, nullptr) << "a scrollable area gets its own object";
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i) names.push_back("name " + std::to_string(i));
+    LangValue array = TextArray(names, 2);
+    area->SetValue(array);
+    DisposeValue(array);
+    Redraw();
+    window->GetView()->GetScreenPosition(&sx, &sy);
+  }
+  void TearDown() override {
+    delete window;
+    WindowScreen::TearDown();
+  }
+  void Redraw() {
+    window->GetView()->Invalidate(kRedrawNow);
+    Deliver();
+  }
+  int32_t Current() {
+    LangValue array;
+    return area->GetValue(array) ? array.array.current : -1;
+  }
+  // A press on a shown line (from 1 at the top of the area).
+  void PressLine(int32_t shownLine, uint64_t after = 2000000000ull) {
+    const int16_t v = int16_t(20 + (shownLine - 1) * area->GetLineHeight() + area->GetLineHeight() / 2);
+    // Each press a pixel over, as a hand does: the same place at the same instant is the same press.
+    Click(int16_t(sx + 40 + presses++ % 3), int16_t(sy + v));
+    HostClockAdvance(after);
+  }
+  uint32_t PixelOfLine(int32_t shownLine) {
+    Redraw();
+    const int16_t v = int16_t(20 + (shownLine - 1) * area->GetLineHeight() + 1);
+    return DisplayGetScreenPixel(int16_t(sx + 150), int16_t(sy + v)) & 0xFFFFFF;
+  }
+
+  RecordingContext context;
+  VFormWindow* window = nullptr;
+  VFormObject_Array* area = nullptr;
+  int32_t sx = 0, sy = 0;
+  int presses = 0;
+};
+
+TEST_F(ArrayObjectTest, TheCurrentElementIsHighlightedAndAPressChoosesAnother) {
+  EXPECT_NE(PixelOfLine(2), PixelOfLine(3)) << "element 2 is current";
+  PressLine(4);
+  EXPECT_EQ(Current(), 4);
+  EXPECT_EQ(context.entry.Take(), "4");
+  EXPECT_EQ(PixelOfLine(2), PixelOfLine(3));
+  EXPECT_NE(PixelOfLine(4), PixelOfLine(3));
+  // A second press at once on the same element is a double click; on another it is a new choice.
+  PressLine(4, 0);
+  PressLine(4, 0);
+  EXPECT_EQ(context.entry.Take(), "4 13");
+  // The second press of a double click that lands on another element is a new choice.
+  area->HandleMouseDown(2, int16_t(20 + 4 * area->GetLineHeight() + 2), 40);
+  EXPECT_EQ(Current(), 5);
+  EXPECT_EQ(context.entry.Take(), "4") << "a press that changes the choice is no double click";
+}
+
+TEST_F(ArrayObjectTest, ScrollingShowsTheLineAskedForAndAPressBelowTheElementsChoosesNone) {
+  const int32_t whole = 80 / area->GetLineHeight();
+  area->ScrollToLine(3, false);
+  EXPECT_EQ(area->GetFirstLine(), 0) << "a shown line does not scroll";
+  area->ScrollToLine(11, false);
+  EXPECT_EQ(area->GetFirstLine(), std::min(10, 12 - whole));
+  area->ScrollToLine(99, true);
+  EXPECT_EQ(area->GetFirstLine(), std::min(10, 12 - whole)) << "a line outside the elements does nothing";
+  area->ScrollBy(-100);
+  EXPECT_EQ(area->GetFirstLine(), 0);
+  area->ScrollBy(100);
+  EXPECT_EQ(area->GetFirstLine(), 12 - whole);
+  Redraw();
+  PressLine(1);
+  EXPECT_EQ(Current(), 12 - whole + 1);
+  // An array shorter than the area: a press below its last element leaves no element current.
+  LangValue two = TextArray({"one", "two"}, 1);
+  area->SetValue(two);
+  DisposeValue(two);
+  Redraw();
+  context.entry.Take();
+  PressLine(4);
+  EXPECT_EQ(Current(), 0);
+  EXPECT_EQ(context.entry.Take(), "4");
+}
+
+}  // namespace
+
+namespace {
+
+// An area before a button: the button, not the area, takes the entry focus when the form opens, and
+// a press on the area chooses without taking it.
+TEST(ArrayObjectFocus, TheAreaLeavesTheFocusToTheNextObject) {
+  FormBytes f;
+  f.Head(1).Active(kActiveScrollArea, 20, 10, 100, 160, "aNames", "").Active(kActiveButton, 120, 10, 140, 100, "bAdd", "Add").End();
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+  RecordingContext context;
+  context.SetForm(std::move(form), 1);
+  context.OpenForm();
+  VFormObject* area = context.GetForm()->pages[1][0]->runtime;
+  VFormObject* button = context.GetForm()->pages[1][1]->runtime;
+  EXPECT_EQ(context.GetFocusObject(), button);
+  context.Click(30, 40, 1);
+  EXPECT_EQ(context.GetFocusObject(), button) << "a press on the area";
+  EXPECT_FALSE(area->CanTakeFocus(kFocusByTab));
+}
+
+}  // namespace

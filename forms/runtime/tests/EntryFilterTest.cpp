@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "forms/runtime/EntryFilter.h"
+
+namespace {
+
+std::string Accepted(const EntryFilter& f, const std::string& tried) {
+  std::string out;
+  for (char c : tried) {
+    uint8_t k = uint8_t(c);
+    if (f.AcceptsCharacter(k)) out.push_back(char(k));
+  }
+  return out;
+}
+
+TEST(EntryFilter, FiltersCompileToSlotsAndTemplates) {
+  struct Case { const char* filter; size_t slots; const char* shown; int32_t inputs; };
+  const Case kCases[] = {
+      {"(###) ###-####", 6, "(___) ___-____", 10},
+      {"~A##-&9####", 3, "__-____", 6},
+      {"!*##", 1, "**", 2},
+      {"##!", 1, "__", 2},  // a "!" at the end does nothing
+      {"&9", 1, "", -1},    // a character filter
+      {"", 0, "", -1},
+  };
+  for (const Case& c : kCases) {
+    const EntryFilter f(c.filter);
+    EXPECT_EQ(f.Slots().size(), c.slots) << c.filter;
+    EXPECT_EQ(f.Template(), c.shown) << c.filter;
+    EXPECT_EQ(f.InputCount(), c.inputs) << c.filter;
+  }
+  const EntryFilter phone("(###) ###-####");
+  EXPECT_EQ(phone.Slots()[1].first, 1);
+  EXPECT_EQ(phone.Slots()[3].first, 6);
+  EXPECT_EQ(phone.Slots()[5].last, 13);
+}
+
+TEST(EntryFilter, ClassesAndListsGiveTheCharactersAPositionTakes) {
+  struct Case { const char* filter; const char* tried; const char* taken; };
+  const Case kCases[] = {
+      {"&9", "a1-2Z", "12"},
+      {"&A", "aBc", "B"},
+      {"&a", "aB1", "aB"},
+      {"&@", "a1-", "a1"},
+      {"&\"a-c;x\"", "abcdxy", "abcx"},
+      {"&\"-;0-9\"", "-5a", "-5"},
+      {"&\"0-\"", "0-1", "0"},
+      {"~a", "abc", "ABC"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(Accepted(EntryFilter(c.filter), c.tried), c.taken) << c.filter;
+}
+
+struct Typing {
+  std::string text;
+  int32_t caret;
+  int16_t last = kFilterKeyTaken;
+  void Keys(const EntryFilter& f, const std::string& keys) {
+    for (char k : keys) last = f.Key(uint8_t(k), text, caret, 1);
+  }
+};
+
+TEST(EntryFilter, TypingKeepsTheCaretOnInputPositions) {
+  const EntryFilter three("###");
+  Typing t{three.Template(), three.FirstInput()};
+  t.Keys(three, "12");
+  EXPECT_EQ(t.last, kFilterKeyTaken);
+  t.Keys(three, "3");
+  EXPECT_EQ(t.last, kFilterKeyFilled) << "the third key fills the area";
+  EXPECT_EQ(t.caret, 3);
+  t.Keys(three, "4");
+  EXPECT_EQ(t.last, kFilterKeyFilled) << "a fourth key is refused";
+  EXPECT_EQ(t.text, "123");
+
+  const EntryFilter phone("(###) ###-####");
+  Typing p{phone.Template(), phone.FirstInput()};
+  EXPECT_EQ(p.caret, 1);
+  p.Keys(phone, "415");
+  EXPECT_EQ(p.caret, 6) << "the literal is skipped";
+  p.Keys(phone, "\b");
+  EXPECT_EQ(p.text, "(415) ___-____");
+  EXPECT_EQ(p.caret, 3) << "back to the first slot's last position";
+  p.Keys(phone, "x");
+  EXPECT_EQ(p.last, kFilterKeyTaken) << "the full set takes x";
+  EXPECT_EQ(p.text, "(41x) ___-____");
+  const EntryFilter digits("&9###");
+  Typing d{digits.Template(), 0};
+  d.Keys(digits, "x");
+  EXPECT_EQ(d.last, kFilterKeyRefused) << "x is no digit";
+  EXPECT_EQ(d.caret, 0);
+  Typing home{phone.Template(), 1};
+  home.Keys(phone, "\x1c");
+  EXPECT_EQ(home.caret, 1) << "left arrow on the first position stays";
+  home.text = "(9__) ___-____";
+  home.Keys(phone, "\b");
+  EXPECT_EQ(home.text, "(___) ___-____") << "backspace writes the placeholder";
+  EXPECT_EQ(home.caret, 1);
+
+  const EntryFilter upper("~a###");
+  Typing u{upper.Template(), 0};
+  u.Keys(upper, "ab1");
+  EXPECT_EQ(u.text, "AB_") << "1 is no letter";
+}
+
+TEST(EntryFilter, ACharacterFilterLimitsTheLengthWithNoSelection) {
+  EntryFilter digits("&9");
+  digits.SetMaximumLength(5);
+  std::string text = "12345";
+  int32_t caret = 5;
+  EXPECT_EQ(digits.Key('6', text, caret, 0), kFilterKeyRefused);
+  EXPECT_EQ(digits.Key('6', text, caret, 1), kFilterKeyTaken) << "over a selection";
+  EXPECT_EQ(digits.Key(8, text, caret, 0), kFilterKeyTaken) << "backspace passes";
+}
+
+TEST(EntryFilter, FillingTheTemplateAndTheRawValue) {
+  struct Case { const char* filter; const char* given; const char* shown; const char* raw; };
+  const Case kCases[] = {
+      {"&9###-###", "12ab34", "123-4__", "1234__"},
+      {"###-###", "12ab34", "12a-b34", "12ab34"},
+      {"(###) ###-####", "4155550123", "(415) 555-0123", "4155550123"},
+      {"&9", "12ab", "12ab", "12ab"},
+  };
+  for (const Case& c : kCases) {
+    const EntryFilter f(c.filter);
+    int32_t caret = -1;
+    const std::string shown = f.Fill(c.given, std::string(), &caret);
+    EXPECT_EQ(shown, c.shown) << c.filter;
+    EXPECT_EQ(f.Unfilter(shown), c.raw) << c.filter;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// A hierarchical list area in a form window on the headless screen: the list whose reference its
+// variable holds is drawn in the object's rectangle, and injected presses and keys select, open and
+// close its items and raise the events the list reports, in their order. A variable that names no
+// live list shows only the frame and takes no input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_List.h"
+#include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/EventRecording.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/host/HostClock.h"
+#include "platform/porting/TbMenus.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+struct PString {
+  unsigned char bytes[256];
+  explicit PString(const std::string& s) {
+    bytes[0] = uint8_t(s.size());
+    std::copy(s.begin(), s.end(), bytes + 1);
+  }
+};
+
+
+// The text of the list's selected item; empty without one.
+std::string SelectedText(HierList* list) {
+  HierItem item = GetHierListSelectedItem(list);
+  if (!item) return "";
+  unsigned char t[256];
+  GetHierListItemText(item, t);
+  return std::string(reinterpret_cast<char*>(t + 1), t[0]);
+}
+
+class ListObjectTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    InitHierList(&list, false, 80);
+    HierItem fruit = AppendHierListTopItem(&list, PString("fruit").bytes, 1);
+    AppendHierListChild(&list, fruit, PString("apple").bytes, 1);
+    AppendHierListChild(&list, fruit, PString("pear").bytes, 1);
+    AppendHierListTopItem(&list, PString("stone").bytes, 1);
+    AppendHierListTopItem(&list, PString("wood").bytes, 1);
+    FormBytes f;
+    f.Head(1).Active(kActiveList, 20, 10, 140, 210, "hlOutline", "").End();
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 100, 100, "Outline");
+    context.OpenForm();
+    object = dynamic_cast<VFormObject_List*>(context.GetForm()->pages[1][0]->runtime);
+    ASSERT_NE(object, nullptr) << "a list area gets its own object";
+    object->SetLongValue(int32_t(HierListReference(&list)));
+    Redraw();
+    context.entry.Take();
+    window->GetView()->GetScreenPosition(&sx, &sy);
+  }
+  void TearDown() override {
+    delete window;
+    DisposeHierList(&list);
+    WindowScreen::TearDown();
+  }
+  void Redraw() {
+    window->GetView()->Invalidate(kRedrawNow);
+    Deliver();
+  }
+  // A press on a line of the list, at a horizontal offset in the content; the clock moves on after.
+  void PressLine(int32_t line, int16_t dx = 60, uint64_t after = 2000000000ull) {
+    const int16_t v = int16_t(list.contentRect.top + (line - list.topLine - 1) * list.lineHeight + list.lineHeight / 2);
+    Click(int16_t(sx + list.contentRect.left + dx), int16_t(sy + v));
+    HostClockAdvance(after);
+  }
+  std::string Selected() { return SelectedText(&list); }
+  uint32_t PixelOfLine(int32_t line) {
+    Redraw();
+    const int16_t v = int16_t(list.contentRect.top + (line - list.topLine - 1) * list.lineHeight + 1);
+    return DisplayGetScreenPixel(int16_t(sx + list.contentRect.right - 4), int16_t(sy + v)) & 0xFFFFFF;
+  }
+
+  HierList list;
+  RecordingContext context;
+  VFormWindow* window = nullptr;
+  VFormObject_List* object = nullptr;
+  int32_t sx = 0, sy = 0;
+};
+
+TEST_F(ListObjectTest, TheListIsLaidOutInTheObjectAndDrawsItsSelection) {
+  EXPECT_EQ(object->GetBoundList(), &list);
+  EXPECT_EQ(list.contentRect.top, 21);
+  EXPECT_EQ(list.contentRect.left, 11);
+  EXPECT_EQ(list.lineCount, 3);
+  const uint32_t plain = PixelOfLine(2);
+  PressLine(2);
+  EXPECT_EQ(Selected(), "stone");
+  EXPECT_NE(PixelOfLine(2), plain) << "the selected line is highlighted";
+  EXPECT_EQ(PixelOfLine(3), plain);
+}
+
+TEST_F(ListObjectTest, PressesAndKeysRaiseTheListsEventsInOrder) {
+  PressLine(1, 6);  // the node box of "fruit"
+  EXPECT_EQ(context.entry.Take(), "43 31 4");
+  EXPECT_EQ(list.lineCount, 5);
+  PressLine(3);
+  EXPECT_EQ(Selected(), "pear");
+  EXPECT_EQ(context.entry.Take(), "31 4");
+  PressLine(3, 60, 0);
+  PressLine(3);
+  EXPECT_EQ(context.entry.Take(), "31 4 13") << "a second press at once is a double click";
+  Key(31, 125);  // the down arrow
+  EXPECT_EQ(Selected(), "stone");
+  EXPECT_EQ(context.entry.Take(), "31 4");
+  Key(30, 126);
+  Key(30, 126);
+  Key(30, 126);
+  EXPECT_EQ(Selected(), "fruit");
+  context.entry.Take();
+  Key(28, 123);  // the left arrow closes the selected item
+  EXPECT_EQ(context.entry.Take(), "44 4");
+  EXPECT_EQ(list.lineCount, 3);
+  Key('w', 13);
+  EXPECT_EQ(Selected(), "wood");
+}
+
+TEST_F(ListObjectTest, WithoutALiveListOnlyTheFrameShows) {
+  DisposeHierList(&list);
+  const uint32_t reference = HierListReference(&list);
+  EXPECT_EQ(reference, 0u);
+  object->SetLongValue(12345);
+  EXPECT_EQ(object->GetBoundList(), nullptr);
+  Redraw();
+  PressLine(1);
+  Key(31, 125);
+  EXPECT_EQ(context.entry.Take(), "") << "no events from a list that is not there";
+  object->SetLongValue(0);
+  EXPECT_EQ(object->GetBoundList(), nullptr);
+  InitHierList(&list, false, 80);  // for the tear-down's disposal
+}
+
+// A pop-up menu object whose variable holds a hierarchical list: its box shows the selected item and
+// a press shows the two-level menu, whose choice selects a line and raises the events.
+class ListPopUpTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    InitHierList(&list, false, 80);
+    AppendHierListTopItem(&list, PString("red").bytes, 1);
+    HierItem green = AppendHierListTopItem(&list, PString("green").bytes, 1);
+    AppendHierListChild(&list, green, PString("lime").bytes, 1);
+    AppendHierListTopItem(&list, PString("blue").bytes, 1);
+    FormBytes f;
+    f.Head(1).Active(kActivePopUp, 20, 10, 40, 150, "hlColors", "").End();
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 100, 100, "Colours");
+    context.OpenForm();
+    object = context.GetForm()->pages[1][0]->runtime;
+    object->SetLongValue(int32_t(HierListReference(&list)));
+    list.selectedLine = 1;
+    window->GetView()->Invalidate(kRedrawNow);
+    Deliver();
+    context.entry.Take();
+    window->GetView()->GetScreenPosition(&sx, &sy);
+  }
+  void TearDown() override {
+    delete window;
+    DisposeHierList(&list);
+    WindowScreen::TearDown();
+  }
+  std::string Selected() { return SelectedText(&list); }
+  HierList list;
+  RecordingContext context;
+  VFormWindow* window = nullptr;
+  VFormObject* object = nullptr;
+  int32_t sx = 0, sy = 0;
+};
+
+TEST_F(ListPopUpTest, AChoiceInTheMenuSelectsItsLineAndRaisesTheEvents) {
+  EXPECT_EQ(list.displayMode, 0) << "the list is laid out as a pop-up";
+  EXPECT_EQ(list.lineCount, 4);
+  // The press on the box; the button comes up over the third top-level item of the menu.
+  const DisplayPoint box{.v = int16_t(sy + 30), .h = int16_t(sx + 40)};
+  DisplayInjectMouseDown(box);
+  DisplayInjectMouseUp({.v = int16_t(sy + 21 + 2 * kTbPopUpItemHeight + 4), .h = int16_t(sx + 40)});
+  Deliver();
+  EXPECT_EQ(Selected(), "blue");
+  EXPECT_EQ(context.entry.Take(), "31 4");
+  // Released away from the menu: nothing is chosen.
+  HostClockAdvance(2000000000ull);
+  DisplayInjectMouseDown(box);
+  DisplayInjectMouseUp({.v = int16_t(sy + 250), .h = int16_t(sx + 400)});
+  Deliver();
+  EXPECT_EQ(Selected(), "blue");
+  EXPECT_EQ(context.entry.Take(), "");
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Q9Server --choose on a desktop (Xvfb, the SDL2 screen): the open-database dialog lists the recent
+// databases; a path typed that names no file is refused with the reason and the dialog stays; the
+// Down arrow takes the recent demo, Return opens it and the server serves it. A second run types
+// the path of a new database and its New Database button creates it (its segments dialog
+// cancelled). Without a desktop the dialog
+// cannot be shown and nothing opens.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/DemoOnItsOwnPort.h"
+#include "tests/DesktopScripts.h"
+#include "tests/ProgramRun.h"
+#include "tests/TempFolder.h"
+#include "tests/XwdImage.h"
+
+namespace {
+
+constexpr const char* kHead = R"script(set -u
+program=$1 out=$2 new=$3
+export Q9_DISPLAY=sdl
+)script";
+
+// The dialog lies at (240, 150) of the screen: its status line at 248, 20 to 270, 500, its New
+// Database button at 290, 250 to 310, 400.
+constexpr const char* kSteps = R"script(
+log=first
+coproc SERVER { exec "$program" --choose 2>"$out/stderr"; }
+exec 3<&"${SERVER[0]}"
+pid=$SERVER_PID
+until_line "chosen in the open-database dialog"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled shown
+xdotool type --delay 60 "/no/such/None.Q9B"
+xdotool key Return
+settled refused "$out/shown.xwd"
+xdotool key Down Return
+until_line "serving on port"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
+wait "$pid"
+echo $? > "$out/first-status"
+
+log=second
+coproc SERVER { exec "$program" --choose 2>"$out/stderr2"; }
+exec 3<&"${SERVER[0]}"
+pid=$SERVER_PID
+until_line "chosen in the open-database dialog"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+: > "$out/none.xwd"
+settled second-shown "$out/none.xwd"
+xdotool type --delay 60 "$new"
+settled typed "$out/second-shown.xwd"
+xdotool mousemove --window "$id" 565 450 click 1
+# The new data file's segments dialog follows; Escape keeps the data file whole.
+settled segments "$out/typed.xwd"
+xdotool key Escape
+until_line "database created"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
+wait "$pid"
+echo $? > "$out/second-status"
+)script";
+
+TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCreatesANewOne) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  ASSERT_NE(MakeDemoOnItsOwnPort(folder.Path()), 0) << "the demo is made and becomes a recent database";
+  TempFolder out;
+  const std::string created = folder / "New.Q9B";
+  std::ofstream(out / "choose.sh") << kHead << kDesktopScriptFunctions << kSteps;
+  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 150 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+                              (out / "choose.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' '" + created +
+                              "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  const std::string first = ReadText(out / "first"), second = ReadText(out / "second");
+  ASSERT_EQ(status, 0) << first << second << ReadText(out / "stderr") << ReadText(out / "stderr2")
+                       << ReadText(out / "xvfb-stderr");
+  XwdImage shown, refused;
+  ASSERT_TRUE(ReadXwd(out / "shown.xwd", &shown));
+  ASSERT_TRUE(ReadXwd(out / "refused.xwd", &refused));
+  EXPECT_GT(DarkPixels(shown, 262, 188, 740, 330), 50) << "the recent list shows the demo";
+  EXPECT_EQ(DarkPixels(shown, 262, 400, 740, 418), 0) << "no reason before a choice";
+  EXPECT_GT(DarkPixels(refused, 262, 400, 740, 418), 50) << "the reason a missing file is refused";
+  EXPECT_NE(first.find("database opened: " + (folder / "q9/Demo/Demo.Q9B")), std::string::npos) << first;
+  EXPECT_EQ(ReadText(out / "first-status"), "0\n") << first << ReadText(out / "stderr");
+  EXPECT_NE(second.find("database created: " + created), std::string::npos) << second << ReadText(out / "stderr2");
+  EXPECT_TRUE(std::filesystem::exists(folder / "New.Q9D")) << "its data file beside it";
+  // The new database serves on the default port, which a test beside this one may hold: then it
+  // stops by itself with status 3 rather than at the signal.
+  const std::string secondStatus = ReadText(out / "second-status");
+  EXPECT_TRUE(secondStatus == "0\n" || (secondStatus == "3\n" && ReadText(out / "stderr2").find("cannot be served") !=
+                                                                       std::string::npos))
+      << secondStatus << second << ReadText(out / "stderr2");
+}
+
+TEST(OpenDatabaseScreen, WithoutADesktopTheDialogCannotChooseAndNothingOpens) {
+  TempFolder folder;
+  ServerRun server(folder.Path(), {"--choose"});
+  const ServerOutcome run = server.Wait();
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("The open-database dialog needs a desktop"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("serving"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(folder / "q9/Demo")) << "no demo database instead";
+}
+
+}  // namespace

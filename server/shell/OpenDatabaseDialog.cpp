@@ -1,0 +1,173 @@
+// OpenDatabaseDialog: a dialog of the server's resources ('DLOG' 4412) run by its modal loop in
+// the listener process, which opens the database; the list is a user item drawn here.
+#include "server/shell/OpenDatabaseDialog.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
+#include "server/shell/DatabaseFiles.h"
+#include "server/shell/FavouritesFile.h"
+#include "server/shell/ServerQuit.h"
+#include "server/shell/ShellTexts.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+constexpr int16_t kOpenDialogID = 4412;
+enum : int16_t { kOpenItem = 1, kCancelItem = 2, kNewItem = 3, kListItem = 5, kPathItem = 7, kStatusItem = 8 };
+constexpr int16_t kOpenTexts = 4412;
+enum : int16_t { kNoSuchFileText = 1, kAlreadyThereText = 2, kNothingTypedText = 3 };
+constexpr int16_t kRowHeight = 16;
+constexpr int16_t kRowInset = 4;
+constexpr uint8_t kUpArrow = 30;
+constexpr uint8_t kDownArrow = 31;
+constexpr size_t kPathLimit = 4000;
+
+struct OpenDialogRun {
+  TbDialogPtr dialog = nullptr;
+  std::vector<std::string> recent;
+  int selected = -1;
+  TbPoint click{};
+};
+OpenDialogRun* gRun = nullptr;
+
+std::string Text(int16_t index) { return ListText(kOpenTexts, index); }
+
+TbRect ListRect(TbDialogPtr dialog) {
+  TbRect r{};
+  TbGetDialogItem(dialog, kListItem, nullptr, &r);
+  return r;
+}
+
+int VisibleRows(const TbRect& list) { return (list.bottom - list.top - 2) / kRowHeight; }
+
+void DrawList(const OpenDialogRun& run) {
+  TbPort* saved = TbGetPort();
+  TbSetPort(&run.dialog->port);
+  const TbRect list = ListRect(run.dialog);
+  TbEraseRect(&list);
+  TbFrameRect(&list);
+  const int rows = std::min<int>(VisibleRows(list), int(run.recent.size()));
+  for (int n = 0; n < rows; ++n) {
+    const int16_t top = int16_t(list.top + 1 + n * kRowHeight);
+    const TbRect row{top, int16_t(list.left + 1), int16_t(top + kRowHeight), int16_t(list.right - 1)};
+    unsigned char name[256];
+    SetPString(name, std::filesystem::path(run.recent[size_t(n)]).filename().string());
+    TbMoveTo(int16_t(row.left + kRowInset), int16_t(row.bottom - kRowInset));
+    TbDrawString(name);
+    if (n == run.selected) TbInvertRect(&row);
+  }
+  TbSetPort(saved);
+}
+
+void Choose(OpenDialogRun& run, int row) {
+  if (row < 0 || row >= int(run.recent.size()) || row >= VisibleRows(ListRect(run.dialog))) return;
+  run.selected = row;
+  SetItemString(run.dialog, kPathItem, run.recent[size_t(row)]);
+  SetItemString(run.dialog, kStatusItem, "");
+  DrawList(run);
+}
+
+// Draws the list with the dialog's updates, keeps where a click was and moves the choice with the
+// arrows, which are never typed; a quit asked of the program cancels the dialog.
+bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t* itemHit) {
+  OpenDialogRun* run = gRun;
+  if (!run || dialog != run->dialog) return false;
+  if (QuitAskedDuringDialog(*event)) {
+    *itemHit = kCancelItem;
+    return true;
+  }
+  if (event->what == kTbUpdateEvt && TbWindowFromMessage(event->message) == dialog) {
+    TbBeginUpdate(dialog);
+    TbDrawDialog(dialog);
+    DrawList(*run);
+    TbEndUpdate(dialog);
+    event->what = kTbNullEvent;
+  } else if (event->what == kTbMouseDown) {
+    run->click = event->where;
+  } else if (event->what == kTbKeyDown || event->what == kTbAutoKey) {
+    const uint8_t key = uint8_t(event->message & 0xFF);
+    if (key == kUpArrow || key == kDownArrow) {
+      Choose(*run, key == kUpArrow ? std::max(run->selected - 1, 0) : run->selected + 1);
+      event->what = kTbNullEvent;
+    }
+  }
+  return false;
+}
+
+void ClickInList(OpenDialogRun& run) {
+  TbPoint local = run.click;
+  TbPortGlobalToLocal(&run.dialog->port, &local);
+  const TbRect list = ListRect(run.dialog);
+  if (local.v > list.top) Choose(run, (local.v - list.top - 1) / kRowHeight);
+}
+
+// What the field names, or empty with the reason shown: to open, the file must be there; to create,
+// it must not be, and its folder must.
+std::string TakePath(OpenDialogRun& run, bool create) {
+  unsigned char typed[256];
+  TbGetDialogItemText(run.dialog, kPathItem, typed);
+  const std::string path = TextOf(typed);
+  std::error_code error;
+  std::string problem;
+  if (path.empty()) problem = Text(kNothingTypedText);
+  else if (!create && !std::filesystem::is_regular_file(path, error)) problem = Text(kNoSuchFileText);
+  else if (create && std::filesystem::exists(path, error)) problem = Text(kAlreadyThereText);
+  else if (create && !std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error))
+    problem = Text(kNoSuchFileText);
+  SetItemString(run.dialog, kStatusItem, problem);
+  return problem.empty() ? path : std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> RecentDatabasePaths() {
+  std::vector<std::string> paths;
+  std::unique_ptr<VXmlQ9PrefsFile> favourites(OpenFavouritesFile());
+  if (!favourites) return paths;
+  VXmlComplexList list;
+  favourites->ReadRecentItems(list);
+  for (int32_t n = 1; n <= list.GetCount(); ++n) {
+    const auto* item = static_cast<const VXmlFavorisDatabases*>(list.GetNth(n));
+    std::string path(kPathLimit, '\0');
+    item->GetPath().ToCString(path.data(), int32_t(path.size()), kCharSetUtf8);
+    path.resize(path.find('\0'));
+    if (!path.empty()) paths.push_back(path);
+  }
+  return paths;
+}
+
+int16_t RunOpenDatabaseDialog(TbFileSpec* structure) {
+  *structure = TbFileSpec{};
+  OpenDialogRun run;
+  run.recent = RecentDatabasePaths();
+  run.dialog = TbGetNewDialog(kOpenDialogID, nullptr, kTbInFrontOfAll);
+  if (!run.dialog) return kOpenDialogCancelled;
+  OpenDialogRun* outer = gRun;
+  gRun = &run;
+  DrawList(run);
+  int16_t answer = kOpenDialogCancelled;
+  for (;;) {
+    int16_t hit = 0;
+    TbModalDialog(Filter, &hit);
+    if (!TbIsWindow(run.dialog) || hit == kCancelItem) break;
+    if (hit == kListItem) ClickInList(run);
+    if (hit != kOpenItem && hit != kNewItem) continue;
+    const std::string path = TakePath(run, hit == kNewItem);
+    if (path.empty()) continue;
+    const TbOSErr err = TbPathToFileSpec(path.c_str(), structure);
+    if (err != kTbNoErr && !(err == kTbFnfErr && hit == kNewItem)) continue;
+    answer = hit == kNewItem ? kOpenDialogCreate : kOpenDialogOpen;
+    break;
+  }
+  gRun = outer;
+  if (TbIsWindow(run.dialog)) TbDisposeDialog(run.dialog);
+  return answer;
+}

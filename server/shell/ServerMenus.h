@@ -1,0 +1,47 @@
+// ServerMenus: the server's own menu bar, shown as the native bar of the server window: the file
+// menu (quit), the users menu (abort the selected user or process, expand or collapse the task
+// list, show or hide the server window) and the web server menu (start, stop). An item is named by a 32-bit word, the menu
+// number in the high half and the item in the low half (0x01900008: item 8 of menu 400). A choice
+// taken by the bar's loop is kept and carried out by the server window process at its next turn.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum : int16_t {
+  kServerFileMenu = 400,
+  kServerUsersMenu = 401,
+  kServerWebMenu = 404,
+};
+enum : int16_t {
+  kFileQuitItem = 8,
+  kUsersAbortItem = 1,
+  kUsersExpandItem = 3,
+  kUsersCollapseItem = 4,
+  kUsersToggleWindowItem = 6,
+  kWebStartItem = 1,
+  kWebStopItem = 2,
+};
+
+constexpr int32_t ServerMenuItem(int16_t menu, int16_t item) { return (int32_t(menu) << 16) | uint16_t(item); }
+
+// What the menus act on, given by the server window process.
+struct ServerMenuState {
+  bool windowShown = true;
+  bool timedQuitPending = false;
+  int16_t selectedUser = 0;
+  int16_t selectedProcess = 0;
+};
+
+// Builds the bar from the menus' string lists and gives it to the window (an HWND of the display).
+void SetUpServerMenuBar(void* window);
+void DisposeServerMenuBar();
+// Enables and renames the items for the state; the bar is drawn again when something changed.
+void UpdateServerMenus(const ServerMenuState& state);
+bool ServerMenuItemEnabled(int32_t item);
+// The text an item shows now; empty for an item the bar does not hold.
+std::string ServerMenuItemText(int32_t item);
+// The choice the bar's loop took, 0 when none; taking it clears it.
+int32_t TakeServerMenuChoice();
+// The choice as the bar's loop hands it: kept for the server window process, which is woken.
+void ChooseServerMenuItem(int32_t item);

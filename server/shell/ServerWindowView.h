@@ -1,0 +1,52 @@
+// ServerWindowView: what the server window shows and how it is drawn. The figures are taken at a
+// refresh (the connected users and their processes, the activity and cache gauges, the database's
+// files); the drawing lays them out in a porting-layer window: the information lines, the counters,
+// the two gauges as bars with their percentages, then one line per user and per process of the
+// task list. A click on a task line selects it (for the menu's abort).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+
+struct ServerTaskLine {
+  int16_t user = 0;         // 1 the server's own user, then one per connected client
+  int16_t process = 0;      // the process number; 0 on a user's line
+  std::string text;
+  uint32_t load = 0;        // ticks used since the previous refresh, clipped to the elapsed time
+};
+
+struct ServerWindowFigures {
+  bool databaseOpen = false;
+  std::string database, dataFile, journal;
+  int32_t port = 0;
+  int64_t cacheKilobytes = 0;
+  int32_t countUser = 0;    // connected users besides the server itself
+  int32_t countTask = 0;    // existing processes
+  uint64_t requests = 0;
+  double activity = 0;      // percent of the elapsed time the processes used
+  double cacheHit = 0;      // percent of the cache look-ups that hit
+  std::vector<ServerTaskLine> tasks;
+  bool stopping = false;
+};
+
+// The figures now; `elapsed` is the time since the previous refresh (1 when 0). The processes'
+// time counters are taken (read and cleared) for the activity. Collapsed, the task list holds the
+// users' lines alone.
+ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed = false);
+// The path shown for a file: its name alone when it lies in the structure's folder.
+std::string ShownPath(const std::string& path, const std::string& structureFolder);
+
+constexpr int16_t kServerWindowWidth = 640;
+constexpr int16_t kServerWindowHeight = 380;
+
+// Draws the figures into the port of the window; the selected line (user, process) highlighted.
+void DrawServerWindow(const ServerWindowFigures& figures, int16_t selectedUser, int16_t selectedProcess);
+// The task line under a point of the window's content; null over anything else.
+const ServerTaskLine* TaskLineAt(const ServerWindowFigures& figures, TbPoint local);
+// Where things lie, for the tests that read the window's pixels.
+TbRect CountersRect();
+TbRect GaugeRect(int index);  // 0 activity, 1 cache hits
+TbRect TaskLineRect(size_t index);

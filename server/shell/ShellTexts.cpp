@@ -1,0 +1,17 @@
+#include "server/shell/ShellTexts.h"
+
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbResources.h"
+#include "server/shell/DatabaseFiles.h"
+
+std::string ListText(int16_t list, int16_t index) {
+  unsigned char text[256];
+  TbGetIndString(text, list, index);
+  return TextOf(text);
+}
+
+void SetItemString(TbWindowPtr dialog, int16_t item, const std::string& text) {
+  unsigned char p[256];
+  SetPString(p, text.size() > 255 ? text.substr(text.size() - 255) : text);
+  TbSetDialogItemText(dialog, item, p);
+}

@@ -1,0 +1,100 @@
+// The login through the program's own password forms on the headless screen, worked by keys posted
+// as the user types them: the forms come from the program's resources and run in the forms runtime
+// against a real server; the typed name and password log in, Escape logs nobody in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/connection/ClientOpening.h"
+#include "app/shell/PasswordDialogs.h"
+#include "app/shell/VSecurityManager.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/FormsRuntimeHooks.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "server/shell/tests/ServerUsersFixture.h"
+#include "tests/ModalDialogScreen.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogFormServices.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+class LoginForms : public ServerUsers {
+ protected:
+  void SetUp() override {
+    ServerUsers::SetUp();
+    ClearModalDialogScreen();
+    atAScreen = true;
+    InstallFormsRuntimeHooks();
+    gVSystem = &fSystem;
+  }
+  void TearDown() override {
+    ClearModalDialogScreen();
+    gVSystem = nullptr;
+    InstallHook<DialogFormServices>(DialogFormServices{});
+    ServerUsers::TearDown();
+  }
+  // Backspace comes with its key code, as the screen gives it.
+  static void Type(const std::string& keys) {
+    constexpr uint32_t kBackspaceCode = 0x33;
+    for (char c : keys) TbPostEvent(kTbKeyDown, c == '\x08' ? (kBackspaceCode << 8) | 8u : uint8_t(c));
+  }
+  VSystem fSystem;
+};
+
+TEST_F(LoginForms, EachLoginFormOpensFromTheProgramsResourcesWithItsObjects) {
+  struct Case {
+    const char* form;
+    std::vector<std::string> objects;
+  } const kCases[] = {
+      {"PassBootNoList", {"username", "password", "bOK", "bCancel", "bSave"}},
+      {"PassBootList", {"listpass", "password", "bOK", "bCancel", "bSave"}},
+      {"PassbootAsk", {"bWithPass", "bNoPass", "bCancel"}},
+  };
+  for (const Case& c : kCases) {
+    DialogContext* context = OpenDialog(c.form, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+    ASSERT_NE(context, nullptr) << c.form << " is in the program's resources";
+    ASSERT_EQ(context->closed, 0) << c.form << " loads";
+    auto* form = static_cast<VFormContext*>(context->form);
+    for (const std::string& name : c.objects) EXPECT_NE(form->FindFormObjectByVariable(name), nullptr) << c.form << ": " << name;
+    if (auto* password = dynamic_cast<VFormObject_Control*>(form->FindFormObjectByVariable("password")))
+      EXPECT_TRUE(password->IsPasswordEntry()) << c.form << ": the password shows as bullets";
+    CloseDialog(context, false);
+  }
+}
+
+TEST_F(LoginForms, TheTypedNameFormLogsInWithTheNameAndPasswordTyped) {
+  typedNameForm = true;
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  // A slip mended with Backspace on the way, as typed.
+  Type(std::string("Anm\bn\t") + kAnnPassword + "\r");
+  ClientDatabase database;
+  EXPECT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), 0);
+  EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 3) << "Ann, by her typed name";
+  EXPECT_EQ(OpenPasswordDialog(), nullptr) << "no dialog open after the login";
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog's window is gone";
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+  BecomeServerAgain();
+}
+
+TEST_F(LoginForms, EscapeCancelsTheLoginAndNobodyIsLoggedIn) {
+  typedNameForm = true;
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  Type("Ann\tnope\x1B");
+  ClientDatabase database;
+  EXPECT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), kSessionRefused);
+  EXPECT_EQ(VSecurityManager::GetProcessToken(1), nullptr);
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog's window is gone";
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+  BecomeServerAgain();
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The server's outside pass-code module: a real shared object of the tests, copied under the fixed
+// name into a folder, is loaded for an open database, answers the logins, groups and design level
+// through its entry, and binds the database, which then refuses to open without it. A library
+// without the entry is no module; the folder the server looks in is its executable's, and nothing
+// there is a module.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "server/shell/PassCodeModule.h"
+#include "server/shell/StructureOpening.h"
+#include "server/shell/tests/ShellServerFixture.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+class PassCodeModuleTest : public ShellServerFixture {
+ protected:
+  void TearDown() override {
+    UnloadServerPassCodeModule();
+    ShellServerFixture::TearDown();
+  }
+  // A folder holding the library under the module's fixed name.
+  static void Place(const TempFolder& at, const std::string& library) {
+    std::filesystem::copy_file(library, at / kServerPassCodeModuleName);
+  }
+  void OpenItems() {
+    MakeItemsDatabase();
+    ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
+  }
+};
+
+TEST_F(PassCodeModuleTest, TheModuleAnswersLoginsGroupsAndDesignLevelThroughItsEntry) {
+  ASSERT_NO_FATAL_FAILURE(OpenItems());
+  EXPECT_FALSE(ServerPassCodeModuleActive()) << "nothing beside the executable is a module";
+  TempFolder modules;
+  Place(modules, std::string(Q9_TEST_PLUGINS) + "PassCodeTestModule.so");
+  ASSERT_EQ(LoadServerPassCodeModule(modules.Path() + "/"), 0);
+  ASSERT_TRUE(ServerPassCodeModuleActive());
+
+  struct Case {
+    std::string message;
+    int16_t user, error;
+  } const kLogins[] = {{"I am Ann", 3, 0}, {"I am Bob", 0, 1}};
+  for (const Case& c : kLogins) {
+    std::vector<uint8_t> answer;
+    int16_t error = -1;
+    ASSERT_TRUE(PassCodeAnswer(std::vector<uint8_t>(c.message.begin(), c.message.end()), &answer, &error));
+    ASSERT_EQ(answer.size(), 9u) << c.message;
+    EXPECT_EQ(int16_t(answer[0] | answer[1] << 8), c.user) << c.message << ": the answer's first word is the user";
+    EXPECT_EQ(error, c.error) << c.message;
+  }
+  std::vector<uint8_t> none;
+  int16_t error = 0;
+  EXPECT_FALSE(PassCodeAnswer({}, &none, &error)) << "an empty message is no login";
+
+  EXPECT_TRUE(PassCodeUserInGroup(3, 2));
+  EXPECT_FALSE(PassCodeUserInGroup(3, 1));
+  EXPECT_TRUE(PassCodeUserHasDesignLevel(3));
+  EXPECT_FALSE(PassCodeUserHasDesignLevel(4));
+  const std::vector<PassCodeGroup> groups = PassCodeGroups();
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].name, "Readers");
+  EXPECT_EQ(groups[1].name, "Writers");
+  EXPECT_EQ(groups[1].id, 2);
+
+  UnloadServerPassCodeModule();
+  EXPECT_FALSE(ServerPassCodeModuleActive());
+  EXPECT_FALSE(PassCodeUserInGroup(3, 2)) << "no answers without the module";
+}
+
+TEST_F(PassCodeModuleTest, ADatabaseBoundToTheModuleRefusesToOpenWithoutIt) {
+  ASSERT_NO_FATAL_FAILURE(OpenItems());
+  TempFolder modules, empty, unbound;
+  Place(modules, std::string(Q9_TEST_PLUGINS) + "PassCodeTestModule.so");
+  Place(unbound, Q9_TEST_PLUGIN_UNBOUND);
+  ASSERT_EQ(LoadServerPassCodeModule(modules.Path() + "/"), 0);
+  struct Case {
+    const char* what;
+    const TempFolder& folder;
+    int16_t expected;
+    bool active;
+  } const kCases[] = {
+      {"the module it is bound to", modules, 0, true},
+      {"no module", empty, kPassCodeModuleMissing, false},
+      {"a library without the entry", unbound, kPassCodeModuleMissing, false},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(LoadServerPassCodeModule(c.folder.Path() + "/"), c.expected) << c.what;
+    EXPECT_EQ(ServerPassCodeModuleActive(), c.active) << c.what;
+  }
+  UnloadServerPassCodeModule();
+  Close();
+  EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), kPassCodeModuleMissing)
+      << "opened by a server with no module beside it, the bound database stays closed";
+}
+
+TEST_F(PassCodeModuleTest, AnUnboundDatabaseIgnoresALibraryWithoutTheEntry) {
+  ASSERT_NO_FATAL_FAILURE(OpenItems());
+  TempFolder unbound;
+  Place(unbound, Q9_TEST_PLUGIN_UNBOUND);
+  EXPECT_EQ(LoadServerPassCodeModule(unbound.Path() + "/"), 0);
+  EXPECT_FALSE(ServerPassCodeModuleActive());
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
+  EXPECT_EQ(ServerPassCodeModuleFolder(), program) << "looked for beside the executable only";
+}
+
+}  // namespace

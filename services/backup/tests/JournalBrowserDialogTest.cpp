@@ -1,0 +1,148 @@
+// The journal browser's dialog run in a language process on the headless screen, its keys posted as
+// the user types them: the form shows the latest operations of the open journal inside its plug-in
+// area, Escape closes it without a rollback, and a chosen operation whose confirmation is declined
+// rolls nothing back. The backups' scheduler is held while it is open and runs again afterwards.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFiles.h"
+#include "server/index/Journal.h"
+#include "services/backup/BackupProcess.h"
+#include "services/backup/JournalBrowser.h"
+#include "tests/LanguageProcess.h"
+#include "tests/ModalDialogScreen.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+class JournalBrowserDialogTest : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    ClearModalDialogScreen();
+    gVSystem = &fSystem;
+    SetAlertsAllowed(true);  // the confirmation is a dialog the keys answer
+    path = folder / "Data.Q9L";
+    TbPathToFileSpec(path.c_str(), &spec);
+    SetJournalCurrentOperation(0);
+    ASSERT_EQ(OpenJournal(&spec), 0);
+    Backup().scheduler = std::make_unique<VBackupScheduler>(Backup().settings);
+    Backup().scheduler->Activate();
+  }
+  void TearDown() override {
+    Backup().scheduler.reset();
+    Backup().settings.lastBackupPath.clear();
+    CloseJournal();
+    SetAlertsAllowed(false);
+    ClearModalDialogScreen();
+    gVSystem = nullptr;
+    LanguageProcessFixture::TearDown();
+  }
+  static void Type(const std::string& keys) {
+    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+  }
+  void RunWithEvents(std::function<void()> body) {
+    const int16_t n = Spawn([body](LanguageTask*) { body(); });
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
+  }
+  static void Saves(int count) {
+    for (int i = 1; i <= count; ++i) {
+      const std::string data = "saved " + std::to_string(i);
+      ASSERT_EQ(JournalWrite(kJournalNewRecord, 0, i, data.data(), int32_t(data.size())), 0);
+    }
+  }
+
+  VSystem fSystem;
+  TempFolder folder;
+  std::string path;
+  TbFileSpec spec{};
+};
+
+TEST_F(JournalBrowserDialogTest, TheFormHasItsAreaRowsEntryAndButtons) {
+  RunWithEvents([&] {
+    DialogContext* context =
+        OpenDialog("BackupLogReader", nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+    ASSERT_NE(context, nullptr) << "the form is in the server's resources";
+    ASSERT_EQ(context->closed, 0) << "it loads";
+    auto* form = static_cast<VFormContext*>(context->form);
+    struct Case {
+      const char* variable;
+      int16_t kind;
+      int16_t action;
+    };
+    const Case kCases[] = {{"xBackupPlugin", kActivePluginArea, 0}, {"b_Integrate", kActiveDefaultButton, kActionAccept},
+                           {"bCancel", kActiveButton, kActionCancel}, {"Ent0", kActiveEnterable, 0},
+                           {"mess0", 1, 0},                              {"mess9", 1, 0}};
+    for (const Case& c : kCases) {
+      VFormObject* object = form->FindFormObjectByVariable(c.variable);
+      ASSERT_NE(object, nullptr) << c.variable;
+      EXPECT_EQ(object->GetRecord()->kind, c.kind) << c.variable;
+      EXPECT_EQ(object->GetRecord()->action, c.action) << c.variable;
+    }
+    const auto area = form->FindFormObjectByVariable("xBackupPlugin")->GetRecord()->rect;
+    const auto last = form->FindFormObjectByVariable("mess9")->GetRecord()->rect;
+    EXPECT_LE(last.bottom, area.bottom) << "the rows lie inside the plug-in area";
+    CloseDialog(context, false);
+  });
+}
+
+TEST_F(JournalBrowserDialogTest, EscapeClosesItWithoutARollbackAndTheSchedulerRunsAgain) {
+  Saves(3);
+  Type("\x1B");
+  int16_t answer = -1;
+  RunWithEvents([&] { answer = OpenJournalBrowser(); });
+  EXPECT_EQ(answer, 1);
+  EXPECT_TRUE(Backup().scheduler->IsActive()) << "the scheduler is started again";
+}
+
+// Without a backup to restore, the integration stays disabled: Return does not press it, and the
+// dialog ends only by Escape. With one, Return presses it and the confirmation follows: declined, it
+// rolls nothing back; accepted, the rollback runs (and fails here, with no database open).
+TEST_F(JournalBrowserDialogTest, AChosenOperationIsRolledBackToOnlyWithABackupAndAConfirmation) {
+  Saves(5);
+  const std::string backup = folder / "Data[0001].Q9BK";
+  enum class Answer { kNone, kRollbackRan };
+  struct Case {
+    const char* name;
+    bool backupExists;
+    const char* keys;
+    Answer answer;
+  };
+  const Case kCases[] = {{"no backup", false, "3\r\r\x1B", Answer::kNone},
+                         {"declined", true, "3\r\x1B", Answer::kNone},
+                         {"confirmed", true, "3\r\r", Answer::kRollbackRan}};
+  for (const Case& c : kCases) {
+    Backup().settings.lastBackupPath = c.backupExists ? backup : std::string();
+    if (c.backupExists) std::ofstream(backup) << "set";
+    Type(c.keys);
+    int16_t answer = -1;
+    RunWithEvents([&] { answer = OpenJournalBrowser(); });
+    if (c.answer == Answer::kNone) {
+      EXPECT_EQ(answer, 1) << c.name;
+    } else {
+      EXPECT_NE(answer, 1) << c.name << ": the rollback was asked for";
+      EXPECT_NE(answer, 0) << c.name << ": and refused without a database";
+    }
+    EXPECT_EQ(CurrentJournalState().currentOperation, 5) << c.name << ": the journal is as it was";
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// WebContextRequests: binds a request to its context, checks its page counter and hands the work to
+// the context process; the reply is then made in the web process from what the context left.
+#include "services/web/WebContextRequests.h"
+
+#include "services/web/WebCodes.h"
+#include "services/web/WebContexts.h"
+#include "services/web/WebMethods.h"
+#include "services/web/WebRequests.h"
+#include "services/web/WebText.h"
+
+namespace {
+
+constexpr int16_t kOutOfSequencePage = 44;
+constexpr int16_t kNoMenuBarPage = 49;
+constexpr int16_t kBusyPage = 56;
+
+// The URL's first segment, without its slashes.
+std::string KeywordOf(const std::string& path) {
+  const size_t end = path.find('/', 1);
+  return path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+}
+
+bool IsKeyword(const std::string& keyword, const char* word) {
+  return keyword.size() == std::char_traits<char>::length(word) && StartsWithNoCase(keyword, word);
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && StartsWithNoCase(text.substr(text.size() - end.size()), end);
+}
+
+// Requests served without a context even in context mode.
+bool IsContextless(const VWebContext& c, bool marked) {
+  const int16_t method = c.Method();
+  if (method != kHttpGet && method != kHttpPost) return true;
+  const std::string& path = c.Path();
+  if (method == kHttpPost && StartsWithNoCase(path, "/Q9SOAP")) return true;
+  const std::string keyword = KeywordOf(path);
+  for (const char* word : {"Q9STATS", "Q9HTMLSTATS", "Q9CACHECLEAR", "Q9BLANK", "Q9WEBTEST", "Q9SSI"})
+    if (IsKeyword(keyword, word)) return true;
+  if (IsKeyword(keyword, "Q9ACTION") && !marked) return true;
+  return FindNoCase(path, "/cgi-bin/") != std::string::npos || EndsWithNoCase(path, ".class");
+}
+
+std::string Marker(const WebContextProcess& c) {
+  return "/%23%23" + std::to_string(c.number) + "." + std::to_string(c.expected);
+}
+
+void EndContext(WebContextProcess& c) {
+  c.end = true;
+  c.waitWord = 0;
+}
+
+// A request must carry the counter the context expects; with resync allowed a later counter from
+// the context's threshold on is taken too.
+bool CheckContextSequence(WebRequestState& r, WebContextProcess& c, int32_t sequence, bool allowResync) {
+  if (sequence == c.expected || (allowResync && c.resync != -1 && sequence >= c.resync)) {
+    ++c.expected;
+    return true;
+  }
+  SendErrorPage(r, kOutOfSequencePage);
+  return false;
+}
+
+void Redirect(WebRequestState& r, const std::string& location) {
+  r.keepAlive = false;
+  r.context.reply.SetField("Location", location, true);
+  ComposeReply(r, 302, "text/html", "");
+}
+
+// What the context left: a redirect of its own, a method's text, page or redirect; a context with
+// nothing to show has no menu bar page to fall back on and ends.
+int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess& c = *context;
+  if (r.replySent) return 0;
+  r.contextMarker = Marker(c);
+  if (r.hasPendingText || !r.pendingPage.empty() || !r.pendingRedirect.empty()) {
+    if (c.resync == -1) c.resync = c.expected;
+    // The page's tags see the context's variables.
+    int16_t result = kWebNotFound;
+    if (!RunInContext(context, r, [&r, &result] { result = SendMethodResult(r); })) result = SendMethodResult(r);
+    return result;
+  }
+  SendErrorPage(r, kNoMenuBarPage);
+  EndContext(c);
+  return 0;
+}
+
+std::string QueryPart(const VWebContext& c) { return c.HasQuery() ? "?" + c.Query() : std::string(); }
+
+// The page a "/Q9file/", "/Q9frame/" or "/Q9Bin/" URL names: what follows the keyword, without the
+// "_" of an absolute path; empty when it names none.
+std::string NamedPage(const std::string& path, const std::string& keyword) {
+  std::string page = path.size() > keyword.size() + 2 ? path.substr(keyword.size() + 2) : std::string();
+  if (!page.empty() && page[0] == '_') page.erase(0, 1);
+  while (!page.empty() && page[0] == '/') page.erase(0, 1);
+  return page;
+}
+
+}  // namespace
+
+bool ServeContextRequest(WebRequestState& r, int16_t* result) {
+  if (CurrentWebSettings().contextless || r.context.Path().empty()) return false;
+  uint64_t number = 0;
+  int32_t sequence = 0;
+  const bool marked = r.context.TakeContextMarker(&number, &sequence);
+  if (IsContextless(r.context, marked)) return false;
+  *result = 0;
+  if (IsKeyword(KeywordOf(r.context.Path()), "Q9Bin")) {
+    // A file of a context's page is sent as it is and needs no context.
+    r.pendingPage = NamedPage(r.context.Path(), KeywordOf(r.context.Path()));
+    *result = r.pendingPage.empty() ? int16_t(kWebNotFound) : SendMethodResult(r);
+    return true;
+  }
+  CountContextRequest();
+  std::shared_ptr<WebContextProcess> context = marked ? FindWebContext(number) : nullptr;
+  if (!context) {
+    const std::string keyword = KeywordOf(r.context.Path());
+    const bool startsWithMethod = IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc");
+    context = OpenWebContext();
+    if (!context) {
+      SendErrorPage(r, kBusyPage);
+      return true;
+    }
+    const std::string asked = r.context.RawPath();
+    if (!startsWithMethod) r.context.ReplacePath("/");
+    RunInContext(context, r, [&r] { RunConnectionRequest(r); });
+    if (r.authenticationFailed) {
+      EndContext(*context);
+      return true;
+    }
+    if (startsWithMethod) {
+      // The method runs once the browser comes back with the new context's marker.
+      r.replySent = false;
+      r.hasPendingText = false;
+      r.pendingPage.clear();
+      r.pendingRedirect.clear();
+      Redirect(r, asked + Marker(*context) + QueryPart(r.context));
+      return true;
+    }
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
+  const std::string& path = r.context.Path();
+  if (path == "/") {
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
+  const std::string keyword = KeywordOf(path);
+  if (IsKeyword(keyword, "Q9ACTION")) {
+    // Actions run outside contexts: the browser is sent there and the context ends.
+    Redirect(r, r.context.RawPath() + QueryPart(r.context));
+    EndContext(*context);
+    return true;
+  }
+  if (!CheckContextSequence(r, *context, sequence, true)) return true;
+  *result = kWebNotFound;
+  if (IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc")) {
+    RunInContext(context, r, [&r, result] { *result = RunUrlAction(r); });
+    if (*result != 0 || r.authenticationFailed) return true;
+  } else if (IsKeyword(keyword, "Q9file") || IsKeyword(keyword, "Q9frame")) {
+    r.pendingPage = NamedPage(path, keyword);
+    if (r.pendingPage.empty()) return true;  // no page named: not found
+  } else if (r.context.Method() == kHttpPost) {
+    RunInContext(context, r, [&r] { ApplyPostedVariables(r); });
+  }
+  *result = ReplyFromContext(r, context);
+  return true;
+}

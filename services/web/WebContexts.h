@@ -1,0 +1,45 @@
+// WebContexts: the context processes of context mode. Each browser that works in context mode gets a
+// language process of its own that keeps its state (its process variables, what its methods left)
+// from one request to the next. A context is named in URLs by its context number, drawn from the
+// kernel's random source so that no browser can guess another's; it ends when no request comes
+// within its time-out, when a request ends it, or when the server stops. The web process that read
+// a request hands it over and sleeps until the context has served it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "services/web/WebServer.h"
+
+struct WebContextProcess {
+  uint64_t number = 0;
+  int16_t process = 0;
+  int32_t expected = 0;  // the page counter the next request must carry
+  int32_t resync = -1;   // -1, or the lowest counter from which a request resynchronises
+  uint32_t timeOut = 0;  // ticks; 0 never
+  WebProcessFields fields;
+  bool end = false;
+  // The hand-over: the context sleeps on waitWord, the web process on servingWord.
+  int16_t waitWord = 1;
+  int16_t servingWord = 0;
+  WebRequestState* request = nullptr;
+  std::function<void()> work;
+};
+
+// A new context process, null when no process may start (the most web processes run).
+std::shared_ptr<WebContextProcess> OpenWebContext();
+std::shared_ptr<WebContextProcess> FindWebContext(uint64_t number);
+// Runs the work in the context's process for the request and waits until it is done; false when the
+// context ended before it could.
+bool RunInContext(const std::shared_ptr<WebContextProcess>& context, WebRequestState& request,
+                  const std::function<void()>& work);
+// The request the running context process serves; null outside a context's work.
+WebRequestState* CurrentContextRequest();
+// The running context process's record; null when the running process is none.
+WebContextProcess* CurrentContext();
+// Every context is told to end, at the stop of the server.
+void EndWebContexts();
+int32_t LiveContextCount();
+int64_t ContextRequestCount();
+void CountContextRequest();

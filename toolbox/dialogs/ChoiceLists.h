@@ -1,0 +1,65 @@
+// ChoiceLists: the structure's choice lists, each a 'List' pseudo-resource in the form of an outline
+// list: a 44-byte head (node icon, editable flag, minimum line height), then the items as sequences
+// of a 16-bit marker 1 and a 50-byte item record (icon, reference, style, enterable flag, a text
+// of up to 35 characters or, from 32, a long text behind the record, whether children follow),
+// ended by a marker 0; big-endian. Reading is bounded by the resource's bytes: a damaged list
+// keeps the items read before the damage. Lists are numbered from 1; 0 and -1 name none.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+
+struct HierList;
+
+constexpr TbTypeCode kChoiceListType = TbFourCC("List");
+constexpr int16_t kChoiceListMissing = -192;  // the structure has no such list
+constexpr int16_t kChoiceListDamaged = -199;  // read up to the damage
+
+struct ChoiceListHead {
+  int32_t nodeIcon = 0;
+  bool editable = false;
+  int16_t minimumLineHeight = 0;
+};
+
+// Reads the bytes of a 'List' resource into the list (cleared first): 0, or kChoiceListDamaged
+// with the items read so far. Line 1 is selected when there is one.
+int16_t ReadHierListBytes(const uint8_t* data, int64_t size, HierList* list, ChoiceListHead* head);
+// The list's bytes as a 'List' resource holds them.
+std::vector<uint8_t> WriteHierListBytes(const HierList* list, const ChoiceListHead& head);
+
+// The list of that number from the structure into the list; kChoiceListMissing when there is none.
+int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditable);
+// Stores the list as the 'List' resource of that number, replacing one that is there.
+int16_t SaveHierListToResource(int16_t number, const HierList* list);
+
+// Whether the test accepts an item of the list, sublists included, depth first; false when the
+// list cannot be loaded (then `loaded`, when given, is false). The test gets each item's
+// length-prefixed text.
+bool ChoiceListMatches(int16_t number, const std::function<bool(const unsigned char* text)>& test,
+                       bool* loaded = nullptr);
+// The texts of the list's top-level items, in order; false when the list cannot be loaded.
+bool LoadChoiceListTexts(int16_t number, std::vector<std::string>* texts);
+
+constexpr int16_t kNoChoiceList = -1;
+
+// The structure's list index ('LEQ9' 0, host order: a 16-bit count, a 32-bit change counter, 4
+// bytes, then 34-byte entries of a name of 31 characters at most and a 16-bit number), entries
+// numbered from 1; names compare as the language compares names. Every change counts in the
+// change counter and is written out.
+int16_t FindChoiceListByName(const unsigned char* name);    // the entry, 0 when absent
+int16_t FindChoiceListIdByName(const unsigned char* name);  // the number, kNoChoiceList when absent
+int16_t FindChoiceListById(int16_t number);                 // the entry, 0 when absent
+void GetChoiceListName(unsigned char* name, int16_t entry);
+void GetChoiceListNameById(int16_t number, unsigned char* name);
+// The data become the 'List' resource; a number of 0 or -1, or one taken, is replaced by a new one.
+bool AddChoiceList(TbHandle data, const unsigned char* name, int16_t* number, int16_t* entry);
+bool RenameChoiceList(const unsigned char* name, int16_t number);  // cut to 30 characters
+bool DeleteChoiceList(int16_t number);                             // the list and its entry
+// Shows the list's items in the choice-list dialog ("GetEnumList") and answers whether one was
+// chosen, with its text (80 characters at most); false with an empty text when the list cannot be
+// loaded, the dialog cannot be shown or it is cancelled.
+bool GetChoiceFromList(int16_t number, unsigned char* text);

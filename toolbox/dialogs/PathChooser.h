@@ -1,0 +1,12 @@
+// PathChooser: the save and open dialogs of files as the least a path chooser needs: the request
+// dialog with the prompt and the full path offered (the initial folder and the proposed name), which
+// the user edits and accepts. What is chosen is the path as typed, made absolute against the initial
+// folder; it is never handed to a shell or expanded.
+#pragma once
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/streams/FileDialogs.h"
+
+TbOSErr ChoosePathToSave(const FileDialogRequest& request, FileDialogAnswer* answer);
+// The path must name an existing file, else the answer is -43 and no path.
+TbOSErr ChoosePathToOpen(const FileDialogRequest& request, FileDialogAnswer* answer);

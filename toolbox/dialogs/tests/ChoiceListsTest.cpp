@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "toolbox/dialogs/ChoiceLists.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/tests/PseudoResFixture.h"
+
+namespace {
+
+const std::string k31(31, 'a');
+const std::string k32(32, 'b');
+
+std::vector<unsigned char> P(const std::string& s) {
+  std::vector<unsigned char> p(1 + s.size());
+  p[0] = uint8_t(s.size());
+  std::memcpy(p.data() + 1, s.data(), s.size());
+  return p;
+}
+
+std::string TextOf(HierItem item) {
+  const unsigned char* t = reinterpret_cast<HierListItem*>(*item)->text;
+  return std::string(reinterpret_cast<const char*>(t + 1), t[0]);
+}
+
+HierItem Next(HierItem item) { return reinterpret_cast<HierListItem*>(*item)->next; }
+
+// "Paris", a 31-character item with two children (the second 32 characters long), "Rome".
+void FillSample(HierList* list) {
+  AppendHierListTopItem(list, P("Paris").data(), 0);
+  HierItem parent = AppendHierListTopItem(list, P(k31).data(), 0);
+  AppendHierListChild(list, parent, P("10..20").data(), 0);
+  AppendHierListChild(list, parent, P(k32).data(), 0);
+  AppendHierListTopItem(list, P("Rome").data(), 0);
+}
+
+class ChoiceLists : public PseudoResFixture {};
+
+TEST_F(ChoiceLists, AListSavedInTheStructureComesBackWithItsTree) {
+  ASSERT_NE(NewFile("base.q9s"), nullptr);
+  HierList list;
+  InitHierList(&list, false, 255);
+  FillSample(&list);
+  ASSERT_EQ(SaveHierListToResource(5, &list), 0);
+  DisposeHierList(&list);
+
+  HierList back;
+  InitHierList(&back, false, 255);
+  ASSERT_EQ(LoadHierListFromResource(5, &back, true), 0);
+  ASSERT_NE(back.firstItem, nullptr);
+  EXPECT_EQ(TextOf(back.firstItem), "Paris");
+  HierItem second = Next(back.firstItem);
+  EXPECT_EQ(TextOf(second), k31);
+  HierItem child = GetHierListItemChildren(second);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(TextOf(child), "10..20");
+  EXPECT_EQ(TextOf(Next(child)), k32) << "a long text follows its record";
+  EXPECT_EQ(TextOf(Next(second)), "Rome");
+  EXPECT_EQ(back.selectedLine, 1) << "line 1 is selected";
+  DisposeHierList(&back);
+
+  std::vector<std::string> texts;
+  ASSERT_TRUE(LoadChoiceListTexts(5, &texts));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Paris", k31, "Rome"}));
+  const auto equals = [](const std::string& wanted) {
+    return [wanted](const unsigned char* t) { return std::string(reinterpret_cast<const char*>(t + 1), t[0]) == wanted; };
+  };
+  EXPECT_TRUE(ChoiceListMatches(5, equals(k32))) << "sublists are searched";
+  EXPECT_FALSE(ChoiceListMatches(5, equals("Oslo")));
+  bool loaded = true;
+  EXPECT_FALSE(ChoiceListMatches(6, equals("Paris"), &loaded));
+  EXPECT_FALSE(loaded) << "no list 6";
+  EXPECT_FALSE(LoadChoiceListTexts(0, &texts)) << "0 names no list";
+}
+
+TEST_F(ChoiceLists, AnEmptyListSelectsNoLine) {
+  HierList list;
+  InitHierList(&list, false, 255);
+  const std::vector<uint8_t> bytes = WriteHierListBytes(&list, ChoiceListHead{});
+  EXPECT_EQ(bytes.size(), 46u) << "the head and the end marker";
+  ChoiceListHead head;
+  EXPECT_EQ(ReadHierListBytes(bytes.data(), int64_t(bytes.size()), &list, &head), 0);
+  EXPECT_EQ(list.firstItem, nullptr);
+  EXPECT_EQ(list.selectedLine, 0);
+  DisposeHierList(&list);
+}
+
+// Every cut of a list is read up to the damage and keeps the items read before it.
+TEST_F(ChoiceLists, EveryCutIsReadUpToTheDamage) {
+  HierList list;
+  InitHierList(&list, false, 255);
+  FillSample(&list);
+  ChoiceListHead head;
+  head.nodeIcon = 0x10203;
+  head.minimumLineHeight = 18;
+  const std::vector<uint8_t> bytes = WriteHierListBytes(&list, head);
+  DisposeHierList(&list);
+  int32_t previous = 0;
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    std::vector<uint8_t> part(bytes.begin(), bytes.begin() + int64_t(cut));
+    HierList read;
+    InitHierList(&read, false, 255);
+    ChoiceListHead got;
+    EXPECT_EQ(ReadHierListBytes(part.data(), int64_t(part.size()), &read, &got), kChoiceListDamaged) << cut;
+    const int32_t count = CountHierListItems(&read);
+    EXPECT_GE(count, previous) << "cut at " << cut;
+    previous = count;
+    DisposeHierList(&read);
+  }
+  HierList whole;
+  InitHierList(&whole, false, 255);
+  ChoiceListHead got;
+  EXPECT_EQ(ReadHierListBytes(bytes.data(), int64_t(bytes.size()), &whole, &got), 0);
+  EXPECT_EQ(got.nodeIcon, 0x10203);
+  EXPECT_EQ(got.minimumLineHeight, 18);
+  DisposeHierList(&whole);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<unsigned char> Name(const std::string& s) { return P(s); }
+
+TbHandle ListData(const std::vector<std::string>& items) {
+  HierList list;
+  InitHierList(&list, false, 255);
+  for (const std::string& item : items) AppendHierListTopItem(&list, Name(item).data(), 0);
+  const std::vector<uint8_t> bytes = WriteHierListBytes(&list, ChoiceListHead{});
+  DisposeHierList(&list);
+  TbHandle data = TbNewHandle(int32_t(bytes.size()));
+  std::memcpy(*data, bytes.data(), bytes.size());
+  return data;
+}
+
+TEST_F(ChoiceLists, TheIndexNamesListsThatCanBeAddedRenamedAndDeleted) {
+  ASSERT_NE(NewFile("base.q9s"), nullptr);
+  int16_t cities = 0, entry = 0;
+  ASSERT_TRUE(AddChoiceList(ListData({"Paris", "Rome"}), Name("Cities").data(), &cities, &entry));
+  EXPECT_GT(cities, 0) << "number 0 takes a new one";
+  EXPECT_EQ(entry, 1);
+  int16_t colours = cities, second = 0;
+  ASSERT_TRUE(AddChoiceList(ListData({"Red"}), Name("Colours").data(), &colours, &second));
+  EXPECT_NE(colours, cities) << "a number taken is replaced";
+  EXPECT_EQ(second, 2);
+  EXPECT_EQ(FindChoiceListByName(Name("colours").data()), 2) << "names compare without regard to case";
+  EXPECT_EQ(FindChoiceListIdByName(Name("Cities").data()), cities);
+  EXPECT_EQ(FindChoiceListIdByName(Name("Towns").data()), kNoChoiceList);
+  std::vector<std::string> texts;
+  ASSERT_TRUE(LoadChoiceListTexts(colours, &texts));
+  EXPECT_EQ(texts, std::vector<std::string>{"Red"});
+
+  ASSERT_TRUE(RenameChoiceList(Name(std::string(40, 'x')).data(), cities));
+  unsigned char name[256];
+  GetChoiceListNameById(cities, name);
+  EXPECT_EQ(name[0], 30) << "a new name is cut to 30 characters";
+
+  ASSERT_TRUE(DeleteChoiceList(cities));
+  EXPECT_EQ(FindChoiceListById(cities), 0);
+  EXPECT_FALSE(LoadChoiceListTexts(cities, &texts)) << "the list went with its entry";
+  EXPECT_EQ(FindChoiceListById(colours), 1) << "later entries move up";
+  EXPECT_EQ(TbGetHandleSize(GetPseudoResource(TbFourCC("LEQ9"), 0, false)), 10 + 34);
+  EXPECT_FALSE(DeleteChoiceList(cities));
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// The scrolling list form of a hierarchical list: layout, drawing, clicks and keys. Positions are in the
+// host's coordinates; line n shows at contentRect.top + (n - topLine - 1) x lineHeight. Only the lines
+// that fit are drawn, and a click or key touches the lines it changes, never a walk of the whole tree
+// beyond the line index the list keeps.
+#include "toolbox/grids/HierListView.h"
+
+#include <algorithm>
+
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/VStrInMem.h"
+
+namespace {
+
+enum : uint8_t {
+  kHomeChar = 1,
+  kEndChar = 4,
+  kPageUpChar = 11,
+  kPageDownChar = 12,
+  kLeftChar = 28,
+  kRightChar = 29,
+  kUpChar = 30,
+  kDownChar = 31,
+  kFirstPrintable = 32,
+};
+constexpr int16_t kNodeBox = 9;          // the plus or minus box of an item with children
+constexpr int16_t kTextInset = 2;
+constexpr uint32_t kTypeAheadPause = 45;  // ticks after which the typed prefix starts again
+constexpr int32_t kLookSelectedText = 28;
+constexpr int32_t kLookSelectedBack = 30;
+constexpr COLORREF kTreeLineColor = RGB(128, 128, 128);
+// A painter without a look answers no colour; the selection is then drawn in the usual dark blue.
+constexpr COLORREF kNoLookColor = 0xFFFFFFFF;
+constexpr COLORREF kPlainSelectedBack = RGB(0, 0, 128);
+constexpr COLORREF kPlainSelectedText = RGB(255, 255, 255);
+
+COLORREF LookColorOr(const VPainter& painter, int32_t index, COLORREF fallback) {
+  const COLORREF color = painter.GetLookColor(index);
+  return color == kNoLookColor ? fallback : color;
+}
+
+HierListItem* P(HierItem item) { return reinterpret_cast<HierListItem*>(*item); }
+
+COLORREF ColorOf(int32_t rgb, COLORREF fallback) {
+  if (rgb < 0) return fallback;
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+int32_t WholeLines(const HierList* list) {
+  const int32_t height = list->contentRect.bottom - list->contentRect.top;
+  return list->lineHeight > 0 ? std::max(height / list->lineHeight, 0) : 0;
+}
+
+void LimitTopLine(HierList* list) {
+  const int32_t most = std::max(int32_t(list->lineCount) - WholeLines(list), 0);
+  list->topLine = int16_t(std::clamp<int32_t>(list->topLine, 0, most));
+}
+
+VStr<255> ItemText(HierItem item) {
+  VStr<255> text;
+  unsigned char bytes[256];
+  GetHierListItemText(item, bytes);
+  text.FromPString(bytes, kCharSetMac);
+  return text;
+}
+
+// The single selection moves to a line (0 none), its mark with it.
+void SelectLine(HierList* list, int32_t line) {
+  if (line == list->selectedLine) return;
+  MoveHierListSelectionMark(list, list->selectedLine, line);
+  list->selectedLine = int16_t(line);
+  list->selectionEvent = 1;
+}
+
+}  // namespace
+
+int16_t GetHierListIndent(const HierList* list) { return std::max<int16_t>(list->nodeIconWidth, 1); }
+
+void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst) {
+  if (!IsValidHierList(list)) return;
+  if (list->fontId > 0) painter.SetFontByNumber(list->fontId);
+  painter.SetFontSize(list->fontSize > 0 ? list->fontSize : 12, false);
+  painter.SetStyle(0);
+  list->fontAscent = painter.GetFontAscent();
+  list->fontDescent = painter.GetFontDescent();
+  list->fontLeading = painter.GetFontLeading();
+  list->lineHeight = int16_t(std::max(list->fontAscent + list->fontDescent + list->fontLeading, 1));
+  list->nodeIconWidth = kNodeBox + 4;
+  list->contentRect = TbRect{int16_t(list->boundsRect.top + 1), int16_t(list->boundsRect.left + 1),
+                             int16_t(list->boundsRect.bottom - 1), int16_t(list->boundsRect.right - 1)};
+  UpdateHierListLines(list);
+  const int32_t height = list->contentRect.bottom - list->contentRect.top;
+  list->pageLines = int16_t(height > 0 ? (height + list->lineHeight - 1) / list->lineHeight : 0);
+  if (list->selectedLine > list->lineCount) list->selectedLine = 0;
+  if (list->selectedLine == 0 && selectFirst && list->lineCount > 0) SelectLine(list, 1);
+  if (!list->laidOut) ScrollHierListToSelection(list);
+  LimitTopLine(list);
+  list->laidOut = 1;
+}
+
+bool GetHierListLineGeometry(HierList* list, int32_t line, TbRect* lineRect, int16_t* textStart) {
+  if (!IsValidHierList(list) || line < 1 || line > list->lineCount) return false;
+  HierItem item = GetHierListLineItem(list, line);
+  if (!item) return false;
+  const int32_t top = list->contentRect.top + (line - list->topLine - 1) * list->lineHeight;
+  *lineRect = TbRect{int16_t(top), list->contentRect.left, int16_t(top + list->lineHeight), list->contentRect.right};
+  if (textStart) {
+    int32_t start = list->contentRect.left + kTextInset + GetHierListItemDepth(item, list) * GetHierListIndent(list);
+    if (list->hasParents) start += list->nodeIconWidth + 4;
+    *textStart = int16_t(start);
+  }
+  return true;
+}
+
+void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected) {
+  TbRect rect{};
+  int16_t textStart = 0;
+  if (!GetHierListLineGeometry(list, line, &rect, &textStart)) return;
+  HierItem item = GetHierListLineItem(list, line);
+  const HierListItem& it = *P(item);
+  const int32_t depth = GetHierListItemDepth(item, list), indent = GetHierListIndent(list);
+  const int32_t middle = (rect.top + rect.bottom) / 2;
+  if (list->hasParents) {
+    // The stub from the level's column to the text, and the box of an item with children.
+    const int32_t column = list->contentRect.left + depth * indent + 4;
+    painter.SetLineRGB(kTreeLineColor);
+    painter.DrawLineCoords(column + kNodeBox / 2, middle, textStart - 3, middle);
+    if (GetHierListItemChildren(item)) {
+      const int32_t boxTop = middle - kNodeBox / 2;
+      painter.SetFillRGB(RGB(255, 255, 255));
+      painter.PaintRectCoords(column, boxTop, kNodeBox, kNodeBox);
+      painter.SetLineRGB(RGB(0, 0, 0));
+      painter.DrawLineCoords(column + 2, middle, column + kNodeBox - 3, middle);
+      if (!IsHierListItemExpanded(item, list))
+        painter.DrawLineCoords(column + kNodeBox / 2, boxTop + 2, column + kNodeBox / 2, boxTop + kNodeBox - 3);
+    }
+  }
+  const VStr<255> text = ItemText(item);
+  const int32_t width = rect.right - textStart;
+  if (width <= 0) return;
+  COLORREF textColor = ColorOf(GetHierListItemColour(item, list), ColorOf(list->foreColour, RGB(0, 0, 0)));
+  if (selected) {
+    painter.SetFillRGB(LookColorOr(painter, kLookSelectedBack, kPlainSelectedBack));
+    painter.FillRectCoords(textStart, rect.top, width, rect.bottom - rect.top);
+    textColor = LookColorOr(painter, kLookSelectedText, kPlainSelectedText);
+  }
+  if (list->fontId > 0) painter.SetFontByNumber(list->fontId);
+  painter.SetFontSize(list->fontSize > 0 ? list->fontSize : 12, false);
+  painter.SetStyle(it.style);
+  painter.SetTextRGB(textColor);
+  painter.DrawTextInBox(text, 0, 1, textStart + kTextInset, rect.top, width - 2 * kTextInset, rect.bottom - rect.top,
+                        true);
+  if (it.annotation != 0) {
+    VStr<15> note;
+    note.FromCString(std::to_string(it.annotation).c_str(), kCharSetMac);
+    painter.SetStyle(0);
+    painter.DrawTextInBox(note, 2, 1, textStart, rect.top, width - kTextInset, rect.bottom - rect.top, true);
+  }
+}
+
+void DrawHierList(HierList* list, VPainter& painter) {
+  if (!IsValidHierList(list)) return;
+  UpdateHierListLines(list);
+  const TbRect& c = list->contentRect;
+  painter.PushClip(false);
+  painter.ClipRect(VRect(c.left, c.top, c.right - c.left, c.bottom - c.top), true);
+  painter.SetFillRGB(ColorOf(list->backColour, RGB(255, 255, 255)));
+  painter.FillRectCoords(c.left, c.top, c.right - c.left, c.bottom - c.top);
+  const int32_t last = std::min<int32_t>(list->topLine + list->pageLines, list->lineCount);
+  for (int32_t line = list->topLine + 1; line <= last; ++line)
+    DrawHierListLine(list, painter, line, IsHierListLineSelected(line, list));
+  painter.PopClip();
+}
+
+void ClearHierListReports(HierList* list) {
+  if (!IsValidHierList(list)) return;
+  list->touched = list->selectionEvent = list->expandedEvent = list->collapsedEvent = 0;
+}
+
+bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_t modifiers) {
+  if (!IsValidHierList(list)) return false;
+  ClearHierListReports(list);
+  if (!list->enabled || list->lineHeight <= 0) return false;
+  const TbRect& c = list->contentRect;
+  if (v < c.top || v >= c.bottom || h < c.left || h >= c.right) return false;
+  UpdateHierListLines(list);
+  const int32_t line = (v - c.top) / list->lineHeight + list->topLine + 1;
+  list->touched = 1;
+  if (line < 1 || line > list->lineCount) {
+    // Below the last line: nothing stays selected.
+    SetHierListMultiSelectActive(list, false);
+    if (list->selectedLine != 0) SelectLine(list, 0);
+    list->selectionEvent = 1;
+    return false;
+  }
+  HierItem item = GetHierListLineItem(list, line);
+  if (line == list->selectedLine && ticks - list->lastClickTick < VSystem::GetDoubleClickTime() &&
+      list->lastClickTick != 0) {
+    list->lastClickTick = 0;
+    if (GetHierListItemChildren(item) && list->doubleClickExpands) ToggleHierListLine(list, line);
+    return true;
+  }
+  const int32_t last = list->selectedLine;
+  if (list->multiSelectAllowed && (modifiers & kHierCommandKey)) {
+    SetHierListMultiSelectActive(list, true);
+    P(item)->selected = P(item)->selected ? 0 : 1;
+    list->selectedLine = int16_t(P(item)->selected ? line : GetHierListFirstMarkedLine(list));
+    list->selectionEvent = 1;
+  } else if (list->multiSelectAllowed && (modifiers & kHierShiftKey) && last > 0) {
+    SetHierListMultiSelectActive(list, true);
+    for (int32_t n = std::min(last, line); n <= std::max(last, line); ++n) P(GetHierListLineItem(list, n))->selected = 1;
+    list->selectedLine = int16_t(line);
+    list->selectionEvent = 1;
+  } else if (!(list->multiSelectActive && P(item)->selected)) {
+    SetHierListMultiSelectActive(list, false);
+    SelectLine(list, line);
+    list->selectionEvent = 1;
+  }
+  // A press on the node box of an item with children: the column of its level.
+  if (GetHierListItemChildren(item) && (h - c.left - 4) >= 0 &&
+      (h - c.left - 4) / GetHierListIndent(list) == GetHierListItemDepth(item, list) &&
+      (h - c.left - 4) % GetHierListIndent(list) < kNodeBox) {
+    ToggleHierListLine(list, line);
+    list->lastClickTick = 0;
+  } else {
+    list->lastClickTick = ticks == 0 ? 1 : ticks;
+  }
+  return false;
+}
+
+bool ScrollHierListToSelection(HierList* list) {
+  if (!IsValidHierList(list) || list->selectedLine < 1) return false;
+  const int32_t whole = std::max(WholeLines(list), 1), line = list->selectedLine, before = list->topLine;
+  if (line <= list->topLine)
+    list->topLine = int16_t(line - 1);
+  else if (line > list->topLine + whole)
+    list->topLine = int16_t(line - whole);
+  return list->topLine != before;
+}
+
+void ScrollHierListBy(HierList* list, int32_t count) {
+  if (!IsValidHierList(list)) return;
+  list->topLine = int16_t(std::clamp<int64_t>(int64_t(list->topLine) - count, 0, INT16_MAX));
+  LimitTopLine(list);
+}
+
+bool KeyHierList(HierList* list, uint8_t character, uint16_t, uint32_t ticks) {
+  if (!IsValidHierList(list)) return false;
+  ClearHierListReports(list);
+  if (!list->enabled) return false;
+  UpdateHierListLines(list);
+  const int32_t count = list->lineCount, page = std::max<int32_t>(list->pageLines - 1, 1);
+  auto moveTo = [&](int32_t line) {
+    if (count == 0) return false;
+    SelectLine(list, std::clamp(line, 1, count));
+    ScrollHierListToSelection(list);
+    list->selectionEvent = list->touched = 1;
+    return true;
+  };
+  switch (character) {
+    case kHomeChar: list->topLine = 0; return moveTo(1);
+    case kEndChar: return moveTo(count);
+    case kPageUpChar: return list->selectedLine < 2 || moveTo(list->selectedLine - page);
+    case kPageDownChar: return list->selectedLine >= count || moveTo(list->selectedLine + page);
+    case kUpChar:
+      if (list->multiSelectActive) return true;
+      if (list->selectedLine == 1) return false;
+      return moveTo(list->selectedLine == 0 ? count : list->selectedLine - 1);
+    case kDownChar:
+      if (list->multiSelectActive) return true;
+      if (list->selectedLine == count) return false;
+      return moveTo(list->selectedLine + 1);
+    case kLeftChar:
+    case kRightChar: {
+      HierItem item = GetHierListSelectedItem(list);
+      if (!item || !GetHierListItemChildren(item)) return false;
+      ToggleHierListLine(list, list->selectedLine);
+      list->touched = 1;
+      return true;
+    }
+    default: break;
+  }
+  if (character < kFirstPrintable) return false;
+  HierTypeAhead& typed = HierListTypeAhead();
+  if (ticks - typed.lastKeyTick > kTypeAheadPause) typed.text[0] = 0;
+  if (typed.text[0] < kHierTypeAheadLimit) typed.text[++typed.text[0]] = character;
+  typed.lastKeyTick = ticks;
+  if (TypeAheadHierList(list)) ScrollHierListToSelection(list);
+  list->touched = 1;
+  return true;
+}

@@ -1,0 +1,40 @@
+// HierListView: a hierarchical list shown as a scrolling list in a host's rectangle: laid out from its
+// font (line height, node boxes, the lines that fit), drawn line by line with its tree part, item texts
+// in their styles and colours, the selection and the annotations, and driven by the host's clicks and
+// keys, which answer whether they were taken and leave the list's report flags (touched, selection,
+// expanded, collapsed) for the host to turn into its events. The Windows appearance: one indent per
+// level as wide as the node box, a box with a plus or minus before an item with children.
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/grids/HierLists.h"
+
+class VPainter;
+
+// Modifier bits of the keys and clicks handed in.
+enum : uint16_t { kHierCommandKey = 0x0100, kHierShiftKey = 0x0200, kHierOptionKey = 0x0800 };
+
+// Places the list in boundsRect (set by the host): metrics, content, lines; with selectFirst and no
+// selection the first line is selected. Scrolls back when fewer lines than fit remain below the top.
+void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst);
+// The rectangle of a line (top to bottom of the line, across the content) and where its text starts;
+// false for a line outside 1 to the line count.
+bool GetHierListLineGeometry(HierList* list, int32_t line, TbRect* lineRect, int16_t* textStart);
+int16_t GetHierListIndent(const HierList* list);
+// The whole content: each line that shows, the selected ones highlighted.
+void DrawHierList(HierList* list, VPainter& painter);
+void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected);
+
+// A press at (v, h) of the host at that tick: selection, expansion by the node box, double clicks.
+// The answer is true for a double click on the selected line.
+bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_t modifiers);
+// A key by its character code: arrows, Home, End, Page Up and Down, left and right to collapse and
+// expand, and type-ahead for printable characters at that tick; false for keys the list does not use.
+bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t ticks);
+// Positive counts scroll towards the top, negative ones towards the end; the top line stays within
+// the lines.
+void ScrollHierListBy(HierList* list, int32_t count);
+// Scrolls the least needed to show the selected line whole; false when it was already shown.
+bool ScrollHierListToSelection(HierList* list);
+void ClearHierListReports(HierList* list);

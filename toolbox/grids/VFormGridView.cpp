@@ -1,0 +1,552 @@
+// The running list box's grid: clicks, keys, the idle pass and the form events they report. The
+// selection is read from the list box's Boolean array each time it is asked about and written there at
+// once; nothing of it is cached, since every posted event may have changed the array.
+#include "toolbox/grids/VFormGridView.h"
+
+#include <algorithm>
+
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/GridKeys.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridInput.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VClipScrap.h"
+#include "toolbox/views/VKeySwitch.h"
+
+namespace {
+
+constexpr int16_t kSingleRowMode = 1;
+constexpr int16_t kMultipleRowMode = 3;
+// A selected row whose list box does not hold the entry focus (or whose window is not active) is drawn
+// in the look's inactive selection colour and keeps its own text colour.
+constexpr int32_t kLookSelectedText = 28;
+constexpr int32_t kLookSelectedBack = 30;
+constexpr int32_t kLookInactiveSelectedBack = 60;
+// Sent by the form when it wants a running entry stored.
+constexpr int32_t kMessageEndEntry = -972;
+
+int32_t ToRgb(COLORREF color) {
+  return int32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
+}
+
+}  // namespace
+
+VFormGridView::VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner* owner)
+    : VGridView(parent, shape), fOwner(owner) {
+  // The list box shows its selection in its cells' colours, not by the cell view's inversion.
+  SetHighlightShown(false);
+  SetCurrentCellFrameShown(false);
+}
+
+// Events.
+
+int32_t VFormGridView::Post(int32_t event, int32_t column) {
+  if (!fOwner) return 0;
+  VFrameScriptContext context;
+  context.event = event;
+  context.column = column;
+  if (const VGridColumn* c = GetColumn(column)) {
+    if (const VGridVarData* data = c->GetData()) {
+      context.hasVariable = true;
+      data->GetNameText(context.variableName);
+      context.variableScope = data->GetScope();
+    }
+    context.methodId = c->GetMethodId();
+    context.target = context.methodId != 0 ? VFrameScriptContext::kTargetColumnMethod
+                                           : VFrameScriptContext::kTargetListBoxMethod;
+  }
+  return fOwner->RunGridEvent(context);
+}
+
+int32_t VFormGridView::PostForListBox(int32_t event) { return Post(event, 0); }
+
+void VFormGridView::SelectionChanged(bool changed) {
+  if (!changed) return;
+  Invalidate(kRedrawLater);
+  PostForListBox(kGridEventSelectionChanged);
+}
+
+// The selection.
+
+void VFormGridView::SelectRows(int32_t first, int32_t count, int16_t mode, bool* changed, bool grow) {
+  if (changed) *changed = false;
+  VGridVarData* data = GetSelectionData();
+  if (!data) return;
+  if (grow) {
+    const int64_t last = first <= 0 ? count : int64_t(first) + count - 1;
+    if (last > data->GetElementCount() && last <= INT32_MAX) data->ResizeArray(int32_t(last));
+  }
+  LangValue array;
+  if (!data->ReadArray(array) || array.tag != kLangBooleanArray) return;
+  SelectInBooleanValue(array, first, count, mode, GetSelectionMode(), changed);
+}
+
+void VFormGridView::DeselectAllRows(bool* changed) {
+  if (changed) *changed = false;
+  VGridVarData* data = GetSelectionData();
+  LangValue array;
+  if (!data || !data->ReadArray(array) || array.tag != kLangBooleanArray) return;
+  for (int32_t i = 1; i <= array.array.count; ++i)
+    if (GetBooleanElement(array, i)) {
+      SetBooleanElement(array, i, false);
+      if (changed) *changed = true;
+    }
+}
+
+bool VFormGridView::IsRowSelected(int32_t row) const {
+  VGridVarData* data = GetSelectionData();
+  LangValue array;
+  if (!data || !data->ReadArray(array) || array.tag != kLangBooleanArray) return false;
+  return row >= 1 && row <= array.array.count && GetBooleanElement(array, row);
+}
+
+int32_t VFormGridView::CountSelectedRows() const {
+  VGridVarData* data = GetSelectionData();
+  LangValue array;
+  if (!data || !data->ReadArray(array) || array.tag != kLangBooleanArray) return 0;
+  int32_t count = 0;
+  for (int32_t i = 1; i <= array.array.count; ++i) count += GetBooleanElement(array, i) ? 1 : 0;
+  return count;
+}
+
+void VFormGridView::SelectHeaders(int32_t first, int32_t count, int16_t mode, bool* changed) {
+  if (changed) *changed = false;
+  fSelectedHeaders.resize(size_t(GetColumnCount()), false);
+  const int32_t total = GetColumnCount();
+  int32_t last = total;
+  if (first < 1)
+    first = 1;
+  else
+    last = int32_t(std::min<int64_t>(int64_t(first) + std::max(count, 0) - 1, total));
+  auto put = [&](int32_t n, bool on) {
+    if (fSelectedHeaders[size_t(n - 1)] == on) return;
+    fSelectedHeaders[size_t(n - 1)] = on;
+    if (changed) *changed = true;
+  };
+  if (mode == 0)
+    for (int32_t n = 1; n <= total; ++n) put(n, false);
+  for (int32_t n = first; n <= last; ++n) put(n, mode != 2);
+}
+
+void VFormGridView::DeselectAllHeaders(bool* changed) { SelectHeaders(1, 0, 0, changed); }
+
+int32_t VFormGridView::CountSelectedHeaders() const {
+  return int32_t(std::count(fSelectedHeaders.begin(), fSelectedHeaders.end(), true));
+}
+
+bool VFormGridView::IsHeaderSelected(int32_t column) const {
+  return column >= 1 && size_t(column) <= fSelectedHeaders.size() && fSelectedHeaders[size_t(column - 1)];
+}
+
+void VFormGridView::SetAnchorRow(int32_t row) {
+  if (row >= 1 && row <= GetSelectionElementCount()) fAnchorRow = row;
+}
+
+// Drawing.
+
+int32_t VFormGridView::GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const {
+  if (!selected) return VGridView::GetCellBackColor(painter, false, color);
+  const bool focused = fOwner ? fOwner->HoldsEntryFocus() && fOwner->IsWindowActive() : true;
+  return ToRgb(painter.GetLookColor(focused ? kLookSelectedBack : kLookInactiveSelectedBack) & 0xFFFFFF);
+}
+
+int32_t VFormGridView::GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const {
+  const bool focused = fOwner ? fOwner->HoldsEntryFocus() && fOwner->IsWindowActive() : true;
+  if (selected && focused) return ToRgb(painter.GetLookColor(kLookSelectedText) & 0xFFFFFF);
+  return color < 0 ? 0 : color;
+}
+
+void VFormGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, int32_t column, int32_t row,
+                             int32_t x, int32_t y, int32_t width, int32_t height, int16_t) {
+  // The open text box covers the cell but for its grid lines.
+  if (fCellEditor && column == fEditColumn && row == fEditRow) {
+    DrawCellLines(painter, column, x, y, width, height);
+    return;
+  }
+  const bool selected = IsValidRow(row) && !HasCurrentCell() && IsRowSelected(row);
+  DrawGridCell(painter, column, row, x, y, width, height, selected);
+}
+
+// Entry.
+
+bool VFormGridView::BeginCellEntryWithEvent(int32_t column, int32_t row) {
+  if (!BeginCellEntry(column, row)) return false;
+  if (fOwner) fOwner->NoteEntryChange();
+  Post(kGridEventEntryBegan, column);
+  return true;
+}
+
+void VFormGridView::EndCellEntryWithEvents(bool store) {
+  if (!HasCurrentCell()) return;
+  const int32_t column = fEditColumn;
+  bool stored = false;
+  if (!EndCellEntry(store, &stored)) return;
+  if (fOwner) fOwner->NoteEntryChange();
+  if (stored) Post(kGridEventDataChanged, column);
+  Post(kGridEventEntryEnded, column);
+}
+
+bool VFormGridView::CommitCellEntry() {
+  if (!fCellEditor) return false;
+  if (StoreCellEntry()) Post(kGridEventDataChanged, fEditColumn);
+  return true;
+}
+
+bool VFormGridView::IsTabStop(int32_t column) const {
+  const VGridColumn* c = GetColumn(column);
+  return c && IsColumnShown(column) && c->TakesEntry();
+}
+
+bool VFormGridView::FindNextTabCell(int32_t column, int32_t row, int32_t* outColumn, int32_t* outRow,
+                                    bool backwardColumns, bool backwardRows) const {
+  *outColumn = *outRow = -1;
+  if (!IsValidColumn(column) || !IsValidRow(row)) return false;
+  const int32_t count = GetColumnCount(), step = backwardColumns ? -1 : 1, rowStep = backwardRows ? -1 : 1;
+  int32_t c = column, r = row;
+  for (int32_t guard = 0; guard < count; ++guard) {
+    c += step;
+    if (c < 1 || c > count) {
+      c = c < 1 ? count : 1;
+      r += rowStep;
+    }
+    if (IsTabStop(c) || c == column) break;
+  }
+  if (r < 1 || r > GetRowCount()) r = backwardRows ? GetRowCount() : 1;
+  *outColumn = c;
+  *outRow = r;
+  return true;
+}
+
+void VFormGridView::MoveToTabCell(bool backward) {
+  const int32_t column = fEditColumn, row = fEditRow;
+  EndCellEntryWithEvents(true);
+  int32_t c = 0, r = 0;
+  if (!FindNextTabCell(column, row, &c, &r, backward, backward) || (c == column && r == row)) {
+    TakeFocus();
+    return;
+  }
+  ScrollRowIntoView(r);
+  if (r != row) SetCurrentRow(r);
+  BeginCellEntryWithEvent(c, r);
+}
+
+void VFormGridView::EndEntryAndSelectRow(bool store) {
+  const int32_t row = fEditRow;
+  EndCellEntryWithEvents(store);
+  if (!IsFocused()) RequestFocus();
+  bool changed = false;
+  SelectRows(row, 1, 0, &changed, false);
+  SetAnchorRow(row);
+  if (changed) Invalidate(kRedrawLater);
+}
+
+int16_t VFormGridView::EditSelectAll() {
+  if (fCellEditor) {
+    fCellEditor->SelectAll();
+    return 0;
+  }
+  if (GetSelectionMode() != kMultipleRowMode) return GetSelectionMode();
+  bool changed = false;
+  SelectRows(0, 0, 0, &changed, false);
+  SelectionChanged(changed);
+  return 0;
+}
+
+void VFormGridView::EditCut() {
+  if (fCellEditor) fCellEditor->Cut();
+}
+
+void VFormGridView::EditCopy() {
+  if (fCellEditor) fCellEditor->Copy();
+}
+
+void VFormGridView::EditPaste() {
+  if (fCellEditor) fCellEditor->Paste();
+}
+
+void VFormGridView::EditClear() {
+  if (fCellEditor) fCellEditor->Clear();
+}
+
+void VFormGridView::GetEditMenuState(GridEditMenuState& state) {
+  state = GridEditMenuState{};
+  state.selectAll = true;
+  if (!fCellEditor) return;
+  int32_t first = 0, last = 0;
+  fCellEditor->GetEditSelection(&first, &last);
+  state.cut = state.copy = first < last;
+  VClipScrap clipboard;
+  state.paste = clipboard.HasKind(kScrapText);
+  state.clear = true;
+}
+
+// The mouse.
+
+void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
+  (void)pane;
+  if (fOwner && !fOwner->HoldsEntryFocus()) fOwner->FocusRequested();
+  if (!IsFocused()) RequestFocus();
+  if (PressInCellEditor(column, row, clic)) return;
+  VGridColumn* c = GetColumn(column);
+  fControlColumn = column;
+  fControlRow = row;
+  const bool wasEntering = fCellEditor != nullptr;
+  const int32_t entryRow = fEditRow;
+  if (HasCurrentCell()) EndCellEntryWithEvents(true);
+  const bool onRow = IsValidRow(row);
+  // A new click always disarms a delayed entry.
+  fPendingFlags = 0;
+  if (c) {
+    SetCurrentRow(onRow ? row : 0);
+    VRect box;
+    GetCheckBoxRect(column, row, box);
+    if (onRow && box.GetWidth() > 0 && clic.GetX() >= box.GetLeft() && clic.GetX() < box.GetRight() &&
+        clic.GetY() >= box.GetTop() && clic.GetY() < box.GetBottom() && ToggleCheckBox(column, row)) {
+      Post(kGridEventDataChanged, column);
+      return;
+    }
+  }
+  bool changed = false;
+  if (clic.IsRight()) {
+    if (!IsRowSelected(row)) SelectRows(onRow ? row : 0, onRow ? 1 : 0, 0, &changed, false);
+    if (!onRow) DeselectAllRows(&changed);
+    if (changed) Invalidate(kRedrawLater);
+    Post(kGridEventClick, column);
+  } else if (clic.IsMultiClick()) {
+    if (onRow) {
+      SelectRows(row, 1, 1, nullptr, false);
+    } else {
+      DeselectAllRows(&changed);
+      fAnchorRow = 0;
+    }
+    Invalidate(kRedrawLater);
+    Post(kGridEventDoubleClick, column);
+  } else if (!onRow) {
+    DeselectAllRows(&changed);
+    fAnchorRow = 0;
+    Invalidate(kRedrawLater);
+    Post(kGridEventClick, column);
+  } else if (clic.IsCtrl() || clic.IsShift() || clic.IsAlt()) {
+    Post(kGridEventClick, column);
+    ClickWithModifiers(row, clic, &changed);
+    Invalidate(kRedrawLater);
+  } else {
+    const bool wasSelected = IsRowSelected(row);
+    SelectRows(row, 1, 0, &changed, false);
+    fAnchorRow = row;
+    if (changed) {
+      Invalidate(kRedrawLater);
+      if (fOwner) fOwner->RedrawFormNow();
+    }
+    bool moveChanged = false;
+    if (TrackRowMove(row, clic, &moveChanged)) {
+      SelectionChanged(changed || moveChanged);
+      return;
+    }
+    // A second click on a selected row starts entry once the double-click interval has passed.
+    if (c && IsColumnEditedAsText(column) && c->GetData() && wasSelected && (!wasEntering || entryRow == row)) {
+      fRecordedTicks = VSystem::GetTicks();
+      fRecordedColumn = column;
+      fRecordedRow = row;
+      fPendingFlags |= kPendingDelayedEntry;
+    }
+    Post(kGridEventClick, column);
+  }
+  SelectionChanged(changed);
+}
+
+void VFormGridView::ClickWithModifiers(int32_t row, const VClic& clic, bool* changed) {
+  if (GetSelectionMode() == kSingleRowMode) {
+    if (clic.IsCtrl() && IsRowSelected(row))
+      SelectRows(row, 1, 2, changed, false);
+    else
+      SelectRows(row, 1, 0, changed, false);
+    return;
+  }
+  if (clic.IsShift()) {
+    // From the anchor to the row, either way; without an anchor the range starts at 0: every row.
+    const int32_t first = std::min(fAnchorRow, row), last = std::max(fAnchorRow, row);
+    SelectRows(first, first < 1 ? 0 : last - first + 1, 0, changed, false);
+  } else if (clic.IsCtrl()) {
+    if (IsRowSelected(row)) {
+      SelectRows(row, 1, 2, changed, false);
+    } else {
+      SelectRows(row, 1, 1, changed, false);
+      fAnchorRow = row;
+    }
+  } else {
+    SelectRows(row, 1, 0, changed, false);
+    fAnchorRow = row;
+  }
+}
+
+bool VFormGridView::TrackRowMove(int32_t row, const VClic& clic, bool* changed) {
+  int32_t drop = -1;
+  bool inside = false;
+  if (!fOwner || !fOwner->TrackRowDrag(clic, &drop, &inside)) return false;
+  if (drop <= 0 || drop == row || drop == row + 1 || !inside) return false;
+  if (row < drop) --drop;
+  MoveRow(row, drop);
+  SelectRows(drop, 1, 0, changed, false);
+  fAnchorRow = drop;
+  fMovedRowFrom = row;
+  fMovedRowTo = drop;
+  Invalidate(kRedrawLater);
+  PostForListBox(kGridEventRowMoved);
+  return true;
+}
+
+void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) {
+  if (fOwner && !fOwner->HoldsEntryFocus()) fOwner->FocusRequested();
+  if (clic.IsRight()) {
+    Post(kGridEventHeaderClick, column);
+    return;
+  }
+  if (HasCurrentCell()) EndCellEntryWithEvents(true);
+  int32_t resized = 0;
+  if (ResizeFromHeader(pane, clic, &resized)) {
+    Post(kGridEventColumnResized, resized);
+    return;
+  }
+  if (clic.IsCtrl() || clic.IsShift() || clic.IsAlt() || !IsValidColumn(column)) return;
+  SelectHeaders(column, 1, 0, nullptr);
+  Invalidate(kRedrawLater);
+  if (fOwner) fOwner->RedrawFormNow();
+  // The handler, then the column's own method, may keep the sort from happening.
+  const int32_t answer = Post(kGridEventHeaderClick, column);
+  const int16_t method = GetColumnMethodId(column);
+  const bool go = answer == 0 && (method == 0 || !fOwner || fOwner->GetColumnMethodResult(method) == 0);
+  if (go && IsSortable()) {
+    SortOnHeaderClick(column, -1);
+    Post(kGridEventHeaderSorted, column);
+  }
+  DeselectAllHeaders(nullptr);
+  Invalidate(kRedrawLater);
+}
+
+// Keys.
+
+void VFormGridView::ScrollRowIntoView(int32_t row) {
+  VCellScrolledView* pane = GetCellsPane();
+  if (!pane || !IsValidRow(row)) return;
+  int32_t x = 0, y = 0;
+  pane->GetScrollOrigin(&x, &y);
+  const int32_t top = GetRowTop(row, true), bottom = top + GetRowHeight(row, true), height = pane->GetHeight();
+  int32_t target = y;
+  if (top < y)
+    target = top;
+  else if (bottom > y + height)
+    target = bottom - height;
+  if (target != y) ScrollCellsTo(x, target, kRedrawLater);
+}
+
+int16_t VFormGridView::MoveSelection(bool up, bool shift) {
+  const int32_t rows = GetRowCount();
+  if (rows == 0) return kKeyHandled;
+  const int32_t old = fAnchorRow;
+  int32_t next = 0;
+  if (old > 0)
+    next = up ? std::max(old - 1, 1) : std::min(old + 1, rows);
+  else
+    next = up ? rows : 1;
+  if (!shift)
+    fExtendAnchorRow = 0;
+  else if (fExtendAnchorRow == 0)
+    fExtendAnchorRow = old;
+  bool changed = false;
+  if (fExtendAnchorRow == 0) {
+    SelectRows(next, 1, 0, &changed, false);
+  } else if (std::abs(next - fExtendAnchorRow) > std::abs(old - fExtendAnchorRow)) {
+    SelectRows(next, 1, 1, &changed, false);
+  } else if (next != old) {
+    SelectRows(old, 1, 2, &changed, false);
+  }
+  fAnchorRow = next;
+  ScrollRowIntoView(next);
+  SetCurrentRow(fAnchorRow);
+  SelectionChanged(changed);
+  return kKeyHandled;
+}
+
+int16_t VFormGridView::HandleKey(VKeySwitch& key) {
+  const int16_t type = key.GetKeyType();
+  if (HasCurrentCell()) {
+    if (fCellEditor && fOwner) {
+      // The handler of the key may drop it by clearing the keystroke slot.
+      const uint8_t typed = key.GetMacChar();
+      fOwner->SetKeystroke(typed);
+      Post(kGridEventBeforeKey, fEditColumn);
+      if (typed != 0 && fOwner->GetKeystroke() == 0) return kKeyHandled;
+    }
+    if (type == kGridTabKey) {
+      MoveToTabCell(key.IsShift());
+      return kKeyHandled;
+    }
+    if (type == kGridReturnKey || type == kGridEnterKey || type == kGridEscapeKey) {
+      EndEntryAndSelectRow(type != kGridEscapeKey);
+      return kKeyHandled;
+    }
+    if (fCellEditor) {
+      const int32_t column = fEditColumn;
+      const int16_t answer = fCellEditor->HandleKey(key);
+      for (const int32_t event : {kGridEventAfterKey, kGridEventAfterEdit}) {
+        if (fOwner) fOwner->SetKeystroke(key.GetMacChar());
+        Post(event, column);
+      }
+      if (answer != kKeyNotHandled) return answer;
+    }
+  }
+  VCellScrolledView* pane = GetCellsPane();
+  int32_t x = 0, y = 0;
+  if (pane) pane->GetScrollOrigin(&x, &y);
+  switch (type) {
+    case kGridHomeKey: ScrollRowIntoView(1); return kKeyHandled;
+    case kGridEndKey: ScrollRowIntoView(GetRowCount()); return kKeyHandled;
+    case kGridPageUpKey:
+      if (pane) ScrollCellsTo(x, std::max(0, y - pane->GetHeight()), kRedrawLater);
+      return kKeyHandled;
+    case kGridPageDownKey:
+      if (pane) ScrollCellsTo(x, y + pane->GetHeight(), kRedrawLater);
+      return kKeyHandled;
+    case kGridUpKey:
+    case kGridDownKey: return MoveSelection(type == kGridUpKey, key.IsShift());
+    default: return kKeyNotHandled;
+  }
+}
+
+// The idle pass: the delayed entry of a second click on a selected row.
+
+void VFormGridView::Idle(bool) {
+  if (fPendingFlags & kPendingDelayedEntry) {
+    const uint32_t now = VSystem::GetTicks();
+    if (VSystem::IsMouseButtonDown()) {
+      fRecordedTicks = now;
+    } else if (now - fRecordedTicks > VSystem::GetDoubleClickTime()) {
+      fPendingFlags &= uint8_t(~kPendingDelayedEntry);
+      if (IsColumnEditedAsText(fRecordedColumn)) {
+        Post(kGridEventBeforeDelayedEntry, fRecordedColumn);
+        ScrollRowIntoView(fRecordedRow);
+        BeginCellEntryWithEvent(fRecordedColumn, fRecordedRow);
+      }
+    }
+  }
+  if (fPendingFlags & kPendingRedraw) {
+    Invalidate(kRedrawLater);
+    fPendingFlags = 0;
+  }
+}
+
+intptr_t VFormGridView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (code == kMessageEndEntry) {
+    if (fCellEditor) {
+      EndCellEntryWithEvents(true);
+      TakeFocus();
+    }
+    return 1;
+  }
+  return VGridView::SendMessage(sender, code, parameter);
+}

@@ -1,0 +1,170 @@
+// VFormGridView: the grid of a list box on a running form. The row selection lives in the list box's
+// Boolean array and nowhere else, so a method sees every change at once and a change a method makes is
+// what the grid draws. Clicks, keys and the idle pass become selection changes, cell entry, sorting and
+// row moves, and each is reported to the owning form object as a form event, run at once: a handler may
+// change the arrays before the grid goes on, so the grid reads them again after every event.
+// The form object is a later subsystem: it reaches the grid, and the grid reaches it, only through the
+// VFormGridOwner interface declared here.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "toolbox/grids/VGridView.h"
+
+class VClic;
+
+// The form events a list box reports.
+enum : int32_t {
+  kGridEventClick = 4,
+  kGridEventDoubleClick = 13,
+  kGridEventEntryEnded = 14,
+  kGridEventEntryBegan = 15,
+  kGridEventBeforeKey = 17,
+  kGridEventDataChanged = 20,
+  kGridEventAfterKey = 28,
+  kGridEventHeaderSorted = 30,
+  kGridEventSelectionChanged = 31,
+  kGridEventColumnMoved = 32,
+  kGridEventColumnResized = 33,
+  kGridEventRowMoved = 34,
+  kGridEventBeforeDelayedEntry = 41,
+  kGridEventHeaderClick = 42,
+  kGridEventAfterEdit = 45,
+};
+
+// The event record a grid hands to its form object: the code, the variable of the column it concerns
+// (none for the list box's own events), who runs it and the column method's identifier.
+struct VFrameScriptContext {
+  enum : int16_t { kTargetColumnMethod = 1, kTargetListBoxMethod = 2 };
+  int32_t event = 0;
+  int32_t column = 0;  // 0 for the list box
+  bool hasVariable = false;
+  VStr<VGridVarData::kMostNameLength> variableName;
+  int32_t variableScope = VGridVarData::kScopeNone;
+  int16_t target = kTargetListBoxMethod;
+  int16_t methodId = 0;
+};
+
+class VFormGridOwner {
+ public:
+  virtual ~VFormGridOwner() = default;
+  // Runs the event at once; the handler's answer.
+  virtual int32_t RunGridEvent(const VFrameScriptContext& context) = 0;
+  // Tracks a drag of the row from the click: the row before which it was dropped (-1 none) and whether
+  // it fell on this list box with its rows movable. False when no drag took place.
+  virtual bool TrackRowDrag(const VClic& clic, int32_t* dropRow, bool* movedInside) = 0;
+  // The form's keystroke slot, written before the key events and read back after them.
+  virtual uint8_t GetKeystroke() const = 0;
+  virtual void SetKeystroke(uint8_t character) = 0;
+  // The form's data entry notes that an entry began or ended.
+  virtual void NoteEntryChange() = 0;
+  virtual bool HoldsEntryFocus() const = 0;
+  // A click in the grid asks its form object to take the form's entry focus.
+  virtual void FocusRequested() = 0;
+  virtual bool IsWindowActive() const = 0;
+  virtual void RedrawFormNow() = 0;
+  // The result the column's own method left, 0 when it left none.
+  virtual int32_t GetColumnMethodResult(int16_t methodId) const = 0;
+};
+
+struct GridEditMenuState {
+  bool cut = false, copy = false, paste = false, clear = false, selectAll = false;
+};
+
+class VFormGridView : public VGridView {
+ public:
+  enum : uint8_t { kDropNone = 0, kDropOnto = 1, kDropBefore = 2 };
+  enum : uint8_t { kPendingDelayedEntry = 0x08, kPendingRedraw = 0x10 };
+
+  VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner* owner);
+
+  void DrawCell(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int32_t column, int32_t row,
+                int32_t x, int32_t y, int32_t width, int32_t height, int16_t layer) override;
+  void CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) override;
+  void ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) override;
+  int16_t HandleKey(VKeySwitch& key) override;
+  void Idle(bool) override;
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
+  int32_t GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const override;
+  int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const override;
+
+  // The row selection, on the list box's Boolean array: mode 0 exactly the range, 1 adds, 2 removes; a
+  // first below 1 is every row. With grow a shorter array is first resized to the range's end.
+  void SelectRows(int32_t first, int32_t count, int16_t mode, bool* changed, bool grow);
+  void DeselectAllRows(bool* changed);
+  bool IsRowSelected(int32_t row) const;
+  int32_t CountSelectedRows() const;
+  // The headers drawn pressed, one flag per column.
+  void SelectHeaders(int32_t first, int32_t count, int16_t mode, bool* changed);
+  void DeselectAllHeaders(bool* changed);
+  int32_t CountSelectedHeaders() const;
+  bool IsHeaderSelected(int32_t column) const;
+
+  int32_t GetAnchorRow() const { return fAnchorRow; }
+  // Only for 1 <= row <= the selection array's count.
+  void SetAnchorRow(int32_t row);
+  void GetMovedColumns(int32_t* from, int32_t* to) const {
+    *from = fMovedColumnFrom;
+    *to = fMovedColumnTo;
+  }
+  void GetMovedRows(int32_t* from, int32_t* to) const {
+    *from = fMovedRowFrom;
+    *to = fMovedRowTo;
+  }
+  void ResetDropMark() {
+    fDropRow = -1;
+    fDropKind = kDropNone;
+  }
+  uint8_t GetPendingFlags() const { return fPendingFlags; }
+
+  // Entry with its events: 15 when it begins; 20 when a value was stored and 14 when it ends.
+  bool BeginCellEntryWithEvent(int32_t column, int32_t row);
+  void EndCellEntryWithEvents(bool store);
+  // Stores a running entry before the form is validated (20 when stored); true when a box was open.
+  bool CommitCellEntry();
+  // The next Tab stop after (column, row) along the rows, wrapping to the next or previous row and from
+  // the last row to the first; false when the start is outside the grid.
+  bool FindNextTabCell(int32_t column, int32_t row, int32_t* outColumn, int32_t* outRow, bool backwardColumns,
+                       bool backwardRows) const;
+  // Select all of the edit menu: the open text box's text, or every row in multiple selection; the
+  // selection mode when it cannot.
+  int16_t EditSelectAll();
+  // The edit commands go to the open text box; without one they do nothing.
+  void EditCut();
+  void EditCopy();
+  void EditPaste();
+  void EditClear();
+  // Select all is always on; cut and copy need a selected text, paste a text on the clipboard.
+  void GetEditMenuState(GridEditMenuState& state);
+
+ protected:
+  bool SelectionInCells() const override { return false; }
+
+ private:
+  bool IsTabStop(int32_t column) const;
+  bool HasCurrentCell() const { return fEditColumn != 0 && fEditRow != 0; }
+  int32_t Post(int32_t event, int32_t column);
+  int32_t PostForListBox(int32_t event);
+  void SelectionChanged(bool changed);
+  void ClickWithModifiers(int32_t row, const VClic& clic, bool* changed);
+  bool TrackRowMove(int32_t row, const VClic& clic, bool* changed);
+  int16_t MoveSelection(bool up, bool shift);
+  void MoveToTabCell(bool backward);
+  void EndEntryAndSelectRow(bool store);
+  void ScrollRowIntoView(int32_t row);
+
+  VFormGridOwner* fOwner;
+  std::vector<bool> fSelectedHeaders;
+  int32_t fAnchorRow = 0;
+  int32_t fExtendAnchorRow = 0;
+  int32_t fMovedColumnFrom = 0, fMovedColumnTo = 0;
+  int32_t fMovedRowFrom = 0, fMovedRowTo = 0;
+  int32_t fDropRow = -1;
+  uint8_t fDropKind = kDropNone;
+  uint8_t fPendingFlags = 0;
+  int32_t fControlColumn = 0, fControlRow = 0;
+  // The armed click of a delayed entry: its time in ticks and its cell.
+  uint32_t fRecordedTicks = 0;
+  int32_t fRecordedColumn = 0, fRecordedRow = 0;
+};

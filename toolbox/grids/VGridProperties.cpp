@@ -1,0 +1,162 @@
+// The property family of a grid's columns and headers, read and changed by the list box commands and the
+// forms runtime. Each takes a column number first; the setters that allow it take 0 for every column. A
+// missing column is never an error: setters leave everything alone and getters answer what a column
+// without settings would, so a command naming a column that a method just deleted does no harm.
+#include <algorithm>
+
+#include "toolbox/grids/VGridView.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/FrameMessages.h"
+
+namespace {
+
+constexpr int32_t kWhite = 0xFFFFFF;
+
+// Names are compared on at most 31 characters, without regard to case.
+bool SameName(const VString& a, const VString& b) {
+  VStr<VGridVarData::kMostNameLength> left, right;
+  left = a;
+  right = b;
+  left.Truncate(VGridVarData::kMostNameLength);
+  right.Truncate(VGridVarData::kMostNameLength);
+  left.ToUpperCase();
+  right.ToUpperCase();
+  return left.CompareStringNoWildcard(right) == 0;
+}
+
+}  // namespace
+
+// Applies the change to one column, or to every column for 0.
+template <typename Change>
+static void ForColumns(const VGridView& grid, int32_t column, Change change) {
+  if (column == 0) {
+    for (int32_t n = 1; n <= grid.GetColumnCount(); ++n) change(n, *grid.GetColumn(n));
+  } else if (VGridColumn* c = grid.GetColumn(column)) {
+    change(column, *c);
+  }
+}
+
+void VGridView::SetColumnName(int32_t column, const VString& name) {
+  if (VGridColumn* c = GetColumn(column)) c->SetObjectName(name);
+}
+
+void VGridView::GetColumnName(int32_t column, VString& name) const {
+  if (const VGridColumn* c = GetColumn(column)) name = c->GetObjectName();
+}
+
+void VGridView::SetColumnEntryFilter(int32_t column, const VString& filter) {
+  ForColumns(*this, column, [&](int32_t, VGridColumn& c) { c.SetEntryFilter(filter); });
+}
+
+void VGridView::GetColumnEntryFilter(int32_t column, VString& filter) const {
+  filter.SetLength(0);
+  if (const VGridColumn* c = GetColumn(column)) filter = c->GetEntryFilter();
+}
+
+bool VGridView::IsColumnEnterable(int32_t column) const {
+  const VGridColumn* c = GetColumn(column);
+  return c && c->IsEnterable();
+}
+
+void VGridView::SetColumnResizable(int32_t column, bool on) {
+  ForColumns(*this, column, [&](int32_t, VGridColumn& c) { c.SetResizable(on); });
+}
+
+bool VGridView::IsColumnResizable(int32_t column) const {
+  const VGridColumn* c = GetColumn(column);
+  return c && c->IsResizable();
+}
+
+void VGridView::SetColumnWidthOf(int32_t column, int16_t width) {
+  if (width < 0) return;
+  if (column != 0 && !GetColumn(column)) return;
+  // The widened last column takes its own width back first, so the new width is the one it keeps.
+  RestoreWidenedColumn();
+  ForColumns(*this, column, [&](int32_t n, VGridColumn&) { SetColumnWidth(width, n, 0); });
+  ColumnsChanged(kRedrawLater);
+}
+
+int32_t VGridView::GetColumnWidthOf(int32_t column) const {
+  if (!GetColumn(column) || !IsColumnShown(column)) return 0;
+  return GetColumnWidth(column, false);
+}
+
+void VGridView::SetColumnColors(int32_t column, const VGridColor& colors, int32_t mask) {
+  ForColumns(*this, column, [&](int32_t, VGridColumn& c) { c.GetColor().CopyFrom(colors, mask); });
+  Invalidate(kRedrawLater);
+}
+
+void VGridView::GetColumnColors(int32_t column, int32_t* even, int32_t* odd) const {
+  *even = *odd = kWhite;
+  if (VGridColumn* c = GetColumn(column)) c->GetColor().GetColors(even, odd);
+}
+
+void VGridView::SetFormColumnVisible(int32_t column, bool visible) {
+  if (column != 0 && !GetColumn(column)) return;
+  RestoreWidenedColumn();
+  ForColumns(*this, column, [&](int32_t n, VGridColumn& c) {
+    c.SetVisibleInForm(visible);
+    SetColumnShown(n, visible, 0);
+  });
+  ColumnsChanged(kRedrawLater);
+}
+
+bool VGridView::IsFormColumnVisible(int32_t column) const { return GetColumn(column) && IsColumnShown(column); }
+
+void VGridView::SetColumnMethodId(int32_t column, int16_t id) {
+  if (VGridColumn* c = GetColumn(column)) c->SetMethodId(id);
+}
+
+int16_t VGridView::GetColumnMethodId(int32_t column) const {
+  const VGridColumn* c = GetColumn(column);
+  return c ? c->GetMethodId() : 0;
+}
+
+void VGridView::SetHeaderTitle(int32_t column, const VString& title) {
+  if (VGridColumn* c = GetColumn(column)) {
+    c->SetTitle(title);
+    Invalidate(kRedrawLater);
+  }
+}
+
+void VGridView::GetHeaderTitle(int32_t column, VString& title) const {
+  if (const VGridColumn* c = GetColumn(column)) title = c->GetTitle();
+}
+
+void VGridView::GetHeaderFont(int32_t column, VGridFont& font) const {
+  if (VGridColumn* c = GetColumn(column))
+    font.CopyFrom(c->GetHeaderFont(), -1);
+  else
+    GetDefaultHeaderFont(font);
+}
+
+int32_t VGridView::GetColumnDataKind(int32_t column) const {
+  const VGridColumn* c = GetColumn(column);
+  return c && c->GetData() ? c->GetData()->GetDataKind() : 0;
+}
+
+void VGridView::GetColumnVariableName(int32_t column, VString& name) const {
+  name.SetLength(0);
+  const VGridColumn* c = GetColumn(column);
+  if (c && c->GetData()) c->GetData()->GetName(name);
+}
+
+int32_t VGridView::FindColumnByName(const VString& name) const {
+  for (int32_t n = 1; n <= GetColumnCount(); ++n)
+    if (SameName(GetColumn(n)->GetObjectName(), name)) return n;
+  return 0;
+}
+
+int32_t VGridView::FindColumnByVariable(const VString& name) const {
+  // The name as a form gives it: its prefix says the scope, which must match too.
+  const VGridVarData wanted(name, VGridVarData::kScopeNone);
+  VStr<VGridVarData::kMostNameLength> wantedText, text;
+  wanted.GetNameText(wantedText);
+  for (int32_t n = 1; n <= GetColumnCount(); ++n) {
+    const VGridVarData* data = GetColumn(n)->GetData();
+    if (!data || data->GetScope() != wanted.GetScope()) continue;
+    data->GetNameText(text);
+    if (SameName(text, wantedText)) return n;
+  }
+  return 0;
+}

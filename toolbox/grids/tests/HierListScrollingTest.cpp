@@ -1,0 +1,171 @@
+// A hierarchical list shown as a scrolling list: its lines are placed from its font, presses select
+// lines, open and close items by their node box and make double clicks, keys move the selection, open
+// and close the selected item, page and type ahead, and the selection is kept in view; each leaves the
+// report flags the host turns into events. Random presses and keys are checked against a model.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+struct PString {
+  unsigned char bytes[256];
+  explicit PString(const std::string& s) {
+    bytes[0] = uint8_t(s.size());
+    std::copy(s.begin(), s.end(), bytes + 1);
+  }
+};
+
+std::string Text(HierItem item) {
+  unsigned char t[256];
+  GetHierListItemText(item, t);
+  return std::string(reinterpret_cast<char*>(t + 1), t[0]);
+}
+
+class HierListScrolling : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitHierList(&list, false, 80);
+    // apple (ant, axe), banana, cherry (cat (cod)), date ... twenty top items in all.
+    for (const char* top : {"apple", "banana", "cherry", "date", "elder", "fig", "grape", "hazel", "iris", "juniper",
+                            "kiwi", "lemon", "mango", "nut", "olive", "pear", "quince", "rose", "sage", "thyme"}) {
+      HierItem item = AppendHierListTopItem(&list, PString(top).bytes, 1);
+      if (std::string(top) == "apple") {
+        AppendHierListChild(&list, item, PString("ant").bytes, 1);
+        AppendHierListChild(&list, item, PString("axe").bytes, 1);
+      }
+      if (std::string(top) == "cherry") {
+        HierItem cat = AppendHierListChild(&list, item, PString("cat").bytes, 1);
+        AppendHierListChild(&list, cat, PString("cod").bytes, 1);
+      }
+    }
+    list.boundsRect = TbRect{10, 20, 10 + 2 + 5 * 16, 220};  // room for about five lines
+    LayoutHierList(&list, painter, false);
+  }
+  void TearDown() override { DisposeHierList(&list); }
+  std::string Selected() {
+    HierItem item = GetHierListSelectedItem(&list);
+    return item ? Text(item) : "";
+  }
+  // The middle of a shown line, at a horizontal offset into the content.
+  void Press(int32_t line, int16_t dx = 60, uint16_t modifiers = 0) {
+    ticks += 100;  // each press is a new one
+    ClickHierList(&list, int16_t(list.contentRect.top + (line - list.topLine - 1) * list.lineHeight + 2),
+                  int16_t(list.contentRect.left + dx), ticks, modifiers);
+  }
+  std::string Reports() {
+    std::string out;
+    if (list.collapsedEvent) out += "collapsed ";
+    if (list.expandedEvent) out += "expanded ";
+    if (list.selectionEvent) out += "selection ";
+    return out;
+  }
+
+  VOffscreenPainter painter{320, 240, 32};
+  HierList list;
+  uint32_t ticks = 1000;
+};
+
+TEST_F(HierListScrolling, TheLayoutFollowsTheFont) {
+  EXPECT_GT(list.lineHeight, 8);
+  EXPECT_EQ(list.lineHeight, list.fontAscent + list.fontDescent + list.fontLeading);
+  EXPECT_EQ(list.contentRect.top, 11);
+  EXPECT_EQ(list.contentRect.right, 219);
+  EXPECT_EQ(list.lineCount, 20);
+  EXPECT_EQ(list.pageLines, (80 + list.lineHeight - 1) / list.lineHeight);
+  TbRect rect{};
+  int16_t start = 0;
+  ASSERT_TRUE(GetHierListLineGeometry(&list, 2, &rect, &start));
+  EXPECT_EQ(rect.top, 11 + list.lineHeight);
+  EXPECT_EQ(start, 21 + 2 + list.nodeIconWidth + 4) << "a list with parents leaves room for the boxes";
+  EXPECT_FALSE(GetHierListLineGeometry(&list, 21, &rect, &start));
+  EXPECT_FALSE(GetHierListLineGeometry(&list, 0, &rect, &start));
+}
+
+TEST_F(HierListScrolling, PressesSelectOpenAndClose) {
+  Press(2);
+  EXPECT_EQ(Selected(), "banana");
+  EXPECT_EQ(Reports(), "selection ");
+  // The box of "apple" in the first column opens it, and its children come in below.
+  Press(1, 6);
+  EXPECT_EQ(Reports(), "expanded selection ");
+  EXPECT_EQ(list.lineCount, 22);
+  EXPECT_EQ(Text(GetHierListLineItem(&list, 2)), "ant");
+  Press(1, 6);
+  EXPECT_EQ(Reports(), "collapsed selection ");
+  EXPECT_EQ(list.lineCount, 20);
+  // A press on the text of an item with children only selects it; a second soon after is a double click.
+  Press(3);
+  EXPECT_EQ(Selected(), "cherry");
+  EXPECT_EQ(list.lineCount, 20);
+  ticks += 1;
+  EXPECT_TRUE(ClickHierList(&list, int16_t(list.contentRect.top + 2 * list.lineHeight + 2),
+                            int16_t(list.contentRect.left + 60), ticks, 0));
+  // Below the last line nothing stays selected.
+  list.boundsRect.bottom = int16_t(list.boundsRect.top + 2 + 30 * list.lineHeight);
+  LayoutHierList(&list, painter, false);
+  Press(22);
+  EXPECT_EQ(Selected(), "");
+  EXPECT_EQ(Reports(), "selection ");
+}
+
+TEST_F(HierListScrolling, KeysMoveTheSelectionAndKeepItInView) {
+  struct Step {
+    uint8_t key;
+    const char* selected;
+    bool taken;
+  } steps[] = {
+      {31, "apple", true},   {31, "banana", true}, {4, "thyme", true}, {31, "thyme", false},
+      {1, "apple", true},    {30, "apple", false}, {29, "apple", true}, {31, "ant", true},
+      {12, "date", true},    {11, "ant", true},    {30, "apple", true}, {28, "apple", true},
+      {'s', "sage", true},   {'t', "thyme", true},
+  };
+  for (const Step& step : steps) {
+    ticks += 100;
+    EXPECT_EQ(KeyHierList(&list, step.key, 0, ticks), step.taken) << "key " << int(step.key);
+    EXPECT_EQ(Selected(), step.selected) << "key " << int(step.key);
+    const int32_t line = list.selectedLine;
+    EXPECT_GT(line, list.topLine) << "the selection shows after key " << int(step.key);
+    EXPECT_LE(line, list.topLine + (list.contentRect.bottom - list.contentRect.top) / list.lineHeight);
+  }
+  // Typed quickly, the keys make one prefix.
+  KeyHierList(&list, 1, 0, ticks += 100);
+  KeyHierList(&list, 'c', 0, ticks += 100);
+  KeyHierList(&list, 'h', 0, ticks += 5);
+  EXPECT_EQ(Selected(), "cherry");
+  // A disabled list takes nothing.
+  list.enabled = 0;
+  EXPECT_FALSE(KeyHierList(&list, 31, 0, ticks));
+}
+
+TEST_F(HierListScrolling, RandomPressesAndKeysKeepTheLinesAndSelectionValid) {
+  std::mt19937 random(41);
+  for (int step = 0; step < 400; ++step) {
+    ticks += 100;
+    switch (random() % 4) {
+      case 0: Press(list.topLine + 1 + int32_t(random() % 6), int16_t(random() % 2 ? 6 : 60)); break;
+      case 1: KeyHierList(&list, uint8_t(28 + random() % 4), 0, ticks); break;
+      case 2: ScrollHierListBy(&list, int32_t(random() % 7) - 3); break;
+      default: KeyHierList(&list, uint8_t('a' + random() % 20), 0, ticks); break;
+    }
+    UpdateHierListLines(&list);
+    ASSERT_GE(list.selectedLine, 0);
+    ASSERT_LE(list.selectedLine, list.lineCount);
+    ASSERT_GE(list.topLine, 0);
+    ASSERT_LE(list.topLine, std::max(0, list.lineCount - (list.contentRect.bottom - list.contentRect.top) / list.lineHeight));
+    // The lines are the tree's: each line's item is a child of the nearest line before it one level up.
+    for (int32_t line = 2; line <= list.lineCount; ++line) {
+      HierItem item = GetHierListLineItem(&list, line);
+      const int16_t depth = GetHierListItemDepth(item, &list);
+      ASSERT_LE(depth, GetHierListItemDepth(GetHierListLineItem(&list, line - 1), &list) + 1) << "line " << line;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,417 @@
+// The running list box's grid on the headless screen, with a form object that records the events it is
+// given: clicks and keys change the selection held in the Boolean array and report the events in the
+// order the form's methods see them; a second click on a selected row enters the cell once the
+// double-click interval has passed; Tab walks the enterable cells and wraps; header clicks sort unless
+// the handler refuses; a dragged row moves in every array. The column property family answers for
+// missing columns as a column without settings would.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/display/DisplayPixels.h"
+#include "platform/host/HostClock.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VFormGridView.h"
+#include "toolbox/grids/VGridInput.h"
+#include "toolbox/grids/tests/GridTestEngine.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VKeySwitch.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+VStr<255> Text(const char* s) {
+  VStr<255> text;
+  text.FromCString(s, kCharSetMac);
+  return text;
+}
+
+std::string Std(const VString& text) {
+  std::string out;
+  for (int32_t i = 1; i <= text.GetLength(); ++i) out += char(text.GetUniChar(i));
+  return out;
+}
+
+// The form object: keeps "event:column" of every event, answers what a test asks.
+class RecordingOwner : public VFormGridOwner {
+ public:
+  int32_t RunGridEvent(const VFrameScriptContext& context) override {
+    events += (events.empty() ? "" : " ") + std::to_string(context.event) + ":" + std::to_string(context.column);
+    if (context.event == kGridEventBeforeKey && dropKeys) keystroke = 0;
+    return context.event == kGridEventHeaderClick ? headerAnswer : 0;
+  }
+  bool TrackRowDrag(const VClic&, int32_t* dropRow, bool* movedInside) override {
+    *dropRow = drop;
+    *movedInside = drop > 0;
+    return drop > 0;
+  }
+  uint8_t GetKeystroke() const override { return keystroke; }
+  void SetKeystroke(uint8_t character) override { keystroke = character; }
+  void NoteEntryChange() override { ++entryChanges; }
+  bool HoldsEntryFocus() const override { return focused; }
+  void FocusRequested() override {}
+  bool IsWindowActive() const override { return true; }
+  void RedrawFormNow() override {}
+  int32_t GetColumnMethodResult(int16_t) const override { return 0; }
+  std::string Take() {
+    std::string out;
+    out.swap(events);
+    return out;
+  }
+
+  std::string events;
+  int32_t headerAnswer = 0;
+  int32_t drop = -1;
+  uint8_t keystroke = 0;
+  bool dropKeys = false;
+  bool focused = true;
+  int entryChanges = 0;
+};
+
+class VFormGridViewTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    window = Shown(20, 40, 420, 300);
+    const VRect place(0, 0, 400, 260);
+    grid = new VFormGridView(window, &place, &owner);
+  }
+  void FillTexts(const char* name, int32_t count, const char* prefix) {
+    LangValue& array = engine.Array(name, kLangTextArray, count);
+    for (int32_t i = 1; i <= count; ++i)
+      VEngine::SetArrayText(array, i, Text((prefix + std::to_string(i)).c_str()));
+  }
+  void FillLongs(const char* name, std::vector<int32_t> values) {
+    LangValue& array = engine.Array(name, kLangLongArray, int32_t(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) VEngine::SetArrayLong(array, int32_t(i + 1), values[i]);
+  }
+  // Columns "names" (text), "ids" (long integers, not enterable) and "notes" (text), eight rows.
+  void ThreeColumns() {
+    FillTexts("names", 8, "n");
+    FillLongs("ids", {1, 2, 3, 4, 5, 6, 7, 8});
+    FillTexts("notes", 8, "x");
+    grid->AppendBoundColumn(Text("names"), Text("Name"));
+    grid->AppendBoundColumn(Text("ids"), Text("Id"));
+    grid->AppendBoundColumn(Text("notes"), Text("Note"));
+    grid->SetColumnEnterable(2, false);
+    grid->BindSelection(Text("chosen"));
+    grid->SyncRowCount();
+  }
+  struct Press {
+    int32_t row;
+    bool shift = false, ctrl = false, alt = false, right = false;
+    int16_t clicks = 1;
+  };
+  void Click(int32_t column, const Press& press) {
+    VClic clic(4, 4, VSystem::GetTicks(), false, press.right, press.ctrl, press.alt, press.shift, press.clicks, 0);
+    grid->CellClicked(grid->GetCellsPane(), column, press.row, clic);
+  }
+  void HeaderClick(int32_t column) {
+    // Away from the header's edges, where a press resizes.
+    const int32_t x = grid->GetColumnLeft(column, true) + 20;
+    VClic clic(x, 5, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+    grid->ColumnHeaderClicked(grid->GetColumnHeaderPane(), column, clic);
+  }
+  void Press(int16_t type, bool shift = false) {
+    VKeySwitch key(type < 128 ? char16_t(type) : char16_t(0), type, false, false, shift);
+    grid->HandleKey(key);
+  }
+  void Type(const char* text) {
+    for (const char* p = text; *p; ++p) {
+      VKeySwitch key(char16_t(*p), 0, false, false, false);
+      grid->HandleKey(key);
+    }
+  }
+  std::string Selected() {
+    std::string out;
+    LangValue* flags = engine.Find("chosen");
+    if (!flags) return "none";
+    for (int32_t i = 1; i <= flags->array.count; ++i)
+      if (GetBooleanElement(*flags, i)) out += (out.empty() ? "" : " ") + std::to_string(i);
+    return out;
+  }
+  std::string Element(int32_t column, int32_t row) {
+    VStr<255> text;
+    grid->GetColumn(column)->GetData()->GetElementText(row, VGridFormat(), text);
+    return Std(text);
+  }
+  std::string EditCell() {
+    int32_t column = 0, row = 0;
+    grid->GetEditCell(&column, &row);
+    return std::to_string(column) + "," + std::to_string(row);
+  }
+
+  GridTestEngine engine;
+  RecordingOwner owner;
+  VWindow* window = nullptr;
+  VFormGridView* grid = nullptr;
+};
+
+enum : int16_t { kTab = 9, kReturn = 13, kUp = 144, kDown = 145, kEscape = 153 };
+
+TEST_F(VFormGridViewTest, ClicksChangeTheSelectionArrayAndReportTheirEvents) {
+  ThreeColumns();
+  struct Step {
+    const char* what;
+    struct Press press;
+    const char* selected;
+    const char* events;
+  } steps[] = {
+      {"a plain click", {.row = 2}, "2", "4:1 31:0"},
+      {"the same row again", {.row = 2}, "2", "4:1"},
+      {"shift from the anchor", {.row = 4, .shift = true}, "2 3 4", "4:1 31:0"},
+      {"ctrl on a selected row removes it", {.row = 3, .ctrl = true}, "2 4", "4:1 31:0"},
+      {"ctrl on another adds it", {.row = 6, .ctrl = true}, "2 4 6", "4:1 31:0"},
+      {"a double click adds quietly", {.row = 7, .clicks = 2}, "2 4 6 7", "13:1"},
+      {"a right click keeps a selected row", {.row = 4, .right = true}, "2 4 6 7", "4:1"},
+      {"a right click on another selects it", {.row = 1, .right = true}, "1", "4:1 31:0"},
+      {"below the last row", {.row = 99}, "", "4:1 31:0"},
+      {"below again", {.row = 99}, "", "4:1"},
+  };
+  for (const Step& step : steps) {
+    Click(1, step.press);
+    EXPECT_EQ(Selected(), step.selected) << step.what;
+    EXPECT_EQ(owner.Take(), step.events) << step.what;
+  }
+  EXPECT_EQ(grid->GetAnchorRow(), 0);
+}
+
+TEST_F(VFormGridViewTest, SingleSelectionKeepsOneRow) {
+  ThreeColumns();
+  grid->SetSelectionMode(1);
+  Click(1, {.row = 2});
+  Click(1, {.row = 5, .shift = true});
+  EXPECT_EQ(Selected(), "5");
+  Click(1, {.row = 5, .ctrl = true});
+  EXPECT_EQ(Selected(), "");
+  owner.Take();
+  Click(1, {.row = 3});
+  owner.Take();
+  EXPECT_EQ(grid->EditSelectAll(), 1) << "select all in single selection answers the mode";
+  EXPECT_EQ(Selected(), "3");
+  EXPECT_EQ(owner.Take(), "");
+  grid->SetSelectionMode(3);
+  EXPECT_EQ(grid->EditSelectAll(), 0);
+  EXPECT_EQ(Selected(), "1 2 3 4 5 6 7 8");
+  EXPECT_EQ(owner.Take(), "31:0");
+}
+
+TEST_F(VFormGridViewTest, ShiftArrowsExtendThenShrinkFromWhereTheyStarted) {
+  ThreeColumns();
+  Click(1, {.row = 4});
+  owner.Take();
+  struct Step {
+    int16_t key;
+    bool shift;
+    const char* selected;
+  } steps[] = {{kDown, true, "4 5"}, {kDown, true, "4 5 6"}, {kUp, true, "4 5"},
+               {kDown, false, "6"},  {kUp, false, "5"},      {kUp, true, "4 5"}};
+  for (const Step& step : steps) {
+    Press(step.key, step.shift);
+    EXPECT_EQ(Selected(), step.selected) << "key " << step.key << (step.shift ? " with shift" : "");
+  }
+  EXPECT_EQ(owner.Take(), "31:0 31:0 31:0 31:0 31:0 31:0");
+  EXPECT_EQ(grid->GetSelectionData()->GetCurrentElement(), 4) << "the arrays follow the anchor";
+  // Without any selected row, up selects the last row and down the first.
+  Click(1, {.row = 99});
+  Press(kUp);
+  EXPECT_EQ(Selected(), "8");
+  Click(1, {.row = 99});
+  Press(kDown);
+  EXPECT_EQ(Selected(), "1");
+}
+
+TEST_F(VFormGridViewTest, ADraggedRowMovesInEveryArray) {
+  ThreeColumns();
+  owner.drop = 7;  // just under row 6
+  Click(1, {.row = 3});
+  EXPECT_EQ(owner.Take(), "34:0 31:0");
+  EXPECT_EQ(Element(1, 6), "n3");
+  EXPECT_EQ(Element(2, 6), "3");
+  EXPECT_EQ(Element(3, 6), "x3");
+  EXPECT_EQ(Element(1, 3), "n4");
+  EXPECT_EQ(Selected(), "6");
+  int32_t from = 0, to = 0;
+  grid->GetMovedRows(&from, &to);
+  EXPECT_EQ(from, 3);
+  EXPECT_EQ(to, 6);
+  // A drop just under the row itself moves nothing.
+  owner.drop = 7;
+  Click(1, {.row = 6});
+  EXPECT_EQ(owner.Take(), "4:1");
+  EXPECT_EQ(Element(1, 6), "n3");
+}
+
+TEST_F(VFormGridViewTest, HeaderClicksSortUnlessTheHandlerRefuses) {
+  FillLongs("keys", {3, 1, 2});
+  FillTexts("names", 3, "n");
+  grid->AppendBoundColumn(Text("keys"), Text("Key"));
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->BindSelection(Text("chosen"));
+  grid->SyncRowCount();
+  owner.headerAnswer = 1;
+  HeaderClick(1);
+  EXPECT_EQ(owner.Take(), "42:1");
+  EXPECT_EQ(Element(1, 1), "3") << "a handler that answers non-zero keeps the order";
+  EXPECT_EQ(grid->CountSelectedHeaders(), 0);
+  owner.headerAnswer = 0;
+  HeaderClick(1);
+  EXPECT_EQ(owner.Take(), "42:1 30:1");
+  EXPECT_EQ(Element(1, 1) + Element(1, 2) + Element(1, 3), "123");
+  EXPECT_EQ(Element(2, 1) + Element(2, 2) + Element(2, 3), "n2n3n1");
+  HeaderClick(1);
+  EXPECT_EQ(Element(1, 1) + Element(1, 2) + Element(1, 3), "321");
+  grid->SetSortable(false);
+  owner.Take();
+  HeaderClick(2);
+  EXPECT_EQ(owner.Take(), "42:2");
+}
+
+TEST_F(VFormGridViewTest, ASecondClickOnASelectedRowEntersAfterTheDoubleClickInterval) {
+  ThreeColumns();
+  Click(1, {.row = 2});
+  owner.Take();
+  Click(1, {.row = 2});
+  EXPECT_TRUE(grid->GetPendingFlags() & VFormGridView::kPendingDelayedEntry);
+  grid->Idle(false);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr) << "not before the interval";
+  HostClockAdvance(uint64_t(VSystem::GetDoubleClickTime() + 2) * 1000000000ull / 60);
+  grid->Idle(false);
+  ASSERT_NE(grid->GetCellEditor(), nullptr);
+  EXPECT_EQ(EditCell(), "1,2");
+  EXPECT_EQ(owner.Take(), "4:1 41:1 15:1");
+  // A click on an unselected row arms nothing.
+  Click(1, {.row = 5});
+  EXPECT_EQ(owner.Take(), "14:1 4:1 31:0");
+  EXPECT_FALSE(grid->GetPendingFlags() & VFormGridView::kPendingDelayedEntry);
+}
+
+TEST_F(VFormGridViewTest, EntryStoresThroughReturnAndTabWalksTheEnterableCells) {
+  ThreeColumns();
+  ASSERT_TRUE(grid->BeginCellEntryWithEvent(1, 5));
+  Type("new");
+  Press(kReturn);
+  EXPECT_EQ(Element(1, 5), "new");
+  EXPECT_EQ(Element(1, 0), "n5") << "element 0 keeps the value the row had";
+  EXPECT_EQ(Selected(), "5");
+  std::string events = owner.Take();
+  EXPECT_EQ(events.substr(0, 4), "15:1");
+  EXPECT_NE(events.find("17:1 28:1 45:1"), std::string::npos) << events;
+  EXPECT_EQ(events.substr(events.size() - 9), "20:1 14:1");
+
+  // The same text stores nothing: no 20, but 14.
+  grid->BeginCellEntryWithEvent(3, 8);
+  Press(kReturn);
+  EXPECT_EQ(owner.Take(), "15:3 17:3 14:3");
+  // Tab skips the column that takes no entry and wraps from the last row to the first.
+  grid->BeginCellEntryWithEvent(1, 8);
+  Press(kTab);
+  EXPECT_EQ(EditCell(), "3,8");
+  Press(kTab);
+  EXPECT_EQ(EditCell(), "1,1");
+  Press(kTab, true);
+  EXPECT_EQ(EditCell(), "3,8");
+  Press(kEscape);
+  EXPECT_EQ(EditCell(), "0,0");
+  // A handler that clears the keystroke slot drops the key.
+  owner.Take();
+  owner.dropKeys = true;
+  grid->BeginCellEntryWithEvent(1, 2);
+  Type("zz");
+  Press(kReturn);
+  EXPECT_EQ(Element(1, 2), "n2");
+}
+
+TEST_F(VFormGridViewTest, TheNextTabCellSkipsAndWraps) {
+  ThreeColumns();
+  struct Case {
+    int32_t column, row;
+    bool backward;
+    int32_t outColumn, outRow;
+  } cases[] = {{1, 1, false, 3, 1}, {3, 1, false, 1, 2}, {3, 8, false, 1, 1},
+               {1, 1, true, 3, 8},  {3, 4, true, 1, 4},  {1, 4, true, 3, 3}};
+  for (const Case& c : cases) {
+    int32_t column = 0, row = 0;
+    EXPECT_TRUE(grid->FindNextTabCell(c.column, c.row, &column, &row, c.backward, c.backward));
+    EXPECT_EQ(column, c.outColumn) << c.column << "," << c.row;
+    EXPECT_EQ(row, c.outRow) << c.column << "," << c.row;
+  }
+  int32_t column = 0, row = 0;
+  EXPECT_FALSE(grid->FindNextTabCell(4, 1, &column, &row, false, false));
+  EXPECT_EQ(column, -1);
+}
+
+TEST_F(VFormGridViewTest, SelectedRowsTakeTheInactiveColourWithoutTheFocus) {
+  VPainter* painter = grid->GetPainter();
+  ASSERT_NE(painter, nullptr);
+  const auto rgb = [](COLORREF c) { return int32_t(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
+  const int32_t active = rgb(painter->GetLookColor(30)), inactive = rgb(painter->GetLookColor(60));
+  const int32_t selectedText = rgb(painter->GetLookColor(28));
+  struct Case {
+    bool focused, selected;
+    int32_t color, back, text;
+  } cases[] = {
+      {true, true, 0x123456, active, selectedText},
+      {false, true, 0x123456, inactive, 0x123456},
+      {false, false, 0x123456, 0x123456, 0x123456},
+      {true, false, -1, 0xFFFFFF, 0},
+  };
+  for (const Case& c : cases) {
+    owner.focused = c.focused;
+    EXPECT_EQ(grid->GetCellBackColor(*painter, c.selected, c.color), c.back) << c.focused << c.selected;
+    EXPECT_EQ(grid->GetCellTextColor(*painter, c.selected, c.color), c.text) << c.focused << c.selected;
+  }
+}
+
+TEST_F(VFormGridViewTest, ColumnPropertiesAnswerForMissingColumns) {
+  ThreeColumns();
+  int32_t even = 0, odd = 0;
+  grid->GetColumnColors(99, &even, &odd);
+  EXPECT_EQ(even, 0xFFFFFF);
+  EXPECT_EQ(odd, 0xFFFFFF);
+  VGridColor colors;
+  colors.SetColors(0x112233, 0x445566);
+  grid->SetColumnColors(0, colors, VGridColor::kOdd);
+  grid->GetColumnColors(2, &even, &odd);
+  EXPECT_EQ(even, 0xFFFFFF);
+  EXPECT_EQ(odd, 0x445566);
+
+  grid->SetColumnWidthOf(2, 70);
+  grid->SetFormColumnVisible(2, false);
+  EXPECT_EQ(grid->GetColumnWidthOf(2), 0) << "a hidden column answers 0";
+  EXPECT_FALSE(grid->IsFormColumnVisible(2));
+  grid->SetFormColumnVisible(2, true);
+  EXPECT_EQ(grid->GetColumnWidthOf(2), 70) << "and keeps its width";
+  // The widened last column returns to the width it was given.
+  grid->SetColumnWidthOf(3, 50);
+  EXPECT_GT(grid->GetColumnWidthOf(3), 50);
+  grid->SetColumnWidthOf(1, 300);
+  EXPECT_EQ(grid->GetColumnWidthOf(3), 50);
+
+  VGridFont font, defaults;
+  GetDefaultHeaderFont(defaults);
+  grid->GetHeaderFont(42, font);
+  EXPECT_TRUE(font == defaults);
+  grid->SetColumnName(3, Text("Notes_Column"));
+  EXPECT_EQ(grid->FindColumnByName(Text("notes_column")), 3);
+  EXPECT_EQ(grid->FindColumnByName(Text("nothing")), 0);
+  EXPECT_EQ(grid->FindColumnByVariable(Text("ids")), 2);
+  EXPECT_EQ(grid->FindColumnByVariable(Text("<>ids")), 0) << "another scope";
+  VStr<255> text = Text("kept");
+  grid->GetColumnName(99, text);
+  EXPECT_EQ(Std(text), "kept");
+  grid->GetColumnEntryFilter(99, text);
+  EXPECT_EQ(Std(text), "");
+  EXPECT_EQ(grid->GetColumnMethodId(99), 0);
+  grid->SetColumnMethodId(1, 7);
+  EXPECT_EQ(grid->GetColumnMethodId(1), 7);
+  Click(1, {.row = 1});
+  EXPECT_EQ(owner.Take(), "4:1 31:0");
+}
+
+}  // namespace
