@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
@@ -95,6 +97,17 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
     case kChangeEnabled: object.SetDisabledByCode(!change.flag); break;
     case kChangeRect: Move(object, change); return;
     case kChangeRedraw: break;
+    case kChangeRGBColors:
+      // A negative colour is none: nor does the colour number show.
+      r.foreRGB = change.values[0] < 0 ? -1 : change.values[0] & 0xFFFFFF;
+      r.backRGB = change.values[1] < 0 ? -1 : change.values[1] & 0xFFFFFF;
+      r.altBackRGB = change.values[2] < 0 ? -1 : change.values[2] & 0xFFFFFF;
+      if (change.values[0] < 0) r.foreColor = kNoForeColor;
+      if (change.values[1] < 0) r.backColor = kNoBackColor;
+      break;
+    case kChangeScrollTo:
+      if (auto* area = dynamic_cast<VFormObject_Array*>(&object)) area->ScrollToLine(change.values[0], change.flag);
+      return;
     default: return;
   }
   object.Invalidate();
@@ -180,6 +193,26 @@ bool EnteredText(void* form, unsigned char* text) {
   return true;
 }
 
+int16_t Alignment(void* form, const FormObjectDesignation& objects) {
+  int16_t answer = 0;
+  for (VFormObject* o : Matching(form, objects)) {
+    switch (o->GetRecord()->alignment) {
+      case 0: answer = 1; break;
+      case 8: answer = 2; break;
+      case 11: answer = 3; break;
+      case 9: answer = 4; break;
+      default: break;
+    }
+  }
+  return answer;
+}
+
+uint8_t Character(void* form, int16_t character) {
+  auto* context = static_cast<VFormContext*>(form);
+  if (character >= 0 && character <= 255) context->SetFormCharacter(uint8_t(character));
+  return context->GetFormCharacter();
+}
+
 }  // namespace
 
 bool ObjectNameMatches(const std::string& pattern, const std::string& name) {
@@ -187,4 +220,5 @@ bool ObjectNameMatches(const std::string& pattern, const std::string& name) {
   return Matches(p.data(), p.data() + p.size(), name.data(), name.data() + name.size());
 }
 
-FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText}; }
+FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
+                                                        Alignment, Character}; }

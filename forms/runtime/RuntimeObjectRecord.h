@@ -111,6 +111,8 @@ struct RuntimeObjectRecord {
   int16_t alignment = 0;
   int16_t borderStyle = 0;
   int16_t foreColor = 0, backColor = 0;  // colour numbers
+  // Colours a method gave as 0xRRGGBB; negative for none, when the colour numbers hold.
+  int32_t foreRGB = -1, backRGB = -1, altBackRGB = -1;
   int16_t penWidth = 1, penHeight = 1;
   int16_t markedValue = 0;               // the value behind the -2 marker
   std::optional<EntryControls> entry;    // the entry settings, when the form keeps them

@@ -63,6 +63,9 @@ class VFormContext {
   // The page a method asked for, shown once the event it runs for has been handled (0 none).
   int16_t GetPendingPage() const { return fPendingPage; }
   void SetPendingPage(int16_t page) { fPendingPage = page; }
+  // A character a method keeps with the form (0 none).
+  uint8_t GetFormCharacter() const { return fFormCharacter; }
+  void SetFormCharacter(uint8_t character) { fFormCharacter = character; }
   void ShowPendingPage();
   // The objects of page 0 and the current page, in chain order.
   std::vector<VFormObject*> CurrentObjects() const;
@@ -119,6 +122,7 @@ class VFormContext {
   int16_t fCurrentPage = 1;
   int16_t fLook = 0;
   int16_t fPendingPage = 0;
+  uint8_t fFormCharacter = 0;
   VFormObject* fFocus = nullptr;
   TbHandle fMethodCode = nullptr;
   int16_t fMethodCodeCount = 0;

@@ -26,6 +26,8 @@ enum FormObjectChangeKind : int16_t {
   kChangeEnabled,    // flag
   kChangeRect,       // values: left, top, right, bottom; flag: absolute, else offsets
   kChangeRedraw,     // nothing but drawn again
+  kChangeRGBColors,  // values: foreground, background and alternate background as 0xRRGGBB
+  kChangeScrollTo,   // values: the item (negative: the current element); flag: even when shown
 };
 
 struct FormObjectChange {
@@ -55,6 +57,10 @@ struct FormCommandServices {
                       void* data);
   // The text being typed in the entry area that has the focus; false when none has it.
   bool (*enteredText)(void* form, unsigned char* text);
+  // The last matching object's alignment: 1 default, 2 left, 3 right, 4 centre; 0 when none matched.
+  int16_t (*alignment)(void* form, const FormObjectDesignation& objects);
+  // The form's one-character setting, first set to character when that is 0 to 255.
+  uint8_t (*character)(void* form, int16_t character);
 };
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard;

@@ -13,6 +13,11 @@
 namespace {
 
 enum : int16_t {
+  kCmdSetFormCharacter = 389,
+  kCmdGetFormCharacter = 390,
+  kCmdSetObjectRGBColors = 628,
+  kCmdGetObjectAlignment = 707,
+  kCmdScrollObjectToItem = 906,
   kCmdRedrawObjects = 174,
   kCmdSetObjectFont = 164,
   kCmdSetObjectFontSize = 165,
@@ -127,6 +132,63 @@ void CmdSetObjectPaletteColors(CommandCall& call) {
     change.values[1] = back;
   }
   Apply(call, objects, change);
+}
+
+// Foreground, background and the alternate background (the background when not given), 0xRRGGBB.
+void CmdSetObjectRGBColors(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  FormObjectChange change;
+  change.kind = kChangeRGBColors;
+  change.values[0] = GetParamLong(call, n);
+  change.values[1] = GetParamLong(call, int16_t(n + 1));
+  change.values[2] = change.values[1];
+  int32_t alternate = 0;
+  if (GetOptionalParamLong(call, int16_t(n + 2), &alternate)) change.values[2] = alternate;
+  Apply(call, objects, change);
+}
+
+void CmdGetObjectAlignment(CommandCall& call) {
+  FormObjectDesignation objects;
+  ReadObjectParameter(call, 1, objects);
+  void* form = FormOf(call);
+  const int16_t alignment = form ? Installed<FormCommandServices>().alignment(form, objects) : 0;
+  SetResultLong(call, alignment);
+  SetOK(alignment != 0);
+}
+
+// The item (absent: the current element) is shown; a "*" places it even when already shown.
+void CmdScrollObjectToItem(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  FormObjectChange change;
+  change.kind = kChangeScrollTo;
+  change.values[0] = -1;
+  int16_t at = n;
+  int32_t item = 0;
+  if (at <= call.paramCount && !IsStarParameter(call, at) && GetOptionalParamLong(call, at, &item)) {
+    change.values[0] = item;
+    ++at;
+  }
+  change.flag = at <= call.paramCount && IsStarParameter(call, at);
+  if (change.values[0] == 0) return;
+  Apply(call, objects, change);
+}
+
+void CmdFormCharacter(CommandCall& call) {
+  void* form = FormOf(call);
+  if (call.command == kCmdSetFormCharacter) {
+    unsigned char text[256];
+    GetParamText(call, 1, text);
+    if (form) Installed<FormCommandServices>().character(form, text[0] ? text[1] : 0);
+    return;
+  }
+  unsigned char text[2] = {0, 0};
+  if (form) {
+    text[1] = Installed<FormCommandServices>().character(form, -1);
+    text[0] = text[1] ? 1 : 0;
+  }
+  SetResultText(call, text);
 }
 
 void CmdSetObjectFormat(CommandCall& call) {
@@ -269,12 +331,14 @@ int16_t NoPage(void*, int16_t, int32_t) { return 0; }
 void NoAccept(void*) {}
 void NoObjects(void*, bool, void (*)(void*, const unsigned char*, int16_t), void*) {}
 bool NoEnteredText(void*, unsigned char*) { return false; }
+int16_t NoAlignment(void*, const FormObjectDesignation&) { return 0; }
+uint8_t NoCharacter(void*, int16_t) { return 0; }
 
 }  // namespace
 
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
-    NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText};
+    NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText, NoAlignment, NoCharacter};
 
 void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFont, CmdFontAttribute);
@@ -297,4 +361,9 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdRedrawObjects, CmdRedrawObjects);
   RegisterCommandRoutine(kCmdGetEnteredText, CmdGetEnteredText);
   RegisterCommandRoutine(kCmdListFormObjects, CmdListFormObjects);
+  RegisterCommandRoutine(kCmdSetObjectRGBColors, CmdSetObjectRGBColors);
+  RegisterCommandRoutine(kCmdGetObjectAlignment, CmdGetObjectAlignment);
+  RegisterCommandRoutine(kCmdScrollObjectToItem, CmdScrollObjectToItem);
+  RegisterCommandRoutine(kCmdSetFormCharacter, CmdFormCharacter);
+  RegisterCommandRoutine(kCmdGetFormCharacter, CmdFormCharacter);
 }

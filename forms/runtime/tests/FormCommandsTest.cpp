@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "forms/runtime/FormArrays.h"
+#include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/tests/FormBytes.h"
@@ -96,6 +99,7 @@ class FormCommandsTest : public FormStructureFixture {
       for (size_t i = 0; i < 3; ++i) form->pages[0][i]->name = names[i];
       form->pages[1][0]->name = "next";
       form->pages[2][0]->name = "back";
+      if (prepare) prepare(*form);
       VFormContext context;
       context.SetForm(std::move(form), kTable);
       context.OpenForm();
@@ -107,6 +111,9 @@ class FormCommandsTest : public FormStructureFixture {
     ASSERT_EQ(error, 0);
     EXPECT_EQ(pending, 0) << "the method stopped on an error";
   }
+
+  // Changes the loaded form before it opens (objects added, settings the bytes do not hold).
+  std::function<void(FormRecord&)> prepare;
 
 };
 
@@ -194,6 +201,84 @@ TEST_F(FormCommandsTest, TheTextBeingTypedIsReadFromTheFocusedArea) {
   Install({"vTyped:=%GET ENTERED TEXT%"}, 1u << kEventClicked, 1u << kEventAfterKeystroke);
   ClickGo([](VFormContext&) { EXPECT_EQ(Text("vTyped"), "") << "the button has the focus now"; }, true, "Ab");
   ClickGo([](VFormContext&) { EXPECT_EQ(Text("vTyped"), "Ab") << "read after the second key"; }, false, "Ab");
+}
+
+TEST_F(FormCommandsTest, RGBColoursGoToTheObjectsAndAreDrawnBeforeTheirColourNumbers) {
+  Install({"%SET OBJECT RGB COLORS%(*;\"go\";16711680;255)", "%SET OBJECT RGB COLORS%(vCity;65280;0-1;128)"});
+  ClickGo([](VFormContext& context) {
+    const RuntimeObjectRecord& go = *context.FindFormObjectByName("go")->GetRecord();
+    EXPECT_EQ(go.foreRGB, 0xFF0000);
+    EXPECT_EQ(go.backRGB, 0x0000FF);
+    EXPECT_EQ(go.altBackRGB, 0x0000FF) << "the alternate background defaults to the background";
+    COLORREF color = 0;
+    ASSERT_TRUE(RecordForeRGB(go, &color));
+    EXPECT_EQ(color, RGB(255, 0, 0));
+    ASSERT_TRUE(RecordBackRGB(go, &color));
+    EXPECT_EQ(color, RGB(0, 0, 255));
+    const RuntimeObjectRecord& city = *context.FindFormObjectByName("city")->GetRecord();
+    EXPECT_EQ(city.foreRGB, 0x00FF00);
+    EXPECT_EQ(city.altBackRGB, 128);
+    EXPECT_FALSE(RecordBackRGB(city, &color)) << "a negative colour is none";
+    EXPECT_EQ(context.FindFormObjectByName("name")->GetRecord()->foreRGB, -1) << "not named";
+  });
+}
+
+TEST_F(FormCommandsTest, TheAlignmentOfTheLastMatchingObjectIsAnswered) {
+  prepare = [](FormRecord& form) {
+    form.pages[0][0]->alignment = 11;  // name: right
+    form.pages[0][1]->alignment = 9;   // city: centre
+    form.pages[0][2]->alignment = 8;   // go: left
+  };
+  Install({"vName:=%GET OBJECT ALIGNMENT%(*;\"name\")", "vOK1:=OK", "vCity:=%GET OBJECT ALIGNMENT%(vCity)",
+           "vGo:=%GET OBJECT ALIGNMENT%(*;\"go\")", "vNext:=%GET OBJECT ALIGNMENT%(*;\"next\")",
+           "vAll:=%GET OBJECT ALIGNMENT%(*;\"@\")", "vNone:=%GET OBJECT ALIGNMENT%(*;\"nothing\")", "vOK2:=OK"});
+  ClickGo([](VFormContext&) {
+    EXPECT_EQ(Number("vName"), 3);
+    EXPECT_EQ(Number("vOK1"), 1);
+    EXPECT_EQ(Number("vCity"), 4);
+    EXPECT_EQ(Number("vGo"), 2);
+    EXPECT_EQ(Number("vNext"), 1) << "alignment 0 is the default";
+    EXPECT_EQ(Number("vAll"), 1) << "the last object found wins: next";
+    EXPECT_EQ(Number("vNone"), 0);
+    EXPECT_EQ(Number("vOK2"), 0);
+  });
+}
+
+TEST_F(FormCommandsTest, AnArrayAreaScrollsToTheItemAskedForAndItemZeroDoesNothing) {
+  prepare = [](FormRecord& form) {
+    auto area = std::make_unique<RuntimeObjectRecord>();
+    area->type = kRecordActive;
+    area->kind = kActiveScrollArea;
+    area->rect = ObjectRect{130, 10, 190, 150};
+    area->variable = "aList";
+    area->name = "list";
+    form.pages[0].push_back(std::move(area));
+    form.LinkChains();
+  };
+  Install({"%DECLARE LONG ARRAY%(aList;40)", "%SCROLL OBJECT TO ITEM%(*;\"list\";25)",
+           "%SCROLL OBJECT TO ITEM%(aList;0)"});
+  ClickGo([](VFormContext& context) {
+    auto* area = dynamic_cast<VFormObject_Array*>(context.FindFormObjectByName("list"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->GetFirstLine(), 24) << "item 25 is the first line shown; item 0 left it there";
+  });
+  Install({"%DECLARE LONG ARRAY%(aList;40)", "aList:=3", "%SCROLL OBJECT TO ITEM%(*;\"list\";30)",
+           "%SCROLL OBJECT TO ITEM%(aList;31)", "%SCROLL OBJECT TO ITEM%(aList;*)"});
+  ClickGo([](VFormContext& context) {
+    auto* area = dynamic_cast<VFormObject_Array*>(context.FindFormObjectByName("list"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->GetFirstLine(), 2) << "31 was shown already; the star places the current element 3 first";
+  });
+}
+
+TEST_F(FormCommandsTest, TheFormKeepsOneCharacterAMethodSets) {
+  Install({"vBefore:=%GET FORM CHARACTER%", "%SET FORM CHARACTER%(\"xyz\")", "vAfter:=%GET FORM CHARACTER%",
+           "%SET FORM CHARACTER%(\"\")", "vCleared:=%GET FORM CHARACTER%"});
+  ClickGo([](VFormContext&) {
+    EXPECT_EQ(Text("vBefore"), "");
+    EXPECT_EQ(Text("vAfter"), "x") << "the first character";
+    EXPECT_EQ(Text("vCleared"), "") << "an empty text sets none";
+  });
 }
 
 TEST(ObjectNames, TheWildcardStandsForAnyCharactersAndLettersMatchWithoutCase) {
