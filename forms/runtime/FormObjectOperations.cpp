@@ -13,6 +13,7 @@
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
+#include "language/core/LanguageTask.h"
 
 namespace {
 
@@ -145,11 +146,35 @@ bool Title(void* form, const FormObjectDesignation& objects, unsigned char* titl
   return true;
 }
 
-bool Focus(void* form, const FormObjectDesignation& objects) {
+bool Focus(void* form, const FormObjectDesignation& objects, int32_t item) {
   auto* context = static_cast<VFormContext*>(form);
-  for (VFormObject* o : Matching(form, objects))
-    if (o->CanTakeFocus(kFocusByCode)) return context->SetFocusObject(o, kFocusByCode);
+  for (VFormObject* o : Matching(form, objects)) {
+    if (!o->CanTakeFocus(kFocusByCode)) continue;
+    if (!context->SetFocusObject(o, kFocusByCode)) return false;
+    context->SetFocusItem(item);
+    return true;
+  }
   return false;
+}
+
+int16_t Table(void* form) { return static_cast<VFormContext*>(form)->GetTable(); }
+
+bool Focused(void* form, FormObjectDesignation& object, uint8_t* scope, int32_t* item) {
+  auto* context = static_cast<VFormContext*>(form);
+  const VFormObject* focus = context->GetFocusObject();
+  *item = focus ? context->GetFocusItem() : -1;
+  if (!focus) return false;
+  const RuntimeObjectRecord& r = *focus->GetRecord();
+  if (r.type == kRecordField) {
+    object.field = true;
+    object.table = r.tableIndex ? r.tableIndex : context->GetTable();
+    object.fieldNumber = r.fieldNumber;
+  } else {
+    object.name[0] = uint8_t(std::min<size_t>(r.variable.size(), 31));
+    std::memcpy(object.name + 1, r.variable.data(), object.name[0]);
+    *scope = (r.flags & kRecordFlagInterprocess) ? kScopeInterprocess : kScopeProcess;
+  }
+  return true;
 }
 
 int16_t Page(void* form, int16_t request, int32_t page) {
@@ -221,4 +246,4 @@ bool ObjectNameMatches(const std::string& pattern, const std::string& name) {
 }
 
 FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
-                                                        Alignment, Character}; }
+                                                        Alignment, Character, Table, Focused}; }

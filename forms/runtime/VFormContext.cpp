@@ -168,6 +168,7 @@ VFormObject* VFormContext::NextEnterableObject(VFormObject* from, bool forward) 
 bool VFormContext::SetFocusObject(VFormObject* object, int16_t how) {
   if (object == fFocus) return true;
   FormEntry* entry = GetEntryContext();
+  fFocusItem = -1;
   if (VFormObject* old = fFocus) {
     if (!old->LoseFocus(true)) return false;
     fFocus = nullptr;

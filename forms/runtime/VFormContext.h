@@ -65,6 +65,9 @@ class VFormContext {
   void SetPendingPage(int16_t page) { fPendingPage = page; }
   // A character a method keeps with the form (0 none).
   uint8_t GetFormCharacter() const { return fFormCharacter; }
+  // The item a method moved the focus to within its object (-1 none).
+  int32_t GetFocusItem() const { return fFocusItem; }
+  void SetFocusItem(int32_t item) { fFocusItem = item; }
   void SetFormCharacter(uint8_t character) { fFormCharacter = character; }
   void ShowPendingPage();
   // The objects of page 0 and the current page, in chain order.
@@ -123,6 +126,7 @@ class VFormContext {
   int16_t fLook = 0;
   int16_t fPendingPage = 0;
   uint8_t fFormCharacter = 0;
+  int32_t fFocusItem = -1;
   VFormObject* fFocus = nullptr;
   TbHandle fMethodCode = nullptr;
   int16_t fMethodCodeCount = 0;

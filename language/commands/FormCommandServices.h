@@ -47,7 +47,8 @@ struct FormCommandServices {
   bool (*rect)(void* form, const FormObjectDesignation& objects, int32_t rect[4]);
   // The first matching object's title; false when none.
   bool (*title)(void* form, const FormObjectDesignation& objects, unsigned char* title);
-  bool (*focus)(void* form, const FormObjectDesignation& objects);
+  // Moves the focus to the first matching object that takes it, keeping the item (-1 none) with it.
+  bool (*focus)(void* form, const FormObjectDesignation& objects, int32_t item);
   // Pages: the page shown after the request (the current one for kPageCurrent), 0 outside a form.
   int16_t (*page)(void* form, int16_t request, int32_t page);
   void (*accept)(void* form);
@@ -61,6 +62,11 @@ struct FormCommandServices {
   int16_t (*alignment)(void* form, const FormObjectDesignation& objects);
   // The form's one-character setting, first set to character when that is 0 to 255.
   uint8_t (*character)(void* form, int16_t character);
+  // The form's table, 0 when it has none.
+  int16_t (*table)(void* form);
+  // What the focused object shows (a variable with its scope, or a field) and the item kept with
+  // the focus (-1 none); false when no object has the focus.
+  bool (*focused)(void* form, FormObjectDesignation& object, uint8_t* scope, int32_t* item);
 };
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard;

@@ -5,7 +5,9 @@
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/FormCommandServices.h"
+#include "language/commands/PointerValues.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -18,6 +20,11 @@ enum : int16_t {
   kCmdSetObjectRGBColors = 628,
   kCmdGetObjectAlignment = 707,
   kCmdScrollObjectToItem = 906,
+  kCmdCurrentFormTablePointer = 278,
+  kCmdGetFocusObject = 607,
+  kCmdGetFocusItem = 608,
+  kCmdDefaultTablePointer = 627,
+  kCmdFocusObjectItem = 870,
   kCmdRedrawObjects = 174,
   kCmdSetObjectFont = 164,
   kCmdSetObjectFontSize = 165,
@@ -250,10 +257,60 @@ void CmdGetObjectTitle(CommandCall& call) {
   SetResultText(call, title);
 }
 
+// The item goes with the focus (-1, none, for the object alone).
 void CmdFocusObject(CommandCall& call) {
   FormObjectDesignation objects;
-  ReadObjectParameter(call, 1, objects);
-  if (void* form = FormOf(call)) Installed<FormCommandServices>().focus(form, objects);
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  int32_t item = -1;
+  if (call.command == kCmdFocusObjectItem) GetOptionalParamLong(call, n, &item);
+  if (void* form = FormOf(call)) Installed<FormCommandServices>().focus(form, objects, item);
+}
+
+// A pointer to the form's table (table 0 outside a form or without one).
+void CmdCurrentFormTablePointer(CommandCall& call) {
+  void* form = FormOf(call);
+  const int16_t table = form ? Installed<FormCommandServices>().table(form) : 0;
+  MakePointerValue(TablePointerRecord(table, 0, 0), *call.result);
+}
+
+// A pointer to the method's current table; without one, a variable pointer with no name.
+void CmdDefaultTablePointer(CommandCall& call) {
+  static const unsigned char kEmpty[] = {0};
+  const int16_t table = call.callerCall ? call.callerCall->defaultTable : 0;
+  MakePointerValue(table > 0 ? TablePointerRecord(table, 0, 0) : VariablePointerRecord(kScopeProcess, kEmpty, -1),
+                   *call.result);
+}
+
+// A pointer to what the focused object shows (a nil table pointer without a focus), its item
+// (-1 none) and its element (0: an object of one value).
+void CmdGetFocusObject(CommandCall& call) {
+  void* form = FormOf(call);
+  FormObjectDesignation object;
+  uint8_t scope = kScopeProcess;
+  int32_t item = -1;
+  PointerRecord record = TablePointerRecord(0, 0, 0);
+  if (form && Installed<FormCommandServices>().focused(form, object, &scope, &item)) {
+    record = object.field ? TablePointerRecord(object.table, object.fieldNumber, 0)
+                          : VariablePointerRecord(scope, object.name, -1);
+  }
+  LangValue pointer;
+  if (!MakePointerValue(record, pointer)) return;
+  StoreValueInParameterVariable(call, 1, pointer);
+  // A whole variable keeps the block; an element took a copy.
+  if (!ParamIsReference(call, 0) || ParamReference(call, 0)->element != -1) DisposeValue(pointer);
+  SetVariableParamLong(call, 2, item);
+  SetVariableParamLong(call, 3, 0);
+}
+
+// The item kept with the focus (-1 outside a form); a variable given is set to -1.
+void CmdGetFocusItem(CommandCall& call) {
+  void* form = FormOf(call);
+  FormObjectDesignation object;
+  uint8_t scope = kScopeProcess;
+  int32_t item = -1;
+  if (form) Installed<FormCommandServices>().focused(form, object, &scope, &item);
+  if (call.paramCount >= 1) SetVariableParamLong(call, 1, -1);
+  SetResultLong(call, item);
 }
 
 void CmdPages(CommandCall& call) {
@@ -326,19 +383,25 @@ void CmdListFormObjects(CommandCall& call) {
 int32_t NoChange(void*, const FormObjectDesignation&, const FormObjectChange&) { return 0; }
 bool NoRect(void*, const FormObjectDesignation&, int32_t*) { return false; }
 bool NoTitle(void*, const FormObjectDesignation&, unsigned char*) { return false; }
-bool NoFocus(void*, const FormObjectDesignation&) { return false; }
+bool NoFocus(void*, const FormObjectDesignation&, int32_t) { return false; }
 int16_t NoPage(void*, int16_t, int32_t) { return 0; }
 void NoAccept(void*) {}
 void NoObjects(void*, bool, void (*)(void*, const unsigned char*, int16_t), void*) {}
 bool NoEnteredText(void*, unsigned char*) { return false; }
 int16_t NoAlignment(void*, const FormObjectDesignation&) { return 0; }
 uint8_t NoCharacter(void*, int16_t) { return 0; }
+int16_t NoTable(void*) { return 0; }
+bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
+  *item = -1;
+  return false;
+}
 
 }  // namespace
 
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
-    NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText, NoAlignment, NoCharacter};
+    NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText, NoAlignment, NoCharacter,
+    NoTable, NoFocused};
 
 void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFont, CmdFontAttribute);
@@ -365,5 +428,10 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdGetObjectAlignment, CmdGetObjectAlignment);
   RegisterCommandRoutine(kCmdScrollObjectToItem, CmdScrollObjectToItem);
   RegisterCommandRoutine(kCmdSetFormCharacter, CmdFormCharacter);
+  RegisterCommandRoutine(kCmdFocusObjectItem, CmdFocusObject);
+  RegisterCommandRoutine(kCmdCurrentFormTablePointer, CmdCurrentFormTablePointer);
+  RegisterCommandRoutine(kCmdDefaultTablePointer, CmdDefaultTablePointer);
+  RegisterCommandRoutine(kCmdGetFocusObject, CmdGetFocusObject);
+  RegisterCommandRoutine(kCmdGetFocusItem, CmdGetFocusItem);
   RegisterCommandRoutine(kCmdGetFormCharacter, CmdFormCharacter);
 }

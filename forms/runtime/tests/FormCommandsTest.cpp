@@ -21,6 +21,7 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
+#include "language/commands/PointerValues.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
@@ -278,6 +279,53 @@ TEST_F(FormCommandsTest, TheFormKeepsOneCharacterAMethodSets) {
     EXPECT_EQ(Text("vBefore"), "");
     EXPECT_EQ(Text("vAfter"), "x") << "the first character";
     EXPECT_EQ(Text("vCleared"), "") << "an empty text sets none";
+  });
+}
+
+// The pointer record a variable holds; a nil table pointer when it holds none.
+PointerRecord PointerIn(const char* name) {
+  LangValue value;
+  unsigned char buffer[32];
+  PointerRecord record = TablePointerRecord(0, 0, 0);
+  if (ReadVariable(nullptr, kScopeProcess, P(name, buffer), value)) PointerRecordOf(value, record);
+  return record;
+}
+
+TEST_F(FormCommandsTest, TheFocusMovesToAnItemOfAnObjectAndIsAskedForWithItsVariable) {
+  Install({"vBefore:=%GET FOCUS ITEM%", "%FOCUS OBJECT ITEM%(vCity;3)", "vItem:=%GET FOCUS ITEM%(vSet)",
+           "%GET FOCUS OBJECT%(vPointer;vFocusItem;vElement)"});
+  ClickGo([](VFormContext& context) {
+    EXPECT_EQ(Number("vBefore"), -1) << "the clicked button has the focus with no item";
+    EXPECT_EQ(Number("vItem"), 3);
+    EXPECT_EQ(Number("vSet"), -1) << "a variable given is set to -1";
+    EXPECT_EQ(Number("vFocusItem"), 3);
+    EXPECT_EQ(Number("vElement"), 0);
+    const PointerRecord pointer = PointerIn("vPointer");
+    EXPECT_EQ(pointer.kind, 1) << "a variable pointer";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pointer.name + 1), pointer.name[0]), "vCity");
+    EXPECT_EQ(pointer.scope, kScopeProcess);
+    ASSERT_NE(context.GetFocusObject(), nullptr);
+    EXPECT_EQ(context.GetFocusObject()->GetRecord()->name, "city");
+    EXPECT_EQ(context.GetFocusItem(), 3);
+    context.SetFocusObject(context.FindFormObjectByName("name"), kFocusByTab);
+    EXPECT_EQ(context.GetFocusItem(), -1) << "the item goes when the focus moves on";
+  });
+}
+
+TEST_F(FormCommandsTest, TheFormsTableAndTheMethodsTableArePointedTo) {
+  Install({"vForm:=%CURRENT FORM TABLE%", "vNone:=%CURRENT DEFAULT TABLE%", "%DEFAULT TABLE%([2])",
+           "vDefault:=%CURRENT DEFAULT TABLE%"});
+  ClickGo([](VFormContext&) {
+    const PointerRecord form = PointerIn("vForm");
+    EXPECT_EQ(form.kind, 0);
+    EXPECT_EQ(form.field.table, kTable);
+    EXPECT_EQ(form.field.field, 0);
+    const PointerRecord before = PointerIn("vNone");
+    EXPECT_EQ(before.kind, 0) << "a form's method runs with the form's table";
+    EXPECT_EQ(before.field.table, kTable);
+    const PointerRecord chosen = PointerIn("vDefault");
+    EXPECT_EQ(chosen.kind, 0);
+    EXPECT_EQ(chosen.field.table, 2);
   });
 }
 
