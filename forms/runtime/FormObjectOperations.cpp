@@ -238,6 +238,12 @@ uint8_t Character(void* form, int16_t character) {
   return context->GetFormCharacter();
 }
 
+bool EntrySelection(void* form, bool set, int32_t* start, int32_t* end) {
+  auto* focus = dynamic_cast<VFormObject_Control*>(static_cast<VFormContext*>(form)->GetFocusObject());
+  if (!focus || !focus->HasEntryArea()) return false;
+  return set ? focus->SetEntrySelection(*start, *end) : focus->GetEntrySelection(start, end);
+}
+
 }  // namespace
 
 bool ObjectNameMatches(const std::string& pattern, const std::string& name) {
@@ -246,4 +252,4 @@ bool ObjectNameMatches(const std::string& pattern, const std::string& name) {
 }
 
 FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
-                                                        Alignment, Character, Table, Focused}; }
+                                                        Alignment, Character, Table, Focused, EntrySelection}; }

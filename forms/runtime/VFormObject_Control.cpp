@@ -1,5 +1,6 @@
 #include "forms/runtime/VFormObject_Control.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -355,11 +356,50 @@ void VFormObject_Control::TypeCharacter(uint8_t character, int16_t keyType, uint
     VKeySwitch key(UnicodeOf(character), keyType, modifiers);
     fEditor->HandleKey(key);
     fEntered = EditorText();
-  } else if (character == kKeyBackspace || character == kKeyDelete) {
-    if (!fEntered.empty()) fEntered.pop_back();
-  } else if (character >= kKeySpace && fEntered.size() < 255) {
-    fEntered.push_back(char(character));
+  } else {
+    const size_t size = fEntered.size();
+    size_t start = fPlainStart < 0 ? size : std::min(size_t(fPlainStart), size);
+    const size_t end = fPlainEnd < 0 ? size : std::clamp(size_t(fPlainEnd), start, size);
+    size_t caret = start;
+    if (character == kKeyBackspace || character == kKeyDelete) {
+      if (start == end && start > 0) --start;
+      fEntered.erase(start, end - start);
+      caret = start;
+    } else if (character >= kKeySpace && size - (end - start) < 255) {
+      fEntered.replace(start, end - start, 1, char(character));
+      caret = start + 1;
+    } else {
+      return;
+    }
+    fPlainStart = fPlainEnd = caret >= fEntered.size() ? -1 : int32_t(caret);
   }
+}
+
+bool VFormObject_Control::GetEntrySelection(int32_t* start, int32_t* end) const {
+  if (!fEditing) return false;
+  if (fEditor) {
+    fEditor->GetSelection(start, end);
+    return true;
+  }
+  const int32_t size = int32_t(fEntered.size());
+  *start = fPlainStart < 0 ? size : std::min(fPlainStart, size);
+  *end = fPlainEnd < 0 ? size : std::clamp(fPlainEnd, *start, size);
+  return true;
+}
+
+bool VFormObject_Control::SetEntrySelection(int32_t start, int32_t end) {
+  if (!fEditing) return false;
+  const int32_t size = int32_t(fEntered.size());
+  start = std::clamp(start, 0, size);
+  end = std::clamp(end, start, size);
+  if (fEditor) {
+    fEditor->SetSelection(start, end);
+    fEditor->Invalidate(kRedrawLater);
+  } else {
+    fPlainStart = start == size ? -1 : start;
+    fPlainEnd = end == size ? -1 : end;
+  }
+  return true;
 }
 
 // A key typed into a filtered area: the filter changes the text and the caret, which the editor
@@ -392,6 +432,7 @@ void VFormObject_Control::GainFocus(int16_t how) {
     if (fFilter.HasTemplate()) fEntered = fFilter.Fill(fEntered, std::string(), &fCaret);
     fEditing = true;
     fModified = false;
+    fPlainStart = fPlainEnd = -1;
     OpenEditor();
     if (how != kFocusByClick && r.entry && r.entry->ChoiceList() != kNoEntryList && !fNotEnterable)
       ChooseFromList(r.entry->ChoiceList());

@@ -52,6 +52,10 @@ class VFormObject_Control : public VFormObject {
     if (accepted) SpellCheckOnLeave();
     return StoreEnteredText();
   }
+  // The selection of the text being entered, 0-based from start to before end; false when the
+  // area is not being entered. Setting keeps it within the text.
+  bool GetEntrySelection(int32_t* start, int32_t* end) const;
+  bool SetEntrySelection(int32_t start, int32_t end);
   // An entry area that code made not enterable keeps its value and takes no focus.
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
 
@@ -83,6 +87,9 @@ class VFormObject_Control : public VFormObject {
   std::string fEntered;  // the text of the entry area while the object holds the focus
   EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus
   int32_t fCaret = 0;    // the caret in a filter's template
+  // Without an editor the plain text keeps a selection of its own, which typing replaces; -1 is
+  // the end of the text.
+  int32_t fPlainStart = -1, fPlainEnd = -1;
   bool fEditing = false;
   bool fModified = false;
   bool fNotEnterable = false;

@@ -67,6 +67,9 @@ struct FormCommandServices {
   // What the focused object shows (a variable with its scope, or a field) and the item kept with
   // the focus (-1 none); false when no object has the focus.
   bool (*focused)(void* form, FormObjectDesignation& object, uint8_t* scope, int32_t* item);
+  // The selection (0-based, end excluded) of the entry area that has the focus, read or set;
+  // false when no entry area is being entered.
+  bool (*entrySelection)(void* form, bool set, int32_t* start, int32_t* end);
 };
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard;

@@ -25,6 +25,8 @@ enum : int16_t {
   kCmdGetFocusItem = 608,
   kCmdDefaultTablePointer = 627,
   kCmdFocusObjectItem = 870,
+  kCmdGetEntrySelection = 209,
+  kCmdSetEntrySelection = 210,
   kCmdRedrawObjects = 174,
   kCmdSetObjectFont = 164,
   kCmdSetObjectFontSize = 165,
@@ -266,6 +268,29 @@ void CmdFocusObject(CommandCall& call) {
   if (void* form = FormOf(call)) Installed<FormCommandServices>().focus(form, objects, item);
 }
 
+// 1-based from the first selected character to after the last; -1 and -2 without an entry area.
+// A named object is given the focus first when setting.
+void CmdEntrySelection(CommandCall& call) {
+  void* form = FormOf(call);
+  int16_t n = 1;
+  FormObjectDesignation objects;
+  const bool named = IsStarParameter(call, 1);
+  if (named) n = ReadObjectParameter(call, 1, objects);
+  if (call.command == kCmdGetEntrySelection) {
+    int32_t start = -1, end = -2;
+    if (form && Installed<FormCommandServices>().entrySelection(form, false, &start, &end)) ++start, ++end;
+    SetVariableParamLong(call, n, start);
+    SetVariableParamLong(call, int16_t(n + 1), end);
+    return;
+  }
+  if (!form) return;
+  if (named) Installed<FormCommandServices>().focus(form, objects, -1);
+  int32_t start = GetParamLong(call, n) - 1, end = GetParamLong(call, int16_t(n + 1)) - 1;
+  start = start < 0 ? 0 : start;
+  end = end > 32000 ? 32000 : end;
+  Installed<FormCommandServices>().entrySelection(form, true, &start, &end);
+}
+
 // A pointer to the form's table (table 0 outside a form or without one).
 void CmdCurrentFormTablePointer(CommandCall& call) {
   void* form = FormOf(call);
@@ -391,6 +416,7 @@ bool NoEnteredText(void*, unsigned char*) { return false; }
 int16_t NoAlignment(void*, const FormObjectDesignation&) { return 0; }
 uint8_t NoCharacter(void*, int16_t) { return 0; }
 int16_t NoTable(void*) { return 0; }
+bool NoEntrySelection(void*, bool, int32_t*, int32_t*) { return false; }
 bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
   *item = -1;
   return false;
@@ -401,7 +427,7 @@ bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
     NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText, NoAlignment, NoCharacter,
-    NoTable, NoFocused};
+    NoTable, NoFocused, NoEntrySelection};
 
 void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFont, CmdFontAttribute);
@@ -429,6 +455,8 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdScrollObjectToItem, CmdScrollObjectToItem);
   RegisterCommandRoutine(kCmdSetFormCharacter, CmdFormCharacter);
   RegisterCommandRoutine(kCmdFocusObjectItem, CmdFocusObject);
+  RegisterCommandRoutine(kCmdGetEntrySelection, CmdEntrySelection);
+  RegisterCommandRoutine(kCmdSetEntrySelection, CmdEntrySelection);
   RegisterCommandRoutine(kCmdCurrentFormTablePointer, CmdCurrentFormTablePointer);
   RegisterCommandRoutine(kCmdDefaultTablePointer, CmdDefaultTablePointer);
   RegisterCommandRoutine(kCmdGetFocusObject, CmdGetFocusObject);

@@ -282,6 +282,37 @@ TEST_F(FormCommandsTest, TheFormKeepsOneCharacterAMethodSets) {
   });
 }
 
+TEST_F(FormCommandsTest, TheEntrySelectionIsReadAndSetAndTypingReplacesIt) {
+  // At each key in the name area the selection is read, then the first character is selected, which
+  // the next key replaces.
+  Install({"%GET ENTRY SELECTION%(vStart;vEnd)", "%SET ENTRY SELECTION%(1;2)"}, 1u << kEventClicked,
+          1u << kEventAfterKeystroke);
+  ClickGo([](VFormContext& context) {
+    auto* name = dynamic_cast<VFormObject_Control*>(context.FindFormObjectByName("name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->EnteredText(), "d") << "each key replaced the character typed before it, selected";
+    EXPECT_EQ(Number("vStart"), 2) << "after the last key the caret stood after d";
+    EXPECT_EQ(Number("vEnd"), 2);
+    int32_t start = 0, end = 0;
+    ASSERT_TRUE(name->GetEntrySelection(&start, &end));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 1);
+  }, false, "Abcd");
+}
+
+TEST_F(FormCommandsTest, ANamedAreaTakesTheFocusBeforeItsSelectionIsSetAndNoAreaReadsMinusOneAndTwo) {
+  Install({"%GET ENTRY SELECTION%(vStart;vEnd)", "%SET ENTRY SELECTION%(*;\"city\";0-4;40000)",
+           "%GET ENTRY SELECTION%(*;\"city\";vStart2;vEnd2)"});
+  ClickGo([](VFormContext& context) {
+    EXPECT_EQ(Number("vStart"), -1) << "the clicked button has no entry area";
+    EXPECT_EQ(Number("vEnd"), -2);
+    ASSERT_NE(context.GetFocusObject(), nullptr);
+    EXPECT_EQ(context.GetFocusObject()->GetRecord()->name, "city");
+    EXPECT_EQ(Number("vStart2"), 1) << "kept within the empty text";
+    EXPECT_EQ(Number("vEnd2"), 1);
+  });
+}
+
 // The pointer record a variable holds; a nil table pointer when it holds none.
 PointerRecord PointerIn(const char* name) {
   LangValue value;
