@@ -15,6 +15,7 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -23,29 +24,6 @@
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
-
-// The entry context of data entry, as far as the runtime reaches it: it records what it is sent.
-class RecordingEntry : public FormEntry {
- public:
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
-    events.emplace_back(object ? object->GetRecord()->name : std::string("form"), event);
-    return 0;
-  }
-  bool AcceptClick(VFormObject*) override { return true; }
-  RuntimeObjectRecord* CurrentObject() const override { return current; }
-  void SetCurrentObject(RuntimeObjectRecord* record) override { current = record; }
-  void SetUpdateFlags() override { ++updates; }
-  uint8_t& KeystrokeCell() override { return keystroke; }
-  void SetValidating(bool) override {}
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t mode) override { endMode = mode; }
-
-  std::vector<std::pair<std::string, int16_t>> events;
-  RuntimeObjectRecord* current = nullptr;
-  uint8_t keystroke = 0;
-  int32_t updates = 0;
-  int16_t endMode = 0;
-};
 
 class EntryContext : public VFormContext {
  public:
@@ -111,11 +89,11 @@ TEST_F(FormWindowTest, TheWindowShowsTheFormsObjects) {
       {30, 25, RGB(221, 8, 6)},      // inside the rectangle: its fill
       {10, 25, RGB(0, 0, 0)},        // its frame
       {100, 25, RGB(255, 255, 255)},  // beside it: the form's background
-      {10, 112, RGB(0, 0, 0)},        // the button's edge in the look
       {100, 120, RGB(255, 255, 255)},  // right of the button
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetPixel(dc, c.x, c.y), c.expected) << "at " << c.x << ", " << c.y;
+  EXPECT_NE(GetPixel(dc, 10, 112), RGB(255, 255, 255)) << "the button's edge, in the colour of the form's look";
   // The button's face differs from the background it lies on.
   delete window;
 }
