@@ -331,4 +331,40 @@ TEST_F(FormWindowTest, APasswordAreaShowsOneBulletPerCharacterAndKeepsItsText) {
   delete window;
 }
 
+// A field being typed in draws its text as large as when it is not: the editor takes the field's
+// size, not the text services' own.
+TEST_F(FormWindowTest, TheTextBeingTypedIsAsTallAsTheTextShown) {
+  EntryContext context;
+  FormBytes bytes;
+  bytes.Head(1).Active(0, 50, 10, 72, 150, "vCity", "").Active(0, 80, 10, 102, 150, "vName", "").End();
+  auto form = Read(bytes);
+  Name(*form, {"city", "name"});
+  context.SetForm(std::move(form), 1);
+  ClearEntryAreas(context);
+  auto* window = new VFormWindow(&task, &context, 100, 100, "Input");
+  context.OpenForm();
+  auto* city = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
+  ASSERT_NE(city, nullptr);
+  // The rows of the area that hold the capitals' ink (more than the caret's pixel or two).
+  auto inkRows = [&] {
+    const ObjectRect area = city->GetWindowRect();
+    const std::vector<uint32_t> pixels = AreaPixels(window, city);
+    const size_t width = size_t(area.right - area.left - 4);
+    int rows = 0;
+    for (size_t row = 0; width > 0 && row < pixels.size() / width; ++row)
+      rows += DarkPixels(std::vector<uint32_t>(pixels.begin() + row * width, pixels.begin() + (row + 1) * width)) > 3;
+    return rows;
+  };
+  for (char c : std::string("HHH")) Key(uint8_t(c), 0);
+  InvalidateWindow(window), Deliver();
+  const int typing = inkRows();
+  Key(9, 48);
+  ASSERT_NE(context.GetFocusObject(), city);
+  InvalidateWindow(window), Deliver();
+  const int shown = inkRows();
+  EXPECT_GT(shown, 8) << "the capitals of a 12-point text";
+  EXPECT_NEAR(typing, shown, 1) << "typed " << typing << " rows high, shown " << shown;
+  delete window;
+}
+
 }  // namespace
