@@ -106,6 +106,9 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       if (change.values[0] < 0) r.foreColor = kNoForeColor;
       if (change.values[1] < 0) r.backColor = kNoBackColor;
       break;
+    case kChangeScrollBars:
+      if (auto* area = dynamic_cast<VFormObject_Array*>(&object)) area->ShowScrollBars(change.values[0], change.values[1]);
+      return;
     case kChangeScrollTo:
       if (auto* area = dynamic_cast<VFormObject_Array*>(&object)) area->ScrollToLine(change.values[0], change.flag);
       return;

@@ -28,6 +28,7 @@ enum FormObjectChangeKind : int16_t {
   kChangeRedraw,     // nothing but drawn again
   kChangeRGBColors,  // values: foreground, background and alternate background as 0xRRGGBB
   kChangeScrollTo,   // values: the item (negative: the current element); flag: even when shown
+  kChangeScrollBars, // values: horizontal and vertical bar shown (1) or not (0)
 };
 
 struct FormObjectChange {

@@ -27,6 +27,7 @@ enum : int16_t {
   kCmdFocusObjectItem = 870,
   kCmdGetEntrySelection = 209,
   kCmdSetEntrySelection = 210,
+  kCmdShowObjectScrollBars = 843,
   kCmdRedrawObjects = 174,
   kCmdSetObjectFont = 164,
   kCmdSetObjectFontSize = 165,
@@ -78,6 +79,13 @@ int16_t ReadObjectParameter(const CommandCall& call, int16_t n, FormObjectDesign
     }
   }
   return int16_t(n + 1);
+}
+
+// A Boolean parameter (a number counts as true when not 0).
+bool ParamFlag(const CommandCall& call, int16_t n) {
+  const LangValue* v = ParamValueAt(call, n);
+  if (v && v->tag == kLangBoolean) return v->boolean != 0;
+  return GetParamLong(call, n) != 0;
 }
 
 int32_t Apply(CommandCall& call, const FormObjectDesignation& objects, const FormObjectChange& change) {
@@ -184,6 +192,16 @@ void CmdScrollObjectToItem(CommandCall& call) {
   Apply(call, objects, change);
 }
 
+void CmdShowObjectScrollBars(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  FormObjectChange change;
+  change.kind = kChangeScrollBars;
+  change.values[0] = ParamFlag(call, n);
+  change.values[1] = ParamFlag(call, int16_t(n + 1));
+  Apply(call, objects, change);
+}
+
 void CmdFormCharacter(CommandCall& call) {
   void* form = FormOf(call);
   if (call.command == kCmdSetFormCharacter) {
@@ -214,7 +232,7 @@ void CmdSetObjectEnterable(CommandCall& call) {
   const int16_t n = ReadObjectParameter(call, 1, objects);
   FormObjectChange change;
   change.kind = kChangeEnterable;
-  change.flag = GetParamLong(call, n) != 0;
+  change.flag = ParamFlag(call, n);
   Apply(call, objects, change);
 }
 
@@ -455,6 +473,7 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdScrollObjectToItem, CmdScrollObjectToItem);
   RegisterCommandRoutine(kCmdSetFormCharacter, CmdFormCharacter);
   RegisterCommandRoutine(kCmdFocusObjectItem, CmdFocusObject);
+  RegisterCommandRoutine(kCmdShowObjectScrollBars, CmdShowObjectScrollBars);
   RegisterCommandRoutine(kCmdGetEntrySelection, CmdEntrySelection);
   RegisterCommandRoutine(kCmdSetEntrySelection, CmdEntrySelection);
   RegisterCommandRoutine(kCmdCurrentFormTablePointer, CmdCurrentFormTablePointer);

@@ -155,6 +155,15 @@ TEST_F(FormCommandsTest, FormatsEnterabilityEnabledStateAndPlacesChange) {
   });
 }
 
+TEST_F(FormCommandsTest, AnAreaMadeNotEnterableIsMadeEnterableAgainByTrue) {
+  Install({"%SET OBJECT ENTERABLE%(vCity;1=0)", "%SET OBJECT ENTERABLE%(vCity;1=1)",
+           "%SET OBJECT ENTERABLE%(vName;1=0)"});
+  ClickGo([](VFormContext& context) {
+    EXPECT_TRUE(context.FindFormObjectByName("city")->CanTakeFocus(kFocusByTab)) << "enterable again";
+    EXPECT_FALSE(context.FindFormObjectByName("name")->CanTakeFocus(kFocusByTab));
+  });
+}
+
 TEST_F(FormCommandsTest, PagesChangeOnceTheMethodHasRunAndTheFocusMoves) {
   Install({"vBefore:=%CURRENT FORM PAGE%", "%NEXT FORM PAGE%", "%NEXT FORM PAGE%", "%NEXT FORM PAGE%",
            "vDuring:=%CURRENT FORM PAGE%", "%FOCUS OBJECT%(vCity)"});
@@ -245,17 +254,20 @@ TEST_F(FormCommandsTest, TheAlignmentOfTheLastMatchingObjectIsAnswered) {
   });
 }
 
+// An array area "list" over aList on page 0, five lines high.
+void AddListArea(FormRecord& form) {
+  auto area = std::make_unique<RuntimeObjectRecord>();
+  area->type = kRecordActive;
+  area->kind = kActiveScrollArea;
+  area->rect = ObjectRect{130, 10, 210, 150};
+  area->variable = "aList";
+  area->name = "list";
+  form.pages[0].push_back(std::move(area));
+  form.LinkChains();
+}
+
 TEST_F(FormCommandsTest, AnArrayAreaScrollsToTheItemAskedForAndItemZeroDoesNothing) {
-  prepare = [](FormRecord& form) {
-    auto area = std::make_unique<RuntimeObjectRecord>();
-    area->type = kRecordActive;
-    area->kind = kActiveScrollArea;
-    area->rect = ObjectRect{130, 10, 190, 150};
-    area->variable = "aList";
-    area->name = "list";
-    form.pages[0].push_back(std::move(area));
-    form.LinkChains();
-  };
+  prepare = AddListArea;
   Install({"%DECLARE LONG ARRAY%(aList;40)", "%SCROLL OBJECT TO ITEM%(*;\"list\";25)",
            "%SCROLL OBJECT TO ITEM%(aList;0)"});
   ClickGo([](VFormContext& context) {
@@ -269,6 +281,53 @@ TEST_F(FormCommandsTest, AnArrayAreaScrollsToTheItemAskedForAndItemZeroDoesNothi
     auto* area = dynamic_cast<VFormObject_Array*>(context.FindFormObjectByName("list"));
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->GetFirstLine(), 2) << "31 was shown already; the star places the current element 3 first";
+  });
+}
+
+TEST_F(FormCommandsTest, AnArrayAreaShowsAVerticalScrollBarWhoseArrowsAndTrackScroll) {
+  prepare = AddListArea;
+  Install({"%DECLARE LONG ARRAY%(aList;40)", "%SHOW OBJECT SCROLL BARS%(*;\"list\";1=1;1=1)"});
+  ClickGo([](VFormContext& context) {
+    auto* area = dynamic_cast<VFormObject_Array*>(context.FindFormObjectByName("list"));
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->HasVerticalBar()) << "the horizontal one is not an array's";
+    EXPECT_EQ(area->BarRect(), (ObjectRect{130, 134, 210, 150})) << "along the right side";
+    // Lines of 16 pixels: five shown; a 48-pixel track between the arrows, its 8-pixel thumb
+    // moving down it as the first line goes from 0 to 35.
+    struct Press {
+      int16_t v;
+      int32_t firstLine;
+    } const presses[] = {
+        {205, 1},  // the down arrow: a line
+        {205, 2},  // the thumb now at 148 to 156
+        {180, 7},  // the track below the thumb: the lines shown
+        {133, 6},  // the up arrow; the thumb at 152 to 160
+        {148, 1},  // the track above the thumb
+        {133, 0},
+        {133, 0},  // at the top already
+    };
+    for (const Press& p : presses) {
+      context.Click(p.v, 140, 1);
+      EXPECT_EQ(area->GetFirstLine(), p.firstLine) << "after a press at " << p.v;
+    }
+    LangValue array;
+    ASSERT_TRUE(area->GetValue(array));
+    EXPECT_EQ(array.array.current, 0) << "the bar chooses nothing";
+    context.Click(135, 60, 1);
+    ASSERT_TRUE(area->GetValue(array));
+    EXPECT_EQ(array.array.current, 1) << "a press beside the bar chooses its line";
+  });
+  Install({"%DECLARE LONG ARRAY%(aList;40)", "%SHOW OBJECT SCROLL BARS%(aList;1=1;1=1)",
+           "%SHOW OBJECT SCROLL BARS%(aList;1=1;1=0)"});
+  ClickGo([](VFormContext& context) {
+    auto* area = dynamic_cast<VFormObject_Array*>(context.FindFormObjectByName("list"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->HasVerticalBar());
+    context.Click(205, 140, 1);
+    EXPECT_EQ(area->GetFirstLine(), 0);
+    LangValue array;
+    ASSERT_TRUE(area->GetValue(array));
+    EXPECT_EQ(array.array.current, 5) << "without a bar the press chooses a line";
   });
 }
 
