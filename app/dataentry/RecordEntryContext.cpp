@@ -6,7 +6,9 @@
 #include "app/dataentry/MandatoryFields.h"
 #include "language/core/TableDescriptors.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormObject_Control.h"
@@ -19,6 +21,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace {
 
@@ -33,10 +36,38 @@ std::string FromPascal(const unsigned char* text) { return std::string(reinterpr
 
 }  // namespace
 
+namespace {
+
+// Entries in the order they were made: a nested entry comes after the one it was opened from.
+std::vector<RecordEntryContext*>& RunningEntries() {
+  static std::vector<RecordEntryContext*> entries;
+  return entries;
+}
+
+}  // namespace
+
+RecordEntryContext* RunningEntryOfProcess(int16_t process) {
+  const auto& entries = RunningEntries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if ((*it)->Process() == process) return *it;
+  return nullptr;
+}
+
+bool SpellCheckRunningEntryArea() {
+  RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
+  auto* control = entry ? dynamic_cast<VFormObject_Control*>(entry->GetFocusObject()) : nullptr;
+  return control && control->CheckSpellingNow();
+}
+
 RecordEntryContext::RecordEntryContext(int16_t table, int32_t record, bool modifiable)
-    : fEntryTable(table), fRecord(record), fModifiable(modifiable), fTableContext(NewTableContext(table)) {}
+    : fEntryTable(table), fRecord(record), fModifiable(modifiable), fTableContext(NewTableContext(table)),
+      fProcess(CurrentProcessNumber()) {
+  RunningEntries().push_back(this);
+}
 
 RecordEntryContext::~RecordEntryContext() {
+  auto& entries = RunningEntries();
+  entries.erase(std::remove(entries.begin(), entries.end(), this), entries.end());
   if (fTableContext) fTableContext->Release();
 }
 

@@ -25,6 +25,7 @@
 #include "language/commands/HierListCommands.h"
 #include "language/commands/ListImageCommands.h"
 #include "language/commands/QueryCommands.h"
+#include "language/commands/QuitCommand.h"
 #include "language/commands/RecordCommands.h"
 #include "language/commands/RelatedSelectionCommands.h"
 #include "language/commands/RelationCommands.h"
@@ -33,6 +34,7 @@
 #include "language/commands/SelectionArrayCommands.h"
 #include "language/commands/ServerCountCommands.h"
 #include "language/commands/SetCommands.h"
+#include "language/commands/SpellingCommands.h"
 #include "language/commands/SubrecordCommands.h"
 #include "language/commands/SystemEnvironmentCommands.h"
 #include "language/commands/TableFieldCommands.h"
@@ -84,4 +86,6 @@ void RegisterBuiltInCommands() {
   RegisterUserCommands();
   RegisterExternalProcessCommands();
   RegisterInterfaceEventCommands();
+  RegisterQuitCommand();
+  RegisterSpellingCommands();
 }

@@ -30,6 +30,7 @@
 #include "platform/host/HostProgramFolder.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/text/SpellingBinding.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -254,13 +255,19 @@ int RunClientProgram() {
     RunSchedulerPass(true);
     PollPseudoResServer(false);
   }
-  CloseInputFormWindow();
   if (lost()) {
     if (screen) ShowLostConnectionAlert();
     Line("the connection to the server was lost");
   }
-  StopClientServicesAtQuit();
-  CloseClientDatabase(database);
+  // The exit method runs, the other processes (the form's among them, its entry cancelled) stop,
+  // and only then do the structure, the plug-ins and the connections close.
+  if (CloseDatabaseOrQuit(true)) {
+    ShutDownSpelling();
+    CloseClientDatabase(database);
+  } else {
+    Line("a process did not stop in time and was ended");
+    CloseAllServerConnections();
+  }
   Line("stopped");
   return 0;
 }
