@@ -19,6 +19,7 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProgramInstance.h"
 #include "app/shell/SealedServerFile.h"
+#include "app/shell/StartupConstants.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -214,6 +215,7 @@ int RunClientProgram() {
   const ServerChoice& choice = opening.choice;
   ClientDatabase& database = opening.database;
   Line("connected to " + choice.address);
+  LoadConstantsResources();  // the plug-ins loaded with the database add theirs
   if (const std::string upgrade = PrepareClientUpgrade(); !upgrade.empty())
     Line("a newer client of this server is ready, not started, in " + upgrade);
   // Read without the edit lock: a client that kept it would leave every other client without them.
