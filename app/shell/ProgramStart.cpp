@@ -28,6 +28,7 @@
 #include "app/shell/ShellHooks.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/StartupConstants.h"
+#include "app/shell/ExtensionResourceFiles.h"
 #include "platform/host/HostStopSignals.h"
 #include "platform/porting/TbLaunchFiles.h"
 #include "toolbox/system/ProgramKind.h"
@@ -72,6 +73,7 @@ namespace {
 
 void StopProgram() {
   ReleaseConstants();
+  CloseExtensionResourceFiles();
   CloseLanguageResourceFiles();
   DisposeLookManager();
   TbDisposePalette(ProgramColourTable);
@@ -136,6 +138,7 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
     return 1;
   }
   gShellResourceFiles.application = TbCurResFile();
+  OpenExtensionResourceFiles();
   LoadConstantsResources();
   DisplayStartScreen(program.name);
   // The request is also kept, for a receiver that is not there yet.

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/shell/ExtensionResourceFiles.h"
 #include "app/shell/StartupConstants.h"
 #include "language/core/NamedConstants.h"
 #include "language/core/VQ9Variables.h"
@@ -94,6 +96,36 @@ TEST(StartupConstants, ItemsOfTheListsOfEveryOpenFileBecomeConstantsOfTheirType)
   EXPECT_EQ(NamedConstantTable(), nullptr);
   TbCloseResFile(first);
   TbUseResFile(previous);
+}
+
+// Of "ResQ9" and the ".q9xr" files of the extensions folder, the first name in order is searched
+// first and ResQ9 last; other files and folders are not opened.
+TEST(StartupConstants, ExtensionFilesAreSearchedByTheirNamesInOrderBeforeTheProgramsOwn) {
+  TempFolder folder;
+  const int16_t previous = TbCurResFile();
+  struct File {
+    const char* name;
+    const char* item;
+  };
+  for (const File& f : {File{"ResQ9", "Which:0"}, File{"B.q9xr", "Which:2"}, File{"A.q9xr", "Which:1"},
+                        File{"notes.rsrc", "Which:9"}}) {
+    const int16_t ref = NewResourceFile(folder / f.name);
+    ASSERT_GT(ref, 0) << f.name;
+    AddList(17, {f.item, std::string("From") + f.name[0] + ":1"});
+    TbCloseResFile(ref);
+  }
+  std::filesystem::create_directories(folder / "C.q9xr");
+  TbUseResFile(previous);
+  OpenExtensionResourceFilesIn(folder.Path());
+  ASSERT_NE(ExtensionResourceFile(), -1);
+  LoadConstantsResources();
+  EXPECT_EQ(Constant("Which"), "long 1") << "A is searched first";
+  EXPECT_EQ(Constant("FromB"), "<none>") << "list 17 is taken once, from the first file searched";
+  EXPECT_EQ(Constant("Fromn"), "<none>") << "a file without the ending is not opened";
+  ReleaseConstants();
+  CloseExtensionResourceFiles();
+  EXPECT_EQ(ExtensionResourceFile(), -1);
+  EXPECT_EQ(TbCurResFile(), previous);
 }
 
 }  // namespace
