@@ -14,6 +14,7 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/QuitCommand.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/CommandCall.h"
 #include "language/core/FieldReferences.h"
@@ -31,6 +32,7 @@ constexpr int16_t kRecordHeldElsewhere = 3;
 // The entry's questions: item 11 asks whether to delete the record.
 constexpr int16_t kEntryQuestionStrings = 27;
 constexpr int16_t kDeleteOneRecord = 11;
+constexpr int16_t kQuitQuestion = 12;
 
 std::string FromPascal(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
 
@@ -90,6 +92,14 @@ bool RecordEntryContext::RunEntryAction(int16_t action) {
       GetIndexedString(question, kEntryQuestionStrings, kDeleteOneRecord);
       if (!ShowConfirmDialog(nullptr, question, nullptr, nullptr)) return false;
       EndWith(action);
+      return true;
+    }
+    case kEntryActionQuit: {
+      // The entry goes on: the quit stops its process, which cancels it, once the exit method ran.
+      unsigned char question[256];
+      GetIndexedString(question, kEntryQuestionStrings, kQuitQuestion);
+      if (!ShowConfirmDialog(nullptr, question, nullptr, nullptr)) return false;
+      RequestProgramQuit();
       return true;
     }
     case kEntryActionNextPage: case kEntryActionPreviousPage: case kEntryActionFirstPage: case kEntryActionLastPage: {

@@ -16,7 +16,11 @@ constexpr int16_t kCmdQuitApplication = 291;
 constexpr int16_t kQuitNoticeRequest = 41;
 constexpr int16_t kWordTemplate = 39;
 
-void CmdQuitApplication(CommandCall&) {
+void CmdQuitApplication(CommandCall&) { RequestProgramQuit(); }
+
+}  // namespace
+
+void RequestProgramQuit() {
   if (gShellOptions.quitting || ApplicationQuitRequested()) return;
   if (!ProgramIsServer() && CurrentProcessNumber() != 0) {
     const int16_t quitting = 1;
@@ -24,7 +28,5 @@ void CmdQuitApplication(CommandCall&) {
   }
   RequestApplicationQuit();
 }
-
-}  // namespace
 
 void RegisterQuitCommand() { RegisterCommandRoutine(kCmdQuitApplication, CmdQuitApplication); }

@@ -3,3 +3,6 @@
 #pragma once
 
 void RegisterQuitCommand();
+// What the command and the quit action of entry buttons do: nothing while a quit is under way;
+// else a client tells its server first, and the program is asked to quit.
+void RequestProgramQuit();
