@@ -15,29 +15,16 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "tests/TempFolder.h"
+#include "tests/TestResourceFiles.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
 void AddList(int16_t id, const std::vector<std::string>& items) {
-  std::vector<uint8_t> bytes(2);
-  const int16_t count = int16_t(items.size());
-  std::memcpy(bytes.data(), &count, 2);
-  for (const std::string& item : items) {
-    bytes.push_back(uint8_t(item.size()));
-    bytes.insert(bytes.end(), item.begin(), item.end());
-  }
-  TbHandle h = NewMemHandle(int32_t(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  TbAddResource(h, TbFourCC("Q9K#"), id, nullptr);
+  TbAddResource(MakeStringList(items), TbFourCC("Q9K#"), id, nullptr);
 }
 
-int16_t NewResourceFile(const std::string& path) {
-  TbFileSpec spec{};
-  TbPathToFileSpec(path.c_str(), &spec);
-  TbCreateResFileSpec(&spec, TbFourCC("Q9+6"), TbFourCC("rsrc"), 0);
-  return TbOpenResFileSpec(&spec, 3);
-}
+int16_t NewResourceFile(const std::string& path) { return CreateOpenResFile(path, TbFourCC("Q9+6"), TbFourCC("rsrc")); }
 
 std::string Constant(const char* name) {
   VQ9Variables* table = NamedConstantTable();
