@@ -1,6 +1,8 @@
-// The resource is compared byte for byte with the copy the code was unpacked from: that holds
-// whatever changed it (an edit, another structure opened, a purge and a reload) and costs far less
-// than unpacking the lines again. The cache holds a bounded number of methods and of their stored
+// While the pseudo-resource manager's change stamp stands where it stood when the code was last
+// found, the handle found then is still the resource a look-up would answer (nothing was added,
+// removed, refreshed, purged or switched), so the look-up is skipped. The resource's bytes are
+// still compared with the copy the code was unpacked from, as whoever holds the handle may write
+// into it before announcing the change; comparing costs far less than unpacking the lines again. The cache holds a bounded number of methods and of their stored
 // bytes; when it is full the methods not on loan are released.
 #include "language/core/MethodCodeCache.h"
 
@@ -13,6 +15,7 @@
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLines.h"
 #include "language/core/RuntimeSupport.h"
+#include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -23,6 +26,8 @@ constexpr size_t kMostBytes = size_t(4) << 20;  // of stored code; the unpacked 
 
 struct KeptCode {
   std::vector<char> image;  // the resource's bytes the code was unpacked from
+  TbHandle resource = nullptr;  // the handle the last look-up answered
+  uint64_t stamp = 0;           // the manager's change stamp at that look-up
   TbHandle code = nullptr;
   int16_t lineCount = 0;
   int32_t header[2] = {0, 0};
@@ -89,13 +94,25 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
     lent.code = LoadMethodCode(methodNumber, &lent.lineCount, lent.header);
     return lent;
   }
+  Cache& cache = TheCache();
+  auto found = cache.methods.find(methodNumber);
+  const uint64_t stamp = PseudoResourceChangeStamp();
+  if (found != cache.methods.end() && found->second.stamp == stamp && MayLend(found->second)) {
+    KeptCode& kept = found->second;
+    if (*kept.resource && SameBytes(kept, *kept.resource, TbGetHandleSize(kept.resource))) {
+      Lend(cache, kept, lent);
+      return lent;
+    }
+  }
   TbHandle resource = GetPseudoResource(kMethodCodeType, methodNumber, false);
   if (!resource) return lent;
   const int32_t size = TbGetHandleSize(resource);
-  Cache& cache = TheCache();
-  auto found = cache.methods.find(methodNumber);
+  // The look-up itself may load the data, which moves the stamp on.
+  const uint64_t foundAt = PseudoResourceChangeStamp();
   // Comparing allocates nothing, so the resource stays where it is; unpacking needs it locked.
   if (found != cache.methods.end() && MayLend(found->second) && SameBytes(found->second, *resource, size)) {
+    found->second.resource = resource;
+    found->second.stamp = foundAt;
     Lend(cache, found->second, lent);
     return lent;
   }
@@ -107,6 +124,8 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
   if (cache.methods.size() >= kMostMethods || cache.bytes + size_t(size) > kMostBytes) ReleaseIdle(cache);
   KeptCode& kept = cache.methods[methodNumber];
   kept.image.assign(bytes, bytes + size);
+  kept.resource = resource;
+  kept.stamp = foundAt;
   cache.bytes += kept.image.size();
   kept.code = lent.code;
   kept.lineCount = lent.lineCount;

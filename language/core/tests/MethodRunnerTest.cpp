@@ -587,3 +587,45 @@ TEST_F(MethodRunner, AnAbortStopsATightLoopOfArithmetic) {
   ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
   EXPECT_EQ(error, kErrorAbortAsked);
 }
+
+namespace {
+
+// A call whose code is cached skips the resource look-up while nothing changed; each way the code
+// can change between two calls must still give the next call the new lines.
+TEST_F(MethodRunner, ACachedMethodRunsItsNewCodeHoweverItsResourceChanged) {
+  struct Case {
+    const char* how;
+    std::function<void(const std::vector<uint8_t>&)> change;
+  };
+  auto inPlace = [](const std::vector<uint8_t>& code, bool announce) {
+    TbHandle h = Get1PseudoResource(TbFourCC("CCQ9"), 1);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(TbGetHandleSize(h), int32_t(code.size())) << "the new code has the old one's size";
+    std::memcpy(*h, code.data(), code.size());
+    if (announce) ASSERT_TRUE(ChangedPseudoResource(h));
+  };
+  const std::vector<Case> cases = {
+      {"replaced", [this](const std::vector<uint8_t>& code) { AddCode(1, code); }},
+      {"rewritten and announced", [&](const std::vector<uint8_t>& code) { inPlace(code, true); }},
+      {"rewritten unannounced", [&](const std::vector<uint8_t>& code) { inPlace(code, false); }},
+  };
+  for (const Case& c : cases) {
+    AddMethod(1, "Step", {"<>seen:=1"});
+    AddMethod(2, "Main", {"M:Step", "M:Step"});
+    EXPECT_EQ(Run("Main", {"<>seen"}).values["<>seen"], "1") << c.how;
+    c.change(AssembleMethod({"<>seen:=2"}));
+    Outcome o = Run("Main", {"<>seen"});
+    EXPECT_EQ(o.error, 0) << c.how;
+    EXPECT_EQ(o.values["<>seen"], "2") << c.how;
+  }
+  // Removed: the next call finds no code to run.
+  AddMethod(3, "Reset", {"<>seen:=0"});
+  ASSERT_EQ(Run("Reset", {"<>seen"}).values["<>seen"], "0");
+  TbHandle h = Get1PseudoResource(TbFourCC("CCQ9"), 1);
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(RemovePseudoResource(h));
+  TbDisposeHandle(h);
+  EXPECT_EQ(Run("Main", {"<>seen"}).values["<>seen"], "0") << "a method without code is not run from the cache";
+}
+
+}  // namespace
