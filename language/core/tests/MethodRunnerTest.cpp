@@ -629,3 +629,25 @@ TEST_F(MethodRunner, ACachedMethodRunsItsNewCodeHoweverItsResourceChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Calls that leave their table of locals empty hand it to later calls: those start empty, and a
+// deep recursion of such calls gets a table and a parameter block at every level.
+TEST_F(MethodRunner, CallsReusingEmptyTablesOfLocalsStartWithNoLocals) {
+  AddMethod(1, "Maybe", {"If ($1=1)", "$w:=$2", "$0:=$w", "Else", "$0:=-1", "End if"});
+  AddMethod(2, "Deep", {"If ($1>0)", "$0:=M:Deep($1-1)+$1", "Else", "$0:=0", "End if"});
+  AddMethod(3, "Main", {"a:=M:Maybe(0;0)", "b:=M:Maybe(1;5)", "c:=M:Maybe(0;0)", "d:=M:Maybe(1;6)",
+                        "e:=M:Deep(100)", "f:=M:Deep(100)", "g:=M:Maybe(1;7)"});
+  Outcome o = Run("Main", {"a", "b", "c", "d", "e", "f", "g"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["a"], "-1");
+  EXPECT_EQ(o.values["b"], "5");
+  EXPECT_EQ(o.values["c"], "-1");
+  EXPECT_EQ(o.values["d"], "6");
+  EXPECT_EQ(o.values["e"], "5050");
+  EXPECT_EQ(o.values["f"], "5050");
+  EXPECT_EQ(o.values["g"], "7");
+}
+
+}  // namespace
