@@ -327,6 +327,20 @@ bool StartParameterTarget(LanguageTask* task) {
       DisposeValue(value);
       break;
     }
+    case DecodedShape::kAssignElement: {
+      EvalCursor cursor;
+      InitCursor(cursor, line, call);
+      struct Value {
+        DecodedRun& run;
+        DecodedLine& decoded;
+      } context{run, decoded};
+      auto evaluate = [](LangValue& value, void* p) {
+        auto* c = static_cast<Value*>(p);
+        EvaluateLineValue(c->run, c->decoded, value);
+      };
+      if (!RunElementAssignment(cursor, decoded.endAt, evaluate, &context)) ExecuteStatement(cursor);
+      return;
+    }
   }
   if (run.tokens && PeekToken(*run.tokens)[0] != kTokenEndOfLine) ExecuteStatement(*run.tokens);
 }
