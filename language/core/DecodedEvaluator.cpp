@@ -126,7 +126,7 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
     if (PendingRuntimeError() == 0) GoOnFromTokens(run, call->after, call->position);
     return;
   }
-  LentCode code = BorrowMethodCode(ProjectMethodAt(position).number);
+  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
   ArgumentValues values;
   EvaluateArguments(run, call, values);
   TbHandle params = NewParameterBlock(values.Data(), values.Count());

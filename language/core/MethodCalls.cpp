@@ -536,7 +536,7 @@ void CallProjectMethod(EvalCursor& cursor, const unsigned char* name, LangValue&
     RaiseEvalError(&cursor, kErrorUnknownMethod);
     return;
   }
-  LentCode code = BorrowMethodCode(ProjectMethodAt(position).number);
+  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
   int16_t count = 0;
   TbHandle params = ParameterBlock(cursor, &count);
   RunProjectMethodCall(cursor.call, code, params, count, result);

@@ -39,7 +39,29 @@ struct Cache {
   std::unordered_map<int16_t, KeptCode> methods;
   std::vector<MethodLines*> loans;  // the lines of the code on loan, the latest last
   size_t bytes = 0;                 // of the images kept
+  // The methods called last, by the low bits of their numbers, found without hashing; cleared
+  // whenever a method leaves the map (its node goes with it).
+  struct Recent {
+    int16_t number = 0;
+    KeptCode* kept = nullptr;
+  };
+  Recent recent[64];
 };
+
+KeptCode* FindKept(Cache& cache, int16_t number) {
+  Cache::Recent& slot = cache.recent[uint16_t(number) & 63];
+  if (slot.kept && slot.number == number) return slot.kept;
+  auto found = cache.methods.find(number);
+  if (found == cache.methods.end()) return nullptr;
+  slot.number = number;
+  slot.kept = &found->second;
+  return slot.kept;
+}
+
+void Forget(Cache& cache, int16_t number) {
+  for (Cache::Recent& slot : cache.recent) slot = Cache::Recent{};
+  cache.methods.erase(number);
+}
 
 Cache& TheCache() {
   static Cache cache;
@@ -54,6 +76,7 @@ void Release(Cache& cache, KeptCode& kept) {
 }
 
 void ReleaseIdle(Cache& cache) {
+  for (Cache::Recent& slot : cache.recent) slot = Cache::Recent{};
   for (auto it = cache.methods.begin(); it != cache.methods.end();) {
     if (it->second.loans > 0) {
       ++it;
@@ -95,15 +118,13 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
     return lent;
   }
   Cache& cache = TheCache();
-  auto found = cache.methods.find(methodNumber);
-  const uint64_t stamp = PseudoResourceChangeStamp();
-  if (found != cache.methods.end() && found->second.stamp == stamp && MayLend(found->second)) {
-    KeptCode& kept = found->second;
-    if (*kept.resource && SameBytes(kept, *kept.resource, TbGetHandleSize(kept.resource))) {
-      Lend(cache, kept, lent);
-      return lent;
-    }
+  if (KeptCode* kept = FindKept(cache, methodNumber);
+      kept && kept->stamp == PseudoResourceChangeStamp() && MayLend(*kept) && *kept->resource &&
+      SameBytes(*kept, *kept->resource, TbGetHandleSize(kept->resource))) {
+    Lend(cache, *kept, lent);
+    return lent;
   }
+  auto found = cache.methods.find(methodNumber);
   TbHandle resource = GetPseudoResource(kMethodCodeType, methodNumber, false);
   if (!resource) return lent;
   const int32_t size = TbGetHandleSize(resource);
@@ -148,12 +169,12 @@ void ReturnMethodCode(LentCode& lent) {
       break;
     }
   }
-  auto found = cache.methods.find(lent.methodNumber);
-  if (found != cache.methods.end() && found->second.lines.get() == lent.lines) {
-    --found->second.loans;
-    if (found->second.loans == 0 && lent.lines->HeadWritten()) {
-      Release(cache, found->second);
-      cache.methods.erase(found);
+  KeptCode* kept = FindKept(cache, lent.methodNumber);
+  if (kept && kept->lines.get() == lent.lines) {
+    --kept->loans;
+    if (kept->loans == 0 && lent.lines->HeadWritten()) {
+      Release(cache, *kept);
+      Forget(cache, lent.methodNumber);
     }
   }
   lent = LentCode{};

@@ -134,6 +134,11 @@ int16_t RoutineOfPlugin(int16_t pluginPosition, int16_t offset) {
 TbHandle ProjectMethodList() { return gMethods.list; }
 int16_t ProjectMethodCount() { return gMethods.count; }
 
+int16_t ProjectMethodNumberAt(int16_t position) {
+  if (!gMethods.list || position < 1 || position > gMethods.count) return 0;
+  return EntryNumber(gMethods.list, position);
+}
+
 ProjectMethodEntry ProjectMethodAt(int16_t position) {
   ProjectMethodEntry entry;
   if (!gMethods.list || position < 1 || position > gMethods.count) return entry;
