@@ -651,3 +651,18 @@ TEST_F(MethodRunner, CallsReusingEmptyTablesOfLocalsStartWithNoLocals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Methods whose numbers share their low bits take turns in one slot of the recently called.
+TEST_F(MethodRunner, MethodsSharingARecentSlotEachRunTheirOwnCode) {
+  AddMethod(1, "First", {"<>trail:=<>trail+\"a\""});
+  AddMethod(65, "Second", {"<>trail:=<>trail+\"b\""});
+  AddMethod(129, "Third", {"<>trail:=<>trail+\"c\""});
+  AddMethod(2, "Main", {"<>trail:=\"\"", "M:First", "M:Second", "M:First", "M:Third", "M:Second"});
+  EXPECT_EQ(Run("Main", {"<>trail"}).values["<>trail"], "abacb");
+  AddMethod(65, "Second", {"<>trail:=<>trail+\"B\""});
+  EXPECT_EQ(Run("Main", {"<>trail"}).values["<>trail"], "aBacB");
+}
+
+}  // namespace
