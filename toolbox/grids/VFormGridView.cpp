@@ -40,6 +40,7 @@ VFormGridView::VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner
   // The list box shows its selection in its cells' colours, not by the cell view's inversion.
   SetHighlightShown(false);
   SetCurrentCellFrameShown(false);
+  MakeHeaderSelection();
 }
 
 // Events.

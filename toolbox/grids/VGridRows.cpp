@@ -113,14 +113,14 @@ void VGridView::SortByColumns(const std::vector<int32_t>& columns, const std::ve
     if (direction == -1) direction = column->GetSortState() == 1 ? 2 : 1;
     if (direction != 1 && direction != 2) continue;
     if (!AddSortArray(sort, column->GetData(), SortOrder(direction == 1))) continue;
-    column->SetSortState(uint8_t(direction));
+    column->SetSortState(uint8_t(direction), true);
     ++keys;
   }
   for (int32_t c = 1; c <= GetColumnCount(); ++c) {
     if (named[size_t(c)]) continue;
     VGridColumn* column = GetColumn(c);
     AddSortArray(sort, column->GetData(), 0);
-    column->SetSortState(0);
+    column->SetSortState(0, true);
   }
   if (withListArrays) {
     AddSortArray(sort, fSelectionData.get(), 0);

@@ -80,6 +80,8 @@ void VGridView::InsertColumns(int32_t position, int32_t count, bool adjustSelect
   VCellView::InsertColumns(position, count, adjustSelection);
   for (int32_t i = 0; i < count; ++i)
     fGridColumns.insert(fGridColumns.begin() + (position - 1), std::make_unique<VGridColumn>());
+  for (auto* flags : {&fSelectedHeaders, &fSelectedColumns})
+    if (*flags) (*flags)->insert((*flags)->begin() + (position - 1), size_t(count), false);
 }
 
 void VGridView::DeleteColumns(int32_t position, int32_t count, bool removeFrames, bool adjustSelection) {
@@ -91,6 +93,8 @@ void VGridView::DeleteColumns(int32_t position, int32_t count, bool removeFrames
   if (fCellEditor && fEditColumn >= position) EndCellEntry(false);
   VCellView::DeleteColumns(position, count, removeFrames, adjustSelection);
   fGridColumns.erase(fGridColumns.begin() + (position - 1), fGridColumns.begin() + (position - 1 + count));
+  for (auto* flags : {&fSelectedHeaders, &fSelectedColumns})
+    if (*flags) (*flags)->erase((*flags)->begin() + (position - 1), (*flags)->begin() + (position - 1 + count));
 }
 
 int32_t VGridView::GetLastVisibleColumn() const {
@@ -179,7 +183,7 @@ int32_t VGridView::GetRowArrayValue(int32_t kind, int32_t row) const {
 }
 
 bool VGridView::SyncRowCount() {
-  bool changed = false, bound = false;
+  bool changed = RefreshHeaderVariables(), bound = false;
   int32_t rows = 0;
   for (const auto& column : fGridColumns) {
     VGridVarData* data = column->GetData();
@@ -358,7 +362,18 @@ void VGridView::BeginCellLayer(VPainter& painter, const VRegion*, VCellScrolledV
 
 void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, int32_t column, int32_t row,
                          int32_t x, int32_t y, int32_t width, int32_t height, int16_t) {
-  DrawGridCell(painter, column, row, x, y, width, height, false);
+  DrawGridCell(painter, column, row, x, y, width, height, IsColumnSelected(column));
+}
+
+bool VGridView::NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const {
+  if (!column.GetNumbersAsList()) return false;
+  const int32_t kind = column.GetData()->GetValueKind();
+  if (kind != kValueWord && kind != kValueLong && kind != kValueBigInteger && kind != kValueReal) return false;
+  LangValue array;
+  if (!column.GetData()->ReadArray(array) || row < 0 || row > array.array.count) return false;
+  // No list or no item of that number: the cell shows nothing.
+  column.GetNumberListText(VEngine::GetArrayReal(array, row), text);
+  return true;
 }
 
 void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
@@ -374,7 +389,7 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
     DrawCheckBox(painter, column, row, x, y);
   } else if (row <= GetRowCount() && grid->GetData()) {
     VStr<255> text;
-    grid->GetData()->GetElementText(row, grid->GetFormat(), text);
+    if (!NumberAsListText(*grid, row, text)) grid->GetData()->GetElementText(row, grid->GetFormat(), text);
     if (text.GetLength() > 0) {
       const VGridFont& font = grid->GetFont();
       int32_t color = font.GetColor();
@@ -428,7 +443,8 @@ void VGridView::DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int
 void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int32_t column, int32_t x, int32_t y,
                                      int32_t width, int32_t height, int16_t) {
   VGridColumn* grid = GetColumn(column);
-  painter.SetFillRGB(ToColorRef(kHeaderBack));
+  const bool selected = IsHeaderSelected(column);
+  painter.SetFillRGB(ToColorRef(selected ? GetCellBackColor(painter, true, kHeaderBack) : kHeaderBack));
   painter.FillRectCoords(x, y, width, height);
   painter.SetLineRGB(ToColorRef(kDefaultLineColor));
   painter.DrawLineCoords(x, y + height - 1, x + width - 1, y + height - 1);
@@ -441,7 +457,8 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
   }
   if (grid->GetTitle().GetLength() == 0) return;
   const VGridFont& font = grid->GetHeaderFont();
-  painter.SetTextRGB(ToColorRef(font.GetColor() < 0 ? 0 : font.GetColor()));
+  const int32_t titleColor = font.GetColor() < 0 ? 0 : font.GetColor();
+  painter.SetTextRGB(ToColorRef(selected ? GetCellTextColor(painter, true, titleColor) : titleColor));
   painter.SetFontByNumber(font.GetFontNumber());
   painter.SetFontSize(font.GetSize(), false);
   painter.SetStyle(font.GetStyle());

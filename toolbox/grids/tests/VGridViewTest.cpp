@@ -627,3 +627,253 @@ TEST_F(VGridViewTest, ADoubleClickThroughTheWindowEntersTheCell) {
 }
 
 }  // namespace
+
+namespace {
+
+class VGridHeaderTest : public VGridViewTest {
+ protected:
+  LangValue& Scalar(const char* name, uint8_t tag, double value) {
+    LangValue& slot = engine.Array(name, kLangLongArray, 0);
+    if (slot.array.handle) TbDisposeHandle(slot.array.handle);
+    slot = LangValue();
+    slot.tag = tag;
+    if (tag == kLangReal) slot.real = value;
+    if (tag == kLangInteger) slot.integer = int16_t(value);
+    if (tag == kLangLong) slot.longValue = int32_t(value);
+    return slot;
+  }
+  double ValueOf(const char* name) {
+    const LangValue* v = engine.Find(name);
+    if (!v) return -100;
+    return v->tag == kLangReal ? v->real : v->tag == kLangInteger ? v->integer : v->tag == kLangLong ? v->longValue : -99;
+  }
+};
+
+}  // namespace
+
+TEST_F(VGridHeaderTest, TheHeaderVariableMirrorsTheSortMarkInItsOwnType) {
+  Fill("a", kLangLongArray, 3);
+  Fill("b", kLangLongArray, 3);
+  grid->AppendBoundColumn(Text("a"), Text("A"));
+  grid->AppendBoundColumn(Text("b"), Text("B"));
+  grid->SyncRowCount();
+  struct Case {
+    uint8_t tag;
+    const char* why;
+  } cases[] = {{kLangLong, "a long integer"}, {kLangInteger, "an integer"}, {kLangReal, "a real"}};
+  for (const Case& c : cases) {
+    Scalar("sortA", c.tag, 0);
+    VGridColumn* column = grid->GetColumn(1);
+    column->SetHeaderVariableName(Text("sortA"), VGridVarData::kScopeNone);
+    column->SetSortState(0, true);
+    grid->SyncRowCount();
+    grid->SortByColumn(1, 2, true);
+    EXPECT_EQ(ValueOf("sortA"), 2) << c.why << ": the sort writes its direction";
+    EXPECT_EQ(engine.Find("sortA")->tag, c.tag) << c.why;
+    EXPECT_FALSE(column->RefreshSortState()) << c.why << ": the grid's own change is not a change";
+    Scalar("sortA", c.tag, 1);
+    EXPECT_TRUE(grid->SyncRowCount()) << c.why << ": a value the methods put is seen";
+    EXPECT_EQ(column->GetSortState(), 1) << c.why;
+    EXPECT_EQ(grid->GetSortedColumn(), 1) << c.why;
+    EXPECT_FALSE(grid->RefreshHeaderVariables()) << c.why << ": seen once";
+  }
+  // Out of range values show no mark; a text variable is written back as it is.
+  Scalar("sortA", kLangLong, 7);
+  EXPECT_TRUE(grid->GetColumn(1)->RefreshSortState());
+  EXPECT_EQ(grid->GetColumn(1)->GetSortState(), 0);
+}
+
+TEST_F(VGridHeaderTest, AHeaderVariableThatCannotBeReadBecomesALongZero) {
+  Fill("a", kLangLongArray, 2);
+  VGridColumn* column = grid->AppendBoundColumn(Text("a"), Text("A"));
+  column->SetHeaderVariableName(Text("<>mark"), VGridVarData::kScopeNone);
+  VStr<255> name;
+  column->GetHeaderVariableName(name);
+  EXPECT_EQ(Std(name), "<>mark") << "the interprocess prefix is kept";
+  EXPECT_FALSE(column->RefreshSortState());
+  ASSERT_NE(engine.Find("mark"), nullptr);
+  EXPECT_EQ(engine.Find("mark")->tag, kLangLong);
+  EXPECT_EQ(ValueOf("mark"), 0);
+  // Without a name nothing is read or made.
+  column->SetHeaderVariableName(Text(""), VGridVarData::kScopeNone);
+  EXPECT_FALSE(column->RefreshSortState());
+  column->SetSortState(2);
+  EXPECT_EQ(column->GetSortState(), 2);
+  // The other header's attributes but its object name.
+  VGridColumn* other = grid->AppendBoundColumn(Text("a"), Text("Other"));
+  other->GetHeaderInfo().objectName = Text("otherHeader");
+  column->GetHeaderInfo().objectName = Text("mine");
+  other->SetHeaderVariableName(Text("$local"), VGridVarData::kScopeNone);
+  column->CopyHeaderFrom(*other);
+  EXPECT_EQ(Std(column->GetTitle()), "Other");
+  EXPECT_EQ(Std(column->GetHeaderInfo().objectName), "mine");
+  EXPECT_EQ(column->GetHeaderInfo().variableScope, VGridVarData::kScopeLocal);
+}
+
+TEST_F(VGridHeaderTest, RequiredListsAndRequiredValuesExcludeEachOther) {
+  VGridColumn column;
+  const std::vector<std::string> values{"low", "high"};
+  struct Step {
+    int kind;  // 0 required list, 1 required values, 2 no values
+    int16_t list;
+    int16_t expectedList;
+    bool expectedValues;
+    const char* why;
+  } steps[] = {
+      {0, 4, 4, false, "a required list"},
+      {1, 0, -1, true, "values clear the list"},
+      {0, 6, 6, false, "a list clears the values"},
+      {0, -1, -1, false, "-1 removes the list"},
+      {1, 0, -1, true, "values again"},
+      {2, 0, -1, false, "no values"},
+  };
+  for (const Step& step : steps) {
+    if (step.kind == 0) column.SetRequiredList(step.list);
+    if (step.kind == 1) column.SetRequiredValues(&values);
+    if (step.kind == 2) column.SetRequiredValues(nullptr);
+    EXPECT_EQ(column.GetRequiredList(), step.expectedList) << step.why;
+    EXPECT_EQ(column.GetRequiredValues() != nullptr, step.expectedValues) << step.why;
+  }
+  // A number shown as list text: the values' element of that number, nothing outside them.
+  column.SetRequiredValues(&values);
+  VStr<255> text;
+  EXPECT_TRUE(column.GetNumberListText(2, text));
+  EXPECT_EQ(Std(text), "high");
+  EXPECT_FALSE(column.GetNumberListText(3, text));
+  EXPECT_FALSE(column.GetNumberListText(0, text));
+  EXPECT_FALSE(column.GetNumberListText(1e300, text)) << "a huge number matches nothing";
+  // Without the lists' owner installed no list loads.
+  std::vector<std::string> items{"stale"};
+  VGridColumn::LoadListItems(3, items);
+  EXPECT_TRUE(items.empty());
+  int32_t number = 9;
+  EXPECT_FALSE(VGridColumn::FindListItemNumber(-1, Text("x"), &number));
+  EXPECT_EQ(number, 0);
+}
+
+TEST_F(VGridHeaderTest, NumbersShownAsListTextsDrawTheItemOrNothing) {
+  LangValue& ids = engine.Array("ids", kLangLongArray, 3);
+  VEngine::SetArrayLong(ids, 1, 1);
+  VEngine::SetArrayLong(ids, 2, 9);
+  VEngine::SetArrayLong(ids, 3, 2);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->SyncRowCount();
+  const std::vector<std::string> values{"WWWWWWWW", "MMMMMMMM"};
+  grid->SetColumnRequiredValues(1, &values);
+  const auto darkInRow = [&](int32_t row) {
+    const DisplayPoint at = CellOnScreen(1, row);
+    const int32_t width = grid->GetColumnWidth(1, true);
+    int dark = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+      for (int dx = -6; dx <= width - 12; ++dx) {
+        const uint32_t p = DisplayGetScreenPixel(int16_t(at.h + dx), int16_t(at.v + dy));
+        if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) ++dark;
+      }
+    return dark;
+  };
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  const int plainNine = darkInRow(2);
+  EXPECT_GT(plainNine, 0) << "the number 9 is drawn as a number";
+  grid->SetColumnNumbersAsList(1, true);
+  EXPECT_TRUE(grid->GetColumnNumbersAsList(1));
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  EXPECT_EQ(darkInRow(2), 0) << "no item 9: nothing is drawn";
+  EXPECT_GT(darkInRow(1), plainNine * 2) << "item 1's text is drawn";
+  EXPECT_GT(darkInRow(3), plainNine * 2) << "item 2's text is drawn";
+}
+
+TEST_F(VGridHeaderTest, FontsAndFormatsAreCopiedByMaskIntoOneColumnOrEvery) {
+  Fill("a", kLangLongArray, 2);
+  grid->AppendBoundColumn(Text("a"), Text("A"));
+  grid->AppendBoundColumn(Text("a"), Text("B"));
+  VGridFont font;
+  GetDefaultColumnFont(font);
+  const int16_t size = font.GetSize();
+  font.SetSize(int16_t(size + 5));
+  font.SetColor(0x00FF00);
+  grid->SetColumnFont(2, font, VGridFont::kSize);
+  VGridFont back;
+  grid->GetColumnFont(2, back);
+  EXPECT_EQ(back.GetSize(), size + 5);
+  EXPECT_NE(back.GetColor(), 0x00FF00) << "only the masked attribute";
+  grid->GetColumnFont(1, back);
+  EXPECT_EQ(back.GetSize(), size) << "another column keeps its font";
+  grid->SetColumnFont(0, font, VGridFont::kColor);
+  grid->GetColumnFont(1, back);
+  EXPECT_EQ(back.GetColor(), 0x00FF00) << "column 0 sets every column";
+  grid->SetHeaderFont(1, font, VGridFont::kSize);
+  grid->GetHeaderFont(1, back);
+  EXPECT_EQ(back.GetSize(), size + 5);
+  grid->GetColumnFont(7, back);
+  EXPECT_EQ(back.GetSize(), size) << "a missing column answers the default";
+  VGridFormat format;
+  GetDefaultFormat(format);
+  format.SetBooleanDisplay(2);
+  grid->SetColumnFormat(1, format, VGridFormat::kBooleanDisplay);
+  VGridFormat got;
+  grid->GetColumnFormat(1, got);
+  EXPECT_EQ(got.GetBooleanDisplay(), 2);
+  grid->GetColumnFormat(2, got);
+  EXPECT_NE(got.GetBooleanDisplay(), 2);
+}
+
+TEST_F(VGridHeaderTest, HeaderSelectionsFollowTheColumnsAndDrawSelected) {
+  Fill("a", kLangLongArray, 2);
+  for (const char* title : {"", "", "", ""}) grid->AppendBoundColumn(Text("a"), Text(title));
+  bool changed = true;
+  grid->SelectHeaders(1, 2, 1, &changed);
+  EXPECT_TRUE(changed) << "the flag is written even without a selection";
+  changed = true;
+  grid->MakeColumnSelection();
+  grid->SelectColumnFlags(2, 1, 1, &changed);
+  EXPECT_TRUE(grid->IsColumnSelected(2));
+  grid->MakeHeaderSelection();
+  struct Step {
+    int32_t first, count;
+    int16_t mode;
+    const char* expected;
+    bool changed;
+  } steps[] = {
+      {2, 2, 0, "0110", true},  {2, 1, 1, "0110", false}, {0, 1, 1, "1110", true},
+      {3, 99, 2, "1100", true}, {1, 0, 0, "0000", true},  {4, 1, 0, "0001", true},
+  };
+  const auto flags = [&] {
+    std::string out;
+    for (int32_t c = 1; c <= grid->GetColumnCount(); ++c) out += grid->IsHeaderSelected(c) ? '1' : '0';
+    return out;
+  };
+  for (const Step& step : steps) {
+    grid->SelectHeaders(step.first, step.count, step.mode, &changed);
+    EXPECT_EQ(flags(), step.expected) << step.first << " " << step.count << " " << step.mode;
+    EXPECT_EQ(changed, step.changed) << step.first << " " << step.count << " " << step.mode;
+  }
+  EXPECT_EQ(grid->CountSelectedHeaders(), 1);
+  grid->InsertColumns(1, 1, false);
+  EXPECT_EQ(flags(), "00001") << "an inserted column comes unselected";
+  grid->DeleteColumns(2, 2, false, false);
+  EXPECT_EQ(flags(), "001");
+  EXPECT_FALSE(grid->IsHeaderSelected(0));
+  EXPECT_FALSE(grid->IsHeaderSelected(4));
+  // The selected header is drawn in the selection's colour.
+  grid->SyncRowCount();
+  VRect rect;
+  grid->GetHeaderRect(3, rect);
+  int32_t sx = 0, sy = 0;
+  grid->GetScreenPosition(&sx, &sy);
+  const auto pixel = [&](int32_t column) {
+    VRect r;
+    grid->GetHeaderRect(column, r);
+    return DisplayGetScreenPixel(int16_t(sx + r.GetLeft() + 4), int16_t(sy + r.GetTop() + 3)) & 0xFFFFFF;
+  };
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  EXPECT_NE(pixel(3), pixel(1));
+  const uint32_t plain = pixel(1);
+  grid->DeselectAllHeaders(&changed);
+  EXPECT_TRUE(changed);
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  EXPECT_EQ(pixel(3), plain);
+}
