@@ -114,35 +114,6 @@ int32_t VFormGridView::CountSelectedRows() const {
   return count;
 }
 
-void VFormGridView::SelectHeaders(int32_t first, int32_t count, int16_t mode, bool* changed) {
-  if (changed) *changed = false;
-  fSelectedHeaders.resize(size_t(GetColumnCount()), false);
-  const int32_t total = GetColumnCount();
-  int32_t last = total;
-  if (first < 1)
-    first = 1;
-  else
-    last = int32_t(std::min<int64_t>(int64_t(first) + std::max(count, 0) - 1, total));
-  auto put = [&](int32_t n, bool on) {
-    if (fSelectedHeaders[size_t(n - 1)] == on) return;
-    fSelectedHeaders[size_t(n - 1)] = on;
-    if (changed) *changed = true;
-  };
-  if (mode == 0)
-    for (int32_t n = 1; n <= total; ++n) put(n, false);
-  for (int32_t n = first; n <= last; ++n) put(n, mode != 2);
-}
-
-void VFormGridView::DeselectAllHeaders(bool* changed) { SelectHeaders(1, 0, 0, changed); }
-
-int32_t VFormGridView::CountSelectedHeaders() const {
-  return int32_t(std::count(fSelectedHeaders.begin(), fSelectedHeaders.end(), true));
-}
-
-bool VFormGridView::IsHeaderSelected(int32_t column) const {
-  return column >= 1 && size_t(column) <= fSelectedHeaders.size() && fSelectedHeaders[size_t(column - 1)];
-}
-
 void VFormGridView::SetAnchorRow(int32_t row) {
   if (row >= 1 && row <= GetSelectionElementCount()) fAnchorRow = row;
 }

@@ -95,11 +95,6 @@ class VFormGridView : public VGridView {
   void DeselectAllRows(bool* changed);
   bool IsRowSelected(int32_t row) const;
   int32_t CountSelectedRows() const;
-  // The headers drawn pressed, one flag per column.
-  void SelectHeaders(int32_t first, int32_t count, int16_t mode, bool* changed);
-  void DeselectAllHeaders(bool* changed);
-  int32_t CountSelectedHeaders() const;
-  bool IsHeaderSelected(int32_t column) const;
 
   int32_t GetAnchorRow() const { return fAnchorRow; }
   // Only for 1 <= row <= the selection array's count.
@@ -155,7 +150,6 @@ class VFormGridView : public VGridView {
   void ScrollRowIntoView(int32_t row);
 
   VFormGridOwner* fOwner;
-  std::vector<bool> fSelectedHeaders;
   int32_t fAnchorRow = 0;
   int32_t fExtendAnchorRow = 0;
   int32_t fMovedColumnFrom = 0, fMovedColumnTo = 0;
