@@ -388,6 +388,16 @@ void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column,
   SelectHeaders(column, 1, 0, nullptr);
   Invalidate(kRedrawLater);
   if (fOwner) fOwner->RedrawFormNow();
+  int32_t position = 0;
+  if (TrackColumnMove(pane, clic, column, GetLockedColumns(), &position)) {
+    MoveColumn(column, position);
+    fMovedColumnFrom = column;
+    fMovedColumnTo = position;
+    Post(kGridEventColumnMoved, position);
+    DeselectAllHeaders(nullptr);
+    Invalidate(kRedrawLater);
+    return;
+  }
   // The handler, then the column's own method, may keep the sort from happening.
   const int32_t answer = Post(kGridEventHeaderClick, column);
   const int16_t method = GetColumnMethodId(column);

@@ -1,9 +1,12 @@
 // The rows of a grid as its arrays hold them: rows inserted and moved in every bound array at once, and
 // the grid sorted by its columns through the language's sort of linked arrays, which rearranges the
-// arrays in place so that the rows stay together.
+// arrays in place so that the rows stay together. Columns move as their header is dragged.
 #include <algorithm>
+#include <memory>
 
 #include "toolbox/grids/VCellRange.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridDraggers.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/values/ArrayLayouts.h"
@@ -165,4 +168,40 @@ void VGridView::LoadSelectionFromArray() {
   fMirroring = true;
   VCellView::SetSelectionFromList(rows, 0, 0, 0, true);
   fMirroring = false;
+}
+
+void VGridView::MoveColumn(int32_t from, int32_t to) {
+  if (from == to || !IsValidColumn(from) || !IsValidColumn(to)) return;
+  if (from == fWidenedColumn || to == fWidenedColumn) RestoreWidenedColumn();
+  if (fCellEditor) EndCellEntry(true);
+  const int16_t width = GetColumnWidth(from, false);
+  const bool shown = IsColumnShown(from);
+  std::unique_ptr<VGridColumn> moved = std::move(fGridColumns[size_t(from - 1)]);
+  fGridColumns[size_t(from - 1)] = std::make_unique<VGridColumn>();
+  DeleteColumns(from, 1, false, true);
+  InsertColumns(to, 1, false);
+  fGridColumns[size_t(to - 1)] = std::move(moved);
+  SetColumnWidth(width, to, 0);
+  SetColumnShown(to, shown, 0);
+  if (fSortedColumn == from)
+    fSortedColumn = to;
+  else if (fSortedColumn > from && fSortedColumn <= to)
+    --fSortedColumn;
+  else if (fSortedColumn < from && fSortedColumn >= to)
+    ++fSortedColumn;
+  ColumnsChanged(0);
+}
+
+bool VGridView::TrackColumnMove(VCellScrolledView* pane, const VClic& clic, int32_t column, int32_t limit,
+                                int32_t* position) {
+  *position = 0;
+  if (!pane || column <= limit || !IsValidColumn(column)) return false;
+  int32_t ox = 0, oy = 0;
+  pane->GetScrollOrigin(&ox, &oy);
+  VClic inPane(clic);
+  inPane.Offset(-ox, -oy);
+  VGridColumnDragger dragger(this, pane, inPane, column, limit);
+  dragger.Track();
+  *position = dragger.GetDropColumn();
+  return *position > limit;
 }

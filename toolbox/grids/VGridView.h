@@ -260,6 +260,13 @@ class VGridView : public VCellView {
     *row = fEditRow;
   }
 
+  // Moves the column object from one place to the other, its width and shown state with it.
+  void MoveColumn(int32_t from, int32_t to);
+  // Follows a press on a header while the mouse drags it: the place the column goes to, true when that
+  // is after limit. Columns up to limit are not dragged. clic in the header pane's content coordinates.
+  bool TrackColumnMove(VCellScrolledView* pane, const VClic& clic, int32_t column, int32_t limit,
+                       int32_t* position);
+
   // Geometry in the grid's coordinates; empty outside the counts.
   void GetHeaderRect(int32_t column, VRect& rect) const;
   void GetColumnRect(int32_t column, VRect& rect) const;

@@ -6,6 +6,7 @@
 // missing columns as a column without settings would.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 #include "platform/display/DisplayPixels.h"
@@ -16,6 +17,7 @@
 #include "toolbox/grids/VFormGridView.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
+#include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/VStrInMem.h"
@@ -415,3 +417,58 @@ TEST_F(VFormGridViewTest, ColumnPropertiesAnswerForMissingColumns) {
 }
 
 }  // namespace
+
+TEST_F(VFormGridViewTest, DraggingAHeaderThroughTheWindowMovesTheColumn) {
+  ThreeColumns();
+  for (int32_t c = 1; c <= 3; ++c) grid->SetColumnWidthOf(c, 80);
+  grid->ColumnsChanged(kRedrawNow);
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  VCellScrolledView* header = grid->GetColumnHeaderPane();
+  int32_t sx = 0, sy = 0;
+  header->GetScreenPosition(&sx, &sy);
+  const auto at = [&](int32_t x) { return DisplayPoint{.v = int16_t(sy + 5), .h = int16_t(sx + x)}; };
+  const auto drag = [&](int32_t from, std::deque<DisplayPoint> path) {
+    DisplayInjectMouseDown(at(from));
+    TbEventRecord event{};
+    for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
+      if (event.what != kTbMouseDown) {
+        DeliverTaskEvent(&task, event);
+        continue;
+      }
+      InputScript script(std::move(path));
+      DeliverTaskEvent(&task, event);
+      break;
+    }
+    Deliver();
+  };
+  const auto titles = [&] {
+    std::string out;
+    for (int32_t c = 1; c <= grid->GetColumnCount(); ++c) out += Std(grid->GetColumn(c)->GetTitle()) + " ";
+    return out;
+  };
+  owner.Take();
+  // Column 1 into the right half of column 3 (the last, widened to the pane's edge): it goes last.
+  drag(30, {at(60), at(120), at(200), at(380)});
+  EXPECT_EQ(titles(), "Id Note Name ");
+  EXPECT_EQ(owner.Take(), "32:3") << "the move is reported, no sort";
+  int32_t from = 0, to = 0;
+  grid->GetMovedColumns(&from, &to);
+  EXPECT_EQ(from, 1);
+  EXPECT_EQ(to, 3);
+  EXPECT_EQ(Element(3, 2), "n2") << "the column keeps its array";
+  EXPECT_EQ(grid->GetColumnWidthOf(1), 80) << "a column moved along keeps its width";
+  // A move of 4 pixels and back is a click: it sorts.
+  drag(30, {at(34), at(30)});
+  EXPECT_EQ(titles(), "Id Note Name ");
+  EXPECT_EQ(owner.Take(), "42:1 30:1");
+  // Locked columns are neither dragged nor dropped on.
+  grid->SetLockedColumns(1);
+  drag(30, {at(120), at(200), at(380)});
+  EXPECT_EQ(titles(), "Id Note Name ") << "column 1 is locked";
+  owner.Take();
+  drag(200, {at(120), at(10)});
+  EXPECT_EQ(titles(), "Id Note Name ") << "nothing lands before the locked column";
+  drag(200, {at(120), at(90)});
+  EXPECT_EQ(titles(), "Id Name Note ");
+}

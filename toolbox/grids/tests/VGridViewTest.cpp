@@ -13,10 +13,12 @@
 #include "toolbox/graphics/VShape.h"
 #include "platform/display/DisplayPixels.h"
 #include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridDraggers.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VStream.h"
@@ -876,4 +878,77 @@ TEST_F(VGridHeaderTest, HeaderSelectionsFollowTheColumnsAndDrawSelected) {
   grid->Invalidate(kRedrawNow);
   Deliver();
   EXPECT_EQ(pixel(3), plain);
+}
+
+TEST_F(VGridViewTest, TheColumnDraggerAnswersWhereTheColumnGoesAndShowsTheBar) {
+  Fill("a", kLangLongArray, 3);
+  for (const char* title : {"A", "B", "C", "D", "E"}) grid->AppendBoundColumn(Text("a"), Text(title));
+  for (int32_t c = 1; c <= 5; ++c) grid->SetColumnWidthOf(c, 60);
+  grid->ColumnsChanged(kRedrawNow);
+  grid->SyncRowCount();
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  VCellScrolledView* header = grid->GetColumnHeaderPane();
+  ASSERT_EQ(grid->GetColumnLeft(5, true), 240);
+  int32_t sx = 0, sy = 0;
+  header->GetScreenPosition(&sx, &sy);
+  struct Case {
+    std::vector<int32_t> path;  // mouse x in turn, from a press at 90 in column 2
+    int32_t firstDrop;
+    bool moved;
+    int32_t drop;
+    int32_t barAt;  // -1 no bar expected at 240
+    const char* why;
+  } cases[] = {
+      {{94, 90}, 0, false, 0, -1, "4 pixels and back is no drag"},
+      {{65}, 0, true, 0, -1, "its own left half"},
+      {{50}, 0, true, 0, -1, "the right half of the column before"},
+      {{230}, 0, true, 4, 240, "the right half of column 4 lands before 5"},
+      {{350}, 0, true, 5, -1, "the right half of the last column answers 5"},
+      {{10}, 0, true, 1, -1, "the left half of column 1"},
+      {{230}, 5, true, 4, 0, "no bar at or before the first drop column"},
+      {{450}, 0, true, 0, -1, "outside the headers"},
+  };
+  for (const Case& c : cases) {
+    grid->Invalidate(kRedrawNow);
+    Deliver();
+    const VClic press(90, 5, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+    VGridColumnDragger dragger(grid, header, press, 2, c.firstDrop);
+    VPainter* painter = header->GetPainter();
+    ASSERT_NE(painter, nullptr);
+    int32_t result = 0, x = 90;
+    dragger.BeginFeedback(*painter, &result);
+    for (int32_t to : c.path) {
+      dragger.TrackFeedback(*painter, nullptr, nullptr, to - x, 0, &result);
+      x = to;
+    }
+    header->ReleasePainter();
+    EXPECT_EQ(dragger.HasMoved(), c.moved) << c.why;
+    EXPECT_EQ(dragger.GetDropColumn(), c.drop) << c.why;
+    const uint32_t bar = DisplayGetScreenPixel(int16_t(sx + 240), int16_t(sy + 3)) & 0xFFFFFF;
+    // The bar is seen through the dragged header, blended half and half over it.
+    const int32_t blueOverRed = int32_t(bar & 0xFF) - int32_t((bar >> 16) & 0xFF);
+    if (c.barAt == 240) EXPECT_GT(blueOverRed, 40) << c.why << std::hex << " " << bar;
+    if (c.barAt == 0) EXPECT_LT(blueOverRed, 10) << c.why << std::hex << " " << bar;
+  }
+}
+
+TEST_F(VGridViewTest, TheClickRecorderKeepsTheClickAndItsTime) {
+  VGridEventRecorder recorder(grid);
+  EXPECT_EQ(recorder.GetColumn(), -1);
+  const VClic clic(12, 7, VSystem::GetTicks(), false, false, true, false, false, 1, 0);
+  recorder.RecordClick(clic);
+  recorder.SetCell(2, 3);
+  recorder.SetPane(grid->GetCellsPane());
+  recorder.SetClickTime(VSystem::GetTicks());
+  EXPECT_EQ(recorder.GetClick().GetX(), 12);
+  EXPECT_TRUE(recorder.GetClick().IsCtrl());
+  EXPECT_EQ(recorder.GetColumn(), 2);
+  EXPECT_EQ(recorder.GetRow(), 3);
+  EXPECT_EQ(recorder.GetPane(), grid->GetCellsPane());
+  EXPECT_FALSE(recorder.IsDoubleClickTimeOver()) << "right after the click";
+  recorder.SetClickTime(VSystem::GetTicks() - VSystem::GetDoubleClickTime() - 1);
+  EXPECT_TRUE(recorder.IsDoubleClickTimeOver());
+  EXPECT_TRUE(VGridEventRecorder::IsButtonUp());
+  EXPECT_FALSE(recorder.HasLeftClickPlace()) << "false while the button is up";
 }
