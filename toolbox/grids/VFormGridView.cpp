@@ -321,9 +321,10 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
     }
     // A second click on a selected row starts entry once the double-click interval has passed.
     if (c && IsColumnEditedAsText(column) && c->GetData() && wasSelected && (!wasEntering || entryRow == row)) {
-      fRecordedTicks = VSystem::GetTicks();
-      fRecordedColumn = column;
-      fRecordedRow = row;
+      fRecorder.RecordClick(clic);
+      fRecorder.SetClickTime(VSystem::GetTicks());
+      fRecorder.SetCell(column, row);
+      fRecorder.SetPane(pane);
       fPendingFlags |= kPendingDelayedEntry;
     }
     Post(kGridEventClick, column);
@@ -504,15 +505,15 @@ int16_t VFormGridView::HandleKey(VKeySwitch& key) {
 
 void VFormGridView::Idle(bool) {
   if (fPendingFlags & kPendingDelayedEntry) {
-    const uint32_t now = VSystem::GetTicks();
-    if (VSystem::IsMouseButtonDown()) {
-      fRecordedTicks = now;
-    } else if (now - fRecordedTicks > VSystem::GetDoubleClickTime()) {
+    if (VGridEventRecorder::IsButtonDown()) {
+      fRecorder.SetClickTime(VSystem::GetTicks());
+    } else if (fRecorder.IsDoubleClickTimeOver()) {
       fPendingFlags &= uint8_t(~kPendingDelayedEntry);
-      if (IsColumnEditedAsText(fRecordedColumn)) {
-        Post(kGridEventBeforeDelayedEntry, fRecordedColumn);
-        ScrollRowIntoView(fRecordedRow);
-        BeginCellEntryWithEvent(fRecordedColumn, fRecordedRow);
+      const int32_t column = fRecorder.GetColumn(), row = fRecorder.GetRow();
+      if (IsColumnEditedAsText(column)) {
+        Post(kGridEventBeforeDelayedEntry, column);
+        ScrollRowIntoView(row);
+        BeginCellEntryWithEvent(column, row);
       }
     }
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolbox/grids/VGridDraggers.h"
 #include "toolbox/grids/VGridView.h"
 
 class VClic;
@@ -159,6 +160,5 @@ class VFormGridView : public VGridView {
   uint8_t fPendingFlags = 0;
   int32_t fControlColumn = 0, fControlRow = 0;
   // The armed click of a delayed entry: its time in ticks and its cell.
-  uint32_t fRecordedTicks = 0;
-  int32_t fRecordedColumn = 0, fRecordedRow = 0;
+  VGridEventRecorder fRecorder{this};  // the click that may begin a delayed entry
 };
