@@ -360,7 +360,12 @@ void VFormGridView::ClickWithModifiers(int32_t row, const VClic& clic, bool* cha
 bool VFormGridView::TrackRowMove(int32_t row, const VClic& clic, bool* changed) {
   int32_t drop = -1;
   bool inside = false;
-  if (!fOwner || !fOwner->TrackRowDrag(clic, &drop, &inside)) return false;
+  if (!fOwner) return false;
+  // Where the form offers no drag of its own, movable rows are dragged within the list box.
+  if (!fOwner->TrackRowDrag(clic, &drop, &inside)) {
+    if (!AreRowsMovable() || !TrackRowPlace(clic, row, &drop)) return false;
+    inside = true;
+  }
   if (drop <= 0 || drop == row || drop == row + 1 || !inside) return false;
   if (row < drop) --drop;
   MoveRow(row, drop);

@@ -135,6 +135,127 @@ int32_t VGridColumnDragger::GetDropColumn() const {
   return drop > fColumn ? drop - 1 : drop;
 }
 
+VGridRowDragger::VGridRowDragger(VGridView* grid, VCellScrolledView* pane, const VClic& clic, int32_t row)
+    : VDragger(pane, clic),
+      fGrid(grid),
+      fPane(pane),
+      fRow(row),
+      fStartY(clic.GetY()),
+      fCurrentY(clic.GetY()),
+      fLastRedrawY(clic.GetY()) {
+  SetAutoScroll(pane, true, false);
+}
+
+VGridRowDragger::~VGridRowDragger() = default;
+
+int32_t VGridRowDragger::ScrollY() const {
+  int32_t x = 0, y = 0;
+  fPane->GetScrollOrigin(&x, &y);
+  return y;
+}
+
+void VGridRowDragger::DrawRow(VPainter& painter, int32_t row, int32_t y) {
+  int32_t x = 0, y0 = 0;
+  fPane->GetScrollOrigin(&x, &y0);
+  for (int32_t c = 1; c <= fGrid->GetColumnCount(); ++c) {
+    const int32_t width = fGrid->GetColumnWidth(c, true);
+    if (width > 0)
+      fGrid->DrawCell(painter, nullptr, fPane, c, row, fGrid->GetColumnLeft(c, true) - x, y, width, fRowHeight, 0);
+  }
+}
+
+void VGridRowDragger::BeginFeedback(VPainter&, int32_t*) {
+  const int32_t count = fGrid->GetColumnCount();
+  const int32_t contentWidth = count > 0 ? fGrid->GetColumnRight(count, true) : 0;
+  int32_t x = 0, y = 0;
+  fPane->GetScrollOrigin(&x, &y);
+  fWidth = std::max(1, std::min(contentWidth - x, fPane->GetWidth()));
+  fRowHeight = std::max<int32_t>(1, fGrid->GetDefaultRowHeight());
+  const int32_t rows = fGrid->GetRowCount();
+  const int32_t contentHeight = rows > 0 ? fGrid->GetRowTop(rows, true) + fGrid->GetRowHeight(rows, true) : 0;
+  fBottomLimit = std::min(contentHeight - y, fPane->GetHeight());
+  fDragTop = fGrid->GetRowTop(fRow, true) - y;
+  fRowImage = std::make_unique<VOffscreenPainter>(fWidth, fRowHeight, 32);
+  DrawRow(*fRowImage, fRow, 0);
+  fRowImage->SetAlpha(kRowOpacity);
+  RedrawStrip();
+}
+
+// The rows from three above the dragged image to six further, each at the default height.
+void VGridRowDragger::RedrawStrip() {
+  const int32_t rows = fGrid->GetRowCount();
+  const int32_t at = fGrid->RowAtY(std::max(0, fDragTop + ScrollY()), true);
+  fStripFirst = std::max(1, (at < 1 ? rows : at) - 3);
+  fStripLast = std::min(rows, fStripFirst + kStripRows - 1);
+  fStripTop = fGrid->GetRowTop(fStripFirst, true) - ScrollY();
+  fStripHeight = std::max(1, (fStripLast - fStripFirst + 1) * fRowHeight);
+  fStripImage = std::make_unique<VOffscreenPainter>(fWidth, fStripHeight, 32);
+  for (int32_t r = fStripFirst; r <= fStripLast; ++r) DrawRow(*fStripImage, r, (r - fStripFirst) * fRowHeight);
+}
+
+void VGridRowDragger::TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t, int32_t dy, int32_t*) {
+  if (dy == 0) return;
+  fCurrentY += dy;
+  if (std::abs(fCurrentY - fStartY) > kMoveThreshold) fMoved = true;
+  if (!fMoved) return;
+  fDragTop += dy;
+  if (std::abs(fCurrentY - fLastRedrawY) > fRowHeight) {
+    RedrawStrip();
+    fLastRedrawY = fCurrentY;
+  }
+  ShowFeedback(painter);
+}
+
+void VGridRowDragger::ShowFeedback(VPainter& painter) {
+  if (!fStripImage || !fRowImage) return;
+  VOffscreenPainter shown(fWidth, fStripHeight, 32);
+  const VRect strip(0, 0, fWidth, fStripHeight);
+  fStripImage->CopyBits(strip, shown, strip, kCopyMode);
+  const int32_t drop = DropRowAt();
+  if (drop > 0) {
+    const int32_t rows = fGrid->GetRowCount();
+    const int32_t y = drop > rows ? fGrid->GetRowTop(rows, true) + fGrid->GetRowHeight(rows, true) - kBarBeforeEnd
+                                  : fGrid->GetRowTop(drop, true);
+    shown.SetFillRGB(ToColorRef(kBarColor));
+    shown.FillRectCoords(0, y - ScrollY() - fStripTop, fWidth, kBarWidth);
+  }
+  fRowImage->CopyBits(VRect(0, 0, fWidth, fRowHeight), shown, VRect(0, fDragTop - fStripTop, fWidth, fRowHeight),
+                      kBlendedCopyMode);
+  // Rows the strip no longer covers keep what the pane drew; the pane is drawn afresh at the end.
+  shown.CopyBits(strip, painter, VRect(0, fStripTop, fWidth, fStripHeight), kCopyMode);
+}
+
+void VGridRowDragger::EndFeedback(VPainter&, VFrame*, int32_t*) {
+  if (fMoved) fPane->Invalidate(kRedrawLater);
+}
+
+void VGridRowDragger::ScrollTarget(VPainter& painter, int32_t, int32_t dy) {
+  const int32_t amount = fGrid->RowScrollAmount(fPane, dy);
+  if (amount == 0) return;
+  const int32_t before = ScrollY();
+  int32_t x = 0, y = 0;
+  fPane->GetScrollOrigin(&x, &y);
+  fGrid->ScrollCellsTo(x, before + amount, kRedrawNow);
+  fDragTop -= ScrollY() - before;
+  RedrawStrip();
+  if (fMoved) ShowFeedback(painter);
+}
+
+int32_t VGridRowDragger::DropRowAt() const {
+  if (fCurrentY < 0 || fCurrentY >= fBottomLimit) return 0;
+  const int32_t y = fCurrentY + ScrollY();
+  const int32_t r = fGrid->RowAtY(y, true);
+  if (r < 1) return 0;
+  return y - fGrid->GetRowTop(r, true) < fGrid->GetRowHeight(r, true) / 2 ? r : r + 1;
+}
+
+int32_t VGridRowDragger::GetDropRow() const {
+  if (!fMoved) return 0;
+  const int32_t drop = DropRowAt();
+  if (drop == 0 || drop == fRow || drop == fRow + 1) return 0;
+  return drop > fRow ? drop - 1 : drop;
+}
+
 void VGridEventRecorder::RecordClick(const VClic& clic) {
   fClick = clic;
   VSystem::GetMouseScreenPosition(&fScreenX, &fScreenY);

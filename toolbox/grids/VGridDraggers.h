@@ -60,6 +60,56 @@ class VGridColumnDragger : public VDragger {
   std::unique_ptr<VOffscreenPainter> fStripImage;
 };
 
+// Follows a press on a row of the cells pane: past 4 pixels the rows around the mouse are drawn again with
+// a bar where the row would land and the dragged row half transparent over them; it scrolls up and down
+// in whole rows.
+class VGridRowDragger : public VDragger {
+ public:
+  static constexpr int32_t kMoveThreshold = 4;
+  static constexpr uint8_t kRowOpacity = 125;
+  static constexpr int32_t kStripRows = 7;
+
+  // clic in the cells pane's visible coordinates.
+  VGridRowDragger(VGridView* grid, VCellScrolledView* pane, const VClic& clic, int32_t row);
+  ~VGridRowDragger() override;
+
+  void BeginFeedback(VPainter& painter, int32_t* result) override;
+  void TrackFeedback(VPainter& painter, VFrame* previous, VFrame* now, int32_t dx, int32_t dy,
+                     int32_t* result) override;
+  void EndFeedback(VPainter& painter, VFrame* drop, int32_t* result) override;
+  void ScrollTarget(VPainter& painter, int32_t dx, int32_t dy) override;
+
+  // The row before which the mouse would drop (the row count + 1 after the last), 0 outside the rows.
+  int32_t DropRowAt() const;
+  // Where the dragged row goes once taken out, 0 for no move.
+  int32_t GetDropRow() const;
+  bool HasMoved() const { return fMoved; }
+
+ private:
+  int32_t ScrollY() const;
+  void RedrawStrip();
+  void ShowFeedback(VPainter& painter);
+  void DrawRow(VPainter& painter, int32_t row, int32_t y);
+
+  VGridView* fGrid;
+  VCellScrolledView* fPane;
+  int32_t fRow;
+  bool fMoved = false;
+  int32_t fStartY;
+  int32_t fCurrentY;
+  int32_t fLastRedrawY;
+  int32_t fDragTop = 0;
+  int32_t fWidth = 0;
+  int32_t fRowHeight = 1;
+  int32_t fBottomLimit = 0;
+  int32_t fStripFirst = 1;
+  int32_t fStripLast = 0;
+  int32_t fStripTop = 0;  // in the pane's visible coordinates
+  int32_t fStripHeight = 0;
+  std::unique_ptr<VOffscreenPainter> fRowImage;
+  std::unique_ptr<VOffscreenPainter> fStripImage;
+};
+
 class VGridEventRecorder {
  public:
   static constexpr int32_t kMoveThreshold = 4;

@@ -1,6 +1,6 @@
 // The rows of a grid as its arrays hold them: rows inserted and moved in every bound array at once, and
 // the grid sorted by its columns through the language's sort of linked arrays, which rearranges the
-// arrays in place so that the rows stay together. Columns move as their header is dragged.
+// arrays in place so that the rows stay together. Rows and columns move as they are dragged.
 #include <algorithm>
 #include <memory>
 
@@ -204,4 +204,19 @@ bool VGridView::TrackColumnMove(VCellScrolledView* pane, const VClic& clic, int3
   dragger.Track();
   *position = dragger.GetDropColumn();
   return *position > limit;
+}
+
+bool VGridView::TrackRowPlace(const VClic& clic, int32_t row, int32_t* drop) {
+  *drop = 0;
+  VCellScrolledView* pane = GetCellsPane();
+  if (!pane || !IsValidRow(row)) return false;
+  int32_t ox = 0, oy = 0;
+  pane->GetScrollOrigin(&ox, &oy);
+  VClic inPane(clic);
+  inPane.Offset(-ox, -oy);
+  VGridRowDragger dragger(this, pane, inPane, row);
+  dragger.Track();
+  if (!dragger.HasMoved()) return false;
+  *drop = dragger.DropRowAt();
+  return *drop > 0;
 }

@@ -267,6 +267,11 @@ class VGridView : public VCellView {
   bool TrackColumnMove(VCellScrolledView* pane, const VClic& clic, int32_t column, int32_t limit,
                        int32_t* position);
 
+  // Follows a press on a row while the mouse drags it: the row before which it was dropped (the row
+  // count + 1 after the last). False when the mouse did not drag it or left the rows. clic in the cells
+  // pane's content coordinates.
+  bool TrackRowPlace(const VClic& clic, int32_t row, int32_t* drop);
+
   // Geometry in the grid's coordinates; empty outside the counts.
   void GetHeaderRect(int32_t column, VRect& rect) const;
   void GetColumnRect(int32_t column, VRect& rect) const;

@@ -472,3 +472,51 @@ TEST_F(VFormGridViewTest, DraggingAHeaderThroughTheWindowMovesTheColumn) {
   drag(200, {at(120), at(90)});
   EXPECT_EQ(titles(), "Id Name Note ");
 }
+
+TEST_F(VFormGridViewTest, WithoutADragOfTheFormsOwnARowIsDraggedWithinTheListBox) {
+  ThreeColumns();
+  owner.drop = 0;
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  VCellScrolledView* cells = grid->GetCellsPane();
+  int32_t sx = 0, sy = 0;
+  cells->GetScreenPosition(&sx, &sy);
+  const auto inRow = [&](int32_t row, int32_t below) {
+    return DisplayPoint{.v = int16_t(sy + grid->GetRowTop(row, true) + below), .h = int16_t(sx + 30)};
+  };
+  const int32_t height = grid->GetRowHeight(1, true);
+  const auto drag = [&](DisplayPoint from, std::deque<DisplayPoint> path) {
+    DisplayInjectMouseDown(from);
+    TbEventRecord event{};
+    for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
+      if (event.what != kTbMouseDown) {
+        DeliverTaskEvent(&task, event);
+        continue;
+      }
+      InputScript script(std::move(path));
+      DeliverTaskEvent(&task, event);
+      break;
+    }
+    Deliver();
+  };
+  const auto names = [&] {
+    std::string out;
+    for (int32_t r = 1; r <= 8; ++r) out += Element(1, r);
+    return out;
+  };
+  owner.Take();
+  // Row 2 into the lower half of row 5: it lands after 5.
+  drag(inRow(2, 3), {inRow(3, 3), inRow(4, 3), inRow(5, height - 3)});
+  EXPECT_EQ(names(), "n1n3n4n5n2n6n7n8");
+  EXPECT_EQ(Selected(), "5") << "the moved row is selected";
+  EXPECT_NE(owner.Take().find("34:"), std::string::npos) << "the move is reported";
+  // Into the lower half of the last row: after it.
+  drag(inRow(1, 3), {inRow(4, 3), inRow(8, height - 2)});
+  EXPECT_EQ(names(), "n3n4n5n2n6n7n8n1");
+  // Below the rows, or rows that do not move: nothing moves.
+  drag(inRow(3, 3), {inRow(6, 3), inRow(8, height + 40)});
+  EXPECT_EQ(names(), "n3n4n5n2n6n7n8n1");
+  grid->SetMovableRows(false);
+  drag(inRow(3, 3), {inRow(5, 3), inRow(6, 3)});
+  EXPECT_EQ(names(), "n3n4n5n2n6n7n8n1");
+}

@@ -952,3 +952,52 @@ TEST_F(VGridViewTest, TheClickRecorderKeepsTheClickAndItsTime) {
   EXPECT_TRUE(VGridEventRecorder::IsButtonUp());
   EXPECT_FALSE(recorder.HasLeftClickPlace()) << "false while the button is up";
 }
+
+TEST_F(VGridViewTest, TheRowDraggerAnswersWhereTheRowGoesAndShowsTheBar) {
+  Fill("a", kLangTextArray, 5);
+  grid->AppendBoundColumn(Text("a"), Text("A"));
+  grid->SyncRowCount();
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  VCellScrolledView* cells = grid->GetCellsPane();
+  const int32_t h = grid->GetRowHeight(1, true);
+  int32_t sx = 0, sy = 0;
+  cells->GetScreenPosition(&sx, &sy);
+  struct Case {
+    std::vector<int32_t> path;  // mouse y in turn, from a press 3 pixels into row 2
+    bool moved;
+    int32_t dropAt, drop;
+    const char* why;
+  } cases[] = {
+      {{h + 7, h + 3}, false, 2, 0, "4 pixels and back: no move"},
+      {{4 * h + h - 2}, true, 6, 5, "the lower half of the last row"},
+      {{4 * h + 2}, true, 5, 4, "the upper half of row 5"},
+      {{2 * h + h - 2}, true, 4, 3, "the lower half of row 3"},
+      {{h + h - 2}, true, 3, 0, "its own lower half"},
+      {{3}, true, 1, 1, "the upper half of row 1"},
+      {{5 * h + 30}, true, 0, 0, "below the rows"},
+  };
+  for (const Case& c : cases) {
+    grid->Invalidate(kRedrawNow);
+    Deliver();
+    const VClic press(30, h + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+    VGridRowDragger dragger(grid, cells, press, 2);
+    VPainter* painter = cells->GetPainter();
+    ASSERT_NE(painter, nullptr);
+    int32_t result = 0, y = h + 3;
+    dragger.BeginFeedback(*painter, &result);
+    for (int32_t to : c.path) {
+      dragger.TrackFeedback(*painter, nullptr, nullptr, 0, to - y, &result);
+      y = to;
+    }
+    cells->ReleasePainter();
+    EXPECT_EQ(dragger.HasMoved(), c.moved) << c.why;
+    EXPECT_EQ(dragger.DropRowAt(), c.dropAt) << c.why;
+    EXPECT_EQ(dragger.GetDropRow(), c.drop) << c.why;
+    if (c.dropAt == 6) {
+      // The bar 3 pixels above the last row's bottom, seen through the dragged row.
+      const uint32_t bar = DisplayGetScreenPixel(int16_t(sx + 200), int16_t(sy + 5 * h - 3)) & 0xFFFFFF;
+      EXPECT_GT(int32_t(bar & 0xFF) - int32_t((bar >> 16) & 0xFF), 40) << std::hex << bar;
+    }
+  }
+}
