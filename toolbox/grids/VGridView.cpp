@@ -365,6 +365,23 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
   DrawGridCell(painter, column, row, x, y, width, height, IsColumnSelected(column));
 }
 
+// The text ends left of a drop-down's arrow.
+int32_t VGridView::TextWidth(const VGridColumn& column, int32_t, int32_t width) const {
+  return width - 2 * kTextInset - (column.ShowsDropDown() ? kDropDownArrowRoom : 0);
+}
+
+// A small downward triangle at the cell's right and bottom, in the look's colour for an enabled control
+// or a disabled one.
+void VGridView::DrawDropDownArrow(VPainter& painter, const VGridColumn& column, int32_t x, int32_t y, int32_t width,
+                                  int32_t height) {
+  constexpr int32_t kSide = 7, kInset = 2;
+  if (width < kSide + 2 * kInset || height < kSide + 2 * kInset) return;
+  painter.SetLineRGB(painter.GetLookColor(column.IsEnterable() ? 10 : 21));
+  const int32_t left = x + width - kInset - kSide + 1, top = y + height - kInset - kSide + 2;
+  // Lines end short of their last point.
+  for (int32_t n = 0; n < 3; ++n) painter.DrawLineCoords(left + n, top + n, left + 5 - n, top + n);
+}
+
 bool VGridView::NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const {
   if (!column.GetNumbersAsList()) return false;
   const int32_t kind = column.GetData()->GetValueKind();
@@ -405,9 +422,10 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
       int32_t alignment = font.GetAlignment();
       if (alignment == 0) alignment = DefaultAlignment(grid->GetData()->GetValueKind(), false);
       const int16_t horizontal = alignment == 2 ? 2 : alignment == 3 ? 1 : 0;
-      painter.DrawTextInBox(text, horizontal, 1, x + kTextInset, y, width - 2 * kTextInset, height, true);
+      painter.DrawTextInBox(text, horizontal, 1, x + kTextInset, y, TextWidth(*grid, row, width), height, true);
     }
   }
+  if (grid->ShowsDropDown()) DrawDropDownArrow(painter, *grid, x, y, width, height);
   DrawCellLines(painter, column, x, y, width, height);
 }
 
@@ -483,6 +501,7 @@ void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row
   // A press elsewhere ends the entry, keeping what was typed.
   if (fCellEditor) EndCellEntry(true);
   if (column < 1 || row < 1 || row > GetRowCount()) return;
+  if (PressOnDropDown(column, row, clic)) return;
   // A press on a cell's check box flips its value and selects nothing.
   VRect box;
   GetCheckBoxRect(column, row, box);

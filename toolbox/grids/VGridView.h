@@ -75,6 +75,15 @@ class VGridColumn {
     return fRequiredValues ? &*fRequiredValues : nullptr;
   }
   void SetExcludedList(int16_t list) { fExcludedList = list < -1 ? int16_t(-1) : list; }
+  // The column offers its list as a drop-down in its cells.
+  void SetChoiceListPopup(bool on) { fChoiceListPopup = on; }
+  bool GetChoiceListPopup() const { return fChoiceListPopup; }
+  // The drop-down shows in its cells: the popup is on, the column is bound and its list has a source
+  // (Booleans shown as texts offer their two texts; check boxes, blobs and pointers never drop down).
+  bool ShowsDropDown() const;
+  // What the drop-down offers: the required values, else the required list's items, else the choice
+  // list's; a Boolean column its true and false texts.
+  void GetDropDownItems(std::vector<std::string>& items) const;
   // Numbers shown as the text of the list item whose number they are.
   void SetNumbersAsList(bool on) { fNumbersAsList = on; }
   bool GetNumbersAsList() const { return fNumbersAsList; }
@@ -150,6 +159,7 @@ class VGridColumn {
   uint8_t fNumberDisplay = kNumbersAsValues;
   uint8_t fSortState = 0;
   bool fNumbersAsList = false;
+  bool fChoiceListPopup = false;
   std::optional<std::vector<std::string>> fRequiredValues;
   // The header variable's value as last seen; the bridge gives no change counter.
   int64_t fSortStamp = -1;
@@ -196,6 +206,16 @@ class VGridView : public VCellView {
   bool IsChecked(int32_t column, int32_t row) const;
   // Flips the value of a cell of an enterable check-box column; false when there is none.
   bool ToggleCheckBox(int32_t column, int32_t row);
+  // The drop-down arrow of a cell of a drop-down column (at the cell's right and bottom, inset by 2), in
+  // the grid's content coordinates; empty otherwise.
+  void GetDropDownRect(int32_t column, int32_t row, VRect& rect) const;
+  void SetColumnChoiceListPopup(int32_t column, bool on);
+  // Offers the column's items under the cell; a choice is stored in the element. True when the element
+  // took a new value; an enterable column only.
+  bool ChooseFromDropDown(int32_t column, int32_t row);
+  // A press at the point of the cell opens its drop-down when it lies on the arrow; stored tells whether
+  // the element took a choice.
+  bool PressOnDropDown(int32_t column, int32_t row, const VClic& clic, bool* stored = nullptr);
 
   // Columns, from 1; null outside the count.
   VGridColumn* GetColumn(int32_t n) const;
@@ -408,6 +428,10 @@ class VGridView : public VCellView {
   void DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_t y, int32_t height);
   // The text of a number column shown as list items; false when the column shows its numbers as numbers.
   bool NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const;
+  static constexpr int32_t kDropDownArrowRoom = 11;
+  int32_t TextWidth(const VGridColumn& column, int32_t row, int32_t width) const;
+  void DrawDropDownArrow(VPainter& painter, const VGridColumn& column, int32_t x, int32_t y, int32_t width,
+                         int32_t height);
 
  protected:
   std::vector<std::unique_ptr<VGridColumn>> fGridColumns;  // [0] is column 1

@@ -11,6 +11,7 @@
 
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostClock.h"
+#include "platform/porting/TbMenus.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
@@ -519,4 +520,61 @@ TEST_F(VFormGridViewTest, WithoutADragOfTheFormsOwnARowIsDraggedWithinTheListBox
   grid->SetMovableRows(false);
   drag(inRow(3, 3), {inRow(5, 3), inRow(6, 3)});
   EXPECT_EQ(names(), "n3n4n5n2n6n7n8n1");
+}
+
+TEST_F(VFormGridViewTest, ACellsDropDownOffersTheColumnsItemsAndStoresTheChoice) {
+  ThreeColumns();
+  const std::vector<std::string> values{"alpha", "beta", "gamma"};
+  grid->SetColumnRequiredValues(1, &values);
+  VRect arrow;
+  grid->GetDropDownRect(1, 2, arrow);
+  EXPECT_EQ(arrow.GetWidth(), 0) << "no arrow until the popup is on";
+  grid->SetColumnChoiceListPopup(1, true);
+  grid->GetDropDownRect(1, 2, arrow);
+  ASSERT_EQ(arrow.GetWidth(), 7);
+  EXPECT_EQ(arrow.GetRight(), grid->GetColumnRight(1, true) - 2);
+  EXPECT_EQ(arrow.GetBottom(), grid->GetRowTop(2, true) + grid->GetRowHeight(2, true) - 2);
+  grid->GetDropDownRect(2, 2, arrow);
+  EXPECT_EQ(arrow.GetWidth(), 0) << "another column";
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  owner.Take();
+  VCellScrolledView* cells = grid->GetCellsPane();
+  int32_t sx = 0, sy = 0;
+  cells->GetScreenPosition(&sx, &sy);
+  // The arrow is drawn in the cell: its top line is wider than its bottom one.
+  grid->GetDropDownRect(1, 3, arrow);
+  const auto marked = [&](int32_t dy) {
+    int n = 0;
+    for (int32_t dx = 0; dx < 7; ++dx)
+      if ((DisplayGetScreenPixel(int16_t(sx + arrow.GetLeft() + dx), int16_t(sy + arrow.GetTop() + dy)) & 0xFFFFFF) !=
+          0xFFFFFFu)
+        ++n;
+    return n;
+  };
+  EXPECT_EQ(marked(2), 5);
+  EXPECT_EQ(marked(3), 3);
+  EXPECT_EQ(marked(4), 1);
+  const int32_t menuTop = sy + grid->GetRowTop(2, true) + grid->GetRowHeight(2, true);
+  const auto pressArrow = [&](DisplayPoint release) {
+    grid->GetDropDownRect(1, 2, arrow);
+    DisplayClearInput();
+    DisplayInjectMouseUp(release);
+    VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+    grid->CellClicked(cells, 1, 2, clic);
+    DisplayClearInput();
+  };
+  pressArrow({.v = int16_t(menuTop + 2 * kTbPopUpItemHeight + 4), .h = int16_t(sx + 30)});
+  EXPECT_EQ(Element(1, 2), "gamma") << "the third item";
+  EXPECT_EQ(owner.Take(), "20:1");
+  EXPECT_EQ(Selected(), "") << "a press on the arrow selects nothing";
+  pressArrow({.v = int16_t(menuTop + 2 * kTbPopUpItemHeight + 4), .h = int16_t(sx + 30)});
+  EXPECT_EQ(owner.Take(), "") << "the same item again changes nothing";
+  pressArrow({.v = 5, .h = 5});
+  EXPECT_EQ(Element(1, 2), "gamma") << "no choice keeps the value";
+  EXPECT_EQ(owner.Take(), "");
+  // A column that takes no entry offers nothing.
+  grid->SetColumnEnterable(1, false);
+  pressArrow({.v = int16_t(menuTop + 4), .h = int16_t(sx + 30)});
+  EXPECT_EQ(Element(1, 2), "gamma");
 }
