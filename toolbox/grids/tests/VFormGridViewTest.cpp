@@ -430,18 +430,7 @@ TEST_F(VFormGridViewTest, DraggingAHeaderThroughTheWindowMovesTheColumn) {
   header->GetScreenPosition(&sx, &sy);
   const auto at = [&](int32_t x) { return DisplayPoint{.v = int16_t(sy + 5), .h = int16_t(sx + x)}; };
   const auto drag = [&](int32_t from, std::deque<DisplayPoint> path) {
-    DisplayInjectMouseDown(at(from));
-    TbEventRecord event{};
-    for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
-      if (event.what != kTbMouseDown) {
-        DeliverTaskEvent(&task, event);
-        continue;
-      }
-      InputScript script(std::move(path));
-      DeliverTaskEvent(&task, event);
-      break;
-    }
-    Deliver();
+    PressAndDragThrough(&task, at(from), std::move(path));
   };
   const auto titles = [&] {
     std::string out;
@@ -487,18 +476,7 @@ TEST_F(VFormGridViewTest, WithoutADragOfTheFormsOwnARowIsDraggedWithinTheListBox
   };
   const int32_t height = grid->GetRowHeight(1, true);
   const auto drag = [&](DisplayPoint from, std::deque<DisplayPoint> path) {
-    DisplayInjectMouseDown(from);
-    TbEventRecord event{};
-    for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
-      if (event.what != kTbMouseDown) {
-        DeliverTaskEvent(&task, event);
-        continue;
-      }
-      InputScript script(std::move(path));
-      DeliverTaskEvent(&task, event);
-      break;
-    }
-    Deliver();
+    PressAndDragThrough(&task, from, std::move(path));
   };
   const auto names = [&] {
     std::string out;

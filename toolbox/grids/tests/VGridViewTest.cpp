@@ -67,20 +67,7 @@ class VGridViewTest : public WindowScreen {
   }
   // The press goes to the window as its event loop hands it out; the drag's input runs only once the
   // tracker the press started waits for it.
-  void PressAndDrag(DisplayPoint at, std::deque<DisplayPoint> path) {
-    DisplayInjectMouseDown(at);
-    TbEventRecord event{};
-    for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
-      if (event.what != kTbMouseDown) {
-        DeliverTaskEvent(&task, event);
-        continue;
-      }
-      InputScript script(std::move(path));
-      DeliverTaskEvent(&task, event);
-      break;
-    }
-    Deliver();
-  }
+  void PressAndDrag(DisplayPoint at, std::deque<DisplayPoint> path) { PressAndDragThrough(&task, at, std::move(path)); }
   std::string Element(int32_t column, int32_t row) {
     VStr<255> text;
     grid->GetColumn(column)->GetData()->GetElementText(row, VGridFormat(), text);
