@@ -136,13 +136,13 @@ bool VGridView::ChooseFromDropDown(int32_t column, int32_t row) {
     stored = data->GetBooleanElement(row) != on;
     data->SetBooleanElement(row, on);
   } else {
+    const std::string& chosen = items[size_t(item - 1)];
+    unsigned char bytes[256];
+    bytes[0] = uint8_t(std::min<size_t>(chosen.size(), kMenuTextLimit));
+    std::copy_n(chosen.begin(), bytes[0], bytes + 1);
     VStr<255> text;
-    text.FromPString(reinterpret_cast<const unsigned char*>(
-                         (std::string(1, char(std::min<size_t>(items[size_t(item - 1)].size(), kMenuTextLimit))) +
-                          items[size_t(item - 1)])
-                             .c_str()),
-                     kCharSetMac);
-    stored = items[size_t(item - 1)] != now && data->SetElementText(row, text);
+    text.FromPString(bytes, kCharSetMac);
+    stored = chosen != now && data->SetElementText(row, text);
   }
   Invalidate(kRedrawLater);
   return stored;
