@@ -28,6 +28,7 @@ constexpr int32_t kHeaderBack = 0xE8E8E8;
 constexpr int32_t kTextInset = 3;
 constexpr int32_t kSortMarkWidth = 10;
 constexpr int32_t kSortMarkColor = 0x404040;
+constexpr int32_t kMixedMarkColor = 0x606060;
 
 
 COLORREF ToColorRef(int32_t rgb) {
@@ -452,6 +453,13 @@ void VGridView::DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int
   painter.PaintRectCoords(left, top, box.GetWidth(), box.GetHeight());
   if (!IsChecked(column, row)) return;
   const int32_t l = left + 2, t = top + 2, side = box.GetWidth() - 4;
+  const VGridColumn* grid = GetColumn(column);
+  if (grid->GetData()->GetArrayType() == kLangLongArray && grid->GetData()->GetLongElement(row) == 2) {
+    // The mixed state: a filled square inside the box.
+    painter.SetFillRGB(ToColorRef(kMixedMarkColor));
+    painter.FillRectCoords(l + 1, t + 1, side - 2, side - 2);
+    return;
+  }
   painter.SetLineSize(2);
   painter.DrawLineCoords(l, t + side / 2, l + side / 3, t + side - 1);
   painter.DrawLineCoords(l + side / 3, t + side - 1, l + side - 1, t);

@@ -988,3 +988,42 @@ TEST_F(VGridViewTest, TheRowDraggerAnswersWhereTheRowGoesAndShowsTheBar) {
     }
   }
 }
+
+TEST_F(VGridViewTest, ALongCheckBoxGoesThroughThreeStatesAndDrawsTheMixedOne) {
+  LangValue& marks = engine.Array("marks", kLangLongArray, 2);
+  VEngine::SetArrayLong(marks, 2, 7);
+  VGridColumn* column = grid->AppendBoundColumn(Text("marks"), Text("Mark"));
+  column->SetNumberDisplay(VGridColumn::kNumbersAsCheckBoxes);
+  grid->SyncRowCount();
+  const auto value = [&](int32_t row) { return VEngine::GetArrayLong(*engine.Find("marks"), row); };
+  for (int32_t expected : {1, 2, 0, 1}) {
+    ASSERT_TRUE(grid->ToggleCheckBox(1, 1));
+    EXPECT_EQ(value(1), expected);
+  }
+  ASSERT_TRUE(grid->ToggleCheckBox(1, 2));
+  EXPECT_EQ(value(2), 0) << "any other value goes to 0";
+  // The mixed state is drawn unlike both others.
+  VRect box;
+  grid->GetCheckBoxRect(1, 1, box);
+  int32_t sx = 0, sy = 0, ox = 0, oy = 0;
+  grid->GetCellsPane()->GetScreenPosition(&sx, &sy);
+  const auto darkInBox = [&] {
+    grid->Invalidate(kRedrawNow);
+    Deliver();
+    int dark = 0;
+    for (int32_t y = 2; y < box.GetHeight() - 2; ++y)
+      for (int32_t x = 2; x < box.GetWidth() - 2; ++x) {
+        const uint32_t p = DisplayGetScreenPixel(int16_t(sx + box.GetLeft() + x - ox), int16_t(sy + box.GetTop() + y - oy));
+        if (((p >> 16) & 0xFF) < 160 && ((p >> 8) & 0xFF) < 160 && (p & 0xFF) < 160) ++dark;
+      }
+    return dark;
+  };
+  const int on = darkInBox();  // row 1 holds 1
+  grid->ToggleCheckBox(1, 1);
+  const int mixed = darkInBox();
+  grid->ToggleCheckBox(1, 1);
+  const int off = darkInBox();
+  EXPECT_EQ(off, 0);
+  EXPECT_GT(mixed, 0);
+  EXPECT_NE(mixed, on);
+}
