@@ -4,6 +4,7 @@
 #include "app/shell/ShellHooks.h"
 #include "app/shell/UsersAndGroups.h"
 #include "language/callback/ShellSelectorServices.h"
+#include "services/web/WebCodes.h"
 #include "services/web/WebServer.h"
 
 namespace {
@@ -32,10 +33,17 @@ bool ConnectionAddresses(uint32_t* peer, uint32_t* local) {
   return true;
 }
 
+int32_t ContextTimeOut() {
+  const int32_t ticks = CurrentWebFields().timeOut != 0 ? CurrentWebFields().timeOut : CurrentWebSettings().contextTimeOut;
+  return ticks == kNoTimeOut ? 0 : ticks;
+}
+
+void SetContextTimeOut(int32_t ticks) { CurrentWebFields().timeOut = ticks > 0 ? ticks : kNoTimeOut; }
+
 }  // namespace
 
 void InstallShellSelectorHooks() {
   InstallHook<ShellSelectorServices>({UserNames, GroupNames, [] { return StartWebServer(false); },
                                       [] { StopWebServer(); }, WebServerRuns, WebServerPort, ConnectionAddresses,
-                                      GetApplicationFolder});
+                                      GetApplicationFolder, SetWebServerPort, ContextTimeOut, SetContextTimeOut});
 }

@@ -267,3 +267,65 @@ extern "C" __attribute__((visibility("default"))) void RunDesktopSelectors(Entry
   entry(530, &b);
   answers[8] = b.error;
 }
+
+extern "C" __attribute__((visibility("default"))) void FamiliesWebHook() {}
+
+// answers, in order: 175 with port 8123, 175 with port 0; 177 only reading, 177 setting 30 s then
+// reading, 177 setting none then reading, 177 with seconds past the ticks' range; 170 and 171 with
+// the plug-in's web hook (their errors); 363 with an address that is no dialog, 363 with the
+// dialog given; 136's error.
+extern "C" __attribute__((visibility("default"))) void RunRemainingSelectors(Entry entry, int32_t* answers,
+                                                                           void* dialog) {
+  EngineBlock b = Block();
+  b.first = 8123;
+  entry(175, &b);
+  answers[0] = b.error;
+  b = Block();
+  entry(175, &b);
+  answers[1] = b.error;
+  b = Block();
+  b.first = -1;
+  entry(177, &b);
+  answers[2] = b.error != 0 ? b.error : int32_t(b.second);
+  b = Block();
+  b.first = 30;
+  entry(177, &b);
+  b = Block();
+  b.first = -1;
+  entry(177, &b);
+  answers[3] = b.error != 0 ? b.error : int32_t(b.second);
+  b = Block();
+  b.first = 0;
+  entry(177, &b);
+  b = Block();
+  b.first = -1;
+  entry(177, &b);
+  answers[4] = b.error != 0 ? b.error : int32_t(b.second);
+  b = Block();
+  b.first = 0x7FFFFFFF;
+  entry(177, &b);
+  answers[5] = b.error;
+  const auto hook = reinterpret_cast<intptr_t>(&FamiliesWebHook);
+  b = Block();
+  b.first = b.second = b.third = b.fourth = b.fifth = hook;
+  b.record = 7;
+  entry(170, &b);
+  answers[6] = b.error;
+  b = Block();
+  b.first = b.second = b.third = hook;
+  b.fourth = 5;
+  entry(171, &b);
+  answers[7] = b.error;
+  uint64_t notADialog[8] = {};
+  b = Block();
+  b.first = reinterpret_cast<intptr_t>(notADialog);
+  entry(363, &b);
+  answers[8] = b.error;
+  b = Block();
+  b.first = reinterpret_cast<intptr_t>(dialog);
+  entry(363, &b);
+  answers[9] = b.error;
+  b = Block();
+  entry(136, &b);
+  answers[10] = b.error;
+}
