@@ -12,7 +12,10 @@
 #include "language/callback/PluginCalls.h"
 #include "language/callback/ShellSelectorServices.h"
 #include "platform/host/HostLibraries.h"
+#include "platform/porting/TbMemory.h"
 #include "tests/DialogTestForm.h"
+#include "tests/MemoryBudget.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -267,6 +270,60 @@ TEST(RemainingSelectors, APluginCallsThemAndItsWebHooksGoWhenItUnloads) {
     EXPECT_FALSE(IsDialogContext(dialog));
     InstallHook<ShellSelectorServices>({});
     ResetCallBackState();
+  }
+  SetProgramIsServer(false);
+}
+
+}  // namespace
+
+namespace {
+
+using RunPluginSettingSelectors = void (*)(EngineCallBackProc entry, int32_t* answers);
+constexpr int kSettings = 15;
+
+const char* const kSettingsWhat[kSettings] = {
+    "23's command list", "169's id", "169's data word", "169's kind of code", "169's resource file",
+    "169's entry", "169's name length", "169's name's first letter", "169 with 0: the name", "169 with 0: the id",
+    "69's address", "593's error", "593's handle", "599 on a record", "599 on an address that is no handle"};
+
+// A plug-in learns of itself and the table while it is being called, in a client and in the server.
+TEST(PluginSettingSelectors, APluginLearnsOfItselfAndDisposesOfAnAreaRecord) {
+  for (const bool server : {false, true}) {
+    SCOPED_TRACE(server ? "in the server" : "in a client");
+    SetProgramIsServer(server);
+    void* library = nullptr;
+    PluginPackEntry pack = nullptr;
+    ASSERT_TRUE(BindPluginLibrary(Q9_TEST_PLUGINS "FamiliesPlugin.so", &library, &pack));
+    PluginEntry e{};
+    std::memcpy(e.name, "\x08" "Families", 9);
+    e.resFile = -1;
+    e.commandList = 4321;
+    e.active = 1;
+    e.number = 15007;
+    e.dataWord = 606;
+    e.library = library;
+    e.entry = reinterpret_cast<void*>(pack);
+    const int16_t number = AddPluginEntry(e);
+    ASSERT_EQ(number, 1);
+    auto run = reinterpret_cast<RunPluginSettingSelectors>(
+        GetProcAddress(static_cast<HMODULE>(library), "RunPluginSettingSelectors"));
+    ASSERT_NE(run, nullptr);
+    int32_t answers[kSettings];
+    for (int32_t& a : answers) a = -12345;
+    const int16_t saved = CurrentPlugInNumber;
+    CurrentPlugInNumber = number;  // as a call of the plug-in sets it
+    {
+      MemoryBudget budget(int64_t(1) << 20);
+      const int32_t before = TbFreeMem();
+      run(VEngine::GetCallBack(), answers);
+      EXPECT_EQ(TbFreeMem(), before) << "599 freed the record and the handle it held";
+    }
+    CurrentPlugInNumber = saved;
+    const int32_t expected[kSettings] = {4321, 15007, 606, 1, -1, 1, 8, 'F', 0, 0, 1, -108, 0, 0,
+                                         kBadParameterBlock};
+    for (int i = 0; i < kSettings; ++i) EXPECT_EQ(answers[i], expected[i]) << kSettingsWhat[i];
+    ClearPluginTable();
+    ReleasePluginLibrary(library);
   }
   SetProgramIsServer(false);
 }

@@ -329,3 +329,49 @@ extern "C" __attribute__((visibility("default"))) void RunRemainingSelectors(Ent
   entry(136, &b);
   answers[10] = b.error;
 }
+
+// answers, in order: 23's command list; 169 with index 1: its id, data word, kind of code, resource
+// file, whether its entry is this plug-in's Q9Pack, its name's length and first letter; 169 with
+// index 0: its name's length and id; 69 answering an address; 593's error and handle; 599 with a
+// record holding a handle at byte 20, 599 with an address that is no handle.
+extern "C" __attribute__((visibility("default"))) void RunPluginSettingSelectors(Entry entry, int32_t* answers) {
+  EngineBlock b = Block();
+  entry(23, &b);
+  answers[0] = int32_t(b.first);
+  b = Block();
+  b.first = 1;
+  entry(169, &b);
+  answers[1] = int32_t(b.first);
+  answers[2] = int32_t(b.handle);
+  answers[3] = int32_t(b.third);
+  answers[4] = int32_t(b.fourth);
+  answers[5] = b.second == reinterpret_cast<intptr_t>(&Q9Pack) ? 1 : 0;
+  answers[6] = b.text[0];
+  answers[7] = b.text[1];
+  b = Block();
+  b.text[0] = 5;
+  b.first = 0;
+  entry(169, &b);
+  answers[8] = b.text[0];
+  answers[9] = int32_t(b.first);
+  b = Block();
+  entry(69, &b);
+  answers[10] = b.handle != 0 ? 1 : 0;
+  b = Block();
+  b.handle = 99;
+  entry(593, &b);
+  answers[11] = b.error;
+  answers[12] = int32_t(b.handle);
+  const intptr_t record = NewHandle(entry, 32);
+  const intptr_t inner = NewHandle(entry, 8);
+  std::memcpy(*reinterpret_cast<uint8_t**>(record) + 20, &inner, sizeof inner);
+  b = Block();
+  b.handle = record;
+  entry(599, &b);
+  answers[13] = b.error;
+  uint64_t notAHandle[4] = {};
+  b = Block();
+  b.handle = reinterpret_cast<intptr_t>(notAHandle);
+  entry(599, &b);
+  answers[14] = b.error;
+}
