@@ -375,3 +375,110 @@ extern "C" __attribute__((visibility("default"))) void RunPluginSettingSelectors
   entry(599, &b);
   answers[14] = b.error;
 }
+
+namespace {
+
+EngineBlock OnFile(int16_t file, uint32_t type, int16_t id) {
+  EngineBlock b = Block();
+  b.table = file;
+  b.first = type;
+  b.second = id;
+  return b;
+}
+
+void Name(EngineBlock& b, const char* name) {
+  b.text[0] = uint8_t(std::strlen(name));
+  std::memcpy(b.text + 1, name, b.text[0]);
+}
+
+}  // namespace
+
+// The design resources of the file given, which holds one resource of the type, number 128, named
+// "Alpha". answers, in order: 317's count; 312's handle's size through 417; 318 with the handle: its
+// number, whether the type came back, the name's length; 318 by the name "Beta" after 319 renamed
+// it: the number; 313's first is 312's; 320 counts a type; 321 names the type at one index; 324's numbers (size,
+// first); 325's names' size; 417 by type and number; 311 by a name no resource bears (its error),
+// 311 by "Beta", then whether 312 finds it gone; 317 on a file that is not open (its error); 321 on it (the type).
+extern "C" __attribute__((visibility("default"))) void RunDesignResourceSelectors(Entry entry, int32_t* answers,
+                                                                                int16_t file, uint32_t type) {
+  EngineBlock b = OnFile(file, type, 0);
+  entry(317, &b);
+  answers[0] = b.error != 0 ? b.error : int32_t(b.third);
+  b = OnFile(file, type, 128);
+  entry(312, &b);
+  const intptr_t handle = b.handle;
+  b = OnFile(file, 0, 0);
+  b.handle = handle;
+  entry(417, &b);
+  answers[1] = b.error != 0 ? b.error : int32_t(b.first);
+  b = OnFile(file, 0, 0);
+  b.handle = handle;
+  entry(318, &b);
+  answers[2] = b.error != 0 ? b.error : int32_t(b.second);
+  answers[3] = uint32_t(b.first) == type ? 1 : 0;
+  answers[4] = b.text[0];
+  b = OnFile(file, type, 128);
+  Name(b, "Beta");
+  entry(319, &b);
+  b = OnFile(file, type, 0);
+  Name(b, "Beta");
+  entry(318, &b);
+  answers[5] = b.error != 0 ? b.error : int32_t(b.second);
+  b = OnFile(file, type, 1);
+  entry(313, &b);
+  answers[6] = b.handle == handle ? 1 : 0;
+  b = OnFile(file, 0, 0);
+  entry(320, &b);
+  answers[7] = b.error != 0 ? b.error : b.third >= 1 ? 1 : 0;
+  const intptr_t types = b.third;
+  answers[8] = 0;
+  for (intptr_t i = 1; i <= types && i < 100; ++i) {
+    b = OnFile(file, 0, 0);
+    b.third = i;
+    entry(321, &b);
+    if (uint32_t(b.first) == type) answers[8] = 1;
+  }
+  b = OnFile(file, type, 0);
+  entry(324, &b);
+  answers[9] = b.handle ? int32_t(*reinterpret_cast<const int16_t*>(*reinterpret_cast<uint8_t**>(b.handle))) : -1;
+  if (b.handle) {
+    EngineBlock size = Block();
+    size.first = 4;
+    size.handle = b.handle;
+    entry(434, &size);
+    answers[10] = int32_t(size.second);
+    DisposeHandle(entry, b.handle);
+  }
+  b = OnFile(file, type, 0);
+  entry(325, &b);
+  if (b.handle) {
+    EngineBlock size = Block();
+    size.first = 4;
+    size.handle = b.handle;
+    entry(434, &size);
+    answers[11] = int32_t(size.second);
+    DisposeHandle(entry, b.handle);
+  }
+  b = OnFile(file, 0, 0);
+  b.fifth = type;
+  b.sixth = 128;
+  entry(417, &b);
+  answers[12] = b.error != 0 ? b.error : int32_t(b.first);
+  b = OnFile(file, type, 0);
+  Name(b, "Gamma");
+  entry(311, &b);
+  answers[13] = b.error;
+  b = OnFile(file, type, 0);
+  Name(b, "Beta");
+  entry(311, &b);
+  b = OnFile(file, type, 128);
+  entry(312, &b);
+  answers[14] = b.handle == 0 ? 1 : 0;
+  b = OnFile(999, type, 0);
+  entry(317, &b);
+  answers[15] = b.error;
+  b = OnFile(999, 0, 0);
+  b.third = 1;
+  entry(321, &b);
+  answers[16] = uint32_t(b.first) == 0x3F3F3F3Fu ? 1 : 0;
+}
