@@ -34,7 +34,8 @@ bool ConnectionAddresses(uint32_t* peer, uint32_t* local) {
 }
 
 int32_t ContextTimeOut() {
-  const int32_t ticks = CurrentWebFields().timeOut != 0 ? CurrentWebFields().timeOut : CurrentWebSettings().contextTimeOut;
+  const int32_t set = CurrentWebFields().timeOut;
+  const int32_t ticks = set != 0 ? set : CurrentWebSettings().contextTimeOut;
   return ticks == kNoTimeOut ? 0 : ticks;
 }
 

@@ -2,7 +2,8 @@
 // that answer -1 with 10000, the design toolbar and the help tips, the next window made floating,
 // the conversions of real arrays to and from 10-byte extended reals, the addresses of two program
 // settings, a 32-bit value at byte 22 of a caller's record, the program's file and folder and the
-// native window of a port, and the program's quit. Every handle and buffer a caller passes is measured before it is used.
+// native window of a port, and the program's quit. Every handle and buffer a caller passes is
+// measured before it is used.
 #include <cstring>
 #include <string>
 

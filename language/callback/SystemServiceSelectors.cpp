@@ -1,8 +1,8 @@
 // SystemServiceSelectors: the selectors over the shell's users and groups and the web server
-// (through ShellSelectorServices: start, stop, state, port, time-out, the hooks a plug-in gives it), the current user, the processes' drawing rectangles and mark, the
-// hooks a plug-in installs (progress display, form printing, the design environment's event hook:
-// kept only while the plug-in that holds their code is loaded), the program's folders by kind and
-// the helper library. Every block field is checked before it is used.
+// (through ShellSelectorServices: start, stop, state, port, time-out, the hooks a plug-in gives it),
+// the current user, the processes' drawing rectangles and mark, the hooks a plug-in installs
+// (progress display, form printing, the design environment's event hook: kept only while the
+// plug-in that holds their code is loaded), the program's folders by kind and the helper library. Every block field is checked before it is used.
 #include <cstring>
 #include <memory>
 #include <string>
