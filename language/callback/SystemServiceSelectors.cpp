@@ -2,7 +2,8 @@
 // (through ShellSelectorServices: start, stop, state, port, time-out, the hooks a plug-in gives it),
 // the current user, the processes' drawing rectangles and mark, the hooks a plug-in installs
 // (progress display, form printing, the design environment's event hook: kept only while the
-// plug-in that holds their code is loaded), the program's folders by kind and the helper library. Every block field is checked before it is used.
+// plug-in that holds their code is loaded), the program's folders by kind and the helper library.
+// Every block field is checked before it is used.
 #include <cstring>
 #include <memory>
 #include <string>
