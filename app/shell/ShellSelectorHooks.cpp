@@ -1,6 +1,7 @@
-// The system selectors' view of the shell: its users' and groups' names, the web server and the
-// application folders.
+// The system selectors' view of the shell: its users' and groups' names, the web server, the
+// application folders and the keyboard mapping file.
 #include "app/shell/ApplicationFolders.h"
+#include "app/shell/KeyboardMappingFile.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/UsersAndGroups.h"
 #include "language/callback/ShellSelectorServices.h"
@@ -47,4 +48,5 @@ void InstallShellSelectorHooks() {
   InstallHook<ShellSelectorServices>({UserNames, GroupNames, [] { return StartWebServer(false); },
                                       [] { StopWebServer(); }, WebServerRuns, WebServerPort, ConnectionAddresses,
                                       GetApplicationFolder, SetWebServerPort, ContextTimeOut, SetContextTimeOut});
+  InstallKeyboardMappingHooks();
 }

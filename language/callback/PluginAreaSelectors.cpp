@@ -5,12 +5,14 @@
 // the form wizard (593: none here) and an area record disposed of (599). An area is named by its
 // area data, the word the plug-in gave it at initialisation.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "language/callback/PluginWindows.h"
 #include "language/callback/SelectorTable.h"
 #include "language/core/LowMemoryHandler.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/system/KeyboardSettings.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/values/CallBackCodes.h"
 
@@ -30,7 +32,9 @@ constexpr int16_t kSelSetPluginSharedWord = 183;
 constexpr int16_t kSelGetPluginSharedWord = 184;
 constexpr int16_t kAreaWindowKind = 8;
 constexpr size_t kPluginNameBytes = 32;
-constexpr int32_t kAreaRecordInnerHandle = 20;
+// The record's second handle lies where the keyboard settings block keeps its entries (byte 20 in
+// 32-bit programs, after the alignment of a handle here).
+constexpr int32_t kAreaRecordInnerHandle = int32_t(offsetof(KeyboardSettingsBlock, entries));
 enum : int32_t { kBuiltInCode = 0, kLibraryCode = 1 };
 
 int32_t gSharedWord = 0;
@@ -71,7 +75,7 @@ void SampleNames(int16_t, EngineBlock& block) {
   block.error = kCallBackNoMemory;
 }
 
-// The handle held at byte 20 of the record, then the record; each only when it is one of ours, the
+// The record's second handle, then the record; each only when it is one of ours, the
 // inner one only when the record is long enough to hold it.
 void DisposeAreaRecord(int16_t, EngineBlock& block) {
   auto record = reinterpret_cast<TbHandle>(block.handle);

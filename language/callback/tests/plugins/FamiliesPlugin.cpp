@@ -12,6 +12,7 @@ using Entry = void (*)(int16_t selector, EngineBlock* block);
 namespace {
 
 constexpr int32_t kPath = 0x50415448;  // 'PATH'
+constexpr size_t kSecondHandleAt = (5 * 4 + alignof(void*) - 1) / alignof(void*) * alignof(void*);  // after five words
 
 EngineBlock Block() { return EngineBlock{}; }
 
@@ -333,7 +334,8 @@ extern "C" __attribute__((visibility("default"))) void RunRemainingSelectors(Ent
 // answers, in order: 23's command list; 169 with index 1: its id, data word, kind of code, resource
 // file, whether its entry is this plug-in's Q9Pack, its name's length and first letter; 169 with
 // index 0: its name's length and id; 69 answering an address; 593's error and handle; 599 with a
-// record holding a handle at byte 20, 599 with an address that is no handle.
+// record holding a second handle where the keyboard settings block keeps its entries, 599 with an
+// address that is no handle.
 extern "C" __attribute__((visibility("default"))) void RunPluginSettingSelectors(Entry entry, int32_t* answers) {
   EngineBlock b = Block();
   entry(23, &b);
@@ -364,7 +366,7 @@ extern "C" __attribute__((visibility("default"))) void RunPluginSettingSelectors
   answers[12] = int32_t(b.handle);
   const intptr_t record = NewHandle(entry, 32);
   const intptr_t inner = NewHandle(entry, 8);
-  std::memcpy(*reinterpret_cast<uint8_t**>(record) + 20, &inner, sizeof inner);
+  std::memcpy(*reinterpret_cast<uint8_t**>(record) + kSecondHandleAt, &inner, sizeof inner);
   b = Block();
   b.handle = record;
   entry(599, &b);
