@@ -47,6 +47,7 @@ constexpr int16_t kSelGetServiceObjects = 433;
 constexpr int16_t kSelSwapEventHook = 436;
 constexpr int16_t kSelGetPathOfFolderKind = 551;
 constexpr int16_t kSelCallDatabaseParameter13 = 554;
+constexpr int16_t kSelSerialReceiveText = 563;
 constexpr int16_t kSelSerialSendText = 564;
 constexpr int16_t kSelGetHelperLibrary = 565;
 
@@ -291,6 +292,24 @@ void SerialSendText(int16_t, EngineBlock& block) {
   block.error = ChannelWriteBytes(bytes, int32_t(length)) ? 0 : 1;
 }
 
+// At most 255 characters from the process's channel into 10, through its input map: what the
+// document holds, or what the serial port sent before the channel's time-out; none without a
+// channel.
+void SerialReceiveText(int16_t, EngineBlock& block) {
+  block.text[0] = 0;
+  const SerialChannelState& channel = CurrentChannel();
+  if (channel.outputReference == 0) {
+    if (CurrentProcessNumber() >= 1) ReportNoChannel();
+    return;
+  }
+  uint8_t bytes[255];
+  const int32_t read = channel.document ? ChannelReadDocumentBytes(bytes, int32_t(sizeof bytes), true)
+                                        : ChannelReadSerialBytes(int32_t(sizeof bytes), bytes);
+  const int32_t n = read < 0 ? 0 : read > 255 ? 255 : read;
+  for (int32_t i = 0; i < n; ++i) block.text[1 + i] = channel.inputMap[bytes[i]];
+  block.text[0] = uint8_t(n);
+}
+
 const SelectorRow kRows[] = {
     {kSelGetUserNames, UserNames},
     {kSelSetProcessDrawingRect, SetProcessDrawingRect},
@@ -311,6 +330,7 @@ const SelectorRow kRows[] = {
     {kSelSwapEventHook, SwapEventHook, SelectorSide::kClient},
     {kSelGetPathOfFolderKind, PathOfFolderKind},
     {kSelCallDatabaseParameter13, DatabaseParameter13},
+    {kSelSerialReceiveText, SerialReceiveText},
     {kSelSerialSendText, SerialSendText},
     {kSelGetHelperLibrary, HelperLibrary},
 };

@@ -135,7 +135,7 @@ TEST_F(SystemSelectors, TheProcessMarkAndTheHookKinds) {
 
 namespace {
 
-TEST(SerialSendSelector, WithoutAChannelTheSendFails) {
+TEST(SerialSendSelector, WithoutAChannelTheSendFailsAndNothingIsReceived) {
   struct Case { const char* text; int16_t error; };
   const Case kCases[] = {{"", 0}, {"hello", 1}};
   for (const Case& c : kCases) {
@@ -145,6 +145,11 @@ TEST(SerialSendSelector, WithoutAChannelTheSendFails) {
     DispatchEngineCallBack(564, &block);
     EXPECT_EQ(block.error, c.error) << '"' << c.text << '"';
   }
+  EngineBlock receive;
+  receive.text[0] = 3;
+  DispatchEngineCallBack(563, &receive);
+  EXPECT_EQ(receive.error, 0);
+  EXPECT_EQ(receive.text[0], 0) << "nothing received without a channel";
 }
 
 }  // namespace
