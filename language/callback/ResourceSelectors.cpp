@@ -146,6 +146,14 @@ void ReleaseEditLock(EngineBlock* block) {
 constexpr bool kPluginView = false;
 constexpr TbTypeCode kNoType = TbFourCC("????");
 
+// The type and number of the resource whose handle the block carries, the type also at 272; false
+// when the handle is no resource of the file.
+bool ResourceOfHandle(EngineBlock* block, TbTypeCode* type, int16_t* id) {
+  if (!GetPseudoResourceInfo(HandleOf(block), id, type)) return false;
+  block->first = intptr_t(*type);
+  return true;
+}
+
 void RemoveResource(EngineBlock* block) {
   OnBlockPseudoResFile(block, [block] {
     if (TbHandle h = HandleOf(block)) {
@@ -196,9 +204,8 @@ void ResourceInfo(EngineBlock* block) {
   OnBlockPseudoResFile(block, [block] {
     TbTypeCode type = TypeOf(block);
     int16_t id = IdOf(block);
-    if (TbHandle h = HandleOf(block)) {
-      if (!GetPseudoResourceInfo(h, &id, &type)) return;
-      block->first = intptr_t(type);
+    if (HandleOf(block)) {
+      if (!ResourceOfHandle(block, &type, &id)) return;
       block->sixth = id;
     } else if (id == 0 && block->text[0]) {
       id = GetNamedPseudoResourceID(type, block->text, kPluginView);
@@ -214,9 +221,8 @@ void SetResourceName(EngineBlock* block) {
   OnBlockPseudoResFile(block, [block] {
     TbTypeCode type = TypeOf(block);
     int16_t id = IdOf(block);
-    if (TbHandle h = HandleOf(block)) {
-      if (!GetPseudoResourceInfo(h, &id, &type)) return;
-      block->first = intptr_t(type);
+    if (HandleOf(block)) {
+      if (!ResourceOfHandle(block, &type, &id)) return;
       block->second = id;
     }
     SetPseudoResourceName(type, id, block->text);
