@@ -557,6 +557,10 @@ void VFormObject_Control::SpellCheckOnLeave() {
     if (GetValue(value) && value.tag != kLangShortString && value.tag != kLangText && value.tag != kLangFixedString)
       return;
   }
+  CheckSpelling();
+}
+
+void VFormObject_Control::CheckSpelling() {
   if (!IsSpellingAvailable()) return;
   auto* client = new VStringSpellClient(fEntered);
   RunSpellingDialog(client);
@@ -567,6 +571,15 @@ void VFormObject_Control::SpellCheckOnLeave() {
     text.FromCString(fEntered.c_str(), kMacRoman);
     fEditor->SetText(text, kRedrawNone);
   }
+}
+
+bool VFormObject_Control::CheckSpellingNow() {
+  if (!fEditing || !HasEntryArea() || !IsSpellingAvailable()) return false;
+  if (fEditor) fEntered = EditorText();
+  const std::string before = fEntered;
+  CheckSpelling();
+  if (fEntered != before) fModified = true;
+  return true;
 }
 
 bool VFormObject_Control::LoseFocus(bool validate) {

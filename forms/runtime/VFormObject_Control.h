@@ -56,6 +56,10 @@ class VFormObject_Control : public VFormObject {
   // area is not being entered. Setting keeps it within the text.
   bool GetEntrySelection(int32_t* start, int32_t* end) const;
   bool SetEntrySelection(int32_t start, int32_t end);
+  // A method's spell check of the area being entered, whatever its entry settings ask: the text
+  // typed so far goes through the spelling dialog and comes back corrected; false when the area is
+  // not being entered or spelling is not available.
+  bool CheckSpellingNow();
   // An entry area that code made not enterable keeps its value and takes no focus.
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
 
@@ -83,6 +87,7 @@ class VFormObject_Control : public VFormObject {
   void TypeCharacter(uint8_t character, int16_t keyType, uint16_t modifiers);
   void ChooseFromList(int16_t list);
   void SpellCheckOnLeave();
+  void CheckSpelling();
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
   EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus

@@ -26,6 +26,7 @@
 #include "language/commands/HierListCommands.h"
 #include "language/commands/ListImageCommands.h"
 #include "language/commands/QueryCommands.h"
+#include "language/commands/QuitCommand.h"
 #include "language/commands/RecordCommands.h"
 #include "language/commands/RelatedSelectionCommands.h"
 #include "language/commands/RelationCommands.h"
@@ -34,6 +35,7 @@
 #include "language/commands/SelectionArrayCommands.h"
 #include "language/commands/ServerCountCommands.h"
 #include "language/commands/SetCommands.h"
+#include "language/commands/SpellingCommands.h"
 #include "language/commands/SubrecordCommands.h"
 #include "language/commands/SystemEnvironmentCommands.h"
 #include "language/commands/TableFieldCommands.h"
@@ -86,4 +88,6 @@ void RegisterBuiltInCommands() {
   RegisterExternalProcessCommands();
   RegisterFormObjectCommands();
   RegisterInterfaceEventCommands();
+  RegisterQuitCommand();
+  RegisterSpellingCommands();
 }
