@@ -88,6 +88,12 @@ bool ParamFlag(const CommandCall& call, int16_t n) {
   return GetParamLong(call, n) != 0;
 }
 
+// Reads the object parameter for a change of that kind; the number of the parameter after it.
+int16_t StartChange(const CommandCall& call, int16_t kind, FormObjectDesignation& objects, FormObjectChange& change) {
+  change.kind = kind;
+  return ReadObjectParameter(call, 1, objects);
+}
+
 int32_t Apply(CommandCall& call, const FormObjectDesignation& objects, const FormObjectChange& change) {
   void* form = FormOf(call);
   return form ? Installed<FormCommandServices>().change(form, objects, change) : 0;
@@ -136,9 +142,8 @@ void CmdFontAttribute(CommandCall& call) {
 
 void CmdSetObjectPaletteColors(CommandCall& call) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
   FormObjectChange change;
-  change.kind = kChangeColors;
+  const int16_t n = StartChange(call, kChangeColors, objects, change);
   int32_t code = GetParamLong(call, n);
   if (code & 0x8000) code = 0;
   PaletteColors(code, &change.values[0], &change.values[1]);
@@ -154,9 +159,8 @@ void CmdSetObjectPaletteColors(CommandCall& call) {
 // Foreground, background and the alternate background (the background when not given), 0xRRGGBB.
 void CmdSetObjectRGBColors(CommandCall& call) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
   FormObjectChange change;
-  change.kind = kChangeRGBColors;
+  const int16_t n = StartChange(call, kChangeRGBColors, objects, change);
   change.values[0] = GetParamLong(call, n);
   change.values[1] = GetParamLong(call, int16_t(n + 1));
   change.values[2] = change.values[1];
@@ -177,9 +181,8 @@ void CmdGetObjectAlignment(CommandCall& call) {
 // The item (absent: the current element) is shown; a "*" places it even when already shown.
 void CmdScrollObjectToItem(CommandCall& call) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
   FormObjectChange change;
-  change.kind = kChangeScrollTo;
+  const int16_t n = StartChange(call, kChangeScrollTo, objects, change);
   change.values[0] = -1;
   int16_t at = n;
   int32_t item = 0;
@@ -194,9 +197,8 @@ void CmdScrollObjectToItem(CommandCall& call) {
 
 void CmdShowObjectScrollBars(CommandCall& call) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
   FormObjectChange change;
-  change.kind = kChangeScrollBars;
+  const int16_t n = StartChange(call, kChangeScrollBars, objects, change);
   change.values[0] = ParamFlag(call, n);
   change.values[1] = ParamFlag(call, int16_t(n + 1));
   Apply(call, objects, change);
@@ -220,36 +222,32 @@ void CmdFormCharacter(CommandCall& call) {
 
 void CmdSetObjectFormat(CommandCall& call) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
   FormObjectChange change;
-  change.kind = kChangeFormat;
+  const int16_t n = StartChange(call, kChangeFormat, objects, change);
   GetParamText(call, n, change.text);
   Apply(call, objects, change);
 }
 
 void CmdSetObjectEnterable(CommandCall& call) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
   FormObjectChange change;
-  change.kind = kChangeEnterable;
+  const int16_t n = StartChange(call, kChangeEnterable, objects, change);
   change.flag = ParamFlag(call, n);
   Apply(call, objects, change);
 }
 
 void CmdEnableObjects(CommandCall& call) {
   FormObjectDesignation objects;
-  ReadObjectParameter(call, 1, objects);
   FormObjectChange change;
-  change.kind = kChangeEnabled;
+  StartChange(call, kChangeEnabled, objects, change);
   change.flag = call.command == kCmdEnableObjects;
   Apply(call, objects, change);
 }
 
 void CmdMoveObject(CommandCall& call) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
   FormObjectChange change;
-  change.kind = kChangeRect;
+  const int16_t n = StartChange(call, kChangeRect, objects, change);
   for (int16_t i = 0; i < 4; ++i) {
     int32_t v = 0;
     if (GetOptionalParamLong(call, int16_t(n + i), &v)) change.values[i] = v;
@@ -376,9 +374,8 @@ void CmdAcceptForm(CommandCall& call) {
 
 void CmdRedrawObjects(CommandCall& call) {
   FormObjectDesignation objects;
-  ReadObjectParameter(call, 1, objects);
   FormObjectChange change;
-  change.kind = kChangeRedraw;
+  StartChange(call, kChangeRedraw, objects, change);
   Apply(call, objects, change);
 }
 
