@@ -45,6 +45,7 @@ std::span<const SelectorRow> MethodListSelectorRows();        // methods with co
 std::span<const SelectorRow> SystemServiceSelectorRows();  // users, groups, web server, hooks, folders
 std::span<const SelectorRow> WindowServiceSelectorRows();  // a plug-in's new window, windows lent
 std::span<const SelectorRow> DesktopSelectorRows();
+std::span<const SelectorRow> DialogSelectorRows();  // dialog variables and objects by name
 std::span<const SelectorRow> PluginAreaSelectorRows();  // area windows, plug-ins by id, the shared word  // documents opened, design windows, text in a rectangle
 
 // The service of a number from 1 to 601; null when it has none in that program.

@@ -4,6 +4,8 @@
 // inside a dialog context, B: a dialog's variables are the current ones, C: the outer scope is searched too).
 #include "toolbox/dialogs/DialogContexts.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <cstring>
 
@@ -135,8 +137,17 @@ void SetVariableScopeFlagC(uint8_t value) {
   if (uint8_t* flags = ScopeFlags()) flags[2] = value;
 }
 
+namespace {
+// Every context made and not yet freed, so that a context handed in from outside can be checked.
+std::unordered_set<DialogContext*>& LiveContexts() {
+  static std::unordered_set<DialogContext*> live;
+  return live;
+}
+}  // namespace
+
 DialogContext* NewDialogContext(bool ownVariables) {
   auto* context = new DialogContext;
+  LiveContexts().insert(context);
   context->form = Form().newFormContext(context);
   if (ownVariables) {
     context->variables = Form().newVariableTable();
@@ -197,6 +208,7 @@ DialogContext* BuildDialog(const unsigned char* title, const unsigned char* form
     VQ9Variables* table = Form().newVariableTable();
     gCurrentVariables = table;
     context = new DialogContext;
+    LiveContexts().insert(context);
     context->variables = table;
     context->resourceFile = TbCurResFile();
     context->form = Form().newFormContext(context);
@@ -337,7 +349,12 @@ void DiscardDialogContext(DialogContext* context) {
   RestoreDialogMenuBar(context);
   if (context->variables) Form().releaseVariables(context->variables);
   if (context->form) Form().deleteFormContext(context->form);
+  LiveContexts().erase(context);
   delete context;
+}
+
+bool IsLiveDialogContext(const void* context) {
+  return context && LiveContexts().count(static_cast<DialogContext*>(const_cast<void*>(context))) > 0;
 }
 
 uint8_t CloseDialog(DialogContext* context, bool keepWindow) {

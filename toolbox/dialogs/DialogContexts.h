@@ -88,6 +88,8 @@ void EndDialogAndDisposeWindow(DialogContext* context);
 uint8_t CloseDialog(DialogContext* context, bool keepWindow);
 // Frees a context that never opened, without ending it.
 void DiscardDialogContext(DialogContext* context);
+// Whether the pointer is a context made and not yet freed.
+bool IsLiveDialogContext(const void* context);
 
 // Answers the current process's record (null without one).
 taskuser* EnterDialogContext(DialogContext* context, DialogScopeSave& save);
