@@ -13,6 +13,7 @@
 #include "toolbox/values/VText.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/FrameTextDrop.h"
 #include "toolbox/views/VKeySwitch.h"
 
 namespace {
@@ -105,8 +106,12 @@ class VAsiEditFrame : public VFrameTextEdit {
   }
   int16_t HandleKey(VKeySwitch& key) override { return fZone->HandleEditKey(key); }
   int16_t BaseKey(VKeySwitch& key) { return VFrameTextEdit::HandleKey(key); }
+  intptr_t BaseMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+    return VFrameTextEdit::SendMessage(sender, code, parameter);
+  }
   intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override {
     if (code >= kEditUndo && code <= kEditSelectAll) return fZone->SendMessage(sender, code, parameter);
+    if (code == kMsgDropText) return fZone->DropText(sender, parameter);
     return VFrameTextEdit::SendMessage(sender, code, parameter);
   }
   int32_t GetEditState() override { return fZone->GetEditState(); }
@@ -298,6 +303,16 @@ int16_t VAsiTextZone::HandleEditKey(VKeySwitch& key) {
   fEdit->BaseKey(key);
   EndUndo(true);
   return kKeyHandled;
+}
+
+intptr_t VAsiTextZone::DropText(VFrame* sender, intptr_t parameter) {
+  auto* drop = reinterpret_cast<const FrameTextDrop*>(parameter);
+  if (!drop || drop->text.size() + size_t(GetLength(true)) > size_t(kAsiTextLimit)) return 0;
+  BeginUndo(false);
+  const intptr_t taken = fEdit->BaseMessage(sender, kMsgDropText, parameter);
+  EndUndo(taken == 1);
+  if (taken == 1) fEditor->SetChanged(true);
+  return taken;
 }
 
 intptr_t VAsiTextZone::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {

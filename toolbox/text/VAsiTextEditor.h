@@ -29,6 +29,8 @@ class VAsiTextZone : public VScrolledView {
 
   // The keys of the zone's frame; answers as a frame's key handling does.
   int16_t HandleEditKey(VKeySwitch& key);
+  // Text dropped on the zone's frame: within the limit, as one change that undo takes back.
+  intptr_t DropText(VFrame* sender, intptr_t parameter);
   bool HasUndo() const;
   int32_t GetLength(bool whole);
   int32_t GetLengthAfterReplace();

@@ -1,12 +1,16 @@
 #include "toolbox/views/TaskWindowEvents.h"
 
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbTextConversion.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VScreenPainter.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/FrameTextDrop.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
 #include "toolbox/views/VWindow.h"
@@ -99,6 +103,30 @@ void DeliverKey(const TaskWindows& task, const TbEventRecord& event) {
   window->HandleKey(key);
 }
 
+// A drop goes to the frame under its point, then to that frame's parents, until one takes it.
+void DeliverDrop(const TaskWindows& task, const TbEventRecord& event) {
+  uint8_t kind = 0;
+  std::string utf8;
+  if (!DisplayTakeDrop(event.message, &kind, &utf8)) return;
+  int16_t part = 0;
+  VWindow* window = task.Under(event.where, &part);
+  if (!window || part != kTbInContent) return;
+  const DisplayPoint global = TbToDisplay(event.where);
+  int32_t wx = 0, wy = 0;
+  window->GetScreenPosition(&wx, &wy);
+  VFrame* frame = window->HitTest(VPoint(global.h - wx, global.v - wy));
+  FrameTextDrop drop;
+  drop.file = kind == kDisplayDropFile;
+  drop.text = TbUtf8ToUtf16(utf8);
+  for (; frame; frame = frame->GetParent()) {
+    int32_t fx = 0, fy = 0;
+    frame->GetScreenPosition(&fx, &fy);
+    drop.x = global.h - fx, drop.y = global.v - fy;
+    if (frame->SendMessage(nullptr, kMsgDropText, reinterpret_cast<intptr_t>(&drop)) == 1) return;
+    if (frame == window) return;
+  }
+}
+
 void DeliverUpdate(const TaskWindows& task, const TbEventRecord& event) {
   TbWindowPtr mac = TbWindowFromMessage(event.message);
   VWindow* window = VWindow::FromMacWindow(mac);
@@ -141,6 +169,9 @@ void DeliverTaskEvent(VTask_Root* task, const TbEventRecord& event) {
       return;
     case kTbUpdateEvt:
       DeliverUpdate(windows, event);
+      return;
+    case kTbDropEvent:
+      DeliverDrop(windows, event);
       return;
     default:
       return;

@@ -328,4 +328,23 @@ TEST_F(VAsiTextEditorTest, StoredStyledTextLoadsByItsForm) {
   EXPECT_EQ(Text(), "");
 }
 
+TEST_F(VAsiTextEditorTest, ADropIsOneChangeWithinTheLimit) {
+  ASSERT_TRUE(SetBytes("ab", 1));
+  editor->ForgetUndo();
+  editor->SetChanged(false);
+  DisplayInjectDrop(At(*editor->GetZone()->GetEdit(), 200, 5), kDisplayDropText, "cd");
+  Deliver();
+  EXPECT_EQ(Text(), "abcd");
+  EXPECT_TRUE(editor->IsChanged());
+  editor->Undo();
+  EXPECT_EQ(Text(), "ab") << "the drop is undone";
+  std::string full;
+  while (full.size() < size_t(kAsiTextLimit)) full += "words ";
+  full.resize(size_t(kAsiTextLimit - 1));
+  ASSERT_TRUE(SetBytes(full, 1));
+  DisplayInjectDrop(At(*editor->GetZone()->GetEdit(), 5, 5), kDisplayDropText, "xy");
+  Deliver();
+  EXPECT_EQ(editor->GetLength(true), kAsiTextLimit - 1) << "a drop past the limit is refused";
+}
+
 }  // namespace
