@@ -103,28 +103,9 @@ void DeliverKey(const TaskWindows& task, const TbEventRecord& event) {
   window->HandleKey(key);
 }
 
-// A drop goes to the frame under its point, then to that frame's parents, until one takes it.
 void DeliverDrop(const TaskWindows& task, const TbEventRecord& event) {
-  uint8_t kind = 0;
-  std::string utf8;
-  if (!DisplayTakeDrop(event.message, &kind, &utf8)) return;
   int16_t part = 0;
-  VWindow* window = task.Under(event.where, &part);
-  if (!window || part != kTbInContent) return;
-  const DisplayPoint global = TbToDisplay(event.where);
-  int32_t wx = 0, wy = 0;
-  window->GetScreenPosition(&wx, &wy);
-  VFrame* frame = window->HitTest(VPoint(global.h - wx, global.v - wy));
-  FrameTextDrop drop;
-  drop.file = kind == kDisplayDropFile;
-  drop.text = TbUtf8ToUtf16(utf8);
-  for (; frame; frame = frame->GetParent()) {
-    int32_t fx = 0, fy = 0;
-    frame->GetScreenPosition(&fx, &fy);
-    drop.x = global.h - fx, drop.y = global.v - fy;
-    if (frame->SendMessage(nullptr, kMsgDropText, reinterpret_cast<intptr_t>(&drop)) == 1) return;
-    if (frame == window) return;
-  }
+  DeliverDropToWindow(task.Under(event.where, &part), event);
 }
 
 void DeliverUpdate(const TaskWindows& task, const TbEventRecord& event) {
@@ -136,6 +117,30 @@ void DeliverUpdate(const TaskWindows& task, const TbEventRecord& event) {
 }
 
 }  // namespace
+
+// A drop goes to the frame under its point, then to that frame's parents, until one takes it. The drop's
+// data is taken even when it lands on no window of the caller's.
+bool DeliverDropToWindow(VWindow* window, const TbEventRecord& event) {
+  uint8_t kind = 0;
+  std::string utf8;
+  if (!DisplayTakeDrop(event.message, &kind, &utf8) || !window) return false;
+  TbWindowPtr under = nullptr;
+  if (TbFindWindow(event.where, &under) != kTbInContent || under != window->GetMacWindow()) return false;
+  const DisplayPoint global = TbToDisplay(event.where);
+  int32_t wx = 0, wy = 0;
+  window->GetScreenPosition(&wx, &wy);
+  FrameTextDrop drop;
+  drop.file = kind == kDisplayDropFile;
+  drop.text = TbUtf8ToUtf16(utf8);
+  for (VFrame* frame = window->HitTest(VPoint(global.h - wx, global.v - wy)); frame; frame = frame->GetParent()) {
+    int32_t fx = 0, fy = 0;
+    frame->GetScreenPosition(&fx, &fy);
+    drop.x = global.h - fx, drop.y = global.v - fy;
+    if (frame->SendMessage(nullptr, kMsgDropText, reinterpret_cast<intptr_t>(&drop)) == 1) return true;
+    if (frame == window) break;
+  }
+  return false;
+}
 
 // The scheduler keeps what a window of a process still has to draw in its update record: the update
 // takes the record with the window's own region, or the window stays due and its owner gets the

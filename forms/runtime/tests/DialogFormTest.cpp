@@ -22,6 +22,8 @@
 #include "toolbox/dialogs/DialogObjects.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
 #include "platform/porting/TbMemory.h"
 #include <cstring>
 #include "toolbox/dialogs/DialogVariables.h"
@@ -309,7 +311,9 @@ TEST_F(DialogFormTest, ObjectsFoundByTheirVariableChangeHowTheyLookAndBehave) {
     const uint8_t giftLimit = giftHadEntry ? gift->entry->maximum.kind : 0;
     SetDialogObjectLimit(context, P("cGift"), 1, 1, 10);
     EXPECT_EQ(gift->entry.has_value(), giftHadEntry) << "a button takes no limit";
-    if (giftHadEntry) EXPECT_EQ(gift->entry->maximum.kind, giftLimit);
+    if (giftHadEntry) {
+      EXPECT_EQ(gift->entry->maximum.kind, giftLimit);
+    }
     SetDialogObjectLimit(context, P("vName"), 1, 1, 10);
     SetDialogObjectLimit(context, P("vName"), 2, 1, 2);
     ASSERT_TRUE(name->entry.has_value());
@@ -343,3 +347,4 @@ TEST_F(DialogFormTest, ObjectsFoundByTheirVariableChangeHowTheyLookAndBehave) {
     CloseDialog(context, false);
   });
 }
+
