@@ -12,6 +12,7 @@
 #include "language/commands/ExecuteTextCommand.h"
 #include "language/commands/ExternalProcessCommands.h"
 #include "language/commands/FolderCommands.h"
+#include "language/commands/FormObjectCommands.h"
 #include "language/commands/InterfaceEventCommands.h"
 #include "language/commands/EventMethodCommands.h"
 #include "language/commands/SerialChannelCommands.h"
@@ -83,5 +84,6 @@ void RegisterBuiltInCommands() {
   RegisterPictureLibraryCommands();
   RegisterUserCommands();
   RegisterExternalProcessCommands();
+  RegisterFormObjectCommands();
   RegisterInterfaceEventCommands();
 }
