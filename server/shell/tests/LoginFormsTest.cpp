@@ -83,6 +83,21 @@ TEST_F(LoginForms, TheTypedNameFormLogsInWithTheNameAndPasswordTyped) {
   BecomeServerAgain();
 }
 
+// Typed before the form was ever drawn, as a fast typist does: the list takes its keys all the same.
+TEST_F(LoginForms, TheListFormTakesAUserTypedBeforeItsFirstDraw) {
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  // The Escape after them ends a login that did not take them.
+  Type(std::string("An\t") + kAnnPassword + "\r\x1B");
+  ClientDatabase database;
+  EXPECT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), 0);
+  EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 3) << "Ann, picked by her first letters";
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog's window is gone";
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+  BecomeServerAgain();
+}
+
 TEST_F(LoginForms, EscapeCancelsTheLoginAndNobodyIsLoggedIn) {
   typedNameForm = true;
   TempFolder root;
