@@ -98,6 +98,22 @@ TEST_F(LoginForms, TheListFormTakesAUserTypedBeforeItsFirstDraw) {
   BecomeServerAgain();
 }
 
+// All typed at once: the keys after the wrong password wait while the server slows its refusal,
+// and the right one logs in.
+TEST_F(LoginForms, KeysTypedWhileTheServerSlowsARefusalAreKept) {
+  typedNameForm = true;
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  Type(std::string("Ann\tnope\r\b\b\b\b") + kAnnPassword + "\r\x1B");
+  ClientDatabase database;
+  EXPECT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), 0);
+  EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 3) << "Ann, at the second try";
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog's window is gone";
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+  BecomeServerAgain();
+}
+
 TEST_F(LoginForms, EscapeCancelsTheLoginAndNobodyIsLoggedIn) {
   typedNameForm = true;
   TempFolder root;
