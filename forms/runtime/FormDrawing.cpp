@@ -1,5 +1,7 @@
 #include "forms/runtime/FormDrawing.h"
 
+#include <algorithm>
+
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
@@ -100,6 +102,30 @@ void DrawFocusFrame(VPainter& painter, const ObjectRect& rect) {
   painter.FrameRectCoords(rect.left - 2, rect.top - 2, rect.right - rect.left + 4, rect.bottom - rect.top + 4);
 }
 
+void DrawTitledFrame(VPainter& painter, const RuntimeObjectRecord& record, const std::string& title,
+                     const ObjectRect& r) {
+  if (record.font > 0) painter.SetFontByNumber(record.font);
+  painter.SetFontSize(record.size > 0 ? record.size : 12, false);
+  painter.SetStyle(record.style);
+  const VStr<255> words = Words(title);
+  const int32_t width = title.empty() ? 0 : int32_t(painter.GetTextWidth(words) + 0.5);
+  COLORREF frame;
+  painter.SetLineRGB(ColorNumberToRGB(record.foreColor, &frame) ? frame : RGB(128, 128, 128));
+  // From the gap's left end round the frame to its right end, the title in the gap.
+  const int32_t right = r.right - 1, bottom = r.bottom - 1, gapEnd = std::min<int32_t>(r.left + 6 + width, right);
+  painter.DrawLineCoords(r.left + 2, r.top, r.left, r.top);
+  painter.DrawLineCoords(r.left, r.top, r.left, bottom);
+  painter.DrawLineCoords(r.left, bottom, right, bottom);
+  painter.DrawLineCoords(right, bottom, right, r.top);
+  painter.DrawLineCoords(right, r.top, gapEnd, r.top);
+  if (title.empty()) return;
+  const int16_t line = int16_t(painter.GetFontHeight());
+  DrawRecordText(painter, record, title,
+                 ObjectRect{int16_t(r.top - line / 2), int16_t(r.left + 4), int16_t(r.top + line - line / 2),
+                            int16_t(r.left + 6 + width)},
+                 0);
+}
+
 void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
   if (record.IsHidden()) return;
   switch (record.type) {
@@ -107,10 +133,7 @@ void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, cons
     case kRecordLine: DrawLine(painter, record, r); break;
     case kRecordMatrix: DrawMatrix(painter, record, r); break;
     case kRecordText: DrawRecordText(painter, record, record.text, r, HorizontalOf(record.alignment)); break;
-    case kRecordGroupBox:
-      DrawLookElementIn(painter, kElementEtchedFrame, kElementNormal, std::string(), r);
-      DrawRecordText(painter, record, record.text, ObjectRect{r.top, int16_t(r.left + 8), int16_t(r.top + 16), r.right}, 0);
-      break;
+    case kRecordGroupBox: DrawTitledFrame(painter, record, record.text, r); break;
     default: break;
   }
 }

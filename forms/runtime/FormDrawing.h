@@ -25,3 +25,7 @@ void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const 
 void DrawLookElementIn(VPainter& painter, int32_t element, int32_t state, const std::string& title,
                        const ObjectRect& rect);
 void DrawFocusFrame(VPainter& painter, const ObjectRect& rect);
+// A group box's frame with a gap at its top left for its title, which sits across the top line; in
+// the record's colour (grey without one), font, size and style.
+void DrawTitledFrame(VPainter& painter, const RuntimeObjectRecord& record, const std::string& title,
+                     const ObjectRect& rect);
