@@ -62,6 +62,8 @@ class VFormObject_Control : public VFormObject {
   bool CheckSpellingNow();
   // An entry area that code made not enterable keeps its value and takes no focus.
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
+  // The text frame of the entry under way, null when none is.
+  VFrameTextEdit* GetEditor() const { return fEditor; }
 
  protected:
   void ClickAction(int16_t event);

@@ -186,6 +186,8 @@ int RunClientProgram() {
   if (screen && !desktop.Open()) return 0;
   SetAlertsAllowed(screen);
   if (screen) InstallServerWaitDialog();
+  // Before the opening: a login that asks for a password runs its form in a process of its own.
+  InitSchedulerSettings();
   Opening opening;
   opening.root = DataFolderPath() + kClientFolder;
   const std::string named = NamedServer();
@@ -223,7 +225,6 @@ int RunClientProgram() {
   for (int16_t t = 1; t <= database.tables; ++t) Line(TableLine(t));
   if (database.compiledCode == kCompiledCodeMissing)
     Line("the database's compiled code is missing: its methods run interpreted");
-  InitSchedulerSettings();
   RegisterWhenTheDatabaseAsks();
   if (!EnsureCommandSyntax()) Line("the commands' syntax cannot be read: the commands of methods are not available");
   gStartup.method = StartupMethodNumber();
