@@ -8,12 +8,21 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 inline std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The lines a screen program wrote, one string each.
+inline std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 inline bool OnPath(const std::string& program) {

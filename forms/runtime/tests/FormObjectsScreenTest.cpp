@@ -42,13 +42,6 @@ wait "$pid"
 exit 0
 )script";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(FormObjectsScreen, APopUpABevelAndATabControlWorkWithRealXInputUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
@@ -59,7 +52,7 @@ TEST(FormObjectsScreen, APopUpABevelAndATabControlWorkWithRealXInputUnderXvfb) {
   const int status = RunScreenScript(kScript, program, out.Path());
   EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
 
-  const std::vector<std::string> lines = Lines(ReadText(out / "lines"));
+  const std::vector<std::string> lines = TextLines(ReadText(out / "lines"));
   ASSERT_EQ(lines.size(), 5u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
   int px = 0, py = 0, rx = 0, ry = 0, bx = 0, by = 0, tx = 0, ty = 0;
   ASSERT_EQ(std::sscanf(lines[0].c_str(), "places %d %d %d %d %d %d %d %d", &px, &py, &rx, &ry, &bx, &by, &tx, &ty), 8);

@@ -57,13 +57,6 @@ wait "$pid"
 exit 0
 )script";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(ListBoxScreen, RealXInputSortsEntersAndOpensUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
@@ -77,7 +70,7 @@ TEST(ListBoxScreen, RealXInputSortsEntersAndOpensUnderXvfb) {
   const int status = std::system(command.c_str());
   EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
 
-  const std::vector<std::string> lines = Lines(ReadText(out / "lines"));
+  const std::vector<std::string> lines = TextLines(ReadText(out / "lines"));
   ASSERT_EQ(lines.size(), 6u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
   int hx = 0, hy = 0, cx = 0, cy = 0, nx = 0, ny = 0;
   ASSERT_EQ(std::sscanf(lines[0].c_str(), "places %d %d %d %d %d %d", &hx, &hy, &cx, &cy, &nx, &ny), 6);

@@ -55,13 +55,6 @@ wait "$pid"
 exit 0
 )script";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(GridScreen, RealXInputSelectsResizesAndEntersUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
@@ -72,7 +65,7 @@ TEST(GridScreen, RealXInputSelectsResizesAndEntersUnderXvfb) {
   const int status = RunScreenScript(kScript, program, out.Path());
   EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
 
-  const std::vector<std::string> lines = Lines(ReadText(out / "lines"));
+  const std::vector<std::string> lines = TextLines(ReadText(out / "lines"));
   ASSERT_EQ(lines.size(), 6u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
   int x2 = 0, y2 = 0, x4 = 0, y4 = 0, ex = 0, ey = 0, nx = 0, ny = 0;
   ASSERT_EQ(std::sscanf(lines[0].c_str(), "places %d %d %d %d %d %d %d %d", &x2, &y2, &x4, &y4, &ex, &ey, &nx, &ny), 8);
