@@ -4,8 +4,9 @@ namespace {
 
 void NoPass() {}
 int16_t NoBrowser() { return 1; }
+std::string NoStatus() { return std::string(); }
 
 }  // namespace
 
 template <>
-const ServerBackupServices ServiceHook<ServerBackupServices>::kStandard{NoPass, NoBrowser};
+const ServerBackupServices ServiceHook<ServerBackupServices>::kStandard{NoPass, NoBrowser, NoStatus};

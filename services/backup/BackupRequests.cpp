@@ -15,6 +15,7 @@
 #include "server/shell/ServerBackupServices.h"
 #include "services/backup/BackupHooks.h"
 #include "services/backup/BackupProcess.h"
+#include "services/backup/BackupProgress.h"
 #include "services/backup/JournalBrowser.h"
 
 namespace {
@@ -69,7 +70,7 @@ void LastIntegration(const uint8_t*, int32_t) {
 }  // namespace
 
 void InstallBackupHooks() {
-  InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser});
+  InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser, BackupStatusLine});
   InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);
