@@ -4,9 +4,10 @@ namespace {
 
 void NoPass() {}
 int16_t NoBrowser() { return 1; }
+void NoDialog() {}
 std::string NoStatus() { return std::string(); }
 
 }  // namespace
 
 template <>
-const ServerBackupServices ServiceHook<ServerBackupServices>::kStandard{NoPass, NoBrowser, NoStatus};
+const ServerBackupServices ServiceHook<ServerBackupServices>::kStandard{NoPass, NoBrowser, NoDialog, NoStatus};

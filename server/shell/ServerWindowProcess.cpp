@@ -395,6 +395,9 @@ void HandleServerMenuChoice(int32_t item) {
   UpdateMenus();
   if (!ServerMenuItemEnabled(item)) return;
   switch (item) {
+    case ServerMenuItem(kServerFileMenu, kFileBackupItem):
+      Installed<ServerBackupServices>().openBackupDialog();
+      break;
     case ServerMenuItem(kServerFileMenu, kFileJournalBrowserItem):
       // Modal in this process; the clients' processes go on meanwhile.
       Installed<ServerBackupServices>().openJournalBrowser();

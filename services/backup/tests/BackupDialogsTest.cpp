@@ -31,6 +31,8 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileFolderStream.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/values/ValueCodes.h"
@@ -152,6 +154,20 @@ TEST_F(BackupDialogsTest, TheServerMenuOpensTheJournalBrowserWhileAJournalIsInUs
   EXPECT_TRUE(ServerMenuItemEnabled(kJournalItem));
   EXPECT_TRUE(Saw("BackupLogReader")) << "the browser opened from the menu";
   EXPECT_TRUE(Backup().scheduler->IsActive()) << "the scheduler runs again after it";
+}
+
+TEST_F(BackupDialogsTest, TheServerMenusBackupOpensTheBackupDialogInAProcessOfItsOwn) {
+  ServerBar bar;
+  const int32_t item = ServerMenuItem(kServerFileMenu, kFileBackupItem);
+  EXPECT_EQ(ServerMenuItemText(item), "Back Up...");
+  RunWatching([&] {
+    HandleServerMenuChoice(item);
+    const int16_t n = BackupDialogs().dialogProcess;
+    EXPECT_GT(n, 0) << "the dialog's process";
+    while (n > 0 && ProcessIsAlive(n)) YieldToScheduler();
+  }, {"\x1B"});
+  EXPECT_TRUE(Saw("BackupPreferences"));
+  EXPECT_EQ(BackupDialogs().dialogProcess, 0) << "closed by Escape, its process ended";
 }
 
 TEST_F(BackupDialogsTest, TheWindowsGaugeFollowsTheBackupAndGoesAtItsEnd) {
