@@ -15,6 +15,7 @@ struct ServerBackupServices {
   void (*periodicPass)();
   int16_t (*openJournalBrowser)();
   void (*openBackupDialog)();
+  int16_t (*restoreDamagedData)(const std::string& dataFile);
   std::string (*backupStatus)();
 };
 template <>

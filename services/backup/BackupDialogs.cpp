@@ -17,6 +17,7 @@
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupRestore.h"
+#include "services/backup/BackupSettings.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/VBackupJournal.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -154,13 +155,11 @@ void EndWatchingDialog(DialogContext* c) {
   if (c) AcceptDialogLater(c);
 }
 
-std::string DataFilePath() { return NativePathOf(gDatabase.dataFileSpec); }
-
 // The server's restore of damaged data: the last set unpacked beside the database, the damaged data
 // file renamed (to the name typed) or deleted, and the restored one put in its place.
 int16_t RestoreOverDamagedData(bool deleteDamaged, const std::string& newName) {
   const std::string archive = Backup().settings.lastBackupPath;
-  const std::string data = DataFilePath();
+  const std::string data = BackupDialogs().dataFile;
   if (archive.empty() || data.empty() || !std::filesystem::exists(archive)) return kArchiveFileMissing;
   const std::filesystem::path dataPath(data);
   const std::string unpacked = (dataPath.parent_path() / "Damaged-Restore").string() + "/";
@@ -356,7 +355,7 @@ int16_t RunManualRestoreDialog() {
     SetText(c, "mPrompt", ListItem(kBackupTexts, kManualRestorePrompt));
     SetDialogVariableLong(c, "rd_Rename", 1);
     SetDialogVariableLong(c, "rd_Delete", 0);
-    SetText(c, "var_DataFileName", std::filesystem::path(DataFilePath()).filename().string() + ".damaged");
+    SetText(c, "var_DataFileName", std::filesystem::path(d.dataFile).filename().string() + ".damaged");
     SetText(c, "thermo_Restore", std::string());
     if (automatic) start(c);
   };
@@ -376,6 +375,23 @@ int16_t RunManualRestoreDialog() {
 }
 
 bool DeleteChosen() { return BackupDialogs().deleteChosen; }
+
+int16_t RestoreDamagedData(const std::string& dataFile) {
+  BackupDatabasePlace place;
+  place.structureFile = NativePathOf(gDatabase.structureSpec);
+  place.folder = std::filesystem::path(place.structureFile).parent_path().string() + "/";
+  place.dataFile = dataFile;
+  BackupSettings settings;
+  std::string problem;
+  if (ReadBackupSettings(BackupSettingsPath(place), place, settings, &problem) != 0) return kArchiveFileMissing;
+  if (settings.currentBackupSet <= 0 || !std::filesystem::exists(settings.lastBackupPath)) return kArchiveFileMissing;
+  Backup().place = place;
+  Backup().settings = settings;
+  BackupDialogs().dataFile = dataFile;
+  if (!gCurrentTaskUser) return settings.automaticRestore ? RestoreOverDamagedData(false, dataFile + ".damaged") : kCancelledResult;
+  if (!settings.automaticRestore && !AskRestoreDamagedData()) return kCancelledResult;
+  return RunManualRestoreDialog();
+}
 
 bool AskRestoreDamagedData() {
   bool answer = false;

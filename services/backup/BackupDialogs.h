@@ -29,6 +29,7 @@ struct BackupDialogsState {
   int32_t restoreProgress = 0;
   int16_t result = 0;
   bool deleteChosen = false;
+  std::string dataFile;  // the damaged data file a manual restore replaces
   CivilMoment restoreStart;
 };
 BackupDialogsState& BackupDialogs();
@@ -59,6 +60,9 @@ int16_t StartRestoreProcess();
 int16_t RunManualRestoreDialog();
 // Whether the manual restore was asked to delete the damaged data file rather than rename it.
 bool DeleteChosen();
+// The opening found the data file damaged: with a backup set of this database, its last archive is
+// restored over it (at once with AutomaticRestore, else after the question); 0 when restored.
+int16_t RestoreDamagedData(const std::string& dataFile);
 // "BackupDataDamaged": true when the user asked to restore the damaged data.
 bool AskRestoreDamagedData();
 // "BackupIntegrat": 1 to integrate the journal, 2 not to.

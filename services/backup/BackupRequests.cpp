@@ -77,7 +77,8 @@ void OpenBackupDialog() {
 }  // namespace
 
 void InstallBackupHooks() {
-  InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser, OpenBackupDialog, BackupStatusLine});
+  InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser, OpenBackupDialog, RestoreDamagedData,
+                                                         BackupStatusLine});
   InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);
