@@ -55,7 +55,7 @@ q9_folder(app/connection USES platform/host platform/porting toolbox/values tool
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine
-          toolbox/looks toolbox/views)
+          toolbox/looks toolbox/views toolbox/text)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands)
@@ -70,7 +70,8 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
-          toolbox/views toolbox/text toolbox/dialogs language/core design/formeditor toolbox/grids)
+          toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
+          toolbox/grids)
 q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)

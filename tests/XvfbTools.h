@@ -1,5 +1,6 @@
 // XvfbTools: what the tests that run a program under Xvfb share around their scripts: whether a
-// tool is on the path, and a file the script wrote, read whole.
+// tool is on the path, a file the script wrote, read whole, and the running of a script that drives
+// a program on the SDL2 screen.
 #pragma once
 
 #include <cstdlib>
@@ -17,4 +18,32 @@ inline std::string ReadText(const std::filesystem::path& path) {
 
 inline bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null").c_str()) == 0;
+}
+
+// The opening of the scripts that drive a program on the SDL2 screen: the program (argument 1)
+// started as a co-process with Q9_DISPLAY=sdl, its error output in $out/stderr (argument 2 is the
+// output folder), its pid in $pid, and `next`, which waits at most 5 s for the program's next line,
+// adds it to $out/lines and keeps it in $last.
+inline const std::string kScreenScriptOpening = R"script(set -u
+program=$1 out=$2
+coproc PROGRAM { Q9_DISPLAY=sdl exec "$program" 2>"$out/stderr"; }
+exec 3<&"${PROGRAM[0]}"
+pid=$PROGRAM_PID
+next() {
+  local line
+  IFS= read -r -t 5 line <&3 || { echo "(no line within 5 s)" >> "$out/lines"; exit 1; }
+  echo "$line" >> "$out/lines"
+  last=$line
+}
+)script";
+
+// Writes the opening and the body as the folder's script and runs it under Xvfb on a 1024 x 768
+// screen for at most 60 s, with the program and the folder as arguments; the exit status.
+inline int RunScreenScript(const std::string& body, const std::filesystem::path& program,
+                           const std::filesystem::path& out) {
+  std::ofstream(out / "check.sh") << kScreenScriptOpening << body;
+  const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + (out / "check.sh").string() +
+                              "' '" + program.string() + "' '" + out.string() + "' 2>'" +
+                              (out / "xvfb-stderr").string() + "'";
+  return std::system(command.c_str());
 }

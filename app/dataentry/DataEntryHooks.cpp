@@ -1,6 +1,7 @@
 #include "app/dataentry/DataEntryHooks.h"
 
 #include "app/dataentry/PictureOperators.h"
+#include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "language/commands/RecordEntryServices.h"
 #include "language/core/PictureOperatorServices.h"
@@ -8,5 +9,5 @@
 void InstallDataEntryHooks() {
   InstallHook<PictureOperatorServices>(
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
-  InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm});
+  InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea});
 }

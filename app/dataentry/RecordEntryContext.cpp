@@ -6,12 +6,15 @@
 #include "app/dataentry/MandatoryFields.h"
 #include "language/core/TableDescriptors.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/QuitCommand.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/CommandCall.h"
 #include "language/core/FieldReferences.h"
@@ -19,6 +22,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace {
 
@@ -28,15 +32,44 @@ constexpr int16_t kRecordHeldElsewhere = 3;
 // The entry's questions: item 11 asks whether to delete the record.
 constexpr int16_t kEntryQuestionStrings = 27;
 constexpr int16_t kDeleteOneRecord = 11;
+constexpr int16_t kQuitQuestion = 12;
 
 std::string FromPascal(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
 
 }  // namespace
 
+namespace {
+
+// Entries in the order they were made: a nested entry comes after the one it was opened from.
+std::vector<RecordEntryContext*>& RunningEntries() {
+  static std::vector<RecordEntryContext*> entries;
+  return entries;
+}
+
+}  // namespace
+
+RecordEntryContext* RunningEntryOfProcess(int16_t process) {
+  const auto& entries = RunningEntries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if ((*it)->Process() == process) return *it;
+  return nullptr;
+}
+
+bool SpellCheckRunningEntryArea() {
+  RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
+  auto* control = entry ? dynamic_cast<VFormObject_Control*>(entry->GetFocusObject()) : nullptr;
+  return control && control->CheckSpellingNow();
+}
+
 RecordEntryContext::RecordEntryContext(int16_t table, int32_t record, bool modifiable)
-    : fEntryTable(table), fRecord(record), fModifiable(modifiable), fTableContext(NewTableContext(table)) {}
+    : fEntryTable(table), fRecord(record), fModifiable(modifiable), fTableContext(NewTableContext(table)),
+      fProcess(CurrentProcessNumber()) {
+  RunningEntries().push_back(this);
+}
 
 RecordEntryContext::~RecordEntryContext() {
+  auto& entries = RunningEntries();
+  entries.erase(std::remove(entries.begin(), entries.end(), this), entries.end());
   if (fTableContext) fTableContext->Release();
 }
 
@@ -59,6 +92,14 @@ bool RecordEntryContext::RunEntryAction(int16_t action) {
       GetIndexedString(question, kEntryQuestionStrings, kDeleteOneRecord);
       if (!ShowConfirmDialog(nullptr, question, nullptr, nullptr)) return false;
       EndWith(action);
+      return true;
+    }
+    case kEntryActionQuit: {
+      // The entry goes on: the quit stops its process, which cancels it, once the exit method ran.
+      unsigned char question[256];
+      GetIndexedString(question, kEntryQuestionStrings, kQuitQuestion);
+      if (!ShowConfirmDialog(nullptr, question, nullptr, nullptr)) return false;
+      RequestProgramQuit();
       return true;
     }
     case kEntryActionNextPage: case kEntryActionPreviousPage: case kEntryActionFirstPage: case kEntryActionLastPage: {

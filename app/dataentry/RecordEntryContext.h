@@ -25,6 +25,12 @@ enum : int16_t {
   kEntryActionDelete = 7,
 };
 
+class RecordEntryContext;
+// The entry the process runs now (the innermost when entries nest), null when it runs none.
+RecordEntryContext* RunningEntryOfProcess(int16_t process);
+// What a method asks of it: the spelling of the area being typed in checked now.
+bool SpellCheckRunningEntryArea();
+
 class RecordEntryContext : public VFormContext, public FormEntryCells {
  public:
   // record: a number of the table, or kNewRecord for a new one.
@@ -71,6 +77,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool ReadOnly() const { return fReadOnly; }
   int32_t RecordNumber() const { return fRecord; }
   int16_t EntryTable() const { return fEntryTable; }
+  int16_t Process() const { return fProcess; }
   VDBTableContext* TableContext() const { return fTableContext; }
   // Why the record was opened read-only or the save refused; empty when all went well.
   const std::string& Notice() const { return fNotice; }
@@ -91,6 +98,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool fValueRefused = false;
   int16_t fEndAction = 0;
   VDBTableContext* fTableContext;
+  int16_t fProcess;  // the process the entry runs in
   std::unique_ptr<ANavigator> fNavigator;
   std::string fNotice;
 };

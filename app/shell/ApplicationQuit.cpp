@@ -1,9 +1,22 @@
+// ApplicationQuit: the close of the database follows the order a close must keep: the exit method
+// runs while every other process still works (it may read what they hold), then the others are
+// stopped within fixed limits, and only then does the caller release the database's objects. The
+// close waits by yielding in a process and by scheduler passes on the main fiber, so that what it
+// waits for keeps running.
 #include "app/shell/ApplicationQuit.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/connection/ClientRegistration.h"
+#include "language/core/LanguageProcessEnd.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/MethodRunner.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/LanguageProcesses.h"
 
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/NetworkServices.h"
@@ -22,6 +35,67 @@ bool OtherProcessAlive() {
   for (int32_t n = 1; n <= ProcessCount(); ++n)
     if (n != self && ProcessTableEntry(n)->alive) return true;
   return false;
+}
+
+DatabaseCloseState gDatabaseClose;
+
+constexpr int16_t kExitStackKind = 3;
+constexpr int32_t kExitProcessKind = -10;
+constexpr int32_t kNoWaitForStart = -1;
+
+int16_t gExitMethod = 0;
+
+// Waits one step for what runs beside: a yield inside a process, a scheduler pass on the main fiber.
+void WaitStep() {
+  if (InsideProcess()) YieldToScheduler();
+  else RunSchedulerPass(true);
+}
+
+int16_t ExitMethodNumber() {
+  TbHandle methods = GetPseudoResource(kDatabaseMethodType, 0, false);
+  constexpr int32_t at = 2 * (kExitMethodKind - 1);
+  int16_t method = 0;
+  if (methods && *methods && TbGetHandleSize(methods) >= at + 2) std::memcpy(&method, *methods + at, 2);
+  return method;
+}
+
+void RunExitMethodProcess() {
+  LanguageProcessStarted();
+  {
+    LanguageTaskScope scope;
+    RunProjectMethod(gExitMethod, 0, nullptr);
+  }
+  gDatabaseClose.exitState = 2;
+}
+
+bool ProcessRecordLive(const TaskUserBasic* r) { return r && !r->fInactive && ProcessIsAlive(r->fProcessNumber); }
+
+// Paused first, so that it runs no further; its record ends and its fiber goes.
+void StopProcessAtOnce(int16_t slot) {
+  TaskUserBasic* r = TaskUserListAt(slot);
+  if (!r || r->fInactive) return;
+  const int16_t process = r->fProcessNumber;
+  if (process > 0) PauseProcess(process);
+  EndLanguageProcess(slot);
+  if (process > 0) KillProcess(process);
+}
+
+// The stop mark, and after kAbortAfterTicks the abort: a method running in it stops at its next line.
+void AskToStop(TaskUserBasic* r, uint32_t elapsed) {
+  r->fAbortRequested = 1;
+  if (elapsed > kAbortAfterTicks) {
+    if (LanguageTask* task = LanguageTaskOfProcess(r->fProcessNumber)) SetInterruptFlag(task, InterruptFlag::kAbortAsked, 1);
+  }
+  ResumeProcess(r->fProcessNumber);
+  DelayProcess(r->fProcessNumber, 0);
+}
+
+void StopWebListener() {
+  while (gWebListener.process != 0 && ProcessIsAlive(gWebListener.process) &&
+         gWebListener.process != CurrentProcessNumber()) {
+    gWebListener.stopFlag = 1;
+    WaitStep();
+  }
 }
 
 constexpr uint32_t kQuitMessage = TbFourCC("QUIT");
@@ -56,6 +130,99 @@ void StopClientServicesAtQuit() {
     if (InsideProcess()) YieldToScheduler();
     else RunSchedulerPass(true);
   }
+}
+
+DatabaseCloseState& DatabaseClose() { return gDatabaseClose; }
+void ResetDatabaseClose() { gDatabaseClose = DatabaseCloseState{}; }
+
+void RunExitMethod() {
+  if (gDatabaseClose.exitRunning) return;
+  gDatabaseClose.exitRunning = 1;
+  const int16_t method = ExitMethodNumber();
+  if (method != 0 && method != -1) {
+    gExitMethod = method;
+    gDatabaseClose.exitState = 1;
+    static const unsigned char kName[] = "\x03" "$xx";
+    const int16_t slot = NewLanguageProcess(RunExitMethodProcess, kNoWaitForStart,
+                                            int32_t(ProcessStackSize(kExitStackKind)), kName, 0, kExitProcessKind);
+    if (slot > 0) {
+      SetProcessRecordValue(slot, kExitProcessKind);
+      const TaskUserBasic* record = TaskUserListAt(slot);
+      const int16_t process = record ? record->fProcessNumber : 0;
+      // A process that died without its method's end counts as ended.
+      while (gDatabaseClose.exitState != 2 && ProcessIsAlive(process)) WaitStep();
+    }
+    gDatabaseClose.exitState = 0;
+  }
+  gDatabaseClose.exitRunning = 0;
+}
+
+bool StopAllProcesses(bool quitting, bool proceed) {
+  StopWebListener();
+  if (quitting) SetSchedulerQuitFlag(true);  // paused, delayed and waiting processes run so that they can end
+  gDatabaseClose.noNewWork = 1;
+  gDatabaseClose.processesEnded = 0;
+  const TaskUserBasic* self = gCurrentTaskUser;
+  const uint32_t start = TbTickCount();
+  if (proceed) {
+    for (;;) {
+      const uint32_t elapsed = TbTickCount() - start;
+      bool allStopped = true;
+      for (int16_t i = 2; i <= TaskUserListCount(); ++i) {
+        TaskUserBasic* r = TaskUserListAt(i);
+        if (r == self || !ProcessRecordLive(r)) continue;
+        AskToStop(r, elapsed);
+        allStopped = false;
+      }
+      if (allStopped) break;
+      if (elapsed >= kStopAfterTicks) {
+        proceed = false;
+        break;
+      }
+      WaitStep();
+    }
+  }
+  if (!proceed) {
+    gDatabaseClose.noNewWork = 0;
+    for (int16_t i = 2; i <= TaskUserListCount(); ++i)
+      if (TaskUserListAt(i) != self) StopProcessAtOnce(i);
+  }
+  // The application's first process gets its own wait.
+  if (TaskUserBasic* first = TaskUserListAt(1); first != self && ProcessRecordLive(first)) {
+    const uint32_t firstStart = TbTickCount();
+    while (ProcessRecordLive(first) && TbTickCount() - firstStart < kStopAfterTicks) {
+      AskToStop(first, TbTickCount() - firstStart);
+      WaitStep();
+    }
+    if (ProcessRecordLive(first)) {
+      proceed = false;
+      StopProcessAtOnce(1);
+    }
+  }
+  gDatabaseClose.processesEnded = 1;
+  return proceed;
+}
+
+bool CloseDatabaseOrQuit(bool proceed) {
+  if (gDatabaseClose.closing) {
+    if (!InsideProcess()) return false;
+    TaskUserBasic* self = gCurrentTaskUser;
+    if (self && self->fInactive) {
+      while (gDatabaseClose.closing) YieldToScheduler();
+      return false;
+    }
+    if (self) EndLanguageProcess(self->fLanguageNumber);
+    for (;;) YieldToScheduler();  // the close stops this process's fiber
+  }
+  gDatabaseClose.closing = 1;
+  if (proceed) {
+    StopClientServicesAtQuit();
+    RunExitMethod();
+    proceed = StopAllProcesses(true, proceed);
+  }
+  gDatabaseClose.quit = 1;
+  gDatabaseClose.closing = 0;
+  return proceed;
 }
 
 void QuitApplication() {

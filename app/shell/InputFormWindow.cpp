@@ -21,8 +21,10 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -107,7 +109,8 @@ void RunInputForm() {
   PaintWindowUpdate(window.get());
   TellEntryNotice(context.Notice());  // the record-in-use text of a record another holds
   TbEventRecord event{};
-  while (!gInput.closeAsked && !ApplicationQuitRequested()) {
+  // A quit stops the process through its record (the close's stop mark), after the exit method ran.
+  while (!gInput.closeAsked && !gCurrentTaskUser->fAbortRequested) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) {
       const std::string before = context.Notice();
       Dispatch(context, task, *window, event);
@@ -122,7 +125,7 @@ void RunInputForm() {
     }
     PaintWindowUpdate(window.get());
   }
-  // What was typed and not accepted is dropped with the record.
+  // What was typed and not accepted is dropped with the record, as an aborted entry is cancelled.
   context.EndWith(kEntryActionCancel);
   FinishEntryStep(context);
   context.CloseForm();

@@ -27,6 +27,8 @@
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/ApplicationQuit.h"
+#include "app/shell/StartupConstants.h"
+#include "app/shell/ExtensionResourceFiles.h"
 #include "platform/host/HostStopSignals.h"
 #include "platform/porting/TbLaunchFiles.h"
 #include "toolbox/system/ProgramKind.h"
@@ -70,6 +72,8 @@ void InstallProgramHooks() {
 namespace {
 
 void StopProgram() {
+  ReleaseConstants();
+  CloseExtensionResourceFiles();
   CloseLanguageResourceFiles();
   DisposeLookManager();
   TbDisposePalette(ProgramColourTable);
@@ -134,6 +138,8 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
     return 1;
   }
   gShellResourceFiles.application = TbCurResFile();
+  OpenExtensionResourceFiles();
+  LoadConstantsResources();
   DisplayStartScreen(program.name);
   // The request is also kept, for a receiver that is not there yet.
   HostCatchStopSignals([](int) {

@@ -1,9 +1,11 @@
-// The system selectors' view of the shell: its users' and groups' names, the web server and the
-// application folders.
+// The system selectors' view of the shell: its users' and groups' names, the web server, the
+// application folders and the keyboard mapping file.
 #include "app/shell/ApplicationFolders.h"
+#include "app/shell/KeyboardMappingFile.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/UsersAndGroups.h"
 #include "language/callback/ShellSelectorServices.h"
+#include "services/web/WebCodes.h"
 #include "services/web/WebServer.h"
 
 namespace {
@@ -32,10 +34,19 @@ bool ConnectionAddresses(uint32_t* peer, uint32_t* local) {
   return true;
 }
 
+int32_t ContextTimeOut() {
+  const int32_t set = CurrentWebFields().timeOut;
+  const int32_t ticks = set != 0 ? set : CurrentWebSettings().contextTimeOut;
+  return ticks == kNoTimeOut ? 0 : ticks;
+}
+
+void SetContextTimeOut(int32_t ticks) { CurrentWebFields().timeOut = ticks > 0 ? ticks : kNoTimeOut; }
+
 }  // namespace
 
 void InstallShellSelectorHooks() {
   InstallHook<ShellSelectorServices>({UserNames, GroupNames, [] { return StartWebServer(false); },
                                       [] { StopWebServer(); }, WebServerRuns, WebServerPort, ConnectionAddresses,
-                                      GetApplicationFolder});
+                                      GetApplicationFolder, SetWebServerPort, ContextTimeOut, SetContextTimeOut});
+  InstallKeyboardMappingHooks();
 }

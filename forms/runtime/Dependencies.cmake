@@ -1,3 +1,9 @@
+# The small program that the form objects' screen test runs under Xvfb with the SDL2 screen
+# (tests/FormObjectsScreenTest.cpp); it is built beside the test programs, where the test finds it.
+add_executable(q9_forms_screen_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/FormObjectsProgram.cpp
+               ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+target_link_libraries(q9_forms_screen_program PRIVATE ${target} q9_module_client)
+
 # The small program that the list box's screen test runs under Xvfb with the SDL2 screen
 # (tests/ListBoxScreenTest.cpp); it is built beside the test programs, where the test finds it.
 add_executable(q9_listbox_screen_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/ListBoxProgram.cpp

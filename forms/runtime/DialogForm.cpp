@@ -18,6 +18,10 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
+#include "platform/porting/TbMemory.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
@@ -328,6 +332,92 @@ void saisierec::SetObjectsTitle(const unsigned char* name, bool byName, const un
   Redraw();
 }
 
+void saisierec::ChangeObjects(const unsigned char* name, DialogObjectRequest& request) {
+  FormRecord* record = GetForm();
+  if (!record || record->pages.empty()) return;
+  const std::string wanted = NameOf(name);
+  bool redraw = false;
+  for (size_t page = record->pages.size(); page-- > 0;)
+    for (auto& o : record->pages[page]) {
+      if (request.byObjectName ? !SameName(o->name, wanted)
+                               : (o->type != kRecordActive || !SameName(o->variable, wanted)))
+        continue;
+      ++request.matched;
+      const ObjectRect before = o->rect;
+      switch (request.operation) {
+        case kObjectSetVisible:
+          o->flags = uint8_t(request.visible ? o->flags & ~kRecordFlagHidden : o->flags | kRecordFlagHidden);
+          redraw = true;
+          break;
+        case kObjectSetFormat: o->format = NameOf(request.text); break;
+        case kObjectSetOption: o->extra = request.option, redraw = true; break;
+        case kObjectSetWords: o->alignment = request.words[0], o->borderStyle = request.words[1]; break;
+        case kObjectGetFont:
+          request.font = o->font, request.size = o->size, request.style = o->style, request.color = o->foreColor;
+          break;
+        case kObjectSetFont:
+          o->font = request.font, o->size = request.size, o->style = request.style;
+          o->foreColor = request.color, redraw = true;
+          break;
+        case kObjectGetRect:
+          request.rect = TbRect{o->rect.top, o->rect.left, o->rect.bottom, o->rect.right};
+          break;
+        case kObjectSetRect:
+          o->rect = ObjectRect{request.rect.top, request.rect.left, request.rect.bottom, request.rect.right};
+          redraw = true;
+          break;
+        case kObjectSetLimit: {
+          if (o->type != kRecordActive || o->kind != kActiveEnterable) break;
+          if (!o->entry) o->entry = EntryControls{};
+          EntryLimit& limit = request.limit == 1 ? o->entry->maximum : o->entry->minimum;
+          limit = EntryLimit{};
+          limit.kind = request.limitKind;
+          limit.real = request.limitValue;
+          limit.day = request.day, limit.month = request.month, limit.year = request.year;
+          break;
+        }
+        case kObjectSetFilter:
+          if (o->type == kRecordActive && o->kind == kActiveEnterable) {
+            if (!o->entry) o->entry = EntryControls{};
+            o->entryFormat = NameOf(request.text);
+          }
+          break;
+        case kObjectInvalidate: redraw = true; break;
+      }
+      if (redraw) InvalidateFormRect(before), InvalidateFormRect(o->rect);
+    }
+  if (redraw) Redraw();
+}
+
+TbHandle saisierec::CurrentText() {
+  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  if (!control) return nullptr;
+  std::string text;
+  if (VFrameTextEdit* editor = control->GetEditor()) {
+    VText chars;
+    editor->GetText(chars, 0, -1);
+    char buffer[32768];
+    const int32_t n = chars.ToBuffer(buffer, int32_t(sizeof buffer), kCharSetMac);
+    text.assign(buffer, size_t(std::max(n, 0)));
+  } else {
+    text = control->EnteredText();
+  }
+  if (text.empty()) return nullptr;
+  TbHandle handle = TbNewHandle(int32_t(text.size()));
+  if (handle) std::memcpy(*handle, text.data(), text.size());
+  return handle;
+}
+
+void saisierec::SelectCurrentText(int32_t start, int32_t end) {
+  if (auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject()))
+    if (VFrameTextEdit* editor = control->GetEditor()) editor->SetSelection(start, end);
+}
+
+void saisierec::CurrentObjectName(unsigned char* name) {
+  name[0] = 0;
+  if (VFormObject* o = GetFocusObject()) CopyName(o->GetRecord()->variable, name);
+}
+
 // Escape presses the cancelling button, Return in an entry area the default button (which stores the
 // field as it accepts), and so does Return on a closed choice list (an open one takes it as its
 // choice); a focused button answers Return itself.
@@ -411,6 +501,19 @@ void Title(saisierec* form, const unsigned char* name, bool byName, const unsign
 void Enterable(saisierec* form, const unsigned char* name, bool enterable) {
   form->SetObjectsEnterable(name, enterable);
 }
+void Objects(saisierec* form, const unsigned char* name, DialogObjectRequest* request) {
+  form->ChangeObjects(name, *request);
+}
+TbHandle CurrentTextOf(saisierec* form) { return form->CurrentText(); }
+void SelectText(saisierec* form, int32_t start, int32_t end) { form->SelectCurrentText(start, end); }
+void CurrentName(saisierec* form, unsigned char* name) { form->CurrentObjectName(name); }
+bool FlagsOfVariable(VQ9Variables* table, const unsigned char* name, uint16_t* flags) {
+  *flags = 0;
+  LangValue value;
+  if (!table || !GetVariable(table, name, &value)) return false;
+  if (auto* dialogTable = dynamic_cast<DialogVariableTable*>(table)) *flags = dialogTable->Flags(name);
+  return true;
+}
 
 }  // namespace
 
@@ -419,6 +522,6 @@ const DialogFormServices& DialogFormTable() {
                                            Geometry, Attach,     SendEvent, Focus,         HasFocus,
                                            Page,     MenuBar,    NewTable, Retain,         Release,
                                            GetVariable, SetVariable, ChangeFlags, Sort,     Enterable,
-                                           Title};
+                                           Title,    Objects,    CurrentTextOf, SelectText, CurrentName, FlagsOfVariable};
   return table;
 }

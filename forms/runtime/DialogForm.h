@@ -56,6 +56,10 @@ class saisierec : public VFormContext, public FormEntryCells {
   bool FocusByName(const unsigned char* name);
   void SetObjectsEnterable(const unsigned char* name, bool enterable);
   void SetObjectsTitle(const unsigned char* name, bool byName, const unsigned char* title);
+  void ChangeObjects(const unsigned char* name, DialogObjectRequest& request);
+  TbHandle CurrentText();
+  void SelectCurrentText(int32_t start, int32_t end);
+  void CurrentObjectName(unsigned char* name);
 
  private:
   bool HandleFormEvent(TbEventRecord& event);

@@ -29,7 +29,7 @@ int32_t HeldElementCount(const LangValue& array) {
 }
 
 std::string ArrayElementText(const LangValue& array, int32_t item) {
-  if (item < 1 || item > HeldElementCount(array)) return std::string();
+  if (item < 0 || item > HeldElementCount(array)) return std::string();
   LangValue element;
   GetArrayElement(array, item, 0, false, element);
   const uint8_t* chars = nullptr;

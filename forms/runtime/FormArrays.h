@@ -11,5 +11,5 @@
 bool IsChoiceArray(uint8_t tag);
 // The element count, cut to the elements the block holds.
 int32_t HeldElementCount(const LangValue& array);
-// The element's text; empty outside 1 to the held count.
+// The element's text (0 the element a combo box types into); empty past the held count.
 std::string ArrayElementText(const LangValue& array, int32_t item);

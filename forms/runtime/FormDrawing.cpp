@@ -1,5 +1,7 @@
 #include "forms/runtime/FormDrawing.h"
 
+#include <algorithm>
+
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
@@ -31,13 +33,13 @@ int16_t HorizontalOf(int16_t alignment) {
 void DrawShape(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
   const int32_t width = r.right - r.left, height = r.bottom - r.top;
   COLORREF color;
-  if (ColorNumberToRGB(record.backColor, &color)) {
+  if (RecordBackRGB(record, &color)) {
     painter.SetFillRGB(color);
     painter.SetLineRGB(color);
     if (record.type == kRecordOval) painter.FillOvalCoords(r.left, r.top, width, height);
     else painter.PaintRectCoords(r.left, r.top, width, height);
   }
-  if (!ColorNumberToRGB(record.foreColor, &color)) return;
+  if (!RecordForeRGB(record, &color)) return;
   painter.SetLineRGB(color);
   painter.SetLineSize(record.penWidth > 0 ? record.penWidth : 1);
   if (record.type == kRecordOval) painter.FrameOvalCoords(r.left, r.top, width, height);
@@ -47,7 +49,7 @@ void DrawShape(VPainter& painter, const RuntimeObjectRecord& record, const Objec
 
 void DrawLine(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
   COLORREF color;
-  if (!ColorNumberToRGB(record.foreColor, &color)) return;
+  if (!RecordForeRGB(record, &color)) return;
   painter.SetLineRGB(color);
   painter.SetFillRGB(color);
   const int16_t pw = record.penWidth > 0 ? record.penWidth : 1, ph = record.penHeight > 0 ? record.penHeight : 1;
@@ -58,7 +60,7 @@ void DrawLine(VPainter& painter, const RuntimeObjectRecord& record, const Object
 
 void DrawMatrix(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
   COLORREF color;
-  if (!ColorNumberToRGB(record.foreColor, &color)) return;
+  if (!RecordForeRGB(record, &color)) return;
   painter.SetLineRGB(color);
   painter.FrameRectCoords(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
@@ -77,6 +79,24 @@ bool ColorNumberToRGB(int16_t number, COLORREF* color) {
   return true;
 }
 
+namespace {
+
+bool GivenRGB(int32_t value, COLORREF* color) {
+  if (value < 0) return false;
+  *color = RGB(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
+  return true;
+}
+
+}  // namespace
+
+bool RecordForeRGB(const RuntimeObjectRecord& record, COLORREF* color) {
+  return GivenRGB(record.foreRGB, color) || (record.foreRGB < 0 && ColorNumberToRGB(record.foreColor, color));
+}
+
+bool RecordBackRGB(const RuntimeObjectRecord& record, COLORREF* color) {
+  return GivenRGB(record.backRGB, color) || (record.backRGB < 0 && ColorNumberToRGB(record.backColor, color));
+}
+
 void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
                     const ObjectRect& rect, int16_t horizontal) {
   if (text.empty()) return;
@@ -84,7 +104,7 @@ void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const 
   painter.SetFontSize(record.size > 0 ? record.size : 12, false);
   painter.SetStyle(record.style);
   COLORREF color;
-  painter.SetTextRGB(ColorNumberToRGB(record.foreColor, &color) ? color : RGB(0, 0, 0));
+  painter.SetTextRGB(RecordForeRGB(record, &color) ? color : RGB(0, 0, 0));
   painter.DrawTextInRect(Words(text), horizontal, 1, ToVRect(rect), true);
 }
 
@@ -100,6 +120,30 @@ void DrawFocusFrame(VPainter& painter, const ObjectRect& rect) {
   painter.FrameRectCoords(rect.left - 2, rect.top - 2, rect.right - rect.left + 4, rect.bottom - rect.top + 4);
 }
 
+void DrawTitledFrame(VPainter& painter, const RuntimeObjectRecord& record, const std::string& title,
+                     const ObjectRect& r) {
+  if (record.font > 0) painter.SetFontByNumber(record.font);
+  painter.SetFontSize(record.size > 0 ? record.size : 12, false);
+  painter.SetStyle(record.style);
+  const VStr<255> words = Words(title);
+  const int32_t width = title.empty() ? 0 : int32_t(painter.GetTextWidth(words) + 0.5);
+  COLORREF frame;
+  painter.SetLineRGB(RecordForeRGB(record, &frame) ? frame : RGB(128, 128, 128));
+  // From the gap's left end round the frame to its right end, the title in the gap.
+  const int32_t right = r.right - 1, bottom = r.bottom - 1, gapEnd = std::min<int32_t>(r.left + 6 + width, right);
+  painter.DrawLineCoords(r.left + 2, r.top, r.left, r.top);
+  painter.DrawLineCoords(r.left, r.top, r.left, bottom);
+  painter.DrawLineCoords(r.left, bottom, right, bottom);
+  painter.DrawLineCoords(right, bottom, right, r.top);
+  painter.DrawLineCoords(right, r.top, gapEnd, r.top);
+  if (title.empty()) return;
+  const int16_t line = int16_t(painter.GetFontHeight());
+  DrawRecordText(painter, record, title,
+                 ObjectRect{int16_t(r.top - line / 2), int16_t(r.left + 4), int16_t(r.top + line - line / 2),
+                            int16_t(r.left + 6 + width)},
+                 0);
+}
+
 void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
   if (record.IsHidden()) return;
   switch (record.type) {
@@ -107,10 +151,7 @@ void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, cons
     case kRecordLine: DrawLine(painter, record, r); break;
     case kRecordMatrix: DrawMatrix(painter, record, r); break;
     case kRecordText: DrawRecordText(painter, record, record.text, r, HorizontalOf(record.alignment)); break;
-    case kRecordGroupBox:
-      DrawLookElementIn(painter, kElementEtchedFrame, kElementNormal, std::string(), r);
-      DrawRecordText(painter, record, record.text, ObjectRect{r.top, int16_t(r.left + 8), int16_t(r.top + 16), r.right}, 0);
-      break;
+    case kRecordGroupBox: DrawTitledFrame(painter, record, record.text, r); break;
     default: break;
   }
 }

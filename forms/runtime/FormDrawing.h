@@ -18,6 +18,9 @@ constexpr int16_t kNoBackColor = 1001;
 
 // The 24-bit colour of a colour number; false for none.
 bool ColorNumberToRGB(int16_t number, COLORREF* color);
+// The record's foreground or background colour: the one a method gave, else its colour number's.
+bool RecordForeRGB(const RuntimeObjectRecord& record, COLORREF* color);
+bool RecordBackRGB(const RuntimeObjectRecord& record, COLORREF* color);
 void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& windowRect);
 // A text in the rectangle with the record's font, size, style, colour and alignment.
 void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
@@ -25,3 +28,7 @@ void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const 
 void DrawLookElementIn(VPainter& painter, int32_t element, int32_t state, const std::string& title,
                        const ObjectRect& rect);
 void DrawFocusFrame(VPainter& painter, const ObjectRect& rect);
+// A group box's frame with a gap at its top left for its title, which sits across the top line; in
+// the record's colour (grey without one), font, size and style.
+void DrawTitledFrame(VPainter& painter, const RuntimeObjectRecord& record, const std::string& title,
+                     const ObjectRect& rect);

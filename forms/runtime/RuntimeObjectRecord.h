@@ -49,12 +49,16 @@ enum ActiveKind : uint8_t {
   kActiveRadioPicture = 9,
   kActiveGraph = 10,
   kActivePluginArea = 11,
+  kActiveThermometer = 12,
+  kActiveRuler = 13,
+  kActiveDial = 14,
   kActiveTabControl = 16,
   kActivePictureMenu = 17,
   kActiveBevelButton = 18,
   kActiveBevelCheck = 19,
   kActiveBevelRadio = 20,
   kActiveDropDownList = 21,
+  kActiveButtonGrid = 22,
   kActiveList = 23,
   kActiveComboBox = 25,
   kActivePopUpList = 26,
@@ -65,6 +69,8 @@ enum ActiveKind : uint8_t {
 
 // The actions of active objects that end the entry.
 constexpr uint8_t kActionAccept = 1, kActionCancel = 2;
+// The action that shows the page the object's value names.
+constexpr uint8_t kActionGoToPage = 15;
 
 constexpr uint8_t kRecordFlagHidden = 2;
 constexpr uint8_t kRecordFlagFocusable = 0x10;
@@ -105,6 +111,8 @@ struct RuntimeObjectRecord {
   int16_t alignment = 0;
   int16_t borderStyle = 0;
   int16_t foreColor = 0, backColor = 0;  // colour numbers
+  // Colours a method gave as 0xRRGGBB; negative for none, when the colour numbers hold.
+  int32_t foreRGB = -1, backRGB = -1, altBackRGB = -1;
   int16_t penWidth = 1, penHeight = 1;
   int16_t markedValue = 0;               // the value behind the -2 marker
   std::optional<EntryControls> entry;    // the entry settings, when the form keeps them

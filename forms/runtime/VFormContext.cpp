@@ -48,7 +48,11 @@ void VFormContext::UpdateView() {
 }
 
 void VFormContext::DrawContent(VPainter& painter) {
-  for (VFormObject* o : CurrentObjects()) o->Draw(painter);
+  const std::vector<VFormObject*> objects = CurrentObjects();
+  for (VFormObject* o : objects) o->Draw(painter);
+  // An open list lies over the objects after its own.
+  for (VFormObject* o : objects)
+    if (o->IsPoppedUp()) o->Draw(painter);
 }
 
 void VFormContext::SetForm(std::unique_ptr<FormRecord> form, int16_t table) {
@@ -95,6 +99,25 @@ int16_t VFormContext::SetCurrentPage(int16_t page) {
   return previous;
 }
 
+bool VFormContext::ShowPage(int16_t page) {
+  if (!fForm || page < 1 || page > fForm->pageCount) return false;
+  if (page == fCurrentPage) return true;
+  if (fFocus && fFocus->GetPage() != 0) SetFocusObject(nullptr, kFocusByCode);
+  UpdateView();
+  fCurrentPage = page;
+  for (VFormObject* o : CurrentObjects())
+    if (o->GetPage() == page) o->LoadValue(false);
+  UpdateView();
+  if (!fFocus) SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+  return true;
+}
+
+void VFormContext::ShowPendingPage() {
+  const int16_t page = fPendingPage;
+  fPendingPage = 0;
+  if (page) ShowPage(page);
+}
+
 std::vector<VFormObject*> VFormContext::CurrentObjects() const {
   std::vector<VFormObject*> out;
   if (!fForm) return out;
@@ -121,6 +144,8 @@ VFormObject* VFormContext::FindFormObjectByVariable(const std::string& variable)
 }
 
 VFormObject* VFormContext::ObjectAtPoint(int16_t v, int16_t h, bool enabledOnly) const {
+  for (VFormObject* o : CurrentObjects())
+    if (o->IsPoppedUp() && o->HitTestVisible(v, h)) return o;
   VFormObject* found = nullptr;
   for (VFormObject* o : CurrentObjects())
     if (o->HitTestVisible(v, h) && (!enabledOnly || o->IsInteractive())) found = o;
@@ -143,6 +168,7 @@ VFormObject* VFormContext::NextEnterableObject(VFormObject* from, bool forward) 
 bool VFormContext::SetFocusObject(VFormObject* object, int16_t how) {
   if (object == fFocus) return true;
   FormEntry* entry = GetEntryContext();
+  fFocusItem = -1;
   if (VFormObject* old = fFocus) {
     if (!old->LoseFocus(true)) return false;
     fFocus = nullptr;
@@ -203,6 +229,7 @@ void VFormContext::BroadcastFormEvent(int16_t event) {
 }
 
 void VFormContext::OpenForm() {
+  for (VFormObject* o : AllObjects()) o->OpenObject();
   for (VFormObject* o : CurrentObjects()) o->LoadValue(true);
   if (FormEntry* entry = GetEntryContext()) {
     for (VFormObject* o : CurrentObjects()) entry->SendFormEvent(o, kEventLoad, 0);
@@ -212,6 +239,7 @@ void VFormContext::OpenForm() {
   }
   UpdateView();
   SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+  ShowPendingPage();
 }
 
 void VFormContext::CloseForm() {
@@ -220,11 +248,22 @@ void VFormContext::CloseForm() {
   } else {
     BroadcastFormEvent(kEventUnload);
   }
-  if (SetFocusObject(nullptr, kFocusByCode)) return;
-  // A value the entry refuses does not hold a closing form open: its focus goes without the check.
-  fFocus->LoseFocus(false);
-  fFocus = nullptr;
-  if (FormEntry* entry = GetEntryContext()) entry->SetCurrentObject(nullptr);
+  if (!SetFocusObject(nullptr, kFocusByCode)) {
+    // A value the entry refuses does not hold a closing form open: its focus goes without the check.
+    fFocus->LoseFocus(false);
+    fFocus = nullptr;
+    if (FormEntry* entry = GetEntryContext()) entry->SetCurrentObject(nullptr);
+  }
+  for (VFormObject* o : AllObjects()) o->CloseObject();
+}
+
+std::vector<VFormObject*> VFormContext::AllObjects() const {
+  std::vector<VFormObject*> out;
+  if (fForm)
+    for (const ObjectChain& chain : fForm->pages)
+      for (const auto& record : chain)
+        if (record->runtime) out.push_back(record->runtime);
+  return out;
 }
 
 VFormWindow* VFormContext::FindWindow() const {
@@ -244,6 +283,7 @@ void VFormContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   if (FormEntry* entry = GetEntryContext(); entry && !entry->AcceptClick(object)) return;
   if (object->CanTakeFocus(kFocusByClick) && object != fFocus) SetFocusObject(object, kFocusByClick);
   object->HandleMouseDown(clickCount, v, h);
+  ShowPendingPage();
 }
 
 bool VFormContext::Key(uint8_t character, uint16_t modifiers, int16_t keyType) {
@@ -251,5 +291,7 @@ bool VFormContext::Key(uint8_t character, uint16_t modifiers, int16_t keyType) {
     SetFocusObject(NextEnterableObject(fFocus, (modifiers & kShiftKey) == 0), kFocusByTab);
     return true;
   }
-  return fFocus && fFocus->HandleKey(character, keyType, modifiers);
+  const bool handled = fFocus && fFocus->HandleKey(character, keyType, modifiers);
+  ShowPendingPage();
+  return handled;
 }

@@ -57,8 +57,23 @@ class VFormContext {
   VFormContext* GetParent() const { return fParent; }
   int16_t GetCurrentPage() const { return fCurrentPage; }
   int16_t SetCurrentPage(int16_t page);
+  // Shows another page: the focus leaves an object of the old page for the first enterable one of
+  // the new, and the form is drawn again. Pages outside the form are refused.
+  bool ShowPage(int16_t page);
+  // The page a method asked for, shown once the event it runs for has been handled (0 none).
+  int16_t GetPendingPage() const { return fPendingPage; }
+  void SetPendingPage(int16_t page) { fPendingPage = page; }
+  // A character a method keeps with the form (0 none).
+  uint8_t GetFormCharacter() const { return fFormCharacter; }
+  // The item a method moved the focus to within its object (-1 none).
+  int32_t GetFocusItem() const { return fFocusItem; }
+  void SetFocusItem(int32_t item) { fFocusItem = item; }
+  void SetFormCharacter(uint8_t character) { fFormCharacter = character; }
+  void ShowPendingPage();
   // The objects of page 0 and the current page, in chain order.
   std::vector<VFormObject*> CurrentObjects() const;
+  // The objects of every page.
+  std::vector<VFormObject*> AllObjects() const;
   VFormObject* FindFormObjectByName(const std::string& name) const;
   VFormObject* FindFormObjectByVariable(const std::string& variable) const;
   VFormObject* ObjectAtPoint(int16_t v, int16_t h, bool enabledOnly) const;
@@ -84,6 +99,9 @@ class VFormContext {
 
   // The window that shows the form, or the nearest parent's.
   VFormWindow* FindWindow() const;
+  // The look its objects are drawn in (a look number; 0 the database's).
+  int16_t GetFormLook() const { return fLook; }
+  void SetFormLook(int16_t look) { fLook = look; }
   void SetFormWindow(VFormWindow* window) { fWindow = window; }
   void InvalidateFormRect(const ObjectRect& rect);
 
@@ -105,6 +123,10 @@ class VFormContext {
   std::unique_ptr<FormRecord> fForm;
   int16_t fTable = 0;
   int16_t fCurrentPage = 1;
+  int16_t fLook = 0;
+  int16_t fPendingPage = 0;
+  uint8_t fFormCharacter = 0;
+  int32_t fFocusItem = -1;
   VFormObject* fFocus = nullptr;
   TbHandle fMethodCode = nullptr;
   int16_t fMethodCodeCount = 0;

@@ -5,17 +5,27 @@
 
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/FormLooks.h"
+#include "forms/runtime/TextReferences.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Array.h"
+#include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
+#include "forms/runtime/VFormObject_ComboBox.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Indicator.h"
 #include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormObject_ListBox.h"
+#include "forms/runtime/VFormObject_PictureButton.h"
+#include "forms/runtime/VFormObject_Plugin.h"
+#include "forms/runtime/VFormObject_TabControl.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/RuntimeSupport.h"
+#include "toolbox/looks/VIObj.h"
+#include "toolbox/looks/VI_Handler.h"
 
 VFormObject::VFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
     : fRecord(record), fContext(context), fPage(page) {}
@@ -28,7 +38,38 @@ void VFormObject::ReleaseMethodCode() {
   fMethodCodeCount = 0;
 }
 
-void VFormObject::Draw(VPainter& painter) { DrawStaticObject(painter, *fRecord, GetWindowRect()); }
+// Texts holding references are drawn with the references' values; the record keeps its text.
+void VFormObject::Draw(VPainter& painter) {
+  const bool texted = fRecord->type == kRecordText || fRecord->type == kRecordGroupBox;
+  if (!texted || !TextHasReference(fRecord->text)) {
+    DrawStaticObject(painter, *fRecord, GetWindowRect());
+    return;
+  }
+  std::string stored = fRecord->text;
+  fRecord->text = ExpandTextReferences(stored, FormTextSources(*fContext));
+  DrawStaticObject(painter, *fRecord, GetWindowRect());
+  fRecord->text = std::move(stored);
+}
+
+ReferenceSources FormTextSources(VFormContext& context) {
+  ReferenceSources sources;
+  sources.formTable = context.GetTable();
+  sources.variable = [&context](const unsigned char* name, bool interprocess, LangValue& value) {
+    const uint8_t scope = interprocess ? kScopeInterprocess : kScopeProcess;
+    if (VQ9Variables* table = context.GetObjectVariables(scope)) return table->GetVariable(name, value);
+    return CurrentLanguageTask() && ReadVariable(nullptr, scope, name, value);
+  };
+  sources.field = [&context](int16_t table, int16_t field, LangValue& value) {
+    FormEntry* entry = context.GetEntryContext();
+    if (!entry) return false;
+    RuntimeObjectRecord record;
+    record.type = kRecordField;
+    record.tableIndex = table == context.GetTable() ? 0 : table;
+    record.fieldNumber = field;
+    return entry->ReadFieldValue(record, value);
+  };
+  return sources;
+}
 
 bool VFormObject::IsInteractive() const {
   return fRecord->type == kRecordField || fRecord->type == kRecordActive || fRecord->type == kRecordSubform ||
@@ -109,6 +150,23 @@ bool VFormObject::IsDisabled() const {
   return false;
 }
 
+bool VFormObject::DrawInFormLook(VPainter& painter, int16_t margin) {
+  VI_Handler* handler = FormLookHandler(*fContext);
+  if (!handler) return false;
+  VIObj object(this);
+  if (object.data.objectType == kNoObjectType) return false;
+  if (fRecord->type == kRecordActive && fRecord->kind == kActiveDefaultButton) object.data.flags |= kIObjDefaultRing;
+  DrawInterfaceObject(painter, object, handler, margin);
+  return true;
+}
+
+const unsigned char* VFormObject::FormatPString() const {
+  const size_t n = fRecord->format.size() < 255 ? fRecord->format.size() : 255;
+  fFormatP[0] = uint8_t(n);
+  std::memcpy(fFormatP + 1, fRecord->format.data(), n);
+  return fFormatP;
+}
+
 const unsigned char* VFormObject::VariableName(unsigned char buffer[32]) const {
   const size_t n = fRecord->variable.size() < 31 ? fRecord->variable.size() : 31;
   buffer[0] = uint8_t(n);
@@ -183,20 +241,25 @@ void VFormObject::SetLongValue(int32_t number) {
 }
 
 VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page) {
-  // Kinds with classes of their own (pictures menus, bevels, combo boxes, plug-in
-  // areas) are not built: they get the base, which draws their frame and takes no input.
+  // Graphs have no class of their own yet: they get the base, which draws their frame and takes no input.
   switch (record->type) {
     case kRecordField: return new (std::nothrow) VFormObject_Control(context, record, page);
     case kRecordActive:
       switch (record->kind) {
-        case kActiveGraph: case kActivePluginArea: case kActivePictureMenu:
-        case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:
-        case kActiveComboBox: case kActivePictureButton:
-          return new (std::nothrow) VFormObject(context, record, page);
+        case kActiveGraph: return new (std::nothrow) VFormObject(context, record, page);
         case kActiveList: return new (std::nothrow) VFormObject_List(context, record, page);
         case kActiveScrollArea: return new (std::nothrow) VFormObject_Array(context, record, page);
+        case kActivePluginArea: return new (std::nothrow) VFormObject_Plugin(context, record, page);
+        case kActivePictureMenu: case kActivePictureButton:
+          return new (std::nothrow) VFormObject_PictureButton(context, record, page);
         case kActivePopUp: case kActiveDropDownList: case kActivePopUpList:
           return new (std::nothrow) VFormObject_ChoiceList(context, record, page);
+        case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:
+          return new (std::nothrow) VFormObject_BevelButton(context, record, page);
+        case kActiveThermometer: case kActiveRuler: case kActiveDial: case kActiveButtonGrid:
+          return new (std::nothrow) VFormObject_Indicator(context, record, page);
+        case kActiveTabControl: return new (std::nothrow) VFormObject_TabControl(context, record, page);
+        case kActiveComboBox: return new (std::nothrow) VFormObject_ComboBox(context, record, page);
         default: return new (std::nothrow) VFormObject_Control(context, record, page);
       }
     case kRecordListBox: return new (std::nothrow) VFormObject_ListBox(context, record, page);

@@ -40,6 +40,9 @@ class VFormObject {
   virtual void GainFocus(int16_t how);
   virtual bool LoseFocus(bool validate);
   virtual void LoadValue(bool) {}
+  // The form opens and closes (plug-in areas start and end with it).
+  virtual void OpenObject() {}
+  virtual void CloseObject() {}
   virtual int16_t GetMethodId() const;
   virtual bool GetEventMask(uint32_t words[kStoredEventWords]) const;
 
@@ -50,12 +53,17 @@ class VFormObject {
   // The event through the entry context's dispatcher, or to the object method and the form method.
   int32_t PostFormEvent(int16_t event, int16_t mode);
   virtual bool HitTestVisible(int16_t v, int16_t h) const;
+  // An object whose list or menu is open over the form: drawn last and hit first.
+  virtual bool IsPoppedUp() const { return false; }
   ObjectRect GetWindowRect() const;
   void Invalidate();
   bool IsDisabled() const;
   // Disabled by code (a dialog's variable), on top of what the record says.
   void SetDisabledByCode(bool disabled) { fDisabledByCode = disabled; }
   bool IsDisabledByCode() const { return fDisabledByCode; }
+
+  // The record's format (a button's title, an indicator's range) as a length-prefixed text.
+  const unsigned char* FormatPString() const;
 
   // The bound variable's value (active objects; process or interprocess scope).
   bool GetValue(LangValue& value) const;
@@ -65,6 +73,8 @@ class VFormObject {
   void SetLongValue(int32_t number);
 
  protected:
+  // Draws the object as an interface object of the form's look; false when no look can draw it.
+  bool DrawInFormLook(VPainter& painter, int16_t margin = 4);
   const unsigned char* VariableName(unsigned char buffer[32]) const;
   // The bound array's current element set to item and the array stored back (objects that show an
   // array of choices); false when the variable is no such array.
@@ -81,7 +91,12 @@ class VFormObject {
   int16_t fMethodCodeCount = 0;
   int16_t fMethodNesting = 0;
   bool fDisabledByCode = false;
+  mutable unsigned char fFormatP[256] = {};
 };
+
+struct ReferenceSources;
+// What references in the form's texts read: its variables and its entry's fields.
+ReferenceSources FormTextSources(VFormContext& context);
 
 // The run-time object the record's type and kind select.
 VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page);

@@ -5,6 +5,7 @@
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
+#include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/values/VStrInMem.h"
 
@@ -15,6 +16,7 @@ constexpr int16_t kDefaultSize = 12;
 constexpr COLORREF kHighlightBack = RGB(0, 0, 128);
 constexpr COLORREF kHighlightText = RGB(255, 255, 255);
 constexpr int16_t kTextInset = 3;
+constexpr int16_t kBarWidth = 16;
 
 int16_t Height(const ObjectRect& r) { return int16_t(r.bottom - r.top); }
 
@@ -47,9 +49,47 @@ void VFormObject_Array::LimitFirstLine() {
 // every active object that is not entered or pressed.
 bool VFormObject_Array::CanTakeFocus(int16_t) const { return false; }
 
+void VFormObject_Array::ShowScrollBars(bool, bool vertical) {
+  if (fVerticalBar == vertical) return;
+  fVerticalBar = vertical;
+  Invalidate();
+}
+
+ObjectRect VFormObject_Array::BarRect() const {
+  const ObjectRect place = GetWindowRect();
+  if (!fVerticalBar || place.right - place.left <= kBarWidth) return ObjectRect{place.top, place.right, place.top, place.right};
+  return ObjectRect{place.top, int16_t(place.right - kBarWidth), place.bottom, place.right};
+}
+
+void VFormObject_Array::ThumbSpan(const ObjectRect& bar, int16_t* top, int16_t* bottom) const {
+  const int32_t trackTop = bar.top + kBarWidth, track = std::max(Height(bar) - 2 * kBarWidth, 0);
+  const int32_t count = ElementCount(), shown = WholeLines(), most = std::max(count - shown, 0);
+  const int32_t length = count > shown ? std::max(track * shown / count, 8) : track;
+  const int32_t offset = most > 0 ? (track - length) * fFirstLine / most : 0;
+  *top = int16_t(trackTop + offset);
+  *bottom = int16_t(std::min(trackTop + offset + length, trackTop + track));
+}
+
+void VFormObject_Array::DrawBar(VPainter& painter, const ObjectRect& bar) const {
+  DrawLookElementIn(painter, kElementScrollBarBack, kElementNormal, std::string(), bar);
+  const ObjectRect up{bar.top, bar.left, int16_t(bar.top + kBarWidth), bar.right};
+  const ObjectRect down{int16_t(bar.bottom - kBarWidth), bar.left, bar.bottom, bar.right};
+  DrawLookElementIn(painter, kElementUpArrow, kElementNormal, std::string(), up);
+  DrawLookElementIn(painter, kElementDownArrow, kElementNormal, std::string(), down);
+  if (ElementCount() <= WholeLines()) return;
+  int16_t top = 0, bottom = 0;
+  ThumbSpan(bar, &top, &bottom);
+  if (bottom > top) DrawLookElementIn(painter, kElementVerticalThumb, kElementNormal, std::string(), ObjectRect{top, bar.left, bottom, bar.right});
+}
+
 void VFormObject_Array::Draw(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;
-  const ObjectRect r = GetWindowRect();
+  const ObjectRect bar = BarRect();
+  ObjectRect r = GetWindowRect();
+  if (bar.right > bar.left) {
+    DrawBar(painter, bar);
+    r.right = bar.left;
+  }
   painter.SetFillRGB(RGB(255, 255, 255));
   painter.FillRectCoords(r.left, r.top, r.right - r.left, Height(r));
   LangValue array;
@@ -80,11 +120,23 @@ void VFormObject_Array::Draw(VPainter& painter) {
     }
   }
   painter.SetLineRGB(RGB(128, 128, 128));
-  painter.FrameRectCoords(r.left, r.top, r.right - r.left, Height(r));
-  if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, r);
+  const ObjectRect whole = GetWindowRect();
+  painter.FrameRectCoords(whole.left, whole.top, whole.right - whole.left, Height(whole));
+  if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, whole);
 }
 
-void VFormObject_Array::HandleMouseDown(int32_t clickCount, int16_t v, int16_t) {
+void VFormObject_Array::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
+  const ObjectRect bar = BarRect();
+  if (bar.right > bar.left && h >= bar.left) {
+    // The bar scrolls and chooses nothing.
+    int16_t top = 0, bottom = 0;
+    ThumbSpan(bar, &top, &bottom);
+    if (v < bar.top + kBarWidth) ScrollBy(-1);
+    else if (v >= bar.bottom - kBarWidth) ScrollBy(1);
+    else if (v < top) ScrollBy(-WholeLines());
+    else if (v >= bottom) ScrollBy(WholeLines());
+    return;
+  }
   bool doubleClick = clickCount > 1;
   LangValue array;
   if (!IsDisabled() && GetValue(array) && IsChoiceArray(array.tag)) {

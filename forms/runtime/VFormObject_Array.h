@@ -3,6 +3,8 @@
 // current (below the last line: none) and stores the array; a press that changes the choice is never a
 // double click. The area keeps its first shown line across drawings and scrolls to show a line asked
 // for. Lines are as high as the record's font makes them. The area never holds the entry focus.
+// A method may show a vertical scroll bar along its right side: its arrows scroll by a line, its
+// track above or below the thumb by the lines shown.
 #pragma once
 
 #include "forms/runtime/VFormObject.h"
@@ -24,12 +26,21 @@ class VFormObject_Array : public VFormObject {
   void ScrollToLine(int32_t line, bool force);
   // Scrolls by a count of lines (positive towards the end), kept within the elements.
   void ScrollBy(int32_t lines);
+  // Arrays scroll vertically only: the horizontal bar is not theirs.
+  void ShowScrollBars(bool horizontal, bool vertical);
+  bool HasVerticalBar() const { return fVerticalBar; }
+  // The bar's rectangle in window coordinates; empty without one.
+  ObjectRect BarRect() const;
 
  private:
   int32_t WholeLines() const;
   int32_t ElementCount() const;
   void LimitFirstLine();
+  // The thumb's top and bottom within the bar's track.
+  void ThumbSpan(const ObjectRect& bar, int16_t* top, int16_t* bottom) const;
+  void DrawBar(VPainter& painter, const ObjectRect& bar) const;
 
   mutable int16_t fLineHeight = -1;
   int32_t fFirstLine = 0;  // the elements scrolled past
+  bool fVerticalBar = false;
 };

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "forms/runtime/DropDownList.h"
 #include "forms/runtime/VFormObject.h"
 
 struct HierList;
@@ -26,31 +27,22 @@ class VFormObject_ChoiceList : public VFormObject {
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   bool LoseFocus(bool validate) override;
   bool HitTestVisible(int16_t v, int16_t h) const override;
+  bool IsPoppedUp() const override { return fList.IsOpen(); }
 
-  bool IsOpen() const { return fOpen; }
-  int32_t Highlighted() const { return fHighlighted; }
-  // The display text of element n; empty when the array has none.
-  std::string ItemText(int32_t item) const;
-  int32_t ItemCount() const;
-  // The list's rectangle under the object, in window coordinates (rows of the object's font).
-  ObjectRect ListRect() const;
-  int16_t RowHeight() const;
-  int32_t VisibleRows() const;
+  bool IsOpen() const { return fList.IsOpen(); }
+  int32_t Highlighted() const { return fList.Highlighted(); }
+  std::string ItemText(int32_t item) const { return fList.ItemText(item); }
+  int32_t ItemCount() const { return fList.ItemCount(); }
+  ObjectRect ListRect() const { return fList.ListRect(); }
+  int16_t RowHeight() const { return fList.RowHeight(); }
+  int32_t VisibleRows() const { return fList.VisibleRows(); }
 
  private:
   // The live list the variable names, laid out as a pop-up over the object; null when none.
   HierList* PopupList() const;
   void ChooseFromList(HierList* list);
   bool ReadArray(LangValue& array) const;
-  bool IsSelectable(int32_t item) const;
-  int32_t NextSelectable(int32_t from, int32_t step) const;
-  void Open();
-  void Close();
   void Choose(int32_t item);
-  void StoreCurrentElement(int32_t item);
-  void InvalidateList();
 
-  bool fOpen = false;
-  int32_t fHighlighted = 0;
-  int32_t fFirstVisible = 1;
+  DropDownList fList{*this};
 };

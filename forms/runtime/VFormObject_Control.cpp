@@ -1,9 +1,11 @@
 #include "forms/runtime/VFormObject_Control.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
@@ -30,6 +32,7 @@
 namespace {
 
 constexpr uint8_t kKeyEnter = 3, kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyDelete = 127;
+constexpr uint8_t kKeyLeft = 28, kKeyUp = 30;
 constexpr int16_t kEntryInset = 3;
 constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
 constexpr int32_t kMacRoman = 0;
@@ -62,14 +65,21 @@ bool IsNavigationKey(uint8_t c) { return c == 1 || c == 4 || c == 11 || c == 12 
 
 bool IsButtonKind(uint8_t kind) {
   return kind == kActiveButton || kind == kActiveDefaultButton || kind == kActiveInvisibleButton ||
-         kind == kActiveHighlightButton;
+         kind == kActiveHighlightButton || kind == kActiveBevelButton;
 }
+
+bool IsPressableKind(uint8_t kind) {
+  return IsButtonKind(kind) || kind == kActiveRadio || kind == kActiveCheckBox || kind == kActiveRadioPicture ||
+         kind == kActiveBevelCheck || kind == kActiveBevelRadio;
+}
+
+bool IsArrowKey(uint8_t c) { return c >= 28 && c <= 31; }
 
 }  // namespace
 
 bool VFormObject_Control::HasEntryArea() const {
   const RuntimeObjectRecord& r = *GetRecord();
-  return r.type == kRecordField || (r.type == kRecordActive && r.kind == kActiveEnterable);
+  return r.type == kRecordField || (r.type == kRecordActive && (r.kind == kActiveEnterable || r.kind == kActiveComboBox));
 }
 
 bool VFormObject_Control::IsPasswordEntry() const {
@@ -82,9 +92,7 @@ bool VFormObject_Control::IsInteractive() const {
   return !IsDisabled();
 }
 
-bool VFormObject_Control::IsEnterable() const {
-  return GetRecord()->type == kRecordField || GetRecord()->kind == kActiveEnterable;
-}
+bool VFormObject_Control::IsEnterable() const { return HasEntryArea(); }
 
 bool VFormObject_Control::CanTakeFocus(int16_t) const {
   const RuntimeObjectRecord& r = *GetRecord();
@@ -93,7 +101,8 @@ bool VFormObject_Control::CanTakeFocus(int16_t) const {
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
   switch (r.kind) {
-    case kActiveEnterable: case kActiveButton: case kActiveRadio: case kActiveCheckBox: case kActiveDefaultButton:
+    case kActiveEnterable: case kActiveComboBox: case kActiveButton: case kActiveRadio: case kActiveCheckBox: case kActiveDefaultButton:
+    case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:
       return true;
     default: return false;
   }
@@ -181,15 +190,21 @@ void VFormObject_Control::Draw(VPainter& painter) {
   switch (r.kind) {
     case kActiveDisplay: DrawRecordText(painter, r, DisplayText(), place, 0); break;
     case kActiveButton: case kActiveDefaultButton:
+      if (DrawInFormLook(painter)) return;
       DrawLookElementIn(painter, kElementPushButton, disabled, r.format, place);
       break;
     case kActiveRadio: case kActiveCheckBox: {
+      if (DrawInFormLook(painter)) return;
       const int32_t state = GetLongValue() == 1 ? kElementOn : kElementNormal;
       DrawLookElementIn(painter, r.kind == kActiveRadio ? kElementRadioButton : kElementCheckBox,
                         disabled == kElementDisabled ? kElementDisabled : state, r.format, place);
       break;
     }
     case kActiveInvisibleButton: break;
+    case kActiveHighlightButton: case kActiveRadioPicture:
+      // Drawn over what lies under them: inverted while on (radio pictures) or pressed.
+      if (r.kind == kActiveRadioPicture && GetLongValue() != 0) painter.InvertRectCoords(place.left, place.top, place.right - place.left, place.bottom - place.top);
+      break;
     default: DrawLookElementIn(painter, kElementEtchedFrame, kElementNormal, std::string(), place); break;
   }
   if (focused) DrawFocusFrame(painter, place);
@@ -212,22 +227,48 @@ void VFormObject_Control::ClickAction(int16_t event) {
   else if (action != 0) entry->RunEntryAction(action);
 }
 
+void VFormObject_Control::TurnOffRadioPartners() {
+  for (VFormObject* o : GetContext()->CurrentObjects()) {
+    auto* partner = dynamic_cast<VFormObject_Control*>(o);
+    if (partner && partner != this && IsRadioPartner(*partner) && partner->GetLongValue() != 0) partner->SetLongValue(0);
+  }
+}
+
 void VFormObject_Control::Press() {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden() || IsDisabled() || r.type != kRecordActive) return;
   switch (r.kind) {
-    case kActiveButton: case kActiveDefaultButton: case kActiveInvisibleButton: SetLongValue(1); break;
-    case kActiveRadio:
+    case kActiveButton: case kActiveDefaultButton: case kActiveInvisibleButton: case kActiveHighlightButton:
+    case kActiveBevelButton:
       SetLongValue(1);
-      for (VFormObject* o : GetContext()->CurrentObjects()) {
-        auto* partner = dynamic_cast<VFormObject_Control*>(o);
-        if (partner && partner != this && IsRadioPartner(*partner)) partner->SetLongValue(0);
-      }
       break;
-    case kActiveCheckBox: SetLongValue(GetLongValue() == 0 ? 1 : 0); break;
+    case kActiveRadio: case kActiveBevelRadio:
+      SetLongValue(1);
+      TurnOffRadioPartners();
+      break;
+    case kActiveRadioPicture:
+      // A radio picture that is on turns off when pressed.
+      SetLongValue(GetLongValue() == 0 ? 1 : 0);
+      TurnOffRadioPartners();
+      break;
+    case kActiveCheckBox: case kActiveBevelCheck: SetLongValue(GetLongValue() == 0 ? 1 : 0); break;
     default: return;
   }
   ClickAction(kEventClicked);
+}
+
+VFormObject_Control* VFormObject_Control::NextRadioInGroup(bool backwards) const {
+  std::vector<VFormObject_Control*> group;
+  for (VFormObject* o : GetContext()->CurrentObjects()) {
+    auto* partner = dynamic_cast<VFormObject_Control*>(o);
+    if (partner && (partner == this || (IsRadioPartner(*partner) && !partner->GetRecord()->IsHidden())))
+      group.push_back(partner);
+  }
+  const size_t n = group.size();
+  size_t at = 0;
+  while (at < n && group[at] != this) ++at;
+  if (n < 2 || at == n) return nullptr;
+  return group[backwards ? (at + n - 1) % n : (at + 1) % n];
 }
 
 void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
@@ -239,18 +280,15 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
   }
   if (r.type != kRecordActive || IsDisabled()) return;
   const int16_t event = clickCount > 1 ? kEventDoubleClicked : kEventClicked;
-  switch (r.kind) {
-    case kActiveButton: case kActiveDefaultButton: case kActiveInvisibleButton: case kActiveRadio:
-    case kActiveCheckBox:
-      if (clickCount > 1 && r.kind != kActiveButton && r.kind != kActiveDefaultButton) {
-        PostFormEvent(event, 0);
-        return;
-      }
-      Press();
+  if (IsPressableKind(r.kind)) {
+    if (clickCount > 1 && r.kind != kActiveButton && r.kind != kActiveDefaultButton) {
+      PostFormEvent(event, 0);
       return;
-    case kActiveDisplay: ClickAction(event); return;
-    default: return;
+    }
+    Press();
+    return;
   }
+  if (r.kind == kActiveDisplay) ClickAction(event);
 }
 
 // The press goes to the editor's text as its own click would, and its release at once: the form's
@@ -267,8 +305,16 @@ void VFormObject_Control::PlaceCaret(int32_t clickCount, int16_t v, int16_t h) {
 bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (!HasEntryArea()) {
-    if (character == kKeySpace && (IsButtonKind(r.kind) || r.kind == kActiveCheckBox || r.kind == kActiveRadio)) {
+    if (character == kKeySpace && IsPressableKind(r.kind)) {
       Press();
+      return true;
+    }
+    if (IsArrowKey(character) && r.kind == kActiveRadio) {
+      // The arrows move to the previous or next radio button of the group and choose it.
+      VFormObject_Control* next = NextRadioInGroup(character == kKeyLeft || character == kKeyUp);
+      if (!next) return false;
+      GetContext()->SetFocusObject(next, kFocusByTab);
+      next->Press();
       return true;
     }
     if (character == kKeyReturn && (r.kind == kActiveButton || r.kind == kActiveDefaultButton)) {
@@ -310,11 +356,50 @@ void VFormObject_Control::TypeCharacter(uint8_t character, int16_t keyType, uint
     VKeySwitch key(UnicodeOf(character), keyType, modifiers);
     fEditor->HandleKey(key);
     fEntered = EditorText();
-  } else if (character == kKeyBackspace || character == kKeyDelete) {
-    if (!fEntered.empty()) fEntered.pop_back();
-  } else if (character >= kKeySpace && fEntered.size() < 255) {
-    fEntered.push_back(char(character));
+  } else {
+    const size_t size = fEntered.size();
+    size_t start = fPlainStart < 0 ? size : std::min(size_t(fPlainStart), size);
+    const size_t end = fPlainEnd < 0 ? size : std::clamp(size_t(fPlainEnd), start, size);
+    size_t caret = start;
+    if (character == kKeyBackspace || character == kKeyDelete) {
+      if (start == end && start > 0) --start;
+      fEntered.erase(start, end - start);
+      caret = start;
+    } else if (character >= kKeySpace && size - (end - start) < 255) {
+      fEntered.replace(start, end - start, 1, char(character));
+      caret = start + 1;
+    } else {
+      return;
+    }
+    fPlainStart = fPlainEnd = caret >= fEntered.size() ? -1 : int32_t(caret);
   }
+}
+
+bool VFormObject_Control::GetEntrySelection(int32_t* start, int32_t* end) const {
+  if (!fEditing) return false;
+  if (fEditor) {
+    fEditor->GetSelection(start, end);
+    return true;
+  }
+  const int32_t size = int32_t(fEntered.size());
+  *start = fPlainStart < 0 ? size : std::min(fPlainStart, size);
+  *end = fPlainEnd < 0 ? size : std::clamp(fPlainEnd, *start, size);
+  return true;
+}
+
+bool VFormObject_Control::SetEntrySelection(int32_t start, int32_t end) {
+  if (!fEditing) return false;
+  const int32_t size = int32_t(fEntered.size());
+  start = std::clamp(start, 0, size);
+  end = std::clamp(end, start, size);
+  if (fEditor) {
+    fEditor->SetSelection(start, end);
+    fEditor->Invalidate(kRedrawLater);
+  } else {
+    fPlainStart = start == size ? -1 : start;
+    fPlainEnd = end == size ? -1 : end;
+  }
+  return true;
 }
 
 // A key typed into a filtered area: the filter changes the text and the caret, which the editor
@@ -347,6 +432,7 @@ void VFormObject_Control::GainFocus(int16_t how) {
     if (fFilter.HasTemplate()) fEntered = fFilter.Fill(fEntered, std::string(), &fCaret);
     fEditing = true;
     fModified = false;
+    fPlainStart = fPlainEnd = -1;
     OpenEditor();
     if (how != kFocusByClick && r.entry && r.entry->ChoiceList() != kNoEntryList && !fNotEnterable)
       ChooseFromList(r.entry->ChoiceList());
@@ -375,7 +461,7 @@ void VFormObject_Control::ChooseFromList(int16_t list) {
 void VFormObject_Control::OpenEditor() {
   VFormWindow* window = GetContext()->FindWindow();
   if (!window || fEditor) return;
-  const ObjectRect place = GetWindowRect();
+  const ObjectRect place = EntryArea();
   const VRect area(place.left + kEntryInset, place.top + 1, place.right - place.left - 2 * kEntryInset,
                    place.bottom - place.top - 2);
   fEditor = new VFrameTextEdit(window->GetView(), kOneLineEditor, &area, nullptr);
@@ -387,6 +473,11 @@ void VFormObject_Control::OpenEditor() {
     return;
   }
   fEditorWindow = window;
+  // The text being typed keeps the look it has when drawn unfocused: the record's points at the
+  // screen's 96 pixels an inch, as the painter draws them (the editor takes pixels).
+  const RuntimeObjectRecord* r = GetRecord();
+  if (r->font > 0) fEditor->SetFontNumber(r->font, 0);
+  fEditor->SetFontSize(((r->size > 0 ? r->size : 12) * 96 + 36) / 72, 0);
   if (IsPasswordEntry()) fEditor->SetOption(kTextEditPassword, 1);
   VText text;
   text.FromCString(fEntered.c_str(), kMacRoman);
@@ -420,18 +511,34 @@ std::string VFormObject_Control::EditorText() const {
   return out;
 }
 
-bool VFormObject_Control::StoreEnteredText() {
-  if (!fModified) return true;
+bool VFormObject_Control::StoreText(const std::string& text) {
   // Dates and times are read from the text shown, every other type from the input positions.
   const uint8_t type = FieldTypeOf();
   const std::string entered =
-      type == kFieldDate || type == kFieldTime ? fEntered : fFilter.Unfilter(fEntered).substr(0, 255);
+      type == kFieldDate || type == kFieldTime ? text : fFilter.Unfilter(text).substr(0, 255);
   LangValue value;
   value.tag = kLangShortString;
   value.string[0] = uint8_t(entered.size());
   std::memcpy(value.string + 1, entered.data(), entered.size());
+  return SetValue(value);
+}
+
+void VFormObject_Control::ReplaceEntered(const std::string& text) {
+  fEntered = text;
+  if (fEditor) {
+    VText edited;
+    edited.FromCString(fEntered.c_str(), kMacRoman);
+    fEditor->SetText(edited, kRedrawNone);
+    fEditor->SetSelection(0, int32_t(fEntered.size()));
+    fEditor->Invalidate(kRedrawLater);
+  }
+  Invalidate();
+}
+
+bool VFormObject_Control::StoreEnteredText() {
+  if (!fModified) return true;
   // A refused value stays typed and modified: the area keeps the focus.
-  if (!SetValue(value)) return false;
+  if (!StoreText(fEntered)) return false;
   fModified = false;
   PostFormEvent(kEventDataChange, 0);
   return true;
@@ -450,6 +557,10 @@ void VFormObject_Control::SpellCheckOnLeave() {
     if (GetValue(value) && value.tag != kLangShortString && value.tag != kLangText && value.tag != kLangFixedString)
       return;
   }
+  CheckSpelling();
+}
+
+void VFormObject_Control::CheckSpelling() {
   if (!IsSpellingAvailable()) return;
   auto* client = new VStringSpellClient(fEntered);
   RunSpellingDialog(client);
@@ -460,6 +571,15 @@ void VFormObject_Control::SpellCheckOnLeave() {
     text.FromCString(fEntered.c_str(), kMacRoman);
     fEditor->SetText(text, kRedrawNone);
   }
+}
+
+bool VFormObject_Control::CheckSpellingNow() {
+  if (!fEditing || !HasEntryArea() || !IsSpellingAvailable()) return false;
+  if (fEditor) fEntered = EditorText();
+  const std::string before = fEntered;
+  CheckSpelling();
+  if (fEntered != before) fModified = true;
+  return true;
 }
 
 bool VFormObject_Control::LoseFocus(bool validate) {

@@ -1,6 +1,8 @@
 // VFormObject_Control: the run-time object of fields and of the active objects whose kind has no
-// class of its own. Buttons, check boxes and radio buttons change their variable on a click or a
-// press (Space, Return for buttons) and raise the click event; enterable variables and fields take
+// class of its own. Buttons, check boxes and radio buttons (drawn by the form's look) change their
+// variable on a click or a press (Space, Return for buttons) and raise the click event; radio
+// buttons turn their group's partners off and the arrows move across the group, wrapping; a radio
+// picture that is on turns off when pressed; enterable variables and fields take
 // typed characters with the keystroke events around each (17 before, 28 after, 45 after an edit)
 // and store the entered text when they lose the focus (20, data change). While one holds the focus
 // in a window, its text is edited by a text-edit frame over its entry area: the keys reach it with
@@ -34,38 +36,67 @@ class VFormObject_Control : public VFormObject {
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
   void Press();
   bool HasEntryArea() const;
+  bool IsEditing() const { return fEditing; }
   // An entry area in the password font: its text is shown masked and never leaves it.
   bool IsPasswordEntry() const;
   const std::string& EnteredText() const { return fEntered; }
   // The value as the form shows it when the area is not being entered: through the display format.
   std::string DisplayText() const;
   bool IsRadioPartner(const VFormObject_Control& other) const;
+  // The radio button the arrows move to from this one: the next of its group in form order, or
+  // with backwards the previous, wrapping; null when it is alone.
+  VFormObject_Control* NextRadioInGroup(bool backwards) const;
   // Stores what was typed so far without leaving the object (a dialog's end of entry); false
   // when the entry refused it. An accepted entry checks the spelling first.
   bool CommitEntry(bool accepted = false) {
     if (accepted) SpellCheckOnLeave();
     return StoreEnteredText();
   }
+  // The selection of the text being entered, 0-based from start to before end; false when the
+  // area is not being entered. Setting keeps it within the text.
+  bool GetEntrySelection(int32_t* start, int32_t* end) const;
+  bool SetEntrySelection(int32_t start, int32_t end);
+  // A method's spell check of the area being entered, whatever its entry settings ask: the text
+  // typed so far goes through the spelling dialog and comes back corrected; false when the area is
+  // not being entered or spelling is not available.
+  bool CheckSpellingNow();
   // An entry area that code made not enterable keeps its value and takes no focus.
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
+  // The text frame of the entry under way, null when none is.
+  VFrameTextEdit* GetEditor() const { return fEditor; }
+
+ protected:
+  void ClickAction(int16_t event);
+  void TurnOffRadioPartners();
+  // The text the entry area shows, and where its text is stored when it is left; false when the
+  // entry refused it.
+  virtual std::string ValueText() const;
+  virtual bool StoreText(const std::string& text);
+  // The part of the object that holds the entered text, in window coordinates.
+  virtual ObjectRect EntryArea() const { return GetWindowRect(); }
+  // Puts the text in the editor (or the plain string) as if typed, unmodified.
+  void ReplaceEntered(const std::string& text);
+  void MarkModified() { fModified = true; }
 
  private:
-  void ClickAction(int16_t event);
   void OpenEditor();
   void CloseEditor();
   void PlaceCaret(int32_t clickCount, int16_t v, int16_t h);
   std::string EditorText() const;
   bool StoreEnteredText();
-  std::string ValueText() const;
   uint8_t FieldTypeOf() const;
   bool TypeThroughFilter(uint8_t character);
   void TypeCharacter(uint8_t character, int16_t keyType, uint16_t modifiers);
   void ChooseFromList(int16_t list);
   void SpellCheckOnLeave();
+  void CheckSpelling();
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
   EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus
   int32_t fCaret = 0;    // the caret in a filter's template
+  // Without an editor the plain text keeps a selection of its own, which typing replaces; -1 is
+  // the end of the text.
+  int32_t fPlainStart = -1, fPlainEnd = -1;
   bool fEditing = false;
   bool fModified = false;
   bool fNotEnterable = false;

@@ -2,6 +2,7 @@
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
+#include "toolbox/graphics/VComputingPainter.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/system/VSystem.h"
@@ -82,7 +83,12 @@ void VFormObject_List::HandleMouseDown(int32_t, int16_t v, int16_t h) {
 
 bool VFormObject_List::HandleKey(uint8_t character, int16_t, uint16_t modifiers) {
   HierList* list = GetBoundList();
-  if (!list || IsDisabled() || !list->laidOut) return false;
+  if (!list || IsDisabled()) return false;
+  // Keys typed ahead of the first draw are the user's all the same: the list is laid out for them.
+  if (!list->laidOut) {
+    VComputingPainter measuring;
+    LayoutHierList(list, measuring, false);
+  }
   KeyHierList(list, character, (modifiers & kFormShiftKey) ? kHierShiftKey : 0, VSystem::GetTicks());
   RaiseReports(list, false);
   return true;

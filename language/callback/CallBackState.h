@@ -33,6 +33,11 @@ struct CallBackState {
   void* eventHook = nullptr;
   void* componentEntry = nullptr;              // the component entry a plug-in registered (440)
   int32_t componentEntryFlags = 0;
+  // The web server's hooks a plug-in gave (170's five routines, then 171's three), 170's sixth
+  // (a 32-bit word, no address) and 171's value.
+  std::array<void*, 8> webHooks{};
+  int32_t webHookWord = 0;
+  int32_t webHookValue = 0;
   std::map<TbWindowPtr, int16_t> lentWindows;  // windows lent to another process, with their owner (408)
 };
 

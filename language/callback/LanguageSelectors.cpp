@@ -296,12 +296,30 @@ void SortLinkedArrays(int16_t, EngineBlock& block) {
 }
 
 // 553: the same inside the dialog context at 272, so that the names are the dialog's variables.
+// An address that is no live context is refused before anything reads through it.
 void SortLinkedArraysInDialog(int16_t selector, EngineBlock& block) {
   auto* context = reinterpret_cast<DialogContext*>(block.first);
+  if (!IsDialogContext(context)) {
+    block.error = kBadParameterBlock;
+    return;
+  }
   DialogScopeSave save;
   EnterDialogContext(context, save);
   SortLinkedArrays(selector, block);
   LeaveDialogContext(context, save);
+}
+
+constexpr int16_t kSelCloseDialogWindow = 363;
+
+// 363: the dialog's window goes: its form is closed and the window disposed of; the context stays
+// its owner's to free.
+void CloseDialogWindow(int16_t, EngineBlock& block) {
+  auto* context = reinterpret_cast<DialogContext*>(block.first);
+  if (!IsDialogContext(context)) {
+    block.error = kBadParameterBlock;
+    return;
+  }
+  EndDialogAndDisposeWindow(context);
 }
 
 constexpr int16_t kCommandNamesList = 8;
@@ -512,6 +530,7 @@ const SelectorRow kRows[] = {
     {kSelFormulaToText, FormulaToText},
     {kSelFormulaToTextEdit, FormulaToTextEdit},
     {kSelSortLinkedArraysInDialog, SortLinkedArraysInDialog},
+    {kSelCloseDialogWindow, CloseDialogWindow},
     {kSelSwapTokenisedCode, SwapTokenisedCode},
 };
 

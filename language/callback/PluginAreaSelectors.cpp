@@ -1,29 +1,96 @@
 // PluginAreaSelectors: what a plug-in learns of its setting and the windows of its areas: the
-// engine's presence (45), a plug-in found by its id (64), a window's title (66), an area window
-// opened (67) and closed (68), and the word all plug-ins share (183, 184). An area is named by
-// its area data, the word the plug-in gave it at initialisation.
+// command list of the plug-in being called (23), the engine's presence (45), a plug-in found by its
+// id (64) or described by its number (169), a window's title (66), an area window opened (67) and
+// closed (68), the low-memory handler (69), the word all plug-ins share (183, 184), the samples of
+// the form wizard (593: none here) and an area record disposed of (599). An area is named by its
+// area data, the word the plug-in gave it at initialisation.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "language/callback/PluginWindows.h"
 #include "language/callback/SelectorTable.h"
+#include "language/core/LowMemoryHandler.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/system/KeyboardSettings.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {
 
+constexpr int16_t kSelGetPluginResourceBase = 23;
 constexpr int16_t kSelIsEngineThere = 45;
 constexpr int16_t kSelFindPluginById = 64;
 constexpr int16_t kSelSetAreaWindowTitle = 66;
 constexpr int16_t kSelOpenAreaWindow = 67;
 constexpr int16_t kSelCloseAreaWindow = 68;
+constexpr int16_t kSelGetLowMemoryHandler = 69;
+constexpr int16_t kSelGetPluginInfo = 169;
+constexpr int16_t kSelGetSampleNames = 593;
+constexpr int16_t kSelDisposeAreaRecord = 599;
 constexpr int16_t kSelSetPluginSharedWord = 183;
 constexpr int16_t kSelGetPluginSharedWord = 184;
 constexpr int16_t kAreaWindowKind = 8;
+constexpr size_t kPluginNameBytes = 32;
+// The record's second handle lies where the keyboard settings block keeps its entries (byte 20 in
+// 32-bit programs, after the alignment of a handle here).
+constexpr int32_t kAreaRecordInnerHandle = int32_t(offsetof(KeyboardSettingsBlock, entries));
+enum : int32_t { kBuiltInCode = 0, kLibraryCode = 1 };
 
 int32_t gSharedWord = 0;
 
+void PluginResourceBase(int16_t, EngineBlock& block) {
+  const PluginEntry* p = PluginTableAt(CurrentPlugInNumber);
+  block.first = p ? p->commandList : 0;
+}
+
 void IsEngineThere(int16_t, EngineBlock& block) { block.first = 1; }
+
+// 10 the name in 32 bytes, 272 the id, 266 the data word, 280 the kind of code (a shared object or
+// built in), 284 the resource file, 276 the entry; all zero outside the table.
+void PluginInfo(int16_t, EngineBlock& block) {
+  const PluginEntry* p = block.first >= 1 && block.first <= PluginTableCount() ? PluginTableAt(int16_t(block.first))
+                                                                              : nullptr;
+  std::memset(block.text, 0, kPluginNameBytes);
+  block.first = block.handle = block.second = block.third = block.fourth = 0;
+  if (!p) return;
+  const size_t length = std::min<size_t>(p->name[0], kPluginNameBytes - 1);
+  block.text[0] = uint8_t(length);
+  std::memcpy(block.text + 1, p->name + 1, length);
+  block.first = p->number;
+  block.handle = p->dataWord;
+  block.third = p->library ? kLibraryCode : kBuiltInCode;
+  block.fourth = p->resFile;
+  block.second = reinterpret_cast<intptr_t>(p->entry);
+}
+
+void LowMemoryHandlerAddress(int16_t, EngineBlock& block) {
+  block.handle = reinterpret_cast<intptr_t>(&LowMemoryHandler);
+}
+
+// The program has no form wizard, so no samples.
+void SampleNames(int16_t, EngineBlock& block) {
+  block.handle = 0;
+  block.first = 0;
+  block.error = kCallBackNoMemory;
+}
+
+// The record's second handle, then the record; each only when it is one of ours, the
+// inner one only when the record is long enough to hold it.
+void DisposeAreaRecord(int16_t, EngineBlock& block) {
+  auto record = reinterpret_cast<TbHandle>(block.handle);
+  if (!record) return;
+  if (!TbIsHandle(record)) {
+    block.error = kBadParameterBlock;
+    return;
+  }
+  if (TbGetHandleSize(record) >= kAreaRecordInnerHandle + int32_t(sizeof(TbHandle))) {
+    TbHandle inner = nullptr;
+    std::memcpy(&inner, *record + kAreaRecordInnerHandle, sizeof inner);
+    if (inner && TbIsHandle(inner)) TbDisposeHandle(inner);
+  }
+  TbDisposeHandle(record);
+}
 
 void FindPluginById(int16_t, EngineBlock& block) {
   const int16_t id = int16_t(block.first);
@@ -69,11 +136,16 @@ void SetSharedWord(int16_t, EngineBlock& block) { gSharedWord = int32_t(block.ha
 void GetSharedWord(int16_t, EngineBlock& block) { block.handle = gSharedWord; }
 
 const SelectorRow kRows[] = {
+    {kSelGetPluginResourceBase, PluginResourceBase},
     {kSelIsEngineThere, IsEngineThere},
     {kSelFindPluginById, FindPluginById},
     {kSelSetAreaWindowTitle, SetAreaWindowTitle, SelectorSide::kClient},
     {kSelOpenAreaWindow, OpenAreaWindow, SelectorSide::kClient},
     {kSelCloseAreaWindow, CloseAreaWindow, SelectorSide::kClient},
+    {kSelGetLowMemoryHandler, LowMemoryHandlerAddress},
+    {kSelGetPluginInfo, PluginInfo},
+    {kSelGetSampleNames, SampleNames},
+    {kSelDisposeAreaRecord, DisposeAreaRecord},
     {kSelSetPluginSharedWord, SetSharedWord},
     {kSelGetPluginSharedWord, GetSharedWord},
 };

@@ -34,14 +34,6 @@ int16_t WindowOwner(TbWindowPtr window) {
 
 bool SameName(const unsigned char* a, const unsigned char* b) { return std::memcmp(a, b, size_t(a[0]) + 1) == 0; }
 
-int16_t FindAreaCommand(const unsigned char* name) {
-  for (int16_t i = 1; i <= PluginCommandCount(); ++i)
-    if (const PluginCommand* c = PluginCommandAt(i); c && c->routine.name[0] && c->routine.name[1] == '%' &&
-                                                     SameName(c->routine.name, name))
-      return i;
-  return 0;
-}
-
 // The 'WNVS' of the command's number, looked for in the plug-in's own resource file only.
 bool OpensHidden(int16_t command) {
   const PluginCommand* c = PluginCommandAt(command);
@@ -53,15 +45,6 @@ bool OpensHidden(int16_t command) {
   TbUseResFile(saved);
   if (h) TbReleaseResource(h);
   return h != nullptr;
-}
-
-// The area's command with the five-word block; the area data word is the entry's own copy.
-void DeliverAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData) {
-  const PluginCommand* c = PluginCommandAt(command);
-  if (!c) return;
-  void* block[5] = {&ThePluginWindows().areaEvent, rect, name, areaData, nullptr};
-  int32_t result = -1;
-  CallPlugin(c->routine.plugin, c->routine.routine, block, &result);
 }
 
 void SendKind(int16_t index, int16_t kind, uint32_t message) {
@@ -186,6 +169,23 @@ int16_t FindPluginWindowByAreaData(int32_t areaData) {
   return 0;
 }
 
+int16_t FindPluginAreaCommand(const unsigned char* name) {
+  for (int16_t i = 1; i <= PluginCommandCount(); ++i)
+    if (const PluginCommand* c = PluginCommandAt(i); c && c->routine.name[0] && c->routine.name[1] == '%' &&
+                                                     SameName(c->routine.name, name))
+      return i;
+  return 0;
+}
+
+// The area's command with the five-word block; the area data word is the entry's own copy.
+void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData) {
+  const PluginCommand* c = PluginCommandAt(command);
+  if (!c) return;
+  void* block[5] = {&ThePluginWindows().areaEvent, rect, name, areaData, nullptr};
+  int32_t result = -1;
+  CallPlugin(c->routine.plugin, c->routine.routine, block, &result);
+}
+
 bool IsPluginWindow(TbWindowPtr window) { return FindPluginAreaIndex(window) != 0; }
 
 void SendPluginWindowEvent(int16_t index, AreaSendMode mode) {
@@ -209,14 +209,14 @@ void SendPluginWindowEvent(int16_t index, AreaSendMode mode) {
   TbRect rect = window->port.portRect;
   TbPort* saved = TbGetPort();
   if (event.what != kAreaUpdate) TbSetPort(&window->port);
-  DeliverAreaEvent(command, &rect, name, &areaData);
+  DeliverPluginAreaEvent(command, &rect, name, &areaData);
   if (event.what != kAreaUpdate) TbSetPort(saved);
   if (PluginWindowEntry* again = PluginWindowAt(FindPluginAreaIndex(window))) again->areaData = areaData;
 }
 
 TbWindowPtr OpenPluginWindow(const unsigned char* areaName, const TbRect& bounds, const unsigned char* title,
                              int16_t kind, bool keepBelowToolbar) {
-  const int16_t command = FindAreaCommand(areaName);
+  const int16_t command = FindPluginAreaCommand(areaName);
   if (command == 0) return nullptr;
   TbPort* saved = TbGetPort();
   unsigned char shortTitle[81];

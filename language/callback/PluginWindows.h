@@ -68,6 +68,12 @@ void ResetPluginWindows();
 int16_t PluginWindowCount();
 PluginWindowEntry* PluginWindowAt(int16_t index);  // 1..count, null outside
 
+// The plug-in command of the area name ("%" and the area's name), 0 for none.
+int16_t FindPluginAreaCommand(const unsigned char* name);
+// Hands the shared area event to the area's command with the five-word block (the event, the area
+// rectangle, the name, the area data word, 0); the plug-in answers in the event and the data word.
+void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData);
+
 // Null when name is no area command or the plug-in refuses the initialisation.
 TbWindowPtr OpenPluginWindow(const unsigned char* areaName, const TbRect& bounds, const unsigned char* title,
                              int16_t kind, bool keepBelowToolbar);

@@ -2,7 +2,8 @@
 // that answer -1 with 10000, the design toolbar and the help tips, the next window made floating,
 // the conversions of real arrays to and from 10-byte extended reals, the addresses of two program
 // settings, a 32-bit value at byte 22 of a caller's record, the program's file and folder and the
-// native window of a port. Every handle and buffer a caller passes is measured before it is used.
+// native window of a port, and the program's quit. Every handle and buffer a caller passes is
+// measured before it is used.
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,10 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/system/NetworkServices.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -25,6 +29,7 @@ constexpr int16_t kSelRaiseBackupFlags = 114;
 constexpr int16_t kSelGetEngineFolder = 115;
 constexpr int16_t kSelNotAvailable119 = 119;
 constexpr int16_t kSelClearHandleField = 129;
+constexpr int16_t kSelQuitProgram = 136;
 constexpr int16_t kSelNextWindowFloating = 134;
 constexpr int16_t kSelIsBackupUnderWay = 149;
 constexpr int16_t kSelDoublesToExtended = 156;
@@ -190,12 +195,28 @@ void GetObjectValue22(int16_t, EngineBlock& block) {
 
 void ProgramPath(int16_t, EngineBlock& block) { SetText(block.text, HostGetProgramFile(), 255); }
 
+constexpr int16_t kQuitNoticeRequest = 41;
+constexpr int16_t kWordTemplate = 39;
+
+// The program is asked to quit as the system's close request asks it: a client's process tells the
+// server first, then the programs' own loops end the processes and the toolbox in their order, so
+// that nothing is torn down under the plug-in that asked.
+void QuitProgram(int16_t, EngineBlock&) {
+  if (!ProgramIsServer() && CurrentProcessNumber() != 0) {
+    const int16_t one = 1;
+    if (TbHandle reply = SendServerRequest(kQuitNoticeRequest, &one, 2, kWordTemplate, 0)) TbDisposeHandle(reply);
+  }
+  RequestApplicationQuit();
+  if (InsideProcess()) YieldToScheduler();
+}
+
 const SelectorRow kRows[] = {
     {kSelGetProcessCounts, ProcessCounts},
     {kSelRaiseBackupFlags, RaiseBackupFlags},
     {kSelGetEngineFolder, EngineFolder},
     {kSelNotAvailable119, NotAvailableWithMeasure},
     {kSelClearHandleField, ClearHandleField},
+    {kSelQuitProgram, QuitProgram},
     {kSelNextWindowFloating, NextWindowFloating},
     {kSelIsBackupUnderWay, BackupUnderWay},
     {kSelDoublesToExtended, DoublesToExtended},

@@ -14,6 +14,7 @@
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/EngineResourceHandlers.h"
 #include "toolbox/streams/PathToFileSpec.h"
+#include "toolbox/streams/PseudoResFormat.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/values/CallBackCodes.h"
@@ -24,6 +25,7 @@ constexpr TbTypeCode kTypeNoCompanion = TbFourCC("PRez");  // open the structure
 constexpr TbTypeCode kTypeStructureInfo = TbFourCC("INQ9");
 constexpr int16_t kStructureInfoID = 1;
 constexpr int32_t kCompanionPathLimit = 255;
+
 
 TbHandle HandleOf(const EngineBlock* block) { return reinterpret_cast<TbHandle>(block->handle); }
 void PutHandle(EngineBlock* block, TbHandle h) { block->handle = reinterpret_cast<intptr_t>(h); }
@@ -139,6 +141,108 @@ void ReleaseEditLock(EngineBlock* block) {
   });
 }
 
+// A plug-in's view of the design resources: every look-up leaves the protected resources out, as
+// the toolbox's own handlers (which see them) do not.
+constexpr bool kPluginView = false;
+constexpr TbTypeCode kNoType = TbFourCC("????");
+
+// The type and number of the resource whose handle the block carries, the type also at 272; false
+// when the handle is no resource of the file.
+bool ResourceOfHandle(EngineBlock* block, TbTypeCode* type, int16_t* id) {
+  if (!GetPseudoResourceInfo(HandleOf(block), id, type)) return false;
+  block->first = intptr_t(*type);
+  return true;
+}
+
+void RemoveResource(EngineBlock* block) {
+  OnBlockPseudoResFile(block, [block] {
+    if (TbHandle h = HandleOf(block)) {
+      RemovePseudoResource(h);
+      return;
+    }
+    const TbTypeCode type = TypeOf(block);
+    if (IdOf(block) == 0) {
+      block->second = GetNamedPseudoResourceID(type, block->text, kPluginView);
+      if (IdOf(block) == 0) {
+        if (PseudoResError == 0) PseudoResError = kPseudoResNotFound;
+        return;
+      }
+    }
+    RemovePseudoResourceByID(type, IdOf(block), kPluginView);
+  });
+}
+
+void GetResource(EngineBlock* block) {
+  OnBlockPseudoResFile(block, [block] {
+    if (block->flag) {
+      bool busy = false;
+      PutHandle(block, FetchPseudoResource(TypeOf(block), IdOf(block), &busy, kPluginView));
+      block->flag = busy ? 1 : 0;
+    } else {
+      PutHandle(block, GetPseudoResource(TypeOf(block), IdOf(block), kPluginView));
+      block->flag = 0;
+    }
+  });
+}
+
+// A protected resource at that index is not handed out: the answer is as for a missing one.
+void GetIndexedResource(EngineBlock* block) {
+  OnBlockPseudoResFile(block, [block] {
+    int16_t id = 0;
+    if (IsIndexedPseudoResourceProtected(TypeOf(block), IdOf(block), &id)) {
+      PutHandle(block, nullptr);
+      PseudoResError = kPseudoResNotFound;
+      return;
+    }
+    PutHandle(block, GetIndexedPseudoResource(TypeOf(block), IdOf(block)));
+  });
+}
+
+// 272 and 276 the handle's type and number, the name at 10; without a handle the number at 276, or
+// the one named at 10. The files keep no attributes beyond the protection: 280 is 0.
+void ResourceInfo(EngineBlock* block) {
+  OnBlockPseudoResFile(block, [block] {
+    TbTypeCode type = TypeOf(block);
+    int16_t id = IdOf(block);
+    if (HandleOf(block)) {
+      if (!ResourceOfHandle(block, &type, &id)) return;
+      block->sixth = id;
+    } else if (id == 0 && block->text[0]) {
+      id = GetNamedPseudoResourceID(type, block->text, kPluginView);
+    }
+    block->second = id;
+    unsigned char name[kPseudoResNameSlotSize];
+    if (GetPseudoResourceName(type, id, name)) std::memcpy(block->text, name, size_t(name[0]) + 1);
+    block->third = 0;
+  });
+}
+
+void SetResourceName(EngineBlock* block) {
+  OnBlockPseudoResFile(block, [block] {
+    TbTypeCode type = TypeOf(block);
+    int16_t id = IdOf(block);
+    if (HandleOf(block)) {
+      if (!ResourceOfHandle(block, &type, &id)) return;
+      block->second = id;
+    }
+    SetPseudoResourceName(type, id, block->text);
+  });
+}
+
+void ResourceSize(EngineBlock* block) {
+  OnBlockPseudoResFile(block, [block] {
+    TbTypeCode type = TbTypeCode(uint32_t(block->fifth));
+    int16_t id = block->sixth;
+    if (TbHandle h = HandleOf(block)) {
+      if (!GetPseudoResourceInfo(h, &id, &type)) return;
+    } else if (!GetPseudoResource(type, id, kPluginView)) {
+      block->first = 0;
+      return;
+    }
+    block->first = GetPseudoResourceSize(type, id);
+  });
+}
+
 void UseFile(EngineBlock* block) {
   const int16_t previous = CurPseudoResFile();
   UsePseudoResFile(block->table);
@@ -195,6 +299,35 @@ bool DispatchResourceSelector(int16_t selector, EngineBlock* block) {
       OnBlockPseudoResFile(block, [block] { block->second = UniquePseudoResourceID(TypeOf(block)); });
       return true;
     case kSelResReleaseLock: ReleaseEditLock(block); return true;
+    case kSelResRemove: RemoveResource(block); return true;
+    case kSelResGet: GetResource(block); return true;
+    case kSelResGetIndexed: GetIndexedResource(block); return true;
+    case kSelResCount:
+      OnBlockPseudoResFile(block, [block] { block->third = CountPseudoResources(TypeOf(block), kPluginView); });
+      return true;
+    case kSelResGetInfo: ResourceInfo(block); return true;
+    case kSelResSetName: SetResourceName(block); return true;
+    case kSelResCountTypes:
+      OnBlockPseudoResFile(block, [block] { block->third = CountPseudoResourceTypes(); });
+      return true;
+    case kSelResGetIndexedType: {
+      const int16_t index = int16_t(block->third);
+      block->first = intptr_t(kNoType);
+      OnBlockPseudoResFile(block, [block, index] {
+        if (CurPseudoResFile() > 0) block->first = intptr_t(GetIndexedPseudoResourceType(index));
+      });
+      return true;
+    }
+    case kSelResListNumbers:
+      OnBlockPseudoResFile(block, [block] {
+        int32_t count = 0;
+        PutHandle(block, GetPseudoResourceIDs(TypeOf(block), &count));
+      });
+      return true;
+    case kSelResListNames:
+      OnBlockPseudoResFile(block, [block] { PutHandle(block, GetPseudoResourceNames(TypeOf(block))); });
+      return true;
+    case kSelResGetSize: ResourceSize(block); return true;
     default: return false;
   }
 }

@@ -67,7 +67,8 @@ Tables Build() {
                     TableCreationSelectorRows(), ServerFileSelectorRows(), ServerConnectionSelectorRows(),
                     PluginServerDataSelectorRows(), QuickReportSelectorRows(), ProgramSelectorRows(),
                     HandleSelectorRows(), MethodListSelectorRows(), SystemServiceSelectorRows(), DesktopSelectorRows(),
-                    WindowServiceSelectorRows(), PluginAreaSelectorRows()})
+                    WindowServiceSelectorRows(), PluginAreaSelectorRows(), KeyboardMappingSelectorRows(),
+                    DialogSelectorRows()})
     Add(t, rows);
   for (int16_t n = 1; n <= kLastSelector; ++n) {
     if (InRanges(kReserved, n)) t.client[size_t(n)] = t.server[size_t(n)] = NothingToDo;

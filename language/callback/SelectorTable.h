@@ -44,8 +44,10 @@ std::span<const SelectorRow> HandleSelectorRows();            // memory handles,
 std::span<const SelectorRow> MethodListSelectorRows();        // methods with code, the next window's kind
 std::span<const SelectorRow> SystemServiceSelectorRows();  // users, groups, web server, hooks, folders
 std::span<const SelectorRow> WindowServiceSelectorRows();  // a plug-in's new window, windows lent
-std::span<const SelectorRow> DesktopSelectorRows();
-std::span<const SelectorRow> PluginAreaSelectorRows();  // area windows, plug-ins by id, the shared word  // documents opened, design windows, text in a rectangle
+std::span<const SelectorRow> DesktopSelectorRows();  // documents opened, design windows, text in a rectangle
+std::span<const SelectorRow> PluginAreaSelectorRows();  // area windows, the plug-in table, the shared word
+std::span<const SelectorRow> KeyboardMappingSelectorRows();  // the keyboard mapping file
+std::span<const SelectorRow> DialogSelectorRows();  // dialog variables and objects by name
 
 // The service of a number from 1 to 601; null when it has none in that program.
 SelectorService FindSelectorService(int16_t number, bool server);

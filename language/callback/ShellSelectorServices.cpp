@@ -8,9 +8,13 @@ void NoWebServerToStop() {}
 uint16_t NoPort() { return 0; }
 bool NoConnection(uint32_t*, uint32_t*) { return false; }
 VPath* NoFolder(int16_t, int16_t) { return nullptr; }
+void NoPortToSet(uint16_t) {}
+int32_t NoTimeOut() { return 0; }
+void NoTimeOutToSet(int32_t) {}
 
 }  // namespace
 
 template <>
 const ShellSelectorServices ServiceHook<ShellSelectorServices>::kStandard = {
-    NoNames, NoNames, NoWebServer, NoWebServerToStop, NoWebServer, NoPort, NoConnection, NoFolder};
+    NoNames, NoNames, NoWebServer, NoWebServerToStop, NoWebServer, NoPort, NoConnection, NoFolder,
+    NoPortToSet, NoTimeOut, NoTimeOutToSet};

@@ -2,7 +2,8 @@
 // server above the call-back: the names of the password system's users and groups, and the web
 // server's start, stop, port and the addresses of the connection the current process serves. The
 // shell installs them. Without it there are no users or groups (both lists empty), no application folder and no web server
-// (it neither starts nor runs, its port is 0 and no process serves a connection).
+// (it neither starts nor runs, its port is 0, no process serves a connection and no context
+// waits with a time-out).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,11 @@ struct ShellSelectorServices {
   // A new path of the application folder of that kind, with the shell's variant flag; null when it
   // cannot be found. The caller deletes it.
   VPath* (*applicationFolder)(int16_t kind, int16_t flag) = nullptr;
+  // The port the web server's next start listens on.
+  void (*setWebServerPort)(uint16_t port) = nullptr;
+  // The ticks a web context waits for its next request, 0 for never; and its setting (0: never).
+  int32_t (*webTimeOut)() = nullptr;
+  void (*setWebTimeOut)(int32_t ticks) = nullptr;
 };
 template <>
 const ShellSelectorServices ServiceHook<ShellSelectorServices>::kStandard;

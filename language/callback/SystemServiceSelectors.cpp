@@ -1,8 +1,9 @@
 // SystemServiceSelectors: the selectors over the shell's users and groups and the web server
-// (through ShellSelectorServices), the current user, the processes' drawing rectangles and mark, the
-// hooks a plug-in installs (progress display, form printing, the design environment's event hook:
-// kept only while the plug-in that holds their code is loaded), the program's folders by kind and
-// the helper library. Every block field is checked before it is used.
+// (through ShellSelectorServices: start, stop, state, port, time-out, the hooks a plug-in gives it),
+// the current user, the processes' drawing rectangles and mark, the hooks a plug-in installs
+// (progress display, form printing, the design environment's event hook: kept only while the
+// plug-in that holds their code is loaded), the program's folders by kind and the helper library.
+// Every block field is checked before it is used.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -32,16 +33,21 @@ constexpr int16_t kSelSetProcessDrawingRect = 121;
 constexpr int16_t kSelMarkProcess = 135;
 constexpr int16_t kSelGetGroupNames = 145;
 constexpr int16_t kSelInstallHook = 168;
+constexpr int16_t kSelSetWebHooks = 170;
+constexpr int16_t kSelSetWebHooks2 = 171;
 constexpr int16_t kSelStartWebServer = 172;
 constexpr int16_t kSelStopWebServer = 173;
 constexpr int16_t kSelGetWebServerState = 174;
+constexpr int16_t kSelSetWebServerPort = 175;
 constexpr int16_t kSelGetWebConnectionAddresses = 176;
+constexpr int16_t kSelWebTimeout = 177;
 constexpr int16_t kSelGetCurrentUserId = 400;
 constexpr int16_t kSelGetFolderPath = 427;
 constexpr int16_t kSelGetServiceObjects = 433;
 constexpr int16_t kSelSwapEventHook = 436;
 constexpr int16_t kSelGetPathOfFolderKind = 551;
 constexpr int16_t kSelCallDatabaseParameter13 = 554;
+constexpr int16_t kSelSerialReceiveText = 563;
 constexpr int16_t kSelSerialSendText = 564;
 constexpr int16_t kSelGetHelperLibrary = 565;
 
@@ -52,6 +58,8 @@ constexpr int16_t kInstallUnderWay = -3;
 constexpr uint32_t kFolderByKind = 0x47513946;  // 'GQ9F'
 constexpr size_t kMostAddressText = 80;
 constexpr size_t kMostFolderKindPath = 247;
+constexpr int32_t kTicksPerSecond = 60;
+constexpr intptr_t kKeepTimeOut = -1;
 
 enum : int32_t { kProgressHook = 1, kFormPrintingHook = 2 };
 enum : int16_t {
@@ -134,6 +142,44 @@ void InstallHook(int16_t, EngineBlock& block) {
   } else {
     block.error = kInstallNoSuchHook;
   }
+}
+
+// The six hooks of 170 (the sixth is a 32-bit field: kept as the number given, never called), then
+// the three of 171 with the web server's value.
+void SetWebHooks(int16_t, EngineBlock& block) {
+  CallBackState& state = TheCallBackState();
+  const intptr_t routines[5] = {block.first, block.second, block.third, block.fourth, block.fifth};
+  for (size_t i = 0; i < 5; ++i) state.webHooks[i] = reinterpret_cast<void*>(routines[i]);
+  state.webHookWord = block.record;
+}
+
+void SetWebHooks2(int16_t, EngineBlock& block) {
+  CallBackState& state = TheCallBackState();
+  const intptr_t routines[3] = {block.first, block.second, block.third};
+  for (size_t i = 0; i < 3; ++i) state.webHooks[5 + i] = reinterpret_cast<void*>(routines[i]);
+  state.webHookValue = int32_t(block.fourth);
+}
+
+// The port at 272, 16-bit; 0 and numbers past 16 bits are no port.
+void SetWebPort(int16_t, EngineBlock& block) {
+  if (block.first < 1 || block.first > 0xFFFF) {
+    block.error = kBadParameterBlock;
+    return;
+  }
+  Installed<ShellSelectorServices>().setWebServerPort(uint16_t(block.first));
+}
+
+// 276 the time-out in seconds (0: none); then, unless 272 is -1, 272 seconds become the time-out,
+// 0 or less none.
+void WebTimeout(int16_t, EngineBlock& block) {
+  const ShellSelectorServices& web = Installed<ShellSelectorServices>();
+  block.second = web.webTimeOut() / kTicksPerSecond;
+  if (block.first == kKeepTimeOut) return;
+  if (block.first > 0x7FFFFFFF / kTicksPerSecond) {
+    block.error = kBadParameterBlock;
+    return;
+  }
+  web.setWebTimeOut(block.first > 0 ? int32_t(block.first) * kTicksPerSecond : 0);
 }
 
 void StartWeb(int16_t, EngineBlock&) { Installed<ShellSelectorServices>().startWebServer(); }
@@ -246,22 +292,45 @@ void SerialSendText(int16_t, EngineBlock& block) {
   block.error = ChannelWriteBytes(bytes, int32_t(length)) ? 0 : 1;
 }
 
+// At most 255 characters from the process's channel into 10, through its input map: what the
+// document holds, or what the serial port sent before the channel's time-out; none without a
+// channel.
+void SerialReceiveText(int16_t, EngineBlock& block) {
+  block.text[0] = 0;
+  const SerialChannelState& channel = CurrentChannel();
+  if (channel.outputReference == 0) {
+    if (CurrentProcessNumber() >= 1) ReportNoChannel();
+    return;
+  }
+  uint8_t bytes[255];
+  const int32_t read = channel.document ? ChannelReadDocumentBytes(bytes, int32_t(sizeof bytes), true)
+                                        : ChannelReadSerialBytes(int32_t(sizeof bytes), bytes);
+  const int32_t n = read < 0 ? 0 : read > 255 ? 255 : read;
+  for (int32_t i = 0; i < n; ++i) block.text[1 + i] = channel.inputMap[bytes[i]];
+  block.text[0] = uint8_t(n);
+}
+
 const SelectorRow kRows[] = {
     {kSelGetUserNames, UserNames},
     {kSelSetProcessDrawingRect, SetProcessDrawingRect},
     {kSelMarkProcess, MarkProcess},
     {kSelGetGroupNames, GroupNames},
     {kSelInstallHook, InstallHook},
+    {kSelSetWebHooks, SetWebHooks},
+    {kSelSetWebHooks2, SetWebHooks2},
     {kSelStartWebServer, StartWeb},
     {kSelStopWebServer, StopWeb},
     {kSelGetWebServerState, WebServerState},
+    {kSelSetWebServerPort, SetWebPort},
     {kSelGetWebConnectionAddresses, WebConnectionAddresses},
+    {kSelWebTimeout, WebTimeout},
     {kSelGetCurrentUserId, CurrentUserId},
     {kSelGetFolderPath, ProgramFolderPath},
     {kSelGetServiceObjects, ServiceObjects},
     {kSelSwapEventHook, SwapEventHook, SelectorSide::kClient},
     {kSelGetPathOfFolderKind, PathOfFolderKind},
     {kSelCallDatabaseParameter13, DatabaseParameter13},
+    {kSelSerialReceiveText, SerialReceiveText},
     {kSelSerialSendText, SerialSendText},
     {kSelGetHelperLibrary, HelperLibrary},
 };
@@ -281,6 +350,8 @@ void ForgetPluginRoutines(void* library) {
   }
   if (state.formPrintingRoutine && inLibrary(state.formPrintingRoutine)) state.formPrintingRoutine = nullptr;
   if (state.eventHook && inLibrary(state.eventHook)) state.eventHook = nullptr;
+  for (void*& hook : state.webHooks)
+    if (hook && inLibrary(hook)) hook = nullptr;
   if (state.componentEntry && inLibrary(state.componentEntry)) {
     state.componentEntry = nullptr;
     state.componentEntryFlags = 0;

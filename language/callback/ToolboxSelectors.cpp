@@ -44,6 +44,17 @@ const SelectorRow kRows[] = {
     {kSelUseResFile, Resource},
     {kSelResUniqueID, Resource},
     {kSelResReleaseLock, Resource},
+    {kSelResRemove, Resource},
+    {kSelResGet, Resource},
+    {kSelResGetIndexed, Resource},
+    {kSelResCount, Resource},
+    {kSelResGetInfo, Resource},
+    {kSelResSetName, Resource},
+    {kSelResCountTypes, Resource},
+    {kSelResGetIndexedType, Resource},
+    {kSelResListNumbers, Resource},
+    {kSelResListNames, Resource},
+    {kSelResGetSize, Resource},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "language/commands/ExecuteTextCommand.h"
 #include "language/commands/ExternalProcessCommands.h"
 #include "language/commands/FolderCommands.h"
+#include "language/commands/FormObjectCommands.h"
 #include "language/commands/InterfaceEventCommands.h"
 #include "language/commands/EventMethodCommands.h"
 #include "language/commands/SerialChannelCommands.h"
@@ -25,6 +26,7 @@
 #include "language/commands/HierListCommands.h"
 #include "language/commands/ListImageCommands.h"
 #include "language/commands/QueryCommands.h"
+#include "language/commands/QuitCommand.h"
 #include "language/commands/RecordCommands.h"
 #include "language/commands/RelatedSelectionCommands.h"
 #include "language/commands/RelationCommands.h"
@@ -33,6 +35,7 @@
 #include "language/commands/SelectionArrayCommands.h"
 #include "language/commands/ServerCountCommands.h"
 #include "language/commands/SetCommands.h"
+#include "language/commands/SpellingCommands.h"
 #include "language/commands/SubrecordCommands.h"
 #include "language/commands/SystemEnvironmentCommands.h"
 #include "language/commands/TableFieldCommands.h"
@@ -83,5 +86,8 @@ void RegisterBuiltInCommands() {
   RegisterPictureLibraryCommands();
   RegisterUserCommands();
   RegisterExternalProcessCommands();
+  RegisterFormObjectCommands();
   RegisterInterfaceEventCommands();
+  RegisterQuitCommand();
+  RegisterSpellingCommands();
 }

@@ -1,6 +1,7 @@
 // RecordEntryServices: the commands that enter a new record or change the current one run the
 // table's input form through this table, which data entry installs above the language. Without
-// it there is no form to enter into, and the commands raise "not available".
+// it there is no form to enter into, and the commands raise "not available"; the spell check of the
+// area being entered finds none.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@ struct RecordEntryServices {
   // Runs the table's input form on the record (kNewRecord for a new one) until the entry ends:
   // 1 accepted, 0 cancelled or refused, -1 when no entry form can run.
   int16_t (*enterRecord)(int16_t table, int32_t record, bool modifiable);
+  // Checks the spelling of the area the running process's entry is typing in; false when it has none.
+  bool (*spellCheckEntryArea)();
 };
 template <>
 const RecordEntryServices ServiceHook<RecordEntryServices>::kStandard;

@@ -126,7 +126,7 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
     if (PendingRuntimeError() == 0) GoOnFromTokens(run, call->after, call->position);
     return;
   }
-  LentCode code = BorrowMethodCode(ProjectMethodAt(position).number);
+  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
   ArgumentValues values;
   EvaluateArguments(run, call, values);
   TbHandle params = NewParameterBlock(values.Data(), values.Count());
@@ -326,6 +326,20 @@ bool StartParameterTarget(LanguageTask* task) {
       CallMethod(run, items, value);
       DisposeValue(value);
       break;
+    }
+    case DecodedShape::kAssignElement: {
+      EvalCursor cursor;
+      InitCursor(cursor, line, call);
+      struct Value {
+        DecodedRun& run;
+        DecodedLine& decoded;
+      } context{run, decoded};
+      auto evaluate = [](LangValue& value, void* p) {
+        auto* c = static_cast<Value*>(p);
+        EvaluateLineValue(c->run, c->decoded, value);
+      };
+      if (!RunElementAssignment(cursor, decoded.endAt, evaluate, &context)) ExecuteStatement(cursor);
+      return;
     }
   }
   if (run.tokens && PeekToken(*run.tokens)[0] != kTokenEndOfLine) ExecuteStatement(*run.tokens);

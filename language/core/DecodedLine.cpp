@@ -199,6 +199,39 @@ bool DecodeStatement(TokenWalk& walk, DecodedLine& line) {
     walk.position = second;
     return DecodeStatementValue(walk, line);
   }
+  // An element of a variable, its index of variables, constants, parameters and operators (which
+  // the target's parse may read again without a side effect), then the value.
+  int16_t after = at;
+  if (IsVariableToken(first[0]) && first[2] != 0 && walk.Raw(&after)[0] == kTokenOpenIndex) {
+    int16_t depth = 0;
+    for (;;) {
+      const uint8_t* t = walk.Raw(&after);
+      if (t[0] == kTokenCloseIndex && depth == 0) break;
+      switch (t[0]) {
+        case kTokenProcessVariable:
+        case kTokenInterprocessVariable:
+        case kTokenLocalVariable:
+          if (t[2] == 0) return false;
+          break;
+        case kTokenConstant:
+        case kTokenParameter:
+        case kTokenOperator: break;
+        case kTokenOpen: ++depth; break;
+        case kTokenClose:
+          if (--depth < 0) return false;
+          break;
+        default: return false;
+      }
+    }
+    if (walk.Raw(&after)[0] != kTokenAssign) return false;
+    line.shape = DecodedShape::kAssignElement;
+    walk.position = after;
+    if (!DecodeStatementValue(walk, line)) return false;
+    for (const DecodedItem& item : line.items) {
+      if (item.kind == DecodedItemKind::kMethod) return false;
+    }
+    return true;
+  }
   if (first[0] == kTokenParameter && assigned) {
     line.shape = DecodedShape::kAssignParameter;
     line.number = TokenWord(first, 2);

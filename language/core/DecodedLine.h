@@ -48,6 +48,7 @@ enum class DecodedShape : uint8_t {
   kAssignVariable,     // target := items
   kAssignParameter,    // $n := items
   kCallMethod,         // a project-method call alone
+  kAssignElement,      // variable{index} := items: the target is read from its tokens at each run
 };
 
 struct DecodedLine {

@@ -452,9 +452,10 @@ TbHandle ParameterBlock(EvalCursor& cursor, int16_t* count) {
   return NewParameterBlock(values.data(), *count);
 }
 
-// Blocks of few parameters are kept for the next call: a block is made and released at every call.
+// Blocks of few parameters are kept for the next call: a block is made and released at every call,
+// and a recursion holds one for each level it is deep.
 constexpr int16_t kKeptBlockCounts = 4;
-constexpr int kKeptBlocksPerCount = 2;
+constexpr int kKeptBlocksPerCount = 32;
 TbHandle gKeptBlocks[kKeptBlockCounts][kKeptBlocksPerCount];
 
 int32_t BlockBytes(int16_t count) { return (int32_t(count) + 1) * kSlotSize; }
@@ -535,7 +536,7 @@ void CallProjectMethod(EvalCursor& cursor, const unsigned char* name, LangValue&
     RaiseEvalError(&cursor, kErrorUnknownMethod);
     return;
   }
-  LentCode code = BorrowMethodCode(ProjectMethodAt(position).number);
+  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
   int16_t count = 0;
   TbHandle params = ParameterBlock(cursor, &count);
   RunProjectMethodCall(cursor.call, code, params, count, result);

@@ -1,6 +1,8 @@
-// The resource is compared byte for byte with the copy the code was unpacked from: that holds
-// whatever changed it (an edit, another structure opened, a purge and a reload) and costs far less
-// than unpacking the lines again. The cache holds a bounded number of methods and of their stored
+// While the pseudo-resource manager's change stamp stands where it stood when the code was last
+// found, the handle found then is still the resource a look-up would answer (nothing was added,
+// removed, refreshed, purged or switched), so the look-up is skipped. The resource's bytes are
+// still compared with the copy the code was unpacked from, as whoever holds the handle may write
+// into it before announcing the change; comparing costs far less than unpacking the lines again. The cache holds a bounded number of methods and of their stored
 // bytes; when it is full the methods not on loan are released.
 #include "language/core/MethodCodeCache.h"
 
@@ -13,6 +15,7 @@
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLines.h"
 #include "language/core/RuntimeSupport.h"
+#include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -23,6 +26,8 @@ constexpr size_t kMostBytes = size_t(4) << 20;  // of stored code; the unpacked 
 
 struct KeptCode {
   std::vector<char> image;  // the resource's bytes the code was unpacked from
+  TbHandle resource = nullptr;  // the handle the last look-up answered
+  uint64_t stamp = 0;           // the manager's change stamp at that look-up
   TbHandle code = nullptr;
   int16_t lineCount = 0;
   int32_t header[2] = {0, 0};
@@ -34,7 +39,29 @@ struct Cache {
   std::unordered_map<int16_t, KeptCode> methods;
   std::vector<MethodLines*> loans;  // the lines of the code on loan, the latest last
   size_t bytes = 0;                 // of the images kept
+  // The methods called last, by the low bits of their numbers, found without hashing; cleared
+  // whenever a method leaves the map (its node goes with it).
+  struct Recent {
+    int16_t number = 0;
+    KeptCode* kept = nullptr;
+  };
+  Recent recent[64];
 };
+
+KeptCode* FindKept(Cache& cache, int16_t number) {
+  Cache::Recent& slot = cache.recent[uint16_t(number) & 63];
+  if (slot.kept && slot.number == number) return slot.kept;
+  auto found = cache.methods.find(number);
+  if (found == cache.methods.end()) return nullptr;
+  slot.number = number;
+  slot.kept = &found->second;
+  return slot.kept;
+}
+
+void Forget(Cache& cache, int16_t number) {
+  for (Cache::Recent& slot : cache.recent) slot = Cache::Recent{};
+  cache.methods.erase(number);
+}
 
 Cache& TheCache() {
   static Cache cache;
@@ -49,6 +76,7 @@ void Release(Cache& cache, KeptCode& kept) {
 }
 
 void ReleaseIdle(Cache& cache) {
+  for (Cache::Recent& slot : cache.recent) slot = Cache::Recent{};
   for (auto it = cache.methods.begin(); it != cache.methods.end();) {
     if (it->second.loans > 0) {
       ++it;
@@ -89,13 +117,23 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
     lent.code = LoadMethodCode(methodNumber, &lent.lineCount, lent.header);
     return lent;
   }
+  Cache& cache = TheCache();
+  if (KeptCode* kept = FindKept(cache, methodNumber);
+      kept && kept->stamp == PseudoResourceChangeStamp() && MayLend(*kept) && *kept->resource &&
+      SameBytes(*kept, *kept->resource, TbGetHandleSize(kept->resource))) {
+    Lend(cache, *kept, lent);
+    return lent;
+  }
+  auto found = cache.methods.find(methodNumber);
   TbHandle resource = GetPseudoResource(kMethodCodeType, methodNumber, false);
   if (!resource) return lent;
   const int32_t size = TbGetHandleSize(resource);
-  Cache& cache = TheCache();
-  auto found = cache.methods.find(methodNumber);
+  // The look-up itself may load the data, which moves the stamp on.
+  const uint64_t foundAt = PseudoResourceChangeStamp();
   // Comparing allocates nothing, so the resource stays where it is; unpacking needs it locked.
   if (found != cache.methods.end() && MayLend(found->second) && SameBytes(found->second, *resource, size)) {
+    found->second.resource = resource;
+    found->second.stamp = foundAt;
     Lend(cache, found->second, lent);
     return lent;
   }
@@ -107,6 +145,8 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
   if (cache.methods.size() >= kMostMethods || cache.bytes + size_t(size) > kMostBytes) ReleaseIdle(cache);
   KeptCode& kept = cache.methods[methodNumber];
   kept.image.assign(bytes, bytes + size);
+  kept.resource = resource;
+  kept.stamp = foundAt;
   cache.bytes += kept.image.size();
   kept.code = lent.code;
   kept.lineCount = lent.lineCount;
@@ -129,12 +169,12 @@ void ReturnMethodCode(LentCode& lent) {
       break;
     }
   }
-  auto found = cache.methods.find(lent.methodNumber);
-  if (found != cache.methods.end() && found->second.lines.get() == lent.lines) {
-    --found->second.loans;
-    if (found->second.loans == 0 && lent.lines->HeadWritten()) {
-      Release(cache, found->second);
-      cache.methods.erase(found);
+  KeptCode* kept = FindKept(cache, lent.methodNumber);
+  if (kept && kept->lines.get() == lent.lines) {
+    --kept->loans;
+    if (kept->loans == 0 && lent.lines->HeadWritten()) {
+      Release(cache, *kept);
+      Forget(cache, lent.methodNumber);
     }
   }
   lent = LentCode{};

@@ -1,7 +1,8 @@
 // MethodCodeCache: the unpacked code of project methods kept between their calls, with the runner's
 // table of its lines (their kinds, locks and decoded forms). A call borrows the code of a method and
-// gives it back when it ends. The code resource is fetched at every call as before; the kept code is
-// lent only while the resource holds exactly the bytes it was unpacked from, to every call running
+// gives it back when it ends. The code resource is looked up again only when the pseudo-resource
+// manager's change stamp moved; the kept code is lent only while the resource holds exactly the
+// bytes it was unpacked from, to every call running
 // the method at once (a recursion shares its decoded lines) unless a line holds a breakpoint marker
 // (then to one call at a time, a recursive call unpacking its own), and it is dropped when a call
 // wrote into a line's head (a consumed marker), so every call starts from what the resource holds. When another

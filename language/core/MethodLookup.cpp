@@ -19,6 +19,8 @@
 #include "language/core/ValueTexts.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/ResourceWatchers.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -47,6 +49,7 @@ struct MethodListState {
   bool watching = false;
   bool indexesExist = false;
   uint32_t indexStamp = 0;  // changes with every rebuild of the indexes
+  uint64_t loadedAt = 0;    // the pseudo-resource change stamp when a local list was last loaded
   std::vector<int16_t> all;      // positions sorted by name
   std::vector<int16_t> visible;  // positions no component hides, sorted by name
 };
@@ -131,6 +134,11 @@ int16_t RoutineOfPlugin(int16_t pluginPosition, int16_t offset) {
 TbHandle ProjectMethodList() { return gMethods.list; }
 int16_t ProjectMethodCount() { return gMethods.count; }
 
+int16_t ProjectMethodNumberAt(int16_t position) {
+  if (!gMethods.list || position < 1 || position > gMethods.count) return 0;
+  return EntryNumber(gMethods.list, position);
+}
+
 ProjectMethodEntry ProjectMethodAt(int16_t position) {
   ProjectMethodEntry entry;
   if (!gMethods.list || position < 1 || position > gMethods.count) return entry;
@@ -200,19 +208,29 @@ void RebuildMethodIndexes(bool keep) {
 // the list's handle or size changed, or what hides methods did).
 void MethodListChanged(int16_t, int16_t, void*, TbTypeCode, int16_t) { gMethods.changed = true; }
 
+// Every call loads the list: while no resource changed since a list from a local file was loaded,
+// the look-up would answer the same handle, so it is skipped. A mirror's list is always refreshed,
+// as refreshing is what hears the server's changes.
 void LoadMethodNameList() {
+  auto hides = Installed<PluginServices>().hidesMethodCode;
+  if (gMethods.loadedAt == PseudoResourceChangeStamp() && gMethods.watching && !gMethods.changed &&
+      hides == gMethods.indexedHides && (!gMethods.list || TbGetHandleSize(gMethods.list) == gMethods.indexedSize)) {
+    return;
+  }
+  gMethods.loadedAt = 0;
   if (!gMethods.watching) gMethods.watching = AddResourceWatcher(kMethodListType, MethodListChanged, nullptr, 0);
   TbHandle list = GetPseudoResource(kMethodListType, 0, false);
   if (list) RefreshPseudoResource(list);
   gMethods.list = list;
   gMethods.count = CountOf(list);
-  auto hides = Installed<PluginServices>().hidesMethodCode;
   if (gMethods.changed || !gMethods.watching || list != gMethods.indexedList || hides != gMethods.indexedHides ||
       (list && TbGetHandleSize(list) != gMethods.indexedSize)) {
     gMethods.changed = false;
     gMethods.indexedHides = hides;
     RebuildMethodIndexes(list != nullptr);
   }
+  CPseudoResFile* file = list ? PseudoResFileOfHandle(list, nullptr, nullptr) : nullptr;
+  if (!list || (file && file->IsLocal())) gMethods.loadedAt = PseudoResourceChangeStamp();
 }
 
 struct MethodCache {

@@ -25,6 +25,7 @@ struct ProjectMethodEntry {
 // The program's method list, brought up to date by LoadMethodNameList.
 TbHandle ProjectMethodList();
 int16_t ProjectMethodCount();
+int16_t ProjectMethodNumberAt(int16_t position);  // ProjectMethodAt(position).number, without the copies
 ProjectMethodEntry ProjectMethodAt(int16_t position);
 
 // 1-based position of the method, 0 when none; without allMethods, methods that a component

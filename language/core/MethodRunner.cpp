@@ -559,10 +559,36 @@ void CheckInterrupt(MethodCall* call) {
   }
 }
 
+namespace {
+
+// Every call makes a table of locals, most of them left empty (a method whose variables are its
+// parameters): empty tables nobody else holds are kept for the next calls, each under a new
+// generation, so that no binding to it from an earlier call holds.
+constexpr size_t kKeptLocalTables = 32;
+std::vector<VQ9Variables*> gKeptLocalTables;
+
+VQ9Variables* TakeLocalTable() {
+  if (gKeptLocalTables.empty()) return new VQ9Variables;
+  VQ9Variables* table = gKeptLocalTables.back();
+  gKeptLocalTables.pop_back();
+  return table;
+}
+
+void GiveBackLocalTable(VQ9Variables* table) {
+  if (table->GetRefCount() == 1 && table->Count() == 0 && gKeptLocalTables.size() < kKeptLocalTables) {
+    table->RemoveAll();
+    gKeptLocalTables.push_back(table);
+    return;
+  }
+  table->Release();
+}
+
+}  // namespace
+
 void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16_t lineCount) {
   LanguageTask* task = CurrentLanguageTask();
   VQ9Variables* callerLocals = task->localVariables;
-  VQ9Variables* locals = new VQ9Variables;
+  VQ9Variables* locals = TakeLocalTable();
   task->localVariables = locals;
   task->callChain.push_back(locals);
   call->methodNumber = methodNumber;
@@ -589,7 +615,7 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
   }
   task->callChain.pop_back();
   task->localVariables = callerLocals;
-  locals->Release();
+  GiveBackLocalTable(locals);
   Installed<MethodDebuggerServices>().popCallContext();
 }
 

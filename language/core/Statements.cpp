@@ -296,6 +296,33 @@ void RunStatement(EvalCursor& cursor, int16_t start) {
 
 }  // namespace
 
+bool RunElementAssignment(EvalCursor& cursor, int16_t valueEnd, void (*value)(LangValue&, void*), void* context) {
+  const int16_t start = cursor.position;
+  if (!IsVariableToken(PeekToken(cursor)[0])) return false;
+  SetElementContext(kScopeProcess, -1, -1);
+  ValueReference r;
+  int32_t level = 0;
+  ParseReference(cursor, r, &level);
+  if (PendingRuntimeError() != 0) return true;
+  Target target;
+  if (r.kind == kReferenceVariable) TargetFromReference(r, level, target);
+  if (target.kind != TargetKind::kVariable || PeekToken(cursor)[0] != kTokenAssign) {
+    cursor.position = start;
+    return false;
+  }
+  NextToken(cursor);
+  LangValue v;
+  value(v, context);
+  if (PendingRuntimeError() != 0) {
+    DisposeValue(v);
+    return true;
+  }
+  cursor.position = valueEnd;
+  NextToken(cursor);  // the end of the line, where the statement's cursor stands after its value
+  Store(target, v, cursor);
+  return true;
+}
+
 void ExecuteStatement(EvalCursor& cursor) {
   while (PendingRuntimeError() == 0) {
     int16_t start = cursor.position;

@@ -12,6 +12,12 @@
 #include "toolbox/values/LangValue.h"
 
 void ExecuteStatement(EvalCursor& cursor);
+// An element assignment whose value the caller evaluates: the target (a variable and its element
+// index) is read from the cursor's tokens as the statement reads it, then value(context) is asked
+// for the value, which is stored as the statement stores it, errors raised after the value's last
+// token (valueEnd). False, with the cursor back where it was, when the tokens begin another kind of
+// target or no assignment follows it.
+bool RunElementAssignment(EvalCursor& cursor, int16_t valueEnd, void (*value)(LangValue&, void*), void* context);
 // The variable assignment rules; the value is consumed.
 void AssignVariable(uint8_t scope, const unsigned char* name, int32_t level, LangValue& value, EvalCursor* cursor);
 // The same into the table's entry of the name (null when there is none), errors raised at the site.

@@ -101,6 +101,42 @@ void DisplayInjectWheel(DisplayPoint where, int16_t lines, uint16_t modifiers) {
 
 void DisplayInjectQuitRequest() { S().input.push_back(DisplayInput{kDisplayQuitRequest, 0, S().mouse, S().modifiers}); }
 
+namespace {
+struct KeptDrop {
+  uint32_t number;
+  uint8_t kind;
+  std::string text;
+};
+constexpr size_t kKeptDrops = 16;
+constexpr size_t kDropTextLimit = 1 << 20;
+std::deque<KeptDrop>& Drops() {
+  static std::deque<KeptDrop> drops;
+  return drops;
+}
+uint32_t gNextDrop = 1;
+}  // namespace
+
+void DisplayInjectDrop(DisplayPoint where, uint8_t kind, const char* utf8) {
+  if (!utf8 || (kind != kDisplayDropText && kind != kDisplayDropFile)) return;
+  std::string text(utf8, strnlen(utf8, kDropTextLimit));
+  if (Drops().size() >= kKeptDrops) Drops().pop_front();
+  const uint32_t number = gNextDrop++;
+  Drops().push_back(KeptDrop{number, kind, std::move(text)});
+  S().mouse = where;
+  S().input.push_back(DisplayInput{kDisplayDrop, number, where, S().modifiers});
+}
+
+bool DisplayTakeDrop(uint32_t number, uint8_t* kind, std::string* utf8) {
+  for (auto it = Drops().begin(); it != Drops().end(); ++it) {
+    if (it->number != number) continue;
+    *kind = it->kind;
+    *utf8 = std::move(it->text);
+    Drops().erase(it);
+    return true;
+  }
+  return false;
+}
+
 void DisplayMoveMouse(DisplayPoint where) { S().mouse = where; }
 
 void DisplaySetModifiers(uint16_t modifiers) { S().modifiers = modifiers & 0xFF00; }
@@ -116,6 +152,7 @@ int DisplayPendingInputCount() { return int(S().input.size()); }
 
 void DisplayClearInput() {
   S().input.clear();
+  Drops().clear();
   S().buttonDown = false;
   S().modifiers = 0;
   std::memset(S().keysDown, 0, sizeof S().keysDown);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/display/DisplayGeometry.h"
 
@@ -21,7 +22,13 @@ enum : int16_t {
   // Not an event kind: the user asked the program to quit (the native window was closed). The
   // porting layer turns it into the program's quit event.
   kDisplayQuitRequest = 0x7FFF,
+  // Not an event kind either: text or files were dropped at `where`; message: the drop's number,
+  // whose data DisplayTakeDrop gives.
+  kDisplayDrop = 0x7FFE,
 };
+
+// What a drop carries: a text, or the path of one dropped file (several files are several drops).
+enum : uint8_t { kDisplayDropText = 1, kDisplayDropFile = 2 };
 
 enum : uint16_t {
   kDisplayButtonUp = 0x0080,  // set while the button is up
@@ -56,6 +63,11 @@ void DisplayInjectKeyUp(uint8_t character, uint8_t keyCode, uint16_t modifiers =
 void DisplayInjectAutoKey(uint8_t character, uint8_t keyCode, uint16_t modifiers = 0);
 void DisplayInjectWheel(DisplayPoint where, int16_t lines, uint16_t modifiers = 0);
 void DisplayInjectQuitRequest();
+// A drop of UTF-8 text or a file's path at a global point. Drops not taken are kept up to a few, the
+// oldest forgotten first; a text is kept up to 1 MB.
+void DisplayInjectDrop(DisplayPoint where, uint8_t kind, const char* utf8);
+// The drop's kind and text, handed over once; false for a number not kept.
+bool DisplayTakeDrop(uint32_t number, uint8_t* kind, std::string* utf8);
 void DisplayMoveMouse(DisplayPoint where);
 void DisplaySetModifiers(uint16_t modifiers);  // keys held without an event (Shift kept down)
 

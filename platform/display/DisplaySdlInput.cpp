@@ -250,6 +250,15 @@ bool TakeWheel(const SDL_MouseWheelEvent& event) {
   return event.x || event.y;
 }
 
+// The global point under the mouse when it is over the window, else the last one seen.
+DisplayPoint DropPoint(SDL_Window* window) {
+  if (!window) return DisplayGetMouse();
+  int x = 0, y = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  SDL_GetWindowPosition(window, &wx, &wy);
+  return ScreenPoint(window, x - wx, y - wy);
+}
+
 }  // namespace
 
 void DisplaySdlResetInput() {
@@ -274,6 +283,16 @@ bool DisplaySdlTakeInput(SDL_Window* window, const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: return TakeButton(window, event.button) || input;
     case SDL_MOUSEWHEEL: return TakeWheel(event.wheel) || input;
     case SDL_QUIT: DisplayInjectQuitRequest(); return true;
+    case SDL_DROPTEXT:
+    case SDL_DROPFILE: {
+      // SDL2 tells no place: the drop lands where the mouse is over the screen's window.
+      if (event.drop.file) {
+        DisplayInjectDrop(DropPoint(window), event.type == SDL_DROPFILE ? kDisplayDropFile : kDisplayDropText,
+                          event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      return true;
+    }
     case SDL_WINDOWEVENT:
       if (event.window.event != SDL_WINDOWEVENT_CLOSE) return input;
       DisplayInjectQuitRequest();

@@ -49,6 +49,11 @@ void DrainDisplay() {
       Append(QuitEvent(in));
       continue;
     }
+    if (in.what == kDisplayDrop) {
+      Append(TbEventRecord{kTbDropEvent, in.message, TbTickCount(), TbFromDisplay(in.where),
+                           uint16_t(in.modifiers | kTbBtnState)});
+      continue;
+    }
     TbEventRecord e{in.what, in.message, TbTickCount(), TbFromDisplay(in.where),
                     uint16_t(in.modifiers & ~kTbBtnState)};
     if (in.what != kTbMouseDown) e.modifiers |= kTbBtnState;  // the bit tells that the button is up

@@ -26,6 +26,9 @@ enum : uint16_t {
 
 constexpr int16_t kTbHighLevelEvent = 23;
 constexpr int16_t kTbWheelEvent = 39;  // message: the wheel's signed line count, up positive
+// Text or a file dropped on a window at `where`; message: the screen's number of the drop, whose data
+// DisplayTakeDrop hands over. Only a mask of every event admits it.
+constexpr int16_t kTbDropEvent = 40;
 // A high-level event names its class in the message and its id in the point: the quit event.
 constexpr uint32_t kTbCoreEventClass = TbFourCC("aevt");
 constexpr uint32_t kTbQuitEventID = TbFourCC("quit");

@@ -19,6 +19,7 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProgramInstance.h"
 #include "app/shell/SealedServerFile.h"
+#include "app/shell/StartupConstants.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -30,6 +31,7 @@
 #include "platform/host/HostProgramFolder.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/text/SpellingBinding.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -184,6 +186,8 @@ int RunClientProgram() {
   if (screen && !desktop.Open()) return 0;
   SetAlertsAllowed(screen);
   if (screen) InstallServerWaitDialog();
+  // Before the opening: a login that asks for a password runs its form in a process of its own.
+  InitSchedulerSettings();
   Opening opening;
   opening.root = DataFolderPath() + kClientFolder;
   const std::string named = NamedServer();
@@ -213,6 +217,7 @@ int RunClientProgram() {
   const ServerChoice& choice = opening.choice;
   ClientDatabase& database = opening.database;
   Line("connected to " + choice.address);
+  LoadConstantsResources();  // the plug-ins loaded with the database add theirs
   if (const std::string upgrade = PrepareClientUpgrade(); !upgrade.empty())
     Line("a newer client of this server is ready, not started, in " + upgrade);
   // Read without the edit lock: a client that kept it would leave every other client without them.
@@ -220,7 +225,6 @@ int RunClientProgram() {
   for (int16_t t = 1; t <= database.tables; ++t) Line(TableLine(t));
   if (database.compiledCode == kCompiledCodeMissing)
     Line("the database's compiled code is missing: its methods run interpreted");
-  InitSchedulerSettings();
   RegisterWhenTheDatabaseAsks();
   if (!EnsureCommandSyntax()) Line("the commands' syntax cannot be read: the commands of methods are not available");
   gStartup.method = StartupMethodNumber();
@@ -254,13 +258,19 @@ int RunClientProgram() {
     RunSchedulerPass(true);
     PollPseudoResServer(false);
   }
-  CloseInputFormWindow();
   if (lost()) {
     if (screen) ShowLostConnectionAlert();
     Line("the connection to the server was lost");
   }
-  StopClientServicesAtQuit();
-  CloseClientDatabase(database);
+  // The exit method runs, the other processes (the form's among them, its entry cancelled) stop,
+  // and only then do the structure, the plug-ins and the connections close.
+  if (CloseDatabaseOrQuit(true)) {
+    ShutDownSpelling();
+    CloseClientDatabase(database);
+  } else {
+    Line("a process did not stop in time and was ended");
+    CloseAllServerConnections();
+  }
   Line("stopped");
   return 0;
 }

@@ -78,6 +78,7 @@ struct WebServerState {
   bool refusing = false;
   bool listenerStop = false;
   WebSettings settings;
+  uint16_t portOverride = 0;  // set by a plug-in; the settings' port when 0
   std::map<int16_t, WebProcess*> processes;
   WebProcess* handOver = nullptr;  // the connection a new process takes when it starts
   int32_t highest = 0;
@@ -602,6 +603,7 @@ bool StartWebServer(bool automatic) {
   if (SchedulerQuitFlag()) return false;
   if (s.listener != 0) return true;
   s.settings = LoadWebSettings(true);
+  if (s.portOverride != 0) s.settings.port = s.portOverride;
   if (automatic && !s.settings.autoStart) return true;
   s.requests = 0;
   s.refusedAuthentications = 0;
@@ -654,6 +656,8 @@ int16_t StopWebServer() {
 
 bool WebServerRuns() { return State().listener != 0; }
 uint16_t WebServerPort() { return State().listener ? State().port : 0; }
+
+void SetWebServerPort(uint16_t port) { State().portOverride = port; }
 const WebSettings& CurrentWebSettings() { return State().settings; }
 int64_t WebRequestCount() { return State().requests; }
 int64_t RefusedWebAuthentications() { return State().refusedAuthentications; }

@@ -15,6 +15,8 @@ bool StartWebServer(bool automatic);
 int16_t StopWebServer();
 bool WebServerRuns();
 uint16_t WebServerPort();
+// The port the next start listens on, in place of the settings' (0: the settings' again).
+void SetWebServerPort(uint16_t port);
 const WebSettings& CurrentWebSettings();
 int16_t EndIdleWebProcesses();
 void GetWebProcessCounts(int32_t* current, int32_t* highest);

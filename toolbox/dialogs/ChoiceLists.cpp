@@ -222,6 +222,17 @@ bool LoadChoiceListTexts(int16_t number, std::vector<std::string>* texts) {
   return true;
 }
 
+bool LoadChoiceListItems(int16_t number, std::vector<std::pair<int32_t, std::string>>* items) {
+  items->clear();
+  TemporaryList temporary;
+  if (LoadHierListFromResource(number, &temporary.list, false) == kChoiceListMissing) return false;
+  for (HierItem item = temporary.list.firstItem; item; item = reinterpret_cast<HierListItem*>(*item)->next) {
+    const HierListItem* record = reinterpret_cast<HierListItem*>(*item);
+    items->emplace_back(record->reference, std::string(reinterpret_cast<const char*>(record->text + 1), record->text[0]));
+  }
+  return true;
+}
+
 namespace {
 
 // The index's entries, bounded by the handle's size; null without an index.

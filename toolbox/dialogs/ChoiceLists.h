@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
@@ -43,6 +44,8 @@ bool ChoiceListMatches(int16_t number, const std::function<bool(const unsigned c
                        bool* loaded = nullptr);
 // The texts of the list's top-level items, in order; false when the list cannot be loaded.
 bool LoadChoiceListTexts(int16_t number, std::vector<std::string>* texts);
+// The same with each item's number (its reference) beside its text.
+bool LoadChoiceListItems(int16_t number, std::vector<std::pair<int32_t, std::string>>* items);
 
 constexpr int16_t kNoChoiceList = -1;
 

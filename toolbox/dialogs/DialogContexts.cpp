@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbRegion.h"
@@ -135,8 +136,26 @@ void SetVariableScopeFlagC(uint8_t value) {
   if (uint8_t* flags = ScopeFlags()) flags[2] = value;
 }
 
-DialogContext* NewDialogContext(bool ownVariables) {
+namespace {
+
+// Every context made here and not yet freed, so that an address from outside can be checked.
+std::unordered_set<const DialogContext*>& LiveContexts() {
+  static std::unordered_set<const DialogContext*> live;
+  return live;
+}
+
+DialogContext* MadeContext() {
   auto* context = new DialogContext;
+  LiveContexts().insert(context);
+  return context;
+}
+
+}  // namespace
+
+bool IsDialogContext(const DialogContext* context) { return context && LiveContexts().contains(context); }
+
+DialogContext* NewDialogContext(bool ownVariables) {
+  auto* context = MadeContext();
   context->form = Form().newFormContext(context);
   if (ownVariables) {
     context->variables = Form().newVariableTable();
@@ -196,7 +215,7 @@ DialogContext* BuildDialog(const unsigned char* title, const unsigned char* form
   } else {
     VQ9Variables* table = Form().newVariableTable();
     gCurrentVariables = table;
-    context = new DialogContext;
+    context = MadeContext();
     context->variables = table;
     context->resourceFile = TbCurResFile();
     context->form = Form().newFormContext(context);
@@ -337,6 +356,7 @@ void DiscardDialogContext(DialogContext* context) {
   RestoreDialogMenuBar(context);
   if (context->variables) Form().releaseVariables(context->variables);
   if (context->form) Form().deleteFormContext(context->form);
+  LiveContexts().erase(context);
   delete context;
 }
 

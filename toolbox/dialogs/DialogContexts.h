@@ -88,6 +88,8 @@ void EndDialogAndDisposeWindow(DialogContext* context);
 uint8_t CloseDialog(DialogContext* context, bool keepWindow);
 // Frees a context that never opened, without ending it.
 void DiscardDialogContext(DialogContext* context);
+// Whether the address is a context made here and not yet freed.
+bool IsDialogContext(const DialogContext* context);
 
 // Answers the current process's record (null without one).
 taskuser* EnterDialogContext(DialogContext* context, DialogScopeSave& save);

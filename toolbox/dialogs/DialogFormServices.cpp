@@ -26,6 +26,11 @@ bool NoFlag(VQ9Variables*, const unsigned char*, uint16_t, uint16_t, bool) { ret
 void NoEnterable(saisierec*, const unsigned char*, bool) {}
 void NoSort(LangValue*, bool) {}
 void NoTitle(saisierec*, const unsigned char*, bool, const unsigned char*) {}
+void NoObjects(saisierec*, const unsigned char*, DialogObjectRequest*) {}
+TbHandle NoText(saisierec*) { return nullptr; }
+void NoSelect(saisierec*, int32_t, int32_t) {}
+void NoName(saisierec*, unsigned char* name) { name[0] = 0; }
+bool NoFlags(VQ9Variables*, const unsigned char*, uint16_t* flags) { return *flags = 0, false; }
 
 }  // namespace
 
@@ -33,4 +38,4 @@ template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard = {
     NoFormContext, NoDelete, NoFields,  NoLoad,    NoForm,    NoGeometry, NoWindow,  NoEvent,  NoFocus,
     NoForm,        NoPage,   NoMenuBar, NoTable,   NoReference, NoReference, NoVariable, NoStore, NoFlag,
-    NoSort,        NoEnterable, NoTitle};
+    NoSort,        NoEnterable, NoTitle, NoObjects, NoText, NoSelect, NoName, NoFlags};

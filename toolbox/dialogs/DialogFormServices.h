@@ -53,6 +53,38 @@ struct DialogFormGeometry {
   unsigned char title[256] = {0};  // the form's own window title, length-prefixed; empty: none
 };
 
+// An operation on a dialog's objects found by name: what it changes, or reads from the last object
+// that matches. Variable objects are found by their variable name, or every kind by object name.
+enum DialogObjectOperation : int16_t {
+  kObjectSetVisible,
+  kObjectSetFormat,
+  kObjectSetOption,
+  kObjectSetWords,
+  kObjectGetFont,
+  kObjectSetFont,
+  kObjectGetRect,
+  kObjectSetRect,
+  kObjectSetLimit,
+  kObjectSetFilter,
+  kObjectInvalidate,
+};
+struct DialogObjectRequest {
+  DialogObjectOperation operation = kObjectInvalidate;
+  bool byObjectName = false;
+  bool visible = true;
+  uint8_t option = 0;
+  int16_t words[2] = {0, 0};
+  int16_t font = 0, size = 0, color = 0;
+  uint8_t style = 0;
+  TbRect rect{};
+  int16_t limit = 1;      // the first or the second limit of an entry field
+  uint8_t limitKind = 5;  // 5 none, 1 a number, 4 a date, 11 a time
+  double limitValue = 0;  // a number, or a time in seconds
+  int16_t day = 0, month = 0, year = 0;
+  unsigned char text[256] = {0};  // length-prefixed: a format or an entry filter
+  int32_t matched = 0;            // how many objects the operation reached
+};
+
 struct DialogFormServices {
   // A new entry form context owned by the dialog, null when none can be made.
   saisierec* (*newFormContext)(DialogContext* owner);
@@ -94,6 +126,15 @@ struct DialogFormServices {
   // The title of every object bound to that variable name (byName: with that object name): a static
   // text's or group box's text, another object's format (a button's title); the objects are redrawn.
   void (*setObjectTitle)(saisierec* form, const unsigned char* name, bool byName, const unsigned char* title);
+  // Applies the request to every matching object of every page, the last page first.
+  void (*objectsByName)(saisierec* form, const unsigned char* name, DialogObjectRequest* request);
+  // The form's current entry object: its text as a new handle (null without one or without text), the
+  // selection of the text being edited, the name of its variable (empty without one).
+  TbHandle (*currentText)(saisierec* form);
+  void (*selectCurrentText)(saisierec* form, int32_t start, int32_t end);
+  void (*currentObjectName)(saisierec* form, unsigned char* name);
+  // The flags word of the variable's entry; false when the variable is missing.
+  bool (*variableFlags)(VQ9Variables* table, const unsigned char* name, uint16_t* flags);
 };
 template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard;

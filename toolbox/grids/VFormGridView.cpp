@@ -40,6 +40,7 @@ VFormGridView::VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner
   // The list box shows its selection in its cells' colours, not by the cell view's inversion.
   SetHighlightShown(false);
   SetCurrentCellFrameShown(false);
+  MakeHeaderSelection();
 }
 
 // Events.
@@ -111,35 +112,6 @@ int32_t VFormGridView::CountSelectedRows() const {
   int32_t count = 0;
   for (int32_t i = 1; i <= array.array.count; ++i) count += GetBooleanElement(array, i) ? 1 : 0;
   return count;
-}
-
-void VFormGridView::SelectHeaders(int32_t first, int32_t count, int16_t mode, bool* changed) {
-  if (changed) *changed = false;
-  fSelectedHeaders.resize(size_t(GetColumnCount()), false);
-  const int32_t total = GetColumnCount();
-  int32_t last = total;
-  if (first < 1)
-    first = 1;
-  else
-    last = int32_t(std::min<int64_t>(int64_t(first) + std::max(count, 0) - 1, total));
-  auto put = [&](int32_t n, bool on) {
-    if (fSelectedHeaders[size_t(n - 1)] == on) return;
-    fSelectedHeaders[size_t(n - 1)] = on;
-    if (changed) *changed = true;
-  };
-  if (mode == 0)
-    for (int32_t n = 1; n <= total; ++n) put(n, false);
-  for (int32_t n = first; n <= last; ++n) put(n, mode != 2);
-}
-
-void VFormGridView::DeselectAllHeaders(bool* changed) { SelectHeaders(1, 0, 0, changed); }
-
-int32_t VFormGridView::CountSelectedHeaders() const {
-  return int32_t(std::count(fSelectedHeaders.begin(), fSelectedHeaders.end(), true));
-}
-
-bool VFormGridView::IsHeaderSelected(int32_t column) const {
-  return column >= 1 && size_t(column) <= fSelectedHeaders.size() && fSelectedHeaders[size_t(column - 1)];
 }
 
 void VFormGridView::SetAnchorRow(int32_t row) {
@@ -302,6 +274,11 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
   fPendingFlags = 0;
   if (c) {
     SetCurrentRow(onRow ? row : 0);
+    bool stored = false;
+    if (onRow && PressOnDropDown(column, row, clic, &stored)) {
+      if (stored) Post(kGridEventDataChanged, column);
+      return;
+    }
     VRect box;
     GetCheckBoxRect(column, row, box);
     if (onRow && box.GetWidth() > 0 && clic.GetX() >= box.GetLeft() && clic.GetX() < box.GetRight() &&
@@ -349,9 +326,10 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
     }
     // A second click on a selected row starts entry once the double-click interval has passed.
     if (c && IsColumnEditedAsText(column) && c->GetData() && wasSelected && (!wasEntering || entryRow == row)) {
-      fRecordedTicks = VSystem::GetTicks();
-      fRecordedColumn = column;
-      fRecordedRow = row;
+      fRecorder.RecordClick(clic);
+      fRecorder.SetClickTime(VSystem::GetTicks());
+      fRecorder.SetCell(column, row);
+      fRecorder.SetPane(pane);
       fPendingFlags |= kPendingDelayedEntry;
     }
     Post(kGridEventClick, column);
@@ -387,7 +365,12 @@ void VFormGridView::ClickWithModifiers(int32_t row, const VClic& clic, bool* cha
 bool VFormGridView::TrackRowMove(int32_t row, const VClic& clic, bool* changed) {
   int32_t drop = -1;
   bool inside = false;
-  if (!fOwner || !fOwner->TrackRowDrag(clic, &drop, &inside)) return false;
+  if (!fOwner) return false;
+  // Where the form offers no drag of its own, movable rows are dragged within the list box.
+  if (!fOwner->TrackRowDrag(clic, &drop, &inside)) {
+    if (!AreRowsMovable() || !TrackRowPlace(clic, row, &drop)) return false;
+    inside = true;
+  }
   if (drop <= 0 || drop == row || drop == row + 1 || !inside) return false;
   if (row < drop) --drop;
   MoveRow(row, drop);
@@ -416,6 +399,16 @@ void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column,
   SelectHeaders(column, 1, 0, nullptr);
   Invalidate(kRedrawLater);
   if (fOwner) fOwner->RedrawFormNow();
+  int32_t position = 0;
+  if (TrackColumnMove(pane, clic, column, GetLockedColumns(), &position)) {
+    MoveColumn(column, position);
+    fMovedColumnFrom = column;
+    fMovedColumnTo = position;
+    Post(kGridEventColumnMoved, position);
+    DeselectAllHeaders(nullptr);
+    Invalidate(kRedrawLater);
+    return;
+  }
   // The handler, then the column's own method, may keep the sort from happening.
   const int32_t answer = Post(kGridEventHeaderClick, column);
   const int16_t method = GetColumnMethodId(column);
@@ -522,15 +515,15 @@ int16_t VFormGridView::HandleKey(VKeySwitch& key) {
 
 void VFormGridView::Idle(bool) {
   if (fPendingFlags & kPendingDelayedEntry) {
-    const uint32_t now = VSystem::GetTicks();
-    if (VSystem::IsMouseButtonDown()) {
-      fRecordedTicks = now;
-    } else if (now - fRecordedTicks > VSystem::GetDoubleClickTime()) {
+    if (VGridEventRecorder::IsButtonDown()) {
+      fRecorder.SetClickTime(VSystem::GetTicks());
+    } else if (fRecorder.IsDoubleClickTimeOver()) {
       fPendingFlags &= uint8_t(~kPendingDelayedEntry);
-      if (IsColumnEditedAsText(fRecordedColumn)) {
-        Post(kGridEventBeforeDelayedEntry, fRecordedColumn);
-        ScrollRowIntoView(fRecordedRow);
-        BeginCellEntryWithEvent(fRecordedColumn, fRecordedRow);
+      const int32_t column = fRecorder.GetColumn(), row = fRecorder.GetRow();
+      if (IsColumnEditedAsText(column)) {
+        Post(kGridEventBeforeDelayedEntry, column);
+        ScrollRowIntoView(row);
+        BeginCellEntryWithEvent(column, row);
       }
     }
   }

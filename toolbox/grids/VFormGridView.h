@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolbox/grids/VGridDraggers.h"
 #include "toolbox/grids/VGridView.h"
 
 class VClic;
@@ -95,11 +96,6 @@ class VFormGridView : public VGridView {
   void DeselectAllRows(bool* changed);
   bool IsRowSelected(int32_t row) const;
   int32_t CountSelectedRows() const;
-  // The headers drawn pressed, one flag per column.
-  void SelectHeaders(int32_t first, int32_t count, int16_t mode, bool* changed);
-  void DeselectAllHeaders(bool* changed);
-  int32_t CountSelectedHeaders() const;
-  bool IsHeaderSelected(int32_t column) const;
 
   int32_t GetAnchorRow() const { return fAnchorRow; }
   // Only for 1 <= row <= the selection array's count.
@@ -155,7 +151,6 @@ class VFormGridView : public VGridView {
   void ScrollRowIntoView(int32_t row);
 
   VFormGridOwner* fOwner;
-  std::vector<bool> fSelectedHeaders;
   int32_t fAnchorRow = 0;
   int32_t fExtendAnchorRow = 0;
   int32_t fMovedColumnFrom = 0, fMovedColumnTo = 0;
@@ -165,6 +160,5 @@ class VFormGridView : public VGridView {
   uint8_t fPendingFlags = 0;
   int32_t fControlColumn = 0, fControlRow = 0;
   // The armed click of a delayed entry: its time in ticks and its cell.
-  uint32_t fRecordedTicks = 0;
-  int32_t fRecordedColumn = 0, fRecordedRow = 0;
+  VGridEventRecorder fRecorder{this};  // the click that may begin a delayed entry
 };

@@ -72,11 +72,13 @@ bool VGridView::ToggleCheckBox(int32_t column, int32_t row) {
   VGridColumn* grid = GetColumn(column);
   if (!grid || !grid->ShowsCheckBoxes() || !grid->IsEnterable() || row < 1 || row > GetRowCount()) return false;
   auto* data = static_cast<VGridVarData*>(grid->GetData());
-  const bool on = !IsChecked(column, row);
-  if (data->GetArrayType() == kLangBooleanArray)
-    data->SetBooleanElement(row, on);
-  else
-    data->SetLongElement(row, on ? 1 : 0);
+  // A long integer holds three states: off, on and mixed, in turn; any other value starts again.
+  if (data->GetArrayType() == kLangBooleanArray) {
+    data->SetBooleanElement(row, !data->GetBooleanElement(row));
+  } else {
+    const int32_t value = data->GetLongElement(row);
+    data->SetLongElement(row, value == 0 ? 1 : value == 1 ? 2 : 0);
+  }
   data->SetCurrentElement(row);
   InvalidateCell(column, row, kRedrawLater);
   return true;

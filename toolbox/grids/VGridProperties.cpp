@@ -160,3 +160,143 @@ int32_t VGridView::FindColumnByVariable(const VString& name) const {
   }
   return 0;
 }
+
+void VGridView::SetColumnFont(int32_t column, const VGridFont& font, int32_t mask) {
+  ForColumns(*this, column, [&](int32_t, VGridColumn& c) { c.GetFont().CopyFrom(font, mask); });
+  Invalidate(kRedrawLater);
+}
+
+void VGridView::SetColumnFormat(int32_t column, const VGridFormat& format, int32_t mask) {
+  ForColumns(*this, column, [&](int32_t, VGridColumn& c) { c.GetFormat().CopyFrom(format, mask); });
+  Invalidate(kRedrawLater);
+}
+
+void VGridView::SetHeaderFont(int32_t column, const VGridFont& font, int32_t mask) {
+  ForColumns(*this, column, [&](int32_t, VGridColumn& c) { c.GetHeaderFont().CopyFrom(font, mask); });
+  Invalidate(kRedrawLater);
+}
+
+void VGridView::GetColumnFont(int32_t column, VGridFont& font) const {
+  if (VGridColumn* c = GetColumn(column))
+    font.CopyFrom(c->GetFont(), -1);
+  else
+    GetDefaultColumnFont(font);
+}
+
+void VGridView::GetColumnFormat(int32_t column, VGridFormat& format) const {
+  if (VGridColumn* c = GetColumn(column))
+    format.CopyFrom(c->GetFormat(), -1);
+  else
+    GetDefaultFormat(format);
+}
+
+void VGridView::SetColumnNumbersAsList(int32_t column, bool on) {
+  if (VGridColumn* c = GetColumn(column)) {
+    c->SetNumbersAsList(on);
+    Invalidate(kRedrawLater);
+  }
+}
+
+bool VGridView::GetColumnNumbersAsList(int32_t column) const {
+  const VGridColumn* c = GetColumn(column);
+  return c && c->GetNumbersAsList();
+}
+
+void VGridView::SetColumnChoiceList(int32_t column, int16_t list) {
+  if (VGridColumn* c = GetColumn(column)) {
+    c->SetChoiceList(list);
+    Invalidate(kRedrawLater);
+  }
+}
+
+void VGridView::SetColumnRequiredList(int32_t column, int16_t list) {
+  if (VGridColumn* c = GetColumn(column)) {
+    c->SetRequiredList(list);
+    Invalidate(kRedrawLater);
+  }
+}
+
+void VGridView::SetColumnRequiredValues(int32_t column, const std::vector<std::string>* values) {
+  if (VGridColumn* c = GetColumn(column)) {
+    c->SetRequiredValues(values);
+    Invalidate(kRedrawLater);
+  }
+}
+
+void VGridView::SetColumnExcludedList(int32_t column, int16_t list) {
+  if (VGridColumn* c = GetColumn(column)) c->SetExcludedList(list);
+}
+
+namespace {
+
+void SelectFlags(std::optional<std::vector<bool>>& flags, int32_t first, int32_t count, int16_t mode,
+                 bool* changed) {
+  if (!flags) return;
+  std::vector<bool>& f = *flags;
+  const int64_t size = int64_t(f.size());
+  if (first < 1) first = 1;
+  const int64_t last = std::min<int64_t>(int64_t(first) + int64_t(count) - 1, size);
+  bool any = false;
+  for (int64_t n = 1; n <= size; ++n) {
+    const bool inside = n >= first && n <= last;
+    bool on = f[size_t(n - 1)];
+    if (mode == 0)
+      on = inside;
+    else if (inside)
+      on = mode == 1;
+    if (on != f[size_t(n - 1)]) {
+      f[size_t(n - 1)] = on;
+      any = true;
+    }
+  }
+  if (changed) *changed = any;
+}
+
+bool FlagOf(const std::optional<std::vector<bool>>& flags, int32_t n) {
+  return flags && n >= 1 && size_t(n) <= flags->size() && (*flags)[size_t(n - 1)];
+}
+
+}  // namespace
+
+void VGridView::MakeHeaderSelection() {
+  if (!fSelectedHeaders) fSelectedHeaders.emplace(size_t(GetColumnCount()), false);
+}
+
+void VGridView::MakeColumnSelection() {
+  if (!fSelectedColumns) fSelectedColumns.emplace(size_t(GetColumnCount()), false);
+}
+
+void VGridView::SelectHeaders(int32_t first, int32_t count, int16_t mode, bool* changed) {
+  bool any = false;
+  SelectFlags(fSelectedHeaders, first, count, mode, &any);
+  if (changed && fSelectedHeaders) *changed = any;
+  if (any) Invalidate(kRedrawLater);
+}
+
+void VGridView::SelectColumnFlags(int32_t first, int32_t count, int16_t mode, bool* changed) {
+  bool any = false;
+  SelectFlags(fSelectedColumns, first, count, mode, &any);
+  if (changed && fSelectedColumns) *changed = any;
+  if (any) Invalidate(kRedrawLater);
+}
+
+void VGridView::DeselectAllHeaders(bool* changed) { SelectHeaders(1, 0, 0, changed); }
+
+int32_t VGridView::CountSelectedHeaders() const {
+  return fSelectedHeaders ? int32_t(std::count(fSelectedHeaders->begin(), fSelectedHeaders->end(), true)) : 0;
+}
+
+bool VGridView::IsHeaderSelected(int32_t column) const { return FlagOf(fSelectedHeaders, column); }
+
+bool VGridView::IsColumnSelected(int32_t column) const { return FlagOf(fSelectedColumns, column); }
+
+bool VGridView::RefreshHeaderVariables() {
+  bool changed = false;
+  for (int32_t c = 1; c <= GetColumnCount(); ++c) {
+    VGridColumn* column = GetColumn(c);
+    if (!column->RefreshSortState()) continue;
+    changed = true;
+    if (column->GetSortState() == 1 || column->GetSortState() == 2) fSortedColumn = c;
+  }
+  return changed;
+}

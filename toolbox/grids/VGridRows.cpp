@@ -1,9 +1,12 @@
 // The rows of a grid as its arrays hold them: rows inserted and moved in every bound array at once, and
 // the grid sorted by its columns through the language's sort of linked arrays, which rearranges the
-// arrays in place so that the rows stay together.
+// arrays in place so that the rows stay together. Rows and columns move as they are dragged.
 #include <algorithm>
+#include <memory>
 
 #include "toolbox/grids/VCellRange.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridDraggers.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/values/ArrayLayouts.h"
@@ -113,14 +116,14 @@ void VGridView::SortByColumns(const std::vector<int32_t>& columns, const std::ve
     if (direction == -1) direction = column->GetSortState() == 1 ? 2 : 1;
     if (direction != 1 && direction != 2) continue;
     if (!AddSortArray(sort, column->GetData(), SortOrder(direction == 1))) continue;
-    column->SetSortState(uint8_t(direction));
+    column->SetSortState(uint8_t(direction), true);
     ++keys;
   }
   for (int32_t c = 1; c <= GetColumnCount(); ++c) {
     if (named[size_t(c)]) continue;
     VGridColumn* column = GetColumn(c);
     AddSortArray(sort, column->GetData(), 0);
-    column->SetSortState(0);
+    column->SetSortState(0, true);
   }
   if (withListArrays) {
     AddSortArray(sort, fSelectionData.get(), 0);
@@ -165,4 +168,55 @@ void VGridView::LoadSelectionFromArray() {
   fMirroring = true;
   VCellView::SetSelectionFromList(rows, 0, 0, 0, true);
   fMirroring = false;
+}
+
+void VGridView::MoveColumn(int32_t from, int32_t to) {
+  if (from == to || !IsValidColumn(from) || !IsValidColumn(to)) return;
+  if (from == fWidenedColumn || to == fWidenedColumn) RestoreWidenedColumn();
+  if (fCellEditor) EndCellEntry(true);
+  const int16_t width = GetColumnWidth(from, false);
+  const bool shown = IsColumnShown(from);
+  std::unique_ptr<VGridColumn> moved = std::move(fGridColumns[size_t(from - 1)]);
+  fGridColumns[size_t(from - 1)] = std::make_unique<VGridColumn>();
+  DeleteColumns(from, 1, false, true);
+  InsertColumns(to, 1, false);
+  fGridColumns[size_t(to - 1)] = std::move(moved);
+  SetColumnWidth(width, to, 0);
+  SetColumnShown(to, shown, 0);
+  if (fSortedColumn == from)
+    fSortedColumn = to;
+  else if (fSortedColumn > from && fSortedColumn <= to)
+    --fSortedColumn;
+  else if (fSortedColumn < from && fSortedColumn >= to)
+    ++fSortedColumn;
+  ColumnsChanged(0);
+}
+
+bool VGridView::TrackColumnMove(VCellScrolledView* pane, const VClic& clic, int32_t column, int32_t limit,
+                                int32_t* position) {
+  *position = 0;
+  if (!pane || column <= limit || !IsValidColumn(column)) return false;
+  int32_t ox = 0, oy = 0;
+  pane->GetScrollOrigin(&ox, &oy);
+  VClic inPane(clic);
+  inPane.Offset(-ox, -oy);
+  VGridColumnDragger dragger(this, pane, inPane, column, limit);
+  dragger.Track();
+  *position = dragger.GetDropColumn();
+  return *position > limit;
+}
+
+bool VGridView::TrackRowPlace(const VClic& clic, int32_t row, int32_t* drop) {
+  *drop = 0;
+  VCellScrolledView* pane = GetCellsPane();
+  if (!pane || !IsValidRow(row)) return false;
+  int32_t ox = 0, oy = 0;
+  pane->GetScrollOrigin(&ox, &oy);
+  VClic inPane(clic);
+  inPane.Offset(-ox, -oy);
+  VGridRowDragger dragger(this, pane, inPane, row);
+  dragger.Track();
+  if (!dragger.HasMoved()) return false;
+  *drop = dragger.DropRowAt();
+  return *drop > 0;
 }

@@ -28,6 +28,7 @@ constexpr int32_t kHeaderBack = 0xE8E8E8;
 constexpr int32_t kTextInset = 3;
 constexpr int32_t kSortMarkWidth = 10;
 constexpr int32_t kSortMarkColor = 0x404040;
+constexpr int32_t kMixedMarkColor = 0x606060;
 
 
 COLORREF ToColorRef(int32_t rgb) {
@@ -80,6 +81,8 @@ void VGridView::InsertColumns(int32_t position, int32_t count, bool adjustSelect
   VCellView::InsertColumns(position, count, adjustSelection);
   for (int32_t i = 0; i < count; ++i)
     fGridColumns.insert(fGridColumns.begin() + (position - 1), std::make_unique<VGridColumn>());
+  for (auto* flags : {&fSelectedHeaders, &fSelectedColumns})
+    if (*flags) (*flags)->insert((*flags)->begin() + (position - 1), size_t(count), false);
 }
 
 void VGridView::DeleteColumns(int32_t position, int32_t count, bool removeFrames, bool adjustSelection) {
@@ -91,6 +94,8 @@ void VGridView::DeleteColumns(int32_t position, int32_t count, bool removeFrames
   if (fCellEditor && fEditColumn >= position) EndCellEntry(false);
   VCellView::DeleteColumns(position, count, removeFrames, adjustSelection);
   fGridColumns.erase(fGridColumns.begin() + (position - 1), fGridColumns.begin() + (position - 1 + count));
+  for (auto* flags : {&fSelectedHeaders, &fSelectedColumns})
+    if (*flags) (*flags)->erase((*flags)->begin() + (position - 1), (*flags)->begin() + (position - 1 + count));
 }
 
 int32_t VGridView::GetLastVisibleColumn() const {
@@ -179,7 +184,7 @@ int32_t VGridView::GetRowArrayValue(int32_t kind, int32_t row) const {
 }
 
 bool VGridView::SyncRowCount() {
-  bool changed = false, bound = false;
+  bool changed = RefreshHeaderVariables(), bound = false;
   int32_t rows = 0;
   for (const auto& column : fGridColumns) {
     VGridVarData* data = column->GetData();
@@ -358,7 +363,35 @@ void VGridView::BeginCellLayer(VPainter& painter, const VRegion*, VCellScrolledV
 
 void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, int32_t column, int32_t row,
                          int32_t x, int32_t y, int32_t width, int32_t height, int16_t) {
-  DrawGridCell(painter, column, row, x, y, width, height, false);
+  DrawGridCell(painter, column, row, x, y, width, height, IsColumnSelected(column));
+}
+
+// The text ends left of a drop-down's arrow.
+int32_t VGridView::TextWidth(const VGridColumn& column, int32_t, int32_t width) const {
+  return width - 2 * kTextInset - (column.ShowsDropDown() ? kDropDownArrowRoom : 0);
+}
+
+// A small downward triangle at the cell's right and bottom, in the look's colour for an enabled control
+// or a disabled one.
+void VGridView::DrawDropDownArrow(VPainter& painter, const VGridColumn& column, int32_t x, int32_t y, int32_t width,
+                                  int32_t height) {
+  constexpr int32_t kSide = 7, kInset = 2;
+  if (width < kSide + 2 * kInset || height < kSide + 2 * kInset) return;
+  painter.SetLineRGB(painter.GetLookColor(column.IsEnterable() ? 10 : 21));
+  const int32_t left = x + width - kInset - kSide + 1, top = y + height - kInset - kSide + 2;
+  // Lines end short of their last point.
+  for (int32_t n = 0; n < 3; ++n) painter.DrawLineCoords(left + n, top + n, left + 5 - n, top + n);
+}
+
+bool VGridView::NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const {
+  if (!column.GetNumbersAsList()) return false;
+  const int32_t kind = column.GetData()->GetValueKind();
+  if (kind != kValueWord && kind != kValueLong && kind != kValueBigInteger && kind != kValueReal) return false;
+  LangValue array;
+  if (!column.GetData()->ReadArray(array) || row < 0 || row > array.array.count) return false;
+  // No list or no item of that number: the cell shows nothing.
+  column.GetNumberListText(VEngine::GetArrayReal(array, row), text);
+  return true;
 }
 
 void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
@@ -374,7 +407,7 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
     DrawCheckBox(painter, column, row, x, y);
   } else if (row <= GetRowCount() && grid->GetData()) {
     VStr<255> text;
-    grid->GetData()->GetElementText(row, grid->GetFormat(), text);
+    if (!NumberAsListText(*grid, row, text)) grid->GetData()->GetElementText(row, grid->GetFormat(), text);
     if (text.GetLength() > 0) {
       const VGridFont& font = grid->GetFont();
       int32_t color = font.GetColor();
@@ -390,9 +423,10 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
       int32_t alignment = font.GetAlignment();
       if (alignment == 0) alignment = DefaultAlignment(grid->GetData()->GetValueKind(), false);
       const int16_t horizontal = alignment == 2 ? 2 : alignment == 3 ? 1 : 0;
-      painter.DrawTextInBox(text, horizontal, 1, x + kTextInset, y, width - 2 * kTextInset, height, true);
+      painter.DrawTextInBox(text, horizontal, 1, x + kTextInset, y, TextWidth(*grid, row, width), height, true);
     }
   }
+  if (grid->ShowsDropDown()) DrawDropDownArrow(painter, *grid, x, y, width, height);
   DrawCellLines(painter, column, x, y, width, height);
 }
 
@@ -419,6 +453,13 @@ void VGridView::DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int
   painter.PaintRectCoords(left, top, box.GetWidth(), box.GetHeight());
   if (!IsChecked(column, row)) return;
   const int32_t l = left + 2, t = top + 2, side = box.GetWidth() - 4;
+  const VGridColumn* grid = GetColumn(column);
+  if (grid->GetData()->GetArrayType() == kLangLongArray && grid->GetData()->GetLongElement(row) == 2) {
+    // The mixed state: a filled square inside the box.
+    painter.SetFillRGB(ToColorRef(kMixedMarkColor));
+    painter.FillRectCoords(l + 1, t + 1, side - 2, side - 2);
+    return;
+  }
   painter.SetLineSize(2);
   painter.DrawLineCoords(l, t + side / 2, l + side / 3, t + side - 1);
   painter.DrawLineCoords(l + side / 3, t + side - 1, l + side - 1, t);
@@ -428,7 +469,8 @@ void VGridView::DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int
 void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int32_t column, int32_t x, int32_t y,
                                      int32_t width, int32_t height, int16_t) {
   VGridColumn* grid = GetColumn(column);
-  painter.SetFillRGB(ToColorRef(kHeaderBack));
+  const bool selected = IsHeaderSelected(column);
+  painter.SetFillRGB(ToColorRef(selected ? GetCellBackColor(painter, true, kHeaderBack) : kHeaderBack));
   painter.FillRectCoords(x, y, width, height);
   painter.SetLineRGB(ToColorRef(kDefaultLineColor));
   painter.DrawLineCoords(x, y + height - 1, x + width - 1, y + height - 1);
@@ -441,7 +483,8 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
   }
   if (grid->GetTitle().GetLength() == 0) return;
   const VGridFont& font = grid->GetHeaderFont();
-  painter.SetTextRGB(ToColorRef(font.GetColor() < 0 ? 0 : font.GetColor()));
+  const int32_t titleColor = font.GetColor() < 0 ? 0 : font.GetColor();
+  painter.SetTextRGB(ToColorRef(selected ? GetCellTextColor(painter, true, titleColor) : titleColor));
   painter.SetFontByNumber(font.GetFontNumber());
   painter.SetFontSize(font.GetSize(), false);
   painter.SetStyle(font.GetStyle());
@@ -466,6 +509,7 @@ void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row
   // A press elsewhere ends the entry, keeping what was typed.
   if (fCellEditor) EndCellEntry(true);
   if (column < 1 || row < 1 || row > GetRowCount()) return;
+  if (PressOnDropDown(column, row, clic)) return;
   // A press on a cell's check box flips its value and selects nothing.
   VRect box;
   GetCheckBoxRect(column, row, box);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,15 +63,61 @@ class VGridColumn {
   int16_t GetRequiredList() const { return fRequiredList; }
   int16_t GetExcludedList() const { return fExcludedList; }
   bool HasChoiceList() const { return fChoiceList != -1; }
-  bool HasRequiredList() const { return fRequiredList != -1; }
+  // A required list or values standing in for it.
+  bool HasRequiredList() const { return fRequiredList != -1 || fRequiredValues.has_value(); }
+  void SetChoiceList(int16_t list) { fChoiceList = list < -1 ? int16_t(-1) : list; }
+  // A required list and required values exclude each other: setting one clears the other. While both
+  // are present (as a stored grid may leave them) neither changes.
+  void SetRequiredList(int16_t list);
+  // Null removes them.
+  void SetRequiredValues(const std::vector<std::string>* values);
+  const std::vector<std::string>* GetRequiredValues() const {
+    return fRequiredValues ? &*fRequiredValues : nullptr;
+  }
+  void SetExcludedList(int16_t list) { fExcludedList = list < -1 ? int16_t(-1) : list; }
+  // The column offers its list as a drop-down in its cells.
+  void SetChoiceListPopup(bool on) { fChoiceListPopup = on; }
+  bool GetChoiceListPopup() const { return fChoiceListPopup; }
+  // The drop-down shows in its cells: the popup is on, the column is bound and its list has a source
+  // (Booleans shown as texts offer their two texts; check boxes, blobs and pointers never drop down).
+  bool ShowsDropDown() const;
+  // What the drop-down offers: the required values, else the required list's items, else the choice
+  // list's; a Boolean column its true and false texts.
+  void GetDropDownItems(std::vector<std::string>& items) const;
+  // Numbers shown as the text of the list item whose number they are.
+  void SetNumbersAsList(bool on) { fNumbersAsList = on; }
+  bool GetNumbersAsList() const { return fNumbersAsList; }
+  // The text a number shows as: the required values' element of that number, else the item of that
+  // number of the required list, else of the choice list. False when nothing matches.
+  bool GetNumberListText(double value, VString& text) const;
+  // The texts of the list's top-level items in order; empty for -1 or a list that cannot be loaded.
+  static void LoadListItems(int16_t list, std::vector<std::string>& items);
+  // The number of the first top-level item whose text equals the text as names compare; false (and 0)
+  // for -1, a list that cannot be loaded or no such item.
+  static bool FindListItemNumber(int16_t list, const VString& text, int32_t* number);
+  // The text of the first top-level item of that number; false (and empty) when there is none.
+  static bool GetListItemText(int16_t list, int32_t number, VString& text);
   // 1 numbers through the format, 2 as check boxes; other values are refused.
   void SetNumberDisplay(uint8_t display) {
     if (display == kNumbersAsValues || display == kNumbersAsCheckBoxes) fNumberDisplay = display;
   }
   uint8_t GetNumberDisplay() const { return fNumberDisplay; }
-  // The direction the header shows: 0 none, 1 ascending, 2 descending.
-  void SetSortState(uint8_t state) { fSortState = state <= 2 ? state : 0; }
+  // The direction the header shows: 0 none, 1 ascending, 2 descending, mirrored in the header's
+  // variable in the variable's own type. With reread the value written is taken as seen, so that the
+  // grid's own change is not taken for one made by the methods.
+  void SetSortState(uint8_t state, bool reread = false);
   uint8_t GetSortState() const { return fSortState; }
+  // Takes the header variable's value when the methods changed it; true then. A named variable that
+  // cannot be read becomes a long integer 0.
+  bool RefreshSortState();
+  // The header's variable: with default scope 10 the name's prefix gives the scope ("<>" interprocess,
+  // "$" local, else process); cut to 31 characters. An empty name unbinds it.
+  void SetHeaderVariableName(const VString& name, int32_t defaultScope);
+  void GetHeaderVariableName(VString& name) const;  // "<>" in front when interprocess
+  // An undefined header variable becomes a long integer 0.
+  void EnsureHeaderVariable();
+  // Every attribute of the other column's header but its object name.
+  void CopyHeaderFrom(const VGridColumn& other);
   void SetResizable(bool on) { fResizable = on; }
   bool IsResizable() const { return fResizable; }
   void SetVisibleInForm(bool on) { fVisibleInForm = on; }
@@ -110,6 +158,11 @@ class VGridColumn {
   int16_t fExcludedList = -1;
   uint8_t fNumberDisplay = kNumbersAsValues;
   uint8_t fSortState = 0;
+  bool fNumbersAsList = false;
+  bool fChoiceListPopup = false;
+  std::optional<std::vector<std::string>> fRequiredValues;
+  // The header variable's value as last seen; the bridge gives no change counter.
+  int64_t fSortStamp = -1;
   int16_t fMethodId = 0;
   uint8_t fMethodRef[8] = {0};
   int16_t fMinWidth = 10;
@@ -153,6 +206,16 @@ class VGridView : public VCellView {
   bool IsChecked(int32_t column, int32_t row) const;
   // Flips the value of a cell of an enterable check-box column; false when there is none.
   bool ToggleCheckBox(int32_t column, int32_t row);
+  // The drop-down arrow of a cell of a drop-down column (at the cell's right and bottom, inset by 2), in
+  // the grid's content coordinates; empty otherwise.
+  void GetDropDownRect(int32_t column, int32_t row, VRect& rect) const;
+  void SetColumnChoiceListPopup(int32_t column, bool on);
+  // Offers the column's items under the cell; a choice is stored in the element. True when the element
+  // took a new value; an enterable column only.
+  bool ChooseFromDropDown(int32_t column, int32_t row);
+  // A press at the point of the cell opens its drop-down when it lies on the arrow; stored tells whether
+  // the element took a choice.
+  bool PressOnDropDown(int32_t column, int32_t row, const VClic& clic, bool* stored = nullptr);
 
   // Columns, from 1; null outside the count.
   VGridColumn* GetColumn(int32_t n) const;
@@ -217,6 +280,18 @@ class VGridView : public VCellView {
     *row = fEditRow;
   }
 
+  // Moves the column object from one place to the other, its width and shown state with it.
+  void MoveColumn(int32_t from, int32_t to);
+  // Follows a press on a header while the mouse drags it: the place the column goes to, true when that
+  // is after limit. Columns up to limit are not dragged. clic in the header pane's content coordinates.
+  bool TrackColumnMove(VCellScrolledView* pane, const VClic& clic, int32_t column, int32_t limit,
+                       int32_t* position);
+
+  // Follows a press on a row while the mouse drags it: the row before which it was dropped (the row
+  // count + 1 after the last). False when the mouse did not drag it or left the rows. clic in the cells
+  // pane's content coordinates.
+  bool TrackRowPlace(const VClic& clic, int32_t row, int32_t* drop);
+
   // Geometry in the grid's coordinates; empty outside the counts.
   void GetHeaderRect(int32_t column, VRect& rect) const;
   void GetColumnRect(int32_t column, VRect& rect) const;
@@ -269,6 +344,35 @@ class VGridView : public VCellView {
   virtual bool IsFormColumnVisible(int32_t column) const;
   void SetColumnMethodId(int32_t column, int16_t id);
   int16_t GetColumnMethodId(int32_t column) const;
+  // The masked attributes into the column's font, format or header font; column 0 sets every column.
+  void SetColumnFont(int32_t column, const VGridFont& font, int32_t mask);
+  void SetColumnFormat(int32_t column, const VGridFormat& format, int32_t mask);
+  void SetHeaderFont(int32_t column, const VGridFont& font, int32_t mask);
+  // The column's own font and format, or the defaults for a missing column.
+  void GetColumnFont(int32_t column, VGridFont& font) const;
+  void GetColumnFormat(int32_t column, VGridFormat& format) const;
+  void SetColumnNumbersAsList(int32_t column, bool on);
+  bool GetColumnNumbersAsList(int32_t column) const;
+  // The column's lists (-1 none), each redrawing the column.
+  void SetColumnChoiceList(int32_t column, int16_t list);
+  void SetColumnRequiredList(int32_t column, int16_t list);
+  void SetColumnRequiredValues(int32_t column, const std::vector<std::string>* values);
+  void SetColumnExcludedList(int32_t column, int16_t list);
+
+  // The header and column selections: one flag per column, made by the grids that keep them, drawn as
+  // selected headers and selected columns. Mode 0 makes the range the whole selection, 1 adds it, 2
+  // removes it; a first below 1 is 1 and the range ends at the column count. Without the selection
+  // nothing happens and changed is not written.
+  void MakeHeaderSelection();
+  void MakeColumnSelection();
+  void SelectHeaders(int32_t first, int32_t count, int16_t mode, bool* changed = nullptr);
+  void SelectColumnFlags(int32_t first, int32_t count, int16_t mode, bool* changed = nullptr);
+  void DeselectAllHeaders(bool* changed = nullptr);
+  int32_t CountSelectedHeaders() const;
+  bool IsHeaderSelected(int32_t column) const;
+  bool IsColumnSelected(int32_t column) const;
+  // The bound header variables read again; true when one changed (a sorted header becomes the sorted column).
+  bool RefreshHeaderVariables();
   void SetHeaderTitle(int32_t column, const VString& title);
   void GetHeaderTitle(int32_t column, VString& title) const;
   // The header's font, or the default header font for a missing column.
@@ -322,9 +426,17 @@ class VGridView : public VCellView {
   // The cell view's selection made again from the selection array, after its elements moved.
   void LoadSelectionFromArray();
   void DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_t y, int32_t height);
+  // The text of a number column shown as list items; false when the column shows its numbers as numbers.
+  bool NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const;
+  static constexpr int32_t kDropDownArrowRoom = 11;
+  int32_t TextWidth(const VGridColumn& column, int32_t row, int32_t width) const;
+  void DrawDropDownArrow(VPainter& painter, const VGridColumn& column, int32_t x, int32_t y, int32_t width,
+                         int32_t height);
 
  protected:
   std::vector<std::unique_ptr<VGridColumn>> fGridColumns;  // [0] is column 1
+  std::optional<std::vector<bool>> fSelectedHeaders;      // [0] is column 1
+  std::optional<std::vector<bool>> fSelectedColumns;
   std::unique_ptr<VGridVarData> fSelectionData;
   std::unique_ptr<VGridVarData> fRowData[3];
   bool fSortable = true;

@@ -106,7 +106,7 @@ struct RunningFormServices {
   bool (*parseGaugeTitle)(const unsigned char* title, VI_RangeRecord* range);
   void (*adjustGaugeBounds)(TbRect* bounds, int16_t format, const unsigned char* formatText);
 };
-// Default-only: the forms runtime's form objects are not built yet.
+// Without the forms runtime no object describes itself.
 template <>
 const RunningFormServices ServiceHook<RunningFormServices>::kStandard;
 

@@ -3,6 +3,7 @@
 // and forces it to disk in between, so that the header on disk never names a map or a table that is
 // not there yet; data the old header names is moved, never overwritten. Closing without an update
 // puts back the header the file last had, only without the open mark.
+#include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/CPseudoResFile.h"
 
 #include <fcntl.h>
@@ -64,6 +65,7 @@ CPseudoResFile::CPseudoResFile(const TbFileSpec& spec, bool readOnly)
 }
 
 CPseudoResFile::~CPseudoResFile() {
+  NotePseudoResourceChange();
   if (gPseudoResManager) gPseudoResManager->Unlink(this);
   if (gStructurePseudoResFile == this) gStructurePseudoResFile = nullptr;
   if (gAllPseudoResFiles) {
@@ -153,12 +155,14 @@ void CPseudoResFile::FreeSpaceTables() {
 }
 
 void CPseudoResFile::FreeLoadedData() {
+  NotePseudoResourceChange();
   if (!fMap.IsLoaded()) return;
   for (int32_t t = 1; t <= fMap.CountTypes(); ++t) {
     for (int32_t i = 1; i <= fMap.CountEntries(t); ++i) {
       PseudoResEntry* entry = fMap.EntryAt(t, i);
       if (entry->block) TbDisposeHandle(entry->block);
       entry->block = nullptr;
+      NotePseudoResourceChange();
     }
   }
 }

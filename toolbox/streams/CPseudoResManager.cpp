@@ -1,6 +1,7 @@
 // CPseudoResManager: the chain searches and the module state. The chain holds the files opened or
 // created, newest first; alternate and cache files leave it at once and are reached through their
 // owners and through the list of every file object.
+#include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/CPseudoResManager.h"
 
 #include "toolbox/streams/CPseudoCustResFile.h"
@@ -44,6 +45,7 @@ bool CPseudoResManager::InChain(const CPseudoResFile* file) const {
 }
 
 void CPseudoResManager::JoinChain(CPseudoResFile* file) {
+  NotePseudoResourceChange();
   if (!InChain(file)) {
     file->SetNext(fHead);
     fHead = file;
@@ -52,6 +54,7 @@ void CPseudoResManager::JoinChain(CPseudoResFile* file) {
 }
 
 void CPseudoResManager::Unlink(CPseudoResFile* file) {
+  NotePseudoResourceChange();
   CPseudoResFile* previous = nullptr;
   for (CPseudoResFile* f = fHead; f; previous = f, f = f->GetNext()) {
     if (f != file) continue;
@@ -70,6 +73,7 @@ bool CPseudoResManager::MakeCurrent(int16_t refNum) {
   CPseudoResFile* file = FileOfRef(refNum);
   if (!file) return false;
   if (InChain(file)) fCurrent = file;
+  NotePseudoResourceChange();
   PseudoResError = 0;
   return true;
 }

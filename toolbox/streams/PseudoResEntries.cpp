@@ -119,6 +119,7 @@ TbHandle CPseudoResFile::LoadEntry(int16_t t, int16_t i) {
       } else if (data) {
         TbDisposeHandle(data);
         entry->block = nullptr;
+        NotePseudoResourceChange();
       }
       entry->attributes = PseudoResOnServer ? uint16_t(entry->attributes & 0x1FFF)
                                             : uint16_t((entry->attributes & kKeptOnLoad) | kFreshUseCount);
@@ -128,6 +129,7 @@ TbHandle CPseudoResFile::LoadEntry(int16_t t, int16_t i) {
     if (*data) ScrambleProtectedData(data, *entry, type);
     if (*data && !fNative && length > 0) SwapPseudoResourceToHost(1, type, length, *data);
     entry->block = data;
+    NotePseudoResourceChange();
     entry->attributes = PseudoResOnServer
                             ? uint16_t((entry->attributes & 0x1FFF) | kPseudoResPurgeable)
                             : uint16_t((entry->attributes & kKeptOnLoad) | kPseudoResPurgeable | kFreshUseCount);
@@ -274,11 +276,13 @@ bool CPseudoResFile::AddResource(TbHandle data, TbTypeCode type, int16_t id, boo
     }
     if (entry->block && entry->block != data) TbDisposeHandle(entry->block);
     entry->block = nullptr;
+    NotePseudoResourceChange();
     FreeSpace(entry->position, entry->length);
     const int32_t length = TbGetHandleSize(data) + 8;
     const int32_t position = AllocateSpace(length);
     entry = fMap.EntryAt(t, i);
     entry->block = data;
+    NotePseudoResourceChange();
     entry->length = length;
     if (position < 0) {  // no room: the entry keeps the data but no block, and nothing to write
       entry->position = entry->length = 0;
@@ -315,6 +319,7 @@ bool CPseudoResFile::AddResource(TbHandle data, TbTypeCode type, int16_t id, boo
 // The new block is written before the old one is given up, so that a failed write leaves the
 // resource as it was.
 bool CPseudoResFile::WriteNewResource(const void* data, int32_t length, TbTypeCode type, int16_t id, uint32_t stamp) {
+  NotePseudoResourceChange();
   int16_t t = 0, i = 0;
   const bool exists = FindEntry(type, id, &t, &i, true);
   fMap.changed = true;
@@ -359,6 +364,7 @@ bool CPseudoResFile::WriteNewResource(const void* data, int32_t length, TbTypeCo
 // Copies go out unprotected; a protected resource's data is never copied this way, so that no
 // cache ever holds it in the clear.
 bool CPseudoResFile::AddResourceCopy(TbHandle data, TbTypeCode type, int16_t id, uint32_t stamp) {
+  NotePseudoResourceChange();
   if (CPseudoResFile* holder = gPseudoResManager ? gPseudoResManager->FileOfHandle(data) : nullptr) {
     const PseudoResEntry* entry = holder->EntryOfHandle(data);
     if (entry && (entry->attributes & kPseudoResProtected)) {
@@ -384,6 +390,7 @@ bool CPseudoResFile::ChangedResource(TbHandle data) {
   entry->stamp = Now();
   fMap.changed = true;
   NoteResourceChange(type, id);
+  NotePseudoResourceChange();
   NotifyResourceWatchers(type, id, kWatchChanged);
   if (!fLocal) return SendResourceData(kRequestChangedResource, data, type, id, true);
 
@@ -484,6 +491,7 @@ bool CPseudoResFile::HoldDataForNewKey(int16_t t, int16_t i) {
 // ---- marks ----
 
 bool CPseudoResFile::SetResourceMark(TbHandle data, int16_t operation) {
+  NotePseudoResourceChange();
   int16_t t = 0, i = 0;
   PseudoResEntry* entry = EntryOfHandle(data, &t, &i);
   if (!entry) {
@@ -511,6 +519,7 @@ bool CPseudoResFile::SetResourceMark(TbHandle data, int16_t operation) {
     case kPseudoResMarkDetach:
       a &= uint16_t(~(kPseudoResLocked | kPseudoResPurgeable | kPseudoResChanged));
       entry->block = nullptr;
+      NotePseudoResourceChange();
       break;
     // The protection bits live in the map, so the map is written again with the data.
     case kPseudoResMarkProtect:

@@ -1,6 +1,7 @@
 // PseudoResMap: lists grow and shrink by one entry at a time, as the map changes one resource at a
 // time; a list handle holds a small head and then the entries packed.
 #include "toolbox/streams/PseudoResMap.h"
+#include "toolbox/streams/PseudoResChanges.h"
 
 #include <cstring>
 
@@ -15,6 +16,7 @@ int32_t ListBytes(int32_t count) { return int32_t(kListHeadSize + sizeof(PseudoR
 }  // namespace
 
 bool PseudoResMap::Start() {
+  NotePseudoResourceChange();
   Free();
   Forget();
   fLists = TbNewHandle(0);
@@ -24,6 +26,7 @@ bool PseudoResMap::Start() {
 }
 
 void PseudoResMap::Free() {
+  NotePseudoResourceChange();
   Forget();
   if (!fLists) return;
   for (int32_t t = 1; t <= fCount; ++t) TbDisposeHandle(ListOf(t));
@@ -34,6 +37,7 @@ void PseudoResMap::Free() {
 }
 
 void PseudoResMap::TakeFrom(PseudoResMap& other) {
+  NotePseudoResourceChange();
   Free();
   other.Forget();
   fLists = other.fLists;
@@ -66,6 +70,7 @@ void PseudoResMap::Find(TbTypeCode type, int16_t id, int16_t* t, int16_t* i) con
 }
 
 int16_t PseudoResMap::AddType(TbTypeCode type) {
+  NotePseudoResourceChange();
   if (!fLists || fCount == INT16_MAX) return 0;
   Forget();
   TbHandle list = TbNewHandle(ListBytes(0));
@@ -81,6 +86,7 @@ int16_t PseudoResMap::AddType(TbTypeCode type) {
 }
 
 bool PseudoResMap::AddEntry(int16_t t, const PseudoResEntry& entry) {
+  NotePseudoResourceChange();
   Forget();
   TbHandle list = ListOf(t);
   int16_t count = HeadOf(list).count;
@@ -93,6 +99,7 @@ bool PseudoResMap::AddEntry(int16_t t, const PseudoResEntry& entry) {
 }
 
 void PseudoResMap::RemoveEntry(int16_t t, int16_t i) {
+  NotePseudoResourceChange();
   Forget();
   TbHandle list = ListOf(t);
   int16_t count = HeadOf(list).count;

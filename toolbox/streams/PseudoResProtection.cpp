@@ -6,6 +6,7 @@
 // the file and plain in memory.
 #include <cstring>
 
+#include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "platform/porting/TbMemory.h"
 
@@ -25,6 +26,7 @@ uint32_t ReverseBytes(uint32_t value) {
 }  // namespace
 
 void CPseudoResFile::ScrambleProtectedData(TbHandle data, const PseudoResEntry& entry, TbTypeCode type) {
+  NotePseudoResourceChange();
   if (!data || !*data || !(entry.attributes & kPseudoResProtected)) return;
   uint32_t key = fKeyProvider ? fKeyProvider(type, entry.id) : 0;
   if (key == 0) {

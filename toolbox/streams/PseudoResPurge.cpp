@@ -2,6 +2,7 @@
 // marked purgeable is freed (a get clears the mark until its caller sets it again), never changed
 // data that is still to be written, never a locked handle that someone holds a pointer into, and
 // never the block whose growth the memory manager is serving.
+#include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "platform/porting/TbMemory.h"
@@ -20,6 +21,7 @@ int32_t CPseudoResFile::PurgeResources(int32_t wantedBytes, int32_t level) {
       freed += TbGetHandleSize(entry->block);
       TbDisposeHandle(entry->block);
       entry->block = nullptr;
+      NotePseudoResourceChange();
       if (freed > wantedBytes) return freed;
     }
   }

@@ -227,6 +227,7 @@ int16_t CPseudoResFile::ReadServerMap(PseudoResMap* map) {
 }
 
 bool CPseudoResFile::LoadMapFromServer() {
+  NotePseudoResourceChange();
   PseudoResMap map;
   const int16_t error = ReadServerMap(&map);
   FreeLoadedData();
@@ -264,14 +265,17 @@ void CPseudoResFile::TakeFetchedData(int16_t t, int16_t i, TbHandle reply, uint3
       } else {
         TbDisposeHandle(entry->block);
         entry->block = nullptr;
+        NotePseudoResourceChange();
       }
       TbDisposeHandle(reply);
     } else {
       TbDisposeHandle(entry->block);
       entry->block = nullptr;
+      NotePseudoResourceChange();
     }
   } else {
     entry->block = reply;
+    NotePseudoResourceChange();
   }
   entry->length = 0;
   if (hasStamp) entry->stamp = stamp;
@@ -336,6 +340,7 @@ TbHandle CPseudoResFile::LoadRemoteEntry(int16_t t, int16_t i, bool indexed, boo
       entry = fMap.EntryAt(t, i);
       if (entry->block && entry->block != cached) TbDisposeHandle(entry->block);
       entry->block = cached;
+      NotePseudoResourceChange();
       entry->attributes = uint16_t((entry->attributes & kKeptOnFetch) | kFreshUseCount);
       CountUse(*entry);
       SetPseudoResError(0);
@@ -428,6 +433,7 @@ bool CPseudoResFile::AddRemote(TbHandle data, TbTypeCode type, int16_t id, bool 
     entry->stamp = Now();
     if (data && entry->block && entry->block != data) TbDisposeHandle(entry->block);
     if (data) entry->block = nullptr;  // the caller keeps its handle; the next get fetches the data
+    NotePseudoResourceChange();
   } else {
     if (!t) t = fMap.FindType(type);
     if (!t) t = fMap.AddType(type);
@@ -584,6 +590,7 @@ int16_t CPseudoResFile::RemoteNamedResourceID(TbTypeCode type, const unsigned ch
 // ---- notices ----
 
 void CPseudoResFile::ApplyChangeNotice(TbTypeCode type, int16_t id, int16_t kind) {
+  NotePseudoResourceChange();
   const int16_t error = PseudoResError;
   int16_t t = 0, i = 0;
   switch (kind) {
@@ -618,6 +625,7 @@ void CPseudoResFile::ApplyChangeNotice(TbTypeCode type, int16_t id, int16_t kind
 // stay where they are, so the handles callers hold stay valid. Without the server's map every
 // entry is stale, which is still right, only slower.
 void CPseudoResFile::CatchUpWithServer() {
+  NotePseudoResourceChange();
   const int16_t error = PseudoResError;
   PseudoResMap latest;
   const bool read = ReadServerMap(&latest) == 0;

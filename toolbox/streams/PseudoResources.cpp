@@ -187,6 +187,7 @@ bool PseudoResFileIsNative(int16_t refNum) {
 
 void SetStructurePseudoResFile(CPseudoResFile* file) {
   gStructurePseudoResFile = file;
+  NotePseudoResourceChange();
   if (file) file->SetTag(kPseudoResTagStructure);
 }
 

@@ -177,6 +177,30 @@ void NativeTextEdit::SetCharFormat(const CHARFORMAT2W& format, bool whole) {
   Send(EM_SETCHARFORMAT, whole ? SCF_ALL : SCF_SELECTION, TxParam(&format));
 }
 
+void NativeTextEdit::GetRangeFormat(int32_t start, int32_t end, CHARFORMAT2W& format) {
+  int32_t first = 0, last = 0;
+  GetSelectionRange(&first, &last);
+  // Drawing is held so that the passing selection does not scroll the view.
+  const bool drawing = fStored[kOptionNoRedraw] == 0;
+  if (drawing) Send(WM_SETREDRAW, 0);
+  Send(EM_SETSEL, start, end);
+  format = EmptyFormat();
+  Send(EM_GETCHARFORMAT, SCF_SELECTION, TxParam(&format));
+  Send(EM_SETSEL, first, last);
+  if (drawing) Send(WM_SETREDRAW, 1);
+}
+
+void NativeTextEdit::SetRangeFormat(int32_t start, int32_t end, const CHARFORMAT2W& format) {
+  int32_t first = 0, last = 0;
+  GetSelectionRange(&first, &last);
+  const bool drawing = fStored[kOptionNoRedraw] == 0;
+  if (drawing) Send(WM_SETREDRAW, 0);
+  Send(EM_SETSEL, start, end);
+  SetCharFormat(format, false);
+  Send(EM_SETSEL, first, last);
+  if (drawing) Send(WM_SETREDRAW, 1);
+}
+
 void NativeTextEdit::SetEffect(uint32_t effect, bool on, bool whole) {
   CHARFORMAT2W f = EmptyFormat();
   f.dwMask = effect;

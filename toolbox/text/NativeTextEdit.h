@@ -61,6 +61,9 @@ class NativeTextEdit : public VObject {
   bool GetFont(std::u16string* face, int32_t* size, int32_t* charSet, bool whole);
   void SetParagraphAlignment(int16_t kind, bool selectionOnly);
   int16_t GetParagraphAlignment();
+  // The format of a range of characters, the selection kept; a mixed attribute is absent from the mask.
+  void GetRangeFormat(int32_t start, int32_t end, CHARFORMAT2W& format);
+  void SetRangeFormat(int32_t start, int32_t end, const CHARFORMAT2W& format);
 
   void SetBackgroundColor(COLORREF color);
   void SetMaxLength(int32_t characters);

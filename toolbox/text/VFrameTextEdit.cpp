@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -12,6 +13,7 @@
 #include "toolbox/text/NativeTextEdit.h"
 #include "toolbox/text/TextKeyTypes.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/FrameTextDrop.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
 
@@ -187,6 +189,18 @@ intptr_t VFrameTextEdit::SendMessage(VFrame* sender, int32_t code, intptr_t para
     case kEditPaste: Paste(); break;
     case kEditClear: Clear(); break;
     case kEditSelectAll: SelectAll(); break;
+    case kMsgDropText: {
+      // Text, or a dropped file's path, goes in where it was dropped, through the owner's handler.
+      auto* drop = reinterpret_cast<const FrameTextDrop*>(parameter);
+      if (!drop || GetOption(kTextEditReadOnly)) return 0;
+      std::vector<uint8_t> bytes;
+      bytes.reserve(drop->text.size() * 2);
+      for (char16_t c : drop->text) bytes.push_back(uint8_t(c)), bytes.push_back(uint8_t(c >> 8));
+      if (!fNativeEdit->Drop(bytes.data(), int32_t(bytes.size()), kTxDropUnicodeText, POINT{drop->x, drop->y}))
+        return 0;
+      fModified = 1;
+      break;
+    }
     default: return VFrame::SendMessage(sender, code, parameter);
   }
   Refresh();

@@ -1,12 +1,16 @@
 #include "toolbox/views/TaskWindowEvents.h"
 
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbTextConversion.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VScreenPainter.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/FrameTextDrop.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
 #include "toolbox/views/VWindow.h"
@@ -99,6 +103,11 @@ void DeliverKey(const TaskWindows& task, const TbEventRecord& event) {
   window->HandleKey(key);
 }
 
+void DeliverDrop(const TaskWindows& task, const TbEventRecord& event) {
+  int16_t part = 0;
+  DeliverDropToWindow(task.Under(event.where, &part), event);
+}
+
 void DeliverUpdate(const TaskWindows& task, const TbEventRecord& event) {
   TbWindowPtr mac = TbWindowFromMessage(event.message);
   VWindow* window = VWindow::FromMacWindow(mac);
@@ -108,6 +117,30 @@ void DeliverUpdate(const TaskWindows& task, const TbEventRecord& event) {
 }
 
 }  // namespace
+
+// A drop goes to the frame under its point, then to that frame's parents, until one takes it. The drop's
+// data is taken even when it lands on no window of the caller's.
+bool DeliverDropToWindow(VWindow* window, const TbEventRecord& event) {
+  uint8_t kind = 0;
+  std::string utf8;
+  if (!DisplayTakeDrop(event.message, &kind, &utf8) || !window) return false;
+  TbWindowPtr under = nullptr;
+  if (TbFindWindow(event.where, &under) != kTbInContent || under != window->GetMacWindow()) return false;
+  const DisplayPoint global = TbToDisplay(event.where);
+  int32_t wx = 0, wy = 0;
+  window->GetScreenPosition(&wx, &wy);
+  FrameTextDrop drop;
+  drop.file = kind == kDisplayDropFile;
+  drop.text = TbUtf8ToUtf16(utf8);
+  for (VFrame* frame = window->HitTest(VPoint(global.h - wx, global.v - wy)); frame; frame = frame->GetParent()) {
+    int32_t fx = 0, fy = 0;
+    frame->GetScreenPosition(&fx, &fy);
+    drop.x = global.h - fx, drop.y = global.v - fy;
+    if (frame->SendMessage(nullptr, kMsgDropText, reinterpret_cast<intptr_t>(&drop)) == 1) return true;
+    if (frame == window) break;
+  }
+  return false;
+}
 
 // The scheduler keeps what a window of a process still has to draw in its update record: the update
 // takes the record with the window's own region, or the window stays due and its owner gets the
@@ -141,6 +174,9 @@ void DeliverTaskEvent(VTask_Root* task, const TbEventRecord& event) {
       return;
     case kTbUpdateEvt:
       DeliverUpdate(windows, event);
+      return;
+    case kTbDropEvent:
+      DeliverDrop(windows, event);
       return;
     default:
       return;

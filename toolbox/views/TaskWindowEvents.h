@@ -15,3 +15,6 @@ void DeliverTaskEvent(VTask_Root* task, const TbEventRecord& event);
 
 // Repaints the window's invalid part through an offscreen buffer, as an update event of its window does.
 void PaintWindowUpdate(VWindow* window);
+// A drop event (kTbDropEvent) for the window: its data taken, then offered to the frame under the
+// point and its parents; whether a frame took it.
+bool DeliverDropToWindow(VWindow* window, const TbEventRecord& event);

@@ -87,6 +87,9 @@ VWindow::VWindow(VFrame* hostFrame, TbWindowPtr window) : fHostFrame(hostFrame),
   VStr<255> text;
   text.FromMacPString(title);
   VFrame::SetText(text);
+  // Shown or not, the window is its owner's to show: as a frame it is visible, so that what it
+  // holds paints when its window is updated.
+  VFrame::SetVisible(true);
   Register();
 }
 

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "forms/runtime/FormEntry.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "forms/runtime/tests/TextArrays.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -23,30 +23,10 @@
 
 namespace {
 
-class ClickEntry : public FormEntry {
- public:
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
-    if (object && event == kEventClicked) clicks.push_back(object->GetRecord()->name);
-    return 0;
-  }
-  bool AcceptClick(VFormObject*) override { return true; }
-  RuntimeObjectRecord* CurrentObject() const override { return current; }
-  void SetCurrentObject(RuntimeObjectRecord* record) override { current = record; }
-  void SetUpdateFlags() override {}
-  uint8_t& KeystrokeCell() override { return keystroke; }
-  void SetValidating(bool) override {}
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t) override {}
-
-  std::vector<std::string> clicks;
-  RuntimeObjectRecord* current = nullptr;
-  uint8_t keystroke = 0;
-};
-
 class ClickContext : public VFormContext {
  public:
   FormEntry* GetEntryContext() override { return &entry; }
-  ClickEntry entry;
+  RecordingEntry entry;
 };
 
 class ChoiceListTest : public WindowScreen {

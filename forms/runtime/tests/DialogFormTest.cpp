@@ -19,6 +19,13 @@
 #include "tests/TestResourceFiles.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogObjects.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
+#include "platform/porting/TbMemory.h"
+#include <cstring>
 #include "toolbox/dialogs/DialogVariables.h"
 #include "platform/display/DisplayScreen.h"
 #include "tests/LanguageProcess.h"
@@ -232,3 +239,112 @@ TEST_F(DialogFormTest, ADamagedFormBuildsNoDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+const unsigned char* P(const char* text) {
+  static unsigned char buffers[4][256];
+  static int next = 0;
+  unsigned char* b = buffers[next++ % 4];
+  b[0] = uint8_t(std::strlen(text));
+  std::memcpy(b + 1, text, b[0]);
+  return b;
+}
+
+const RuntimeObjectRecord* RecordOf(DialogContext* context, const char* variable) {
+  auto* form = static_cast<VFormContext*>(context->form);
+  for (const ObjectChain& chain : form->GetForm()->pages)
+    for (const auto& o : chain)
+      if (o->variable == variable) return o.get();
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(DialogFormTest, ObjectsFoundByTheirVariableChangeHowTheyLookAndBehave) {
+  RunWithEvents([&] {
+    DialogContext* context = Open();
+    ASSERT_EQ(context->closed, 0);
+    const RuntimeObjectRecord* gift = RecordOf(context, "cGift");
+    const RuntimeObjectRecord* name = RecordOf(context, "vName");
+    ASSERT_TRUE(gift && name);
+
+    EXPECT_TRUE(IsDialogObjectEnabled(context, P("cGift")));
+    EnableDialogObject(context, "cGift", false);
+    EXPECT_FALSE(IsDialogObjectEnabled(context, P("cGift")));
+    EXPECT_FALSE(IsDialogObjectEnabled(context, P("nobody"))) << "a missing variable is not enabled";
+
+    SetDialogObjectVisible(context, P("cGift"), false);
+    EXPECT_TRUE(gift->IsHidden());
+    SetDialogObjectVisible(context, P("cGift"), true);
+    EXPECT_FALSE(gift->IsHidden());
+
+    SetDialogObjectFormat(context, P("cGift"), P("Wrap it"));
+    EXPECT_EQ(gift->format, "Wrap it");
+    SetDialogObjectFont(context, P("cGift"), 3, 1, 14, 4);
+    int16_t font = 0, size = 0, color = 0;
+    uint8_t style = 0;
+    ASSERT_TRUE(GetDialogObjectFont(context, P("cGift"), &font, &style, &size, &color));
+    EXPECT_EQ(font, 3);
+    EXPECT_EQ(style, 1);
+    EXPECT_EQ(size, 14);
+    EXPECT_EQ(color, 4);
+    EXPECT_FALSE(GetDialogObjectFont(context, P("nobody"), &font, &style, &size, &color));
+
+    const TbRect place{45, 95, 65, 235};
+    SetDialogObjectRect(context, P("cGift"), place);
+    const TbRect got = GetDialogObjectRect(context, P("cGift"));
+    EXPECT_EQ(got.top, 45);
+    EXPECT_EQ(got.right, 235);
+    const TbRect none = GetDialogObjectRect(context, P("nobody"));
+    EXPECT_EQ(none.bottom - none.top, 0) << "no object: the empty rectangle";
+    EXPECT_EQ(GetDialogObjectRectByName(context, P("cGift")).left, 95) << "by variable when no object has the name";
+
+    SetDialogObjectWords(context, P("cGift"), 2, 7);
+    EXPECT_EQ(gift->alignment, 2);
+    EXPECT_EQ(gift->borderStyle, 7);
+    SetDialogObjectOption(context, P("cGift"), 9);
+    EXPECT_EQ(gift->extra, 9);
+
+    // Limits and filters go to entry fields only, making their entry controls.
+    const bool giftHadEntry = gift->entry.has_value();
+    const uint8_t giftLimit = giftHadEntry ? gift->entry->maximum.kind : 0;
+    SetDialogObjectLimit(context, P("cGift"), 1, 1, 10);
+    EXPECT_EQ(gift->entry.has_value(), giftHadEntry) << "a button takes no limit";
+    if (giftHadEntry) {
+      EXPECT_EQ(gift->entry->maximum.kind, giftLimit);
+    }
+    SetDialogObjectLimit(context, P("vName"), 1, 1, 10);
+    SetDialogObjectLimit(context, P("vName"), 2, 1, 2);
+    ASSERT_TRUE(name->entry.has_value());
+    EXPECT_EQ(name->entry->maximum.kind, 1);
+    EXPECT_EQ(name->entry->maximum.real, 10);
+    EXPECT_EQ(name->entry->minimum.real, 2);
+    SetDialogObjectLimit(context, P("vName"), 2, 5, 0);
+    EXPECT_EQ(name->entry->minimum.kind, 5) << "kind 5 clears the limit";
+    SetDialogObjectFilter(context, P("vName"), P("&9"));
+    EXPECT_EQ(name->entryFormat, "&9");
+
+    // The current entry object: its name, its text and its selection.
+    unsigned char current[32];
+    GetDialogCurrentObjectName(context, current);
+    EXPECT_EQ(Text(current), "vName");
+    auto* control = dynamic_cast<VFormObject_Control*>(static_cast<VFormContext*>(context->form)->GetFocusObject());
+    ASSERT_TRUE(control && control->GetEditor());
+    control->GetEditor()->InsertText(u"ie", 3);
+    TbHandle text = GetDialogCurrentText(context);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(*text, size_t(TbGetHandleSize(text))), "Annie");
+    TbDisposeHandle(text);
+    SetDialogTextSelection(context, 1, 3);
+    int32_t first = 0, last = 0;
+    control->GetEditor()->GetSelection(&first, &last);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 3);
+
+    ASSERT_TRUE(BindDialogAreaCallback(context, P("chart"), 77));
+    EXPECT_EQ(GetDialogVariableLong(context, "chart#"), 77) << "the long variable named after the area and #";
+    CloseDialog(context, false);
+  });
+}
+

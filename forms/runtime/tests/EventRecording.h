@@ -10,7 +10,7 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormContext.h"
 
-class RecordingEntry : public FormEntryCells {
+class EventTextEntry : public FormEntryCells {
  public:
   int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
     if (!object || event == kEventGettingFocus || event == kEventLosingFocus || event == kEventLoad) return 0;
@@ -34,5 +34,5 @@ class RecordingEntry : public FormEntryCells {
 class RecordingContext : public VFormContext {
  public:
   FormEntry* GetEntryContext() override { return &entry; }
-  RecordingEntry entry;
+  EventTextEntry entry;
 };

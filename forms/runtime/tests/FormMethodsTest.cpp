@@ -12,6 +12,7 @@
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormStructure.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
@@ -39,22 +40,10 @@ uint32_t Events(std::initializer_list<int> events) {
   return mask;
 }
 
-const unsigned char* P(const char* name, unsigned char buffer[32]) {
-  buffer[0] = uint8_t(std::strlen(name));
-  std::memcpy(buffer + 1, name, buffer[0]);
-  return buffer;
-}
-
-class FormMethodsTest : public LanguageProcessFixture {
+class FormMethodsTest : public FormStructureFixture {
  protected:
   void SetUp() override {
-    LanguageProcessFixture::SetUp();
-    InitPseudoResources();
-    TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / "structure.q9b").c_str(), &spec);
-    fStructure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
-    ASSERT_GT(fStructure, 0) << PseudoResError;
-    UsePseudoResFile(fStructure);
+    FormStructureFixture::SetUp();
     // Each method leaves its mark on the trail; an object's mask asks one event, the form's three.
     AddResource(TbFourCC("CCQ9"), kNameMethod, AssembleMethod({"vTrail:=vTrail+\"name=\"+vName+\";\""}));
     AddResource(TbFourCC("CCQ9"), kOkMethod, AssembleMethod({"vTrail:=vTrail+\"ok;\"", "vClicks:=vClicks+1"}));
@@ -69,17 +58,6 @@ class FormMethodsTest : public LanguageProcessFixture {
         .End();
     AddResource(kFormResourceType, kForm, f.bytes);
   }
-  void TearDown() override {
-    ClosePseudoResFile(fStructure, false);
-    LanguageProcessFixture::TearDown();
-  }
-
-  void AddResource(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
-    TbHandle h = NewMemHandle(int32_t(bytes.size()));
-    std::memcpy(*h, bytes.data(), bytes.size());
-    ASSERT_TRUE(AddPseudoResource(h, type, id)) << PseudoResError;
-  }
-
   static std::string Read(const char* name) {
     LangValue value;
     unsigned char buffer[32];
@@ -103,8 +81,6 @@ class FormMethodsTest : public LanguageProcessFixture {
     DisposeHandleArray(&code, &lines);
   }
 
-  TempFolder fFolder;
-  int16_t fStructure = 0;
 };
 
 TEST_F(FormMethodsTest, ObjectAndFormMethodsRunForTheirEventsInOrderAndSetTheProcesssVariables) {

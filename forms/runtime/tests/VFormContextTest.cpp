@@ -15,6 +15,7 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -23,29 +24,6 @@
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
-
-// The entry context of data entry, as far as the runtime reaches it: it records what it is sent.
-class RecordingEntry : public FormEntry {
- public:
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
-    events.emplace_back(object ? object->GetRecord()->name : std::string("form"), event);
-    return 0;
-  }
-  bool AcceptClick(VFormObject*) override { return true; }
-  RuntimeObjectRecord* CurrentObject() const override { return current; }
-  void SetCurrentObject(RuntimeObjectRecord* record) override { current = record; }
-  void SetUpdateFlags() override { ++updates; }
-  uint8_t& KeystrokeCell() override { return keystroke; }
-  void SetValidating(bool) override {}
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t mode) override { endMode = mode; }
-
-  std::vector<std::pair<std::string, int16_t>> events;
-  RuntimeObjectRecord* current = nullptr;
-  uint8_t keystroke = 0;
-  int32_t updates = 0;
-  int16_t endMode = 0;
-};
 
 class EntryContext : public VFormContext {
  public:
@@ -111,11 +89,11 @@ TEST_F(FormWindowTest, TheWindowShowsTheFormsObjects) {
       {30, 25, RGB(221, 8, 6)},      // inside the rectangle: its fill
       {10, 25, RGB(0, 0, 0)},        // its frame
       {100, 25, RGB(255, 255, 255)},  // beside it: the form's background
-      {10, 112, RGB(0, 0, 0)},        // the button's edge in the look
       {100, 120, RGB(255, 255, 255)},  // right of the button
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetPixel(dc, c.x, c.y), c.expected) << "at " << c.x << ", " << c.y;
+  EXPECT_NE(GetPixel(dc, 10, 112), RGB(255, 255, 255)) << "the button's edge, in the colour of the form's look";
   // The button's face differs from the background it lies on.
   delete window;
 }
@@ -350,6 +328,42 @@ TEST_F(FormWindowTest, APasswordAreaShowsOneBulletPerCharacterAndKeepsItsText) {
   auto* city = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
   ASSERT_NE(city, nullptr);
   EXPECT_NE(typed(city, "il1"), typed(city, "WMW")) << "a plain area shows its characters";
+  delete window;
+}
+
+// A field being typed in draws its text as large as when it is not: the editor takes the field's
+// size, not the text services' own.
+TEST_F(FormWindowTest, TheTextBeingTypedIsAsTallAsTheTextShown) {
+  EntryContext context;
+  FormBytes bytes;
+  bytes.Head(1).Active(0, 50, 10, 72, 150, "vCity", "").Active(0, 80, 10, 102, 150, "vName", "").End();
+  auto form = Read(bytes);
+  Name(*form, {"city", "name"});
+  context.SetForm(std::move(form), 1);
+  ClearEntryAreas(context);
+  auto* window = new VFormWindow(&task, &context, 100, 100, "Input");
+  context.OpenForm();
+  auto* city = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
+  ASSERT_NE(city, nullptr);
+  // The rows of the area that hold the capitals' ink (more than the caret's pixel or two).
+  auto inkRows = [&] {
+    const ObjectRect area = city->GetWindowRect();
+    const std::vector<uint32_t> pixels = AreaPixels(window, city);
+    const size_t width = size_t(area.right - area.left - 4);
+    int rows = 0;
+    for (size_t row = 0; width > 0 && row < pixels.size() / width; ++row)
+      rows += DarkPixels(std::vector<uint32_t>(pixels.begin() + row * width, pixels.begin() + (row + 1) * width)) > 3;
+    return rows;
+  };
+  for (char c : std::string("HHH")) Key(uint8_t(c), 0);
+  InvalidateWindow(window), Deliver();
+  const int typing = inkRows();
+  Key(9, 48);
+  ASSERT_NE(context.GetFocusObject(), city);
+  InvalidateWindow(window), Deliver();
+  const int shown = inkRows();
+  EXPECT_GT(shown, 8) << "the capitals of a 12-point text";
+  EXPECT_NEAR(typing, shown, 1) << "typed " << typing << " rows high, shown " << shown;
   delete window;
 }
 

@@ -198,6 +198,14 @@ TEST_F(LanguageSelectors, LinkedArraysSortInADialogsContextWhichIsLeftAfter) {
     EXPECT_EQ(sort.block.error, 52) << "the sort's own errors come through";
     EXPECT_EQ(gCurrentTaskUser->fVariableScopeFlags[1], 0) << "left after a failed sort too";
     DiscardDialogContext(context);
+    // A freed context and an address that never was one are refused before anything reads them.
+    uint64_t notAContext[16] = {};
+    for (const intptr_t address : {reinterpret_cast<intptr_t>(context), reinterpret_cast<intptr_t>(notAContext)}) {
+      sort.block.error = 0;
+      sort.block.first = address;
+      DispatchEngineCallBack(kSelSortLinkedArraysInDialog, &sort.block);
+      EXPECT_EQ(sort.block.error, kBadParameterBlock);
+    }
   });
 }
 

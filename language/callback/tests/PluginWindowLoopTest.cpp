@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -79,9 +80,11 @@ class PluginWindowLoop : public LanguageProcessFixture {
   bool Saw(int16_t kind) const {
     return std::any_of(seen.begin(), seen.end(), [kind](const Seen& s) { return s.kind == kind; });
   }
-  // Scheduler turns until the area has had an event of the kind, at most a bound.
+  // Scheduler turns until the area has had an event of the kind, at most ten seconds: the task
+  // sleeps between its events, so its idle passes come with time, not with turns.
   bool TurnUntil(int16_t kind) {
-    for (int i = 0; i < 5000 && !Saw(kind); ++i) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Saw(kind) && std::chrono::steady_clock::now() < limit) {
       VEngine::Idle(-1);
       Take();
     }
@@ -109,6 +112,28 @@ TEST_F(PluginWindowLoop, TheTaskLoopServesThePluginWindowOfItsProcess) {
     const TbRect all{0, 0, 100, 100};
     InvalidateWindowRect(window, &all);
     EXPECT_TRUE(TurnUntil(kAreaUpdate)) << "the window's update";
+    EXPECT_TRUE(TurnUntil(kAreaIdle)) << "an idle pass";
+
+    TbEventRecord press{};
+    press.what = kTbMouseDown;
+    press.where = {150, 200};
+    PostEventToProcess(&press, task.GetProcessNumber());
+    EXPECT_TRUE(TurnUntil(kTbMouseDown)) << "the click";
+    const auto click = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.kind == kTbMouseDown; });
+    ASSERT_NE(click, seen.end());
+    EXPECT_EQ(click->where.v, 50) << "in the window's own coordinates";
+    EXPECT_EQ(click->where.h, 80);
+
+    TbEventRecord key{};
+    key.what = kTbKeyDown;
+    key.message = 'k';
+    PostEventToProcess(&key, task.GetProcessNumber());
+    EXPECT_TRUE(TurnUntil(kTbKeyDown)) << "a key";
+    // A command key with no menu bar item of its own is the edit menu's copy.
+    key.message = 'c';
+    key.modifiers = kTbCmdKey;
+    PostEventToProcess(&key, task.GetProcessNumber());
+    EXPECT_TRUE(TurnUntil(kAreaUndo + 2)) << "the copy command";
 
     TbEventRecord quit{};
     quit.what = kQuitEvent;

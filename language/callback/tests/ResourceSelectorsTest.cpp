@@ -5,6 +5,7 @@
 #include <string>
 
 #include "language/callback/EngineCallBack.h"
+#include "platform/host/HostLibraries.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -18,7 +19,9 @@
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/values/ValueCodes.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VTypedArrays.h"
 
 namespace {
@@ -233,6 +236,44 @@ TEST_F(ResourceSelectors, TheLocalFolderIsNamedAfterTheStructure) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.text + 1), block.text[0]), c.path) << c.structure;
   }
   SetStructurePseudoResFile(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using RunDesignResourceSelectors = void (*)(EngineCallBackProc entry, int32_t* answers, int16_t file, uint32_t type);
+constexpr int kDesignAnswers = 17;
+
+const char* const kDesignWhat[kDesignAnswers] = {
+    "317's count", "417 with 312's handle", "318's number", "318's type", "318's name length",
+    "318 by name after 319", "313 is 312's handle", "320 counts a type", "321 names the type",
+    "324's first number", "324's size", "325's size", "417 by type and number", "311 by a name nobody bears",
+    "312 after 311 by name", "317 on a file not open", "321 on a file not open"};
+
+// A plug-in works on a structure's design resources through its entry, in a client and in the server.
+TEST_F(ResourceSelectors, APluginReadsNamesListsAndRemovesDesignResources) {
+  for (const bool server : {false, true}) {
+    SCOPED_TRACE(server ? "in the server" : "in a client");
+    SetProgramIsServer(server);
+    UsePseudoResFile(one);
+    ASSERT_TRUE(AddPseudoResource(Data("12345"), kForm, 128));
+    ASSERT_TRUE(SetPseudoResourceName(kForm, 128, reinterpret_cast<const unsigned char*>("\x05" "Alpha")));
+    UsePseudoResFile(two);
+    HMODULE plugin = LoadLibraryA(Q9_TEST_PLUGINS "FamiliesPlugin.so");
+    ASSERT_NE(plugin, nullptr);
+    auto run = reinterpret_cast<RunDesignResourceSelectors>(GetProcAddress(plugin, "RunDesignResourceSelectors"));
+    ASSERT_NE(run, nullptr);
+    int32_t answers[kDesignAnswers];
+    for (int32_t& a : answers) a = -12345;
+    run(VEngine::GetCallBack(), answers, one, kForm);
+    FreeLibrary(plugin);
+    const int32_t expected[kDesignAnswers] = {1, 5, 128, 1, 5, 128, 1, 1, 1, 128, 2, 32, 5, kPseudoResNotFound,
+                                              1, kPseudoResNoFile, 1};
+    for (int i = 0; i < kDesignAnswers; ++i) EXPECT_EQ(answers[i], expected[i]) << kDesignWhat[i];
+    EXPECT_EQ(CurPseudoResFile(), two) << "the current file is put back";
+  }
+  SetProgramIsServer(false);
 }
 
 }  // namespace

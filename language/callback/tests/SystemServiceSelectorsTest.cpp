@@ -12,7 +12,14 @@
 #include "language/callback/PluginCalls.h"
 #include "language/callback/ShellSelectorServices.h"
 #include "platform/host/HostLibraries.h"
+#include "platform/porting/TbMemory.h"
+#include "tests/DialogTestForm.h"
+#include "tests/MemoryBudget.h"
+#include "toolbox/system/PluginTable.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/streams/VFolder.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/values/VText.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
@@ -128,7 +135,7 @@ TEST_F(SystemSelectors, TheProcessMarkAndTheHookKinds) {
 
 namespace {
 
-TEST(SerialSendSelector, WithoutAChannelTheSendFails) {
+TEST(SerialSendSelector, WithoutAChannelTheSendFailsAndNothingIsReceived) {
   struct Case { const char* text; int16_t error; };
   const Case kCases[] = {{"", 0}, {"hello", 1}};
   for (const Case& c : kCases) {
@@ -138,6 +145,11 @@ TEST(SerialSendSelector, WithoutAChannelTheSendFails) {
     DispatchEngineCallBack(564, &block);
     EXPECT_EQ(block.error, c.error) << '"' << c.text << '"';
   }
+  EngineBlock receive;
+  receive.text[0] = 3;
+  DispatchEngineCallBack(563, &receive);
+  EXPECT_EQ(receive.error, 0);
+  EXPECT_EQ(receive.text[0], 0) << "nothing received without a channel";
 }
 
 }  // namespace
@@ -201,6 +213,124 @@ TEST(WindowServiceSelectors, APluginsWindowIsMadeAndWindowsAreLentAndGivenBack) 
   TbDisposeWindow(window);
   DisposeSchedulerTables();
   ResetCallBackState();
+}
+
+}  // namespace
+
+namespace {
+
+using RunRemainingSelectors = void (*)(EngineCallBackProc entry, int32_t* answers, void* dialog);
+constexpr int kRemaining = 11;
+const unsigned char kDialogForm[] = "\x05" "Alert";
+
+const char* const kRemainingWhat[kRemaining] = {
+    "175 with a port", "175 with port 0", "177 only reading", "177 after 30 s", "177 after none",
+    "177 past the ticks' range", "170", "171", "363 on an address that is no dialog", "363 on the dialog",
+    "136"};
+
+uint16_t gPortSet = 0;
+int32_t gTimeOutTicks = 18000;
+
+// The plug-in gives the web server its port, time-out and hooks, closes a dialog's window and asks
+// the program to quit; the hooks go when it unloads, an address that is no dialog is refused.
+TEST(RemainingSelectors, APluginCallsThemAndItsWebHooksGoWhenItUnloads) {
+  for (const bool server : {false, true}) {
+    SCOPED_TRACE(server ? "in the server" : "in a client");
+    SetProgramIsServer(server);
+    gPortSet = 0;
+    gTimeOutTicks = 18000;
+    InstallHook<ShellSelectorServices>({.setWebServerPort = [](uint16_t port) { gPortSet = port; },
+                                        .webTimeOut = [] { return gTimeOutTicks; },
+                                        .setWebTimeOut = [](int32_t ticks) { gTimeOutTicks = ticks; }});
+    DialogTestForm forms;
+    DialogContext* dialog =
+        BuildDialog(kDialogForm, kDialogForm, 1, 0, nullptr, 1, 0, false, NewDialogContext(true), false);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(DialogWindow(dialog), nullptr);
+    void* library = nullptr;
+    PluginPackEntry pack = nullptr;
+    ASSERT_TRUE(BindPluginLibrary(Q9_TEST_PLUGINS "FamiliesPlugin.so", &library, &pack));
+    auto run = reinterpret_cast<RunRemainingSelectors>(
+        GetProcAddress(static_cast<HMODULE>(library), "RunRemainingSelectors"));
+    ASSERT_NE(run, nullptr);
+    int32_t answers[kRemaining];
+    for (int32_t& a : answers) a = -12345;
+    run(VEngine::GetCallBack(), answers, dialog);
+    const int32_t expected[kRemaining] = {0, kBadParameterBlock, 300, 30, 0, kBadParameterBlock, 0, 0,
+                                          kBadParameterBlock, 0, 0};
+    for (int i = 0; i < kRemaining; ++i) EXPECT_EQ(answers[i], expected[i]) << kRemainingWhat[i];
+    EXPECT_EQ(gPortSet, 8123);
+    EXPECT_EQ(DialogWindow(dialog), nullptr) << "363 disposed of the dialog's window";
+    EXPECT_TRUE(IsDialogContext(dialog)) << "the context stays its owner's";
+    EXPECT_TRUE(ApplicationQuitRequested()) << "136 asked the program to quit";
+    CurrentSystemState().shell.quitRequested = false;
+    const CallBackState& state = TheCallBackState();
+    EXPECT_NE(state.webHooks[0], nullptr);
+    EXPECT_NE(state.webHooks[7], nullptr);
+    EXPECT_EQ(state.webHookWord, 7);
+    EXPECT_EQ(state.webHookValue, 5);
+    ReleasePluginLibrary(library);
+    for (void* hook : TheCallBackState().webHooks) EXPECT_EQ(hook, nullptr) << "the web hooks left with the plug-in";
+    CloseDialog(dialog, false);
+    EXPECT_FALSE(IsDialogContext(dialog));
+    InstallHook<ShellSelectorServices>({});
+    ResetCallBackState();
+  }
+  SetProgramIsServer(false);
+}
+
+}  // namespace
+
+namespace {
+
+using RunPluginSettingSelectors = void (*)(EngineCallBackProc entry, int32_t* answers);
+constexpr int kSettings = 15;
+
+const char* const kSettingsWhat[kSettings] = {
+    "23's command list", "169's id", "169's data word", "169's kind of code", "169's resource file",
+    "169's entry", "169's name length", "169's name's first letter", "169 with 0: the name", "169 with 0: the id",
+    "69's address", "593's error", "593's handle", "599 on a record", "599 on an address that is no handle"};
+
+// A plug-in learns of itself and the table while it is being called, in a client and in the server.
+TEST(PluginSettingSelectors, APluginLearnsOfItselfAndDisposesOfAnAreaRecord) {
+  for (const bool server : {false, true}) {
+    SCOPED_TRACE(server ? "in the server" : "in a client");
+    SetProgramIsServer(server);
+    void* library = nullptr;
+    PluginPackEntry pack = nullptr;
+    ASSERT_TRUE(BindPluginLibrary(Q9_TEST_PLUGINS "FamiliesPlugin.so", &library, &pack));
+    PluginEntry e{};
+    std::memcpy(e.name, "\x08" "Families", 9);
+    e.resFile = -1;
+    e.commandList = 4321;
+    e.active = 1;
+    e.number = 15007;
+    e.dataWord = 606;
+    e.library = library;
+    e.entry = reinterpret_cast<void*>(pack);
+    const int16_t number = AddPluginEntry(e);
+    ASSERT_EQ(number, 1);
+    auto run = reinterpret_cast<RunPluginSettingSelectors>(
+        GetProcAddress(static_cast<HMODULE>(library), "RunPluginSettingSelectors"));
+    ASSERT_NE(run, nullptr);
+    int32_t answers[kSettings];
+    for (int32_t& a : answers) a = -12345;
+    const int16_t saved = CurrentPlugInNumber;
+    CurrentPlugInNumber = number;  // as a call of the plug-in sets it
+    {
+      MemoryBudget budget(int64_t(1) << 20);
+      const int32_t before = TbFreeMem();
+      run(VEngine::GetCallBack(), answers);
+      EXPECT_EQ(TbFreeMem(), before) << "599 freed the record and the handle it held";
+    }
+    CurrentPlugInNumber = saved;
+    const int32_t expected[kSettings] = {4321, 15007, 606, 1, -1, 1, 8, 'F', 0, 0, 1, -108, 0, 0,
+                                         kBadParameterBlock};
+    for (int i = 0; i < kSettings; ++i) EXPECT_EQ(answers[i], expected[i]) << kSettingsWhat[i];
+    ClearPluginTable();
+    ReleasePluginLibrary(library);
+  }
+  SetProgramIsServer(false);
 }
 
 }  // namespace

@@ -134,3 +134,52 @@ TEST_F(ArrayCommandsTest, SortTogetherRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// An element assignment whose index is plain variables and constants runs from its decoded form;
+// one whose index reads an element runs from its tokens. Both give the same elements and errors.
+TEST_F(ArrayCommandsTest, DecodedElementAssignmentsStoreAsTheTokensDo) {
+  struct Case {
+    std::vector<std::string> setup;
+    std::string index;
+    std::string value;
+    std::vector<std::string> reads;
+  };
+  const std::vector<Case> cases = {
+      {{"%DECLARE REAL ARRAY%(a;5)", "$i:=3"}, "$i", "$i*0.5", {"r:=a{3}"}},
+      {{"%DECLARE LONG ARRAY%(a;5)"}, "2", "2.7", {"r:=a{2}"}},
+      {{"%DECLARE TEXT ARRAY%(a;5)"}, "1+1", "\"x\"+\"y\"", {"r:=a{2}"}},
+      {{"%DECLARE TEXT ARRAY%(a;5)"}, "0", "\"zero\"", {"r:=a{0}"}},
+      {{"%DECLARE LONG ARRAY%(a;5)"}, "9", "4", {"r:=%ARRAY SIZE%(a)"}},
+      {{"%DECLARE LONG ARRAY%(a;5)"}, "2.6", "7", {"r:=a{3}", "s:=a{2}"}},
+      {{"%DECLARE LONG ARRAY%(a;5)"}, "-1", "7", {"r:=%VALUE TYPE%(a)"}},
+      {{"%DECLARE LONG ARRAY%(a;5)"}, "2", "\"text\"", {"r:=a{2}"}},
+      {{"a:=5"}, "2", "3", {"r:=a"}},
+      {{"%DECLARE REAL ARRAY%($l;3)", "$k:=1"}, "$k+($k*2)", "1.25", {"r:=$l{3}"}},
+  };
+  for (const Case& c : cases) {
+    Outcome outcomes[2];
+    for (int tokens = 0; tokens < 2; ++tokens) {
+      std::vector<std::string> lines = c.setup;
+      std::string index = c.index;
+      const std::string target = c.reads.back().find("$l") != std::string::npos ? "$l" : "a";
+      if (tokens) {
+        lines.push_back("%DECLARE REAL ARRAY%(ix;1)");
+        lines.push_back("ix{1}:=" + c.index);
+        index = "ix{1}";
+      }
+      lines.push_back(target + "{" + index + "}:=" + c.value);
+      lines.push_back("r:=\"\"");
+      lines.push_back("s:=\"\"");
+      lines.insert(lines.end(), c.reads.begin(), c.reads.end());
+      outcomes[tokens] = RunLines(lines, {"r", "s"});
+    }
+    const std::string what = c.index + " := " + c.value;
+    EXPECT_EQ(outcomes[0].error, outcomes[1].error) << what;
+    EXPECT_EQ(outcomes[0].values["r"], outcomes[1].values["r"]) << what;
+    EXPECT_EQ(outcomes[0].values["s"], outcomes[1].values["s"]) << what;
+  }
+}
+
+}  // namespace

@@ -587,3 +587,82 @@ TEST_F(MethodRunner, AnAbortStopsATightLoopOfArithmetic) {
   ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
   EXPECT_EQ(error, kErrorAbortAsked);
 }
+
+namespace {
+
+// A call whose code is cached skips the resource look-up while nothing changed; each way the code
+// can change between two calls must still give the next call the new lines.
+TEST_F(MethodRunner, ACachedMethodRunsItsNewCodeHoweverItsResourceChanged) {
+  struct Case {
+    const char* how;
+    std::function<void(const std::vector<uint8_t>&)> change;
+  };
+  auto inPlace = [](const std::vector<uint8_t>& code, bool announce) {
+    TbHandle h = Get1PseudoResource(TbFourCC("CCQ9"), 1);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(TbGetHandleSize(h), int32_t(code.size())) << "the new code has the old one's size";
+    std::memcpy(*h, code.data(), code.size());
+    if (announce) ASSERT_TRUE(ChangedPseudoResource(h));
+  };
+  const std::vector<Case> cases = {
+      {"replaced", [this](const std::vector<uint8_t>& code) { AddCode(1, code); }},
+      {"rewritten and announced", [&](const std::vector<uint8_t>& code) { inPlace(code, true); }},
+      {"rewritten unannounced", [&](const std::vector<uint8_t>& code) { inPlace(code, false); }},
+  };
+  for (const Case& c : cases) {
+    AddMethod(1, "Step", {"<>seen:=1"});
+    AddMethod(2, "Main", {"M:Step", "M:Step"});
+    EXPECT_EQ(Run("Main", {"<>seen"}).values["<>seen"], "1") << c.how;
+    c.change(AssembleMethod({"<>seen:=2"}));
+    Outcome o = Run("Main", {"<>seen"});
+    EXPECT_EQ(o.error, 0) << c.how;
+    EXPECT_EQ(o.values["<>seen"], "2") << c.how;
+  }
+  // Removed: the next call finds no code to run.
+  AddMethod(3, "Reset", {"<>seen:=0"});
+  ASSERT_EQ(Run("Reset", {"<>seen"}).values["<>seen"], "0");
+  TbHandle h = Get1PseudoResource(TbFourCC("CCQ9"), 1);
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(RemovePseudoResource(h));
+  TbDisposeHandle(h);
+  EXPECT_EQ(Run("Main", {"<>seen"}).values["<>seen"], "0") << "a method without code is not run from the cache";
+}
+
+}  // namespace
+
+namespace {
+
+// Calls that leave their table of locals empty hand it to later calls: those start empty, and a
+// deep recursion of such calls gets a table and a parameter block at every level.
+TEST_F(MethodRunner, CallsReusingEmptyTablesOfLocalsStartWithNoLocals) {
+  AddMethod(1, "Maybe", {"If ($1=1)", "$w:=$2", "$0:=$w", "Else", "$0:=-1", "End if"});
+  AddMethod(2, "Deep", {"If ($1>0)", "$0:=M:Deep($1-1)+$1", "Else", "$0:=0", "End if"});
+  AddMethod(3, "Main", {"a:=M:Maybe(0;0)", "b:=M:Maybe(1;5)", "c:=M:Maybe(0;0)", "d:=M:Maybe(1;6)",
+                        "e:=M:Deep(100)", "f:=M:Deep(100)", "g:=M:Maybe(1;7)"});
+  Outcome o = Run("Main", {"a", "b", "c", "d", "e", "f", "g"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["a"], "-1");
+  EXPECT_EQ(o.values["b"], "5");
+  EXPECT_EQ(o.values["c"], "-1");
+  EXPECT_EQ(o.values["d"], "6");
+  EXPECT_EQ(o.values["e"], "5050");
+  EXPECT_EQ(o.values["f"], "5050");
+  EXPECT_EQ(o.values["g"], "7");
+}
+
+}  // namespace
+
+namespace {
+
+// Methods whose numbers share their low bits take turns in one slot of the recently called.
+TEST_F(MethodRunner, MethodsSharingARecentSlotEachRunTheirOwnCode) {
+  AddMethod(1, "First", {"<>trail:=<>trail+\"a\""});
+  AddMethod(65, "Second", {"<>trail:=<>trail+\"b\""});
+  AddMethod(129, "Third", {"<>trail:=<>trail+\"c\""});
+  AddMethod(2, "Main", {"<>trail:=\"\"", "M:First", "M:Second", "M:First", "M:Third", "M:Second"});
+  EXPECT_EQ(Run("Main", {"<>trail"}).values["<>trail"], "abacb");
+  AddMethod(65, "Second", {"<>trail:=<>trail+\"B\""});
+  EXPECT_EQ(Run("Main", {"<>trail"}).values["<>trail"], "aBacB");
+}
+
+}  // namespace

@@ -141,4 +141,32 @@ TEST(DisplaySdlInput, TheWheelAndTheWindowsClosingGoIn) {
   EXPECT_EQ(in[2].what, kDisplayQuitRequest);
 }
 
+// Text and files dropped on the window go in as drops at the mouse, their data kept for the taker.
+TEST(DisplaySdlInput, DroppedTextAndFilesGoInAtTheMouse) {
+  SDL_Event text{};
+  text.type = SDL_DROPTEXT;
+  text.drop.file = SDL_strdup("hello");
+  SDL_Event file{};
+  file.type = SDL_DROPFILE;
+  file.drop.file = SDL_strdup("/tmp/a b.txt");
+  DisplayClearInput();
+  DisplayMoveMouse(DisplayPoint{.v = 40, .h = 30});
+  DisplaySdlTakeInput(nullptr, text);
+  DisplaySdlTakeInput(nullptr, file);
+  std::vector<DisplayInput> in;
+  for (DisplayInput i; DisplayTakeInput(&i);) in.push_back(i);
+  ASSERT_EQ(in.size(), 2u);
+  EXPECT_EQ(in[0].what, kDisplayDrop);
+  EXPECT_EQ(in[0].where.h, 30);
+  uint8_t kind = 0;
+  std::string data;
+  ASSERT_TRUE(DisplayTakeDrop(in[0].message, &kind, &data));
+  EXPECT_EQ(kind, kDisplayDropText);
+  EXPECT_EQ(data, "hello");
+  EXPECT_FALSE(DisplayTakeDrop(in[0].message, &kind, &data)) << "handed over once";
+  ASSERT_TRUE(DisplayTakeDrop(in[1].message, &kind, &data));
+  EXPECT_EQ(kind, kDisplayDropFile);
+  EXPECT_EQ(data, "/tmp/a b.txt");
+}
+
 }  // namespace

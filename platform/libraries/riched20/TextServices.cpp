@@ -672,6 +672,7 @@ TxResult TextServices::TxSendMessage(uint32_t message, TxParam wParam, TxParam l
       break;
     case WM_SETREDRAW:
       fRedraw = wParam != 0;
+      if (fRedraw && fScrollPending) fScrollPending = false, ScrollToCaret();
       if (fRedraw) Invalidate(false);
       break;
     case WM_KEYDOWN: OnKeyDown(uint32_t(wParam)); break;
@@ -748,7 +749,9 @@ TxResult TextServices::TxSendMessage(uint32_t message, TxParam wParam, TxParam l
       if (first < 0) first = last = n;  // -1: no selection, the caret at the end
       if (last < 0) last = n;
       fDocument.Select(first, last);
-      ScrollToCaret();
+      // While drawing is off the caret is brought into view once drawing is back.
+      if (fRedraw) ScrollToCaret();
+      else fScrollPending = true;
       Invalidate(false);
       break;
     }

@@ -72,6 +72,7 @@ class TextServices final : public ITextServices {
   bool fHideSelection = true;
   bool fTracking = false;
   bool fRedraw = true;
+  bool fScrollPending = false;
   int32_t fAlignment = PFA_LEFT;
   int32_t fScrollX = 0, fScrollY = 0;
   int32_t fLimit = 32767;

@@ -210,6 +210,74 @@ TEST(ClientProgram, TwoClientsConnectedAtOnceBothListTheTableNames) {
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The structure's start-up method is replaced and an exit method given (the first database method).
+void WriteStartupAndExitMethods(const std::string& path, const std::vector<std::string>& startup,
+                                const std::vector<std::string>& exitMethod) {
+  constexpr int16_t kExitMethod = 8;
+  TbFileSpec spec{};
+  TbPathToFileSpec(path.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  ASSERT_NE(ref, 0);
+  UsePseudoResFile(ref);
+  std::vector<uint8_t> methods(20, 0xFF);
+  if (TbHandle h = GetPseudoResource(TbFourCC("DBPR"), 0, false); h && TbGetHandleSize(h) >= 20)
+    std::memcpy(methods.data(), *h, 20);
+  std::memcpy(methods.data(), &kExitMethod, 2);
+  ASSERT_TRUE(WriteNewPseudoResource(methods.data(), 20, TbFourCC("DBPR"), 0, 0));
+  const std::vector<uint8_t> start = AssembleMethod(startup);
+  ASSERT_TRUE(WriteNewPseudoResource(start.data(), int32_t(start.size()), TbFourCC("CCQ9"), kStartupMethod, 0));
+  const std::vector<uint8_t> exit = AssembleMethod(exitMethod);
+  ASSERT_TRUE(WriteNewPseudoResource(exit.data(), int32_t(exit.size()), TbFourCC("CCQ9"), kExitMethod, 0));
+  ClosePseudoResFile(ref, true);
+}
+
+// Quitting, asked by a method's quit command or by SIGTERM, runs the database's exit method while
+// the connection is still open: it takes a semaphore of the server and waits for the test; only
+// then do the processes stop and the connection close, which gives the semaphore back.
+TEST(ClientProgram, AQuitRunsTheExitMethodOnTheServerBeforeTheConnectionCloses) {
+  struct Case {
+    const char* how;
+    std::vector<std::string> startup;
+    bool signal;
+  };
+  const Case kCases[] = {{"the quit command", {"#291"}, false}, {"SIGTERM", {"$a:=1"}, true}};
+  for (const Case& c : kCases) {
+    TempFolder folder;
+    std::string structure;
+    const uint16_t port = PrepareDemo(folder, &structure);
+    WriteStartupAndExitMethods(structure, c.startup,
+                               {"<>held:=#143(\"exit ran\")", "Repeat", "Until (#652(\"test done\"))"});
+    const std::string address = "127.0.0.1," + std::to_string(port);
+    ServerRun server(folder.Path(), {structure});
+    ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port))) << c.how;
+    ServerRun client(folder.Path(), {address}, Q9_CLIENT_PROGRAM);
+    ASSERT_TRUE(client.Started()) << c.how;
+    TestConnection test(address);
+    if (c.signal) {
+      ASSERT_TRUE(client.WaitForOutput("ready")) << c.how;
+      kill(client.Pid(), SIGTERM);
+    }
+    int16_t owner = 0;
+    for (int i = 0; i < 400 && owner == 0; ++i) {
+      owner = test.Semaphore("exit ran", 0);
+      if (owner == 0) usleep(50000);
+    }
+    EXPECT_GT(owner, 0) << c.how << ": the exit method reached the server";
+    EXPECT_EQ(test.Semaphore("test done", 1), 0) << c.how;
+    const ServerOutcome ran = client.Wait();
+    EXPECT_EQ(ran.exitCode, 0) << c.how << "\n" << ran.out << ran.err;
+    EXPECT_NE(ran.out.find("Q9Client: stopped\n"), std::string::npos) << c.how << "\n" << ran.out << ran.err;
+    EXPECT_EQ(ran.out.find("did not stop in time"), std::string::npos) << c.how << "\n" << ran.out;
+    int16_t after = owner;
+    for (int i = 0; i < 100 && after != 0; ++i) {
+      after = test.Semaphore("exit ran", 0);
+      if (after != 0) usleep(50000);
+    }
+    EXPECT_EQ(after, 0) << c.how << ": given back with the client's connection";
+    EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0) << c.how;
+  }
+}
+
 // A database that registers its clients: the client registers under its machine owner's name (the
 // host's name here) once it opened the database, and at quit it ends its registration process
 // without telling the server, which forgets the registration with the connection.

@@ -43,6 +43,23 @@ class LoginForms : public ServerUsers {
     constexpr uint32_t kBackspaceCode = 0x33;
     for (char c : keys) TbPostEvent(kTbKeyDown, c == '\x08' ? (kBackspaceCode << 8) | 8u : uint8_t(c));
   }
+  // The keys posted, then the opening through the login's form: the user made current (0 when
+  // the opening failed), no dialog or window left behind.
+  int16_t LogInTyping(const std::string& keys) {
+    TempFolder root;
+    const std::string address = ServeAndBecomeClient();
+    Type(keys);
+    ClientDatabase database;
+    const int16_t opened = OpenClientDatabase({address, false, "", ""}, root.Path(), &database);
+    EXPECT_EQ(opened, 0);
+    const int16_t user = opened == 0 ? VSecurityManager::GetCurrentUserID() : int16_t(0);
+    EXPECT_EQ(OpenPasswordDialog(), nullptr) << "no dialog open after the login";
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog's window is gone";
+    CloseClientDatabase(database);
+    VSecurityManager::ReleaseTokens();
+    BecomeServerAgain();
+    return user;
+  }
   VSystem fSystem;
 };
 
@@ -69,18 +86,22 @@ TEST_F(LoginForms, EachLoginFormOpensFromTheProgramsResourcesWithItsObjects) {
 
 TEST_F(LoginForms, TheTypedNameFormLogsInWithTheNameAndPasswordTyped) {
   typedNameForm = true;
-  TempFolder root;
-  const std::string address = ServeAndBecomeClient();
   // A slip mended with Backspace on the way, as typed.
-  Type(std::string("Anm\bn\t") + kAnnPassword + "\r");
-  ClientDatabase database;
-  EXPECT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), 0);
-  EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 3) << "Ann, by her typed name";
-  EXPECT_EQ(OpenPasswordDialog(), nullptr) << "no dialog open after the login";
-  EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog's window is gone";
-  CloseClientDatabase(database);
-  VSecurityManager::ReleaseTokens();
-  BecomeServerAgain();
+  EXPECT_EQ(LogInTyping(std::string("Anm\bn\t") + kAnnPassword + "\r"), 3) << "Ann, by her typed name";
+}
+
+// Typed before the form was ever drawn, as a fast typist does: the list takes its keys all the same.
+// The Escape after them ends a login that did not take them.
+TEST_F(LoginForms, TheListFormTakesAUserTypedBeforeItsFirstDraw) {
+  EXPECT_EQ(LogInTyping(std::string("An\t") + kAnnPassword + "\r\x1B"), 3) << "Ann, picked by her first letters";
+}
+
+// All typed at once: the keys after the wrong password wait while the server slows its refusal,
+// and the right one logs in.
+TEST_F(LoginForms, KeysTypedWhileTheServerSlowsARefusalAreKept) {
+  typedNameForm = true;
+  EXPECT_EQ(LogInTyping(std::string("Ann\tnope\r\b\b\b\b") + kAnnPassword + "\r\x1B"), 3)
+      << "Ann, at the second try";
 }
 
 TEST_F(LoginForms, EscapeCancelsTheLoginAndNobodyIsLoggedIn) {

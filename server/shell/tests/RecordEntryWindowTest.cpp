@@ -19,6 +19,9 @@
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/text/SpellingBinding.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/text/tests/SpellingInTempFolder.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -231,6 +234,40 @@ TEST_F(RecordEntryWindow, AFieldThatAsksForSpellingIsCheckedWhenItIsLeft) {
     ASSERT_GE(record, 0);
     EXPECT_EQ(StoredText(record), "Ada " + suggestions.front());
   });
+}
+
+// A button whose automatic action is the quit asks first; yes asks the program to quit, and the
+// entry goes on until its process is stopped (here it is cancelled by Escape).
+TEST_F(RecordEntryWindow, AQuitButtonAsksAndThenAsksTheProgramToQuit) {
+  struct Case {
+    const char* keys;
+    bool quits;
+  };
+  // Space presses the quit button; in the question Escape says no, Return yes.
+  const Case kCases[] = {{"\t\t\t \x1B\x1B", false}, {"\t\t\t \r\x1B", true}};
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);  // the question is a real dialog, answered by the keys
+  for (const Case& c : kCases) {
+    RunConnected([&] {
+      auto form = EntryForm();
+      auto quit = std::make_unique<RuntimeObjectRecord>();
+      quit->type = kRecordActive;
+      quit->kind = kActiveButton;
+      quit->action = 27;
+      quit->name = "quit";
+      quit->variable = "bQuit";
+      quit->format = "quit";
+      quit->rect = ObjectRect{50, 210, 70, 290};
+      form->pages[1].push_back(std::move(quit));
+      form->LinkChains();
+      Type(c.keys);
+      EXPECT_FALSE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true)) << c.keys;
+    });
+    EXPECT_EQ(ApplicationQuitRequested(), c.quits) << c.keys;
+    CurrentSystemState().shell.quitRequested = false;
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  SetAlertsAllowed(alerts);
 }
 
 TEST_F(RecordEntryWindow, TheRecordCommandsRunDataEntrysInputFormEntry) {

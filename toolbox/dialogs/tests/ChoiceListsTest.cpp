@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "toolbox/dialogs/ChoiceLists.h"
+#include "toolbox/dialogs/DialogsHooks.h"
+#include "toolbox/grids/VGridView.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/tests/PseudoResFixture.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 
@@ -166,3 +169,51 @@ TEST_F(ChoiceLists, TheIndexNamesListsThatCanBeAddedRenamedAndDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+class GridColumnLists : public PseudoResFixture {};
+
+}  // namespace
+
+TEST_F(GridColumnLists, AGridColumnReadsTheStructuresListsByItemNumber) {
+  InstallDialogsHooks();
+  ASSERT_NE(NewFile("base.q9s"), nullptr);
+  HierList list;
+  InitHierList(&list, false, 255);
+  FillSample(&list);
+  int32_t reference = 10;
+  for (HierItem item = list.firstItem; item; item = Next(item))
+    reinterpret_cast<HierListItem*>(*item)->reference = reference++;
+  ASSERT_EQ(SaveHierListToResource(5, &list), 0);
+  DisposeHierList(&list);
+
+  std::vector<std::string> items;
+  VGridColumn::LoadListItems(5, items);
+  EXPECT_EQ(items, (std::vector<std::string>{"Paris", k31, "Rome"})) << "the top level only";
+  VStr<255> text, rome;
+  rome.FromCString("Rome", kCharSetMac);
+  struct Case {
+    int16_t list;
+    int32_t number;
+    bool found;
+    const char* text;
+  } cases[] = {{5, 12, true, "Rome"}, {5, 10, true, "Paris"}, {5, 13, false, ""}, {6, 10, false, ""}, {-1, 10, false, ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(VGridColumn::GetListItemText(c.list, c.number, text), c.found) << c.list << " " << c.number;
+    std::string got;
+    for (int32_t i = 1; i <= text.GetLength(); ++i) got += char(text.GetUniChar(i));
+    EXPECT_EQ(got, c.text);
+  }
+  int32_t number = 0;
+  EXPECT_TRUE(VGridColumn::FindListItemNumber(5, rome, &number));
+  EXPECT_EQ(number, 12);
+  // A column whose numbers show as the required list's texts.
+  VGridColumn column;
+  column.SetRequiredList(5);
+  EXPECT_TRUE(column.GetNumberListText(10, text));
+  column.SetRequiredList(-1);
+  column.SetChoiceList(5);
+  EXPECT_TRUE(column.GetNumberListText(12, text)) << "without a required list the choice list";
+  EXPECT_FALSE(column.GetNumberListText(11.5 + 10, text));
+}

@@ -20,18 +20,7 @@
 namespace {
 
 // The program tells the screen points it wants pressed; each action waits for its state line.
-constexpr const char* kScript = R"script(set -u
-program=$1 out=$2
-coproc GRID { Q9_DISPLAY=sdl exec "$program" 2>"$out/stderr"; }
-exec 3<&"${GRID[0]}"
-pid=$GRID_PID
-next() {
-  local line
-  IFS= read -r -t 5 line <&3 || { echo "(no line within 5 s)" >> "$out/lines"; exit 1; }
-  echo "$line" >> "$out/lines"
-  last=$line
-}
-next
+constexpr const char* kScript = R"script(next
 read -r _ x2 y2 x4 y4 ex ey nx ny <<< "$last"
 next
 id=$(xdotool search --sync --onlyvisible --name '^Q9 grid test$')
@@ -80,10 +69,7 @@ TEST(GridScreen, RealXInputSelectsResizesAndEntersUnderXvfb) {
   const std::filesystem::path program = folder / "q9_grids_screen_program";
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
-  std::ofstream(out / "check.sh") << kScript;
-  const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
-                              "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
-  const int status = std::system(command.c_str());
+  const int status = RunScreenScript(kScript, program, out.Path());
   EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
 
   const std::vector<std::string> lines = Lines(ReadText(out / "lines"));

@@ -41,3 +41,21 @@ class InputScript {
   std::deque<DisplayPoint> fPath;
   int fPipe[2] = {-1, -1};
 };
+
+// A press at the point handed out by the window's event loop, then the path while the tracker the press
+// started waits for it; the rest of the queue is delivered after.
+template <typename Task>
+void PressAndDragThrough(Task* task, DisplayPoint at, std::deque<DisplayPoint> path) {
+  DisplayInjectMouseDown(at);
+  TbEventRecord event{};
+  for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
+    if (event.what != kTbMouseDown) {
+      DeliverTaskEvent(task, event);
+      continue;
+    }
+    InputScript script(std::move(path));
+    DeliverTaskEvent(task, event);
+    break;
+  }
+  for (int guard = 0; guard < 100 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) DeliverTaskEvent(task, event);
+}

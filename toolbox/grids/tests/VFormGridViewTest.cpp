@@ -6,16 +6,19 @@
 // missing columns as a column without settings would.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostClock.h"
+#include "platform/porting/TbMenus.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VFormGridView.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
+#include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/VStrInMem.h"
@@ -415,3 +418,141 @@ TEST_F(VFormGridViewTest, ColumnPropertiesAnswerForMissingColumns) {
 }
 
 }  // namespace
+
+TEST_F(VFormGridViewTest, DraggingAHeaderThroughTheWindowMovesTheColumn) {
+  ThreeColumns();
+  for (int32_t c = 1; c <= 3; ++c) grid->SetColumnWidthOf(c, 80);
+  grid->ColumnsChanged(kRedrawNow);
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  VCellScrolledView* header = grid->GetColumnHeaderPane();
+  int32_t sx = 0, sy = 0;
+  header->GetScreenPosition(&sx, &sy);
+  const auto at = [&](int32_t x) { return DisplayPoint{.v = int16_t(sy + 5), .h = int16_t(sx + x)}; };
+  const auto drag = [&](int32_t from, std::deque<DisplayPoint> path) {
+    PressAndDragThrough(&task, at(from), std::move(path));
+  };
+  const auto titles = [&] {
+    std::string out;
+    for (int32_t c = 1; c <= grid->GetColumnCount(); ++c) out += Std(grid->GetColumn(c)->GetTitle()) + " ";
+    return out;
+  };
+  owner.Take();
+  // Column 1 into the right half of column 3 (the last, widened to the pane's edge): it goes last.
+  drag(30, {at(60), at(120), at(200), at(380)});
+  EXPECT_EQ(titles(), "Id Note Name ");
+  EXPECT_EQ(owner.Take(), "32:3") << "the move is reported, no sort";
+  int32_t from = 0, to = 0;
+  grid->GetMovedColumns(&from, &to);
+  EXPECT_EQ(from, 1);
+  EXPECT_EQ(to, 3);
+  EXPECT_EQ(Element(3, 2), "n2") << "the column keeps its array";
+  EXPECT_EQ(grid->GetColumnWidthOf(1), 80) << "a column moved along keeps its width";
+  // A move of 4 pixels and back is a click: it sorts.
+  drag(30, {at(34), at(30)});
+  EXPECT_EQ(titles(), "Id Note Name ");
+  EXPECT_EQ(owner.Take(), "42:1 30:1");
+  // Locked columns are neither dragged nor dropped on.
+  grid->SetLockedColumns(1);
+  drag(30, {at(120), at(200), at(380)});
+  EXPECT_EQ(titles(), "Id Note Name ") << "column 1 is locked";
+  owner.Take();
+  drag(200, {at(120), at(10)});
+  EXPECT_EQ(titles(), "Id Note Name ") << "nothing lands before the locked column";
+  drag(200, {at(120), at(90)});
+  EXPECT_EQ(titles(), "Id Name Note ");
+}
+
+TEST_F(VFormGridViewTest, WithoutADragOfTheFormsOwnARowIsDraggedWithinTheListBox) {
+  ThreeColumns();
+  owner.drop = 0;
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  VCellScrolledView* cells = grid->GetCellsPane();
+  int32_t sx = 0, sy = 0;
+  cells->GetScreenPosition(&sx, &sy);
+  const auto inRow = [&](int32_t row, int32_t below) {
+    return DisplayPoint{.v = int16_t(sy + grid->GetRowTop(row, true) + below), .h = int16_t(sx + 30)};
+  };
+  const int32_t height = grid->GetRowHeight(1, true);
+  const auto drag = [&](DisplayPoint from, std::deque<DisplayPoint> path) {
+    PressAndDragThrough(&task, from, std::move(path));
+  };
+  const auto names = [&] {
+    std::string out;
+    for (int32_t r = 1; r <= 8; ++r) out += Element(1, r);
+    return out;
+  };
+  owner.Take();
+  // Row 2 into the lower half of row 5: it lands after 5.
+  drag(inRow(2, 3), {inRow(3, 3), inRow(4, 3), inRow(5, height - 3)});
+  EXPECT_EQ(names(), "n1n3n4n5n2n6n7n8");
+  EXPECT_EQ(Selected(), "5") << "the moved row is selected";
+  EXPECT_NE(owner.Take().find("34:"), std::string::npos) << "the move is reported";
+  // Into the lower half of the last row: after it.
+  drag(inRow(1, 3), {inRow(4, 3), inRow(8, height - 2)});
+  EXPECT_EQ(names(), "n3n4n5n2n6n7n8n1");
+  // Below the rows, or rows that do not move: nothing moves.
+  drag(inRow(3, 3), {inRow(6, 3), inRow(8, height + 40)});
+  EXPECT_EQ(names(), "n3n4n5n2n6n7n8n1");
+  grid->SetMovableRows(false);
+  drag(inRow(3, 3), {inRow(5, 3), inRow(6, 3)});
+  EXPECT_EQ(names(), "n3n4n5n2n6n7n8n1");
+}
+
+TEST_F(VFormGridViewTest, ACellsDropDownOffersTheColumnsItemsAndStoresTheChoice) {
+  ThreeColumns();
+  const std::vector<std::string> values{"alpha", "beta", "gamma"};
+  grid->SetColumnRequiredValues(1, &values);
+  VRect arrow;
+  grid->GetDropDownRect(1, 2, arrow);
+  EXPECT_EQ(arrow.GetWidth(), 0) << "no arrow until the popup is on";
+  grid->SetColumnChoiceListPopup(1, true);
+  grid->GetDropDownRect(1, 2, arrow);
+  ASSERT_EQ(arrow.GetWidth(), 7);
+  EXPECT_EQ(arrow.GetRight(), grid->GetColumnRight(1, true) - 2);
+  EXPECT_EQ(arrow.GetBottom(), grid->GetRowTop(2, true) + grid->GetRowHeight(2, true) - 2);
+  grid->GetDropDownRect(2, 2, arrow);
+  EXPECT_EQ(arrow.GetWidth(), 0) << "another column";
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  owner.Take();
+  VCellScrolledView* cells = grid->GetCellsPane();
+  int32_t sx = 0, sy = 0;
+  cells->GetScreenPosition(&sx, &sy);
+  // The arrow is drawn in the cell: its top line is wider than its bottom one.
+  grid->GetDropDownRect(1, 3, arrow);
+  const auto marked = [&](int32_t dy) {
+    int n = 0;
+    for (int32_t dx = 0; dx < 7; ++dx)
+      if ((DisplayGetScreenPixel(int16_t(sx + arrow.GetLeft() + dx), int16_t(sy + arrow.GetTop() + dy)) & 0xFFFFFF) !=
+          0xFFFFFFu)
+        ++n;
+    return n;
+  };
+  EXPECT_EQ(marked(2), 5);
+  EXPECT_EQ(marked(3), 3);
+  EXPECT_EQ(marked(4), 1);
+  const int32_t menuTop = sy + grid->GetRowTop(2, true) + grid->GetRowHeight(2, true);
+  const auto pressArrow = [&](DisplayPoint release) {
+    grid->GetDropDownRect(1, 2, arrow);
+    DisplayClearInput();
+    DisplayInjectMouseUp(release);
+    VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+    grid->CellClicked(cells, 1, 2, clic);
+    DisplayClearInput();
+  };
+  pressArrow({.v = int16_t(menuTop + 2 * kTbPopUpItemHeight + 4), .h = int16_t(sx + 30)});
+  EXPECT_EQ(Element(1, 2), "gamma") << "the third item";
+  EXPECT_EQ(owner.Take(), "20:1");
+  EXPECT_EQ(Selected(), "") << "a press on the arrow selects nothing";
+  pressArrow({.v = int16_t(menuTop + 2 * kTbPopUpItemHeight + 4), .h = int16_t(sx + 30)});
+  EXPECT_EQ(owner.Take(), "") << "the same item again changes nothing";
+  pressArrow({.v = 5, .h = 5});
+  EXPECT_EQ(Element(1, 2), "gamma") << "no choice keeps the value";
+  EXPECT_EQ(owner.Take(), "");
+  // A column that takes no entry offers nothing.
+  grid->SetColumnEnterable(1, false);
+  pressArrow({.v = int16_t(menuTop + 4), .h = int16_t(sx + 30)});
+  EXPECT_EQ(Element(1, 2), "gamma");
+}

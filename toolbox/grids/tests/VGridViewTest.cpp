@@ -13,10 +13,12 @@
 #include "toolbox/graphics/VShape.h"
 #include "platform/display/DisplayPixels.h"
 #include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridDraggers.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VStream.h"
@@ -65,20 +67,7 @@ class VGridViewTest : public WindowScreen {
   }
   // The press goes to the window as its event loop hands it out; the drag's input runs only once the
   // tracker the press started waits for it.
-  void PressAndDrag(DisplayPoint at, std::deque<DisplayPoint> path) {
-    DisplayInjectMouseDown(at);
-    TbEventRecord event{};
-    for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
-      if (event.what != kTbMouseDown) {
-        DeliverTaskEvent(&task, event);
-        continue;
-      }
-      InputScript script(std::move(path));
-      DeliverTaskEvent(&task, event);
-      break;
-    }
-    Deliver();
-  }
+  void PressAndDrag(DisplayPoint at, std::deque<DisplayPoint> path) { PressAndDragThrough(&task, at, std::move(path)); }
   std::string Element(int32_t column, int32_t row) {
     VStr<255> text;
     grid->GetColumn(column)->GetData()->GetElementText(row, VGridFormat(), text);
@@ -627,3 +616,414 @@ TEST_F(VGridViewTest, ADoubleClickThroughTheWindowEntersTheCell) {
 }
 
 }  // namespace
+
+namespace {
+
+class VGridHeaderTest : public VGridViewTest {
+ protected:
+  LangValue& Scalar(const char* name, uint8_t tag, double value) {
+    LangValue& slot = engine.Array(name, kLangLongArray, 0);
+    if (slot.array.handle) TbDisposeHandle(slot.array.handle);
+    slot = LangValue();
+    slot.tag = tag;
+    if (tag == kLangReal) slot.real = value;
+    if (tag == kLangInteger) slot.integer = int16_t(value);
+    if (tag == kLangLong) slot.longValue = int32_t(value);
+    return slot;
+  }
+  double ValueOf(const char* name) {
+    const LangValue* v = engine.Find(name);
+    if (!v) return -100;
+    return v->tag == kLangReal ? v->real : v->tag == kLangInteger ? v->integer : v->tag == kLangLong ? v->longValue : -99;
+  }
+};
+
+}  // namespace
+
+TEST_F(VGridHeaderTest, TheHeaderVariableMirrorsTheSortMarkInItsOwnType) {
+  Fill("a", kLangLongArray, 3);
+  Fill("b", kLangLongArray, 3);
+  grid->AppendBoundColumn(Text("a"), Text("A"));
+  grid->AppendBoundColumn(Text("b"), Text("B"));
+  grid->SyncRowCount();
+  struct Case {
+    uint8_t tag;
+    const char* why;
+  } cases[] = {{kLangLong, "a long integer"}, {kLangInteger, "an integer"}, {kLangReal, "a real"}};
+  for (const Case& c : cases) {
+    Scalar("sortA", c.tag, 0);
+    VGridColumn* column = grid->GetColumn(1);
+    column->SetHeaderVariableName(Text("sortA"), VGridVarData::kScopeNone);
+    column->SetSortState(0, true);
+    grid->SyncRowCount();
+    grid->SortByColumn(1, 2, true);
+    EXPECT_EQ(ValueOf("sortA"), 2) << c.why << ": the sort writes its direction";
+    EXPECT_EQ(engine.Find("sortA")->tag, c.tag) << c.why;
+    EXPECT_FALSE(column->RefreshSortState()) << c.why << ": the grid's own change is not a change";
+    Scalar("sortA", c.tag, 1);
+    EXPECT_TRUE(grid->SyncRowCount()) << c.why << ": a value the methods put is seen";
+    EXPECT_EQ(column->GetSortState(), 1) << c.why;
+    EXPECT_EQ(grid->GetSortedColumn(), 1) << c.why;
+    EXPECT_FALSE(grid->RefreshHeaderVariables()) << c.why << ": seen once";
+  }
+  // Out of range values show no mark; a text variable is written back as it is.
+  Scalar("sortA", kLangLong, 7);
+  EXPECT_TRUE(grid->GetColumn(1)->RefreshSortState());
+  EXPECT_EQ(grid->GetColumn(1)->GetSortState(), 0);
+}
+
+TEST_F(VGridHeaderTest, AHeaderVariableThatCannotBeReadBecomesALongZero) {
+  Fill("a", kLangLongArray, 2);
+  VGridColumn* column = grid->AppendBoundColumn(Text("a"), Text("A"));
+  column->SetHeaderVariableName(Text("<>mark"), VGridVarData::kScopeNone);
+  VStr<255> name;
+  column->GetHeaderVariableName(name);
+  EXPECT_EQ(Std(name), "<>mark") << "the interprocess prefix is kept";
+  EXPECT_FALSE(column->RefreshSortState());
+  ASSERT_NE(engine.Find("mark"), nullptr);
+  EXPECT_EQ(engine.Find("mark")->tag, kLangLong);
+  EXPECT_EQ(ValueOf("mark"), 0);
+  // Without a name nothing is read or made.
+  column->SetHeaderVariableName(Text(""), VGridVarData::kScopeNone);
+  EXPECT_FALSE(column->RefreshSortState());
+  column->SetSortState(2);
+  EXPECT_EQ(column->GetSortState(), 2);
+  // The other header's attributes but its object name.
+  VGridColumn* other = grid->AppendBoundColumn(Text("a"), Text("Other"));
+  other->GetHeaderInfo().objectName = Text("otherHeader");
+  column->GetHeaderInfo().objectName = Text("mine");
+  other->SetHeaderVariableName(Text("$local"), VGridVarData::kScopeNone);
+  column->CopyHeaderFrom(*other);
+  EXPECT_EQ(Std(column->GetTitle()), "Other");
+  EXPECT_EQ(Std(column->GetHeaderInfo().objectName), "mine");
+  EXPECT_EQ(column->GetHeaderInfo().variableScope, VGridVarData::kScopeLocal);
+}
+
+TEST_F(VGridHeaderTest, RequiredListsAndRequiredValuesExcludeEachOther) {
+  VGridColumn column;
+  const std::vector<std::string> values{"low", "high"};
+  struct Step {
+    int kind;  // 0 required list, 1 required values, 2 no values
+    int16_t list;
+    int16_t expectedList;
+    bool expectedValues;
+    const char* why;
+  } steps[] = {
+      {0, 4, 4, false, "a required list"},
+      {1, 0, -1, true, "values clear the list"},
+      {0, 6, 6, false, "a list clears the values"},
+      {0, -1, -1, false, "-1 removes the list"},
+      {1, 0, -1, true, "values again"},
+      {2, 0, -1, false, "no values"},
+  };
+  for (const Step& step : steps) {
+    if (step.kind == 0) column.SetRequiredList(step.list);
+    if (step.kind == 1) column.SetRequiredValues(&values);
+    if (step.kind == 2) column.SetRequiredValues(nullptr);
+    EXPECT_EQ(column.GetRequiredList(), step.expectedList) << step.why;
+    EXPECT_EQ(column.GetRequiredValues() != nullptr, step.expectedValues) << step.why;
+  }
+  // A number shown as list text: the values' element of that number, nothing outside them.
+  column.SetRequiredValues(&values);
+  VStr<255> text;
+  EXPECT_TRUE(column.GetNumberListText(2, text));
+  EXPECT_EQ(Std(text), "high");
+  EXPECT_FALSE(column.GetNumberListText(3, text));
+  EXPECT_FALSE(column.GetNumberListText(0, text));
+  EXPECT_FALSE(column.GetNumberListText(1e300, text)) << "a huge number matches nothing";
+  // Without the lists' owner installed no list loads.
+  std::vector<std::string> items{"stale"};
+  VGridColumn::LoadListItems(3, items);
+  EXPECT_TRUE(items.empty());
+  int32_t number = 9;
+  EXPECT_FALSE(VGridColumn::FindListItemNumber(-1, Text("x"), &number));
+  EXPECT_EQ(number, 0);
+}
+
+TEST_F(VGridHeaderTest, NumbersShownAsListTextsDrawTheItemOrNothing) {
+  LangValue& ids = engine.Array("ids", kLangLongArray, 3);
+  VEngine::SetArrayLong(ids, 1, 1);
+  VEngine::SetArrayLong(ids, 2, 9);
+  VEngine::SetArrayLong(ids, 3, 2);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->SyncRowCount();
+  const std::vector<std::string> values{"WWWWWWWW", "MMMMMMMM"};
+  grid->SetColumnRequiredValues(1, &values);
+  const auto darkInRow = [&](int32_t row) {
+    const DisplayPoint at = CellOnScreen(1, row);
+    const int32_t width = grid->GetColumnWidth(1, true);
+    int dark = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+      for (int dx = -6; dx <= width - 12; ++dx) {
+        const uint32_t p = DisplayGetScreenPixel(int16_t(at.h + dx), int16_t(at.v + dy));
+        if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) ++dark;
+      }
+    return dark;
+  };
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  const int plainNine = darkInRow(2);
+  EXPECT_GT(plainNine, 0) << "the number 9 is drawn as a number";
+  grid->SetColumnNumbersAsList(1, true);
+  EXPECT_TRUE(grid->GetColumnNumbersAsList(1));
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  EXPECT_EQ(darkInRow(2), 0) << "no item 9: nothing is drawn";
+  EXPECT_GT(darkInRow(1), plainNine * 2) << "item 1's text is drawn";
+  EXPECT_GT(darkInRow(3), plainNine * 2) << "item 2's text is drawn";
+}
+
+TEST_F(VGridHeaderTest, FontsAndFormatsAreCopiedByMaskIntoOneColumnOrEvery) {
+  Fill("a", kLangLongArray, 2);
+  grid->AppendBoundColumn(Text("a"), Text("A"));
+  grid->AppendBoundColumn(Text("a"), Text("B"));
+  VGridFont font;
+  GetDefaultColumnFont(font);
+  const int16_t size = font.GetSize();
+  font.SetSize(int16_t(size + 5));
+  font.SetColor(0x00FF00);
+  grid->SetColumnFont(2, font, VGridFont::kSize);
+  VGridFont back;
+  grid->GetColumnFont(2, back);
+  EXPECT_EQ(back.GetSize(), size + 5);
+  EXPECT_NE(back.GetColor(), 0x00FF00) << "only the masked attribute";
+  grid->GetColumnFont(1, back);
+  EXPECT_EQ(back.GetSize(), size) << "another column keeps its font";
+  grid->SetColumnFont(0, font, VGridFont::kColor);
+  grid->GetColumnFont(1, back);
+  EXPECT_EQ(back.GetColor(), 0x00FF00) << "column 0 sets every column";
+  grid->SetHeaderFont(1, font, VGridFont::kSize);
+  grid->GetHeaderFont(1, back);
+  EXPECT_EQ(back.GetSize(), size + 5);
+  grid->GetColumnFont(7, back);
+  EXPECT_EQ(back.GetSize(), size) << "a missing column answers the default";
+  VGridFormat format;
+  GetDefaultFormat(format);
+  format.SetBooleanDisplay(2);
+  grid->SetColumnFormat(1, format, VGridFormat::kBooleanDisplay);
+  VGridFormat got;
+  grid->GetColumnFormat(1, got);
+  EXPECT_EQ(got.GetBooleanDisplay(), 2);
+  grid->GetColumnFormat(2, got);
+  EXPECT_NE(got.GetBooleanDisplay(), 2);
+}
+
+TEST_F(VGridHeaderTest, HeaderSelectionsFollowTheColumnsAndDrawSelected) {
+  Fill("a", kLangLongArray, 2);
+  for (const char* title : {"", "", "", ""}) grid->AppendBoundColumn(Text("a"), Text(title));
+  bool changed = true;
+  grid->SelectHeaders(1, 2, 1, &changed);
+  EXPECT_TRUE(changed) << "the flag is written even without a selection";
+  changed = true;
+  grid->MakeColumnSelection();
+  grid->SelectColumnFlags(2, 1, 1, &changed);
+  EXPECT_TRUE(grid->IsColumnSelected(2));
+  grid->MakeHeaderSelection();
+  struct Step {
+    int32_t first, count;
+    int16_t mode;
+    const char* expected;
+    bool changed;
+  } steps[] = {
+      {2, 2, 0, "0110", true},  {2, 1, 1, "0110", false}, {0, 1, 1, "1110", true},
+      {3, 99, 2, "1100", true}, {1, 0, 0, "0000", true},  {4, 1, 0, "0001", true},
+  };
+  const auto flags = [&] {
+    std::string out;
+    for (int32_t c = 1; c <= grid->GetColumnCount(); ++c) out += grid->IsHeaderSelected(c) ? '1' : '0';
+    return out;
+  };
+  for (const Step& step : steps) {
+    grid->SelectHeaders(step.first, step.count, step.mode, &changed);
+    EXPECT_EQ(flags(), step.expected) << step.first << " " << step.count << " " << step.mode;
+    EXPECT_EQ(changed, step.changed) << step.first << " " << step.count << " " << step.mode;
+  }
+  EXPECT_EQ(grid->CountSelectedHeaders(), 1);
+  grid->InsertColumns(1, 1, false);
+  EXPECT_EQ(flags(), "00001") << "an inserted column comes unselected";
+  grid->DeleteColumns(2, 2, false, false);
+  EXPECT_EQ(flags(), "001");
+  EXPECT_FALSE(grid->IsHeaderSelected(0));
+  EXPECT_FALSE(grid->IsHeaderSelected(4));
+  // The selected header is drawn in the selection's colour.
+  grid->SyncRowCount();
+  VRect rect;
+  grid->GetHeaderRect(3, rect);
+  int32_t sx = 0, sy = 0;
+  grid->GetScreenPosition(&sx, &sy);
+  const auto pixel = [&](int32_t column) {
+    VRect r;
+    grid->GetHeaderRect(column, r);
+    return DisplayGetScreenPixel(int16_t(sx + r.GetLeft() + 4), int16_t(sy + r.GetTop() + 3)) & 0xFFFFFF;
+  };
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  EXPECT_NE(pixel(3), pixel(1));
+  const uint32_t plain = pixel(1);
+  grid->DeselectAllHeaders(&changed);
+  EXPECT_TRUE(changed);
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  EXPECT_EQ(pixel(3), plain);
+}
+
+TEST_F(VGridViewTest, TheColumnDraggerAnswersWhereTheColumnGoesAndShowsTheBar) {
+  Fill("a", kLangLongArray, 3);
+  for (const char* title : {"A", "B", "C", "D", "E"}) grid->AppendBoundColumn(Text("a"), Text(title));
+  for (int32_t c = 1; c <= 5; ++c) grid->SetColumnWidthOf(c, 60);
+  grid->ColumnsChanged(kRedrawNow);
+  grid->SyncRowCount();
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  VCellScrolledView* header = grid->GetColumnHeaderPane();
+  ASSERT_EQ(grid->GetColumnLeft(5, true), 240);
+  int32_t sx = 0, sy = 0;
+  header->GetScreenPosition(&sx, &sy);
+  struct Case {
+    std::vector<int32_t> path;  // mouse x in turn, from a press at 90 in column 2
+    int32_t firstDrop;
+    bool moved;
+    int32_t drop;
+    int32_t barAt;  // -1 no bar expected at 240
+    const char* why;
+  } cases[] = {
+      {{94, 90}, 0, false, 0, -1, "4 pixels and back is no drag"},
+      {{65}, 0, true, 0, -1, "its own left half"},
+      {{50}, 0, true, 0, -1, "the right half of the column before"},
+      {{230}, 0, true, 4, 240, "the right half of column 4 lands before 5"},
+      {{350}, 0, true, 5, -1, "the right half of the last column answers 5"},
+      {{10}, 0, true, 1, -1, "the left half of column 1"},
+      {{230}, 5, true, 4, 0, "no bar at or before the first drop column"},
+      {{450}, 0, true, 0, -1, "outside the headers"},
+  };
+  for (const Case& c : cases) {
+    grid->Invalidate(kRedrawNow);
+    Deliver();
+    const VClic press(90, 5, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+    VGridColumnDragger dragger(grid, header, press, 2, c.firstDrop);
+    VPainter* painter = header->GetPainter();
+    ASSERT_NE(painter, nullptr);
+    int32_t result = 0, x = 90;
+    dragger.BeginFeedback(*painter, &result);
+    for (int32_t to : c.path) {
+      dragger.TrackFeedback(*painter, nullptr, nullptr, to - x, 0, &result);
+      x = to;
+    }
+    header->ReleasePainter();
+    EXPECT_EQ(dragger.HasMoved(), c.moved) << c.why;
+    EXPECT_EQ(dragger.GetDropColumn(), c.drop) << c.why;
+    const uint32_t bar = DisplayGetScreenPixel(int16_t(sx + 240), int16_t(sy + 3)) & 0xFFFFFF;
+    // The bar is seen through the dragged header, blended half and half over it.
+    const int32_t blueOverRed = int32_t(bar & 0xFF) - int32_t((bar >> 16) & 0xFF);
+    if (c.barAt == 240) EXPECT_GT(blueOverRed, 40) << c.why << std::hex << " " << bar;
+    if (c.barAt == 0) EXPECT_LT(blueOverRed, 10) << c.why << std::hex << " " << bar;
+  }
+}
+
+TEST_F(VGridViewTest, TheClickRecorderKeepsTheClickAndItsTime) {
+  VGridEventRecorder recorder(grid);
+  EXPECT_EQ(recorder.GetColumn(), -1);
+  const VClic clic(12, 7, VSystem::GetTicks(), false, false, true, false, false, 1, 0);
+  recorder.RecordClick(clic);
+  recorder.SetCell(2, 3);
+  recorder.SetPane(grid->GetCellsPane());
+  recorder.SetClickTime(VSystem::GetTicks());
+  EXPECT_EQ(recorder.GetClick().GetX(), 12);
+  EXPECT_TRUE(recorder.GetClick().IsCtrl());
+  EXPECT_EQ(recorder.GetColumn(), 2);
+  EXPECT_EQ(recorder.GetRow(), 3);
+  EXPECT_EQ(recorder.GetPane(), grid->GetCellsPane());
+  EXPECT_FALSE(recorder.IsDoubleClickTimeOver()) << "right after the click";
+  recorder.SetClickTime(VSystem::GetTicks() - VSystem::GetDoubleClickTime() - 1);
+  EXPECT_TRUE(recorder.IsDoubleClickTimeOver());
+  EXPECT_TRUE(VGridEventRecorder::IsButtonUp());
+  EXPECT_FALSE(recorder.HasLeftClickPlace()) << "false while the button is up";
+}
+
+TEST_F(VGridViewTest, TheRowDraggerAnswersWhereTheRowGoesAndShowsTheBar) {
+  Fill("a", kLangTextArray, 5);
+  grid->AppendBoundColumn(Text("a"), Text("A"));
+  grid->SyncRowCount();
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  VCellScrolledView* cells = grid->GetCellsPane();
+  const int32_t h = grid->GetRowHeight(1, true);
+  int32_t sx = 0, sy = 0;
+  cells->GetScreenPosition(&sx, &sy);
+  struct Case {
+    std::vector<int32_t> path;  // mouse y in turn, from a press 3 pixels into row 2
+    bool moved;
+    int32_t dropAt, drop;
+    const char* why;
+  } cases[] = {
+      {{h + 7, h + 3}, false, 2, 0, "4 pixels and back: no move"},
+      {{4 * h + h - 2}, true, 6, 5, "the lower half of the last row"},
+      {{4 * h + 2}, true, 5, 4, "the upper half of row 5"},
+      {{2 * h + h - 2}, true, 4, 3, "the lower half of row 3"},
+      {{h + h - 2}, true, 3, 0, "its own lower half"},
+      {{3}, true, 1, 1, "the upper half of row 1"},
+      {{5 * h + 30}, true, 0, 0, "below the rows"},
+  };
+  for (const Case& c : cases) {
+    grid->Invalidate(kRedrawNow);
+    Deliver();
+    const VClic press(30, h + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+    VGridRowDragger dragger(grid, cells, press, 2);
+    VPainter* painter = cells->GetPainter();
+    ASSERT_NE(painter, nullptr);
+    int32_t result = 0, y = h + 3;
+    dragger.BeginFeedback(*painter, &result);
+    for (int32_t to : c.path) {
+      dragger.TrackFeedback(*painter, nullptr, nullptr, 0, to - y, &result);
+      y = to;
+    }
+    cells->ReleasePainter();
+    EXPECT_EQ(dragger.HasMoved(), c.moved) << c.why;
+    EXPECT_EQ(dragger.DropRowAt(), c.dropAt) << c.why;
+    EXPECT_EQ(dragger.GetDropRow(), c.drop) << c.why;
+    if (c.dropAt == 6) {
+      // The bar 3 pixels above the last row's bottom, seen through the dragged row.
+      const uint32_t bar = DisplayGetScreenPixel(int16_t(sx + 200), int16_t(sy + 5 * h - 3)) & 0xFFFFFF;
+      EXPECT_GT(int32_t(bar & 0xFF) - int32_t((bar >> 16) & 0xFF), 40) << std::hex << bar;
+    }
+  }
+}
+
+TEST_F(VGridViewTest, ALongCheckBoxGoesThroughThreeStatesAndDrawsTheMixedOne) {
+  LangValue& marks = engine.Array("marks", kLangLongArray, 2);
+  VEngine::SetArrayLong(marks, 2, 7);
+  VGridColumn* column = grid->AppendBoundColumn(Text("marks"), Text("Mark"));
+  column->SetNumberDisplay(VGridColumn::kNumbersAsCheckBoxes);
+  grid->SyncRowCount();
+  const auto value = [&](int32_t row) { return VEngine::GetArrayLong(*engine.Find("marks"), row); };
+  for (int32_t expected : {1, 2, 0, 1}) {
+    ASSERT_TRUE(grid->ToggleCheckBox(1, 1));
+    EXPECT_EQ(value(1), expected);
+  }
+  ASSERT_TRUE(grid->ToggleCheckBox(1, 2));
+  EXPECT_EQ(value(2), 0) << "any other value goes to 0";
+  // The mixed state is drawn unlike both others.
+  VRect box;
+  grid->GetCheckBoxRect(1, 1, box);
+  int32_t sx = 0, sy = 0, ox = 0, oy = 0;
+  grid->GetCellsPane()->GetScreenPosition(&sx, &sy);
+  const auto darkInBox = [&] {
+    grid->Invalidate(kRedrawNow);
+    Deliver();
+    int dark = 0;
+    for (int32_t y = 2; y < box.GetHeight() - 2; ++y)
+      for (int32_t x = 2; x < box.GetWidth() - 2; ++x) {
+        const uint32_t p = DisplayGetScreenPixel(int16_t(sx + box.GetLeft() + x - ox), int16_t(sy + box.GetTop() + y - oy));
+        if (((p >> 16) & 0xFF) < 160 && ((p >> 8) & 0xFF) < 160 && (p & 0xFF) < 160) ++dark;
+      }
+    return dark;
+  };
+  const int on = darkInBox();  // row 1 holds 1
+  grid->ToggleCheckBox(1, 1);
+  const int mixed = darkInBox();
+  grid->ToggleCheckBox(1, 1);
+  const int off = darkInBox();
+  EXPECT_EQ(off, 0);
+  EXPECT_GT(mixed, 0);
+  EXPECT_NE(mixed, on);
+}

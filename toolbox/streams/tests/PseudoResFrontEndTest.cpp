@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,50 @@ TEST_F(PseudoResFrontEnd, LoadingForEditingALocalResourceNeverWaits) {
   EXPECT_EQ(Text(h), "edit me");
   EXPECT_FALSE(PseudoResFileOfHandle(h, nullptr, nullptr)->GetMap().EntryAt(1, 1)->attributes & kPseudoResPurgeable)
       << "fetched: in use again";
+}
+
+}  // namespace
+
+namespace {
+
+// Callers keep the handle a look-up answered for as long as the change stamp stands: every step
+// that could make the same look-up answer differently moves it on, and reading moves it not.
+TEST_F(PseudoResFrontEnd, TheChangeStampMovesOnWithEveryChangeAndNotWithReads) {
+  const int16_t first = Create("stamp1.q9b");
+  ASSERT_NE(first, 0);
+  TbHandle kept = Data("kept");
+  ASSERT_TRUE(AddPseudoResource(kept, kForm, 1));
+  ASSERT_NE(GetPseudoResource(kForm, 1, false), nullptr);
+  ASSERT_TRUE(UpdatePseudoResFile(first));  // written, so that a detach or a purge can load it again
+  const int16_t second = Create("stamp2.q9b");
+  ASSERT_NE(second, 0);
+  struct Case {
+    const char* step;
+    std::function<void()> run;
+    bool moves;
+  };
+  TbHandle added = nullptr;
+  const std::vector<Case> cases = {
+      {"a get of loaded data", [] { GetPseudoResource(kForm, 1, false); }, false},
+      {"a size and a name read", [] { GetPseudoResourceSize(kForm, 1); unsigned char n[32]; GetPseudoResourceName(kForm, 1, n); }, false},
+      {"a local refresh", [&] { RefreshPseudoResource(kept); }, false},
+      {"an add", [&] { added = Data("added"); AddPseudoResource(added, kForm, 2); }, true},
+      {"a change", [&] { ChangedPseudoResource(added); }, true},
+      {"a write of new data", [] { WriteNewPseudoResource("new", 3, kForm, 3, 0); }, true},
+      {"switching the current file", [&] { UsePseudoResFile(first); }, true},
+      {"a detach", [&] { DetachPseudoResource(kept); }, true},
+      {"a load after the detach", [] { GetPseudoResource(kForm, 1, false); }, true},
+      {"a purge", [] { MarkPseudoResourcePurgeable(GetPseudoResource(kForm, 1, false)); PurgePseudoResources(1 << 20); }, true},
+      {"a removal", [&] { RemovePseudoResource(added); }, true},
+      {"closing a file", [&] { ClosePseudoResFile(second, false); }, true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = PseudoResourceChangeStamp();
+    c.run();
+    EXPECT_EQ(PseudoResourceChangeStamp() != before, c.moves) << c.step;
+  }
+  TbDisposeHandle(kept);
+  TbDisposeHandle(added);
 }
 
 }  // namespace

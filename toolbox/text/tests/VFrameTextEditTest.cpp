@@ -242,3 +242,42 @@ TEST_F(VFrameTextEditTest, DropsGoToTheOwnerOrIntoTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text and files dropped on the screen reach the text-edit frame under the point, as SDL2 hands
+// them over: the text goes in where it was dropped, a file as its path; a read-only frame and a
+// drop beside every frame change nothing.
+class TextDropTest : public VFrameTextEditTest {};
+
+TEST_F(TextDropTest, DroppedTextAndFilesGoInWhereTheyLand) {
+  VFrameTextEdit* editor = Editor();
+  editor->InsertText(u"ab", 0);
+  DisplayInjectDrop(At(*editor, 150, 5), kDisplayDropText, "dropped");
+  Deliver();
+  EXPECT_EQ(TextOf(editor), "abdropped") << "after the text, where it was dropped";
+  DisplayInjectDrop(At(*editor, 150, 5), kDisplayDropFile, "/tmp/x y.txt");
+  Deliver();
+  EXPECT_EQ(TextOf(editor), "abdropped/tmp/x y.txt") << "a file as its path";
+  editor->Undo();
+  EXPECT_EQ(TextOf(editor), "abdropped") << "a drop is undone as one change";
+  DisplayInjectDrop(At(*editor, 150, 5), kDisplayDropText, "caf\xC3\xA9");
+  Deliver();
+  EXPECT_EQ(editor->GetNativeEdit()->GetTextLength(3), 13) << "UTF-8 comes in as its characters";
+
+  VFrameTextEdit* locked = Editor();
+  locked->SetPosition(10, 120, kRedrawNone);
+  locked->SetOption(kTextEditReadOnly, 1);
+  DisplayInjectDrop(At(*locked, 5, 5), kDisplayDropText, "nothing");
+  Deliver();
+  EXPECT_EQ(TextOf(locked), "");
+  // Beside every frame: taken and forgotten.
+  DisplayInjectDrop(At(*editor, 300, 250), kDisplayDropText, "lost");
+  Deliver();
+  uint8_t kind = 0;
+  std::string text;
+  EXPECT_FALSE(DisplayTakeDrop(1, &kind, &text));
+  EXPECT_EQ(TextOf(editor).find("lost"), std::string::npos);
+}
+
+}  // namespace

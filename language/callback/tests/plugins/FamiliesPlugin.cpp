@@ -12,6 +12,7 @@ using Entry = void (*)(int16_t selector, EngineBlock* block);
 namespace {
 
 constexpr int32_t kPath = 0x50415448;  // 'PATH'
+constexpr size_t kSecondHandleAt = (5 * 4 + alignof(void*) - 1) / alignof(void*) * alignof(void*);  // after five words
 
 EngineBlock Block() { return EngineBlock{}; }
 
@@ -266,4 +267,220 @@ extern "C" __attribute__((visibility("default"))) void RunDesktopSelectors(Entry
   b.second = 1;
   entry(530, &b);
   answers[8] = b.error;
+}
+
+extern "C" __attribute__((visibility("default"))) void FamiliesWebHook() {}
+
+// answers, in order: 175 with port 8123, 175 with port 0; 177 only reading, 177 setting 30 s then
+// reading, 177 setting none then reading, 177 with seconds past the ticks' range; 170 and 171 with
+// the plug-in's web hook (their errors); 363 with an address that is no dialog, 363 with the
+// dialog given; 136's error.
+extern "C" __attribute__((visibility("default"))) void RunRemainingSelectors(Entry entry, int32_t* answers,
+                                                                           void* dialog) {
+  EngineBlock b = Block();
+  b.first = 8123;
+  entry(175, &b);
+  answers[0] = b.error;
+  b = Block();
+  entry(175, &b);
+  answers[1] = b.error;
+  b = Block();
+  b.first = -1;
+  entry(177, &b);
+  answers[2] = b.error != 0 ? b.error : int32_t(b.second);
+  b = Block();
+  b.first = 30;
+  entry(177, &b);
+  b = Block();
+  b.first = -1;
+  entry(177, &b);
+  answers[3] = b.error != 0 ? b.error : int32_t(b.second);
+  b = Block();
+  b.first = 0;
+  entry(177, &b);
+  b = Block();
+  b.first = -1;
+  entry(177, &b);
+  answers[4] = b.error != 0 ? b.error : int32_t(b.second);
+  b = Block();
+  b.first = 0x7FFFFFFF;
+  entry(177, &b);
+  answers[5] = b.error;
+  const auto hook = reinterpret_cast<intptr_t>(&FamiliesWebHook);
+  b = Block();
+  b.first = b.second = b.third = b.fourth = b.fifth = hook;
+  b.record = 7;
+  entry(170, &b);
+  answers[6] = b.error;
+  b = Block();
+  b.first = b.second = b.third = hook;
+  b.fourth = 5;
+  entry(171, &b);
+  answers[7] = b.error;
+  uint64_t notADialog[8] = {};
+  b = Block();
+  b.first = reinterpret_cast<intptr_t>(notADialog);
+  entry(363, &b);
+  answers[8] = b.error;
+  b = Block();
+  b.first = reinterpret_cast<intptr_t>(dialog);
+  entry(363, &b);
+  answers[9] = b.error;
+  b = Block();
+  entry(136, &b);
+  answers[10] = b.error;
+}
+
+// answers, in order: 23's command list; 169 with index 1: its id, data word, kind of code, resource
+// file, whether its entry is this plug-in's Q9Pack, its name's length and first letter; 169 with
+// index 0: its name's length and id; 69 answering an address; 593's error and handle; 599 with a
+// record holding a second handle where the keyboard settings block keeps its entries, 599 with an
+// address that is no handle.
+extern "C" __attribute__((visibility("default"))) void RunPluginSettingSelectors(Entry entry, int32_t* answers) {
+  EngineBlock b = Block();
+  entry(23, &b);
+  answers[0] = int32_t(b.first);
+  b = Block();
+  b.first = 1;
+  entry(169, &b);
+  answers[1] = int32_t(b.first);
+  answers[2] = int32_t(b.handle);
+  answers[3] = int32_t(b.third);
+  answers[4] = int32_t(b.fourth);
+  answers[5] = b.second == reinterpret_cast<intptr_t>(&Q9Pack) ? 1 : 0;
+  answers[6] = b.text[0];
+  answers[7] = b.text[1];
+  b = Block();
+  b.text[0] = 5;
+  b.first = 0;
+  entry(169, &b);
+  answers[8] = b.text[0];
+  answers[9] = int32_t(b.first);
+  b = Block();
+  entry(69, &b);
+  answers[10] = b.handle != 0 ? 1 : 0;
+  b = Block();
+  b.handle = 99;
+  entry(593, &b);
+  answers[11] = b.error;
+  answers[12] = int32_t(b.handle);
+  const intptr_t record = NewHandle(entry, 32);
+  const intptr_t inner = NewHandle(entry, 8);
+  std::memcpy(*reinterpret_cast<uint8_t**>(record) + kSecondHandleAt, &inner, sizeof inner);
+  b = Block();
+  b.handle = record;
+  entry(599, &b);
+  answers[13] = b.error;
+  uint64_t notAHandle[4] = {};
+  b = Block();
+  b.handle = reinterpret_cast<intptr_t>(notAHandle);
+  entry(599, &b);
+  answers[14] = b.error;
+}
+
+namespace {
+
+EngineBlock OnFile(int16_t file, uint32_t type, int16_t id) {
+  EngineBlock b = Block();
+  b.table = file;
+  b.first = type;
+  b.second = id;
+  return b;
+}
+
+void Name(EngineBlock& b, const char* name) {
+  b.text[0] = uint8_t(std::strlen(name));
+  std::memcpy(b.text + 1, name, b.text[0]);
+}
+
+}  // namespace
+
+// The design resources of the file given, which holds one resource of the type, number 128, named
+// "Alpha". answers, in order: 317's count; 312's handle's size through 417; 318 with the handle: its
+// number, whether the type came back, the name's length; 318 by the name "Beta" after 319 renamed
+// it: the number; 313's first is 312's; 320 counts a type; 321 names the type at one index; 324's numbers (size,
+// first); 325's names' size; 417 by type and number; 311 by a name no resource bears (its error),
+// 311 by "Beta", then whether 312 finds it gone; 317 on a file that is not open (its error); 321 on it (the type).
+extern "C" __attribute__((visibility("default"))) void RunDesignResourceSelectors(Entry entry, int32_t* answers,
+                                                                                int16_t file, uint32_t type) {
+  EngineBlock b = OnFile(file, type, 0);
+  entry(317, &b);
+  answers[0] = b.error != 0 ? b.error : int32_t(b.third);
+  b = OnFile(file, type, 128);
+  entry(312, &b);
+  const intptr_t handle = b.handle;
+  b = OnFile(file, 0, 0);
+  b.handle = handle;
+  entry(417, &b);
+  answers[1] = b.error != 0 ? b.error : int32_t(b.first);
+  b = OnFile(file, 0, 0);
+  b.handle = handle;
+  entry(318, &b);
+  answers[2] = b.error != 0 ? b.error : int32_t(b.second);
+  answers[3] = uint32_t(b.first) == type ? 1 : 0;
+  answers[4] = b.text[0];
+  b = OnFile(file, type, 128);
+  Name(b, "Beta");
+  entry(319, &b);
+  b = OnFile(file, type, 0);
+  Name(b, "Beta");
+  entry(318, &b);
+  answers[5] = b.error != 0 ? b.error : int32_t(b.second);
+  b = OnFile(file, type, 1);
+  entry(313, &b);
+  answers[6] = b.handle == handle ? 1 : 0;
+  b = OnFile(file, 0, 0);
+  entry(320, &b);
+  answers[7] = b.error != 0 ? b.error : b.third >= 1 ? 1 : 0;
+  const intptr_t types = b.third;
+  answers[8] = 0;
+  for (intptr_t i = 1; i <= types && i < 100; ++i) {
+    b = OnFile(file, 0, 0);
+    b.third = i;
+    entry(321, &b);
+    if (uint32_t(b.first) == type) answers[8] = 1;
+  }
+  b = OnFile(file, type, 0);
+  entry(324, &b);
+  answers[9] = b.handle ? int32_t(*reinterpret_cast<const int16_t*>(*reinterpret_cast<uint8_t**>(b.handle))) : -1;
+  if (b.handle) {
+    EngineBlock size = Block();
+    size.first = 4;
+    size.handle = b.handle;
+    entry(434, &size);
+    answers[10] = int32_t(size.second);
+    DisposeHandle(entry, b.handle);
+  }
+  b = OnFile(file, type, 0);
+  entry(325, &b);
+  if (b.handle) {
+    EngineBlock size = Block();
+    size.first = 4;
+    size.handle = b.handle;
+    entry(434, &size);
+    answers[11] = int32_t(size.second);
+    DisposeHandle(entry, b.handle);
+  }
+  b = OnFile(file, 0, 0);
+  b.fifth = type;
+  b.sixth = 128;
+  entry(417, &b);
+  answers[12] = b.error != 0 ? b.error : int32_t(b.first);
+  b = OnFile(file, type, 0);
+  Name(b, "Gamma");
+  entry(311, &b);
+  answers[13] = b.error;
+  b = OnFile(file, type, 0);
+  Name(b, "Beta");
+  entry(311, &b);
+  b = OnFile(file, type, 128);
+  entry(312, &b);
+  answers[14] = b.handle == 0 ? 1 : 0;
+  b = OnFile(999, type, 0);
+  entry(317, &b);
+  answers[15] = b.error;
+  b = OnFile(999, 0, 0);
+  b.third = 1;
+  entry(321, &b);
+  answers[16] = uint32_t(b.first) == 0x3F3F3F3Fu ? 1 : 0;
 }

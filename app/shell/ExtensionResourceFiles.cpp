@@ -1,0 +1,78 @@
+// ExtensionResourceFiles: files are opened read-only, so a method's resource writes never land in
+// a site's files. On this system files carry no type, so only the name marks an extension file;
+// folders and links to folders are skipped.
+#include "app/shell/ExtensionResourceFiles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/shell/ApplicationFolders.h"
+#include "language/core/ApplicationServices.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/streams/VPath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMainExtensionFile[] = "ResQ9";
+constexpr char kExtensionSuffix[] = ".q9xr";
+constexpr int8_t kReadOnly = 1;
+
+struct ExtensionFilesState {
+  std::vector<int16_t> open;  // in the order they were opened
+  int16_t previous = -1;      // the current file before they were opened
+};
+ExtensionFilesState gExtensionFiles;
+
+bool EndsWithSuffix(const std::string& name) {
+  const size_t n = sizeof kExtensionSuffix - 1;
+  if (name.size() <= n) return false;
+  std::string tail = name.substr(name.size() - n);
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return tail == kExtensionSuffix;
+}
+
+void OpenOne(const fs::path& path) {
+  TbFileSpec spec{};
+  if (TbPathToFileSpec(path.c_str(), &spec) != 0) return;
+  const int16_t ref = TbOpenResFileSpec(&spec, kReadOnly);
+  if (ref > 0) gExtensionFiles.open.push_back(ref);
+}
+
+}  // namespace
+
+void OpenExtensionResourceFilesIn(const std::string& folder) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return;
+  gExtensionFiles.previous = TbCurResFile();
+  const fs::path main = fs::path(folder) / kMainExtensionFile;
+  if (fs::is_regular_file(main, error)) OpenOne(main);
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (EndsWithSuffix(name) && entry.is_regular_file(error)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  for (auto it = names.rbegin(); it != names.rend(); ++it) OpenOne(fs::path(folder) / *it);
+  if (gExtensionFiles.open.empty()) return;
+  TbUseResFile(gExtensionFiles.open.back());
+}
+
+void OpenExtensionResourceFiles() {
+  std::unique_ptr<VPath> folder(GetApplicationFolder(kExtensionsFolderKind, 0));
+  if (folder && folder->IsFolder()) OpenExtensionResourceFilesIn(folder->GetNativePath());
+}
+
+void CloseExtensionResourceFiles() {
+  if (gExtensionFiles.open.empty()) return;
+  for (auto it = gExtensionFiles.open.rbegin(); it != gExtensionFiles.open.rend(); ++it) TbCloseResFile(*it);
+  gExtensionFiles.open.clear();
+  TbUseResFile(gExtensionFiles.previous);
+}
+
+int16_t ExtensionResourceFile() { return gExtensionFiles.open.empty() ? int16_t(-1) : gExtensionFiles.open.back(); }

@@ -1,0 +1,258 @@
+#include "forms/runtime/FormObjectOperations.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/FormEntry.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Array.h"
+#include "forms/runtime/VFormObject_BevelButton.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_PictureButton.h"
+#include "language/core/LanguageTask.h"
+
+namespace {
+
+constexpr char kWildcard = '@';
+
+bool SameLetter(char a, char b) { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); }
+
+bool Matches(const char* p, const char* pEnd, const char* n, const char* nEnd) {
+  while (p < pEnd) {
+    if (*p == kWildcard) {
+      for (const char* at = n; at <= nEnd; ++at)
+        if (Matches(p + 1, pEnd, at, nEnd)) return true;
+      return false;
+    }
+    if (n == nEnd || !SameLetter(*p, *n)) return false;
+    ++p, ++n;
+  }
+  return n == nEnd;
+}
+
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+std::vector<VFormObject*> Matching(void* form, const FormObjectDesignation& objects) {
+  std::vector<VFormObject*> found;
+  auto* context = static_cast<VFormContext*>(form);
+  const std::string name = Text(objects.name);
+  for (VFormObject* o : context->CurrentObjects()) {
+    const RuntimeObjectRecord& r = *o->GetRecord();
+    bool match = false;
+    if (objects.byName) match = ObjectNameMatches(name, r.name);
+    else if (objects.field) match = r.type == kRecordField && r.fieldNumber == objects.fieldNumber &&
+                                    (r.tableIndex == objects.table || (r.tableIndex == 0 && objects.table == context->GetTable()));
+    else match = r.type == kRecordActive && !r.variable.empty() && r.variable == name;
+    if (match) found.push_back(o);
+  }
+  return found;
+}
+
+void Move(VFormObject& object, const FormObjectChange& change) {
+  RuntimeObjectRecord& r = *object.GetRecord();
+  ObjectRect rect = r.rect;
+  auto clamp16 = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, -32000, 32000)); };
+  if (change.flag) {
+    rect.left = clamp16(change.values[0]);
+    rect.top = clamp16(change.values[1]);
+    if (change.resize) rect.right = clamp16(change.values[2]), rect.bottom = clamp16(change.values[3]);
+    else rect.right = clamp16(rect.left + (r.rect.right - r.rect.left)), rect.bottom = clamp16(rect.top + (r.rect.bottom - r.rect.top));
+  } else {
+    rect.left = clamp16(rect.left + change.values[0]);
+    rect.top = clamp16(rect.top + change.values[1]);
+    rect.right = clamp16(rect.right + change.values[0] + (change.resize ? change.values[2] : 0));
+    rect.bottom = clamp16(rect.bottom + change.values[1] + (change.resize ? change.values[3] : 0));
+  }
+  if (rect.right < rect.left) rect.right = rect.left;
+  if (rect.bottom < rect.top) rect.bottom = rect.top;
+  object.Invalidate();
+  r.rect = rect;
+  object.Invalidate();
+}
+
+void ChangeOne(VFormObject& object, const FormObjectChange& change) {
+  RuntimeObjectRecord& r = *object.GetRecord();
+  switch (change.kind) {
+    case kChangeFont: r.font = int16_t(change.values[0]); break;
+    case kChangeFontSize: r.size = int16_t(change.values[0]); break;
+    case kChangeFontStyle: r.style = uint8_t(change.values[0]); break;
+    case kChangeColors:
+      r.foreColor = int16_t(change.values[0]);
+      r.backColor = int16_t(change.values[1]);
+      break;
+    case kChangeFormat:
+      r.format = Text(change.text);
+      if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->FormatChanged();
+      if (auto* cells = dynamic_cast<VFormObject_PictureButton*>(&object)) cells->FormatChanged();
+      break;
+    case kChangeEnterable:
+      if (auto* control = dynamic_cast<VFormObject_Control*>(&object)) {
+        if (control->HasEntryArea()) control->SetEnterable(change.flag);
+        else if (!change.flag) object.SetDisabledByCode(true);
+      }
+      break;
+    case kChangeEnabled: object.SetDisabledByCode(!change.flag); break;
+    case kChangeRect: Move(object, change); return;
+    case kChangeRedraw: break;
+    case kChangeRGBColors:
+      // A negative colour is none: nor does the colour number show.
+      r.foreRGB = change.values[0] < 0 ? -1 : change.values[0] & 0xFFFFFF;
+      r.backRGB = change.values[1] < 0 ? -1 : change.values[1] & 0xFFFFFF;
+      r.altBackRGB = change.values[2] < 0 ? -1 : change.values[2] & 0xFFFFFF;
+      if (change.values[0] < 0) r.foreColor = kNoForeColor;
+      if (change.values[1] < 0) r.backColor = kNoBackColor;
+      break;
+    case kChangeScrollBars:
+      if (auto* area = dynamic_cast<VFormObject_Array*>(&object)) area->ShowScrollBars(change.values[0], change.values[1]);
+      return;
+    case kChangeScrollTo:
+      if (auto* area = dynamic_cast<VFormObject_Array*>(&object)) area->ScrollToLine(change.values[0], change.flag);
+      return;
+    default: return;
+  }
+  object.Invalidate();
+}
+
+int32_t Change(void* form, const FormObjectDesignation& objects, const FormObjectChange& change) {
+  const std::vector<VFormObject*> found = Matching(form, objects);
+  for (VFormObject* o : found) ChangeOne(*o, change);
+  return int32_t(found.size());
+}
+
+bool Rect(void* form, const FormObjectDesignation& objects, int32_t rect[4]) {
+  const std::vector<VFormObject*> found = Matching(form, objects);
+  if (found.empty()) return false;
+  rect[0] = rect[1] = 32767;
+  rect[2] = rect[3] = -32767;
+  for (VFormObject* o : found) {
+    const ObjectRect& r = o->GetRecord()->rect;
+    rect[0] = std::min<int32_t>(rect[0], r.left);
+    rect[1] = std::min<int32_t>(rect[1], r.top);
+    rect[2] = std::max<int32_t>(rect[2], r.right);
+    rect[3] = std::max<int32_t>(rect[3], r.bottom);
+  }
+  return true;
+}
+
+bool Title(void* form, const FormObjectDesignation& objects, unsigned char* title) {
+  const std::vector<VFormObject*> found = Matching(form, objects);
+  if (found.empty()) return false;
+  const RuntimeObjectRecord& r = *found.front()->GetRecord();
+  const std::string& text = r.type == kRecordActive ? r.format : r.text;
+  const size_t n = text.size() < 255 ? text.size() : 255;
+  title[0] = uint8_t(n);
+  std::memcpy(title + 1, text.data(), n);
+  return true;
+}
+
+bool Focus(void* form, const FormObjectDesignation& objects, int32_t item) {
+  auto* context = static_cast<VFormContext*>(form);
+  for (VFormObject* o : Matching(form, objects)) {
+    if (!o->CanTakeFocus(kFocusByCode)) continue;
+    if (!context->SetFocusObject(o, kFocusByCode)) return false;
+    context->SetFocusItem(item);
+    return true;
+  }
+  return false;
+}
+
+int16_t Table(void* form) { return static_cast<VFormContext*>(form)->GetTable(); }
+
+bool Focused(void* form, FormObjectDesignation& object, uint8_t* scope, int32_t* item) {
+  auto* context = static_cast<VFormContext*>(form);
+  const VFormObject* focus = context->GetFocusObject();
+  *item = focus ? context->GetFocusItem() : -1;
+  if (!focus) return false;
+  const RuntimeObjectRecord& r = *focus->GetRecord();
+  if (r.type == kRecordField) {
+    object.field = true;
+    object.table = r.tableIndex ? r.tableIndex : context->GetTable();
+    object.fieldNumber = r.fieldNumber;
+  } else {
+    object.name[0] = uint8_t(std::min<size_t>(r.variable.size(), 31));
+    std::memcpy(object.name + 1, r.variable.data(), object.name[0]);
+    *scope = (r.flags & kRecordFlagInterprocess) ? kScopeInterprocess : kScopeProcess;
+  }
+  return true;
+}
+
+int16_t Page(void* form, int16_t request, int32_t page) {
+  auto* context = static_cast<VFormContext*>(form);
+  const FormRecord* record = context->GetForm();
+  if (!record) return 0;
+  const int16_t count = record->pageCount;
+  const int16_t from = context->GetPendingPage() ? context->GetPendingPage() : context->GetCurrentPage();
+  int16_t target = from;
+  switch (request) {
+    case kPageGoTo: target = int16_t(std::clamp<int32_t>(page, 1, std::max<int16_t>(count, 1))); break;
+    case kPageNext: target = from < count ? int16_t(from + 1) : from; break;
+    case kPagePrevious: target = from > 1 ? int16_t(from - 1) : from; break;
+    default: return context->GetCurrentPage();
+  }
+  context->SetPendingPage(target != context->GetCurrentPage() ? target : 0);
+  return target;
+}
+
+void Accept(void* form) {
+  if (FormEntry* entry = static_cast<VFormContext*>(form)->GetEntryContext()) entry->RequestEnd(1);
+}
+
+void ListObjects(void* form, bool currentOnly, void (*visit)(void*, const unsigned char*, int16_t), void* data) {
+  auto* context = static_cast<VFormContext*>(form);
+  for (VFormObject* o : currentOnly ? context->CurrentObjects() : context->AllObjects()) {
+    unsigned char name[32];
+    const std::string& text = o->GetRecord()->name;
+    name[0] = uint8_t(std::min<size_t>(text.size(), 31));
+    std::memcpy(name + 1, text.data(), name[0]);
+    visit(data, name, int16_t(o->GetPage()));
+  }
+}
+
+bool EnteredText(void* form, unsigned char* text) {
+  auto* focus = dynamic_cast<VFormObject_Control*>(static_cast<VFormContext*>(form)->GetFocusObject());
+  if (!focus || !focus->HasEntryArea() || !focus->IsEditing()) return false;
+  const std::string& typed = focus->EnteredText();
+  text[0] = uint8_t(std::min<size_t>(typed.size(), 255));
+  std::memcpy(text + 1, typed.data(), text[0]);
+  return true;
+}
+
+int16_t Alignment(void* form, const FormObjectDesignation& objects) {
+  int16_t answer = 0;
+  for (VFormObject* o : Matching(form, objects)) {
+    switch (o->GetRecord()->alignment) {
+      case 0: answer = 1; break;
+      case 8: answer = 2; break;
+      case 11: answer = 3; break;
+      case 9: answer = 4; break;
+      default: break;
+    }
+  }
+  return answer;
+}
+
+uint8_t Character(void* form, int16_t character) {
+  auto* context = static_cast<VFormContext*>(form);
+  if (character >= 0 && character <= 255) context->SetFormCharacter(uint8_t(character));
+  return context->GetFormCharacter();
+}
+
+bool EntrySelection(void* form, bool set, int32_t* start, int32_t* end) {
+  auto* focus = dynamic_cast<VFormObject_Control*>(static_cast<VFormContext*>(form)->GetFocusObject());
+  if (!focus || !focus->HasEntryArea()) return false;
+  return set ? focus->SetEntrySelection(*start, *end) : focus->GetEntrySelection(start, end);
+}
+
+}  // namespace
+
+bool ObjectNameMatches(const std::string& pattern, const std::string& name) {
+  const std::string p = pattern.substr(0, 31);
+  return Matches(p.data(), p.data() + p.size(), name.data(), name.data() + name.size());
+}
+
+FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
+                                                        Alignment, Character, Table, Focused, EntrySelection}; }

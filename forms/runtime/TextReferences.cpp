@@ -1,0 +1,223 @@
+#include "forms/runtime/TextReferences.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "language/core/DisplayFormats.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/DateTexts.h"
+
+namespace {
+
+constexpr int16_t kLanguageSymbols = 104;  // items 2 and 3: the table delimiters
+constexpr size_t kMostReference = 255, kMostExpression = 80, kMostName = 31;
+constexpr int32_t kPassesPerReference = 5;
+constexpr char kLozenge = char(215);
+const std::string kInterprocessPrefix = "<>";
+
+// The position of the ">" that closes the "<" at start, npos when none does.
+size_t MatchingClose(const std::string& text, size_t start) {
+  int32_t depth = 0;
+  for (size_t i = start; i < text.size(); ++i) {
+    if (text[i] == '<') ++depth;
+    else if (text[i] == '>' && --depth == 0) return i;
+  }
+  return std::string::npos;
+}
+
+std::string Delimiter(int16_t item, const char* fallback) {
+  unsigned char text[256] = {0};
+  GetIndexedString(text, kLanguageSymbols, item);
+  return text[0] ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string(fallback);
+}
+
+std::string PText(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+void ToP(const std::string& s, unsigned char* out, size_t most) {
+  const size_t n = s.size() < most ? s.size() : most;
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, s.data(), n);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
+  return true;
+}
+
+// A decimal number that converts back to the same text, between 1 and most; 0 otherwise.
+int16_t NumberNamed(const std::string& text, int32_t most) {
+  if (text.empty() || text.size() > 5) return 0;
+  for (char c : text)
+    if (c < '0' || c > '9') return 0;
+  const int32_t n = std::stoi(text);
+  return std::to_string(n) == text && n >= 1 && n <= most ? int16_t(n) : 0;
+}
+
+int16_t TableNamed(const std::string& text, int16_t formTable) {
+  const int16_t count = PropertiesTableCount();
+  for (int16_t t = 1; t <= count; ++t) {
+    unsigned char name[256] = {0};
+    StructureTableName(t, name);
+    if (SameName(PText(name), text)) return t;
+  }
+  const int16_t n = NumberNamed(text, count);
+  return n ? n : formTable;
+}
+
+int16_t FieldNamed(int16_t table, const std::string& text) {
+  TbHandle descriptor = table > 0 ? TableDescriptor(table) : nullptr;
+  if (!descriptor) return 0;
+  const int16_t count = DescriptorFieldCount(descriptor);
+  for (int16_t f = 1; f <= count; ++f) {
+    unsigned char name[256] = {0};
+    DescriptorFieldName(descriptor, f, name);
+    if (SameName(PText(name), text)) return f;
+  }
+  return NumberNamed(text, count);
+}
+
+std::string NumberText(double number) {
+  char text[64];
+  if (number == std::floor(number) && std::fabs(number) < 1e15) std::snprintf(text, sizeof text, "%.0f", number);
+  else std::snprintf(text, sizeof text, "%.15g", number);
+  return text;
+}
+
+int16_t StyleNumber(const std::string& format) {
+  return format.empty() || format.size() > 4 || format.find_first_not_of("0123456789") != std::string::npos
+             ? 0
+             : int16_t(std::stoi(format));
+}
+
+std::string Formatted(const std::string& text, const std::string& format, bool number) {
+  if (format.empty()) return text;
+  unsigned char p[256], f[256];
+  ToP(text.substr(0, kMostExpression), p, kMostExpression);
+  ToP(format, f, 255);
+  if (number) FormatNumberText(p, f);
+  else FormatAlphaText(p, f);
+  return PText(p);
+}
+
+// A field reference: the table part, then the field; false when it names no field with a value.
+bool FieldReference(std::string expression, const std::string& format, const ReferenceSources& sources,
+                    std::string* out) {
+  if (!sources.field || DescriptorTableCount() <= 0) return false;
+  const bool displayName = !expression.empty() && expression[0] == '?';
+  if (displayName) expression.erase(0, 1);
+  int16_t table = sources.formTable;
+  const std::string open = Delimiter(2, "["), close = Delimiter(3, "]");
+  const size_t opened = expression.find(open);
+  if (opened != std::string::npos) {
+    expression.erase(0, opened + open.size());
+    const size_t closed = expression.find(close);
+    if (closed != std::string::npos) {
+      table = TableNamed(expression.substr(0, std::min(closed, kMostName)), sources.formTable);
+      expression.erase(0, closed + close.size());
+    }
+  }
+  const int16_t field = FieldNamed(table, expression);
+  if (displayName) {
+    unsigned char name[256] = {0};
+    if (field) DescriptorFieldName(TableDescriptor(table), field, name);
+    else StructureTableName(table, name);
+    *out = PText(name);
+    return true;
+  }
+  LangValue value;
+  if (!field || !sources.field(table, field, value)) return false;
+  *out = ReferenceValueText(value, format);
+  return true;
+}
+
+}  // namespace
+
+std::string ReferenceValueText(const LangValue& value, const std::string& format) {
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  switch (value.tag) {
+    case kLangReal: return Formatted(NumberText(value.real), format, true);
+    case kLangLong: return Formatted(std::to_string(value.longValue), format, true);
+    case kLangInteger: return Formatted(std::to_string(value.integer), format, true);
+    case kLangLong8: return Formatted(std::to_string(value.long8), format, true);
+    case kLangDate: {
+      unsigned char text[256] = {0};
+      FormatDate(DateRec{value.date.day, value.date.month, value.date.year}, text, StyleNumber(format));
+      return PText(text);
+    }
+    case kLangTime: {
+      char text[32];
+      const int32_t s = value.longValue;
+      std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, (s / 60) % 60, s % 60);
+      return text;
+    }
+    default:
+      if (!LangValueText(value, &chars, &length)) return std::string();
+      return Formatted(std::string(reinterpret_cast<const char*>(chars), size_t(length)), format, false);
+  }
+}
+
+bool TextHasReference(const std::string& text) {
+  const size_t open = text.find('<');
+  return open != std::string::npos && text.find('>', open + 1) != std::string::npos;
+}
+
+int32_t CountTextReferences(const std::string& text) {
+  int32_t count = 0;
+  const size_t last = text.rfind('>');
+  if (last == std::string::npos) return 0;
+  for (size_t i = 0; i < last; ++i) count += text[i] == '<';
+  return count;
+}
+
+std::string StripTextReferences(const std::string& text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t open = text.find('<', i);
+    const size_t close = open == std::string::npos ? open : text.find('>', open + 1);
+    if (close == std::string::npos) {
+      out += text.substr(i);
+      break;
+    }
+    out += text.substr(i, open - i);
+    i = close + 1;
+  }
+  return out;
+}
+
+std::string ExpandTextReferences(const std::string& source, const ReferenceSources& sources) {
+  std::string text = source;
+  const int32_t limit = kPassesPerReference * CountTextReferences(text);
+  for (int32_t pass = 0;; ++pass) {
+    if (pass >= limit) return StripTextReferences(text);
+    size_t open = text.find('<'), close = std::string::npos;
+    while (open != std::string::npos && (close = MatchingClose(text, open)) == std::string::npos)
+      open = text.find('<', open + 1);
+    if (open == std::string::npos) return text;
+    std::string reference = text.substr(open + 1, std::min(close - open - 1, kMostReference));
+    text.erase(open, close - open + 1);
+    if (reference.empty()) continue;
+    const size_t semicolon = reference.find(';');
+    const std::string format = semicolon == std::string::npos ? std::string() : reference.substr(semicolon + 1);
+    std::string expression = reference.substr(0, std::min(semicolon, kMostExpression));
+    std::string value;
+    if (!FieldReference(expression, format, sources, &value)) {
+      if (!expression.empty() && expression[0] == kLozenge) expression.replace(0, 1, kInterprocessPrefix);
+      const bool interprocess = expression.compare(0, kInterprocessPrefix.size(), kInterprocessPrefix) == 0;
+      if (interprocess) expression.erase(0, kInterprocessPrefix.size());
+      unsigned char name[32];
+      ToP(expression, name, kMostName);
+      LangValue read;
+      if (sources.variable && sources.variable(name, interprocess, read)) value = ReferenceValueText(read, format);
+    }
+    text.insert(open, value);
+  }
+}

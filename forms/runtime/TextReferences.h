@@ -1,0 +1,31 @@
+// TextReferences: the references that texts shown by forms carry between "<" and ">" (nested
+// pairs allowed), replaced by a value when the text is shown: "[Table]Field" (the table part may
+// be left out for the form's table; names or numbers), "?" before it for the field's or table's
+// name, or a variable name ("<>" or a leading lozenge for an interprocess one), each optionally
+// followed by ";" and a display format (a number, text or date-style format by the value's type).
+// One reference is replaced per pass and the scan starts again, so values holding references are
+// expanded too, up to five passes per reference counted at the start; what is left then is removed.
+// A reference to a missing field reads as a variable; a missing variable inserts nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "toolbox/values/LangValue.h"
+
+struct ReferenceSources {
+  // The variable's value; false when it does not exist.
+  std::function<bool(const unsigned char* name, bool interprocess, LangValue& value)> variable;
+  // The field's value in the table's current record; false without one.
+  std::function<bool(int16_t table, int16_t field, LangValue& value)> field;
+  int16_t formTable = 0;
+};
+
+bool TextHasReference(const std::string& text);
+int32_t CountTextReferences(const std::string& text);
+// Removes every stretch from a "<" to the first ">" after it.
+std::string StripTextReferences(const std::string& text);
+std::string ExpandTextReferences(const std::string& text, const ReferenceSources& sources);
+// A value as a reference shows it, with the display format when one is given.
+std::string ReferenceValueText(const LangValue& value, const std::string& format);

@@ -1,0 +1,33 @@
+// VFormObject_BevelButton: bevel buttons (active kinds 18 push, 19 check and 20 radio), drawn by the
+// form's look from the parameter string of their format (title, pictures, placement, style,
+// margins, pop-up menu), which the bevel block parses and lays out. Values, keys and focus are the
+// control's; a click on the pop-up arrow part raises the arrow event (38) with the pop-up state 4
+// while its methods run, any other click presses the button.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "forms/runtime/VFormObject_Control.h"
+
+class VI_BevelInfoBlock;
+
+class VFormObject_BevelButton : public VFormObject_Control {
+ public:
+  VFormObject_BevelButton(VFormContext* context, RuntimeObjectRecord* record, int32_t page);
+  ~VFormObject_BevelButton() override;
+
+  void Draw(VPainter& painter) override;
+  void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+
+  // The bevel block, read from the format at first use and again after the format changed.
+  VI_BevelInfoBlock* GetBevelBlock();
+  void FormatChanged();
+  // -1 at rest; 4 while the arrow event is delivered, 1 while a long click's is.
+  int32_t GetBevelMenuState() const { return fMenuState; }
+  void SetBevelMenuState(int32_t state) { fMenuState = state; }
+
+ private:
+  std::unique_ptr<VI_BevelInfoBlock> fBlock;
+  int32_t fMenuState = -1;
+};

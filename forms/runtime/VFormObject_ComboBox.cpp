@@ -1,0 +1,184 @@
+#include "forms/runtime/VFormObject_ComboBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "forms/runtime/FormArrays.h"
+#include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_ChoiceList.h"
+#include "toolbox/graphics/LookElements.h"
+#include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+constexpr uint8_t kKeyEnter = 3, kKeyReturn = 13, kKeyUp = 30, kKeyDown = 31;
+constexpr int16_t kArrowWidth = 16;
+
+double TextAsReal(const std::string& text) {
+  VStr<255> value;
+  value.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
+  return value.ParseReal(u'.');
+}
+
+}  // namespace
+
+bool StoreTextInElementZero(const LangValue& array, const std::string& text) {
+  char* at = ArrayElementAddress(array, 0);
+  if (!at) return false;
+  switch (array.tag) {
+    case kLangRealArray: {
+      const double number = TextAsReal(text);
+      std::memcpy(at, &number, sizeof number);
+      return true;
+    }
+    case kLangIntegerArray: {
+      const double number = std::clamp(std::round(TextAsReal(text)), -32768.0, 32767.0);
+      const int16_t value = int16_t(number);
+      std::memcpy(at, &value, sizeof value);
+      return true;
+    }
+    case kLangLongArray: {
+      const double number = std::clamp(std::round(TextAsReal(text)), -2147483648.0, 2147483647.0);
+      const int32_t value = int32_t(number);
+      std::memcpy(at, &value, sizeof value);
+      return true;
+    }
+    case kLangTextArray: {
+      const int16_t length = int16_t(text.size() < 32000 ? text.size() : 32000);
+      TbHandle handle = TbNewHandle(length);
+      if (!handle) return false;
+      // The block may move while the new handle is made: the element is found again.
+      at = ArrayElementAddress(array, 0);
+      if (!at) {
+        TbDisposeHandle(handle);
+        return false;
+      }
+      std::memcpy(*handle, text.data(), size_t(length));
+      LangTextElement element;
+      std::memcpy(&element, at, sizeof element);
+      if (element.text) TbDisposeHandle(element.text);
+      element = LangTextElement{length, handle};
+      std::memcpy(at, &element, sizeof element);
+      return true;
+    }
+    case kLangStringArray: {
+      const int32_t size = ArrayElementSize(array);
+      const size_t n = std::min<size_t>(text.size(), size_t(size > 1 ? size - 2 : 0));
+      at[0] = char(n);
+      std::memcpy(at + 1, text.data(), n);
+      return true;
+    }
+    default: return false;  // dates keep their element 0
+  }
+}
+
+bool VFormObject_ComboBox::ReadArray(LangValue& array) const {
+  return GetValue(array) && IsChoiceArray(array.tag) && array.array.count >= 0;
+}
+
+std::string VFormObject_ComboBox::CurrentText() const {
+  LangValue array;
+  if (!ReadArray(array) || array.array.current < 0) return std::string();
+  return ArrayElementText(array, array.array.current);
+}
+
+bool VFormObject_ComboBox::CanTakeFocus(int16_t how) const {
+  LangValue array;
+  return VFormObject_Control::CanTakeFocus(how) && ReadArray(array);
+}
+
+bool VFormObject_ComboBox::IsArrowHit(int16_t h) const {
+  const ObjectRect place = GetWindowRect();
+  return !GetRecord()->IsHidden() && h >= place.right - kArrowWidth && h < place.right;
+}
+
+ObjectRect VFormObject_ComboBox::EntryArea() const {
+  ObjectRect area = GetWindowRect();
+  area.right = int16_t(area.right - kArrowWidth);
+  return area;
+}
+
+bool VFormObject_ComboBox::HitTestVisible(int16_t v, int16_t h) const {
+  return VFormObject::HitTestVisible(v, h) || (fList.IsOpen() && fList.ListRect().Contains(v, h));
+}
+
+void VFormObject_ComboBox::Draw(VPainter& painter) {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.IsHidden()) return;
+  // A format of "!" draws no closed look.
+  if (r.format != "!" && !DrawInFormLook(painter)) {
+    DrawLookElementIn(painter, kElementComboField, IsDisabled() ? kElementDisabled : kElementNormal, std::string(),
+                      GetWindowRect());
+    if (!IsEditing()) {
+      const ObjectRect area = EntryArea();
+      DrawRecordText(painter, r, CurrentText(), ObjectRect{area.top, int16_t(area.left + 3), area.bottom, area.right}, 0);
+    }
+  }
+  fList.Draw(painter);
+}
+
+bool VFormObject_ComboBox::StoreText(const std::string& text) {
+  LangValue array;
+  if (!ReadArray(array) || !StoreTextInElementZero(array, text)) return true;
+  StoreArrayCurrentElement(0);
+  return true;
+}
+
+void VFormObject_ComboBox::ChooseItem(int32_t item, int16_t event) {
+  LangValue array;
+  if (!fList.IsSelectable(item) || !ReadArray(array)) return;
+  if (array.array.current == item) return;
+  StoreArrayCurrentElement(item);
+  if (IsEditing()) {
+    ReplaceEntered(CurrentText());
+    // The chosen item is the variable's already: nothing typed is left to store.
+  }
+  Invalidate();
+  if (event == kEventBeforeKeystroke) PostFormEvent(kEventBeforeKeystroke, 0);
+  else ClickAction(event);
+}
+
+void VFormObject_ComboBox::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
+  if (IsDisabled()) return;
+  if (fList.IsOpen()) {
+    const int32_t item = fList.Click(v, h);
+    Invalidate();
+    if (item) ChooseItem(item, clickCount > 1 ? kEventDoubleClicked : kEventClicked);
+    return;
+  }
+  LangValue array;
+  if (IsArrowHit(h) && GetWindowRect().Contains(v, h)) {
+    if (ReadArray(array)) fList.Open(array.array.current);
+    return;
+  }
+  VFormObject_Control::HandleMouseDown(clickCount, v, h);
+}
+
+bool VFormObject_ComboBox::HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) {
+  if (character == kKeyReturn || character == kKeyEnter) {
+    fList.Close();
+    return false;
+  }
+  if (fList.IsOpen()) {
+    const int32_t item = fList.Key(character);
+    if (!fList.IsOpen()) Invalidate();
+    if (item > 0) ChooseItem(item, kEventClicked);
+    return true;
+  }
+  LangValue array;
+  if ((character == kKeyUp || character == kKeyDown) && ReadArray(array)) {
+    ChooseItem(fList.NextSelectable(array.array.current, character == kKeyUp ? -1 : 1), kEventBeforeKeystroke);
+    return true;
+  }
+  return VFormObject_Control::HandleKey(character, keyType, modifiers);
+}
+
+bool VFormObject_ComboBox::LoseFocus(bool validate) {
+  fList.Close();
+  return VFormObject_Control::LoseFocus(validate);
+}

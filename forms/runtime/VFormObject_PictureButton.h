@@ -1,0 +1,68 @@
+// VFormObject_PictureButton: picture menus (active kind 17) and picture buttons (kind 27), which
+// show one cell of a picture cut into columns x rows equal cells (numbered from 1 row by row). The
+// format gives columns;rows;picture, then for a menu its margins and options, for a button its
+// options and animation ticks; the picture is ":n" (a picture of the program's resources), "?n"
+// (the structure's picture library) or the name of a picture variable, read again at each drawing
+// and click. A button's value is its shown cell from 0: a click steps to the next switchable cell,
+// a two-cell button toggles, option 0x02 wraps, option 0x20 returns to the first cell, option 0x80
+// keeps the last cell for the disabled look. A menu's value is the chosen cell: a click opens the
+// whole picture under the object and a click on a cell chooses it (elsewhere: closes it). Roll-over
+// cells and animation, which need idle passes, are not run; a button steps forward only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "forms/runtime/VFormObject_Control.h"
+#include "platform/porting/TbTypes.h"
+
+// The settings a picture menu or picture button reads from its format.
+struct PictureCellSettings {
+  int32_t columns = 0, rows = 0;
+  int32_t horizontalMargin = 0, verticalMargin = 0;
+  uint32_t options = 0;
+  int32_t animationTicks = 0;
+  std::string pictureReference;  // ":n", "?n" or a variable name (at most 31 characters)
+};
+PictureCellSettings ReadPictureCellSettings(const std::string& format, bool menuLayout);
+// Cell n of a picture of that rectangle, the leftover pixels going to the later cells; false when
+// there is no such cell.
+bool PictureCellRect(int32_t cell, const TbRect& picture, int32_t columns, int32_t rows, TbRect* out);
+// The cell under the point (one on a boundary belongs to the earlier cell), notFound outside.
+int32_t PictureCellAtPoint(const TbRect& picture, int32_t columns, int32_t rows, int32_t notFound, TbPoint point);
+
+class VFormObject_PictureButton : public VFormObject_Control {
+ public:
+  VFormObject_PictureButton(VFormContext* context, RuntimeObjectRecord* record, int32_t page);
+  ~VFormObject_PictureButton() override;
+
+  void Draw(VPainter& painter) override;
+  bool IsInteractive() const override { return !IsDisabled(); }
+  bool CanTakeFocus(int16_t) const override { return false; }
+  void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  bool HitTestVisible(int16_t v, int16_t h) const override;
+  bool IsPoppedUp() const override { return fMenuOpen; }
+
+  bool IsMenu() const { return GetRecord()->kind == kActivePictureMenu; }
+  const PictureCellSettings& Settings() const { return fSettings; }
+  // The number of cells a click steps through.
+  int32_t SwitchableCells() const;
+  // The cell drawn now (from 1).
+  int32_t ShownCell() const;
+  bool IsMenuOpen() const { return fMenuOpen; }
+  // The open menu's picture, in window coordinates.
+  TbRect MenuPictureRect() const;
+  // The format changed: the settings are read again.
+  void FormatChanged();
+
+ private:
+  TbHandle Picture() const;
+  void Step();
+  void DrawCell(VPainter& painter, const TbRect& destination, int32_t cell, bool dim) const;
+  void DrawMenu(VPainter& painter) const;
+  void InvalidateMenu() const;
+
+  PictureCellSettings fSettings;
+  mutable TbHandle fResourcePicture = nullptr;  // a copy of the picture resource, owned
+  bool fMenuOpen = false;
+};

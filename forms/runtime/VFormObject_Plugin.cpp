@@ -1,0 +1,124 @@
+#include "forms/runtime/VFormObject_Plugin.h"
+
+#include <cstring>
+
+#include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormWindow.h"
+#include "language/callback/PluginWindows.h"
+#include "platform/host/HostBlit.h"
+#include "platform/porting/TbGWorld.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/graphics/LookElements.h"
+#include "toolbox/graphics/VPainter.h"
+
+namespace {
+
+constexpr int16_t kAreaMouseDown = 1, kAreaKeyDown = 3;
+constexpr uint32_t kAnswerTakesClicks = 101;
+constexpr uint32_t kCharacterOnly = 0x80000000u;
+
+}  // namespace
+
+VFormObject_Plugin::~VFormObject_Plugin() { DeinitArea(); }
+
+void VFormObject_Plugin::SetEvent(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers) {
+  TbEventRecord& e = ThePluginWindows().areaEvent;
+  e = TbEventRecord{};
+  e.what = what;
+  e.message = message;
+  e.when = TbTickCount();
+  e.where = where;
+  e.modifiers = modifiers;
+}
+
+bool VFormObject_Plugin::Send() {
+  if (fCommand == 0) return false;
+  const ObjectRect place = GetWindowRect();
+  TbRect rect{place.top, place.left, place.bottom, place.right};
+  unsigned char name[32];
+  const std::string& format = GetRecord()->format;
+  const size_t n = format.size() < 31 ? format.size() : 31;
+  name[0] = uint8_t(n);
+  std::memcpy(name + 1, format.data(), n);
+  DeliverPluginAreaEvent(fCommand, &rect, name, &fAreaData);
+  return true;
+}
+
+void VFormObject_Plugin::InitArea() {
+  if (fActive) return;
+  std::string name = GetRecord()->format;
+  if (name.empty() || name[0] != '%') name.insert(0, "%");
+  if (name.size() > 31) name.resize(31);
+  unsigned char p[32];
+  p[0] = uint8_t(name.size());
+  std::memcpy(p + 1, name.data(), name.size());
+  fCommand = FindPluginAreaCommand(p);
+  if (fCommand == 0) return;
+  GetRecord()->format = name;
+  fAreaData = 0;
+  SetEvent(kAreaInit, 0, TbPoint{0, 1}, 1);
+  Send();
+  fActive = true;
+  fTakesClicks = fTakesKeys = false;
+  SetEvent(kAreaAfterOpening, 0, TbPoint{}, 0);
+  Send();
+  const uint32_t answer = ThePluginWindows().areaEvent.message;
+  fTakesClicks = (answer & 0xFF) == kAnswerTakesClicks;
+  fTakesKeys = ((answer >> 8) & 0xFF) == 1;
+}
+
+void VFormObject_Plugin::DeinitArea() {
+  if (!fActive) return;
+  fActive = false;
+  SetEvent(kAreaDeinit, kAreaForcedClose, TbPoint{}, 0);
+  Send();
+  fAreaData = 0;
+}
+
+bool VFormObject_Plugin::CanTakeFocus(int16_t how) const {
+  return fActive && fTakesClicks && (fTakesKeys || how != kFocusByTab);
+}
+
+// The plug-in draws into the current port: an offscreen world over what the painter drew, at the
+// window's coordinates, copied back into the painter's buffer.
+void VFormObject_Plugin::Draw(VPainter& painter) {
+  if (GetRecord()->IsHidden()) return;
+  const ObjectRect place = GetWindowRect();
+  if (!fActive) {
+    DrawLookElementIn(painter, kElementEtchedFrame, kElementNormal, std::string(), place);
+    return;
+  }
+  const TbRect area{place.top, place.left, place.bottom, place.right};
+  const int32_t width = area.right - area.left, height = area.bottom - area.top;
+  HDC target = painter.GetDC();
+  TbGWorldPtr world = nullptr;
+  if (!target || width <= 0 || height <= 0 || TbNewGWorld(&world, 32, &area, nullptr, nullptr, 0) != 0) return;
+  BitBlt(TbGetPortHDCOf(&world->port), area.left, area.top, width, height, target, area.left, area.top, SRCCOPY);
+  VFormWindow* window = GetContext()->FindWindow();
+  TbPort* saved = TbGetPort();
+  TbSetPort(&world->port);
+  SetEvent(kAreaUpdate, window ? TbWindowToMessage(window->GetMacWindow()) : 0, TbPoint{}, 0);
+  Send();
+  TbSetPort(saved);
+  BitBlt(target, area.left, area.top, width, height, TbGetPortHDCOf(&world->port), area.left, area.top, SRCCOPY);
+  TbDisposeGWorld(world);
+}
+
+void VFormObject_Plugin::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
+  if (!fActive) return;
+  SetEvent(kAreaMouseDown, 0, TbPoint{v, h}, 0);
+  Send();
+  if (!fTakesClicks) PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
+  Invalidate();
+}
+
+bool VFormObject_Plugin::HandleKey(uint8_t character, int16_t, uint16_t modifiers) {
+  if (!fActive || !fTakesKeys) return false;
+  SetEvent(kAreaKeyDown, uint32_t(character) | kCharacterOnly, TbPoint{}, modifiers);
+  Send();
+  Invalidate();
+  return ThePluginWindows().areaEvent.message != 0;
+}

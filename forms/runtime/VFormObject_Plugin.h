@@ -1,0 +1,46 @@
+// VFormObject_Plugin: plug-in areas (active kind 11): an area drawn and driven by the plug-in
+// command its format names ("%" and the area's name, the "%" may be left out). When the form
+// opens the area is initialised (event 16, whose answer gives the area's data; then 20, whose
+// answer's low byte 101 says the area takes clicks, a second byte of 1 that it takes the keyboard); each
+// drawing is event 6 with the window as message, into the form's painter; a click is event 1 at
+// the point in the window, a key event 3 (a character without key code has bit 31 set); closing
+// the form ends the area (event 17, message 130). An area that takes no clicks raises the click
+// event for every click. Without its plug-in the area is a frame that takes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/runtime/VFormObject.h"
+#include "platform/porting/TbTypes.h"
+
+class VFormObject_Plugin : public VFormObject {
+ public:
+  using VFormObject::VFormObject;
+  ~VFormObject_Plugin() override;
+
+  void OpenObject() override { InitArea(); }
+  void CloseObject() override { DeinitArea(); }
+  void Draw(VPainter& painter) override;
+  bool IsInteractive() const override { return fActive; }
+  bool CanTakeFocus(int16_t how) const override;
+  void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
+
+  void InitArea();
+  void DeinitArea();
+  bool IsActive() const { return fActive; }
+  bool TakesClicks() const { return fTakesClicks; }
+  bool TakesKeyboard() const { return fTakesKeys; }
+  int32_t AreaData() const { return fAreaData; }
+
+ private:
+  // Sends the shared area event as set, to the area's command; false without one.
+  bool Send();
+  void SetEvent(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers);
+
+  int16_t fCommand = 0;
+  int32_t fAreaData = 0;
+  bool fActive = false;
+  bool fTakesClicks = false;
+  bool fTakesKeys = false;
+};

@@ -1,0 +1,31 @@
+// VFormObject_TabControl: tab controls (active kind 16). The tabs are the elements of the bound
+// array (reals, integers, long integers, dates, texts or strings); the chosen tab is its current
+// element. A Boolean array named like the tab array with "_" appended disables tab n where its
+// element n is false (a missing array, another type or a short one leaves tabs enabled). The look
+// draws the tabs and finds the one under a click; choosing an enabled tab stores it, raises the
+// click event and, with the go-to-page action, shows the page of that number.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/runtime/VFormObject.h"
+
+struct FormObjectTabs;
+
+class VFormObject_TabControl : public VFormObject {
+ public:
+  using VFormObject::VFormObject;
+
+  void Draw(VPainter& painter) override;
+  bool IsInteractive() const override { return !IsDisabled(); }
+  void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+
+  // The tabs as the look draws them; false when the variable is not such an array.
+  bool ReadTabs(FormObjectTabs* tabs) const;
+  // The tab (from 1) under (v, h) of the window, 0 for none.
+  int32_t TabAt(int16_t v, int16_t h);
+  bool IsTabEnabled(int32_t tab) const;
+
+ private:
+  int16_t fFirstVisible = 1;
+};

@@ -1,0 +1,162 @@
+// A plug-in area in a form window on the headless screen, driven by a real plug-in (a shared
+// object of the tests): the area is started when the form opens and ended when it closes, each
+// drawing is an update event, clicks and keys reach the plug-in at their points, and an area that
+// takes no clicks raises the click event.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Plugin.h"
+#include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/FormTestEntry.h"
+#include "language/callback/PluginCalls.h"
+#include "language/callback/PluginCommands.h"
+#include "language/callback/PluginWindows.h"
+#include "platform/host/HostLibraries.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/PluginTable.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+using AreaEventsProc = int32_t (*)(int16_t* kinds, TbPoint* points, uint32_t* messages);
+using OpeningAnswerProc = void (*)(uint32_t answer);
+
+struct Seen {
+  int16_t kind;
+  TbPoint point;
+  uint32_t message;
+};
+
+class PluginAreaTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    library = LoadLibraryA(Q9_TEST_PLUGINS "FormAreaPlugin.so");
+    ASSERT_NE(library, nullptr);
+    events = reinterpret_cast<AreaEventsProc>(GetProcAddress(library, "AreaEvents"));
+    answer = reinterpret_cast<OpeningAnswerProc>(GetProcAddress(library, "SetOpeningAnswer"));
+    PluginEntry e{};
+    e.resFile = -1;
+    e.active = 1;
+    e.number = 15002;
+    e.library = LoadLibraryA(Q9_TEST_PLUGINS "FormAreaPlugin.so");  // released by the unloading
+    e.entry = GetProcAddress(library, "Q9Pack");
+    ASSERT_TRUE(AddPluginCommand(20000, AddPluginEntry(e), 1, reinterpret_cast<const unsigned char*>("\x05%Dial")));
+    Take();
+  }
+  void TearDown() override {
+    delete window;
+    window = nullptr;
+    UnloadPlugins();
+    ResetPluginWindows();
+    FreeLibrary(library);
+    WindowScreen::TearDown();
+  }
+  void Open(const std::string& format, uint32_t openingAnswer) {
+    answer(openingAnswer);
+    auto form = EmptyForm(1, 160, 100);
+    form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "aDial", "dial", format));
+    form->LinkChains();
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 50, 50, "Area");
+    window->GetView()->GetScreenPosition(&sx, &sy);
+    context.OpenForm();
+    area = dynamic_cast<VFormObject_Plugin*>(context.FindFormObjectByName("dial"));
+    ASSERT_NE(area, nullptr);
+  }
+  void Take() {
+    int16_t kinds[64];
+    TbPoint points[64];
+    uint32_t messages[64];
+    const int32_t n = events(kinds, points, messages);
+    for (int32_t i = 0; i < n; ++i) seen.push_back({kinds[i], points[i], messages[i]});
+  }
+  std::vector<int16_t> Kinds() {
+    Take();
+    std::vector<int16_t> out;
+    for (const Seen& s : seen) out.push_back(s.kind);
+    seen.clear();
+    return out;
+  }
+  void ClickForm(int16_t v, int16_t h) { Click(int16_t(sx + h), int16_t(sy + v)); }
+
+  HMODULE library = nullptr;
+  AreaEventsProc events = nullptr;
+  OpeningAnswerProc answer = nullptr;
+  std::vector<Seen> seen;
+  EntryTestContext context;
+  VFormWindow* window = nullptr;
+  VFormObject_Plugin* area = nullptr;
+  int32_t sx = 0, sy = 0;
+};
+
+TEST_F(PluginAreaTest, TheAreaStartsWithTheFormIsDrawnByUpdatesAndEndsWithTheForm) {
+  Open("Dial", 101 | (1 << 8));
+  EXPECT_TRUE(area->IsActive());
+  EXPECT_TRUE(area->TakesClicks());
+  EXPECT_TRUE(area->TakesKeyboard());
+  EXPECT_EQ(area->AreaData(), 99) << "the data the plug-in gave at its start";
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{16, 20})) << "started, then told it is open";
+  window->GetView()->Invalidate(kRedrawNow);
+  Take();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().kind, 6);
+  EXPECT_EQ(seen.back().message, TbWindowToMessage(window->GetMacWindow())) << "the window by its number";
+  seen.clear();
+  context.CloseForm();
+  Take();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().kind, 17);
+  EXPECT_EQ(seen.back().message, 130u);
+  EXPECT_FALSE(area->IsActive());
+}
+
+TEST_F(PluginAreaTest, ClicksAndKeysReachThePluginAtTheirPoints) {
+  Open("%Dial", 101 | (1 << 8));
+  Kinds();
+  ClickForm(40, 60);
+  Take();
+  bool clicked = false;
+  for (const Seen& s : seen)
+    if (s.kind == 1) {
+      clicked = true;
+      EXPECT_EQ(s.point.v, 40);
+      EXPECT_EQ(s.point.h, 60);
+    }
+  EXPECT_TRUE(clicked) << "the click reached the area";
+  EXPECT_EQ(int32_t(context.entry.clicks.size()), 0) << "an area that takes clicks raises no click of its own";
+  EXPECT_EQ(context.GetFocusObject(), area);
+  seen.clear();
+  Key('k', 0);
+  Take();
+  bool keyed = false;
+  for (const Seen& s : seen)
+    if (s.kind == 3) {
+      keyed = true;
+      EXPECT_EQ(s.message, uint32_t('k') | 0x80000000u) << "a character alone";
+    }
+  EXPECT_TRUE(keyed);
+}
+
+TEST_F(PluginAreaTest, AnAreaThatTakesNoClicksRaisesTheClickAndTakesNoFocus) {
+  Open("Dial", 0);
+  EXPECT_FALSE(area->TakesClicks());
+  EXPECT_FALSE(area->CanTakeFocus(kFocusByClick));
+  ClickForm(40, 60);
+  EXPECT_EQ(int32_t(context.entry.clicks.size()), 1);
+}
+
+TEST_F(PluginAreaTest, AnAreaWithoutItsPluginIsAFrameThatTakesNothing) {
+  Open("Nothing", 101);
+  EXPECT_FALSE(area->IsActive());
+  EXPECT_FALSE(area->IsInteractive());
+  ClickForm(40, 60);
+  EXPECT_EQ(int32_t(context.entry.clicks.size()), 0);
+  EXPECT_EQ(Kinds(), std::vector<int16_t>{});
+}
+
+}  // namespace

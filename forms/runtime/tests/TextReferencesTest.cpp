@@ -1,0 +1,226 @@
+// References in texts: variables of a real variable table, fields of a real table description
+// read through the entry's field source, the nesting, the formats, the pass limit; and a static
+// text of a shown form drawn with its references' values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "forms/runtime/TextReferences.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormWindow.h"
+#include "language/core/TableDescriptors.h"
+#include "language/core/VQ9Variables.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+unsigned char* P(const std::string& s, unsigned char* out) {
+  out[0] = uint8_t(s.size());
+  std::memcpy(out + 1, s.data(), s.size());
+  return out;
+}
+
+class TextReferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetText("vName", "Ada");
+    SetText("vSelf", "again <vSelf>");
+    SetText("vOuter", "<vName>!");
+    SetLong("vCount", 3);
+    LangValue real;
+    real.tag = kLangReal;
+    real.real = 2.5;
+    Set("vReal", real);
+    LangValue date;
+    date.tag = kLangDate;
+    date.date = LangDatePayload{6, 1, 2007};
+    Set("vDate", date);
+    SetLong("vShared", 7, &shared);
+    sources.formTable = 1;
+    sources.variable = [this](const unsigned char* name, bool interprocess, LangValue& value) {
+      return (interprocess ? shared : process).GetVariable(name, value);
+    };
+    sources.field = [this](int16_t table, int16_t field, LangValue& value) {
+      auto found = fields.find({table, field});
+      if (found == fields.end()) return false;
+      value = found->second;
+      return true;
+    };
+  }
+  void Set(const std::string& name, const LangValue& value, VQ9Variables* table = nullptr) {
+    unsigned char p[256];
+    (table ? *table : process).SetVariableConverting(P(name, p), value, true, true);
+  }
+  void SetText(const std::string& name, const std::string& text) {
+    LangValue value;
+    value.tag = kLangShortString;
+    P(text, value.string);
+    Set(name, value);
+  }
+  void SetLong(const std::string& name, int32_t n, VQ9Variables* table = nullptr) {
+    LangValue value;
+    value.tag = kLangLong;
+    value.longValue = n;
+    Set(name, value, table);
+  }
+
+  VQ9Variables process, shared;
+  std::map<std::pair<int16_t, int16_t>, LangValue> fields;
+  ReferenceSources sources;
+};
+
+TEST_F(TextReferencesTest, VariablesAndTheirFormatsReplaceTheReferences) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  } const cases[] = {
+      {"Hello <vName>", "Hello Ada"},
+      {"<vCount> items", "3 items"},
+      {"<vReal>", "2.5"},
+      {"<vCount;000>", "003"},
+      {"<>", ""},
+      {"a<>b", "ab"},
+      {"<vMissing>x", "x"},
+      {"<<>vShared>", "7"},
+      {"\xD7vShared is <\xD7vShared>", "\xD7vShared is 7"},
+      {"<vOuter>", "Ada!"},
+      {"no close <vName", "no close <vName"},
+      {"<vName> and <vCount>", "Ada and 3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandTextReferences(c.text, sources), c.shown) << c.text;
+}
+
+TEST_F(TextReferencesTest, AVariableThatRefersToItselfStopsAtThePassLimit) {
+  const std::string shown = ExpandTextReferences("<vSelf>", sources);
+  EXPECT_EQ(shown.find('<'), std::string::npos) << shown;
+  EXPECT_EQ(shown.rfind("again ", 0), 0u) << shown;
+  EXPECT_LE(shown.size(), 6u * 5u) << "at most five passes for the one reference counted";
+}
+
+TEST_F(TextReferencesTest, FieldsAreFoundByTableAndFieldNumberAndMissingOnesReadAsVariables) {
+  ASSERT_TRUE(ExtendDescriptorArray(1));
+  TbHandle people = NewTableDescriptor(1, 2);
+  SetTableDescriptor(1, people);
+  LangValue name;
+  name.tag = kLangShortString;
+  P("Grace", name.string);
+  fields[{1, 2}] = name;
+  EXPECT_EQ(ExpandTextReferences("Dear <[1]2>", sources), "Dear Grace");
+  EXPECT_EQ(ExpandTextReferences("<2>", sources), "Grace") << "the form's table";
+  EXPECT_EQ(ExpandTextReferences("<[1]9>", sources), "") << "no field 9, no variable of that name";
+  SetText("9", "nine");
+  EXPECT_EQ(ExpandTextReferences("<[1]9>", sources), "") << "the table part is no variable name";
+  ForgetTableDescriptors();
+  TbDisposeHandle(people);
+}
+
+TEST(TextReferenceHelpers, TheTestsTheCountAndTheStripping) {
+  EXPECT_TRUE(TextHasReference("a<b>c"));
+  EXPECT_FALSE(TextHasReference("a>b<c"));
+  EXPECT_FALSE(TextHasReference("plain"));
+  EXPECT_EQ(CountTextReferences("<a><b> <c"), 2);
+  EXPECT_EQ(StripTextReferences("x<a>y<b>z<c"), "xyz<c");
+}
+
+class TextObjectTest : public WindowScreen {};
+
+TEST_F(TextObjectTest, AStaticTextIsDrawnWithItsReferencesValues) {
+  class Context : public VFormContext {
+   public:
+    VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
+    mutable VQ9Variables variables;
+  } context;
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  for (const char* text : {"<vCount> items", "3 items"}) {
+    auto r = std::make_unique<RuntimeObjectRecord>();
+    r->type = kRecordText;
+    const int16_t top = form->pages[1].empty() ? 10 : 40;
+    r->rect = ObjectRect{top, 10, int16_t(top + 20), 150};
+    r->text = text;
+    r->size = 12;
+    r->foreColor = 0;
+    form->pages[1].push_back(std::move(r));
+  }
+  form->width = 170;
+  form->height = 70;
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  LangValue three;
+  three.tag = kLangLong;
+  three.longValue = 3;
+  unsigned char p[256];
+  context.variables.SetVariableConverting(P("vCount", p), three, true, true);
+  auto* window = new VFormWindow(&task, &context, 30, 30, "Texts");
+  window->GetView()->Invalidate(kRedrawNow);
+  HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+  int32_t inked = 0, differ = 0;
+  for (int32_t v = 0; v < 20; ++v)
+    for (int32_t h = 10; h < 150; ++h) {
+      const COLORREF a = GetPixel(dc, h, 10 + v), b = GetPixel(dc, h, 40 + v);
+      inked += a != RGB(255, 255, 255);
+      differ += a != b;
+    }
+  EXPECT_GT(inked, 0);
+  EXPECT_EQ(differ, 0) << "the reference is drawn as the text of its value";
+  EXPECT_EQ(context.GetForm()->pages[1][0]->text, "<vCount> items") << "the record keeps its text";
+  delete window;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextObjectTest, AGroupBoxIsATitledFrameWithAGapForItsExpandedTitle) {
+  class Context : public VFormContext {
+   public:
+    VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
+    mutable VQ9Variables variables;
+  } context;
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  auto box = std::make_unique<RuntimeObjectRecord>();
+  box->type = kRecordGroupBox;
+  box->rect = ObjectRect{20, 10, 80, 190};
+  box->text = "<vWho>";
+  box->size = 12;
+  box->foreColor = 0;  // black
+  form->pages[1].push_back(std::move(box));
+  form->width = 210;
+  form->height = 100;
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  LangValue who;
+  who.tag = kLangShortString;
+  P("Members", who.string);
+  unsigned char p[256];
+  context.variables.SetVariableConverting(P("vWho", p), who, true, true);
+  auto* window = new VFormWindow(&task, &context, 30, 30, "Group");
+  window->GetView()->Invalidate(kRedrawNow);
+  HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+  const COLORREF black = RGB(0, 0, 0);
+  EXPECT_EQ(GetPixel(dc, 10, 50), black) << "the left side";
+  EXPECT_EQ(GetPixel(dc, 100, 79), black) << "the bottom";
+  EXPECT_EQ(GetPixel(dc, 189, 50), black) << "the right side";
+  EXPECT_EQ(GetPixel(dc, 180, 20), black) << "the top right of the gap";
+  EXPECT_EQ(GetPixel(dc, 11, 20), black) << "the top left of the gap";
+  int32_t frameInGap = 0, ink = 0;
+  for (int32_t h = 16; h < 60; ++h) {
+    frameInGap += GetPixel(dc, h, 20) == black && GetPixel(dc, h, 21) == RGB(255, 255, 255) &&
+                  GetPixel(dc, h, 19) == RGB(255, 255, 255);
+    for (int32_t v = 12; v < 29; ++v) ink += GetPixel(dc, h, v) != RGB(255, 255, 255);
+  }
+  EXPECT_LT(frameInGap, 10) << "no frame line runs through the title's gap";
+  EXPECT_GT(ink, 30) << "the title, expanded, across the top line";
+  delete window;
+}
+
+}  // namespace

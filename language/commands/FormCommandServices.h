@@ -1,0 +1,76 @@
+// FormCommandServices: what the form-object and page commands ask of the form their method runs
+// in. The forms runtime owns the forms and installs the answers; without it no method runs in a
+// form, so the commands change nothing and answer as outside a form.
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/values/ServiceHook.h"
+
+// The objects a command means: every object whose name matches (the wildcard "@" standing for any
+// characters), or every object that shows the variable or the field.
+struct FormObjectDesignation {
+  bool byName = false;
+  unsigned char name[32] = {};  // the object's or the variable's name
+  bool field = false;
+  int16_t table = 0, fieldNumber = 0;
+};
+
+enum FormObjectChangeKind : int16_t {
+  kChangeFont = 1,
+  kChangeFontSize,
+  kChangeFontStyle,
+  kChangeColors,     // values: foreground and background colour numbers
+  kChangeFormat,     // text
+  kChangeEnterable,  // flag
+  kChangeEnabled,    // flag
+  kChangeRect,       // values: left, top, right, bottom; flag: absolute, else offsets
+  kChangeRedraw,     // nothing but drawn again
+  kChangeRGBColors,  // values: foreground, background and alternate background as 0xRRGGBB
+  kChangeScrollTo,   // values: the item (negative: the current element); flag: even when shown
+  kChangeScrollBars, // values: horizontal and vertical bar shown (1) or not (0)
+};
+
+struct FormObjectChange {
+  int16_t kind = 0;
+  int32_t values[4] = {};
+  bool flag = false;
+  bool resize = false;  // a move that gives right and bottom too
+  unsigned char text[256] = {};
+};
+
+enum FormPageRequest : int16_t { kPageGoTo = 1, kPageNext, kPagePrevious, kPageCurrent };
+
+struct FormCommandServices {
+  // Applies the change to every matching object of the form; the number of objects changed.
+  int32_t (*change)(void* form, const FormObjectDesignation& objects, const FormObjectChange& change);
+  // The union of the matching objects' rectangles (left, top, right, bottom); false when none.
+  bool (*rect)(void* form, const FormObjectDesignation& objects, int32_t rect[4]);
+  // The first matching object's title; false when none.
+  bool (*title)(void* form, const FormObjectDesignation& objects, unsigned char* title);
+  // Moves the focus to the first matching object that takes it, keeping the item (-1 none) with it.
+  bool (*focus)(void* form, const FormObjectDesignation& objects, int32_t item);
+  // Pages: the page shown after the request (the current one for kPageCurrent), 0 outside a form.
+  int16_t (*page)(void* form, int16_t request, int32_t page);
+  void (*accept)(void* form);
+  // Calls visit with the name and page of each object of the form, in page and chain order (with
+  // currentOnly, of page 0 and the current page only).
+  void (*listObjects)(void* form, bool currentOnly, void (*visit)(void* data, const unsigned char* name, int16_t page),
+                      void* data);
+  // The text being typed in the entry area that has the focus; false when none has it.
+  bool (*enteredText)(void* form, unsigned char* text);
+  // The last matching object's alignment: 1 default, 2 left, 3 right, 4 centre; 0 when none matched.
+  int16_t (*alignment)(void* form, const FormObjectDesignation& objects);
+  // The form's one-character setting, first set to character when that is 0 to 255.
+  uint8_t (*character)(void* form, int16_t character);
+  // The form's table, 0 when it has none.
+  int16_t (*table)(void* form);
+  // What the focused object shows (a variable with its scope, or a field) and the item kept with
+  // the focus (-1 none); false when no object has the focus.
+  bool (*focused)(void* form, FormObjectDesignation& object, uint8_t* scope, int32_t* item);
+  // The selection (0-based, end excluded) of the entry area that has the focus, read or set;
+  // false when no entry area is being entered.
+  bool (*entrySelection)(void* form, bool set, int32_t* start, int32_t* end);
+};
+template <>
+const FormCommandServices ServiceHook<FormCommandServices>::kStandard;

@@ -1,0 +1,481 @@
+#include "language/commands/FormObjectCommands.h"
+
+#include <cstring>
+#include <vector>
+
+#include "language/commands/CommandSupport.h"
+#include "language/commands/FormCommandServices.h"
+#include "language/commands/PointerValues.h"
+#include "language/core/CommandDispatch.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+#include "language/core/RuntimeErrors.h"
+#include "platform/porting/TbQuickDraw.h"
+
+namespace {
+
+enum : int16_t {
+  kCmdSetFormCharacter = 389,
+  kCmdGetFormCharacter = 390,
+  kCmdSetObjectRGBColors = 628,
+  kCmdGetObjectAlignment = 707,
+  kCmdScrollObjectToItem = 906,
+  kCmdCurrentFormTablePointer = 278,
+  kCmdGetFocusObject = 607,
+  kCmdGetFocusItem = 608,
+  kCmdDefaultTablePointer = 627,
+  kCmdFocusObjectItem = 870,
+  kCmdGetEntrySelection = 209,
+  kCmdSetEntrySelection = 210,
+  kCmdShowObjectScrollBars = 843,
+  kCmdRedrawObjects = 174,
+  kCmdSetObjectFont = 164,
+  kCmdSetObjectFontSize = 165,
+  kCmdSetObjectFontStyle = 166,
+  kCmdEnableObjects = 192,
+  kCmdDisableObjects = 193,
+  kCmdFocusObject = 206,
+  kCmdSetObjectFormat = 235,
+  kCmdSetObjectEnterable = 238,
+  kCmdGoToPage = 247,
+  kCmdNextPage = 248,
+  kCmdPreviousPage = 249,
+  kCmdAcceptForm = 270,
+  kCmdSetObjectPaletteColors = 271,
+  kCmdCurrentPage = 276,
+  kCmdGetObjectRect = 663,
+  kCmdMoveObject = 664,
+  kCmdGetEnteredText = 655,
+  kCmdGetObjectTitle = 894,
+  kCmdListFormObjects = 898,
+};
+
+constexpr int16_t kPasswordFont = 102;
+constexpr int32_t kPaletteBase = 256;
+
+void* FormOf(const CommandCall& call) { return call.callerCall ? call.callerCall->formContext : nullptr; }
+
+// The object parameter at n (a star and a name, or a reference); the number of the next one.
+int16_t ReadObjectParameter(const CommandCall& call, int16_t n, FormObjectDesignation& objects) {
+  if (IsStarParameter(call, n)) {
+    objects.byName = true;
+    unsigned char name[256];
+    GetParamText(call, int16_t(n + 1), name);
+    const uint8_t length = name[0] < 31 ? name[0] : 31;
+    objects.name[0] = length;
+    std::memcpy(objects.name + 1, name + 1, length);
+    return int16_t(n + 2);
+  }
+  if (n >= 1 && n <= call.paramCount && call.params[n - 1] && ParamIsReference(call, int16_t(n - 1))) {
+    const ValueReference* r = ParamReference(call, int16_t(n - 1));
+    if (r->kind == kReferenceField) {
+      objects.field = true;
+      objects.table = r->field.table;
+      objects.fieldNumber = r->field.field;
+    } else {
+      const uint8_t length = r->name[0] < 31 ? r->name[0] : 31;
+      objects.name[0] = length;
+      std::memcpy(objects.name + 1, r->name + 1, length);
+    }
+  }
+  return int16_t(n + 1);
+}
+
+// A Boolean parameter (a number counts as true when not 0).
+bool ParamFlag(const CommandCall& call, int16_t n) {
+  const LangValue* v = ParamValueAt(call, n);
+  if (v && v->tag == kLangBoolean) return v->boolean != 0;
+  return GetParamLong(call, n) != 0;
+}
+
+// Reads the object parameter for a change of that kind; the number of the parameter after it.
+int16_t StartChange(const CommandCall& call, int16_t kind, FormObjectDesignation& objects, FormObjectChange& change) {
+  change.kind = kind;
+  return ReadObjectParameter(call, 1, objects);
+}
+
+int32_t Apply(CommandCall& call, const FormObjectDesignation& objects, const FormObjectChange& change) {
+  void* form = FormOf(call);
+  return form ? Installed<FormCommandServices>().change(form, objects, change) : 0;
+}
+
+// A palette code: 1 to 63 the 8-colour palette (foreground code mod 8 with black and white
+// exchanged, background code / 8), 0 and below the 256-colour palette.
+void PaletteColors(int32_t code, int32_t* fore, int32_t* back) {
+  if (code > 63) code = 63;
+  if (code >= 1) {
+    const int32_t f = code % 8;
+    *fore = f == 0 ? 1 : f == 1 ? 0 : f;
+    *back = code / 8;
+    return;
+  }
+  const int32_t c = -code;
+  *fore = kPaletteBase + c % 256;
+  *back = kPaletteBase + (c / 256) % 256;
+}
+
+void CmdFontAttribute(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  FormObjectChange change;
+  change.kind = call.command == kCmdSetObjectFont       ? kChangeFont
+                : call.command == kCmdSetObjectFontSize ? kChangeFontSize
+                                                        : kChangeFontStyle;
+  const LangValue* value = ParamValueAt(call, n);
+  if (change.kind == kChangeFont && value && value->tag != kLangReal && value->tag != kLangLong &&
+      value->tag != kLangInteger && value->tag != kLangLong8) {
+    unsigned char name[256];
+    GetParamText(call, n, name);
+    static const unsigned char kPassword[] = "\x09%password";
+    int16_t number = 0;
+    if (name[0] == kPassword[0] && std::memcmp(name + 1, kPassword + 1, name[0]) == 0) number = kPasswordFont;
+    else TbGetFontNumber(name, &number);
+    change.values[0] = number;
+  } else {
+    change.values[0] = GetParamLong(call, n);
+  }
+  if (change.values[0] < 0 && change.kind != kChangeFontStyle) change.values[0] = 0;
+  if (change.values[0] > 32767) change.values[0] = 32767;
+  change.values[0] = change.kind == kChangeFontStyle ? (change.values[0] & 0xFF) : change.values[0];
+  Apply(call, objects, change);
+}
+
+void CmdSetObjectPaletteColors(CommandCall& call) {
+  FormObjectDesignation objects;
+  FormObjectChange change;
+  const int16_t n = StartChange(call, kChangeColors, objects, change);
+  int32_t code = GetParamLong(call, n);
+  if (code & 0x8000) code = 0;
+  PaletteColors(code, &change.values[0], &change.values[1]);
+  int32_t second = 0;
+  if (GetOptionalParamLong(call, int16_t(n + 1), &second) && second != code) {
+    int32_t fore = 0, back = 0;
+    PaletteColors(second & 0x8000 ? 0 : second, &fore, &back);
+    change.values[1] = back;
+  }
+  Apply(call, objects, change);
+}
+
+// Foreground, background and the alternate background (the background when not given), 0xRRGGBB.
+void CmdSetObjectRGBColors(CommandCall& call) {
+  FormObjectDesignation objects;
+  FormObjectChange change;
+  const int16_t n = StartChange(call, kChangeRGBColors, objects, change);
+  change.values[0] = GetParamLong(call, n);
+  change.values[1] = GetParamLong(call, int16_t(n + 1));
+  change.values[2] = change.values[1];
+  int32_t alternate = 0;
+  if (GetOptionalParamLong(call, int16_t(n + 2), &alternate)) change.values[2] = alternate;
+  Apply(call, objects, change);
+}
+
+void CmdGetObjectAlignment(CommandCall& call) {
+  FormObjectDesignation objects;
+  ReadObjectParameter(call, 1, objects);
+  void* form = FormOf(call);
+  const int16_t alignment = form ? Installed<FormCommandServices>().alignment(form, objects) : 0;
+  SetResultLong(call, alignment);
+  SetOK(alignment != 0);
+}
+
+// The item (absent: the current element) is shown; a "*" places it even when already shown.
+void CmdScrollObjectToItem(CommandCall& call) {
+  FormObjectDesignation objects;
+  FormObjectChange change;
+  const int16_t n = StartChange(call, kChangeScrollTo, objects, change);
+  change.values[0] = -1;
+  int16_t at = n;
+  int32_t item = 0;
+  if (at <= call.paramCount && !IsStarParameter(call, at) && GetOptionalParamLong(call, at, &item)) {
+    change.values[0] = item;
+    ++at;
+  }
+  change.flag = at <= call.paramCount && IsStarParameter(call, at);
+  if (change.values[0] == 0) return;
+  Apply(call, objects, change);
+}
+
+void CmdShowObjectScrollBars(CommandCall& call) {
+  FormObjectDesignation objects;
+  FormObjectChange change;
+  const int16_t n = StartChange(call, kChangeScrollBars, objects, change);
+  change.values[0] = ParamFlag(call, n);
+  change.values[1] = ParamFlag(call, int16_t(n + 1));
+  Apply(call, objects, change);
+}
+
+void CmdFormCharacter(CommandCall& call) {
+  void* form = FormOf(call);
+  if (call.command == kCmdSetFormCharacter) {
+    unsigned char text[256];
+    GetParamText(call, 1, text);
+    if (form) Installed<FormCommandServices>().character(form, text[0] ? text[1] : 0);
+    return;
+  }
+  unsigned char text[2] = {0, 0};
+  if (form) {
+    text[1] = Installed<FormCommandServices>().character(form, -1);
+    text[0] = text[1] ? 1 : 0;
+  }
+  SetResultText(call, text);
+}
+
+void CmdSetObjectFormat(CommandCall& call) {
+  FormObjectDesignation objects;
+  FormObjectChange change;
+  const int16_t n = StartChange(call, kChangeFormat, objects, change);
+  GetParamText(call, n, change.text);
+  Apply(call, objects, change);
+}
+
+void CmdSetObjectEnterable(CommandCall& call) {
+  FormObjectDesignation objects;
+  FormObjectChange change;
+  const int16_t n = StartChange(call, kChangeEnterable, objects, change);
+  change.flag = ParamFlag(call, n);
+  Apply(call, objects, change);
+}
+
+void CmdEnableObjects(CommandCall& call) {
+  FormObjectDesignation objects;
+  FormObjectChange change;
+  StartChange(call, kChangeEnabled, objects, change);
+  change.flag = call.command == kCmdEnableObjects;
+  Apply(call, objects, change);
+}
+
+void CmdMoveObject(CommandCall& call) {
+  FormObjectDesignation objects;
+  FormObjectChange change;
+  const int16_t n = StartChange(call, kChangeRect, objects, change);
+  for (int16_t i = 0; i < 4; ++i) {
+    int32_t v = 0;
+    if (GetOptionalParamLong(call, int16_t(n + i), &v)) change.values[i] = v;
+  }
+  change.resize = n + 3 <= call.paramCount;
+  change.flag = n + 4 <= call.paramCount && IsStarParameter(call, int16_t(n + 4));
+  Apply(call, objects, change);
+}
+
+void CmdGetObjectRect(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  int32_t rect[4] = {0, 0, 0, 0};
+  void* form = FormOf(call);
+  if (!form || !Installed<FormCommandServices>().rect(form, objects, rect)) std::memset(rect, 0, sizeof rect);
+  for (int16_t i = 0; i < 4; ++i) SetVariableParamLong(call, int16_t(n + i), rect[i]);
+}
+
+void CmdGetObjectTitle(CommandCall& call) {
+  FormObjectDesignation objects;
+  ReadObjectParameter(call, 1, objects);
+  unsigned char title[256] = {0};
+  void* form = FormOf(call);
+  if (!form || !Installed<FormCommandServices>().title(form, objects, title)) title[0] = 0;
+  SetResultText(call, title);
+}
+
+// The item goes with the focus (-1, none, for the object alone).
+void CmdFocusObject(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  int32_t item = -1;
+  if (call.command == kCmdFocusObjectItem) GetOptionalParamLong(call, n, &item);
+  if (void* form = FormOf(call)) Installed<FormCommandServices>().focus(form, objects, item);
+}
+
+// 1-based from the first selected character to after the last; -1 and -2 without an entry area.
+// A named object is given the focus first when setting.
+void CmdEntrySelection(CommandCall& call) {
+  void* form = FormOf(call);
+  int16_t n = 1;
+  FormObjectDesignation objects;
+  const bool named = IsStarParameter(call, 1);
+  if (named) n = ReadObjectParameter(call, 1, objects);
+  if (call.command == kCmdGetEntrySelection) {
+    int32_t start = -1, end = -2;
+    if (form && Installed<FormCommandServices>().entrySelection(form, false, &start, &end)) ++start, ++end;
+    SetVariableParamLong(call, n, start);
+    SetVariableParamLong(call, int16_t(n + 1), end);
+    return;
+  }
+  if (!form) return;
+  if (named) Installed<FormCommandServices>().focus(form, objects, -1);
+  int32_t start = GetParamLong(call, n) - 1, end = GetParamLong(call, int16_t(n + 1)) - 1;
+  start = start < 0 ? 0 : start;
+  end = end > 32000 ? 32000 : end;
+  Installed<FormCommandServices>().entrySelection(form, true, &start, &end);
+}
+
+// A pointer to the form's table (table 0 outside a form or without one).
+void CmdCurrentFormTablePointer(CommandCall& call) {
+  void* form = FormOf(call);
+  const int16_t table = form ? Installed<FormCommandServices>().table(form) : 0;
+  MakePointerValue(TablePointerRecord(table, 0, 0), *call.result);
+}
+
+// A pointer to the method's current table; without one, a variable pointer with no name.
+void CmdDefaultTablePointer(CommandCall& call) {
+  static const unsigned char kEmpty[] = {0};
+  const int16_t table = call.callerCall ? call.callerCall->defaultTable : 0;
+  MakePointerValue(table > 0 ? TablePointerRecord(table, 0, 0) : VariablePointerRecord(kScopeProcess, kEmpty, -1),
+                   *call.result);
+}
+
+// A pointer to what the focused object shows (a nil table pointer without a focus), its item
+// (-1 none) and its element (0: an object of one value).
+void CmdGetFocusObject(CommandCall& call) {
+  void* form = FormOf(call);
+  FormObjectDesignation object;
+  uint8_t scope = kScopeProcess;
+  int32_t item = -1;
+  PointerRecord record = TablePointerRecord(0, 0, 0);
+  if (form && Installed<FormCommandServices>().focused(form, object, &scope, &item)) {
+    record = object.field ? TablePointerRecord(object.table, object.fieldNumber, 0)
+                          : VariablePointerRecord(scope, object.name, -1);
+  }
+  LangValue pointer;
+  if (!MakePointerValue(record, pointer)) return;
+  StoreValueInParameterVariable(call, 1, pointer);
+  // A whole variable keeps the block; an element took a copy.
+  if (!ParamIsReference(call, 0) || ParamReference(call, 0)->element != -1) DisposeValue(pointer);
+  SetVariableParamLong(call, 2, item);
+  SetVariableParamLong(call, 3, 0);
+}
+
+// The item kept with the focus (-1 outside a form); a variable given is set to -1.
+void CmdGetFocusItem(CommandCall& call) {
+  void* form = FormOf(call);
+  FormObjectDesignation object;
+  uint8_t scope = kScopeProcess;
+  int32_t item = -1;
+  if (form) Installed<FormCommandServices>().focused(form, object, &scope, &item);
+  if (call.paramCount >= 1) SetVariableParamLong(call, 1, -1);
+  SetResultLong(call, item);
+}
+
+void CmdPages(CommandCall& call) {
+  void* form = FormOf(call);
+  int16_t request = kPageCurrent;
+  int32_t page = 0;
+  switch (call.command) {
+    case kCmdGoToPage: request = kPageGoTo, page = GetParamLong(call, 1); break;
+    case kCmdNextPage: request = kPageNext; break;
+    case kCmdPreviousPage: request = kPagePrevious; break;
+    default: break;
+  }
+  const int16_t shown = form ? Installed<FormCommandServices>().page(form, request, page) : 0;
+  if (call.command == kCmdCurrentPage) SetResultLong(call, shown);
+}
+
+void CmdAcceptForm(CommandCall& call) {
+  if (void* form = FormOf(call)) Installed<FormCommandServices>().accept(form);
+}
+
+void CmdRedrawObjects(CommandCall& call) {
+  FormObjectDesignation objects;
+  FormObjectChange change;
+  StartChange(call, kChangeRedraw, objects, change);
+  Apply(call, objects, change);
+}
+
+void CmdGetEnteredText(CommandCall& call) {
+  unsigned char text[256] = {0};
+  void* form = FormOf(call);
+  if (!form || !Installed<FormCommandServices>().enteredText(form, text)) text[0] = 0;
+  SetResultText(call, text);
+}
+
+struct ListedObjects {
+  std::vector<std::vector<unsigned char>> names;
+  std::vector<int16_t> pages;
+};
+
+// The names array, and the pages array when a second variable is given; a "*" lists the objects
+// shown now only.
+void CmdListFormObjects(CommandCall& call) {
+  SetOK(false);
+  void* form = FormOf(call);
+  if (!form) return;
+  const bool currentOnly = call.paramCount >= 2 && IsStarParameter(call, call.paramCount);
+  ListedObjects listed;
+  Installed<FormCommandServices>().listObjects(
+      form, currentOnly,
+      [](void* data, const unsigned char* name, int16_t page) {
+        auto* out = static_cast<ListedObjects*>(data);
+        out->names.emplace_back(name, name + name[0] + 1);
+        out->pages.push_back(page);
+      },
+      &listed);
+  PrepareTextArrayParameter(call, 1, int32_t(listed.names.size()));
+  for (size_t i = 0; i < listed.names.size(); ++i) SetFetchedTextArrayElement(int32_t(i + 1), listed.names[i].data());
+  StoreTextArrayParameter(call, 1);
+  const int16_t pagesAt = 2;
+  if (call.paramCount >= pagesAt && !IsStarParameter(call, pagesAt)) {
+    LangValue work;
+    if (PrepareNumericArrayParameter(call, pagesAt, int32_t(listed.pages.size()), work)) return;  // true: failed
+    for (size_t i = 0; i < listed.pages.size(); ++i) SetNumericArrayElement(work, int32_t(i + 1), listed.pages[i]);
+    StoreNumericArrayParameter(call, pagesAt, work);
+  }
+  SetOK(PendingRuntimeError() == 0);
+}
+
+int32_t NoChange(void*, const FormObjectDesignation&, const FormObjectChange&) { return 0; }
+bool NoRect(void*, const FormObjectDesignation&, int32_t*) { return false; }
+bool NoTitle(void*, const FormObjectDesignation&, unsigned char*) { return false; }
+bool NoFocus(void*, const FormObjectDesignation&, int32_t) { return false; }
+int16_t NoPage(void*, int16_t, int32_t) { return 0; }
+void NoAccept(void*) {}
+void NoObjects(void*, bool, void (*)(void*, const unsigned char*, int16_t), void*) {}
+bool NoEnteredText(void*, unsigned char*) { return false; }
+int16_t NoAlignment(void*, const FormObjectDesignation&) { return 0; }
+uint8_t NoCharacter(void*, int16_t) { return 0; }
+int16_t NoTable(void*) { return 0; }
+bool NoEntrySelection(void*, bool, int32_t*, int32_t*) { return false; }
+bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
+  *item = -1;
+  return false;
+}
+
+}  // namespace
+
+template <>
+const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
+    NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText, NoAlignment, NoCharacter,
+    NoTable, NoFocused, NoEntrySelection};
+
+void RegisterFormObjectCommands() {
+  RegisterCommandRoutine(kCmdSetObjectFont, CmdFontAttribute);
+  RegisterCommandRoutine(kCmdSetObjectFontSize, CmdFontAttribute);
+  RegisterCommandRoutine(kCmdSetObjectFontStyle, CmdFontAttribute);
+  RegisterCommandRoutine(kCmdSetObjectPaletteColors, CmdSetObjectPaletteColors);
+  RegisterCommandRoutine(kCmdSetObjectFormat, CmdSetObjectFormat);
+  RegisterCommandRoutine(kCmdSetObjectEnterable, CmdSetObjectEnterable);
+  RegisterCommandRoutine(kCmdEnableObjects, CmdEnableObjects);
+  RegisterCommandRoutine(kCmdDisableObjects, CmdEnableObjects);
+  RegisterCommandRoutine(kCmdMoveObject, CmdMoveObject);
+  RegisterCommandRoutine(kCmdGetObjectRect, CmdGetObjectRect);
+  RegisterCommandRoutine(kCmdGetObjectTitle, CmdGetObjectTitle);
+  RegisterCommandRoutine(kCmdFocusObject, CmdFocusObject);
+  RegisterCommandRoutine(kCmdGoToPage, CmdPages);
+  RegisterCommandRoutine(kCmdNextPage, CmdPages);
+  RegisterCommandRoutine(kCmdPreviousPage, CmdPages);
+  RegisterCommandRoutine(kCmdCurrentPage, CmdPages);
+  RegisterCommandRoutine(kCmdAcceptForm, CmdAcceptForm);
+  RegisterCommandRoutine(kCmdRedrawObjects, CmdRedrawObjects);
+  RegisterCommandRoutine(kCmdGetEnteredText, CmdGetEnteredText);
+  RegisterCommandRoutine(kCmdListFormObjects, CmdListFormObjects);
+  RegisterCommandRoutine(kCmdSetObjectRGBColors, CmdSetObjectRGBColors);
+  RegisterCommandRoutine(kCmdGetObjectAlignment, CmdGetObjectAlignment);
+  RegisterCommandRoutine(kCmdScrollObjectToItem, CmdScrollObjectToItem);
+  RegisterCommandRoutine(kCmdSetFormCharacter, CmdFormCharacter);
+  RegisterCommandRoutine(kCmdFocusObjectItem, CmdFocusObject);
+  RegisterCommandRoutine(kCmdShowObjectScrollBars, CmdShowObjectScrollBars);
+  RegisterCommandRoutine(kCmdGetEntrySelection, CmdEntrySelection);
+  RegisterCommandRoutine(kCmdSetEntrySelection, CmdEntrySelection);
+  RegisterCommandRoutine(kCmdCurrentFormTablePointer, CmdCurrentFormTablePointer);
+  RegisterCommandRoutine(kCmdDefaultTablePointer, CmdDefaultTablePointer);
+  RegisterCommandRoutine(kCmdGetFocusObject, CmdGetFocusObject);
+  RegisterCommandRoutine(kCmdGetFocusItem, CmdGetFocusItem);
+  RegisterCommandRoutine(kCmdGetFormCharacter, CmdFormCharacter);
+}

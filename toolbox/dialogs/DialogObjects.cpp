@@ -1,0 +1,162 @@
+#include "toolbox/dialogs/DialogObjects.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "toolbox/dialogs/DialogFormServices.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/system/LanguageCurrentState.h"
+
+namespace {
+
+const DialogFormServices& Form() { return Installed<DialogFormServices>(); }
+
+void CopyPascal(const unsigned char* from, unsigned char* to, size_t limit) {
+  const size_t n = from ? std::min<size_t>(from[0], limit) : 0;
+  to[0] = uint8_t(n);
+  if (n) std::memcpy(to + 1, from + 1, n);
+}
+
+// Runs the request over the form's objects; answers how many it reached.
+int32_t Apply(DialogContext* context, const unsigned char* name, DialogObjectRequest& request) {
+  if (!context || !context->form || !name) return 0;
+  Form().objectsByName(context->form, name, &request);
+  return request.matched;
+}
+
+DialogObjectRequest Request(DialogObjectOperation operation, bool byObjectName = false) {
+  DialogObjectRequest r;
+  r.operation = operation;
+  r.byObjectName = byObjectName;
+  return r;
+}
+
+}  // namespace
+
+bool IsDialogObjectEnabled(DialogContext* context, const unsigned char* name) {
+  if (!context || !name) return false;
+  bool found = false;
+  uint16_t flags = 0;
+  char c[256];
+  CopyPascalToCString(name, c);
+  InDialogScope(context, c, [&](const unsigned char* n) { found = Form().variableFlags(gCurrentVariables, n, &flags); });
+  return found && !(flags & kVariableDisabledBit);
+}
+
+void SetDialogObjectVisible(DialogContext* context, const unsigned char* name, bool visible) {
+  DialogObjectRequest r = Request(kObjectSetVisible);
+  r.visible = visible;
+  Apply(context, name, r);
+}
+
+void SetDialogObjectVisibleByName(DialogContext* context, const unsigned char* objectName, bool visible) {
+  DialogObjectRequest r = Request(kObjectSetVisible, true);
+  r.visible = visible;
+  Apply(context, objectName, r);
+}
+
+void SetDialogObjectLimit(DialogContext* context, const unsigned char* name, int16_t limit, uint8_t kind,
+                          double value, int16_t day, int16_t month, int16_t year) {
+  DialogObjectRequest r = Request(kObjectSetLimit);
+  r.limit = limit == 2 ? 2 : 1;
+  r.limitKind = (kind == 1 || kind == 4 || kind == 11) ? kind : 5;
+  r.limitValue = value;
+  r.day = day, r.month = month, r.year = year;
+  Apply(context, name, r);
+}
+
+void SetDialogObjectFilter(DialogContext* context, const unsigned char* name, const unsigned char* filter) {
+  DialogObjectRequest r = Request(kObjectSetFilter);
+  CopyPascal(filter, r.text, 255);
+  Apply(context, name, r);
+}
+
+void SetDialogObjectFormat(DialogContext* context, const unsigned char* name, const unsigned char* format) {
+  DialogObjectRequest r = Request(kObjectSetFormat);
+  CopyPascal(format, r.text, 255);
+  Apply(context, name, r);
+}
+
+void SetDialogObjectTitle(DialogContext* context, const unsigned char* name, bool byName,
+                          const unsigned char* title) {
+  if (!context || !context->form || !name || !title) return;
+  Form().setObjectTitle(context->form, name, byName, title);
+}
+
+bool GetDialogObjectFont(DialogContext* context, const unsigned char* name, int16_t* font, uint8_t* style,
+                         int16_t* size, int16_t* color) {
+  DialogObjectRequest r = Request(kObjectGetFont);
+  const bool found = Apply(context, name, r) > 0;
+  *font = r.font, *style = r.style, *size = r.size, *color = r.color;
+  return found;
+}
+
+void SetDialogObjectFont(DialogContext* context, const unsigned char* name, int16_t font, uint8_t style,
+                         int16_t size, int16_t color) {
+  DialogObjectRequest r = Request(kObjectSetFont);
+  r.font = font, r.style = style, r.size = size, r.color = color;
+  if (Apply(context, name, r) == 0) return;
+  // The variable marked changed, so that the form shows its objects again at the next show of changes.
+  char c[256];
+  CopyPascalToCString(name, c);
+  InDialogScope(context, c, [&](const unsigned char* n) {
+    Form().changeVariableFlags(gCurrentVariables, n, kVariableChangedBit, kVariableChangedBit, true);
+  });
+}
+
+void SetDialogObjectOption(DialogContext* context, const unsigned char* name, uint8_t option) {
+  DialogObjectRequest r = Request(kObjectSetOption);
+  r.option = option;
+  Apply(context, name, r);
+}
+
+void SetDialogObjectWords(DialogContext* context, const unsigned char* name, int16_t first, int16_t second) {
+  DialogObjectRequest r = Request(kObjectSetWords);
+  r.words[0] = first, r.words[1] = second;
+  Apply(context, name, r);
+}
+
+TbRect GetDialogObjectRect(DialogContext* context, const unsigned char* variableName) {
+  DialogObjectRequest r = Request(kObjectGetRect);
+  return Apply(context, variableName, r) > 0 ? r.rect : TbRect{};
+}
+
+void SetDialogObjectRect(DialogContext* context, const unsigned char* variableName, const TbRect& rect) {
+  DialogObjectRequest r = Request(kObjectSetRect);
+  r.rect = rect;
+  Apply(context, variableName, r);
+}
+
+TbRect GetDialogObjectRectByName(DialogContext* context, const unsigned char* objectName) {
+  DialogObjectRequest r = Request(kObjectGetRect, true);
+  if (Apply(context, objectName, r) > 0 && (r.rect.bottom > r.rect.top || r.rect.right > r.rect.left)) return r.rect;
+  return GetDialogObjectRect(context, objectName);
+}
+
+void InvalidateDialogObject(DialogContext* context, const unsigned char* variableName) {
+  DialogObjectRequest r = Request(kObjectInvalidate);
+  Apply(context, variableName, r);
+}
+
+void SetDialogTextSelection(DialogContext* context, int32_t start, int32_t end) {
+  if (context && context->form) Form().selectCurrentText(context->form, start, end);
+}
+
+TbHandle GetDialogCurrentText(DialogContext* context) {
+  return context && context->form ? Form().currentText(context->form) : nullptr;
+}
+
+void GetDialogCurrentObjectName(DialogContext* context, unsigned char* name) {
+  name[0] = 0;
+  if (context && context->form) Form().currentObjectName(context->form, name);
+  if (name[0] > 31) name[0] = 31;
+}
+
+bool BindDialogAreaCallback(DialogContext* context, const unsigned char* objectName, int32_t value) {
+  if (!context || !objectName || objectName[0] > 30) return false;
+  char c[256];
+  CopyPascalToCString(objectName, c);
+  std::strcat(c, "#");
+  SetDialogVariableLong(context, c, value);
+  return true;
+}

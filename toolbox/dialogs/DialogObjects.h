@@ -1,0 +1,41 @@
+// DialogObjects: how a dialog's objects look and behave, changed by the code that runs the dialog. Objects
+// are found on every page by the variable they are bound to (or by their object name where the operation
+// says so); a name that matches nothing changes nothing. Names are length-prefixed.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/dialogs/DialogContexts.h"
+
+bool IsDialogObjectEnabled(DialogContext* context, const unsigned char* name);
+void SetDialogObjectVisible(DialogContext* context, const unsigned char* name, bool visible);
+void SetDialogObjectVisibleByName(DialogContext* context, const unsigned char* objectName, bool visible);
+// Entry fields: limit 1 or 2 of a kind (5 none, 1 a number, 11 a time in seconds, 4 a date).
+void SetDialogObjectLimit(DialogContext* context, const unsigned char* name, int16_t limit, uint8_t kind,
+                          double value, int16_t day = 0, int16_t month = 0, int16_t year = 0);
+void SetDialogObjectFilter(DialogContext* context, const unsigned char* name, const unsigned char* filter);
+void SetDialogObjectFormat(DialogContext* context, const unsigned char* name, const unsigned char* format);
+void SetDialogObjectTitle(DialogContext* context, const unsigned char* name, bool byName,
+                          const unsigned char* title);
+// False when no object has that variable name.
+bool GetDialogObjectFont(DialogContext* context, const unsigned char* name, int16_t* font, uint8_t* style,
+                         int16_t* size, int16_t* color);
+void SetDialogObjectFont(DialogContext* context, const unsigned char* name, int16_t font, uint8_t style,
+                         int16_t size, int16_t color);
+void SetDialogObjectOption(DialogContext* context, const unsigned char* name, uint8_t option);
+void SetDialogObjectWords(DialogContext* context, const unsigned char* name, int16_t first, int16_t second);
+// The empty rectangle when no object is bound to the variable.
+TbRect GetDialogObjectRect(DialogContext* context, const unsigned char* variableName);
+void SetDialogObjectRect(DialogContext* context, const unsigned char* variableName, const TbRect& rect);
+// By object name; when that is empty, the object bound to a variable of that name.
+TbRect GetDialogObjectRectByName(DialogContext* context, const unsigned char* objectName);
+void InvalidateDialogObject(DialogContext* context, const unsigned char* variableName);
+// The text being entered in the form's current object.
+void SetDialogTextSelection(DialogContext* context, int32_t start, int32_t end);
+// A new handle of the current entry object's text; null without one or without text.
+TbHandle GetDialogCurrentText(DialogContext* context);
+// The variable name of the current object, length-prefixed, 31 characters at most; empty without one.
+void GetDialogCurrentObjectName(DialogContext* context, unsigned char* name);
+// Stores the value into the long variable named by the object name followed by "#".
+bool BindDialogAreaCallback(DialogContext* context, const unsigned char* objectName, int32_t value);

@@ -1,0 +1,288 @@
+// The column mover draws into images of its own and puts the result on the header pane in one copy, so
+// the headers under the drag never flicker; the headers themselves are drawn as the grid draws them.
+#include "toolbox/grids/VGridDraggers.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridView.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/views/FrameMessages.h"
+
+namespace {
+
+constexpr int16_t kCopyMode = 0;
+constexpr int16_t kBlendedCopyMode = 10;
+constexpr int32_t kBarWidth = 2;
+constexpr int32_t kBarColor = 0x000080;
+constexpr int32_t kBarBeforeEnd = 3;
+
+COLORREF ToColorRef(int32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+}  // namespace
+
+VGridColumnDragger::VGridColumnDragger(VGridView* grid, VCellScrolledView* pane, const VClic& clic, int32_t column,
+                                       int32_t firstDropColumn)
+    : VDragger(pane, clic),
+      fGrid(grid),
+      fPane(pane),
+      fColumn(column),
+      fFirstDropColumn(firstDropColumn),
+      fStartX(clic.GetX()),
+      fCurrentX(clic.GetX()) {
+  SetAutoScroll(pane, false, true);
+}
+
+VGridColumnDragger::~VGridColumnDragger() = default;
+
+int32_t VGridColumnDragger::ScrollX() const {
+  int32_t x = 0, y = 0;
+  fPane->GetScrollOrigin(&x, &y);
+  return x;
+}
+
+void VGridColumnDragger::BeginFeedback(VPainter&, int32_t*) {
+  const int32_t content = fGrid->GetColumnCount() > 0 ? fGrid->GetColumnRight(fGrid->GetColumnCount(), true) : 0;
+  fStripLeft = 0;
+  fStripRight = std::max(0, std::min(content - ScrollX(), fPane->GetWidth()));
+  fHeight = std::max<int32_t>(1, fGrid->GetColumnHeaderHeight(true));
+  fDragLeft = fGrid->GetColumnLeft(fColumn, true) - ScrollX();
+  fDragWidth = std::max<int32_t>(1, fGrid->GetColumnWidth(fColumn, true));
+  fHeaderImage = std::make_unique<VOffscreenPainter>(fDragWidth, fHeight, 32);
+  fGrid->DrawColumnHeaderCell(*fHeaderImage, fPane, fColumn, 0, 0, fDragWidth, fHeight, 0);
+  fHeaderImage->SetAlpha(kHeaderOpacity);
+  RedrawStrip();
+}
+
+void VGridColumnDragger::RedrawStrip() {
+  if (fStripRight <= 0) {
+    fStripImage.reset();
+    return;
+  }
+  fStripImage = std::make_unique<VOffscreenPainter>(fStripRight, fHeight, 32);
+  const int32_t scroll = ScrollX();
+  const int32_t first = fGrid->ColumnAtX(scroll, true);
+  const int32_t last = fGrid->ColumnAtX(scroll + fStripRight - 1, true);
+  if (first < 1) return;
+  for (int32_t c = first; c <= (last < 1 ? fGrid->GetColumnCount() : last); ++c) {
+    const int32_t width = fGrid->GetColumnWidth(c, true);
+    if (width > 0)
+      fGrid->DrawColumnHeaderCell(*fStripImage, fPane, c, fGrid->GetColumnLeft(c, true) - scroll, 0, width, fHeight,
+                                  0);
+  }
+}
+
+void VGridColumnDragger::TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t dx, int32_t, int32_t*) {
+  if (dx == 0) return;
+  fCurrentX += dx;
+  if (std::abs(fCurrentX - fStartX) > kMoveThreshold) fMoved = true;
+  if (!fMoved) return;
+  fDragLeft += dx;
+  if (fDragLeft + fDragWidth >= fStripLeft && fDragLeft <= fStripRight) ShowFeedback(painter);
+}
+
+void VGridColumnDragger::ShowFeedback(VPainter& painter) {
+  if (!fStripImage || !fHeaderImage) return;
+  VOffscreenPainter shown(fStripRight, fHeight, 32);
+  const VRect strip(0, 0, fStripRight, fHeight);
+  fStripImage->CopyBits(strip, shown, strip, kCopyMode);
+  const int32_t drop = DropColumnAt();
+  if (drop > fFirstDropColumn) {
+    const int32_t count = fGrid->GetColumnCount();
+    const int32_t x = drop > count ? fGrid->GetColumnRight(count, true) - kBarBeforeEnd : fGrid->GetColumnLeft(drop, true);
+    shown.SetFillRGB(ToColorRef(kBarColor));
+    shown.FillRectCoords(x - ScrollX(), 0, kBarWidth, fHeight);
+  }
+  fHeaderImage->CopyBits(VRect(0, 0, fDragWidth, fHeight), shown, VRect(fDragLeft, 0, fDragWidth, fHeight),
+                         kBlendedCopyMode);
+  shown.CopyBits(strip, painter, strip, kCopyMode);
+}
+
+void VGridColumnDragger::EndFeedback(VPainter&, VFrame*, int32_t*) {
+  if (fMoved) fPane->Invalidate(kRedrawLater);
+}
+
+// The header moves by whole columns; the images follow the new scroll position.
+void VGridColumnDragger::ScrollTarget(VPainter& painter, int32_t dx, int32_t) {
+  const int32_t amount = fGrid->ColumnScrollAmount(fPane, dx);
+  if (amount == 0) return;
+  const int32_t before = ScrollX();
+  int32_t x = 0, y = 0;
+  fGrid->GetCellsPane()->GetScrollOrigin(&x, &y);
+  fGrid->ScrollCellsTo(before + amount, y, kRedrawNow);
+  fDragLeft -= ScrollX() - before;
+  RedrawStrip();
+  if (fMoved) ShowFeedback(painter);
+}
+
+int32_t VGridColumnDragger::DropColumnAt() const {
+  if (fCurrentX < fStripLeft || fCurrentX >= fStripRight) return 0;
+  const int32_t x = fCurrentX + ScrollX();
+  const int32_t c = fGrid->ColumnAtX(x, true);
+  if (c < 1) return 0;
+  const int32_t left = fGrid->GetColumnLeft(c, true);
+  return x - left < fGrid->GetColumnWidth(c, true) / 2 ? c : c + 1;
+}
+
+int32_t VGridColumnDragger::GetDropColumn() const {
+  if (!fMoved) return 0;
+  const int32_t drop = DropColumnAt();
+  if (drop == 0 || drop == fColumn || drop == fColumn + 1) return 0;
+  return drop > fColumn ? drop - 1 : drop;
+}
+
+VGridRowDragger::VGridRowDragger(VGridView* grid, VCellScrolledView* pane, const VClic& clic, int32_t row)
+    : VDragger(pane, clic),
+      fGrid(grid),
+      fPane(pane),
+      fRow(row),
+      fStartY(clic.GetY()),
+      fCurrentY(clic.GetY()),
+      fLastRedrawY(clic.GetY()) {
+  SetAutoScroll(pane, true, false);
+}
+
+VGridRowDragger::~VGridRowDragger() = default;
+
+int32_t VGridRowDragger::ScrollY() const {
+  int32_t x = 0, y = 0;
+  fPane->GetScrollOrigin(&x, &y);
+  return y;
+}
+
+void VGridRowDragger::DrawRow(VPainter& painter, int32_t row, int32_t y) {
+  int32_t x = 0, y0 = 0;
+  fPane->GetScrollOrigin(&x, &y0);
+  for (int32_t c = 1; c <= fGrid->GetColumnCount(); ++c) {
+    const int32_t width = fGrid->GetColumnWidth(c, true);
+    if (width > 0)
+      fGrid->DrawCell(painter, nullptr, fPane, c, row, fGrid->GetColumnLeft(c, true) - x, y, width, fRowHeight, 0);
+  }
+}
+
+void VGridRowDragger::BeginFeedback(VPainter&, int32_t*) {
+  const int32_t count = fGrid->GetColumnCount();
+  const int32_t contentWidth = count > 0 ? fGrid->GetColumnRight(count, true) : 0;
+  int32_t x = 0, y = 0;
+  fPane->GetScrollOrigin(&x, &y);
+  fWidth = std::max(1, std::min(contentWidth - x, fPane->GetWidth()));
+  fRowHeight = std::max<int32_t>(1, fGrid->GetDefaultRowHeight());
+  const int32_t rows = fGrid->GetRowCount();
+  const int32_t contentHeight = rows > 0 ? fGrid->GetRowTop(rows, true) + fGrid->GetRowHeight(rows, true) : 0;
+  fBottomLimit = std::min(contentHeight - y, fPane->GetHeight());
+  fDragTop = fGrid->GetRowTop(fRow, true) - y;
+  fRowImage = std::make_unique<VOffscreenPainter>(fWidth, fRowHeight, 32);
+  DrawRow(*fRowImage, fRow, 0);
+  fRowImage->SetAlpha(kRowOpacity);
+  RedrawStrip();
+}
+
+// The rows from three above the dragged image to six further, each at the default height.
+void VGridRowDragger::RedrawStrip() {
+  const int32_t rows = fGrid->GetRowCount();
+  const int32_t at = fGrid->RowAtY(std::max(0, fDragTop + ScrollY()), true);
+  fStripFirst = std::max(1, (at < 1 ? rows : at) - 3);
+  fStripLast = std::min(rows, fStripFirst + kStripRows - 1);
+  fStripTop = fGrid->GetRowTop(fStripFirst, true) - ScrollY();
+  fStripHeight = std::max(1, (fStripLast - fStripFirst + 1) * fRowHeight);
+  fStripImage = std::make_unique<VOffscreenPainter>(fWidth, fStripHeight, 32);
+  for (int32_t r = fStripFirst; r <= fStripLast; ++r) DrawRow(*fStripImage, r, (r - fStripFirst) * fRowHeight);
+}
+
+void VGridRowDragger::TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t, int32_t dy, int32_t*) {
+  if (dy == 0) return;
+  fCurrentY += dy;
+  if (std::abs(fCurrentY - fStartY) > kMoveThreshold) fMoved = true;
+  if (!fMoved) return;
+  fDragTop += dy;
+  if (std::abs(fCurrentY - fLastRedrawY) > fRowHeight) {
+    RedrawStrip();
+    fLastRedrawY = fCurrentY;
+  }
+  ShowFeedback(painter);
+}
+
+void VGridRowDragger::ShowFeedback(VPainter& painter) {
+  if (!fStripImage || !fRowImage) return;
+  VOffscreenPainter shown(fWidth, fStripHeight, 32);
+  const VRect strip(0, 0, fWidth, fStripHeight);
+  fStripImage->CopyBits(strip, shown, strip, kCopyMode);
+  const int32_t drop = DropRowAt();
+  if (drop > 0) {
+    const int32_t rows = fGrid->GetRowCount();
+    const int32_t y = drop > rows ? fGrid->GetRowTop(rows, true) + fGrid->GetRowHeight(rows, true) - kBarBeforeEnd
+                                  : fGrid->GetRowTop(drop, true);
+    shown.SetFillRGB(ToColorRef(kBarColor));
+    shown.FillRectCoords(0, y - ScrollY() - fStripTop, fWidth, kBarWidth);
+  }
+  fRowImage->CopyBits(VRect(0, 0, fWidth, fRowHeight), shown, VRect(0, fDragTop - fStripTop, fWidth, fRowHeight),
+                      kBlendedCopyMode);
+  // Rows the strip no longer covers keep what the pane drew; the pane is drawn afresh at the end.
+  shown.CopyBits(strip, painter, VRect(0, fStripTop, fWidth, fStripHeight), kCopyMode);
+}
+
+void VGridRowDragger::EndFeedback(VPainter&, VFrame*, int32_t*) {
+  if (fMoved) fPane->Invalidate(kRedrawLater);
+}
+
+void VGridRowDragger::ScrollTarget(VPainter& painter, int32_t, int32_t dy) {
+  const int32_t amount = fGrid->RowScrollAmount(fPane, dy);
+  if (amount == 0) return;
+  const int32_t before = ScrollY();
+  int32_t x = 0, y = 0;
+  fPane->GetScrollOrigin(&x, &y);
+  fGrid->ScrollCellsTo(x, before + amount, kRedrawNow);
+  fDragTop -= ScrollY() - before;
+  RedrawStrip();
+  if (fMoved) ShowFeedback(painter);
+}
+
+int32_t VGridRowDragger::DropRowAt() const {
+  if (fCurrentY < 0 || fCurrentY >= fBottomLimit) return 0;
+  const int32_t y = fCurrentY + ScrollY();
+  const int32_t r = fGrid->RowAtY(y, true);
+  if (r < 1) return 0;
+  return y - fGrid->GetRowTop(r, true) < fGrid->GetRowHeight(r, true) / 2 ? r : r + 1;
+}
+
+int32_t VGridRowDragger::GetDropRow() const {
+  if (!fMoved) return 0;
+  const int32_t drop = DropRowAt();
+  if (drop == 0 || drop == fRow || drop == fRow + 1) return 0;
+  return drop > fRow ? drop - 1 : drop;
+}
+
+void VGridEventRecorder::RecordClick(const VClic& clic) {
+  fClick = clic;
+  VSystem::GetMouseScreenPosition(&fScreenX, &fScreenY);
+}
+
+bool VGridEventRecorder::IsButtonDown() { return VSystem::IsMouseButtonDown(); }
+
+bool VGridEventRecorder::IsDoubleClickTimeOver() const {
+  return VSystem::GetTicks() - fClickTime > VSystem::GetDoubleClickTime();
+}
+
+bool VGridEventRecorder::HasLeftClickPlace() const {
+  if (IsButtonUp()) return false;
+  int16_t x = 0, y = 0;
+  VSystem::GetMouseScreenPosition(&x, &y);
+  return std::abs(x - fScreenX) > kMoveThreshold || std::abs(y - fScreenY) > kMoveThreshold;
+}
+
+bool VGridEventRecorder::IsInClickedHeader() const {
+  if (IsButtonDown() || !fGrid) return false;
+  VRect header;
+  fGrid->GetHeaderRect(fColumn, header);
+  if (header.GetWidth() == 0) return false;
+  int32_t sx = 0, sy = 0;
+  fGrid->GetScreenPosition(&sx, &sy);
+  int16_t x = 0, y = 0;
+  VSystem::GetMouseScreenPosition(&x, &y);
+  return x >= sx + header.GetLeft() && x < sx + header.GetLeft() + header.GetWidth() && y >= sy + header.GetTop() &&
+         y < sy + header.GetTop() + header.GetHeight();
+}

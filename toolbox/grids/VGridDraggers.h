@@ -1,0 +1,150 @@
+// The grid's column mover and its click recorder. VGridColumnDragger follows a press on a column header:
+// once the mouse has gone more than 4 pixels from the press, the headers are drawn again with a bar where
+// the column would land and the dragged header half transparent over them; it scrolls the header
+// sideways in whole columns. VGridEventRecorder keeps a grid's last click, so that entry can begin when no
+// second click follows it in the double-click time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VDragger.h"
+
+class VCellScrolledView;
+class VGridView;
+class VOffscreenPainter;
+
+class VGridColumnDragger : public VDragger {
+ public:
+  static constexpr int32_t kMoveThreshold = 4;
+  static constexpr uint8_t kHeaderOpacity = 128;
+
+  // clic in the header pane's visible coordinates; drops at or before firstDropColumn are refused.
+  VGridColumnDragger(VGridView* grid, VCellScrolledView* pane, const VClic& clic, int32_t column,
+                     int32_t firstDropColumn);
+  ~VGridColumnDragger() override;
+
+  void BeginFeedback(VPainter& painter, int32_t* result) override;
+  void TrackFeedback(VPainter& painter, VFrame* previous, VFrame* now, int32_t dx, int32_t dy,
+                     int32_t* result) override;
+  void EndFeedback(VPainter& painter, VFrame* drop, int32_t* result) override;
+  void ScrollTarget(VPainter& painter, int32_t dx, int32_t dy) override;
+
+  // The column before which the mouse would drop (the column count + 1 after the last), 0 outside the
+  // visible headers.
+  int32_t DropColumnAt() const;
+  // Where the dragged column goes once taken out, 0 for no move.
+  int32_t GetDropColumn() const;
+  bool HasMoved() const { return fMoved; }
+  int32_t GetCurrentX() const { return fCurrentX; }
+
+ private:
+  int32_t ScrollX() const;
+  void RedrawStrip();
+  void ShowFeedback(VPainter& painter);
+
+  VGridView* fGrid;
+  VCellScrolledView* fPane;
+  int32_t fColumn;
+  int32_t fFirstDropColumn;
+  bool fMoved = false;
+  int32_t fStartX;
+  int32_t fCurrentX;
+  int32_t fDragLeft = 0;
+  int32_t fDragWidth = 0;
+  int32_t fHeight = 0;
+  int32_t fStripLeft = 0;
+  int32_t fStripRight = 0;
+  std::unique_ptr<VOffscreenPainter> fHeaderImage;
+  std::unique_ptr<VOffscreenPainter> fStripImage;
+};
+
+// Follows a press on a row of the cells pane: past 4 pixels the rows around the mouse are drawn again with
+// a bar where the row would land and the dragged row half transparent over them; it scrolls up and down
+// in whole rows.
+class VGridRowDragger : public VDragger {
+ public:
+  static constexpr int32_t kMoveThreshold = 4;
+  static constexpr uint8_t kRowOpacity = 125;
+  static constexpr int32_t kStripRows = 7;
+
+  // clic in the cells pane's visible coordinates.
+  VGridRowDragger(VGridView* grid, VCellScrolledView* pane, const VClic& clic, int32_t row);
+  ~VGridRowDragger() override;
+
+  void BeginFeedback(VPainter& painter, int32_t* result) override;
+  void TrackFeedback(VPainter& painter, VFrame* previous, VFrame* now, int32_t dx, int32_t dy,
+                     int32_t* result) override;
+  void EndFeedback(VPainter& painter, VFrame* drop, int32_t* result) override;
+  void ScrollTarget(VPainter& painter, int32_t dx, int32_t dy) override;
+
+  // The row before which the mouse would drop (the row count + 1 after the last), 0 outside the rows.
+  int32_t DropRowAt() const;
+  // Where the dragged row goes once taken out, 0 for no move.
+  int32_t GetDropRow() const;
+  bool HasMoved() const { return fMoved; }
+
+ private:
+  int32_t ScrollY() const;
+  void RedrawStrip();
+  void ShowFeedback(VPainter& painter);
+  void DrawRow(VPainter& painter, int32_t row, int32_t y);
+
+  VGridView* fGrid;
+  VCellScrolledView* fPane;
+  int32_t fRow;
+  bool fMoved = false;
+  int32_t fStartY;
+  int32_t fCurrentY;
+  int32_t fLastRedrawY;
+  int32_t fDragTop = 0;
+  int32_t fWidth = 0;
+  int32_t fRowHeight = 1;
+  int32_t fBottomLimit = 0;
+  int32_t fStripFirst = 1;
+  int32_t fStripLast = 0;
+  int32_t fStripTop = 0;  // in the pane's visible coordinates
+  int32_t fStripHeight = 0;
+  std::unique_ptr<VOffscreenPainter> fRowImage;
+  std::unique_ptr<VOffscreenPainter> fStripImage;
+};
+
+class VGridEventRecorder {
+ public:
+  static constexpr int32_t kMoveThreshold = 4;
+
+  explicit VGridEventRecorder(VGridView* grid) : fGrid(grid) {}
+
+  // The click, the modifiers it carried and where the mouse was on the screen.
+  void RecordClick(const VClic& clic);
+  const VClic& GetClick() const { return fClick; }
+  void SetCell(int32_t column, int32_t row) {
+    fColumn = column;
+    fRow = row;
+  }
+  int32_t GetColumn() const { return fColumn; }
+  int32_t GetRow() const { return fRow; }
+  void SetPane(VCellScrolledView* pane) { fPane = pane; }
+  VCellScrolledView* GetPane() const { return fPane; }
+  void SetClickTime(uint32_t ticks) { fClickTime = ticks; }
+  uint32_t GetClickTime() const { return fClickTime; }
+  static bool IsButtonDown();
+  static bool IsButtonUp() { return !IsButtonDown(); }
+  // More ticks than the double-click time since the click.
+  bool IsDoubleClickTimeOver() const;
+  // The mouse left the click's place by more than 4 pixels; false while the button is up.
+  bool HasLeftClickPlace() const;
+  // The mouse is over the clicked column's header; false while the button is down.
+  bool IsInClickedHeader() const;
+
+ private:
+  VGridView* fGrid;
+  int32_t fColumn = -1;
+  int32_t fRow = -1;
+  VClic fClick;
+  VCellScrolledView* fPane = nullptr;
+  uint32_t fClickTime = 0;
+  int16_t fScreenX = 0;
+  int16_t fScreenY = 0;
+};

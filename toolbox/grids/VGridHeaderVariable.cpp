@@ -1,0 +1,111 @@
+// A header's variable mirrors its column's sort mark both ways: the grid writes the mark it shows, and a
+// value the methods put there is shown at the next look. The bridge gives no change counter, so the value
+// last seen stands for it.
+#include <cmath>
+
+#include <cstring>
+#include "toolbox/grids/VGridView.h"
+#include "toolbox/values/LangValue.h"
+
+namespace {
+
+// The header's binding as a variable record, resolved from its name; false when it has no name.
+bool HeaderVariable(const VGridHeaderInfo& header, VGridVarData& out) {
+  if (header.variableText.GetLength() == 0 || header.variableScope == VGridVarData::kScopeNone) return false;
+  out.SetName(header.variableText, header.variableScope);
+  out.ResolveFromNameText();
+  return true;
+}
+
+int64_t StampOf(const LangValue& value) {
+  switch (value.tag) {
+    case kLangLong: return value.longValue;
+    case kLangInteger: return value.integer;
+    case kLangReal: {
+      int64_t bits = 0;
+      static_assert(sizeof bits == sizeof value.real);
+      std::memcpy(&bits, &value.real, sizeof bits);
+      return bits ^ (int64_t(1) << 62);
+    }
+    default: return -2 - int64_t(value.tag);
+  }
+}
+
+uint8_t SortStateOf(int64_t value) { return value >= 0 && value <= 2 ? uint8_t(value) : 0; }
+
+}  // namespace
+
+void VGridColumn::SetHeaderVariableName(const VString& name, int32_t defaultScope) {
+  VGridVarData parsed(name, defaultScope);
+  parsed.GetNameText(fHeader.variableText);
+  fHeader.variableScope = fHeader.variableText.GetLength() == 0 ? uint8_t(VGridVarData::kScopeNone)
+                                                                : uint8_t(parsed.GetScope());
+  fSortStamp = -1;
+}
+
+void VGridColumn::GetHeaderVariableName(VString& name) const {
+  name.Empty(false);
+  if (fHeader.variableScope == VGridVarData::kScopeInterprocess) name.AppendCString("<>", kCharSetMac);
+  name.AppendString(fHeader.variableText);
+}
+
+void VGridColumn::SetSortState(uint8_t state, bool reread) {
+  if (state > 2) state = 0;
+  if (state == fSortState) return;
+  fSortState = state;
+  VGridVarData variable;
+  LangValue value;
+  if (!HeaderVariable(fHeader, variable) || !variable.ReadArray(value)) return;
+  switch (value.tag) {
+    case kLangReal: value.real = state; break;
+    case kLangInteger: value.integer = state; break;
+    case kLangLong: value.longValue = state; break;
+    default: break;  // another type is written back as it is
+  }
+  variable.WriteArray(value);
+  if (reread && variable.ReadArray(value)) fSortStamp = StampOf(value);
+}
+
+bool VGridColumn::RefreshSortState() {
+  VGridVarData variable;
+  if (!HeaderVariable(fHeader, variable)) return false;
+  LangValue value;
+  if (!variable.ReadArray(value)) {
+    LangValue zero;
+    zero.tag = kLangLong;
+    zero.longValue = 0;
+    variable.WriteArray(zero);
+    return false;
+  }
+  const int64_t stamp = StampOf(value);
+  if (stamp == fSortStamp) return false;
+  fSortStamp = stamp;
+  switch (value.tag) {
+    case kLangReal:
+      if (std::isfinite(value.real)) fSortState = SortStateOf(int64_t(std::trunc(value.real)));
+      break;
+    case kLangInteger: fSortState = SortStateOf(value.integer); break;
+    case kLangLong: fSortState = SortStateOf(value.longValue); break;
+    default: break;
+  }
+  return true;
+}
+
+void VGridColumn::EnsureHeaderVariable() {
+  VGridVarData variable;
+  LangValue value;
+  if (!HeaderVariable(fHeader, variable) || variable.ReadArray(value)) return;
+  LangValue zero;
+  zero.tag = kLangLong;
+  zero.longValue = 0;
+  variable.WriteArray(zero);
+}
+
+void VGridColumn::CopyHeaderFrom(const VGridColumn& other) {
+  const VStr<63> name = fHeader.objectName;
+  fHeader = other.fHeader;
+  fHeader.objectName = name;
+  fTitle = other.fTitle;
+  fHeaderFont.CopyFrom(other.fHeaderFont, -1);
+  fSortStamp = -1;
+}
