@@ -66,8 +66,8 @@ wait "$pid"
 echo $? > "$out/status"
 )script";
 
-// The quit reached from the File menu with real keys (F10, Return opens File, Down, Return takes
-// Quit): the question cancelled with Escape; a quit of one minute whose shut-down window is
+// The quit reached from the File menu with real keys (F10, Return opens File, Up wraps to its last
+// item, Return takes Quit): the question cancelled with Escape; a quit of one minute whose shut-down window is
 // cancelled with Return (its Cancel Quit button); then a quit of 0 minutes, which disconnects the
 // client and ends the server. A second run clicks Wait for Every Client: the server serves its
 // client on and ends once it has left. The test checks each step from its client between them.
