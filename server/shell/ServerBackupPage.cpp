@@ -8,17 +8,6 @@ namespace {
 constexpr uint32_t kUpdateTicks = 15;
 constexpr int32_t kGaugeRange = 200;
 
-// done x 200 / total without overflow: both halved until the total fits in 31 bits.
-int32_t GaugeOf(uint64_t done, uint64_t total) {
-  while (total > 0x7FFFFFFFu) {
-    done >>= 1;
-    total >>= 1;
-  }
-  if (total == 0) return 0;
-  if (done > total) done = total;
-  return int32_t(done * kGaugeRange / total);
-}
-
 }  // namespace
 
 ServerBackupPageState& ServerBackupPage() {
@@ -51,9 +40,19 @@ void ShowBackupProgressOnPage(bool withContext, int16_t phase, uint64_t done, ui
   }
   if (s.gaugeShown && now - s.lastUpdateTick > kUpdateTicks) {
     s.lastUpdateTick = now;
-    s.gauge = GaugeOf(s.done, s.total);
+    s.gauge = ScaledProgress(s.done, s.total, kGaugeRange);
   }
   s.phase = 1;
+}
+
+int32_t ScaledProgress(uint64_t done, uint64_t total, int32_t range) {
+  while (total > 0x7FFFFFFFu) {
+    done >>= 1;
+    total >>= 1;
+  }
+  if (total == 0) return 0;
+  if (done > total) done = total;
+  return int32_t(done * uint64_t(range) / total);
 }
 
 void SetBackupPageMessage(const std::string& message) { ServerBackupPage().message = message; }

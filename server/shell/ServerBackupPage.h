@@ -24,5 +24,7 @@ void ResetServerBackupPage();
 // the window is woken at the start and the end, and at most every 15 ticks between. With one (the
 // window's refresh): the recorded start or end shows or hides the gauge, which then follows done.
 void ShowBackupProgressOnPage(bool withContext, int16_t phase, uint64_t done, uint64_t total);
+// done x range / total without overflow: both halved together until the total fits in 31 bits.
+int32_t ScaledProgress(uint64_t done, uint64_t total, int32_t range);
 // The text beside the gauge while it is shown.
 void SetBackupPageMessage(const std::string& message);

@@ -71,8 +71,6 @@ std::string PercentText(int32_t percent) { return std::to_string(percent) + " %"
 
 std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-bool BeingEnded() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
-
 // Variables changed on an open dialog are shown when it is released.
 void Change(DialogContext* c, const std::function<void(DialogContext*)>& change) {
   RetainDialog(c);
@@ -83,44 +81,26 @@ void Change(DialogContext* c, const std::function<void(DialogContext*)>& change)
 struct FormRun {
   std::function<void(DialogContext*)> load;                       // once the form is open
   std::function<void(DialogContext*, const std::string&)> object;  // an object without an action
-  std::function<void(DialogContext*)> validate;                   // accepted, before it closes
+  std::function<void(DialogContext*)> read;                       // before it closes, accepted or not
 };
 
 // The form run modally until accepted (true) or cancelled (false); nothing when it cannot run.
 // `slot` names the dialog to the processes it watches while it is open.
-std::optional<bool> RunForm(const char* formName, DialogContext** slot, const FormRun& run) {
-  if (!gCurrentTaskUser || BeingEnded()) return std::nullopt;
-  DialogContext* context = NewDialogContext(true);
-  if (!context) return std::nullopt;
-  TbPort* savedPort = TbGetPort();
-  DialogContext* opened = OpenDialog(formName, nullptr, kDialogModal, kDialogWindowType, false, context, false);
-  if (!opened) {
-    DiscardDialogContext(context);
-    return std::nullopt;
-  }
-  if (opened->closed) {
-    CloseDialog(opened, false);
-    TbSetPort(savedPort);
-    return std::nullopt;
-  }
-  if (slot) *slot = opened;
-  if (run.load) Change(opened, run.load);
-  unsigned char name[32];
-  bool cancelled = false;
-  for (;;) {
-    if (RunDialogStep(opened, name, &cancelled)) break;
-    if (BeingEnded()) {
-      cancelled = true;
-      break;
-    }
-    if (name[0] && run.object)
-      Change(opened, [&](DialogContext* c) { run.object(c, std::string(reinterpret_cast<char*>(name + 1), name[0])); });
-  }
-  if (!cancelled && run.validate) run.validate(opened);
-  if (slot) *slot = nullptr;
-  CloseDialog(opened, false);
-  TbSetPort(savedPort);
-  return !cancelled;
+std::optional<bool> RunForm(const char* formName, DialogContext** slot, const FormRun& form) {
+  SystemDialogRun run;
+  run.opened = [&](DialogContext* c) {
+    if (slot) *slot = c;
+    if (form.load) Change(c, form.load);
+  };
+  run.object = [&](DialogContext* c, const unsigned char* name) {
+    if (form.object)
+      Change(c, [&](DialogContext* d) { form.object(d, std::string(reinterpret_cast<const char*>(name + 1), name[0])); });
+  };
+  run.read = [&](DialogContext* c) {
+    if (slot) *slot = nullptr;
+    if (form.read) form.read(c);
+  };
+  return RunSystemDialog(formName, run);
 }
 
 void WatchEveryFifteenTicks(DialogContext* c) { SetDialogTimer(c, kWatchTicks, TbTickCount()); }
@@ -365,12 +345,10 @@ int16_t RunManualRestoreDialog() {
     else if (name == "b_next" && d.dialogProcess == 0)
       start(c);
   };
-  run.validate = [&](DialogContext*) {
-    if (d.result == 0 && automatic && Backup().log)
-      Backup().log->LogManualRestore(Backup().settings.lastBackupPath, d.restoreStart, BackupNow());
-  };
   const std::optional<bool> accepted = RunForm("BackupRestoreManual", &d.manualRestoreDialog, run);
   if (!accepted || !*accepted) return d.dialogProcess == 0 ? d.result : kCancelledResult;
+  if (d.result == 0 && automatic && Backup().log)
+    Backup().log->LogManualRestore(Backup().settings.lastBackupPath, d.restoreStart, BackupNow());
   return d.result;
 }
 
@@ -394,23 +372,21 @@ int16_t RestoreDamagedData(const std::string& dataFile) {
 }
 
 bool AskRestoreDamagedData() {
-  bool answer = false;
   FormRun run;
   run.load = [](DialogContext* c) { SetText(c, "mess0", ListItem(kBackupTexts, kDamagedQuestion)); };
-  run.validate = [&](DialogContext*) { answer = true; };
-  RunForm("BackupDataDamaged", nullptr, run);
-  return answer;
+  const std::optional<bool> accepted = RunForm("BackupDataDamaged", nullptr, run);
+  return accepted && *accepted;
 }
 
 int32_t AskIntegrateJournal() {
-  int32_t answer = 1;
+  bool integrate = true;
   FormRun run;
   run.load = [](DialogContext* c) {
     SetText(c, "mess0", ListItem(kBackupTexts, kIntegrateQuestion));
     SetDialogVariableLong(c, "br_Integrate", 1);
     SetDialogVariableLong(c, "br_Leave", 0);
   };
-  run.validate = [&](DialogContext* c) { answer = GetDialogVariableLong(c, "br_Integrate") != 0 ? 1 : 2; };
-  RunForm("BackupIntegrat", nullptr, run);
-  return answer;
+  run.read = [&](DialogContext* c) { integrate = GetDialogVariableLong(c, "br_Integrate") != 0; };
+  const std::optional<bool> accepted = RunForm("BackupIntegrat", nullptr, run);
+  return accepted && *accepted && !integrate ? 2 : 1;
 }

@@ -23,15 +23,7 @@ std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n
 
 }  // namespace
 
-int32_t ProgressPercent(uint64_t done, uint64_t total) {
-  while (total > 0x7FFFFFFFu) {
-    done >>= 1;
-    total >>= 1;
-  }
-  if (total == 0) return 0;
-  if (done > total) done = total;
-  return int32_t(done * 100 / total);
-}
+int32_t ProgressPercent(uint64_t done, uint64_t total) { return ScaledProgress(done, total, 100); }
 
 void ReportBackupProgress(BackupProgressStage stage, int32_t phase, uint64_t done, uint64_t total, uint8_t* cancel) {
   if (BackupDialogs().backupDialog) {
