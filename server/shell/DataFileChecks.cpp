@@ -161,6 +161,11 @@ int16_t IsCurrentDataFile(const TbFileSpec& spec) {
   return header.formatVersion == kDataFileFormatVersion ? 0 : kOpenMessageShown;
 }
 
+bool DataFileFoundDamaged() {
+  const int16_t state = DataFileHeaderInMemory().state;
+  return state == kStateDamaged || state == kStateTableDamaged;
+}
+
 int16_t ReportDataFileState(int16_t* indexToRebuild) {
   *indexToRebuild = 0;
   const DataFileHeader& header = DataFileHeaderInMemory();

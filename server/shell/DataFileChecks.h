@@ -31,6 +31,8 @@ int16_t IsCurrentDataFile(const TbFileSpec& spec);
 // The open data file's state byte reported: 0 when opening goes on (states 0, 2 and 3; 2 and 3
 // are cleared in the file and 3 hands back the index to rebuild), 1 when it stops (1, 4 and 5).
 int16_t ReportDataFileState(int16_t* indexToRebuild);
+// The open data file's state says it, or one of its tables, is damaged (states 1 and 4).
+bool DataFileFoundDamaged();
 
 int16_t WriteTableDirectory();
 // The structure's tables beyond the directory get their entries; the current collation goes into

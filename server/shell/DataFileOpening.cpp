@@ -22,6 +22,7 @@
 #include "server/index/JournalParser.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DataFileChecks.h"
+#include "server/shell/ServerBackupServices.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FileProblems.h"
 #include "server/shell/ServerLog.h"
@@ -313,7 +314,17 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
     default:
       break;
   }
-  if (int16_t stop = ReportDataFileState(indexToRebuild)) return CloseAndLeave(stop);
+  if (int16_t stop = ReportDataFileState(indexToRebuild)) {
+    const bool damaged = DataFileFoundDamaged();
+    CloseAndLeave(stop);
+    // Once only: a restored data file found damaged again is left to the administrator.
+    static bool restoring = false;
+    if (!damaged || restoring || Installed<ServerBackupServices>().restoreDamagedData(NativePathOf(spec)) != 0) return stop;
+    restoring = true;
+    const int16_t again = OpenDataFile(spec, interactive, reindexFlag, indexToRebuild);
+    restoring = false;
+    return again;
+  }
   RecordStructureInDataFile();
   if (ReadPseudoResourceLong(kTypeReadOnlySegments, -1, 1) == 0 && (readOnly || DataFileIsReadOnly())) {
     ShowListMessage(kOpenMessageList, kMessageReadOnlySegment);

@@ -127,6 +127,7 @@ void UpdateServerMenus(const ServerMenuState& state) {
   if (!Bar().bar) return;
   const std::string toggle = ListText(kServerWindowTexts, state.windowShown ? kHideWindowText : kShowWindowText);
   bool changed = SetItem(ServerMenuItem(kServerFileMenu, kFileQuitItem), !state.timedQuitPending, nullptr);
+  changed |= SetItem(ServerMenuItem(kServerFileMenu, kFileJournalBrowserItem), state.journalInUse, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersAbortItem), state.selectedUser > 1, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersToggleWindowItem), true, &toggle);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersExpandItem), state.windowShown, nullptr);

@@ -1,5 +1,5 @@
 // ServerMenus: the server's own menu bar, shown as the native bar of the server window: the file
-// menu (quit), the users menu (abort the selected user or process, expand or collapse the task
+// menu (the backup dialog, the journal browser, quit), the users menu (abort the selected user or process, expand or collapse the task
 // list, show or hide the server window) and the web server menu (start, stop). An item is named by a 32-bit word, the menu
 // number in the high half and the item in the low half (0x01900008: item 8 of menu 400). A choice
 // taken by the bar's loop is kept and carried out by the server window process at its next turn.
@@ -14,6 +14,8 @@ enum : int16_t {
   kServerWebMenu = 404,
 };
 enum : int16_t {
+  kFileBackupItem = 1,
+  kFileJournalBrowserItem = 2,
   kFileQuitItem = 8,
   kUsersAbortItem = 1,
   kUsersExpandItem = 3,
@@ -31,6 +33,7 @@ struct ServerMenuState {
   bool timedQuitPending = false;
   int16_t selectedUser = 0;
   int16_t selectedProcess = 0;
+  bool journalInUse = false;
 };
 
 // Builds the bar from the menus' string lists and gives it to the window (an HWND of the display).

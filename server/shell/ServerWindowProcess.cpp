@@ -18,10 +18,12 @@
 #include "platform/porting/TbWindows.h"
 #include "server/engine/EngineStatistics.h"
 #include "server/index/CacheWriter.h"
+#include "server/index/Journal.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerMain.h"
 #include "server/shell/CurrentDatabase.h"
+#include "server/shell/ServerBackupPage.h"
 #include "server/shell/ServerBackupServices.h"
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/DatabaseFiles.h"
@@ -78,6 +80,12 @@ std::vector<std::string> StateLines() {
   lines.push_back("Requests: " + std::to_string(counters.requests));
   lines.push_back("Cache: " + std::to_string(counters.cacheHits) + " hits, " + std::to_string(counters.cacheMisses) +
                   " misses");
+  const ServerBackupPageState& backup = ServerBackupPage();
+  const std::string status = Installed<ServerBackupServices>().backupStatus();
+  if (backup.gaugeShown)
+    lines.push_back("Backup: " + backup.message + " " + std::to_string(backup.gauge / 2) + " %");
+  else if (!status.empty())
+    lines.push_back("Backup: " + status);
   if (gServerWindow.quitting) lines.push_back("Stopping");
   return lines;
 }
@@ -95,6 +103,11 @@ void RefreshServerWindow(uint32_t now) {
   gServerWindow.lastRefreshTick = now;
   gFigures = TakeServerWindowFigures(now - gServerWindow.previousRefreshTick, gServerWindow.collapsed);
   gFigures.stopping = gServerWindow.quitting;
+  ShowBackupProgressOnPage(true, 0, 0, 0);
+  const ServerBackupPageState& backup = ServerBackupPage();
+  gFigures.backupShown = backup.gaugeShown;
+  gFigures.backupPercent = backup.gauge / 2.0;
+  gFigures.backupText = backup.gaugeShown ? backup.message : Installed<ServerBackupServices>().backupStatus();
   gServerWindow.previousRefreshTick = now;
   DrawWindow();
 }
@@ -233,7 +246,8 @@ void HandleEvent(const TbEventRecord& event) {
 
 void UpdateMenus() {
   UpdateServerMenus(ServerMenuState{gServerWindow.windowShown, gServerWindow.quitting && gServerWindow.timed,
-                                    gServerWindow.selectedUser, gServerWindow.selectedProcess});
+                                    gServerWindow.selectedUser, gServerWindow.selectedProcess,
+                                    CurrentJournalState().inUse});
 }
 
 bool QuitDue() {
@@ -381,6 +395,14 @@ void HandleServerMenuChoice(int32_t item) {
   UpdateMenus();
   if (!ServerMenuItemEnabled(item)) return;
   switch (item) {
+    case ServerMenuItem(kServerFileMenu, kFileBackupItem):
+      Installed<ServerBackupServices>().openBackupDialog();
+      break;
+    case ServerMenuItem(kServerFileMenu, kFileJournalBrowserItem):
+      // Modal in this process; the clients' processes go on meanwhile.
+      Installed<ServerBackupServices>().openJournalBrowser();
+      gServerWindow.refreshRequest = true;
+      break;
     case ServerMenuItem(kServerFileMenu, kFileQuitItem):
       BeginServerQuit();
       break;

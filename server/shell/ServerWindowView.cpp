@@ -30,7 +30,7 @@ constexpr int16_t kGaugesTop = 86;
 constexpr int16_t kGaugeLeft = 110;
 constexpr int16_t kGaugeWidth = 300;
 constexpr int16_t kGaugeHeight = 12;
-constexpr int16_t kTasksTop = 150;
+constexpr int16_t kTasksTop = 174;
 constexpr int16_t kFirstClientEntry = 4;
 constexpr TbRGBColor kBlack{0, 0, 0};
 constexpr TbRGBColor kGaugeColor{0x2000, 0x6000, 0xC000};
@@ -174,6 +174,14 @@ void DrawServerWindow(const ServerWindowFigures& f, int16_t selectedUser, int16_
            f.stopping ? std::string("Stopping") : "Requests: " + std::to_string(f.requests));
   DrawGauge(0, "Activity", f.activity);
   DrawGauge(1, "Cache hits", f.cacheHit);
+  if (f.backupShown) {
+    DrawGauge(2, "Backup", f.backupPercent);
+    const TbRect gauge = GaugeRect(2);
+    DrawBand(int16_t(gauge.top - 2), int16_t(gauge.right + 80), kServerWindowWidth, f.backupText);
+  } else {
+    DrawBand(int16_t(GaugeRect(2).top - 2), kMargin, kServerWindowWidth,
+             f.backupText.empty() ? std::string() : "Backup: " + f.backupText);
+  }
   const TbRect rule{int16_t(kTasksTop - 4), kMargin, int16_t(kTasksTop - 3), int16_t(kServerWindowWidth - kMargin)};
   TbPaintRect(&rule);
   DrawBand(kTasksTop, kMargin, kServerWindowWidth, "Users and processes");

@@ -30,6 +30,9 @@ struct ServerWindowFigures {
   double cacheHit = 0;      // percent of the cache look-ups that hit
   std::vector<ServerTaskLine> tasks;
   bool stopping = false;
+  bool backupShown = false;  // a backup runs: its gauge in place of the last backup's line
+  double backupPercent = 0;
+  std::string backupText;
 };
 
 // The figures now; `elapsed` is the time since the previous refresh (1 when 0). The processes'
@@ -48,5 +51,5 @@ void DrawServerWindow(const ServerWindowFigures& figures, int16_t selectedUser, 
 const ServerTaskLine* TaskLineAt(const ServerWindowFigures& figures, TbPoint local);
 // Where things lie, for the tests that read the window's pixels.
 TbRect CountersRect();
-TbRect GaugeRect(int index);  // 0 activity, 1 cache hits
+TbRect GaugeRect(int index);  // 0 activity, 1 cache hits, 2 backup
 TbRect TaskLineRect(size_t index);

@@ -26,9 +26,12 @@
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/JournalOpening.h"
+#include "server/shell/ServerBackupPage.h"
 #include "server/shell/ServerLog.h"
 #include "services/backup/BackupCodes.h"
+#include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupDiskWait.h"
+#include "services/backup/BackupProgress.h"
 #include "services/backup/BackupSets.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileFolderStream.h"
@@ -279,12 +282,14 @@ class ReadAhead {
   uint64_t fFetched = 0;
 };
 ReadAhead* gReadAhead = nullptr;
+BackupProgressStage gStage = kStageArchive;  // what the archive stream at work writes or reads back
 
 // Other processes go on between the pieces of an archive; a stop request cancels it.
 void ArchiveProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow, uint32_t allHigh,
                      uint8_t* cancel) {
   *cancel = Backup().stopRequested ? 1 : 0;
   const uint64_t done = uint64_t(doneHigh) << 32 | doneLow;
+  ReportBackupProgress(gStage, phase, done, uint64_t(allHigh) << 32 | allLow, cancel);
   if (gReadAhead && (phase == 0 || phase == 1)) gReadAhead->Keep(done);
   if (gWriteback && phase == 1) FollowWriteback(ArchiveLength(), done >= (uint64_t(allHigh) << 32 | allLow));
   GiveWayWhenTurnOver();
@@ -334,6 +339,7 @@ int16_t Verify(const std::string& path, Run* run, bool keepContents) {
     ~Done() { gReadAhead = nullptr; }
   } done;
   VFileFolderUnStream reader;
+  gStage = keepContents ? kStageArchiveVerify : kStageLogVerify;
   reader.SetProgressCallback(ArchiveProgress);
   int16_t err = reader.SetArchivePath(T(path));
   if (err == 0) err = reader.ReadCatalog();
@@ -360,6 +366,7 @@ void Packing(VFileFolderStream& stream, const std::string& path, TbTypeCode type
   stream.SetRedundancy(s.redundancy);
   stream.SetInterlacing(s.interlacing);
   stream.SetSegmentSize(s.segmentSizeMB > 0 ? uint32_t(s.segmentSizeMB) * 1048576u : 0);
+  gStage = type == kLogBackupType ? kStageLogBackup : kStageArchive;
   stream.SetProgressCallback(ArchiveProgress);
   stream.SetBaseFolder(T(Backup().place.folder));
 }
@@ -630,9 +637,7 @@ void RunBackup() {
   b.busy = false;
 }
 
-namespace {
-
-// Whether "BackupProcess" runs; a process ended from outside leaves the flag set, which is mended here.
+// A process ended from outside leaves the flag set, which is mended here.
 bool BackupProcessRuns() {
   BackupState& b = Backup();
   if (b.running != 0 && b.process != 0 && !LiveProcessEntry(b.process)) {
@@ -641,8 +646,6 @@ bool BackupProcessRuns() {
   }
   return b.running != 0;
 }
-
-}  // namespace
 
 void BackupProcessMain() {
   BackupState& b = Backup();
@@ -677,6 +680,8 @@ void BackupProcessMain() {
   }
   b.process = 0;
   b.running = 0;  // wakes whoever waits for the outcome
+  BackupEndedForDialog();
+  ShowBackupProgressOnPage(false, 2, 0, 0);  // a backup that failed midway leaves no gauge shown
 }
 
 int16_t StartBackupProcess() {

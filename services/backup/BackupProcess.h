@@ -37,6 +37,8 @@ void ReleaseBackupObjects();
 
 // The body of a backup; its outcome in Backup().backupState.
 void RunBackup();
+// Whether "BackupProcess" runs.
+bool BackupProcessRuns();
 // Starts "BackupProcess" unless one runs; its number (0 when it cannot be made).
 int16_t StartBackupProcess();
 void BackupProcessMain();

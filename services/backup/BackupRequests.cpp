@@ -13,8 +13,10 @@
 #include "server/requests/ServerRequestHandlers.h"
 #include "server/shell/JournalOpening.h"
 #include "server/shell/ServerBackupServices.h"
+#include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupHooks.h"
 #include "services/backup/BackupProcess.h"
+#include "services/backup/BackupProgress.h"
 #include "services/backup/JournalBrowser.h"
 
 namespace {
@@ -66,10 +68,17 @@ void LastIntegration(const uint8_t*, int32_t) {
   ServerReply(out.data(), int32_t(out.size()), 0);
 }
 
+// The menu's backup: a request left pending is dropped, this backup takes its place.
+void OpenBackupDialog() {
+  if (Backup().scheduler) Backup().scheduler->RequestBackup(false);
+  StartBackupDialogProcess();
+}
+
 }  // namespace
 
 void InstallBackupHooks() {
-  InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser});
+  InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser, OpenBackupDialog, RestoreDamagedData,
+                                                         BackupStatusLine});
   InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);

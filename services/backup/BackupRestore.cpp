@@ -1,4 +1,5 @@
 #include "services/backup/BackupRestore.h"
+#include "services/backup/BackupProgress.h"
 #include "services/backup/BackupPaths.h"
 
 #include <sys/stat.h>
@@ -18,12 +19,6 @@ namespace {
 VText T(const std::string& s) { return BackupPathText(s); }
 
 bool Exists(const std::string& path) { return BackupItemExists(path); }
-
-// Other processes go on while an archive is read.
-void RestoreProgress(int32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint8_t* cancel) {
-  *cancel = 0;
-  if (InsideProcess()) YieldIfSliceOver();
-}
 
 void PutSettingsAside(const std::string& destination) {
   const std::string folder = destination + "Preferences/Backup/";
@@ -47,14 +42,14 @@ int16_t RestoreArchive(const std::string& archive, const std::string& destinatio
   {
     // The archive is there: a part of it that cannot be found is a cut archive, not a missing one.
     VFileFolderUnStream check;
-    check.SetProgressCallback(RestoreProgress);
+    check.SetProgressCallback(RecoverProgress);
     if (int16_t err = check.SetArchivePath(T(archive))) return err;
     int16_t err = check.ReadCatalog();
     if (err == 0) err = check.ReadAll();
     if (err != 0) return err == kArchiveFileMissing ? int16_t(kArchiveDamaged) : err;
   }
   VFileFolderUnStream reader;
-  reader.SetProgressCallback(RestoreProgress);
+  reader.SetProgressCallback(RecoverProgress);
   if (int16_t err = reader.SetArchivePath(T(archive))) return err;
   if (int16_t err = reader.SetDestinationFolder(T(destination))) return err;
   if (int16_t err = reader.ReadCatalog()) return err;

@@ -37,11 +37,13 @@ std::optional<bool> RunSystemDialog(const char* formName, const SystemDialogRun&
   if (run.opened) run.opened(opened);
   unsigned char name[32];
   bool cancelled = false;
-  while (!RunDialogStep(opened, name, &cancelled))
+  while (!RunDialogStep(opened, name, &cancelled)) {
     if (run.stopWhenAborted && BeingEnded()) {
       cancelled = true;
       break;
     }
+    if (name[0] && run.object) run.object(opened, name);
+  }
   if (run.read) run.read(opened);
   CloseDialog(opened, false);
   TbSetPort(savedPort);

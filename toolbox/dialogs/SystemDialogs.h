@@ -13,6 +13,7 @@ struct SystemDialogRun {
   std::function<void(DialogContext*)> fill;  // sets the variables before the form opens
   std::function<void(DialogContext*)> opened;  // changes the objects (their titles) once it is open
   std::function<void(DialogContext*)> read;  // reads them back before the form closes
+  std::function<void(DialogContext*, const unsigned char*)> object;  // a step ended on an object without an action
   bool stopWhenAborted = true;               // the process being ended closes the dialog
 };
 

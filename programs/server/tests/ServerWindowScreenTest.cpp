@@ -66,8 +66,8 @@ wait "$pid"
 echo $? > "$out/status"
 )script";
 
-// The quit reached from the File menu with real keys (F10, Return opens File, Down, Return takes
-// Quit): the question cancelled with Escape; a quit of one minute whose shut-down window is
+// The quit reached from the File menu with real keys (F10, Return opens File, Up wraps to its last
+// item, Return takes Quit): the question cancelled with Escape; a quit of one minute whose shut-down window is
 // cancelled with Return (its Cancel Quit button); then a quit of 0 minutes, which disconnects the
 // client and ends the server. A second run clicks Wait for Every Client: the server serves its
 // client on and ends once it has left. The test checks each step from its client between them.
@@ -78,12 +78,12 @@ timeout 20 xdotool windowfocus --sync "$id"
 settled start
 step() { touch "$out/$1"; for n in $(seq 300); do [ -e "$out/$1.checked" ] && return 0; sleep 0.1; done; exit 1; }
 step connect
-xdotool key --delay 100 F10 Return Down Return
+xdotool key --delay 100 F10 Return Up Return
 settled asked "$out/start.xwd"
 xdotool key Escape
 settled cancelled "$out/asked.xwd"
 step asked-and-cancelled
-xdotool key --delay 100 F10 Return Down Return
+xdotool key --delay 100 F10 Return Up Return
 settled asked-again "$out/cancelled.xwd"
 xdotool key --delay 100 BackSpace BackSpace 1 Return
 until_line "stopping"
@@ -92,7 +92,7 @@ step timed
 xdotool key Return
 until_line "the quit is cancelled"
 step resumed
-xdotool key --delay 100 F10 Return Down Return
+xdotool key --delay 100 F10 Return Up Return
 settled asked-last "$out/shut-down.xwd"
 xdotool key --delay 100 BackSpace BackSpace 0 Return
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
@@ -108,7 +108,7 @@ id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -
 timeout 20 xdotool windowfocus --sync "$id"
 settled start2
 step connect2
-xdotool key --delay 100 F10 Return Down Return
+xdotool key --delay 100 F10 Return Up Return
 settled asked2 "$out/start2.xwd"
 # The question lies at (340, 200) of the screen; its Wait for Every Client button at 75, 20 to 95, 250.
 xdotool mousemove --window "$id" 475 285 click 1

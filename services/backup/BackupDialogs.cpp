@@ -1,0 +1,392 @@
+// BackupDialogs: each dialog runs its form a step at a time in the caller's process; a step that
+// ends on an object without an action answers its name here. The processes a dialog watches show
+// their progress in it at most every 15 ticks and, when they end, accept it at its next event (the
+// dialog's 15-tick timer wakes it), so the dialogs never poll.
+#include "services/backup/BackupDialogs.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <system_error>
+
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbTime.h"
+#include "server/shell/CurrentDatabase.h"
+#include "server/shell/DatabaseFiles.h"
+#include "services/backup/BackupCodes.h"
+#include "services/backup/BackupProcess.h"
+#include "services/backup/BackupRestore.h"
+#include "services/backup/BackupSettings.h"
+#include "services/backup/BackupProgress.h"
+#include "services/backup/VBackupJournal.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/SystemDialogs.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+constexpr int16_t kDialogWindowType = 5;
+constexpr int32_t kWatchTicks = 15;
+constexpr int16_t kBackupDialogTexts = 1065;
+constexpr int16_t kStopTitle = 4;
+constexpr int16_t kBackupTexts = 3100;
+constexpr int16_t kDamagedQuestion = 96;
+constexpr int16_t kRestorePathPrompt = 97;
+constexpr int16_t kManualRestorePrompt = 98;
+constexpr int16_t kIntegrateQuestion = 99;
+constexpr int16_t kCancelledResult = 218;
+constexpr int32_t kProcessSlice = 2;
+constexpr int32_t kProcessStack = 256 * 1024;
+
+std::string ListItem(int16_t list, int16_t item) {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, list, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+void SetText(DialogContext* c, const char* name, const std::string& text) {
+  unsigned char pascal[256];
+  const size_t n = std::min<size_t>(text.size(), 255);
+  pascal[0] = uint8_t(n);
+  std::copy(text.begin(), text.begin() + long(n), pascal + 1);
+  SetDialogVariableText(c, name, pascal);
+}
+
+std::string GetText(DialogContext* c, const char* name) {
+  unsigned char text[256] = {0};
+  GetDialogVariableText(c, name, text);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+std::string PercentText(int32_t percent) { return std::to_string(percent) + " %"; }
+
+std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// Variables changed on an open dialog are shown when it is released.
+void Change(DialogContext* c, const std::function<void(DialogContext*)>& change) {
+  RetainDialog(c);
+  change(c);
+  ReleaseDialog(c);
+}
+
+struct FormRun {
+  std::function<void(DialogContext*)> load;                       // once the form is open
+  std::function<void(DialogContext*, const std::string&)> object;  // an object without an action
+  std::function<void(DialogContext*)> read;                       // before it closes, accepted or not
+};
+
+// The form run modally until accepted (true) or cancelled (false); nothing when it cannot run.
+// `slot` names the dialog to the processes it watches while it is open.
+std::optional<bool> RunForm(const char* formName, DialogContext** slot, const FormRun& form) {
+  SystemDialogRun run;
+  run.opened = [&](DialogContext* c) {
+    if (slot) *slot = c;
+    if (form.load) Change(c, form.load);
+  };
+  run.object = [&](DialogContext* c, const unsigned char* name) {
+    if (form.object)
+      Change(c, [&](DialogContext* d) { form.object(d, std::string(reinterpret_cast<const char*>(name + 1), name[0])); });
+  };
+  run.read = [&](DialogContext* c) {
+    if (slot) *slot = nullptr;
+    if (form.read) form.read(c);
+  };
+  return RunSystemDialog(formName, run);
+}
+
+void WatchEveryFifteenTicks(DialogContext* c) { SetDialogTimer(c, kWatchTicks, TbTickCount()); }
+
+// The backup dialog set for a backup under way: only its button, which now stops it.
+void ConfigureForBackup(DialogContext* c) {
+  EnableDialogObject(c, "b_Cancel", false);
+  EnableDialogObject(c, "b_Prefs", false);
+  unsigned char title[256] = {0};
+  TbGetIndString(title, kBackupDialogTexts, kStopTitle);
+  SetSystemDialogButtonTitle(c, "b_Save", title);
+  WatchEveryFifteenTicks(c);
+}
+
+void FillBackupDialog(DialogContext* c) {
+  const BackupSettings& s = Backup().settings;
+  if (s.currentBackupSet > 0 && !s.lastBackupDate.IsEmpty()) {
+    const CivilDate& d = s.lastBackupDate;
+    SetText(c, "txt_LastSaveDate", TwoDigits(d.day) + "/" + TwoDigits(d.month) + "/" + std::to_string(d.year));
+    SetText(c, "txt_LastSaveTime", TwoDigits(s.lastBackupTime / 3600) + ":" + TwoDigits(s.lastBackupTime / 60 % 60) +
+                                       ":" + TwoDigits(s.lastBackupTime % 60));
+  }
+  SetText(c, "txt_BackupFullName", s.destinationFolder);
+  SetText(c, "thermo_Save", PercentText(BackupDialogs().progress));
+  // The settings dialog that would take this button is not part of the server.
+  EnableDialogObject(c, "b_Prefs", false);
+  if (BackupProcessRuns()) ConfigureForBackup(c);
+}
+
+// The restore's end, seen by the dialog that watches it: it is accepted at its next event.
+void EndWatchingDialog(DialogContext* c) {
+  if (c) AcceptDialogLater(c);
+}
+
+// The server's restore of damaged data: the last set unpacked beside the database, the damaged data
+// file renamed (to the name typed) or deleted, and the restored one put in its place.
+int16_t RestoreOverDamagedData(bool deleteDamaged, const std::string& newName) {
+  const std::string archive = Backup().settings.lastBackupPath;
+  const std::string data = BackupDialogs().dataFile;
+  if (archive.empty() || data.empty() || !std::filesystem::exists(archive)) return kArchiveFileMissing;
+  const std::filesystem::path dataPath(data);
+  const std::string unpacked = (dataPath.parent_path() / "Damaged-Restore").string() + "/";
+  std::error_code ignored;
+  std::filesystem::remove_all(unpacked, ignored);
+  int16_t err = RestoreArchive(archive, unpacked);
+  const std::string restored = unpacked + dataPath.filename().string();
+  if (err == 0 && !std::filesystem::exists(restored)) err = kArchiveFileMissing;
+  if (err == 0 && std::filesystem::exists(dataPath)) {
+    const std::filesystem::path renamed = dataPath.parent_path() / std::filesystem::path(newName).filename();
+    const bool renaming = !deleteDamaged && !newName.empty() && renamed != dataPath;
+    std::error_code failed;
+    if (renaming) std::filesystem::rename(dataPath, renamed, failed);
+    else std::filesystem::remove(dataPath, failed);
+    if (failed) err = kBackupArchiveWriteFailed;
+  }
+  if (err == 0) {
+    std::error_code failed;
+    std::filesystem::rename(restored, dataPath, failed);
+    if (failed) err = kBackupArchiveWriteFailed;
+  }
+  std::filesystem::remove_all(unpacked, ignored);
+  return err;
+}
+
+void ManualRestoreMain() {
+  for (int i = 0; i < 3; ++i) YieldToScheduler();
+  BackupDialogsState& d = BackupDialogs();
+  d.result = RestoreOverDamagedData(d.deleteChosen, d.destination);
+  d.dialogProcess = 0;
+  EndWatchingDialog(d.manualRestoreDialog);
+}
+
+void BackupDialogProcessMain() {
+  for (int i = 0; i < 3; ++i) YieldToScheduler();
+  RunBackupDialog();
+  BackupDialogs().dialogProcess = 0;
+}
+
+}  // namespace
+
+BackupDialogsState& BackupDialogs() {
+  static BackupDialogsState state;
+  return state;
+}
+
+void ResetBackupDialogs() { BackupDialogs() = BackupDialogsState{}; }
+
+void RunBackupDialog() {
+  BackupDialogsState& d = BackupDialogs();
+  if (d.backupDialog) return;
+  FormRun run;
+  run.load = FillBackupDialog;
+  run.object = [](DialogContext* c, const std::string& name) {
+    if (name != "b_Save") return;
+    if (BackupProcessRuns()) {
+      Backup().stopRequested = true;  // the next progress call cancels the archive
+      return;
+    }
+    if (StartBackupProcess() != 0) ConfigureForBackup(c);
+  };
+  RunForm("BackupPreferences", &d.backupDialog, run);
+  d.message.clear();
+}
+
+int16_t StartBackupDialogProcess() {
+  BackupDialogsState& d = BackupDialogs();
+  if (d.dialogProcess != 0) return d.dialogProcess;
+  static const unsigned char kName[] = "\x11" "BackupDialProcess";
+  d.dialogProcess = NewLanguageProcess(BackupDialogProcessMain, kProcessSlice, kProcessStack, kName);
+  return d.dialogProcess;
+}
+
+void ShowBackupStageInDialog(int32_t phase, const std::string& message, int32_t percent) {
+  BackupDialogsState& d = BackupDialogs();
+  DialogContext* c = d.backupDialog;
+  if (!c) return;
+  const uint32_t now = TbTickCount();
+  if (phase == 0) {
+    d.message = message;
+    d.progress = 0;
+    d.lastShownTick = now;
+    Change(c, [&](DialogContext* dialog) {
+      ConfigureForBackup(dialog);
+      SetText(dialog, "txt_Message", d.message);
+      SetText(dialog, "thermo_Save", PercentText(0));
+    });
+    return;
+  }
+  d.progress = phase == 2 ? 100 : percent;
+  if (phase == 1 && now - d.lastShownTick < uint32_t(kWatchTicks)) return;
+  d.lastShownTick = now;
+  Change(c, [&](DialogContext* dialog) { SetText(dialog, "thermo_Save", PercentText(d.progress)); });
+}
+
+void ShowRestoreProgressInDialog(int32_t phase, int32_t percent) {
+  BackupDialogsState& d = BackupDialogs();
+  DialogContext* c = d.restorePathDialog ? d.restorePathDialog : d.manualRestoreDialog;
+  d.restoreProgress = percent;
+  if (!c) return;
+  const uint32_t now = TbTickCount();
+  if (phase == 1 && now - d.lastShownTick < uint32_t(kWatchTicks)) return;
+  d.lastShownTick = now;
+  Change(c, [&](DialogContext* dialog) {
+    SetText(dialog, "thermo_Restore", phase == 2 ? std::string() : PercentText(percent));
+  });
+}
+
+void BackupEndedForDialog() {
+  BackupDialogsState& d = BackupDialogs();
+  if (!d.backupDialog) return;
+  d.message.clear();
+  Change(d.backupDialog, [](DialogContext* c) {
+    SetText(c, "txt_Message", std::string());
+    EnableDialogObject(c, "b_Cancel", true);
+  });
+  AcceptDialogLater(d.backupDialog);
+}
+
+int16_t RestoreWithPathDialog(const std::string& archive, std::string* destination) {
+  BackupDialogsState& d = BackupDialogs();
+  d.archive = archive;
+  d.destination = DefaultRestoreFolder(archive);
+  d.result = kCancelledResult;
+  d.restoreProgress = 0;
+  FormRun run;
+  run.load = [&](DialogContext* c) {
+    SetText(c, "mPrompt", ListItem(kBackupTexts, kRestorePathPrompt));
+    SetText(c, "var_DestinationFolder", d.destination);
+    SetText(c, "thermo_Restore", std::string());
+  };
+  run.object = [&](DialogContext* c, const std::string& name) {
+    if (name != "b_ok" || d.dialogProcess != 0) return;
+    d.destination = GetText(c, "var_DestinationFolder");
+    static const unsigned char kName[] = "\x0e" "RestoreProcess";
+    d.dialogProcess = NewLanguageProcess(RestoreProcessMain, kProcessSlice, kProcessStack, kName);
+    EnableDialogObject(c, "b_ok", false);
+    EnableDialogObject(c, "b_Cancel", false);
+    WatchEveryFifteenTicks(c);
+    if (d.dialogProcess == 0) {
+      d.result = kBackupArchiveWriteFailed;
+      AcceptDialogLater(c);
+    }
+  };
+  const std::optional<bool> accepted = RunForm("BackupRestoreP", &d.restorePathDialog, run);
+  if (!accepted || !*accepted) d.result = kCancelledResult;
+  if (destination) *destination = d.destination;
+  return d.result;
+}
+
+void RestoreProcessMain() {
+  for (int i = 0; i < 3; ++i) YieldToScheduler();
+  BackupDialogsState& d = BackupDialogs();
+  int16_t result = kArchiveFileMissing;
+  if (d.restorePathDialog) {
+    std::error_code failed;
+    std::filesystem::create_directories(d.destination, failed);
+    result = failed || !std::filesystem::is_directory(d.destination) ? int16_t(kArchiveFileMissing)
+                                                                      : RestoreArchive(d.archive, d.destination);
+  }
+  d.result = result;
+  d.dialogProcess = 0;
+  EndWatchingDialog(d.restorePathDialog);
+}
+
+int16_t StartRestoreProcess() {
+  BackupDialogsState& d = BackupDialogs();
+  static const unsigned char kName[] = "\x0e" "RestoreProcess";
+  d.dialogProcess = NewLanguageProcess(ManualRestoreMain, kProcessSlice, kProcessStack, kName);
+  return d.dialogProcess;
+}
+
+int16_t RunManualRestoreDialog() {
+  BackupDialogsState& d = BackupDialogs();
+  d.result = kCancelledResult;
+  d.restoreProgress = 0;
+  d.deleteChosen = false;
+  const bool automatic = Backup().settings.automaticRestore;
+  auto start = [&](DialogContext* c) {
+    d.deleteChosen = GetDialogVariableLong(c, "rd_Delete") != 0;
+    d.destination = GetText(c, "var_DataFileName");
+    d.restoreStart = BackupNow();
+    for (const char* name : {"rd_Rename", "rd_Delete", "var_DataFileName", "b_cancel", "b_next"})
+      EnableDialogObject(c, name, false);
+    WatchEveryFifteenTicks(c);
+    if (StartRestoreProcess() == 0) {
+      d.result = kBackupArchiveWriteFailed;
+      AcceptDialogLater(c);
+    }
+  };
+  FormRun run;
+  run.load = [&](DialogContext* c) {
+    SetText(c, "mPrompt", ListItem(kBackupTexts, kManualRestorePrompt));
+    SetDialogVariableLong(c, "rd_Rename", 1);
+    SetDialogVariableLong(c, "rd_Delete", 0);
+    SetText(c, "var_DataFileName", std::filesystem::path(d.dataFile).filename().string() + ".damaged");
+    SetText(c, "thermo_Restore", std::string());
+    if (automatic) start(c);
+  };
+  run.object = [&](DialogContext* c, const std::string& name) {
+    if (name == "rd_Rename" || name == "rd_Delete")
+      EnableDialogObject(c, "var_DataFileName", GetDialogVariableLong(c, "rd_Rename") != 0);
+    else if (name == "b_next" && d.dialogProcess == 0)
+      start(c);
+  };
+  const std::optional<bool> accepted = RunForm("BackupRestoreManual", &d.manualRestoreDialog, run);
+  if (!accepted || !*accepted) return d.dialogProcess == 0 ? d.result : kCancelledResult;
+  if (d.result == 0 && automatic && Backup().log)
+    Backup().log->LogManualRestore(Backup().settings.lastBackupPath, d.restoreStart, BackupNow());
+  return d.result;
+}
+
+bool DeleteChosen() { return BackupDialogs().deleteChosen; }
+
+int16_t RestoreDamagedData(const std::string& dataFile) {
+  BackupDatabasePlace place;
+  place.structureFile = NativePathOf(gDatabase.structureSpec);
+  place.folder = std::filesystem::path(place.structureFile).parent_path().string() + "/";
+  place.dataFile = dataFile;
+  BackupSettings settings;
+  std::string problem;
+  if (ReadBackupSettings(BackupSettingsPath(place), place, settings, &problem) != 0) return kArchiveFileMissing;
+  if (settings.currentBackupSet <= 0 || !std::filesystem::exists(settings.lastBackupPath)) return kArchiveFileMissing;
+  Backup().place = place;
+  Backup().settings = settings;
+  BackupDialogs().dataFile = dataFile;
+  if (!gCurrentTaskUser) return settings.automaticRestore ? RestoreOverDamagedData(false, dataFile + ".damaged") : kCancelledResult;
+  if (!settings.automaticRestore && !AskRestoreDamagedData()) return kCancelledResult;
+  return RunManualRestoreDialog();
+}
+
+bool AskRestoreDamagedData() {
+  FormRun run;
+  run.load = [](DialogContext* c) { SetText(c, "mess0", ListItem(kBackupTexts, kDamagedQuestion)); };
+  const std::optional<bool> accepted = RunForm("BackupDataDamaged", nullptr, run);
+  return accepted && *accepted;
+}
+
+int32_t AskIntegrateJournal() {
+  bool integrate = true;
+  FormRun run;
+  run.load = [](DialogContext* c) {
+    SetText(c, "mess0", ListItem(kBackupTexts, kIntegrateQuestion));
+    SetDialogVariableLong(c, "br_Integrate", 1);
+    SetDialogVariableLong(c, "br_Leave", 0);
+  };
+  run.read = [&](DialogContext* c) { integrate = GetDialogVariableLong(c, "br_Integrate") != 0; };
+  const std::optional<bool> accepted = RunForm("BackupIntegrat", nullptr, run);
+  return accepted && *accepted && !integrate ? 2 : 1;
+}

@@ -1,0 +1,69 @@
+// BackupDialogs: the five small dialogs of backup and restore, each a form of the server's
+// resources run modally in the calling language process: the backup dialog ("BackupPreferences":
+// starts or stops a backup, shows its progress), the restore to a chosen folder ("BackupRestoreP"),
+// the manual restore of damaged data ("BackupRestoreManual"), and the two questions, whether
+// damaged data are to be restored ("BackupDataDamaged") and whether the journal is to be integrated
+// ("BackupIntegrat"). A dialog that watches a process is closed by that process when it ends, so
+// that no dialog polls: the process it watches knows best when it is over.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "services/backup/BackupCalendar.h"
+
+struct DialogContext;
+
+struct BackupDialogsState {
+  DialogContext* backupDialog = nullptr;
+  DialogContext* restorePathDialog = nullptr;
+  DialogContext* manualRestoreDialog = nullptr;
+  int16_t dialogProcess = 0;  // the process that shows the backup dialog or runs a restore; 0 when none
+  // The backup dialog's own fields.
+  std::string message;
+  int32_t progress = 0;
+  uint32_t lastShownTick = 0;
+  // The restore dialogs' fields.
+  std::string destination;
+  std::string archive;
+  int32_t restoreProgress = 0;
+  int16_t result = 0;
+  bool deleteChosen = false;
+  std::string dataFile;  // the damaged data file a manual restore replaces
+  CivilMoment restoreStart;
+};
+BackupDialogsState& BackupDialogs();
+void ResetBackupDialogs();
+
+// The backup dialog, run in this process until it closes; "b_Save" starts "BackupProcess" or, while
+// one runs, asks it to stop; the dialog closes itself when the backup ends.
+void RunBackupDialog();
+// The process "BackupDialProcess" showing the backup dialog; its number, 0 when it cannot be made.
+int16_t StartBackupDialogProcess();
+// The backup's stage as the open backup dialog shows it: its buttons set for a backup under way at
+// the stage's start, the message and the progress after.
+void ShowBackupStageInDialog(int32_t phase, const std::string& message, int32_t percent);
+// A restore's progress in the open restore dialog (shown at most every 15 ticks); phase 2 hides it.
+void ShowRestoreProgressInDialog(int32_t phase, int32_t percent);
+// The backup process ended: the open backup dialog closes as validated.
+void BackupEndedForDialog();
+
+// Restores the archive into a folder chosen in "BackupRestoreP" (by default the archive's path and
+// "-Restore"): 0 restored, 218 cancelled, else the unpacking's error; the folder chosen.
+int16_t RestoreWithPathDialog(const std::string& archive, std::string* destination);
+// The body of "RestoreProcess" for the restore to a chosen folder.
+void RestoreProcessMain();
+// "RestoreProcess" for the manual restore of damaged data (the server's restore); its number.
+int16_t StartRestoreProcess();
+// "BackupRestoreManual" run to its end: its result. With AutomaticRestore set the restore starts at
+// once, without waiting for the user.
+int16_t RunManualRestoreDialog();
+// Whether the manual restore was asked to delete the damaged data file rather than rename it.
+bool DeleteChosen();
+// The opening found the data file damaged: with a backup set of this database, its last archive is
+// restored over it (at once with AutomaticRestore, else after the question); 0 when restored.
+int16_t RestoreDamagedData(const std::string& dataFile);
+// "BackupDataDamaged": true when the user asked to restore the damaged data.
+bool AskRestoreDamagedData();
+// "BackupIntegrat": 1 to integrate the journal, 2 not to.
+int32_t AskIntegrateJournal();

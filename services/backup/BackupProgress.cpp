@@ -1,0 +1,61 @@
+// BackupProgress: the backup process only records its progress; the dialog or the server window
+// takes it at its own pace, so a backup never waits on drawing.
+#include "services/backup/BackupProgress.h"
+
+#include "platform/porting/TbResources.h"
+#include "server/shell/ServerBackupPage.h"
+#include "services/backup/BackupDialogs.h"
+#include "services/backup/BackupProcess.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+
+namespace {
+
+constexpr int16_t kBackupTexts = 3100;
+
+std::string ListItem(int16_t list, int16_t item) {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, list, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
+int32_t ProgressPercent(uint64_t done, uint64_t total) { return ScaledProgress(done, total, 100); }
+
+void ReportBackupProgress(BackupProgressStage stage, int32_t phase, uint64_t done, uint64_t total, uint8_t* cancel) {
+  if (BackupDialogs().backupDialog) {
+    if (phase == 1 && Backup().stopRequested) *cancel = 1;
+    ShowBackupStageInDialog(phase, phase == 0 ? ListItem(kBackupTexts, stage) : std::string(),
+                            ProgressPercent(done, total));
+    return;
+  }
+  if (phase == 0) SetBackupPageMessage(ListItem(kBackupTexts, stage));
+  ShowBackupProgressOnPage(false, int16_t(phase), done, total);
+}
+
+void RecoverProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow, uint32_t allHigh,
+                     uint8_t* cancel) {
+  *cancel = 0;
+  const int32_t percent =
+      phase == 1 ? ProgressPercent(uint64_t(doneHigh) << 32 | doneLow, uint64_t(allHigh) << 32 | allLow)
+                 : (phase == 0 ? 0 : 100);
+  ShowRestoreProgressInDialog(phase, percent);
+  if (InsideProcess()) YieldIfSliceOver();
+}
+
+std::string BackupStatusLine() {
+  const BackupSettings& s = Backup().settings;
+  std::string line;
+  if (s.currentBackupSet > 0 && !s.lastBackupDate.IsEmpty()) {
+    const CivilDate& d = s.lastBackupDate;
+    line = TwoDigits(d.day) + "/" + TwoDigits(d.month) + "/" + std::to_string(d.year) + " " +
+           TwoDigits(s.lastBackupTime / 3600) + ":" + TwoDigits(s.lastBackupTime / 60 % 60) + ":" +
+           TwoDigits(s.lastBackupTime % 60) + ", set " + std::to_string(s.currentBackupSet);
+  }
+  const int16_t state = Backup().backupState;
+  if (state > 0) line += (line.empty() ? "" : "; ") + std::string("the last one failed (") + std::to_string(state) + ")";
+  return line;
+}

@@ -1,0 +1,135 @@
+// The backup dialog over a database open in this program: Space on its first button starts the
+// backup, whose stages show in the dialog, and the dialog closes by itself when the set is whole.
+// A data file found damaged at the opening is restored from the last set once the user agrees.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "server/shell/NewDatabase.h"
+#include "server/shell/StructureOpening.h"
+#include "server/shell/tests/ServerShellFixture.h"
+#include "services/backup/BackupDialogs.h"
+#include "services/backup/BackupProcess.h"
+#include "tests/ModalDialogScreen.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+class BackupDialogOverADatabase : public ServerShellFixture {
+ protected:
+  void SetUp() override {
+    ServerShellFixture::SetUp();
+    ClearModalDialogScreen();
+    ResetBackupDialogs();
+    gVSystem = &fSystem;
+    SetAlertsAllowed(true);
+  }
+  void TearDown() override {
+    ReleaseBackupObjects();
+    Backup().settings = BackupSettings{};
+    Backup().backupState = -1;
+    ResetBackupDialogs();
+    SetAlertsAllowed(false);
+    ClearModalDialogScreen();
+    gVSystem = nullptr;
+    ServerShellFixture::TearDown();
+  }
+  static size_t WindowCount() {
+    size_t count = 0;
+    for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w)) ++count;
+    return count;
+  }
+
+  // The body run in a language process with the keys waiting in the queue, read by the dialogs
+  // it opens one after the other.
+  void RunTyping(std::function<void()> body, const std::string& keys) {
+    fBody = std::move(body);
+    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+    const int16_t n = NewLanguageProcess(RunBody, 2, 512 * 1024, reinterpret_cast<const unsigned char*>("\x04Test"));
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
+  }
+  static void RunBody() { fBody(); }
+  static void BackUpOnce() {
+    const int16_t n = StartBackupProcess();
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (BackupProcessRuns() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_EQ(Backup().backupState, 0);
+  }
+  void PatchByte(const std::string& name, size_t at, uint8_t value) {
+    std::vector<uint8_t> bytes = Bytes(name);
+    ASSERT_GT(bytes.size(), at);
+    bytes[at] = value;
+    Write(name, bytes);
+  }
+
+  static inline std::function<void()> fBody;
+  VSystem fSystem;
+};
+
+TEST_F(BackupDialogOverADatabase, ADamagedDataFileIsRestoredFromTheLastSetWhenTheUserAgrees) {
+  constexpr size_t kStateByte = 4;
+  ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
+  CreateBackupObjects();
+  BackUpOnce();
+  ReleaseBackupObjects();
+  Close();
+  struct Case {
+    const char* name;
+    const char* keys;  // the question's, then the restore dialog's
+    bool restored;
+  };
+  const Case kCases[] = {{"declined", "\x1B", false}, {"agreed", "\r\r", true}};
+  SetAlertsAllowed(false);  // the damage is told as a line; the backup's questions are forms
+  for (const Case& c : kCases) {
+    PatchByte("Base.Q9D", kStateByte, 1);
+    int16_t opened = -1;
+    RunTyping([&] { opened = OpenDatabase(SpecOf("Base.Q9B")); }, c.keys);
+    EXPECT_EQ(opened == 0, c.restored) << c.name << ": " << opened;
+    EXPECT_EQ(gDatabase.dataFileOpen, c.restored) << c.name;
+    EXPECT_EQ(std::filesystem::exists(folder / "Base.Q9D.damaged"), c.restored) << c.name;
+    EXPECT_EQ(Bytes("Base.Q9D").at(kStateByte), c.restored ? 0 : 1) << c.name << ": the set's data file is in place";
+    EXPECT_FALSE(std::filesystem::exists(folder / "Damaged-Restore")) << c.name << ": nothing left beside";
+    Close();
+  }
+}
+
+TEST_F(BackupDialogOverADatabase, ItsButtonBacksUpAndTheDialogClosesAtTheEnd) {
+  ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
+  CreateBackupObjects();
+  const int16_t n = StartBackupDialogProcess();
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(StartBackupDialogProcess(), n) << "one dialog process at a time";
+  bool typed = false, stageShown = false;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+    RunSchedulerPass(true);
+    if (!typed && WindowCount() > 0) {
+      TbPostEvent(kTbKeyDown, ' ');
+      typed = true;
+    }
+    stageShown |= !BackupDialogs().message.empty();
+  }
+  ASSERT_FALSE(ProcessIsAlive(n)) << "the dialog did not close";
+  EXPECT_TRUE(stageShown) << "the backup's stages were shown";
+  EXPECT_EQ(Backup().backupState, 0);
+  EXPECT_EQ(Backup().settings.currentBackupSet, 1);
+  EXPECT_TRUE(std::filesystem::exists(Backup().settings.lastBackupPath)) << Backup().settings.lastBackupPath;
+  EXPECT_EQ(BackupDialogs().dialogProcess, 0);
+  EXPECT_EQ(BackupDialogs().backupDialog, nullptr);
+}
+
+}  // namespace

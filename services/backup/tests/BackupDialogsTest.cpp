@@ -1,0 +1,269 @@
+// The backup's faces on the server, driven on the headless screen: the journal browser reached from
+// the server window's menu, the backup gauge of the window, and the backup and restore dialogs run
+// in a language process with their keys posted as the user types them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
+#include "server/index/Journal.h"
+#include "server/shell/ServerBackupPage.h"
+#include "server/shell/ServerBackupServices.h"
+#include "server/shell/ServerMenus.h"
+#include "server/shell/ServerWindowProcess.h"
+#include "services/backup/BackupDialogs.h"
+#include "services/backup/BackupPaths.h"
+#include "services/backup/BackupProcess.h"
+#include "services/backup/BackupProgress.h"
+#include "services/backup/BackupRestore.h"
+#include "services/backup/JournalBrowser.h"
+#include "tests/LanguageProcess.h"
+#include "tests/ModalDialogScreen.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileFolderStream.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+std::string TitleOf(TbWindowPtr w) {
+  unsigned char title[256] = {0};
+  TbGetWTitle(w, title);
+  return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+}
+
+class BackupDialogsTest : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    ClearModalDialogScreen();
+    ResetBackupDialogs();
+    ResetServerBackupPage();
+    gVSystem = &fSystem;
+    SetAlertsAllowed(true);
+  }
+  void TearDown() override {
+    DisposeServerMenuBar();
+    CloseJournal();
+    Backup().settings = BackupSettings{};
+    Backup().scheduler.reset();
+    ResetBackupDialogs();
+    ResetServerBackupPage();
+    SetAlertsAllowed(false);
+    ClearModalDialogScreen();
+    gVSystem = nullptr;
+    LanguageProcessFixture::TearDown();
+  }
+  static void Type(const std::string& keys) {
+    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+  }
+  // The body run in a language process until it ends; each time a new window shows, the next
+  // keys are typed into it. The titles of the windows seen are kept.
+  void RunWatching(std::function<void()> body, std::vector<std::string> keys = {}) {
+    seen.clear();
+    size_t windows = WindowCount();
+    const int16_t n = Spawn([body](LanguageTask*) { body(); });
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    size_t typed = 0;
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      RunSchedulerPass(true);
+      for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
+        if (!Saw(TitleOf(w))) seen.push_back(TitleOf(w));
+      const size_t now = WindowCount();
+      if (now > windows && typed < keys.size()) Type(keys[typed++]);
+      windows = now;
+    }
+    ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
+  }
+  static size_t WindowCount() {
+    size_t count = 0;
+    for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w)) ++count;
+    return count;
+  }
+  bool Saw(const std::string& title) const { return std::find(seen.begin(), seen.end(), title) != seen.end(); }
+  void OpenTheJournal() {
+    const std::string path = folder / "Data.Q9L";
+    TbFileSpec spec{};
+    TbPathToFileSpec(path.c_str(), &spec);
+    SetJournalCurrentOperation(0);
+    ASSERT_EQ(OpenJournal(&spec), 0);
+  }
+  // An archive of one file, as a backup writes it.
+  std::string MakeArchive(const std::string& name, const std::string& contents) {
+    const std::string source = folder / "source";
+    std::filesystem::create_directories(source);
+    std::ofstream(source + "/" + name) << contents;
+    const std::string archive = folder / "Base[0001].Q9BK";
+    VFileFolderStream stream;
+    stream.SetArchiveFile(BackupPathText(archive));
+    stream.SetBaseFolder(BackupPathText(source + "/"));
+    stream.AddFile(new VFile(BackupPathText(source + "/" + name), 0, 0, kFileKeepsExtension), nullptr, BackupPathText(""));
+    EXPECT_EQ(stream.Write(), 0);
+    return archive;
+  }
+
+  VSystem fSystem;
+  TempFolder folder;
+  std::vector<std::string> seen;
+};
+
+// The window and its bar as the server window process makes them.
+struct ServerBar {
+  ServerBar() {
+    const TbRect bounds{60, 40, 300, 600};
+    window = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x06Server"), true, 0,
+                          kTbInFrontOfAll, true, 0);
+    SetUpServerMenuBar(TbGetWindowHWND(window));
+  }
+  ~ServerBar() {
+    DisposeServerMenuBar();
+    TbDisposeWindow(window);
+  }
+  TbWindowPtr window = nullptr;
+};
+
+const int32_t kJournalItem = ServerMenuItem(kServerFileMenu, kFileJournalBrowserItem);
+
+TEST_F(BackupDialogsTest, TheServerMenuOpensTheJournalBrowserWhileAJournalIsInUse) {
+  ServerBar bar;
+  EXPECT_EQ(ServerMenuItemText(kJournalItem), "Journal Browser...");
+  Type("\x1B");
+  RunWatching([] { HandleServerMenuChoice(kJournalItem); });
+  EXPECT_FALSE(ServerMenuItemEnabled(kJournalItem)) << "no journal is in use";
+  EXPECT_FALSE(Saw("BackupLogReader")) << "the browser did not open";
+  TbFlushEvents(kTbEveryEvent, 0);
+
+  OpenTheJournal();
+  Backup().scheduler = std::make_unique<VBackupScheduler>(Backup().settings);
+  Backup().scheduler->Activate();
+  RunWatching([] { HandleServerMenuChoice(kJournalItem); }, {"\x1B"});
+  EXPECT_TRUE(ServerMenuItemEnabled(kJournalItem));
+  EXPECT_TRUE(Saw("BackupLogReader")) << "the browser opened from the menu";
+  EXPECT_TRUE(Backup().scheduler->IsActive()) << "the scheduler runs again after it";
+}
+
+TEST_F(BackupDialogsTest, TheServerMenusBackupOpensTheBackupDialogInAProcessOfItsOwn) {
+  ServerBar bar;
+  const int32_t item = ServerMenuItem(kServerFileMenu, kFileBackupItem);
+  EXPECT_EQ(ServerMenuItemText(item), "Back Up...");
+  RunWatching([&] {
+    HandleServerMenuChoice(item);
+    const int16_t n = BackupDialogs().dialogProcess;
+    EXPECT_GT(n, 0) << "the dialog's process";
+    while (n > 0 && ProcessIsAlive(n)) YieldToScheduler();
+  }, {"\x1B"});
+  EXPECT_TRUE(Saw("BackupPreferences"));
+  EXPECT_EQ(BackupDialogs().dialogProcess, 0) << "closed by Escape, its process ended";
+}
+
+TEST_F(BackupDialogsTest, TheWindowsGaugeFollowsTheBackupAndGoesAtItsEnd) {
+  ShowBackupProgressOnPage(false, 0, 0, 0);
+  ShowBackupProgressOnPage(true, 0, 0, 0);
+  EXPECT_TRUE(ServerBackupPage().gaugeShown) << "shown at the start";
+  struct Case {
+    uint64_t done, total;
+    int32_t gauge;
+  };
+  const Case kCases[] = {{25, 100, 50}, {3ull << 33, 6ull << 33, 100}, {0, 0, 0}, {7, 5, 200}};
+  for (const Case& c : kCases) {
+    ShowBackupProgressOnPage(false, 1, c.done, c.total);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do ShowBackupProgressOnPage(true, 0, 0, 0);
+    while (ServerBackupPage().gauge != c.gauge && std::chrono::steady_clock::now() < limit);
+    EXPECT_EQ(ServerBackupPage().gauge, c.gauge) << c.done << " of " << c.total;
+  }
+  ShowBackupProgressOnPage(false, 2, 0, 0);
+  ShowBackupProgressOnPage(true, 0, 0, 0);
+  EXPECT_FALSE(ServerBackupPage().gaugeShown) << "hidden at the end";
+}
+
+TEST_F(BackupDialogsTest, TheStagesOfABackupReachTheWindowWithTheirMessages) {
+  struct Case {
+    BackupProgressStage stage;
+    const char* message;
+  };
+  const Case kCases[] = {{kStageArchive, "Writing the archive..."},
+                         {kStageLogBackup, "Writing the journal backup..."},
+                         {kStageArchiveVerify, "Verifying the archive..."},
+                         {kStageLogVerify, "Verifying the journal backup..."}};
+  for (const Case& c : kCases) {
+    uint8_t cancel = 0;
+    ReportBackupProgress(c.stage, 0, 0, 10, &cancel);
+    ShowBackupProgressOnPage(true, 0, 0, 0);
+    EXPECT_EQ(ServerBackupPage().message, c.message);
+    EXPECT_TRUE(ServerBackupPage().gaugeShown) << c.message;
+    EXPECT_EQ(cancel, 0) << c.message;
+  }
+  EXPECT_EQ(ProgressPercent(uint64_t(1) << 40, uint64_t(1) << 41), 50) << "totals beyond 31 bits";
+}
+
+TEST_F(BackupDialogsTest, TheWindowsLineTellsTheLastBackup) {
+  EXPECT_EQ(Installed<ServerBackupServices>().backupStatus(), "") << "before the first backup";
+  Backup().settings.currentBackupSet = 3;
+  Backup().settings.lastBackupDate = CivilDate{2026, 12, 28};
+  Backup().settings.lastBackupTime = 14 * 3600 + 5 * 60 + 9;
+  EXPECT_EQ(Installed<ServerBackupServices>().backupStatus(), "28/12/2026 14:05:09, set 3");
+  Backup().backupState = 1409;
+  EXPECT_EQ(BackupStatusLine(), "28/12/2026 14:05:09, set 3; the last one failed (1409)");
+  Backup().backupState = -1;
+}
+
+TEST_F(BackupDialogsTest, TheQuestionsAnswerAsTheirButtonsAndRadiosAreSet) {
+  struct Case {
+    const char* keys;
+    bool restore;
+  };
+  for (const Case& c : {Case{"\r", true}, Case{"\x1B", false}}) {
+    bool answer = !c.restore;
+    RunWatching([&] { answer = AskRestoreDamagedData(); }, {c.keys});
+    EXPECT_EQ(answer, c.restore) << int(c.keys[0]);
+    EXPECT_EQ(BackupDialogs().backupDialog, nullptr);
+  }
+  struct Integrate {
+    const char* keys;
+    int32_t answer;
+  };
+  // The accept button holds the focus; Tab reaches the radios, Space presses one, Tab comes back.
+  for (const Integrate& c : {Integrate{"\r", 1}, Integrate{"\t\t \t\r", 2}}) {
+    int32_t answer = 0;
+    RunWatching([&] { answer = AskIntegrateJournal(); }, {c.keys});
+    EXPECT_EQ(answer, c.answer) << c.keys;
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+}
+
+TEST_F(BackupDialogsTest, ARestoreToAChosenFolderUnpacksThereAndPutsTheSettingsAside) {
+  const std::string archive = MakeArchive("Data.Q9D", "the records");
+  std::string destination;
+  int16_t result = -1;
+  RunWatching([&] { result = RestoreWithPathDialog(archive, &destination); }, {"\x1B"});
+  EXPECT_EQ(result, 218) << "cancelled";
+  EXPECT_EQ(destination, archive + "-Restore") << "the default folder";
+  EXPECT_FALSE(std::filesystem::exists(archive + "-Restore")) << "nothing unpacked";
+  TbFlushEvents(kTbEveryEvent, 0);
+
+  // The focus is in the folder's entry; Tab moves it on to the restore button, Space presses it.
+  RunWatching([&] { result = RestoreWithPathDialog(archive, &destination); }, {"\t "});
+  EXPECT_EQ(result, 0) << ::testing::PrintToString(seen);
+  std::ifstream restored(archive + "-Restore/Data.Q9D");
+  std::string text;
+  std::getline(restored, text);
+  EXPECT_EQ(text, "the records");
+  EXPECT_EQ(BackupDialogs().dialogProcess, 0) << "the restore process ended";
+}
+
+}  // namespace
