@@ -48,6 +48,10 @@ add_dependencies(q9_platform_host qtmlclient)
 pkg_check_modules(SPELLING REQUIRED IMPORTED_TARGET hunspell)
 add_executable(q9_spell_dictionaries ${CMAKE_SOURCE_DIR}/platform/libraries/spelling/MakeDictionaries.cpp)
 target_include_directories(q9_spell_dictionaries PRIVATE ${CMAKE_SOURCE_DIR})
+# A build-time tool: in a libFuzzer build its instrumented code needs the coverage runtime.
+if(Q9_FUZZ_ENGINE STREQUAL "libfuzzer")
+  target_link_options(q9_spell_dictionaries PRIVATE -fsanitize=fuzzer-no-link)
+endif()
 add_library(q9spell SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/spelling/SpellingLibrary.cpp)
 set_target_properties(q9spell PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "Q9Spell" CXX_VISIBILITY_PRESET hidden
                       LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/Q9 Extensions/Spelling")
