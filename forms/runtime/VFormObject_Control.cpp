@@ -473,11 +473,10 @@ void VFormObject_Control::OpenEditor() {
     return;
   }
   fEditorWindow = window;
-  // The text being typed keeps the look it has when drawn unfocused: the record's points at the
-  // screen's 96 pixels an inch, as the painter draws them (the editor takes pixels).
+  // The text being typed keeps the look it has when drawn unfocused.
   const RuntimeObjectRecord* r = GetRecord();
   if (r->font > 0) fEditor->SetFontNumber(r->font, 0);
-  fEditor->SetFontSize(((r->size > 0 ? r->size : 12) * 96 + 36) / 72, 0);
+  fEditor->SetFontSize(EditorPixelSize(r->size > 0 ? r->size : 12, nullptr), 0);
   if (IsPasswordEntry()) fEditor->SetOption(kTextEditPassword, 1);
   VText text;
   text.FromCString(fEntered.c_str(), kMacRoman);

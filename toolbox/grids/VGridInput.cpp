@@ -1,6 +1,5 @@
 #include "toolbox/grids/VGridInput.h"
 
-#include "platform/host/HostDeviceContext.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VGridStyles.h"
@@ -40,13 +39,11 @@ void VGridTextEditor::ApplyGridFont(const VGridFont& font, int32_t mask) {
   if (mask == 0) return;
   if (mask & VGridFont::kFontNumber) SetFontNumber(font.GetFontNumber(), 0);
   if (mask & VGridFont::kSize) {
-    // The text services take pixels; the font's size is in points, as the cells draw it.
-    int dpi = 0;
-    if (VPainter* painter = GetPainter()) {
-      dpi = painter->GetDC() ? GetDeviceCaps(painter->GetDC(), LOGPIXELSY) : 0;
-      ReleasePainter();
-    }
-    SetFontSize(int32_t(font.GetSize() * (dpi > 0 ? dpi : 96) / 72.0 + 0.5), 0);
+    // The font's size is in points, as the cells draw it.
+    VPainter* painter = GetPainter();
+    const int32_t pixels = EditorPixelSize(font.GetSize(), painter);
+    if (painter) ReleasePainter();
+    SetFontSize(pixels, 0);
   }
   if (mask & VGridFont::kBold) SetBold(font.IsBold(), 0);
   if (mask & VGridFont::kItalic) SetItalic(font.IsItalic(), 0);

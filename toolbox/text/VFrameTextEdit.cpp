@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/graphics/VPainter.h"
@@ -337,6 +338,11 @@ void VFrameTextEdit::SetFontNumber(int16_t fontNumber, int16_t scope) {
   for (int i = 1; i <= name[0]; ++i) face.push_back(char16_t(name[i]));
   SetFontName(face, scope);
   SetOption(kTextEditPassword, fontNumber == kPasswordFontNumber);
+}
+
+int32_t EditorPixelSize(double points, VPainter* painter) {
+  const int dpi = painter && painter->GetDC() ? GetDeviceCaps(painter->GetDC(), LOGPIXELSY) : 0;
+  return int32_t(points * (dpi > 0 ? dpi : 96) / 72.0 + 0.5);
 }
 
 void VFrameTextEdit::SetFontSize(int32_t size, int16_t scope) {

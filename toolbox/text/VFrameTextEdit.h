@@ -138,6 +138,12 @@ class VFrameTextEdit : public VFrame {
   int32_t fIntlCode = 0;
 };
 
+class VPainter;
+
+// The text services take pixels: a size in points at the painter's device resolution (the screen's
+// 96 an inch without a painter or device), as the painter draws it.
+int32_t EditorPixelSize(double points, VPainter* painter);
+
 // Suspends the drawing of a text-edit frame while it lives.
 class VNoDrawFrameTextEdit {
  public:

@@ -1,6 +1,5 @@
 #include "toolbox/text/VNatifEditFrame.h"
 
-#include "platform/host/HostDeviceContext.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPoint.h"
 #include "toolbox/graphics/VShape.h"
@@ -63,9 +62,7 @@ VNatifEditFrame::VNatifEditFrame(VFrame* parent, const VShape* shape) : VEditFra
     VStr<255> name;
     painter->GetFontName(name);
     fHolder->SetFontName(Utf16Of(name), 0);
-    // The text services take pixels; the painter's size is in points.
-    const int dpi = painter->GetDC() ? GetDeviceCaps(painter->GetDC(), LOGPIXELSY) : 0;
-    fHolder->SetFontSize(int32_t(painter->GetFontSize() * (dpi > 0 ? dpi : 96) / 72 + 0.5), 0);
+    fHolder->SetFontSize(EditorPixelSize(painter->GetFontSize(), painter), 0);
     fHolder->SetBold(painter->IsBold(), 0);
     fHolder->SetItalic(painter->IsItalic(), 0);
     ReleasePainter();
