@@ -116,15 +116,6 @@ void Choose(ConnectionDialogRun& run, int row) {
   DrawList(run);
 }
 
-// The close of the screen's window asks the program to quit, as the signals do; either ends the
-// dialog as a cancel.
-bool QuitAsked(const TbEventRecord& event) {
-  if (event.what == kTbHighLevelEvent && event.message == kTbCoreEventClass &&
-      TbPackPoint(event.where) == kTbQuitEventID)
-    RequestApplicationQuit();
-  return ApplicationQuitRequested();
-}
-
 void FocusList(ConnectionDialogRun& run, bool focused) {
   if (run.listFocused == focused) return;
   run.listFocused = focused;
@@ -153,7 +144,9 @@ void TakeKey(ConnectionDialogRun& run, TbEventRecord* event) {
 bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t* itemHit) {
   ConnectionDialogRun* run = gRun;
   if (!run || dialog != run->dialog) return false;
-  if (QuitAsked(*event)) {
+  // The close of the screen's window asks the program to quit, as the signals do; either ends the
+  // dialog as a cancel.
+  if (QuitAskedDuringDialog(*event)) {
     *itemHit = kConnectionCancelItem;
     return true;
   }

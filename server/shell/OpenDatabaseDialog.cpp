@@ -14,8 +14,8 @@
 #include "platform/porting/TbShapes.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FavouritesFile.h"
-#include "server/shell/ServerQuit.h"
 #include "server/shell/ShellTexts.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/ValueCodes.h"
 
 namespace {

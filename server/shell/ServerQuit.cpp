@@ -44,12 +44,6 @@ bool QuestionFilter(TbDialogPtr, TbEventRecord* event, int16_t* itemHit) {
 
 }  // namespace
 
-bool QuitAskedDuringDialog(const TbEventRecord& event) {
-  if (event.what == kTbHighLevelEvent && event.message == kTbCoreEventClass && TbPackPoint(event.where) == kTbQuitEventID)
-    RequestApplicationQuit();
-  return ApplicationQuitRequested();
-}
-
 QuitAnswer AskHowToQuit(int16_t* minutes) {
   *minutes = 0;
   TbDialogPtr dialog = TbGetNewDialog(kQuitDialogID, nullptr, kTbInFrontOfAll);

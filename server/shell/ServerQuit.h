@@ -22,10 +22,6 @@ bool ShutDownWindowOpen();
 void UpdateShutDownWindow(bool timed, uint32_t secondsLeft, int32_t users, int32_t processes);
 // True when the event was the window's; *cancel when its Cancel Quit button was hit.
 bool ShutDownWindowEvent(const TbEventRecord& event, bool* cancel);
-// For the filters of the shell's modal dialogs: true once the program is asked to quit (a signal,
-// or the close of the screen's window, which this notes); the dialog then ends as cancelled, so
-// that the quit goes on.
-bool QuitAskedDuringDialog(const TbEventRecord& event);
 // The clients' notice: seconds left, -1 when the quit is cancelled.
 void NotifyClientsOfQuit(int32_t secondsLeft);
 // New connections refused (true) or accepted again.

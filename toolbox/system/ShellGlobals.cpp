@@ -16,3 +16,9 @@ bool AccessAllowsExplorer() { return gShellAccess.explorer != 0; }
 void RequestApplicationQuit() { CurrentSystemState().shell.quitRequested = true; }
 
 bool ApplicationQuitRequested() { return CurrentSystemState().shell.quitRequested; }
+
+bool QuitAskedDuringDialog(const TbEventRecord& event) {
+  if (event.what == kTbHighLevelEvent && event.message == kTbCoreEventClass && TbPackPoint(event.where) == kTbQuitEventID)
+    RequestApplicationQuit();
+  return ApplicationQuitRequested();
+}

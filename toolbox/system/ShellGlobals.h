@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 
 struct ShellWindowGlobals {
@@ -64,3 +65,6 @@ bool AccessAllowsExplorer();
 // The quit asked from outside (the quit event): the shell's main loop starts the quit when it sees it.
 void RequestApplicationQuit();
 bool ApplicationQuitRequested();
+// Whether the program is asked to quit, the event being the quit event counting as the request: a
+// dialog's filter then ends the dialog as a cancel.
+bool QuitAskedDuringDialog(const TbEventRecord& event);
