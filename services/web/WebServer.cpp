@@ -427,6 +427,9 @@ void WebConnectionProcess() {
   if (!self) return;
   self->number = CurrentProcessNumber();
   State().processes[self->number] = self;
+  // The process's own language record: without it, requests served at once would share the
+  // scheduler's process variables.
+  LanguageTaskScope scope;
   for (;;) {
     bool first = true;
     if (self->secure && !BeginSecureSession(*self)) CloseConnection(*self);

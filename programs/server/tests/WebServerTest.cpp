@@ -601,6 +601,33 @@ TEST_F(WebServerWithCacheMethod, AMethodSetsItsProcesssHomePage) {
   EXPECT_NE(Ask(Get("/index.html")).body.find("Customers"), std::string::npos) << "the page itself stays";
 }
 
+// Two requests whose methods wait for each other halfway: each must still see its own process
+// variables, never the other's.
+class WebServerWithMeetingMethods : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    // The first to come waits until the second has set its variable; the wait is bounded (10 s).
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Meet", 72, kOfferedToWeb,
+                                    {"vMine:=$1", "If (#143(\"first\"))", "$taken:=#143(\"second\")", "End if", "$n:=0",
+                                     "While ($n<600)", "If (#652(\"second\"))", "$n:=1000", "Else", "#323(#322;1)",
+                                     "$n:=$n+1", "End if", "End while", "If ($n=1000)", "#677(vMine)", "Else",
+                                     "#677(\"alone\")", "End if"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServerWithMeetingMethods, EachRequestKeepsItsOwnProcessVariablesWhileTheirMethodsInterleave) {
+  WebPeer ann(webPort), bob(webPort);
+  ASSERT_TRUE(ann.Send(Get("/Q9ACTION/Meet/ann")));
+  ASSERT_TRUE(bob.Send(Get("/Q9ACTION/Meet/bob")));
+  const Reply forAnn = ann.Read(), forBob = bob.Read();
+  EXPECT_EQ(forAnn.body, "/ann") << forAnn.head;
+  EXPECT_EQ(forBob.body, "/bob") << forBob.head;
+}
+
 // The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
 // script says so and the test is skipped.
 TEST_F(WebServer, TheDemoPageRendersAndRunsItsMethodsInAHeadlessBrowser) {
