@@ -4,6 +4,7 @@
 
 #include "services/web/WebCodes.h"
 #include "services/web/WebContexts.h"
+#include "services/web/WebMenuBarPage.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
@@ -67,8 +68,46 @@ void Redirect(WebRequestState& r, const std::string& location) {
   ComposeReply(r, 302, "text/html", "");
 }
 
+int16_t MenuBarOf(const WebContextProcess& c) { return c.menuBar != 0 ? c.menuBar : int16_t(1); }
+
+// The page of the context's menu bar, read for the context's user; a context without a bar has
+// nothing to show and ends.
+void SendMenuBarPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess& c = *context;
+  std::string page;
+  bool composed = false;
+  const std::string marker = Marker(c);
+  RunInContext(context, r, [&] { composed = ComposeMenuBarPage(MenuBarOf(c), marker, &page); });
+  if (!composed) {
+    SendErrorPage(r, kNoMenuBarPage);
+    EndContext(c);
+    return;
+  }
+  r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
+  ComposeReply(r, 200, "text/html", page);
+}
+
+// "/Q9menu/bar-menu-item": the item's method runs in the context when its user may choose it.
+void ChooseMenuItem(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const std::string& path = r.context.Path();
+  const size_t start = path.find('/', 1);
+  const std::string segment =
+      start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  RunInContext(context, r, [&r, &segment] {
+    const int16_t method = ChosenMenuItemMethod(segment);
+    if (method == 0) return;
+    r.methodRun = true;
+    std::string error;
+    if (!RunChosenMethod(method, &error)) {
+      r.hasPendingText = true;
+      r.pendingType = "text/html";
+      r.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
+    }
+  });
+}
+
 // What the context left: a redirect of its own, a method's text, page or redirect; a context with
-// nothing to show has no menu bar page to fall back on and ends.
+// nothing to show shows its menu bar.
 int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   WebContextProcess& c = *context;
   if (r.replySent) return 0;
@@ -80,8 +119,22 @@ int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextPro
     if (!RunInContext(context, r, [&r, &result] { result = SendMethodResult(r); })) result = SendMethodResult(r);
     return result;
   }
-  SendErrorPage(r, kNoMenuBarPage);
-  EndContext(c);
+  if (c.resync == -1) c.resync = c.expected;
+  SendMenuBarPage(r, context);
+  return 0;
+}
+
+bool NothingPending(const WebRequestState& r) {
+  return !r.replySent && !r.hasPendingText && r.pendingPage.empty() && r.pendingRedirect.empty();
+}
+
+// The URL "/" of a context with nothing to show leads to its menu-bar page.
+int16_t ReplyToRoot(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  bool exists = false;
+  const int16_t bar = MenuBarOf(*context);
+  if (NothingPending(r)) RunInContext(context, r, [&exists, bar] { exists = WebMenuBarExists(bar); });
+  if (!exists) return ReplyFromContext(r, context);
+  Redirect(r, "/Q9Home" + Marker(*context));
   return 0;
 }
 
@@ -137,15 +190,25 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
       Redirect(r, asked + Marker(*context) + QueryPart(r.context));
       return true;
     }
-    *result = ReplyFromContext(r, context);
+    *result = ReplyToRoot(r, context);
     return true;
   }
   const std::string& path = r.context.Path();
   if (path == "/") {
-    *result = ReplyFromContext(r, context);
+    *result = ReplyToRoot(r, context);
     return true;
   }
   const std::string keyword = KeywordOf(path);
+  if (IsKeyword(keyword, "Q9Home")) {
+    SendMenuBarPage(r, context);
+    return true;
+  }
+  if (IsKeyword(keyword, "Q9menu")) {
+    if (!CheckContextSequence(r, *context, sequence, false)) return true;
+    ChooseMenuItem(r, context);
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
   if (IsKeyword(keyword, "Q9ACTION")) {
     // Actions run outside contexts: the browser is sent there and the context ends.
     Redirect(r, r.context.RawPath() + QueryPart(r.context));

@@ -19,6 +19,7 @@ struct WebContextProcess {
   int32_t resync = -1;   // -1, or the lowest counter from which a request resynchronises
   uint32_t timeOut = 0;  // ticks; 0 never
   WebProcessFields fields;
+  int16_t menuBar = 0;  // the bar its pages show, 0 the first
   bool end = false;
   // The hand-over: the context sleeps on waitWord, the web process on servingWord.
   int16_t waitWord = 1;

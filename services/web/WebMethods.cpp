@@ -309,6 +309,33 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
 
 bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
 
+int16_t MethodNumberForUser(const std::string& name) {
+  unsigned char pascal[256];
+  Pascal(name, kMostMethodName, pascal);
+  LoadMethodNameList();
+  const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false);
+  if (at <= 0) return 0;
+  const ProjectMethodEntry entry = ProjectMethodAt(at);
+  if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup)) return 0;
+  return entry.number;
+}
+
+bool RunChosenMethod(int16_t number, std::string* error) {
+  MethodArgumentList arguments(1);
+  LanguageTask* task = CurrentLanguageTask();
+  ++task->webNesting;
+  PendingRuntimeError() = 0;
+  const bool ran = RunProjectMethod(number, 0, arguments.Slots());
+  --task->webNesting;
+  const int16_t code = PendingRuntimeError();
+  PendingRuntimeError() = 0;
+  if (!ran || (code != 0 && code != kErrorAbortedByCommand)) {
+    *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
+    return false;
+  }
+  return true;
+}
+
 void ApplyPostedVariables(WebRequestState& r) { DecodePostedVariables(r); }
 
 int16_t RunConnectionRequest(WebRequestState& r) {

@@ -37,6 +37,11 @@ int16_t RunUrlAction(WebRequestState& state);
 // A URL that no file of the web folder answers: the database's web connection method runs (under
 // the web authentication) and answers it with the web commands; not found when it has none.
 int16_t RunConnectionRequest(WebRequestState& state);
+// The project method of that name when the running process's user may run it (its access group),
+// offered to the web or not; 0 otherwise.
+int16_t MethodNumberForUser(const std::string& name);
+// Runs a method chosen in a menu, without parameters; false with the message on an error.
+bool RunChosenMethod(int16_t number, std::string* error);
 // The one check of Basic credentials (the server's password check, through the users' hook), with
 // the user they name.
 bool CheckWebCredentials(const std::string& name, const std::string& password, int16_t* user);

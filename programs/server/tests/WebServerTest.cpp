@@ -749,6 +749,107 @@ TEST_F(WebServerInContextMode, OpensNoMoreContextsThanWebProcessesMayRun) {
   EXPECT_GE(opened, 8);
 }
 
+// A structure with menu bar 1 of seven menus; the connection method leaves nothing to show, so a
+// new browser is led to the menu-bar page.
+class WebServerWithMenuBar : public WebServerInContextMode {
+ protected:
+  static constexpr uint16_t kEnabled = 0x100, kNewProcess = 0x1;
+  struct Item {
+    const char* text;
+    const char* method;
+    uint16_t flags;
+  };
+  void BeforeStart() override {
+    WebServerInContextMode::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\""}));
+    const int16_t index[2] = {1, 700};
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("LIBA"), 0, index, sizeof index));
+    std::vector<uint8_t> bar(12 + 7 * 6, 0);
+    bar[0] = 7;
+    for (int m = 0; m < 7; ++m) {
+      const int16_t menu = int16_t(701 + m);
+      std::memcpy(&bar[size_t(12 + m * 6)], &menu, 2);
+      const std::vector<Item> items =
+          m == 0 ? std::vector<Item>{{"Hello <you>", "Hello", kEnabled},
+                                     {"Count", "Count", kEnabled},
+                                     {"Switched off", "Count", 0},
+                                     {"Gone", "NoSuchMethod", kEnabled},
+                                     {"Apart", "Brief", kEnabled | kNewProcess}}
+                 : std::vector<Item>{{"Other", "Count", kEnabled}};
+      ASSERT_TRUE(WriteMenu(menu, m == 0 ? "Tools & Co" : "M" + std::to_string(m + 1), items));
+    }
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("BAQ9"), 700, bar.data(), int32_t(bar.size())));
+  }
+  bool WriteMenu(int16_t id, const std::string& title, const std::vector<Item>& items) {
+    std::vector<uint8_t> menu(24 + items.size() * 86, 0);
+    menu[0] = uint8_t(items.size());
+    menu[2] = uint8_t(title.size());
+    std::memcpy(&menu[3], title.data(), title.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      uint8_t* at = &menu[24 + i * 86];
+      at[0] = uint8_t(std::strlen(items[i].text));
+      std::memcpy(at + 1, items[i].text, at[0]);
+      at[32] = uint8_t(std::strlen(items[i].method));
+      std::memcpy(at + 33, items[i].method, at[32]);
+      std::memcpy(at + 64, &items[i].flags, 2);
+    }
+    return WriteStructureResource(TbFourCC("MENQ"), id, menu.data(), int32_t(menu.size()));
+  }
+  static size_t Occurrences(const std::string& text, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(WebServerWithMenuBar, LeadsANewBrowserToItsMenusAndRunsTheItemItChooses) {
+  const Reply start = Ask(Get("/"));
+  ASSERT_EQ(start.status, 302) << start.head;
+  const std::string context = ContextOf(start);
+  ASSERT_FALSE(context.empty()) << start.head;
+  const std::string home = WebPeer::Field(start.head, "Location");
+  EXPECT_EQ(home, Marked("/Q9Home", context, 0));
+
+  const Reply page = Ask(Get(home));
+  ASSERT_EQ(page.status, 200) << page.head;
+  const std::string marker = "/%23%23" + context + ".0";
+  for (const std::string piece :
+       {std::string("<TITLE>Menu Bar 1</TITLE>"), std::string("<BODY BGCOLOR=\"#EEEEEE\">"),
+        std::string("<FONT COLOR=\"#FFFFFF\"><B>&nbsp;Tools &#38; Co&nbsp;&nbsp;&nbsp;</B></FONT>"),
+        "<A Href=\"/Q9menu/1-1-1" + marker + "\">Hello &#60;you&#62;</A>",
+        "<A Href=\"/Q9menu/1-1-2" + marker + "\">Count</A>",
+        std::string("<BR><FONT COLOR=\"#777777\"><B>&nbsp;</B>Switched off   </FONT>"),
+        std::string("<BR><FONT COLOR=\"#777777\"><B>&nbsp;</B>Gone   </FONT>"),
+        std::string("<A Href=\"/Q9METHOD/Brief\" Target=\"_blank\">Apart</A>")})
+    EXPECT_NE(page.body.find(piece), std::string::npos) << piece << "\nin\n" << page.body;
+  // Seven menus: a row of five cells of 20 %, then one of 20 % and 80 %.
+  EXPECT_EQ(Occurrences(page.body, "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"1\" BGCOLOR"), 2u);
+  EXPECT_EQ(Occurrences(page.body, "WIDTH=\"20%\" HEIGHT"), 6u) << page.body;
+  EXPECT_EQ(Occurrences(page.body, "WIDTH=\"80%\" HEIGHT"), 1u) << page.body;
+
+  struct Case {
+    const char* what;
+    std::string path;
+    int status;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"the chosen item's method runs in the context", Marked("/Q9menu/1-1-2", context, 0), 200, "c+"},
+      {"a page chosen from twice is out of date", Marked("/Q9menu/1-1-2", context, 0), 200, "Page out of date"},
+      {"an item switched off runs nothing", Marked("/Q9menu/1-1-3", context, 1), 200, "Menu Bar 1"},
+      {"an item of no method runs nothing", Marked("/Q9menu/1-1-4", context, 2), 200, "Menu Bar 1"},
+      {"an item past the menu's end", Marked("/Q9menu/1-1-9", context, 3), 200, "Menu Bar 1"},
+      {"a malformed choice", Marked("/Q9menu/1-x-1", context, 4), 200, "Menu Bar 1"},
+      {"another menu's item", Marked("/Q9menu/1-7-1", context, 5), 200, "c++"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+}
+
 class WebServerWithShortContexts : public WebServerInContextMode {
  protected:
   int32_t ContextTimeOut() const override { return 30; }  // half a second
