@@ -6,6 +6,7 @@
 #include "services/web/WebContexts.h"
 #include "services/web/WebMenuBarPage.h"
 #include "services/web/WebMethods.h"
+#include "services/web/WebPictures.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
 
@@ -36,7 +37,7 @@ bool IsContextless(const VWebContext& c, bool marked) {
   const std::string& path = c.Path();
   if (method == kHttpPost && StartsWithNoCase(path, "/Q9SOAP")) return true;
   const std::string keyword = KeywordOf(path);
-  for (const char* word : {"Q9STATS", "Q9HTMLSTATS", "Q9CACHECLEAR", "Q9BLANK", "Q9WEBTEST", "Q9SSI"})
+  for (const char* word : {"Q9STATS", "Q9HTMLSTATS", "Q9CACHECLEAR", "Q9BLANK", "Q9WEBTEST", "Q9SSI", "Q9ImgField"})
     if (IsKeyword(keyword, word)) return true;
   if (IsKeyword(keyword, "Q9ACTION") && !marked) return true;
   return FindNoCase(path, "/cgi-bin/") != std::string::npos || EndsWithNoCase(path, ".class");
@@ -158,6 +159,10 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   const bool marked = r.context.TakeContextMarker(&number, &sequence);
   if (IsContextless(r.context, marked)) return false;
   *result = 0;
+  if (IsContextFreePictureUrl(r.context.Path())) {
+    *result = SendContextFreePicture(r);
+    return true;
+  }
   if (IsKeyword(KeywordOf(r.context.Path()), "Q9Bin")) {
     // A file of a context's page is sent as it is and needs no context.
     r.pendingPage = NamedPage(r.context.Path(), KeywordOf(r.context.Path()));

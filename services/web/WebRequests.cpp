@@ -17,6 +17,7 @@
 #include "services/web/WebMethods.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebPaths.h"
+#include "services/web/WebPictures.h"
 #include "services/web/WebText.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "platform/porting/TbResources.h"
@@ -269,6 +270,7 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
                      " @ " + FormatIPv4(r.context.peer) + "\r\n");
     return 0;
   }
+  if (StartsWithNoCase(path, "/Q9ImgField/")) return SendFieldPictureUrl(r);
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = RunUrlAction(r);
     if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");

@@ -26,6 +26,7 @@
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
 #include "tests/TempFolder.h"
+#include "toolbox/graphics/tests/PictBuilder.h"
 
 namespace {
 
@@ -619,6 +620,15 @@ class WebServerWithMeetingMethods : public WebServer {
   }
 };
 
+TEST_F(WebServer, AnswersPictureFieldUrlsOnlyForAPictureOfARecord) {
+  // The demo's tables have no picture field: every one of these is refused.
+  for (const char* url : {"/Q9ImgField/1.2.0-1", "/Q9ImgField/1.99.0-1", "/Q9ImgField/9.1.0-1", "/Q9ImgField/1.2.0",
+                          "/Q9ImgField/1.2.99999999999-1", "/Q9ImgField/x.y.z-1", "/Q9ImgField/"}) {
+    const Reply reply = Ask(Get(url));
+    EXPECT_EQ(reply.status, 404) << url << "\n" << reply.head;
+  }
+}
+
 TEST_F(WebServerWithMeetingMethods, EachRequestKeepsItsOwnProcessVariablesWhileTheirMethodsInterleave) {
   WebPeer ann(webPort), bob(webPort);
   ASSERT_TRUE(ann.Send(Get("/Q9ACTION/Meet/ann")));
@@ -780,6 +790,12 @@ class WebServerWithMenuBar : public WebServerInContextMode {
       ASSERT_TRUE(WriteMenu(menu, m == 0 ? "Tools & Co" : "M" + std::to_string(m + 1), items));
     }
     ASSERT_TRUE(WriteStructureResource(TbFourCC("BAQ9"), 700, bar.data(), int32_t(bar.size())));
+    // The bar's picture: red over blue.
+    PictBuilder pict(4, 8);
+    pict.Word(0x001A).Word(0xFFFF).Word(0).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(4);
+    pict.Word(0x001A).Word(0).Word(0).Word(0xFFFF).Word(0x0031).Word(0).Word(4).Word(4).Word(8);
+    pict.End();
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("MEPI"), 501, pict.Data(), pict.Size()));
   }
   bool WriteMenu(int16_t id, const std::string& title, const std::vector<Item>& items) {
     std::vector<uint8_t> menu(24 + items.size() * 86, 0);
@@ -827,6 +843,14 @@ TEST_F(WebServerWithMenuBar, LeadsANewBrowserToItsMenusAndRunsTheItemItChooses) 
   EXPECT_EQ(Occurrences(page.body, "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"1\" BGCOLOR"), 2u);
   EXPECT_EQ(Occurrences(page.body, "WIDTH=\"20%\" HEIGHT"), 6u) << page.body;
   EXPECT_EQ(Occurrences(page.body, "WIDTH=\"80%\" HEIGHT"), 1u) << page.body;
+  EXPECT_NE(page.body.find("<BR><BR><CENTER><IMG SRC=\"/Q9img/Q9mbarpict/501\"></CENTER>"), std::string::npos)
+      << page.body;
+  const Reply picture = Ask(Get("/Q9img/Q9mbarpict/501"));
+  ASSERT_EQ(picture.status, 200) << picture.head;
+  EXPECT_EQ(WebPeer::Field(picture.head, "Content-Type"), "image/jpeg");
+  EXPECT_EQ(picture.body.substr(0, 2), "\xFF\xD8") << "a JPEG";
+  EXPECT_EQ(WebPeer::Field(picture.head, "Expires"), "") << "a picture of the structure is not kept";
+  EXPECT_FALSE(WebPeer::Field(picture.head, "Last-Modified").empty()) << picture.head;
 
   struct Case {
     const char* what;
