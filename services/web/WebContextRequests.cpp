@@ -85,7 +85,7 @@ void SendMenuBarPage(WebRequestState& r, const std::shared_ptr<WebContextProcess
     return;
   }
   r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
-  ComposeReply(r, 200, "text/html", page);
+  ComposeReply(r, 200, HtmlContentType(), page);
 }
 
 // "/Q9menu/bar-menu-item": the item's method runs in the context when its user may choose it.

@@ -606,6 +606,7 @@ bool StartWebServer(bool automatic) {
   if (SchedulerQuitFlag()) return false;
   if (s.listener != 0) return true;
   s.settings = LoadWebSettings(true);
+  UseWebCharacterSet(s.settings.characterSet);
   if (s.portOverride != 0) s.settings.port = s.portOverride;
   if (automatic && !s.settings.autoStart) return true;
   s.requests = 0;

@@ -620,6 +620,17 @@ class WebServerWithMeetingMethods : public WebServer {
   }
 };
 
+TEST_F(WebServer, NamesTheCharacterSetItsSettingsChoose) {
+  EXPECT_EQ(WebPeer::Field(Ask(Get("/")).head, "Content-Type"), "text/html;Charset=ISO-8859-1");
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  ASSERT_TRUE(WriteSetting(TbFourCC("cset"), -1, 5));
+  StartServer();
+  ASSERT_TRUE(server);
+  const Reply page = Ask(Get("/"));
+  EXPECT_EQ(WebPeer::Field(page.head, "Content-Type"), "text/html;Charset=ISO-8859-2") << page.head;
+  EXPECT_NE(page.body.find("Atelier Nord"), std::string::npos) << page.body;
+}
+
 TEST_F(WebServer, AnswersPictureFieldUrlsOnlyForAPictureOfARecord) {
   // The demo's tables have no picture field: every one of these is refused.
   for (const char* url : {"/Q9ImgField/1.2.0-1", "/Q9ImgField/1.99.0-1", "/Q9ImgField/9.1.0-1", "/Q9ImgField/1.2.0",
