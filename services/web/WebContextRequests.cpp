@@ -37,7 +37,7 @@ bool IsContextless(const VWebContext& c, bool marked) {
   const std::string& path = c.Path();
   if (method == kHttpPost && StartsWithNoCase(path, "/Q9SOAP")) return true;
   const std::string keyword = KeywordOf(path);
-  for (const char* word : {"Q9STATS", "Q9HTMLSTATS", "Q9CACHECLEAR", "Q9BLANK", "Q9WEBTEST", "Q9SSI", "Q9ImgField"})
+  for (const char* word : {"Q9STATS", "Q9HTMLSTATS", "Q9CACHECLEAR", "Q9BLANK", "Q9WEBTEST", "Q9SSI", "Q9ImgField", "Q9WSDL"})
     if (IsKeyword(keyword, word)) return true;
   if (IsKeyword(keyword, "Q9ACTION") && !marked) return true;
   return FindNoCase(path, "/cgi-bin/") != std::string::npos || EndsWithNoCase(path, ".class");

@@ -18,6 +18,7 @@
 #include "services/web/WebPageCache.h"
 #include "services/web/WebPaths.h"
 #include "services/web/WebPictures.h"
+#include "services/web/WebSoap.h"
 #include "services/web/WebText.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "platform/porting/TbResources.h"
@@ -271,6 +272,7 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
     return 0;
   }
   if (StartsWithNoCase(path, "/Q9ImgField/")) return SendFieldPictureUrl(r);
+  if (IsWsdlRequest(r)) return ServeWsdlRequest(r);
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = RunUrlAction(r);
     if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");
@@ -284,6 +286,8 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
 
 int16_t HandlePost(WebRequestState& r) {
   const std::string& path = r.context.Path();
+  if (IsSoapRequest(r)) return ServeSoapRequest(r);
+  if (IsWsdlRequest(r)) return ServeWsdlRequest(r);
   if (StartsWithNoCase(path, "/Q9SSI")) return kWebNotFound;
   if (IsCgiUrl(path)) return RunCgiUrl(r, "POST");
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {

@@ -631,6 +631,24 @@ TEST_F(WebServer, NamesTheCharacterSetItsSettingsChoose) {
   EXPECT_NE(page.body.find("Atelier Nord"), std::string::npos) << page.body;
 }
 
+TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileNoMethodIsPublished) {
+  const std::string envelope =
+      "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+      "<SOAP-ENV:Body><ns1:Hello xmlns:ns1=\"urn:demo\"/></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  const Reply fault = Ask("POST /q9soap/rpc HTTP/1.1\r\nHost: x\r\nContent-Type: text/xml\r\nSOAPAction: \"Hello\"\r\n"
+                          "Content-Length: " + std::to_string(envelope.size()) + "\r\n\r\n" + envelope);
+  EXPECT_EQ(fault.status, 500) << fault.head;
+  EXPECT_EQ(WebPeer::Field(fault.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(fault.body.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SOAP-ENV:Envelope SOAP-ENV:encodingStyle=", 0), 0u)
+      << fault.body;
+  for (const char* piece : {"<faultcode>SOAP-ENV:Server</faultcode>",
+                            "<faultstring>SOAP is not activated on this Server.</faultstring>",
+                            "</SOAP-ENV:Fault>\n</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>"})
+    EXPECT_NE(fault.body.find(piece), std::string::npos) << piece << " in\n" << fault.body;
+  EXPECT_EQ(Ask(Get("/Q9SOAP/rpc")).status, 404) << "only a POST is a SOAP request";
+  EXPECT_EQ(Ask(Get("/Q9WSDL")).status, 404) << "no description of methods nobody publishes";
+}
+
 TEST_F(WebServer, AnswersPictureFieldUrlsOnlyForAPictureOfARecord) {
   // The demo's tables have no picture field: every one of these is refused.
   for (const char* url : {"/Q9ImgField/1.2.0-1", "/Q9ImgField/1.99.0-1", "/Q9ImgField/9.1.0-1", "/Q9ImgField/1.2.0",
