@@ -4,6 +4,7 @@
 
 #include "services/web/WebCodes.h"
 #include "services/web/WebContexts.h"
+#include "services/web/WebEntryPages.h"
 #include "services/web/WebMenuBarPage.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebPictures.h"
@@ -88,21 +89,54 @@ void SendMenuBarPage(WebRequestState& r, const std::shared_ptr<WebContextProcess
   ComposeReply(r, 200, HtmlContentType(), page);
 }
 
+// The page of the entry the context shows, rendered in the context with its current record.
+void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess& c = *context;
+  std::string page;
+  const std::string marker = Marker(c);
+  RunInContext(context, r, [&page, &c, &marker] {
+    if (c.entry) page = RenderEntryPage(*c.entry, marker);
+  });
+  if (page.empty()) {
+    SendErrorPage(r, kNoMenuBarPage);
+    return;
+  }
+  r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
+  ComposeReply(r, 200, HtmlContentType(), page);
+}
+
+// A post of the entry's page: its values and its end go to the entry, under the request's own
+// credentials; the method that runs the entry then goes on.
+void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess* c = context.get();
+  RunInContext(context, r, [c] {
+    WebRequestState& now = *CurrentContextRequest();
+    if (!WebRequestAccepted(now)) {
+      now.authenticationFailed = true;
+      return;
+    }
+    if (c->entry) ApplyPostedEntry(*c->entry, now.context.body);
+  });
+}
+
 // "/Q9menu/bar-menu-item": the item's method runs in the context when its user may choose it.
 void ChooseMenuItem(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   const std::string& path = r.context.Path();
   const size_t start = path.find('/', 1);
   const std::string segment =
       start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
-  RunInContext(context, r, [&r, &segment] {
+  // The method may show a form and go on in a later request: what it leaves goes to the request
+  // served when it ends, never to this one's.
+  RunInContext(context, r, [segment] {
     const int16_t method = ChosenMenuItemMethod(segment);
     if (method == 0) return;
-    r.methodRun = true;
+    CurrentContextRequest()->methodRun = true;
     std::string error;
     if (!RunChosenMethod(method, &error)) {
-      r.hasPendingText = true;
-      r.pendingType = "text/html";
-      r.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
+      WebRequestState& now = *CurrentContextRequest();
+      now.hasPendingText = true;
+      now.pendingType = "text/html";
+      now.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
     }
   });
 }
@@ -121,6 +155,10 @@ int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextPro
     return result;
   }
   if (c.resync == -1) c.resync = c.expected;
+  if (c.entry) {
+    SendEntryPage(r, context);
+    return 0;
+  }
   SendMenuBarPage(r, context);
   return 0;
 }
@@ -133,7 +171,7 @@ bool NothingPending(const WebRequestState& r) {
 int16_t ReplyToRoot(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   bool exists = false;
   const int16_t bar = MenuBarOf(*context);
-  if (NothingPending(r)) RunInContext(context, r, [&exists, bar] { exists = WebMenuBarExists(bar); });
+  if (NothingPending(r) && !context->entry) RunInContext(context, r, [&exists, bar] { exists = WebMenuBarExists(bar); });
   if (!exists) return ReplyFromContext(r, context);
   Redirect(r, "/Q9Home" + Marker(*context));
   return 0;
@@ -181,7 +219,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     }
     const std::string asked = r.context.RawPath();
     if (!startsWithMethod) r.context.ReplacePath("/");
-    RunInContext(context, r, [&r] { RunConnectionRequest(r); });
+    RunInContext(context, r, [] { RunConnectionRequest(*CurrentContextRequest()); });
     if (r.authenticationFailed) {
       EndContext(*context);
       return true;
@@ -222,8 +260,17 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   }
   if (!CheckContextSequence(r, *context, sequence, true)) return true;
   *result = kWebNotFound;
+  if (IsKeyword(keyword, "Q9dataentry")) {
+    if (r.context.Method() == kHttpPost && context->entry) PostToEntry(r, context);
+    if (r.authenticationFailed) return true;
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
   if (IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc")) {
-    RunInContext(context, r, [&r, result] { *result = RunUrlAction(r); });
+    // The outcome is kept beside the context: a method that shows a form ends in a later request.
+    auto outcome = std::make_shared<int16_t>(kWebNotFound);
+    RunInContext(context, r, [outcome] { *outcome = RunUrlAction(*CurrentContextRequest()); });
+    *result = *outcome;
     if (*result != 0 || r.authenticationFailed) return true;
   } else if (IsKeyword(keyword, "Q9file") || IsKeyword(keyword, "Q9frame")) {
     r.pendingPage = NamedPage(path, keyword);

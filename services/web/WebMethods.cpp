@@ -309,6 +309,14 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
 
 bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
 
+std::string WebValueText(const LangValue& value, const std::string& format) { return ValueToText(value, format); }
+
+void SetWebText(LangValue& value, const std::string& text) { SetText(value, text); }
+
+void SetPostedProcessText(const std::string& name, const std::string& value) {
+  if (IsVariableName(name)) SetProcessText(name, value);
+}
+
 int16_t MethodNumberForUser(const std::string& name) {
   unsigned char pascal[256];
   Pascal(name, kMostMethodName, pascal);
@@ -353,7 +361,7 @@ int16_t RunConnectionRequest(WebRequestState& r) {
   const std::string& url = r.context.Url();
   if (CurrentWebSettings().removeSlash && url.size() > 1 && url[0] == '/') SetText(*arguments.Slot(1), url.substr(1));
   std::string error;
-  if (!RunWebDatabaseMethod(method, arguments, &error)) SendMethodError(r, error);
+  if (!RunWebDatabaseMethod(method, arguments, &error)) SendMethodError(CurrentWebRequest() ? *CurrentWebRequest() : r, error);
   return 0;
 }
 
@@ -524,14 +532,17 @@ int16_t RunUrlAction(WebRequestState& r) {
   r.methodRun = true;
   r.keepAlive = false;
   std::string result, error;
-  if (!RunMethodWithText(number, parameter, &result, &error)) {
-    SendMethodError(r, error);
+  const bool ran = RunMethodWithText(number, parameter, &result, &error);
+  // A method that showed a form went on in a later request of its context: that one is answered.
+  WebRequestState& now = CurrentWebRequest() ? *CurrentWebRequest() : r;
+  if (!ran) {
+    SendMethodError(now, error);
     return 0;
   }
-  if (!r.replySent && r.pendingRedirect.empty() && !r.hasPendingText && r.pendingPage.empty() && !result.empty()) {
-    r.hasPendingText = true;
-    r.pendingType = "text/html";
-    r.pendingText = result;
+  if (!now.replySent && now.pendingRedirect.empty() && !now.hasPendingText && now.pendingPage.empty() && !result.empty()) {
+    now.hasPendingText = true;
+    now.pendingType = "text/html";
+    now.pendingText = result;
   }
   return 0;
 }

@@ -802,6 +802,9 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     WebServerInContextMode::BeforeStart();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\""}));
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_TRUE(AppendProjectMethod(methodList, "EditFirst", 74, 0, {"#47([1])", "#57([1])", "#677(\"after:\"+[1:2])"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
     const int16_t index[2] = {1, 700};
     ASSERT_TRUE(WriteStructureResource(TbFourCC("LIBA"), 0, index, sizeof index));
     std::vector<uint8_t> bar(12 + 7 * 6, 0);
@@ -814,7 +817,8 @@ class WebServerWithMenuBar : public WebServerInContextMode {
                                      {"Count", "Count", kEnabled},
                                      {"Switched off", "Count", 0},
                                      {"Gone", "NoSuchMethod", kEnabled},
-                                     {"Apart", "Brief", kEnabled | kNewProcess}}
+                                     {"Apart", "Brief", kEnabled | kNewProcess},
+                                     {"Edit first", "EditFirst", kEnabled}}
                  : std::vector<Item>{{"Other", "Count", kEnabled}};
       ASSERT_TRUE(WriteMenu(menu, m == 0 ? "Tools & Co" : "M" + std::to_string(m + 1), items));
     }
@@ -901,6 +905,40 @@ TEST_F(WebServerWithMenuBar, LeadsANewBrowserToItsMenusAndRunsTheItemItChooses) 
     EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
     EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
   }
+}
+
+TEST_F(WebServerWithMenuBar, ShowsARecordEntryAsAPageAndTakesItsPost) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  for (const std::string piece :
+       {std::string("<TITLE>Data Entry: Customers</TITLE>"),
+        "<FORM Method=\"POST\" Action=\"/Q9dataentry/1/1" + Marked("", context, 1) + "\">",
+        std::string("<INPUT Type=\"text\" Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\""),
+        std::string("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"300\">"),
+        std::string("ROWSPAN=\"4\""), std::string(">Name</TD>")})
+    EXPECT_NE(form.body.find(piece), std::string::npos) << piece << "\nin\n" << form.body;
+
+  const auto post = [this](const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  };
+  const Reply stale = post(Marked("/Q9dataentry/1/1", context, 0), "Q9Field-1-2=Old&accept=OK");
+  EXPECT_NE(stale.body.find("Page out of date"), std::string::npos) << "an old page posts nothing: " << stale.body;
+  // A field the form does not show takes nothing.
+  const Reply saved = post(Marked("/Q9dataentry/1/1", context, 1), "Q9Field-1-2=Hopper+%26+Co&Q9Field-1-9=x&accept=OK");
+  ASSERT_EQ(saved.status, 200) << saved.head;
+  EXPECT_EQ(saved.body, "after:Hopper & Co") << "the method went on after the entry";
+
+  const Reply again = Ask(Get(Marked("/Q9menu/1-1-6", context, 2)));
+  EXPECT_NE(again.body.find("Name=\"Q9Field-1-2\" Value=\"Hopper &#38; Co\""), std::string::npos)
+      << "the record was saved: " << again.body;
+  const Reply cancelled = post(Marked("/Q9dataentry/1/1", context, 3), "Q9Field-1-2=Gone&cancel=Cancel");
+  EXPECT_EQ(cancelled.status, 200) << cancelled.head;
+  const Reply kept = Ask(Get(Marked("/Q9menu/1-1-6", context, 4)));
+  EXPECT_NE(kept.body.find("Name=\"Q9Field-1-2\" Value=\"Hopper &#38; Co\""), std::string::npos)
+      << "a cancelled entry keeps the record as it was: " << kept.body;
 }
 
 class WebServerWithShortContexts : public WebServerInContextMode {
