@@ -94,8 +94,9 @@ void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>&
   WebContextProcess& c = *context;
   std::string page;
   const std::string marker = Marker(c);
-  RunInContext(context, r, [&page, &c, &marker] {
-    if (c.entry) page = RenderEntryPage(*c.entry, marker);
+  const bool positioned = IsModernBrowser(r);
+  RunInContext(context, r, [&page, &c, &marker, positioned] {
+    if (c.entry) page = RenderEntryPage(*c.entry, marker, positioned);
   });
   if (page.empty()) {
     SendErrorPage(r, kNoMenuBarPage);

@@ -1,4 +1,5 @@
-// WebEntryPages: the table layout places each object in the cell of its snapped top-left corner and
+// WebEntryPages: browsers that place elements themselves get one absolutely positioned DIV per
+// object; for the others the table layout places each object in the cell of its snapped top-left corner and
 // spans it over the cells its rectangle covers; a form of one object is written without a table.
 // Text is measured by a fixed average width of 7 pixels and a line height of 4/3 of the font size,
 // since the page is drawn by the browser's fonts, not ours. A post reaches only the fields the form
@@ -6,7 +7,7 @@
 #include "services/web/WebEntryPages.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdio>
 #include <vector>
 
 #include "app/dataentry/RecordEntryContext.h"
@@ -76,6 +77,19 @@ int MaxLength(uint8_t type, int16_t declared) {
   }
 }
 
+// One check box, or two radio buttons when the format names both states ("yes;no").
+void WriteBooleanInputs(const std::string& name, const std::string& format, bool isTrue, std::string& out) {
+  const size_t semicolon = format.find(';');
+  if (semicolon == std::string::npos) {
+    out += "<INPUT Type=\"checkbox\" Name=" + Quoted(Html(name)) + (isTrue ? " checked" : "") + ">" + Html(format) + kLineEnd;
+    return;
+  }
+  out += "<INPUT Type=\"radio\" Name=" + Quoted(Html(name)) + " Value=\"on\"" + (isTrue ? " checked" : "") + ">" +
+         Html(format.substr(0, semicolon)) + kLineEnd;
+  out += "<INPUT Type=\"radio\" Name=" + Quoted(Html(name)) + " Value=\"off\"" + (isTrue ? "" : " checked") + ">" +
+         Html(format.substr(semicolon + 1)) + kLineEnd;
+}
+
 void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::string& out) {
   const int16_t table = TableOf(entry, o);
   TbHandle descriptor = GetTableDescriptor(table);
@@ -83,9 +97,20 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::st
   if (type == kFieldPicture || type == kFieldSubtable || type == kFieldBlob || type == 255) return;
   LangValue value;
   std::string text;
-  if (entry.ReadFieldValue(o, value)) text = WebValueText(value, type == kFieldDate ? o.format : std::string());
+  const bool read = entry.ReadFieldValue(o, value);
+  if (read) text = WebValueText(value, type == kFieldDate ? o.format : std::string());
+  const bool isTrue = read && value.tag == kLangBoolean && value.boolean;
   DisposeValue(value);
   const std::string name = FieldInputName(table, o.fieldNumber);
+  if (type == kFieldBoolean && entry.Modifiable()) {
+    WriteBooleanInputs(name, o.format, isTrue, out);
+    // A box left unchecked is not posted: it reads false when the form comes back.
+    LangValue off;
+    off.tag = kLangBoolean;
+    off.boolean = 0;
+    entry.WriteFieldValue(o, off);
+    return;
+  }
   if (!entry.Modifiable()) {
     out += StyledText(o, text);
     return;
@@ -213,6 +238,56 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
   out += std::string("</TABLE>") + kLineEnd;
 }
 
+// The rectangle a positioned object takes: group boxes 20 pixels high, lines at least 1 pixel.
+ObjectRect PlacedRect(const RuntimeObjectRecord& o) {
+  ObjectRect r = o.rect;
+  if (o.type == kRecordGroupBox) r.bottom = int16_t(r.top + 20);
+  if (o.type == kRecordLine && r.bottom == r.top) r.bottom = int16_t(r.top + 1);
+  if (o.type == kRecordLine && r.right == r.left) r.right = int16_t(r.left + 1);
+  return r;
+}
+
+std::string DivClass(size_t n) {
+  char hex[20];
+  std::snprintf(hex, sizeof hex, "x%zX", n);
+  return hex;
+}
+
+std::string Overflow(const RuntimeObjectRecord& o) {
+  const std::string size = "font-size: " + std::to_string(o.size > 0 ? o.size : kDefaultFontSize) + "pt; ";
+  switch (o.type) {
+    case kRecordField: return size + "overflow: visible; ";
+    case kRecordText: return size + "overflow: hidden; ";
+    case kRecordActive: return size + "overflow: visible; ";  // buttons
+    default: return "overflow: hidden; ";
+  }
+}
+
+// The style sheet of the positioned layout: one absolutely placed class per object.
+std::string StyleSheet(const std::vector<const RuntimeObjectRecord*>& objects) {
+  std::string sheet = std::string("<STYLE TYPE=\"text/css\">") + kLineEnd;
+  for (size_t n = 0; n < objects.size(); ++n) {
+    const ObjectRect r = PlacedRect(*objects[n]);
+    const int height = r.bottom - r.top, width = r.right - r.left;
+    if (height < 1 || width < 1) continue;
+    sheet += "DIV." + DivClass(n) + " { position: absolute; top: " + std::to_string(r.top) + "px; left: " +
+             std::to_string(r.left) + "px; height: " + std::to_string(height) + "px; width: " + std::to_string(width) +
+             "px; " + Overflow(*objects[n]) + "}" + kLineEnd;
+  }
+  return sheet + "</STYLE>" + kLineEnd;
+}
+
+void WriteDivs(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects, std::string& out) {
+  for (size_t n = 0; n < objects.size(); ++n) {
+    const ObjectRect r = PlacedRect(*objects[n]);
+    if (r.bottom - r.top < 1 || r.right - r.left < 1) continue;
+    std::string html;
+    WriteObject(entry, *objects[n], html);
+    if (html.empty()) continue;
+    out += "<DIV CLASS=" + DivClass(n) + ">" + kLineEnd + html + "</DIV>" + kLineEnd;
+  }
+}
+
 std::string TableName(int16_t table) {
   unsigned char name[256] = {0};
   StructureTableName(table, name);
@@ -254,6 +329,12 @@ bool TableAndField(const std::string& text, int16_t* table, int16_t* field) {
 
 bool ContextServesBrowser() { return CurrentContext() != nullptr; }
 
+bool IsModernBrowser(const WebRequestState& r) {
+  std::string agent;
+  if (!r.context.GetRequestField("User-Agent", &agent)) return false;
+  return FindNoCase(agent, "Mozilla/4") != std::string::npos || FindNoCase(agent, "Mozilla/5") != std::string::npos;
+}
+
 bool EnterRecordInBrowser(RecordEntryContext& entry) {
   WebContextProcess* context = CurrentContext();
   if (!context) return false;
@@ -276,17 +357,21 @@ bool EnterRecordInBrowser(RecordEntryContext& entry) {
   return accepted;
 }
 
-std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker) {
+std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker, bool positioned) {
   const int16_t table = entry.EntryTable();
-  std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">") + kLineEnd + "<HTML>" +
-                     kLineEnd + "<HEAD>" + kLineEnd + "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd +
-                     "<TITLE>Data Entry: " + Html(TableName(table)) + "</TITLE>" + kLineEnd + "</HEAD>" + kLineEnd +
-                     "<BODY>" + kLineEnd;
+  const std::vector<const RuntimeObjectRecord*> objects = RenderedObjects(entry);
+  std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML ") + (positioned ? "4.0" : "3.2") +
+                     " Final//EN\">" + kLineEnd + "<HTML>" + kLineEnd + "<HEAD>" + kLineEnd +
+                     "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd + "<TITLE>Data Entry: " +
+                     Html(TableName(table)) + "</TITLE>" + kLineEnd;
+  if (positioned) page += StyleSheet(objects);
+  page += std::string("</HEAD>") + kLineEnd + "<BODY>" + kLineEnd;
   page += "<FORM Method=\"POST\" Action=\"/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table) +
           marker + "\">" + kLineEnd;
   if (!entry.Notice().empty()) page += "<P>" + Html(entry.Notice()) + "</P>" + kLineEnd;
-  const std::vector<const RuntimeObjectRecord*> objects = RenderedObjects(entry);
-  if (objects.size() < 2) {
+  if (positioned) {
+    WriteDivs(entry, objects, page);
+  } else if (objects.size() < 2) {
     for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, page);
   } else {
     WriteTable(entry, objects, page);
@@ -313,10 +398,15 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
       if (!TableAndField(name.substr(fieldAt + sizeof kFieldPrefix), &table, &field)) continue;
       // Only a field the form shows takes a posted value.
       if (const RuntimeObjectRecord* o = FindShownField(entry, table, field)) {
-        LangValue text;
-        SetWebText(text, value);
-        entry.WriteFieldValue(*o, text);
-        DisposeValue(text);
+        LangValue posted;
+        if (FieldType(GetTableDescriptor(table), field) == kFieldBoolean) {
+          posted.tag = kLangBoolean;
+          posted.boolean = value == "on";
+        } else {
+          SetWebText(posted, value);
+        }
+        entry.WriteFieldValue(*o, posted);
+        DisposeValue(posted);
       }
     } else if (variableAt != std::string::npos) {
       if (const RuntimeObjectRecord* o = FindButton(entry, name.substr(variableAt + sizeof kVariablePrefix))) clicked = o;

@@ -941,6 +941,38 @@ TEST_F(WebServerWithMenuBar, ShowsARecordEntryAsAPageAndTakesItsPost) {
       << "a cancelled entry keeps the record as it was: " << kept.body;
 }
 
+TEST_F(WebServerWithMenuBar, PlacesTheEntrysObjectsForABrowserThatPlacesThem) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0), "User-Agent: Mozilla/5.0 (X11; Linux x86_64)\r\n"));
+  ASSERT_EQ(form.status, 200) << form.head;
+  for (const char* piece : {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Final//EN\">", "<STYLE TYPE=\"text/css\">",
+                            "{ position: absolute; top: 42px; left: 100px; height: 20px; width: 200px; font-size: 12pt; "
+                            "overflow: visible; }",
+                            "<INPUT Type=\"checkbox\" Name=\"Q9Field-1-5\" checked>"})
+    EXPECT_NE(form.body.find(piece), std::string::npos) << piece << "\nin\n" << form.body;
+  EXPECT_EQ(form.body.find("<TABLE"), std::string::npos) << "no table of cells: " << form.body;
+  const std::string body = "Q9Field-1-2=Hopper+Instruments&accept=OK";  // the box left unchecked
+  const Reply saved = Ask("POST " + Marked("/Q9dataentry/1/1", context, 1) +
+                          " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(saved.body, "after:Hopper Instruments");
+  const Reply again = Ask(Get(Marked("/Q9menu/1-1-6", context, 2)));
+  EXPECT_NE(again.body.find("<INPUT Type=\"checkbox\" Name=\"Q9Field-1-5\">"), std::string::npos)
+      << "a box not posted is off: " << again.body;
+}
+
+TEST_F(WebServerWithMenuBar, ShowsItsEntryInAHeadlessBrowser) {
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/", "menus"},
+                    python);
+  ASSERT_TRUE(browser.Started());
+  const ServerOutcome outcome = browser.Wait(240);
+  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+}
+
 class WebServerWithShortContexts : public WebServerInContextMode {
  protected:
   int32_t ContextTimeOut() const override { return 30; }  // half a second
