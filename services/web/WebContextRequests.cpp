@@ -133,12 +133,7 @@ void ChooseMenuItem(WebRequestState& r, const std::shared_ptr<WebContextProcess>
     if (method == 0) return;
     CurrentContextRequest()->methodRun = true;
     std::string error;
-    if (!RunChosenMethod(method, &error)) {
-      WebRequestState& now = *CurrentContextRequest();
-      now.hasPendingText = true;
-      now.pendingType = "text/html";
-      now.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
-    }
+    if (!RunChosenMethod(method, &error)) SendMethodError(*CurrentContextRequest(), error);
   });
 }
 

@@ -298,14 +298,14 @@ void DecodePostedVariables(WebRequestState& r) {
       if (IsVariableName(variable)) SetProcessText(variable, value);
 }
 
+}  // namespace
+
 void SendMethodError(WebRequestState& r, const std::string& error) {
   r.replySent = false;
   r.hasPendingText = true;
   r.pendingType = "text/html";
   r.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
 }
-
-}  // namespace
 
 bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
 

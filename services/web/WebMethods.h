@@ -48,6 +48,8 @@ void SetPostedProcessText(const std::string& name, const std::string& value);
 // The project method of that name when the running process's user may run it (its access group),
 // offered to the web or not; 0 otherwise.
 int16_t MethodNumberForUser(const std::string& name);
+// A method's runtime error becomes the page the request answers with.
+void SendMethodError(WebRequestState& state, const std::string& error);
 // Runs a method chosen in a menu, without parameters; false with the message on an error.
 bool RunChosenMethod(int16_t number, std::string* error);
 // The one check of Basic credentials (the server's password check, through the users' hook), with

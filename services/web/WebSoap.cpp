@@ -7,6 +7,7 @@
 #include "services/web/WebCodes.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
+#include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
 
@@ -32,19 +33,15 @@ const char* CodeWord(int16_t kind, bool version12) {
   }
 }
 
+// The message escaped as the toolbox's buffers write XML text.
 std::string XmlEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
+  ByteBuffer buffer;
+  InitWriteBuffer(&buffer, false, false);
+  WriteBufferEscaped(&buffer, text.data(), int32_t(text.size()));
+  const char* data = static_cast<const char*>(GetWriteBufferData(&buffer));
+  const std::string escaped = data ? std::string(data, size_t(GetWriteBufferPosition(&buffer))) : std::string();
+  DisposeWriteBuffer(&buffer);
+  return escaped;
 }
 
 std::string MacToUtf8(const std::string& mac) {
