@@ -13,11 +13,15 @@
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "services/web/WebContexts.h"
 #include "services/web/WebMethods.h"
+#include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ constexpr int kMostGridCells = 1 << 20;
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kFieldPrefix[] = "Q9Field";
 constexpr char kVariablePrefix[] = "Q9Var";
+constexpr int16_t kErrorFormShownToBrowser = -1000;  // ends the method without an error of its own
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string Html(const std::string& text) { return EncodeWebText(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
@@ -325,9 +330,25 @@ bool TableAndField(const std::string& text, int16_t* table, int16_t* field) {
   return true;
 }
 
+// A process without a context cannot wait for the browser's post: it answers with the form's page,
+// as the page of its own process, and the method that showed it ends.
+bool ShowEntryWithoutContext(RecordEntryContext& entry) {
+  WebRequestState* r = CurrentWebRequest();
+  if (!r) return false;
+  const std::string marker = "/%23%23" + std::to_string(CurrentProcessNumber()) + ".0";
+  r->extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
+  ComposeReply(*r, 200, HtmlContentType(), RenderEntryPage(entry, marker, IsModernBrowser(*r)));
+  entry.EndWith(kEntryActionCancel);
+  FinishEntryStep(entry);
+  PendingRuntimeError() = kErrorFormShownToBrowser;
+  return false;
+}
+
 }  // namespace
 
-bool ContextServesBrowser() { return CurrentContext() != nullptr; }
+bool ContextServesBrowser() {
+  return CurrentContext() != nullptr || (CurrentWebRequest() != nullptr && CurrentLanguageTask()->webNesting > 0);
+}
 
 bool IsModernBrowser(const WebRequestState& r) {
   std::string agent;
@@ -337,7 +358,7 @@ bool IsModernBrowser(const WebRequestState& r) {
 
 bool EnterRecordInBrowser(RecordEntryContext& entry) {
   WebContextProcess* context = CurrentContext();
-  if (!context) return false;
+  if (!context) return ShowEntryWithoutContext(entry);
   RecordEntryContext* outer = context->entry;
   context->entry = &entry;
   bool accepted = false;

@@ -602,9 +602,9 @@ TEST_F(WebServerWithCacheMethod, AMethodSetsItsProcesssHomePage) {
   EXPECT_NE(Ask(Get("/index.html")).body.find("Customers"), std::string::npos) << "the page itself stays";
 }
 
-// Two requests whose methods wait for each other halfway: each must still see its own process
-// variables, never the other's.
-class WebServerWithMeetingMethods : public WebServer {
+// Methods of the tests' own: two that wait for each other halfway (each request must still see
+// its own process variables, never the other's), and one that runs a record entry.
+class WebServerWithOwnMethods : public WebServer {
  protected:
   static constexpr uint8_t kOfferedToWeb = 0x20;
   void BeforeStart() override {
@@ -616,6 +616,7 @@ class WebServerWithMeetingMethods : public WebServer {
                                      "While ($n<600)", "If (#652(\"second\"))", "$n:=1000", "Else", "#323(#322;1)",
                                      "$n:=$n+1", "End if", "End while", "If ($n=1000)", "#677(vMine)", "Else",
                                      "#677(\"alone\")", "End if"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "EditHere", 75, kOfferedToWeb, {"#47([1])", "#57([1])", "#677(\"after\")"}));
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
   }
 };
@@ -658,7 +659,15 @@ TEST_F(WebServer, AnswersPictureFieldUrlsOnlyForAPictureOfARecord) {
   }
 }
 
-TEST_F(WebServerWithMeetingMethods, EachRequestKeepsItsOwnProcessVariablesWhileTheirMethodsInterleave) {
+TEST_F(WebServerWithOwnMethods, AnEntryOutsideAContextAnswersWithItsFormAndEndsTheMethod) {
+  const Reply page = Ask(Get("/Q9ACTION/EditHere"));
+  ASSERT_EQ(page.status, 200) << page.head;
+  EXPECT_NE(page.body.find("<TITLE>Data Entry: Customers</TITLE>"), std::string::npos) << page.body;
+  EXPECT_NE(page.body.find("Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\""), std::string::npos) << page.body;
+  EXPECT_EQ(page.body.find("after"), std::string::npos) << "the method ended with the form: " << page.body;
+}
+
+TEST_F(WebServerWithOwnMethods, EachRequestKeepsItsOwnProcessVariablesWhileTheirMethodsInterleave) {
   WebPeer ann(webPort), bob(webPort);
   ASSERT_TRUE(ann.Send(Get("/Q9ACTION/Meet/ann")));
   ASSERT_TRUE(bob.Send(Get("/Q9ACTION/Meet/bob")));
