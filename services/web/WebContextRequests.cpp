@@ -106,6 +106,14 @@ void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>&
   ComposeReply(r, 200, HtmlContentType(), page);
 }
 
+// Whether the request's credentials are accepted, judged in the context; a refusal answers 401.
+bool AcceptedInContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  bool accepted = false;
+  RunInContext(context, r, [&accepted] { accepted = WebRequestAccepted(*CurrentContextRequest()); });
+  if (!accepted) r.authenticationFailed = true;
+  return accepted;
+}
+
 // A post of the entry's page: its values and its end go to the entry, under the request's own
 // credentials; the method that runs the entry then goes on.
 void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
@@ -233,11 +241,15 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     return true;
   }
   const std::string& path = r.context.Path();
+  const std::string keyword = KeywordOf(path);
+  // What the context shows is its user's: each request is judged on its own credentials.
+  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9menu") || IsKeyword(keyword, "Q9dataentry")) &&
+      !AcceptedInContext(r, context))
+    return true;
   if (path == "/") {
     *result = ReplyToRoot(r, context);
     return true;
   }
-  const std::string keyword = KeywordOf(path);
   if (IsKeyword(keyword, "Q9Home")) {
     SendMenuBarPage(r, context);
     return true;

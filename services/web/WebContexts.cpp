@@ -147,6 +147,7 @@ bool ServeRequestsWhileShowing(const std::function<bool()>& done) {
       self->end = true;
       return false;
     }
+    SetWebProcessUser(CurrentWebSettings().defaultUser);
     const std::function<void()> work = std::move(self->work);
     self->work = nullptr;
     work();

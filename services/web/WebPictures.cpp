@@ -16,6 +16,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebMethods.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
 #include "toolbox/graphics/GifWriter.h"
@@ -131,6 +132,11 @@ int16_t SendFieldPictureUrl(WebRequestState& r) {
     at += used + 1;
   }
   const int32_t table = numbers[0], field = numbers[1], record = numbers[2];
+  // A record's picture is the database's: shown only under the web authentication.
+  if (!WebRequestAccepted(r)) {
+    r.authenticationFailed = true;
+    return 0;
+  }
   if (table < 1 || table > TableCountOfStructure() || !TableReachable(int16_t(table))) return kWebNotFound;
   if (field < 1 || field > INT16_MAX || FieldType(DescriptorOf(int16_t(table)), int16_t(field)) != kFieldPicture)
     return kWebNotFound;

@@ -971,6 +971,52 @@ TEST_F(WebServerWithMenuBar, PlacesTheEntrysObjectsForABrowserThatPlacesThem) {
       << "a box not posted is off: " << again.body;
 }
 
+// The same with the database's authentication method judging every request: it refuses "blocked".
+class WebServerWithMenuBarAndJudge : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteMethodCode(60, {"$0:=($5#\"blocked\")"}));
+    int16_t methods[10];
+    std::fill(std::begin(methods), std::end(methods), int16_t(-1));
+    methods[2] = 66;
+    methods[3] = 60;
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
+  }
+};
+
+TEST_F(WebServerWithMenuBarAndJudge, JudgesEveryRequestOfAContextOnItsOwnCredentials) {
+  const std::string ann = Basic("ann:pw");
+  const Reply start = Ask(Get("/", ann));
+  ASSERT_EQ(start.status, 302) << start.head;
+  const std::string context = ContextOf(start);
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string credentials;
+    int status;
+  };
+  const Case cases[] = {
+      {"the menu-bar page for a refused user", Marked("/Q9Home", context, 0), Basic("blocked:pw"), 401},
+      {"a menu item for a refused user", Marked("/Q9menu/1-1-6", context, 0), Basic("blocked:pw"), 401},
+      {"the menu-bar page for the user", Marked("/Q9Home", context, 0), ann, 200},
+      {"the entry for the user", Marked("/Q9menu/1-1-6", context, 0), ann, 200},
+      {"the entry's page again for a refused user", Marked("", context, 1), Basic("blocked:pw"), 401},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path, c.credentials));
+    EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
+  }
+  const std::string body = "Q9Field-1-2=Taken&accept=OK";
+  const Reply refused = Ask("POST " + Marked("/Q9dataentry/1/1", context, 1) + " HTTP/1.1\r\nHost: x\r\n" +
+                            Basic("blocked:pw") + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(refused.status, 401) << refused.head;
+  const Reply page = Ask(Get(Marked("", context, 1), ann));
+  EXPECT_NE(page.body.find("Value=\"Hopper Instruments\""), std::string::npos) << "nothing posted: " << page.body;
+}
+
 TEST_F(WebServerWithMenuBar, ShowsItsEntryInAHeadlessBrowser) {
   const char* python = "/usr/bin/python3";
   if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
