@@ -51,7 +51,7 @@ void InstallShellHooks() {
   InstallHook<ApplicationServices>(users);
   InstallShellSelectorHooks();
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
-  InstallHook<ClientLoginServices>({ClientLoginAndMenus});
+  InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },

@@ -7,6 +7,7 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/network/WireOrder.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/ClientUsers.h"
 #include "app/shell/SecurityProviderServices.h"
 #include "language/commands/UserCommandServices.h"
@@ -180,9 +181,21 @@ bool VSecurityToken::IsInGroup(int32_t group) const {
   return fInfo && InfoHasGroup(*fInfo, group);
 }
 
+namespace {
+
+// While the pass-code module serves the groups the server answers them: group 0 and a user of the
+// design level are in every group.
+bool ModuleAdmits(int32_t group, const VSecurityToken& token) {
+  if (group == 0 || CheckDesignLevelOnServer(token.GetUserID())) return true;
+  return group >= INT16_MIN && group <= INT16_MAX && CheckGroupOnServer(int16_t(group));
+}
+
+}  // namespace
+
 bool VSecurityManager::IsUserInGroup(int32_t group, const VSecurityToken* token) {
   if (!token) token = CurrentToken();
-  return !token || token->IsInGroup(group);
+  if (!token) return true;
+  return ClientPassCodeModuleActive() ? ModuleAdmits(group, *token) : token->IsInGroup(group);
 }
 
 int16_t VSecurityManager::GetCurrentUserID() {
@@ -254,7 +267,10 @@ void VSecurityManager::LogOutCurrentProcess() {
   SetProcessToken(running != 0 ? running : kFirstProcess, nullptr);
 }
 
-bool VSecurityManager::IsUserValid(int16_t user) { return ::IsUserValid(CurrentUsersAndGroups(), user); }
+// The module's users are its own: none is deleted.
+bool VSecurityManager::IsUserValid(int16_t user) {
+  return ClientPassCodeModuleActive() || ::IsUserValid(CurrentUsersAndGroups(), user);
+}
 
 void VSecurityManager::SetProcessToken(int16_t process, const VSecurityToken* token) {
   const ProcessEntry* entry = ProcessTableEntry(process);
@@ -276,10 +292,17 @@ void VSecurityManager::ReleaseTokens() {
 }
 
 bool IsDesignAccessAllowed(int32_t designAccessGroup) {
+  if (ClientPassCodeModuleActive()) {
+    const VSecurityToken* token = CurrentToken();
+    return !token || CheckDesignLevelOnServer(token->GetUserID());
+  }
   return VSecurityManager::IsUserInGroup(designAccessGroup, nullptr);
 }
 
 bool IsUserEnvironmentAllowed(int32_t userEnvironmentGroup) {
-  if (userEnvironmentGroup == 0 || VSecurityManager::IsCurrentUserDesigner()) return true;
+  if (userEnvironmentGroup == 0) return true;
+  const VSecurityToken* token = CurrentToken();
+  if (ClientPassCodeModuleActive() && token && CheckDesignLevelOnServer(token->GetUserID())) return true;
+  if (!ClientPassCodeModuleActive() && VSecurityManager::IsCurrentUserDesigner()) return true;
   return VSecurityManager::IsUserInGroup(userEnvironmentGroup, nullptr);
 }

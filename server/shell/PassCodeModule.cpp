@@ -7,7 +7,7 @@
 #include "platform/host/HostProgramFolder.h"
 #include "platform/porting/TbMemory.h"
 #include "server/shell/CurrentDatabase.h"
-#include "server/shell/PassCodeBlock.h"
+#include "app/shell/PassCodeBlock.h"
 #include "server/shell/ServerLog.h"
 #include "toolbox/streams/PseudoResources.h"
 
@@ -24,6 +24,7 @@ struct PassCodeState {
   PassMainEntry entry = nullptr;
   bool open = false;  // the opening answered: the module is active
   int16_t moduleId = 0;
+  std::string folder;  // where the module is looked for; empty: beside the executable
 };
 
 PassCodeState& State() {
@@ -70,6 +71,7 @@ bool Bind(const std::string& path) {
 }  // namespace
 
 std::string ServerPassCodeModuleFolder() {
+  if (!State().folder.empty()) return State().folder;
   const std::string program = HostGetProgramFile();
   if (program.empty()) return {};
   return std::filesystem::path(program).parent_path().string() + "/";
@@ -102,10 +104,12 @@ void UnloadServerPassCodeModule() {
     Call(close);
   }
   FreeLibrary(state.library);
-  state = PassCodeState{};
+  state = PassCodeState{.folder = state.folder};
 }
 
 bool ServerPassCodeModuleActive() { return State().open; }
+
+void UseServerPassCodeModuleFolder(const std::string& folder) { State().folder = folder; }
 
 bool PassCodeAnswer(const std::vector<uint8_t>& message, std::vector<uint8_t>* answer, int16_t* error) {
   answer->clear();
@@ -152,13 +156,13 @@ std::vector<PassCodeGroup> PassCodeGroups() {
   count.operation = kPassCodeGroupCount;
   if (Call(count) != kDone || count.a <= 0) return groups;
   const int32_t n = count.a < kMostGroups ? count.a : kMostGroups;
-  for (int16_t i = 1; i <= n; ++i) {
+  for (int32_t i = 1; i <= n; ++i) {
     // A group that fails is listed with an empty name and identifier 0.
     uint8_t name[kPassCodeGroupNameBytes] = {};
     int16_t id = 0;
     PassCodeBlock block;
     block.operation = kPassCodeGroupAt;
-    block.a = i;
+    block.a = int16_t(i);
     block.messageA = name;
     block.messageB = &id;
     PassCodeGroup group;

@@ -5,6 +5,7 @@
 // there is a module.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ TEST_F(PassCodeModuleTest, TheModuleAnswersLoginsGroupsAndDesignLevelThroughItsE
   struct Case {
     std::string message;
     int16_t user, error;
-  } const kLogins[] = {{"I am Ann", 3, 0}, {"I am Bob", 0, 1}};
+  } const kLogins[] = {{"I am Ann", 3, 0}, {"hello", 0, 0}, {"I am Bob", 0, 1}};
   for (const Case& c : kLogins) {
     std::vector<uint8_t> answer;
     int16_t error = -1;
@@ -95,6 +96,20 @@ TEST_F(PassCodeModuleTest, ADatabaseBoundToTheModuleRefusesToOpenWithoutIt) {
   Close();
   EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), kPassCodeModuleMissing)
       << "opened by a server with no module beside it, the bound database stays closed";
+}
+
+TEST_F(PassCodeModuleTest, AModuleOfTheMostGroupsListsEachOnce) {
+  ASSERT_NO_FATAL_FAILURE(OpenItems());
+  TempFolder modules;
+  Place(modules, std::string(Q9_TEST_PLUGINS) + "PassCodeTestModule.so");
+  ASSERT_EQ(LoadServerPassCodeModule(modules.Path() + "/"), 0);
+  setenv("Q9_TEST_PASSCODE_GROUPS", "32767", 1);
+  const std::vector<PassCodeGroup> groups = PassCodeGroups();
+  unsetenv("Q9_TEST_PASSCODE_GROUPS");
+  ASSERT_EQ(groups.size(), 32767u);
+  EXPECT_EQ(groups[1].name, "Writers");
+  EXPECT_EQ(groups[2].name, "") << "a group the module cannot read is listed empty";
+  EXPECT_EQ(groups[2].id, 0);
 }
 
 TEST_F(PassCodeModuleTest, AnUnboundDatabaseIgnoresALibraryWithoutTheEntry) {
