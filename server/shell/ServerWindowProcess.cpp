@@ -11,6 +11,7 @@
 
 #include "app/network/NetworkOptions.h"
 #include "platform/display/DisplayNative.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
@@ -66,14 +67,19 @@ ServerWindowFigures gFigures;
 
 std::vector<std::string> StateLines() {
   std::vector<std::string> lines;
+  int64_t memory[kTbMemoryFigureCount];
+  TbMemoryFigures(memory);
+  const std::string memoryLine = "Memory: " + std::to_string(memory[0] / 1024) + " KB";
   if (!gDatabase.databaseOpen) {
     lines.push_back("No database is open.");
+    lines.push_back(memoryLine);
     return lines;
   }
   lines.push_back("Database: " + TextOf(gDatabase.databaseName));
   lines.push_back("Structure: " + NativePathOf(gDatabase.structureSpec));
   lines.push_back("Data file: " + NativePathOf(gDatabase.dataFileSpec));
   lines.push_back("Port: " + std::to_string(GetNetworkOption(kNetOptionPort)));
+  lines.push_back(memoryLine);
   const ServerCounters counters = CurrentServerCounters();
   lines.push_back("Clients: " + std::to_string(counters.clients));
   lines.push_back("Processes: " + std::to_string(counters.processes));

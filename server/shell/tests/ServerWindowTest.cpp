@@ -10,6 +10,7 @@
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/ServerMenus.h"
@@ -31,10 +32,25 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& start) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
 }
 
+// The server's resident memory in kilobytes, from its line; -1 without one.
+int64_t MemoryKilobytes(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    if (line.rfind("Memory: ", 0) == 0 && line.size() > 11 && line.compare(line.size() - 3, 3, " KB") == 0)
+      return std::stoll(line.substr(8, line.size() - 11));
+  return -1;
+}
+
 TEST_F(ServerWindow, TheWindowShowsTheDatabaseAndItsCounters) {
-  EXPECT_EQ(ServerWindowLines(), std::vector<std::string>{"No database is open."});
+  const std::vector<std::string> closed = ServerWindowLines();
+  ASSERT_EQ(closed.size(), 2u);
+  EXPECT_EQ(closed[0], "No database is open.");
+  EXPECT_GT(MemoryKilobytes(closed), 0) << closed[1] << ": the memory shows without a database too";
   ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
   const std::vector<std::string> lines = ServerWindowLines();
+  // The resident set the system reports, within what the program's own heap and code surely take.
+  const int64_t memory = MemoryKilobytes(lines);
+  EXPECT_GT(memory, TbMemoryInUse() / 1024) << "the memory the server holds";
+  EXPECT_LT(memory, int64_t(64) << 20) << "under 64 GB";
   for (const char* start : {"Database: Base", "Structure: ", "Data file: ", "Port: ", "Clients: 0", "Processes: ",
                             "Requests: 0", "Cache: "})
     EXPECT_TRUE(HasLine(lines, start)) << start;
