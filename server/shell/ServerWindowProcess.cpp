@@ -6,6 +6,7 @@
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/ServiceNotices.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerMain.h"
+#include "server/requests/VRequestLogger.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerBackupPage.h"
 #include "server/shell/ServerBackupServices.h"
@@ -33,7 +35,9 @@
 #include "server/shell/ServerMenus.h"
 #include "server/shell/ServerQuit.h"
 #include "server/shell/ServerWindowView.h"
+#include "server/shell/ShellTexts.h"
 #include "services/web/WebServer.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEventCalls.h"
@@ -60,6 +64,10 @@ constexpr int16_t kFirstClientEntry = 4;
 constexpr int16_t kSystemProcesses = 3;
 // How long the clients have to end by themselves, once woken, before the cache is written.
 constexpr uint32_t kClientEndTicks = 60;
+constexpr int16_t kServerWindowTexts = 213;
+constexpr int16_t kLogActiveQuestion = 4, kLogInactiveQuestion = 5;
+constexpr int32_t kLogSucceededRequests = 1;  // the requests log's mode: the requests that succeeded
+constexpr uint32_t kCharacterOfMessage = 0xFF;
 constexpr TbRect kWindowBounds{60, 40, int16_t(60 + kServerWindowHeight), int16_t(40 + kServerWindowWidth)};
 
 TbWindowPtr gWindow = nullptr;
@@ -232,6 +240,23 @@ void HandleMouseDown(const TbEventRecord& event) {
   }
 }
 
+// Ctrl+Alt+L: the log of client requests closed or opened, once the administrator confirms it.
+void AskToToggleRequestsLog() {
+  if (!CanShowDialogs()) return;
+  const bool open = VRequestLogger::Get().IsOpen();
+  unsigned char question[256];
+  SetPString(question, ListText(kServerWindowTexts, open ? kLogActiveQuestion : kLogInactiveQuestion));
+  if (!ShowConfirmDialog(gWindow, question)) return;
+  SetRequestLogMode(open ? 0 : kLogSucceededRequests);
+  LogServerLine(open ? "the requests log is closed" : "the requests log is " + VRequestLogger::Get().Path());
+}
+
+void HandleCommandKey(const TbEventRecord& event) {
+  const char key = char(event.message & kCharacterOfMessage);
+  if ((event.modifiers & kTbOptionKey) && std::tolower(uint8_t(key)) == 'l') AskToToggleRequestsLog();
+  if (const int32_t item = ServerMenuItemForKey(key)) HandleServerMenuChoice(item);
+}
+
 void HandleEvent(const TbEventRecord& event) {
   bool cancel = false;
   if (ShutDownWindowEvent(event, &cancel)) {
@@ -241,6 +266,8 @@ void HandleEvent(const TbEventRecord& event) {
     StartQuit();
   } else if (event.what == kTbMouseDown) {
     HandleMouseDown(event);
+  } else if ((event.what == kTbKeyDown || event.what == kTbAutoKey) && (event.modifiers & kTbCmdKey)) {
+    HandleCommandKey(event);
   } else if (event.what == kTbUpdateEvt) {
     if (TbWindowPtr window = TbWindowFromMessage(event.message)) {
       BeginWindowUpdate(window);

@@ -19,6 +19,7 @@
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/tests/ServerShellFixture.h"
 #include "tests/ModalDialogScreen.h"
+#include "tests/TestResourceFiles.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -90,6 +91,7 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
   EXPECT_EQ(ServerMenuItemText(quit), "Quit");
   EXPECT_EQ(ServerMenuItemText(abort), "Abort");
   EXPECT_EQ(ServerMenuItemText(ServerMenuItem(kServerFileMenu, 3)), "") << "an item without a text is left out";
+  EXPECT_EQ(ServerMenuItemForKey('Q'), quit) << "Ctrl+Q quits";
   struct Case {
     ServerMenuState state;
     bool quitEnabled, abortEnabled;
@@ -108,6 +110,10 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
     EXPECT_EQ(ServerMenuItemEnabled(abort), c.abortEnabled) << c.state.selectedUser;
     EXPECT_EQ(ServerMenuItemText(toggle), c.toggleText);
   }
+  for (int16_t item : {kFileInstallServiceItem, kFileRemoveServiceItem, kFileRemoveInactiveServicesItem}) {
+    EXPECT_FALSE(ServerMenuItemText(ServerMenuItem(kServerFileMenu, item)).empty()) << item;
+    EXPECT_FALSE(ServerMenuItemEnabled(ServerMenuItem(kServerFileMenu, item))) << item << ": the window installs no service";
+  }
   const int32_t collapse = ServerMenuItem(kServerUsersMenu, kUsersCollapseItem);
   EXPECT_EQ(ServerMenuItemText(collapse), "Collapse All");
   UpdateServerMenus(ServerMenuState{false, false, 0, 0});
@@ -118,6 +124,48 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
   ChooseServerMenuItem(quit);
   EXPECT_EQ(TakeServerMenuChoice(), quit);
   EXPECT_EQ(TakeServerMenuChoice(), 0) << "a choice is carried out once";
+}
+
+// A translation lays the bar out its own way: the menus' order and titles, the file menu's items
+// and texts; each item keeps its number, its command key and its enabling wherever it shows.
+TEST_F(ServerWindowParts, TheLayoutListsOrderTheMenusAndTheFileMenusItems) {
+  const TbRect bounds{60, 40, 200, 400};
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x06Server"), true, 0,
+                                    kTbInFrontOfAll, true, 0);
+  ASSERT_NE(window, nullptr);
+  const int16_t layout = CreateOpenResFile(folder / "Layout.rsrc");
+  ASSERT_GT(layout, 0);
+  const unsigned char kNoName[] = "";
+  TbAddResource(MakeStringList({"5", "", "1", "2"}), kTbTypeStringList, 220, kNoName);
+  TbAddResource(MakeStringList({"Internet", "", "Server"}), kTbTypeStringList, 230, kNoName);
+  TbAddResource(MakeStringList({"8", "-2", "-1", "1", "9"}), kTbTypeStringList, 221, kNoName);
+  TbAddResource(MakeStringList({"Stop", "", "Save Now"}), kTbTypeStringList, 231, kNoName);
+  SetUpServerMenuBar(TbGetWindowHWND(window));
+  TbCloseResFile(layout);
+  EXPECT_EQ(ServerMenuNumbers(), (std::vector<int16_t>{kServerWebMenu, kServerFileMenu, kServerUsersMenu}));
+  const int32_t quit = ServerMenuItem(kServerFileMenu, kFileQuitItem);
+  const int32_t backup = ServerMenuItem(kServerFileMenu, kFileBackupItem);
+  struct Case {
+    int32_t item;
+    int16_t position;
+    const char* text;
+  } const kCases[] = {
+      {quit, 1, "Stop"},
+      {backup, 3, "Save Now"},
+      {ServerMenuItem(kServerFileMenu, kFileJournalBrowserItem), 0, ""},  // the layout leaves it out
+      {ServerMenuItem(kServerUsersMenu, kUsersAbortItem), 1, "Abort"},    // other menus keep their own
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(ServerMenuPosition(c.item), c.position) << c.text;
+    EXPECT_EQ(ServerMenuItemText(c.item), c.text) << c.position;
+  }
+  EXPECT_EQ(ServerMenuItemForKey('q'), quit) << "the command key stays with its item";
+  EXPECT_EQ(ServerMenuItemForKey('z'), 0);
+  UpdateServerMenus(ServerMenuState{true, true, 0, 0});
+  EXPECT_FALSE(ServerMenuItemEnabled(quit)) << "enabling follows the item to its place";
+  UpdateServerMenus(ServerMenuState{true, false, 0, 0});
+  EXPECT_TRUE(ServerMenuItemEnabled(quit));
+  TbDisposeWindow(window);
 }
 
 TEST_F(ServerWindowParts, TheQuitQuestionIsAnsweredWithKeys) {
