@@ -25,7 +25,7 @@ constexpr int16_t kServerWindowTexts = 213;
 constexpr int16_t kHideWindowText = 2;
 constexpr int16_t kShowWindowText = 3;
 constexpr int16_t kMaxItems = 16;
-const int16_t kMenus[] = {kServerFileMenu, kServerUsersMenu, kServerWebMenu};
+const int16_t kMenus[] = {kServerFileMenu, kServerUsersMenu, kServerDataMenu, kServerWebMenu};
 // The layout lists: the menus' order (each entry 1 to 5 naming menus 400 to 404) and titles, and the
 // file menu's items (-2 a separator, -1 nothing) and their texts by place.
 constexpr int16_t kMenuOrderList = 220, kFileLayoutList = 221, kMenuTitlesList = 230, kFileTextsList = 231;
@@ -225,6 +225,7 @@ void UpdateServerMenus(const ServerMenuState& state) {
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersToggleWindowItem), true, &toggle);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersExpandItem), state.windowShown, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersCollapseItem), state.windowShown, nullptr);
+  changed |= SetItem(ServerMenuItem(kServerDataMenu, kDataSegmentsItem), state.databaseOpen, nullptr);
   const bool webRuns = WebServerRuns();
   changed |= SetItem(ServerMenuItem(kServerWebMenu, kWebStartItem), !webRuns, nullptr);
   changed |= SetItem(ServerMenuItem(kServerWebMenu, kWebStopItem), webRuns, nullptr);

@@ -1,6 +1,7 @@
 // ServerMenus: the server's own menu bar, shown as the native bar of the server window: the file
 // menu (the backup dialog, the journal browser, the service items, quit), the users menu (abort the selected user or process, expand or collapse the task
-// list, show or hide the server window) and the web server menu (start, stop). An item is named by a 32-bit word, the menu
+// list, show or hide the server window), the data menu (the data file's segments) and the web server
+// menu (start, stop). An item is named by a 32-bit word, the menu
 // number in the high half and the item in the low half (0x01900008: item 8 of menu 400). A choice
 // taken by the bar's loop is kept and carried out by the server window process at its next turn.
 #pragma once
@@ -12,6 +13,7 @@
 enum : int16_t {
   kServerFileMenu = 400,
   kServerUsersMenu = 401,
+  kServerDataMenu = 403,
   kServerWebMenu = 404,
 };
 enum : int16_t {
@@ -25,6 +27,7 @@ enum : int16_t {
   kUsersExpandItem = 3,
   kUsersCollapseItem = 4,
   kUsersToggleWindowItem = 6,
+  kDataSegmentsItem = 1,
   kWebStartItem = 1,
   kWebStopItem = 2,
 };
@@ -38,6 +41,7 @@ struct ServerMenuState {
   int16_t selectedUser = 0;
   int16_t selectedProcess = 0;
   bool journalInUse = false;
+  bool databaseOpen = false;
 };
 
 // Builds the bar from the menus' string lists and gives it to the window (an HWND of the display).

@@ -19,6 +19,8 @@
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 #include "server/engine/EngineStatistics.h"
+#include "server/engine/SegmentCreation.h"
+#include "server/engine/SegmentsDialog.h"
 #include "server/index/CacheWriter.h"
 #include "server/index/Journal.h"
 #include "server/requests/ClientConnections.h"
@@ -280,7 +282,7 @@ void HandleEvent(const TbEventRecord& event) {
 void UpdateMenus() {
   UpdateServerMenus(ServerMenuState{gServerWindow.windowShown, gServerWindow.quitting && gServerWindow.timed,
                                     gServerWindow.selectedUser, gServerWindow.selectedProcess,
-                                    CurrentJournalState().inUse});
+                                    CurrentJournalState().inUse, gDatabase.databaseOpen});
 }
 
 bool QuitDue() {
@@ -449,6 +451,15 @@ void HandleServerMenuChoice(int32_t item) {
     case ServerMenuItem(kServerUsersMenu, kUsersCollapseItem):
       gServerWindow.collapsed = item == ServerMenuItem(kServerUsersMenu, kUsersCollapseItem);
       if (gServerWindow.collapsed) gServerWindow.selectedProcess = 0;
+      gServerWindow.refreshRequest = true;
+      break;
+    case ServerMenuItem(kServerDataMenu, kDataSegmentsItem):
+      // Modal in this process; the segments added are laid out and opened when it is accepted, and
+      // the cache writer's next turn writes what the change left.
+      if (RunSegmentsDialog(kSegmentsCreateFiles, false)) {
+        CacheWriteSoon();
+        LogServerLine("the data segments are changed");
+      }
       gServerWindow.refreshRequest = true;
       break;
     case ServerMenuItem(kServerWebMenu, kWebStartItem):

@@ -120,7 +120,8 @@ echo $? > "$out/status2"
 )script";
 
 // Ctrl+Alt+L asks whether to open the requests log and Return opens it; asked again, it closes;
-// Ctrl+Q, the file menu's Quit, asks how to quit, and 0 minutes ends the server.
+// the Data menu's first item (F10, Right, Right, Return, Return) opens the segments dialog, which
+// Escape cancels; Ctrl+Q, the file menu's Quit, asks how to quit, and 0 minutes ends the server.
 constexpr const char* kKeySteps = R"script(
 until_line "server window shown at"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
@@ -136,8 +137,12 @@ settled asked-close "$out/opened.xwd"
 xdotool key Return
 until_line "the requests log is closed"
 settled closed "$out/asked-close.xwd"
+xdotool key --delay 100 F10 Right Right Return Return
+settled segments "$out/closed.xwd"
+xdotool key Escape
+settled segments-closed "$out/segments.xwd"
 xdotool key ctrl+q
-settled asked-quit "$out/closed.xwd"
+settled asked-quit "$out/segments-closed.xwd"
 xdotool key --delay 100 BackSpace BackSpace 0 Return
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
 wait "$pid"
@@ -336,7 +341,7 @@ TEST_F(ServerWindowScreen, TheFileMenusQuitAsksTellsTheClientsAndCanBeCancelled)
   client.reset();
 }
 
-TEST_F(ServerWindowScreen, CtrlAltLTogglesTheRequestsLogAndCtrlQAsksHowToQuit) {
+TEST_F(ServerWindowScreen, CtrlAltLTogglesTheRequestsLogTheDataMenuOpensTheSegmentsAndCtrlQAsksHowToQuit) {
   std::ofstream(out / "keys.sh") << kScript << kDesktopScriptFunctions << kKeySteps;
   const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
                               (out / "keys.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' 2>'" +
@@ -356,6 +361,8 @@ TEST_F(ServerWindowScreen, CtrlAltLTogglesTheRequestsLogAndCtrlQAsksHowToQuit) {
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_NE(lines.find("stopped; the cache is written and the database closed"), std::string::npos)
       << "Ctrl+Q asked how to quit\n" << lines;
+  EXPECT_EQ(lines.find("did not settle"), std::string::npos) << "each key changed the screen\n" << lines;
+  EXPECT_EQ(lines.find("the data segments are changed"), std::string::npos) << "the cancelled dialog changed nothing";
 }
 
 }  // namespace

@@ -110,6 +110,11 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
     EXPECT_EQ(ServerMenuItemEnabled(abort), c.abortEnabled) << c.state.selectedUser;
     EXPECT_EQ(ServerMenuItemText(toggle), c.toggleText);
   }
+  const int32_t segments = ServerMenuItem(kServerDataMenu, kDataSegmentsItem);
+  EXPECT_EQ(ServerMenuItemText(segments), "Data Segments...");
+  EXPECT_FALSE(ServerMenuItemEnabled(segments)) << "no data file to cut without a database";
+  UpdateServerMenus(ServerMenuState{true, false, 0, 0, false, true});
+  EXPECT_TRUE(ServerMenuItemEnabled(segments));
   for (int16_t item : {kFileInstallServiceItem, kFileRemoveServiceItem, kFileRemoveInactiveServicesItem}) {
     EXPECT_FALSE(ServerMenuItemText(ServerMenuItem(kServerFileMenu, item)).empty()) << item;
     EXPECT_FALSE(ServerMenuItemEnabled(ServerMenuItem(kServerFileMenu, item))) << item << ": the window installs no service";
