@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/connection/ClientOpening.h"
 #include "app/connection/ServerRequestSender.h"
@@ -16,6 +17,7 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/VSecurityManager.h"
+#include "language/commands/UserCommandServices.h"
 #include "server/shell/PassCodeModule.h"
 #include "server/shell/tests/ServerUsersFixture.h"
 #include "tests/TempFolder.h"
@@ -79,6 +81,11 @@ TEST_F(PassCodeLogin, TheModulesUserLogsInAndTheServerAnswersItsGroupsAndDesignL
     EXPECT_EQ(id, kWriters);
     EXPECT_EQ(GetServerGroupInfo(3, &name, &id), -5) << "no third group";
     EXPECT_EQ(name, "");
+    std::vector<std::string> names;
+    std::vector<int32_t> numbers;
+    Installed<UserCommandServices>().listGroups(&names, &numbers);
+    EXPECT_EQ(names, (std::vector<std::string>{"Readers", "Writers"})) << "the commands list the module's groups";
+    EXPECT_EQ(numbers, (std::vector<int32_t>{kReaders, kWriters}));
     // The server applies the module's answer for the user it took from the exchange.
     const int16_t one = 1;
     TbHandle exported = ClientSendServerRequest(kRequestExportUsers, &one, sizeof one, kTemplateWord, 0);
