@@ -145,12 +145,16 @@ bool RegisterWithServer(int16_t user, const std::string& scrambledPassword) {
   return SendProcessIdentity(name.c_str(), scrambledPassword.c_str());
 }
 
+// The user is the session's: the server answers for the user of the requesting connection.
+bool GroupOnServer(int16_t, int16_t group) { return CheckGroupOnServer(group); }
+
 }  // namespace
 
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard = {
     CheckPasswordOnServer, SetPasswordOnServer, UserMenusFollowUser, RegisterWithServer, RefreshUsersAndGroups,
-    StoreUserOnServer,     StoreGroupsOnServer, ExportFromServer, ImportToServer};
+    StoreUserOnServer,     StoreGroupsOnServer, ExportFromServer,    ImportToServer,     ClientPassCodeModuleActive,
+    GroupOnServer,         CheckDesignLevelOnServer};
 
 VSecurityToken::VSecurityToken(int16_t user) : fUser(user) {
   fInfo = std::make_unique<VSecurityToken_Q9Info>(NewTokenInfo(CurrentUsersAndGroups(), user));
@@ -185,9 +189,14 @@ namespace {
 
 // While the pass-code module serves the groups the server answers them: group 0 and a user of the
 // design level are in every group.
+bool ModuleActive() { return Installed<SecurityProviderServices>().moduleActive(); }
+
+bool ModuleDesignLevel(int16_t user) { return Installed<SecurityProviderServices>().moduleDesignLevel(user); }
+
 bool ModuleAdmits(int32_t group, const VSecurityToken& token) {
-  if (group == 0 || CheckDesignLevelOnServer(token.GetUserID())) return true;
-  return group >= INT16_MIN && group <= INT16_MAX && CheckGroupOnServer(int16_t(group));
+  if (group == 0 || ModuleDesignLevel(token.GetUserID())) return true;
+  return group >= INT16_MIN && group <= INT16_MAX &&
+         Installed<SecurityProviderServices>().moduleUserInGroup(token.GetUserID(), int16_t(group));
 }
 
 }  // namespace
@@ -195,7 +204,7 @@ bool ModuleAdmits(int32_t group, const VSecurityToken& token) {
 bool VSecurityManager::IsUserInGroup(int32_t group, const VSecurityToken* token) {
   if (!token) token = CurrentToken();
   if (!token) return true;
-  return ClientPassCodeModuleActive() ? ModuleAdmits(group, *token) : token->IsInGroup(group);
+  return ModuleActive() ? ModuleAdmits(group, *token) : token->IsInGroup(group);
 }
 
 int16_t VSecurityManager::GetCurrentUserID() {
@@ -269,7 +278,7 @@ void VSecurityManager::LogOutCurrentProcess() {
 
 // The module's users are its own: none is deleted.
 bool VSecurityManager::IsUserValid(int16_t user) {
-  return ClientPassCodeModuleActive() || ::IsUserValid(CurrentUsersAndGroups(), user);
+  return ModuleActive() || ::IsUserValid(CurrentUsersAndGroups(), user);
 }
 
 void VSecurityManager::SetProcessToken(int16_t process, const VSecurityToken* token) {
@@ -292,9 +301,9 @@ void VSecurityManager::ReleaseTokens() {
 }
 
 bool IsDesignAccessAllowed(int32_t designAccessGroup) {
-  if (ClientPassCodeModuleActive()) {
+  if (ModuleActive()) {
     const VSecurityToken* token = CurrentToken();
-    return !token || CheckDesignLevelOnServer(token->GetUserID());
+    return !token || ModuleDesignLevel(token->GetUserID());
   }
   return VSecurityManager::IsUserInGroup(designAccessGroup, nullptr);
 }
@@ -302,7 +311,7 @@ bool IsDesignAccessAllowed(int32_t designAccessGroup) {
 bool IsUserEnvironmentAllowed(int32_t userEnvironmentGroup) {
   if (userEnvironmentGroup == 0) return true;
   const VSecurityToken* token = CurrentToken();
-  if (ClientPassCodeModuleActive() && token && CheckDesignLevelOnServer(token->GetUserID())) return true;
-  if (!ClientPassCodeModuleActive() && VSecurityManager::IsCurrentUserDesigner()) return true;
+  if (ModuleActive() && token && ModuleDesignLevel(token->GetUserID())) return true;
+  if (!ModuleActive() && VSecurityManager::IsCurrentUserDesigner()) return true;
   return VSecurityManager::IsUserInGroup(userEnvironmentGroup, nullptr);
 }

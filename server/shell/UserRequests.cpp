@@ -224,6 +224,8 @@ void AnswerPassCodeLogin(const uint8_t* data, int32_t length) {
     p->user = user;
     const UserRecord* record = GetUserRecord(CurrentUsersAndGroups(), user);
     p->userName = record ? record->Name() : std::string();
+    if (VSecurityToken* token = VSecurityManager::FindUserToken(user, nullptr, false))
+      VSecurityManager::SetProcessToken(CurrentProcessNumber(), token);
     RequestServerWindowRefresh();
   }
   ServerReply(answer.data(), int32_t(answer.size()), error);
@@ -360,6 +362,8 @@ ServerSessionServices ServerUsersSession() {
 // The server registers no session of its own: the standard's registration stays for a client
 // built into the same program.
 SecurityProviderServices ServerUsersProvider() {
-  return SecurityProviderServices{ServerCheckPassword, SetUserPassword,   RecordLogin,   nullptr,       AlreadyCurrent,
-                                  SaveChangedUser,     SaveChangedGroups, ExportOwnUsers, ImportOwnUsers};
+  return SecurityProviderServices{ServerCheckPassword,        SetUserPassword,     RecordLogin,   nullptr,
+                                  AlreadyCurrent,             SaveChangedUser,     SaveChangedGroups,
+                                  ExportOwnUsers,             ImportOwnUsers,      ServerPassCodeModuleActive,
+                                  PassCodeUserInGroup,        PassCodeUserHasDesignLevel};
 }

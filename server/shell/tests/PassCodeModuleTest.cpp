@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/VSecurityManager.h"
 #include "server/shell/PassCodeModule.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ShellServerFixture.h"
@@ -96,6 +97,27 @@ TEST_F(PassCodeModuleTest, ADatabaseBoundToTheModuleRefusesToOpenWithoutIt) {
   Close();
   EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), kPassCodeModuleMissing)
       << "opened by a server with no module beside it, the bound database stays closed";
+}
+
+// The server's own membership questions (its methods', its design check's) go to the module for
+// the users it names, though the structure lists none of them.
+TEST_F(PassCodeModuleTest, WhileTheModuleIsActiveItAnswersTheServersMembershipQuestions) {
+  ASSERT_NO_FATAL_FAILURE(OpenItems());
+  EXPECT_EQ(VSecurityManager::FindUserToken(4, nullptr, false), nullptr) << "no user 4 in the structure";
+  TempFolder modules;
+  Place(modules, std::string(Q9_TEST_PLUGINS) + "PassCodeTestModule.so");
+  ASSERT_EQ(LoadServerPassCodeModule(modules.Path() + "/"), 0);
+  struct Case {
+    int16_t user;
+    int32_t group;
+    bool member;
+  } const kCases[] = {{4, 0, true}, {4, 1, true}, {4, 2, false}, {3, 1, true}, {3, 2, true}};
+  for (const Case& c : kCases) {
+    const VSecurityToken* token = VSecurityManager::FindUserToken(c.user, nullptr, false);
+    ASSERT_NE(token, nullptr) << c.user << ": the module's user is valid";
+    EXPECT_EQ(VSecurityManager::IsUserInGroup(c.group, token), c.member) << c.user << " in " << c.group;
+  }
+  VSecurityManager::ReleaseTokens();
 }
 
 TEST_F(PassCodeModuleTest, AModuleOfTheMostGroupsListsEachOnce) {
