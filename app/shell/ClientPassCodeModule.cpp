@@ -1,25 +1,18 @@
 #include "app/shell/ClientPassCodeModule.h"
 
-#include <cstring>
-#include <filesystem>
 #include <map>
 #include <vector>
 
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/WireOrder.h"
-#include "app/shell/PassCodeBlock.h"
+#include "app/shell/PassCodeLibrary.h"
 #include "app/shell/VSecurityManager.h"
-#include "platform/host/HostLibraries.h"
-#include "platform/host/HostProgramFolder.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
-#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
-constexpr TbTypeCode kModuleBindingType = TbFourCC("PWxx");
-constexpr int16_t kModuleBindingId = 0;
 constexpr int16_t kDone = 0;
 constexpr int16_t kNoAnswer = -5;
 constexpr uint32_t kAnswerLifeTicks = 360000;  // 100 minutes
@@ -38,8 +31,7 @@ struct ServerGroup {
 };
 
 struct ClientPassCodeState {
-  HMODULE library = nullptr;
-  PassMainEntry entry = nullptr;
+  PassCodeLibrary module;
   bool active = false;  // the opening answered: the module serves the logins and the groups
   std::string folder;   // where the module is looked for; empty: beside the executable
   std::map<int16_t, CachedAnswer> groupAnswers;
@@ -56,7 +48,9 @@ ClientPassCodeState& State() {
   return state;
 }
 
-int16_t Call(PassCodeBlock& block) { return State().entry ? State().entry(&block) : kClientPassCodeModuleMissing; }
+int16_t Call(PassCodeBlock& block) {
+  return State().module.entry ? State().module.entry(&block) : kClientPassCodeModuleMissing;
+}
 
 bool Young(uint32_t tick) {
   const uint32_t now = TbTickCount();
@@ -75,29 +69,6 @@ void ForgetAnswers() {
   state.designKnown = false;
   state.groupsLoaded = false;
   state.groups.clear();
-}
-
-int16_t RequiredModule() {
-  TbHandle binding = GetPseudoResource(kModuleBindingType, kModuleBindingId, false);
-  if (!binding || !*binding || TbGetHandleSize(binding) < 2) return 0;
-  int16_t id = 0;
-  std::memcpy(&id, *binding, 2);
-  return id;
-}
-
-// The library and its entry, or nothing (an entry that is missing unloads the library).
-bool Bind(const std::string& path) {
-  if (!std::filesystem::is_regular_file(path)) return false;
-  HMODULE library = LoadLibraryA(path.c_str());
-  if (!library) return false;
-  auto entry = reinterpret_cast<PassMainEntry>(GetProcAddress(library, "PassMain"));
-  if (!entry) {
-    FreeLibrary(library);
-    return false;
-  }
-  State().library = library;
-  State().entry = entry;
-  return true;
 }
 
 // A 16-bit question whose answer is the reply's status.
@@ -132,28 +103,23 @@ void ReleaseMessage(const PassCodeBlock& block) {
 
 }  // namespace
 
-std::string ClientPassCodeModuleFolder() {
-  if (!State().folder.empty()) return State().folder;
-  const std::string program = HostGetProgramFile();
-  if (program.empty()) return {};
-  return std::filesystem::path(program).parent_path().string() + "/";
-}
+std::string ClientPassCodeModuleFolder() { return PassCodeModuleFolder(State().folder); }
 
 void UsePassCodeModuleFolder(const std::string& folder) { State().folder = folder; }
 
 int16_t LoadClientPassCodeModule(const std::string& folder, bool noUsers) {
   UnloadClientPassCodeModule();
-  const int16_t required = noUsers ? int16_t(0) : RequiredModule();
+  const int16_t required = noUsers ? int16_t(0) : StructurePassCodeModule();
   const int16_t missing = required != 0 ? kClientPassCodeModuleMissing : int16_t(0);
-  if (folder.empty() || !Bind(folder + kClientPassCodeModuleName)) return missing;
+  std::string why;
+  if (folder.empty() || !BindPassCodeLibrary(folder + kClientPassCodeModuleName, &State().module, &why)) return missing;
   PassCodeBlock open;
   open.operation = kPassCodeClientOpen;
   const int16_t error = Call(open);
   if (error != kDone || (required != 0 && open.moduleId != required)) {
     // The module is not used; the library goes without its closing, which it never opened.
-    FreeLibrary(State().library);
-    State().library = nullptr;
-    State().entry = nullptr;
+    FreeLibrary(State().module.library);
+    State().module = PassCodeLibrary{};
     return error != kDone ? error : kClientPassCodeModuleMissing;
   }
   State().active = true;
@@ -163,15 +129,14 @@ int16_t LoadClientPassCodeModule(const std::string& folder, bool noUsers) {
 void UnloadClientPassCodeModule() {
   ClientPassCodeState& state = State();
   ForgetAnswers();
-  if (!state.library) return;
+  if (!state.module.library) return;
   if (state.active) {
     PassCodeBlock close;
     close.operation = kPassCodeClientClose;
     Call(close);
   }
-  FreeLibrary(state.library);
-  state.library = nullptr;
-  state.entry = nullptr;
+  FreeLibrary(state.module.library);
+  state.module = PassCodeLibrary{};
   state.active = false;
 }
 
