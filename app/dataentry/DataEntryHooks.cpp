@@ -3,6 +3,8 @@
 #include "app/dataentry/PictureOperators.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/SubformRecords.h"
+#include "forms/runtime/SubformServices.h"
 #include "language/commands/RecordEntryServices.h"
 #include "language/core/PictureOperatorServices.h"
 
@@ -10,4 +12,5 @@ void InstallDataEntryHooks() {
   InstallHook<PictureOperatorServices>(
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
   InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea});
+  InstallHook<SubformServices>(SubformServices{CreateSubformContext});
 }

@@ -55,6 +55,12 @@ RecordEntryContext* RunningEntryOfProcess(int16_t process) {
   return nullptr;
 }
 
+bool ProcessEntersTable(int16_t process, int16_t table) {
+  for (const RecordEntryContext* entry : RunningEntries())
+    if (entry->Process() == process && entry->EntryTable() == table && !entry->Done()) return true;
+  return false;
+}
+
 bool SpellCheckRunningEntryArea() {
   RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
   auto* control = entry ? dynamic_cast<VFormObject_Control*>(entry->GetFocusObject()) : nullptr;
@@ -267,6 +273,7 @@ bool RecordEntryContext::Open() {
     EndWith(kEntryActionCancel);
     return false;
   }
+  if (fPrepare) fPrepare();
   LoadFormChoiceLists(*this);
   OpenForm();
   UpdateCommandStates();

@@ -65,6 +65,14 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
       formWindow.HandleKey(key);
       return;
     }
+    case kTbWheelEvent: {
+      TbWindowPtr under = nullptr;
+      TbFindWindow(event.where, &under);
+      if (under != window) return;
+      VClic clic(event, window);
+      formWindow.RouteWheel(clic);
+      return;
+    }
     case kTbUpdateEvt:
       if (TbWindowFromMessage(event.message) == window) {
         PaintWindowUpdate(&formWindow);
@@ -86,9 +94,11 @@ void TellEntryNotice(const std::string& notice) {
   ShowAttentionAlert(text);
 }
 
-bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable) {
+bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable,
+                         std::function<void()> prepare) {
   if (!form) return false;
   RecordEntryContext context(table, record, modifiable);
+  context.SetRecordPreparation(std::move(prepare));
   context.SetForm(std::move(form), table);
   context.ShowNavigator();
   if (!context.Open()) return false;
