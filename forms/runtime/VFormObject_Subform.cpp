@@ -177,7 +177,7 @@ void VFormObject_Subform::Draw(VPainter& painter) {
 }
 
 bool VFormObject_Subform::CanTakeFocus(int16_t) const {
-  return fRows && IsShownNow() && !IsDisabled() && (Settings().flags & kSubformFocusable) != 0;
+  return fRows && IsShownNow() && !IsDisabledByCode() && (Settings().flags & kSubformFocusable) != 0;
 }
 
 bool VFormObject_Subform::HitTestVisible(int16_t v, int16_t h) const {

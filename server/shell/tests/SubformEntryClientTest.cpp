@@ -1,0 +1,392 @@
+// Subforms of an input form on a client against a real server: a customer's form shows the orders
+// that point to it through the relation, drawn with the orders' list form, scrolled by the bars,
+// the wheel and the keys; posted mouse clicks and keys open a row in the orders' input form, add
+// one (given the customer's key) and delete one after the question, and the server keeps what was
+// accepted.
+#include <chrono>
+#include <cstring>
+#include <functional>
+
+#include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/SubformRecords.h"
+#include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/SubformServices.h"
+#include "forms/runtime/VFormObject_Subform.h"
+#include "forms/runtime/VFormScroller.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbWindows.h"
+#include "server/shell/tests/ClientMethodFixture.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr int16_t kCustomers = 1, kOrders = 2;
+constexpr int16_t kKey = 1, kName = 2;  // both tables: a long integer and a text
+const TestServerSettings kSettings{.fieldTypes = {kFieldLong, kFieldText}};
+constexpr int16_t kRowsTop = 40, kRowsLeft = 10, kRowsBottom = 140, kRowsRight = 210;
+constexpr int16_t kRowHeight = 20;  // the list form's field and its margin
+constexpr uint16_t kSubformFlags = kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable;
+
+void Button(FormBytes& f, int16_t left, const char* variable, const char* title, uint8_t action) {
+  f.Active(kActiveButton, 150, left, 170, int16_t(left + 80), variable, title, 0, 0, 0x30, action);
+}
+
+// The customer: its key, then the orders' subform (minus the orders' table, the list form "Rows").
+std::vector<uint8_t> CustomerForm() {
+  FormBytes f;
+  f.Head(1).Field(10, 10, 30, 100, kCustomers, kKey);
+  f.Entry(kRecordSubform).Rect(kRowsTop, kRowsLeft, kRowsBottom, kRowsRight).Word(kSubformFlags).Word(-kOrders);
+  f.Long(1).Byte(0).Byte(0).Byte(1).Byte(0).Zeros(10).Byte(4);
+  f.bytes.insert(f.bytes.end(), {'R', 'o', 'w', 's'});
+  f.Zeros(13);
+  Button(f, 10, "bOK", "OK", kActionAccept);
+  Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  return f.End().bytes;
+}
+
+// An order: its item, then the two buttons.
+std::vector<uint8_t> OrderForm() {
+  FormBytes f;
+  f.Head(1).Field(10, 10, 30, 200, kOrders, kName);
+  Button(f, 10, "bOK", "OK", kActionAccept);
+  Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  return f.End().bytes;
+}
+
+// One row: the order's item.
+std::vector<uint8_t> RowsForm() {
+  FormBytes f;
+  return f.Head(1).Field(0, 0, 18, 200, kOrders, kName).End().bytes;
+}
+
+std::string FormListEntry(const char* name, int16_t form) {
+  std::string entry(kFormListEntrySize, '\0');
+  entry[0] = char(std::strlen(name));
+  std::memcpy(entry.data() + 1, name, std::strlen(name));
+  std::memcpy(entry.data() + kFormEntryNumber, &form, 2);
+  return entry;
+}
+
+void Add(TbTypeCode type, int16_t id, const void* bytes, size_t size) {
+  TbHandle h = NewMemHandle(int32_t(size));
+  std::memcpy(*h, bytes, size);
+  ASSERT_TRUE(AddPseudoResource(h, type, id)) << PseudoResError;
+}
+
+void AddFormList(int16_t table, const std::vector<std::pair<const char*, int16_t>>& forms) {
+  std::string list(kFormListHeadSize, '\0');
+  const int16_t count = int16_t(forms.size());
+  std::memcpy(list.data(), &count, 2);
+  for (const auto& [name, number] : forms) list += FormListEntry(name, number);
+  Add(kTableFormListType, table, list.data(), list.size());
+  TbHandle descriptor = GetTableDescriptor(table);
+  std::memcpy(*descriptor + kDescriptorFieldListNumber, &table, 2);
+  SetDescriptorFieldList(descriptor, nullptr);
+}
+
+LangValue Typed(const std::string& text, uint8_t type) {
+  LangValue value;
+  std::string reason;
+  EXPECT_TRUE(ConvertEntryText(text, type, nullptr, &value, &reason)) << text << ": " << reason;
+  return value;
+}
+
+LangValue Long(int32_t number) {
+  LangValue value;
+  value.tag = kLangLong;
+  value.longValue = number;
+  return value;
+}
+
+int32_t NewRecord(int16_t table, int32_t key, const std::string& name) {
+  MakeNewRecord(table);
+  LangValue k = Long(key), n = Typed(name, kFieldText);
+  EXPECT_TRUE(WriteCurrentField(table, kKey, k));
+  EXPECT_TRUE(WriteCurrentField(table, kName, n));
+  DisposeValue(k);
+  DisposeValue(n);
+  EXPECT_EQ(SaveRecord(table), 0);
+  const int32_t record = CurrentRecordOf(table);
+  ReleaseRecord(table);
+  return record;
+}
+
+std::string Text(const LangValue& value) {
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  return LangValueText(value, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
+                                               : std::string("<not a text>");
+}
+
+// The items of the customer's orders, in record order, read from the server.
+std::vector<std::string> OrdersOf(int32_t customer) {
+  const int32_t count = SelectRecordsWithValue(kOrders, kKey, Long(customer));
+  std::vector<std::string> items;
+  for (int32_t i = 0; i < count; ++i) {
+    LangValue item;
+    if (ReadStoredField(kOrders, SelectionRecordAt(kOrders, i), kName, item)) items.push_back(Text(item));
+    DisposeValue(item);
+  }
+  return items;
+}
+
+class SubformEntry : public ClientMethodFixture {
+ protected:
+  SubformEntry() : ClientMethodFixture(kSettings) {}
+  void SetUp() override {
+    ClientMethodFixture::SetUp();
+    TbFlushEvents(kTbEveryEvent, 0);
+    fServices = Installed<SubformServices>();
+    InstallDataEntryHooks();
+    gVSystem = &fSystem;  // clicks are counted, for the double clicks
+  }
+  void TearDown() override {
+    gVSystem = nullptr;
+    InstallHook<SubformServices>(fServices);
+    TbFlushEvents(kTbEveryEvent, 0);
+    ClientMethodFixture::TearDown();
+  }
+
+  // The body runs in a client process connected to the server, on a structure that holds the
+  // forms, with the orders' key field related to the customers' key.
+  void RunConnected(std::function<void()> body) {
+    bool connected = false;
+    const int16_t process = Spawn([&](LanguageTask* task) {
+      task->interfaceFlag = 1;
+      connected = OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0;
+      if (connected) {
+        const int16_t structure = MakeStructure();
+        body();
+        ClosePseudoResFile(structure, false);
+      }
+      ForgetClientTables(CurrentProcessNumber());
+    });
+    ASSERT_GT(process, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ProcessIsAlive(process) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(process)) << "the entry ended";
+    EXPECT_TRUE(connected);
+  }
+
+  int16_t MakeStructure() {
+    TbFileSpec spec{};
+    TbPathToFileSpec((fFolder / "orders.q9b").c_str(), &spec);
+    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+    EXPECT_GT(structure, 0);
+    UsePseudoResFile(structure);
+    const std::vector<uint8_t> customer = CustomerForm(), order = OrderForm(), rows = RowsForm();
+    Add(kFormResourceType, 1, customer.data(), customer.size());
+    Add(kFormResourceType, 2, order.data(), order.size());
+    Add(kFormResourceType, 3, rows.data(), rows.size());
+    AddFormList(kCustomers, {{"Customer Input", 1}});
+    AddFormList(kOrders, {{"Order Input", 2}, {"Rows", 3}});
+    TbHandle orders = GetTableDescriptor(kOrders);
+    SetFieldWord(orders, kKey, kFieldEntryRelatedTable, kCustomers);
+    SetFieldWord(orders, kKey, kFieldEntryRelatedField, kKey);
+    return structure;
+  }
+
+  // The customer's input form opened on the record, without a window.
+  static std::unique_ptr<RecordEntryContext> OpenCustomer(int32_t record) {
+    auto context = std::make_unique<RecordEntryContext>(kCustomers, record, true);
+    std::unique_ptr<FormRecord> form;
+    EXPECT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
+    context->SetForm(std::move(form), kCustomers);
+    EXPECT_TRUE(context->Open());
+    return context;
+  }
+  static VFormObject_Subform* SubformOf(VFormContext& context) {
+    for (VFormObject* o : context.AllObjects())
+      if (auto* subform = dynamic_cast<VFormObject_Subform*>(o)) return subform;
+    return nullptr;
+  }
+  static std::string RowText(VFormListContext& rows, int32_t row) {
+    if (!rows.LoadRow(row)) return "<no record>";
+    LangValue value;
+    const RuntimeObjectRecord& field = *rows.DetailObjects().front()->GetRecord();
+    std::string text = rows.GetEntryContext()->ReadFieldValue(field, value) ? Text(value) : "<no value>";
+    DisposeValue(value);
+    rows.EndRows();
+    return text;
+  }
+
+  TempFolder fFolder;
+  SubformServices fServices{};
+  VSystem fSystem;
+};
+
+TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
+  RunConnected([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    NewRecord(kCustomers, 2, "Bob");
+    const char* items[] = {"Lamp", "Desk", "Pen", "Chair", "Rug", "Mat", "Vase"};
+    for (int i = 0; i < 7; ++i) NewRecord(kOrders, i == 2 ? 2 : 1, items[i]);
+    auto customer = OpenCustomer(ada);
+    VFormObject_Subform* subform = SubformOf(*customer);
+    ASSERT_NE(subform, nullptr);
+    VFormListContext* rows = subform->GetSubformContext();
+    ASSERT_NE(rows, nullptr) << "the orders' list context was made";
+    ASSERT_EQ(rows->RowCount(), 6) << "Ada's orders, not Bob's";
+    EXPECT_EQ(rows->RowHeight(), kRowHeight);
+    const char* shown[] = {"Lamp", "Desk", "Chair", "Rug", "Mat", "Vase"};
+    for (int32_t row = 0; row < 6; ++row) EXPECT_EQ(RowText(*rows, row), shown[row]) << "row " << row;
+    EXPECT_FALSE(HasCurrentRecord(kOrders)) << "drawing leaves no order loaded";
+
+    // Six rows of 20 in 100 pixels: 20 to scroll.
+    VFormScroller* scroller = rows->GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->VerticalBar().maximum, 20);
+    EXPECT_EQ(scroller->VerticalBar().page, 100);
+    EXPECT_FALSE(scroller->HorizontalBar().present);
+    EXPECT_EQ(subform->GetOuterRect().right, kRowsRight + kScrollBarWidth) << "the bar lies outside";
+    struct Step { std::function<void()> act; int32_t scrolled; const char* what; };
+    const Step kSteps[] = {
+        {[&] { subform->HandleWheel(-1, 0); }, 10, "a wheel notch down scrolls one step"},
+        {[&] { scroller->Act(true, kBarPartDownArrow); }, 20, "the arrow steps to the end"},
+        {[&] { scroller->Act(true, kBarPartDownArrow); }, 20, "and no further"},
+        {[&] { scroller->Act(true, kBarPartPageUp); }, 0, "a page up stops at the top"},
+        {[&] { subform->HandleWheel(-3, 0); }, 20, "three notches, 30 pixels, kept at the end"},
+        {[&] { scroller->HandleKey(138); }, 0, "the key to the start"},
+        {[&] { subform->ScrollToLine(6, true); }, 20, "the last line forced to the top, as far as it goes"},
+    };
+    for (const Step& s : kSteps) {
+      s.act();
+      EXPECT_EQ(rows->ScrollV(), s.scrolled) << s.what;
+      EXPECT_EQ(scroller->VerticalBar().value, s.scrolled) << s.what;
+    }
+    // A press on the bar's lower arrow, in window coordinates.
+    rows->ScrollVerticallyTo(0);
+    const ObjectRect bar = scroller->VerticalBar().rect;
+    subform->HandleMouseDown(1, int16_t(bar.bottom - 2), int16_t(bar.left + 2));
+    EXPECT_EQ(rows->ScrollV(), 10);
+    EXPECT_EQ(rows->RowAtPoint(kRowsTop + 1, kRowsLeft + 1), 0) << "the first row is still partly shown";
+    EXPECT_EQ(rows->RowAtPoint(kRowsTop + 15, kRowsLeft + 1), 1);
+
+    // Keys move the selection and keep it in view.
+    rows->ScrollVerticallyTo(0);
+    customer->SetFocusObject(subform, kFocusByTab);
+    EXPECT_EQ(rows->SelectedRow(), 0) << "tabbing in starts on the first row";
+    for (int i = 0; i < 5; ++i) customer->Key(31, 0);
+    EXPECT_EQ(rows->SelectedRow(), 5);
+    EXPECT_EQ(rows->ScrollV(), 20) << "the last row scrolled into view";
+    customer->EndWith(kEntryActionCancel);
+  });
+}
+
+// Window content at (60, 60), the form after the palette.
+DisplayPoint At(int16_t left, int16_t v, int16_t h) { return DisplayPoint{.v = int16_t(60 + v), .h = int16_t(60 + left + h)}; }
+// A second press a pixel aside: injected presses share their tick, and one at the same place and
+// tick is the same press to the click counter.
+void Click(DisplayPoint at, int times = 1) {
+  for (int i = 0; i < times; ++i) {
+    const DisplayPoint here{.v = at.v, .h = int16_t(at.h + i)};
+    DisplayInjectMouseDown(here);
+    DisplayInjectMouseUp(here);
+  }
+}
+void Type(const std::string& keys) {
+  for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+}
+
+TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);  // the delete question is a real dialog, answered by the keys
+  RunConnected([&] {
+    NewRecord(kCustomers, 1, "Ada");
+    const int32_t bob = NewRecord(kCustomers, 2, "Bob");
+    NewRecord(kOrders, 1, "Lamp");
+    NewRecord(kOrders, 2, "Pen");
+    int16_t left = 0;
+    {
+      RecordEntryContext probe(kCustomers, bob, true);
+      probe.ShowNavigator();
+      left = probe.GetContentLeft();
+    }
+    const int16_t h = kRowsLeft + 20;
+    Click(At(left, kRowsTop + 5, h), 2);                 // a double click opens Bob's order
+    Type("s\t\r");                                       // "Pens", accepted in the order's form
+    Click(At(left, kRowsTop + 3 * kRowHeight, h), 2);    // below the rows: a new order
+    Type("Mug\t\r");
+    Click(At(left, kRowsTop + kRowHeight + 5, h));       // the new row chosen
+    Type("\x08\r");                                      // deleted, the question answered yes
+    Click(At(left, kRowsTop + 5, h));
+    Type("\x08\x1B");                                    // the question answered no
+    Type("\x1B");                                        // the customer's entry cancelled
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
+    EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, bob, true));
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "every window closed";
+    EXPECT_EQ(OrdersOf(2), std::vector<std::string>{"Pens"}) << "modified, added and deleted on the server";
+    EXPECT_EQ(OrdersOf(1), std::vector<std::string>{"Lamp"}) << "another customer's orders untouched";
+    EXPECT_EQ(RecordCountOf(kOrders), 2);
+  });
+  SetAlertsAllowed(alerts);
+}
+
+// A row whose record another client deletes while it is shown leaves the rows when they are taken
+// again; opening it changes nothing and keeps the subform working.
+TEST_F(SubformEntry, ARowDeletedElsewhereLeavesTheRows) {
+  RunConnected([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    NewRecord(kOrders, 1, "Lamp");
+    const int32_t desk = NewRecord(kOrders, 1, "Desk");
+    auto customer = OpenCustomer(ada);
+    VFormListContext* rows = SubformOf(*customer)->GetSubformContext();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->RowCount(), 2);
+    // The other client: a process of its own with its own connection.
+    bool deleted = false;
+    const int16_t other = Spawn([&](LanguageTask*) {
+      if (OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0)
+        deleted = DeleteRecordNumber(kOrders, desk) == 0;
+      ForgetClientTables(CurrentProcessNumber());
+    });
+    ASSERT_GT(other, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ProcessIsAlive(other) && std::chrono::steady_clock::now() < limit) YieldToScheduler();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(RowText(*rows, 1), "<no record>") << "the gone row draws nothing";
+    EXPECT_FALSE(rows->ModifyRow(1)) << "the gone record cannot be entered";
+    EXPECT_EQ(rows->RowCount(), 1) << "the rows were taken again";
+    EXPECT_EQ(RowText(*rows, 0), "Lamp");
+    customer->EndWith(kEntryActionCancel);
+  });
+}
+
+// Without data entry a subform has no rows; a subform whose table is being entered in the same
+// process shows nothing either.
+TEST_F(SubformEntry, NoContextWithoutDataEntryOrWhileItsTableIsEntered) {
+  RunConnected([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    NewRecord(kOrders, 1, "Lamp");
+    InstallHook<SubformServices>(ServiceHook<SubformServices>::kStandard);
+    {
+      auto customer = OpenCustomer(ada);
+      EXPECT_EQ(SubformOf(*customer)->GetSubformContext(), nullptr);
+      EXPECT_FALSE(SubformOf(*customer)->CanTakeFocus(kFocusByTab));
+      customer->EndWith(kEntryActionCancel);
+    }
+    InstallDataEntryHooks();
+    RecordEntryContext order(kOrders, kNewRecord, true);
+    auto customer = OpenCustomer(ada);
+    EXPECT_EQ(SubformOf(*customer)->GetSubformContext(), nullptr) << "an order is being entered";
+    customer->EndWith(kEntryActionCancel);
+  });
+}
+
+}  // namespace
