@@ -4,6 +4,7 @@
 #include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/MandatoryFields.h"
+#include "app/dataentry/RelatedValues.h"
 #include "language/core/TableDescriptors.h"
 
 #include <algorithm>
@@ -217,6 +218,11 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
     }
   }
   return SetFieldReferenceValue(field, value) == 0;
+}
+
+bool RecordEntryContext::AcceptLeftFieldValue(const RuntimeObjectRecord& object) {
+  if (!Modifiable()) return true;
+  return RelateOneOnLeave(*this, object) && CreateMissingRelatedRecord(*this, object);
 }
 
 // A unique indexed field refuses a value another record holds, asked of the server through the

@@ -59,6 +59,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
   bool LastWriteRefused() const override { return fValueRefused; }
+  // The related record loaded, or a missing one offered for creation (RelatedValues).
+  bool AcceptLeftFieldValue(const RuntimeObjectRecord& object) override;
 
   // Loads the record (a new one made for kNewRecord) and opens the form; false when it cannot be
   // shown (the record is gone).
