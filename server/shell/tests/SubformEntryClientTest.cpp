@@ -11,6 +11,8 @@
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/RelatedRecordLookup.h"
+#include "app/dataentry/RelatedValues.h"
 #include "app/dataentry/SubformRecords.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
@@ -63,6 +65,15 @@ std::vector<uint8_t> CustomerForm() {
 std::vector<uint8_t> OrderForm() {
   FormBytes f;
   f.Head(1).Field(10, 10, 30, 200, kOrders, kName);
+  Button(f, 10, "bOK", "OK", kActionAccept);
+  Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  return f.End().bytes;
+}
+
+// An order entered with its customer's key first, then its item.
+std::vector<uint8_t> OrderWithCustomerForm() {
+  FormBytes f;
+  f.Head(1).Field(10, 10, 30, 100, kOrders, kKey).Field(40, 10, 60, 200, kOrders, kName);
   Button(f, 10, "bOK", "OK", kActionAccept);
   Button(f, 110, "bCancel", "Cancel", kActionCancel);
   return f.End().bytes;
@@ -192,12 +203,16 @@ class SubformEntry : public ClientMethodFixture {
     const std::vector<uint8_t> customer = CustomerForm(), order = OrderForm(), rows = RowsForm();
     Add(kFormResourceType, 1, customer.data(), customer.size());
     Add(kFormResourceType, 2, order.data(), order.size());
+    const std::vector<uint8_t> withCustomer = OrderWithCustomerForm();
     Add(kFormResourceType, 3, rows.data(), rows.size());
+    Add(kFormResourceType, 4, withCustomer.data(), withCustomer.size());
     AddFormList(kCustomers, {{"Customer Input", 1}});
-    AddFormList(kOrders, {{"Order Input", 2}, {"Rows", 3}});
+    AddFormList(kOrders, {{"Order Input", 2}, {"Rows", 3}, {"Order And Customer", 4}});
     TbHandle orders = GetTableDescriptor(kOrders);
     SetFieldWord(orders, kKey, kFieldEntryRelatedTable, kCustomers);
     SetFieldWord(orders, kKey, kFieldEntryRelatedField, kKey);
+    TbHandle customers = GetTableDescriptor(kCustomers);
+    SetFieldWord(customers, kKey, kFieldEntryFlags, int16_t(FieldWord(customers, kKey, kFieldEntryFlags) | kFieldFlagIndexed));
     return structure;
   }
 
@@ -387,6 +402,83 @@ TEST_F(SubformEntry, NoContextWithoutDataEntryOrWhileItsTableIsEntered) {
     EXPECT_EQ(SubformOf(*customer)->GetSubformContext(), nullptr) << "an order is being entered";
     customer->EndWith(kEntryActionCancel);
   });
+}
+
+// The related record of a typed key: one match needs no dialog, none answers -1, several are chosen
+// in "Select Record" by keys (or the first of them without a dialog), a key without an index finds
+// nothing.
+TEST_F(SubformEntry, ARelatedRecordIsFoundOrChosenInSelectRecord) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);
+  RunConnected([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    const int32_t bob = NewRecord(kCustomers, 2, "Bob");
+    const int32_t bea = NewRecord(kCustomers, 2, "Bea");
+    struct Case { int32_t key; int16_t display; const char* keys; int32_t found; bool cancelled; const char* what; };
+    const Case kCases[] = {
+        {1, kChooseDisplayField, "", ada, false, "one match: no dialog"},
+        {9, kChooseDisplayField, "", -1, false, "no match"},
+        {2, kNoSelectDialog, "", bob, false, "several without a dialog: the first"},
+        {2, kChooseDisplayField, "\x1f\x1f\r", bea, false, "the second line chosen by the arrows, Return accepts"},
+        {2, kChooseDisplayField, "\x1f\x1B", -1, true, "Escape cancels the choice"},
+    };
+    for (const Case& c : kCases) {
+      Type(c.keys);
+      bool cancelled = false;
+      EXPECT_EQ(FindRelatedRecord(kKey, kCustomers, c.display, Long(c.key), &cancelled), c.found) << c.what;
+      EXPECT_EQ(cancelled, c.cancelled) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": the dialog closed";
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+    EXPECT_EQ(FirstDisplayableField(kCustomers), kKey);
+    const RelatedLookup lookup{kKey, kCustomers, kName};
+    ASSERT_EQ(SelectRecordsWithValue(kCustomers, kKey, Long(2)), 2);
+    EXPECT_EQ(RelatedFieldText(lookup, kName, 1), "Bea");
+    EXPECT_EQ(RelatedFieldText(lookup, kKey, 0), "2");
+    TbHandle customers = GetTableDescriptor(kCustomers);
+    SetFieldWord(customers, kKey, kFieldEntryFlags, int16_t(FieldWord(customers, kKey, kFieldEntryFlags) & ~kFieldFlagIndexed));
+    EXPECT_EQ(FindRelatedRecord(kKey, kCustomers, kChooseDisplayField, Long(1)), -1) << "no index on the key";
+  });
+  SetAlertsAllowed(alerts);
+}
+
+// Leaving an order's customer key: the customer is loaded; a key no customer holds offers to create
+// one in the customers' input form with the key filled, which saves it; cancelling the question
+// keeps the user in the field.
+TEST_F(SubformEntry, LeavingARelatedFieldLoadsOrCreatesTheRelatedRecord) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);
+  RunConnected([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    TbHandle orders = GetTableDescriptor(kOrders);
+    SetFieldWord(orders, kKey, kFieldEntryFlags, int16_t(FieldWord(orders, kKey, kFieldEntryFlags) | kFieldFlagAutoManyToOne));
+    SetFieldWord(orders, kKey, kFieldEntryOptions, int16_t(kFieldOptionAutoCreate));
+    auto enterOrder = [] {
+      std::unique_ptr<FormRecord> form;
+      EXPECT_EQ(LoadTableForm(kOrders, "Order And Customer", &form), 0);
+      return EnterRecordWithForm(std::move(form), kOrders, kNewRecord, true);
+    };
+
+    Type("1\tLamp\t\r");
+    EXPECT_TRUE(enterOrder());
+    EXPECT_EQ(CurrentRecordOf(kCustomers), ada) << "the related customer loaded";
+    EXPECT_EQ(OrdersOf(1), std::vector<std::string>{"Lamp"});
+
+    // 7: the question, Return creates; the customers' form opens on the key, Tab and Return accept.
+    Type("7\t\r\t\rPen\t\r");
+    EXPECT_TRUE(enterOrder());
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(OrdersOf(7), std::vector<std::string>{"Pen"});
+    ASSERT_EQ(SelectRecordsWithValue(kCustomers, kKey, Long(7)), 1) << "the linked customer was saved";
+
+    // 8: the question cancelled keeps the user in the field; Escape then cancels the order.
+    Type("8\t\x1B\x1B");
+    EXPECT_FALSE(enterOrder());
+    EXPECT_EQ(SelectRecordsWithValue(kCustomers, kKey, Long(8)), 0) << "no customer made";
+    EXPECT_TRUE(OrdersOf(8).empty());
+    EXPECT_EQ(RecordCountOf(kCustomers), 2);
+  });
+  SetAlertsAllowed(alerts);
 }
 
 }  // namespace
