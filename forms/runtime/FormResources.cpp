@@ -206,22 +206,23 @@ std::string NameInPayload(FormReader& r, int64_t base, int32_t at, uint8_t room)
   return name;
 }
 
-// Subforms: rectangle; 8 the flags word, 10 the table number (a subtable field, or minus a related
-// table), 12 the selection mode (32-bit), 16 and 17 the entry bytes, 18 the frame flag, 19 the
-// border style, 20 the detail form's name (at most 9 characters), 30 the list form's name.
+// Subforms: rectangle; 8 the flags word, 10 and 11 the entry bytes, 12 the table number (a subtable
+// field, or minus a related table), 14 the selection mode, 15 the frame flag, 16 the border style,
+// 18 the detail form's name (at most 11 characters), 30 the list form's name. Only the words up to
+// 13 change with the byte order, as the resource converter swaps them.
 bool ReadSubform(FormReader& r, RuntimeObjectRecord& o) {
   const int64_t base = r.At();
   if (!r.Skip(48)) return false;
   o.rect = RectAt(r, base);
   SubformSettings& s = o.subform;
   s.flags = uint16_t(r.WordAt(base, 8));
-  s.table = r.WordAt(base, 10);
-  s.selectionMode = r.LongAt(base, 12);
-  s.entryBytes[0] = r.ByteAt(base, 16);
-  s.entryBytes[1] = r.ByteAt(base, 17);
-  s.frame = r.ByteAt(base, 18);
-  o.borderStyle = r.ByteAt(base, 19) > 3 ? 3 : r.ByteAt(base, 19);
-  s.detailForm = NameInPayload(r, base, 20, kLongestSubformDetailName);
+  s.entryBytes[0] = r.ByteAt(base, 10);
+  s.entryBytes[1] = r.ByteAt(base, 11);
+  s.table = r.WordAt(base, 12);
+  s.selectionMode = r.ByteAt(base, 14);
+  s.frame = r.ByteAt(base, 15);
+  o.borderStyle = r.ByteAt(base, 16) > 3 ? 3 : r.ByteAt(base, 16);
+  s.detailForm = NameInPayload(r, base, 18, kLongestSubformDetailName);
   s.listForm = NameInPayload(r, base, 30, kLongestSubformName);
   o.name = s.listForm;
   return true;

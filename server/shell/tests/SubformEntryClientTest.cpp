@@ -52,8 +52,8 @@ void Button(FormBytes& f, int16_t left, const char* variable, const char* title,
 std::vector<uint8_t> CustomerForm() {
   FormBytes f;
   f.Head(1).Field(10, 10, 30, 100, kCustomers, kKey);
-  f.Entry(kRecordSubform).Rect(kRowsTop, kRowsLeft, kRowsBottom, kRowsRight).Word(kSubformFlags).Word(-kOrders);
-  f.Long(1).Byte(0).Byte(0).Byte(1).Byte(0).Zeros(10).Byte(4);
+  f.Entry(kRecordSubform).Rect(kRowsTop, kRowsLeft, kRowsBottom, kRowsRight).Word(kSubformFlags).Byte(0).Byte(0);
+  f.Word(-kOrders).Byte(1).Byte(1).Byte(0).Zeros(13).Byte(4);
   f.bytes.insert(f.bytes.end(), {'R', 'o', 'w', 's'});
   f.Zeros(13);
   Button(f, 10, "bOK", "OK", kActionAccept);
