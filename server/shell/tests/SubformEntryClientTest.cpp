@@ -299,6 +299,23 @@ TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
     for (int i = 0; i < 5; ++i) customer->Key(31, 0);
     EXPECT_EQ(rows->SelectedRow(), 5);
     EXPECT_EQ(rows->ScrollV(), 20) << "the last row scrolled into view";
+
+    // Asking for the bars it has keeps the scroller; a horizontal bar replaces it.
+    subform->SetScrollBars(false, true);
+    EXPECT_EQ(rows->GetScroller(), scroller);
+    subform->SetScrollBars(true, true);
+    ASSERT_NE(rows->GetScroller(), nullptr);
+    EXPECT_TRUE(rows->GetScroller()->HorizontalBar().present);
+    EXPECT_TRUE(rows->GetScroller()->VerticalBar().present);
+    EXPECT_EQ(subform->GetOuterRect().bottom, kRowsBottom + kScrollBarWidth);
+    // Rows that may not be deleted are never cleared.
+    EXPECT_TRUE(subform->CanClear());
+    customer->GetForm()->pages[1][1]->subform.flags &= uint16_t(~kSubformRowsDeletable);
+    EXPECT_FALSE(subform->CanClear());
+    EXPECT_EQ(subform->EditClear(), 0);
+    EXPECT_EQ(rows->RowCount(), 6);
+    subform->EditSelectAll();
+    EXPECT_EQ(rows->SelectedRows().size(), 6u);
     customer->EndWith(kEntryActionCancel);
   });
 }
