@@ -231,16 +231,7 @@ bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const La
   TbHandle descriptor = GetTableDescriptor(table);
   const uint16_t flags = uint16_t(FieldWord(descriptor, field, kFieldEntryFlags));
   if ((flags & kFieldFlagIndexed) == 0 || (flags & kFieldFlagUnique) == 0) return true;
-  // The key in the field's own type: a number typed into an integer field is held as a real.
-  LangValue key = value;
-  const uint8_t type = FieldType(descriptor, field);
-  if (value.tag == kLangReal && type == kFieldLong) {
-    key.tag = kLangLong;
-    key.longValue = int32_t(value.real);
-  } else if (value.tag == kLangReal && type == kFieldInteger) {
-    key.tag = kLangInteger;
-    key.integer = int16_t(value.real);
-  }
+  const LangValue key = KeyInFieldType(value, FieldType(descriptor, field));
   const int16_t pending = PendingRuntimeError();
   const int32_t found = FindKeyRecord(table, field, key);
   PendingRuntimeError() = pending;

@@ -1,13 +1,14 @@
 // RelatedRecordLookup: the lines of the dialog are items of a hierarchical list, each holding the
 // key's text and, after it, the display field's; an item's reference is its position in the
 // selection, from 1. The values are read from the stored records, so that the table's current
-// record is never replaced by the list. A number typed into an integer key reads as a real: it is
-// searched as the key's own type.
+// record is never replaced by the list. A number typed into an integer key is searched as the
+// key's own type.
 #include "app/dataentry/RelatedRecordLookup.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "app/dataentry/EntryValueChecks.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/StructureCache.h"
@@ -33,19 +34,6 @@ std::string FromPascal(const unsigned char* text) { return std::string(reinterpr
 void ToPascal(const std::string& text, unsigned char* pascal) {
   pascal[0] = uint8_t(std::min<size_t>(text.size(), 255));
   std::memcpy(pascal + 1, text.data(), pascal[0]);
-}
-
-// The value in the key field's own type, where a number was given for an integer key.
-LangValue AsKeyType(const LangValue& value, uint8_t type) {
-  LangValue key = value;
-  if (value.tag == kLangReal && type == kFieldLong) {
-    key.tag = kLangLong;
-    key.longValue = int32_t(value.real);
-  } else if (value.tag == kLangReal && type == kFieldInteger) {
-    key.tag = kLangInteger;
-    key.integer = int16_t(value.real);
-  }
-  return key;
 }
 
 bool IsWildcardAlone(const LangValue& value) {
@@ -151,7 +139,7 @@ int32_t FindRelatedRecord(int16_t keyField, int16_t table, int16_t displayChoice
   const uint16_t flags = uint16_t(FieldWord(descriptor, keyField, kFieldEntryFlags));
   if (keyField < 1 || keyField > DescriptorFieldCount(descriptor) || (flags & kFieldFlagIndexed) == 0) return -1;
   const uint8_t type = FieldType(descriptor, keyField);
-  if (!(type == kFieldAlpha && IsWildcardAlone(value)) && SelectRecordsWithValue(table, keyField, AsKeyType(value, type)) < 0)
+  if (!(type == kFieldAlpha && IsWildcardAlone(value)) && SelectRecordsWithValue(table, keyField, KeyInFieldType(value, type)) < 0)
     return -1;
   const int32_t count = SelectionSizeOf(table);
   if (count <= 0) return -1;

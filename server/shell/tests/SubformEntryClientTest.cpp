@@ -175,23 +175,12 @@ class SubformEntry : public ClientMethodFixture {
 
   // The body runs in a client process connected to the server, on a structure that holds the
   // forms, with the orders' key field related to the customers' key.
-  void RunConnected(std::function<void()> body) {
-    bool connected = false;
-    const int16_t process = Spawn([&](LanguageTask* task) {
-      task->interfaceFlag = 1;
-      connected = OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0;
-      if (connected) {
-        const int16_t structure = MakeStructure();
-        body();
-        ClosePseudoResFile(structure, false);
-      }
-      ForgetClientTables(CurrentProcessNumber());
+  void RunWithForms(std::function<void()> body) {
+    RunConnected([&] {
+      const int16_t structure = MakeStructure();
+      body();
+      ClosePseudoResFile(structure, false);
     });
-    ASSERT_GT(process, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ProcessIsAlive(process) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
-    ASSERT_FALSE(ProcessIsAlive(process)) << "the entry ended";
-    EXPECT_TRUE(connected);
   }
 
   int16_t MakeStructure() {
@@ -246,7 +235,7 @@ class SubformEntry : public ClientMethodFixture {
 };
 
 TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
-  RunConnected([&] {
+  RunWithForms([&] {
     const int32_t ada = NewRecord(kCustomers, 1, "Ada");
     NewRecord(kCustomers, 2, "Bob");
     const char* items[] = {"Lamp", "Desk", "Pen", "Chair", "Rug", "Mat", "Vase"};
@@ -338,7 +327,7 @@ void Type(const std::string& keys) {
 TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
   const bool alerts = AlertsAllowed();
   SetAlertsAllowed(true);  // the delete question is a real dialog, answered by the keys
-  RunConnected([&] {
+  RunWithForms([&] {
     NewRecord(kCustomers, 1, "Ada");
     const int32_t bob = NewRecord(kCustomers, 2, "Bob");
     NewRecord(kOrders, 1, "Lamp");
@@ -373,7 +362,7 @@ TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
 // A row whose record another client deletes while it is shown leaves the rows when they are taken
 // again; opening it changes nothing and keeps the subform working.
 TEST_F(SubformEntry, ARowDeletedElsewhereLeavesTheRows) {
-  RunConnected([&] {
+  RunWithForms([&] {
     const int32_t ada = NewRecord(kCustomers, 1, "Ada");
     NewRecord(kOrders, 1, "Lamp");
     const int32_t desk = NewRecord(kOrders, 1, "Desk");
@@ -403,7 +392,7 @@ TEST_F(SubformEntry, ARowDeletedElsewhereLeavesTheRows) {
 // Without data entry a subform has no rows; a subform whose table is being entered in the same
 // process shows nothing either.
 TEST_F(SubformEntry, NoContextWithoutDataEntryOrWhileItsTableIsEntered) {
-  RunConnected([&] {
+  RunWithForms([&] {
     const int32_t ada = NewRecord(kCustomers, 1, "Ada");
     NewRecord(kOrders, 1, "Lamp");
     InstallHook<SubformServices>(ServiceHook<SubformServices>::kStandard);
@@ -427,7 +416,7 @@ TEST_F(SubformEntry, NoContextWithoutDataEntryOrWhileItsTableIsEntered) {
 TEST_F(SubformEntry, ARelatedRecordIsFoundOrChosenInSelectRecord) {
   const bool alerts = AlertsAllowed();
   SetAlertsAllowed(true);
-  RunConnected([&] {
+  RunWithForms([&] {
     const int32_t ada = NewRecord(kCustomers, 1, "Ada");
     const int32_t bob = NewRecord(kCustomers, 2, "Bob");
     const int32_t bea = NewRecord(kCustomers, 2, "Bea");
@@ -465,7 +454,7 @@ TEST_F(SubformEntry, ARelatedRecordIsFoundOrChosenInSelectRecord) {
 TEST_F(SubformEntry, LeavingARelatedFieldLoadsOrCreatesTheRelatedRecord) {
   const bool alerts = AlertsAllowed();
   SetAlertsAllowed(true);
-  RunConnected([&] {
+  RunWithForms([&] {
     const int32_t ada = NewRecord(kCustomers, 1, "Ada");
     TbHandle orders = GetTableDescriptor(kOrders);
     SetFieldWord(orders, kKey, kFieldEntryFlags, int16_t(FieldWord(orders, kKey, kFieldEntryFlags) | kFieldFlagAutoManyToOne));
