@@ -158,7 +158,7 @@ std::vector<std::string> OrdersOf(int32_t customer) {
 
 class SubformEntry : public ClientMethodFixture {
  protected:
-  SubformEntry() : ClientMethodFixture(kSettings) {}
+  explicit SubformEntry(const TestServerSettings& settings = kSettings) : ClientMethodFixture(settings) {}
   void SetUp() override {
     ClientMethodFixture::SetUp();
     TbFlushEvents(kTbEveryEvent, 0);
@@ -485,6 +485,71 @@ TEST_F(SubformEntry, LeavingARelatedFieldLoadsOrCreatesTheRelatedRecord) {
     EXPECT_EQ(RecordCountOf(kCustomers), 2);
   });
   SetAlertsAllowed(alerts);
+}
+
+// With an alpha code beside them: the orders' code points to the customers' code, which offers the
+// codes that begin with what was typed.
+constexpr int16_t kCode = 3;
+const TestServerSettings kCodeSettings{.fieldTypes = {kFieldLong, kFieldText, kFieldAlpha}};
+
+std::vector<uint8_t> OrderByCodeForm() {
+  FormBytes f;
+  f.Head(1).Field(10, 10, 30, 100, kOrders, kCode).Field(40, 10, 60, 200, kOrders, kName);
+  Button(f, 10, "bOK", "OK", kActionAccept);
+  Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  return f.End().bytes;
+}
+
+std::string StoredCode(int32_t record) {
+  LangValue code;
+  std::string text = ReadStoredField(kOrders, record, kCode, code) ? Text(code) : "<none>";
+  DisposeValue(code);
+  return text;
+}
+
+class CodeEntry : public SubformEntry {
+ protected:
+  CodeEntry() : SubformEntry(kCodeSettings) {}
+};
+
+TEST_F(CodeEntry, AWildcardFindsTheKeysThatBeginWithTheTypedTextAndIsDroppedWhenNoneDoes) {
+  RunWithForms([&] {
+    for (TbHandle d : {GetTableDescriptor(kCustomers), GetTableDescriptor(kOrders)}) SetFieldWord(d, kCode, kFieldEntryAlphaLength, 20);
+    TbHandle customers = GetTableDescriptor(kCustomers);
+    SetFieldWord(customers, kCode, kFieldEntryFlags, int16_t(kFieldFlagIndexed));
+    TbHandle orders = GetTableDescriptor(kOrders);
+    SetFieldWord(orders, kCode, kFieldEntryRelatedTable, kCustomers);
+    SetFieldWord(orders, kCode, kFieldEntryRelatedField, kCode);
+    SetFieldWord(orders, kCode, kFieldEntryFlags, int16_t(kFieldFlagAutoManyToOne));
+    SetFieldWord(orders, kCode, kFieldEntryOptions, int16_t(kFieldOptionAutoWildcard));
+    const std::vector<uint8_t> form = OrderByCodeForm();
+    Add(kFormResourceType, 5, form.data(), form.size());
+    struct Named { const char* code; int32_t record; } customersByCode[] = {{"ABC", -1}, {"XYZ", -1}};
+    for (Named& c : customersByCode) {
+      MakeNewRecord(kCustomers);
+      LangValue code = Typed(c.code, kFieldAlpha);
+      EXPECT_TRUE(WriteCurrentField(kCustomers, kCode, code));
+      DisposeValue(code);
+      EXPECT_EQ(SaveRecord(kCustomers), 0);
+      c.record = CurrentRecordOf(kCustomers);
+      ReleaseRecord(kCustomers);
+    }
+    struct Case { const char* keys; const char* stored; int32_t customer; const char* what; };
+    const Case kCases[] = {
+        {"XY\tVase\t\r", "XY@", customersByCode[1].record, "the wildcard added finds XYZ"},
+        {"AB@\tLamp\t\r", "AB@", customersByCode[0].record, "a wildcard typed is not doubled"},
+        {"Q\tPen\t\r", "Q", -1, "none begins with Q: the code shown again as typed"},
+    };
+    for (const Case& c : kCases) {
+      Type(c.keys);
+      std::unique_ptr<FormRecord> entry;
+      ASSERT_EQ(LoadForm(5, kOrders, &entry), 0);
+      EXPECT_TRUE(EnterRecordWithForm(std::move(entry), kOrders, kNewRecord, true)) << c.what;
+      EXPECT_EQ(StoredCode(CurrentRecordOf(kOrders)), c.stored) << c.what;
+      EXPECT_EQ(HasCurrentRecord(kCustomers) ? CurrentRecordOf(kCustomers) : -1, c.customer) << c.what;
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
 }
 
 }  // namespace
