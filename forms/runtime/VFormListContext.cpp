@@ -1,7 +1,7 @@
 // VFormListContext: rows are drawn in one pass so that the deriving context can fetch them
 // together; each row's detail objects are drawn with the row being drawn set, which their window
-// rectangles follow. Outside a pass the objects stand in the selected row (or the first), where an
-// entered row would be edited.
+// rectangles follow, and a selected row is inverted. Outside a pass the objects stand in the
+// selected row (or the first), where an entered row would be edited.
 #include "forms/runtime/VFormListContext.h"
 
 #include <algorithm>
@@ -15,7 +15,6 @@
 namespace {
 
 constexpr COLORREF kRowsBack = RGB(255, 255, 255);
-constexpr COLORREF kSelectedRowBack = RGB(200, 210, 240);
 // The list's keys, as Macintosh characters.
 constexpr uint8_t kKeyHome = 1, kKeyEnter = 3, kKeyEnd = 4, kKeyPageUp = 11, kKeyPageDown = 12, kKeyReturn = 13;
 constexpr uint8_t kKeyUp = 30, kKeyDown = 31;
@@ -165,12 +164,9 @@ void VFormListContext::DrawRows(VPainter& painter) {
     for (int32_t row = first; row <= last; ++row) {
       if (!LoadRow(row)) continue;
       fDrawingRow = row;
-      if (IsRowSelected(row)) {
-        const int32_t top = c.top + row * RowHeight() - fScrollV;
-        painter.SetFillRGB(kSelectedRowBack);
-        painter.FillRectCoords(c.left, top, c.right - c.left, RowHeight());
-      }
       for (VFormObject* o : objects) o->Draw(painter);
+      // Inverted over its objects, which paint their own backgrounds.
+      if (IsRowSelected(row)) painter.InvertRectCoords(c.left, c.top + row * RowHeight() - fScrollV, c.right - c.left, RowHeight());
     }
     fDrawingRow = -1;
     EndRows();

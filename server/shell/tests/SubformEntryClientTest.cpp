@@ -23,6 +23,10 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "forms/runtime/VFormWindow.h"
+#include "toolbox/views/TaskWindowEvents.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
@@ -250,6 +254,23 @@ TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
     const char* shown[] = {"Lamp", "Desk", "Chair", "Rug", "Mat", "Vase"};
     for (int32_t row = 0; row < 6; ++row) EXPECT_EQ(RowText(*rows, row), shown[row]) << "row " << row;
     EXPECT_FALSE(HasCurrentRecord(kOrders)) << "drawing leaves no order loaded";
+    {
+      // Drawn in a window: the selected row inverted over its field, the others as they are.
+      const TbRect bounds{60, 60, 260, 300};
+      TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+      {
+        VFormWindow formWindow(window, customer.get());
+        rows->SelectRow(1);
+        PaintWindowUpdate(&formWindow);
+        HDC dc = TbGetPortHDCOf(&window->port);
+        const int16_t h = kRowsLeft + 150;
+        EXPECT_EQ(GetPixel(dc, h, kRowsTop + 10), RGB(255, 255, 255)) << "row 0";
+        EXPECT_EQ(GetPixel(dc, h, kRowsTop + kRowHeight + 10), RGB(0, 0, 0)) << "row 1, selected";
+        EXPECT_EQ(GetPixel(dc, h, kRowsTop + 2 * kRowHeight + 10), RGB(255, 255, 255)) << "row 2";
+      }
+      TbDisposeWindow(window);
+      rows->SelectRow(-1);
+    }
 
     // Six rows of 20 in 100 pixels: 20 to scroll.
     VFormScroller* scroller = rows->GetScroller();
