@@ -380,6 +380,29 @@ TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
   SetAlertsAllowed(alerts);
 }
 
+// The wheel over the subform in the entry's window scrolls its rows: two notches down, a row of 20
+// pixels, and the double click at the top then opens the second order.
+TEST_F(SubformEntry, TheWheelInTheEntryWindowScrollsTheRows) {
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    const char* items[] = {"Lamp", "Desk", "Chair", "Rug", "Mat", "Vase"};
+    for (const char* item : items) NewRecord(kOrders, 1, item);
+    int16_t left = 0;
+    {
+      RecordEntryContext probe(kCustomers, ada, true);
+      probe.ShowNavigator();
+      left = probe.GetContentLeft();
+    }
+    DisplayInjectWheel(At(left, kRowsTop + 30, kRowsLeft + 20), -2);
+    Click(At(left, kRowsTop + 5, kRowsLeft + 20), 2);
+    Type("s\t\r\x1B");
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
+    EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, ada, true));
+    EXPECT_EQ(OrdersOf(1), (std::vector<std::string>{"Lamp", "Desks", "Chair", "Rug", "Mat", "Vase"}));
+  });
+}
+
 // A row whose record another client deletes while it is shown leaves the rows when they are taken
 // again; opening it changes nothing and keeps the subform working.
 TEST_F(SubformEntry, ARowDeletedElsewhereLeavesTheRows) {
