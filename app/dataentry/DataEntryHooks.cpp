@@ -4,6 +4,8 @@
 #include "app/dataentry/PictureOperators.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/SubformRecords.h"
+#include "forms/runtime/SubformServices.h"
 #include "language/commands/RecordEntryServices.h"
 #include "language/core/PictureOperatorServices.h"
 
@@ -12,4 +14,5 @@ void InstallDataEntryHooks() {
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
   InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea,
                                                        [] { return Installed<BrowserEntryServices>().servesBrowser(); }});
+  InstallHook<SubformServices>(SubformServices{CreateSubformContext});
 }

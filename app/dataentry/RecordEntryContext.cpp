@@ -4,6 +4,7 @@
 #include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/MandatoryFields.h"
+#include "app/dataentry/RelatedValues.h"
 #include "language/core/TableDescriptors.h"
 
 #include <algorithm>
@@ -53,6 +54,12 @@ RecordEntryContext* RunningEntryOfProcess(int16_t process) {
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     if ((*it)->Process() == process) return *it;
   return nullptr;
+}
+
+bool ProcessEntersTable(int16_t process, int16_t table) {
+  for (const RecordEntryContext* entry : RunningEntries())
+    if (entry->Process() == process && entry->EntryTable() == table && !entry->Done()) return true;
+  return false;
 }
 
 bool SpellCheckRunningEntryArea() {
@@ -213,22 +220,18 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
   return SetFieldReferenceValue(field, value) == 0;
 }
 
+bool RecordEntryContext::AcceptLeftFieldValue(const RuntimeObjectRecord& object) {
+  if (!Modifiable()) return true;
+  return RelateOneOnLeave(*this, object) && CreateMissingRelatedRecord(*this, object);
+}
+
 // A unique indexed field refuses a value another record holds, asked of the server through the
 // field's index; a failed request counts as no record found.
 bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, std::string* reason) {
   TbHandle descriptor = GetTableDescriptor(table);
   const uint16_t flags = uint16_t(FieldWord(descriptor, field, kFieldEntryFlags));
   if ((flags & kFieldFlagIndexed) == 0 || (flags & kFieldFlagUnique) == 0) return true;
-  // The key in the field's own type: a number typed into an integer field is held as a real.
-  LangValue key = value;
-  const uint8_t type = FieldType(descriptor, field);
-  if (value.tag == kLangReal && type == kFieldLong) {
-    key.tag = kLangLong;
-    key.longValue = int32_t(value.real);
-  } else if (value.tag == kLangReal && type == kFieldInteger) {
-    key.tag = kLangInteger;
-    key.integer = int16_t(value.real);
-  }
+  const LangValue key = KeyInFieldType(value, FieldType(descriptor, field));
   const int16_t pending = PendingRuntimeError();
   const int32_t found = FindKeyRecord(table, field, key);
   PendingRuntimeError() = pending;
@@ -267,6 +270,7 @@ bool RecordEntryContext::Open() {
     EndWith(kEntryActionCancel);
     return false;
   }
+  if (fPrepare) fPrepare();
   LoadFormChoiceLists(*this);
   OpenForm();
   UpdateCommandStates();

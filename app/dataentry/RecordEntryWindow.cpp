@@ -66,6 +66,14 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
       formWindow.HandleKey(key);
       return;
     }
+    case kTbWheelEvent: {
+      TbWindowPtr under = nullptr;
+      TbFindWindow(event.where, &under);
+      if (under != window) return;
+      VClic clic(event, window);
+      formWindow.RouteWheel(clic);
+      return;
+    }
     case kTbUpdateEvt:
       if (TbWindowFromMessage(event.message) == window) {
         PaintWindowUpdate(&formWindow);
@@ -87,9 +95,11 @@ void TellEntryNotice(const std::string& notice) {
   ShowAttentionAlert(text);
 }
 
-bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable) {
+bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable,
+                         std::function<void()> prepare) {
   if (!form) return false;
   RecordEntryContext context(table, record, modifiable);
+  context.SetRecordPreparation(std::move(prepare));
   context.SetForm(std::move(form), table);
   if (Installed<BrowserEntryServices>().servesBrowser()) {
     // A browser's entry has no window: its page is the form, its posts the entry's events.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,9 @@
 
 // Runs the form on the record (kNewRecord for a new one) of the table; true when the entry ended
 // accepted. A record that cannot be shown ends it at once, not accepted.
-bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable);
+// prepare: run on the loaded record before the form opens.
+bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable,
+                         std::function<void()> prepare = nullptr);
 // The same on the table's input form, the first of its form list: 1 accepted, 0 not, -1 when the
 // table has no form that loads.
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable);

@@ -7,6 +7,7 @@
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
+#include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/core/ArrayValues.h"
@@ -420,13 +421,14 @@ void saisierec::CurrentObjectName(unsigned char* name) {
 
 // Escape presses the cancelling button, Return in an entry area the default button (which stores the
 // field as it accepts), and so does Return on a closed choice list (an open one takes it as its
-// choice); a focused button answers Return itself.
+// choice) and on a hierarchical list (a choice among its lines); a focused button answers Return itself.
 bool saisierec::PressKeyButton(uint8_t character) {
   constexpr uint8_t kEscape = 27, kReturn = 13;
   if (character == kEscape) return PressButtonWithAction(*this, kActionCancel);
   if (character != kReturn) return false;
   if (auto* list = dynamic_cast<VFormObject_ChoiceList*>(GetFocusObject()))
     return !list->IsOpen() && PressDefaultButton(*this);
+  if (dynamic_cast<VFormObject_List*>(GetFocusObject())) return PressDefaultButton(*this);
   return PressDefaultButtonFromEntry(*this);
 }
 

@@ -197,14 +197,34 @@ bool ReadPicture(FormReader& r, RuntimeObjectRecord& o) {
   return length >= 0 && r.Bytes(o.picture, length) && r.Align();
 }
 
+// A length-prefixed name inside a fixed payload, cut to the room it has there.
+std::string NameInPayload(FormReader& r, int64_t base, int32_t at, uint8_t room) {
+  const uint8_t n = r.ByteAt(base, at);
+  const uint8_t kept = n > room ? room : n;
+  std::string name;
+  for (uint8_t i = 0; i < kept; ++i) name.push_back(char(r.ByteAt(base, at + 1 + i)));
+  return name;
+}
+
+// Subforms: rectangle; 8 the flags word, 10 and 11 the entry bytes, 12 the table number (a subtable
+// field, or minus a related table), 14 the selection mode, 15 the frame flag, 16 the border style,
+// 18 the detail form's name (at most 11 characters), 30 the list form's name. Only the words up to
+// 13 change with the byte order, as the resource converter swaps them.
 bool ReadSubform(FormReader& r, RuntimeObjectRecord& o) {
   const int64_t base = r.At();
   if (!r.Skip(48)) return false;
   o.rect = RectAt(r, base);
-  const uint8_t n = r.ByteAt(base, 30);
-  const uint8_t kept = n > kLongestSubformName ? kLongestSubformName : n;
-  o.name.clear();
-  for (uint8_t i = 0; i < kept; ++i) o.name.push_back(char(r.ByteAt(base, 31 + i)));
+  SubformSettings& s = o.subform;
+  s.flags = uint16_t(r.WordAt(base, 8));
+  s.entryBytes[0] = r.ByteAt(base, 10);
+  s.entryBytes[1] = r.ByteAt(base, 11);
+  s.table = r.WordAt(base, 12);
+  s.selectionMode = r.ByteAt(base, 14);
+  s.frame = r.ByteAt(base, 15);
+  o.borderStyle = r.ByteAt(base, 16) > 3 ? 3 : r.ByteAt(base, 16);
+  s.detailForm = NameInPayload(r, base, 18, kLongestSubformDetailName);
+  s.listForm = NameInPayload(r, base, 30, kLongestSubformName);
+  o.name = s.listForm;
   return true;
 }
 
@@ -296,6 +316,12 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, ObjectChain&
     o->tableIndex = lo.tableNumber;
     o->fieldNumber = lo.fieldNumber;
     o->text = lo.text;
+    if (o->type == kRecordSubform) {
+      o->subform.table = lo.fieldNumber != 0 ? lo.fieldNumber : int16_t(-lo.tableNumber);
+      o->subform.listForm = lo.listForm.substr(0, kLongestObjectName);
+      o->subform.detailForm = lo.detailForm.substr(0, kLongestObjectName);
+      o->subform.flags = kSubformVerticalBar | kSubformFocusable | kSubformEnterable | kSubformRowsDeletable;
+    }
     if (o->type == kRecordActive) {
       o->kind = uint8_t(lo.objectType == 15 ? 0 : lo.objectType);
       if (o->kind == kActiveEnterable || o->kind == kActivePluginArea) o->flags |= kRecordFlagEnterable;

@@ -21,6 +21,7 @@ constexpr int16_t kFormUnknownFormat = 9001;  // neither format, or damaged
 constexpr int16_t kFormNotFound = -192;       // the structure has no such form
 constexpr int32_t kLongestObjectName = 31;
 constexpr int32_t kLongestSubformName = 17;
+constexpr int32_t kLongestSubformDetailName = 11;
 
 // Reads the resource's bytes; 0 and the form, or an error and null.
 int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::unique_ptr<FormRecord>* form);

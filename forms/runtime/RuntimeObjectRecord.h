@@ -84,6 +84,24 @@ struct ObjectRect {
   bool Contains(int16_t v, int16_t h) const { return v >= top && v < bottom && h >= left && h < right; }
 };
 
+// What a subform object (type 11) adds: the rows it lists and how they may be entered.
+struct SubformSettings {
+  uint16_t flags = 0;        // kSubform* below
+  int16_t table = 0;         // > 0 a subtable field of the form's table; < 0 minus a related table; 0 none
+  int32_t selectionMode = 1; // 0 and 1 one row, 2 the related table's highlighted set
+  uint8_t entryBytes[2] = {0, 0};
+  uint8_t frame = 0;
+  std::string listForm;      // the form the rows are drawn with (empty: the table's default)
+  std::string detailForm;    // the input form a row is entered in (empty: the table's)
+};
+enum : uint16_t {
+  kSubformRowsDeletable = 0x0100,
+  kSubformVerticalBar = 0x0200,
+  kSubformHorizontalBar = 0x0400,
+  kSubformFocusable = 0x0800,
+  kSubformEnterable = 0x1000,
+};
+
 struct RuntimeObjectRecord {
   RuntimeObjectRecord* next = nullptr;  // the next object of the page's chain
   VFormObject* runtime = nullptr;       // made by the form context, null until then
@@ -120,6 +138,7 @@ struct RuntimeObjectRecord {
   std::vector<uint8_t> picture;
   std::vector<uint8_t> gridDefinition;   // a list box's grid in its stream form
   std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's
+  SubformSettings subform;               // type 11 only
 
   bool IsHidden() const { return (flags & kRecordFlagHidden) != 0; }
 };

@@ -18,6 +18,7 @@
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "forms/runtime/VFormObject_Plugin.h"
+#include "forms/runtime/VFormObject_Subform.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
@@ -263,6 +264,7 @@ VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, i
         default: return new (std::nothrow) VFormObject_Control(context, record, page);
       }
     case kRecordListBox: return new (std::nothrow) VFormObject_ListBox(context, record, page);
+    case kRecordSubform: return new (std::nothrow) VFormObject_Subform(context, record, page);
     default: return new (std::nothrow) VFormObject(context, record, page);
   }
 }

@@ -1,6 +1,7 @@
 #include "forms/runtime/VFormWindow.h"
 
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Subform.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
@@ -26,6 +27,11 @@ bool VFormView::MouseDown(VClic& clic) {
   RequestFocus();
   fContext->Click(int16_t(clic.GetY()), int16_t(clic.GetX()), clic.GetClickCount() > 0 ? clic.GetClickCount() : 1);
   return true;
+}
+
+void VFormView::HandleWheel(VClic& clic) {
+  VFormObject* object = fContext->ObjectAtPoint(int16_t(clic.GetY()), int16_t(clic.GetX()), false);
+  if (auto* subform = dynamic_cast<VFormObject_Subform*>(object)) subform->HandleWheel(clic.GetWheelDelta(), 0);
 }
 
 int16_t VFormView::HandleKey(VKeySwitch& key) {

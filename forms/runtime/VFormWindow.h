@@ -16,6 +16,8 @@ class VFormView : public VView {
   void Draw(VPainter& painter) override;
   bool MouseDown(VClic& clic) override;
   int16_t HandleKey(VKeySwitch& key) override;
+  // The wheel scrolls the subform under the pointer.
+  void HandleWheel(VClic& clic) override;
 
  private:
   VFormContext* fContext;

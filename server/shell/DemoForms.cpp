@@ -34,6 +34,7 @@ const DemoForm kDemoForms[] = {
     {1, 1101, "Customers Input"},
     {2, 1102, "Orders Input"},
     {1, 1103, "Find Customer"},
+    {2, 1322, "Orders Rows"},
 };
 
 TbHandle FormListOf(TbHandle descriptor) {

@@ -1,6 +1,6 @@
 // DemoForms: the demo database's forms, compiled from the server's resources (DemoForms.rdef) and
 // stored into the demo structure as forms of its tables: an input form for Customers and for
-// Orders and the "Find Customer" dialog of Customers.
+// Orders, the "Find Customer" dialog of Customers and the rows of the customers' orders subform.
 #pragma once
 
 #include <cstdint>

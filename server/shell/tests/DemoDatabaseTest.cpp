@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/runtime/FormResources.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
@@ -27,6 +28,7 @@
 
 namespace {
 
+constexpr int16_t kCustomers = 1;
 constexpr int16_t kOrders = 2;
 constexpr int16_t kAmount = 3;
 constexpr double kAmounts[] = {1250.50, 89.90, 430.00, 2999.00, 15.25};
@@ -158,7 +160,7 @@ TEST_F(DemoDatabase, ADemoOfAnEarlierBuildIsRepairedAtItsOpeningOnce) {
 TEST_F(DemoDatabase, ANewDemoHasItsTablesFormsAndAnEarlierDemoGetsThemOnce) {
   MakeDemo();
   ExpectFormsStored(1, {"Customers Input", "Find Customer"});
-  ExpectFormsStored(2, {"Orders Input"});
+  ExpectFormsStored(2, {"Orders Input", "Orders Rows"});
   // A demo of an earlier build: no form list, no forms.
   for (int16_t table : {1, 2}) {
     int16_t number = 0;
@@ -173,7 +175,29 @@ TEST_F(DemoDatabase, ANewDemoHasItsTablesFormsAndAnEarlierDemoGetsThemOnce) {
   Reopen();
   ASSERT_EQ(RepairDemoDatabase(structure), 0);
   ExpectFormsStored(1, {"Customers Input", "Find Customer"});
-  ExpectFormsStored(2, {"Orders Input"});
+  ExpectFormsStored(2, {"Orders Input", "Orders Rows"});
+}
+
+// The customers' input form shows the orders of the customer in a subform drawn with "Orders Rows",
+// the orders' key field pointing to the customers' key.
+TEST_F(DemoDatabase, TheCustomersFormShowsTheirOrdersInASubform) {
+  MakeDemo();
+  std::unique_ptr<FormRecord> customers, rows;
+  ASSERT_EQ(LoadTableForm(kCustomers, "Customers Input", &customers), 0);
+  const RuntimeObjectRecord* subform = nullptr;
+  for (const auto& o : customers->pages[1])
+    if (o->type == kRecordSubform) subform = o.get();
+  ASSERT_NE(subform, nullptr);
+  EXPECT_EQ(subform->subform.table, -kOrders);
+  EXPECT_EQ(subform->subform.listForm, "Orders Rows");
+  EXPECT_EQ(subform->subform.flags, kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable);
+  EXPECT_EQ(subform->rect, (ObjectRect{184, 12, 264, 280}));
+  ASSERT_EQ(LoadTableForm(kOrders, "Orders Rows", &rows), 0);
+  ASSERT_EQ(rows->pages[1].size(), 3u);
+  for (const auto& field : rows->pages[1]) EXPECT_EQ(field->tableIndex, kOrders);
+  TbHandle orders = GetTableDescriptor(kOrders);
+  EXPECT_EQ(DescriptorRelatedTable(orders, 2), kCustomers);
+  EXPECT_EQ(FieldWord(orders, 2, kFieldEntryRelatedField), 1);
 }
 
 TEST_F(DemoDatabase, ExtendedNumbersBecomeTheDoublesTheyHeld) {

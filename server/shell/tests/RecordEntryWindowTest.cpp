@@ -83,21 +83,6 @@ class RecordEntryWindow : public ClientMethodFixture {
   static void Type(const std::string& keys) {
     for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
   }
-  // Runs the body in a client process connected to the server, to its end.
-  void RunConnected(std::function<void()> body) {
-    bool connected = false;
-    const int16_t process = Spawn([&](LanguageTask* task) {
-      task->interfaceFlag = 1;
-      connected = OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0;
-      if (connected) body();
-      ForgetClientTables(CurrentProcessNumber());
-    });
-    ASSERT_GT(process, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ProcessIsAlive(process) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
-    ASSERT_FALSE(ProcessIsAlive(process)) << "the entry ended";
-    EXPECT_TRUE(connected);
-  }
 };
 
 TEST_F(RecordEntryWindow, PostedKeysEnterSaveCancelAndOnlyDisplayARecord) {
