@@ -134,7 +134,9 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable) {
   const std::vector<TableFormEntry> forms = TableForms(table);
   if (forms.empty()) return -1;
+  int32_t input = -1, output = -1;
+  TableDefaultForms(table, &input, &output);
   std::unique_ptr<FormRecord> form;
-  if (LoadTableForm(table, forms.front().name, &form) != 0 || !form) return -1;
+  if (LoadTableForm(table, forms[size_t(input >= 0 ? input : 0)].name, &form) != 0 || !form) return -1;
   return EnterRecordWithForm(std::move(form), table, record, modifiable) ? 1 : 0;
 }

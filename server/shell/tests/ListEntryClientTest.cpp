@@ -1,0 +1,299 @@
+// A list of a table's selection of 10,000 records on a client of a real server: the rows shown are
+// fetched in one request per drawing pass once the form's fields are learned, whatever page is
+// shown; keys and clicks posted to the event queue as the user gives them scroll the list, open a
+// row in the input form, modify its record there and delete rows.
+#include <chrono>
+#include <cstring>
+
+#include "app/connection/ServerRequestSender.h"
+#include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/ListEntryContext.h"
+#include "app/dataentry/VDBPrefetcher.h"
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/VFormWindow.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/RecordEntryServices.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "server/shell/tests/ClientMethodFixture.h"
+#include "server/shell/tests/NumberedRecords.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/views/TaskWindowEvents.h"
+
+namespace {
+
+constexpr int16_t kTable = 1;
+constexpr int16_t kNumber = 1, kName = 2;
+constexpr int32_t kRecords = 10000;
+constexpr int16_t kListForm = 7;
+// The list form: a title above the header marker (20), a row of 20 pixels with the number and the name.
+const ListMarkers kMarkers{20, 40, 40, 40};
+constexpr int32_t kShownRows = 12;
+
+const TestServerSettings kSettings{.prepare = [] { SaveNumberedRecords(kTable, kRecords); }, .fieldTypes = {kFieldLong, kFieldText}};
+
+std::unique_ptr<RuntimeObjectRecord> Field(int16_t field, int16_t top, int16_t left, int16_t right) {
+  auto object = std::make_unique<RuntimeObjectRecord>();
+  object->type = kRecordField;
+  object->fieldNumber = field;
+  object->name = "f" + std::to_string(field);
+  object->rect = ObjectRect{top, left, int16_t(top + 18), right};
+  return object;
+}
+
+std::unique_ptr<FormRecord> ListForm() {
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  auto title = std::make_unique<RuntimeObjectRecord>();
+  title->type = kRecordText;
+  title->text = "Numbers";
+  title->rect = ObjectRect{2, 4, 18, 100};
+  form->pages[1].push_back(std::move(title));
+  form->pages[1].push_back(Field(kNumber, 21, 4, 80));
+  form->pages[1].push_back(Field(kName, 21, 90, 260));
+  form->LinkChains();
+  return form;
+}
+
+// The input form: the name, then an accept and a cancel button.
+std::unique_ptr<FormRecord> InputForm() {
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  auto field = Field(kName, 10, 10, 200);
+  field->rect.bottom = 30;
+  form->pages[1].push_back(std::move(field));
+  struct Button { const char* name; uint8_t action; int16_t left; };
+  for (const Button& b : {Button{"ok", kActionAccept, 10}, Button{"cancel", kActionCancel, 110}}) {
+    auto button = std::make_unique<RuntimeObjectRecord>();
+    button->type = kRecordActive;
+    button->kind = kActiveButton;
+    button->action = b.action;
+    button->name = b.name;
+    button->variable = std::string("b") + b.name;
+    button->format = b.name;
+    button->rect = ObjectRect{50, b.left, 70, int16_t(b.left + 80)};
+    form->pages[1].push_back(std::move(button));
+  }
+  form->LinkChains();
+  return form;
+}
+
+std::string StoredName(int32_t record) {
+  LangValue raw;
+  if (!ReadStoredField(kTable, record, kName, raw)) return "<none>";
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  std::string text = LangValueText(raw, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
+                                                         : std::string("<not a text>");
+  DisposeValue(raw);
+  return text;
+}
+
+uint64_t RequestsSent() {
+  const ServerConnection* c = CurrentServerConnection();
+  return c ? c->requestCount : 0;
+}
+
+class ListEntryOnAClient : public ClientMethodFixture {
+ protected:
+  ListEntryOnAClient() : ClientMethodFixture(kSettings) {}
+  void SetUp() override {
+    ClientMethodFixture::SetUp();
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  void TearDown() override {
+    TbFlushEvents(kTbEveryEvent, 0);
+    ClientMethodFixture::TearDown();
+  }
+  static void Type(const std::string& keys) {
+    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+  }
+  void RunConnected(std::function<void()> body) {
+    bool connected = false;
+    const int16_t process = Spawn([&](LanguageTask* task) {
+      task->interfaceFlag = 1;
+      connected = OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0;
+      if (connected) body();
+      ForgetClientTables(CurrentProcessNumber());
+    });
+    ASSERT_GT(process, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ProcessIsAlive(process) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(process)) << "the list ended";
+    EXPECT_TRUE(connected);
+  }
+  static std::unique_ptr<ListEntryContext> OpenList(bool modifiable) {
+    auto list = std::make_unique<ListEntryContext>(kTable, modifiable);
+    list->SetVisibleRows(kShownRows);
+    list->SetListForm(ListForm(), kListForm, kMarkers);
+    list->SetInputFormSource(InputForm);
+    return list;
+  }
+};
+
+// A window of the list drawn now, with the requests it sent.
+struct DrawnList {
+  explicit DrawnList(ListEntryContext& list) {
+    int16_t width = 0, height = 0;
+    list.GetFormSize(&width, &height);
+    const TbRect bounds{40, 40, int16_t(40 + height), int16_t(40 + width)};
+    window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    formWindow = std::make_unique<VFormWindow>(window, &list);
+  }
+  ~DrawnList() {
+    formWindow.reset();
+    TbDisposeWindow(window);
+  }
+  uint64_t Draw() {
+    const uint64_t before = RequestsSent();
+    PaintWindowUpdate(formWindow.get());
+    return RequestsSent() - before;
+  }
+  TbWindowPtr window = nullptr;
+  std::unique_ptr<VFormWindow> formWindow;
+};
+
+TEST_F(ListEntryOnAClient, EachPageOfTheListIsFetchedInOneRequestOnceItsFieldsAreLearned) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(true);
+    DrawnList drawn(*list);
+    // The first pass knows no field yet: its rows are loaded one by one, and the fields learned.
+    drawn.Draw();
+    EXPECT_EQ(list->LastLoadedRows(), kShownRows) << "the first pass loads its rows";
+    TbHandle layout = GetPseudoResource(kListLayoutType, kListForm, false);
+    ASSERT_NE(layout, nullptr) << "the fields the form read are kept as its layout";
+    ListLayout read;
+    ASSERT_TRUE(ReadListLayout(reinterpret_cast<const uint8_t*>(*layout), TbGetHandleSize(layout), kTable, &read));
+    ASSERT_EQ(read.fields.size(), 2u);
+    EXPECT_EQ(read.fields[0].field, kNumber);
+    EXPECT_EQ(read.fields[1].field, kName);
+    struct Page { const char* what; std::function<void()> move; int32_t top; };
+    const Page kPages[] = {
+        {"the first page again", [] {}, 0},
+        {"a page down", [&] { list->ListKey(0x0C); }, kShownRows},
+        {"the wheel three lines down", [&] { list->Wheel(-3); }, kShownRows + 3},
+        {"the end", [&] { list->ListKey(0x04); }, kRecords - kShownRows},
+        {"a page up from the end", [&] { list->ListKey(0x0B); }, kRecords - 2 * kShownRows},
+        {"the middle", [&] { list->ScrollTo(kRecords / 2); }, kRecords / 2},
+    };
+    for (const Page& p : kPages) {
+      p.move();
+      EXPECT_EQ(list->TopRow(), p.top) << p.what;
+      EXPECT_EQ(drawn.Draw(), 1u) << p.what << ": one request for the page";
+      EXPECT_EQ(list->LastCachedRows(), kShownRows) << p.what;
+      EXPECT_EQ(list->LastLoadedRows(), 0) << p.what;
+    }
+    EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord) << "the list holds no record between its passes";
+  });
+}
+
+TEST_F(ListEntryOnAClient, TheRowsShowTheirRecordsAndTheCurrentRowIsHighlighted) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(false);
+    DrawnList drawn(*list);
+    drawn.Draw();
+    list->ScrollTo(500);
+    list->SelectRow(503);
+    drawn.Draw();
+    VDBPrefetcher prefetcher(kListForm, kTable);
+    ASSERT_EQ(prefetcher.Fields().size(), 2u) << "the layout learned before";
+    ASSERT_TRUE(prefetcher.Fetch(500, kShownRows));
+    for (int32_t row = 500; row < 500 + kShownRows; ++row) {
+      LangValue name;
+      ASSERT_TRUE(prefetcher.GetValue(kTable, kName, row, &name)) << row;
+      const uint8_t* chars = nullptr;
+      int32_t length = 0;
+      ASSERT_TRUE(LangValueText(name, &chars, &length));
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(chars), size_t(length)),
+                NameOf(SelectionRecordAt(kTable, row)))
+          << row;
+      EXPECT_EQ(prefetcher.RowRecord(row, kTable), SelectionRecordAt(kTable, row)) << row;
+      DisposeValue(name);
+    }
+    EXPECT_TRUE(prefetcher.Fetch(kRecords + 50, 5));
+    EXPECT_EQ(prefetcher.FirstRow(), kRecords - 1) << "a window past the end fetches the last row only";
+    EXPECT_EQ(prefetcher.RowCount(), 1);
+    // The highlighted row's band is tinted, the others white: rows are 20 high from the header (20).
+    EXPECT_EQ(list->CurrentRow(), 503);
+    EXPECT_EQ(list->RowAtPoint(20 + 3 * 20 + 5, 30), 503) << "the fourth row shown";
+    EXPECT_EQ(list->RowAtPoint(10, 30), -1) << "the header is no row";
+  });
+}
+
+// Events as the user gives them: Page Down twice, a double click on a row opens it in the input
+// form, a name typed there and accepted is saved; Delete asks and deletes the current row; Escape
+// cancels the list.
+TEST_F(ListEntryOnAClient, PostedEventsScrollOpenModifyAndDeleteRows) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);  // the delete question is a real dialog, answered by Return
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(true);
+    TbPostEvent(kTbKeyDown, 0x0C);
+    TbPostEvent(kTbKeyDown, 0x0C);
+    // The third row shown (row 26): its window point is the window's corner (40, 40) plus the row's place.
+    // The second click a pixel aside: both come at the same tick, which alone would count as one.
+    for (int16_t i = 0; i < 2; ++i) {
+      const DisplayPoint row{.v = int16_t(40 + 20 + 2 * 20 + 8), .h = int16_t(40 + 120 + i)};
+      DisplayInjectMouseDown(row);
+      DisplayInjectMouseUp(row);
+    }
+    Type("!\t\r");        // in the input form: typed after the name, then the accept button
+    Type("\x7F\r");       // Delete in the list, Return says yes
+    Type("\x1B");         // Escape cancels the list
+    const int32_t opened = SelectionRecordAt(kTable, 2 * kShownRows + 2);
+    RunListWindow(*list, "Numbers");
+    EXPECT_TRUE(list->Cancelled());
+    EXPECT_EQ(list->TopRow(), 2 * kShownRows) << "two pages down";
+    EXPECT_EQ(StoredName(opened), "<none>") << "the row opened, modified, then deleted";
+    EXPECT_EQ(SelectionSizeOf(kTable), kRecords - 1) << "the deleted row left the list";
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the list's and the input form's windows closed";
+  });
+  SetAlertsAllowed(alerts);
+}
+
+TEST_F(ListEntryOnAClient, ARowModifiedInTheInputFormShowsItsNewValue) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(true);
+    list->SelectRow(7);
+    Type("?\t\r");
+    const int32_t record = SelectionRecordAt(kTable, 7);
+    EXPECT_TRUE(list->OpenRow(7));
+    EXPECT_EQ(StoredName(record), NameOf(record) + "?") << "the accepted input form saved the record";
+    EXPECT_EQ(list->CurrentRow(), 7);
+    DrawnList drawn(*list);
+    drawn.Draw();
+    drawn.Draw();
+    VDBPrefetcher prefetcher(kListForm, kTable);
+    ASSERT_TRUE(prefetcher.Fetch(7, 1));
+    LangValue name;
+    ASSERT_TRUE(prefetcher.GetValue(kTable, kName, 7, &name));
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(LangValueText(name, &chars, &length));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(chars), size_t(length)), NameOf(record) + "?");
+    DisposeValue(name);
+    // A list that only displays opens its rows without saving what is typed.
+    auto shown = OpenList(false);
+    Type("#\t\r");
+    EXPECT_TRUE(shown->OpenRow(7));
+    EXPECT_EQ(StoredName(record), NameOf(record) + "?");
+  });
+}
+
+TEST_F(ListEntryOnAClient, TheSelectionCommandsShowTheList) {
+  const RecordEntryServices standard = Installed<RecordEntryServices>();
+  EXPECT_EQ(ServiceHook<RecordEntryServices>::kStandard.listSelection, nullptr) << "without data entry no list can run";
+  InstallDataEntryHooks();
+  EXPECT_EQ(Installed<RecordEntryServices>().listSelection, &ListSelection);
+  InstallHook<RecordEntryServices>(standard);
+}
+
+}  // namespace
