@@ -36,8 +36,6 @@ namespace {
 
 constexpr int32_t kDefaultVisibleRows = 16;
 constexpr int16_t kDetailMargin = 4;
-constexpr int16_t kWindowLeft = 40;
-constexpr int16_t kWindowTop = 40;
 constexpr uint32_t kSleepTicks = 5;
 // The entry's questions: items 10 and 11 ask whether to delete the chosen records, or the one.
 constexpr int16_t kEntryQuestionStrings = 27;
@@ -355,6 +353,7 @@ void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& ev
       if (part == kTbInGoAway) {
         list.EndList(true);
       } else if (part == kTbInContent) {
+        if (TbFrontWindow() != window) TbSelectWindow(window);
         VClic clic(event, window);
         clic.CountClicks();
         formWindow.HandleClick(clic);
@@ -383,15 +382,14 @@ void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& ev
 
 }  // namespace
 
-void RunListWindow(ListEntryContext& list, const std::string& title) {
+void RunListWindow(ListEntryContext& list, const std::string& title, int16_t left, int16_t top, bool inFront) {
   int16_t width = 0, height = 0;
   list.GetFormSize(&width, &height);
-  const TbRect bounds{kWindowTop, kWindowLeft, int16_t(kWindowTop + std::max<int16_t>(height, 1)),
-                      int16_t(kWindowLeft + std::max<int16_t>(width, 1))};
+  const TbRect bounds{top, left, int16_t(top + std::max<int16_t>(height, 1)), int16_t(left + std::max<int16_t>(width, 1))};
   unsigned char name[256];
   name[0] = uint8_t(std::min<size_t>(title.size(), 255));
   std::copy_n(title.begin(), name[0], name + 1);
-  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, name, true, 0, kTbInFrontOfAll, true, 0);
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, name, true, 0, inFront ? kTbInFrontOfAll : nullptr, true, 0);
   if (!window) return;
   {
     VFormWindow formWindow(window, &list);

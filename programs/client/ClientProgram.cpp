@@ -15,6 +15,7 @@
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientUpgrade.h"
 #include "app/shell/InputFormWindow.h"
+#include "app/shell/ListFormWindow.h"
 #include "app/shell/CommandSyntaxFile.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProgramInstance.h"
@@ -250,6 +251,11 @@ int RunClientProgram() {
       Line("form " + shown.name + " shown at " + std::to_string(shown.x) + " " + std::to_string(shown.y));
     else
       Line("no form is shown: " + failure);
+    ListFormShown list;
+    if (OpenListFormWindow(1, &list, &failure))
+      Line("list " + list.name + " shown at " + std::to_string(list.x) + " " + std::to_string(list.y));
+    else
+      Line("no list is shown: " + failure);
   }
   Line("ready (SIGINT or SIGTERM stops the client)");
   auto lost = [] { return CurrentServerConnection() && CurrentServerConnection()->lost; };
