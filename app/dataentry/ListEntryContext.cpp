@@ -27,6 +27,7 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
@@ -353,7 +354,9 @@ void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& ev
       if (part == kTbInGoAway) {
         list.EndList(true);
       } else if (part == kTbInContent) {
-        if (TbFrontWindow() != window) TbSelectWindow(window);
+        // A click brings the list forward, and its keys with it.
+        if (TbFrontWindow() != window) SelectWindowForProcess(window);
+        ActivateWindowForProcess(window, true);
         VClic clic(event, window);
         clic.CountClicks();
         formWindow.HandleClick(clic);
@@ -382,18 +385,20 @@ void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& ev
 
 }  // namespace
 
-void RunListWindow(ListEntryContext& list, const std::string& title, int16_t left, int16_t top, bool inFront) {
+void RunListWindow(ListEntryContext& list, const std::string& title, int16_t left, int16_t top,
+                   const std::function<void()>& shown) {
   int16_t width = 0, height = 0;
   list.GetFormSize(&width, &height);
   const TbRect bounds{top, left, int16_t(top + std::max<int16_t>(height, 1)), int16_t(left + std::max<int16_t>(width, 1))};
   unsigned char name[256];
   name[0] = uint8_t(std::min<size_t>(title.size(), 255));
   std::copy_n(title.begin(), name[0], name + 1);
-  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, name, true, 0, inFront ? kTbInFrontOfAll : nullptr, true, 0);
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, name, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) return;
   {
     VFormWindow formWindow(window, &list);
     PaintWindowUpdate(&formWindow);
+    if (shown) shown();
     while (!list.Done()) {
       if (ProcessBeingStopped()) {
         list.EndList(false);

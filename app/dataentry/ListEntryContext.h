@@ -112,10 +112,10 @@ class ListEntryContext : public VFormContext {
 // The place of a list's window on the screen when none is given.
 constexpr int16_t kListWindowLeft = 40, kListWindowTop = 40;
 // Runs the list in a window of its own, its content's top left at (left, top) of the screen, on the
-// process's events until it is accepted or cancelled (or its process is stopped). A window opened
-// behind the others comes forward when it is clicked.
+// process's events until it is accepted or cancelled (or its process is stopped); shown is called
+// once the window is drawn. A window that another covers comes forward when it is clicked.
 void RunListWindow(ListEntryContext& list, const std::string& title, int16_t left = kListWindowLeft,
-                   int16_t top = kListWindowTop, bool inFront = true);
+                   int16_t top = kListWindowTop, const std::function<void()>& shown = {});
 // Shows the table's selection: a selection of exactly one record goes straight to the input form
 // unless the list is forced; otherwise the list runs in a window until it is accepted or cancelled.
 // 1 accepted, 0 cancelled, -1 when the table has no form to show it with.

@@ -15,7 +15,6 @@
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientUpgrade.h"
 #include "app/shell/InputFormWindow.h"
-#include "app/shell/ListFormWindow.h"
 #include "app/shell/CommandSyntaxFile.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProgramInstance.h"
@@ -60,6 +59,7 @@ struct StartupRun {
   int16_t method = 0;
   bool finished = false;
   int16_t error = 0;
+  bool interface = false;  // the client shows its windows on a screen
 };
 StartupRun gStartup;
 
@@ -79,6 +79,8 @@ int16_t StartupMethodNumber() {
 void RunStartupMethod() {
   LanguageProcessStarted();
   LanguageTaskScope scope;
+  // On a screen someone looks at, the start-up method may show forms and dialogs.
+  CurrentLanguageTask()->interfaceFlag = gStartup.interface ? 1 : 0;
   SetDelimiterVariables(9, 13);
   if (RunProjectMethod(gStartup.method, 0, nullptr))
     gStartup.error = PendingRuntimeError();
@@ -229,6 +231,7 @@ int RunClientProgram() {
   RegisterWhenTheDatabaseAsks();
   if (!EnsureCommandSyntax()) Line("the commands' syntax cannot be read: the commands of methods are not available");
   gStartup.method = StartupMethodNumber();
+  gStartup.interface = screen;
   if (gStartup.method) {
     static const unsigned char kName[] = "\x08" "Start-up";
     // The application's first process; the scheduler and the security manager know it by its kind.
@@ -251,11 +254,6 @@ int RunClientProgram() {
       Line("form " + shown.name + " shown at " + std::to_string(shown.x) + " " + std::to_string(shown.y));
     else
       Line("no form is shown: " + failure);
-    ListFormShown list;
-    if (OpenListFormWindow(1, &list, &failure))
-      Line("list " + list.name + " shown at " + std::to_string(list.x) + " " + std::to_string(list.y));
-    else
-      Line("no list is shown: " + failure);
   }
   Line("ready (SIGINT or SIGTERM stops the client)");
   auto lost = [] { return CurrentServerConnection() && CurrentServerConnection()->lost; };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/connection/ServerRequestSender.h"
+#include "app/dataentry/ListEntryContext.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -37,7 +38,12 @@ namespace {
 constexpr int16_t kStartupMethod = 7;
 
 // The demo structure gets the port and a start-up method that takes a semaphore of the server.
-void PrepareStructure(const std::string& path, uint16_t port) {
+// Takes "client started", then waits until the test sets "test done" (both kept by the server).
+const std::vector<std::string> kWaitingStartup = {"<>held:=#143(\"client started\")", "Repeat",
+                                                  "Until (#652(\"test done\"))"};
+
+void PrepareStructure(const std::string& path, uint16_t port,
+                      const std::vector<std::string>& startup = kWaitingStartup) {
   InitPseudoResources();
   TbFileSpec spec{};
   TbPathToFileSpec(path.c_str(), &spec);
@@ -51,9 +57,7 @@ void PrepareStructure(const std::string& path, uint16_t port) {
     std::memcpy(methods.data(), *h, 20);
   std::memcpy(methods.data() + 2, &kStartupMethod, 2);
   ASSERT_TRUE(WriteNewPseudoResource(methods.data(), 20, TbFourCC("DBPR"), 0, 0));
-  // Takes "client started", then waits until the test sets "test done" (both kept by the server).
-  const std::vector<uint8_t> code =
-      AssembleMethod({"<>held:=#143(\"client started\")", "Repeat", "Until (#652(\"test done\"))"});
+  const std::vector<uint8_t> code = AssembleMethod(startup);
   ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), kStartupMethod, 0));
   ClosePseudoResFile(ref, true);
 }
@@ -151,11 +155,12 @@ class TestConnection {
 };
 
 // The demo database a first run of the server makes, given a free port and the start-up method.
-uint16_t PrepareDemo(const TempFolder& folder, std::string* structure) {
+uint16_t PrepareDemo(const TempFolder& folder, std::string* structure,
+                     const std::vector<std::string>& startup = kWaitingStartup) {
   *structure = folder / "q9/Demo/Demo.Q9B";
   const uint16_t port = MakeDemoOnItsOwnPort(folder.Path());
   EXPECT_NE(port, 0) << "the first run made the demo database";
-  PrepareStructure(*structure, port);
+  PrepareStructure(*structure, port, startup);
   return port;
 }
 
@@ -554,24 +559,26 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAn
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
-// On a desktop the client shows the demo's Customers list below the input form; with more customers
-// than its window shows, real X keys scroll it (Page Down twice, then the wheel back up a line) and a
-// real double click on a row opens that customer in the input form. Pictures of the list before and
-// after scrolling are saved beside the test program as screenshots/list-form*.png.
+// On a desktop a start-up method that selects every customer and asks to modify the selection shows
+// the demo's Customers list (its output form) in a window at (40, 40); with more customers than it
+// shows, real X keys scroll it (Page Down twice) and a real double click on a row opens that customer
+// in the input form; its palette's cancel button closes it, Escape the list, and the client goes on. Pictures
+// are saved beside the test program as screenshots/list-form*.png.
 constexpr const char* kListScript = R"script(log=lines
-until_line "ready"
-place=$(sed -n 's/.*list Customers List shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
-set -- $place
-x=$1 y=$2
+until_line "connected to"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
+x=40 y=40
 settled top
 xdotool mousemove --window "$id" $((x + 120)) $((y + 24 + 11)) click 1
 xdotool key --delay 120 Next Next
 settled scrolled "$out/top.xwd"
 xdotool mousemove --window "$id" $((x + 120)) $((y + 24 + 22 * 2 + 11)) click --repeat 2 --delay 90 1
 settled opened "$out/scrolled.xwd"
-xdotool key --delay 120 Escape
+xdotool mousemove --window "$id" 92 302 click 1
+settled closed "$out/opened.xwd"
+xdotool key --delay 150 Escape
+until_line "ready"
 kill -TERM "$pid"
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
 wait "$pid"
@@ -586,17 +593,16 @@ int DifferentPixels(const XwdImage& a, const XwdImage& b, uint32_t left, uint32_
   return n;
 }
 
-TEST(ClientProgram, OnADesktopTheDemosListScrollsAndOpensARowInTheInputFormWithRealInput) {
+TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAndOpensARowWithRealInput) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder folder;
   std::string structure;
-  const uint16_t port = PrepareDemo(folder, &structure);
+  const uint16_t port = PrepareDemo(folder, &structure, {"#47([1])", "#204([1])"});
   const std::string address = "127.0.0.1," + std::to_string(port);
   ServerRun server(folder.Path(), {structure});
   ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
   TestConnection test(address);
-  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   // Sixty more customers, copies of the first renamed "Row 01" to "Row 60": more than a window shows.
   std::vector<uint8_t> first = test.SavedRecord(1, 0);
   const std::string name = "Hopper";
@@ -623,10 +629,8 @@ TEST(ClientProgram, OnADesktopTheDemosListScrollsAndOpensARowInTheInputFormWithR
   const int status = std::system(command.c_str());
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
-  int x = -1, y = -1;
-  const size_t found = lines.find("list Customers List shown at ");
-  ASSERT_NE(found, std::string::npos) << lines;
-  ASSERT_EQ(std::sscanf(lines.c_str() + found, "list Customers List shown at %d %d", &x, &y), 2) << lines;
+  const int x = kListWindowLeft, y = kListWindowTop;
+  EXPECT_NE(lines.find("the start-up method ran"), std::string::npos) << "the list ended\n" << lines;
   XwdImage top, scrolled, opened;
   ASSERT_TRUE(ReadXwd(out / "top.xwd", &top));
   ASSERT_TRUE(ReadXwd(out / "scrolled.xwd", &scrolled));
