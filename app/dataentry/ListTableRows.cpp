@@ -25,10 +25,10 @@ bool ListTableRows::LoadRow(int32_t row) {
   const int32_t record = SelectionRecordAt(fTable, row);
   if (record < 0) return false;
   ReleaseRecord(fTable);
-  // Read-only: drawing a row never takes its record's lock.
-  SetTableReadOnlyAccess(fTable, true);
+  // Read-only for the rest of the pass: drawing a row never takes its record's lock.
+  if (!fReadOnly) SetTableReadOnlyAccess(fTable, true);
+  fReadOnly = true;
   const bool loaded = LoadRecordNumber(fTable, record);
-  SetTableReadOnlyAccess(fTable, false);
   fLoadedRow = loaded ? row : -1;
   if (loaded) ++fLoadedRows;
   return loaded;
@@ -58,6 +58,8 @@ void ListTableRows::EndRows() {
     SetSelectionPosition(fTable, fPositionBefore);
     fLoadedRow = -1;
   }
+  if (fReadOnly) SetTableReadOnlyAccess(fTable, false);
+  fReadOnly = false;
   fScope.reset();
   fPrefetcher.reset();
 }

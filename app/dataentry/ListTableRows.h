@@ -38,4 +38,5 @@ class ListTableRows : public ListRowSource {
   int32_t fCachedRows = 0;
   int32_t fLoadedRows = 0;
   int32_t fPositionBefore = -1;
+  bool fReadOnly = false;  // the table's records load read-only until the pass ends
 };
