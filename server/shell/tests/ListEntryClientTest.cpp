@@ -16,6 +16,10 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "design/formeditor/TableForms.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "server/shell/tests/NumberedRecords.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -285,6 +289,72 @@ TEST_F(ListEntryOnAClient, ARowModifiedInTheInputFormShowsItsNewValue) {
     Type("#\t\r");
     EXPECT_TRUE(shown->OpenRow(7));
     EXPECT_EQ(StoredName(record), NameOf(record) + "?");
+  });
+}
+
+// The demo's Customers input and list forms stored in the client's structure as the table's forms,
+// its default input form first and its output form second, with the list's markers.
+void StoreDemoCustomerForms() {
+  struct Stored { int16_t resource; const char* name; };
+  const Stored kForms[] = {{1101, "Customers Input"}, {1301, "Customers List"}};
+  std::vector<uint8_t> list(kFormListHeadSize, 0);
+  const int16_t head[3] = {2, 1, 2};
+  std::memcpy(list.data(), head, sizeof head);
+  for (const Stored& f : kForms) {
+    TbHandle source = TbGetResource(TbFourCC("FOQ9"), f.resource);
+    ASSERT_NE(source, nullptr) << f.name;
+    TbHandle copy = TbNewHandle(TbGetHandleSize(source));
+    std::memcpy(*copy, *source, size_t(TbGetHandleSize(source)));
+    ASSERT_TRUE(AddPseudoResource(copy, TbFourCC("FOQ9"), f.resource));
+    std::vector<uint8_t> entry(kFormListEntrySize, 0);
+    entry[0] = uint8_t(std::strlen(f.name));
+    std::memcpy(entry.data() + 1, f.name, entry[0]);
+    std::memcpy(entry.data() + kFormEntryNumber, &f.resource, 2);
+    const int16_t markers[4] = {46, 24, 46, 46};  // footer, header, detail, break
+    std::memcpy(entry.data() + kFormEntryFooterMarker, markers, sizeof markers);
+    list.insert(list.end(), entry.begin(), entry.end());
+  }
+  TbHandle forms = TbNewHandle(int32_t(list.size()));
+  std::memcpy(*forms, list.data(), list.size());
+  constexpr int16_t kListNumber = 40;
+  ASSERT_TRUE(AddPseudoResource(forms, kTableFormListType, kListNumber));
+  std::memcpy(*TableDescriptor(kTable) + kDescriptorFieldListNumber, &kListNumber, 2);
+}
+
+// The table's own forms from the structure (the demo's Customers forms, stored in the client's
+// structure here): a selection of one record goes straight to the input form, modifiable or only
+// displayed, unless the list is forced; a larger one shows the list.
+TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnlessTheListIsForced) {
+  RunConnected([&] {
+    StoreDemoCustomerForms();
+    const int32_t record = 5;
+    const auto click = [](int16_t top, int16_t left) {
+      // The input form's palette at the window's corner (60, 60): its accept button.
+      const DisplayPoint at{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)};
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+    };
+    struct Case { const char* what; bool modify; bool force; const char* keys; bool palette; int16_t answer; int32_t stored; };
+    const Case kCases[] = {
+        {"modified in the input form", true, false, "9", true, 1, 59},
+        {"only displayed", false, false, "7", true, 1, 59},
+        {"the list forced, Escape", true, true, "\x1B", false, 0, 59},
+    };
+    for (const Case& c : kCases) {
+      SelectOnlyRecord(kTable, record);
+      ASSERT_EQ(SelectionSizeOf(kTable), 1);
+      Type(c.keys);
+      if (c.palette) click(200, 24);
+      EXPECT_EQ(ListSelection(kTable, c.modify, c.force, true, 2, 0), c.answer) << c.what;
+      LangValue stored;
+      ASSERT_TRUE(ReadStoredField(kTable, record, kNumber, stored)) << c.what;
+      EXPECT_EQ(stored.longValue, c.stored) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": the windows closed";
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    Type("\x0C\x1B");
+    EXPECT_EQ(ListSelection(kTable, true, false, true, 2, 0), 0) << "the whole selection listed, then cancelled";
   });
 }
 
