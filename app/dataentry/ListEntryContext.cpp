@@ -26,9 +26,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessEventCalls.h"
-#include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowLayers.h"
-#include "toolbox/system/WindowTable.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
@@ -336,13 +334,6 @@ void ListEntryContext::EndList(bool accepted) {
 }
 
 namespace {
-
-void UpdateOtherWindow(TbWindowPtr window) {
-  WindowEntry entry{};
-  BeginWindowUpdate(window);
-  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
-  EndWindowUpdate(window);
-}
 
 void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& event) {
   TbWindowPtr window = formWindow.GetMacWindow();

@@ -27,14 +27,6 @@ constexpr uint8_t kEscape = 27;
 constexpr int16_t kWindowLeft = 60;
 constexpr int16_t kWindowTop = 60;
 
-// Another window's update is answered by its own handler, or it would come back at every wait.
-void UpdateOtherWindow(TbWindowPtr window) {
-  WindowEntry entry{};
-  BeginWindowUpdate(window);
-  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
-  EndWindowUpdate(window);
-}
-
 void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
   TbWindowPtr window = formWindow.GetMacWindow();
   switch (event.what) {
@@ -77,6 +69,14 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
 }
 
 }  // namespace
+
+// Another window's update is answered by its own handler, or it would come back at every wait.
+void UpdateOtherWindow(TbWindowPtr window) {
+  WindowEntry entry{};
+  BeginWindowUpdate(window);
+  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
+  EndWindowUpdate(window);
+}
 
 void TellEntryNotice(const std::string& notice) {
   if (notice.empty() || !AlertsAllowed()) return;

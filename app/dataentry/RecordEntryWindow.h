@@ -10,6 +10,7 @@
 #include <string>
 
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "platform/porting/TbWindows.h"
 
 // Runs the form on the record (kNewRecord for a new one) of the table; true when the entry ended
 // accepted. A record that cannot be shown ends it at once, not accepted.
@@ -20,3 +21,5 @@ int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable)
 // Says an entry's notice (a refused value or save, a record in use) in an alert, when alerts are
 // allowed; nothing for an empty one.
 void TellEntryNotice(const std::string& notice);
+// The update of a window the entry's loop does not draw, answered by the window's own handler.
+void UpdateOtherWindow(TbWindowPtr window);

@@ -1,6 +1,6 @@
-// VDBPrefetcher: the request goes out through the client's record services in this machine's order
-// (the request layer converts it); the reply is read field by field, each length bounded by what
-// remains, and a value of a type the rows do not carry makes the whole window uncached. The cached
+// VDBPrefetcher: the request goes out through the client's search services, which read the reply
+// in the server's byte order, bound every length by what remains and take over the selections that
+// come with it; a value of a type the rows do not carry makes the whole window uncached. The cached
 // values serve the rows' field reads directly, so drawing a cached row asks the server nothing.
 #include "app/dataentry/VDBPrefetcher.h"
 
@@ -9,7 +9,7 @@
 #include <map>
 
 #include "language/commands/DatabaseAccess.h"
-#include "language/core/ClientRecordServices.h"
+#include "language/core/ClientSearchServices.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/ValueCopies.h"
 #include "platform/porting/TbMemory.h"
@@ -21,7 +21,6 @@ namespace {
 constexpr int32_t kLayoutHead = 8;
 constexpr int32_t kLayoutTableBytes = 2;
 constexpr int32_t kLayoutFieldBytes = 6;
-constexpr int32_t kSelectionRecordBytes = 14;
 
 int16_t Word(const uint8_t* at) {
   int16_t v;
@@ -34,86 +33,8 @@ void PutWord(std::vector<uint8_t>& out, int16_t v) {
   out.insert(out.end(), b, b + 2);
 }
 
-void PutLong(std::vector<uint8_t>& out, int32_t v) {
-  const uint8_t* b = reinterpret_cast<const uint8_t*>(&v);
-  out.insert(out.end(), b, b + 4);
-}
-
 bool IsSubtableField(int16_t table, int16_t field) {
   return FieldType(TableDescriptor(table), field) == kFieldSubtable;
-}
-
-// Reads the reply in order; every read checked against what remains.
-class ReplyReader {
- public:
-  ReplyReader(const uint8_t* data, int32_t size) : fData(data), fSize(size) {}
-  const uint8_t* Bytes(int64_t n) {
-    if (n < 0 || fSize - fAt < n) return nullptr;
-    const uint8_t* at = fData + fAt;
-    fAt += n;
-    return at;
-  }
-  template <typename T>
-  bool Take(T* value) {
-    const uint8_t* at = Bytes(sizeof(T));
-    if (!at) return false;
-    std::memcpy(value, at, sizeof(T));
-    return true;
-  }
-
- private:
-  const uint8_t* fData;
-  int64_t fSize;
-  int64_t fAt = 0;
-};
-
-bool ReadSized(ReplyReader& in, uint8_t type, LangValue* v) {
-  int32_t length = 0;
-  if (!in.Take(&length) || length < 0) return false;
-  const uint8_t* bytes = in.Bytes(length);
-  if (!bytes || (type == kLangText && length > INT16_MAX)) return false;
-  TbHandle h = nullptr;
-  if (length > 0) {
-    h = TbNewHandle(length);
-    if (!h) return false;
-    std::memcpy(*h, bytes, size_t(length));
-  }
-  v->tag = type;
-  if (type == kLangText) v->text = LangTextPayload{int16_t(length), h};
-  else v->sized = LangSizedPayload{length, h};
-  return true;
-}
-
-// One value by its type code; false for a type the rows do not carry or a short reply.
-bool ReadValue(ReplyReader& in, uint8_t type, LangValue* v) {
-  switch (type) {
-    case kLangShortString: {
-      uint8_t n = 0;
-      const uint8_t* s = in.Take(&n) ? in.Bytes(n) : nullptr;
-      if (!s) return false;
-      v->tag = kLangShortString;
-      v->string[0] = n;
-      std::memcpy(v->string + 1, s, n);
-      return true;
-    }
-    case kLangReal: v->tag = kLangReal; return in.Take(&v->real);
-    case kLangText: case kLangPicture: case kLangBlob: return ReadSized(in, type, v);
-    case kLangDate:
-      v->tag = kLangDate;
-      return in.Take(&v->date.day) && in.Take(&v->date.month) && in.Take(&v->date.year);
-    case kLangBoolean: {
-      uint8_t b = 0;
-      v->tag = kLangBoolean;
-      v->boolean = 0;
-      if (!in.Take(&b)) return false;
-      v->boolean = b != 0;
-      return true;
-    }
-    case kLangInteger: v->tag = kLangInteger; return in.Take(&v->integer);
-    case kLangLong: case kLangTime: v->tag = type; return in.Take(&v->longValue);
-    case kLangLong8: v->tag = kLangLong8; return in.Take(&v->long8);
-    default: return false;
-  }
 }
 
 std::map<int16_t, VDBPrefetcher*>& CurrentPrefetchers() {
@@ -261,67 +182,29 @@ bool VDBPrefetcher::Fetch(int32_t firstRow, int32_t rowCount) {
   rowCount = std::min(rowCount, std::max(size - firstRow, 0));
   if (rowCount <= 0) return false;
   for (int16_t& t : fTables) t = int16_t(std::abs(t));
-  // The server answers the record numbers of the list's table, then of each other table in the
-  // order the fields first name it.
+  // The rows carry the record numbers of the list's table, then of each other table in the order
+  // the fields first name it.
   std::vector<int16_t> wire{fTable};
-  std::vector<uint8_t> request;
-  PutWord(request, int16_t(fFields.size()));
-  PutWord(request, fTable);
-  PutLong(request, firstRow);
-  PutLong(request, rowCount);
+  std::vector<ClientListColumn> columns;
   for (const PrefetchField& f : fFields) {
-    PutWord(request, f.table);
-    PutWord(request, f.field);
+    columns.push_back(ClientListColumn{f.table, f.field});
     if (std::find(wire.begin(), wire.end(), f.table) == wire.end()) wire.push_back(f.table);
   }
-  TbHandle reply = nullptr;
-  const int16_t error = Installed<ClientRecordServices>().request(kRequestPrefetchList, request.data(),
-                                                                 int32_t(request.size()), &reply);
-  bool fetched = false;
-  if (error == 0 && reply && *reply) {
-    fFirstRow = firstRow;
-    fRowCount = rowCount;
-    fetched = ReadReply(reinterpret_cast<const uint8_t*>(*reply), TbGetHandleSize(reply), wire);
+  const auto fetch = Installed<ClientSearchServices>().fetchListRows;
+  std::vector<ClientFetchedRow> rows;
+  if (!fetch || fetch(fTable, firstRow, rowCount, columns, &rows) != 0 || rows.size() != size_t(rowCount)) {
+    for (ClientFetchedRow& row : rows)
+      for (LangValue& v : row.values) DisposeValue(v);
+    return false;
   }
-  if (reply) TbDisposeHandle(reply);
-  if (!fetched) {
-    Purge();
-    fFirstRow = -1;
-    fRowCount = 0;
-  }
-  return fetched;
-}
-
-bool VDBPrefetcher::ReadReply(const uint8_t* data, int32_t size, const std::vector<int16_t>& wireTables) {
-  ReplyReader in(data, size);
-  const uint8_t* types = in.Bytes(int64_t(fFields.size()));
-  if (!types) return false;
-  fWireTables = wireTables;
-  for (int32_t r = 0; r < fRowCount; ++r) {
-    std::vector<int32_t> records(wireTables.size(), -1);
-    for (int32_t& record : records)
-      if (!in.Take(&record)) return false;
-    std::vector<LangValue> values(fFields.size());
-    fRowRecords.push_back(std::move(records));
-    fRowValues.push_back(std::move(values));
-    std::vector<LangValue>& row = fRowValues.back();
-    for (size_t i = 0; i < fFields.size(); ++i)
-      if (!ReadValue(in, types[i], &row[i])) return false;
+  fFirstRow = firstRow;
+  fRowCount = rowCount;
+  fWireTables = wire;
+  for (ClientFetchedRow& row : rows) {
+    fRowRecords.push_back(std::move(row.records));
+    fRowValues.push_back(std::move(row.values));
   }
   for (PrefetchField& f : fFields) f.hasValues = 1;
-  // The selections of the tables named, as the server now holds them; table 0 ends them.
-  for (const uint8_t* entry; (entry = in.Bytes(kSelectionRecordBytes)) != nullptr;) {
-    const int16_t table = Word(entry);
-    if (table == 0) break;
-    int32_t count = 0;
-    std::memcpy(&count, entry + 6, 4);
-    if (table < 1 || table > DescriptorTableCount()) continue;
-    const ClientTableState* state = Installed<ClientRecordServices>().tableState
-                                        ? Installed<ClientRecordServices>().tableState(table)
-                                        : nullptr;
-    if (state && state->count != count && Installed<ClientRecordServices>().refreshSelectionInfo)
-      Installed<ClientRecordServices>().refreshSelectionInfo(table);
-  }
   return true;
 }
 

@@ -1,5 +1,5 @@
 // VDBPrefetcher: the values a list form reads for the rows of one drawing pass, fetched from the
-// server in one request (189) instead of one request per row and field, with the record numbers of
+// server in one request instead of one request per row and field, with the record numbers of
 // each row in the list's table and in the tables its fields come from. The fields a form reads are
 // registered while it draws and kept in the structure as the form's 'LAYc' layout, so that the
 // next pass fetches them from the start; a layout that does not match the structure is ignored.
@@ -14,7 +14,6 @@
 
 constexpr TbTypeCode kListLayoutType = TbFourCC("LAYc");
 constexpr int16_t kListLayoutVersion = 1;
-constexpr int16_t kRequestPrefetchList = 189;
 
 using TableSet256 = std::bitset<256>;
 
@@ -71,7 +70,6 @@ class VDBPrefetcher {
   void ReadLayout();
   void CollectRelatedTables();
   void WriteLayout();
-  bool ReadReply(const uint8_t* data, int32_t size, const std::vector<int16_t>& wireTables);
 
   bool fChanged = false;
   int16_t fFormNumber;

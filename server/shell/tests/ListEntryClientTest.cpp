@@ -358,6 +358,33 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
   });
 }
 
+// A stored layout is used only when it matches its counts and the structure.
+TEST_F(ListEntryOnAClient, ALayoutThatDoesNotMatchItsCountsOrItsTableIsIgnored) {
+  const ListLayout good{kTable, {kTable}, {{kTable, kNumber, 0}, {kTable, kName, 0}}};
+  const std::vector<uint8_t> bytes = WriteListLayout(good);
+  ASSERT_EQ(bytes.size(), 8u + 2 + 2 * 6) << "8 + 2d + 6c";
+  struct Case { const char* what; std::function<void(std::vector<uint8_t>&)> change; int16_t table; bool used; };
+  const auto word = [](std::vector<uint8_t>& b, size_t at, int16_t v) { std::memcpy(b.data() + at, &v, 2); };
+  const Case kCases[] = {
+      {"as written", [](std::vector<uint8_t>&) {}, kTable, true},
+      {"for another table", [](std::vector<uint8_t>&) {}, 2, false},
+      {"a byte more", [](std::vector<uint8_t>& b) { b.push_back(0); }, kTable, false},
+      {"a field less than it counts", [](std::vector<uint8_t>& b) { b.resize(b.size() - 6); }, kTable, false},
+      {"version 2", [&](std::vector<uint8_t>& b) { word(b, 6, 2); }, kTable, false},
+      {"no table", [&](std::vector<uint8_t>& b) { word(b, 2, 0); b.erase(b.begin() + 8, b.begin() + 10); }, kTable, false},
+      {"a table outside the structure", [&](std::vector<uint8_t>& b) { word(b, 8, 9); }, kTable, false},
+      {"a field beyond its table's", [&](std::vector<uint8_t>& b) { word(b, 10 + 2, 40); }, kTable, false},
+      {"shorter than its head", [](std::vector<uint8_t>& b) { b.resize(6); }, kTable, false},
+  };
+  for (const Case& c : kCases) {
+    std::vector<uint8_t> b = bytes;
+    c.change(b);
+    ListLayout read;
+    EXPECT_EQ(ReadListLayout(b.data(), int32_t(b.size()), c.table, &read), c.used) << c.what;
+    if (c.used) EXPECT_EQ(read.fields.size(), 2u) << c.what;
+  }
+}
+
 TEST_F(ListEntryOnAClient, TheSelectionCommandsShowTheList) {
   const RecordEntryServices standard = Installed<RecordEntryServices>();
   EXPECT_EQ(ServiceHook<RecordEntryServices>::kStandard.listSelection, nullptr) << "without data entry no list can run";
