@@ -35,6 +35,7 @@ namespace {
 
 constexpr int32_t kDefaultVisibleRows = 16;
 constexpr int16_t kDetailMargin = 4;
+constexpr int32_t kTallestList = 4000;
 constexpr uint32_t kSleepTicks = 5;
 // The entry's questions: items 10 and 11 ask whether to delete the chosen records, or the one.
 constexpr int16_t kEntryQuestionStrings = 27;
@@ -139,9 +140,12 @@ void ListEntryContext::SizeToRows() {
     if (AreaOfObject(o->GetRecord()->rect, fMarkers) == ListArea::kFooter)
       footerBottom = std::max(footerBottom, o->GetRecord()->rect.bottom);
   const int32_t footer = std::max<int32_t>(footerBottom - fMarkers.breakArea, 0);
+  // Markers come from the structure: rows that would pass the tallest window are not shown.
+  const int32_t room = kTallestList - fMarkers.header - footer;
+  fVisibleRows = std::clamp(room / std::max<int32_t>(fMarkers.RowHeight(), 1), 1, fVisibleRows);
   const int32_t height = fMarkers.header + fVisibleRows * fMarkers.RowHeight() + footer;
   form->width = int16_t(fFormWidth + kListScrollBarWidth);
-  form->height = int16_t(std::min<int32_t>(height, INT16_MAX));
+  form->height = int16_t(std::min(height, kTallestList));
 }
 
 ObjectRect ListEntryContext::RowsArea() const {

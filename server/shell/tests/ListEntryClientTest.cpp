@@ -358,6 +358,26 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
   });
 }
 
+// Markers as a damaged structure may give them: the rows still fit a window, at least one shown.
+TEST_F(ListEntryOnAClient, MarkersOutOfOrderOrFarApartStillGiveAWindowOfRows) {
+  struct Case { ListMarkers markers; int32_t rows; };
+  const Case kCases[] = {
+      {{20, 40, 40, 40}, kShownRows}, {{40, 20, 0, 0}, kShownRows}, {{-30, 10, 5, 1}, kShownRows},
+      {{0, 30000, 30000, 30000}, 1}, {{20, 1020, 1020, 1020}, 3},
+  };
+  for (const Case& c : kCases) {
+    ListEntryContext list(kTable, false);
+    list.SetVisibleRows(kShownRows);
+    list.SetListForm(ListForm(), kListForm, c.markers);
+    int16_t width = 0, height = 0;
+    list.GetFormSize(&width, &height);
+    EXPECT_EQ(list.VisibleRowCount(), c.rows) << c.markers.header << " " << c.markers.detail;
+    EXPECT_GT(height, 0) << c.markers.header << " " << c.markers.detail;
+    EXPECT_LE(height, 4000) << c.markers.header << " " << c.markers.detail;
+    EXPECT_GT(list.Markers().RowHeight(), 0);
+  }
+}
+
 // A stored layout is used only when it matches its counts and the structure.
 TEST_F(ListEntryOnAClient, ALayoutThatDoesNotMatchItsCountsOrItsTableIsIgnored) {
   const ListLayout good{kTable, {kTable}, {{kTable, kNumber, 0}, {kTable, kName, 0}}};
