@@ -358,6 +358,33 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
   });
 }
 
+// The input form's palette, at its window's corner (60, 60): next record and accept.
+void ClickPalette(int16_t top, int16_t left) {
+  const DisplayPoint at{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)};
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+}
+constexpr int16_t kAcceptTop = 200, kAcceptLeft = 24, kNextTop = 3, kNextLeft = 3;
+
+// Accept and next in the input form opened from a row saves it and goes on with the next row in the
+// same window; the list then shows the row the input form ended on as its current row.
+TEST_F(ListEntryOnAClient, TheInputFormMovesThroughTheRowsAndTheListFollows) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(true);
+    const int32_t third = SelectionRecordAt(kTable, 3), fourth = SelectionRecordAt(kTable, 4);
+    Type("+");
+    ClickPalette(kNextTop, kNextLeft);
+    Type("-");
+    ClickPalette(kAcceptTop, kAcceptLeft);
+    EXPECT_TRUE(list->OpenRow(3));
+    EXPECT_EQ(StoredName(third), NameOf(third) + "+");
+    EXPECT_EQ(StoredName(fourth), NameOf(fourth) + "-");
+    EXPECT_EQ(list->CurrentRow(), 4) << "the row the input form ended on";
+    EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord) << "the list holds no record after its child";
+  });
+}
+
 // Markers as a damaged structure may give them: the rows still fit a window, at least one shown.
 TEST_F(ListEntryOnAClient, MarkersOutOfOrderOrFarApartStillGiveAWindowOfRows) {
   struct Case { ListMarkers markers; int32_t rows; };
