@@ -28,14 +28,6 @@ constexpr uint8_t kEscape = 27;
 constexpr int16_t kWindowLeft = 60;
 constexpr int16_t kWindowTop = 60;
 
-// Another window's update is answered by its own handler, or it would come back at every wait.
-void UpdateOtherWindow(TbWindowPtr window) {
-  WindowEntry entry{};
-  BeginWindowUpdate(window);
-  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
-  EndWindowUpdate(window);
-}
-
 void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
   TbWindowPtr window = formWindow.GetMacWindow();
   switch (event.what) {
@@ -86,6 +78,14 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
 }
 
 }  // namespace
+
+// Another window's update is answered by its own handler, or it would come back at every wait.
+void UpdateOtherWindow(TbWindowPtr window) {
+  WindowEntry entry{};
+  BeginWindowUpdate(window);
+  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
+  EndWindowUpdate(window);
+}
 
 void TellEntryNotice(const std::string& notice) {
   if (notice.empty() || !AlertsAllowed()) return;
@@ -150,7 +150,9 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable) {
   const std::vector<TableFormEntry> forms = TableForms(table);
   if (forms.empty()) return -1;
+  int32_t input = -1, output = -1;
+  TableDefaultForms(table, &input, &output);
   std::unique_ptr<FormRecord> form;
-  if (LoadTableForm(table, forms.front().name, &form) != 0 || !form) return -1;
+  if (LoadTableForm(table, forms[size_t(input >= 0 ? input : 0)].name, &form) != 0 || !form) return -1;
   return EnterRecordWithForm(std::move(form), table, record, modifiable) ? 1 : 0;
 }
