@@ -20,9 +20,11 @@
 #include "services/backup/BackupSettings.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/VBackupJournal.h"
+#include "services/backup/VBackupPref.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -125,8 +127,6 @@ void FillBackupDialog(DialogContext* c) {
   }
   SetText(c, "txt_BackupFullName", s.destinationFolder);
   SetText(c, "thermo_Save", PercentText(BackupDialogs().progress));
-  // The settings dialog that would take this button is not part of the server.
-  EnableDialogObject(c, "b_Prefs", false);
   if (BackupProcessRuns()) ConfigureForBackup(c);
 }
 
@@ -194,6 +194,10 @@ void RunBackupDialog() {
   FormRun run;
   run.load = FillBackupDialog;
   run.object = [](DialogContext* c, const std::string& name) {
+    if (name == "b_Prefs") {
+      if (!BackupProcessRuns() && RunBackupSettingsDialog()) FillBackupDialog(c);
+      return;
+    }
     if (name != "b_Save") return;
     if (BackupProcessRuns()) {
       Backup().stopRequested = true;  // the next progress call cancels the archive
@@ -272,6 +276,14 @@ int16_t RestoreWithPathDialog(const std::string& archive, std::string* destinati
     SetText(c, "thermo_Restore", std::string());
   };
   run.object = [&](DialogContext* c, const std::string& name) {
+    if (name == "b_Choose" && d.dialogProcess == 0) {
+      FileDialogRequest request;
+      request.prompt = ListItem(kBackupTexts, kRestorePathPrompt);
+      request.initialFolder = std::filesystem::path(archive).parent_path().string() + "/";
+      FileDialogAnswer answer;
+      if (ChooseFolderPath(request, &answer) == 0) SetText(c, "var_DestinationFolder", answer.path);
+      return;
+    }
     if (name != "b_ok" || d.dialogProcess != 0) return;
     d.destination = GetText(c, "var_DestinationFolder");
     static const unsigned char kName[] = "\x0e" "RestoreProcess";

@@ -18,6 +18,7 @@ struct BackupDialogsState {
   DialogContext* backupDialog = nullptr;
   DialogContext* restorePathDialog = nullptr;
   DialogContext* manualRestoreDialog = nullptr;
+  DialogContext* settingsDialog = nullptr;
   int16_t dialogProcess = 0;  // the process that shows the backup dialog or runs a restore; 0 when none
   // The backup dialog's own fields.
   std::string message;
