@@ -14,6 +14,7 @@
 #include "platform/porting/TbTime.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
+#include "server/shell/JournalOpening.h"
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupRestore.h"
@@ -46,6 +47,7 @@ constexpr int16_t kRestorePathPrompt = 97;
 constexpr int16_t kManualRestorePrompt = 98;
 constexpr int16_t kIntegrateQuestion = 99;
 constexpr int16_t kCancelledResult = 218;
+constexpr int32_t kLeaveJournal = 2;
 constexpr int32_t kProcessSlice = 2;
 constexpr int32_t kProcessStack = 256 * 1024;
 
@@ -163,6 +165,14 @@ int16_t RestoreOverDamagedData(bool deleteDamaged, const std::string& newName) {
   }
   std::filesystem::remove_all(unpacked, ignored);
   return err;
+}
+
+// After a restore, the journal that went on after the set's is integrated by the opening that
+// follows, unless the user declines: it is then set aside there, before anything is numbered.
+// Asked only when the set had a journal and its integration is not automatic.
+void DecideJournalIntegration(const BackupSettings& settings) {
+if (settings.lastBackupLogPath.empty() || settings.automaticLogIntegration) return;
+  if (AskIntegrateJournal() == kLeaveJournal) LeaveJournalAtNextOpening();
 }
 
 void ManualRestoreMain() {
@@ -380,7 +390,9 @@ int16_t RestoreDamagedData(const std::string& dataFile) {
   BackupDialogs().dataFile = dataFile;
   if (!gCurrentTaskUser) return settings.automaticRestore ? RestoreOverDamagedData(false, dataFile + ".damaged") : kCancelledResult;
   if (!settings.automaticRestore && !AskRestoreDamagedData()) return kCancelledResult;
-  return RunManualRestoreDialog();
+  const int16_t restored = RunManualRestoreDialog();
+  if (restored == 0) DecideJournalIntegration(settings);
+  return restored;
 }
 
 bool AskRestoreDamagedData() {
