@@ -53,7 +53,6 @@ constexpr uint32_t kBackupTimeSlice = 2;
 constexpr uint32_t kBackupStackSize = 262144;
 constexpr uint32_t kTicksPerSecond = 60;
 constexpr uint32_t kWaitBoundTicks = 60;
-constexpr char kLogFileName[] = "Backup Journal.txt";
 
 VText T(const std::string& s) { return BackupPathText(s); }
 
@@ -594,7 +593,7 @@ void CreateBackupObjects() {
   b.place = CurrentPlace();
   LoadSettings();
   b.scheduler = std::make_unique<VBackupScheduler>(b.settings);
-  b.log = std::make_unique<VBackupJournal>(b.place.folder + kLogFileName);
+  b.log = std::make_unique<VBackupJournal>(b.place.folder + kBackupLogFileName);
   b.scheduler->Activate();
   b.open = true;
   const JournalIntegration& integration = LastJournalIntegration();
