@@ -603,6 +603,18 @@ void CreateBackupObjects() {
   }
 }
 
+int16_t BeginEngineBackup(bool journalInUse) {
+  if (!WaitForTransactions()) return kBackupTransactionsRunning;
+  if (journalInUse && JournalIsOn()) FlushJournal();
+  ++Backup().engineBackups;
+  return 0;
+}
+
+void EndEngineBackup(bool) {
+  BackupState& b = Backup();
+  if (b.engineBackups > 0) --b.engineBackups;
+}
+
 void ReleaseBackupObjects() {
   BackupState& b = Backup();
   b.scheduler.reset();
@@ -613,7 +625,7 @@ void ReleaseBackupObjects() {
 void RunBackup() {
   BackupState& b = Backup();
   b.backupState = kBackupRunningOrNone;
-  if (b.busy || !gDatabase.dataFileOpen) return;
+  if (b.busy || b.engineBackups > 0 || !gDatabase.dataFileOpen) return;
   b.busy = true;
   b.stopRequested = false;
   Run run;

@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "app/shell/UsersAndGroups.h"
+#include "language/callback/EngineCallBack.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbResources.h"
@@ -30,6 +32,7 @@ constexpr int16_t kColumnTitles = 3040;
 constexpr int16_t kLastOperationType = 15;
 constexpr int64_t kMostRows = 10000;  // a longer journal shows its latest operations
 constexpr char kList[] = "xBackupPlugin";
+constexpr int16_t kSelBeginBackup = 443, kSelEndBackup = 444;
 constexpr int16_t kNoJournal = 208;
 
 std::string IndString(int16_t list, int16_t index) {
@@ -171,11 +174,39 @@ struct HeldScheduler {
 
 }  // namespace
 
+namespace {
+
+// The engine's backup begun (the call-back's 443) for the time of the dialog, ended (444) before a
+// rollback closes the database.
+struct EngineBackup {
+  bool journal;
+  int16_t error = 0;
+  bool ended = false;
+  explicit EngineBackup(bool journalInUse) : journal(journalInUse) {
+    EngineBlock block;
+    block.flag = journal ? 1 : 0;
+    DispatchEngineCallBack(-kSelBeginBackup, &block);
+    error = block.error;
+    ended = error != 0;
+  }
+  void End() {
+    if (std::exchange(ended, true)) return;
+    EngineBlock block;
+    block.flag = journal ? 1 : 0;
+    DispatchEngineCallBack(-kSelEndBackup, &block);
+  }
+  ~EngineBackup() { End(); }
+};
+
+}  // namespace
+
 int16_t OpenJournalBrowser() {
   HeldScheduler held;
   JournalBrowser browser;
   const bool backupExists = !LastBackupToRestore().empty();
   const JournalState journal = CurrentJournalState();
+  EngineBackup engine(journal.inUse);
+  if (engine.error != 0) return engine.error;
   const int16_t read = journal.inUse ? browser.Open(journal.path) : kNoJournal;
   const int64_t from = browser.Count() > kMostRows ? browser.Count() - kMostRows + 1 : 1;
   const auto choose = [&](DialogContext* c) {
@@ -205,6 +236,7 @@ int16_t OpenJournalBrowser() {
   };
   run.read = choose;
   const std::optional<bool> accepted = RunSystemDialog("BackupLogReader", run);
+  engine.End();
   if (!accepted || !*accepted || read != 0 || !browser.MayIntegrate(backupExists)) return 1;
   unsigned char question[256];
   ToPascal(IndString(kBrowserTexts, kConfirmRollbackText), question);

@@ -126,6 +126,21 @@ TEST_F(JournalBrowserDialogTest, EscapeClosesItWithoutARollbackAndTheSchedulerRu
   EXPECT_TRUE(Backup().scheduler->IsActive()) << "the scheduler is started again";
 }
 
+// The engine's backup is begun (443) while the browser is open, so no backup cuts the journal under
+// it, and ended (444) once it closes.
+TEST_F(JournalBrowserDialogTest, TheEnginesBackupSpansTheBrowser) {
+  Saves(2);
+  int16_t heldWhileOpen = -1;
+  int16_t answer = -1;
+  RunWithEvents([&] { answer = OpenJournalBrowser(); }, [&] {
+    heldWhileOpen = Backup().engineBackups;
+    DisplayInjectKeyDown(0x1B, 0);
+  });
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(heldWhileOpen, 1) << "begun while the dialog shows";
+  EXPECT_EQ(Backup().engineBackups, 0) << "ended when it closed";
+}
+
 // The operation is chosen by clicking its row. Without a backup to restore, or with no row chosen,
 // the integration stays disabled: Return does not press it, and the dialog ends only by Escape.
 // With both, Return presses it and the confirmation follows: declined, it rolls nothing back;
