@@ -3,6 +3,10 @@
 // settings file read back from the disk.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +83,47 @@ TEST(BackupSettingsRules, RetryAfterIsShownInMinutesOrHours) {
   }
 }
 
+// What the pages write ("Backup.xml") is whole after the writer is killed at any moment: a child
+// writes the settings over and over, telling each write as it ends; it is killed after a chosen
+// count, most likely in the middle of the next, and the file then reads as one of the writes.
+TEST(BackupSettingsRules, TheSettingsFileSurvivesAWriterKilledMidWrite) {
+  TempFolder folder;
+  const BackupDatabasePlace place = PlaceIn(folder.Path());
+  const std::string path = BackupSettingsPath(place);
+  for (int round = 0; round < 8; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      BackupSettings settings;
+      SetDefaultBackupSettings(settings, place);
+      for (int32_t n = 1;; ++n) {
+        settings.setNumberValue = n;
+        settings.includesFiles.assign(size_t(n % 50), "./Docs/file.txt");
+        std::string problem;
+        if (WriteBackupSettings(path, place, settings, &problem) != 0) _exit(2);
+        const char written = 1;
+        if (write(pipeFds[1], &written, 1) != 1) _exit(3);
+      }
+    }
+    close(pipeFds[1]);
+    const int writes = 3 + round * 7;
+    char byte = 0;
+    for (int n = 0; n < writes; ++n) ASSERT_EQ(read(pipeFds[0], &byte, 1), 1) << "the writer stopped";
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(pipeFds[0]);
+    BackupSettings stored;
+    std::string problem;
+    ASSERT_EQ(ReadBackupSettings(path, place, stored, &problem), 0) << "round " << round;
+    EXPECT_TRUE(problem.empty()) << "round " << round << ": " << problem;
+    EXPECT_GE(stored.setNumberValue, writes) << "round " << round << ": a finished write is kept";
+    EXPECT_EQ(stored.includesFiles.size(), size_t(stored.setNumberValue % 50)) << "round " << round << ": one write whole";
+  }
+}
+
 class BackupSettingsPagesTest : public LanguageProcessFixture {
  protected:
   void SetUp() override {
@@ -125,16 +170,17 @@ class BackupSettingsPagesTest : public LanguageProcessFixture {
     auto* form = static_cast<VFormContext*>(Dialog()->form);
     return form->FindFormObjectByVariable(variable);
   }
-  // A click in the middle of the object bound to the variable, once the page that holds it shows.
-  static Step Click(const char* variable, int16_t page = 1) {
-    return [variable, page] {
+  // A click in the middle of the object bound to the variable (or `fromTop` below its top), once the
+  // page that holds it shows.
+  static Step Click(const char* variable, int16_t page = 1, int16_t fromTop = -1) {
+    return [variable, page, fromTop] {
       if (GetDialogPage(Dialog()) != page) return false;
       VFormObject* object = Object(variable);
       if (!object) return false;
       TbRect content{};
       TbGetWindowContentRect(TbGetWindowList(), &content);
       const auto r = object->GetRecord()->rect;
-      const DisplayPoint at{.v = int16_t(content.top + (r.top + r.bottom) / 2),
+      const DisplayPoint at{.v = int16_t(content.top + (fromTop >= 0 ? r.top + fromTop : (r.top + r.bottom) / 2)),
                             .h = int16_t(content.left + (r.left + r.right) / 2)};
       DisplayInjectMouseDown(at);
       DisplayInjectMouseUp(at);
@@ -268,6 +314,15 @@ TEST_F(BackupSettingsPagesTest, FoldersAreAddedOnceAndTheDatabaseFolderIsRefused
                   {Click("Apply")}}));
   EXPECT_TRUE(applied);
   EXPECT_TRUE(Stored().includesFiles == std::vector<std::string>{other + "/"});
+}
+
+TEST_F(BackupSettingsPagesTest, TheChosenEntryIsRemovedAndNothingWithoutAChoice) {
+  Backup().settings.includesFiles = {"./Docs/a.txt", "./Docs/b.txt"};
+  RunDialog({Click("b_Remove"),  // nothing chosen: nothing goes
+             Click("lst_JointedFile", 1, 4), Until([](DialogContext* c) { return GetDialogVariableLong(c, "lst_JointedFile") == 1; }),
+             Click("b_Remove"), Click("Apply")});
+  EXPECT_TRUE(applied);
+  EXPECT_TRUE(Stored().includesFiles == std::vector<std::string>{"./Docs/b.txt"});
 }
 
 TEST_F(BackupSettingsPagesTest, TheChosenDestinationShowsItsVolumeAndIsStored) {
