@@ -21,7 +21,20 @@ class VFormView : public VView {
   VFormContext* fContext;
 };
 
-class VFormWindow : public VWindow {
+// The porting-layer window a form window makes for itself: made before the VWindow that wraps it and
+// disposed after it, so that it is registered as a document window of its own (and takes the
+// activation) rather than a window the view toolbox made and left disabled.
+class FormMacWindow {
+ protected:
+  FormMacWindow() : fMade(nullptr) {}
+  FormMacWindow(VFormContext* context, int32_t x, int32_t y);
+  ~FormMacWindow();
+  FormMacWindow(const FormMacWindow&) = delete;
+  FormMacWindow& operator=(const FormMacWindow&) = delete;
+  TbWindowPtr fMade;
+};
+
+class VFormWindow : private FormMacWindow, public VWindow {
  public:
   // Shows the context's form at (x, y) of the screen, sized to the form, titled so.
   VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title);
