@@ -135,14 +135,14 @@ void RunInputForm() {
 }  // namespace
 
 bool OpenInputFormWindow(int16_t table, InputFormShown* shown, std::string* failure) {
-  const std::vector<TableFormEntry> forms = TableForms(table);
-  if (forms.empty()) {
+  TableFormEntry input;
+  if (!TableInputForm(table, &input)) {
     *failure = "table " + std::to_string(table) + " has no form";
     return false;
   }
   gInput = InputFormState{};
   gInput.table = table;
-  gInput.name = forms.front().name;
+  gInput.name = input.name;
   WindowPlace(&gInput.x, &gInput.y);
   static const unsigned char kName[] = "\x0A" "Input form";
   gInput.process = NewLanguageProcess(RunInputForm, kSlice, kStack, kName);

@@ -63,12 +63,13 @@ TbHandle MethodCode(const std::vector<std::string>& lines) {
 }
 
 std::string FormListEntry(const std::string& name, int16_t form, int16_t method) {
-  std::string entry(kFormListEntrySize, '\0');
-  entry[0] = char(name.size());
-  std::memcpy(entry.data() + 1, name.data(), name.size());
-  std::memcpy(entry.data() + kFormEntryNumber, &form, 2);
-  std::memcpy(entry.data() + kFormEntryMethod, &method, 2);
-  return entry;
+  TableFormEntry entry;
+  entry.name = name;
+  entry.formNumber = form;
+  entry.methodNumber = method;
+  uint8_t bytes[kFormListEntrySize];
+  WriteTableFormEntry(entry, bytes);
+  return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
 }
 
 // The input form: a frame on page 0; on page 1 a field with its method, a pop-up variable with
