@@ -175,19 +175,33 @@ void ReadCarriedMethod(IFFContext& c, LayoutObject& o) {
 }
 
 // The form's flags: the manual-order byte and the low event mask, then the six sizes. A chunk that
-// ends before the sizes gives sizes of 0 and unlimited maxima.
+// ends before the sizes gives sizes of 0 and unlimited maxima, and no title, look or inherited form.
 void ReadFlags(IFFContext& c, StoredFormHeader& h) {
   uint8_t manualOrder;
   int32_t events;
   int16_t sizes[6] = {0, 0x7FFF, 0, 0x7FFF, 0, 0};
-  if (Byte(c, manualOrder) && Long(c, events) && Left(c) >= int32_t(sizeof sizes))
-    IFFReadChunkWords(&c, sizes, sizeof sizes);
+  const bool sized = Byte(c, manualOrder) && Long(c, events) && Left(c) >= int32_t(sizeof sizes) &&
+                     IFFReadChunkWords(&c, sizes, sizeof sizes) == 0;
   h.minWidth = sizes[0];
   h.maxWidth = sizes[1];
   h.minHeight = sizes[2];
   h.maxHeight = sizes[3];
   h.width = sizes[4];
   h.height = sizes[5];
+  h.lookNumber = 0;
+  h.inheritedTable = 0;
+  h.inheritedName.clear();
+  h.title.clear();
+  // Then the sizing and fixed bytes and the size-reference name (one too long ends the chunk), and,
+  // each while the chunk holds it: the window title, the look, the inherited form's table and name.
+  uint8_t sizing, fixedWidth, fixedHeight, referenceLength;
+  if (!sized || !Byte(c, sizing) || !Byte(c, fixedWidth) || !Byte(c, fixedHeight)) return;
+  if (!Byte(c, referenceLength) || referenceLength > kLongestName || !Skip(c, referenceLength)) return;
+  int32_t look;
+  if (!Text(c, h.title) || !Long(c, look)) return;
+  h.lookNumber = look;
+  if (!Word(c, h.inheritedTable)) return;
+  if (!Text(c, h.inheritedName)) h.inheritedName.clear();
 }
 
 // A field without a valid table takes the form's; a field beyond that table's fields becomes 1.

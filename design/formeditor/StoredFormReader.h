@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "design/formeditor/LayoutObjects.h"
@@ -23,6 +24,10 @@ struct StoredFormHeader {
   int16_t version = 0;
   int16_t minWidth = 0, maxWidth = 0x7FFF, minHeight = 0, maxHeight = 0x7FFF;
   int16_t width = 0, height = 0;
+  std::string title;          // the window title
+  int32_t lookNumber = 0;
+  int16_t inheritedTable = 0;  // 0: the form inherits no form
+  std::string inheritedName;
 };
 
 struct StoredForm {
