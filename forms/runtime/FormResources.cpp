@@ -7,6 +7,7 @@
 
 #include "design/formeditor/StoredFormReader.h"
 #include "design/formeditor/TableForms.h"
+#include "forms/runtime/StringListReferences.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -465,6 +466,23 @@ void MergeInheritedForm(FormRecord& form, std::vector<int16_t>& loaded) {
   form.LinkChains();
 }
 
+// Texts, field texts and active objects' titles and names that refer to a string list take its item.
+void ResolveChainReferences(ObjectChain& chain) {
+  for (auto& record : chain) {
+    ResolveChainReferences(record->members);
+    switch (record->type) {
+      case kRecordText:
+      case kRecordGroupBox: ResolveStringListReference(record->text); break;
+      case kRecordField: ResolveStringListReference(record->format); break;
+      case kRecordActive:
+        ResolveStringListReference(record->format);
+        ResolveStringListReference(record->variable);
+        break;
+      default: break;
+    }
+  }
+}
+
 int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form) {
   form->reset();
   if (number == 0) return 0;
@@ -477,6 +495,7 @@ int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loa
   }
   if (err != 0 || !*form) return err;
   (*form)->formNumber = number;
+  for (ObjectChain& chain : (*form)->pages) ResolveChainReferences(chain);
   if (TbHandle fonts = GetPseudoResource(kFontTableType, number, false)) {
     HandleStateSaver lock(fonts);
     RemapFormFonts(**form, reinterpret_cast<const uint8_t*>(*fonts), TbGetHandleSize(fonts));

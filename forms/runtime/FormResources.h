@@ -26,8 +26,9 @@ constexpr int32_t kLongestSubformName = 17;
 // Reads the resource's bytes; 0 and the form, or an error and null.
 int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::unique_ptr<FormRecord>* form);
 // Loads the 'FOQ9' of that number from the structure (0 reads nothing and answers 0 with no form):
-// its fonts remapped by the 'FON#' of the same number, and the objects of the form it inherits
-// (named by table and name in the form's flags) merged at the front of its page 0.
+// its texts that refer to a string list resolved, its fonts remapped by the 'FON#' of the same
+// number, and the objects of the form it inherits (named by table and name in the form's flags)
+// merged at the front of its page 0.
 int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form);
 // The objects' font numbers (fields, texts, group boxes and active objects, groups' members too) that
 // a font table lists become the numbers of the fonts of those names here.

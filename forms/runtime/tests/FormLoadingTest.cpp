@@ -10,8 +10,10 @@
 #include "design/formeditor/TableForms.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/StringListReferences.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbQuickDraw.h"
 
@@ -196,6 +198,47 @@ TEST_F(FormLoading, FormsThatInheritEachOtherOrAMissingFormStillLoad) {
     EXPECT_EQ(Names(form->pages[0]), c.page0) << "form " << c.number;
     EXPECT_EQ(form->pages[1].size(), 1u) << "form " << c.number;
   }
+}
+
+TEST_F(FormLoading, TextsThatReferToAStringListTakeItsItemAsTheFormLoads) {
+  std::vector<uint8_t> list{2, 0};
+  for (const std::string item : {"First", "Second"}) {
+    list.push_back(uint8_t(item.size()));
+    list.insert(list.end(), item.begin(), item.end());
+  }
+  AddResource(TbFourCC("STR#"), 5000, list);
+  LangValue number;
+  number.tag = kLangLong;
+  number.longValue = 5000;
+  unsigned char name[32];
+  ASSERT_TRUE(SetVariableValue(nullptr, kScopeInterprocess, P("vList", name), number));
+  FormBytes f;
+  f.Head(1)
+      .StaticText(10, 10, 30, 100, ":5000,2")
+      .StaticText(40, 10, 60, 100, ":5000")    // no comma
+      .StaticText(70, 10, 90, 100, ":0,1")     // no list
+      .StaticText(100, 10, 120, 100, ":5000,9")  // beyond the list
+      .Active(2, 130, 10, 150, 90, "bOK", ":<>vList,1")
+      .Active(2, 160, 10, 180, 90, "bNo", ":\xD7vList,2")
+      .End();
+  AddResource(kFormResourceType, 30, f.bytes);
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(LoadForm(30, kTable, &form), 0);
+  ASSERT_EQ(form->pages[1].size(), 6u);
+  EXPECT_EQ(form->pages[1][0]->text, "Second");
+  EXPECT_EQ(form->pages[1][1]->text, ":5000");
+  EXPECT_EQ(form->pages[1][2]->text, ":0,1");
+  EXPECT_EQ(form->pages[1][3]->text, "") << "an item the list lacks";
+  EXPECT_EQ(form->pages[1][4]->format, "First") << "the list named by an interprocess variable";
+  EXPECT_EQ(form->pages[1][5]->format, "Second") << "the same after a lozenge";
+}
+
+TEST(StringListReferences, APartIsANumberOrTheValueOfTheInterprocessVariableItNames) {
+  struct Case {
+    const char* part;
+    int32_t expected;
+  } const kCases[] = {{"12", 12}, {"-3", -3}, {"", 0}, {"1x", 0}, {"99999999999", 0}, {"<>vMissing", 0}};
+  for (const Case& c : kCases) EXPECT_EQ(NumberOrVariable(c.part), c.expected) << "\"" << c.part << "\"";
 }
 
 }  // namespace
