@@ -72,6 +72,16 @@ VFormWindow::VFormWindow(TbWindowPtr window, VFormContext* context)
   fView->RequestFocus();
 }
 
+void VFormWindow::SetPosition(int32_t x, int32_t y, int16_t mode) {
+  if (fMade) TbMoveWindow(fMade, int16_t(x), int16_t(y), false);
+  VWindow::SetPosition(x, y, mode);  // read back from the window
+}
+
+void VFormWindow::SetSize(int32_t width, int32_t height, int16_t mode) {
+  if (fMade) TbSizeWindow(fMade, int16_t(width), int16_t(height), false);
+  VWindow::SetSize(width, height, mode);
+}
+
 void VFormWindow::MakeView() {
   int16_t width = 0, height = 0;
   fContext->GetFormSize(&width, &height);

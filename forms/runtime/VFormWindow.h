@@ -41,6 +41,9 @@ class VFormWindow : private FormMacWindow, public VWindow {
   // Shows the context's form in a window made by someone else (a dialog's), which it leaves in place.
   VFormWindow(TbWindowPtr window, VFormContext* context);
   ~VFormWindow() override;
+  // A window it made moves and sizes as asked; a window made by someone else stays as its maker has it.
+  void SetPosition(int32_t x, int32_t y, int16_t mode) override;
+  void SetSize(int32_t width, int32_t height, int16_t mode) override;
   VFormContext* GetContext() const { return fContext; }
   VFormView* GetView() const { return fView; }
   void InvalidateFormRect(const ObjectRect& rect);
