@@ -11,23 +11,11 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
-#include "toolbox/system/WindowTraps.h"
 #include "toolbox/system/tests/PlainTask.h"
+#include "toolbox/system/tests/WindowTrapsScope.h"
 #include "toolbox/views/VWindow.h"
 
 namespace {
-
-class WindowTraps {
- public:
-  WindowTraps() {
-    CreateWindowTable();
-    InstallWindowTraps();
-  }
-  ~WindowTraps() {
-    RemoveWindowTraps();
-    DisposeWindowTable();
-  }
-};
 
 std::unique_ptr<FormRecord> EmptyForm(int16_t width, int16_t height) {
   auto form = std::make_unique<FormRecord>();
@@ -39,7 +27,7 @@ std::unique_ptr<FormRecord> EmptyForm(int16_t width, int16_t height) {
 }
 
 TEST(FormWindowActivation, AShownFormWindowIsTheActivatedWindowThatTakesTheKeys) {
-  WindowTraps traps;
+  WindowTrapsScope traps;
   PlainTask task;
   VFormContext context;
   context.SetForm(EmptyForm(200, 120), 1);

@@ -5,17 +5,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <string>
 
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
-#include "platform/porting/TbFiles.h"
-#include "tests/TempFolder.h"
+#include "tests/TemporaryStructure.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
-#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
-#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -151,13 +149,8 @@ TEST(TableFormEntry, AListFromTheOtherByteOrderIsTurnedFieldByField) {
 class TableFormList : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetProgramIsServer(false);
-    InitPseudoResources();
-    TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / "structure.q9b").c_str(), &spec);
-    fStructure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
-    ASSERT_GT(fStructure, 0);
-    UsePseudoResFile(fStructure);
+    fStructure = std::make_unique<TemporaryStructure>();
+    ASSERT_GT(fStructure->File(), 0);
     TbHandle d = NewTableDescriptor(1, 1);
     const int16_t list = kListNumber;
     std::memcpy(*d + kDescriptorFieldListNumber, &list, 2);
@@ -166,7 +159,7 @@ class TableFormList : public ::testing::Test {
   void TearDown() override {
     DisposeMemHandle(GetTableDescriptor(1));
     ForgetTableDescriptors();
-    ClosePseudoResFile(fStructure, false);
+    fStructure.reset();
   }
 
   // A list whose head counts `count` forms and names `input`, holding the entries given.
@@ -194,8 +187,7 @@ class TableFormList : public ::testing::Test {
     return e;
   }
 
-  TempFolder fFolder;
-  int16_t fStructure = 0;
+  std::unique_ptr<TemporaryStructure> fStructure;
 };
 
 TEST_F(TableFormList, TheCountIsBoundedByTheEntriesTheListHolds) {

@@ -6,21 +6,12 @@
 #include <memory>
 
 #include "forms/runtime/DialogStyles.h"
+#include "forms/runtime/tests/FontNumber.h"
 #include "platform/porting/TbMemory.h"
-#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "tests/TestResourceFiles.h"
 
 namespace {
-
-int16_t FontNumber(const char* name) {
-  unsigned char p[64];
-  p[0] = uint8_t(std::strlen(name));
-  std::memcpy(p + 1, name, p[0]);
-  int16_t number = 0;
-  TbGetFontNumber(p, &number);
-  return number;
-}
 
 std::unique_ptr<RuntimeObjectRecord> Record(uint8_t type, int16_t font, int16_t size, uint8_t style = 0) {
   auto r = std::make_unique<RuntimeObjectRecord>();

@@ -11,24 +11,15 @@
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/StringListReferences.h"
+#include "forms/runtime/tests/FontNumber.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/TableDescriptors.h"
-#include "platform/porting/TbQuickDraw.h"
 
 namespace {
 
 constexpr int16_t kTable = 1, kListNumber = 31;
-
-int16_t FontNumber(const char* name) {
-  unsigned char p[64];
-  p[0] = uint8_t(std::strlen(name));
-  std::memcpy(p + 1, name, p[0]);
-  int16_t number = 0;
-  TbGetFontNumber(p, &number);
-  return number;
-}
 
 // A font table of (stored number, name) entries, each padded to an even length.
 std::vector<uint8_t> FontTable(const std::vector<std::pair<int16_t, std::string>>& fonts, int16_t count = -1) {
