@@ -8,6 +8,8 @@
 #include "design/formeditor/StoredFormReader.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/StringListReferences.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -516,6 +518,9 @@ int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<Fo
   form->reset();
   for (const TableFormEntry& entry : TableForms(table)) {
     if (!SameFormName(entry.name, name)) continue;
+    // A form that belongs to a group opens only for its members.
+    if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup))
+      return kErrorRefusedAccess;
     const int16_t err = LoadForm(entry.formNumber, table, form);
     if (err == 0 && *form) (*form)->methodNumber = entry.methodNumber;
     return err == 0 && !*form ? kFormNotFound : err;

@@ -34,5 +34,6 @@ int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* for
 // a font table lists become the numbers of the fonts of those names here.
 void RemapFormFonts(FormRecord& form, const uint8_t* data, int64_t size);
 // Loads the form of the table's form list named so (without regard to case), with its form method's
-// number; kFormNotFound when the list has no such form.
+// number; kFormNotFound when the list has no such form, -9991 (access refused) when the form belongs
+// to a group the current user is not in.
 int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form);

@@ -14,7 +14,9 @@
 #include "forms/runtime/tests/FontNumber.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
 
 namespace {
@@ -230,6 +232,39 @@ TEST(StringListReferences, APartIsANumberOrTheValueOfTheInterprocessVariableItNa
     int32_t expected;
   } const kCases[] = {{"12", 12}, {"-3", -3}, {"", 0}, {"1x", 0}, {"99999999999", 0}, {"<>vMissing", 0}};
   for (const Case& c : kCases) EXPECT_EQ(NumberOrVariable(c.part), c.expected) << "\"" << c.part << "\"";
+}
+
+// A form that belongs to a group opens only for the group's members.
+TEST_F(FormLoading, AFormOfAGroupOpensOnlyForItsMembers) {
+  std::vector<uint8_t> list(kFormListHeadSize, 0);
+  const int16_t count = 3;
+  std::memcpy(list.data(), &count, 2);
+  const struct { const char* name; int16_t number, group; } kForms[] = {{"Open", 40, 0}, {"Members", 41, 7}, {"Others", 42, 8}};
+  for (const auto& f : kForms) {
+    TableFormEntry e;
+    e.name = f.name;
+    e.formNumber = f.number;
+    e.accessGroup = f.group;
+    uint8_t bytes[kFormListEntrySize];
+    WriteTableFormEntry(e, bytes);
+    list.insert(list.end(), bytes, bytes + sizeof bytes);
+    AddResource(kFormResourceType, f.number, Stored("", "", Shape("RECT", f.name)));
+  }
+  AddResource(kTableFormListType, kListNumber, list);
+  const ApplicationServices saved = Installed<ApplicationServices>();
+  ApplicationServices members = saved;
+  members.isUserInGroup = [](int16_t group) { return group == 7; };
+  InstallHook<ApplicationServices>(members);
+  struct Case {
+    const char* name;
+    int16_t expected;
+  } const kCases[] = {{"Open", 0}, {"Members", 0}, {"Others", kErrorRefusedAccess}};
+  for (const Case& c : kCases) {
+    std::unique_ptr<FormRecord> form;
+    EXPECT_EQ(LoadTableForm(kTable, c.name, &form), c.expected) << c.name;
+    EXPECT_EQ(form != nullptr, c.expected == 0) << c.name;
+  }
+  InstallHook<ApplicationServices>(saved);
 }
 
 }  // namespace
