@@ -7,6 +7,7 @@
 // reading a form changes nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ constexpr TbTypeCode kLayoutGroup = TbFourCC("LAYO");
 constexpr TbTypeCode kMembersGroup = TbFourCC("OBJG");
 constexpr int16_t kStoredFormUnknown = 9001;  // the data is no stored form
 constexpr int16_t kStoredFormNoMemory = -36;
+constexpr int32_t kFlagEventWords = 8;  // the 256 form events
 
 // The form header's values the reader fills.
 struct StoredFormHeader {
@@ -28,6 +30,9 @@ struct StoredFormHeader {
   int32_t lookNumber = 0;
   int16_t inheritedTable = 0;  // 0: the form inherits no form
   std::string inheritedName;
+  // The form's event set, bit n of word n / 32; eventsRead when the flags gave it.
+  std::array<uint32_t, kFlagEventWords> eventWords{};
+  bool eventsRead = false;
 };
 
 struct StoredForm {

@@ -335,6 +335,9 @@ int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRe
   form.inheritedTable = stored.header.inheritedTable;
   form.inheritedName = stored.header.inheritedName;
   form.events = FormEventMask::FromStored(kDefaultFormEvents, 0);
+  if (stored.header.eventsRead)
+    for (size_t i = 0; i < form.events.words.size() && i < stored.header.eventWords.size(); ++i)
+      form.events.words[i] = stored.header.eventWords[i];
   return 0;
 }
 

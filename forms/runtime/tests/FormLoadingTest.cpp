@@ -9,6 +9,7 @@
 
 #include "design/formeditor/TableForms.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
+#include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/StringListReferences.h"
 #include "forms/runtime/tests/FontNumber.h"
@@ -265,6 +266,19 @@ TEST_F(FormLoading, AFormOfAGroupOpensOnlyForItsMembers) {
     EXPECT_EQ(form != nullptr, c.expected == 0) << c.name;
   }
   InstallHook<ApplicationServices>(saved);
+}
+
+// A stored form's own event set decides which form events its method gets.
+TEST(FormEventsStored, AStoredFormKeepsTheEventSetItsFlagsGive) {
+  const StoredFormBytes f(false);
+  const uint32_t events = (1u << kEventLoad) | (1u << kEventClicked);
+  const std::string flags = f.B(0) + f.L(int32_t(events));
+  const std::string stored = f.Group("LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", flags) + f.Chunk("PAG#", f.W(0)));
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(reinterpret_cast<const uint8_t*>(stored.data()), int64_t(stored.size()), 1, &form), 0);
+  EXPECT_TRUE(form->events.Has(kEventLoad));
+  EXPECT_TRUE(form->events.Has(kEventClicked));
+  EXPECT_FALSE(form->events.Has(kEventUnload)) << "an event the form does not ask for";
 }
 
 }  // namespace
