@@ -1,5 +1,6 @@
 // StoredFormReader: the reader of a stored form, the data of a 'FOQ9' resource: one 'FORM' group
-// of type 'LAYO' whose chunks give the version, the form's flags and sizes, the page count, each
+// of type 'LAYO' whose chunks give the version, the form's flags (sizes, window title, look, the form
+// it inherits and its event set), the page count, each
 // page's objects followed by a 'PAGE' chunk, and the font table. Either byte order is read (the
 // first 'FORM' header tells which). A short chunk leaves the fields behind its end as they were;
 // drawing and text attributes, themes and fonts are read past. A method carried behind an object
