@@ -1,5 +1,6 @@
 #include "app/dataentry/DataEntryHooks.h"
 
+#include "app/dataentry/BrowserEntryServices.h"
 #include "app/dataentry/PictureOperators.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -9,5 +10,6 @@
 void InstallDataEntryHooks() {
   InstallHook<PictureOperatorServices>(
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
-  InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea});
+  InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea,
+                                                       [] { return Installed<BrowserEntryServices>().servesBrowser(); }});
 }

@@ -2,6 +2,7 @@
 
 #include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
+#include "app/network/PasswordScrambler.h"
 #include "app/shell/ApplicationActivity.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
@@ -9,14 +10,17 @@
 #include "app/shell/ClientUsers.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PluginLoading.h"
+#include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/ApplicationServices.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebMenuBarPage.h"
 #include "services/web/WebUserServices.h"
 #include "toolbox/dialogs/DialogPositions.h"
 #include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/streams/UsersResourceServices.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ShellServices.h"
 
@@ -44,6 +48,7 @@ void InstallShellHooks() {
   InstallHook<ShellServices>(
       ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell});
   InstallHook<ApplicationFileServices>({GetApplicationFolder, SwapApplicationResource});
+  InstallHook<UsersResourceServices>({CombineWithUsersKey});
   ApplicationServices users = Installed<ApplicationServices>();
   users.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
@@ -51,9 +56,10 @@ void InstallShellHooks() {
   InstallHook<ApplicationServices>(users);
   InstallShellSelectorHooks();
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
-  InstallHook<ClientLoginServices>({ClientLoginAndMenus});
+  InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
+  InstallHook<WebMenuBarServices>({ReadWebMenuBar});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
                                      FinishClientPluginLoading, UnloadClientPluginTables});
 }
