@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/dataentry/ANavigator.h"
+#include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
@@ -40,6 +41,11 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   FormEntry* GetEntryContext() override { return this; }
   void DrawContent(VPainter& painter) override;
   void Click(int16_t v, int16_t h, int32_t clickCount) override;
+  // The content follows its window's size once the window has given it one.
+  ObjectRect GetContentRect() const override;
+  EntryContentSize& ContentSize() { return fContentSize; }
+  // Form event 29 left for the end of the current event.
+  bool& ResizePending() { return fResizePending; }
   // Gives the entry its navigation palette, before its window is made.
   void ShowNavigator();
   ANavigator* Navigator() const { return fNavigator.get(); }
@@ -101,4 +107,6 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   int16_t fProcess;  // the process the entry runs in
   std::unique_ptr<ANavigator> fNavigator;
   std::string fNotice;
+  EntryContentSize fContentSize;
+  bool fResizePending = false;
 };

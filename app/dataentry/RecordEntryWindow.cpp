@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
@@ -44,6 +47,13 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
       if (under != window) return;
       if (part == kTbInGoAway) {
         context.EndWith(kEntryActionCancel);
+      } else if (part == kTbInDrag) {
+        TrackEntryWindowMove(formWindow, event.where, false);
+      } else if (part == kTbInGrow) {
+        TrackEntryWindowMove(formWindow, event.where, true);
+        FitEntryWindow(context, formWindow);
+        ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &context.ResizePending());
+        PaintWindowUpdate(&formWindow);
       } else if (part == kTbInContent) {
         VClic clic(event, window);
         clic.CountClicks();
@@ -76,6 +86,29 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
   }
 }
 
+// The window's global content rectangle: the user's stored place of the form's window, else the
+// form's size at the usual place, brought within the form's limits.
+TbRect EntryWindowBounds(const RecordEntryContext& context) {
+  const int16_t formNumber = context.GetForm()->formNumber;
+  MakeEntryWindowPositions(formNumber);
+  TbRect bounds{};
+  if (ReadEntryWindowPosition(formNumber, EntryPositionUser(), &bounds)) return bounds;
+  int16_t width = 0, height = 0;
+  context.GetFormSize(&width, &height);
+  return TbRect{kWindowTop, kWindowLeft, int16_t(kWindowTop + std::max<int16_t>(height, 1)),
+                int16_t(kWindowLeft + std::max<int16_t>(width, 1))};
+}
+
+// The form laid out for the window's first size, without form event 29.
+void StartEntryGeometry(RecordEntryContext& context, VFormWindow& formWindow) {
+  int16_t width = 0, height = 0;
+  context.GetFormSize(&width, &height);
+  context.ContentSize() = EntryContentSize{int16_t(width - context.GetContentLeft()), height};
+  FitEntryWindow(context, formWindow);
+  bool unused = false;
+  ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &unused);
+}
+
 }  // namespace
 
 void TellEntryNotice(const std::string& notice) {
@@ -92,15 +125,13 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
   context.SetForm(std::move(form), table);
   context.ShowNavigator();
   if (!context.Open()) return false;
-  int16_t width = 0, height = 0;
-  context.GetFormSize(&width, &height);
-  const TbRect bounds{kWindowTop, kWindowLeft, int16_t(kWindowTop + std::max<int16_t>(height, 1)),
-                      int16_t(kWindowLeft + std::max<int16_t>(width, 1))};
+  const TbRect bounds = EntryWindowBounds(context);
   TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) return false;
   bool accepted = false;
   {
     VFormWindow formWindow(window, &context);
+    StartEntryGeometry(context, formWindow);
     PaintWindowUpdate(&formWindow);
     TellEntryNotice(context.Notice());  // the record-in-use text of a record opened read-only
     for (;;) {
@@ -113,6 +144,7 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
       if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks) && !RouteEventToDialog(&event)) {
         const std::string before = context.Notice();
         Dispatch(context, formWindow, event);
+        if (std::exchange(context.ResizePending(), false)) context.SendFormEvent(nullptr, kEventResize, 0);
         // A value refused as the area was left says why at once.
         if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
       }
@@ -126,6 +158,7 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
       TellEntryNotice(context.Notice());
       PaintWindowUpdate(&formWindow);
     }
+    SaveEntryWindowPosition(context.GetForm()->formNumber, formWindow);
   }
   TbDisposeWindow(window);
   return accepted;
