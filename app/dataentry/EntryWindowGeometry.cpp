@@ -122,20 +122,15 @@ void SizeEntryWindow(VFormWindow& window, int16_t width, int16_t height) {
   window.UpdateGlobalPosition(false);
 }
 
-void TrackEntryWindowMove(VFormWindow& window, TbPoint press, bool grow) {
+void GrowEntryWindow(VFormWindow& window, TbPoint press) {
   TbPoint now{};
   TbGetGlobalMouse(&now);
-  const int16_t dx = int16_t(now.h - press.h), dy = int16_t(now.v - press.v);
-  if (dx == 0 && dy == 0) return;
+  if (now.h == press.h && now.v == press.v) return;
   TbRect content{};
   TbGetWindowContentRect(window.GetMacWindow(), &content);
-  if (grow) {
-    const int16_t width = int16_t(content.right - content.left + dx), height = int16_t(content.bottom - content.top + dy);
-    if (width > 0 && height > 0) SizeEntryWindow(window, width, height);
-  } else {
-    TbMoveWindow(window.GetMacWindow(), int16_t(content.left + dx), int16_t(content.top + dy), false);
-    window.UpdateGlobalPosition(false);
-  }
+  const int16_t width = int16_t(content.right - content.left + now.h - press.h);
+  const int16_t height = int16_t(content.bottom - content.top + now.v - press.v);
+  if (width > 0 && height > 0) SizeEntryWindow(window, width, height);
 }
 
 bool ResizeEntryContent(VFormContext& context, VFormWindow& window, EntryContentSize& content, bool sendNow, bool force,

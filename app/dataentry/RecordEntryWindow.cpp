@@ -47,10 +47,8 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
       if (under != window) return;
       if (part == kTbInGoAway) {
         context.EndWith(kEntryActionCancel);
-      } else if (part == kTbInDrag) {
-        TrackEntryWindowMove(formWindow, event.where, false);
       } else if (part == kTbInGrow) {
-        TrackEntryWindowMove(formWindow, event.where, true);
+        GrowEntryWindow(formWindow, event.where);
         FitEntryWindow(context, formWindow);
         ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &context.ResizePending());
         PaintWindowUpdate(&formWindow);

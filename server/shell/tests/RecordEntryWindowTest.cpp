@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/RecordEntryServices.h"
@@ -282,3 +283,48 @@ TEST_F(RecordEntryWindow, TheRecordCommandsRunDataEntrysInputFormEntry) {
 }
 
 }  // namespace
+
+// The entry's window grown by its size box and moved by its title bar as the user would: the place it
+// is left at is where the form's next entry opens, for the user who left it there.
+TEST_F(RecordEntryWindow, TheWindowGrowsMovesAndReopensWhereTheUserLeftIt) {
+  TempFolder folder;
+  RunConnected([&] {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder / "places.q9s").c_str(), &spec);
+    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    ASSERT_NE(structure, 0);
+    UsePseudoResFile(structure);
+    constexpr int16_t kFormNumber = 9;
+    const auto entry = [&] {
+      auto form = EntryForm();
+      form->formNumber = kFormNumber;
+      Type("\x1B");
+      EXPECT_FALSE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true));
+      TbRect place{};
+      EXPECT_TRUE(ReadEntryWindowPosition(kFormNumber, EntryPositionUser(), &place));
+      return place;
+    };
+    const TbRect first = entry();
+    EXPECT_EQ(first.left, 60);
+    EXPECT_EQ(first.top, 60);
+
+    const DisplayPoint corner{.v = int16_t(first.bottom - 4), .h = int16_t(first.right - 4)};
+    DisplayInjectMouseDown(corner);
+    DisplayMoveMouse({.v = int16_t(corner.v + 20), .h = int16_t(corner.h + 30)});
+    DisplayInjectMouseUp({.v = int16_t(corner.v + 20), .h = int16_t(corner.h + 30)});
+    const TbRect grown = entry();
+    EXPECT_EQ(grown.left, 60);
+    EXPECT_EQ(grown.right - grown.left, first.right - first.left + 30);
+    EXPECT_EQ(grown.bottom - grown.top, first.bottom - first.top + 20);
+
+    const DisplayPoint title{.v = int16_t(grown.top - 6), .h = int16_t(grown.left + 60)};
+    DisplayInjectMouseDown(title);
+    DisplayMoveMouse({.v = int16_t(title.v + 25), .h = int16_t(title.h + 40)});
+    DisplayInjectMouseUp({.v = int16_t(title.v + 25), .h = int16_t(title.h + 40)});
+    const TbRect moved = entry();
+    EXPECT_EQ(moved.left, 100) << "the grown window reopened where it was and was moved from there";
+    EXPECT_EQ(moved.top, 85);
+    EXPECT_EQ(moved.right - moved.left, grown.right - grown.left);
+    ClosePseudoResFile(structure, false);
+  });
+}
