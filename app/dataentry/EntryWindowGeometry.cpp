@@ -142,14 +142,11 @@ bool ResizeEntryContent(VFormContext& context, VFormWindow& window, EntryContent
   window.GetView()->SetSize(window.GetWidth(), window.GetHeight(), kRedrawLater);
   const int16_t dw = int16_t(width - content.width), dh = int16_t(height - content.height);
   // The old far edges are the lines the anchored objects follow.
-  const ObjectRect right{-kWindowLargest, content.width, kWindowLargest, int16_t(content.width + 1)};
-  const ObjectRect bottom{content.height, -kWindowLargest, int16_t(content.height + 1), kWindowLargest};
   if (FormRecord* form = context.GetForm()) {
-    for (size_t page = 0; page < form->pages.size(); ++page)
-      for (const auto& o : form->pages[page]) {
-        if (dw != 0) ShiftObjectAcrossVerticalLine(*o, context, nullptr, right, int16_t(page), dw, true, true, false);
-        if (dh != 0) ShiftObjectAcrossHorizontalLine(*o, context, nullptr, bottom, int16_t(page), dh, true, true, false);
-      }
+    for (size_t page = 0; page < form->pages.size(); ++page) {
+      ShiftObjectsAcrossVerticalLine(context, content.width, int16_t(page), dw);
+      ShiftObjectsAcrossHorizontalLine(context, content.height, int16_t(page), dh);
+    }
   }
   content.width = width;
   content.height = height;

@@ -243,6 +243,31 @@ void ShiftAllObjects(VFormContext& context, const RuntimeObjectRecord& splitter,
   }
 }
 
+namespace {
+
+constexpr int16_t kLineReach = 32000;
+
+void ShiftPageAcross(VFormContext& context, const Axis& ax, int16_t at, int16_t page, int16_t amount,
+                     bool (*filter)(const RuntimeObjectRecord&)) {
+  FormRecord* form = context.GetForm();
+  if (!form || amount == 0 || page < 0 || size_t(page) >= form->pages.size()) return;
+  const ObjectRect line = ax.vertical ? ObjectRect{-kLineReach, at, kLineReach, int16_t(at + 1)}
+                                      : ObjectRect{at, -kLineReach, int16_t(at + 1), kLineReach};
+  for (const auto& o : form->pages[size_t(page)])
+    if (!filter || filter(*o)) ShiftAcross(ax, *o, context, nullptr, line, page, amount, true, true, true);
+}
+
+}  // namespace
+
+void ShiftObjectsAcrossVerticalLine(VFormContext& context, int16_t x, int16_t page, int16_t amount,
+                                    bool (*filter)(const RuntimeObjectRecord&)) {
+  ShiftPageAcross(context, Axis{true}, x, page, amount, filter);
+}
+
+void ShiftObjectsAcrossHorizontalLine(VFormContext& context, int16_t y, int16_t page, int16_t amount) {
+  ShiftPageAcross(context, Axis{false}, y, page, amount, nullptr);
+}
+
 bool IsBlockedBySplitter(int16_t page, const VFormContext& context, const ObjectRect& area, bool vertical, bool strict,
                          const RuntimeObjectRecord* splitter) {
   for (const RuntimeObjectRecord* o : PageRecords(context, page)) {

@@ -11,6 +11,7 @@
 
 #include "app/dataentry/ANavigator.h"
 #include "app/dataentry/EntryWindowGeometry.h"
+#include "app/dataentry/SplitterSlides.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
@@ -46,6 +47,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   EntryContentSize& ContentSize() { return fContentSize; }
   // Form event 29 left for the end of the current event.
   bool& ResizePending() { return fResizePending; }
+  // The splitter moves the methods of the current event asked for.
+  ASlidesArray& Slides() { return fSlides; }
   // Gives the entry its navigation palette, before its window is made.
   void ShowNavigator();
   ANavigator* Navigator() const { return fNavigator.get(); }
@@ -109,4 +112,5 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   std::string fNotice;
   EntryContentSize fContentSize;
   bool fResizePending = false;
+  ASlidesArray fSlides;
 };

@@ -105,6 +105,15 @@ void StartEntryGeometry(RecordEntryContext& context, VFormWindow& formWindow) {
   FitEntryWindow(context, formWindow);
   bool unused = false;
   ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &unused);
+  context.Slides().CollectSlides(context);  // the values the splitters are shown with
+}
+
+// The splitters a method gave an offset move by it at the end of the event.
+void ApplyMethodSlides(RecordEntryContext& context, VFormWindow& formWindow) {
+  context.Slides().CollectSlides(context);
+  if (context.Slides().GetCount() == 0) return;
+  context.Slides().ApplyPendingSlides(context);
+  PaintWindowUpdate(&formWindow);
 }
 
 }  // namespace
@@ -143,6 +152,7 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
         const std::string before = context.Notice();
         Dispatch(context, formWindow, event);
         if (std::exchange(context.ResizePending(), false)) context.SendFormEvent(nullptr, kEventResize, 0);
+        ApplyMethodSlides(context, formWindow);
         // A value refused as the area was left says why at once.
         if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
       }

@@ -14,6 +14,7 @@
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/FormSizes.h"
 #include "app/dataentry/FormSplitters.h"
+#include "app/dataentry/SplitterSlides.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormWindow.h"
@@ -308,6 +309,73 @@ TEST_F(SavedPlaces, DamagedPlacesAreRefused) {
   TbRect place{};
   EXPECT_TRUE(ReadEntryWindowPosition(kForm, 3, &place));
   EXPECT_TRUE(ReadEntryWindowPosition(kForm, 5, &place));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SplitterForm, AValueAMethodGivesASplitterMovesItAtTheEndOfTheEvent) {
+  RuntimeObjectRecord* split = Named("split");
+  ASlidesArray slides;
+  slides.CollectSlides(context);
+  EXPECT_EQ(slides.GetCount(), 0) << "the values it was shown with";
+  split->runtime->SetLongValue(10);
+  slides.CollectSlides(context);
+  EXPECT_EQ(slides.GetCount(), 1);
+  slides.ApplyPendingSlides(context);
+  EXPECT_EQ(slides.GetCount(), 0);
+  EXPECT_EQ(Rect(split), "0,110,300,114");
+  EXPECT_EQ(Rect(Named("grower")), "10,10,50,100");
+  slides.CollectSlides(context);
+  EXPECT_EQ(slides.GetCount(), 0) << "the same value again moves nothing";
+  split->runtime->SetLongValue(-4);
+  slides.NoteValue(split, -4);  // a drag's own value
+  slides.CollectSlides(context);
+  EXPECT_EQ(slides.GetCount(), 0);
+  split->runtime->SetLongValue(500);
+  slides.CollectSlides(context);
+  slides.ApplyPendingSlides(context);
+  EXPECT_EQ(Rect(split), "0,116,300,120") << "limited like a drag";
+}
+
+bool OnlyGrowers(const RuntimeObjectRecord& record) { return (record.resizing & kResizeGrowH) != 0; }
+
+TEST_F(SplitterForm, ObjectsShiftAcrossALineThatOpensSpace) {
+  ShiftObjectsAcrossVerticalLine(context, 110, 1, 0);
+  EXPECT_EQ(Rect(Named("plain")), "10,120,50,180") << "an amount of 0 shifts nothing";
+  ShiftObjectsAcrossVerticalLine(context, 110, 1, 15, OnlyGrowers);
+  EXPECT_EQ(Rect(Named("plain")), "10,120,50,180") << "the filter leaves it";
+  ShiftObjectsAcrossVerticalLine(context, 110, 1, 15);
+  EXPECT_EQ(Rect(Named("plain")), "10,135,50,195") << "after the line, it moves";
+  EXPECT_EQ(Rect(Named("grower")), "10,10,50,90") << "the splitter at 100 lies between it and the line";
+  EXPECT_EQ(Rect(Named("behind")), "10,220,50,280") << "the second splitter holds it back";
+  ShiftObjectsAcrossHorizontalLine(context, 55, 1, 10);
+  EXPECT_EQ(Rect(Named("anchored")), "70,135,90,195") << "forced, it followed the first line too; below this one, it moves down";
+  EXPECT_EQ(Rect(Named("split")), "0,100,310,104") << "a forced shift stretches the splitter across the line";
+}
+
+TEST(FormEventMasks, DoubleClicksFallBackToClicksAndObjectsWithoutMethodsGetNone) {
+  FormEventMask mask;
+  mask.Set(kEventClicked);
+  int32_t delivered = 0;
+  EXPECT_TRUE(FormEventEnabled(mask, kEventDoubleClicked, &delivered));
+  EXPECT_EQ(delivered, kEventClicked);
+  VFormContext context;
+  std::vector<std::unique_ptr<RuntimeObjectRecord>> objects;
+  objects.push_back(Splitter("withMethod", {0, 0, 10, 10}));
+  objects.push_back(Splitter("without", {0, 20, 10, 30}));
+  auto form = Form(std::move(objects));
+  form->pages[1][0]->methodNumber = 3;
+  form->pages[1][0]->eventWords[0] = 1u << kEventClicked;
+  form->pages[1][1]->eventWords[0] = 1u << kEventClicked;
+  context.SetForm(std::move(form), 1);
+  const VFormObject* with = context.GetForm()->FindByName("withMethod")->runtime;
+  const VFormObject* without = context.GetForm()->FindByName("without")->runtime;
+  EXPECT_TRUE(with->IsEventEnabled(kEventClicked, nullptr));
+  EXPECT_FALSE(without->IsEventEnabled(kEventClicked, nullptr));
+  EXPECT_TRUE(without->IsEventEnabled(kEventNone, nullptr));
+  EXPECT_TRUE(without->IsEventEnabled(kEventReserved2, nullptr));
 }
 
 }  // namespace
