@@ -1,5 +1,6 @@
 #include "app/dataentry/DataEntryHooks.h"
 
+#include "app/dataentry/FormWindows.h"
 #include "app/dataentry/PictureOperators.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -10,4 +11,5 @@ void InstallDataEntryHooks() {
   InstallHook<PictureOperatorServices>(
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
   InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea});
+  InstallHook<FormWindowServices>(FormWindowServices{DescribeTableForm, KeptFormWindowPlace, RunTableFormDialog});
 }

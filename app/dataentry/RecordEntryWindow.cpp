@@ -11,6 +11,7 @@
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
+#include "language/commands/CommandProcessState.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
@@ -173,9 +174,14 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
 }
 
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable) {
-  const std::vector<TableFormEntry> forms = TableForms(table);
-  if (forms.empty()) return -1;
+  // The form the process chose, else the first of the table's list.
+  std::string name = CommandState().Table(table).inputForm;
+  if (name.empty()) {
+    const std::vector<TableFormEntry> forms = TableForms(table);
+    if (forms.empty()) return -1;
+    name = forms.front().name;
+  }
   std::unique_ptr<FormRecord> form;
-  if (LoadTableForm(table, forms.front().name, &form) != 0 || !form) return -1;
+  if (LoadTableForm(table, name, &form) != 0 || !form) return -1;
   return EnterRecordWithForm(std::move(form), table, record, modifiable) ? 1 : 0;
 }

@@ -1,10 +1,13 @@
 // The data-entry tests start the toolbox up to its system services with the hooks that a form window
 // on the headless screen needs: graphics, the looks and their manager (the objects are drawn in the
-// form looks), the views, the text editors, the command library and the forms runtime, then data
-// entry's own; the pseudo-resources, for the structure files the tests make.
+// form looks), the views, the text editors, the language core, the command library and the forms runtime, then data
+// entry's own; the pseudo-resources, for the structure files the tests make, and the shipped command
+// syntax, for the methods the tests run.
 #include "app/dataentry/DataEntryHooks.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
 #include "language/commands/CommandsHooks.h"
+#include "language/commands/tests/ShippedSyntax.h"
+#include "language/core/LanguageCoreHooks.h"
 #include "tests/SystemStart.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/graphics/GraphicsHooks.h"
@@ -21,6 +24,7 @@ void InstallDataEntryTestHooks() {
   InstallLooksHooks();
   InstallViewsHooks();
   InstallTextHooks();
+  InstallLanguageCoreHooks();
   InstallCommandsHooks();
   InstallFormsRuntimeHooks();
   InstallDataEntryHooks();
@@ -33,6 +37,7 @@ class DataEntryStart : public SystemStart {
   void SetUp() override {
     SystemStart::SetUp();
     InitPseudoResources();
+    shipped_syntax::Prepare();
     CreateLookManager();
   }
   void TearDown() override {
