@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <deque>
 #include <memory>
@@ -23,6 +25,8 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/TempFolder.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
@@ -376,6 +380,63 @@ TEST(FormEventMasks, DoubleClicksFallBackToClicksAndObjectsWithoutMethodsGetNone
   EXPECT_FALSE(without->IsEventEnabled(kEventClicked, nullptr));
   EXPECT_TRUE(without->IsEventEnabled(kEventNone, nullptr));
   EXPECT_TRUE(without->IsEventEnabled(kEventReserved2, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// The writer of the kill test, in the child: the window moved and its place kept, the structure
+// updated after each, telling the parent once the first is done. It ends only when killed.
+[[noreturn]] void KeepMovingPlaces(const TbFileSpec& spec, VFormWindow& window, int16_t form, int ready) {
+  const int16_t file = OpenPseudoResFile(&spec, false);
+  if (file <= 0) _exit(2);
+  UsePseudoResFile(file);
+  for (int32_t g = 1;; ++g) {
+    TbMoveWindow(window.GetMacWindow(), int16_t(10 + g % 600), 40, false);
+    if (!SaveEntryWindowPosition(form, window) || !UpdatePseudoResFile(file)) _exit(3);
+    if (g == 1 && write(ready, "u", 1) != 1) _exit(4);
+  }
+}
+
+TEST_F(SavedPlaces, AWriterKilledWhileKeepingPlacesLeavesWholeEntries) {
+  MakeEntryWindowPositions(kForm);
+  ASSERT_TRUE(ClosePseudoResFile(file, true));
+  file = 0;
+  for (int trial = 1; trial <= 12; ++trial) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      KeepMovingPlaces(spec, *window, kForm, ready[1]);
+    }
+    close(ready[1]);
+    pollfd wait{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool told = poll(&wait, 1, 20000) == 1 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (told) usleep(useconds_t(trial * 600));  // a moment of the updates that follow
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(told) << "trial " << trial << ": the writer ended with " << WEXITSTATUS(status);
+    // A file left open by a killed writer opens forced; then as the program opens it.
+    auto* forced = new CPseudoResFile(spec, false);
+    ASSERT_TRUE(forced->Open(true)) << "trial " << trial << ": " << PseudoResError;
+    forced->Close(true);
+    file = OpenPseudoResFile(&spec, false);
+    ASSERT_GT(file, 0) << "trial " << trial;
+    UsePseudoResFile(file);
+    EXPECT_EQ(StoredSize(), 10) << "trial " << trial << ": one whole entry";
+    TbRect place{};
+    ASSERT_TRUE(ReadEntryWindowPosition(kForm, 3, &place)) << "trial " << trial;
+    EXPECT_EQ(place.top, 40) << "trial " << trial;
+    EXPECT_EQ(place.right - place.left, 400) << "trial " << trial;
+    ASSERT_TRUE(ClosePseudoResFile(file, false));
+    file = 0;
+  }
 }
 
 }  // namespace
