@@ -14,6 +14,7 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "language/core/LanguageTask.h"
+#include "toolbox/looks/VI_BevelInfoBlock.h"
 
 namespace {
 
@@ -89,6 +90,24 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->FormatChanged();
       if (auto* cells = dynamic_cast<VFormObject_PictureButton*>(&object)) cells->FormatChanged();
       break;
+    case kChangeTitle: {
+      if (r.type != kRecordActive) {
+        r.text = Text(change.text);
+        break;
+      }
+      auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object);
+      if (bevel) {
+        unsigned char format[256];
+        format[0] = uint8_t(std::min<size_t>(r.format.size(), 255));
+        std::memcpy(format + 1, r.format.data(), format[0]);
+        VI_BevelInfoBlock::ReplaceTitleField(format, change.text, format);
+        r.format.assign(reinterpret_cast<const char*>(format + 1), format[0]);
+        bevel->FormatChanged();
+      } else {
+        r.format = Text(change.text);
+      }
+      break;
+    }
     case kChangeEnterable:
       if (auto* control = dynamic_cast<VFormObject_Control*>(&object)) {
         if (control->HasEntryArea()) control->SetEnterable(change.flag);

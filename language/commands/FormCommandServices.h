@@ -29,6 +29,7 @@ enum FormObjectChangeKind : int16_t {
   kChangeRGBColors,  // values: foreground, background and alternate background as 0xRRGGBB
   kChangeScrollTo,   // values: the item (negative: the current element); flag: even when shown
   kChangeScrollBars, // values: horizontal and vertical bar shown (1) or not (0)
+  kChangeTitle,      // text: an active object's title (a bevel button keeps its other parts), a text's text
 };
 
 struct FormObjectChange {

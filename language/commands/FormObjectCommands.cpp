@@ -36,6 +36,7 @@ enum : int16_t {
   kCmdDisableObjects = 193,
   kCmdFocusObject = 206,
   kCmdSetObjectFormat = 235,
+  kCmdSetObjectTitle = 194,
   kCmdSetObjectEnterable = 238,
   kCmdGoToPage = 247,
   kCmdNextPage = 248,
@@ -224,6 +225,14 @@ void CmdSetObjectFormat(CommandCall& call) {
   FormObjectDesignation objects;
   FormObjectChange change;
   const int16_t n = StartChange(call, kChangeFormat, objects, change);
+  GetParamText(call, n, change.text);
+  Apply(call, objects, change);
+}
+
+void CmdSetObjectTitle(CommandCall& call) {
+  FormObjectDesignation objects;
+  FormObjectChange change;
+  const int16_t n = StartChange(call, kChangeTitle, objects, change);
   GetParamText(call, n, change.text);
   Apply(call, objects, change);
 }
@@ -450,6 +459,7 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFontStyle, CmdFontAttribute);
   RegisterCommandRoutine(kCmdSetObjectPaletteColors, CmdSetObjectPaletteColors);
   RegisterCommandRoutine(kCmdSetObjectFormat, CmdSetObjectFormat);
+  RegisterCommandRoutine(kCmdSetObjectTitle, CmdSetObjectTitle);
   RegisterCommandRoutine(kCmdSetObjectEnterable, CmdSetObjectEnterable);
   RegisterCommandRoutine(kCmdEnableObjects, CmdEnableObjects);
   RegisterCommandRoutine(kCmdDisableObjects, CmdEnableObjects);
