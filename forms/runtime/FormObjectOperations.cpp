@@ -12,6 +12,7 @@
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "language/core/LanguageTask.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
@@ -273,5 +274,22 @@ bool ObjectNameMatches(const std::string& pattern, const std::string& name) {
   return Matches(p.data(), p.data() + p.size(), name.data(), name.data() + name.size());
 }
 
+namespace {
+
+int32_t SortList(void* form, const FormObjectDesignation& objects, const int32_t* columns, const int32_t* orders,
+                 int32_t count) {
+  const std::vector<int32_t> keys(columns, columns + count), directions(orders, orders + count);
+  int32_t sorted = 0;
+  for (VFormObject* o : Matching(form, objects)) {
+    auto* list = dynamic_cast<VFormObject_ListBox*>(o);
+    if (!list || !list->GetGrid()) continue;
+    list->GetGrid()->SortByColumns(keys, directions, true);
+    ++sorted;
+  }
+  return sorted;
+}
+
+}  // namespace
+
 FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
-                                                        Alignment, Character, Table, Focused, EntrySelection}; }
+                                                        Alignment, Character, Table, Focused, EntrySelection, SortList}; }

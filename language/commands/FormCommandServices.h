@@ -72,6 +72,10 @@ struct FormCommandServices {
   // The selection (0-based, end excluded) of the entry area that has the focus, read or set;
   // false when no entry area is being entered.
   bool (*entrySelection)(void* form, bool set, int32_t* start, int32_t* end);
+  // Sorts the rows of every matching list object by the columns, each with its order (1 ascending,
+  // 2 descending); the number of objects sorted.
+  int32_t (*sortList)(void* form, const FormObjectDesignation& objects, const int32_t* columns, const int32_t* orders,
+                      int32_t count);
 };
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard;
