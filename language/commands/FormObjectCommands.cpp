@@ -225,18 +225,11 @@ void CmdFormCharacter(CommandCall& call) {
   SetResultText(call, text);
 }
 
-void CmdSetObjectFormat(CommandCall& call) {
+// 235 and 194: a text given to the objects, as their format or their title.
+void CmdSetObjectText(CommandCall& call) {
   FormObjectDesignation objects;
   FormObjectChange change;
-  const int16_t n = StartChange(call, kChangeFormat, objects, change);
-  GetParamText(call, n, change.text);
-  Apply(call, objects, change);
-}
-
-void CmdSetObjectTitle(CommandCall& call) {
-  FormObjectDesignation objects;
-  FormObjectChange change;
-  const int16_t n = StartChange(call, kChangeTitle, objects, change);
+  const int16_t n = StartChange(call, call.command == kCmdSetObjectTitle ? kChangeTitle : kChangeFormat, objects, change);
   GetParamText(call, n, change.text);
   Apply(call, objects, change);
 }
@@ -484,8 +477,8 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFontSize, CmdFontAttribute);
   RegisterCommandRoutine(kCmdSetObjectFontStyle, CmdFontAttribute);
   RegisterCommandRoutine(kCmdSetObjectPaletteColors, CmdSetObjectPaletteColors);
-  RegisterCommandRoutine(kCmdSetObjectFormat, CmdSetObjectFormat);
-  RegisterCommandRoutine(kCmdSetObjectTitle, CmdSetObjectTitle);
+  RegisterCommandRoutine(kCmdSetObjectFormat, CmdSetObjectText);
+  RegisterCommandRoutine(kCmdSetObjectTitle, CmdSetObjectText);
   RegisterCommandRoutine(kCmdSortListObject, CmdSortListObject);
   RegisterCommandRoutine(kCmdSetObjectEnterable, CmdSetObjectEnterable);
   RegisterCommandRoutine(kCmdEnableObjects, CmdEnableObjects);

@@ -196,15 +196,24 @@ void CmdOpenWindowForForm(CommandCall& call) {
   SetWindowResult(call, OpenProcessWindow(type, place, facts.title, closeBox));
 }
 
-void CmdSetEntryForm(CommandCall& call) {
+// The table and form name the commands of one table's form start with, OK cleared: the table
+// (runtime error 5 without one, 0 answered) and the number of the parameter after the name.
+int16_t TableAndFormName(CommandCall& call, unsigned char* name, int16_t* next) {
   SetOK(false);
   int16_t n = 1;
   const int16_t table = TakeTableParameter(call, n);
-  if (table == 0) return;
+  if (table == 0) return 0;
+  GetParamText(call, n, name);
+  *next = int16_t(n + 1);
+  return table;
+}
+
+void CmdSetEntryForm(CommandCall& call) {
   unsigned char name[256];
-  GetParamText(call, n++, name);
+  int16_t n = 0;
+  const int16_t table = TableAndFormName(call, name, &n);
   FormWindowFacts facts;
-  if (!Installed<FormWindowServices>().describeForm(table, name, &facts)) return;
+  if (table == 0 || !Installed<FormWindowServices>().describeForm(table, name, &facts)) return;
   TableCommandState& state = CommandState().Table(table);
   const bool input = call.command == kCmdSetInputForm;
   (input ? state.inputForm : state.outputForm) = AsString(name);
@@ -221,27 +230,21 @@ void CmdSetEntryForm(CommandCall& call) {
 }
 
 void CmdShowFormAsDialog(CommandCall& call) {
-  SetOK(false);
-  int16_t n = 1;
-  const int16_t table = TakeTableParameter(call, n);
-  if (table == 0) return;
   unsigned char name[256];
-  GetParamText(call, n, name);
-  if (!CheckDialogAllowed(call)) return;
+  int16_t n = 0;
+  const int16_t table = TableAndFormName(call, name, &n);
+  if (table == 0 || !CheckDialogAllowed(call)) return;
   SetOK(Installed<FormWindowServices>().runFormDialog(table, name) == 1);
 }
 
 // 5 and 299: the form must exist; then the print driver is opened, and there is none.
 void CmdFormPrinting(CommandCall& call) {
-  SetOK(false);
   if (call.command == kCmdPrintFormArea) SetResultLong(call, 0);
-  int16_t n = 1;
-  const int16_t table = TakeTableParameter(call, n);
-  if (table == 0) return;
   unsigned char name[256];
-  GetParamText(call, n, name);
+  int16_t n = 0;
+  const int16_t table = TableAndFormName(call, name, &n);
   FormWindowFacts facts;
-  if (!Installed<FormWindowServices>().describeForm(table, name, &facts)) return;
+  if (table == 0 || !Installed<FormWindowServices>().describeForm(table, name, &facts)) return;
   ReportError(kMessagePrintFailed, kPrintDriverNotFound);
 }
 

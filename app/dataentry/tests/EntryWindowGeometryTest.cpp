@@ -28,6 +28,7 @@
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -149,35 +150,6 @@ TEST_F(SplitterForm, ASplitterStopsWhereItsNeighboursCannotGiveWay) {
   EXPECT_EQ(Rect(Named("grower")), "10,10,50,10");
 }
 
-// Each time the program waits, the next mouse position; after the last the button goes up.
-class MousePath {
- public:
-  explicit MousePath(std::deque<DisplayPoint> path) : fPath(std::move(path)) {
-    EXPECT_EQ(pipe(fPipe), 0);
-    EXPECT_EQ(write(fPipe[1], "x", 1), 1);
-    HostWatchDescriptor(fPipe[0], POLLIN, &MousePath::Step, this);
-  }
-  ~MousePath() {
-    HostUnwatchDescriptor(fPipe[0]);
-    close(fPipe[0]);
-    close(fPipe[1]);
-  }
-
- private:
-  static void Step(int, short, void* data) {
-    auto* path = static_cast<MousePath*>(data);
-    if (path->fPath.empty()) {
-      DisplayInjectMouseUp(DisplayGetMouse());
-      HostUnwatchDescriptor(path->fPipe[0]);
-      return;
-    }
-    DisplayMoveMouse(path->fPath.front());
-    path->fPath.pop_front();
-  }
-  std::deque<DisplayPoint> fPath;
-  int fPipe[2] = {-1, -1};
-};
-
 TEST_F(SplitterForm, ADragByTheMouseMovesTheSplitterAndTellsItsObject) {
   RuntimeObjectRecord* split = Named("split");
   const DisplayPoint press{.v = 150, .h = 202};  // the splitter at 102 of the window at 100
@@ -185,7 +157,7 @@ TEST_F(SplitterForm, ADragByTheMouseMovesTheSplitterAndTellsItsObject) {
   TbEventRecord event{};
   ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
   {
-    MousePath path({{.v = 150, .h = 207}, {.v = 152, .h = 214}});
+    InputScript path({{.v = 150, .h = 207}, {.v = 152, .h = 214}});
     ASSERT_NE(split->runtime, nullptr);
     EXPECT_TRUE(DragSplitter(context, *split->runtime));
   }
