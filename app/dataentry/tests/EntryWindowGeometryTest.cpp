@@ -16,11 +16,13 @@
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/FormSizes.h"
 #include "app/dataentry/FormSplitters.h"
+#include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/SplitterSlides.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/ClientRecordServices.h"
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -409,6 +411,48 @@ TEST_F(SavedPlaces, AWriterKilledWhileKeepingPlacesLeavesWholeEntries) {
     ASSERT_TRUE(ClosePseudoResFile(file, false));
     file = 0;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A press on a splitter in an entry's form follows the mouse instead of taking the focus; the value
+// the drag leaves in the splitter moves it no further at the end of the event.
+class EntryClicks : public WindowScreen {};
+
+TEST_F(EntryClicks, APressOnASplitterInAnEntryDragsIt) {
+  RecordEntryContext context(1, kNewRecord, true);
+  std::vector<std::unique_ptr<RuntimeObjectRecord>> objects;
+  objects.push_back(Object("grower", {10, 10, 50, 90}, kResizeGrowH));
+  objects.push_back(Splitter("split", {0, 100, 300, 104}));
+  objects.push_back(Object("plain", {10, 120, 50, 180}));
+  auto form = Form(std::move(objects));
+  form->width = 400;
+  form->height = 300;
+  context.SetForm(std::move(form), 1);
+  const TbRect bounds{100, 100, 400, 500};
+  TbWindowPtr mac = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+  ASSERT_NE(mac, nullptr);
+  {
+    VFormWindow window(mac, &context);
+    context.Slides().CollectSlides(context);
+    DisplayInjectMouseDown({.v = 150, .h = 202});
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    {
+      InputScript path({{.v = 150, .h = 222}});
+      context.Click(50, 102, 1);
+    }
+    RuntimeObjectRecord* split = context.GetForm()->FindByName("split");
+    EXPECT_EQ(Rect(split), "0,120,300,124");
+    EXPECT_EQ(Rect(context.GetForm()->FindByName("grower")), "10,10,50,110");
+    EXPECT_EQ(Rect(context.GetForm()->FindByName("plain")), "10,140,50,200");
+    EXPECT_EQ(context.GetFocusObject(), nullptr) << "the splitter took no focus";
+    context.Slides().CollectSlides(context);
+    EXPECT_EQ(context.Slides().GetCount(), 0) << "the drag's own value is no move to make";
+  }
+  TbDisposeWindow(mac);
 }
 
 }  // namespace
