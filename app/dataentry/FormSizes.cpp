@@ -108,18 +108,20 @@ int16_t PageHeight(int16_t page, const VFormContext& context) {
   return form ? PageSize(*form, page, true) : 0;
 }
 
-int16_t WidestPageWidth(const VFormContext& context) {
+namespace {
+
+// The greatest size over the pages, counted down to 1 (page 0 alone for a form without pages).
+int16_t GreatestOverPages(const VFormContext& context, int16_t (*size)(int16_t, const VFormContext&)) {
   const FormRecord* form = context.GetForm();
   if (!form) return 0;
-  int16_t widest = 0;
-  for (int16_t page = form->pageCount; page >= 1; --page) widest = std::max(widest, PageWidth(page, context));
-  return form->pageCount > 0 ? widest : PageWidth(0, context);
+  if (form->pageCount <= 0) return size(0, context);
+  int16_t greatest = 0;
+  for (int16_t page = form->pageCount; page >= 1; --page) greatest = std::max(greatest, size(page, context));
+  return greatest;
 }
 
-int16_t TallestPageHeight(const VFormContext& context) {
-  const FormRecord* form = context.GetForm();
-  if (!form) return 0;
-  int16_t tallest = 0;
-  for (int16_t page = form->pageCount; page >= 1; --page) tallest = std::max(tallest, PageHeight(page, context));
-  return form->pageCount > 0 ? tallest : PageHeight(0, context);
-}
+}  // namespace
+
+int16_t WidestPageWidth(const VFormContext& context) { return GreatestOverPages(context, PageWidth); }
+
+int16_t TallestPageHeight(const VFormContext& context) { return GreatestOverPages(context, PageHeight); }
