@@ -2,6 +2,7 @@
 
 #include "app/dataentry/BrowserEntryServices.h"
 #include "app/dataentry/ListEntryContext.h"
+#include "app/dataentry/FormWindows.h"
 #include "app/dataentry/PictureOperators.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -17,4 +18,5 @@ void InstallDataEntryHooks() {
                                                        [] { return Installed<BrowserEntryServices>().servesBrowser(); },
                                                        ListSelection});
   InstallHook<SubformServices>(SubformServices{CreateSubformContext});
+  InstallHook<FormWindowServices>(FormWindowServices{DescribeTableForm, KeptFormWindowPlace, RunTableFormDialog});
 }

@@ -105,7 +105,8 @@ bool VFormObject::GetEventMask(uint32_t words[kStoredEventWords]) const {
 
 bool VFormObject::IsEventEnabled(int32_t event, int32_t* effective) const {
   uint32_t words[kStoredEventWords];
-  GetEventMask(words);
+  // An object without a method has only the events every object has.
+  if (!GetEventMask(words)) words[0] = words[1] = 0;
   return FormEventEnabled(FormEventMask::FromStored(words[0], words[1]), event, effective);
 }
 
