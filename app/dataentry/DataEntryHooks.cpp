@@ -1,8 +1,10 @@
 #include "app/dataentry/DataEntryHooks.h"
 
 #include "app/dataentry/PictureOperators.h"
+#include "app/dataentry/QueryEditor.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "language/commands/QueryEditorServices.h"
 #include "language/commands/RecordEntryServices.h"
 #include "language/core/PictureOperatorServices.h"
 
@@ -10,4 +12,5 @@ void InstallDataEntryHooks() {
   InstallHook<PictureOperatorServices>(
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
   InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea});
+  InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand});
 }

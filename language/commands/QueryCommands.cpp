@@ -16,6 +16,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/FieldComparisons.h"
+#include "language/commands/QueryEditorServices.h"
 #include "language/commands/SelectionSorting.h"
 #include "language/commands/SubrecordChains.h"
 #include "language/core/ArrayElements.h"
@@ -192,46 +193,10 @@ void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found
   }
 }
 
-// Runs the lines over the table (or its selection) with the engine's query, which answers what
-// indexes can and tests the rest on the records; the process's destination and query limit become
-// the engine's query options for this query.
 void RunCriteria(CommandCall& call, int16_t table, const std::vector<CriterionLine>& lines, bool inSelection) {
-  CommandProcessState& state = CommandState();
-  const QuerySettings& q = state.query;
-  if (RecordsOnClient()) {
-    // The server runs the lines and delivers as the settings sent before say.
-    int16_t error = 0;
-    const int32_t found = ClientQueryLines(table, lines, inSelection, &error);
-    if (found < 0) {
-      SetOK(false);
-      if (error == kNoServer || error > 0) RaiseCommandError(error, call);
-      return;
-    }
-    if (q.destination == kDestinationVariable) {
-      if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
-    } else if (q.destination == kDestinationSelection) {
-      FinishSelectionChange(table);
-    }
-    return;
-  }
-  QueryOptions& options = CurrentEngineProcess().queryOptions;
-  const QueryOptions before = options;
-  options.destination = q.destination == kDestinationVariable ? int16_t(kQueryCountOnly) : q.destination;
-  std::memcpy(options.name, q.name, size_t(q.name[0] > kNameLimit ? kNameLimit : q.name[0]) + 1);
-  options.limit = q.limitFlag && q.limit > 0 ? q.limit : 0;
-  std::vector<CriterionLine> engineLines = lines;
-  for (CriterionLine& line : engineLines) line.value = QueryLineValue(line.value);
-  const int32_t found = RunQuery(table, engineLines, inSelection);
-  options = before;
-  if (found < 0) {  // interrupted or refused: the engine's error stays pending, nothing delivered
-    SetOK(false);
-    return;
-  }
-  if (q.destination == kDestinationVariable) {
-    if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
-  } else if (q.destination == kDestinationSelection) {
-    FinishSelectionChange(table);
-  }
+  int16_t error = 0;
+  if (RunQueryLines(table, lines, inSelection, &error) < 0 && (error == kNoServer || error > 0))
+    RaiseCommandError(error, call);
 }
 
 const ValueReference* FieldParameter(const CommandCall& call, int16_t n) {
@@ -339,8 +304,8 @@ void QueryByCodeOnClient(CommandCall& call, int16_t table, int16_t code) {
 
 // 48, 207 and 70: the criteria are code that each record of the table (48) or of the selection
 // (207, 70) makes true or false. On the server every record is made current in turn and the code
-// evaluated for it; a value that is no Boolean counts as false. Without criteria the query editor
-// would open, which the server has not.
+// evaluated for it; a value that is no Boolean counts as false. Without criteria 48 and 207 open the
+// client's query editor; the server has none.
 void CmdQueryByCode(CommandCall& call) {
   int16_t n = 1;
   int16_t table = 0;
@@ -350,7 +315,13 @@ void CmdQueryByCode(CommandCall& call) {
   }
   if (table == 0) table = DefaultTableOf(call);
   if (RecordsOnClient()) {
-    if (TableReachable(table) && n + 2 <= call.paramCount && Reachable(call)) QueryByCodeOnClient(call, table, n);
+    if (!TableReachable(table) || !Reachable(call)) return;
+    if (n + 2 <= call.paramCount) {
+      QueryByCodeOnClient(call, table, n);
+    } else if (call.command != kCmdQueryByFormula &&
+               Installed<QueryEditorServices>().runQueryEditor(table, call.command == kCmdQueryInSelection) < 0) {
+      RaiseCommandError(kErrorNotAvailable, call);
+    }
     return;
   }
   if (table <= 0 || !StateOf(table) || n + 2 > call.paramCount || !ServerReachable(call)) return;
@@ -1015,6 +986,40 @@ void CmdReleaseOtherLocks(CommandCall& call) {
 }
 
 }  // namespace
+
+// Runs the lines over the table (or its selection) with the engine's query, which answers what
+// indexes can and tests the rest on the records; the process's destination and query limit become
+// the engine's query options for this query. On a client the server runs the lines and delivers as
+// the settings sent before say.
+int32_t RunQueryLines(int16_t table, const std::vector<CriterionLine>& lines, bool inSelection, int16_t* error) {
+  CommandProcessState& state = CommandState();
+  const QuerySettings& q = state.query;
+  *error = 0;
+  int32_t found = -1;
+  if (RecordsOnClient()) {
+    found = ClientQueryLines(table, lines, inSelection, error);
+  } else {
+    QueryOptions& options = CurrentEngineProcess().queryOptions;
+    const QueryOptions before = options;
+    options.destination = q.destination == kDestinationVariable ? int16_t(kQueryCountOnly) : q.destination;
+    std::memcpy(options.name, q.name, size_t(q.name[0] > kNameLimit ? kNameLimit : q.name[0]) + 1);
+    options.limit = q.limitFlag && q.limit > 0 ? q.limit : 0;
+    std::vector<CriterionLine> engineLines = lines;
+    for (CriterionLine& line : engineLines) line.value = QueryLineValue(line.value);
+    found = RunQuery(table, engineLines, inSelection);
+    options = before;  // interrupted or refused: the engine's error stays pending, nothing delivered
+  }
+  if (found < 0) {
+    SetOK(false);
+    return -1;
+  }
+  if (q.destination == kDestinationVariable) {
+    if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
+  } else if (q.destination == kDestinationSelection) {
+    FinishSelectionChange(table);
+  }
+  return found;
+}
 
 void RegisterQueryCommands() {
   for (int16_t c : {kCmdSum, kCmdMean, kCmdMax, kCmdMin, kCmdStandardDeviation, kCmdVariance, kCmdSumSquares})

@@ -2,4 +2,13 @@
 // look-up, the sorts on fields, the sums and statistics, and the settings of where queries deliver.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "server/engine/QueryCriteria.h"
+
 void RegisterQueryCommands();
+
+// The lines run over the table (or its selection) and delivered to the process's query destination:
+// the number found, or -1 with OK cleared and the client's error (0 when the engine keeps its own).
+int32_t RunQueryLines(int16_t table, const std::vector<CriterionLine>& lines, bool inSelection, int16_t* error);

@@ -1,0 +1,16 @@
+// QueryEditorServices: the query commands given no criteria let the user build them in data entry's
+// query editor, which data entry installs above the language. Without it there is no editor to open
+// and the commands raise "not available".
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/values/ServiceHook.h"
+
+struct QueryEditorServices {
+  // The editor on the table (in its selection only when asked), the query run when accepted:
+  // 1 performed, 0 cancelled, -1 when no editor can run.
+  int16_t (*runQueryEditor)(int16_t table, bool inSelection);
+};
+template <>
+const QueryEditorServices ServiceHook<QueryEditorServices>::kStandard;
