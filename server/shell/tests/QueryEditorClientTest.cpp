@@ -11,6 +11,10 @@
 #include <functional>
 
 #include "app/dataentry/QueryEditor.h"
+#include "forms/runtime/FormsRuntimeHooks.h"
+#include "tests/ModalDialogScreen.h"
+#include "toolbox/dialogs/DialogFormServices.h"
+#include "toolbox/system/LanguageProcesses.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/LanguageTask.h"
@@ -20,13 +24,12 @@
 #include "server/shell/tests/ClientOfTestServer.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
+#include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogObjects.h"
-#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/grids/HierLists.h"
-#include "toolbox/system/Scheduler.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/ByteSwap.h"
 
@@ -307,6 +310,150 @@ TEST_F(QueryEditorClient, DamagedQueryFilesAreRefusedWhole) {
   EXPECT_EQ(ReadQueryFile(path, kTable, &lines, &paths), -39);
   EXPECT_TRUE(lines.empty());
   EXPECT_NE(ReadQueryFile(folder / "missing.query", kTable, &lines, &paths), 0);
+}
+
+// The editor's dialog in a process of the client, worked by clicks and keys posted once its lists
+// are laid out, as the user gives them.
+class QueryEditorDialog : public QueryEditorClient {
+ protected:
+  void SetUp() override {
+    QueryEditorClient::SetUp();
+    if (HasFatalFailure()) return;
+    InitSchedulerSettings();
+    ClearModalDialogScreen();
+    InstallFormsRuntimeHooks();
+    gVSystem = &fSystem;
+  }
+  void TearDown() override {
+    ClearModalDialogScreen();
+    gVSystem = nullptr;
+    InstallHook<DialogFormServices>(DialogFormServices{});
+    DisposeSchedulerTables();
+    QueryEditorClient::TearDown();
+  }
+
+  static std::function<void()>& Body() {
+    static std::function<void()> body;
+    return body;
+  }
+  static void RunBody() {
+    LanguageTaskScope scope;
+    Body()();
+  }
+
+  // The point of the form in global coordinates.
+  static TbPoint Global(DialogContext* c, int16_t v, int16_t h) {
+    TbWindowPtr window = GetDialogWindow(c);
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    TbPoint where{v, h};
+    TbLocalToGlobal(&where);
+    TbSetPort(saved);
+    return where;
+  }
+  static void ClickAt(TbPoint where) {
+    TbEventRecord event{};
+    event.what = kTbMouseDown;
+    event.where = where;
+    TbPostEventRecord(&event);
+    event.what = kTbMouseUp;
+    TbPostEventRecord(&event);
+  }
+  static void ClickObject(DialogContext* c, const char* name) {
+    unsigned char pascal[64];
+    CopyCStringToPascal(name, pascal);
+    const TbRect r = GetDialogObjectRect(c, pascal);
+    ClickAt(Global(c, int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)));
+  }
+  static HierList* List(DialogContext* c, const char* name) {
+    return HierListFromReference(uint32_t(GetDialogVariableLong(c, name)));
+  }
+  static void ClickRow(DialogContext* c, const char* list, int row) {
+    HierList* l = List(c, list);
+    ClickAt(Global(c, int16_t(l->contentRect.top + l->lineHeight * row + l->lineHeight / 2),
+                   int16_t(l->contentRect.left + 20)));
+  }
+  static void TypeKeys(const std::string& keys) {
+    for (char k : keys) TbPostEvent(kTbKeyDown, uint8_t(k));
+  }
+
+  // Runs the body in a process; once the dialog shows its laid-out lists, `drive` posts the user's
+  // input. Whether the process ended.
+  bool RunWithDialog(std::function<void()> body, DialogContext* const& dialog,
+                     const std::function<void(DialogContext*)>& drive) {
+    Body() = std::move(body);
+    const int16_t process =
+        NewLanguageProcess(RunBody, 4, 512 * 1024, reinterpret_cast<const unsigned char*>("\x05" "Query"));
+    EXPECT_GT(process, 0);
+    bool driven = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ProcessIsAlive(process) && std::chrono::steady_clock::now() < end) {
+      RunSchedulerPass(true);
+      if (driven) continue;
+      DialogContext* c = dialog && GetDialogWindow(dialog) ? dialog : nullptr;
+      HierList* fields = c ? List(c, "lfields") : nullptr;
+      HierList* operators = c ? List(c, "lcomp") : nullptr;
+      if (fields && operators && fields->laidOut && operators->laidOut && fields->lineHeight > 0) {
+        drive(c);
+        driven = true;
+      }
+    }
+    EXPECT_TRUE(driven || !dialog) << "the dialog showed its lists";
+    return !ProcessIsAlive(process);
+  }
+
+  VSystem fSystem;
+};
+
+TEST_F(QueryEditorDialog, LinesChosenAndTypedInTheDialogQueryTheServer) {
+  QueryEditorState state;
+  state.table = kTable;
+  AddQueryLine(state);
+  std::optional<bool> accepted;
+  int32_t found = -2;
+  ASSERT_TRUE(RunWithDialog(
+      [&] {
+        accepted = OpenQueryEditor(state);
+        int16_t error = 0;
+        if (accepted && *accepted) found = PerformQuery(state, &error);
+      },
+      state.dialog,
+      [](DialogContext* c) {
+        ClickRow(c, "lfields", 0);  // the long integer
+        ClickRow(c, "lcomp", 2);    // is greater than
+        ClickObject(c, "rechval");
+        TypeKeys("5");
+        ClickObject(c, "badd");
+        ClickRow(c, "lfields", 1);  // the text
+        ClickRow(c, "lcomp", 1);    // is not equal to
+        ClickObject(c, "rechval");
+        TypeKeys("Ada");
+        ClickObject(c, "Bok");
+      }));
+  ASSERT_TRUE(accepted.has_value()) << "the dialog ran";
+  EXPECT_TRUE(*accepted);
+  ASSERT_EQ(state.lines.size(), 2u);
+  const std::vector<int32_t> expected = BruteForce({{kLongField, 3, 0, "5"}, {kTextField, 2, 1, "Ada"}});
+  EXPECT_EQ(found, int32_t(expected.size()));
+  EXPECT_EQ(Selection(), expected);
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog closed";
+}
+
+// The query entry opened on remembered criteria: Escape performs nothing and keeps them.
+TEST_F(QueryEditorDialog, ACancelledEditorPerformsNothingAndKeepsTheRememberedLines) {
+  QueryEditorState typed;
+  typed.table = kTable;
+  ::Type(typed, {{kLongField, 1, 0, "3"}});
+  RememberedCriteria remembered{typed.lines, typed.paths, -1};
+  const std::vector<int32_t> before = Selection();
+  int16_t answer = -2;
+  DialogContext* none = nullptr;
+  TypeKeys("\x1B");
+  ASSERT_TRUE(RunWithDialog([&] { answer = RunQuery(kTable, &remembered, false, false); }, none,
+                            [](DialogContext*) {}));
+  EXPECT_EQ(answer, 0) << "cancelled";
+  EXPECT_EQ(remembered.count, -1);
+  EXPECT_EQ(Selection(), before);
 }
 
 }  // namespace
