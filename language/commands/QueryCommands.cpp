@@ -32,6 +32,7 @@
 #include "language/core/RealComparison.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/TokeniserServices.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/ValueCopies.h"
 #include "language/core/ValueTexts.h"
@@ -1019,6 +1020,59 @@ int32_t RunQueryLines(int16_t table, const std::vector<CriterionLine>& lines, bo
     FinishSelectionChange(table);
   }
   return found;
+}
+
+namespace {
+
+struct FormulaQuery {
+  TbHandle line;
+  int16_t table;
+};
+
+bool FormulaMatches(int16_t, void* context) {
+  const FormulaQuery& q = *static_cast<FormulaQuery*>(context);
+  if (PendingRuntimeError() != 0) return false;
+  LangValue result;
+  EvaluateLine(q.line, nullptr, nullptr, kValueMode, &result, q.table, 0, nullptr, 0, nullptr, nullptr);
+  const bool matches = result.tag == kLangBoolean && result.boolean;
+  DisposeValue(result);
+  return matches;
+}
+
+}  // namespace
+
+int16_t QueryByFormulaText(int16_t table, const unsigned char* text, bool inSelection) {
+  SetOK(false);
+  PendingRuntimeError() = 0;  // the user's query, no method's: an old error does not stop it
+  TbHandle source = TbNewHandle(text[0]);
+  if (!source) return kErrorNotAvailable;
+  std::memcpy(*source, text + 1, text[0]);
+  // The formula's words name the fields of the queried table.
+  LanguageTask* task = CurrentLanguageTask();
+  const int16_t keptTable = task->defaultTable;
+  task->defaultTable = table;
+  TbHandle line = nullptr;
+  const TokeniserServices& tokeniser = Installed<TokeniserServices>();
+  tokeniser.tokenise(nullptr, &line, source, text[0], 0);
+  TbDisposeHandle(source);
+  task->defaultTable = keptTable;
+  if (!line || !tokeniser.checkFormula(line, table)) {
+    if (line) TbDisposeHandle(line);
+    ShowRuntimeError(kErrorSyntax, table, nullptr, 0, nullptr, 0);
+    return kErrorSyntax;
+  }
+  FormulaQuery query{line, table};
+  int32_t found = -1;
+  const CommandProcessState& state = CommandState();
+  if (RecordsOnClient() && SendClientQuerySettings() == 0)
+    found = Installed<ClientSearchServices>().queryByFormula(table, inSelection, FormulaMatches, &query);
+  if (found >= 0 && state.query.destination == kDestinationSelection) FinishSelectionChange(table);
+  if (found >= 0 && state.query.destination == kDestinationVariable && state.hasDestinationVariable)
+    SetReferencedVariableLong(state.destinationVariable, found);
+  TbDisposeHandle(line);
+  const int16_t error = PendingRuntimeError();
+  SetOK(found >= 0 && error == 0);
+  return error != 0 ? error : found < 0 ? kNoServer : 0;
 }
 
 void RegisterQueryCommands() {

@@ -17,6 +17,8 @@
 #include "toolbox/system/LanguageProcesses.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/QueryCommands.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
@@ -118,6 +120,14 @@ class QueryEditorClient : public ClientOfTestServer {
       fRecords.push_back(CurrentRecordOf(kTable));
       ReleaseRecord(kTable);
     }
+  }
+
+  // The client's names of the fields, as a formula writes them.
+  static void NameFields() {
+    TbHandle d = GetTableDescriptor(kTable);
+    const char* kNames[] = {"number", "name", "flag", "amount"};
+    for (int16_t f = 1; f <= 4; ++f)
+      P(kNames[f - 1], reinterpret_cast<unsigned char*>(*d) + kTableDescriptorHeadSize + kFieldEntrySize * (f - 1));
   }
 
   // The selection the server holds for the table.
@@ -310,6 +320,38 @@ TEST_F(QueryEditorClient, DamagedQueryFilesAreRefusedWhole) {
   EXPECT_EQ(ReadQueryFile(path, kTable, &lines, &paths), -39);
   EXPECT_TRUE(lines.empty());
   EXPECT_NE(ReadQueryFile(folder / "missing.query", kTable, &lines, &paths), 0);
+}
+
+// A formula typed as text: the records it holds true for become the selection; a text that is no
+// formula is refused with the syntax error and changes nothing.
+TEST_F(QueryEditorClient, AQueryByFormulaTextKeepsTheRecordsItHoldsTrueFor) {
+  struct Case { const char* formula; std::vector<TypedLine> same; };
+  const Case kCases[] = {
+      {"number>5", {{kLongField, 3, 0, "5"}}},
+      {"(number<=4)&(name#\"Bob\")", {{kLongField, 6, 0, "4"}, {kTextField, 2, 1, "Bob"}}},
+      {"flag", {{kBooleanField, 1, 0, "True"}}},
+      {"amount<2.5", {{kRealField, 5, 0, "2.5"}}},
+  };
+  NameFields();
+  for (const Case& c : kCases) {
+    unsigned char text[256];
+    EXPECT_EQ(QueryByFormulaText(kTable, P(c.formula, text), false), 0) << c.formula;
+    EXPECT_EQ(Selection(), BruteForce(c.same)) << c.formula;
+  }
+  const std::vector<int32_t> before = Selection();
+  for (const char* broken : {"(number=3", "number=)", "number=3)"}) {
+    unsigned char text[256];
+    EXPECT_EQ(QueryByFormulaText(kTable, P(broken, text), false), kErrorSyntax) << broken;
+    EXPECT_EQ(Selection(), before) << broken;
+  }
+  // Formulas that read but fail on the first record stop the walk with their error.
+  for (const char* failing : {"nowhere>1", "number>\"a\""}) {
+    unsigned char text[256];
+    const int16_t error = QueryByFormulaText(kTable, P(failing, text), false);
+    EXPECT_NE(error, 0) << failing;
+    EXPECT_NE(error, kErrorSyntax) << failing;
+    EXPECT_EQ(Selection(), before) << failing << " leaves the selection as it was";
+  }
 }
 
 // The editor's dialog in a process of the client, worked by clicks and keys posted once its lists
