@@ -1,9 +1,11 @@
 #include "app/dataentry/DataEntryHooks.h"
 
+#include "app/dataentry/DocumentSelection.h"
 #include "app/dataentry/PictureOperators.h"
 #include "app/dataentry/QueryEditor.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "language/commands/DocumentSelectionServices.h"
 #include "language/commands/QueryEditorServices.h"
 #include "language/commands/RecordEntryServices.h"
 #include "language/core/PictureOperatorServices.h"
@@ -13,4 +15,6 @@ void InstallDataEntryHooks() {
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
   InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea});
   InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand});
+  InstallHook<DocumentSelectionServices>(
+      DocumentSelectionServices{SelectDocumentsInFolder, SelectDocumentsRememberingFolder});
 }

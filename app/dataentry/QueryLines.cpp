@@ -11,7 +11,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/values/ByteSwap.h"
-#include "toolbox/values/CallBackCodes.h"
+#include "language/commands/DocumentPaths.h"
 #include "toolbox/values/DateRec.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/NumberTexts.h"
@@ -273,7 +273,7 @@ int16_t WriteQueryFile(const std::string& path, int16_t queriedTable, const std:
   // A spec names a file that does not exist yet as well (-43).
   if (TbOSErr e = TbPathToFileSpec(temporary.c_str(), &spec); e != 0 && e != kFileNotFound) return e;
   TbDeleteFile(&spec);
-  if (TbOSErr e = TbCreateFileSpec(&spec, kStructureCreator, kQueryFileType, 0); e != 0) return e;
+  if (TbOSErr e = TbCreateFileSpec(&spec, kProgramCreatorCode, kQueryFileType, 0); e != 0) return e;
   int16_t ref = 0;
   TbOSErr e = TbOpenDataFork(&spec, kTbFsWrPerm, &ref);
   if (e == 0) {
