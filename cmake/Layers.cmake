@@ -72,7 +72,7 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
           toolbox/grids)
-q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/grids toolbox/dialogs language/core
+q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/grids toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 
