@@ -1,6 +1,7 @@
 #include "app/dataentry/DataEntryHooks.h"
 
 #include "app/dataentry/DocumentSelection.h"
+#include "app/dataentry/IndexSearch.h"
 #include "app/dataentry/PictureOperators.h"
 #include "app/dataentry/QueryEditor.h"
 #include "app/dataentry/RecordEntryContext.h"
@@ -14,7 +15,7 @@ void InstallDataEntryHooks() {
   InstallHook<PictureOperatorServices>(
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
   InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea});
-  InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand});
+  InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand, SearchByIndexedFields});
   InstallHook<DocumentSelectionServices>(
       DocumentSelectionServices{SelectDocumentsInFolder, SelectDocumentsRememberingFolder});
 }

@@ -346,10 +346,17 @@ void CmdQueryByCode(CommandCall& call) {
 }
 
 // The groups of 64: field; sign; value {; value}. Fields of another table than the first are
-// left out; a range sign takes two values.
+// left out; a range sign takes two values. Without a group a client asks the values in the search
+// by indexed fields.
 void CmdQueryByIndex(CommandCall& call) {
   std::vector<CriterionLine> lines;
   int16_t table = 0;
+  if (call.paramCount == 0 && RecordsOnClient()) {  // the user types the values
+    table = DefaultTableOf(call);
+    if (TableReachable(table) && Reachable(call) && Installed<QueryEditorServices>().searchByIndexedFields(table) < 0)
+      RaiseCommandError(kErrorNotAvailable, call);
+    return;
+  }
   for (int16_t n = 1; n <= call.paramCount;) {
     const ValueReference* field = FieldParameter(call, n);
     if (!field) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/dataentry/IndexSearch.h"
 #include "app/dataentry/QueryEditor.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
 #include "tests/ModalDialogScreen.h"
@@ -26,6 +27,7 @@
 #include "server/shell/tests/ClientOfTestServer.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
@@ -352,6 +354,58 @@ TEST_F(QueryEditorClient, AQueryByFormulaTextKeepsTheRecordsItHoldsTrueFor) {
     EXPECT_NE(error, kErrorSyntax) << failing;
     EXPECT_EQ(Selection(), before) << failing << " leaves the selection as it was";
   }
+}
+
+// The search by indexed fields, answered with keys: the long integer and the real are indexed on
+// the client's side; Tab goes from one box to the next and Enter searches.
+class IndexSearchClient : public QueryEditorClient {
+ protected:
+  void SetUp() override {
+    QueryEditorClient::SetUp();
+    if (HasFatalFailure()) return;
+    ClearModalDialogScreen();
+    SetAlertsAllowed(true);  // someone at the screen answers
+  }
+  void TearDown() override {
+    SetAlertsAllowed(false);
+    ClearModalDialogScreen();
+    QueryEditorClient::TearDown();
+  }
+  static void Index(std::initializer_list<int16_t> fields) {
+    for (int16_t f : fields) SetFieldWord(GetTableDescriptor(kTable), f, kFieldEntryFlags, int16_t(kFieldFlagIndexed));
+  }
+  static void Keys(const std::string& keys) {
+    for (char k : keys) DisplayInjectKeyDown(uint8_t(k), 0);
+  }
+};
+
+TEST_F(IndexSearchClient, TheValuesTypedSelectTheRecordsEqualToEachOfThem) {
+  Index({kLongField, kRealField});
+  struct Case { const char* keys; std::vector<TypedLine> same; };
+  const Case kCases[] = {
+      {"5\x03", {{kLongField, 1, 0, "5"}}},
+      {"\t2.5\x03", {{kRealField, 1, 0, "2.5"}}},
+      {"4\t2.5\r\b5\x03", {{kLongField, 1, 0, "5"}, {kRealField, 1, 1, "2.5"}}},  // Return wraps to the first box
+      {"5\t3\x03", {{kLongField, 1, 0, "5"}, {kRealField, 1, 1, "3"}}},
+  };
+  for (const Case& c : kCases) {
+    Keys(c.keys);
+    EXPECT_EQ(SearchByIndexedFields(kTable), 1) << c.keys;
+    EXPECT_EQ(Selection(), BruteForce(c.same)) << c.keys;
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the window closed";
+  }
+  const std::vector<int32_t> before = Selection();
+  Keys("7\x1b");
+  EXPECT_EQ(SearchByIndexedFields(kTable), 0) << "cancelled";
+  EXPECT_EQ(Selection(), before);
+}
+
+TEST_F(IndexSearchClient, ATableWithoutIndexedFieldsSaysSoAndSelectsNothing) {
+  const std::vector<int32_t> before = Selection();
+  Keys("\r");
+  EXPECT_EQ(SearchByIndexedFields(kTable), 0);
+  EXPECT_EQ(Selection(), before);
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "the alert closed";
 }
 
 // The editor's dialog in a process of the client, worked by clicks and keys posted once its lists
