@@ -3,12 +3,14 @@
 // selected line and the query buttons' state).
 #include "app/dataentry/QueryEditor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/QueryCommands.h"
 #include "language/core/DocumentChoosers.h"
+#include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/ArrayElements.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr const char* kEditorForm = "Search Form";
 constexpr int16_t kFieldItemKind = 1;
 constexpr int16_t kOperatorItemKind = 2;
+constexpr int16_t kTableItemKind = 3;
 constexpr int32_t kStepNameSize = 32;
 
 struct RememberedQueries {
@@ -55,6 +58,15 @@ void InsertAt(QueryEditorState& state, size_t at) {
 }
 
 bool Is(const unsigned char* name, const char* text) { return EqualPascalToCString(name, text); }
+
+// "[Table]Field", cut at 255 characters.
+void QualifyFieldName(const unsigned char* table, unsigned char* field) {
+  std::string text = "[" + std::string(reinterpret_cast<const char*>(table + 1), table[0]) + "]" +
+                     std::string(reinterpret_cast<const char*>(field + 1), field[0]);
+  if (text.size() > 255) text.resize(255);
+  field[0] = uint8_t(text.size());
+  std::memcpy(field + 1, text.data(), text.size());
+}
 
 void ListItem(int16_t list, int16_t item, unsigned char* text) { TbGetIndString(text, list, item); }
 
@@ -95,19 +107,43 @@ void SelectQueryLine(QueryEditorState& state, int32_t line) {
   state.selected = line >= 1 && line <= int32_t(state.lines.size()) ? line : 0;
 }
 
-bool SetQueryLineField(QueryEditorState& state, int16_t field) {
+bool SetQueryLineField(QueryEditorState& state, int16_t field) { return SetQueryLineField(state, 0, field); }
+
+bool SetQueryLineField(QueryEditorState& state, int16_t table, int16_t field) {
   QueryLine* line = Selected(state);
-  TbHandle d = Descriptor(state);
+  const int16_t of = table == 0 || table == state.table ? state.table : table;
+  TbHandle d = GetTableDescriptor(of);
   if (!line || !d || field < 1 || field > DescriptorFieldCount(d)) return false;
+  if (of != state.table) {
+    const std::vector<int16_t> related = QueryRelatedTables(state.table);
+    if (std::find(related.begin(), related.end(), of) == related.end()) return false;
+  }
   const uint8_t type = FieldType(d, field);
   if (type == kFieldSubtable || type == kFieldPicture || type == kFieldBlob) return false;
   unsigned char text[256];
   QueryValueToText(*line, text);
   line->field = field;
-  line->table = 0;
+  line->table = of == state.table ? 0 : of;
   state.paths[size_t(state.selected - 1)] = QueryLinePath{};
   TextToQueryValue(text, type, line);
   return true;
+}
+
+std::vector<int16_t> QueryRelatedTables(int16_t table) {
+  std::vector<int16_t> related;
+  auto add = [&related, table](int16_t t) {
+    if (t > 0 && t != table && GetTableDescriptor(t) && std::find(related.begin(), related.end(), t) == related.end())
+      related.push_back(t);
+  };
+  TbHandle d = GetTableDescriptor(table);
+  for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f)
+    if (FieldType(d, f) != kFieldSubtable) add(DescriptorRelatedTable(d, f));
+  for (int16_t t = 1; t <= DescriptorTableCount(); ++t) {
+    TbHandle other = t == table ? nullptr : GetTableDescriptor(t);
+    for (int16_t f = 1; other && f <= DescriptorFieldCount(other); ++f)
+      if (FieldType(other, f) != kFieldSubtable && DescriptorRelatedTable(other, f) == table) add(t);
+  }
+  return related;
 }
 
 void SetQueryLineOperator(QueryEditorState& state, uint8_t op) {
@@ -177,13 +213,11 @@ class EditorDialog {
     InitHierList(&fFields, false, 31);
     InitHierList(&fOperators, false, 80);
     fMade = true;
-    TbHandle d = Descriptor(fState);
-    for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
-      const uint8_t type = FieldType(d, f);
-      if (type == kFieldSubtable || type == kFieldPicture || type == kFieldBlob) continue;
+    AppendFields(fState.table, nullptr);
+    for (int16_t related : QueryRelatedTables(fState.table)) {
       unsigned char name[256];
-      DescriptorFieldName(d, f, name);
-      if (HierItem item = AppendHierListTopItem(&fFields, name, kFieldItemKind)) SetHierListItemReference(item, f);
+      StructureTableName(related, name);
+      if (HierItem parent = AppendHierListTopItem(&fFields, name, kTableItemKind)) AppendFields(related, parent);
     }
     for (uint8_t op = 1; op <= kQueryOperatorCount; ++op) {
       unsigned char text[256];
@@ -209,7 +243,7 @@ class EditorDialog {
     else if (Is(name, "bClearAll")) ClearQueryLines(fState);
     else if (Is(name, "bload")) Load();
     else if (Is(name, "bsave")) Save();
-    else if (Is(name, "lfields")) SetQueryLineField(fState, int16_t(ChosenReference(&fFields)));
+    else if (Is(name, "lfields")) ChooseField();
     else if (Is(name, "lcomp")) SetQueryLineOperator(fState, uint8_t(ChosenReference(&fOperators)));
     else if (Is(name, "llogic")) SetQueryLineConjunction(fState, uint8_t(ArrayCurrent(c, "llogic")));
     else if (Is(name, "sfields") || Is(name, "slogic") || Is(name, "scomp") || Is(name, "sval"))
@@ -229,6 +263,30 @@ class EditorDialog {
   const char* CName(const unsigned char* name) {
     CopyPascalToCString(name, fName);
     return fName;
+  }
+
+  // The table's fields that a line can test, as items whose reference is the table and the field
+  // (a related table's under its own item).
+  void AppendFields(int16_t table, HierItem parent) {
+    TbHandle d = GetTableDescriptor(table);
+    for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
+      const uint8_t type = FieldType(d, f);
+      if (type == kFieldSubtable || type == kFieldPicture || type == kFieldBlob) continue;
+      unsigned char name[256];
+      DescriptorFieldName(d, f, name);
+      HierItem item = parent ? AppendHierListChild(&fFields, parent, name, kFieldItemKind)
+                             : AppendHierListTopItem(&fFields, name, kFieldItemKind);
+      if (item) SetHierListItemReference(item, FieldReference(table, f));
+    }
+  }
+  static int32_t FieldReference(int16_t table, int16_t field) { return int32_t(table) << 16 | field; }
+
+  // The chosen item's field for the selected line; a related table's own item names none.
+  void ChooseField() {
+    HierItem item = GetHierListSelectedItem(&fFields);
+    if (!item || reinterpret_cast<const HierListItem*>(*item)->kind != kFieldItemKind) return;
+    const int32_t reference = GetHierListItemReference(item);
+    SetQueryLineField(fState, int16_t(reference >> 16), int16_t(reference & 0xFFFF));
   }
 
   static int32_t ChosenReference(HierList* list) {
@@ -290,7 +348,13 @@ class EditorDialog {
   void LineTexts(const QueryLine& line, unsigned char* field, unsigned char* logic, unsigned char* op,
                  unsigned char* value) {
     field[0] = logic[0] = op[0] = value[0] = 0;
-    if (TbHandle d = Descriptor(fState); d && line.field > 0) DescriptorFieldName(d, line.field, field);
+    const int16_t table = line.table != 0 ? line.table : fState.table;
+    if (TbHandle d = GetTableDescriptor(table); d && line.field > 0) DescriptorFieldName(d, line.field, field);
+    if (table != fState.table) {
+      unsigned char name[256];
+      StructureTableName(table, name);
+      QualifyFieldName(name, field);
+    }
     if (line.conjunction != 0) ListItem(kQueryConjunctionList, int16_t(line.conjunction + 1), logic);
     if (line.op != 0) ListItem(kQueryOperatorList, int16_t(line.op + 1), op);
     QueryValueToText(line, value);
@@ -328,7 +392,8 @@ class EditorDialog {
     for (const char* n : {"xboolrechval1", "xboolrechval2"}) SetVisible(c, n, boolean);
     SetVisible(c, "rechval", !boolean);
     ShowConjunctions(c, line && fState.selected > 1 ? line->conjunction : 0);
-    if (line && line->field > 0) SelectReference(&fFields, line->field);
+    if (line && line->field > 0)
+      SelectReference(&fFields, FieldReference(line->table != 0 ? line->table : fState.table, line->field));
     if (line && line->op > 0) SelectReference(&fOperators, line->op);
     const bool can = QueryCanBePerformed(fState);
     EnableDialogObject(c, "Bok", can && !fState.forSelection);

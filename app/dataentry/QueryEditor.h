@@ -51,8 +51,13 @@ void InsertQueryLine(QueryEditorState& state);  // "bins"
 void DeleteQueryLine(QueryEditorState& state);  // "bdel"
 void ClearQueryLines(QueryEditorState& state);  // "bClearAll"
 void SelectQueryLine(QueryEditorState& state, int32_t line);
-// A field of the table for the selected line; subtable, picture and BLOB fields are refused.
+// A field of the table (or of a table related to it) for the selected line; subtable, picture and
+// BLOB fields are refused.
 bool SetQueryLineField(QueryEditorState& state, int16_t field);
+bool SetQueryLineField(QueryEditorState& state, int16_t table, int16_t field);
+// The tables a line can reach in one step: those the table's relation fields lead to, then those
+// whose relation fields lead to it.
+std::vector<int16_t> QueryRelatedTables(int16_t table);
 void SetQueryLineOperator(QueryEditorState& state, uint8_t op);
 void SetQueryLineConjunction(QueryEditorState& state, uint8_t conjunction);
 // The value typed for the selected line, read by its field's type.
