@@ -263,13 +263,51 @@ void CmdQueryByCriteria(CommandCall& call) {
   RunCriteria(call, table, lines, call.command == kCmdQueryByCriteriaInSelection);
 }
 
+// Whether the test holds for a subrecord of the subtable fields the reference's path leads to, each
+// subrecord made current in turn, depth first.
+bool SubrecordsHold(int16_t table, ValueReference& at, TbHandle descriptor, bool (*holds)(void*), void* context) {
+  const int16_t count = DescriptorFieldCount(descriptor);
+  for (int16_t f = 1; f <= count; ++f) {
+    if (FieldType(descriptor, f) != kFieldSubtable) continue;
+    const ValueReference kept = at;
+    if (at.field.field == 0) at.field.field = f;
+    else if (at.field.pathLength < 13) at.field.path[at.field.pathLength++] = f;
+    else continue;
+    SubrecordField sub;
+    int16_t subfield = 0;
+    bool found = false;
+    if (ResolveSubtableField(at, table, &sub, &subfield) && subfield == 0) {
+      for (TbHandle s = AllSubrecordsHead(sub); s && !found && PendingRuntimeError() == 0; s = SubrecordLink(s, kLinkAll)) {
+        MakeCurrentSubrecord(sub, s);
+        found = holds(context) || SubrecordsHold(table, at, sub.subtable, holds, context);
+      }
+    }
+    at = kept;
+    if (found) return true;
+  }
+  return false;
+}
+
+// The test holds for the table's current record itself or, while it does not, for one of its
+// subrecords: a formula on a subtable field matches the parent when one subrecord satisfies it.
+bool HoldsForRecordOrSubrecords(int16_t table, bool (*holds)(void*), void* context) {
+  if (holds(context)) return true;
+  TbHandle descriptor = DescriptorOf(table);
+  if (!descriptor || !DescriptorHasSubtables(descriptor) || PendingRuntimeError() != 0) return false;
+  ValueReference at;
+  at.kind = kReferenceField;
+  at.field.table = table;
+  at.field.field = 0;
+  return SubrecordsHold(table, at, descriptor, holds, context);
+}
+
 // The code of a query run for the record the client made current: true when it answers true.
 struct CodeQuery {
   CommandCall* call;
   int16_t code;
 };
 
-bool CodeMatches(int16_t, void* context) {
+bool CodeHolds(void* context) {
   const CodeQuery& q = *static_cast<CodeQuery*>(context);
   if (PendingRuntimeError() != 0) return false;
   LangValue result;
@@ -278,6 +316,8 @@ bool CodeMatches(int16_t, void* context) {
   DisposeValue(result);
   return matches;
 }
+
+bool CodeMatches(int16_t table, void* context) { return HoldsForRecordOrSubrecords(table, CodeHolds, context); }
 
 // On a client the records are made current and tested one by one in the client; the client
 // database access delivers what they found as the query settings say.
@@ -334,10 +374,8 @@ void CmdQueryByCode(CommandCall& call) {
   for (int32_t record : CandidateRecords(table, call.command != kCmdQuery)) {
     if (found.size() >= limit || PendingRuntimeError() != 0) break;
     if (!LoadRecordNumber(table, record)) continue;
-    LangValue result;
-    RunCodeParameter(call, n, false, &result);
-    if (result.tag == kLangBoolean && result.boolean) found.push_back(record);
-    DisposeValue(result);
+    CodeQuery query{&call, n};
+    if (CodeMatches(table, &query)) found.push_back(record);
   }
   ReleaseRecord(table);
   if (PendingRuntimeError() != 0) return;
@@ -1036,7 +1074,7 @@ struct FormulaQuery {
   int16_t table;
 };
 
-bool FormulaMatches(int16_t, void* context) {
+bool FormulaHolds(void* context) {
   const FormulaQuery& q = *static_cast<FormulaQuery*>(context);
   if (PendingRuntimeError() != 0) return false;
   LangValue result;
@@ -1045,6 +1083,8 @@ bool FormulaMatches(int16_t, void* context) {
   DisposeValue(result);
   return matches;
 }
+
+bool FormulaMatches(int16_t table, void* context) { return HoldsForRecordOrSubrecords(table, FormulaHolds, context); }
 
 }  // namespace
 
