@@ -14,9 +14,6 @@ namespace {
 
 using LongText = VStr<32000>;
 
-constexpr int32_t kCheckBoxSide = 12;
-constexpr int32_t kCheckBoxInset = 3;
-
 // Every attribute but the style sheet.
 constexpr int32_t kFontMask = VGridFont::kFontNumber | VGridFont::kSize | VGridFont::kBold | VGridFont::kItalic |
                               VGridFont::kUnderline | VGridFont::kColor | VGridFont::kAlignment;
@@ -50,16 +47,6 @@ bool VGridColumn::ShowsCheckBoxes() const {
   return data->GetArrayType() == kLangLongArray && fNumberDisplay == kNumbersAsCheckBoxes;
 }
 
-void VGridView::GetCheckBoxRect(int32_t column, int32_t row, VRect& rect) const {
-  rect = VRect();
-  const VGridColumn* grid = GetColumn(column);
-  if (!grid || !grid->ShowsCheckBoxes() || row < 1 || row > GetRowCount()) return;
-  // At the left of the cell and at its bottom, clear of the grid line.
-  const int32_t height = GetRowHeight(row, true), width = GetColumnWidth(column, true);
-  const int32_t side = std::min({kCheckBoxSide, height - 2, width - 2 * kCheckBoxInset});
-  if (side < 4) return;
-  rect = VRect(GetColumnLeft(column, true) + kCheckBoxInset, GetRowTop(row, true) + height - side - 2, side, side);
-}
 
 bool VGridView::IsChecked(int32_t column, int32_t row) const {
   const VGridColumn* grid = GetColumn(column);
@@ -68,21 +55,6 @@ bool VGridView::IsChecked(int32_t column, int32_t row) const {
   return data->GetArrayType() == kLangBooleanArray ? data->GetBooleanElement(row) : data->GetLongElement(row) != 0;
 }
 
-bool VGridView::ToggleCheckBox(int32_t column, int32_t row) {
-  VGridColumn* grid = GetColumn(column);
-  if (!grid || !grid->ShowsCheckBoxes() || !grid->IsEnterable() || row < 1 || row > GetRowCount()) return false;
-  auto* data = static_cast<VGridVarData*>(grid->GetData());
-  // A long integer holds three states: off, on and mixed, in turn; any other value starts again.
-  if (data->GetArrayType() == kLangBooleanArray) {
-    data->SetBooleanElement(row, !data->GetBooleanElement(row));
-  } else {
-    const int32_t value = data->GetLongElement(row);
-    data->SetLongElement(row, value == 0 ? 1 : value == 1 ? 2 : 0);
-  }
-  data->SetCurrentElement(row);
-  InvalidateCell(column, row, kRedrawLater);
-  return true;
-}
 
 bool VGridView::IsColumnEditedAsText(int32_t column) const {
   const VGridColumn* grid = GetColumn(column);

@@ -31,10 +31,12 @@ void VGridColumn::SetRequiredList(int16_t list) {
   if ((fRequiredList != -1 && fRequiredValues) || list == fRequiredList) return;
   if (list != -1) fRequiredValues.reset();
   fRequiredList = list;
+  InvalidateControl();
 }
 
 void VGridColumn::SetRequiredValues(const std::vector<std::string>* values) {
   if (fRequiredList != -1 && fRequiredValues) return;
+  InvalidateControl();
   if (!values) {
     fRequiredValues.reset();
     return;

@@ -3,13 +3,15 @@
 // array's kind, a Boolean by which of its two texts was chosen.
 #include <algorithm>
 
-#include "platform/porting/TbMenus.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridControls.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/VArrayValue.h"
 #include "toolbox/values/ValueCodes.h"
+#include "toolbox/views/VCommand.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 
@@ -17,8 +19,8 @@ namespace {
 
 constexpr int32_t kArrowSide = 7;
 constexpr int32_t kArrowInset = 2;
-constexpr int16_t kDropDownMenu = 20000;
 constexpr int32_t kMenuTextLimit = 255;
+constexpr int32_t kAwayPoint = -32000;
 
 std::string MacBytes(const VString& text) {
   unsigned char p[256];
@@ -98,51 +100,34 @@ bool VGridView::PressOnDropDown(int32_t column, int32_t row, const VClic& clic, 
 bool VGridView::ChooseFromDropDown(int32_t column, int32_t row) {
   VGridColumn* grid = GetColumn(column);
   if (!grid || !IsValidRow(row) || !grid->ShowsDropDown() || !grid->TakesEntry()) return false;
-  std::vector<std::string> items;
-  grid->GetDropDownItems(items);
-  if (items.empty()) return false;
+  auto* view = static_cast<VGridDropDownView*>(ControlViewOverCell(column, row));
+  if (!view || !view->IsDropDown()) return false;
+  VCommand* command = view->GetCommand();
+  VArrayValue* items = command->GetValueArray();
+  if (!items || items->GetCount() == 0) return false;
+  VStr<255> before;
+  command->GetValueText(before);
+  view->TakeMessage();
+  // Opened from the arrow, not from a press on a button of its own.
+  VClic away;
+  away.Set(kAwayPoint, kAwayPoint);
+  view->GetDropDown()->Click(away);
+  const bool chosen = view->TakeMessage() == kGridDropDownCommand;
+  // The methods may have changed the grid while the list was open.
+  grid = GetColumn(column);
+  if (!chosen || !grid || grid->GetControlView() != view || !IsValidRow(row) || !grid->TakesEntry()) return false;
   VGridVarData* data = grid->GetData();
-  VStr<255> current;
-  data->GetElementText(row, grid->GetFormat(), current);
-  const std::string now = MacBytes(current);
-  static const unsigned char kNoTitle[] = {0};
-  TbMenuHandle menu = TbNewMenu(kDropDownMenu, kNoTitle);
-  if (!menu) return false;
-  int16_t marked = 1;
-  const size_t count = std::min<size_t>(items.size(), INT16_MAX);
-  for (size_t i = 0; i < count; ++i) {
-    unsigned char text[256];
-    text[0] = uint8_t(std::min<size_t>(items[i].size(), kMenuTextLimit));
-    std::copy_n(items[i].begin(), text[0], text + 1);
-    TbAppendMenuItem(menu, kNoTitle);
-    TbSetMenuItemText(menu, int16_t(i + 1), text);
-    if (items[i] == now) marked = int16_t(i + 1);
-  }
-  TbInsertMenu(menu, kTbHierarchicalMenu);
-  VCellScrolledView* pane = GetCellsPane();
-  int32_t sx = 0, sy = 0, ox = 0, oy = 0;
-  pane->GetScreenPosition(&sx, &sy);
-  pane->GetScrollOrigin(&ox, &oy);
-  const int32_t left = sx + GetColumnLeft(column, true) - ox;
-  const int32_t top = sy + GetRowTop(row, true) + GetRowHeight(row, true) - oy;
-  const int32_t choice = TbPopUpMenuSelect(menu, int16_t(top), int16_t(left), marked);
-  TbDeleteMenu(kDropDownMenu);
-  TbDisposeMenu(menu);
-  const int32_t item = choice & 0xFFFF;
-  if ((choice >> 16) != kDropDownMenu || item < 1 || size_t(item) > count) return false;
   bool stored = false;
   if (data->GetValueKind() == kValueBoolean) {
-    const bool on = item == 1;
+    const bool on = items->GetCurrentElement() == 1;
     stored = data->GetBooleanElement(row) != on;
     data->SetBooleanElement(row, on);
   } else {
-    const std::string& chosen = items[size_t(item - 1)];
-    unsigned char bytes[256];
-    bytes[0] = uint8_t(std::min<size_t>(chosen.size(), kMenuTextLimit));
-    std::copy_n(chosen.begin(), bytes[0], bytes + 1);
     VStr<255> text;
-    text.FromPString(bytes, kCharSetMac);
-    stored = chosen != now && data->SetElementText(row, text);
+    command->GetValueText(text);
+    bool same = text.GetLength() == before.GetLength();
+    for (int32_t i = 1; same && i <= text.GetLength(); ++i) same = text.GetUniChar(i) == before.GetUniChar(i);
+    stored = !same && data->SetElementText(row, text);
   }
   Invalidate(kRedrawLater);
   return stored;

@@ -167,7 +167,11 @@ void VGridView::SetColumnFont(int32_t column, const VGridFont& font, int32_t mas
 }
 
 void VGridView::SetColumnFormat(int32_t column, const VGridFormat& format, int32_t mask) {
-  ForColumns(*this, column, [&](int32_t, VGridColumn& c) { c.GetFormat().CopyFrom(format, mask); });
+  ForColumns(*this, column, [&](int32_t, VGridColumn& c) {
+    c.GetFormat().CopyFrom(format, mask);
+    // A Boolean drop-down offers the true and false texts.
+    c.InvalidateControl();
+  });
   Invalidate(kRedrawLater);
 }
 

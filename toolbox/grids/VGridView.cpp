@@ -28,7 +28,6 @@ constexpr int32_t kHeaderBack = 0xE8E8E8;
 constexpr int32_t kTextInset = 3;
 constexpr int32_t kSortMarkWidth = 10;
 constexpr int32_t kSortMarkColor = 0x404040;
-constexpr int32_t kMixedMarkColor = 0x606060;
 
 
 COLORREF ToColorRef(int32_t rgb) {
@@ -371,17 +370,6 @@ int32_t VGridView::TextWidth(const VGridColumn& column, int32_t, int32_t width) 
   return width - 2 * kTextInset - (column.ShowsDropDown() ? kDropDownArrowRoom : 0);
 }
 
-// A small downward triangle at the cell's right and bottom, in the look's colour for an enabled control
-// or a disabled one.
-void VGridView::DrawDropDownArrow(VPainter& painter, const VGridColumn& column, int32_t x, int32_t y, int32_t width,
-                                  int32_t height) {
-  constexpr int32_t kSide = 7, kInset = 2;
-  if (width < kSide + 2 * kInset || height < kSide + 2 * kInset) return;
-  painter.SetLineRGB(painter.GetLookColor(column.IsEnterable() ? 10 : 21));
-  const int32_t left = x + width - kInset - kSide + 1, top = y + height - kInset - kSide + 2;
-  // Lines end short of their last point.
-  for (int32_t n = 0; n < 3; ++n) painter.DrawLineCoords(left + n, top + n, left + 5 - n, top + n);
-}
 
 bool VGridView::NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const {
   if (!column.GetNumbersAsList()) return false;
@@ -404,7 +392,7 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
   painter.SetFillRGB(ToColorRef(GetCellBackColor(painter, selected, back)));
   painter.FillRectCoords(x, y, width, height);
   if (grid->ShowsCheckBoxes()) {
-    DrawCheckBox(painter, column, row, x, y);
+    DrawCheckBox(painter, column, row, x, y, width, height);
   } else if (row <= GetRowCount() && grid->GetData()) {
     VStr<255> text;
     if (!NumberAsListText(*grid, row, text)) grid->GetData()->GetElementText(row, grid->GetFormat(), text);
@@ -426,7 +414,7 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
       painter.DrawTextInBox(text, horizontal, 1, x + kTextInset, y, TextWidth(*grid, row, width), height, true);
     }
   }
-  if (grid->ShowsDropDown()) DrawDropDownArrow(painter, *grid, x, y, width, height);
+  if (grid->ShowsDropDown()) DrawDropDownArrow(painter, column, row, x, y, width, height);
   DrawCellLines(painter, column, x, y, width, height);
 }
 
@@ -442,29 +430,6 @@ void VGridView::DrawCellLines(VPainter& painter, int32_t column, int32_t x, int3
   }
 }
 
-void VGridView::DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y) {
-  VRect box;
-  GetCheckBoxRect(column, row, box);
-  if (box.GetWidth() == 0) return;
-  // The box's place in the cell, at the cell's place in the painter.
-  const int32_t left = x + box.GetLeft() - GetColumnLeft(column, true), top = y + box.GetTop() - GetRowTop(row, true);
-  painter.SetLineRGB(ToColorRef(0));
-  painter.SetFillRGB(ToColorRef(0xFFFFFF));
-  painter.PaintRectCoords(left, top, box.GetWidth(), box.GetHeight());
-  if (!IsChecked(column, row)) return;
-  const int32_t l = left + 2, t = top + 2, side = box.GetWidth() - 4;
-  const VGridColumn* grid = GetColumn(column);
-  if (grid->GetData()->GetArrayType() == kLangLongArray && grid->GetData()->GetLongElement(row) == 2) {
-    // The mixed state: a filled square inside the box.
-    painter.SetFillRGB(ToColorRef(kMixedMarkColor));
-    painter.FillRectCoords(l + 1, t + 1, side - 2, side - 2);
-    return;
-  }
-  painter.SetLineSize(2);
-  painter.DrawLineCoords(l, t + side / 2, l + side / 3, t + side - 1);
-  painter.DrawLineCoords(l + side / 3, t + side - 1, l + side - 1, t);
-  painter.SetLineSize(1);
-}
 
 void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int32_t column, int32_t x, int32_t y,
                                      int32_t width, int32_t height, int16_t) {

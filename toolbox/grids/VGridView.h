@@ -16,6 +16,7 @@
 #include "toolbox/grids/VGridData.h"
 #include "toolbox/grids/VGridStyles.h"
 
+class VGridControlView;
 class VGridInputTextBox;
 struct IFFContext;
 
@@ -36,9 +37,15 @@ struct VGridHeaderInfo {
 class VGridColumn {
  public:
   VGridColumn();
+  ~VGridColumn();
+  VGridColumn(const VGridColumn&) = delete;
+  VGridColumn& operator=(const VGridColumn&) = delete;
   VGridVarData* GetData() const { return fData.get(); }
   // The column takes the binding over; null unbinds it.
-  void SetData(std::unique_ptr<VGridVarData> data) { fData = std::move(data); }
+  void SetData(std::unique_ptr<VGridVarData> data) {
+    fData = std::move(data);
+    InvalidateControl();
+  }
   VGridFont& GetFont() { return fFont; }
   VGridFormat& GetFormat() { return fFormat; }
   VGridColor& GetColor() { return fColor; }
@@ -55,6 +62,7 @@ class VGridColumn {
   const VString& GetEntryFilter() const { return fEntryFilter; }
   // List numbers, -1 for none: offered while entering, the only values accepted, the values refused.
   void SetLists(int16_t choice, int16_t required, int16_t excluded) {
+    InvalidateControl();
     fChoiceList = choice;
     fRequiredList = required;
     fExcludedList = excluded;
@@ -65,7 +73,10 @@ class VGridColumn {
   bool HasChoiceList() const { return fChoiceList != -1; }
   // A required list or values standing in for it.
   bool HasRequiredList() const { return fRequiredList != -1 || fRequiredValues.has_value(); }
-  void SetChoiceList(int16_t list) { fChoiceList = list < -1 ? int16_t(-1) : list; }
+  void SetChoiceList(int16_t list) {
+    fChoiceList = list < -1 ? int16_t(-1) : list;
+    InvalidateControl();
+  }
   // A required list and required values exclude each other: setting one clears the other. While both
   // are present (as a stored grid may leave them) neither changes.
   void SetRequiredList(int16_t list);
@@ -76,7 +87,10 @@ class VGridColumn {
   }
   void SetExcludedList(int16_t list) { fExcludedList = list < -1 ? int16_t(-1) : list; }
   // The column offers its list as a drop-down in its cells.
-  void SetChoiceListPopup(bool on) { fChoiceListPopup = on; }
+  void SetChoiceListPopup(bool on) {
+    if (on != fChoiceListPopup) InvalidateControl();
+    fChoiceListPopup = on;
+  }
   bool GetChoiceListPopup() const { return fChoiceListPopup; }
   // The drop-down shows in its cells: the popup is on, the column is bound and its list has a source
   // (Booleans shown as texts offer their two texts; check boxes, blobs and pointers never drop down).
@@ -100,6 +114,7 @@ class VGridColumn {
   // 1 numbers through the format, 2 as check boxes; other values are refused.
   void SetNumberDisplay(uint8_t display) {
     if (display == kNumbersAsValues || display == kNumbersAsCheckBoxes) fNumberDisplay = display;
+    InvalidateControl();
   }
   uint8_t GetNumberDisplay() const { return fNumberDisplay; }
   // The direction the header shows: 0 none, 1 ascending, 2 descending, mirrored in the header's
@@ -143,6 +158,17 @@ class VGridColumn {
   bool IsEditedAsText() const;
   // Shows a check box in its cells: Booleans by the format's display, long integers by the number display.
   bool ShowsCheckBoxes() const;
+  // The control its cells show: 0 none, then a check box of a Boolean, of a long, a drop-down.
+  enum : int32_t { kNoControl = 0, kBooleanCheckBox = 1, kLongCheckBox = 2, kDropDownControl = 3 };
+  int32_t GetControlKind() const;
+  // The view of that control, made by the grid over its cells pane and owned by the pane as its child;
+  // deleted whenever what it shows changes. A view deleted with the pane is forgotten.
+  VGridControlView* GetControlView() const { return fControlView; }
+  void SetControlView(VGridControlView* view) { fControlView = view; }
+  void ForgetControlView(const VGridControlView* view) {
+    if (fControlView == view) fControlView = nullptr;
+  }
+  void InvalidateControl();
 
  private:
   std::unique_ptr<VGridVarData> fData;
@@ -171,6 +197,7 @@ class VGridColumn {
   bool fEnterable = true;
   bool fResizable = true;
   bool fVisibleInForm = true;
+  VGridControlView* fControlView = nullptr;
 };
 
 class VGridView : public VCellView {
@@ -210,6 +237,9 @@ class VGridView : public VCellView {
   // the grid's content coordinates; empty otherwise.
   void GetDropDownRect(int32_t column, int32_t row, VRect& rect) const;
   void SetColumnChoiceListPopup(int32_t column, bool on);
+  // The column's control view placed over the cell (in the cells pane's content coordinates) and showing
+  // the element's value, the column's font, title and enabled state; null when the cells show no control.
+  VGridControlView* ControlViewOverCell(int32_t column, int32_t row);
   // Offers the column's items under the cell; a choice is stored in the element. True when the element
   // took a new value; an enterable column only.
   bool ChooseFromDropDown(int32_t column, int32_t row);
@@ -421,7 +451,10 @@ class VGridView : public VCellView {
   void MirrorRows(const VCellRangeList& ranges, bool on, LangValue& array) const;
   void MirrorSelection(const VCellRangeList& before);
   int32_t PaneLeft(const VCellScrolledView* pane) const;
-  void DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y);
+  void DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
+                    int32_t height);
+  // The column's control view matching its settings, made when missing; null when its cells show none.
+  VGridControlView* EnsureControlView(int32_t column);
   int32_t PaneTop(const VCellScrolledView* pane) const;
   // The cell view's selection made again from the selection array, after its elements moved.
   void LoadSelectionFromArray();
@@ -430,7 +463,7 @@ class VGridView : public VCellView {
   bool NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const;
   static constexpr int32_t kDropDownArrowRoom = 11;
   int32_t TextWidth(const VGridColumn& column, int32_t row, int32_t width) const;
-  void DrawDropDownArrow(VPainter& painter, const VGridColumn& column, int32_t x, int32_t y, int32_t width,
+  void DrawDropDownArrow(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
                          int32_t height);
 
  protected:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/display/DisplayPixels.h"
@@ -16,6 +17,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VFormGridView.h"
+#include "toolbox/grids/VGridControls.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/grids/tests/InputScript.h"
@@ -24,6 +26,9 @@
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
+#include "toolbox/views/VDropDown.h"
+#include "toolbox/views/VDropWindow.h"
+#include "toolbox/views/tests/ScriptedInput.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -533,26 +538,67 @@ TEST_F(VFormGridViewTest, ACellsDropDownOffersTheColumnsItemsAndStoresTheChoice)
   EXPECT_EQ(marked(2), 5);
   EXPECT_EQ(marked(3), 3);
   EXPECT_EQ(marked(4), 1);
-  const int32_t menuTop = sy + grid->GetRowTop(2, true) + grid->GetRowHeight(2, true);
-  const auto pressArrow = [&](DisplayPoint release) {
+  // The press on the arrow opens the items in a list under the cell; each step runs while it waits.
+  const auto pressArrow = [&](std::function<void()> step) {
     grid->GetDropDownRect(1, 2, arrow);
-    DisplayClearInput();
-    DisplayInjectMouseUp(release);
+    ScriptedInput input({std::move(step), [] {}});
     VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
     grid->CellClicked(cells, 1, 2, clic);
+    EXPECT_EQ(input.Overrun(), 0u) << "the list stayed open";
     DisplayClearInput();
   };
-  pressArrow({.v = int16_t(menuTop + 2 * kTbPopUpItemHeight + 4), .h = int16_t(sx + 30)});
+  const int32_t rowHeight = TextListItemHeight();
+  const auto clickRow = [&](int32_t row) {
+    return [=] {
+      VDropDown* open = VDropDown::GetOpenDropDown();
+      ASSERT_NE(open, nullptr);
+      int32_t lx = 0, ly = 0;
+      open->GetDropWindow()->GetScreenPosition(&lx, &ly);
+      const DisplayPoint at{.v = int16_t(ly + (row - 1) * rowHeight + rowHeight / 2), .h = int16_t(lx + 10)};
+      EXPECT_GE(at.v, sy + grid->GetRowTop(2, true) + grid->GetRowHeight(2, true)) << "under the cell";
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+    };
+  };
+  pressArrow(clickRow(3));
   EXPECT_EQ(Element(1, 2), "gamma") << "the third item";
   EXPECT_EQ(owner.Take(), "20:1");
   EXPECT_EQ(Selected(), "") << "a press on the arrow selects nothing";
-  pressArrow({.v = int16_t(menuTop + 2 * kTbPopUpItemHeight + 4), .h = int16_t(sx + 30)});
+  pressArrow(clickRow(3));
   EXPECT_EQ(owner.Take(), "") << "the same item again changes nothing";
-  pressArrow({.v = 5, .h = 5});
-  EXPECT_EQ(Element(1, 2), "gamma") << "no choice keeps the value";
+  pressArrow([] { DisplayInjectKeyDown(0, 0x35); });
+  EXPECT_EQ(Element(1, 2), "gamma") << "Esc keeps the value";
   EXPECT_EQ(owner.Take(), "");
-  // A column that takes no entry offers nothing.
+  pressArrow([] { DisplayInjectMouseDown({.v = 5, .h = 5}); });
+  EXPECT_EQ(Element(1, 2), "gamma") << "a press outside keeps the value";
+  // A column that takes no entry offers nothing: no list opens.
   grid->SetColumnEnterable(1, false);
-  pressArrow({.v = int16_t(menuTop + 4), .h = int16_t(sx + 30)});
+  grid->GetDropDownRect(1, 2, arrow);
+  VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+  grid->CellClicked(cells, 1, 2, clic);
   EXPECT_EQ(Element(1, 2), "gamma");
+}
+
+TEST_F(VFormGridViewTest, ACellsDropDownListIsAtMostSevenRowsHighAndKeepsRoomBelow) {
+  ThreeColumns();
+  std::vector<std::string> values;
+  for (int i = 1; i <= 20; ++i) values.push_back("item " + std::to_string(i));
+  grid->SetColumnRequiredValues(1, &values);
+  grid->SetColumnChoiceListPopup(1, true);
+  auto* view = static_cast<VGridDropDownView*>(grid->ControlViewOverCell(1, 2));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsDropDown());
+  VGridDropDownList* list = view->GetDropDown()->GetList();
+  const int32_t h = list->GetItemHeight();
+  EXPECT_EQ(h, TextListItemHeight());
+  EXPECT_EQ(list->GetListHeight(0), 7 * h) << "20 items show 7";
+  EXPECT_EQ(list->GetListHeight(50), 47) << "the space given less 3";
+  const std::vector<std::string> seven(values.begin(), values.begin() + 7);
+  grid->SetColumnRequiredValues(1, &seven);
+  view = static_cast<VGridDropDownView*>(grid->ControlViewOverCell(1, 2));
+  EXPECT_EQ(view->GetDropDown()->GetList()->GetListHeight(0), 7 * h);
+  const std::vector<std::string> three(values.begin(), values.begin() + 3);
+  grid->SetColumnRequiredValues(1, &three);
+  view = static_cast<VGridDropDownView*>(grid->ControlViewOverCell(1, 2));
+  EXPECT_EQ(view->GetDropDown()->GetList()->GetListHeight(0), 3 * h) << "the items rebuilt from the new values";
 }

@@ -13,6 +13,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "platform/display/DisplayPixels.h"
 #include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridControls.h"
 #include "toolbox/grids/VGridDraggers.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
@@ -1026,4 +1027,59 @@ TEST_F(VGridViewTest, ALongCheckBoxGoesThroughThreeStatesAndDrawsTheMixedOne) {
   EXPECT_EQ(off, 0);
   EXPECT_GT(mixed, 0);
   EXPECT_NE(mixed, on);
+}
+
+TEST_F(VGridViewTest, ACheckBoxIsDrawnDisabledWhereTheColumnTakesNoEntryAndTitledInTheColumnsFont) {
+  LangValue& done = engine.Array("done", kLangBooleanArray, 3);
+  SetBooleanElement(done, 1, true);
+  SetBooleanElement(done, 2, true);
+  VGridColumn* column = grid->AppendBoundColumn(Text("done"), Text("Done"));
+  grid->SetRowHeight(30, 0, kRedrawNone);
+  VGridFormat format;
+  format.SetBooleanDisplay(VGridFormat::kBooleanAsCheckBox);
+  grid->SetColumnFormat(1, format, 0x020);
+  grid->SyncRowCount();
+  VRect box;
+  grid->GetCheckBoxRect(1, 1, box);
+  const int32_t side = gVSystem && gVSystem->GetOSKind() == kOSWindowsXP ? 13 : 12;
+  EXPECT_EQ(box.GetWidth(), side);
+  EXPECT_EQ(box.GetLeft(), grid->GetColumnLeft(1, true) + 2) << "at the left, inset by 2";
+  EXPECT_EQ(box.GetBottom(), grid->GetRowTop(1, true) + grid->GetRowHeight(1, true) - 2) << "at the bottom";
+  int32_t sx = 0, sy = 0;
+  grid->GetCellsPane()->GetScreenPosition(&sx, &sy);
+  // Pixels of a rectangle of row 1's cell (relative to the box's left), summed darkness.
+  const auto darkness = [&](int32_t left, int32_t width) {
+    grid->Invalidate(kRedrawNow);
+    Deliver();
+    grid->GetCheckBoxRect(1, 1, box);
+    int64_t sum = 0;
+    const int32_t top = grid->GetRowTop(1, true);
+    for (int32_t y = top; y < top + grid->GetRowHeight(1, true) - 1; ++y)
+      for (int32_t x = box.GetLeft() + left; x < box.GetLeft() + left + width; ++x) {
+        const uint32_t p = DisplayGetScreenPixel(int16_t(sx + x), int16_t(sy + y));
+        sum += 765 - int64_t((p >> 16) & 0xFF) - ((p >> 8) & 0xFF) - (p & 0xFF);
+      }
+    return sum;
+  };
+  const int64_t enabled = darkness(0, side);
+  grid->SetColumnEnterable(1, false);
+  const int64_t disabled = darkness(0, side);
+  EXPECT_LT(disabled, enabled) << "a disabled box is drawn lighter";
+  EXPECT_FALSE(grid->ToggleCheckBox(1, 1)) << "and takes no click";
+  EXPECT_TRUE(GetBooleanElement(*engine.Find("done"), 1));
+  grid->SetColumnEnterable(1, true);
+  EXPECT_EQ(darkness(0, side), enabled);
+  // The title right of the box, in the column's font: a larger size inks more.
+  EXPECT_EQ(darkness(side + 2, 150), 0) << "no title yet";
+  format.SetCheckBoxTitle(Text("Finished"));
+  grid->SetColumnFormat(1, format, 0x100);
+  const int64_t small = darkness(side + 2, 150);
+  EXPECT_GT(small, 0) << "the title is drawn";
+  VGridFont font;
+  font.SetSize(18);
+  grid->SetColumnFont(1, font, VGridFont::kSize);
+  VGridControlView* view = grid->ControlViewOverCell(1, 1);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetControl()->GetFont().GetSize(), 18) << "the control has the column's font";
+  EXPECT_GT(darkness(side + 2, 150), small * 3 / 2);
 }

@@ -1,0 +1,136 @@
+// The cells' controls of a grid: each column keeps one control view, made to match its settings when
+// first needed, moved over a cell to draw it or to take a press on it. Check boxes store the command's
+// new value in the element; drop-downs are in VGridDropDowns.cpp.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridControls.h"
+#include "toolbox/grids/VGridView.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/VBoolean.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VCommand.h"
+
+VGridColumn::~VGridColumn() { InvalidateControl(); }
+
+int32_t VGridColumn::GetControlKind() const {
+  if (ShowsCheckBoxes()) return fData->GetArrayType() == kLangLongArray ? kLongCheckBox : kBooleanCheckBox;
+  return ShowsDropDown() ? kDropDownControl : kNoControl;
+}
+
+void VGridColumn::InvalidateControl() {
+  VGridControlView* view = fControlView;
+  fControlView = nullptr;
+  delete view;
+}
+
+VGridControlView* VGridView::EnsureControlView(int32_t column) {
+  VGridColumn* grid = GetColumn(column);
+  if (!grid) return nullptr;
+  const int32_t kind = grid->GetControlKind();
+  VGridControlView* view = grid->GetControlView();
+  const bool matches =
+      view && (kind == VGridColumn::kDropDownControl
+                   ? view->IsDropDown()
+                   : view->IsCheckBox() && static_cast<VGridCheckBox*>(view->GetControl())->IsThreeState() ==
+                                               (kind == VGridColumn::kLongCheckBox));
+  if (!matches) {
+    grid->InvalidateControl();
+    VCellScrolledView* pane = GetCellsPane();
+    if (kind == VGridColumn::kNoControl || !pane) return nullptr;
+    if (kind == VGridColumn::kDropDownControl) {
+      std::vector<std::string> items;
+      grid->GetDropDownItems(items);
+      view = new VGridDropDownView(pane, items);
+    } else {
+      view = new VGridCheckBoxView(pane, kind == VGridColumn::kLongCheckBox);
+    }
+    view->SetColumn(grid);
+    grid->SetControlView(view);
+  }
+  // Cheap to copy at each use, so they follow the column without a rebuild.
+  view->SetEnabled(grid->TakesEntry());
+  view->SetFont(grid->GetFont());
+  if (view->IsCheckBox()) {
+    VStr<255> title;
+    grid->GetFormat().GetCheckBoxTitle(title);
+    view->SetControlTitle(title);
+  }
+  return view;
+}
+
+VGridControlView* VGridView::ControlViewOverCell(int32_t column, int32_t row) {
+  if (!IsValidRow(row)) return nullptr;
+  VGridControlView* view = EnsureControlView(column);
+  if (!view) return nullptr;
+  VGridVarData* data = GetColumn(column)->GetData();
+  VCommand* command = view->GetCommand();
+  if (view->IsCheckBox()) {
+    if (data->GetArrayType() == kLangLongArray) {
+      command->SetLong(nullptr, data->GetLongElement(row), kRedrawNone);
+    } else {
+      command->SetValue(nullptr, VBoolean(data->GetBooleanElement(row)), false, kRedrawNone);
+    }
+  } else {
+    VStr<255> text;
+    data->GetElementText(row, GetColumn(column)->GetFormat(), text);
+    command->SetText(nullptr, text, kRedrawNone);
+  }
+  view->PlaceOver(GetColumnLeft(column, true), GetRowTop(row, true), GetColumnWidth(column, true),
+                  GetRowHeight(row, true));
+  return view;
+}
+
+void VGridView::GetCheckBoxRect(int32_t column, int32_t row, VRect& rect) const {
+  rect = VRect();
+  const VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->ShowsCheckBoxes() || !IsValidRow(row)) return;
+  // The view is a cache of the column's settings.
+  VGridControlView* view = const_cast<VGridView*>(this)->ControlViewOverCell(column, row);
+  if (view && view->GetControl()) view->GetControl()->GetRect(rect);
+}
+
+bool VGridView::ToggleCheckBox(int32_t column, int32_t row) {
+  VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->ShowsCheckBoxes() || !grid->IsEnterable() || !IsValidRow(row)) return false;
+  VGridControlView* view = ControlViewOverCell(column, row);
+  if (!view || !view->IsCheckBox()) return false;
+  view->TakeMessage();
+  VClic clic;
+  if (!view->Click(clic) || view->TakeMessage() != kGridCheckBoxCommand) return false;
+  // A long integer holds three states: off, on and mixed, in turn; any other value starts again.
+  auto* data = static_cast<VGridVarData*>(grid->GetData());
+  const int32_t value = view->GetCommand()->GetLong();
+  if (data->GetArrayType() == kLangBooleanArray) {
+    data->SetBooleanElement(row, value != 0);
+  } else {
+    data->SetLongElement(row, value);
+  }
+  data->SetCurrentElement(row);
+  InvalidateCell(column, row, kRedrawLater);
+  return true;
+}
+
+void VGridView::DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
+                             int32_t height) {
+  VGridControlView* view = ControlViewOverCell(column, row);
+  if (!view) return;
+  // At the cell's place in the painter.
+  view->PlaceOver(x, y, width, height);
+  view->Draw(painter);
+}
+
+void VGridView::DrawDropDownArrow(VPainter& painter, int32_t column, int32_t, int32_t x, int32_t y, int32_t width,
+                                  int32_t height) {
+  constexpr int32_t kSide = 7, kInset = 2;
+  if (width < kSide + 2 * kInset || height < kSide + 2 * kInset) return;
+  VGridControlView* view = EnsureControlView(column);
+  if (!view) return;
+  view->PlaceOver(x, y, width, height);
+  view->Draw(painter);
+}
