@@ -28,6 +28,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "server/requests/tests/MethodStructure.h"
 #include "server/requests/tests/TestServer.h"
+#include "server/shell/tests/ServerSelection.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
@@ -161,15 +162,7 @@ class ClientSearchCommands : public ::testing::Test {
   }
 
   // The records of table t's selection on the server, as the method left it.
-  static std::vector<int32_t> ServerSelection(int16_t table = 1) {
-    ClientTableContext* s = ClientTable(table);
-    s->pages.clear();
-    EXPECT_TRUE(ClientRefreshSelectionInfo());
-    s->pages.clear();
-    std::vector<int32_t> records;
-    for (int32_t p = 0; p < s->shared.count; ++p) records.push_back(ClientSelectionRecordNumber(p, table));
-    return records;
-  }
+  static std::vector<int32_t> ServerSelection(int16_t table = 1) { return ServerSelectionOf(table); }
 
   static std::vector<int32_t> Sorted(std::vector<int32_t> v) {
     std::sort(v.begin(), v.end());

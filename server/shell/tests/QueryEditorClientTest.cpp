@@ -25,6 +25,8 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientOfTestServer.h"
+#include "server/shell/tests/ServerSelection.h"
+#include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -134,12 +136,7 @@ class QueryEditorClient : public ClientOfTestServer {
 
   // The selection the server holds for the table.
   static std::vector<int32_t> Selection() {
-    ClientTableContext* s = ClientTable(kTable);
-    s->pages.clear();
-    EXPECT_TRUE(ClientRefreshSelectionInfo());
-    s->pages.clear();
-    std::vector<int32_t> records;
-    for (int32_t p = 0; p < s->shared.count; ++p) records.push_back(ClientSelectionRecordNumber(p, kTable));
+    std::vector<int32_t> records = ServerSelectionOf(kTable);
     std::sort(records.begin(), records.end());
     return records;
   }
@@ -437,37 +434,19 @@ class QueryEditorDialog : public QueryEditorClient {
     Body()();
   }
 
-  // The point of the form in global coordinates.
-  static TbPoint Global(DialogContext* c, int16_t v, int16_t h) {
-    TbWindowPtr window = GetDialogWindow(c);
-    TbPort* saved = TbGetPort();
-    TbSetPort(&window->port);
-    TbPoint where{v, h};
-    TbLocalToGlobal(&where);
-    TbSetPort(saved);
-    return where;
-  }
-  static void ClickAt(TbPoint where) {
-    TbEventRecord event{};
-    event.what = kTbMouseDown;
-    event.where = where;
-    TbPostEventRecord(&event);
-    event.what = kTbMouseUp;
-    TbPostEventRecord(&event);
-  }
   static void ClickObject(DialogContext* c, const char* name) {
     unsigned char pascal[64];
     CopyCStringToPascal(name, pascal);
     const TbRect r = GetDialogObjectRect(c, pascal);
-    ClickAt(Global(c, int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)));
+    PostDialogClick(c, int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
   }
   static HierList* List(DialogContext* c, const char* name) {
     return HierListFromReference(uint32_t(GetDialogVariableLong(c, name)));
   }
   static void ClickRow(DialogContext* c, const char* list, int row) {
     HierList* l = List(c, list);
-    ClickAt(Global(c, int16_t(l->contentRect.top + l->lineHeight * row + l->lineHeight / 2),
-                   int16_t(l->contentRect.left + 20)));
+    PostDialogClick(c, int16_t(l->contentRect.top + l->lineHeight * row + l->lineHeight / 2),
+                    int16_t(l->contentRect.left + 20));
   }
   static void TypeKeys(const std::string& keys) {
     for (char k : keys) TbPostEvent(kTbKeyDown, uint8_t(k));

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/connection/ClientDatabaseAccess.h"
 #include "app/dataentry/QueryEditor.h"
 #include "server/shell/tests/RelatedClientFixture.h"
+#include "server/shell/tests/ServerSelection.h"
 
 namespace {
 
@@ -17,12 +17,7 @@ class QueryEditorRelated : public RelatedClientFixture {
   QueryEditorRelated() : RelatedClientFixture(TestServerSettings{}) {}
 
   static std::vector<int32_t> Selection(int16_t table) {
-    ClientTableContext* s = ClientTable(table);
-    s->pages.clear();
-    EXPECT_TRUE(ClientRefreshSelectionInfo());
-    s->pages.clear();
-    std::vector<int32_t> records;
-    for (int32_t p = 0; p < s->shared.count; ++p) records.push_back(ClientSelectionRecordNumber(p, table));
+    std::vector<int32_t> records = ServerSelectionOf(table);
     std::sort(records.begin(), records.end());
     return records;
   }
