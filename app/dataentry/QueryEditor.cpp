@@ -244,7 +244,7 @@ class EditorDialog {
     else if (Is(name, "bload")) Load();
     else if (Is(name, "bsave")) Save();
     else if (Is(name, "lfields")) ChooseField();
-    else if (Is(name, "lcomp")) SetQueryLineOperator(fState, uint8_t(ChosenReference(&fOperators)));
+    else if (Is(name, "lcomp")) ChooseOperator();
     else if (Is(name, "llogic")) SetQueryLineConjunction(fState, uint8_t(ArrayCurrent(c, "llogic")));
     else if (Is(name, "sfields") || Is(name, "slogic") || Is(name, "scomp") || Is(name, "sval"))
       SelectQueryLine(fState, ArrayCurrent(c, CName(name)));
@@ -281,12 +281,27 @@ class EditorDialog {
   }
   static int32_t FieldReference(int16_t table, int16_t field) { return int32_t(table) << 16 | field; }
 
-  // The chosen item's field for the selected line; a related table's own item names none.
+
+  // The chosen item's field for the selected line (a related table's own item names none); a field
+  // chosen, the operators come next; an operator chosen, the value.
   void ChooseField() {
     HierItem item = GetHierListSelectedItem(&fFields);
     if (!item || reinterpret_cast<const HierListItem*>(*item)->kind != kFieldItemKind) return;
     const int32_t reference = GetHierListItemReference(item);
-    SetQueryLineField(fState, int16_t(reference >> 16), int16_t(reference & 0xFFFF));
+    if (SetQueryLineField(fState, int16_t(reference >> 16), int16_t(reference & 0xFFFF)))
+      FocusByName(fState.dialog, "lcomp");
+  }
+  void ChooseOperator() {
+    const int32_t op = ChosenReference(&fOperators);
+    if (op < 1 || !Selected(fState)) return;
+    SetQueryLineOperator(fState, uint8_t(op));
+    const QueryLine* line = Selected(fState);
+    FocusByName(fState.dialog, line->type == kFieldBoolean ? "xboolrechval1" : "rechval");
+  }
+  static void FocusByName(DialogContext* c, const char* name) {
+    unsigned char pascal[64];
+    CopyCStringToPascal(name, pascal);
+    FocusDialogObject(c, pascal);
   }
 
   static int32_t ChosenReference(HierList* list) {

@@ -514,6 +514,33 @@ TEST_F(QueryEditorDialog, LinesChosenAndTypedInTheDialogQueryTheServer) {
   EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog closed";
 }
 
+// Choosing a field moves the focus to the operators, choosing an operator to the value: what is
+// typed next is the line's value.
+TEST_F(QueryEditorDialog, TheFocusFollowsTheFieldAndTheOperatorToTheValue) {
+  QueryEditorState state;
+  state.table = kTable;
+  AddQueryLine(state);
+  std::optional<bool> accepted;
+  int32_t found = -2;
+  ASSERT_TRUE(RunWithDialog(
+      [&] {
+        accepted = OpenQueryEditor(state);
+        int16_t error = 0;
+        if (accepted && *accepted) found = PerformQuery(state, &error);
+      },
+      state.dialog,
+      [](DialogContext* c) {
+        ClickRow(c, "lfields", 0);  // the long integer
+        ClickRow(c, "lcomp", 4);    // is less than
+        TypeKeys("3");
+        ClickObject(c, "Bok");
+      }));
+  ASSERT_TRUE(accepted && *accepted);
+  const std::vector<int32_t> expected = BruteForce({{kLongField, 5, 0, "3"}});
+  EXPECT_EQ(found, int32_t(expected.size()));
+  EXPECT_EQ(Selection(), expected);
+}
+
 // The query entry opened on remembered criteria: Escape performs nothing and keeps them.
 TEST_F(QueryEditorDialog, ACancelledEditorPerformsNothingAndKeepsTheRememberedLines) {
   QueryEditorState typed;
