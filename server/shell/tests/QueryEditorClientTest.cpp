@@ -541,6 +541,33 @@ TEST_F(QueryEditorDialog, TheFocusFollowsTheFieldAndTheOperatorToTheValue) {
   EXPECT_EQ(Selection(), expected);
 }
 
+// A Boolean field shows the true and false buttons in place of the value's text.
+TEST_F(QueryEditorDialog, ABooleanFieldIsGivenByItsButtons) {
+  for (const char* button : {"xboolrechval1", "xboolrechval2"}) {
+    QueryEditorState state;
+    state.table = kTable;
+    AddQueryLine(state);
+    std::optional<bool> accepted;
+    ASSERT_TRUE(RunWithDialog(
+        [&] {
+          accepted = OpenQueryEditor(state);
+          int16_t error = 0;
+          if (accepted && *accepted) PerformQuery(state, &error);
+        },
+        state.dialog,
+        [button](DialogContext* c) {
+          ClickRow(c, "lfields", 2);  // the Boolean
+          ClickRow(c, "lcomp", 0);    // is equal to
+          ClickObject(c, button);     // where the value's text stood
+          ClickObject(c, "Bok");
+        }));
+    ASSERT_TRUE(accepted && *accepted) << button;
+    EXPECT_TRUE(state.booleanButtons) << button;
+    const bool wanted = std::string(button) == "xboolrechval1";
+    EXPECT_EQ(Selection(), BruteForce({{kBooleanField, 1, 0, wanted ? "True" : "False"}})) << button;
+  }
+}
+
 // The query entry opened on remembered criteria: Escape performs nothing and keeps them.
 TEST_F(QueryEditorDialog, ACancelledEditorPerformsNothingAndKeepsTheRememberedLines) {
   QueryEditorState typed;
