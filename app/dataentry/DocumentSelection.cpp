@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/dataentry/DataEntryState.h"
 #include "app/dataentry/NamePatterns.h"
 #include "language/core/FileTypes.h"
 #include "toolbox/streams/FileDialogs.h"
@@ -16,10 +17,7 @@ constexpr size_t kTypeListLimit = 255;
 constexpr size_t kExtensionLimit = 100;
 constexpr size_t kCodeLength = 4;
 
-std::map<int32_t, std::string>& RememberedFolders() {
-  static std::map<int32_t, std::string> folders;
-  return folders;
-}
+std::map<int32_t, std::string>& RememberedFolders() { return CurrentDataEntryState().documentFolders; }
 
 std::string Upper(std::string text) {
   for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -174,5 +172,3 @@ std::string RememberedDocumentFolder(int32_t key) {
   const auto found = RememberedFolders().find(key);
   return found == RememberedFolders().end() ? std::string() : found->second;
 }
-
-void ForgetRememberedDocumentFolders() { RememberedFolders().clear(); }

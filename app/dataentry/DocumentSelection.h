@@ -36,4 +36,3 @@ bool SelectDocumentsRememberingFolder(int32_t key, const std::string& types, con
                                       int32_t options, std::vector<std::string>* chosen);
 // The folder remembered for the key, empty when none.
 std::string RememberedDocumentFolder(int32_t key);
-void ForgetRememberedDocumentFolders();

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 
+#include "app/dataentry/DataEntryState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/QueryCommands.h"
 #include "language/core/DocumentChoosers.h"
@@ -29,14 +29,6 @@ constexpr int16_t kFieldItemKind = 1;
 constexpr int16_t kOperatorItemKind = 2;
 constexpr int16_t kTableItemKind = 3;
 constexpr int32_t kStepNameSize = 32;
-
-struct RememberedQueries {
-  std::map<int16_t, RememberedCriteria> byTable;
-};
-RememberedQueries& Remembered() {
-  static RememberedQueries queries;
-  return queries;
-}
 
 TbHandle Descriptor(const QueryEditorState& state) { return GetTableDescriptor(state.table); }
 
@@ -508,11 +500,11 @@ int16_t RunQuery(int16_t table, RememberedCriteria* remembered, bool freeAfter, 
   return found ? 1 : 0;
 }
 
-int16_t RunQueryEditorForTable(int16_t table) { return RunQuery(table, &Remembered().byTable[table], false, false); }
+int16_t RunQueryEditorForTable(int16_t table) {
+  return RunQuery(table, &CurrentDataEntryState().rememberedQueries[table], false, false);
+}
 
 int16_t RunQueryEditorForCommand(int16_t table, bool inSelection) {
   RememberedCriteria none;
   return RunQuery(table, &none, true, inSelection);
 }
-
-void ForgetRememberedQueries() { Remembered().byTable.clear(); }

@@ -83,5 +83,3 @@ int16_t RunQuery(int16_t table, RememberedCriteria* remembered, bool freeAfter, 
 int16_t RunQueryEditorForTable(int16_t table);
 // The query commands given no criteria (installed for them): a fresh editor each time.
 int16_t RunQueryEditorForCommand(int16_t table, bool inSelection);
-// Forgets every table's remembered criteria (the database closes).
-void ForgetRememberedQueries();

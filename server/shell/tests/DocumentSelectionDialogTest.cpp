@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/dataentry/DataEntryState.h"
 #include "app/dataentry/DocumentSelection.h"
 #include "platform/host/HostClock.h"
 #include "platform/porting/TbWindows.h"
@@ -26,7 +27,7 @@ class DocumentSelection : public ::testing::Test {
     SetAlertsAllowed(true);  // someone at the screen answers the dialog
     gVSystem = &fSystem;
     InstallHook<FileDialogServices>(FileDialogServices{ChoosePathToSave, ChoosePathToOpen});
-    ForgetRememberedDocumentFolders();
+    ResetDataEntryState();
     for (const char* folder : {"first", "second"}) std::filesystem::create_directories(fFolder / folder);
     for (const char* file : {"first/notes.txt", "first/page.HTM", "second/list.txt", "second/image.png"})
       std::ofstream(fFolder / file) << "x";
@@ -36,7 +37,7 @@ class DocumentSelection : public ::testing::Test {
   void TearDown() override {
     std::filesystem::current_path(fWorking);
     InstallHook<FileDialogServices>(FileDialogServices{});
-    ForgetRememberedDocumentFolders();
+    ResetDataEntryState();
     gVSystem = nullptr;
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
