@@ -85,7 +85,7 @@ int16_t PresetLogin(const ServerChoice& choice) {
 }  // namespace
 
 template <>
-const ClientLoginServices ServiceHook<ClientLoginServices>::kStandard = {PresetLogin};
+const ClientLoginServices ServiceHook<ClientLoginServices>::kStandard = {PresetLogin, [] {}};
 
 bool DesignerHasPassword() {
   TbHandle flag = ClientSendServerRequest(kRequestDesignerPassword, nullptr, 0, 0, 0);
@@ -173,6 +173,7 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
 }
 
 void CloseClientDatabase(ClientDatabase& database) {
+  Installed<ClientLoginServices>().logout();
   // The structure's mirror closes its alternate file's with it.
   if (database.structure) ClosePseudoResFile(database.structure, true);
   UnloadClientPlugins();

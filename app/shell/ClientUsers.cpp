@@ -8,6 +8,7 @@
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/WireOrder.h"
 #include "toolbox/streams/PseudoResRequests.h"
+#include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/PasswordDialogs.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UsersAndGroups.h"
@@ -142,6 +143,7 @@ void RefreshUsersAndGroups(bool force) {
 }
 
 int16_t LoginCurrentUser(bool allowDefaultUser) {
+  if (ClientPassCodeModuleActive()) return LoginWithPassCodeModule();
   if (!LoadUsersAndGroups()) return kSessionRefused;
   UsersAndGroups& lists = CurrentUsersAndGroups();
   EnsureDefaultUsers(lists);
@@ -184,6 +186,13 @@ void SetPresetLogin(const std::string& user, const std::string& scrambledPasswor
 }
 
 int16_t ClientLogin(const ServerChoice& choice) {
+  if (const int16_t error = LoadClientPassCodeModule(ClientPassCodeModuleFolder(), false); error != 0) return error;
+  if (ClientPassCodeModuleActive()) {
+    // The module alone says who the session's user is.
+    const int16_t error = LoginCurrentUser(true);
+    if (error != 0 || !VSecurityManager::GetProcessToken(kFirstLoginProcess)) return kSessionRefused;
+    return 0;
+  }
   if (!DesignerHasPassword()) {
     LoadUsersAndGroups();
     EnsureDefaultUsers(CurrentUsersAndGroups());
@@ -207,6 +216,8 @@ int16_t ClientLoginAndMenus(const ServerChoice& choice) {
   if (error == 0 && choice.openMode == kOpenApplication) InstallUserMenuBar(kFirstUserMenuBar, false);
   return error;
 }
+
+void ClientLogout() { UnloadClientPassCodeModule(); }
 
 void UserMenusFollowUser(int16_t) {
   if (ProcessUserMenuBar() != 0) InstallUserMenuBar(ProcessUserMenuBar(), false);

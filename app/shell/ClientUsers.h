@@ -24,5 +24,7 @@ int16_t ClientLogin(const ServerChoice& choice);
 // The login the opening runs (ClientLoginServices): the bars of an earlier database released, the
 // login, then in the application mode the user's menu bar for the first process.
 int16_t ClientLoginAndMenus(const ServerChoice& choice);
+// The database closes: the pass-code module goes with it.
+void ClientLogout();
 // A process's new user gets its bar's items gated again by the new user's groups.
 void UserMenusFollowUser(int16_t user);

@@ -17,6 +17,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/grids/HierLists.h"
@@ -105,6 +106,14 @@ DialogContext* Open(const unsigned char* form, DialogContext* context) {
 
 bool ProcessBeingAborted() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
 
+// A button the structure does not offer is not shown at all, so that nobody is led to it.
+void ShowOnlyWhenOffered(DialogContext* context, const char* button, bool offered) {
+  unsigned char name[32] = {0};
+  name[0] = uint8_t(std::strlen(button));
+  std::memcpy(name + 1, button, name[0]);
+  SetDialogObjectVisible(context, name, offered);
+}
+
 }  // namespace
 
 DialogContext* OpenPasswordDialog() { return OpenDialogSlot(); }
@@ -141,7 +150,7 @@ VSecurityToken* RunPasswordDialog(const std::string* name, bool nameEnterable, b
     delete users;
     return nullptr;
   }
-  if (!options.passwordSaving) EnableDialogObject(context, "bChange", false);
+  ShowOnlyWhenOffered(context, "bChange", options.passwordSaving);
   OpenDialogSlot() = context;
   VSecurityToken* token = nullptr;
   bool cancelled = false;
@@ -172,11 +181,16 @@ VSecurityToken* RunPasswordDialog(const std::string* name, bool nameEnterable, b
   return token;
 }
 
+DialogContext* OpenPasswordSaveForm() {
+  DialogContext* context = Open(kSaveForm, NewDialogContext(true));
+  if (context) ShowOnlyWhenOffered(context, "bWithPass", ReadLoginOptions().passwordSaving);
+  return context;
+}
+
 void PasswordSaveDialog(int16_t user, const std::string& clearPassword) {
   const std::string password = clearPassword.substr(0, size_t(kMostPasswordCharacters));
-  DialogContext* context = Open(kSaveForm, NewDialogContext(true));
+  DialogContext* context = OpenPasswordSaveForm();
   if (!context) return;
-  if (!ReadLoginOptions().passwordSaving) EnableDialogObject(context, "bWithPass", false);
   bool cancelled = false;
   unsigned char object[32] = {0};
   while (!RunDialogStep(context, object, &cancelled) && !Is(object, "bWithPass") && !Is(object, "bNoPass")) {

@@ -2,8 +2,9 @@
 // the user from a list ("listpass", a hierarchical list whose item references are user numbers),
 // "PassBootNoList" takes a typed name ("username"); both take the password in clear ("password")
 // and may save a connection ("bSave"), which "PassbootAsk" asks about: with the password
-// ("bWithPass", offered only when the structure allows saving it) or without ("bNoPass"). A dialog
-// whose form cannot open finds nobody.
+// ("bWithPass", shown only when the structure allows saving it) or without ("bNoPass"); a form's
+// "bChange" (its own action) is shown under the same option. A dialog whose form cannot open finds
+// nobody.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@ class VSecurityToken;
 // The token of the user whose password was accepted; null when the dialog was cancelled or could not
 // open. `name` (null: none) is put into the typed-name form, enterable or not.
 VSecurityToken* RunPasswordDialog(const std::string* name, bool nameEnterable, bool listForm);
+// The "PassbootAsk" form opened, "bWithPass" hidden unless the structure offers saving the password;
+// null when it cannot open.
+DialogContext* OpenPasswordSaveForm();
 // Asks whether the connection file keeps the password and writes it (SaveConnectionFile).
 void PasswordSaveDialog(int16_t user, const std::string& clearPassword);
 // The password dialog while it is shown, null otherwise.

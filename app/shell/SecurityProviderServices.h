@@ -1,6 +1,7 @@
 // SecurityProviderServices: where the security manager's provider checks and changes passwords and
-// hears of logins. A client asks the server (the standard: requests 73, 76 and 75); the server
-// checks its own hashes and records each login, installing its table when it starts.
+// hears of logins, and who answers the memberships while a pass-code module serves them. A client
+// asks the server (the standard: requests 73, 76 and 75, its own module); the server checks its own
+// hashes, records each login and asks its own module, installing its table when it starts.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,12 @@ struct SecurityProviderServices {
   // The users-and-groups block (both streams, combined with the users key), and its replacement.
   int16_t (*exportUsers)(std::vector<uint8_t>* block);
   int16_t (*importUsers)(const std::vector<uint8_t>& block);
+  // While an outside pass-code module serves the logins and the groups: every user it names is
+  // valid, and it answers the memberships and the design level (a client asks the server, requests
+  // 180 and 182; the server asks the module).
+  bool (*moduleActive)();
+  bool (*moduleUserInGroup)(int16_t user, int16_t group);
+  bool (*moduleDesignLevel)(int16_t user);
 };
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard;

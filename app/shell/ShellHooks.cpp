@@ -2,6 +2,7 @@
 
 #include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
+#include "app/network/PasswordScrambler.h"
 #include "app/shell/ApplicationActivity.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
@@ -17,6 +18,7 @@
 #include "services/web/WebUserServices.h"
 #include "toolbox/dialogs/DialogPositions.h"
 #include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/streams/UsersResourceServices.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ShellServices.h"
 
@@ -44,6 +46,7 @@ void InstallShellHooks() {
   InstallHook<ShellServices>(
       ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell});
   InstallHook<ApplicationFileServices>({GetApplicationFolder, SwapApplicationResource});
+  InstallHook<UsersResourceServices>({CombineWithUsersKey});
   ApplicationServices users = Installed<ApplicationServices>();
   users.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
@@ -51,7 +54,7 @@ void InstallShellHooks() {
   InstallHook<ApplicationServices>(users);
   InstallShellSelectorHooks();
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
-  InstallHook<ClientLoginServices>({ClientLoginAndMenus});
+  InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/network/WireOrder.h"
+#include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/ClientUsers.h"
 #include "app/shell/SecurityProviderServices.h"
 #include "app/shell/UsersAndGroups.h"
@@ -45,9 +46,23 @@ void ListUsers(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
   }
 }
 
+// While the pass-code module serves the groups they are its own, as the server lists them; a group
+// the server could not read is left out.
+void ListModuleGroups(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
+  const int32_t count = LoadServerGroupList();
+  for (int32_t i = 1; i <= count; ++i) {
+    std::string name;
+    int16_t id = 0;
+    if (GetServerGroupInfo(i, &name, &id) != 0 || name.empty()) continue;
+    names->push_back(name);
+    numbers->push_back(id);
+  }
+}
+
 void ListGroups(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
   names->clear();
   numbers->clear();
+  if (ClientPassCodeModuleActive()) return ListModuleGroups(names, numbers);
   for (size_t i = 0; i < Lists().designer.groups.size(); ++i) {
     names->push_back(Lists().designer.groups[i].Name());
     numbers->push_back(DesignerGroupNumber(i));

@@ -7,6 +7,7 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/network/WireOrder.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/ClientUsers.h"
 #include "app/shell/SecurityProviderServices.h"
 #include "language/commands/UserCommandServices.h"
@@ -144,12 +145,16 @@ bool RegisterWithServer(int16_t user, const std::string& scrambledPassword) {
   return SendProcessIdentity(name.c_str(), scrambledPassword.c_str());
 }
 
+// The user is the session's: the server answers for the user of the requesting connection.
+bool GroupOnServer(int16_t, int16_t group) { return CheckGroupOnServer(group); }
+
 }  // namespace
 
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard = {
     CheckPasswordOnServer, SetPasswordOnServer, UserMenusFollowUser, RegisterWithServer, RefreshUsersAndGroups,
-    StoreUserOnServer,     StoreGroupsOnServer, ExportFromServer, ImportToServer};
+    StoreUserOnServer,     StoreGroupsOnServer, ExportFromServer,    ImportToServer,     ClientPassCodeModuleActive,
+    GroupOnServer,         CheckDesignLevelOnServer};
 
 VSecurityToken::VSecurityToken(int16_t user) : fUser(user) {
   fInfo = std::make_unique<VSecurityToken_Q9Info>(NewTokenInfo(CurrentUsersAndGroups(), user));
@@ -180,9 +185,26 @@ bool VSecurityToken::IsInGroup(int32_t group) const {
   return fInfo && InfoHasGroup(*fInfo, group);
 }
 
+namespace {
+
+// While the pass-code module serves the groups the server answers them: group 0 and a user of the
+// design level are in every group.
+bool ModuleActive() { return Installed<SecurityProviderServices>().moduleActive(); }
+
+bool ModuleDesignLevel(int16_t user) { return Installed<SecurityProviderServices>().moduleDesignLevel(user); }
+
+bool ModuleAdmits(int32_t group, const VSecurityToken& token) {
+  if (group == 0 || ModuleDesignLevel(token.GetUserID())) return true;
+  return group >= INT16_MIN && group <= INT16_MAX &&
+         Installed<SecurityProviderServices>().moduleUserInGroup(token.GetUserID(), int16_t(group));
+}
+
+}  // namespace
+
 bool VSecurityManager::IsUserInGroup(int32_t group, const VSecurityToken* token) {
   if (!token) token = CurrentToken();
-  return !token || token->IsInGroup(group);
+  if (!token) return true;
+  return ModuleActive() ? ModuleAdmits(group, *token) : token->IsInGroup(group);
 }
 
 int16_t VSecurityManager::GetCurrentUserID() {
@@ -254,7 +276,10 @@ void VSecurityManager::LogOutCurrentProcess() {
   SetProcessToken(running != 0 ? running : kFirstProcess, nullptr);
 }
 
-bool VSecurityManager::IsUserValid(int16_t user) { return ::IsUserValid(CurrentUsersAndGroups(), user); }
+// The module's users are its own: none is deleted.
+bool VSecurityManager::IsUserValid(int16_t user) {
+  return ModuleActive() || ::IsUserValid(CurrentUsersAndGroups(), user);
+}
 
 void VSecurityManager::SetProcessToken(int16_t process, const VSecurityToken* token) {
   const ProcessEntry* entry = ProcessTableEntry(process);
@@ -276,10 +301,17 @@ void VSecurityManager::ReleaseTokens() {
 }
 
 bool IsDesignAccessAllowed(int32_t designAccessGroup) {
+  if (ModuleActive()) {
+    const VSecurityToken* token = CurrentToken();
+    return !token || ModuleDesignLevel(token->GetUserID());
+  }
   return VSecurityManager::IsUserInGroup(designAccessGroup, nullptr);
 }
 
 bool IsUserEnvironmentAllowed(int32_t userEnvironmentGroup) {
-  if (userEnvironmentGroup == 0 || VSecurityManager::IsCurrentUserDesigner()) return true;
+  if (userEnvironmentGroup == 0) return true;
+  const VSecurityToken* token = CurrentToken();
+  if (ModuleActive() && token && ModuleDesignLevel(token->GetUserID())) return true;
+  if (!ModuleActive() && VSecurityManager::IsCurrentUserDesigner()) return true;
   return VSecurityManager::IsUserInGroup(userEnvironmentGroup, nullptr);
 }

@@ -171,9 +171,20 @@ bool TakeKeyDown(const SDL_KeyboardEvent& event) {
     gPending = PendingKey{true, true, what, key, gModifiers};
     return true;
   }
-  key.character = CasedCharacter(key, gModifiers);
+  // With Ctrl and Alt both held the key keeps its own character, as a command key does, unless
+  // AltGr text comes after it.
+  if (!(gModifiers & kDisplayCmdKey)) key.character = CasedCharacter(key, gModifiers);
   gPending = PendingKey{true, false, what, key, gModifiers};
   return input;
+}
+
+// Ctrl and Alt with a key whose text is its own letter or digit is a command chord (Ctrl+Alt+L),
+// not AltGr text: X11 layouts that give nothing else there send the letter itself.
+bool IsOwnCharacterChord(const PendingKey& pending, const char* text) {
+  const uint16_t chord = kDisplayCmdKey | kDisplayOptionKey;
+  if ((pending.modifiers & chord) != chord || !std::isalnum(pending.key.character)) return false;
+  const char32_t c = NextCodePoint(&text);
+  return c < 0x80 && NextCodePoint(&text) == 0 && std::toupper(int(c)) == pending.key.character;
 }
 
 // Text that no key down waits for (an input method's) comes in as keys without a place.
@@ -181,6 +192,11 @@ bool TakeText(const char* text) {
   bool input = false;
   uint8_t keyCode = kUnplacedKeyCode;
   int16_t what = kDisplayKeyDown;
+  if (gPending.waiting && !gPending.typed && IsOwnCharacterChord(gPending, text)) {
+    InjectKey(gPending.what, gPending.key.character, gPending.key.keyCode, gPending.modifiers);
+    gPending = PendingKey{};
+    return true;
+  }
   if (gPending.waiting) {
     bool typed = gPending.typed;
     keyCode = gPending.key.keyCode;

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -438,3 +440,17 @@ void TbSetMemoryBudget(int64_t bytes) { TheHeap().budget = bytes > 0 ? bytes : 0
 int64_t TbGetMemoryBudget() { return TheHeap().budget; }
 
 int64_t TbMemoryInUse() { return TheHeap().inUse; }
+
+// /proc/self/statm gives the address space and the resident set in pages.
+void TbMemoryFigures(int64_t figures[kTbMemoryFigureCount]) {
+  figures[0] = figures[1] = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return;
+  long long size = 0, resident = 0;
+  const bool read = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
+  std::fclose(statm);
+  const long page = sysconf(_SC_PAGESIZE);
+  if (!read || page <= 0 || size < 0 || resident < 0 || size > INT64_MAX / page || resident > size) return;
+  figures[0] = int64_t(resident) * page;
+  figures[1] = int64_t(size) * page;
+}

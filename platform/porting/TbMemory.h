@@ -59,3 +59,8 @@ TbHandle TbGrowZoneHandle();
 void TbSetMemoryBudget(int64_t bytes);
 int64_t TbGetMemoryBudget();
 int64_t TbMemoryInUse();
+
+// What the system says of the program's memory, in bytes: the first figure is what it holds in
+// memory now (its resident set), the second its whole address space; 0 where it says nothing.
+constexpr int kTbMemoryFigureCount = 2;
+void TbMemoryFigures(int64_t figures[kTbMemoryFigureCount]);

@@ -1,29 +1,22 @@
 #include "server/shell/PassCodeModule.h"
 
-#include <cstring>
-#include <filesystem>
-
-#include "platform/host/HostLibraries.h"
-#include "platform/host/HostProgramFolder.h"
+#include "app/shell/PassCodeLibrary.h"
 #include "platform/porting/TbMemory.h"
 #include "server/shell/CurrentDatabase.h"
-#include "server/shell/PassCodeBlock.h"
 #include "server/shell/ServerLog.h"
 #include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
-constexpr TbTypeCode kModuleBindingType = TbFourCC("PWxx");
-constexpr int16_t kModuleBindingId = 0;
 constexpr int16_t kDone = 0;
 constexpr int16_t kNoUser = -1;
 constexpr int32_t kMostGroups = 32767;
 
 struct PassCodeState {
-  HMODULE library = nullptr;
-  PassMainEntry entry = nullptr;
+  PassCodeLibrary module;
   bool open = false;  // the opening answered: the module is active
   int16_t moduleId = 0;
+  std::string folder;  // where the module is looked for; empty: beside the executable
 };
 
 PassCodeState& State() {
@@ -32,56 +25,30 @@ PassCodeState& State() {
 }
 
 int16_t Call(PassCodeBlock& block) {
-  return State().entry ? State().entry(&block) : kPassCodeModuleMissing;
-}
-
-int16_t RequiredModule() {
-  TbHandle binding = GetPseudoResource(kModuleBindingType, kModuleBindingId, false);
-  if (!binding || !*binding || TbGetHandleSize(binding) < 2) return 0;
-  int16_t id = 0;
-  std::memcpy(&id, *binding, 2);
-  return id;
+  return State().module.entry ? State().module.entry(&block) : kPassCodeModuleMissing;
 }
 
 void BindStructure(int16_t id) {
-  if (!WriteNewPseudoResource(&id, 2, kModuleBindingType, kModuleBindingId, 0)) return;
+  if (!WriteNewPseudoResource(&id, 2, kPassCodeBindingType, kPassCodeBindingId, 0)) return;
   if (gDatabase.structureRef > 0) UpdatePseudoResFile(gDatabase.structureRef);
-}
-
-// The library and its entry, or nothing (an entry that is missing unloads the library).
-bool Bind(const std::string& path) {
-  if (!std::filesystem::is_regular_file(path)) return false;
-  HMODULE library = LoadLibraryA(path.c_str());
-  if (!library) {
-    LogServerLine("the pass-code module " + path + " cannot be loaded");
-    return false;
-  }
-  auto entry = reinterpret_cast<PassMainEntry>(GetProcAddress(library, "PassMain"));
-  if (!entry) {
-    FreeLibrary(library);
-    LogServerLine("the pass-code module " + path + " has no entry PassMain");
-    return false;
-  }
-  State().library = library;
-  State().entry = entry;
-  return true;
 }
 
 }  // namespace
 
-std::string ServerPassCodeModuleFolder() {
-  const std::string program = HostGetProgramFile();
-  if (program.empty()) return {};
-  return std::filesystem::path(program).parent_path().string() + "/";
-}
+std::string ServerPassCodeModuleFolder() { return PassCodeModuleFolder(State().folder); }
 
 int16_t LoadServerPassCodeModule(const std::string& folder) {
   UnloadServerPassCodeModule();
-  const int16_t required = RequiredModule();
-  if (folder.empty() || !Bind(folder + kServerPassCodeModuleName)) return required != 0 ? kPassCodeModuleMissing : 0;
+  const int16_t required = StructurePassCodeModule();
+  const std::string path = folder + kServerPassCodeModuleName;
+  std::string why;
+  if (folder.empty() || !BindPassCodeLibrary(path, &State().module, &why)) {
+    if (!why.empty()) LogServerLine("the pass-code module " + path + " " + why);
+    return required != 0 ? kPassCodeModuleMissing : 0;
+  }
   PassCodeBlock open;
   open.operation = kPassCodeOpen;
-  const int16_t error = State().entry(&open);
+  const int16_t error = Call(open);
   if (error != kDone || (required != 0 && open.moduleId != required)) {
     UnloadServerPassCodeModule();
     return required != 0 ? kPassCodeModuleMissing : 0;
@@ -95,17 +62,19 @@ int16_t LoadServerPassCodeModule(const std::string& folder) {
 
 void UnloadServerPassCodeModule() {
   PassCodeState& state = State();
-  if (!state.library) return;
+  if (!state.module.library) return;
   if (state.open) {
     PassCodeBlock close;
     close.operation = kPassCodeClose;
     Call(close);
   }
-  FreeLibrary(state.library);
-  state = PassCodeState{};
+  FreeLibrary(state.module.library);
+  state = PassCodeState{.folder = state.folder};
 }
 
 bool ServerPassCodeModuleActive() { return State().open; }
+
+void UseServerPassCodeModuleFolder(const std::string& folder) { State().folder = folder; }
 
 bool PassCodeAnswer(const std::vector<uint8_t>& message, std::vector<uint8_t>* answer, int16_t* error) {
   answer->clear();
@@ -152,13 +121,13 @@ std::vector<PassCodeGroup> PassCodeGroups() {
   count.operation = kPassCodeGroupCount;
   if (Call(count) != kDone || count.a <= 0) return groups;
   const int32_t n = count.a < kMostGroups ? count.a : kMostGroups;
-  for (int16_t i = 1; i <= n; ++i) {
+  for (int32_t i = 1; i <= n; ++i) {
     // A group that fails is listed with an empty name and identifier 0.
     uint8_t name[kPassCodeGroupNameBytes] = {};
     int16_t id = 0;
     PassCodeBlock block;
     block.operation = kPassCodeGroupAt;
-    block.a = i;
+    block.a = int16_t(i);
     block.messageA = name;
     block.messageB = &id;
     PassCodeGroup group;

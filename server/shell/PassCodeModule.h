@@ -19,6 +19,8 @@ std::string ServerPassCodeModuleFolder();
 // bound to none): 0, or -9936 when the structure requires a module that is missing or different.
 int16_t LoadServerPassCodeModule(const std::string& folder);
 void UnloadServerPassCodeModule();
+// Tests: the module looked for in `folder` instead (empty: beside the executable again).
+void UseServerPassCodeModuleFolder(const std::string& folder);
 bool ServerPassCodeModuleActive();
 
 // The module's answers, each false (or empty) without an active module.

@@ -1,9 +1,15 @@
 // ServerMenus: each menu's texts are a string list of the server's resources: entry 1 the title,
-// entry 1 + n the text of item n (an empty entry leaves the item out). The native item identifier
-// is the menu's place among the server menus and the item: (menu - 399) << 8 | item, below the
-// system commands' range.
+// entry 1 + n the text of item n (an empty entry leaves the item out); a text ending in "/" and one
+// character has that command key. The menus' order and titles may come from string lists 220 and
+// 230, and the file menu's order and texts from 221 and 231, so that a translation can lay them out
+// its own way; commands always name an item by its number in its menu's list, whatever its place.
+// The native item identifier is the menu's place among the server menus and the item:
+// (menu - 399) << 8 | item, below the system commands' range.
 #include "server/shell/ServerMenus.h"
 
+#include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/porting/TbNativeMenuBar.h"
@@ -19,13 +25,46 @@ constexpr int16_t kServerWindowTexts = 213;
 constexpr int16_t kHideWindowText = 2;
 constexpr int16_t kShowWindowText = 3;
 constexpr int16_t kMaxItems = 16;
-const int16_t kMenus[] = {kServerFileMenu, kServerUsersMenu, kServerWebMenu};
+const int16_t kMenus[] = {kServerFileMenu, kServerUsersMenu, kServerDataMenu, kServerWebMenu};
+// The layout lists: the menus' order (each entry 1 to 5 naming menus 400 to 404) and titles, and the
+// file menu's items (-2 a separator, -1 nothing) and their texts by place.
+constexpr int16_t kMenuOrderList = 220, kFileLayoutList = 221, kMenuTitlesList = 230, kFileTextsList = 231;
+constexpr int16_t kMostMenus = 5, kMostLayoutEntries = 17;
+constexpr int16_t kLayoutSeparator = -2, kLayoutSkipped = -1;
+constexpr int16_t kSeparatorItem = 0;  // a separator the layout inserted: no resource item
 
 struct BuiltMenu {
   int16_t number = 0;
   TbNativeMenu menu = nullptr;
-  std::vector<int16_t> items;  // the resource item of each native item, in order
+  std::vector<int16_t> items;  // the resource item of each native item, in order: place -> item
+  std::vector<std::string> texts;  // each native item's text without its key
+  std::vector<char> keys;          // each native item's command key, 0 none
 };
+
+// An item's text and command key as its list entry gives them ("Quit/Q").
+struct ItemText {
+  std::string text;
+  char key = 0;
+};
+
+ItemText ParseItemText(const std::string& entry) {
+  const size_t n = entry.size();
+  if (n > 2 && entry[n - 2] == '/' && entry[n - 1] > ' ')
+    return ItemText{entry.substr(0, n - 2), char(std::toupper(uint8_t(entry[n - 1])))};
+  return ItemText{entry, 0};
+}
+
+std::string NativeText(const std::string& text, char key) {
+  return key ? text + "   Ctrl+" + std::string(1, key) : text;
+}
+
+// A number of a layout list's entry; `fallback` for anything else.
+int16_t EntryNumber(const std::string& entry, int16_t fallback) {
+  char* end = nullptr;
+  const long value = std::strtol(entry.c_str(), &end, 10);
+  if (entry.empty() || *end != 0 || value < INT16_MIN || value > INT16_MAX) return fallback;
+  return int16_t(value);
+}
 
 struct MenuBarState {
   HWND window = nullptr;
@@ -71,11 +110,75 @@ bool SetItem(int32_t item, bool enabled, const std::string* text) {
   const int16_t index = m ? IndexOf(*m, int16_t(item & 0xFFFF)) : 0;
   if (!index) return false;
   TbNativeMenuItem changed = *TbGetNativeMenuItem(m->menu, index);
-  if (changed.enabled == enabled && (!text || changed.text == *text)) return false;
+  const std::string shown = text ? NativeText(*text, m->keys[size_t(index - 1)]) : changed.text;
+  if (changed.enabled == enabled && changed.text == shown) return false;
   changed.enabled = enabled;
-  if (text) changed.text = *text;
+  changed.text = shown;
+  if (text) m->texts[size_t(index - 1)] = *text;
   TbSetNativeMenuItem(m->menu, index, changed);
   return true;
+}
+
+}  // namespace
+
+namespace {
+
+void AppendItem(BuiltMenu& built, int16_t item, const ItemText& text) {
+  TbNativeMenuItem native;
+  native.identifier = IdentifierOf(built.number, item);
+  native.separator = text.text == "-";
+  native.text = native.separator ? std::string() : NativeText(text.text, text.key);
+  TbAppendNativeMenuItem(built.menu, native);
+  built.items.push_back(native.separator ? kSeparatorItem : item);
+  built.texts.push_back(native.separator ? std::string() : text.text);
+  built.keys.push_back(native.separator ? char(0) : text.key);
+}
+
+// The menu's items in their list's order.
+void AddListedItems(BuiltMenu& built, int16_t list) {
+  for (int16_t item = 1; item <= kMaxItems; ++item) {
+    const std::string entry = ListText(list, int16_t(item + 1));
+    if (!entry.empty()) AppendItem(built, item, ParseItemText(entry));
+  }
+}
+
+// The file menu laid out by list 221: each entry an item of the menu's own list at the next place,
+// with the text list 231 gives that place when it gives one.
+void AddLaidOutItems(BuiltMenu& built, int16_t list) {
+  int16_t place = 0;
+  for (int16_t entry = 1; entry <= kMostLayoutEntries; ++entry) {
+    const int16_t n = EntryNumber(ListText(kFileLayoutList, entry), kLayoutSkipped);
+    if (ListText(kFileLayoutList, entry).empty()) break;
+    if (n == kLayoutSkipped) continue;
+    ++place;
+    if (n == kLayoutSeparator) {
+      AppendItem(built, kSeparatorItem, ItemText{"-", 0});
+      continue;
+    }
+    if (n < 1 || n > kMaxItems) continue;
+    ItemText text = ParseItemText(ListText(list, int16_t(n + 1)));
+    if (text.text.empty()) continue;
+    const ItemText own = ParseItemText(ListText(kFileTextsList, place));
+    if (!own.text.empty()) text.text = own.text;
+    AppendItem(built, n, text);
+  }
+}
+
+void InsertMenu(int16_t number, const std::string& titleOverride, bool laidOut) {
+  MenuBarState& s = Bar();
+  const int16_t list = int16_t(kMenuTextsBase + number);
+  const std::string title = titleOverride.empty() ? ListText(list, 1) : titleOverride;
+  if (title.empty() || MenuOf(number)) return;
+  BuiltMenu built;
+  built.number = number;
+  built.menu = TbCreatePopupMenu();
+  if (laidOut && number == kServerFileMenu) AddLaidOutItems(built, list);
+  else AddListedItems(built, list);
+  TbNativeMenuItem titleItem;
+  titleItem.text = title;
+  titleItem.submenu = built.menu;
+  TbAppendNativeMenuItem(s.bar, titleItem);
+  s.menus.push_back(built);
 }
 
 }  // namespace
@@ -85,28 +188,14 @@ void SetUpServerMenuBar(void* window) {
   MenuBarState& s = Bar();
   s.window = static_cast<HWND>(window);
   s.bar = TbCreateBarMenu();
-  for (int16_t number : kMenus) {
-    const int16_t list = int16_t(kMenuTextsBase + number);
-    const std::string title = ListText(list, 1);
-    if (title.empty()) continue;
-    BuiltMenu built;
-    built.number = number;
-    built.menu = TbCreatePopupMenu();
-    for (int16_t item = 1; item <= kMaxItems; ++item) {
-      const std::string text = ListText(list, int16_t(item + 1));
-      if (text.empty()) continue;
-      TbNativeMenuItem native;
-      native.identifier = IdentifierOf(number, item);
-      native.text = text == "-" ? std::string() : text;
-      native.separator = text == "-";
-      TbAppendNativeMenuItem(built.menu, native);
-      built.items.push_back(item);
+  if (ListText(kMenuOrderList, 1).empty()) {
+    for (int16_t number : kMenus) InsertMenu(number, {}, false);
+  } else {
+    for (int16_t entry = 1; entry <= kMostMenus; ++entry) {
+      const int16_t n = EntryNumber(ListText(kMenuOrderList, entry), 0);
+      if (n < 1 || n > kMostMenus) continue;
+      InsertMenu(int16_t(kServerFileMenu - 1 + n), ListText(kMenuTitlesList, entry), true);
     }
-    TbNativeMenuItem titleItem;
-    titleItem.text = title;
-    titleItem.submenu = built.menu;
-    TbAppendNativeMenuItem(s.bar, titleItem);
-    s.menus.push_back(built);
   }
   TbSetMenuMessageProc(s.window, ServerMenuMessages);
   TbSetMenu(s.window, s.bar);
@@ -128,10 +217,15 @@ void UpdateServerMenus(const ServerMenuState& state) {
   const std::string toggle = ListText(kServerWindowTexts, state.windowShown ? kHideWindowText : kShowWindowText);
   bool changed = SetItem(ServerMenuItem(kServerFileMenu, kFileQuitItem), !state.timedQuitPending, nullptr);
   changed |= SetItem(ServerMenuItem(kServerFileMenu, kFileJournalBrowserItem), state.journalInUse, nullptr);
+  // The server's window cannot make it a system service: that needs root, and scripts/install-service
+  // installs the unit.
+  for (int16_t item : {kFileInstallServiceItem, kFileRemoveServiceItem, kFileRemoveInactiveServicesItem})
+    changed |= SetItem(ServerMenuItem(kServerFileMenu, item), false, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersAbortItem), state.selectedUser > 1, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersToggleWindowItem), true, &toggle);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersExpandItem), state.windowShown, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersCollapseItem), state.windowShown, nullptr);
+  changed |= SetItem(ServerMenuItem(kServerDataMenu, kDataSegmentsItem), state.databaseOpen, nullptr);
   const bool webRuns = WebServerRuns();
   changed |= SetItem(ServerMenuItem(kServerWebMenu, kWebStartItem), !webRuns, nullptr);
   changed |= SetItem(ServerMenuItem(kServerWebMenu, kWebStopItem), webRuns, nullptr);
@@ -147,7 +241,27 @@ bool ServerMenuItemEnabled(int32_t item) {
 std::string ServerMenuItemText(int32_t item) {
   BuiltMenu* m = MenuOf(int16_t(item >> 16));
   const int16_t index = m ? IndexOf(*m, int16_t(item & 0xFFFF)) : 0;
-  return index ? TbGetNativeMenuItem(m->menu, index)->text : std::string();
+  return index ? m->texts[size_t(index - 1)] : std::string();
+}
+
+int16_t ServerMenuPosition(int32_t item) {
+  BuiltMenu* m = MenuOf(int16_t(item >> 16));
+  return m ? IndexOf(*m, int16_t(item & 0xFFFF)) : int16_t(0);
+}
+
+std::vector<int16_t> ServerMenuNumbers() {
+  std::vector<int16_t> numbers;
+  for (const BuiltMenu& m : Bar().menus) numbers.push_back(m.number);
+  return numbers;
+}
+
+int32_t ServerMenuItemForKey(char key) {
+  const char wanted = char(std::toupper(uint8_t(key)));
+  if (!wanted) return 0;
+  for (const BuiltMenu& m : Bar().menus)
+    for (size_t i = 0; i < m.keys.size(); ++i)
+      if (m.keys[i] == wanted) return ServerMenuItem(m.number, m.items[i]);
+  return 0;
 }
 
 int32_t TakeServerMenuChoice() {

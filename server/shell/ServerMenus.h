@@ -1,26 +1,33 @@
 // ServerMenus: the server's own menu bar, shown as the native bar of the server window: the file
-// menu (the backup dialog, the journal browser, quit), the users menu (abort the selected user or process, expand or collapse the task
-// list, show or hide the server window) and the web server menu (start, stop). An item is named by a 32-bit word, the menu
+// menu (the backup dialog, the journal browser, the service items, quit), the users menu (abort the selected user or process, expand or collapse the task
+// list, show or hide the server window), the data menu (the data file's segments) and the web server
+// menu (start, stop). An item is named by a 32-bit word, the menu
 // number in the high half and the item in the low half (0x01900008: item 8 of menu 400). A choice
 // taken by the bar's loop is kept and carried out by the server window process at its next turn.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum : int16_t {
   kServerFileMenu = 400,
   kServerUsersMenu = 401,
+  kServerDataMenu = 403,
   kServerWebMenu = 404,
 };
 enum : int16_t {
   kFileBackupItem = 1,
   kFileJournalBrowserItem = 2,
+  kFileInstallServiceItem = 4,
+  kFileRemoveServiceItem = 5,
+  kFileRemoveInactiveServicesItem = 6,
   kFileQuitItem = 8,
   kUsersAbortItem = 1,
   kUsersExpandItem = 3,
   kUsersCollapseItem = 4,
   kUsersToggleWindowItem = 6,
+  kDataSegmentsItem = 1,
   kWebStartItem = 1,
   kWebStopItem = 2,
 };
@@ -34,6 +41,7 @@ struct ServerMenuState {
   int16_t selectedUser = 0;
   int16_t selectedProcess = 0;
   bool journalInUse = false;
+  bool databaseOpen = false;
 };
 
 // Builds the bar from the menus' string lists and gives it to the window (an HWND of the display).
@@ -44,6 +52,12 @@ void UpdateServerMenus(const ServerMenuState& state);
 bool ServerMenuItemEnabled(int32_t item);
 // The text an item shows now; empty for an item the bar does not hold.
 std::string ServerMenuItemText(int32_t item);
+// The place (from 1) an item has in its menu now, 0 when the menu does not show it.
+int16_t ServerMenuPosition(int32_t item);
+// The menus of the bar, in their order.
+std::vector<int16_t> ServerMenuNumbers();
+// The item whose command key is `key` (a letter in either case), 0 when none has it.
+int32_t ServerMenuItemForKey(char key);
 // The choice the bar's loop took, 0 when none; taking it clears it.
 int32_t TakeServerMenuChoice();
 // The choice as the bar's loop hands it: kept for the server window process, which is woken.

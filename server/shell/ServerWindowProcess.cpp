@@ -6,22 +6,27 @@
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/ServiceNotices.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "app/network/NetworkOptions.h"
 #include "platform/display/DisplayNative.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 #include "server/engine/EngineStatistics.h"
+#include "server/engine/SegmentCreation.h"
+#include "server/engine/SegmentsDialog.h"
 #include "server/index/CacheWriter.h"
 #include "server/index/Journal.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerMain.h"
+#include "server/requests/VRequestLogger.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerBackupPage.h"
 #include "server/shell/ServerBackupServices.h"
@@ -32,7 +37,9 @@
 #include "server/shell/ServerMenus.h"
 #include "server/shell/ServerQuit.h"
 #include "server/shell/ServerWindowView.h"
+#include "server/shell/ShellTexts.h"
 #include "services/web/WebServer.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEventCalls.h"
@@ -59,6 +66,10 @@ constexpr int16_t kFirstClientEntry = 4;
 constexpr int16_t kSystemProcesses = 3;
 // How long the clients have to end by themselves, once woken, before the cache is written.
 constexpr uint32_t kClientEndTicks = 60;
+constexpr int16_t kServerWindowTexts = 213;
+constexpr int16_t kLogActiveQuestion = 4, kLogInactiveQuestion = 5;
+constexpr int32_t kLogSucceededRequests = 1;  // the requests log's mode: the requests that succeeded
+constexpr uint32_t kCharacterOfMessage = 0xFF;
 constexpr TbRect kWindowBounds{60, 40, int16_t(60 + kServerWindowHeight), int16_t(40 + kServerWindowWidth)};
 
 TbWindowPtr gWindow = nullptr;
@@ -66,14 +77,19 @@ ServerWindowFigures gFigures;
 
 std::vector<std::string> StateLines() {
   std::vector<std::string> lines;
+  int64_t memory[kTbMemoryFigureCount];
+  TbMemoryFigures(memory);
+  const std::string memoryLine = "Memory: " + std::to_string(memory[0] / 1024) + " KB";
   if (!gDatabase.databaseOpen) {
     lines.push_back("No database is open.");
+    lines.push_back(memoryLine);
     return lines;
   }
   lines.push_back("Database: " + TextOf(gDatabase.databaseName));
   lines.push_back("Structure: " + NativePathOf(gDatabase.structureSpec));
   lines.push_back("Data file: " + NativePathOf(gDatabase.dataFileSpec));
   lines.push_back("Port: " + std::to_string(GetNetworkOption(kNetOptionPort)));
+  lines.push_back(memoryLine);
   const ServerCounters counters = CurrentServerCounters();
   lines.push_back("Clients: " + std::to_string(counters.clients));
   lines.push_back("Processes: " + std::to_string(counters.processes));
@@ -226,6 +242,23 @@ void HandleMouseDown(const TbEventRecord& event) {
   }
 }
 
+// Ctrl+Alt+L: the log of client requests closed or opened, once the administrator confirms it.
+void AskToToggleRequestsLog() {
+  if (!CanShowDialogs()) return;
+  const bool open = VRequestLogger::Get().IsOpen();
+  unsigned char question[256];
+  SetPString(question, ListText(kServerWindowTexts, open ? kLogActiveQuestion : kLogInactiveQuestion));
+  if (!ShowConfirmDialog(gWindow, question)) return;
+  SetRequestLogMode(open ? 0 : kLogSucceededRequests);
+  LogServerLine(open ? "the requests log is closed" : "the requests log is " + VRequestLogger::Get().Path());
+}
+
+void HandleCommandKey(const TbEventRecord& event) {
+  const char key = char(event.message & kCharacterOfMessage);
+  if ((event.modifiers & kTbOptionKey) && std::tolower(uint8_t(key)) == 'l') AskToToggleRequestsLog();
+  if (const int32_t item = ServerMenuItemForKey(key)) HandleServerMenuChoice(item);
+}
+
 void HandleEvent(const TbEventRecord& event) {
   bool cancel = false;
   if (ShutDownWindowEvent(event, &cancel)) {
@@ -235,6 +268,8 @@ void HandleEvent(const TbEventRecord& event) {
     StartQuit();
   } else if (event.what == kTbMouseDown) {
     HandleMouseDown(event);
+  } else if ((event.what == kTbKeyDown || event.what == kTbAutoKey) && (event.modifiers & kTbCmdKey)) {
+    HandleCommandKey(event);
   } else if (event.what == kTbUpdateEvt) {
     if (TbWindowPtr window = TbWindowFromMessage(event.message)) {
       BeginWindowUpdate(window);
@@ -247,7 +282,7 @@ void HandleEvent(const TbEventRecord& event) {
 void UpdateMenus() {
   UpdateServerMenus(ServerMenuState{gServerWindow.windowShown, gServerWindow.quitting && gServerWindow.timed,
                                     gServerWindow.selectedUser, gServerWindow.selectedProcess,
-                                    CurrentJournalState().inUse});
+                                    CurrentJournalState().inUse, gDatabase.databaseOpen});
 }
 
 bool QuitDue() {
@@ -416,6 +451,15 @@ void HandleServerMenuChoice(int32_t item) {
     case ServerMenuItem(kServerUsersMenu, kUsersCollapseItem):
       gServerWindow.collapsed = item == ServerMenuItem(kServerUsersMenu, kUsersCollapseItem);
       if (gServerWindow.collapsed) gServerWindow.selectedProcess = 0;
+      gServerWindow.refreshRequest = true;
+      break;
+    case ServerMenuItem(kServerDataMenu, kDataSegmentsItem):
+      // Modal in this process; the segments added are laid out and opened when it is accepted, and
+      // the cache writer's next turn writes what the change left.
+      if (RunSegmentsDialog(kSegmentsCreateFiles, false)) {
+        CacheWriteSoon();
+        LogServerLine("the data segments are changed");
+      }
       gServerWindow.refreshRequest = true;
       break;
     case ServerMenuItem(kServerWebMenu, kWebStartItem):

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/network/NetworkOptions.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
@@ -103,6 +104,9 @@ ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed) {
   if (elapsed == 0) elapsed = 1;
   ServerWindowFigures f;
   f.databaseOpen = gDatabase.databaseOpen;
+  int64_t memory[kTbMemoryFigureCount];
+  TbMemoryFigures(memory);
+  f.memoryKilobytes = memory[0] / 1024;
   if (f.databaseOpen) {
     const std::string structure = NativePathOf(gDatabase.structureSpec);
     const std::string folder = FolderOf(structure);
@@ -156,8 +160,10 @@ void DrawServerWindow(const ServerWindowFigures& f, int16_t selectedUser, int16_
   TbRGBForeColor(&kBlack);
   TbRGBBackColor(&kWhite);
   int16_t top = kInfoTop;
+  const std::string memory = "Memory: " + std::to_string(f.memoryKilobytes) + " KB";
   if (!f.databaseOpen) {
-    DrawBand(top, kMargin, kServerWindowWidth, "No database is open.");
+    DrawBand(top, kMargin, kSecondColumn, "No database is open.");
+    DrawBand(top, kSecondColumn, kServerWindowWidth, memory);
   } else {
     DrawBand(top, kMargin, kSecondColumn, "Database: " + f.database);
     DrawBand(top, kSecondColumn, kServerWindowWidth, "Port: " + std::to_string(f.port));
@@ -165,7 +171,8 @@ void DrawServerWindow(const ServerWindowFigures& f, int16_t selectedUser, int16_
     DrawBand(top, kMargin, kSecondColumn, "Data file: " + f.dataFile);
     DrawBand(top, kSecondColumn, kServerWindowWidth, "Cache: " + std::to_string(f.cacheKilobytes) + " KB");
     top = int16_t(top + kLineHeight);
-    DrawBand(top, kMargin, kServerWindowWidth, "Journal: " + (f.journal.empty() ? std::string("none") : f.journal));
+    DrawBand(top, kMargin, kSecondColumn, "Journal: " + (f.journal.empty() ? std::string("none") : f.journal));
+    DrawBand(top, kSecondColumn, kServerWindowWidth, memory);
   }
   const int16_t counters = CountersRect().top;
   DrawBand(counters, kMargin, 180, "Users: " + std::to_string(f.countUser));

@@ -23,6 +23,7 @@ struct ServerWindowFigures {
   std::string database, dataFile, journal;
   int32_t port = 0;
   int64_t cacheKilobytes = 0;
+  int64_t memoryKilobytes = 0;  // what the server holds in memory; shown with or without a database
   int32_t countUser = 0;    // connected users besides the server itself
   int32_t countTask = 0;    // existing processes
   uint64_t requests = 0;

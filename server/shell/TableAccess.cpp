@@ -6,7 +6,9 @@
 #include "app/shell/VSecurityManager.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbMemory.h"
+#include "server/requests/ServerProcessRecord.h"
 #include "server/shell/CurrentDatabase.h"
+#include "server/shell/PassCodeModule.h"
 
 namespace {
 
@@ -25,7 +27,18 @@ int16_t TableGroup(int16_t table, int32_t at) {
   return ReadWire<int16_t>(*properties + entry + at, false);
 }
 
-bool Admits(int16_t table, int32_t at) { return VSecurityManager::IsUserInGroup(TableGroup(table, at), nullptr); }
+// While the pass-code module serves the groups it answers for the connection's user; group 0 and a
+// user of the design level are in every group.
+bool ModuleAdmits(int16_t group) {
+  const ServerProcessRecord* p = CurrentServerProcess();
+  if (group == 0 || !p) return true;
+  return PassCodeUserHasDesignLevel(p->user) || PassCodeUserInGroup(p->user, group);
+}
+
+bool Admits(int16_t table, int32_t at) {
+  const int16_t group = TableGroup(table, at);
+  return ServerPassCodeModuleActive() ? ModuleAdmits(group) : VSecurityManager::IsUserInGroup(group, nullptr);
+}
 
 bool MayCreate(int16_t table) { return Admits(table, kCreateGroupAt); }
 bool MayChange(int16_t table) { return Admits(table, kChangeGroupAt); }

@@ -211,11 +211,23 @@ void ImportUsers(const uint8_t* data, int32_t length) {
 }
 
 // Request 179: a client's login message for the module; its answer goes back with the module's error.
+// The user the module names in its answer is the one the server then runs the connection's requests
+// for: the client is told, never asked.
 void AnswerPassCodeLogin(const uint8_t* data, int32_t length) {
   std::vector<uint8_t> answer;
   int16_t error = 0;
   if (length <= 0 || !PassCodeAnswer(std::vector<uint8_t>(data, data + length), &answer, &error))
     return (void)ServerReplyStatus(kNoModule);
+  const int16_t user = answer.size() >= 2 ? ReadWire<int16_t>(answer.data(), false) : int16_t(0);
+  if (ServerProcessRecord* p = CurrentServerProcess(); p && error == 0 && user != 0) {
+    p->sessionOpen = true;
+    p->user = user;
+    const UserRecord* record = GetUserRecord(CurrentUsersAndGroups(), user);
+    p->userName = record ? record->Name() : std::string();
+    if (VSecurityToken* token = VSecurityManager::FindUserToken(user, nullptr, false))
+      VSecurityManager::SetProcessToken(CurrentProcessNumber(), token);
+    RequestServerWindowRefresh();
+  }
   ServerReply(answer.data(), int32_t(answer.size()), error);
 }
 
@@ -253,6 +265,8 @@ void AnswerPassCodeDesign(const uint8_t* data, int32_t length) {
 
 // Request 196's check: the name found, the password (as it travels, scrambled) against its hash.
 int16_t CheckSessionUser(const std::string& name, const std::string& scrambledPassword, int16_t* user) {
+  // The module, when there is one, is the only judge of who a session's user is.
+  if (ServerPassCodeModuleActive()) return kSessionRefused;
   const UsersAndGroups& lists = CurrentUsersAndGroups();
   if (IsPasswordSystemOff(lists)) {
     const int16_t found = name.empty() ? int16_t(-1) : FindUserIDByName(lists, name);
@@ -348,6 +362,8 @@ ServerSessionServices ServerUsersSession() {
 // The server registers no session of its own: the standard's registration stays for a client
 // built into the same program.
 SecurityProviderServices ServerUsersProvider() {
-  return SecurityProviderServices{ServerCheckPassword, SetUserPassword,   RecordLogin,   nullptr,       AlreadyCurrent,
-                                  SaveChangedUser,     SaveChangedGroups, ExportOwnUsers, ImportOwnUsers};
+  return SecurityProviderServices{ServerCheckPassword,        SetUserPassword,     RecordLogin,   nullptr,
+                                  AlreadyCurrent,             SaveChangedUser,     SaveChangedGroups,
+                                  ExportOwnUsers,             ImportOwnUsers,      ServerPassCodeModuleActive,
+                                  PassCodeUserInGroup,        PassCodeUserHasDesignLevel};
 }

@@ -2,13 +2,16 @@
 // client and server. Types of the tables first, then the own layouts, then the rules by first
 // character and size. The users-and-groups resource is walked as it stands once unscrambled: the
 // unscrambling belongs to the users subsystem, whose table is not part of this layer.
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/streams/SwapLayouts.h"
 #include "toolbox/streams/SwapWalker.h"
+#include "toolbox/streams/UsersResourceServices.h"
 
 namespace {
 
@@ -287,7 +290,7 @@ void SwapColourTable(SwapWalker& w) {
   for (int32_t i = 0; i <= last && 8 + 8 * int64_t(i) < w.Size(); ++i) w.Shorts(8 + 8 * int64_t(i), 16 + 8 * int64_t(i));
 }
 
-void SwapUsersAndGroups(SwapWalker& w) {
+void WalkUsersAndGroups(SwapWalker& w) {
   if (w.Size() < 6) {
     w.MarkOverrun();
     return;
@@ -323,6 +326,26 @@ void SwapUsersAndGroups(SwapWalker& w) {
     at += converted + 2;
   }
   if (at != w.Size()) w.MarkOverrun();
+}
+
+// The records are walked in the resource's plain form: combined with the users key (a newer
+// structure's, or an older one's of at most 32767 bytes) or as it is (an older one's larger lists,
+// a new structure's empty ones). Whichever walks to the exact end is converted and kept in the form
+// it came in; when neither does, nothing changes and the walk is overrun.
+void SwapUsersAndGroups(SwapWalker& w) {
+  const auto combine = Installed<UsersResourceServices>().combineWithUsersKey;
+  const std::vector<uint8_t> stored(w.Bytes(), w.Bytes() + w.Size());
+  for (const bool combined : {true, false}) {
+    std::vector<uint8_t> plain = stored;
+    if (combined) combine(plain.data(), plain.size());
+    SwapWalker trial(w.ToHost() ? kSwapToHost : kSwapFromHost, plain.data(), int32_t(plain.size()));
+    WalkUsersAndGroups(trial);
+    if (trial.Overrun()) continue;
+    if (combined) combine(plain.data(), plain.size());
+    std::copy(plain.begin(), plain.end(), w.Bytes());
+    return;
+  }
+  w.MarkOverrun();
 }
 
 void SwapQuickTimeDescription(SwapWalker& w) {

@@ -5,9 +5,13 @@
 #include <cstring>
 #include <random>
 
+#include "app/network/PasswordScrambler.h"
 #include "app/network/WireOrder.h"
+#include "app/shell/ShellHooks.h"
 #include "app/shell/UsersAndGroups.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
 #include "tests/TempFolder.h"
 #include "tests/TestResourceFiles.h"
 
@@ -128,6 +132,45 @@ UsersAndGroups Nested() {
   lists.administrator.groups = {Group("X", {-11, 15003})};
   lists.stamp = 5;
   return lists;
+}
+
+// A structure of the other byte order holds its lists combined with the users key (or, larger
+// than 32767 bytes in an older one, as they are): the converter undoes the key, turns the records and
+// keeps the form they came in, so the server reads them as its own.
+TEST(UsersAndGroupsStream, TheResourceOfTheOtherByteOrderIsTurnedUnderItsKey) {
+  InstallShellHooks();
+  const UserList list = Sample();
+  std::vector<uint8_t> other, own;
+  WriteUsersAndGroupsStream(list, false, true, other);
+  WriteUsersAndGroupsStream(list, false, false, own);
+  ASSERT_NE(other, own);
+  for (const bool combined : {true, false}) {
+    std::vector<uint8_t> stored = other;
+    if (combined) CombineWithUsersKey(stored.data(), stored.size());
+    SwapOverrunFlag = false;
+    ASSERT_TRUE(SwapPseudoResourceToHost(1, TbFourCC("PAQ9"), int32_t(stored.size()), stored.data()));
+    EXPECT_FALSE(SwapOverrunFlag) << "combined " << combined;
+    if (combined) CombineWithUsersKey(stored.data(), stored.size());
+    EXPECT_EQ(stored, own) << "combined " << combined << ": the host's stream, in the form it came in";
+    UserList read;
+    size_t used = 0;
+    ASSERT_TRUE(ReadUsersAndGroupsStream(stored.data(), stored.size(), false, &used, read));
+    ASSERT_EQ(read.users.size(), 3u);
+    EXPECT_EQ(read.users[2].Name(), "Ann");
+    ASSERT_EQ(read.groups.size(), 2u);
+    EXPECT_EQ(read.groups[1].members, (std::vector<int16_t>{15001, 2}));
+  }
+  std::vector<uint8_t> back = own;
+  CombineWithUsersKey(back.data(), back.size());
+  ASSERT_TRUE(SwapPseudoResourceFromHost(1, TbFourCC("PAQ9"), int32_t(back.size()), back.data()));
+  CombineWithUsersKey(back.data(), back.size());
+  EXPECT_EQ(back, other) << "out of host order the same way";
+  std::vector<uint8_t> damaged(other.begin(), other.end() - 3);
+  const std::vector<uint8_t> before = damaged;
+  SwapOverrunFlag = false;
+  SwapPseudoResourceToHost(1, TbFourCC("PAQ9"), int32_t(damaged.size()), damaged.data());
+  EXPECT_TRUE(SwapOverrunFlag) << "a cut list walks past its end";
+  EXPECT_EQ(damaged, before) << "and is left as it is";
 }
 
 TEST(UsersAndGroupsMembership, NestedGroupsAreFollowedAndCyclesEnd) {

@@ -119,6 +119,36 @@ wait "$pid"
 echo $? > "$out/status2"
 )script";
 
+// Ctrl+Alt+L asks whether to open the requests log and Return opens it; asked again, it closes;
+// the Data menu's first item (F10, Right, Right, Return, Return) opens the segments dialog, which
+// Escape cancels; Ctrl+Q, the file menu's Quit, asks how to quit, and 0 minutes ends the server.
+constexpr const char* kKeySteps = R"script(
+until_line "server window shown at"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled start
+xdotool key ctrl+alt+l
+settled asked-open "$out/start.xwd"
+xdotool key Return
+until_line "the requests log is /"
+settled opened "$out/asked-open.xwd"
+xdotool key ctrl+alt+l
+settled asked-close "$out/opened.xwd"
+xdotool key Return
+until_line "the requests log is closed"
+settled closed "$out/asked-close.xwd"
+xdotool key --delay 100 F10 Right Right Return Return
+settled segments "$out/closed.xwd"
+xdotool key Escape
+settled segments-closed "$out/segments.xwd"
+xdotool key ctrl+q
+settled asked-quit "$out/segments-closed.xwd"
+xdotool key --delay 100 BackSpace BackSpace 0 Return
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
 bool WaitForFile(const std::filesystem::path& path, int seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!std::filesystem::exists(path)) {
@@ -309,6 +339,30 @@ TEST_F(ServerWindowScreen, TheFileMenusQuitAsksTellsTheClientsAndCanBeCancelled)
                                                                               << waiting;
   EXPECT_FALSE(client->Ask()) << "the quit of 0 minutes disconnected the client";
   client.reset();
+}
+
+TEST_F(ServerWindowScreen, CtrlAltLTogglesTheRequestsLogTheDataMenuOpensTheSegmentsAndCtrlQAsksHowToQuit) {
+  std::ofstream(out / "keys.sh") << kScript << kDesktopScriptFunctions << kKeySteps;
+  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+                              (out / "keys.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' 2>'" +
+                              (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  const std::string lines = ReadText(out / "lines");
+  // The log the server opened lies beside the program: the test takes it away again.
+  const std::string opened = "the requests log is /";
+  const size_t at = lines.find(opened);
+  std::string logPath;
+  if (at != std::string::npos) logPath = lines.substr(at + opened.size() - 1, lines.find('\n', at) - at - opened.size() + 1);
+  const bool logWritten = !logPath.empty() && std::filesystem::exists(logPath);
+  if (!logPath.empty()) std::filesystem::remove(logPath);
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_TRUE(logWritten) << "Ctrl+Alt+L, confirmed, opened the log\n" << lines;
+  EXPECT_NE(lines.find("the requests log is closed"), std::string::npos) << "asked again, it closed\n" << lines;
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_NE(lines.find("stopped; the cache is written and the database closed"), std::string::npos)
+      << "Ctrl+Q asked how to quit\n" << lines;
+  EXPECT_EQ(lines.find("did not settle"), std::string::npos) << "each key changed the screen\n" << lines;
+  EXPECT_EQ(lines.find("the data segments are changed"), std::string::npos) << "the cancelled dialog changed nothing";
 }
 
 }  // namespace

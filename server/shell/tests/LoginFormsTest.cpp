@@ -14,6 +14,7 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ServerUsersFixture.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
@@ -82,6 +83,29 @@ TEST_F(LoginForms, EachLoginFormOpensFromTheProgramsResourcesWithItsObjects) {
       EXPECT_TRUE(password->IsPasswordEntry()) << c.form << ": the password shows as bullets";
     CloseDialog(context, false);
   }
+}
+
+// The button the structure does not offer is hidden, not drawn disabled: it takes no click or key.
+TEST_F(LoginForms, TheSaveFormShowsWithPasswordOnlyWhenTheStructureOffersIt) {
+  constexpr size_t kLoginOptionsAt = 2;
+  constexpr uint8_t kPasswordSavingOffered = 2;
+  MakeDatabaseWithScrambledPasswords();
+  ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
+  for (const bool offered : {false, true}) {
+    TbHandle header = GetPseudoResource(TbFourCC("PRQ9"), 0, true);
+    ASSERT_TRUE(header && TbGetHandleSize(header) > int32_t(kLoginOptionsAt));
+    (*header)[kLoginOptionsAt] = offered ? kPasswordSavingOffered : 0;
+    ASSERT_TRUE(ChangedPseudoResource(header));
+    DialogContext* context = OpenPasswordSaveForm();
+    ASSERT_NE(context, nullptr);
+    auto* form = static_cast<VFormContext*>(context->form);
+    VFormObject* withPassword = form->FindFormObjectByVariable("bWithPass");
+    ASSERT_NE(withPassword, nullptr);
+    EXPECT_EQ(withPassword->GetRecord()->IsHidden(), !offered) << "offered " << offered;
+    EXPECT_FALSE(form->FindFormObjectByVariable("bNoPass")->GetRecord()->IsHidden());
+    CloseDialog(context, false);
+  }
+  Close();
 }
 
 TEST_F(LoginForms, TheTypedNameFormLogsInWithTheNameAndPasswordTyped) {

@@ -5,10 +5,12 @@
 // there is a module.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/shell/VSecurityManager.h"
 #include "server/shell/PassCodeModule.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ShellServerFixture.h"
@@ -43,7 +45,7 @@ TEST_F(PassCodeModuleTest, TheModuleAnswersLoginsGroupsAndDesignLevelThroughItsE
   struct Case {
     std::string message;
     int16_t user, error;
-  } const kLogins[] = {{"I am Ann", 3, 0}, {"I am Bob", 0, 1}};
+  } const kLogins[] = {{"I am Ann", 3, 0}, {"hello", 0, 0}, {"I am Bob", 0, 1}};
   for (const Case& c : kLogins) {
     std::vector<uint8_t> answer;
     int16_t error = -1;
@@ -95,6 +97,41 @@ TEST_F(PassCodeModuleTest, ADatabaseBoundToTheModuleRefusesToOpenWithoutIt) {
   Close();
   EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), kPassCodeModuleMissing)
       << "opened by a server with no module beside it, the bound database stays closed";
+}
+
+// The server's own membership questions (its methods', its design check's) go to the module for
+// the users it names, though the structure lists none of them.
+TEST_F(PassCodeModuleTest, WhileTheModuleIsActiveItAnswersTheServersMembershipQuestions) {
+  ASSERT_NO_FATAL_FAILURE(OpenItems());
+  EXPECT_EQ(VSecurityManager::FindUserToken(4, nullptr, false), nullptr) << "no user 4 in the structure";
+  TempFolder modules;
+  Place(modules, std::string(Q9_TEST_PLUGINS) + "PassCodeTestModule.so");
+  ASSERT_EQ(LoadServerPassCodeModule(modules.Path() + "/"), 0);
+  struct Case {
+    int16_t user;
+    int32_t group;
+    bool member;
+  } const kCases[] = {{4, 0, true}, {4, 1, true}, {4, 2, false}, {3, 1, true}, {3, 2, true}};
+  for (const Case& c : kCases) {
+    const VSecurityToken* token = VSecurityManager::FindUserToken(c.user, nullptr, false);
+    ASSERT_NE(token, nullptr) << c.user << ": the module's user is valid";
+    EXPECT_EQ(VSecurityManager::IsUserInGroup(c.group, token), c.member) << c.user << " in " << c.group;
+  }
+  VSecurityManager::ReleaseTokens();
+}
+
+TEST_F(PassCodeModuleTest, AModuleOfTheMostGroupsListsEachOnce) {
+  ASSERT_NO_FATAL_FAILURE(OpenItems());
+  TempFolder modules;
+  Place(modules, std::string(Q9_TEST_PLUGINS) + "PassCodeTestModule.so");
+  ASSERT_EQ(LoadServerPassCodeModule(modules.Path() + "/"), 0);
+  setenv("Q9_TEST_PASSCODE_GROUPS", "32767", 1);
+  const std::vector<PassCodeGroup> groups = PassCodeGroups();
+  unsetenv("Q9_TEST_PASSCODE_GROUPS");
+  ASSERT_EQ(groups.size(), 32767u);
+  EXPECT_EQ(groups[1].name, "Writers");
+  EXPECT_EQ(groups[2].name, "") << "a group the module cannot read is listed empty";
+  EXPECT_EQ(groups[2].id, 0);
 }
 
 TEST_F(PassCodeModuleTest, AnUnboundDatabaseIgnoresALibraryWithoutTheEntry) {

@@ -10,6 +10,7 @@
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/ServerMenus.h"
@@ -18,6 +19,7 @@
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/tests/ServerShellFixture.h"
 #include "tests/ModalDialogScreen.h"
+#include "tests/TestResourceFiles.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -31,10 +33,25 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& start) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
 }
 
+// The server's resident memory in kilobytes, from its line; -1 without one.
+int64_t MemoryKilobytes(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    if (line.rfind("Memory: ", 0) == 0 && line.size() > 11 && line.compare(line.size() - 3, 3, " KB") == 0)
+      return std::stoll(line.substr(8, line.size() - 11));
+  return -1;
+}
+
 TEST_F(ServerWindow, TheWindowShowsTheDatabaseAndItsCounters) {
-  EXPECT_EQ(ServerWindowLines(), std::vector<std::string>{"No database is open."});
+  const std::vector<std::string> closed = ServerWindowLines();
+  ASSERT_EQ(closed.size(), 2u);
+  EXPECT_EQ(closed[0], "No database is open.");
+  EXPECT_GT(MemoryKilobytes(closed), 0) << closed[1] << ": the memory shows without a database too";
   ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
   const std::vector<std::string> lines = ServerWindowLines();
+  // The resident set the system reports, within what the program's own heap and code surely take.
+  const int64_t memory = MemoryKilobytes(lines);
+  EXPECT_GT(memory, TbMemoryInUse() / 1024) << "the memory the server holds";
+  EXPECT_LT(memory, int64_t(64) << 20) << "under 64 GB";
   for (const char* start : {"Database: Base", "Structure: ", "Data file: ", "Port: ", "Clients: 0", "Processes: ",
                             "Requests: 0", "Cache: "})
     EXPECT_TRUE(HasLine(lines, start)) << start;
@@ -74,6 +91,7 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
   EXPECT_EQ(ServerMenuItemText(quit), "Quit");
   EXPECT_EQ(ServerMenuItemText(abort), "Abort");
   EXPECT_EQ(ServerMenuItemText(ServerMenuItem(kServerFileMenu, 3)), "") << "an item without a text is left out";
+  EXPECT_EQ(ServerMenuItemForKey('Q'), quit) << "Ctrl+Q quits";
   struct Case {
     ServerMenuState state;
     bool quitEnabled, abortEnabled;
@@ -92,6 +110,15 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
     EXPECT_EQ(ServerMenuItemEnabled(abort), c.abortEnabled) << c.state.selectedUser;
     EXPECT_EQ(ServerMenuItemText(toggle), c.toggleText);
   }
+  const int32_t segments = ServerMenuItem(kServerDataMenu, kDataSegmentsItem);
+  EXPECT_EQ(ServerMenuItemText(segments), "Data Segments...");
+  EXPECT_FALSE(ServerMenuItemEnabled(segments)) << "no data file to cut without a database";
+  UpdateServerMenus(ServerMenuState{true, false, 0, 0, false, true});
+  EXPECT_TRUE(ServerMenuItemEnabled(segments));
+  for (int16_t item : {kFileInstallServiceItem, kFileRemoveServiceItem, kFileRemoveInactiveServicesItem}) {
+    EXPECT_FALSE(ServerMenuItemText(ServerMenuItem(kServerFileMenu, item)).empty()) << item;
+    EXPECT_FALSE(ServerMenuItemEnabled(ServerMenuItem(kServerFileMenu, item))) << item << ": the window installs no service";
+  }
   const int32_t collapse = ServerMenuItem(kServerUsersMenu, kUsersCollapseItem);
   EXPECT_EQ(ServerMenuItemText(collapse), "Collapse All");
   UpdateServerMenus(ServerMenuState{false, false, 0, 0});
@@ -102,6 +129,48 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
   ChooseServerMenuItem(quit);
   EXPECT_EQ(TakeServerMenuChoice(), quit);
   EXPECT_EQ(TakeServerMenuChoice(), 0) << "a choice is carried out once";
+}
+
+// A translation lays the bar out its own way: the menus' order and titles, the file menu's items
+// and texts; each item keeps its number, its command key and its enabling wherever it shows.
+TEST_F(ServerWindowParts, TheLayoutListsOrderTheMenusAndTheFileMenusItems) {
+  const TbRect bounds{60, 40, 200, 400};
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x06Server"), true, 0,
+                                    kTbInFrontOfAll, true, 0);
+  ASSERT_NE(window, nullptr);
+  const int16_t layout = CreateOpenResFile(folder / "Layout.rsrc");
+  ASSERT_GT(layout, 0);
+  const unsigned char kNoName[] = "";
+  TbAddResource(MakeStringList({"5", "", "1", "2"}), kTbTypeStringList, 220, kNoName);
+  TbAddResource(MakeStringList({"Internet", "", "Server"}), kTbTypeStringList, 230, kNoName);
+  TbAddResource(MakeStringList({"8", "-2", "-1", "1", "9"}), kTbTypeStringList, 221, kNoName);
+  TbAddResource(MakeStringList({"Stop", "", "Save Now"}), kTbTypeStringList, 231, kNoName);
+  SetUpServerMenuBar(TbGetWindowHWND(window));
+  TbCloseResFile(layout);
+  EXPECT_EQ(ServerMenuNumbers(), (std::vector<int16_t>{kServerWebMenu, kServerFileMenu, kServerUsersMenu}));
+  const int32_t quit = ServerMenuItem(kServerFileMenu, kFileQuitItem);
+  const int32_t backup = ServerMenuItem(kServerFileMenu, kFileBackupItem);
+  struct Case {
+    int32_t item;
+    int16_t position;
+    const char* text;
+  } const kCases[] = {
+      {quit, 1, "Stop"},
+      {backup, 3, "Save Now"},
+      {ServerMenuItem(kServerFileMenu, kFileJournalBrowserItem), 0, ""},  // the layout leaves it out
+      {ServerMenuItem(kServerUsersMenu, kUsersAbortItem), 1, "Abort"},    // other menus keep their own
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(ServerMenuPosition(c.item), c.position) << c.text;
+    EXPECT_EQ(ServerMenuItemText(c.item), c.text) << c.position;
+  }
+  EXPECT_EQ(ServerMenuItemForKey('q'), quit) << "the command key stays with its item";
+  EXPECT_EQ(ServerMenuItemForKey('z'), 0);
+  UpdateServerMenus(ServerMenuState{true, true, 0, 0});
+  EXPECT_FALSE(ServerMenuItemEnabled(quit)) << "enabling follows the item to its place";
+  UpdateServerMenus(ServerMenuState{true, false, 0, 0});
+  EXPECT_TRUE(ServerMenuItemEnabled(quit));
+  TbDisposeWindow(window);
 }
 
 TEST_F(ServerWindowParts, TheQuitQuestionIsAnsweredWithKeys) {

@@ -1,7 +1,8 @@
-// PassCodeBlock: the parameter block the server hands the outside pass-code module's entry "PassMain"
-// with each operation, and the operations it asks. The block lives only in memory and holds pointers:
-// it keeps the field order the module relies on, with pointers of the machine's own width. A module
-// is a shared object the server finds by its fixed name beside its executable (PassCodeModule.h).
+// PassCodeBlock: the parameter block both programs hand the outside pass-code module's entry
+// "PassMain" with each operation, and the operations each side asks. The block lives only in memory
+// and holds pointers: it keeps the field order the module relies on, with pointers of the machine's
+// own width. A module is a shared object each program finds by its fixed name beside its executable
+// (the server's server/shell/PassCodeModule.h, the client's ClientPassCodeModule.h).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,14 @@ enum PassCodeServerOperation : int16_t {
   kPassCodeDesignLevel = 7,
   kPassCodeAnswerMessage = 8,
   kPassCodeReleaseAnswer = 9,
+};
+
+enum PassCodeClientOperation : int16_t {
+  kPassCodeClientOpen = 101,
+  kPassCodeClientClose = 102,
+  kPassCodeStartLogin = 103,        // produces message A
+  kPassCodeReleaseMessage = 104,    // the module's last message A is no longer needed
+  kPassCodeTakeAnswer = 105,        // message B in, the next message A (or none) out
 };
 
 constexpr int32_t kPassCodeGroupNameBytes = 81;  // a length byte and up to 80 characters
