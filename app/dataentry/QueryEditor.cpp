@@ -30,7 +30,6 @@ constexpr int16_t kOperatorItemKind = 2;
 constexpr int16_t kTableItemKind = 3;
 constexpr int32_t kStepNameSize = 32;
 
-
 bool HasSelection(const QueryEditorState& state) {
   return state.selected >= 1 && state.selected <= int32_t(state.lines.size());
 }
