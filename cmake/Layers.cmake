@@ -81,9 +81,11 @@ q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system app/network language/core server/index
           server/engine app/connection language/commands)
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
-# running methods through the language and checking Basic credentials with the server's session check.
+# running methods through the language and checking Basic credentials with the server's session check;
+# pictures converted for browsers by the toolbox's picture codecs; record entries of contexts shown
+# as pages of their forms.
 q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
-          language/commands app/network)
+          language/commands app/network toolbox/graphics forms/runtime app/dataentry)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection

@@ -1,5 +1,6 @@
 #include "app/dataentry/DataEntryHooks.h"
 
+#include "app/dataentry/BrowserEntryServices.h"
 #include "app/dataentry/DocumentSelection.h"
 #include "app/dataentry/IndexSearch.h"
 #include "app/dataentry/PictureOperators.h"
@@ -14,7 +15,8 @@
 void InstallDataEntryHooks() {
   InstallHook<PictureOperatorServices>(
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
-  InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea});
+  InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea,
+                                                       [] { return Installed<BrowserEntryServices>().servesBrowser(); }});
   InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand, SearchByIndexedFields});
   InstallHook<DocumentSelectionServices>(
       DocumentSelectionServices{SelectDocumentsInFolder, SelectDocumentsRememberingFolder});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/dataentry/BrowserEntryServices.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
@@ -90,6 +91,11 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
   if (!form) return false;
   RecordEntryContext context(table, record, modifiable);
   context.SetForm(std::move(form), table);
+  if (Installed<BrowserEntryServices>().servesBrowser()) {
+    // A browser's entry has no window: its page is the form, its posts the entry's events.
+    if (!context.Open()) return false;
+    return Installed<BrowserEntryServices>().enterInBrowser(context);
+  }
   context.ShowNavigator();
   if (!context.Open()) return false;
   int16_t width = 0, height = 0;

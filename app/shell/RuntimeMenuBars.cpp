@@ -26,12 +26,14 @@ constexpr int32_t kBarHeadBytes = 12, kBarEntryBytes = 6;
 constexpr int32_t kMenuHeadBytes = 24, kMenuItemBytes = 86, kMenuTitleAt = 2, kMenuTitleBytes = 16;
 enum : int32_t {
   kItemTextAt = 0,
+  kItemMethodAt = 32,
   kItemFlagsAt = 64,
   kItemShortcutAt = 68,
   kItemMarkAt = 69,
   kItemGroupAt = 72,
 };
 enum : uint16_t {
+  kItemNewProcess = 1u << 0,
   kItemHasShortcut = 1u << 10,
   kItemSeparator = 1u << 9,
   kItemEnabled = 1u << 8,
@@ -45,6 +47,7 @@ constexpr int16_t kCurrentBarNumbers = 2048, kLastCurrentBarNumber = 2147, kLast
 
 struct MenuItemDefinition {
   std::string text;
+  std::string method;
   uint16_t flags = 0;
   uint8_t shortcut = 0;
   uint8_t mark = 0;
@@ -162,6 +165,7 @@ bool ReadMenu(int16_t resource, std::string* title, std::vector<MenuItemDefiniti
     if (at + kMenuItemBytes > bytes.size()) break;
     MenuItemDefinition item;
     item.text = PString(bytes.data() + at + kItemTextAt, 32);
+    item.method = PString(bytes.data() + at + kItemMethodAt, 32);
     item.flags = uint16_t(Word(bytes, at + kItemFlagsAt));
     item.shortcut = bytes[at + kItemShortcutAt];
     item.mark = bytes[at + kItemMarkAt];
@@ -287,6 +291,34 @@ bool LoadMenuBar(int16_t bar, bool refill) {
     if (UseMenu(menu, refill)) built.menus.push_back(menu);
   }
   state.bars[bar] = std::move(built);
+  return true;
+}
+
+bool ReadWebMenuBar(int16_t bar, std::vector<WebMenu>* menus) {
+  const int16_t resource = BarResource(bar);
+  const std::vector<uint8_t> bytes = resource ? Resource(kBarType, resource) : std::vector<uint8_t>{};
+  if (bytes.size() < size_t(kBarHeadBytes)) return false;
+  menus->clear();
+  const int16_t count = Word(bytes, 0);
+  for (int16_t m = 0; m < count && m < kMostProcessMenus; ++m) {
+    const size_t at = size_t(kBarHeadBytes) + size_t(m) * kBarEntryBytes;
+    if (at + kBarEntryBytes > bytes.size()) break;
+    std::string title;
+    std::vector<MenuItemDefinition> items;
+    if (!ReadMenu(Word(bytes, at), &title, &items)) continue;
+    WebMenu menu;
+    menu.title = Resolved(title, "");
+    for (const MenuItemDefinition& item : items) {
+      if (item.flags & kItemSeparator) continue;
+      WebMenuItem shown;
+      shown.text = Resolved(item.text, "");
+      shown.method = item.method;
+      shown.newWindow = (item.flags & kItemNewProcess) != 0;
+      shown.usable = (item.flags & kItemEnabled) && (item.group == 0 || VSecurityManager::IsUserInGroup(item.group, nullptr));
+      menu.items.push_back(std::move(shown));
+    }
+    menus->push_back(std::move(menu));
+  }
   return true;
 }
 

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "platform/porting/TbMenus.h"
+#include "services/web/WebMenuBarPage.h"
 
 constexpr int16_t kFirstRuntimeMenuId = 2500;
 constexpr int16_t kMostProcessMenus = 128;
@@ -16,6 +19,10 @@ constexpr int16_t kMostProcessMenus = 128;
 // The built bar n (its menus built, or refilled from their definitions); false when n is no bar.
 bool LoadMenuBar(int16_t bar, bool refill);
 void ReleaseMenuBar(int16_t bar);
+// Bar n's menus as its definitions give them, for a page of the web server: separators left out,
+// each item usable when enabled and its access group holds the running process's user; false when
+// n is no bar.
+bool ReadWebMenuBar(int16_t bar, std::vector<WebMenu>* menus);
 // The running process runs with the user's bar `bar` (0: none) and no current bar; its menus become
 // those of the layer's bar, each item's access group checked for the process's user.
 void InstallUserMenuBar(int16_t bar, bool refill);

@@ -10,11 +10,13 @@
 #include "app/shell/ClientUsers.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PluginLoading.h"
+#include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/ApplicationServices.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebMenuBarPage.h"
 #include "services/web/WebUserServices.h"
 #include "toolbox/dialogs/DialogPositions.h"
 #include "toolbox/streams/ApplicationFileServices.h"
@@ -57,6 +59,7 @@ void InstallShellHooks() {
   InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
+  InstallHook<WebMenuBarServices>({ReadWebMenuBar});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
                                      FinishClientPluginLoading, UnloadClientPluginTables});
 }

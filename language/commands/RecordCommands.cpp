@@ -337,9 +337,10 @@ void CmdTableAccess(CommandCall& call) {
   if (int16_t table = TakeTableParameter(call, n)) apply(table);
 }
 
-// The entry and list forms need a process that shows an interface; on the server none does.
+// The entry and list forms need a process that shows an interface (on the server none does), or
+// one that shows them to a browser.
 bool EntryFormsAvailable(CommandCall& call) {
-  if (!CurrentLanguageTask()->interfaceFlag || ProgramIsServer()) {
+  if ((!CurrentLanguageTask()->interfaceFlag || ProgramIsServer()) && !Installed<RecordEntryServices>().entriesForBrowser()) {
     RaiseCommandError(kErrorNotAvailable, call);
     return false;
   }

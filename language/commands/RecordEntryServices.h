@@ -14,6 +14,9 @@ struct RecordEntryServices {
   int16_t (*enterRecord)(int16_t table, int32_t record, bool modifiable);
   // Checks the spelling of the area the running process's entry is typing in; false when it has none.
   bool (*spellCheckEntryArea)();
+  // Whether the running process shows its entries to a browser rather than on a screen (a process
+  // without an interface, even on the server, may then run them).
+  bool (*entriesForBrowser)();
 };
 template <>
 const RecordEntryServices ServiceHook<RecordEntryServices>::kStandard;

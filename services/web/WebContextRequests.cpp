@@ -4,7 +4,10 @@
 
 #include "services/web/WebCodes.h"
 #include "services/web/WebContexts.h"
+#include "services/web/WebEntryPages.h"
+#include "services/web/WebMenuBarPage.h"
 #include "services/web/WebMethods.h"
+#include "services/web/WebPictures.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
 
@@ -35,7 +38,7 @@ bool IsContextless(const VWebContext& c, bool marked) {
   const std::string& path = c.Path();
   if (method == kHttpPost && StartsWithNoCase(path, "/Q9SOAP")) return true;
   const std::string keyword = KeywordOf(path);
-  for (const char* word : {"Q9STATS", "Q9HTMLSTATS", "Q9CACHECLEAR", "Q9BLANK", "Q9WEBTEST", "Q9SSI"})
+  for (const char* word : {"Q9STATS", "Q9HTMLSTATS", "Q9CACHECLEAR", "Q9BLANK", "Q9WEBTEST", "Q9SSI", "Q9ImgField", "Q9WSDL"})
     if (IsKeyword(keyword, word)) return true;
   if (IsKeyword(keyword, "Q9ACTION") && !marked) return true;
   return FindNoCase(path, "/cgi-bin/") != std::string::npos || EndsWithNoCase(path, ".class");
@@ -67,8 +70,83 @@ void Redirect(WebRequestState& r, const std::string& location) {
   ComposeReply(r, 302, "text/html", "");
 }
 
+int16_t MenuBarOf(const WebContextProcess& c) { return c.menuBar != 0 ? c.menuBar : int16_t(1); }
+
+// The page of the context's menu bar, read for the context's user; a context without a bar has
+// nothing to show and ends.
+void SendMenuBarPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess& c = *context;
+  std::string page;
+  bool composed = false;
+  const std::string marker = Marker(c);
+  RunInContext(context, r, [&] { composed = ComposeMenuBarPage(MenuBarOf(c), marker, &page); });
+  if (!composed) {
+    SendErrorPage(r, kNoMenuBarPage);
+    EndContext(c);
+    return;
+  }
+  r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
+  ComposeReply(r, 200, HtmlContentType(), page);
+}
+
+// The page of the entry the context shows, rendered in the context with its current record.
+void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess& c = *context;
+  std::string page;
+  const std::string marker = Marker(c);
+  const bool positioned = IsModernBrowser(r);
+  RunInContext(context, r, [&page, &c, &marker, positioned] {
+    if (c.entry) page = RenderEntryPage(*c.entry, marker, positioned);
+  });
+  if (page.empty()) {
+    SendErrorPage(r, kNoMenuBarPage);
+    return;
+  }
+  r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
+  ComposeReply(r, 200, HtmlContentType(), page);
+}
+
+// Whether the request's credentials are accepted, judged in the context; a refusal answers 401.
+bool AcceptedInContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  bool accepted = false;
+  RunInContext(context, r, [&accepted] { accepted = WebRequestAccepted(*CurrentContextRequest()); });
+  if (!accepted) r.authenticationFailed = true;
+  return accepted;
+}
+
+// A post of the entry's page: its values and its end go to the entry, under the request's own
+// credentials; the method that runs the entry then goes on.
+void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess* c = context.get();
+  RunInContext(context, r, [c] {
+    WebRequestState& now = *CurrentContextRequest();
+    if (!WebRequestAccepted(now)) {
+      now.authenticationFailed = true;
+      return;
+    }
+    if (c->entry) ApplyPostedEntry(*c->entry, now.context.body);
+  });
+}
+
+// "/Q9menu/bar-menu-item": the item's method runs in the context when its user may choose it.
+void ChooseMenuItem(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const std::string& path = r.context.Path();
+  const size_t start = path.find('/', 1);
+  const std::string segment =
+      start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  // The method may show a form and go on in a later request: what it leaves goes to the request
+  // served when it ends, never to this one's.
+  RunInContext(context, r, [segment] {
+    const int16_t method = ChosenMenuItemMethod(segment);
+    if (method == 0) return;
+    CurrentContextRequest()->methodRun = true;
+    std::string error;
+    if (!RunChosenMethod(method, &error)) SendMethodError(*CurrentContextRequest(), error);
+  });
+}
+
 // What the context left: a redirect of its own, a method's text, page or redirect; a context with
-// nothing to show has no menu bar page to fall back on and ends.
+// nothing to show shows its menu bar.
 int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   WebContextProcess& c = *context;
   if (r.replySent) return 0;
@@ -80,8 +158,26 @@ int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextPro
     if (!RunInContext(context, r, [&r, &result] { result = SendMethodResult(r); })) result = SendMethodResult(r);
     return result;
   }
-  SendErrorPage(r, kNoMenuBarPage);
-  EndContext(c);
+  if (c.resync == -1) c.resync = c.expected;
+  if (c.entry) {
+    SendEntryPage(r, context);
+    return 0;
+  }
+  SendMenuBarPage(r, context);
+  return 0;
+}
+
+bool NothingPending(const WebRequestState& r) {
+  return !r.replySent && !r.hasPendingText && r.pendingPage.empty() && r.pendingRedirect.empty();
+}
+
+// The URL "/" of a context with nothing to show leads to its menu-bar page.
+int16_t ReplyToRoot(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  bool exists = false;
+  const int16_t bar = MenuBarOf(*context);
+  if (NothingPending(r) && !context->entry) RunInContext(context, r, [&exists, bar] { exists = WebMenuBarExists(bar); });
+  if (!exists) return ReplyFromContext(r, context);
+  Redirect(r, "/Q9Home" + Marker(*context));
   return 0;
 }
 
@@ -105,6 +201,10 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   const bool marked = r.context.TakeContextMarker(&number, &sequence);
   if (IsContextless(r.context, marked)) return false;
   *result = 0;
+  if (IsContextFreePictureUrl(r.context.Path())) {
+    *result = SendContextFreePicture(r);
+    return true;
+  }
   if (IsKeyword(KeywordOf(r.context.Path()), "Q9Bin")) {
     // A file of a context's page is sent as it is and needs no context.
     r.pendingPage = NamedPage(r.context.Path(), KeywordOf(r.context.Path()));
@@ -123,7 +223,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     }
     const std::string asked = r.context.RawPath();
     if (!startsWithMethod) r.context.ReplacePath("/");
-    RunInContext(context, r, [&r] { RunConnectionRequest(r); });
+    RunInContext(context, r, [] { RunConnectionRequest(*CurrentContextRequest()); });
     if (r.authenticationFailed) {
       EndContext(*context);
       return true;
@@ -137,15 +237,29 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
       Redirect(r, asked + Marker(*context) + QueryPart(r.context));
       return true;
     }
-    *result = ReplyFromContext(r, context);
+    *result = ReplyToRoot(r, context);
     return true;
   }
   const std::string& path = r.context.Path();
+  const std::string keyword = KeywordOf(path);
+  // What the context shows is its user's: each request is judged on its own credentials.
+  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9menu") || IsKeyword(keyword, "Q9dataentry")) &&
+      !AcceptedInContext(r, context))
+    return true;
   if (path == "/") {
+    *result = ReplyToRoot(r, context);
+    return true;
+  }
+  if (IsKeyword(keyword, "Q9Home")) {
+    SendMenuBarPage(r, context);
+    return true;
+  }
+  if (IsKeyword(keyword, "Q9menu")) {
+    if (!CheckContextSequence(r, *context, sequence, false)) return true;
+    ChooseMenuItem(r, context);
     *result = ReplyFromContext(r, context);
     return true;
   }
-  const std::string keyword = KeywordOf(path);
   if (IsKeyword(keyword, "Q9ACTION")) {
     // Actions run outside contexts: the browser is sent there and the context ends.
     Redirect(r, r.context.RawPath() + QueryPart(r.context));
@@ -154,8 +268,17 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   }
   if (!CheckContextSequence(r, *context, sequence, true)) return true;
   *result = kWebNotFound;
+  if (IsKeyword(keyword, "Q9dataentry")) {
+    if (r.context.Method() == kHttpPost && context->entry) PostToEntry(r, context);
+    if (r.authenticationFailed) return true;
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
   if (IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc")) {
-    RunInContext(context, r, [&r, result] { *result = RunUrlAction(r); });
+    // The outcome is kept beside the context: a method that shows a form ends in a later request.
+    auto outcome = std::make_shared<int16_t>(kWebNotFound);
+    RunInContext(context, r, [outcome] { *outcome = RunUrlAction(*CurrentContextRequest()); });
+    *result = *outcome;
     if (*result != 0 || r.authenticationFailed) return true;
   } else if (IsKeyword(keyword, "Q9file") || IsKeyword(keyword, "Q9frame")) {
     r.pendingPage = NamedPage(path, keyword);

@@ -136,6 +136,27 @@ std::shared_ptr<WebContextProcess> FindWebContext(uint64_t number) {
   return it->second;
 }
 
+bool ServeRequestsWhileShowing(const std::function<bool()>& done) {
+  const auto it = Table().byProcess.find(CurrentProcessNumber());
+  if (it == Table().byProcess.end()) return false;
+  const std::shared_ptr<WebContextProcess> self = it->second;
+  self->request = nullptr;
+  self->servingWord = 0;
+  for (;;) {
+    if (!WaitForWork(*self)) {
+      self->end = true;
+      return false;
+    }
+    SetWebProcessUser(CurrentWebSettings().defaultUser);
+    const std::function<void()> work = std::move(self->work);
+    self->work = nullptr;
+    work();
+    if (done()) return true;
+    self->request = nullptr;
+    self->servingWord = 0;
+  }
+}
+
 bool RunInContext(const std::shared_ptr<WebContextProcess>& context, WebRequestState& request,
                   const std::function<void()>& work) {
   // One request at a time: another web process may be handing one over.

@@ -12,6 +12,8 @@
 
 #include "services/web/WebServer.h"
 
+class RecordEntryContext;
+
 struct WebContextProcess {
   uint64_t number = 0;
   int16_t process = 0;
@@ -19,6 +21,8 @@ struct WebContextProcess {
   int32_t resync = -1;   // -1, or the lowest counter from which a request resynchronises
   uint32_t timeOut = 0;  // ticks; 0 never
   WebProcessFields fields;
+  int16_t menuBar = 0;  // the bar its pages show, 0 the first
+  RecordEntryContext* entry = nullptr;  // the entry its pages show while one of its methods runs it
   bool end = false;
   // The hand-over: the context sleeps on waitWord, the web process on servingWord.
   int16_t waitWord = 1;
@@ -34,6 +38,11 @@ std::shared_ptr<WebContextProcess> FindWebContext(uint64_t number);
 // context ended before it could.
 bool RunInContext(const std::shared_ptr<WebContextProcess>& context, WebRequestState& request,
                   const std::function<void()>& work);
+// Called by the running context process from inside a request's work, when it shows a form: the
+// web process that handed the work over goes on (and answers with the form), and the requests that
+// come next are served here, each in turn, until done answers true after one of them (that request
+// is then answered once the work goes on). False when the context is to end or its time-out passed.
+bool ServeRequestsWhileShowing(const std::function<bool()>& done);
 // The request the running context process serves; null outside a context's work.
 WebRequestState* CurrentContextRequest();
 // The running context process's record; null when the running process is none.

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "app/dataentry/BrowserEntryServices.h"
 #include "language/commands/WebCommands.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebEntryPages.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebPaths.h"
@@ -154,4 +156,5 @@ void InstallWebHooks() {
                                                      RequestFields, CacheStatistics, SecureConnection,
                                                      PrepareUrl, SetHomePage, SetListPaging, SetTimeOut,
                                                      SetFolder, SetRequestTexts});
+  InstallHook<BrowserEntryServices>({ContextServesBrowser, EnterRecordInBrowser});
 }

@@ -298,6 +298,8 @@ void DecodePostedVariables(WebRequestState& r) {
       if (IsVariableName(variable)) SetProcessText(variable, value);
 }
 
+}  // namespace
+
 void SendMethodError(WebRequestState& r, const std::string& error) {
   r.replySent = false;
   r.hasPendingText = true;
@@ -305,9 +307,42 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
   r.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
 }
 
-}  // namespace
-
 bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
+
+std::string WebValueText(const LangValue& value, const std::string& format) { return ValueToText(value, format); }
+
+void SetWebText(LangValue& value, const std::string& text) { SetText(value, text); }
+
+void SetPostedProcessText(const std::string& name, const std::string& value) {
+  if (IsVariableName(name)) SetProcessText(name, value);
+}
+
+int16_t MethodNumberForUser(const std::string& name) {
+  unsigned char pascal[256];
+  Pascal(name, kMostMethodName, pascal);
+  LoadMethodNameList();
+  const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false);
+  if (at <= 0) return 0;
+  const ProjectMethodEntry entry = ProjectMethodAt(at);
+  if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup)) return 0;
+  return entry.number;
+}
+
+bool RunChosenMethod(int16_t number, std::string* error) {
+  MethodArgumentList arguments(1);
+  LanguageTask* task = CurrentLanguageTask();
+  ++task->webNesting;
+  PendingRuntimeError() = 0;
+  const bool ran = RunProjectMethod(number, 0, arguments.Slots());
+  --task->webNesting;
+  const int16_t code = PendingRuntimeError();
+  PendingRuntimeError() = 0;
+  if (!ran || (code != 0 && code != kErrorAbortedByCommand)) {
+    *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
+    return false;
+  }
+  return true;
+}
 
 void ApplyPostedVariables(WebRequestState& r) { DecodePostedVariables(r); }
 
@@ -326,7 +361,7 @@ int16_t RunConnectionRequest(WebRequestState& r) {
   const std::string& url = r.context.Url();
   if (CurrentWebSettings().removeSlash && url.size() > 1 && url[0] == '/') SetText(*arguments.Slot(1), url.substr(1));
   std::string error;
-  if (!RunWebDatabaseMethod(method, arguments, &error)) SendMethodError(r, error);
+  if (!RunWebDatabaseMethod(method, arguments, &error)) SendMethodError(CurrentWebRequest() ? *CurrentWebRequest() : r, error);
   return 0;
 }
 
@@ -497,14 +532,17 @@ int16_t RunUrlAction(WebRequestState& r) {
   r.methodRun = true;
   r.keepAlive = false;
   std::string result, error;
-  if (!RunMethodWithText(number, parameter, &result, &error)) {
-    SendMethodError(r, error);
+  const bool ran = RunMethodWithText(number, parameter, &result, &error);
+  // A method that showed a form went on in a later request of its context: that one is answered.
+  WebRequestState& now = CurrentWebRequest() ? *CurrentWebRequest() : r;
+  if (!ran) {
+    SendMethodError(now, error);
     return 0;
   }
-  if (!r.replySent && r.pendingRedirect.empty() && !r.hasPendingText && r.pendingPage.empty() && !result.empty()) {
-    r.hasPendingText = true;
-    r.pendingType = "text/html";
-    r.pendingText = result;
+  if (!now.replySent && now.pendingRedirect.empty() && !now.hasPendingText && now.pendingPage.empty() && !result.empty()) {
+    now.hasPendingText = true;
+    now.pendingType = "text/html";
+    now.pendingText = result;
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/web/WebServer.h"
+#include "toolbox/values/LangValue.h"
 
 // Texts are in the program's characters; false with the language's message on an error. A number
 // is written through the display format when one is given, a date in the style a format made of a
@@ -37,6 +38,20 @@ int16_t RunUrlAction(WebRequestState& state);
 // A URL that no file of the web folder answers: the database's web connection method runs (under
 // the web authentication) and answers it with the web commands; not found when it has none.
 int16_t RunConnectionRequest(WebRequestState& state);
+// A value as the web writes it: numbers through the format when one is given, dates in the style a
+// control-code format names.
+std::string WebValueText(const LangValue& value, const std::string& format);
+// The value becomes a text of the program's characters.
+void SetWebText(LangValue& value, const std::string& text);
+// A posted value into the running process's text variable of that name (a variable's name only).
+void SetPostedProcessText(const std::string& name, const std::string& value);
+// The project method of that name when the running process's user may run it (its access group),
+// offered to the web or not; 0 otherwise.
+int16_t MethodNumberForUser(const std::string& name);
+// A method's runtime error becomes the page the request answers with.
+void SendMethodError(WebRequestState& state, const std::string& error);
+// Runs a method chosen in a menu, without parameters; false with the message on an error.
+bool RunChosenMethod(int16_t number, std::string* error);
 // The one check of Basic credentials (the server's password check, through the users' hook), with
 // the user they name.
 bool CheckWebCredentials(const std::string& name, const std::string& password, int16_t* user);

@@ -17,6 +17,8 @@
 #include "services/web/WebMethods.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebPaths.h"
+#include "services/web/WebPictures.h"
+#include "services/web/WebSoap.h"
 #include "services/web/WebText.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "platform/porting/TbResources.h"
@@ -56,7 +58,7 @@ void SendErrorPage(WebRequestState& r, int16_t page) {
   for (const ErrorPage& e : kErrorPages)
     if (e.page == page) status = e.status;
   r.keepAlive = false;
-  ComposeReply(r, status, "text/html;Charset=ISO-8859-1", ConvertToWebCharset(WebErrorPage(page)));
+  ComposeReply(r, status, HtmlContentType(), ConvertToWebCharset(WebErrorPage(page)));
 }
 
 namespace {
@@ -153,7 +155,7 @@ int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std
   r.context.reply.SetField("Expires", FormatHttpDate(time(nullptr) + 86400), false);
   r.context.reply.SetField("Last-Modified", FormatHttpDate(time(nullptr)), false);
   const std::string body = ConvertToWebCharset(page);
-  ComposeReply(r, 200, mime == "text/html" ? "text/html;Charset=ISO-8859-1" : mime, headOnly ? std::string() : body);
+  ComposeReply(r, 200, mime == "text/html" ? HtmlContentType() : mime, headOnly ? std::string() : body);
   if (headOnly) {
     r.context.reply.SetContentLength(int64_t(body.size()));
     r.out.clear();
@@ -241,7 +243,7 @@ int16_t SendMethodResult(WebRequestState& r) {
     const bool markup = StartsWithNoCase(r.pendingType, "text/html") || StartsWithNoCase(r.pendingType, "text/xml");
     if (markup && CurrentWebSettings().tags) ExpandPageTags(text, "");
     r.context.reply.SetField("Expires", FormatHttpDate(time(nullptr) + 86400), false);
-    ComposeReply(r, 200, r.pendingType == "text/html" ? "text/html;Charset=ISO-8859-1" : r.pendingType,
+    ComposeReply(r, 200, r.pendingType == "text/html" ? HtmlContentType() : r.pendingType,
                  markup ? ConvertToWebCharset(text) : text);
     return 0;
   }
@@ -257,7 +259,7 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
   if (StartsWithNoCase(path, "/Q9SSI")) return kWebForbidden;
   if (IsCgiUrl(path)) return RunCgiUrl(r, "GET");
   if (StartsWithNoCase(path, "/Q9BLANK")) {
-    ComposeReply(r, 200, "text/html;Charset=ISO-8859-1", kBlankPage);
+    ComposeReply(r, 200, HtmlContentType(), kBlankPage);
     return 0;
   }
   if (StartsWithNoCase(path, "/Q9WEBTEST")) {
@@ -269,6 +271,8 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
                      " @ " + FormatIPv4(r.context.peer) + "\r\n");
     return 0;
   }
+  if (StartsWithNoCase(path, "/Q9ImgField/")) return SendFieldPictureUrl(r);
+  if (IsWsdlRequest(r)) return ServeWsdlRequest(r);
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = RunUrlAction(r);
     if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");
@@ -282,6 +286,8 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
 
 int16_t HandlePost(WebRequestState& r) {
   const std::string& path = r.context.Path();
+  if (IsSoapRequest(r)) return ServeSoapRequest(r);
+  if (IsWsdlRequest(r)) return ServeWsdlRequest(r);
   if (StartsWithNoCase(path, "/Q9SSI")) return kWebNotFound;
   if (IsCgiUrl(path)) return RunCgiUrl(r, "POST");
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {

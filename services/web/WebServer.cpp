@@ -427,6 +427,9 @@ void WebConnectionProcess() {
   if (!self) return;
   self->number = CurrentProcessNumber();
   State().processes[self->number] = self;
+  // The process's own language record: without it, requests served at once would share the
+  // scheduler's process variables.
+  LanguageTaskScope scope;
   for (;;) {
     bool first = true;
     if (self->secure && !BeginSecureSession(*self)) CloseConnection(*self);
@@ -603,6 +606,7 @@ bool StartWebServer(bool automatic) {
   if (SchedulerQuitFlag()) return false;
   if (s.listener != 0) return true;
   s.settings = LoadWebSettings(true);
+  UseWebCharacterSet(s.settings.characterSet);
   if (s.portOverride != 0) s.settings.port = s.portOverride;
   if (automatic && !s.settings.autoStart) return true;
   s.requests = 0;

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "language/core/StoredResources.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 #include "services/web/WebCodes.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/system/ProgramKind.h"
@@ -18,8 +20,46 @@ constexpr char kDefaultHomePage[] =
     "<HTML>\r\n<HEAD><TITLE>Q9 web server</TITLE></HEAD>\r\n<BODY>\r\n<P>The web server of this database runs.</P>\r\n"
     "</BODY>\r\n</HTML>\r\n";
 
+constexpr TbTypeCode kCharacterTableType = TbFourCC("Webf");
+constexpr TbTypeCode kProgramTableType = TbFourCC("MapC");
+constexpr int16_t kCharacterSetNames = 874;
+constexpr int16_t kUserTablesSet = 4;
+constexpr int16_t kLastDoubleByteSet = 3;
+constexpr int16_t kLastNamedTableSet = 11;
+constexpr int16_t kFallbackIncomingTable = -101, kFallbackOutgoingTable = -102;
+constexpr int16_t kProgramIncomingTable = 128, kProgramOutgoingTable = 129;
+constexpr int32_t kFewestProcesses = 10, kMostProcesses = 32000;
+
 int16_t SettingId(int16_t n) { return int16_t(ProgramIsServer() ? -n : -100 - n); }
 int32_t Long(TbTypeCode type, int16_t n, int32_t fallback) { return ReadResourceLong(type, SettingId(n), fallback); }
+
+int16_t IncomingTableId(int16_t set) { return int16_t(-108 - 2 * set); }
+int16_t OutgoingTableId(int16_t set) { return int16_t(-109 - 2 * set); }
+bool SetHasOwnTables(int16_t set) { return set == kUserTablesSet || set > kLastNamedTableSet; }
+
+// The set's name for pages: the item before " ("; false when the list has no such item.
+bool CharacterSetName(int16_t set, std::string* name) {
+  unsigned char item[256] = {0};
+  TbGetIndString(item, kCharacterSetNames, int16_t(set + 1));
+  if (item[0] == 0) return false;
+  const std::string text(reinterpret_cast<char*>(item + 1), item[0]);
+  const size_t open = text.find(" (");
+  *name = set == kUserTablesSet ? std::string() : text.substr(0, open);
+  return true;
+}
+
+// A 256-byte table of the structure, or the fallback's; false when neither is whole.
+bool ReadTable(int16_t id, int16_t fallback, uint8_t* table) {
+  return ReadResourceData(kCharacterTableType, id, table, 256, true) == 0 ||
+         ReadResourceData(kCharacterTableType, fallback, table, 256, true) == 0;
+}
+
+// The upper half of a table from the program's own 'MapC' resource, when it has one.
+void ReadProgramHalf(int16_t id, uint8_t* table) {
+  TbHandle h = TbGetResource(kProgramTableType, id);
+  if (h && *h && TbGetHandleSize(h) >= 128) std::memcpy(table + 128, *h, 128);
+  if (h) TbReleaseResource(h);
+}
 
 std::string PString(TbTypeCode type, int16_t n, const std::string& fallback) {
   unsigned char text[256] = {0};
@@ -74,7 +114,6 @@ WebSettings LoadWebSettings(bool create) {
   s.idleMaximum = std::min(Long(kSettingProcesses, 2, 10), s.processMaximum);
   s.idleMinimum = std::min(Long(kSettingProcesses, 1, 0), s.processMaximum);
   s.largestRequest = std::max<int32_t>(0, Long(kSettingLargestRequest, 1, 2147483647));
-  s.extendedAsIs = Long(kSettingExtendedChars, 1, 0) != 0;
   s.pageCacheOn = Long(kSettingPageCacheOn, 1, 0) != 0;
   const std::string database = ServedDatabaseFolder();
   if (const size_t slash = database.rfind('/'); slash != std::string::npos) s.databaseName = database.substr(slash + 1);
@@ -87,6 +126,16 @@ WebSettings LoadWebSettings(bool create) {
   s.securePort = uint16_t(Long(kSettingSecurePort, 1, 443) & 0xFFFF);
   if (s.securePort == 0) s.securePort = 443;
   s.priority = std::clamp<int32_t>(Long(kSettingPriority, 1, 4), 1, kMostWebSlice);
+  s.entryChecks = Long(kSettingEntryChecks, 1, 0) != 0;
+  s.reuseContextProcess = Long(kSettingReuseContext, 1, 0) != 0;
+  s.connectPreference = Long(kSettingConnectPreference, 1, 0) != 0;
+  s.soapAllowed = Long(kSettingSoapAllowed, 1, 1) != 0;
+  s.soapService = PString(kSettingSoapService, 1, s.soapService);
+  s.soapNamespace = PString(kSettingSoapNamespace, 1, s.soapNamespace);
+  s.soapPrefix = PString(kSettingSoapPrefix, 1, s.soapPrefix);
+  s.characterSetSetting = int16_t(Long(kSettingCharacterSet, 1, -1));
+  s.characterSet = LoadWebCharacterSet(s.characterSetSetting);
+  s.extendedAsIs = Long(kSettingExtendedChars, 1, s.characterSet.number > 0 ? 1 : 0) != 0;
 
   std::string path = s.folderSetting;
   if (path.empty() || path == "/") path = WebDatabaseFolder();
@@ -99,4 +148,86 @@ WebSettings LoadWebSettings(bool create) {
   struct stat st{};
   s.folder = !real.empty() && stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? real : std::string();
   return s;
+}
+
+WebCharacterSet LoadWebCharacterSet(int16_t number) {
+  WebCharacterSet set;
+  // The system's own set is Latin-1 here; double-byte sets are not converted by this system.
+  if (number <= kLastDoubleByteSet || !CharacterSetName(number, &set.name)) {
+    CharacterSetName(0, &set.name);
+    return set;
+  }
+  set.number = number;
+  set.tables = true;
+  for (int c = 0; c < 256; ++c) set.incoming[c] = set.outgoing[c] = uint8_t(c);
+  if (SetHasOwnTables(number)) {
+    uint8_t incoming[256], outgoing[256];
+    if (ReadTable(IncomingTableId(number), kFallbackIncomingTable, incoming)) std::memcpy(set.incoming, incoming, 256);
+    if (ReadTable(OutgoingTableId(number), kFallbackOutgoingTable, outgoing)) std::memcpy(set.outgoing, outgoing, 256);
+  } else {
+    ReadProgramHalf(kProgramIncomingTable, set.incoming);
+    ReadProgramHalf(kProgramOutgoingTable, set.outgoing);
+  }
+  return set;
+}
+
+int16_t SaveWebSettings(const WebSettings& given) {
+  WebSettings s = given;
+  s.processMaximum = std::clamp(s.processMaximum, kFewestProcesses, kMostProcesses);
+  s.idleMaximum = std::min(s.idleMaximum, s.processMaximum);
+  s.idleMinimum = std::min(s.idleMinimum, s.processMaximum);
+  int16_t first = 0;
+  const auto note = [&first](int16_t err) {
+    if (first == 0) first = err;
+  };
+  const auto writeLong = [&](TbTypeCode type, int16_t n, int64_t value) {
+    note(WriteResourceLong(type, SettingId(n), int32_t(value)));
+  };
+  const auto writeText = [&](TbTypeCode type, int16_t n, const std::string& text) {
+    unsigned char pascal[256];
+    const size_t length = std::min<size_t>(text.size(), 255);
+    pascal[0] = uint8_t(length);
+    std::memcpy(pascal + 1, text.data(), length);
+    note(WriteResourcePString(type, SettingId(n), pascal));
+  };
+  writeLong(kSettingAutoStart, 1, s.autoStart);
+  writeLong(kSettingPort, 1, s.port);
+  writeLong(kSettingListenAddress, 1, s.listenAddress);
+  writeText(kSettingPath, 1, s.folderSetting);
+  writeText(kSettingHomePage, 1, s.homePage);
+  writeLong(kSettingTags, 1, s.tags);
+  writeLong(kSettingLog, 1, s.log);
+  writeLong(kSettingKeepAlive, 1, s.keepAlive);
+  writeLong(kSettingKeepAliveMax, 1, s.keepAliveMax);
+  writeLong(kSettingKeepAliveTimeOut, 1, s.keepAliveSeconds);
+  writeLong(kSettingPasswords, 1, s.checkPasswords);
+  writeLong(kSettingPasswords, 2, s.requireUser);
+  writeLong(kSettingDefaultUser, 1, s.defaultUser);
+  writeLong(kSettingRemoveSlash, 1, s.removeSlash);
+  writeLong(kSettingProcesses, 1, s.idleMinimum);
+  writeLong(kSettingProcesses, 2, s.idleMaximum);
+  writeLong(kSettingProcesses, 3, s.processMaximum);
+  writeLong(kSettingLargestRequest, 1, std::min<int64_t>(s.largestRequest, INT32_MAX));
+  writeLong(kSettingExtendedChars, 1, s.extendedAsIs);
+  writeLong(kSettingPageCacheOn, 1, s.pageCacheOn);
+  writeLong(kSettingPageCacheSize, 1, std::min<int64_t>(s.pageCacheSize, INT32_MAX));
+  writeLong(kSettingContextless, 1, s.contextless);
+  writeLong(kSettingBaseUrl, 1, s.baseUrl);
+  writeLong(kSettingTimeOut, 1, s.contextTimeOut);
+  writeLong(kSettingSecurePort, 1, s.securePort);
+  writeLong(kSettingPriority, 1, s.priority);
+  writeLong(kSettingEntryChecks, 1, s.entryChecks);
+  writeLong(kSettingReuseContext, 1, s.reuseContextProcess);
+  writeLong(kSettingConnectPreference, 1, s.connectPreference);
+  writeLong(kSettingSoapAllowed, 1, s.soapAllowed);
+  writeText(kSettingSoapService, 1, s.soapService);
+  writeText(kSettingSoapNamespace, 1, s.soapNamespace);
+  writeText(kSettingSoapPrefix, 1, s.soapPrefix);
+  writeLong(kSettingCharacterSet, 1, s.characterSetSetting);
+  const WebCharacterSet& set = s.characterSet;
+  if (set.tables && SetHasOwnTables(set.number)) {
+    note(WriteResourceData(kCharacterTableType, IncomingTableId(set.number), set.incoming, 256, true));
+    note(WriteResourceData(kCharacterTableType, OutgoingTableId(set.number), set.outgoing, 256, true));
+  }
+  return first;
 }

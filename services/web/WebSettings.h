@@ -1,10 +1,13 @@
 // WebSettings: the web server's settings as the structure keeps them (one small resource each; the
 // server program under its own numbers -1 to -3, the client under -101 to -103), read with their
-// defaults and limits when the server starts, and the web folder they name.
+// defaults and limits when the server starts and written back by the settings' editor, the web
+// character set with its translation tables, and the web folder they name.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "services/web/WebText.h"
 
 struct WebSettings {
   bool autoStart = false;
@@ -34,6 +37,15 @@ struct WebSettings {
   bool secure = true;              // a second listener takes secure connections
   uint16_t securePort = 443;
   int32_t priority = 4;            // the web processes' time slice, in ticks
+  bool entryChecks = false;        // form pages check their entries with scripts
+  bool reuseContextProcess = false;
+  bool connectPreference = false;  // kept with the settings, read by no one here
+  bool soapAllowed = true;
+  std::string soapService = "A_WebService";
+  std::string soapNamespace = "http://www.q9.example/namespace/default";
+  std::string soapPrefix = "proxy_";
+  int16_t characterSetSetting = -1;  // as stored: below 0 the system's own
+  WebCharacterSet characterSet;
   std::string folder;  // the web folder, links resolved; empty when it cannot be had
   std::string databaseName = "Q9";  // the name of the database's folder, for heads and realms
 };
@@ -41,5 +53,12 @@ struct WebSettings {
 // Reads every setting; the web folder is resolved (and created with a home page when it is a plain
 // name that does not exist yet and create is set).
 WebSettings LoadWebSettings(bool create);
+// Writes every setting back (the limits applied first) but the secure-connection switch, which the
+// secure-connection settings own; the translation tables under the character set's own numbers.
+// 0, or the first write's error.
+int16_t SaveWebSettings(const WebSettings& settings);
+// The set of that number as the server uses it: Latin-1 in place of a double-byte set or of a
+// number no set has; the tables of a set that has its own from the structure.
+WebCharacterSet LoadWebCharacterSet(int16_t set);
 // The folder that relative web folder settings start from: the database's, else the working folder.
 std::string WebDatabaseFolder();

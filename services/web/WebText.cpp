@@ -1,5 +1,6 @@
-// WebText: the web character set is ISO Latin-1; Macintosh characters go through the toolbox's code
-// page 1252 conversion, whose upper half matches Latin-1 for every character both sets hold.
+// WebText: for ISO Latin-1, Macintosh characters go through the toolbox's code page 1252
+// conversion, whose upper half matches Latin-1 for every character both sets hold; another set is
+// translated byte for byte by its tables.
 #include "services/web/WebText.h"
 
 #include <cctype>
@@ -34,6 +35,17 @@ std::string Convert(const std::string& text, int32_t from, int32_t to) {
   return out;
 }
 
+WebCharacterSet& CharacterSet() {
+  static WebCharacterSet set;
+  return set;
+}
+
+std::string Translated(const std::string& text, const uint8_t* table) {
+  std::string out(text);
+  for (char& c : out) c = char(table[uint8_t(c)]);
+  return out;
+}
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -46,8 +58,22 @@ const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "A
 
 }  // namespace
 
-std::string ConvertIncoming(const std::string& web) { return Convert(web, kCharSetAnsi, kCharSetMac); }
-std::string ConvertToWebCharset(const std::string& mac) { return Convert(mac, kCharSetMac, kCharSetAnsi); }
+void UseWebCharacterSet(const WebCharacterSet& set) { CharacterSet() = set; }
+
+std::string HtmlContentType() {
+  const std::string& name = CharacterSet().name;
+  return name.empty() ? std::string("text/html") : "text/html;Charset=" + name;
+}
+
+std::string ConvertIncoming(const std::string& web) {
+  const WebCharacterSet& set = CharacterSet();
+  return set.tables ? Translated(web, set.incoming) : Convert(web, kCharSetAnsi, kCharSetMac);
+}
+
+std::string ConvertToWebCharset(const std::string& mac) {
+  const WebCharacterSet& set = CharacterSet();
+  return set.tables ? Translated(mac, set.outgoing) : Convert(mac, kCharSetMac, kCharSetAnsi);
+}
 
 std::string EncodeWebText(const std::string& mac, int16_t mode, bool extendedAsIs) {
   const std::string web = ConvertToWebCharset(mac);

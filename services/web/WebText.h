@@ -1,5 +1,6 @@
 // WebText: the byte texts of the web server: conversion between the program's Macintosh characters
-// and the web character set (ISO Latin-1), HTML and URL escaping, URL decoding, Base64 decoding of
+// and the web character set (ISO Latin-1, or a set whose translation tables the structure holds),
+// HTML and URL escaping, URL decoding, Base64 decoding of
 // Basic credentials, HTTP dates and addresses as text. Texts are std::string of bytes.
 #pragma once
 
@@ -13,10 +14,24 @@ enum : int16_t {
   kWebEncodePlain = 5,
 };
 
+// The web character set in force: its number, its name for the pages' Content-Type (empty for
+// none) and, unless it is Latin-1, its two translation tables (browser to program, program to
+// browser).
+struct WebCharacterSet {
+  int16_t number = 0;
+  std::string name = "ISO-8859-1";
+  bool tables = false;
+  uint8_t incoming[256] = {0};
+  uint8_t outgoing[256] = {0};
+};
+void UseWebCharacterSet(const WebCharacterSet& set);
+// "text/html" with the set's name when it has one.
+std::string HtmlContentType();
+
 // Macintosh characters into the web set, escaped for the mode; extended characters are written as
 // numeric entities in HTML mode unless extendedAsIs.
 std::string EncodeWebText(const std::string& mac, int16_t mode, bool extendedAsIs = false);
-// Web set (Latin-1) to Macintosh characters and back, without escaping.
+// Web set to Macintosh characters and back, without escaping.
 std::string ConvertIncoming(const std::string& web);
 std::string ConvertToWebCharset(const std::string& mac);
 // "+" to a space, "%" and two hexadecimal digits to that byte; a "%" without them stays as it is.

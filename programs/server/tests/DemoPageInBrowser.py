@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The demo's web page in headless Chromium, driven through chromedriver: the customer table as the
 browser renders it, a link that runs a method, a form that posts a value; with "context" after the
-URL, a page of a context whose link leads on inside it. Exit status 0 when every check holds, 77 when
+URL, a page of a context whose link leads on inside it; with "menus", a context's menu-bar page whose
+item shows a record's entry form, placed where the form places its objects, and posts a value. Exit status 0 when every check holds, 77 when
 no browser can be driven here, 1 with the reasons on the standard error."""
 import shutil
 import sys
@@ -53,7 +54,23 @@ def check_context_page(driver, wait, url, check):
     check(page.text == "next c", "the linked page in the context %r" % page.text)
 
 
-def main(url, context):
+def check_entry_page(driver, wait, url, check):
+    driver.get(url)
+    driver.find_element(By.LINK_TEXT, "Edit first").click()
+    name = wait.until(ready.presence_of_element_located((By.NAME, "Q9Field-1-2")))
+    check(name.get_attribute("value") == "Hopper Instruments", "the field's value %r" % name.get_attribute("value"))
+    box = name.find_element(By.XPATH, "..")
+    check(box.value_of_css_property("position") == "absolute", "the field's box is placed by the form")
+    check(box.location["x"] >= 100 and box.location["y"] >= 12, "the field's place %r" % box.location)
+    name.clear()
+    name.send_keys("Hopper & Co")
+    driver.execute_script("document.forms[0].submit();")
+    wait.until(ready.staleness_of(name))
+    again = wait.until(ready.presence_of_element_located((By.NAME, "Q9Field-1-2")))
+    check(again.get_attribute("value") == "Hopper & Co", "the posted value came back %r" % again.get_attribute("value"))
+
+
+def main(url, mode):
     if not shutil.which(BROWSER) or not shutil.which(DRIVER):
         return 77
     profile = tempfile.mkdtemp(prefix="q9browser-")
@@ -77,8 +94,10 @@ def main(url, context):
             if not condition:
                 failures.append(what)
 
-        if context:
+        if mode == "context":
             check_context_page(driver, wait, url, check)
+        elif mode == "menus":
+            check_entry_page(driver, wait, url, check)
         else:
             check_demo_page(driver, wait, url, check)
     except WebDriverException as e:
@@ -92,4 +111,4 @@ def main(url, context):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], len(sys.argv) > 2 and sys.argv[2] == "context"))
+    sys.exit(main(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else ""))

@@ -26,6 +26,7 @@
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
 #include "tests/TempFolder.h"
+#include "toolbox/graphics/tests/PictBuilder.h"
 
 namespace {
 
@@ -601,6 +602,80 @@ TEST_F(WebServerWithCacheMethod, AMethodSetsItsProcesssHomePage) {
   EXPECT_NE(Ask(Get("/index.html")).body.find("Customers"), std::string::npos) << "the page itself stays";
 }
 
+// Methods of the tests' own: two that wait for each other halfway (each request must still see
+// its own process variables, never the other's), and one that runs a record entry.
+class WebServerWithOwnMethods : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    // The first to come waits until the second has set its variable; the wait is bounded (10 s).
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Meet", 72, kOfferedToWeb,
+                                    {"vMine:=$1", "If (#143(\"first\"))", "$taken:=#143(\"second\")", "End if", "$n:=0",
+                                     "While ($n<600)", "If (#652(\"second\"))", "$n:=1000", "Else", "#323(#322;1)",
+                                     "$n:=$n+1", "End if", "End while", "If ($n=1000)", "#677(vMine)", "Else",
+                                     "#677(\"alone\")", "End if"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "EditHere", 75, kOfferedToWeb, {"#47([1])", "#57([1])", "#677(\"after\")"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServer, NamesTheCharacterSetItsSettingsChoose) {
+  EXPECT_EQ(WebPeer::Field(Ask(Get("/")).head, "Content-Type"), "text/html;Charset=ISO-8859-1");
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  ASSERT_TRUE(WriteSetting(TbFourCC("cset"), -1, 5));
+  StartServer();
+  ASSERT_TRUE(server);
+  const Reply page = Ask(Get("/"));
+  EXPECT_EQ(WebPeer::Field(page.head, "Content-Type"), "text/html;Charset=ISO-8859-2") << page.head;
+  EXPECT_NE(page.body.find("Atelier Nord"), std::string::npos) << page.body;
+}
+
+TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileNoMethodIsPublished) {
+  const std::string envelope =
+      "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+      "<SOAP-ENV:Body><ns1:Hello xmlns:ns1=\"urn:demo\"/></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  const Reply fault = Ask("POST /q9soap/rpc HTTP/1.1\r\nHost: x\r\nContent-Type: text/xml\r\nSOAPAction: \"Hello\"\r\n"
+                          "Content-Length: " + std::to_string(envelope.size()) + "\r\n\r\n" + envelope);
+  EXPECT_EQ(fault.status, 500) << fault.head;
+  EXPECT_EQ(WebPeer::Field(fault.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(fault.body.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SOAP-ENV:Envelope SOAP-ENV:encodingStyle=", 0), 0u)
+      << fault.body;
+  for (const char* piece : {"<faultcode>SOAP-ENV:Server</faultcode>",
+                            "<faultstring>SOAP is not activated on this Server.</faultstring>",
+                            "</SOAP-ENV:Fault>\n</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>"})
+    EXPECT_NE(fault.body.find(piece), std::string::npos) << piece << " in\n" << fault.body;
+  EXPECT_EQ(Ask(Get("/Q9SOAP/rpc")).status, 404) << "only a POST is a SOAP request";
+  EXPECT_EQ(Ask(Get("/Q9WSDL")).status, 404) << "no description of methods nobody publishes";
+}
+
+TEST_F(WebServer, AnswersPictureFieldUrlsOnlyForAPictureOfARecord) {
+  // The demo's tables have no picture field: every one of these is refused.
+  for (const char* url : {"/Q9ImgField/1.2.0-1", "/Q9ImgField/1.99.0-1", "/Q9ImgField/9.1.0-1", "/Q9ImgField/1.2.0",
+                          "/Q9ImgField/1.2.99999999999-1", "/Q9ImgField/x.y.z-1", "/Q9ImgField/"}) {
+    const Reply reply = Ask(Get(url));
+    EXPECT_EQ(reply.status, 404) << url << "\n" << reply.head;
+  }
+}
+
+TEST_F(WebServerWithOwnMethods, AnEntryOutsideAContextAnswersWithItsFormAndEndsTheMethod) {
+  const Reply page = Ask(Get("/Q9ACTION/EditHere"));
+  ASSERT_EQ(page.status, 200) << page.head;
+  EXPECT_NE(page.body.find("<TITLE>Data Entry: Customers</TITLE>"), std::string::npos) << page.body;
+  EXPECT_NE(page.body.find("Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\""), std::string::npos) << page.body;
+  EXPECT_EQ(page.body.find("after"), std::string::npos) << "the method ended with the form: " << page.body;
+}
+
+TEST_F(WebServerWithOwnMethods, EachRequestKeepsItsOwnProcessVariablesWhileTheirMethodsInterleave) {
+  WebPeer ann(webPort), bob(webPort);
+  ASSERT_TRUE(ann.Send(Get("/Q9ACTION/Meet/ann")));
+  ASSERT_TRUE(bob.Send(Get("/Q9ACTION/Meet/bob")));
+  const Reply forAnn = ann.Read(), forBob = bob.Read();
+  EXPECT_EQ(forAnn.body, "/ann") << forAnn.head;
+  EXPECT_EQ(forBob.body, "/bob") << forBob.head;
+}
+
 // The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
 // script says so and the test is skipped.
 TEST_F(WebServer, TheDemoPageRendersAndRunsItsMethodsInAHeadlessBrowser) {
@@ -720,6 +795,237 @@ TEST_F(WebServerInContextMode, OpensNoMoreContextsThanWebProcessesMayRun) {
   EXPECT_EQ(busy, 1) << "a browser is refused once the contexts fill the web processes";
   EXPECT_LE(opened, 9) << "one process stays for the request itself";
   EXPECT_GE(opened, 8);
+}
+
+// A structure with menu bar 1 of seven menus; the connection method leaves nothing to show, so a
+// new browser is led to the menu-bar page.
+class WebServerWithMenuBar : public WebServerInContextMode {
+ protected:
+  static constexpr uint16_t kEnabled = 0x100, kNewProcess = 0x1;
+  struct Item {
+    const char* text;
+    const char* method;
+    uint16_t flags;
+  };
+  void BeforeStart() override {
+    WebServerInContextMode::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\""}));
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_TRUE(AppendProjectMethod(methodList, "EditFirst", 74, 0, {"#47([1])", "#57([1])", "#677(\"after:\"+[1:2])"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    const int16_t index[2] = {1, 700};
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("LIBA"), 0, index, sizeof index));
+    std::vector<uint8_t> bar(12 + 7 * 6, 0);
+    bar[0] = 7;
+    for (int m = 0; m < 7; ++m) {
+      const int16_t menu = int16_t(701 + m);
+      std::memcpy(&bar[size_t(12 + m * 6)], &menu, 2);
+      const std::vector<Item> items =
+          m == 0 ? std::vector<Item>{{"Hello <you>", "Hello", kEnabled},
+                                     {"Count", "Count", kEnabled},
+                                     {"Switched off", "Count", 0},
+                                     {"Gone", "NoSuchMethod", kEnabled},
+                                     {"Apart", "Brief", kEnabled | kNewProcess},
+                                     {"Edit first", "EditFirst", kEnabled}}
+                 : std::vector<Item>{{"Other", "Count", kEnabled}};
+      ASSERT_TRUE(WriteMenu(menu, m == 0 ? "Tools & Co" : "M" + std::to_string(m + 1), items));
+    }
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("BAQ9"), 700, bar.data(), int32_t(bar.size())));
+    // The bar's picture: red over blue.
+    PictBuilder pict(4, 8);
+    pict.Word(0x001A).Word(0xFFFF).Word(0).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(4);
+    pict.Word(0x001A).Word(0).Word(0).Word(0xFFFF).Word(0x0031).Word(0).Word(4).Word(4).Word(8);
+    pict.End();
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("MEPI"), 501, pict.Data(), pict.Size()));
+  }
+  bool WriteMenu(int16_t id, const std::string& title, const std::vector<Item>& items) {
+    std::vector<uint8_t> menu(24 + items.size() * 86, 0);
+    menu[0] = uint8_t(items.size());
+    menu[2] = uint8_t(title.size());
+    std::memcpy(&menu[3], title.data(), title.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      uint8_t* at = &menu[24 + i * 86];
+      at[0] = uint8_t(std::strlen(items[i].text));
+      std::memcpy(at + 1, items[i].text, at[0]);
+      at[32] = uint8_t(std::strlen(items[i].method));
+      std::memcpy(at + 33, items[i].method, at[32]);
+      std::memcpy(at + 64, &items[i].flags, 2);
+    }
+    return WriteStructureResource(TbFourCC("MENQ"), id, menu.data(), int32_t(menu.size()));
+  }
+  static size_t Occurrences(const std::string& text, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(WebServerWithMenuBar, LeadsANewBrowserToItsMenusAndRunsTheItemItChooses) {
+  const Reply start = Ask(Get("/"));
+  ASSERT_EQ(start.status, 302) << start.head;
+  const std::string context = ContextOf(start);
+  ASSERT_FALSE(context.empty()) << start.head;
+  const std::string home = WebPeer::Field(start.head, "Location");
+  EXPECT_EQ(home, Marked("/Q9Home", context, 0));
+
+  const Reply page = Ask(Get(home));
+  ASSERT_EQ(page.status, 200) << page.head;
+  const std::string marker = "/%23%23" + context + ".0";
+  for (const std::string piece :
+       {std::string("<TITLE>Menu Bar 1</TITLE>"), std::string("<BODY BGCOLOR=\"#EEEEEE\">"),
+        std::string("<FONT COLOR=\"#FFFFFF\"><B>&nbsp;Tools &#38; Co&nbsp;&nbsp;&nbsp;</B></FONT>"),
+        "<A Href=\"/Q9menu/1-1-1" + marker + "\">Hello &#60;you&#62;</A>",
+        "<A Href=\"/Q9menu/1-1-2" + marker + "\">Count</A>",
+        std::string("<BR><FONT COLOR=\"#777777\"><B>&nbsp;</B>Switched off   </FONT>"),
+        std::string("<BR><FONT COLOR=\"#777777\"><B>&nbsp;</B>Gone   </FONT>"),
+        std::string("<A Href=\"/Q9METHOD/Brief\" Target=\"_blank\">Apart</A>")})
+    EXPECT_NE(page.body.find(piece), std::string::npos) << piece << "\nin\n" << page.body;
+  // Seven menus: a row of five cells of 20 %, then one of 20 % and 80 %.
+  EXPECT_EQ(Occurrences(page.body, "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"1\" BGCOLOR"), 2u);
+  EXPECT_EQ(Occurrences(page.body, "WIDTH=\"20%\" HEIGHT"), 6u) << page.body;
+  EXPECT_EQ(Occurrences(page.body, "WIDTH=\"80%\" HEIGHT"), 1u) << page.body;
+  EXPECT_NE(page.body.find("<BR><BR><CENTER><IMG SRC=\"/Q9img/Q9mbarpict/501\"></CENTER>"), std::string::npos)
+      << page.body;
+  const Reply picture = Ask(Get("/Q9img/Q9mbarpict/501"));
+  ASSERT_EQ(picture.status, 200) << picture.head;
+  EXPECT_EQ(WebPeer::Field(picture.head, "Content-Type"), "image/jpeg");
+  EXPECT_EQ(picture.body.substr(0, 2), "\xFF\xD8") << "a JPEG";
+  EXPECT_EQ(WebPeer::Field(picture.head, "Expires"), "") << "a picture of the structure is not kept";
+  EXPECT_FALSE(WebPeer::Field(picture.head, "Last-Modified").empty()) << picture.head;
+
+  struct Case {
+    const char* what;
+    std::string path;
+    int status;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"the chosen item's method runs in the context", Marked("/Q9menu/1-1-2", context, 0), 200, "c+"},
+      {"a page chosen from twice is out of date", Marked("/Q9menu/1-1-2", context, 0), 200, "Page out of date"},
+      {"an item switched off runs nothing", Marked("/Q9menu/1-1-3", context, 1), 200, "Menu Bar 1"},
+      {"an item of no method runs nothing", Marked("/Q9menu/1-1-4", context, 2), 200, "Menu Bar 1"},
+      {"an item past the menu's end", Marked("/Q9menu/1-1-9", context, 3), 200, "Menu Bar 1"},
+      {"a malformed choice", Marked("/Q9menu/1-x-1", context, 4), 200, "Menu Bar 1"},
+      {"another menu's item", Marked("/Q9menu/1-7-1", context, 5), 200, "c++"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+}
+
+TEST_F(WebServerWithMenuBar, ShowsARecordEntryAsAPageAndTakesItsPost) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  for (const std::string piece :
+       {std::string("<TITLE>Data Entry: Customers</TITLE>"),
+        "<FORM Method=\"POST\" Action=\"/Q9dataentry/1/1" + Marked("", context, 1) + "\">",
+        std::string("<INPUT Type=\"text\" Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\""),
+        std::string("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"300\">"),
+        std::string("ROWSPAN=\"4\""), std::string(">Name</TD>")})
+    EXPECT_NE(form.body.find(piece), std::string::npos) << piece << "\nin\n" << form.body;
+
+  const auto post = [this](const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  };
+  const Reply stale = post(Marked("/Q9dataentry/1/1", context, 0), "Q9Field-1-2=Old&accept=OK");
+  EXPECT_NE(stale.body.find("Page out of date"), std::string::npos) << "an old page posts nothing: " << stale.body;
+  // A field the form does not show takes nothing.
+  const Reply saved = post(Marked("/Q9dataentry/1/1", context, 1), "Q9Field-1-2=Hopper+%26+Co&Q9Field-1-9=x&accept=OK");
+  ASSERT_EQ(saved.status, 200) << saved.head;
+  EXPECT_EQ(saved.body, "after:Hopper & Co") << "the method went on after the entry";
+
+  const Reply again = Ask(Get(Marked("/Q9menu/1-1-6", context, 2)));
+  EXPECT_NE(again.body.find("Name=\"Q9Field-1-2\" Value=\"Hopper &#38; Co\""), std::string::npos)
+      << "the record was saved: " << again.body;
+  const Reply cancelled = post(Marked("/Q9dataentry/1/1", context, 3), "Q9Field-1-2=Gone&cancel=Cancel");
+  EXPECT_EQ(cancelled.status, 200) << cancelled.head;
+  const Reply kept = Ask(Get(Marked("/Q9menu/1-1-6", context, 4)));
+  EXPECT_NE(kept.body.find("Name=\"Q9Field-1-2\" Value=\"Hopper &#38; Co\""), std::string::npos)
+      << "a cancelled entry keeps the record as it was: " << kept.body;
+}
+
+TEST_F(WebServerWithMenuBar, PlacesTheEntrysObjectsForABrowserThatPlacesThem) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0), "User-Agent: Mozilla/5.0 (X11; Linux x86_64)\r\n"));
+  ASSERT_EQ(form.status, 200) << form.head;
+  for (const char* piece : {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Final//EN\">", "<STYLE TYPE=\"text/css\">",
+                            "{ position: absolute; top: 42px; left: 100px; height: 20px; width: 200px; font-size: 12pt; "
+                            "overflow: visible; }",
+                            "<INPUT Type=\"checkbox\" Name=\"Q9Field-1-5\" checked>"})
+    EXPECT_NE(form.body.find(piece), std::string::npos) << piece << "\nin\n" << form.body;
+  EXPECT_EQ(form.body.find("<TABLE"), std::string::npos) << "no table of cells: " << form.body;
+  const std::string body = "Q9Field-1-2=Hopper+Instruments&accept=OK";  // the box left unchecked
+  const Reply saved = Ask("POST " + Marked("/Q9dataentry/1/1", context, 1) +
+                          " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(saved.body, "after:Hopper Instruments");
+  const Reply again = Ask(Get(Marked("/Q9menu/1-1-6", context, 2)));
+  EXPECT_NE(again.body.find("<INPUT Type=\"checkbox\" Name=\"Q9Field-1-5\">"), std::string::npos)
+      << "a box not posted is off: " << again.body;
+}
+
+// The same with the database's authentication method judging every request: it refuses "blocked".
+class WebServerWithMenuBarAndJudge : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteMethodCode(60, {"$0:=($5#\"blocked\")"}));
+    int16_t methods[10];
+    std::fill(std::begin(methods), std::end(methods), int16_t(-1));
+    methods[2] = 66;
+    methods[3] = 60;
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
+  }
+};
+
+TEST_F(WebServerWithMenuBarAndJudge, JudgesEveryRequestOfAContextOnItsOwnCredentials) {
+  const std::string ann = Basic("ann:pw");
+  const Reply start = Ask(Get("/", ann));
+  ASSERT_EQ(start.status, 302) << start.head;
+  const std::string context = ContextOf(start);
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string credentials;
+    int status;
+  };
+  const Case cases[] = {
+      {"the menu-bar page for a refused user", Marked("/Q9Home", context, 0), Basic("blocked:pw"), 401},
+      {"a menu item for a refused user", Marked("/Q9menu/1-1-6", context, 0), Basic("blocked:pw"), 401},
+      {"the menu-bar page for the user", Marked("/Q9Home", context, 0), ann, 200},
+      {"the entry for the user", Marked("/Q9menu/1-1-6", context, 0), ann, 200},
+      {"the entry's page again for a refused user", Marked("", context, 1), Basic("blocked:pw"), 401},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path, c.credentials));
+    EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
+  }
+  const std::string body = "Q9Field-1-2=Taken&accept=OK";
+  const Reply refused = Ask("POST " + Marked("/Q9dataentry/1/1", context, 1) + " HTTP/1.1\r\nHost: x\r\n" +
+                            Basic("blocked:pw") + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(refused.status, 401) << refused.head;
+  const Reply page = Ask(Get(Marked("", context, 1), ann));
+  EXPECT_NE(page.body.find("Value=\"Hopper Instruments\""), std::string::npos) << "nothing posted: " << page.body;
+}
+
+TEST_F(WebServerWithMenuBar, ShowsItsEntryInAHeadlessBrowser) {
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/", "menus"},
+                    python);
+  ASSERT_TRUE(browser.Started());
+  const ServerOutcome outcome = browser.Wait(240);
+  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
 }
 
 class WebServerWithShortContexts : public WebServerInContextMode {

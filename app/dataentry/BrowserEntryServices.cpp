@@ -1,0 +1,11 @@
+#include "app/dataentry/BrowserEntryServices.h"
+
+namespace {
+
+bool NoBrowser() { return false; }
+bool NoBrowserEntry(RecordEntryContext&) { return false; }
+
+}  // namespace
+
+template <>
+const BrowserEntryServices ServiceHook<BrowserEntryServices>::kStandard{NoBrowser, NoBrowserEntry};

@@ -1,0 +1,449 @@
+// WebEntryPages: browsers that place elements themselves get one absolutely positioned DIV per
+// object; for the others the table layout places each object in the cell of its snapped top-left corner and
+// spans it over the cells its rectangle covers; a form of one object is written without a table.
+// Text is measured by a fixed average width of 7 pixels and a line height of 4/3 of the font size,
+// since the page is drawn by the browser's fonts, not ours. A post reaches only the fields the form
+// shows, and only while the entry may modify its record.
+#include "services/web/WebEntryPages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryLoop.h"
+#include "forms/runtime/RuntimeObjectRecord.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
+#include "services/web/WebContexts.h"
+#include "services/web/WebMethods.h"
+#include "services/web/WebRequests.h"
+#include "services/web/WebText.h"
+#include "toolbox/system/ProcessTable.h"
+
+namespace {
+
+constexpr int kCell = 5;
+constexpr int kAverageCharWidth = 7;
+constexpr int kDefaultFontSize = 12;
+constexpr int kMostGridCells = 1 << 20;
+constexpr char kLineEnd[] = "\r\n";
+constexpr char kFieldPrefix[] = "Q9Field";
+constexpr char kVariablePrefix[] = "Q9Var";
+constexpr int16_t kErrorFormShownToBrowser = -1000;  // ends the method without an error of its own
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Html(const std::string& text) { return EncodeWebText(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
+
+int Snap(int value) { return (value + 2) / kCell * kCell; }
+
+int16_t TableOf(const RecordEntryContext& entry, const RuntimeObjectRecord& o) {
+  return o.tableIndex != 0 ? o.tableIndex : entry.EntryTable();
+}
+
+std::string FieldInputName(int16_t table, int16_t field) {
+  return std::string(kFieldPrefix) + "-" + std::to_string(table) + "-" + std::to_string(field);
+}
+
+bool IsButton(const RuntimeObjectRecord& o) {
+  return o.type == kRecordActive && (o.kind == kActiveButton || o.kind == kActiveDefaultButton);
+}
+
+bool IsRendered(const RuntimeObjectRecord& o) {
+  if (o.IsHidden()) return false;
+  switch (o.type) {
+    case kRecordField:
+    case kRecordText:
+    case kRecordGroupBox: return true;
+    case kRecordLine: return std::abs(o.rect.bottom - o.rect.top) < kCell;
+    case kRecordActive: return IsButton(o);
+    default: return false;
+  }
+}
+
+int LineHeight(const RuntimeObjectRecord& o) { return std::max(1, (o.size > 0 ? o.size : kDefaultFontSize) * 4 / 3); }
+int Columns(int width) { return std::max(1, width / kAverageCharWidth); }
+
+std::string StyledText(const RuntimeObjectRecord& o, const std::string& text) {
+  std::string open, close;
+  if (o.style & 1) open += "<B>", close = "</B>" + close;
+  if (o.style & 2) open += "<I>", close = "</I>" + close;
+  if (o.style & 4) open += "<U>", close = "</U>" + close;
+  return open + Html(text) + close;
+}
+
+int MaxLength(uint8_t type, int16_t declared) {
+  switch (type) {
+    case kFieldAlpha: return declared > 0 ? declared : 80;
+    case kFieldText: return 32700;
+    default: return 80;
+  }
+}
+
+// One check box, or two radio buttons when the format names both states ("yes;no").
+void WriteBooleanInputs(const std::string& name, const std::string& format, bool isTrue, std::string& out) {
+  const size_t semicolon = format.find(';');
+  if (semicolon == std::string::npos) {
+    out += "<INPUT Type=\"checkbox\" Name=" + Quoted(Html(name)) + (isTrue ? " checked" : "") + ">" + Html(format) + kLineEnd;
+    return;
+  }
+  out += "<INPUT Type=\"radio\" Name=" + Quoted(Html(name)) + " Value=\"on\"" + (isTrue ? " checked" : "") + ">" +
+         Html(format.substr(0, semicolon)) + kLineEnd;
+  out += "<INPUT Type=\"radio\" Name=" + Quoted(Html(name)) + " Value=\"off\"" + (isTrue ? "" : " checked") + ">" +
+         Html(format.substr(semicolon + 1)) + kLineEnd;
+}
+
+void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::string& out) {
+  const int16_t table = TableOf(entry, o);
+  TbHandle descriptor = GetTableDescriptor(table);
+  const uint8_t type = FieldType(descriptor, o.fieldNumber);
+  if (type == kFieldPicture || type == kFieldSubtable || type == kFieldBlob || type == 255) return;
+  LangValue value;
+  std::string text;
+  const bool read = entry.ReadFieldValue(o, value);
+  if (read) text = WebValueText(value, type == kFieldDate ? o.format : std::string());
+  const bool isTrue = read && value.tag == kLangBoolean && value.boolean;
+  DisposeValue(value);
+  const std::string name = FieldInputName(table, o.fieldNumber);
+  if (type == kFieldBoolean && entry.Modifiable()) {
+    WriteBooleanInputs(name, o.format, isTrue, out);
+    // A box left unchecked is not posted: it reads false when the form comes back.
+    LangValue off;
+    off.tag = kLangBoolean;
+    off.boolean = 0;
+    entry.WriteFieldValue(o, off);
+    return;
+  }
+  if (!entry.Modifiable()) {
+    out += StyledText(o, text);
+    return;
+  }
+  const int rows = (o.rect.bottom - o.rect.top) / LineHeight(o);
+  const int width = o.rect.right - o.rect.left;
+  if (type == kFieldText && rows > 1) {
+    out += "<TEXTAREA Name=" + Quoted(Html(name)) + " rows=" + std::to_string(rows) + " cols=" +
+           std::to_string(Columns(width)) + ">" + kLineEnd + Html(text) + "</TEXTAREA>" + kLineEnd;
+    return;
+  }
+  const int16_t declared = FieldWord(descriptor, o.fieldNumber, kFieldEntryAlphaLength);
+  out += "<INPUT Type=\"text\" Name=" + Quoted(Html(name)) + " Value=" + Quoted(Html(text)) +
+         " Size=" + Quoted(std::to_string(Columns(width))) + " Maxlength=" + Quoted(std::to_string(MaxLength(type, declared))) +
+         ">" + kLineEnd;
+}
+
+void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::string& out) {
+  switch (o.type) {
+    case kRecordField: WriteField(entry, o, out); break;
+    case kRecordText:
+    case kRecordGroupBox: out += StyledText(o, o.text); break;
+    case kRecordLine: out += std::string("<HR>") + kLineEnd; break;
+    case kRecordActive:
+      out += "<INPUT Type=\"submit\" Name=" + Quoted(Html(std::string(kVariablePrefix) + "." + o.variable)) +
+             " Value=" + Quoted(Html(o.format)) + ">" + kLineEnd;
+      break;
+    default: break;
+  }
+}
+
+std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext& entry) {
+  std::vector<const RuntimeObjectRecord*> objects;
+  const FormRecord* form = entry.GetForm();
+  if (!form) return objects;
+  const size_t page = size_t(std::max<int16_t>(1, entry.GetCurrentPage()));
+  for (size_t p : {size_t(0), page})
+    if (p < form->pages.size())
+      for (const auto& o : form->pages[p])
+        if (IsRendered(*o)) objects.push_back(o.get());
+  return objects;
+}
+
+struct Cell {
+  std::string html;
+  ObjectRect rect;
+  bool used = false;
+};
+
+struct Span {
+  int firstRow, lastRow, firstColumn, lastColumn;
+};
+
+// The objects in a grid of 5-pixel cells, each cell spanning the cells its objects cover.
+void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects, std::string& out) {
+  int right = 0, bottom = 0;
+  for (const RuntimeObjectRecord* o : objects) {
+    right = std::max<int>(right, o->rect.right);
+    bottom = std::max<int>(bottom, o->rect.bottom);
+  }
+  const int columns = std::max(1, right / kCell + 1), rows = std::max(1, bottom / kCell + 1);
+  if (int64_t(columns) * rows > kMostGridCells) {
+    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, out);
+    return;
+  }
+  std::vector<Cell> grid(size_t(columns) * size_t(rows));
+  for (const RuntimeObjectRecord* o : objects) {
+    ObjectRect snapped{int16_t(Snap(o->rect.top)), int16_t(Snap(o->rect.left)), int16_t(Snap(o->rect.bottom)),
+                       int16_t(Snap(o->rect.right))};
+    if (o->type == kRecordGroupBox) snapped.bottom = int16_t(snapped.top + 4);
+    const int column = std::clamp(snapped.left / kCell, 0, columns - 1);
+    const int row = std::clamp(snapped.top / kCell, 0, rows - 1);
+    Cell& cell = grid[size_t(row) * size_t(columns) + size_t(column)];
+    if (!cell.used) {
+      cell.rect = snapped;
+      cell.used = true;
+    } else {
+      cell.rect.top = std::min(cell.rect.top, snapped.top);
+      cell.rect.left = std::min(cell.rect.left, snapped.left);
+      cell.rect.bottom = std::max(cell.rect.bottom, snapped.bottom);
+      cell.rect.right = std::max(cell.rect.right, snapped.right);
+    }
+    WriteObject(entry, *o, cell.html);
+  }
+  out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"" + std::to_string(right) + "\">" + kLineEnd;
+  std::vector<Span> spans;
+  const auto covered = [&spans](int row, int column) {
+    for (const Span& s : spans)
+      if (row >= s.firstRow && row <= s.lastRow && column >= s.firstColumn && column <= s.lastColumn) return true;
+    return false;
+  };
+  for (int row = 0; row < rows; ++row) {
+    spans.erase(std::remove_if(spans.begin(), spans.end(), [row](const Span& s) { return s.lastRow < row; }), spans.end());
+    out += "<TR>";
+    for (int column = 0; column < columns;) {
+      if (covered(row, column)) {
+        ++column;
+        continue;
+      }
+      Cell& cell = grid[size_t(row) * size_t(columns) + size_t(column)];
+      int free = 1;
+      while (column + free < columns && !covered(row, column + free) &&
+             !grid[size_t(row) * size_t(columns) + size_t(column + free)].used)
+        ++free;
+      int columnSpan = free, rowSpan = 1;
+      if (cell.used) {
+        rowSpan = std::max(1, (cell.rect.bottom - cell.rect.top + 2) / kCell);
+        columnSpan = std::clamp((cell.rect.right - cell.rect.left + 2) / kCell, 1, free);
+        rowSpan = std::min(rowSpan, rows - row);
+        out += "<TD VALIGN=\"TOP\"";
+      } else {
+        out += "<TD HEIGHT=\"5\"";
+      }
+      if (columnSpan >= 2) out += " COLSPAN=\"" + std::to_string(columnSpan) + "\"";
+      if (rowSpan >= 2) {
+        out += " ROWSPAN=\"" + std::to_string(rowSpan) + "\"";
+        spans.push_back(Span{row, row + rowSpan - 1, column, column + columnSpan - 1});
+      }
+      out += ">" + cell.html + "</TD>" + kLineEnd;
+      cell.html.clear();
+      column += columnSpan;
+    }
+    out += std::string("</TR>") + kLineEnd;
+  }
+  out += std::string("</TABLE>") + kLineEnd;
+}
+
+// The rectangle a positioned object takes: group boxes 20 pixels high, lines at least 1 pixel.
+ObjectRect PlacedRect(const RuntimeObjectRecord& o) {
+  ObjectRect r = o.rect;
+  if (o.type == kRecordGroupBox) r.bottom = int16_t(r.top + 20);
+  if (o.type == kRecordLine && r.bottom == r.top) r.bottom = int16_t(r.top + 1);
+  if (o.type == kRecordLine && r.right == r.left) r.right = int16_t(r.left + 1);
+  return r;
+}
+
+std::string DivClass(size_t n) {
+  char hex[20];
+  std::snprintf(hex, sizeof hex, "x%zX", n);
+  return hex;
+}
+
+std::string Overflow(const RuntimeObjectRecord& o) {
+  const std::string size = "font-size: " + std::to_string(o.size > 0 ? o.size : kDefaultFontSize) + "pt; ";
+  switch (o.type) {
+    case kRecordField: return size + "overflow: visible; ";
+    case kRecordText: return size + "overflow: hidden; ";
+    case kRecordActive: return size + "overflow: visible; ";  // buttons
+    default: return "overflow: hidden; ";
+  }
+}
+
+// The style sheet of the positioned layout: one absolutely placed class per object.
+std::string StyleSheet(const std::vector<const RuntimeObjectRecord*>& objects) {
+  std::string sheet = std::string("<STYLE TYPE=\"text/css\">") + kLineEnd;
+  for (size_t n = 0; n < objects.size(); ++n) {
+    const ObjectRect r = PlacedRect(*objects[n]);
+    const int height = r.bottom - r.top, width = r.right - r.left;
+    if (height < 1 || width < 1) continue;
+    sheet += "DIV." + DivClass(n) + " { position: absolute; top: " + std::to_string(r.top) + "px; left: " +
+             std::to_string(r.left) + "px; height: " + std::to_string(height) + "px; width: " + std::to_string(width) +
+             "px; " + Overflow(*objects[n]) + "}" + kLineEnd;
+  }
+  return sheet + "</STYLE>" + kLineEnd;
+}
+
+void WriteDivs(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects, std::string& out) {
+  for (size_t n = 0; n < objects.size(); ++n) {
+    const ObjectRect r = PlacedRect(*objects[n]);
+    if (r.bottom - r.top < 1 || r.right - r.left < 1) continue;
+    std::string html;
+    WriteObject(entry, *objects[n], html);
+    if (html.empty()) continue;
+    out += "<DIV CLASS=" + DivClass(n) + ">" + kLineEnd + html + "</DIV>" + kLineEnd;
+  }
+}
+
+std::string TableName(int16_t table) {
+  unsigned char name[256] = {0};
+  StructureTableName(table, name);
+  if (name[0] == 0) {
+    // A web process may be the first to ask.
+    ReadStructureProperties();
+    StructureTableName(table, name);
+  }
+  return std::string(reinterpret_cast<char*>(name + 1), name[0]);
+}
+
+const RuntimeObjectRecord* FindShownField(const RecordEntryContext& entry, int16_t table, int16_t field) {
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+    if (o->type == kRecordField && TableOf(entry, *o) == table && o->fieldNumber == field) return o;
+  return nullptr;
+}
+
+const RuntimeObjectRecord* FindButton(const RecordEntryContext& entry, const std::string& variable) {
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+    if (IsButton(*o) && o->variable == variable) return o;
+  return nullptr;
+}
+
+// "table-field", each a decimal number; false when the text is not that.
+bool TableAndField(const std::string& text, int16_t* table, int16_t* field) {
+  const size_t dash = text.find('-');
+  if (dash == std::string::npos || dash == 0 || dash > 5 || text.size() - dash - 1 > 5 || text.size() == dash + 1) return false;
+  const std::string t = text.substr(0, dash), f = text.substr(dash + 1);
+  if (t.find_first_not_of("0123456789") != std::string::npos || f.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const long tn = std::stol(t), fn = std::stol(f);
+  if (tn < 1 || tn > INT16_MAX || fn < 1 || fn > INT16_MAX) return false;
+  *table = int16_t(tn);
+  *field = int16_t(fn);
+  return true;
+}
+
+// A process without a context cannot wait for the browser's post: it answers with the form's page,
+// as the page of its own process, and the method that showed it ends.
+bool ShowEntryWithoutContext(RecordEntryContext& entry) {
+  WebRequestState* r = CurrentWebRequest();
+  if (!r) return false;
+  const std::string marker = "/%23%23" + std::to_string(CurrentProcessNumber()) + ".0";
+  r->extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
+  ComposeReply(*r, 200, HtmlContentType(), RenderEntryPage(entry, marker, IsModernBrowser(*r)));
+  entry.EndWith(kEntryActionCancel);
+  FinishEntryStep(entry);
+  PendingRuntimeError() = kErrorFormShownToBrowser;
+  return false;
+}
+
+}  // namespace
+
+bool ContextServesBrowser() {
+  return CurrentContext() != nullptr || (CurrentWebRequest() != nullptr && CurrentLanguageTask()->webNesting > 0);
+}
+
+bool IsModernBrowser(const WebRequestState& r) {
+  std::string agent;
+  if (!r.context.GetRequestField("User-Agent", &agent)) return false;
+  return FindNoCase(agent, "Mozilla/4") != std::string::npos || FindNoCase(agent, "Mozilla/5") != std::string::npos;
+}
+
+bool EnterRecordInBrowser(RecordEntryContext& entry) {
+  WebContextProcess* context = CurrentContext();
+  if (!context) return ShowEntryWithoutContext(entry);
+  RecordEntryContext* outer = context->entry;
+  context->entry = &entry;
+  bool accepted = false;
+  for (;;) {
+    if (!ServeRequestsWhileShowing([&entry] { return entry.Done(); })) {
+      entry.EndWith(kEntryActionCancel);
+      FinishEntryStep(entry);
+      break;
+    }
+    const bool cancelled = entry.Cancelled();
+    if (FinishEntryStep(entry)) {
+      accepted = !cancelled;
+      break;
+    }
+  }
+  context->entry = outer;
+  return accepted;
+}
+
+std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker, bool positioned) {
+  const int16_t table = entry.EntryTable();
+  const std::vector<const RuntimeObjectRecord*> objects = RenderedObjects(entry);
+  std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML ") + (positioned ? "4.0" : "3.2") +
+                     " Final//EN\">" + kLineEnd + "<HTML>" + kLineEnd + "<HEAD>" + kLineEnd +
+                     "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd + "<TITLE>Data Entry: " +
+                     Html(TableName(table)) + "</TITLE>" + kLineEnd;
+  if (positioned) page += StyleSheet(objects);
+  page += std::string("</HEAD>") + kLineEnd + "<BODY>" + kLineEnd;
+  page += "<FORM Method=\"POST\" Action=\"/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table) +
+          marker + "\">" + kLineEnd;
+  if (!entry.Notice().empty()) page += "<P>" + Html(entry.Notice()) + "</P>" + kLineEnd;
+  if (positioned) {
+    WriteDivs(entry, objects, page);
+  } else if (objects.size() < 2) {
+    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, page);
+  } else {
+    WriteTable(entry, objects, page);
+  }
+  page += std::string("</FORM>") + kLineEnd + "</BODY>" + kLineEnd + "</HTML>" + kLineEnd;
+  return page;
+}
+
+void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
+  bool accept = false, cancel = false;
+  const RuntimeObjectRecord* clicked = nullptr;
+  for (const auto& [name, value] : DecodeFormData(body)) {
+    if (FindNoCase(name, "cancel") != std::string::npos || FindNoCase(value, "cancel") != std::string::npos) cancel = true;
+    if (FindNoCase(name, "accept") != std::string::npos || FindNoCase(value, "accept") != std::string::npos) accept = true;
+    const size_t separator = name.find_first_of("-.");
+    if (separator == std::string::npos) {
+      SetPostedProcessText(name, value);
+      continue;
+    }
+    const size_t fieldAt = FindNoCase(name, kFieldPrefix);
+    const size_t variableAt = FindNoCase(name, kVariablePrefix);
+    if (fieldAt != std::string::npos) {
+      int16_t table = 0, field = 0;
+      if (!TableAndField(name.substr(fieldAt + sizeof kFieldPrefix), &table, &field)) continue;
+      // Only a field the form shows takes a posted value.
+      if (const RuntimeObjectRecord* o = FindShownField(entry, table, field)) {
+        LangValue posted;
+        if (FieldType(GetTableDescriptor(table), field) == kFieldBoolean) {
+          posted.tag = kLangBoolean;
+          posted.boolean = value == "on";
+        } else {
+          SetWebText(posted, value);
+        }
+        entry.WriteFieldValue(*o, posted);
+        DisposeValue(posted);
+      }
+    } else if (variableAt != std::string::npos) {
+      if (const RuntimeObjectRecord* o = FindButton(entry, name.substr(variableAt + sizeof kVariablePrefix))) clicked = o;
+    } else {
+      std::string variable = name;
+      std::replace(variable.begin(), variable.end(), '.', '_');
+      SetPostedProcessText(variable, value);
+    }
+  }
+  if (accept) {
+    entry.EndWith(kEntryActionAccept);
+  } else if (cancel) {
+    entry.EndWith(kEntryActionCancel);
+  } else if (clicked) {
+    if (clicked->action == kActionAccept) entry.EndWith(kEntryActionAccept);
+    else if (clicked->action == kActionCancel) entry.EndWith(kEntryActionCancel);
+    else entry.RunEntryAction(clicked->action);
+  }
+}

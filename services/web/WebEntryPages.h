@@ -1,0 +1,24 @@
+// WebEntryPages: a record entry that a context process runs for a browser. Its form becomes a page
+// (absolutely placed DIVs for a browser that can place them, else a table of 5-pixel cells holding
+// the objects where the form places them: fields as inputs named
+// "Q9Field-table-field", texts, lines, buttons as submit inputs named "Q9Var.variable") that posts
+// to "/Q9dataentry/"; the post's values go into the fields the form shows and its button, or an
+// "accept" or "cancel" in it, ends the entry, after which the method that ran it goes on.
+#pragma once
+
+#include <string>
+
+#include "services/web/WebServer.h"
+
+class RecordEntryContext;
+
+bool ContextServesBrowser();
+// Runs in the context process: serves the browser's requests until the entry ends.
+bool EnterRecordInBrowser(RecordEntryContext& entry);
+// The whole page of the entry, with its links carrying the marker (in the context process); with
+// positioned, absolutely placed DIVs, else a table of cells.
+std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker, bool positioned);
+// Whether the request's browser places elements itself ("Mozilla/4" or "Mozilla/5" in its User-Agent).
+bool IsModernBrowser(const WebRequestState& state);
+// The posted body applied to the entry (in the context process).
+void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body);
