@@ -477,39 +477,50 @@ class QueryEditorDialog : public QueryEditorClient {
     return !ProcessIsAlive(process);
   }
 
+  // The editor opened on the table with one empty line and driven by the input; what was accepted
+  // is performed.
+  struct Session {
+    QueryEditorState state;
+    std::optional<bool> accepted;
+    int32_t found = -2;
+    bool ended = false;
+  };
+  Session Edit(const std::function<void(DialogContext*)>& drive) {
+    Session session;
+    session.state.table = kTable;
+    AddQueryLine(session.state);
+    session.ended = RunWithDialog(
+        [&session] {
+          session.accepted = OpenQueryEditor(session.state);
+          int16_t error = 0;
+          if (session.accepted && *session.accepted) session.found = PerformQuery(session.state, &error);
+        },
+        session.state.dialog, drive);
+    return session;
+  }
+
   VSystem fSystem;
 };
 
 TEST_F(QueryEditorDialog, LinesChosenAndTypedInTheDialogQueryTheServer) {
-  QueryEditorState state;
-  state.table = kTable;
-  AddQueryLine(state);
-  std::optional<bool> accepted;
-  int32_t found = -2;
-  ASSERT_TRUE(RunWithDialog(
-      [&] {
-        accepted = OpenQueryEditor(state);
-        int16_t error = 0;
-        if (accepted && *accepted) found = PerformQuery(state, &error);
-      },
-      state.dialog,
-      [](DialogContext* c) {
-        ClickRow(c, "lfields", 0);  // the long integer
-        ClickRow(c, "lcomp", 2);    // is greater than
-        ClickObject(c, "rechval");
-        TypeKeys("5");
-        ClickObject(c, "badd");
-        ClickRow(c, "lfields", 1);  // the text
-        ClickRow(c, "lcomp", 1);    // is not equal to
-        ClickObject(c, "rechval");
-        TypeKeys("Ada");
-        ClickObject(c, "Bok");
-      }));
-  ASSERT_TRUE(accepted.has_value()) << "the dialog ran";
-  EXPECT_TRUE(*accepted);
-  ASSERT_EQ(state.lines.size(), 2u);
+  const Session s = Edit([](DialogContext* c) {
+    ClickRow(c, "lfields", 0);  // the long integer
+    ClickRow(c, "lcomp", 2);    // is greater than
+    ClickObject(c, "rechval");
+    TypeKeys("5");
+    ClickObject(c, "badd");
+    ClickRow(c, "lfields", 1);  // the text
+    ClickRow(c, "lcomp", 1);    // is not equal to
+    ClickObject(c, "rechval");
+    TypeKeys("Ada");
+    ClickObject(c, "Bok");
+  });
+  ASSERT_TRUE(s.ended);
+  ASSERT_TRUE(s.accepted.has_value()) << "the dialog ran";
+  EXPECT_TRUE(*s.accepted);
+  ASSERT_EQ(s.state.lines.size(), 2u);
   const std::vector<int32_t> expected = BruteForce({{kLongField, 3, 0, "5"}, {kTextField, 2, 1, "Ada"}});
-  EXPECT_EQ(found, int32_t(expected.size()));
+  EXPECT_EQ(s.found, int32_t(expected.size()));
   EXPECT_EQ(Selection(), expected);
   EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog closed";
 }
@@ -517,52 +528,29 @@ TEST_F(QueryEditorDialog, LinesChosenAndTypedInTheDialogQueryTheServer) {
 // Choosing a field moves the focus to the operators, choosing an operator to the value: what is
 // typed next is the line's value.
 TEST_F(QueryEditorDialog, TheFocusFollowsTheFieldAndTheOperatorToTheValue) {
-  QueryEditorState state;
-  state.table = kTable;
-  AddQueryLine(state);
-  std::optional<bool> accepted;
-  int32_t found = -2;
-  ASSERT_TRUE(RunWithDialog(
-      [&] {
-        accepted = OpenQueryEditor(state);
-        int16_t error = 0;
-        if (accepted && *accepted) found = PerformQuery(state, &error);
-      },
-      state.dialog,
-      [](DialogContext* c) {
-        ClickRow(c, "lfields", 0);  // the long integer
-        ClickRow(c, "lcomp", 4);    // is less than
-        TypeKeys("3");
-        ClickObject(c, "Bok");
-      }));
-  ASSERT_TRUE(accepted && *accepted);
+  const Session s = Edit([](DialogContext* c) {
+    ClickRow(c, "lfields", 0);  // the long integer
+    ClickRow(c, "lcomp", 4);    // is less than
+    TypeKeys("3");
+    ClickObject(c, "Bok");
+  });
+  ASSERT_TRUE(s.ended && s.accepted && *s.accepted);
   const std::vector<int32_t> expected = BruteForce({{kLongField, 5, 0, "3"}});
-  EXPECT_EQ(found, int32_t(expected.size()));
+  EXPECT_EQ(s.found, int32_t(expected.size()));
   EXPECT_EQ(Selection(), expected);
 }
 
 // A Boolean field shows the true and false buttons in place of the value's text.
 TEST_F(QueryEditorDialog, ABooleanFieldIsGivenByItsButtons) {
   for (const char* button : {"xboolrechval1", "xboolrechval2"}) {
-    QueryEditorState state;
-    state.table = kTable;
-    AddQueryLine(state);
-    std::optional<bool> accepted;
-    ASSERT_TRUE(RunWithDialog(
-        [&] {
-          accepted = OpenQueryEditor(state);
-          int16_t error = 0;
-          if (accepted && *accepted) PerformQuery(state, &error);
-        },
-        state.dialog,
-        [button](DialogContext* c) {
-          ClickRow(c, "lfields", 2);  // the Boolean
-          ClickRow(c, "lcomp", 0);    // is equal to
-          ClickObject(c, button);     // where the value's text stood
-          ClickObject(c, "Bok");
-        }));
-    ASSERT_TRUE(accepted && *accepted) << button;
-    EXPECT_TRUE(state.booleanButtons) << button;
+    const Session s = Edit([button](DialogContext* c) {
+      ClickRow(c, "lfields", 2);  // the Boolean
+      ClickRow(c, "lcomp", 0);    // is equal to
+      ClickObject(c, button);     // where the value's text stood
+      ClickObject(c, "Bok");
+    });
+    ASSERT_TRUE(s.ended && s.accepted && *s.accepted) << button;
+    EXPECT_TRUE(s.state.booleanButtons) << button;
     const bool wanted = std::string(button) == "xboolrechval1";
     EXPECT_EQ(Selection(), BruteForce({{kBooleanField, 1, 0, wanted ? "True" : "False"}})) << button;
   }
