@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
@@ -21,6 +23,7 @@
 #include "services/web/WebMethods.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -95,6 +98,77 @@ void WriteBooleanInputs(const std::string& name, const std::string& format, bool
          Html(format.substr(semicolon + 1)) + kLineEnd;
 }
 
+std::string ListItem(int16_t list, int16_t item) {
+  unsigned char text[256] = {0};
+  GetIndexedString(text, list, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// A text inside a script's double quotes: nothing in it can end the string or the script.
+std::string ScriptString(const std::string& text) {
+  std::string out;
+  for (const char ch : ConvertToWebCharset(text)) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\' || c == '\'' || c == '<' || c == '>' || c == '&' || c < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string BeforeCaret(const std::string& text) { return text.substr(0, text.find('^')); }
+
+std::string LimitText(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+// The functions the fields' blur handlers call: a number under its minimum, over its maximum, an
+// entry that may not stay empty, each told in an alert.
+std::string EntryCheckScript() {
+  const std::string tooSmall = ScriptString(BeforeCaret(ListItem(kLimitEntryStrings, kBelowTheMinimum)));
+  const std::string tooLarge = ScriptString(BeforeCaret(ListItem(kLimitEntryStrings, kAboveTheMaximum)));
+  const std::string mandatory = ScriptString(ListItem(kMandatoryStrings, 1) + ListItem(kMandatoryStrings, 5));
+  std::string s = std::string("<SCRIPT LANGUAGE=\"JAVASCRIPT\">") + kLineEnd;
+  const auto limit = [&s](const char* name, const char* bound, const char* test, const std::string& message) {
+    s += std::string("function ") + name + "(obj," + bound + ")" + kLineEnd + "{" + kLineEnd + "\tif (parseFloat(obj.value) " +
+         test + " " + bound + ")" + kLineEnd + "\t{" + kLineEnd + "\t\talert(\"" + message + "\" + String(" + bound +
+         "));" + kLineEnd + "\t}" + kLineEnd + "}" + kLineEnd;
+  };
+  limit("check_min_num", "min", "<", tooSmall);
+  limit("check_max_num", "max", ">", tooLarge);
+  s += std::string("function check_null(obj)") + kLineEnd + "{" + kLineEnd + "\tif (obj.value == \"\")" + kLineEnd + "\t{" +
+       kLineEnd + "\t\talert(\"" + mandatory + "\");" + kLineEnd + "\t}" + kLineEnd + "}" + kLineEnd;
+  return s + "</SCRIPT>" + kLineEnd;
+}
+
+bool IsNumberType(uint8_t type) { return type == kFieldReal || type == kFieldInteger || type == kFieldLong; }
+
+// The blur handler of an entry area: its number limits and its mandatory mark.
+std::string EntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory) {
+  if (!CurrentWebSettings().entryChecks) return {};
+  std::string calls;
+  if (IsNumberType(type) && o.entry) {
+    if (o.entry->minimum.kind == kLimitNumber) calls += "check_min_num(this," + LimitText(o.entry->minimum.real) + ");";
+    if (o.entry->maximum.kind == kLimitNumber)
+      calls += std::string(calls.empty() ? "" : " ") + "check_max_num(this," + LimitText(o.entry->maximum.real) + ");";
+  }
+  if (mandatory) calls += std::string(calls.empty() ? "" : " ") + "check_null(this);";
+  return calls.empty() ? std::string() : " onBlur=\"" + calls + "\"";
+}
+
+// The field's own mark, or its object's, for the kinds of value an empty entry can be told of.
+bool IsMandatoryEntry(const RuntimeObjectRecord& o, TbHandle descriptor, uint8_t type) {
+  if (type != kFieldAlpha && !IsNumberType(type)) return false;
+  return (uint16_t(FieldWord(descriptor, o.fieldNumber, kFieldEntryFlags)) & kFieldFlagMandatory) != 0 ||
+         (o.entry && o.entry->mandatory);
+}
+
 void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::string& out) {
   const int16_t table = TableOf(entry, o);
   TbHandle descriptor = GetTableDescriptor(table);
@@ -124,13 +198,14 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::st
   const int width = o.rect.right - o.rect.left;
   if (type == kFieldText && rows > 1) {
     out += "<TEXTAREA Name=" + Quoted(Html(name)) + " rows=" + std::to_string(rows) + " cols=" +
-           std::to_string(Columns(width)) + ">" + kLineEnd + Html(text) + "</TEXTAREA>" + kLineEnd;
+           std::to_string(Columns(width)) + EntryCheckHandler(o, type, false) + ">" + kLineEnd + Html(text) +
+           "</TEXTAREA>" + kLineEnd;
     return;
   }
   const int16_t declared = FieldWord(descriptor, o.fieldNumber, kFieldEntryAlphaLength);
   out += "<INPUT Type=\"text\" Name=" + Quoted(Html(name)) + " Value=" + Quoted(Html(text)) +
          " Size=" + Quoted(std::to_string(Columns(width))) + " Maxlength=" + Quoted(std::to_string(MaxLength(type, declared))) +
-         ">" + kLineEnd;
+         EntryCheckHandler(o, type, IsMandatoryEntry(o, descriptor, type)) + ">" + kLineEnd;
 }
 
 void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::string& out) {
@@ -387,6 +462,7 @@ std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker
                      Html(TableName(table)) + "</TITLE>" + kLineEnd;
   if (positioned) page += StyleSheet(objects);
   page += std::string("</HEAD>") + kLineEnd + "<BODY>" + kLineEnd;
+  if (CurrentWebSettings().entryChecks) page += EntryCheckScript();
   page += "<FORM Method=\"POST\" Action=\"/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table) +
           marker + "\">" + kLineEnd;
   if (!entry.Notice().empty()) page += "<P>" + Html(entry.Notice()) + "</P>" + kLineEnd;

@@ -2,7 +2,8 @@
 """The demo's web page in headless Chromium, driven through chromedriver: the customer table as the
 browser renders it, a link that runs a method, a form that posts a value; with "context" after the
 URL, a page of a context whose link leads on inside it; with "menus", a context's menu-bar page whose
-item shows a record's entry form, placed where the form places its objects, and posts a value. Exit status 0 when every check holds, 77 when
+item shows a record's entry form, placed where the form places its objects, and posts a value; with
+"checks", the entry's checks alert on a number out of its limits and on a mandatory field left empty. Exit status 0 when every check holds, 77 when
 no browser can be driven here, 1 with the reasons on the standard error."""
 import shutil
 import sys
@@ -13,6 +14,7 @@ try:
     from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support import expected_conditions as ready
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
@@ -70,6 +72,30 @@ def check_entry_page(driver, wait, url, check):
     check(again.get_attribute("value") == "Hopper & Co", "the posted value came back %r" % again.get_attribute("value"))
 
 
+def check_entry_checks(driver, wait, url, check):
+    driver.get(url)
+    driver.find_element(By.LINK_TEXT, "Edit first").click()
+    number = wait.until(ready.presence_of_element_located((By.NAME, "Q9Field-1-1")))
+    name = driver.find_element(By.NAME, "Q9Field-1-2")
+    # Typed over rather than cleared: clearing leaves the field, and that is a check already.
+    def type_over(text):
+        number.click()
+        number.send_keys(Keys.CONTROL, "a")
+        number.send_keys(Keys.BACKSPACE)
+        if text:
+            number.send_keys(text)
+        name.click()
+
+    for typed, told in (("0", "The value must not be less than 1"), ("12345", "The value must not be greater than 9999"),
+                        ("", 'The field " must be filled in.')):
+        type_over(typed)
+        alert = wait.until(ready.alert_is_present())
+        check(alert.text == told, "the alert for %r: %r" % (typed, alert.text))
+        alert.accept()
+    type_over("7")
+    check(not ready.alert_is_present()(driver), "a value inside the limits raised an alert")
+
+
 def main(url, mode):
     if not shutil.which(BROWSER) or not shutil.which(DRIVER):
         return 77
@@ -96,6 +122,8 @@ def main(url, mode):
 
         if mode == "context":
             check_context_page(driver, wait, url, check)
+        elif mode == "checks":
+            check_entry_checks(driver, wait, url, check)
         elif mode == "menus":
             check_entry_page(driver, wait, url, check)
         else:

@@ -20,6 +20,7 @@
 
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/UsersAndGroups.h"
+#include "forms/runtime/EntryControls.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/DemoOnItsOwnPort.h"
@@ -969,6 +970,76 @@ TEST_F(WebServerWithMenuBar, PlacesTheEntrysObjectsForABrowserThatPlacesThem) {
   const Reply again = Ask(Get(Marked("/Q9menu/1-1-6", context, 2)));
   EXPECT_NE(again.body.find("<INPUT Type=\"checkbox\" Name=\"Q9Field-1-5\">"), std::string::npos)
       << "a box not posted is off: " << again.body;
+}
+
+// The demo's entry with entry checks on, its ID field limited to 1 to 9999 and mandatory.
+class WebServerWithEntryChecks : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteSetting(TbFourCC("wjsc"), -1, 1));
+    // The ID field's entry: type 1, its rectangle, table 1 and field 1, as the structure keeps it.
+    const std::vector<uint8_t> idField = {1, 0, 12, 0, 100, 0, 32, 0, 0x2C, 1, 1, 0, 1, 0};
+    for (int16_t number = 1; number < 20; ++number) {
+      std::vector<uint8_t> form = ReadStructureResource(TbFourCC("FOQ9"), number);
+      const auto at = std::search(form.begin(), form.end(), idField.begin(), idField.end());
+      if (at == form.end()) continue;
+      const size_t entryWord = size_t(at - form.begin()) + 32;  // after the payload and the empty format
+      ASSERT_LT(entryWord + 2, form.size());
+      ASSERT_EQ(form[entryWord] | form[entryWord + 1], 0) << "the field has no entry settings yet";
+      EntryControls controls;
+      controls.mandatory = true;
+      controls.minimum = EntryLimit{kLimitNumber, 1, 0, 0, 0};
+      controls.maximum = EntryLimit{kLimitNumber, 9999, 0, 0, 0};
+      std::vector<uint8_t> block(2 + kEntryControlsSize + 2, 0);
+      block[0] = 1;
+      WriteEntryControls(controls, false, &block[2]);
+      form.erase(form.begin() + std::ptrdiff_t(entryWord), form.begin() + std::ptrdiff_t(entryWord + 2));
+      form.insert(form.begin() + std::ptrdiff_t(entryWord), block.begin(), block.end());
+      ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, form.data(), int32_t(form.size())));
+      return;
+    }
+    FAIL() << "no stored form with the demo's ID field";
+  }
+};
+
+TEST_F(WebServerWithEntryChecks, ChecksAnEntrysLimitsAndMandatoryFieldsInItsPage) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const std::string script = std::string("<SCRIPT LANGUAGE=\"JAVASCRIPT\">\r\n") +
+                             "function check_min_num(obj,min)\r\n{\r\n\tif (parseFloat(obj.value) < min)\r\n\t{\r\n"
+                             "\t\talert(\"The value must not be less than \" + String(min));\r\n\t}\r\n}\r\n"
+                             "function check_max_num(obj,max)\r\n{\r\n\tif (parseFloat(obj.value) > max)\r\n\t{\r\n"
+                             "\t\talert(\"The value must not be greater than \" + String(max));\r\n\t}\r\n}\r\n"
+                             "function check_null(obj)\r\n{\r\n\tif (obj.value == \"\")\r\n\t{\r\n"
+                             "\t\talert(\"The field \\x22 must be filled in.\");\r\n\t}\r\n}\r\n</SCRIPT>\r\n";
+  struct Case {
+    const char* what;
+    std::string piece;
+  };
+  const Case cases[] = {
+      {"the check functions, the message's quote escaped", script},
+      {"the script before the form", script + "<FORM Method="},
+      {"a number field's limits and mark",
+       "Name=\"Q9Field-1-1\" Value=\"1\" Size=\"28\" Maxlength=\"80\" onBlur=\"check_min_num(this,1); "
+       "check_max_num(this,9999); check_null(this);\">"},
+      {"a field without settings gets no handler", "Name=\"Q9Field-1-3\" Value=\"Lyon\" Size=\"28\" Maxlength=\"32700\">"},
+  };
+  for (const Case& c : cases) EXPECT_NE(form.body.find(c.piece), std::string::npos) << c.what << "\nin\n" << form.body;
+}
+
+TEST_F(WebServerWithEntryChecks, ItsChecksAlertInAHeadlessBrowser) {
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/", "checks"},
+                    python);
+  ASSERT_TRUE(browser.Started());
+  const ServerOutcome outcome = browser.Wait(240);
+  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
 }
 
 // The same with the database's authentication method judging every request: it refuses "blocked".
