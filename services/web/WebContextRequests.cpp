@@ -128,6 +128,19 @@ void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& c
   });
 }
 
+// "/Q9TAB/Q9Var.variable=n": the entry's tab control chooses its tab n, under the request's own
+// credentials, and the entry's page (on the tab's page) is the reply.
+void ChooseTab(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const std::string& path = r.context.Path();
+  const size_t start = path.find('/', 1);
+  const std::string segment =
+      start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  WebContextProcess* c = context.get();
+  RunInContext(context, r, [c, segment] {
+    if (c->entry) ChooseEntryTab(*c->entry, segment);
+  });
+}
+
 // "/Q9menu/bar-menu-item": the item's method runs in the context when its user may choose it.
 void ChooseMenuItem(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   const std::string& path = r.context.Path();
@@ -243,7 +256,8 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   const std::string& path = r.context.Path();
   const std::string keyword = KeywordOf(path);
   // What the context shows is its user's: each request is judged on its own credentials.
-  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9menu") || IsKeyword(keyword, "Q9dataentry")) &&
+  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9menu") || IsKeyword(keyword, "Q9dataentry") ||
+       IsKeyword(keyword, "Q9TAB")) &&
       !AcceptedInContext(r, context))
     return true;
   if (path == "/") {
@@ -257,6 +271,12 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (IsKeyword(keyword, "Q9menu")) {
     if (!CheckContextSequence(r, *context, sequence, false)) return true;
     ChooseMenuItem(r, context);
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
+  if (IsKeyword(keyword, "Q9TAB")) {
+    if (!CheckContextSequence(r, *context, sequence, false)) return true;
+    ChooseTab(r, context);
     *result = ReplyFromContext(r, context);
     return true;
   }

@@ -15,6 +15,7 @@
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "forms/runtime/VFormObject_TabControl.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
@@ -54,6 +55,8 @@ bool IsButton(const RuntimeObjectRecord& o) {
   return o.type == kRecordActive && (o.kind == kActiveButton || o.kind == kActiveDefaultButton);
 }
 
+bool IsTabControl(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveTabControl; }
+
 bool IsRendered(const RuntimeObjectRecord& o) {
   if (o.IsHidden()) return false;
   switch (o.type) {
@@ -61,9 +64,31 @@ bool IsRendered(const RuntimeObjectRecord& o) {
     case kRecordText:
     case kRecordGroupBox: return true;
     case kRecordLine: return std::abs(o.rect.bottom - o.rect.top) < kCell;
-    case kRecordActive: return IsButton(o);
+    case kRecordActive: return IsButton(o) || IsTabControl(o);
     default: return false;
   }
+}
+
+// The name a posted form gives the object's variable: "-" for an interprocess one, "." otherwise.
+std::string VariableInputName(const RuntimeObjectRecord& o) {
+  return std::string(kVariablePrefix) + ((o.flags & kRecordFlagInterprocess) ? "-" : ".") + o.variable;
+}
+
+// One link a tab, the tab of the page shown without one; the page's objects follow under a rule.
+void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+  auto* tabs = dynamic_cast<VFormObject_TabControl*>(o.runtime);
+  if (!tabs) return;
+  const std::vector<std::string> labels = tabs->TabLabels();
+  const int16_t shown = entry.GetCurrentPage();
+  for (size_t n = 1; n <= labels.size(); ++n) {
+    const std::string label = labels[n - 1].empty() ? std::to_string(n) : Html(labels[n - 1]);
+    if (int16_t(n) == shown) {
+      out += label + "  ";
+      continue;
+    }
+    out += "<A HREF=\"/Q9TAB/" + Html(VariableInputName(o)) + "=" + std::to_string(n) + marker + "\">" + label + "</A>  ";
+  }
+  out += "<BR><HR><BR>";
 }
 
 int LineHeight(const RuntimeObjectRecord& o) { return std::max(1, (o.size > 0 ? o.size : kDefaultFontSize) * 4 / 3); }
@@ -208,7 +233,11 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::st
          EntryCheckHandler(o, type, IsMandatoryEntry(o, descriptor, type)) + ">" + kLineEnd;
 }
 
-void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::string& out) {
+void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+  if (IsTabControl(o)) {
+    WriteTabControl(entry, o, marker, out);
+    return;
+  }
   switch (o.type) {
     case kRecordField: WriteField(entry, o, out); break;
     case kRecordText:
@@ -245,7 +274,8 @@ struct Span {
 };
 
 // The objects in a grid of 5-pixel cells, each cell spanning the cells its objects cover.
-void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects, std::string& out) {
+void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
+                const std::string& marker, std::string& out) {
   int right = 0, bottom = 0;
   for (const RuntimeObjectRecord* o : objects) {
     right = std::max<int>(right, o->rect.right);
@@ -253,14 +283,14 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
   }
   const int columns = std::max(1, right / kCell + 1), rows = std::max(1, bottom / kCell + 1);
   if (int64_t(columns) * rows > kMostGridCells) {
-    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, out);
+    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, marker, out);
     return;
   }
   std::vector<Cell> grid(size_t(columns) * size_t(rows));
   for (const RuntimeObjectRecord* o : objects) {
     ObjectRect snapped{int16_t(Snap(o->rect.top)), int16_t(Snap(o->rect.left)), int16_t(Snap(o->rect.bottom)),
                        int16_t(Snap(o->rect.right))};
-    if (o->type == kRecordGroupBox) snapped.bottom = int16_t(snapped.top + 4);
+    if (o->type == kRecordGroupBox || IsTabControl(*o)) snapped.bottom = int16_t(snapped.top + 4);
     const int column = std::clamp(snapped.left / kCell, 0, columns - 1);
     const int row = std::clamp(snapped.top / kCell, 0, rows - 1);
     Cell& cell = grid[size_t(row) * size_t(columns) + size_t(column)];
@@ -273,7 +303,7 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
       cell.rect.bottom = std::max(cell.rect.bottom, snapped.bottom);
       cell.rect.right = std::max(cell.rect.right, snapped.right);
     }
-    WriteObject(entry, *o, cell.html);
+    WriteObject(entry, *o, marker, cell.html);
   }
   out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"" + std::to_string(right) + "\">" + kLineEnd;
   std::vector<Span> spans;
@@ -321,7 +351,7 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
 // The rectangle a positioned object takes: group boxes 20 pixels high, lines at least 1 pixel.
 ObjectRect PlacedRect(const RuntimeObjectRecord& o) {
   ObjectRect r = o.rect;
-  if (o.type == kRecordGroupBox) r.bottom = int16_t(r.top + 20);
+  if (o.type == kRecordGroupBox || IsTabControl(o)) r.bottom = int16_t(r.top + 20);
   if (o.type == kRecordLine && r.bottom == r.top) r.bottom = int16_t(r.top + 1);
   if (o.type == kRecordLine && r.right == r.left) r.right = int16_t(r.left + 1);
   return r;
@@ -338,7 +368,7 @@ std::string Overflow(const RuntimeObjectRecord& o) {
   switch (o.type) {
     case kRecordField: return size + "overflow: visible; ";
     case kRecordText: return size + "overflow: hidden; ";
-    case kRecordActive: return size + "overflow: visible; ";  // buttons
+    case kRecordActive: return size + (IsButton(o) ? "overflow: visible; " : "overflow: hidden; ");
     default: return "overflow: hidden; ";
   }
 }
@@ -357,12 +387,13 @@ std::string StyleSheet(const std::vector<const RuntimeObjectRecord*>& objects) {
   return sheet + "</STYLE>" + kLineEnd;
 }
 
-void WriteDivs(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects, std::string& out) {
+void WriteDivs(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
+               const std::string& marker, std::string& out) {
   for (size_t n = 0; n < objects.size(); ++n) {
     const ObjectRect r = PlacedRect(*objects[n]);
     if (r.bottom - r.top < 1 || r.right - r.left < 1) continue;
     std::string html;
-    WriteObject(entry, *objects[n], html);
+    WriteObject(entry, *objects[n], marker, html);
     if (html.empty()) continue;
     out += "<DIV CLASS=" + DivClass(n) + ">" + kLineEnd + html + "</DIV>" + kLineEnd;
   }
@@ -467,14 +498,27 @@ std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker
           marker + "\">" + kLineEnd;
   if (!entry.Notice().empty()) page += "<P>" + Html(entry.Notice()) + "</P>" + kLineEnd;
   if (positioned) {
-    WriteDivs(entry, objects, page);
+    WriteDivs(entry, objects, marker, page);
   } else if (objects.size() < 2) {
-    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, page);
+    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, marker, page);
   } else {
-    WriteTable(entry, objects, page);
+    WriteTable(entry, objects, marker, page);
   }
   page += std::string("</FORM>") + kLineEnd + "</BODY>" + kLineEnd + "</HTML>" + kLineEnd;
   return page;
+}
+
+bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice) {
+  const size_t equals = choice.rfind('=');
+  if (equals == std::string::npos || equals + 1 >= choice.size() || choice.size() - equals - 1 > 5 ||
+      choice.find_first_not_of("0123456789", equals + 1) != std::string::npos)
+    return false;
+  const int32_t tab = std::stoi(choice.substr(equals + 1));
+  const std::string name = UrlDecode(choice.substr(0, equals), false);
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+    if (IsTabControl(*o) && name == VariableInputName(*o))
+      if (auto* tabs = dynamic_cast<VFormObject_TabControl*>(o->runtime)) return tabs->ChooseTab(tab, 1);
+  return false;
 }
 
 void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {

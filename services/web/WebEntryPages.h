@@ -20,5 +20,8 @@ bool EnterRecordInBrowser(RecordEntryContext& entry);
 std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker, bool positioned);
 // Whether the request's browser places elements itself ("Mozilla/4" or "Mozilla/5" in its User-Agent).
 bool IsModernBrowser(const WebRequestState& state);
+// "Q9Var.variable=n" (as a tab's link carries it): the entry's tab control of that variable
+// chooses its tab n as a click would (in the context process); false when there is none.
+bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice);
 // The posted body applied to the entry (in the context process).
 void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body);

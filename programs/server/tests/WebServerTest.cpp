@@ -21,6 +21,8 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/UsersAndGroups.h"
 #include "forms/runtime/EntryControls.h"
+#include "forms/runtime/RuntimeObjectRecord.h"
+#include "forms/runtime/tests/FormBytes.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/DemoOnItsOwnPort.h"
@@ -855,6 +857,17 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     }
     return WriteStructureResource(TbFourCC("MENQ"), id, menu.data(), int32_t(menu.size()));
   }
+  // The ID field's entry in "Customers Input": type 1, its rectangle, table 1 and field 1, as the
+  // structure keeps it.
+  const std::vector<uint8_t> kIdField = {1, 0, 12, 0, 100, 0, 32, 0, 0x2C, 1, 1, 0, 1, 0};
+  // The number of the stored "Customers Input"; 0 when none holds its ID field.
+  int16_t CustomersInputNumber() {
+    for (int16_t number = 1; number < 20; ++number) {
+      const std::vector<uint8_t> form = ReadStructureResource(TbFourCC("FOQ9"), number);
+      if (std::search(form.begin(), form.end(), kIdField.begin(), kIdField.end()) != form.end()) return number;
+    }
+    return 0;
+  }
   static size_t Occurrences(const std::string& text, const std::string& piece) {
     size_t n = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
@@ -979,12 +992,11 @@ class WebServerWithEntryChecks : public WebServerWithMenuBar {
     WebServerWithMenuBar::BeforeStart();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(WriteSetting(TbFourCC("wjsc"), -1, 1));
-    // The ID field's entry: type 1, its rectangle, table 1 and field 1, as the structure keeps it.
-    const std::vector<uint8_t> idField = {1, 0, 12, 0, 100, 0, 32, 0, 0x2C, 1, 1, 0, 1, 0};
-    for (int16_t number = 1; number < 20; ++number) {
+    const int16_t number = CustomersInputNumber();
+    ASSERT_NE(number, 0);
+    {
       std::vector<uint8_t> form = ReadStructureResource(TbFourCC("FOQ9"), number);
-      const auto at = std::search(form.begin(), form.end(), idField.begin(), idField.end());
-      if (at == form.end()) continue;
+      const auto at = std::search(form.begin(), form.end(), kIdField.begin(), kIdField.end());
       const size_t entryWord = size_t(at - form.begin()) + 32;  // after the payload and the empty format
       ASSERT_LT(entryWord + 2, form.size());
       ASSERT_EQ(form[entryWord] | form[entryWord + 1], 0) << "the field has no entry settings yet";
@@ -998,9 +1010,7 @@ class WebServerWithEntryChecks : public WebServerWithMenuBar {
       form.erase(form.begin() + std::ptrdiff_t(entryWord), form.begin() + std::ptrdiff_t(entryWord + 2));
       form.insert(form.begin() + std::ptrdiff_t(entryWord), block.begin(), block.end());
       ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, form.data(), int32_t(form.size())));
-      return;
     }
-    FAIL() << "no stored form with the demo's ID field";
   }
 };
 
@@ -1040,6 +1050,65 @@ TEST_F(WebServerWithEntryChecks, ItsChecksAlertInAHeadlessBrowser) {
   const ServerOutcome outcome = browser.Wait(240);
   if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
   EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+}
+
+// "Customers Input" made a form of two pages, each with a tab control that goes to its tab's page:
+// the customer's name on the first, the city on the second.
+class WebServerWithTabs : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteMethodCode(74, {"#222(aTabs;2)", "aTabs{1}:=\"Who\"", "aTabs{2}:=\"Where\"", "#47([1])",
+                                     "#57([1])", "#677(\"after:\"+[1:3])"}));
+    const int16_t number = CustomersInputNumber();
+    ASSERT_NE(number, 0);
+    FormBytes f;
+    f.Head(2);
+    for (int16_t field : {2, 3})
+      f.Active(kActiveTabControl, 0, 10, 20, 300, "aTabs", "", 0, 0, 0x30, kActionGoToPage)
+          .Field(30, 100, 50, 300, 1, field)
+          .End();
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+  }
+};
+
+TEST_F(WebServerWithTabs, FollowsATabToItsPageAndKeepsItThroughThePost) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply first = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(first.status, 200) << first.head;
+  for (const std::string piece : {"Who  <A HREF=\"/Q9TAB/Q9Var.aTabs=2" + Marked("", context, 1) + "\">Where</A>  <BR><HR><BR>",
+                                  std::string("Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\"")})
+    EXPECT_NE(first.body.find(piece), std::string::npos) << piece << "\nin\n" << first.body;
+  EXPECT_EQ(first.body.find("Q9Field-1-3"), std::string::npos) << "the second page's field: " << first.body;
+
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* shown;   // in the page answered
+    const char* absent;  // not in it
+  };
+  const Case cases[] = {
+      {"a page from before", Marked("/Q9TAB/Q9Var.aTabs=2", context, 0), "Page out of date", "Q9Field"},
+      {"the second tab", Marked("/Q9TAB/Q9Var.aTabs=2", context, 1), "Name=\"Q9Field-1-3\" Value=\"Lyon\"",
+       "Q9Field-1-2"},
+      {"a tab past the last", Marked("/Q9TAB/Q9Var.aTabs=3", context, 2), "Q9Field-1-3", "Q9Field-1-2"},
+      {"a tab of no number", Marked("/Q9TAB/Q9Var.aTabs=x", context, 3), "Q9Field-1-3", "Q9Field-1-2"},
+      {"another variable", Marked("/Q9TAB/Q9Var.aOther=1", context, 4), "Q9Field-1-3", "Q9Field-1-2"},
+      {"back to the first", Marked("/Q9TAB/Q9Var.aTabs=1", context, 5), "Q9Field-1-2", "Q9Field-1-3"},
+      {"the second again", Marked("/Q9TAB/Q9Var.aTabs=2", context, 6), "Where  <BR>", "Q9Field-1-2"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, 200) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.shown), std::string::npos) << c.what << ": " << reply.body;
+    EXPECT_EQ(reply.body.find(c.absent), std::string::npos) << c.what << ": " << reply.body;
+  }
+  const std::string body = "Q9Field-1-3=Lille&accept=OK";
+  const Reply saved = Ask("POST " + Marked("/Q9dataentry/1/1", context, 7) +
+                          " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(saved.body, "after:Lille") << "the field of the tab's page took the post";
 }
 
 // The same with the database's authentication method judging every request: it refuses "blocked".
