@@ -2,6 +2,11 @@
 // the context process; the reply is then made in the web process from what the context left.
 #include "services/web/WebContextRequests.h"
 
+#include <cstring>
+#include <vector>
+
+#include "platform/porting/TbMemory.h"
+
 #include "services/web/WebCodes.h"
 #include "services/web/WebContexts.h"
 #include "services/web/WebEntryPages.h"
@@ -128,6 +133,29 @@ void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& c
   });
 }
 
+// A picture of the entry's page, read in the context under the request's own credentials and
+// sent from here; not found when there is none.
+int16_t SendEntryPicture(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const std::string name = r.context.Path().substr(sizeof "/Q9img/" - 1);
+  WebContextProcess* c = context.get();
+  std::vector<uint8_t> picture;
+  RunInContext(context, r, [c, &name, &picture] {
+    if (!WebRequestAccepted(*CurrentContextRequest())) {
+      CurrentContextRequest()->authenticationFailed = true;
+      return;
+    }
+    if (c->entry) EntryPicture(*c->entry, name, &picture);
+  });
+  if (r.authenticationFailed) return 0;
+  if (picture.empty()) return kWebNotFound;
+  TbHandle h = TbNewHandle(int32_t(picture.size()));
+  if (!h) return kWebNotFound;
+  std::memcpy(*h, picture.data(), picture.size());
+  const bool sent = SendPictureReply(r, h, StartsWithNoCase(name, "Q9Field"), kPictureKindPict);
+  TbDisposeHandle(h);
+  return sent ? 0 : kWebNotFound;
+}
+
 // "/Q9TAB/Q9Var.variable=n": the entry's tab control chooses its tab n, under the request's own
 // credentials, and the entry's page (on the tab's page) is the reply.
 void ChooseTab(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
@@ -226,6 +254,11 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   }
   CountContextRequest();
   std::shared_ptr<WebContextProcess> context = marked ? FindWebContext(number) : nullptr;
+  if (IsKeyword(KeywordOf(r.context.Path()), "Q9img")) {
+    // A picture of a page: no step of the context's pages, and no context of its own.
+    *result = context ? SendEntryPicture(r, context) : int16_t(kWebNotFound);
+    return true;
+  }
   if (!context) {
     const std::string keyword = KeywordOf(r.context.Path());
     const bool startsWithMethod = IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 #include "app/dataentry/EntryValueChecks.h"
@@ -20,6 +21,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbTime.h"
 #include "services/web/WebContexts.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebRequests.h"
@@ -62,7 +64,8 @@ bool IsRendered(const RuntimeObjectRecord& o) {
   switch (o.type) {
     case kRecordField:
     case kRecordText:
-    case kRecordGroupBox: return true;
+    case kRecordGroupBox:
+    case kRecordPicture: return true;
     case kRecordLine: return std::abs(o.rect.bottom - o.rect.top) < kCell;
     case kRecordActive: return IsButton(o) || IsTabControl(o);
     default: return false;
@@ -72,6 +75,54 @@ bool IsRendered(const RuntimeObjectRecord& o) {
 // The name a posted form gives the object's variable: "-" for an interprocess one, "." otherwise.
 std::string VariableInputName(const RuntimeObjectRecord& o) {
   return std::string(kVariablePrefix) + ((o.flags & kRecordFlagInterprocess) ? "-" : ".") + o.variable;
+}
+
+std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext& entry);
+
+// A number for each picture URL of the process, so that a browser never shows a picture it kept
+// from an earlier page; never 0.
+uint32_t NextPictureSerial() {
+  static uint32_t serial = [] {
+    std::random_device random;
+    return (random() & 0x7FFFFFFF) + TbTickCount();
+  }();
+  if (++serial == 0) serial = 1;
+  return serial;
+}
+
+// Where a picture stands beside the next object of the page: tops or bottoms together, else middle.
+std::string AlignAttribute(const RecordEntryContext& entry, const RuntimeObjectRecord& o) {
+  const std::vector<const RuntimeObjectRecord*> objects = RenderedObjects(entry);
+  const auto at = std::find(objects.begin(), objects.end(), &o);
+  if (at == objects.end() || at + 1 == objects.end()) return {};
+  const RuntimeObjectRecord& next = **(at + 1);
+  const char* align = std::abs(next.rect.top - o.rect.top) <= 2         ? "top"
+                      : std::abs(next.rect.bottom - o.rect.bottom) <= 2 ? "bottom"
+                                                                        : "middle";
+  return std::string(" Align=\"") + align + "\"";
+}
+
+// The form's picture objects numbered from 1 over its pages, in form order.
+int32_t PictureObjectNumber(const RecordEntryContext& entry, const RuntimeObjectRecord& o) {
+  const FormRecord* form = entry.GetForm();
+  if (!form) return 0;
+  int32_t n = 0;
+  for (const ObjectChain& page : form->pages)
+    for (const auto& object : page)
+      if (object->type == kRecordPicture) {
+        ++n;
+        if (object.get() == &o) return n;
+      }
+  return 0;
+}
+
+void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+  const int32_t number = PictureObjectNumber(entry, o);
+  if (number == 0 || o.picture.empty()) return;
+  // The marker's counter is the picture's number: asking for a picture is no step of the pages.
+  std::string context = marker.substr(0, marker.rfind('.'));
+  out += "<IMG Src=\"/Q9img/Q9layout/" + std::to_string(number) + context + "." + std::to_string(number) + "\"" +
+         AlignAttribute(entry, o) + ">" + kLineEnd;
 }
 
 // One link a tab, the tab of the page shown without one; the page's objects follow under a rule.
@@ -194,11 +245,27 @@ bool IsMandatoryEntry(const RuntimeObjectRecord& o, TbHandle descriptor, uint8_t
          (o.entry && o.entry->mandatory);
 }
 
-void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::string& out) {
+// A picture field holding a picture of the current record; nothing when it holds none.
+void WritePictureField(RecordEntryContext& entry, const RuntimeObjectRecord& o, int16_t table, const std::string& marker,
+                       std::string& out) {
+  LangValue value;
+  const bool held = entry.ReadFieldValue(o, value) && value.tag == kLangPicture && value.sized.size > 0;
+  DisposeValue(value);
+  if (!held) return;
+  const std::string counter = marker.substr(marker.rfind('.') + 1);
+  out += "<IMG Src=\"/Q9img/" + Html(FieldInputName(table, o.fieldNumber)) + "/" + std::to_string(NextPictureSerial()) +
+         counter + marker + "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
+}
+
+void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
   const int16_t table = TableOf(entry, o);
   TbHandle descriptor = GetTableDescriptor(table);
   const uint8_t type = FieldType(descriptor, o.fieldNumber);
-  if (type == kFieldPicture || type == kFieldSubtable || type == kFieldBlob || type == 255) return;
+  if (type == kFieldPicture) {
+    WritePictureField(entry, o, table, marker, out);
+    return;
+  }
+  if (type == kFieldSubtable || type == kFieldBlob || type == 255) return;
   LangValue value;
   std::string text;
   const bool read = entry.ReadFieldValue(o, value);
@@ -239,7 +306,8 @@ void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const 
     return;
   }
   switch (o.type) {
-    case kRecordField: WriteField(entry, o, out); break;
+    case kRecordField: WriteField(entry, o, marker, out); break;
+    case kRecordPicture: WritePicture(entry, o, marker, out); break;
     case kRecordText:
     case kRecordGroupBox: out += StyledText(o, o.text); break;
     case kRecordLine: out += std::string("<HR>") + kLineEnd; break;
@@ -506,6 +574,33 @@ std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker
   }
   page += std::string("</FORM>") + kLineEnd + "</BODY>" + kLineEnd + "</HTML>" + kLineEnd;
   return page;
+}
+
+bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vector<uint8_t>* picture) {
+  picture->clear();
+  if (StartsWithNoCase(name, "Q9layout/")) {
+    const std::string digits = name.substr(9, name.find('/', 9) - 9);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int32_t number = std::stoi(digits);
+    for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+      if (o->type == kRecordPicture && PictureObjectNumber(entry, *o) == number) {
+        *picture = o->picture;
+        return true;
+      }
+    return false;
+  }
+  if (!StartsWithNoCase(name, kFieldPrefix) || name.size() <= sizeof kFieldPrefix) return false;
+  int16_t table = 0, field = 0;
+  if (!TableAndField(name.substr(sizeof kFieldPrefix, name.find('/') - sizeof kFieldPrefix), &table, &field)) return false;
+  // Only a picture field the page shows is answered.
+  const RuntimeObjectRecord* o = FindShownField(entry, table, field);
+  if (!o || FieldType(GetTableDescriptor(table), field) != kFieldPicture) return false;
+  LangValue value;
+  if (entry.ReadFieldValue(*o, value) && value.tag == kLangPicture && value.sized.handle && value.sized.size > 0)
+    picture->assign(reinterpret_cast<const uint8_t*>(*value.sized.handle),
+                    reinterpret_cast<const uint8_t*>(*value.sized.handle) + value.sized.size);
+  DisposeValue(value);
+  return !picture->empty();
 }
 
 bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice) {

@@ -1053,7 +1053,7 @@ TEST_F(WebServerWithEntryChecks, ItsChecksAlertInAHeadlessBrowser) {
 }
 
 // "Customers Input" made a form of two pages, each with a tab control that goes to its tab's page:
-// the customer's name on the first, the city on the second.
+// the customer's name on the first beside a picture, the city on the second.
 class WebServerWithTabs : public WebServerWithMenuBar {
  protected:
   void BeforeStart() override {
@@ -1063,17 +1063,26 @@ class WebServerWithTabs : public WebServerWithMenuBar {
                                      "#57([1])", "#677(\"after:\"+[1:3])"}));
     const int16_t number = CustomersInputNumber();
     ASSERT_NE(number, 0);
+    // A red picture beside the first page's field.
+    PictBuilder pict(4, 8);
+    pict.Word(0x001A).Word(0xFFFF).Word(0).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
+    pict.End();
     FormBytes f;
     f.Head(2);
-    for (int16_t field : {2, 3})
-      f.Active(kActiveTabControl, 0, 10, 20, 300, "aTabs", "", 0, 0, 0x30, kActionGoToPage)
-          .Field(30, 100, 50, 300, 1, field)
-          .End();
+    for (int16_t field : {2, 3}) {
+      f.Active(kActiveTabControl, 0, 10, 20, 300, "aTabs", "", 0, 0, 0x30, kActionGoToPage);
+      if (field == 2) {
+        f.Entry(kRecordPicture).Rect(30, 10, 34, 18).Long(uint32_t(pict.Size()));
+        f.bytes.insert(f.bytes.end(), pict.Data(), pict.Data() + pict.Size());
+        if (f.bytes.size() & 1) f.bytes.push_back(0);
+      }
+      f.Field(30, 100, 50, 300, 1, field).End();
+    }
     ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
   }
 };
 
-TEST_F(WebServerWithTabs, FollowsATabToItsPageAndKeepsItThroughThePost) {
+TEST_F(WebServerWithTabs, FollowsATabToItsPageShowsItsPictureAndKeepsItThroughThePost) {
   const std::string context = ContextOf(Ask(Get("/")));
   ASSERT_FALSE(context.empty());
   const Reply first = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
@@ -1082,6 +1091,31 @@ TEST_F(WebServerWithTabs, FollowsATabToItsPageAndKeepsItThroughThePost) {
                                   std::string("Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\"")})
     EXPECT_NE(first.body.find(piece), std::string::npos) << piece << "\nin\n" << first.body;
   EXPECT_EQ(first.body.find("Q9Field-1-3"), std::string::npos) << "the second page's field: " << first.body;
+  const std::string picture = "/Q9img/Q9layout/1/%23%23" + context + ".1";
+  EXPECT_NE(first.body.find("<IMG Src=\"" + picture + "\" Align=\"top\">"), std::string::npos) << first.body;
+
+  // Pictures take no step of the context's pages.
+  struct PictureCase {
+    const char* what;
+    std::string path;
+    int status;
+  };
+  const PictureCase pictures[] = {
+      {"the form's picture", picture, 200},
+      {"a picture the form has not", "/Q9img/Q9layout/2/%23%23" + context + ".2", 404},
+      {"a malformed number", "/Q9img/Q9layout/x1/%23%23" + context + ".1", 404},
+      {"a field that holds no picture", "/Q9img/Q9Field-1-2/7/%23%23" + context + ".1", 404},
+      {"a field the page does not show", "/Q9img/Q9Field-1-4/7/%23%23" + context + ".1", 404},
+      {"a context that is not there", "/Q9img/Q9layout/1/%23%2312345.1", 404},
+  };
+  for (const PictureCase& c : pictures) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
+    if (c.status != 200) continue;
+    EXPECT_EQ(WebPeer::Field(reply.head, "Content-Type"), "image/jpeg") << c.what;
+    EXPECT_EQ(reply.body.substr(0, 2), "\xFF\xD8") << c.what << ": a JPEG";
+    EXPECT_EQ(WebPeer::Field(reply.head, "Expires"), "") << c.what << ": a form's picture is not kept";
+  }
 
   struct Case {
     const char* what;
