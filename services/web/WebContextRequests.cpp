@@ -9,6 +9,7 @@
 
 #include "services/web/WebCodes.h"
 #include "services/web/WebContexts.h"
+#include "services/web/WebDisplaySelection.h"
 #include "services/web/WebEntryPages.h"
 #include "services/web/WebMenuBarPage.h"
 #include "services/web/WebMethods.h"
@@ -111,6 +112,35 @@ void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>&
   ComposeReply(r, 200, HtmlContentType(), page);
 }
 
+// The page of the selection the context lists, rendered in the context.
+void SendListPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess& c = *context;
+  std::string page;
+  const std::string marker = Marker(c);
+  RunInContext(context, r, [&page, &c, &marker] {
+    if (c.list) page = RenderDisplaySelection(*c.list, marker);
+  });
+  if (page.empty()) {
+    SendErrorPage(r, kNoMenuBarPage);
+    return;
+  }
+  r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
+  ComposeReply(r, 200, HtmlContentType(), page);
+}
+
+// "/Q9disprec/position": the row's record in the input form, whose page is then the reply.
+void ShowListRecord(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const std::string& path = r.context.Path();
+  const size_t start = path.find('/', 1);
+  const std::string segment =
+      start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  WebContextProcess* c = context.get();
+  // The entry may go on in later requests: what the list shows after it goes to the request served then.
+  RunInContext(context, r, [c, segment] {
+    if (c->list && !c->entry) ShowSelectionRecord(*c->list, segment);
+  });
+}
+
 // Whether the request's credentials are accepted, judged in the context; a refusal answers 401.
 bool AcceptedInContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   bool accepted = false;
@@ -130,6 +160,7 @@ void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& c
       return;
     }
     if (c->entry) ApplyPostedEntry(*c->entry, now.context.body);
+    else if (c->list) ApplyPostedList(*c->list, now.context.body);
   });
 }
 
@@ -202,6 +233,10 @@ int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextPro
   if (c.resync == -1) c.resync = c.expected;
   if (c.entry) {
     SendEntryPage(r, context);
+    return 0;
+  }
+  if (c.list) {
+    SendListPage(r, context);
     return 0;
   }
   SendMenuBarPage(r, context);
@@ -290,7 +325,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   const std::string keyword = KeywordOf(path);
   // What the context shows is its user's: each request is judged on its own credentials.
   if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9menu") || IsKeyword(keyword, "Q9dataentry") ||
-       IsKeyword(keyword, "Q9TAB")) &&
+       IsKeyword(keyword, "Q9TAB") || IsKeyword(keyword, "Q9disprec")) &&
       !AcceptedInContext(r, context))
     return true;
   if (path == "/") {
@@ -304,6 +339,12 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (IsKeyword(keyword, "Q9menu")) {
     if (!CheckContextSequence(r, *context, sequence, false)) return true;
     ChooseMenuItem(r, context);
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
+  if (IsKeyword(keyword, "Q9disprec")) {
+    if (!CheckContextSequence(r, *context, sequence, false)) return true;
+    ShowListRecord(r, context);
     *result = ReplyFromContext(r, context);
     return true;
   }
@@ -322,7 +363,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (!CheckContextSequence(r, *context, sequence, true)) return true;
   *result = kWebNotFound;
   if (IsKeyword(keyword, "Q9dataentry")) {
-    if (r.context.Method() == kHttpPost && context->entry) PostToEntry(r, context);
+    if (r.context.Method() == kHttpPost && (context->entry || context->list)) PostToEntry(r, context);
     if (r.authenticationFailed) return true;
     *result = ReplyFromContext(r, context);
     return true;

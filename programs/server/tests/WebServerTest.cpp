@@ -1145,6 +1145,74 @@ TEST_F(WebServerWithTabs, FollowsATabToItsPageShowsItsPictureAndKeepsItThroughTh
   EXPECT_EQ(saved.body, "after:Lille") << "the field of the tab's page took the post";
 }
 
+// "Customers List" drawn in two column rectangles, ID and name, each headed by its title; the menu
+// item "Edit first" lists every customer and tells when the list ends.
+class WebServerWithSelection : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteMethodCode(74, {"#47([1])", "#204([1])", "#677(\"listed\")"}));
+    const std::vector<uint8_t> firstRowField = {1, 0, 26, 0, 4, 0, 44, 0, 44, 0, 1, 0, 1, 0};
+    for (int16_t number = 1; number < 20; ++number) {
+      const std::vector<uint8_t> stored = ReadStructureResource(TbFourCC("FOQ9"), number);
+      if (std::search(stored.begin(), stored.end(), firstRowField.begin(), firstRowField.end()) == stored.end()) continue;
+      FormBytes f;
+      f.Head(1)
+          .Shape(kRecordRect, 0, 4, 44, 44, 0, 0)
+          .Shape(kRecordRect, 0, 50, 44, 230, 0, 0)
+          .StaticText(4, 6, 20, 40, "ID")
+          .StaticText(4, 52, 20, 200, "Name")
+          .Field(26, 6, 44, 40, 1, 1)
+          .Field(26, 52, 44, 200, 1, 2)
+          .End();
+      ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+      return;
+    }
+    FAIL() << "no stored \"Customers List\"";
+  }
+  Reply Post(const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+               body);
+  }
+};
+
+TEST_F(WebServerWithSelection, ListsTheSelectionInColumnsAndShowsARowsRecord) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply list = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(list.status, 200) << list.head;
+  const std::string row = "<TR><TD><A Href=\"/Q9disprec/1" + Marked("", context, 1) +
+                          "\"><IMG Src=\"/Q9img/Q9trueres/996\" Border=\"0\"></A></TD><TD>2</TD><TD>Mercier &#38; Fils</TD></TR>";
+  for (const std::string piece : {std::string("<TITLE>Display Selection: Customers</TITLE>"),
+                                  std::string("<TR><TH></TH><TH>ID</TH><TH>Name</TH></TR>"), row,
+                                  std::string("<TD>3</TD><TD>Atelier Nord</TD>"),
+                                  std::string("<INPUT Type=\"submit\" Name=\"Q9Var.zzzdone\"")})
+    EXPECT_NE(list.body.find(piece), std::string::npos) << piece << "\nin\n" << list.body;
+
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a row past the last", Marked("/Q9disprec/3", context, 1), "Display Selection"},
+      {"a row of no number", Marked("/Q9disprec/x", context, 2), "Display Selection"},
+      {"a page from before", Marked("/Q9disprec/1", context, 0), "Page out of date"},
+      {"the second row", Marked("/Q9disprec/1", context, 3), "Name=\"Q9Field-1-2\" Value=\"Mercier &#38; Fils\""},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, 200) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.shown), std::string::npos) << c.what << ": " << reply.body;
+  }
+  const Reply back = Post(Marked("/Q9dataentry/1/1", context, 4), "Q9Field-1-2=Mercier+%26+Sons&accept=OK");
+  EXPECT_NE(back.body.find("<TD>2</TD><TD>Mercier &#38; Sons</TD>"), std::string::npos)
+      << "the list again, with the record as saved: " << back.body;
+  const Reply done = Post(Marked("/Q9dataentry/1/1", context, 5), "Q9Var.zzzdone=Done");
+  EXPECT_EQ(done.body, "listed") << "the closing button ended the list and the method went on";
+}
+
 // The same with the database's authentication method judging every request: it refuses "blocked".
 class WebServerWithMenuBarAndJudge : public WebServerWithMenuBar {
  protected:
