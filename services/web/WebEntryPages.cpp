@@ -7,7 +7,9 @@
 #include "services/web/WebEntryPages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/RuntimeErrors.h"
@@ -58,6 +61,13 @@ bool IsButton(const RuntimeObjectRecord& o) {
 }
 
 bool IsTabControl(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveTabControl; }
+bool IsVariableArea(const RuntimeObjectRecord& o) {
+  return o.type == kRecordActive && (o.kind == kActiveEnterable || o.kind == kActiveDisplay);
+}
+bool IsCheckBox(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveCheckBox; }
+bool IsRadio(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveRadio; }
+bool IsChoice(const RuntimeObjectRecord& o) { return IsCheckBox(o) || IsRadio(o); }
+bool IsInterprocess(const RuntimeObjectRecord& o) { return (o.flags & kRecordFlagInterprocess) != 0; }
 
 bool IsRendered(const RuntimeObjectRecord& o) {
   if (o.IsHidden()) return false;
@@ -67,7 +77,7 @@ bool IsRendered(const RuntimeObjectRecord& o) {
     case kRecordGroupBox:
     case kRecordPicture: return true;
     case kRecordLine: return std::abs(o.rect.bottom - o.rect.top) < kCell;
-    case kRecordActive: return IsButton(o) || IsTabControl(o);
+    case kRecordActive: return IsButton(o) || IsTabControl(o) || IsVariableArea(o) || IsChoice(o);
     default: return false;
   }
 }
@@ -123,6 +133,52 @@ void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o,
   std::string context = marker.substr(0, marker.rfind('.'));
   out += "<IMG Src=\"/Q9img/Q9layout/" + std::to_string(number) + context + "." + std::to_string(number) + "\"" +
          AlignAttribute(entry, o) + ">" + kLineEnd;
+}
+
+// Radio buttons whose variables begin with the same character are one group of the page.
+std::string RadioGroupName(const RuntimeObjectRecord& o) {
+  return std::string("q9radio") + (IsInterprocess(o) ? "-" : ".") + (o.variable.empty() ? std::string() : o.variable.substr(0, 1));
+}
+
+std::string EntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory);
+std::string StyledText(const RuntimeObjectRecord& o, const std::string& text);
+int Columns(int width);
+
+uint8_t FieldTypeOfValue(const LangValue& value) {
+  switch (value.tag) {
+    case kLangReal: return kFieldReal;
+    case kLangInteger: return kFieldInteger;
+    case kLangLong: return kFieldLong;
+    default: return kFieldText;
+  }
+}
+
+// A variable's area: an input while the object may be entered, else its value as text; check
+// boxes and radio buttons checked while their variable is not 0.
+void WriteVariable(const RuntimeObjectRecord& o, std::string& out) {
+  if (!o.runtime) return;
+  if (IsChoice(o)) {
+    const bool on = o.runtime->GetLongValue() != 0;
+    const std::string name = IsRadio(o) ? RadioGroupName(o) : VariableInputName(o);
+    const std::string value = IsRadio(o) ? o.variable : std::string("on");
+    out += std::string("<INPUT Type=\"") + (IsRadio(o) ? "radio" : "checkbox") + "\" Name=" + Quoted(Html(name)) +
+           " Value=" + Quoted(Html(value)) + (on ? " checked" : "") + ">" + Html(o.format) + kLineEnd;
+    return;
+  }
+  LangValue value;
+  std::string text;
+  const bool read = o.runtime->GetValue(value);
+  if (read && value.tag != kLangUndefined) text = WebValueText(value, o.format);
+  const uint8_t type = read ? FieldTypeOfValue(value) : uint8_t(kFieldText);
+  if (o.kind != kActiveEnterable || (o.flags & kRecordFlagEnterable) == 0 || o.runtime->IsDisabled()) {
+    out += StyledText(o, text);
+    return;
+  }
+  const int width = o.rect.right - o.rect.left;
+  out += "<INPUT Type=\"text\" Name=" + Quoted(Html(VariableInputName(o))) + " Value=" + Quoted(Html(text)) +
+         " Size=" + Quoted(std::to_string(Columns(width))) +
+         " Maxlength=" + Quoted(std::to_string(type == kFieldText ? 32700 : 80)) + EntryCheckHandler(o, type, false) +
+         ">" + kLineEnd;
 }
 
 // One link a tab, the tab of the page shown without one; the page's objects follow under a rule.
@@ -303,6 +359,10 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const s
 void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
   if (IsTabControl(o)) {
     WriteTabControl(entry, o, marker, out);
+    return;
+  }
+  if (IsVariableArea(o) || IsChoice(o)) {
+    WriteVariable(o, out);
     return;
   }
   switch (o.type) {
@@ -576,6 +636,44 @@ std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker
   return page;
 }
 
+namespace {
+
+// A posted value for a variable the page shows as an input or a check box: a number for a variable
+// that holds one, else the text.
+void ApplyPostedVariable(RecordEntryContext& entry, const std::string& variable, const std::string& text) {
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
+    if (!o->runtime || o->variable != variable || o->runtime->IsDisabled()) continue;
+    if (IsCheckBox(*o)) {
+      o->runtime->SetLongValue(text == "on" ? 1 : 0);
+      return;
+    }
+    if (o->kind != kActiveEnterable || (o->flags & kRecordFlagEnterable) == 0) continue;
+    LangValue current;
+    const bool number = o->runtime->GetValue(current) && FieldTypeOfValue(current) != kFieldText;
+    LangValue posted;
+    if (number) {
+      char* end = nullptr;
+      const double real = std::strtod(text.c_str(), &end);
+      if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(real)) return;
+      posted.tag = kLangReal;
+      posted.real = real;
+    } else {
+      SetWebText(posted, text);
+    }
+    o->runtime->SetValue(posted);
+    DisposeValue(posted);
+    return;
+  }
+}
+
+// The radio button of the group whose variable the post names is on, the group's others off.
+void ApplyPostedRadio(RecordEntryContext& entry, const std::string& group, const std::string& variable) {
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+    if (IsRadio(*o) && o->runtime && RadioGroupName(*o) == group) o->runtime->SetLongValue(o->variable == variable ? 1 : 0);
+}
+
+}  // namespace
+
 bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vector<uint8_t>* picture) {
   picture->clear();
   if (StartsWithNoCase(name, "Q9layout/")) {
@@ -617,11 +715,18 @@ bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice) {
 }
 
 void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
+  // A box left unchecked is not posted: every box of the page is off until the post says otherwise.
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+    if (IsCheckBox(*o) && o->runtime) o->runtime->SetLongValue(0);
   bool accept = false, cancel = false;
   const RuntimeObjectRecord* clicked = nullptr;
   for (const auto& [name, value] : DecodeFormData(body)) {
     if (FindNoCase(name, "cancel") != std::string::npos || FindNoCase(value, "cancel") != std::string::npos) cancel = true;
     if (FindNoCase(name, "accept") != std::string::npos || FindNoCase(value, "accept") != std::string::npos) accept = true;
+    if (StartsWithNoCase(name, "q9radio")) {
+      ApplyPostedRadio(entry, name, value);
+      continue;
+    }
     const size_t separator = name.find_first_of("-.");
     if (separator == std::string::npos) {
       SetPostedProcessText(name, value);
@@ -645,7 +750,9 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
         DisposeValue(posted);
       }
     } else if (variableAt != std::string::npos) {
-      if (const RuntimeObjectRecord* o = FindButton(entry, name.substr(variableAt + sizeof kVariablePrefix))) clicked = o;
+      const std::string variable = name.substr(variableAt + sizeof kVariablePrefix);
+      if (const RuntimeObjectRecord* o = FindButton(entry, variable)) clicked = o;
+      else ApplyPostedVariable(entry, variable, value);
     } else {
       std::string variable = name;
       std::replace(variable.begin(), variable.end(), '.', '_');

@@ -1213,6 +1213,53 @@ TEST_F(WebServerWithSelection, ListsTheSelectionInColumnsAndShowsARowsRecord) {
   EXPECT_EQ(done.body, "listed") << "the closing button ended the list and the method went on";
 }
 
+// The menu item "Edit first" runs the demo's "Find Customer" as a dialog and tells what it was left with.
+class WebServerWithDialog : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteMethodCode(74, {"vFindName:=\"Ada\"", "vFindActive:=1", "#40([1];\"Find Customer\")",
+                                     "If (vFindActive=1)", "#677(vFindName+\":on:\")", "Else",
+                                     "#677(vFindName+\":off:\")", "End if"}));
+  }
+  Reply Post(const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+               body);
+  }
+};
+
+TEST_F(WebServerWithDialog, ShowsADialogsVariablesAndTakesWhatIsPosted) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply dialog = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(dialog.status, 200) << dialog.head;
+  for (const char* piece : {"<INPUT Type=\"text\" Name=\"Q9Var.vFindName\" Value=\"Ada\" Size=\"28\" Maxlength=\"32700\">",
+                            "<INPUT Type=\"checkbox\" Name=\"Q9Var.vFindActive\" Value=\"on\" checked>Active customers only",
+                            "<INPUT Type=\"submit\" Name=\"Q9Var.bFind\" Value=\"Find\">"})
+    EXPECT_NE(dialog.body.find(piece), std::string::npos) << piece << "\nin\n" << dialog.body;
+
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"a box left unchecked is off", "Q9Var.vFindName=Hopper+%3Cb%3E&Q9Var.bFind=Find", "Hopper <b>:off:"},
+      {"a checked box is on", "Q9Var.vFindName=Nord&Q9Var.vFindActive=on&Q9Var.bFind=Find", "Nord:on:"},
+      {"a variable the form has not is no area's", "Q9Var.vFindName=Lille&Q9Var.vOther=x&Q9Var.bFind=Find", "Lille:off:"},
+  };
+  int sequence = 1;
+  for (const Case& c : cases) {
+    if (sequence > 1) {
+      const Reply again = Ask(Get(Marked("/Q9menu/1-1-6", context, sequence++)));
+      EXPECT_NE(again.body.find("Q9Var.vFindName"), std::string::npos) << c.what << ": " << again.body;
+    }
+    const Reply told = Post(Marked("/Q9dataentry/1/1", context, sequence++), c.body);
+    EXPECT_EQ(told.body, c.told) << c.what;
+  }
+}
+
 // The same with the database's authentication method judging every request: it refuses "blocked".
 class WebServerWithMenuBarAndJudge : public WebServerWithMenuBar {
  protected:
