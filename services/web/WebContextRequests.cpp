@@ -141,6 +141,18 @@ void ShowListRecord(WebRequestState& r, const std::shared_ptr<WebContextProcess>
   });
 }
 
+// "/Q9DisplaySel/n": the list's page n.
+void ShowListPageOf(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const std::string& path = r.context.Path();
+  const size_t start = path.find('/', 1);
+  const std::string segment =
+      start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  WebContextProcess* c = context.get();
+  RunInContext(context, r, [c, segment] {
+    if (c->list && !c->entry) ShowListPage(*c->list, segment);
+  });
+}
+
 // Whether the request's credentials are accepted, judged in the context; a refusal answers 401.
 bool AcceptedInContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   bool accepted = false;
@@ -325,7 +337,8 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   const std::string keyword = KeywordOf(path);
   // What the context shows is its user's: each request is judged on its own credentials.
   if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9menu") || IsKeyword(keyword, "Q9dataentry") ||
-       IsKeyword(keyword, "Q9TAB") || IsKeyword(keyword, "Q9disprec")) &&
+       IsKeyword(keyword, "Q9TAB") || IsKeyword(keyword, "Q9disprec") ||
+       IsKeyword(keyword, "Q9DisplaySel")) &&
       !AcceptedInContext(r, context))
     return true;
   if (path == "/") {
@@ -339,6 +352,12 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (IsKeyword(keyword, "Q9menu")) {
     if (!CheckContextSequence(r, *context, sequence, false)) return true;
     ChooseMenuItem(r, context);
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
+  if (IsKeyword(keyword, "Q9DisplaySel")) {
+    if (!CheckContextSequence(r, *context, sequence, false)) return true;
+    ShowListPageOf(r, context);
     *result = ReplyFromContext(r, context);
     return true;
   }

@@ -25,6 +25,7 @@ struct WebContextProcess {
   int16_t menuBar = 0;  // the bar its pages show, 0 the first
   RecordEntryContext* entry = nullptr;  // the entry its pages show while one of its methods runs it
   ListEntryContext* list = nullptr;     // the selection its pages list, under any entry of a row
+  int32_t firstListed = 0;              // the list's first row on its page
   bool end = false;
   // The hand-over: the context sleeps on waitWord, the web process on servingWord.
   int16_t waitWord = 1;

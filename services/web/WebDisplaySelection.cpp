@@ -24,6 +24,7 @@ constexpr char kClosingButton[] = "zzzdone";
 constexpr int16_t kClosingTitleList = 26, kClosingTitleItem = 4;
 constexpr int kNearLine = 3;
 constexpr int kMostDigits = 9;
+constexpr int16_t kBuiltInLinkPicture = 996;
 
 std::string Html(const std::string& text) { return EncodeWebText(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
 
@@ -216,13 +217,16 @@ bool ShowListInBrowser(ListEntryContext& list) {
     return false;
   }
   ListEntryContext* outer = context->list;
+  const int32_t outerFirst = context->firstListed;
   context->list = &list;
+  context->firstListed = 0;
   while (!list.Done())
     if (!ServeRequestsWhileShowing([&list] { return list.Done(); })) {
       list.EndList(false);
       break;
     }
   context->list = outer;
+  context->firstListed = outerFirst;
   return true;
 }
 
@@ -242,17 +246,37 @@ std::string RenderDisplaySelection(ListEntryContext& list, const std::string& ma
     page += std::string("</TR>") + kLineEnd;
   }
   const int32_t rows = SelectionSizeOf(table);
+  // A page of rows when the paging asks for one, every row otherwise.
+  const WebProcessFields& paging = CurrentWebFields();
+  const int32_t perPage = paging.recordsPerPage;
+  int32_t first = 0, last = rows;
+  if (perPage > 0 && rows > 0) {
+    WebContextProcess* context = CurrentContext();
+    first = std::clamp<int32_t>(context ? context->firstListed : 0, 0, rows - 1);
+    last = first + std::min(perPage, rows - first);
+  }
+  const std::string icon = paging.linkPicture == kBuiltInLinkPicture
+                               ? std::string("/Q9img/Q9trueres/") + std::to_string(kBuiltInLinkPicture)
+                               : "/Q9img/q9res/" + std::to_string(paging.linkPicture);
   SetTableReadOnlyAccess(table, true);
-  for (int32_t row = 0; row < rows; ++row) {
+  for (int32_t row = first; row < last; ++row) {
     if (!LoadRecordNumber(table, SelectionRecordAt(table, row))) continue;
-    page += "<TR><TD><A Href=\"/Q9disprec/" + std::to_string(row) + marker +
-            "\"><IMG Src=\"/Q9img/Q9trueres/996\" Border=\"0\"></A></TD>";
+    page += "<TR><TD><A Href=\"/Q9disprec/" + std::to_string(row) + marker + "\"><IMG Src=\"" + icon +
+            "\" Border=\"0\"></A></TD>";
     for (const Column& column : areas.columns) page += "<TD>" + WritePart(column.objects, table) + "</TD>";
     page += std::string("</TR>") + kLineEnd;
   }
   ReleaseRecord(table);
   SetTableReadOnlyAccess(table, false);
-  page += std::string("</TABLE>") + kLineEnd + kLineEnd + kLineEnd + kLineEnd;
+  page += std::string("</TABLE>") + kLineEnd + kLineEnd;
+  if (perPage > 0 && rows > perPage) {
+    const int32_t pages = std::min((rows + perPage - 1) / perPage, std::max(paging.pageLinks, 0));
+    const int32_t shown = first / perPage + 1;
+    for (int32_t n = 1; n <= pages; ++n)
+      page += n == shown ? std::to_string(n) + " "
+                         : "<A Href=\"/Q9DisplaySel/" + std::to_string(n) + marker + "\">" + std::to_string(n) + "</A> ";
+  }
+  page += std::string(kLineEnd) + kLineEnd;
   page += "<FORM Method=\"POST\" Action=\"/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table) + marker +
           "\">" + kLineEnd + WritePart(areas.foot, table) + "</FORM>" + kLineEnd;
   return page + "</BODY>" + kLineEnd + "</HTML>" + kLineEnd;
@@ -265,6 +289,18 @@ bool ShowSelectionRecord(ListEntryContext& list, const std::string& position) {
   const int32_t row = std::stoi(position);
   if (row >= list.RowCount()) return false;
   return list.OpenRow(row);
+}
+
+bool ShowListPage(ListEntryContext& list, const std::string& number) {
+  WebContextProcess* context = CurrentContext();
+  const int32_t perPage = CurrentWebFields().recordsPerPage;
+  if (!context || perPage <= 0 || number.empty() || number.size() > size_t(kMostDigits) ||
+      number.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const int64_t page = std::stoll(number);
+  if (page < 1 || (page - 1) * perPage >= list.RowCount()) return false;
+  context->firstListed = int32_t((page - 1) * perPage);
+  return true;
 }
 
 void ApplyPostedList(ListEntryContext& list, const std::string& body) {

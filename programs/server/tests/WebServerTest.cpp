@@ -1213,6 +1213,52 @@ TEST_F(WebServerWithSelection, ListsTheSelectionInColumnsAndShowsARowsRecord) {
   EXPECT_EQ(done.body, "listed") << "the closing button ended the list and the method went on";
 }
 
+// The same list two rows a page.
+class WebServerWithPagedSelection : public WebServerWithSelection {
+ protected:
+  void BeforeStart() override {
+    WebServerWithSelection::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteMethodCode(74, {"#620(2;5)", "#47([1])", "#204([1])", "#677(\"listed\")"}));
+  }
+};
+
+TEST_F(WebServerWithPagedSelection, ListsAPageOfRowsWithLinksToTheOthers) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply first = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(first.status, 200) << first.head;
+  EXPECT_NE(first.body.find("<TD>2</TD><TD>Mercier &#38; Fils</TD>"), std::string::npos) << first.body;
+  EXPECT_EQ(first.body.find("Atelier Nord"), std::string::npos) << "the second page's row: " << first.body;
+  EXPECT_NE(first.body.find("1 <A Href=\"/Q9DisplaySel/2" + Marked("", context, 1) + "\">2</A> "), std::string::npos)
+      << first.body;
+  struct Case {
+    const char* what;
+    int page;
+    const char* shown;
+    const char* absent;
+  };
+  const Case cases[] = {
+      {"the second page", 2, "<TD>3</TD><TD>Atelier Nord</TD>", "Hopper"},
+      {"a page past the last", 3, "Atelier Nord", "Hopper"},
+      {"page 0", 0, "Atelier Nord", "Hopper"},
+      {"the first page again", 1, "Hopper", "Atelier Nord"},
+  };
+  int sequence = 1;
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(Marked("/Q9DisplaySel/" + std::to_string(c.page), context, sequence++)));
+    EXPECT_EQ(reply.status, 200) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.shown), std::string::npos) << c.what << ": " << reply.body;
+    EXPECT_EQ(reply.body.find(c.absent), std::string::npos) << c.what << ": " << reply.body;
+  }
+  const Reply second = Ask(Get(Marked("/Q9DisplaySel/2", context, sequence++)));
+  EXPECT_NE(second.body.find("<A Href=\"/Q9DisplaySel/1" + Marked("", context, sequence) + "\">1</A> 2 "),
+            std::string::npos)
+      << second.body;
+  EXPECT_NE(second.body.find("/Q9disprec/2" + Marked("", context, sequence)), std::string::npos)
+      << "a row keeps its place in the selection: " << second.body;
+}
+
 // The menu item "Edit first" runs the demo's "Find Customer" as a dialog and tells what it was left with.
 class WebServerWithDialog : public WebServerWithMenuBar {
  protected:
