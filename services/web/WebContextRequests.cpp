@@ -194,7 +194,7 @@ int16_t SendEntryPicture(WebRequestState& r, const std::shared_ptr<WebContextPro
   TbHandle h = TbNewHandle(int32_t(picture.size()));
   if (!h) return kWebNotFound;
   std::memcpy(*h, picture.data(), picture.size());
-  const bool sent = SendPictureReply(r, h, StartsWithNoCase(name, "Q9Field"), kPictureKindPict);
+  const bool sent = SendPictureReply(r, h, !StartsWithNoCase(name, "Q9layout"), kPictureKindPict);
   TbDisposeHandle(h);
   return sent ? 0 : kWebNotFound;
 }

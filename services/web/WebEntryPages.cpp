@@ -155,7 +155,8 @@ uint8_t FieldTypeOfValue(const LangValue& value) {
 
 // A variable's area: an input while the object may be entered, else its value as text; check
 // boxes and radio buttons checked while their variable is not 0.
-void WriteVariable(const RuntimeObjectRecord& o, std::string& out) {
+void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker,
+                   std::string& out) {
   if (!o.runtime) return;
   if (IsChoice(o)) {
     const bool on = o.runtime->GetLongValue() != 0;
@@ -169,6 +170,14 @@ void WriteVariable(const RuntimeObjectRecord& o, std::string& out) {
   std::string text;
   const bool read = o.runtime->GetValue(value);
   if (read && value.tag != kLangUndefined) text = WebValueText(value, o.format);
+  if (read && value.tag == kLangPicture) {
+    // A picture variable: an image the context answers, named to never come from a browser's cache.
+    if (value.sized.size <= 0) return;
+    const std::string counter = marker.substr(marker.rfind('.') + 1);
+    out += "<IMG Src=\"/Q9img/" + Html(VariableInputName(o)) + "/" + std::to_string(NextPictureSerial()) + counter +
+           marker + "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
+    return;
+  }
   const uint8_t type = read ? FieldTypeOfValue(value) : uint8_t(kFieldText);
   if (o.kind != kActiveEnterable || (o.flags & kRecordFlagEnterable) == 0 || o.runtime->IsDisabled()) {
     out += StyledText(o, text);
@@ -362,7 +371,7 @@ void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const 
     return;
   }
   if (IsVariableArea(o) || IsChoice(o)) {
-    WriteVariable(o, out);
+    WriteVariable(entry, o, marker, out);
     return;
   }
   switch (o.type) {
@@ -685,6 +694,18 @@ bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vecto
         *picture = o->picture;
         return true;
       }
+    return false;
+  }
+  if (StartsWithNoCase(name, kVariablePrefix)) {
+    const std::string input = name.substr(0, name.find('/'));
+    for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
+      if (!IsVariableArea(*o) || !o->runtime || input != VariableInputName(*o)) continue;
+      LangValue value;
+      if (o->runtime->GetValue(value) && value.tag == kLangPicture && value.sized.handle && value.sized.size > 0)
+        picture->assign(reinterpret_cast<const uint8_t*>(*value.sized.handle),
+                        reinterpret_cast<const uint8_t*>(*value.sized.handle) + value.sized.size);
+      return !picture->empty();
+    }
     return false;
   }
   if (!StartsWithNoCase(name, kFieldPrefix) || name.size() <= sizeof kFieldPrefix) return false;

@@ -23,8 +23,8 @@ std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker
 // Whether the request's browser places elements itself ("Mozilla/4" or "Mozilla/5" in its User-Agent).
 bool IsModernBrowser(const WebRequestState& state);
 // The picture a "/Q9img/" URL of the entry's page names (in the context process): "Q9layout/n"
-// the form's picture object n, "Q9Field-table-field" a picture field the page shows; false when
-// there is no such picture.
+// the form's picture object n, "Q9Field-table-field" a picture field the page shows,
+// "Q9Var.variable" a picture variable it shows; false when there is no such picture.
 bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vector<uint8_t>* picture);
 // "Q9Var.variable=n" (as a tab's link carries it): the entry's tab control of that variable
 // chooses its tab n as a click would (in the context process); false when there is none.

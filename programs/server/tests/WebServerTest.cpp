@@ -29,6 +29,7 @@
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
 #include "tests/TempFolder.h"
+#include "toolbox/graphics/GifWriter.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 
 namespace {
@@ -1059,8 +1060,21 @@ class WebServerWithTabs : public WebServerWithMenuBar {
   void BeforeStart() override {
     WebServerWithMenuBar::BeforeStart();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(WriteMethodCode(74, {"#222(aTabs;2)", "aTabs{1}:=\"Who\"", "aTabs{2}:=\"Where\"", "#47([1])",
-                                     "#57([1])", "#677(\"after:\"+[1:3])"}));
+    // A picture file the method reads into the variable its area shows.
+    PictBuilder green(4, 8);
+    green.Word(0x001A).Word(0).Word(0xFFFF).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
+    green.End();
+    TbHandle pictHandle = TbNewHandle(green.Size());
+    ASSERT_NE(pictHandle, nullptr);
+    std::memcpy(*pictHandle, green.Data(), size_t(green.Size()));
+    TbHandle gif = PictureToGif(pictHandle);
+    TbDisposeHandle(pictHandle);
+    ASSERT_NE(gif, nullptr);
+    const std::string pictureFile = folder.Path() + "/green.gif";
+    std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
+    TbDisposeHandle(gif);
+    ASSERT_TRUE(WriteMethodCode(74, {"#678(\"" + pictureFile + "\";vPicture)", "#222(aTabs;2)", "aTabs{1}:=\"Who\"",
+                                     "aTabs{2}:=\"Where\"", "#47([1])", "#57([1])", "#677(\"after:\"+[1:3])"}));
     const int16_t number = CustomersInputNumber();
     ASSERT_NE(number, 0);
     // A red picture beside the first page's field.
@@ -1076,7 +1090,9 @@ class WebServerWithTabs : public WebServerWithMenuBar {
         f.bytes.insert(f.bytes.end(), pict.Data(), pict.Data() + pict.Size());
         if (f.bytes.size() & 1) f.bytes.push_back(0);
       }
-      f.Field(30, 100, 50, 300, 1, field).End();
+      f.Field(30, 100, 50, 300, 1, field);
+      if (field == 2) f.Active(kActiveDisplay, 60, 10, 68, 18, "vPicture", "");
+      f.End();
     }
     ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
   }
@@ -1093,6 +1109,8 @@ TEST_F(WebServerWithTabs, FollowsATabToItsPageShowsItsPictureAndKeepsItThroughTh
   EXPECT_EQ(first.body.find("Q9Field-1-3"), std::string::npos) << "the second page's field: " << first.body;
   const std::string picture = "/Q9img/Q9layout/1/%23%23" + context + ".1";
   EXPECT_NE(first.body.find("<IMG Src=\"" + picture + "\" Align=\"top\">"), std::string::npos) << first.body;
+  EXPECT_NE(first.body.find("<IMG Src=\"/Q9img/Q9Var.vPicture/"), std::string::npos) << first.body;
+  EXPECT_NE(first.body.find(Marked("", context, 1) + "\">"), std::string::npos) << first.body;
 
   // Pictures take no step of the context's pages.
   struct PictureCase {
@@ -1102,6 +1120,8 @@ TEST_F(WebServerWithTabs, FollowsATabToItsPageShowsItsPictureAndKeepsItThroughTh
   };
   const PictureCase pictures[] = {
       {"the form's picture", picture, 200},
+      {"a picture variable's", "/Q9img/Q9Var.vPicture/9/%23%23" + context + ".1", 200},
+      {"a variable the page does not show", "/Q9img/Q9Var.vOther/9/%23%23" + context + ".1", 404},
       {"a picture the form has not", "/Q9img/Q9layout/2/%23%23" + context + ".2", 404},
       {"a malformed number", "/Q9img/Q9layout/x1/%23%23" + context + ".1", 404},
       {"a field that holds no picture", "/Q9img/Q9Field-1-2/7/%23%23" + context + ".1", 404},
@@ -1114,7 +1134,8 @@ TEST_F(WebServerWithTabs, FollowsATabToItsPageShowsItsPictureAndKeepsItThroughTh
     if (c.status != 200) continue;
     EXPECT_EQ(WebPeer::Field(reply.head, "Content-Type"), "image/jpeg") << c.what;
     EXPECT_EQ(reply.body.substr(0, 2), "\xFF\xD8") << c.what << ": a JPEG";
-    EXPECT_EQ(WebPeer::Field(reply.head, "Expires"), "") << c.what << ": a form's picture is not kept";
+    EXPECT_EQ(WebPeer::Field(reply.head, "Expires").empty(), c.path == picture)
+        << c.what << ": a form's picture is not kept, a variable's is";
   }
 
   struct Case {
