@@ -17,6 +17,7 @@
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_TabControl.h"
@@ -66,7 +67,18 @@ bool IsVariableArea(const RuntimeObjectRecord& o) {
 }
 bool IsCheckBox(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveCheckBox; }
 bool IsRadio(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveRadio; }
-bool IsChoice(const RuntimeObjectRecord& o) { return IsCheckBox(o) || IsRadio(o); }
+bool IsArrayList(const RuntimeObjectRecord& o) {
+  if (o.type != kRecordActive) return false;
+  switch (o.kind) {
+    case kActivePopUp:
+    case kActiveScrollArea:
+    case kActiveDropDownList:
+    case kActiveComboBox:
+    case kActivePopUpList: return true;
+    default: return false;
+  }
+}
+bool IsChoice(const RuntimeObjectRecord& o) { return IsCheckBox(o) || IsRadio(o) || IsArrayList(o); }
 bool IsInterprocess(const RuntimeObjectRecord& o) { return (o.flags & kRecordFlagInterprocess) != 0; }
 
 bool IsRendered(const RuntimeObjectRecord& o) {
@@ -143,6 +155,7 @@ std::string RadioGroupName(const RuntimeObjectRecord& o) {
 std::string EntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory);
 std::string StyledText(const RuntimeObjectRecord& o, const std::string& text);
 int Columns(int width);
+int LineHeight(const RuntimeObjectRecord& o);
 
 uint8_t FieldTypeOfValue(const LangValue& value) {
   switch (value.tag) {
@@ -158,6 +171,21 @@ uint8_t FieldTypeOfValue(const LangValue& value) {
 void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker,
                    std::string& out) {
   if (!o.runtime) return;
+  if (IsArrayList(o)) {
+    // The array's elements as options, its current one selected; a scrollable area shows its lines.
+    LangValue array;
+    if (!o.runtime->GetValue(array) || !IsChoiceArray(array.tag)) return;
+    out += "<SELECT Name=" + Quoted(Html(VariableInputName(o)));
+    if (o.kind == kActiveScrollArea)
+      out += " Size=" + Quoted(std::to_string(std::max(2, (o.rect.bottom - o.rect.top + 2) / LineHeight(o))));
+    out += std::string(">") + kLineEnd;
+    const int32_t count = HeldElementCount(array);
+    for (int32_t n = 1; n <= count; ++n)
+      out += std::string(n == array.array.current ? "<OPTION Selected Value=" : "<OPTION Value=") +
+             Quoted(std::to_string(n)) + ">" + Html(ArrayElementText(array, n)) + kLineEnd;
+    out += std::string("</SELECT>") + kLineEnd;
+    return;
+  }
   if (IsChoice(o)) {
     const bool on = o.runtime->GetLongValue() != 0;
     const std::string name = IsRadio(o) ? RadioGroupName(o) : VariableInputName(o);
@@ -654,6 +682,15 @@ void ApplyPostedVariable(RecordEntryContext& entry, const std::string& variable,
     if (!o->runtime || o->variable != variable || o->runtime->IsDisabled()) continue;
     if (IsCheckBox(*o)) {
       o->runtime->SetLongValue(text == "on" ? 1 : 0);
+      return;
+    }
+    if (IsArrayList(*o)) {
+      if (!text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos) {
+        LangValue array;
+        const int32_t item = std::stoi(text);
+        if (o->runtime->GetValue(array) && item >= 1 && item <= HeldElementCount(array))
+          o->runtime->StoreArrayCurrentElement(item);
+      }
       return;
     }
     if (o->kind != kActiveEnterable || (o->flags & kRecordFlagEnterable) == 0) continue;

@@ -1074,7 +1074,9 @@ class WebServerWithTabs : public WebServerWithMenuBar {
     std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
     TbDisposeHandle(gif);
     ASSERT_TRUE(WriteMethodCode(74, {"#678(\"" + pictureFile + "\";vPicture)", "#222(aTabs;2)", "aTabs{1}:=\"Who\"",
-                                     "aTabs{2}:=\"Where\"", "#47([1])", "#57([1])", "#677(\"after:\"+[1:3])"}));
+                                     "aTabs{2}:=\"Where\"", "#222(aCity;3)", "aCity{1}:=\"Lyon\"", "aCity{2}:=\"Nantes\"",
+                                     "aCity{3}:=\"Lille & Co\"", "aCity:=2", "#47([1])", "#57([1])",
+                                     "#677(\"after:\"+[1:3]+\":\"+aCity{aCity})"}));
     const int16_t number = CustomersInputNumber();
     ASSERT_NE(number, 0);
     // A red picture beside the first page's field.
@@ -1092,6 +1094,7 @@ class WebServerWithTabs : public WebServerWithMenuBar {
       }
       f.Field(30, 100, 50, 300, 1, field);
       if (field == 2) f.Active(kActiveDisplay, 60, 10, 68, 18, "vPicture", "");
+      else f.Active(kActivePopUp, 60, 100, 80, 200, "aCity", "");
       f.End();
     }
     ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
@@ -1152,7 +1155,10 @@ TEST_F(WebServerWithTabs, FollowsATabToItsPageShowsItsPictureAndKeepsItThroughTh
       {"a tab of no number", Marked("/Q9TAB/Q9Var.aTabs=x", context, 3), "Q9Field-1-3", "Q9Field-1-2"},
       {"another variable", Marked("/Q9TAB/Q9Var.aOther=1", context, 4), "Q9Field-1-3", "Q9Field-1-2"},
       {"back to the first", Marked("/Q9TAB/Q9Var.aTabs=1", context, 5), "Q9Field-1-2", "Q9Field-1-3"},
-      {"the second again", Marked("/Q9TAB/Q9Var.aTabs=2", context, 6), "Where  <BR>", "Q9Field-1-2"},
+      {"the second again", Marked("/Q9TAB/Q9Var.aTabs=2", context, 6),
+       "<SELECT Name=\"Q9Var.aCity\">\r\n<OPTION Value=\"1\">Lyon\r\n<OPTION Selected Value=\"2\">Nantes\r\n"
+       "<OPTION Value=\"3\">Lille &#38; Co\r\n</SELECT>",
+       "Q9Field-1-2"},
   };
   for (const Case& c : cases) {
     const Reply reply = Ask(Get(c.path));
@@ -1160,10 +1166,10 @@ TEST_F(WebServerWithTabs, FollowsATabToItsPageShowsItsPictureAndKeepsItThroughTh
     EXPECT_NE(reply.body.find(c.shown), std::string::npos) << c.what << ": " << reply.body;
     EXPECT_EQ(reply.body.find(c.absent), std::string::npos) << c.what << ": " << reply.body;
   }
-  const std::string body = "Q9Field-1-3=Lille&accept=OK";
+  const std::string body = "Q9Field-1-3=Lille&Q9Var.aCity=3&accept=OK";
   const Reply saved = Ask("POST " + Marked("/Q9dataentry/1/1", context, 7) +
                           " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
-  EXPECT_EQ(saved.body, "after:Lille") << "the field of the tab's page took the post";
+  EXPECT_EQ(saved.body, "after:Lille:Lille & Co") << "the field and the list of the tab's page took the post";
 }
 
 // "Customers List" drawn in two column rectangles, ID and name, each headed by its title; the menu
