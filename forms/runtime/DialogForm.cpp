@@ -451,6 +451,11 @@ void Geometry(saisierec* form, DialogFormGeometry* out) {
   form->GetFormSize(&out->objectsWidth, &out->objectsHeight);
   out->fixedWidth = record->minWidth == record->maxWidth;
   out->fixedHeight = record->minHeight == record->maxHeight;
+  out->hasSizeLimits = true;
+  out->minWidth = record->minWidth;
+  out->maxWidth = record->maxWidth;
+  out->minHeight = record->minHeight;
+  out->maxHeight = record->maxHeight;
   const size_t n = std::min<size_t>(record->title.size(), 255);
   out->title[0] = uint8_t(n);
   std::memcpy(out->title + 1, record->title.data(), n);
