@@ -522,6 +522,19 @@ bool FlagsOfVariable(VQ9Variables* table, const unsigned char* name, uint16_t* f
   return true;
 }
 
+void Restyle(saisierec* form, const DialogStyleSwap& swap) {
+  FormRecord* record = form->GetForm();
+  if (!record) return;
+  for (ObjectChain& chain : record->pages)
+    for (auto& o : chain) {
+      if (o->type != kRecordText && o->type != kRecordActive) continue;
+      if (o->font != swap.from.font || o->size != swap.from.size) continue;
+      o->font = swap.to.font;
+      o->size = swap.to.size;
+      o->style = uint8_t(o->style | swap.to.style);
+    }
+}
+
 }  // namespace
 
 const DialogFormServices& DialogFormTable() {
@@ -529,6 +542,7 @@ const DialogFormServices& DialogFormTable() {
                                            Geometry, Attach,     SendEvent, Focus,         HasFocus,
                                            Page,     MenuBar,    NewTable, Retain,         Release,
                                            GetVariable, SetVariable, ChangeFlags, Sort,     Enterable,
-                                           Title,    Objects,    CurrentTextOf, SelectText, CurrentName, FlagsOfVariable};
+                                           Title,    Objects,    CurrentTextOf, SelectText, CurrentName, FlagsOfVariable,
+                                           Restyle};
   return table;
 }
