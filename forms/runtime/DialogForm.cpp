@@ -333,6 +333,30 @@ void saisierec::SetObjectsTitle(const unsigned char* name, bool byName, const un
   Redraw();
 }
 
+// Entry objects take the state as their enterable state; the others through their variable's disabled
+// bit, shown by the next show of changes.
+void saisierec::DisablePage(int16_t page, bool disabled) {
+  FormRecord* record = GetForm();
+  if (!record || page < 0 || size_t(page) >= record->pages.size()) return;
+  DialogVariableTable* table = Table();
+  for (auto& o : record->pages[size_t(page)]) {
+    if (o->type != kRecordActive || o->variable.empty()) continue;
+    auto* control = dynamic_cast<VFormObject_Control*>(o->runtime);
+    if (control && o->kind == kActiveEnterable) {
+      control->SetEnterable(!disabled);
+    } else if (table) {
+      unsigned char name[32];
+      CopyName(o->variable, name);
+      uint16_t& flags = table->FlagsOf(name);
+      const uint16_t old = flags;
+      flags = disabled ? uint16_t(flags | kVariableDisabledBit) : uint16_t(flags & ~kVariableDisabledBit);
+      if (flags != old) flags |= kVariableChangedBit;
+    }
+    if (o->runtime) o->runtime->Invalidate();
+  }
+  ShowChanges();
+}
+
 void saisierec::ChangeObjects(const unsigned char* name, DialogObjectRequest& request) {
   FormRecord* record = GetForm();
   if (!record || record->pages.empty()) return;
@@ -535,6 +559,8 @@ void Restyle(saisierec* form, const DialogStyleSwap& swap) {
     }
 }
 
+void DisablePage(saisierec* form, int16_t page, bool disabled) { form->DisablePage(page, disabled); }
+
 }  // namespace
 
 const DialogFormServices& DialogFormTable() {
@@ -543,6 +569,6 @@ const DialogFormServices& DialogFormTable() {
                                            Page,     MenuBar,    NewTable, Retain,         Release,
                                            GetVariable, SetVariable, ChangeFlags, Sort,     Enterable,
                                            Title,    Objects,    CurrentTextOf, SelectText, CurrentName, FlagsOfVariable,
-                                           Restyle};
+                                           Restyle, DisablePage};
   return table;
 }

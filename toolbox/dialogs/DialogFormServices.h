@@ -152,6 +152,8 @@ struct DialogFormServices {
   // Every static text and variable object of every page in the swap's first font and size takes the
   // second's, with its style bits added.
   void (*restyleObjects)(saisierec* form, const DialogStyleSwap& swap);
+  // Every variable object of the page (0 to the last) disabled or enabled, then redrawn.
+  void (*setPageDisabled)(saisierec* form, int16_t page, bool disabled);
 };
 template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard;

@@ -8,6 +8,7 @@
 
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/callback/SelectorTable.h"
 #include "platform/display/DisplayScreen.h"
@@ -19,6 +20,7 @@
 #include "tests/TempFolder.h"
 #include "tests/TestResourceFiles.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/system/VSystem.h"
@@ -376,6 +378,25 @@ TEST_F(DialogSelectorsTest, TheStyleTableRestylesTheFormsTextsWhenTheDialogIsBui
     EXPECT_EQ(weight->font, number);
     EXPECT_EQ(weight->size, 10);
     EXPECT_EQ(weight->style & 1, 1);
+    CloseDialog(context, false);
+  });
+}
+
+TEST_F(DialogSelectorsTest, APageDisabledWholeTakesItsEntriesAndButtonsOutOfUse) {
+  RunWithEvents([&] {
+    DialogContext* context = OpenDialog("Parcel", nullptr, kDialogModal, 5, false, nullptr, false);
+    ASSERT_NE(context, nullptr);
+    auto* form = static_cast<VFormContext*>(context->form);
+    auto* weight = dynamic_cast<VFormObject_Control*>(form->GetForm()->pages[1][0]->runtime);
+    ASSERT_NE(weight, nullptr);
+    const unsigned char ok[] = "\x03" "bOK";
+    struct Step { int16_t page; bool disabled; bool enterable; bool okEnabled; };
+    const Step kSteps[] = {{5, true, true, true}, {-1, true, true, true}, {1, true, false, false}, {1, false, true, true}};
+    for (const Step& s : kSteps) {
+      SetDialogPageDisabled(context, s.page, s.disabled);
+      EXPECT_EQ(weight->CanTakeFocus(0), s.enterable) << "page " << s.page << " disabled " << s.disabled;
+      EXPECT_EQ(IsDialogObjectEnabled(context, ok), s.okEnabled) << "page " << s.page << " disabled " << s.disabled;
+    }
     CloseDialog(context, false);
   });
 }
