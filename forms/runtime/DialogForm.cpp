@@ -20,6 +20,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/values/ValueCodes.h"
 #include "platform/porting/TbMemory.h"
@@ -261,6 +262,8 @@ bool saisierec::HandleEvent(TbEventRecord& event) {
     fAcceptPending = false;
     RequestEnd(kEndAccept);
   }
+  // A drop is an event of the window, numbered among the form events.
+  if (event.what == kTbDropEvent) return fFormWindow && DeliverDropToWindow(fFormWindow.get(), event);
   if (event.what >= kFormEventLoad) return HandleFormEvent(event);
   if (!fFormWindow) return false;
   TbWindowPtr window = fFormWindow->GetMacWindow();
