@@ -233,8 +233,7 @@ void CmdDeleteUser(CommandCall& call) {
 
 void CmdIsUserDeleted(CommandCall& call) {
   Users().refresh(false);
-  UserCommandUser user;
-  SetResultBoolean(call, !Users().getUser(int16_t(GetParamLong(call, 1)), &user));
+  SetResultBoolean(call, Users().isUserDeleted(int16_t(GetParamLong(call, 1))));
 }
 
 void CmdValidatePassword(CommandCall& call) {
