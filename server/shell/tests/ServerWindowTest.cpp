@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
+#include "server/engine/EngineStatistics.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/ServerMenus.h"
 #include "server/shell/ServerQuit.h"
@@ -257,6 +259,60 @@ TEST_F(ServerWindowParts, TheShutDownWindowShowsTheTimeLeftAndItsButtonCancels) 
   TbGetDialogItemText(TbFrontWindow(), 2, text);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]),
             "The server quits once every client has disconnected.");
+}
+
+// The gauge's colour in the window's pixels: for each band of rows that holds it, from the top,
+// the widest run of it in a row.
+std::vector<int> GaugeFills(HWND window) {
+  constexpr uint32_t kGauge = 0x2060C0;
+  std::vector<int> fills;
+  bool inBand = false;
+  for (int y = 0; y < kCacheWindowHeight + 40; ++y) {
+    int run = 0, widest = 0;
+    for (int x = 0; x < kCacheWindowWidth + 20; ++x) {
+      run = DisplayGetWindowPixel(window, x, y) == kGauge ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+    if (widest > 0 && !inBand) fills.push_back(0);
+    if (widest > 0) fills.back() = std::max(fills.back(), widest);
+    inBand = widest > 0;
+  }
+  return fills;
+}
+
+// The cache window shows one gauge per kind of block, as the engine counted its look-ups; the
+// Option key on its button starts every counter again.
+TEST_F(ServerWindowParts, TheCacheWindowShowsEachKindsHitsAndCanStartThemAgain) {
+  ResetCacheCounters();
+  for (bool hit : {true, true, true, false}) CountCacheLookUp(kCacheKindRecords, hit);
+  for (bool hit : {true, false}) CountCacheLookUp(kCacheKindBitTables, hit);
+  CountCacheLookUp(kCacheKindIndexPages, false);
+  const CacheWindowFigures figures = TakeCacheWindowFigures();
+  const double expected[kCacheKinds] = {75, 0, 0, 0, 50};
+  for (int k = 0; k < kCacheKinds; ++k) EXPECT_DOUBLE_EQ(figures.cacheHit[k], expected[k]) << "kind " << k + 1;
+  OpenCacheWindow(false);
+  ASSERT_TRUE(CacheWindowOpen());
+  TbWindowPtr window = TbFrontWindow();
+  ASSERT_NE(window, nullptr);
+  unsigned char title[256];
+  TbGetWTitle(window, title);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Cache Window");
+  const int inside = CacheGaugeRect(1).right - CacheGaugeRect(1).left - 2;
+  const std::vector<int> fills = GaugeFills(TbGetWindowHWND(window));
+  ASSERT_EQ(fills.size(), 2u) << "the records' and the bit tables' gauges hold something";
+  EXPECT_NEAR(fills[0], inside * 3 / 4, 2) << "records: 75 %";
+  EXPECT_NEAR(fills[1], inside / 2, 2) << "bit tables: 50 %";
+  OpenCacheWindow(true);
+  EXPECT_EQ(CacheCounters().lookUps[kCacheKindRecords], 4) << "an open window is only brought forward";
+  CloseCacheWindow();
+  EXPECT_FALSE(CacheWindowOpen());
+  OpenCacheWindow(true);
+  EXPECT_EQ(CacheCounters().lookUps[kCacheKindAll], 0) << "the Option key starts the counters again";
+  EXPECT_TRUE(GaugeFills(TbGetWindowHWND(TbFrontWindow())).empty());
+  CloseCacheWindow();
+  const TbRect button = ShowCacheRect();
+  EXPECT_TRUE(ShowCacheAt(TbPoint{int16_t(button.top + 2), int16_t(button.left + 2)}));
+  EXPECT_FALSE(ShowCacheAt(TbPoint{int16_t(button.top + 2), int16_t(button.left - 2)}));
 }
 
 TEST(ServerWindowPaths, AFileInTheStructuresFolderShowsItsNameAlone) {
