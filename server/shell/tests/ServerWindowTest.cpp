@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
+#include "app/shell/ApplicationFolders.h"
 #include "server/engine/EngineStatistics.h"
+#include "server/requests/VRequestLogger.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/ServerMenus.h"
 #include "server/shell/ServerQuit.h"
@@ -23,6 +26,7 @@
 #include "tests/ModalDialogScreen.h"
 #include "tests/TestResourceFiles.h"
 #include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SystemState.h"
@@ -313,6 +317,21 @@ TEST_F(ServerWindowParts, TheCacheWindowShowsEachKindsHitsAndCanStartThemAgain) 
   const TbRect button = ShowCacheRect();
   EXPECT_TRUE(ShowCacheAt(TbPoint{int16_t(button.top + 2), int16_t(button.left + 2)}));
   EXPECT_FALSE(ShowCacheAt(TbPoint{int16_t(button.top + 2), int16_t(button.left - 2)}));
+}
+
+// The requests log that Ctrl+Alt+L opens lies in the program's local folder, beside the debug log.
+TEST_F(ServerWindowParts, TheRequestsLogLiesInTheProgramsLocalFolder) {
+  const bool wasServer = ProgramIsServer();
+  SetProgramIsServer(true);
+  const std::string local = ApplicationFolderPath(kApplicationClientLocalFolder, 0);
+  ASSERT_FALSE(local.empty());
+  ASSERT_TRUE(VRequestLogger::Get().Open(1));
+  const std::string path = VRequestLogger::Get().Path();
+  VRequestLogger::Get().Close();
+  std::filesystem::remove(path);
+  SetProgramIsServer(wasServer);
+  EXPECT_EQ(path.substr(0, local.size()), local) << path;
+  EXPECT_EQ(path.substr(local.size(), 14), "Q9RequestsLog_") << path;
 }
 
 TEST(ServerWindowPaths, AFileInTheStructuresFolderShowsItsNameAlone) {
