@@ -155,13 +155,16 @@ void AddLaidOutItems(BuiltMenu& built, int16_t list) {
       AppendItem(built, kSeparatorItem, ItemText{"-", 0});
       continue;
     }
-    if (n < 1 || n > kMaxItems) continue;
+    if (n < 1 || n > kMaxItems || n == kFileKeptLastItem) continue;
     ItemText text = ParseItemText(ListText(list, int16_t(n + 1)));
     if (text.text.empty()) continue;
     const ItemText own = ParseItemText(ListText(kFileTextsList, place));
     if (!own.text.empty()) text.text = own.text;
     AppendItem(built, n, text);
   }
+  // The menu's last item is no layout's to move: it stays, after what the layout placed.
+  const ItemText last = ParseItemText(ListText(list, int16_t(kFileKeptLastItem + 1)));
+  if (!last.text.empty()) AppendItem(built, kFileKeptLastItem, last);
 }
 
 void InsertMenu(int16_t number, const std::string& titleOverride, bool laidOut) {

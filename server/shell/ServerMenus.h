@@ -23,6 +23,7 @@ enum : int16_t {
   kFileRemoveServiceItem = 5,
   kFileRemoveInactiveServicesItem = 6,
   kFileQuitItem = 8,
+  kFileKeptLastItem = 11,  // no command; a layout of the file menu always leaves it last
   kUsersAbortItem = 1,
   kUsersExpandItem = 3,
   kUsersCollapseItem = 4,

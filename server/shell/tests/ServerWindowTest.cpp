@@ -179,6 +179,43 @@ TEST_F(ServerWindowParts, TheLayoutListsOrderTheMenusAndTheFileMenusItems) {
   TbDisposeWindow(window);
 }
 
+// The file menu's last item stays last whatever the layout: the layout cannot place it, and it
+// follows what the layout placed; without a layout it keeps its own place.
+TEST_F(ServerWindowParts, TheFileMenusLastItemStaysLastUnderALayout) {
+  const TbRect bounds{60, 40, 200, 400};
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x06Server"), true, 0,
+                                    kTbInFrontOfAll, true, 0);
+  ASSERT_NE(window, nullptr);
+  const int32_t last = ServerMenuItem(kServerFileMenu, kFileKeptLastItem);
+  const int32_t quit = ServerMenuItem(kServerFileMenu, kFileQuitItem);
+  const unsigned char kNoName[] = "";
+  struct Case {
+    std::vector<std::string> order, layout;
+    int16_t lastPosition, quitPosition;
+  } const kCases[] = {
+      {{}, {}, 9, 8},                               // the menu's own order (9, 10 have no text)
+      {{"1"}, {"11", "8", "-2", "1"}, 4, 1},        // the layout's "11" is passed over
+      {{"1"}, {"1", "2"}, 3, 0},                    // quit left out, the last item still there
+  };
+  for (const Case& c : kCases) {
+    const int16_t file = CreateOpenResFile(folder / "Layout.rsrc");
+    ASSERT_GT(file, 0);
+    TbAddResource(MakeStringList({"File", "Back Up...", "Journal Browser...", "-", "Install as Service...",
+                                  "Remove Service", "Remove Inactive Services", "-", "Quit/Q", "", "", "Kept Last"}),
+                  kTbTypeStringList, 4000 + kServerFileMenu, kNoName);
+    if (!c.order.empty()) TbAddResource(MakeStringList(c.order), kTbTypeStringList, 220, kNoName);
+    if (!c.layout.empty()) TbAddResource(MakeStringList(c.layout), kTbTypeStringList, 221, kNoName);
+    SetUpServerMenuBar(TbGetWindowHWND(window));
+    TbCloseResFile(file);
+    std::filesystem::remove(folder / "Layout.rsrc");
+    EXPECT_EQ(ServerMenuPosition(last), c.lastPosition) << c.layout.size();
+    EXPECT_EQ(ServerMenuItemText(last), "Kept Last");
+    EXPECT_EQ(ServerMenuPosition(quit), c.quitPosition) << c.layout.size();
+    DisposeServerMenuBar();
+  }
+  TbDisposeWindow(window);
+}
+
 TEST_F(ServerWindowParts, TheQuitQuestionIsAnsweredWithKeys) {
   struct Case {
     const char* keys;  // typed into the minutes field, then Return; "\x1b" alone cancels
