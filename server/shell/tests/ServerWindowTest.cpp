@@ -98,6 +98,21 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
   EXPECT_EQ(ServerMenuItemText(abort), "Abort");
   EXPECT_EQ(ServerMenuItemText(ServerMenuItem(kServerFileMenu, 3)), "") << "an item without a text is left out";
   EXPECT_EQ(ServerMenuItemForKey('Q'), quit) << "Ctrl+Q quits";
+  EXPECT_EQ(ServerMenuNumbers(),
+            (std::vector<int16_t>{kServerFileMenu, kServerEditMenu, kServerUsersMenu, kServerDataMenu, kServerWebMenu}));
+  struct EditItem {
+    int16_t item;
+    const char* text;
+  } const kEditItems[] = {{kEditUndoItem, "Undo"},       {kEditCutItem, "Cut"},     {kEditCopyItem, "Copy"},
+                          {kEditPasteItem, "Paste"},     {kEditClearItem, "Clear"}, {kEditSelectAllItem, "Select All"},
+                          {kEditShowClipboardItem, "Show Clipboard"}, {kEditPreferencesItem, "Preferences..."}};
+  UpdateServerMenus(ServerMenuState{true, false, 0, 0, false, true});
+  for (const EditItem& e : kEditItems) {
+    EXPECT_EQ(ServerMenuItemText(ServerMenuItem(kServerEditMenu, e.item)), e.text);
+    EXPECT_FALSE(ServerMenuItemEnabled(ServerMenuItem(kServerEditMenu, e.item))) << e.text << ": nothing to edit";
+  }
+  EXPECT_EQ(ServerMenuItemForKey('c'), ServerMenuItem(kServerEditMenu, kEditCopyItem));
+  HandleServerMenuChoice(ServerMenuItem(kServerEditMenu, kEditCopyItem));  // disabled: does nothing
   struct Case {
     ServerMenuState state;
     bool quitEnabled, abortEnabled;
@@ -153,7 +168,8 @@ TEST_F(ServerWindowParts, TheLayoutListsOrderTheMenusAndTheFileMenusItems) {
   TbAddResource(MakeStringList({"Stop", "", "Save Now"}), kTbTypeStringList, 231, kNoName);
   SetUpServerMenuBar(TbGetWindowHWND(window));
   TbCloseResFile(layout);
-  EXPECT_EQ(ServerMenuNumbers(), (std::vector<int16_t>{kServerWebMenu, kServerFileMenu, kServerUsersMenu}));
+  EXPECT_EQ(ServerMenuNumbers(), (std::vector<int16_t>{kServerWebMenu, kServerFileMenu, kServerEditMenu, kServerUsersMenu}))
+      << "the edit menu follows the file menu";
   const int32_t quit = ServerMenuItem(kServerFileMenu, kFileQuitItem);
   const int32_t backup = ServerMenuItem(kServerFileMenu, kFileBackupItem);
   struct Case {
@@ -171,7 +187,7 @@ TEST_F(ServerWindowParts, TheLayoutListsOrderTheMenusAndTheFileMenusItems) {
     EXPECT_EQ(ServerMenuItemText(c.item), c.text) << c.position;
   }
   EXPECT_EQ(ServerMenuItemForKey('q'), quit) << "the command key stays with its item";
-  EXPECT_EQ(ServerMenuItemForKey('z'), 0);
+  EXPECT_EQ(ServerMenuItemForKey('k'), 0);
   UpdateServerMenus(ServerMenuState{true, true, 0, 0});
   EXPECT_FALSE(ServerMenuItemEnabled(quit)) << "enabling follows the item to its place";
   UpdateServerMenus(ServerMenuState{true, false, 0, 0});
