@@ -114,6 +114,9 @@ struct CommandProcessState : LanguageTaskExtension {
   // the launch consumes them.
   std::vector<std::string> launchNames;
   std::vector<std::string> launchValues;
+  // The failed password checks of the process's current series (the first one's tick).
+  int32_t failedLogins = 0;
+  uint32_t firstFailedLoginTick = 0;
 };
 
 // The running process's state, made on first use.
