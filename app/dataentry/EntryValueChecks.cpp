@@ -256,3 +256,15 @@ bool ConvertEntryText(const std::string& text, uint8_t type, const EntryControls
     default: return false;
   }
 }
+
+LangValue KeyInFieldType(const LangValue& value, uint8_t fieldType) {
+  LangValue key = value;
+  if (value.tag == kLangReal && fieldType == kFieldLong) {
+    key.tag = kLangLong;
+    key.longValue = int32_t(value.real);
+  } else if (value.tag == kLangReal && fieldType == kFieldInteger) {
+    key.tag = kLangInteger;
+    key.integer = int16_t(value.real);
+  }
+  return key;
+}

@@ -41,6 +41,8 @@ bool ConvertEntryText(const std::string& text, uint8_t fieldType, const EntryCon
                       std::string* reason);
 
 // The limit and list checks alone, on a converted value; the reason when one fails.
+// A value as a key of the field's type: a number typed into an integer field reads as a real.
+LangValue KeyInFieldType(const LangValue& value, uint8_t fieldType);
 bool CheckRealLimits(double value, const EntryControls& controls, std::string* reason);
 bool CheckDateLimits(const LangDatePayload& date, const EntryControls& controls, std::string* reason);
 bool CheckTimeLimits(int32_t seconds, const EntryControls& controls, std::string* reason);

@@ -3,7 +3,9 @@
 #include "app/dataentry/ChoiceObjects.h"
 #include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
+#include "app/dataentry/RelatedValues.h"
 #include "language/core/TableDescriptors.h"
 
 #include <algorithm>
@@ -53,6 +55,12 @@ RecordEntryContext* RunningEntryOfProcess(int16_t process) {
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
     if ((*it)->Process() == process) return *it;
   return nullptr;
+}
+
+bool ProcessEntersTable(int16_t process, int16_t table) {
+  for (const RecordEntryContext* entry : RunningEntries())
+    if (entry->Process() == process && entry->EntryTable() == table && !entry->Done()) return true;
+  return false;
 }
 
 bool SpellCheckRunningEntryArea() {
@@ -145,8 +153,18 @@ void RecordEntryContext::DrawContent(VPainter& painter) {
   VFormContext::DrawContent(painter);
 }
 
+ObjectRect RecordEntryContext::GetContentRect() const {
+  if (fContentSize.width <= 0 && fContentSize.height <= 0) return VFormContext::GetContentRect();
+  return ObjectRect{0, 0, fContentSize.height, fContentSize.width};
+}
+
 void RecordEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   if (!fNavigator || h >= fNavigator->Width()) {
+    // A splitter follows the mouse rather than taking the click.
+    if (VFormObject* object = ObjectAtPoint(v, h, true); object && IsSplitterRecord(*object->GetRecord())) {
+      if (DragSplitter(*this, *object)) fSlides.NoteValue(object->GetRecord(), object->GetLongValue());
+      return;
+    }
     VFormContext::Click(v, h, clickCount);
     return;
   }
@@ -213,22 +231,18 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
   return SetFieldReferenceValue(field, value) == 0;
 }
 
+bool RecordEntryContext::AcceptLeftFieldValue(const RuntimeObjectRecord& object) {
+  if (!Modifiable()) return true;
+  return RelateOneOnLeave(*this, object) && CreateMissingRelatedRecord(*this, object);
+}
+
 // A unique indexed field refuses a value another record holds, asked of the server through the
 // field's index; a failed request counts as no record found.
 bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, std::string* reason) {
   TbHandle descriptor = GetTableDescriptor(table);
   const uint16_t flags = uint16_t(FieldWord(descriptor, field, kFieldEntryFlags));
   if ((flags & kFieldFlagIndexed) == 0 || (flags & kFieldFlagUnique) == 0) return true;
-  // The key in the field's own type: a number typed into an integer field is held as a real.
-  LangValue key = value;
-  const uint8_t type = FieldType(descriptor, field);
-  if (value.tag == kLangReal && type == kFieldLong) {
-    key.tag = kLangLong;
-    key.longValue = int32_t(value.real);
-  } else if (value.tag == kLangReal && type == kFieldInteger) {
-    key.tag = kLangInteger;
-    key.integer = int16_t(value.real);
-  }
+  const LangValue key = KeyInFieldType(value, FieldType(descriptor, field));
   const int16_t pending = PendingRuntimeError();
   const int32_t found = FindKeyRecord(table, field, key);
   PendingRuntimeError() = pending;
@@ -267,6 +281,7 @@ bool RecordEntryContext::Open() {
     EndWith(kEntryActionCancel);
     return false;
   }
+  if (fPrepare) fPrepare();
   LoadFormChoiceLists(*this);
   OpenForm();
   UpdateCommandStates();

@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/dataentry/ANavigator.h"
+#include "app/dataentry/EntryWindowGeometry.h"
+#include "app/dataentry/SplitterSlides.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
@@ -30,6 +33,8 @@ class RecordEntryContext;
 RecordEntryContext* RunningEntryOfProcess(int16_t process);
 // What a method asks of it: the spelling of the area being typed in checked now.
 bool SpellCheckRunningEntryArea();
+// Whether one of the process's running entries is on a record of the table.
+bool ProcessEntersTable(int16_t process, int16_t table);
 
 class RecordEntryContext : public VFormContext, public FormEntryCells {
  public:
@@ -40,6 +45,13 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   FormEntry* GetEntryContext() override { return this; }
   void DrawContent(VPainter& painter) override;
   void Click(int16_t v, int16_t h, int32_t clickCount) override;
+  // The content follows its window's size once the window has given it one.
+  ObjectRect GetContentRect() const override;
+  EntryContentSize& ContentSize() { return fContentSize; }
+  // Form event 29 left for the end of the current event.
+  bool& ResizePending() { return fResizePending; }
+  // The splitter moves the methods of the current event asked for.
+  ASlidesArray& Slides() { return fSlides; }
   // Gives the entry its navigation palette, before its window is made.
   void ShowNavigator();
   ANavigator* Navigator() const { return fNavigator.get(); }
@@ -56,10 +68,14 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
   bool LastWriteRefused() const override { return fValueRefused; }
+  // The related record loaded, or a missing one offered for creation (RelatedValues).
+  bool AcceptLeftFieldValue(const RuntimeObjectRecord& object) override;
 
   // Loads the record (a new one made for kNewRecord) and opens the form; false when it cannot be
   // shown (the record is gone).
   bool Open();
+  // Run on the loaded record before the form opens (a new related record given its link).
+  void SetRecordPreparation(std::function<void()> prepare) { fPrepare = std::move(prepare); }
   // Ends the entry with an action (the loop then acts on it).
   void EndWith(int16_t action);
   // The accept step: the typed text of the focus object stored, then the record saved when it
@@ -101,4 +117,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   int16_t fProcess;  // the process the entry runs in
   std::unique_ptr<ANavigator> fNavigator;
   std::string fNotice;
+  std::function<void()> fPrepare;
+  EntryContentSize fContentSize;
+  bool fResizePending = false;
+  ASlidesArray fSlides;
 };

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cstring>
 
+#include "forms/runtime/DialogStyles.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
+#include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/core/ArrayValues.h"
@@ -117,6 +119,7 @@ int16_t saisierec::Load(int16_t formId, int16_t methodId, int16_t* resourceFile)
   if (err != 0) return err;
   form->formNumber = formId;
   form->methodNumber = methodId;
+  ApplyDialogStyleTable(*form);
   SetForm(std::move(form), 0);
   if (methodId == 0) return 0;
   // A method that cannot be read leaves the form open without it.
@@ -420,13 +423,14 @@ void saisierec::CurrentObjectName(unsigned char* name) {
 
 // Escape presses the cancelling button, Return in an entry area the default button (which stores the
 // field as it accepts), and so does Return on a closed choice list (an open one takes it as its
-// choice); a focused button answers Return itself.
+// choice) and on a hierarchical list (a choice among its lines); a focused button answers Return itself.
 bool saisierec::PressKeyButton(uint8_t character) {
   constexpr uint8_t kEscape = 27, kReturn = 13;
   if (character == kEscape) return PressButtonWithAction(*this, kActionCancel);
   if (character != kReturn) return false;
   if (auto* list = dynamic_cast<VFormObject_ChoiceList*>(GetFocusObject()))
     return !list->IsOpen() && PressDefaultButton(*this);
+  if (dynamic_cast<VFormObject_List*>(GetFocusObject())) return PressDefaultButton(*this);
   return PressDefaultButtonFromEntry(*this);
 }
 

@@ -38,6 +38,9 @@ class FormEntry {
   // Whether the last write refused the value as the field's entry settings or type would not take
   // it (the area then keeps the focus and what was typed), rather than for want of a record.
   virtual bool LastWriteRefused() const { return false; }
+  // A field's typed value was stored as the user left it: what its relation to another table does
+  // then; false refuses the value (the user stays in the field).
+  virtual bool AcceptLeftFieldValue(const RuntimeObjectRecord&) { return true; }
 };
 
 // The cells every entry context keeps alike: the current object, the keystroke and the validating

@@ -84,6 +84,24 @@ struct ObjectRect {
   bool Contains(int16_t v, int16_t h) const { return v >= top && v < bottom && h >= left && h < right; }
 };
 
+// What a subform object (type 11) adds: the rows it lists and how they may be entered.
+struct SubformSettings {
+  uint16_t flags = 0;        // kSubform* below
+  int16_t table = 0;         // > 0 a subtable field of the form's table; < 0 minus a related table; 0 none
+  int32_t selectionMode = 1; // 0 and 1 one row, 2 the related table's highlighted set
+  uint8_t entryBytes[2] = {0, 0};
+  uint8_t frame = 0;
+  std::string listForm;      // the form the rows are drawn with (empty: the table's default)
+  std::string detailForm;    // the input form a row is entered in (empty: the table's)
+};
+enum : uint16_t {
+  kSubformRowsDeletable = 0x0100,
+  kSubformVerticalBar = 0x0200,
+  kSubformHorizontalBar = 0x0400,
+  kSubformFocusable = 0x0800,
+  kSubformEnterable = 0x1000,
+};
+
 struct RuntimeObjectRecord {
   RuntimeObjectRecord* next = nullptr;  // the next object of the page's chain
   VFormObject* runtime = nullptr;       // made by the form context, null until then
@@ -120,11 +138,27 @@ struct RuntimeObjectRecord {
   std::vector<uint8_t> picture;
   std::vector<uint8_t> gridDefinition;   // a list box's grid in its stream form
   std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's
+  SubformSettings subform;               // type 11 only
 
   bool IsHidden() const { return (flags & kRecordFlagHidden) != 0; }
 };
 
 using ObjectChain = std::vector<std::unique_ptr<RuntimeObjectRecord>>;
+
+// The resizing byte of an object record: how it follows the far edge of its window or pane.
+constexpr uint8_t kResizeMoveH = 1, kResizeGrowH = 2, kResizeMoveV = 4, kResizeGrowV = 8;
+
+// How a form sizes its window, per direction: an automatic size (a width or height of 0 or less) is
+// the objects' extent less the margin, which is 0 or negative; a fixed direction may not be resized;
+// without limits the minimum and maximum are not applied. The size object, when named, gives the
+// extent by its own far edge.
+struct FormSizing {
+  std::string sizeObject;  // at most 31 characters; empty none
+  int16_t marginH = 0, marginV = 0;
+  bool fixedH = false, fixedV = false;
+  bool noLimitsH = false, noLimitsV = false;
+  bool autoSizeH = false, autoSizeV = false;
+};
 
 // The form record (type 17): page 0 (the objects of every page) and pages 1 to count.
 struct FormRecord {
@@ -138,6 +172,7 @@ struct FormRecord {
   FormEventMask events;
   int16_t formNumber = 0;
   int16_t methodNumber = 0;
+  FormSizing sizing;
 
   // Links each chain's records through their next links, in chain order.
   void LinkChains() {

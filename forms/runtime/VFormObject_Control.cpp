@@ -543,6 +543,19 @@ bool VFormObject_Control::StoreEnteredText() {
   return true;
 }
 
+// A field left with a typed value: its entry runs the field's relation; a refused value keeps the
+// area in entry, showing what it holds now (a wildcard put back, for one).
+bool VFormObject_Control::AcceptRelatedValue() {
+  FormEntry* entry = GetRecord()->type == kRecordField ? GetContext()->GetEntryContext() : nullptr;
+  if (!entry || entry->AcceptLeftFieldValue(*GetRecord())) {
+    LoadValue(false);
+    return true;
+  }
+  LoadValue(false);
+  fModified = true;
+  return false;
+}
+
 // An area whose entry settings ask for spelling is checked, in the spelling dialog, before what was
 // typed is stored (alpha and text fields, and variables holding a text).
 void VFormObject_Control::SpellCheckOnLeave() {
@@ -584,7 +597,9 @@ bool VFormObject_Control::CheckSpellingNow() {
 bool VFormObject_Control::LoseFocus(bool validate) {
   if (fEditor) fEntered = EditorText();
   if (HasEntryArea() && validate) SpellCheckOnLeave();
+  const bool typed = fModified;
   if (HasEntryArea() && validate && !StoreEnteredText()) return false;
+  if (HasEntryArea() && validate && typed && !AcceptRelatedValue()) return false;
   CloseEditor();
   if (HasEntryArea() && !validate) StoreEnteredText();
   const bool accepted = VFormObject::LoseFocus(validate);

@@ -68,6 +68,7 @@ class VFormObject_Control : public VFormObject {
  protected:
   void ClickAction(int16_t event);
   void TurnOffRadioPartners();
+  bool AcceptRelatedValue();
   // The text the entry area shows, and where its text is stored when it is left; false when the
   // entry refused it.
   virtual std::string ValueText() const;

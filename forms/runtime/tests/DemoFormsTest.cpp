@@ -36,7 +36,7 @@ TEST(DemoForms, EachFormReadsWithItsObjects) {
     std::vector<uint8_t> types;
     std::vector<std::string> variables;  // of the active objects
   } const cases[] = {
-      {1101, 1, {5, 1, 5, 1, 5, 1, 5, 1, 5, 1}, {}},
+      {1101, 1, {5, 1, 5, 1, 5, 1, 5, 1, 5, 1, 5, 11}, {}},
       {1102, 2, {5, 1, 5, 1, 5, 1, 5, 1, 5, 1}, {}},
       {1103, 1, {5, 9, 9, 9, 9}, {"vFindName", "vFindActive", "bCancel", "bFind"}},
   };
@@ -59,6 +59,28 @@ TEST(DemoForms, EachFormReadsWithItsObjects) {
     EXPECT_EQ(types, c.types) << c.id;
     EXPECT_EQ(variables, c.variables) << c.id;
   }
+}
+
+// The subform's settings read the same from the converted resource: the words the converter swaps
+// and the bytes and names it leaves.
+TEST(DemoForms, TheCustomersOrdersSubformKeepsItsSettings) {
+  auto customers = DemoForm(1101, 1);
+  ASSERT_NE(customers, nullptr);
+  const RuntimeObjectRecord& subform = *customers->pages[1].back();
+  ASSERT_EQ(subform.type, kRecordSubform);
+  EXPECT_EQ(subform.rect, (ObjectRect{184, 12, 264, 360}));
+  EXPECT_EQ(subform.subform.flags, kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable);
+  EXPECT_EQ(subform.subform.table, -2) << "the orders, a related table";
+  EXPECT_EQ(subform.subform.selectionMode, 1);
+  EXPECT_EQ(subform.subform.frame, 1);
+  EXPECT_EQ(subform.borderStyle, 1);
+  EXPECT_EQ(subform.subform.listForm, "Orders Rows");
+  EXPECT_EQ(subform.subform.detailForm, "");
+  auto rows = DemoForm(1322, 2);
+  ASSERT_NE(rows, nullptr);
+  std::vector<int16_t> fields;
+  for (const auto& record : rows->pages[1]) fields.push_back(record->type == kRecordField ? record->fieldNumber : -1);
+  EXPECT_EQ(fields, (std::vector<int16_t>{5, 3, 4})) << "item, amount, date";
 }
 
 class DemoFormWindow : public WindowScreen {};

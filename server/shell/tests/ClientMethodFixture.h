@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +47,23 @@ class ClientMethodFixture : public LanguageFixture {
   Outcome RunOnClientAs(const std::string& user, const std::vector<std::string>& lines,
                         const std::vector<std::string>& variables) {
     return RunLines(user, lines, variables);
+  }
+
+  // Runs the body in a client process with an interface, connected to the server as the Designer,
+  // to its end (its tables forgotten after).
+  void RunConnected(std::function<void()> body) {
+    bool connected = false;
+    const int16_t process = Spawn([&](LanguageTask* task) {
+      task->interfaceFlag = 1;
+      connected = OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0;
+      if (connected) body();
+      ForgetClientTables(CurrentProcessNumber());
+    });
+    ASSERT_GT(process, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ProcessIsAlive(process) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(process)) << "the entry ended";
+    EXPECT_TRUE(connected);
   }
 
   TestServerSettings fSettings;

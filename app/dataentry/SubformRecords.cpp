@@ -1,0 +1,170 @@
+// SubformRecords: the rows follow the parent's record through the relation (the related records
+// whose link field holds the parent's key are selected each time the rows are taken again), and a
+// record that is entered in this process is never loaded by the drawing, which would replace the
+// record the entry edits. The row height is the list form's detail area: its objects' extent.
+#include "app/dataentry/SubformRecords.h"
+
+#include <algorithm>
+
+#include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/VDBTableContext.h"
+#include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormObject.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/ClientRecordServices.h"
+#include "language/core/CommandCall.h"
+#include "language/core/FieldReferences.h"
+#include "language/core/TableDescriptors.h"
+#include "toolbox/system/ProcessTable.h"
+
+namespace {
+
+constexpr int16_t kRowMargin = 2;
+
+// The first field of the table whose relation leads to the other table, and the other table's
+// key field it names; 0 when there is none.
+int16_t LinkFieldTo(int16_t table, int16_t other, int16_t* keyField) {
+  TbHandle descriptor = GetTableDescriptor(table);
+  const int16_t count = descriptor ? DescriptorFieldCount(descriptor) : 0;
+  for (int16_t f = 1; f <= count; ++f) {
+    if (DescriptorRelatedTable(descriptor, f) != other) continue;
+    *keyField = FieldWord(descriptor, f, kFieldEntryRelatedField);
+    if (*keyField > 0) return f;
+  }
+  return 0;
+}
+
+}  // namespace
+
+SubformRecords::SubformRecords(VFormContext& parent, const SubformSettings& settings)
+    : VFormListContext(&parent), fParent(parent), fSettings(settings), fParentTable(parent.GetTable()),
+      fRowTable(int16_t(-settings.table)) {
+  fLinkField = LinkFieldTo(fRowTable, fParentTable, &fParentKeyField);
+  SetFormLook(parent.GetFormLook());
+}
+
+SubformRecords::~SubformRecords() = default;
+
+bool SubformRecords::LoadListForm() {
+  int16_t error = 0;
+  bool loaded = !fSettings.listForm.empty() && LoadFormObjects(fRowTable, fSettings.listForm, &error);
+  if (!loaded) {
+    const std::vector<TableFormEntry> forms = TableForms(fRowTable);
+    loaded = !forms.empty() && LoadFormObjects(fRowTable, forms.front().name, &error);
+  }
+  if (!loaded || !GetForm()) return false;
+  int16_t bottom = 0;
+  for (VFormObject* o : AllObjects()) bottom = std::max(bottom, o->GetRecord()->rect.bottom);
+  SetDetailArea(0, int16_t(bottom + kRowMargin));
+  // Subforms do not nest: one inside the rows shows nothing.
+  for (VFormObject* o : AllObjects())
+    if (o->GetRecord()->type == kRecordSubform) o->GetRecord()->subform.table = 0;
+  return true;
+}
+
+bool SubformRecords::TableInEntry() const { return ProcessEntersTable(CurrentProcessNumber(), fRowTable); }
+
+bool SubformRecords::ParentKey(LangValue* key) const {
+  if (fParentKeyField <= 0 || !HasCurrentRecord(fParentTable)) return false;
+  return ReadCurrentField(fParentTable, fParentKeyField, *key);
+}
+
+void SubformRecords::ReloadRows() {
+  LangValue key;
+  if (fLinkField == 0 || TableInEntry() || !ParentKey(&key)) return;
+  SelectRecordsWithValue(fRowTable, fLinkField, key);
+  DisposeValue(key);
+}
+
+int32_t SubformRecords::RowCount() const { return std::max(SelectionSizeOf(fRowTable), 0); }
+
+void SubformRecords::BeginRows(int32_t, int32_t) {}
+
+bool SubformRecords::LoadRow(int32_t row) {
+  if (TableInEntry()) return false;
+  VDBTableContext* rows = NewTableContext(fRowTable);
+  const bool loaded = rows && rows->GoToIndex(row, true);
+  if (rows) rows->Release();
+  if (loaded && FormWantsEvent(kEventDisplayDetail)) RunFormMethodForEvent(kEventDisplayDetail);
+  return loaded;
+}
+
+void SubformRecords::EndRows() {
+  if (TableInEntry()) return;
+  if (VDBTableContext* rows = NewTableContext(fRowTable)) {
+    rows->UnloadCurrent(false);
+    rows->Release();
+  }
+}
+
+std::unique_ptr<FormRecord> SubformRecords::DetailForm() const {
+  std::unique_ptr<FormRecord> form;
+  if (!fSettings.detailForm.empty() && LoadTableForm(fRowTable, fSettings.detailForm, &form) == 0 && form) return form;
+  const std::vector<TableFormEntry> forms = TableForms(fRowTable);
+  for (const TableFormEntry& entry : forms)
+    if (entry.name != fSettings.listForm && LoadTableForm(fRowTable, entry.name, &form) == 0 && form) return form;
+  return nullptr;
+}
+
+bool SubformRecords::ModifyRow(int32_t row) {
+  if (row < 0 || row >= RowCount()) return false;
+  const int32_t record = SelectionRecordAt(fRowTable, row);
+  std::unique_ptr<FormRecord> form = DetailForm();
+  if (!form || record < 0) return false;
+  EndRows();
+  const bool accepted = EnterRecordWithForm(std::move(form), fRowTable, record, true);
+  // Taken again whatever the entry did: the record may be gone (another client deleted it), or moved.
+  ResetRows();
+  SelectRow(std::min(row, RowCount() - 1));
+  return accepted;
+}
+
+bool SubformRecords::AddRow() {
+  std::unique_ptr<FormRecord> form = DetailForm();
+  if (!form) return false;
+  LangValue key;
+  const bool linked = fLinkField != 0 && ParentKey(&key);
+  EndRows();
+  const int16_t table = fRowTable, field = fLinkField;
+  const bool accepted = EnterRecordWithForm(std::move(form), fRowTable, kNewRecord, true, [&] {
+    if (linked && WriteCurrentField(table, field, key)) MarkCurrentRecordChanged(table);
+  });
+  if (linked) DisposeValue(key);
+  ResetRows();
+  return accepted;
+}
+
+int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
+  std::vector<int32_t> records;
+  for (int32_t row : rows)
+    if (row >= 0 && row < RowCount()) records.push_back(SelectionRecordAt(fRowTable, row));
+  EndRows();
+  int32_t deleted = 0;
+  for (int32_t record : records)
+    if (record >= 0 && DeleteRecordNumber(fRowTable, record) == 0) ++deleted;
+  return deleted;
+}
+
+int32_t SubformRecords::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+  return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
+}
+
+bool SubformRecords::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
+  ValueReference field;
+  field.kind = kReferenceField;
+  field.field.field = object.fieldNumber;
+  field.field.table = object.tableIndex != 0 ? object.tableIndex : fRowTable;
+  return GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined;
+}
+
+VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord& record) {
+  const int16_t table = record.subform.table;
+  if (record.type != kRecordSubform || table >= 0 || !IsValidTable(int16_t(-table))) return nullptr;
+  if (ProcessEntersTable(CurrentProcessNumber(), int16_t(-table))) return nullptr;
+  auto context = std::make_unique<SubformRecords>(parent, record.subform);
+  if (!context->LoadListForm()) return nullptr;
+  return context.release();
+}

@@ -1,0 +1,63 @@
+// SubformRecords: the list context of a subform during data entry: the rows are the records of a
+// related table, its selection in the process, made the records that point to the parent's record
+// when the table has a relation to the parent's table. A row is drawn by loading its record
+// read-only and drawing the list form's detail objects; a row is modified or added in the table's
+// input form (a new one given the parent's key in its relation field), deleted after the question.
+// A row whose record another client deleted meanwhile is dropped from the rows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/runtime/FormEntry.h"
+#include "forms/runtime/VFormListContext.h"
+#include "toolbox/values/LangValue.h"
+
+class SubformRecords : public VFormListContext, public FormEntryCells {
+ public:
+  // settings.table: minus the related table.
+  SubformRecords(VFormContext& parent, const SubformSettings& settings);
+  ~SubformRecords() override;
+
+  // The list form loaded and its detail area found; false when it cannot be shown.
+  bool LoadListForm();
+
+  // The related table, whose fields the rows read.
+  int16_t RowTable() const { return fRowTable; }
+  // The field of the related table that points to the parent's table (0 none).
+  int16_t LinkField() const { return fLinkField; }
+
+  int32_t RowCount() const override;
+  bool ModifyRow(int32_t row) override;
+  bool AddRow() override;
+  int32_t DeleteRows(const std::vector<int32_t>& rows) override;
+  void BeginRows(int32_t first, int32_t count) override;
+  bool LoadRow(int32_t row) override;
+  void EndRows() override;
+  // The rows taken again: the related records of the parent's record selected afresh.
+  void ReloadRows() override;
+
+  FormEntry* GetEntryContext() override { return this; }
+  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
+  bool InEntry() const override { return true; }
+  void RequestEnd(int16_t) override {}
+  bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
+
+ private:
+  bool TableInEntry() const;
+  std::unique_ptr<FormRecord> DetailForm() const;
+  // The parent's key that the link field holds in the rows; false when the parent has no record.
+  bool ParentKey(LangValue* key) const;
+
+  VFormContext& fParent;
+  SubformSettings fSettings;
+  int16_t fParentTable;
+  int16_t fRowTable = 0;
+  int16_t fLinkField = 0;
+  int16_t fParentKeyField = 0;
+};
+
+// What the subform objects of the forms runtime ask for (SubformServices).
+VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord& record);

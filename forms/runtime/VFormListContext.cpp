@@ -1,0 +1,175 @@
+// VFormListContext: rows are drawn in one pass so that the deriving context can fetch them
+// together; each row's detail objects are drawn with the row being drawn set, which their window
+// rectangles follow, and a selected row is inverted. Outside a pass the objects stand in the
+// selected row (or the first), where an entered row would be edited.
+#include "forms/runtime/VFormListContext.h"
+
+#include <algorithm>
+
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormScroller.h"
+#include "forms/runtime/VFormWindow.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+
+namespace {
+
+constexpr COLORREF kRowsBack = RGB(255, 255, 255);
+// The list's keys, as Macintosh characters.
+constexpr uint8_t kKeyHome = 1, kKeyEnter = 3, kKeyEnd = 4, kKeyPageUp = 11, kKeyPageDown = 12, kKeyReturn = 13;
+constexpr uint8_t kKeyUp = 30, kKeyDown = 31;
+
+}  // namespace
+
+VFormListContext::VFormListContext(VFormContext* parent) : VFormContext(parent) {}
+
+VFormListContext::~VFormListContext() { SetScroller(nullptr); }
+
+void VFormListContext::SetDetailArea(int16_t top, int16_t bottom) {
+  fDetailTop = top;
+  fDetailBottom = bottom > top ? bottom : int16_t(top + 1);
+}
+
+int32_t VFormListContext::VerticalExtent() const { return std::max(fContentHeight - VisibleHeight(), 0); }
+
+int32_t VFormListContext::HorizontalExtent() const { return std::max(fContentWidth - VisibleWidth(), 0); }
+
+void VFormListContext::ScrollVerticallyTo(int32_t pixels) {
+  pixels = std::clamp(pixels, 0, VerticalExtent());
+  if (pixels == fScrollV) return;
+  fScrollV = pixels;
+  if (fScroller) fScroller->SyncVerticalBar();
+  InvalidateRows();
+}
+
+void VFormListContext::ScrollHorizontallyTo(int32_t pixels) {
+  pixels = std::clamp(pixels, 0, HorizontalExtent());
+  if (pixels == fScrollH) return;
+  fScrollH = pixels;
+  if (fScroller) fScroller->SyncHorizontalBar();
+  InvalidateRows();
+}
+
+void VFormListContext::ScrollRowIntoView(int32_t row) {
+  if (row < 0) return;
+  const int32_t top = row * RowHeight(), bottom = top + RowHeight();
+  if (top < fScrollV) ScrollVerticallyTo(top);
+  else if (bottom > fScrollV + VisibleHeight()) ScrollVerticallyTo(bottom - VisibleHeight());
+}
+
+void VFormListContext::SetScroller(VFormScroller* scroller) {
+  if (scroller == fScroller) return;
+  if (scroller) scroller->Retain();
+  if (fScroller) fScroller->Release();
+  fScroller = scroller;
+}
+
+void VFormListContext::ResetRows() {
+  ReloadRows();
+  fSelected.clear();
+  fScrollV = fScrollH = 0;
+  SetContentHeight(RowCount() * RowHeight());
+  if (fScroller) {
+    fScroller->SyncVerticalBar();
+    fScroller->SyncHorizontalBar();
+  }
+  InvalidateRows();
+}
+
+int32_t VFormListContext::RowAtPoint(int16_t v, int16_t h) const {
+  if (!fContentRect.Contains(v, h) || RowHeight() <= 0) return -1;
+  const int32_t row = (v - fContentRect.top + fScrollV) / RowHeight();
+  return row < RowCount() ? row : -1;
+}
+
+void VFormListContext::ClickRows(int16_t v, int16_t h, int32_t clickCount) {
+  if (!fContentRect.Contains(v, h)) return;
+  const int32_t row = RowAtPoint(v, h);
+  if (row < 0) {
+    // Below the last row: a double click adds one.
+    if (clickCount > 1 && fEnterable && AddRow()) ResetRows();
+    return;
+  }
+  const bool again = IsRowSelected(row);
+  SelectRow(row);
+  if (clickCount > 1 && again && fEnterable) ModifyRow(row);
+}
+
+bool VFormListContext::RowKey(uint8_t character) {
+  const int32_t count = RowCount(), selected = SelectedRow();
+  const int32_t page = RowHeight() > 0 ? std::max(VisibleHeight() / RowHeight(), 1) : 1;
+  switch (character) {
+    case kKeyUp: case kKeyDown: {
+      if (count == 0) return true;
+      const int32_t step = character == kKeyUp ? -1 : 1;
+      SelectRow(std::clamp(selected < 0 ? (step > 0 ? 0 : count - 1) : selected + step, 0, count - 1));
+      return true;
+    }
+    case kKeyReturn: case kKeyEnter:
+      if (selected >= 0 && fEnterable) ModifyRow(selected);
+      return true;
+    case kKeyPageUp: ScrollVerticallyTo(fScrollV - page * RowHeight()); return true;
+    case kKeyPageDown: ScrollVerticallyTo(fScrollV + page * RowHeight()); return true;
+    case kKeyHome: ScrollVerticallyTo(0); return true;
+    case kKeyEnd: ScrollVerticallyTo(VerticalExtent()); return true;
+    default: return false;
+  }
+}
+
+void VFormListContext::SelectRow(int32_t row) {
+  fSelected.clear();
+  if (row >= 0 && row < RowCount()) fSelected.insert(row);
+  ScrollRowIntoView(row);
+  InvalidateRows();
+}
+
+void VFormListContext::SelectAllRows() {
+  fSelected.clear();
+  for (int32_t row = 0; row < RowCount(); ++row) fSelected.insert(row);
+  InvalidateRows();
+}
+
+std::vector<VFormObject*> VFormListContext::DetailObjects() const {
+  std::vector<VFormObject*> objects;
+  for (VFormObject* o : CurrentObjects()) {
+    const ObjectRect& r = o->GetRecord()->rect;
+    if (r.top >= fDetailTop && r.top < fDetailBottom) objects.push_back(o);
+  }
+  return objects;
+}
+
+ObjectRect VFormListContext::LocalToWindow(const ObjectRect& rect, int32_t row) const {
+  if (row < 0) row = fDrawingRow >= 0 ? fDrawingRow : std::max(SelectedRow(), 0);
+  const int32_t dv = fContentRect.top - fDetailTop + row * RowHeight() - fScrollV;
+  const int32_t dh = fContentRect.left - fScrollH;
+  return ObjectRect{int16_t(rect.top + dv), int16_t(rect.left + dh), int16_t(rect.bottom + dv), int16_t(rect.right + dh)};
+}
+
+void VFormListContext::InvalidateRows() {
+  if (VFormWindow* window = FindWindow()) window->InvalidateFormRect(fContentRect);
+}
+
+void VFormListContext::DrawRows(VPainter& painter) {
+  const ObjectRect& c = fContentRect;
+  if (c.bottom <= c.top || c.right <= c.left || RowHeight() <= 0) return;
+  painter.PushClip(false);
+  painter.ClipRect(VRect(c.left, c.top, c.right - c.left, c.bottom - c.top), true);
+  painter.SetFillRGB(kRowsBack);
+  painter.FillRectCoords(c.left, c.top, c.right - c.left, c.bottom - c.top);
+  const int32_t first = fScrollV / RowHeight();
+  const int32_t last = std::min<int32_t>((fScrollV + VisibleHeight() - 1) / RowHeight(), RowCount() - 1);
+  const std::vector<VFormObject*> objects = DetailObjects();
+  if (last >= first) {
+    BeginRows(first, last - first + 1);
+    for (int32_t row = first; row <= last; ++row) {
+      if (!LoadRow(row)) continue;
+      fDrawingRow = row;
+      for (VFormObject* o : objects) o->Draw(painter);
+      // Inverted over its objects, which paint their own backgrounds.
+      if (IsRowSelected(row)) painter.InvertRectCoords(c.left, c.top + row * RowHeight() - fScrollV, c.right - c.left, RowHeight());
+    }
+    fDrawingRow = -1;
+    EndRows();
+  }
+  painter.PopClip();
+}

@@ -1,0 +1,108 @@
+// VFormListContext: a form context that shows the detail area of a list form once per row inside a
+// rectangle of another form's window (a subform's rows), scrolled by pixels. The rows' records are
+// the deriving context's (data entry loads them); this part keeps the scroll position, the content
+// size, the selected rows and the row being drawn, so that the objects of the detail area place
+// themselves in the row they are drawn for. A scroller (VFormScroller) may keep bars in step.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "forms/runtime/VFormContext.h"
+
+class VFormScroller;
+
+class VFormListContext : public VFormContext {
+ public:
+  explicit VFormListContext(VFormContext* parent);
+  ~VFormListContext() override;
+
+  // The rows the context lists and what entering them does; rows are counted from 0.
+  virtual int32_t RowCount() const = 0;
+  // A row is entered in the detail input form; false when it cannot be.
+  virtual bool ModifyRow(int32_t row) = 0;
+  // A new row is entered; false when none can be made.
+  virtual bool AddRow() = 0;
+  // The rows are deleted; how many were.
+  virtual int32_t DeleteRows(const std::vector<int32_t>& rows) = 0;
+  // Drawing passes: rows from first (count of them) are drawn one after the other, each loaded
+  // first; false when the row has no record to draw.
+  virtual void BeginRows(int32_t first, int32_t count) { (void)first, (void)count; }
+  virtual bool LoadRow(int32_t row) = 0;
+  virtual void EndRows() {}
+  // The rows are taken again from their source, before ResetRows counts them.
+  virtual void ReloadRows() {}
+
+  // The detail area of the list form (form coordinates, header marker to detail marker).
+  void SetDetailArea(int16_t top, int16_t bottom);
+  int16_t RowHeight() const { return int16_t(fDetailBottom - fDetailTop); }
+  int16_t GetScrollStepB() const override { return 10; }
+
+  // Where the rows are shown in the window, and the extent they scroll over.
+  void SetContentRect(const ObjectRect& rect) { fContentRect = rect; }
+  ObjectRect GetContentRect() const override { return fContentRect; }
+  int32_t VisibleHeight() const { return fContentRect.bottom - fContentRect.top; }
+  int32_t VisibleWidth() const { return fContentRect.right - fContentRect.left; }
+  void SetContentHeight(int32_t height) { fContentHeight = height < 0 ? 0 : height; }
+  void SetContentWidth(int32_t width) { fContentWidth = width < 0 ? 0 : width; }
+  int32_t ContentHeight() const { return fContentHeight; }
+  int32_t VerticalExtent() const;
+  int32_t HorizontalExtent() const;
+  int32_t ScrollV() const { return fScrollV; }
+  int32_t ScrollH() const { return fScrollH; }
+  // Kept within 0 and the extent; the rows are drawn again when it moved.
+  void ScrollVerticallyTo(int32_t pixels);
+  void ScrollHorizontallyTo(int32_t pixels);
+  // The row's top brought into view (above: to the top; below: its bottom to the bottom).
+  void ScrollRowIntoView(int32_t row);
+
+  // The bars that scroll the rows; the context keeps a reference (null removes them).
+  void SetScroller(VFormScroller* scroller);
+  VFormScroller* GetScroller() const { return fScroller; }
+
+  // The rows' content from the start: the selection dropped, the scroll back to the top, the
+  // height that of the rows.
+  void ResetRows();
+  // The row under a window point, -1 outside the rows (below the last one as well).
+  int32_t RowAtPoint(int16_t v, int16_t h) const;
+  // A click in the rows: the row under it is selected; a second click modifies it; a double click
+  // below the rows adds one when the context is enterable.
+  void ClickRows(int16_t v, int16_t h, int32_t clickCount);
+  // The list's keys: up and down move the selection, Return and Enter modify the selected row; the
+  // page, home and end keys scroll. False for a key the rows do not take.
+  bool RowKey(uint8_t character);
+
+  void SelectRow(int32_t row);  // -1 none
+  void SelectAllRows();
+  int32_t SelectedRow() const { return fSelected.empty() ? -1 : *fSelected.begin(); }
+  std::vector<int32_t> SelectedRows() const { return {fSelected.begin(), fSelected.end()}; }
+  bool IsRowSelected(int32_t row) const { return fSelected.count(row) != 0; }
+  void SetEnterable(bool enterable) { fEnterable = enterable; }
+  bool Enterable() const { return fEnterable; }
+  void SetRowsDeletable(bool deletable) { fDeletable = deletable; }
+  bool RowsDeletable() const { return fDeletable; }
+  void SetSelectionMode(int32_t mode) { fSelectionMode = mode; }
+  int32_t SelectionMode() const { return fSelectionMode; }
+
+  // Draws the rows the content rectangle shows, the selected ones highlighted, clipped to it.
+  void DrawRows(VPainter& painter);
+  // The detail objects of the row being drawn (or of the selected row outside a drawing pass)
+  // placed in the window.
+  ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const override;
+  void InvalidateRows();
+  // The objects of the list form's detail area, in chain order.
+  std::vector<VFormObject*> DetailObjects() const;
+
+ private:
+  int16_t fDetailTop = 0, fDetailBottom = 0;
+  ObjectRect fContentRect;
+  int32_t fContentHeight = 0, fContentWidth = 0;
+  int32_t fScrollV = 0, fScrollH = 0;
+  int32_t fDrawingRow = -1;
+  std::set<int32_t> fSelected;
+  int32_t fSelectionMode = 1;
+  bool fEnterable = true;
+  bool fDeletable = false;
+  VFormScroller* fScroller = nullptr;
+};

@@ -1,0 +1,226 @@
+// VFormObject_Subform: the rows are a context of their own (the list form's objects, made once per
+// form and drawn once per row), created when the form opens and placed over the object's
+// rectangle; the bars lie outside it, right and below. A subform inside the rows of another list
+// (a subform's own list form) gets no context: subforms do not nest.
+#include "forms/runtime/VFormObject_Subform.h"
+
+#include <algorithm>
+
+#include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/SubformServices.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormListContext.h"
+#include "forms/runtime/VFormScroller.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/system/IndexedStrings.h"
+
+namespace {
+
+// The entry questions: item 10 asks to delete the selected records, 11 one record.
+constexpr int16_t kEntryQuestionStrings = 27;
+constexpr int16_t kDeleteSeveralRecords = 10;
+constexpr int16_t kDeleteOneRecord = 11;
+constexpr uint8_t kKeyBackspace = 8, kKeyDelete = 127, kKeyTab = 9;
+constexpr int16_t kBorderWidths[4] = {0, 1, 2, 3};
+
+}  // namespace
+
+VFormObject_Subform::VFormObject_Subform(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
+    : VFormObject(context, record, page) {}
+
+VFormObject_Subform::~VFormObject_Subform() = default;
+
+int16_t VFormObject_Subform::GetVerticalBarSpace() const {
+  return (Settings().flags & kSubformVerticalBar) ? kScrollBarWidth : 0;
+}
+
+int16_t VFormObject_Subform::GetHorizontalBarSpace() const {
+  return (Settings().flags & kSubformHorizontalBar) ? kScrollBarWidth : 0;
+}
+
+ObjectRect VFormObject_Subform::GetOuterRect() const {
+  ObjectRect r = GetWindowRect();
+  const int16_t border = kBorderWidths[std::clamp<int16_t>(GetRecord()->borderStyle, 0, 3)];
+  r.right = int16_t(r.right + GetVerticalBarSpace() + border);
+  r.bottom = int16_t(r.bottom + GetHorizontalBarSpace() + border);
+  r.left = int16_t(r.left - border);
+  r.top = int16_t(r.top - border);
+  return r;
+}
+
+bool VFormObject_Subform::IsShownNow() const {
+  if (GetRecord()->IsHidden()) return false;
+  return GetPage() == 0 || GetPage() == GetContext()->GetCurrentPage();
+}
+
+void VFormObject_Subform::PlaceRows() {
+  const ObjectRect r = GetWindowRect();
+  fRows->SetContentRect(r);
+  fRows->SetContentWidth(r.right - r.left);
+}
+
+void VFormObject_Subform::MakeScroller(bool horizontal, bool vertical) {
+  auto* scroller = new VFormScroller(*fRows, vertical, horizontal, false);
+  fRows->SetScroller(scroller);
+  scroller->SyncVerticalBar();
+  scroller->SyncHorizontalBar();
+  scroller->Release();  // the context keeps its own reference
+}
+
+void VFormObject_Subform::OpenObject() {
+  if (!fRows && !dynamic_cast<VFormListContext*>(GetContext())) {
+    fRows.reset(Installed<SubformServices>().createSubformContext(*GetContext(), *GetRecord()));
+    if (fRows) {
+      const SubformSettings& s = Settings();
+      PlaceRows();
+      fRows->SetSelectionMode(s.selectionMode == 2 ? 2 : 1);
+      fRows->SetEnterable(fRows->Enterable() && (s.flags & kSubformEnterable) != 0);
+      fRows->SetRowsDeletable((s.flags & kSubformRowsDeletable) != 0);
+      fRows->ResetRows();
+    }
+  }
+  if (!fRows) return;
+  MakeScroller((Settings().flags & kSubformHorizontalBar) != 0, (Settings().flags & kSubformVerticalBar) != 0);
+  for (VFormObject* o : fRows->AllObjects()) o->OpenObject();
+}
+
+void VFormObject_Subform::CloseObject() {
+  if (!fRows) return;
+  for (VFormObject* o : fRows->AllObjects()) o->CloseObject();
+  fRows->SetScroller(nullptr);
+}
+
+void VFormObject_Subform::SetEnterable(bool enterable) {
+  RuntimeObjectRecord& r = *GetRecord();
+  r.subform.flags = enterable ? uint16_t(r.subform.flags | kSubformEnterable)
+                              : uint16_t(r.subform.flags & ~kSubformEnterable);
+  if (fRows) fRows->SetEnterable(enterable);
+}
+
+void VFormObject_Subform::SetScrollBars(bool horizontal, bool vertical) {
+  SubformSettings& s = GetRecord()->subform;
+  const bool hasHorizontal = (s.flags & kSubformHorizontalBar) != 0, hasVertical = (s.flags & kSubformVerticalBar) != 0;
+  if (fRows && fRows->GetScroller() && (horizontal != hasHorizontal || vertical != hasVertical)) {
+    MakeScroller(horizontal, vertical);
+    Invalidate();
+    GetContext()->InvalidateFormRect(ObjectRect{GetRecord()->rect.top, GetRecord()->rect.left,
+                                                int16_t(GetRecord()->rect.bottom + kScrollBarWidth),
+                                                int16_t(GetRecord()->rect.right + kScrollBarWidth)});
+  }
+  s.flags = uint16_t((s.flags & ~(kSubformHorizontalBar | kSubformVerticalBar)) |
+                     (horizontal ? kSubformHorizontalBar : 0) | (vertical ? kSubformVerticalBar : 0));
+}
+
+void VFormObject_Subform::SelectLine(int32_t line) {
+  if (!fRows || !IsShownNow()) return;
+  const int32_t row = line <= 0 ? fRows->SelectedRow() : line - 1;
+  if (row >= 0 && row < fRows->RowCount()) fRows->SelectRow(row);
+}
+
+void VFormObject_Subform::ScrollToLine(int32_t line, bool force) {
+  if (!fRows || !IsShownNow()) return;
+  const int32_t row = line < 0 ? fRows->SelectedRow() : line - 1;
+  if (row < 0 || row >= fRows->RowCount()) return;
+  if (force) fRows->ScrollVerticallyTo(row * fRows->RowHeight());
+  else fRows->ScrollRowIntoView(row);
+}
+
+bool VFormObject_Subform::CanClear() const {
+  return fRows && (Settings().flags & kSubformRowsDeletable) != 0 && fRows->SelectedRow() >= 0;
+}
+
+int32_t VFormObject_Subform::EditClear() {
+  if (!CanClear()) return 0;
+  const std::vector<int32_t> rows = fRows->SelectedRows();
+  unsigned char question[256];
+  GetIndexedString(question, kEntryQuestionStrings, rows.size() > 1 ? kDeleteSeveralRecords : kDeleteOneRecord);
+  if (!ShowConfirmDialog(nullptr, question, nullptr, nullptr)) return 0;
+  const int32_t deleted = fRows->DeleteRows(rows);
+  if (deleted > 0) fRows->ResetRows();
+  return deleted;
+}
+
+void VFormObject_Subform::EditSelectAll() {
+  if (fRows) fRows->SelectAllRows();
+}
+
+void VFormObject_Subform::HandleWheel(int32_t notches, int16_t flags) {
+  if (fRows && fRows->GetScroller()) fRows->GetScroller()->HandleWheel(notches, flags);
+}
+
+void VFormObject_Subform::Moved() {
+  if (!fRows) return;
+  PlaceRows();
+  if (IsShownNow() && fRows->GetScroller()) fRows->GetScroller()->Relayout();
+  fRows->InvalidateRows();
+}
+
+void VFormObject_Subform::HiddenChanged(bool hidden) {
+  if (fRows && fRows->GetScroller()) fRows->GetScroller()->ShowBars(!hidden);
+}
+
+void VFormObject_Subform::RefreshValue() { LoadValue(false); }
+
+void VFormObject_Subform::Draw(VPainter& painter) {
+  if (!fRows || !IsShownNow()) return;
+  PlaceRows();
+  fRows->DrawRows(painter);
+  const ObjectRect r = GetWindowRect();
+  if (Settings().frame || GetRecord()->borderStyle > 0) {
+    painter.SetLineRGB(RGB(128, 128, 128));
+    painter.FrameRectCoords(r.left - 1, r.top - 1, r.right - r.left + 2, r.bottom - r.top + 2);
+  }
+  if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, r);
+  if (fRows->GetScroller()) fRows->GetScroller()->DrawBars(painter);
+}
+
+bool VFormObject_Subform::CanTakeFocus(int16_t) const {
+  return fRows && IsShownNow() && !IsDisabledByCode() && (Settings().flags & kSubformFocusable) != 0;
+}
+
+bool VFormObject_Subform::HitTestVisible(int16_t v, int16_t h) const {
+  if (!IsShownNow()) return false;
+  if (GetWindowRect().Contains(v, h)) return true;
+  return fRows && fRows->GetScroller() && fRows->GetScroller()->IsOnBar(v, h);
+}
+
+void VFormObject_Subform::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
+  if (!fRows) return;
+  if (fRows->GetScroller() && fRows->GetScroller()->TrackClick(v, h)) return;
+  fRows->ClickRows(v, h, clickCount);
+  PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
+}
+
+bool VFormObject_Subform::HandleKey(uint8_t character, int16_t keyType, uint16_t) {
+  if (!fRows || character == kKeyTab) return false;
+  if (character == kKeyBackspace || character == kKeyDelete) {
+    EditClear();
+    return true;
+  }
+  if (fRows->RowKey(character)) return true;
+  if (fRows->GetScroller()) fRows->GetScroller()->HandleKey(keyType);
+  return false;
+}
+
+void VFormObject_Subform::GainFocus(int16_t how) {
+  if (fRows && fRows->SelectedRow() >= 0) fRows->InvalidateRows();
+  PostFormEvent(kEventGettingFocus, 0);
+  // From the keyboard, an enterable subform with rows starts on its first row.
+  if (fRows && how == kFocusByTab && fRows->Enterable() && fRows->RowCount() > 0 && fRows->SelectedRow() < 0)
+    fRows->SelectRow(0);
+  Invalidate();
+}
+
+bool VFormObject_Subform::LoseFocus(bool validate) {
+  if (fRows && fRows->SelectedRow() >= 0) fRows->InvalidateRows();
+  if (validate) PostFormEvent(kEventLosingFocus, 2);
+  Invalidate();
+  return true;
+}
+
+void VFormObject_Subform::LoadValue(bool) {
+  if (!fRows) return;
+  fRows->ResetRows();
+}

@@ -1,0 +1,599 @@
+// Subforms of an input form on a client against a real server: a customer's form shows the orders
+// that point to it through the relation, drawn with the orders' list form, scrolled by the bars,
+// the wheel and the keys; posted mouse clicks and keys open a row in the orders' input form, add
+// one (given the customer's key) and delete one after the question, and the server keeps what was
+// accepted.
+#include <chrono>
+#include <cstring>
+#include <functional>
+
+#include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/RelatedRecordLookup.h"
+#include "app/dataentry/RelatedValues.h"
+#include "app/dataentry/SubformRecords.h"
+#include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/SubformServices.h"
+#include "forms/runtime/VFormObject_Subform.h"
+#include "forms/runtime/VFormScroller.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "forms/runtime/VFormWindow.h"
+#include "toolbox/views/TaskWindowEvents.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbWindows.h"
+#include "server/shell/tests/ClientMethodFixture.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr int16_t kCustomers = 1, kOrders = 2;
+constexpr int16_t kKey = 1, kName = 2;  // both tables: a long integer and a text
+const TestServerSettings kSettings{.fieldTypes = {kFieldLong, kFieldText}};
+constexpr int16_t kRowsTop = 40, kRowsLeft = 10, kRowsBottom = 140, kRowsRight = 210;
+constexpr int16_t kRowHeight = 20;  // the list form's field and its margin
+constexpr uint16_t kSubformFlags = kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable;
+
+void Button(FormBytes& f, int16_t left, const char* variable, const char* title, uint8_t action) {
+  f.Active(kActiveButton, 150, left, 170, int16_t(left + 80), variable, title, 0, 0, 0x30, action);
+}
+
+// The customer: its key, then the orders' subform (minus the orders' table, the list form "Rows").
+std::vector<uint8_t> CustomerForm() {
+  FormBytes f;
+  f.Head(1).Field(10, 10, 30, 100, kCustomers, kKey);
+  f.Entry(kRecordSubform).Rect(kRowsTop, kRowsLeft, kRowsBottom, kRowsRight).Word(kSubformFlags).Byte(0).Byte(0);
+  f.Word(-kOrders).Byte(1).Byte(1).Byte(0).Zeros(13).Byte(4);
+  f.bytes.insert(f.bytes.end(), {'R', 'o', 'w', 's'});
+  f.Zeros(13);
+  Button(f, 10, "bOK", "OK", kActionAccept);
+  Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  return f.End().bytes;
+}
+
+// An order: its item, then the two buttons.
+std::vector<uint8_t> OrderForm() {
+  FormBytes f;
+  f.Head(1).Field(10, 10, 30, 200, kOrders, kName);
+  Button(f, 10, "bOK", "OK", kActionAccept);
+  Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  return f.End().bytes;
+}
+
+// An order entered with its customer's key first, then its item.
+std::vector<uint8_t> OrderWithCustomerForm() {
+  FormBytes f;
+  f.Head(1).Field(10, 10, 30, 100, kOrders, kKey).Field(40, 10, 60, 200, kOrders, kName);
+  Button(f, 10, "bOK", "OK", kActionAccept);
+  Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  return f.End().bytes;
+}
+
+// One row: the order's item.
+std::vector<uint8_t> RowsForm() {
+  FormBytes f;
+  return f.Head(1).Field(0, 0, 18, 200, kOrders, kName).End().bytes;
+}
+
+std::string FormListEntry(const char* name, int16_t form) {
+  std::string entry(kFormListEntrySize, '\0');
+  entry[0] = char(std::strlen(name));
+  std::memcpy(entry.data() + 1, name, std::strlen(name));
+  std::memcpy(entry.data() + kFormEntryNumber, &form, 2);
+  return entry;
+}
+
+void Add(TbTypeCode type, int16_t id, const void* bytes, size_t size) {
+  TbHandle h = NewMemHandle(int32_t(size));
+  std::memcpy(*h, bytes, size);
+  ASSERT_TRUE(AddPseudoResource(h, type, id)) << PseudoResError;
+}
+
+void AddFormList(int16_t table, const std::vector<std::pair<const char*, int16_t>>& forms) {
+  std::string list(kFormListHeadSize, '\0');
+  const int16_t count = int16_t(forms.size());
+  std::memcpy(list.data(), &count, 2);
+  for (const auto& [name, number] : forms) list += FormListEntry(name, number);
+  Add(kTableFormListType, table, list.data(), list.size());
+  TbHandle descriptor = GetTableDescriptor(table);
+  std::memcpy(*descriptor + kDescriptorFieldListNumber, &table, 2);
+  SetDescriptorFieldList(descriptor, nullptr);
+}
+
+LangValue Typed(const std::string& text, uint8_t type) {
+  LangValue value;
+  std::string reason;
+  EXPECT_TRUE(ConvertEntryText(text, type, nullptr, &value, &reason)) << text << ": " << reason;
+  return value;
+}
+
+LangValue Long(int32_t number) {
+  LangValue value;
+  value.tag = kLangLong;
+  value.longValue = number;
+  return value;
+}
+
+int32_t NewRecord(int16_t table, int32_t key, const std::string& name) {
+  MakeNewRecord(table);
+  LangValue k = Long(key), n = Typed(name, kFieldText);
+  EXPECT_TRUE(WriteCurrentField(table, kKey, k));
+  EXPECT_TRUE(WriteCurrentField(table, kName, n));
+  DisposeValue(k);
+  DisposeValue(n);
+  EXPECT_EQ(SaveRecord(table), 0);
+  const int32_t record = CurrentRecordOf(table);
+  ReleaseRecord(table);
+  return record;
+}
+
+std::string Text(const LangValue& value) {
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  return LangValueText(value, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
+                                               : std::string("<not a text>");
+}
+
+// The items of the customer's orders, in record order, read from the server.
+std::vector<std::string> OrdersOf(int32_t customer) {
+  const int32_t count = SelectRecordsWithValue(kOrders, kKey, Long(customer));
+  std::vector<std::string> items;
+  for (int32_t i = 0; i < count; ++i) {
+    LangValue item;
+    if (ReadStoredField(kOrders, SelectionRecordAt(kOrders, i), kName, item)) items.push_back(Text(item));
+    DisposeValue(item);
+  }
+  return items;
+}
+
+class SubformEntry : public ClientMethodFixture {
+ protected:
+  explicit SubformEntry(const TestServerSettings& settings = kSettings) : ClientMethodFixture(settings) {}
+  void SetUp() override {
+    ClientMethodFixture::SetUp();
+    TbFlushEvents(kTbEveryEvent, 0);
+    fServices = Installed<SubformServices>();
+    InstallDataEntryHooks();
+    gVSystem = &fSystem;  // clicks are counted, for the double clicks
+  }
+  void TearDown() override {
+    gVSystem = nullptr;
+    InstallHook<SubformServices>(fServices);
+    TbFlushEvents(kTbEveryEvent, 0);
+    ClientMethodFixture::TearDown();
+  }
+
+  // The body runs in a client process connected to the server, on a structure that holds the
+  // forms, with the orders' key field related to the customers' key.
+  void RunWithForms(std::function<void()> body) {
+    RunConnected([&] {
+      const int16_t structure = MakeStructure();
+      body();
+      ClosePseudoResFile(structure, false);
+    });
+  }
+
+  int16_t MakeStructure() {
+    TbFileSpec spec{};
+    TbPathToFileSpec((fFolder / "orders.q9b").c_str(), &spec);
+    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+    EXPECT_GT(structure, 0);
+    UsePseudoResFile(structure);
+    const std::vector<uint8_t> customer = CustomerForm(), order = OrderForm(), rows = RowsForm();
+    Add(kFormResourceType, 1, customer.data(), customer.size());
+    Add(kFormResourceType, 2, order.data(), order.size());
+    const std::vector<uint8_t> withCustomer = OrderWithCustomerForm();
+    Add(kFormResourceType, 3, rows.data(), rows.size());
+    Add(kFormResourceType, 4, withCustomer.data(), withCustomer.size());
+    AddFormList(kCustomers, {{"Customer Input", 1}});
+    AddFormList(kOrders, {{"Order Input", 2}, {"Rows", 3}, {"Order And Customer", 4}});
+    TbHandle orders = GetTableDescriptor(kOrders);
+    SetFieldWord(orders, kKey, kFieldEntryRelatedTable, kCustomers);
+    SetFieldWord(orders, kKey, kFieldEntryRelatedField, kKey);
+    TbHandle customers = GetTableDescriptor(kCustomers);
+    SetFieldWord(customers, kKey, kFieldEntryFlags, int16_t(FieldWord(customers, kKey, kFieldEntryFlags) | kFieldFlagIndexed));
+    return structure;
+  }
+
+  // The customer's input form opened on the record, without a window.
+  static std::unique_ptr<RecordEntryContext> OpenCustomer(int32_t record) {
+    auto context = std::make_unique<RecordEntryContext>(kCustomers, record, true);
+    std::unique_ptr<FormRecord> form;
+    EXPECT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
+    context->SetForm(std::move(form), kCustomers);
+    EXPECT_TRUE(context->Open());
+    return context;
+  }
+  static VFormObject_Subform* SubformOf(VFormContext& context) {
+    for (VFormObject* o : context.AllObjects())
+      if (auto* subform = dynamic_cast<VFormObject_Subform*>(o)) return subform;
+    return nullptr;
+  }
+  static std::string RowText(VFormListContext& rows, int32_t row) {
+    if (!rows.LoadRow(row)) return "<no record>";
+    LangValue value;
+    const RuntimeObjectRecord& field = *rows.DetailObjects().front()->GetRecord();
+    std::string text = rows.GetEntryContext()->ReadFieldValue(field, value) ? Text(value) : "<no value>";
+    DisposeValue(value);
+    rows.EndRows();
+    return text;
+  }
+
+  TempFolder fFolder;
+  SubformServices fServices{};
+  VSystem fSystem;
+};
+
+TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    NewRecord(kCustomers, 2, "Bob");
+    const char* items[] = {"Lamp", "Desk", "Pen", "Chair", "Rug", "Mat", "Vase"};
+    for (int i = 0; i < 7; ++i) NewRecord(kOrders, i == 2 ? 2 : 1, items[i]);
+    auto customer = OpenCustomer(ada);
+    VFormObject_Subform* subform = SubformOf(*customer);
+    ASSERT_NE(subform, nullptr);
+    VFormListContext* rows = subform->GetSubformContext();
+    ASSERT_NE(rows, nullptr) << "the orders' list context was made";
+    ASSERT_EQ(rows->RowCount(), 6) << "Ada's orders, not Bob's";
+    EXPECT_EQ(rows->RowHeight(), kRowHeight);
+    const char* shown[] = {"Lamp", "Desk", "Chair", "Rug", "Mat", "Vase"};
+    for (int32_t row = 0; row < 6; ++row) EXPECT_EQ(RowText(*rows, row), shown[row]) << "row " << row;
+    EXPECT_FALSE(HasCurrentRecord(kOrders)) << "drawing leaves no order loaded";
+    {
+      // Drawn in a window: the selected row inverted over its field, the others as they are.
+      const TbRect bounds{60, 60, 260, 300};
+      TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+      {
+        VFormWindow formWindow(window, customer.get());
+        rows->SelectRow(1);
+        PaintWindowUpdate(&formWindow);
+        HDC dc = TbGetPortHDCOf(&window->port);
+        const int16_t h = kRowsLeft + 150;
+        EXPECT_EQ(GetPixel(dc, h, kRowsTop + 10), RGB(255, 255, 255)) << "row 0";
+        EXPECT_EQ(GetPixel(dc, h, kRowsTop + kRowHeight + 10), RGB(0, 0, 0)) << "row 1, selected";
+        EXPECT_EQ(GetPixel(dc, h, kRowsTop + 2 * kRowHeight + 10), RGB(255, 255, 255)) << "row 2";
+      }
+      TbDisposeWindow(window);
+      rows->SelectRow(-1);
+    }
+
+    // Six rows of 20 in 100 pixels: 20 to scroll.
+    VFormScroller* scroller = rows->GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->VerticalBar().maximum, 20);
+    EXPECT_EQ(scroller->VerticalBar().page, 100);
+    EXPECT_FALSE(scroller->HorizontalBar().present);
+    EXPECT_EQ(subform->GetOuterRect().right, kRowsRight + kScrollBarWidth) << "the bar lies outside";
+    struct Step { std::function<void()> act; int32_t scrolled; const char* what; };
+    const Step kSteps[] = {
+        {[&] { subform->HandleWheel(-1, 0); }, 10, "a wheel notch down scrolls one step"},
+        {[&] { scroller->Act(true, kBarPartDownArrow); }, 20, "the arrow steps to the end"},
+        {[&] { scroller->Act(true, kBarPartDownArrow); }, 20, "and no further"},
+        {[&] { scroller->Act(true, kBarPartPageUp); }, 0, "a page up stops at the top"},
+        {[&] { subform->HandleWheel(-3, 0); }, 20, "three notches, 30 pixels, kept at the end"},
+        {[&] { scroller->HandleKey(138); }, 0, "the key to the start"},
+        {[&] { subform->ScrollToLine(6, true); }, 20, "the last line forced to the top, as far as it goes"},
+    };
+    for (const Step& s : kSteps) {
+      s.act();
+      EXPECT_EQ(rows->ScrollV(), s.scrolled) << s.what;
+      EXPECT_EQ(scroller->VerticalBar().value, s.scrolled) << s.what;
+    }
+    // A press on the bar's lower arrow, in window coordinates.
+    rows->ScrollVerticallyTo(0);
+    const ObjectRect bar = scroller->VerticalBar().rect;
+    subform->HandleMouseDown(1, int16_t(bar.bottom - 2), int16_t(bar.left + 2));
+    EXPECT_EQ(rows->ScrollV(), 10);
+    EXPECT_EQ(rows->RowAtPoint(kRowsTop + 1, kRowsLeft + 1), 0) << "the first row is still partly shown";
+    EXPECT_EQ(rows->RowAtPoint(kRowsTop + 15, kRowsLeft + 1), 1);
+
+    // Keys move the selection and keep it in view.
+    rows->ScrollVerticallyTo(0);
+    customer->SetFocusObject(subform, kFocusByTab);
+    EXPECT_EQ(rows->SelectedRow(), 0) << "tabbing in starts on the first row";
+    for (int i = 0; i < 5; ++i) customer->Key(31, 0);
+    EXPECT_EQ(rows->SelectedRow(), 5);
+    EXPECT_EQ(rows->ScrollV(), 20) << "the last row scrolled into view";
+
+    // Asking for the bars it has keeps the scroller; a horizontal bar replaces it.
+    subform->SetScrollBars(false, true);
+    EXPECT_EQ(rows->GetScroller(), scroller);
+    subform->SetScrollBars(true, true);
+    ASSERT_NE(rows->GetScroller(), nullptr);
+    EXPECT_TRUE(rows->GetScroller()->HorizontalBar().present);
+    EXPECT_TRUE(rows->GetScroller()->VerticalBar().present);
+    EXPECT_EQ(subform->GetOuterRect().bottom, kRowsBottom + kScrollBarWidth);
+    // Rows that may not be deleted are never cleared.
+    EXPECT_TRUE(subform->CanClear());
+    customer->GetForm()->pages[1][1]->subform.flags &= uint16_t(~kSubformRowsDeletable);
+    EXPECT_FALSE(subform->CanClear());
+    EXPECT_EQ(subform->EditClear(), 0);
+    EXPECT_EQ(rows->RowCount(), 6);
+    subform->EditSelectAll();
+    EXPECT_EQ(rows->SelectedRows().size(), 6u);
+    customer->EndWith(kEntryActionCancel);
+  });
+}
+
+// Window content at (60, 60), the form after the palette.
+DisplayPoint At(int16_t left, int16_t v, int16_t h) { return DisplayPoint{.v = int16_t(60 + v), .h = int16_t(60 + left + h)}; }
+// A second press a pixel aside: injected presses share their tick, and one at the same place and
+// tick is the same press to the click counter.
+void Click(DisplayPoint at, int times = 1) {
+  for (int i = 0; i < times; ++i) {
+    const DisplayPoint here{.v = at.v, .h = int16_t(at.h + i)};
+    DisplayInjectMouseDown(here);
+    DisplayInjectMouseUp(here);
+  }
+}
+void Type(const std::string& keys) {
+  for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+}
+
+TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);  // the delete question is a real dialog, answered by the keys
+  RunWithForms([&] {
+    NewRecord(kCustomers, 1, "Ada");
+    const int32_t bob = NewRecord(kCustomers, 2, "Bob");
+    NewRecord(kOrders, 1, "Lamp");
+    NewRecord(kOrders, 2, "Pen");
+    int16_t left = 0;
+    {
+      RecordEntryContext probe(kCustomers, bob, true);
+      probe.ShowNavigator();
+      left = probe.GetContentLeft();
+    }
+    const int16_t h = kRowsLeft + 20;
+    Click(At(left, kRowsTop + 5, h), 2);                 // a double click opens Bob's order
+    Type("s\t\r");                                       // "Pens", accepted in the order's form
+    Click(At(left, kRowsTop + 3 * kRowHeight, h), 2);    // below the rows: a new order
+    Type("Mug\t\r");
+    Click(At(left, kRowsTop + kRowHeight + 5, h));       // the new row chosen
+    Type("\x08\r");                                      // deleted, the question answered yes
+    Click(At(left, kRowsTop + 5, h));
+    Type("\x08\x1B");                                    // the question answered no
+    Type("\x1B");                                        // the customer's entry cancelled
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
+    EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, bob, true));
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "every window closed";
+    EXPECT_EQ(OrdersOf(2), std::vector<std::string>{"Pens"}) << "modified, added and deleted on the server";
+    EXPECT_EQ(OrdersOf(1), std::vector<std::string>{"Lamp"}) << "another customer's orders untouched";
+    EXPECT_EQ(RecordCountOf(kOrders), 2);
+  });
+  SetAlertsAllowed(alerts);
+}
+
+// The wheel over the subform in the entry's window scrolls its rows: two notches down, a row of 20
+// pixels, and the double click at the top then opens the second order.
+TEST_F(SubformEntry, TheWheelInTheEntryWindowScrollsTheRows) {
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    const char* items[] = {"Lamp", "Desk", "Chair", "Rug", "Mat", "Vase"};
+    for (const char* item : items) NewRecord(kOrders, 1, item);
+    int16_t left = 0;
+    {
+      RecordEntryContext probe(kCustomers, ada, true);
+      probe.ShowNavigator();
+      left = probe.GetContentLeft();
+    }
+    DisplayInjectWheel(At(left, kRowsTop + 30, kRowsLeft + 20), -2);
+    Click(At(left, kRowsTop + 5, kRowsLeft + 20), 2);
+    Type("s\t\r\x1B");
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
+    EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, ada, true));
+    EXPECT_EQ(OrdersOf(1), (std::vector<std::string>{"Lamp", "Desks", "Chair", "Rug", "Mat", "Vase"}));
+  });
+}
+
+// A row whose record another client deletes while it is shown leaves the rows when they are taken
+// again; opening it changes nothing and keeps the subform working.
+TEST_F(SubformEntry, ARowDeletedElsewhereLeavesTheRows) {
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    NewRecord(kOrders, 1, "Lamp");
+    const int32_t desk = NewRecord(kOrders, 1, "Desk");
+    auto customer = OpenCustomer(ada);
+    VFormListContext* rows = SubformOf(*customer)->GetSubformContext();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->RowCount(), 2);
+    // The other client: a process of its own with its own connection.
+    bool deleted = false;
+    const int16_t other = Spawn([&](LanguageTask*) {
+      if (OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0)
+        deleted = DeleteRecordNumber(kOrders, desk) == 0;
+      ForgetClientTables(CurrentProcessNumber());
+    });
+    ASSERT_GT(other, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ProcessIsAlive(other) && std::chrono::steady_clock::now() < limit) YieldToScheduler();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(RowText(*rows, 1), "<no record>") << "the gone row draws nothing";
+    EXPECT_FALSE(rows->ModifyRow(1)) << "the gone record cannot be entered";
+    EXPECT_EQ(rows->RowCount(), 1) << "the rows were taken again";
+    EXPECT_EQ(RowText(*rows, 0), "Lamp");
+    customer->EndWith(kEntryActionCancel);
+  });
+}
+
+// Without data entry a subform has no rows; a subform whose table is being entered in the same
+// process shows nothing either.
+TEST_F(SubformEntry, NoContextWithoutDataEntryOrWhileItsTableIsEntered) {
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    NewRecord(kOrders, 1, "Lamp");
+    InstallHook<SubformServices>(ServiceHook<SubformServices>::kStandard);
+    {
+      auto customer = OpenCustomer(ada);
+      EXPECT_EQ(SubformOf(*customer)->GetSubformContext(), nullptr);
+      EXPECT_FALSE(SubformOf(*customer)->CanTakeFocus(kFocusByTab));
+      customer->EndWith(kEntryActionCancel);
+    }
+    InstallDataEntryHooks();
+    RecordEntryContext order(kOrders, kNewRecord, true);
+    auto customer = OpenCustomer(ada);
+    EXPECT_EQ(SubformOf(*customer)->GetSubformContext(), nullptr) << "an order is being entered";
+    customer->EndWith(kEntryActionCancel);
+  });
+}
+
+// The related record of a typed key: one match needs no dialog, none answers -1, several are chosen
+// in "Select Record" by keys (or the first of them without a dialog), a key without an index finds
+// nothing.
+TEST_F(SubformEntry, ARelatedRecordIsFoundOrChosenInSelectRecord) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    const int32_t bob = NewRecord(kCustomers, 2, "Bob");
+    const int32_t bea = NewRecord(kCustomers, 2, "Bea");
+    struct Case { int32_t key; int16_t display; const char* keys; int32_t found; bool cancelled; const char* what; };
+    const Case kCases[] = {
+        {1, kChooseDisplayField, "", ada, false, "one match: no dialog"},
+        {9, kChooseDisplayField, "", -1, false, "no match"},
+        {2, kNoSelectDialog, "", bob, false, "several without a dialog: the first"},
+        {2, kChooseDisplayField, "\x1f\x1f\r", bea, false, "the second line chosen by the arrows, Return accepts"},
+        {2, kChooseDisplayField, "\x1f\x1B", -1, true, "Escape cancels the choice"},
+    };
+    for (const Case& c : kCases) {
+      Type(c.keys);
+      bool cancelled = false;
+      EXPECT_EQ(FindRelatedRecord(kKey, kCustomers, c.display, Long(c.key), &cancelled), c.found) << c.what;
+      EXPECT_EQ(cancelled, c.cancelled) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": the dialog closed";
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+    EXPECT_EQ(FirstDisplayableField(kCustomers), kKey);
+    const RelatedLookup lookup{kKey, kCustomers, kName};
+    ASSERT_EQ(SelectRecordsWithValue(kCustomers, kKey, Long(2)), 2);
+    EXPECT_EQ(RelatedFieldText(lookup, kName, 1), "Bea");
+    EXPECT_EQ(RelatedFieldText(lookup, kKey, 0), "2");
+    TbHandle customers = GetTableDescriptor(kCustomers);
+    SetFieldWord(customers, kKey, kFieldEntryFlags, int16_t(FieldWord(customers, kKey, kFieldEntryFlags) & ~kFieldFlagIndexed));
+    EXPECT_EQ(FindRelatedRecord(kKey, kCustomers, kChooseDisplayField, Long(1)), -1) << "no index on the key";
+  });
+  SetAlertsAllowed(alerts);
+}
+
+// Leaving an order's customer key: the customer is loaded; a key no customer holds offers to create
+// one in the customers' input form with the key filled, which saves it; cancelling the question
+// keeps the user in the field.
+TEST_F(SubformEntry, LeavingARelatedFieldLoadsOrCreatesTheRelatedRecord) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    TbHandle orders = GetTableDescriptor(kOrders);
+    SetFieldWord(orders, kKey, kFieldEntryFlags, int16_t(FieldWord(orders, kKey, kFieldEntryFlags) | kFieldFlagAutoManyToOne));
+    SetFieldWord(orders, kKey, kFieldEntryOptions, int16_t(kFieldOptionAutoCreate));
+    auto enterOrder = [] {
+      std::unique_ptr<FormRecord> form;
+      EXPECT_EQ(LoadTableForm(kOrders, "Order And Customer", &form), 0);
+      return EnterRecordWithForm(std::move(form), kOrders, kNewRecord, true);
+    };
+
+    Type("1\tLamp\t\r");
+    EXPECT_TRUE(enterOrder());
+    EXPECT_EQ(CurrentRecordOf(kCustomers), ada) << "the related customer loaded";
+    EXPECT_EQ(OrdersOf(1), std::vector<std::string>{"Lamp"});
+
+    // 7: the question, Return creates; the customers' form opens on the key, Tab and Return accept.
+    Type("7\t\r\t\rPen\t\r");
+    EXPECT_TRUE(enterOrder());
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_EQ(OrdersOf(7), std::vector<std::string>{"Pen"});
+    ASSERT_EQ(SelectRecordsWithValue(kCustomers, kKey, Long(7)), 1) << "the linked customer was saved";
+
+    // 8: the question cancelled keeps the user in the field; Escape then cancels the order.
+    Type("8\t\x1B\x1B");
+    EXPECT_FALSE(enterOrder());
+    EXPECT_EQ(SelectRecordsWithValue(kCustomers, kKey, Long(8)), 0) << "no customer made";
+    EXPECT_TRUE(OrdersOf(8).empty());
+    EXPECT_EQ(RecordCountOf(kCustomers), 2);
+  });
+  SetAlertsAllowed(alerts);
+}
+
+// With an alpha code beside them: the orders' code points to the customers' code, which offers the
+// codes that begin with what was typed.
+constexpr int16_t kCode = 3;
+const TestServerSettings kCodeSettings{.fieldTypes = {kFieldLong, kFieldText, kFieldAlpha}};
+
+std::vector<uint8_t> OrderByCodeForm() {
+  FormBytes f;
+  f.Head(1).Field(10, 10, 30, 100, kOrders, kCode).Field(40, 10, 60, 200, kOrders, kName);
+  Button(f, 10, "bOK", "OK", kActionAccept);
+  Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  return f.End().bytes;
+}
+
+std::string StoredCode(int32_t record) {
+  LangValue code;
+  std::string text = ReadStoredField(kOrders, record, kCode, code) ? Text(code) : "<none>";
+  DisposeValue(code);
+  return text;
+}
+
+class CodeEntry : public SubformEntry {
+ protected:
+  CodeEntry() : SubformEntry(kCodeSettings) {}
+};
+
+TEST_F(CodeEntry, AWildcardFindsTheKeysThatBeginWithTheTypedTextAndIsDroppedWhenNoneDoes) {
+  RunWithForms([&] {
+    for (TbHandle d : {GetTableDescriptor(kCustomers), GetTableDescriptor(kOrders)}) SetFieldWord(d, kCode, kFieldEntryAlphaLength, 20);
+    TbHandle customers = GetTableDescriptor(kCustomers);
+    SetFieldWord(customers, kCode, kFieldEntryFlags, int16_t(kFieldFlagIndexed));
+    TbHandle orders = GetTableDescriptor(kOrders);
+    SetFieldWord(orders, kCode, kFieldEntryRelatedTable, kCustomers);
+    SetFieldWord(orders, kCode, kFieldEntryRelatedField, kCode);
+    SetFieldWord(orders, kCode, kFieldEntryFlags, int16_t(kFieldFlagAutoManyToOne));
+    SetFieldWord(orders, kCode, kFieldEntryOptions, int16_t(kFieldOptionAutoWildcard));
+    const std::vector<uint8_t> form = OrderByCodeForm();
+    Add(kFormResourceType, 5, form.data(), form.size());
+    struct Named { const char* code; int32_t record; } customersByCode[] = {{"ABC", -1}, {"XYZ", -1}};
+    for (Named& c : customersByCode) {
+      MakeNewRecord(kCustomers);
+      LangValue code = Typed(c.code, kFieldAlpha);
+      EXPECT_TRUE(WriteCurrentField(kCustomers, kCode, code));
+      DisposeValue(code);
+      EXPECT_EQ(SaveRecord(kCustomers), 0);
+      c.record = CurrentRecordOf(kCustomers);
+      ReleaseRecord(kCustomers);
+    }
+    struct Case { const char* keys; const char* stored; int32_t customer; const char* what; };
+    const Case kCases[] = {
+        {"XY\tVase\t\r", "XY@", customersByCode[1].record, "the wildcard added finds XYZ"},
+        {"AB@\tLamp\t\r", "AB@", customersByCode[0].record, "a wildcard typed is not doubled"},
+        {"Q\tPen\t\r", "Q", -1, "none begins with Q: the code shown again as typed"},
+    };
+    for (const Case& c : kCases) {
+      Type(c.keys);
+      std::unique_ptr<FormRecord> entry;
+      ASSERT_EQ(LoadForm(5, kOrders, &entry), 0);
+      EXPECT_TRUE(EnterRecordWithForm(std::move(entry), kOrders, kNewRecord, true)) << c.what;
+      EXPECT_EQ(StoredCode(CurrentRecordOf(kOrders)), c.stored) << c.what;
+      EXPECT_EQ(HasCurrentRecord(kCustomers) ? CurrentRecordOf(kCustomers) : -1, c.customer) << c.what;
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+}  // namespace
