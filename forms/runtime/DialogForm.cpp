@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "forms/runtime/DialogStyles.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
@@ -119,6 +120,7 @@ int16_t saisierec::Load(int16_t formId, int16_t methodId, int16_t* resourceFile)
   if (err != 0) return err;
   form->formNumber = formId;
   form->methodNumber = methodId;
+  ApplyDialogStyleTable(*form);
   SetForm(std::move(form), 0);
   if (methodId == 0) return 0;
   // A method that cannot be read leaves the form open without it.
@@ -549,19 +551,6 @@ bool FlagsOfVariable(VQ9Variables* table, const unsigned char* name, uint16_t* f
   return true;
 }
 
-void Restyle(saisierec* form, const DialogStyleSwap& swap) {
-  FormRecord* record = form->GetForm();
-  if (!record) return;
-  for (ObjectChain& chain : record->pages)
-    for (auto& o : chain) {
-      if (o->type != kRecordText && o->type != kRecordActive) continue;
-      if (o->font != swap.from.font || o->size != swap.from.size) continue;
-      o->font = swap.to.font;
-      o->size = swap.to.size;
-      o->style = uint8_t(o->style | swap.to.style);
-    }
-}
-
 void DisablePage(saisierec* form, int16_t page, bool disabled) { form->DisablePage(page, disabled); }
 
 }  // namespace
@@ -572,6 +561,6 @@ const DialogFormServices& DialogFormTable() {
                                            Page,     MenuBar,    NewTable, Retain,         Release,
                                            GetVariable, SetVariable, ChangeFlags, Sort,     Enterable,
                                            Title,    Objects,    CurrentTextOf, SelectText, CurrentName, FlagsOfVariable,
-                                           Restyle, DisablePage};
+                                           DisablePage};
   return table;
 }

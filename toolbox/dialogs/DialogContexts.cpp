@@ -13,7 +13,6 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/dialogs/DialogPositions.h"
-#include "toolbox/dialogs/DialogStyleTable.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -247,7 +246,6 @@ DialogContext* BuildDialog(const unsigned char* title, const unsigned char* form
   const uint8_t behaviour[4] = {1, 0, 0, 1};
   std::copy(behaviour, behaviour + 4, fields->behaviour);
   CopyPString(formName, context->formName, kFormNameLimit);
-  ApplyStyleTable(context);
   CreateDialogWindow(context, windowType, title, position, titleFlag);
   TbPort* savedPort = TbGetPort();
   if (fields->window) TbSetPort(&fields->window->port);

@@ -89,16 +89,6 @@ struct DialogObjectRequest {
   int32_t matched = 0;            // how many objects the operation reached
 };
 
-// A font and size that the form's texts change for another (the style table of DialogStyleTable.h).
-struct DialogStyleEntry {
-  int16_t font = 0;
-  int16_t size = 0;
-  uint8_t style = 0;  // bits added to the object's style
-};
-struct DialogStyleSwap {
-  DialogStyleEntry from, to;
-};
-
 struct DialogFormServices {
   // A new entry form context owned by the dialog, null when none can be made.
   saisierec* (*newFormContext)(DialogContext* owner);
@@ -149,9 +139,6 @@ struct DialogFormServices {
   void (*currentObjectName)(saisierec* form, unsigned char* name);
   // The flags word of the variable's entry; false when the variable is missing.
   bool (*variableFlags)(VQ9Variables* table, const unsigned char* name, uint16_t* flags);
-  // Every static text and variable object of every page in the swap's first font and size takes the
-  // second's, with its style bits added.
-  void (*restyleObjects)(saisierec* form, const DialogStyleSwap& swap);
   // Every variable object of the page (0 to the last) disabled or enabled, then redrawn.
   void (*setPageDisabled)(saisierec* form, int16_t page, bool disabled);
 };

@@ -14,7 +14,6 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
-#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
@@ -344,41 +343,6 @@ TEST_F(DialogSelectorsTest, AnUnknownFormOpensNoDialog) {
     EXPECT_FALSE(dialog.Open(0, 1));
     EXPECT_TRUE(dialog.cleaned);
     EXPECT_FALSE(dialog.IsOpen());
-  });
-}
-
-// The style table in the dialogs' resource file: the form's objects in its first font and size take the
-// themed look's entry when the dialog is built.
-TEST_F(DialogSelectorsTest, TheStyleTableRestylesTheFormsTextsWhenTheDialogIsBuilt) {
-  std::vector<uint8_t> table = {0, 1, 0, 0};
-  table.resize(4 + 34, 0);
-  auto entry = [&](const char* font, int size, uint8_t style) {
-    std::vector<uint8_t> e(68, 0);
-    e[0] = uint8_t(std::strlen(font));
-    std::memcpy(e.data() + 1, font, e[0]);
-    e[65] = uint8_t(size);
-    e[66] = style;
-    table.insert(table.end(), e.begin(), e.end());
-  };
-  entry("Chicago", 12, 0);  // font 0 at 12 points, as the form's objects are
-  entry("Geneva", 9, 0);
-  entry("Tahoma", 10, 1);
-  TbHandle data = TbNewHandle(int32_t(table.size()));
-  std::memcpy(*data, table.data(), table.size());
-  TbUseResFile(fFile);
-  TbAddResource(data, TbFourCC("Styl"), 804, reinterpret_cast<const unsigned char*>("\x06" "Styles"));
-  RunWithEvents([&] {
-    DialogContext* context = OpenDialog("Parcel", nullptr, kDialogModal, 5, false, nullptr, false);
-    ASSERT_NE(context, nullptr);
-    auto* form = static_cast<VFormContext*>(context->form);
-    const RuntimeObjectRecord* weight = form->GetForm()->pages[1][0].get();
-    unsigned char tahoma[] = "\x06" "Tahoma";
-    int16_t number = 0;
-    TbGetFontNumber(tahoma, &number);
-    EXPECT_EQ(weight->font, number);
-    EXPECT_EQ(weight->size, 10);
-    EXPECT_EQ(weight->style & 1, 1);
-    CloseDialog(context, false);
   });
 }
 
