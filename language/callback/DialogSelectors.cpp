@@ -51,6 +51,19 @@ void WithDialog(EngineBlock& block, Operation operation) {
   }
 }
 
+// A copy of a handle the caller keeps: null stays null; false for an address that is no live handle or
+// when memory runs short.
+bool CopyOfCallersHandle(TbHandle source, TbHandle* copy) {
+  *copy = nullptr;
+  if (!source) return true;
+  if (!TbIsHandle(source)) return false;
+  const int32_t size = TbGetHandleSize(source);
+  *copy = TbNewHandle(size);
+  if (!*copy) return false;
+  if (size > 0) std::memcpy(**copy, *source, size_t(size));
+  return true;
+}
+
 void NewDialog(int16_t selector, EngineBlock& block) {
   block.first = reinterpret_cast<intptr_t>(NewDialogContext(selector == kSelDialogNewOwn));
 }
@@ -73,15 +86,8 @@ void Variables(int16_t selector, EngineBlock& block) {
         break;
       case kSelDialogSetLongText: {
         // The caller keeps its handle: the variable gets a copy of the characters.
-        auto source = reinterpret_cast<TbHandle>(block.handle);
         TbHandle copy = nullptr;
-        if (source && TbIsHandle(source)) {
-          const int32_t size = TbGetHandleSize(source);
-          copy = TbNewHandle(size);
-          if (!copy) break;
-          if (size > 0) std::memcpy(*copy, *source, size_t(size));
-        }
-        SetDialogVariableLongText(context, name.c, copy);
+        if (CopyOfCallersHandle(reinterpret_cast<TbHandle>(block.handle), &copy)) SetDialogVariableLongText(context, name.c, copy);
         break;
       }
       default: break;
@@ -247,21 +253,19 @@ void Scope(int16_t selector, EngineBlock& block) {
 // handles of other shapes are not taken from outside.
 bool TakesValueFromOutside(const LangValue& value, LangValue& copy) {
   copy = value;
-  auto duplicate = [](TbHandle source, TbHandle& out) {
-    if (!source) return true;
-    if (!TbIsHandle(source)) return false;
-    const int32_t size = TbGetHandleSize(source);
-    out = TbNewHandle(size);
-    if (!out) return false;
-    if (size > 0) std::memcpy(*out, *source, size_t(size));
-    return true;
-  };
   switch (value.tag) {
     case kLangShortString: case kLangReal: case kLangDate: case kLangBoolean: case kLangInteger:
     case kLangLong: case kLangTime: case kLangLong8: case kLangFixedString:
       return true;
-    case kLangText: return duplicate(value.text.handle, copy.text.handle);
-    case kLangPicture: return duplicate(value.sized.handle, copy.sized.handle);
+    case kLangText:
+    case kLangPicture: {
+      // The record is packed: its handle goes through a local.
+      TbHandle handle = nullptr;
+      if (!CopyOfCallersHandle(value.tag == kLangText ? value.text.handle : value.sized.handle, &handle)) return false;
+      if (value.tag == kLangText) copy.text.handle = handle;
+      else copy.sized.handle = handle;
+      return true;
+    }
     default: return false;
   }
 }
@@ -282,16 +286,8 @@ void WholeValue(int16_t selector, EngineBlock& block) {
 // The picture at 266 copied into the variable; the caller keeps its handle.
 void Picture(int16_t, EngineBlock& block) {
   WithDialog(block, [&](DialogContext* context, const Name& name) {
-    auto source = reinterpret_cast<TbHandle>(block.handle);
     TbHandle copy = nullptr;
-    if (source) {
-      if (!TbIsHandle(source)) return;
-      const int32_t size = TbGetHandleSize(source);
-      copy = TbNewHandle(size);
-      if (!copy) return;
-      if (size > 0) std::memcpy(*copy, *source, size_t(size));
-    }
-    SetDialogVariablePicture(context, name.c, copy);
+    if (CopyOfCallersHandle(reinterpret_cast<TbHandle>(block.handle), &copy)) SetDialogVariablePicture(context, name.c, copy);
   });
 }
 
