@@ -365,4 +365,70 @@ TEST_F(DialogSelectorsTest, APageDisabledWholeTakesItsEntriesAndButtonsOutOfUse)
   });
 }
 
+// A dialog driven through the block alone: an event given to it, its current entry's text, a picture
+// copied in, its timer, and an end that leaves the window to the caller.
+TEST_F(DialogSelectorsTest, EventsTextsPicturesTimersAndEndsThroughTheBlock) {
+  RunWithEvents([&] {
+    EngineBlock made;
+    Call(200, made);
+    auto* context = reinterpret_cast<DialogContext*>(made.first);
+    EngineBlock open = Block(context, "");
+    std::memcpy(open.text, "\x06" "Parcel", 7);
+    Call(201, open);
+    ASSERT_EQ(reinterpret_cast<DialogContext*>(open.first), context);
+
+    EngineBlock focus = Block(context, "vWeight");
+    Call(416, focus);
+    TbEventRecord key{};
+    key.what = kTbKeyDown;
+    key.message = '7';
+    EngineBlock dispatch = Block(context, "");
+    dispatch.handle = reinterpret_cast<intptr_t>(&key);
+    Call(385, dispatch);
+    EXPECT_EQ(dispatch.flag, 1) << "the dialog took the key";
+    EXPECT_EQ(dispatch.secondFlag, 0) << "a key in a field ends no step";
+    EngineBlock current = Block(context, "");
+    Call(515, current);
+    auto text = reinterpret_cast<TbHandle>(current.handle);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(*text, size_t(TbGetHandleSize(text))), "7");
+    TbDisposeHandle(text);
+
+    TbHandle picture = TbNewHandle(16);
+    std::memset(*picture, 0, 16);
+    EngineBlock setPicture = Block(context, "vPhoto");
+    setPicture.handle = reinterpret_cast<intptr_t>(picture);
+    Call(213, setPicture);
+    TbDisposeHandle(picture);  // the caller's own: the variable holds a copy
+    LangValue value;
+    EngineBlock getValue = Block(context, "vPhoto");
+    getValue.handle = reinterpret_cast<intptr_t>(&value);
+    Call(205, getValue);
+    EXPECT_EQ(value.tag, kLangPicture);
+    EngineBlock forged = Block(context, "vOther");
+    forged.handle = reinterpret_cast<intptr_t>(&value);
+    Call(213, forged);
+    LangValue other;
+    EngineBlock getOther = Block(context, "vOther");
+    getOther.handle = reinterpret_cast<intptr_t>(&other);
+    Call(205, getOther);
+    EXPECT_NE(other.tag, kLangPicture) << "an address that is no handle is refused";
+
+    EngineBlock timer = Block(context, "");
+    timer.second = 30;
+    timer.third = 5;
+    Call(409, timer);
+    EXPECT_EQ(DialogFields(context)->timerPeriod, 30);
+
+    EngineBlock window = Block(context, "");
+    Call(262, window);
+    EngineBlock forget = Block(context, "");
+    Call(448, forget);
+    EXPECT_FALSE(IsDialogContext(static_cast<const DialogContext*>(context)));
+    auto* kept = reinterpret_cast<TbWindowPtr>(window.handle);
+    EXPECT_TRUE(TbIsWindow(kept)) << "the window is left to the caller";
+    if (TbIsWindow(kept)) TbDisposeWindow(kept);
+  });
+}
+
 }  // namespace
