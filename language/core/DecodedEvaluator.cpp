@@ -347,6 +347,74 @@ bool StartParameterTarget(LanguageTask* task) {
 
 }  // namespace
 
+namespace {
+
+// The two numbers of a plain pair combined, with nothing written but the bindings' caches and the
+// fixed-type flag the reads note (restored when the pair turns out to be something else).
+bool CombinePlainPair(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
+  if (!decoded.plainPair) return false;
+  LanguageTask* task = run.task;
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return false;
+  DecodedItem* value = decoded.items.data() + decoded.valueStart;
+  const uint8_t flag = task->fixedTypeFlag;
+  NumberOperand a, b;
+  int16_t code = kOperatorDone;
+  if (PlainNumber(run, value[0], a) && PlainNumber(run, value[2], b) &&
+      ApplyNumberOperator(a, b, value[1].code, result, &code) && code == kOperatorDone) {
+    return true;
+  }
+  task->fixedTypeFlag = flag;
+  return false;
+}
+
+// What the start of every evaluation of a line's items leaves behind.
+void NoteLineEvaluated(DecodedRun& run) {
+  run.call->currentLine = run.line;
+  run.task->referenceModeRequest = 0;
+  run.task->refSecondElement = -1;
+}
+
+}  // namespace
+
+bool RunPlainAssignment(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task) {
+  if (decoded.shape != DecodedShape::kAssignVariable || decoded.name[0] == 0) return false;
+  VQ9Variables* table = ProcessScopeTable(task, decoded.scope);
+  TbHandle entry = table ? BoundEntry(table, decoded.name, decoded.binding) : nullptr;
+  if (!entry) return false;
+  DecodedRun run(task, call, line);
+  LangValue value;
+  const uint8_t flag = task->fixedTypeFlag;
+  if (!CombinePlainPair(run, decoded, value)) return false;
+  VariableEntry* e = reinterpret_cast<VariableEntry*>(*entry);
+  if (e->tag != value.tag || (value.tag != kLangLong && value.tag != kLangReal)) {
+    task->fixedTypeFlag = flag;
+    return false;
+  }
+  NoteLineEvaluated(run);
+  const bool typed = (e->flags & kVariableFixedTypeFlag) != 0;
+  task->fixedTypeFlag = typed ? 1 : 0;
+  if (!typed) e->marker = kLangMarkerNone;
+  if (value.tag == kLangLong) std::memcpy(e->payload, value.bytes, 4);
+  else std::memcpy(e->payload, value.bytes, 8);
+  ++e->stamp;
+  return true;
+}
+
+bool EvaluatePlainCondition(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task, bool* on) {
+  if (decoded.shape != DecodedShape::kExpression) return false;
+  DecodedRun run(task, call, line);
+  LangValue value;
+  const uint8_t flag = task->fixedTypeFlag;
+  if (!CombinePlainPair(run, decoded, value)) return false;
+  if (value.tag != kLangBoolean) {
+    task->fixedTypeFlag = flag;
+    return false;
+  }
+  NoteLineEvaluated(run);
+  *on = value.boolean != 0;
+  return true;
+}
+
 void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, LangValue* result, MethodCall* call) {
   if (result) result->tag = kLangUndefined;
   LanguageTask* task = CurrentLanguageTask();

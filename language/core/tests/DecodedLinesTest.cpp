@@ -17,6 +17,7 @@ struct Both {
   bool decoded = false;
   std::string tokens;  // the variables read back and the error, after the line ran from its tokens
   std::string items;   // the same after it ran from its decoded form
+  std::string fast;    // the same after it ran from the fast form where it has one, else as items
 };
 
 // The process variables the lines read, set afresh before each run.
@@ -50,12 +51,17 @@ class DecodedLines : public LanguageFixture {
       both.decoded = decoded != nullptr;
       if (decoded) both.items = Evaluate(line, decoded.get());
       PendingRuntimeError() = 0;
+
+      RunMethodByName(name, &started);
+      decoded = DecodeLine(probe.tokens, probe.end, statement);
+      if (decoded) both.fast = Evaluate(line, decoded.get(), true);
+      PendingRuntimeError() = 0;
       DisposeMemHandle(line);
     });
     return both;
   }
 
-  std::string Evaluate(TbHandle line, DecodedLine* decoded) {
+  std::string Evaluate(TbHandle line, DecodedLine* decoded, bool fast = false) {
     MethodCall call;
     LangValue one;
     one.tag = kLangLong;
@@ -64,9 +70,20 @@ class DecodedLines : public LanguageFixture {
     call.paramCount = 1;
     LangValue value;
     const int16_t mode = fStatement ? kStatementMode : kValueMode;
-    if (decoded) EvaluateDecodedLine(*decoded, line, mode, fStatement ? nullptr : &value, &call);
-    else EvaluateLine(line, nullptr, nullptr, mode, fStatement ? nullptr : &value, 0, 0, nullptr, 1, call.params, &call);
+    LanguageTask* task = CurrentLanguageTask();
+    bool on = false;
+    if (fast && fStatement && RunPlainAssignment(*decoded, line, &call, task)) {
+      ++fFastRuns;
+    } else if (fast && !fStatement && EvaluatePlainCondition(*decoded, line, &call, task, &on)) {
+      ++fFastRuns;
+      value.tag = kLangBoolean;
+      value.boolean = on ? 1 : 0;
+    } else if (decoded) {
+      EvaluateDecodedLine(*decoded, line, mode, fStatement ? nullptr : &value, &call);
+    } else EvaluateLine(line, nullptr, nullptr, mode, fStatement ? nullptr : &value, 0, 0, nullptr, 1, call.params, &call);
     std::string seen = "error " + std::to_string(PendingRuntimeError());
+    seen += " fixed " + std::to_string(task->fixedTypeFlag);
+    seen += " line " + std::string(call.currentLine == line ? "noted" : "not noted");
     if (!fStatement) seen += " value " + Describe(value);
     DisposeValue(value);
     for (const char* v : {"r", "a"}) seen += std::string(" ") + v + "=" + Read(v);
@@ -79,6 +96,7 @@ class DecodedLines : public LanguageFixture {
   }
 
   bool fStatement = true;
+  int fFastRuns = 0;
 };
 
 TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
@@ -100,12 +118,16 @@ TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
       "r:=x+x",         "r:=x-a",         "r:=a/x",          "r:=x<a",          "r:=x=1.5",
       "r:=x&b",         "r:=a|x",         "r:=x%b",          "r:=x\\0",        "r:=big+x",
       "r:=x/0",         "r:=-x*a",        "x:=x+1",          "$1:=$1*x",        "r:=x?+1",
+      "a:=a+x",         "x:=a+b",         "x:=x*x",          "a:=a-b",          "x:=x<a",
+      "a:=a/b",         "x:=big+1",       "a:=b",            "x:=1.5+a",        "a:=a&1",
   };
   for (const std::string& line : lines) {
     Both both = RunBothWays(line, true);
     EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
     EXPECT_EQ(both.items, both.tokens) << line;
+    EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
   }
+  EXPECT_GE(fFastRuns, 6) << "pairs of numbers over variables holding numbers of their kind take the fast form";
 }
 
 TEST_F(DecodedLines, ConditionsGiveTheValueTheirTokensGive) {
@@ -113,12 +135,15 @@ TEST_F(DecodedLines, ConditionsGiveTheValueTheirTokensGive) {
   AddMethod(2, "Add", {"$0:=$1+$2"});
   const std::vector<std::string> lines = {
       "(a<b)", "(a>b)", "a=7", "(a+b)>=9", "(t=\"ab\")", "(x<a)", "(M:Add(a;b)=9)", "($1#a)", "(t<a)", "()",
+      "(x>=1.5)", "(a+b)", "(x&a)", "($1<=a)",
   };
   for (const std::string& line : lines) {
     Both both = RunBothWays(line, false);
     EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
     EXPECT_EQ(both.items, both.tokens) << line;
+    EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
   }
+  EXPECT_GE(fFastRuns, 3) << "comparisons of two numbers take the fast form";
 }
 
 TEST_F(DecodedLines, LinesOfOtherShapesRunFromTheirTokens) {
