@@ -1,6 +1,8 @@
 #include "app/dataentry/DataEntryHooks.h"
 
 #include "app/dataentry/BrowserEntryServices.h"
+#include "app/dataentry/ListEntryContext.h"
+#include "app/dataentry/FormWindows.h"
 #include "app/dataentry/PictureOperators.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -13,6 +15,8 @@ void InstallDataEntryHooks() {
   InstallHook<PictureOperatorServices>(
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
   InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea,
-                                                       [] { return Installed<BrowserEntryServices>().servesBrowser(); }});
+                                                       [] { return Installed<BrowserEntryServices>().servesBrowser(); },
+                                                       ListSelection});
   InstallHook<SubformServices>(SubformServices{CreateSubformContext});
+  InstallHook<FormWindowServices>(FormWindowServices{DescribeTableForm, KeptFormWindowPlace, RunTableFormDialog});
 }

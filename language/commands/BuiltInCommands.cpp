@@ -44,6 +44,7 @@
 #include "language/commands/UserDialogCommands.h"
 #include "language/commands/VariableCommands.h"
 #include "language/commands/WebCommands.h"
+#include "language/commands/WindowCommands.h"
 
 void RegisterBuiltInCommands() {
   RegisterRecordCommands();
@@ -87,6 +88,7 @@ void RegisterBuiltInCommands() {
   RegisterUserCommands();
   RegisterExternalProcessCommands();
   RegisterFormObjectCommands();
+  RegisterWindowCommands();
   RegisterInterfaceEventCommands();
   RegisterQuitCommand();
   RegisterSpellingCommands();
