@@ -15,6 +15,7 @@
 #include "language/commands/FormObjectCommands.h"
 #include "language/commands/InterfaceEventCommands.h"
 #include "language/commands/EventMethodCommands.h"
+#include "language/commands/SelectDocumentCommand.h"
 #include "language/commands/SerialChannelCommands.h"
 #include "language/commands/SerialChannelTransferCommands.h"
 #include "language/commands/SerialPortMethodCommands.h"
@@ -73,6 +74,7 @@ void RegisterBuiltInCommands() {
   RegisterWebCommands();
   RegisterDocumentCommands();
   RegisterFolderCommands();
+  RegisterSelectDocumentCommand();
   RegisterBlobCommands();
   RegisterUserDialogCommands();
   RegisterBlobImageCommands();

@@ -465,6 +465,7 @@ TEST_F(FormObjectsTest, AButtonGridThatGoesToAPageShowsThePageOfItsCell) {
   auto grid = ActiveRecord(kActiveButtonGrid, ObjectRect{10, 10, 50, 100}, "aCell", "cells", "3;2");
   grid->action = kActionGoToPage;
   grid->eventWords[0] = 1u << kEventClicked;
+  grid->methodNumber = 1;  // events reach objects with a method only
   form->pages[0].push_back(std::move(grid));
   for (int16_t p = 1; p <= 3; ++p)
     form->pages[size_t(p)].push_back(ActiveRecord(kActiveButton, ObjectRect{70, 10, 90, 90}, "bPage" + std::to_string(p),

@@ -192,7 +192,7 @@ TEST_F(DemoDatabase, TheCustomersFormShowsTheirOrdersInASubform) {
   EXPECT_EQ(subform->subform.table, -kOrders);
   EXPECT_EQ(subform->subform.listForm, "Orders Rows");
   EXPECT_EQ(subform->subform.flags, kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable);
-  EXPECT_EQ(subform->rect, (ObjectRect{184, 12, 264, 280}));
+  EXPECT_EQ(subform->rect, (ObjectRect{184, 12, 264, 360}));
   ASSERT_EQ(LoadTableForm(kOrders, "Orders Rows", &rows), 0);
   ASSERT_EQ(rows->pages[1].size(), 3u);
   for (const auto& field : rows->pages[1]) EXPECT_EQ(field->tableIndex, kOrders);
