@@ -10,11 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "language/core/ArrayElements.h"
 #include "language/core/EvaluatorParts.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/MethodCodeCache.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/NumberResults.h"
 #include "language/core/OperandApplication.h"
 #include "language/core/References.h"
 #include "language/core/RuntimeErrors.h"
@@ -287,6 +289,56 @@ bool StartParameterTarget(LanguageTask* task) {
   return true;
 }
 
+// variable{index} := value for a variable holding an array and an index of one variable or number
+// giving an element of 0 or more: what the reference parse of the target, the value and the
+// element's store do, with the variable found through its binding instead of by its name twice.
+// False, with nothing done, for any other case.
+bool RunPlainElement(DecodedRun& run, DecodedLine& decoded) {
+  LanguageTask* task = run.task;
+  if (!decoded.plainElement || LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return false;
+  VQ9Variables* table = ProcessScopeTable(task, decoded.scope);
+  TbHandle entry = table ? BoundEntry(table, decoded.name, decoded.binding) : nullptr;
+  if (!entry || !TakesElementIndex(reinterpret_cast<const VariableEntry*>(*entry)->tag)) return false;
+  const uint8_t flag = task->fixedTypeFlag;
+  NumberOperand number;
+  if (!PlainNumber(run, decoded.index, number)) {
+    task->fixedTypeFlag = flag;
+    return false;
+  }
+  LangValue index;
+  index.tag = number.tag;
+  if (number.tag == kLangLong) index.longValue = number.longValue;
+  else index.real = number.real;
+  const int32_t element = ValueToLong(index);
+  if (element < 0) {
+    task->fixedTypeFlag = flag;
+    return false;
+  }
+  // The target's parse: the registers reset, the scope and the element noted, the index evaluated.
+  SetElementContext(kScopeProcess, -1, -1);
+  ResetReferenceRegisters(task);
+  task->refScope = decoded.scope;
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  task->refElement = element;
+  LangValue value;
+  EvaluateLineValue(run, decoded, value);
+  if (PendingRuntimeError() != 0) {
+    DisposeValue(value);
+    return true;
+  }
+  // The element's store: the array read, the element set in it, the array stored back.
+  LangValue whole;
+  ReadEntryValue(entry, whole);
+  whole.marker = kLangMarkerNone;
+  task->fixedTypeFlag = (reinterpret_cast<const VariableEntry*>(*entry)->flags & kVariableFixedTypeFlag) ? 1 : 0;
+  SetElementContext(decoded.scope, element, -1);
+  SetArrayElement(whole, value);
+  if (!table->StoreEntry(entry, &whole, true)) DisposeValue(whole);
+  DisposeValue(value);
+  return true;
+}
+
 // The line as a statement (result null) or its value, in the call; no error is pending.
 // The routines every line passes through are inlined into EvaluateDecodedLine: the calls between
 // them cost as much as their work.
@@ -328,6 +380,7 @@ bool StartParameterTarget(LanguageTask* task) {
       break;
     }
     case DecodedShape::kAssignElement: {
+      if (RunPlainElement(run, decoded)) return;
       EvalCursor cursor;
       InitCursor(cursor, line, call);
       struct Value {

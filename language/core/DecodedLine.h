@@ -48,7 +48,8 @@ enum class DecodedShape : uint8_t {
   kAssignVariable,     // target := items
   kAssignParameter,    // $n := items
   kCallMethod,         // a project-method call alone
-  kAssignElement,      // variable{index} := items: the target is read from its tokens at each run
+  kAssignElement,      // variable{index} := items: the target is read from its tokens at each run,
+                       // unless its index is one variable or number (plainElement)
 };
 
 struct DecodedLine {
@@ -64,6 +65,10 @@ struct DecodedLine {
   // The value is two variables, constants or parameters around an operator (DecodedEvaluator),
   // until they are found to be other than two long integers.
   bool plainPair = false;
+  // kAssignElement: the index is the one item below, the target variable is name and scope, found
+  // through binding.
+  bool plainElement = false;
+  DecodedItem index{DecodedItemKind::kConstant};
   std::vector<DecodedItem> items;
 };
 

@@ -4,17 +4,22 @@
 #include "language/core/tests/LanguageFixture.h"
 
 #include <algorithm>
+#include <map>
 
+#include "language/core/ArrayElements.h"
+#include "language/core/ArrayValues.h"
 #include "language/core/DecodedEvaluator.h"
 #include "language/core/DecodedLine.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/MethodCalls.h"
+#include "language/core/NamedVariables.h"
 #include "platform/porting/TbMemory.h"
 
 namespace {
 
 struct Both {
   bool decoded = false;
+  bool plainElement = false;  // the decoded target is an element of one variable or number
   std::string tokens;  // the variables read back and the error, after the line ran from its tokens
   std::string items;   // the same after it ran from its decoded form
   std::string fast;    // the same after it ran from the fast form where it has one, else as items
@@ -41,18 +46,22 @@ class DecodedLines : public LanguageFixture {
 
       bool started = false;
       RunMethodByName(name, &started);
+      SetUpArrays();
       both.tokens = Evaluate(line, nullptr);
       PendingRuntimeError() = 0;
 
       RunMethodByName(name, &started);
+      SetUpArrays();
       EvalCursor probe;
       InitCursorTokens(probe, line);
       std::unique_ptr<DecodedLine> decoded = DecodeLine(probe.tokens, probe.end, statement);
       both.decoded = decoded != nullptr;
+      both.plainElement = decoded && decoded->plainElement;
       if (decoded) both.items = Evaluate(line, decoded.get());
       PendingRuntimeError() = 0;
 
       RunMethodByName(name, &started);
+      SetUpArrays();
       decoded = DecodeLine(probe.tokens, probe.end, statement);
       if (decoded) both.fast = Evaluate(line, decoded.get(), true);
       PendingRuntimeError() = 0;
@@ -86,6 +95,11 @@ class DecodedLines : public LanguageFixture {
     seen += " line " + std::string(call.currentLine == line ? "noted" : "not noted");
     if (!fStatement) seen += " value " + Describe(value);
     DisposeValue(value);
+    seen += " registers " + std::to_string(task->refScope) + "," + std::to_string(task->refElement) + "," +
+            std::to_string(task->refSecondElement) + "," + std::to_string(task->refLevel) + " element " +
+            std::to_string(task->elementScope) + "," + std::to_string(task->element) + "," +
+            std::to_string(task->secondElement);
+    if (fArrays) seen += ArraysSeen();
     for (const char* v : {"r", "a"}) seen += std::string(" ") + v + "=" + Read(v);
     LangValue* slot = reinterpret_cast<LangValue*>(*call.params + 260);
     seen += " $1=" + Describe(*slot);
@@ -95,7 +109,49 @@ class DecodedLines : public LanguageFixture {
     return seen;
   }
 
+  // A real array and a long integer array of three elements each, made afresh before each run.
+  void SetUpArrays() {
+    if (!fArrays) return;
+    for (auto [n, kind] : {std::pair<const char*, int16_t>{"ra", kLangReal}, {"la", kLangLong}}) {
+      LangValue array;
+      ASSERT_TRUE(DeclareArray(array, kind, 3, true, 0, false));
+      unsigned char name[32];
+      CStringToPString(n, name);
+      SetNamedVariable(kScopeProcess, name, array, 0);
+      fStamps[n] = reinterpret_cast<VariableEntry*>(*CurrentLanguageTask()->processVariables->GetEntry(name))->stamp;
+    }
+  }
+
+  // Each array's elements 0 to 3, its current element and the stamp of its variable.
+  std::string ArraysSeen() {
+    std::string seen;
+    for (const char* n : {"ra", "la"}) {
+      unsigned char name[32];
+      CStringToPString(n, name);
+      TbHandle entry = CurrentLanguageTask()->processVariables->GetEntry(name);
+      if (!entry) return seen + " no " + n;
+      LangValue whole;
+      ReadEntryValue(entry, whole);
+      const int64_t stamp = int64_t(reinterpret_cast<VariableEntry*>(*entry)->stamp) - int64_t(fStamps[n]);
+      seen += std::string(" ") + n + " stamped " + std::to_string(stamp);
+      if (!IsLangArrayType(whole.tag)) {
+        seen += " " + Describe(whole);
+        continue;
+      }
+      seen += " current " + std::to_string(whole.array.current);
+      for (int32_t i = 0; i <= 3; ++i) {
+        LangValue element;
+        GetArrayElement(whole, i, -1, true, element);
+        seen += " " + Describe(element);
+        DisposeValue(element);
+      }
+    }
+    return seen;
+  }
+
   bool fStatement = true;
+  bool fArrays = false;
+  std::map<std::string, uint32_t> fStamps;  // each array's stamp after it was made
   int fFastRuns = 0;
 };
 
@@ -144,6 +200,29 @@ TEST_F(DecodedLines, ConditionsGiveTheValueTheirTokensGive) {
     EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
   }
   EXPECT_GE(fFastRuns, 3) << "comparisons of two numbers take the fast form";
+}
+
+// The element of an array as a target: the target's registers, the element context, the array and
+// its stamp end as the parse of its tokens leaves them, for indexes that do and do not name an element.
+TEST_F(DecodedLines, ElementAssignmentsDoWhatTheirTokensDo) {
+  AddMethod(1, "SetUp", kSetUp);
+  fArrays = true;
+  const std::vector<std::string> lines = {
+      "ra{1}:=a+x", "ra{b}:=x*2",     "ra{0}:=1.5",  "ra{3}:=a",     "ra{x}:=a",  "ra{a}:=x",   "ra{big}:=1",
+      "ra{-1}:=2",  "ra{undefinedv}:=1", "ra{t}:=1", "ra{1}:=t",     "ra{2}:=undefinedv", "la{b}:=a+b",
+      "la{1}:=x",   "la{1}:=x+x",     "la{b}:=t",    "a{1}:=5",      "la{$1}:=a", "ra{a-5}:=x", "ra{1}:=(a+b)*x",
+      "r{1}:=2",    "la{2}:=big+1",
+  };
+  for (const std::string& line : lines) {
+    Both both = RunBothWays(line, true);
+    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
+    EXPECT_EQ(both.items, both.tokens) << line;
+    EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
+    // A parameter, an expression or a minus before a number leaves the target to its tokens.
+    const bool plain = line.find("{$1}") == std::string::npos && line.find("{a-5}") == std::string::npos &&
+                       line.find("{-1}") == std::string::npos;
+    EXPECT_EQ(both.plainElement, plain) << line;
+  }
 }
 
 TEST_F(DecodedLines, LinesOfOtherShapesRunFromTheirTokens) {
