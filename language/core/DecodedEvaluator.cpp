@@ -429,7 +429,34 @@ void NoteLineEvaluated(DecodedRun& run) {
 
 }  // namespace
 
+namespace {
+
+// $n := a op b over a slot that holds no handle, where a typed slot holds a value of the result's kind.
+bool RunPlainParameter(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task) {
+  LangValue* slot = ParameterSlot(call->params, call->paramCount, decoded.number);
+  if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
+  DecodedRun run(task, call, line);
+  LangValue value;
+  const uint8_t flag = task->fixedTypeFlag;
+  if (!CombinePlainPair(run, decoded, value)) return false;
+  const uint8_t marker = slot->marker;
+  if (marker != 0 && slot->tag != value.tag) {
+    task->fixedTypeFlag = flag;
+    return false;
+  }
+  // What the parse of the target leaves: no element, the registers reset, no reference asked.
+  SetElementContext(kScopeProcess, -1, -1);
+  ResetReferenceRegisters(task);
+  NoteLineEvaluated(run);
+  MoveValue(value, *slot);
+  slot->marker = marker;
+  return true;
+}
+
+}  // namespace
+
 bool RunPlainAssignment(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task) {
+  if (decoded.shape == DecodedShape::kAssignParameter) return RunPlainParameter(decoded, line, call, task);
   if (decoded.shape != DecodedShape::kAssignVariable || decoded.name[0] == 0) return false;
   VQ9Variables* table = ProcessScopeTable(task, decoded.scope);
   TbHandle entry = table ? BoundEntry(table, decoded.name, decoded.binding) : nullptr;

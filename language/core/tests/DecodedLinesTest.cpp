@@ -183,7 +183,7 @@ TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
     EXPECT_EQ(both.items, both.tokens) << line;
     EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
   }
-  EXPECT_GE(fFastRuns, 6) << "pairs of numbers over variables holding numbers of their kind take the fast form";
+  EXPECT_GE(fFastRuns, 10) << "pairs of numbers over variables and parameters holding numbers take the fast form";
 }
 
 TEST_F(DecodedLines, ConditionsGiveTheValueTheirTokensGive) {
