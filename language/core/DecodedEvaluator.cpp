@@ -433,6 +433,7 @@ namespace {
 
 // $n := a op b over a slot that holds no handle, where a typed slot holds a value of the result's kind.
 bool RunPlainParameter(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task) {
+  if (!decoded.plainPair) return false;
   LangValue* slot = ParameterSlot(call->params, call->paramCount, decoded.number);
   if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
   DecodedRun run(task, call, line);
@@ -457,7 +458,7 @@ bool RunPlainParameter(DecodedLine& decoded, TbHandle line, MethodCall* call, La
 
 bool RunPlainAssignment(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task) {
   if (decoded.shape == DecodedShape::kAssignParameter) return RunPlainParameter(decoded, line, call, task);
-  if (decoded.shape != DecodedShape::kAssignVariable || decoded.name[0] == 0) return false;
+  if (decoded.shape != DecodedShape::kAssignVariable || !decoded.plainPair || decoded.name[0] == 0) return false;
   VQ9Variables* table = ProcessScopeTable(task, decoded.scope);
   TbHandle entry = table ? BoundEntry(table, decoded.name, decoded.binding) : nullptr;
   if (!entry) return false;
