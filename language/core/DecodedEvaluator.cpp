@@ -140,6 +140,7 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
 // of another kind.
 struct NumberOperand {
   uint8_t tag;
+  uint8_t marker = kLangMarkerNone;  // the marker the walk's read gives the operand
   union {
     int32_t longValue;
     double real;
@@ -162,6 +163,7 @@ struct NumberOperand {
   }
   if (item.kind == DecodedItemKind::kConstant) {
     number.tag = item.value.bytes[0];
+    number.marker = item.value.bytes[1];
     if (number.tag == kLangLong) std::memcpy(&number.longValue, item.value.bytes + 2, sizeof number.longValue);
     else if (number.tag == kLangReal) std::memcpy(&number.real, item.value.bytes + 2, sizeof number.real);
     else return false;
@@ -169,10 +171,17 @@ struct NumberOperand {
   }
   const LangValue* slot = ParameterSlot(run.call->params, run.call->paramCount, item.number);
   if (!slot || !IsLongOrReal(slot->tag)) return false;
+  // Read as a copy, which takes none of the slot's marker.
   number.tag = slot->tag;
   if (slot->tag == kLangLong) number.longValue = slot->longValue;
   else number.real = slot->real;
   return true;
+}
+
+// The walk moves the first operand into the result with its marker, which two long integers keep;
+// a real among them makes a new value without one.
+inline uint8_t PairMarker(const NumberOperand& a, const NumberOperand& b) {
+  return a.tag == kLangLong && b.tag == kLangLong ? a.marker : uint8_t(kLangMarkerNone);
 }
 
 // Two numbers (long integers or reals) around an operator, the most common expression, combined as
@@ -184,9 +193,14 @@ inline bool CombineNumberOperands(DecodedRun& run, DecodedItem* item, LangValue&
   if (!PlainNumber(run, item[0], a) || !PlainNumber(run, item[2], b)) return false;
   int16_t code = kOperatorDone;
   if (!ApplyNumberOperator(a, b, item[1].code, result, &code)) return false;
-  result.marker = kLangMarkerNone;
+  result.marker = PairMarker(a, b);
   if (code != kOperatorDone) ApplyFailed(result, code, run.line, item[2].appliedAt);
   return true;
+}
+
+inline bool IsPlainOperand(const DecodedItem& item) {
+  return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
+         item.kind == DecodedItemKind::kParameter;
 }
 
 void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result) {
@@ -199,6 +213,12 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   const bool referenceMode = task->referenceModeRequest != 0;
   task->referenceModeRequest = 0;
   task->refSecondElement = -1;
+  // A parenthesised pair or an argument of two numbers, as in a recursive call's arguments: combined
+  // at once, or walked when they are other than numbers.
+  if (end - item == 3 && IsPlainOperand(item[0]) && item[1].kind == DecodedItemKind::kOperator &&
+      IsPlainOperand(item[2]) && CombineNumberOperands(run, item, result)) {
+    return;
+  }
   EvaluationState s;
   s.accumulator = &result;
   LangValue operand;
@@ -414,6 +434,7 @@ bool CombinePlainPair(DecodedRun& run, DecodedLine& decoded, LangValue& result) 
   int16_t code = kOperatorDone;
   if (PlainNumber(run, value[0], a) && PlainNumber(run, value[2], b) &&
       ApplyNumberOperator(a, b, value[1].code, result, &code) && code == kOperatorDone) {
+    result.marker = PairMarker(a, b);
     return true;
   }
   task->fixedTypeFlag = flag;
@@ -474,7 +495,7 @@ bool RunPlainAssignment(DecodedLine& decoded, TbHandle line, MethodCall* call, L
   NoteLineEvaluated(run);
   const bool typed = (e->flags & kVariableFixedTypeFlag) != 0;
   task->fixedTypeFlag = typed ? 1 : 0;
-  if (!typed) e->marker = kLangMarkerNone;
+  if (!typed) e->marker = value.marker;
   if (value.tag == kLangLong) std::memcpy(e->payload, value.bytes, 4);
   else std::memcpy(e->payload, value.bytes, 8);
   ++e->stamp;

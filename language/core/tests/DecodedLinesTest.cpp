@@ -77,6 +77,7 @@ class DecodedLines : public LanguageFixture {
     one.longValue = 5;
     call.params = NewParameterBlock(&one, 1);
     call.paramCount = 1;
+    reinterpret_cast<LangValue*>(*call.params + 260)->marker = fParameterMarker;
     LangValue value;
     const int16_t mode = fStatement ? kStatementMode : kValueMode;
     LanguageTask* task = CurrentLanguageTask();
@@ -100,7 +101,7 @@ class DecodedLines : public LanguageFixture {
             std::to_string(task->elementScope) + "," + std::to_string(task->element) + "," +
             std::to_string(task->secondElement);
     if (fArrays) seen += ArraysSeen();
-    for (const char* v : {"r", "a"}) seen += std::string(" ") + v + "=" + Read(v);
+    for (const char* v : {"r", "a"}) seen += std::string(" ") + v + "=" + Read(v) + " marked " + MarkerOf(v);
     LangValue* slot = reinterpret_cast<LangValue*>(*call.params + 260);
     seen += " $1=" + Describe(*slot);
     DisposeValue(*slot);
@@ -149,7 +150,15 @@ class DecodedLines : public LanguageFixture {
     return seen;
   }
 
+  static std::string MarkerOf(const char* variable) {
+    unsigned char name[32];
+    CStringToPString(variable, name);
+    TbHandle entry = CurrentLanguageTask()->processVariables->GetEntry(name);
+    return entry ? std::to_string(reinterpret_cast<VariableEntry*>(*entry)->marker) : "none";
+  }
+
   bool fStatement = true;
+  uint8_t fParameterMarker = kLangMarkerNone;  // the marker of $1
   bool fArrays = false;
   std::map<std::string, uint32_t> fStamps;  // each array's stamp after it was made
   int fFastRuns = 0;
@@ -176,6 +185,8 @@ TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
       "r:=x/0",         "r:=-x*a",        "x:=x+1",          "$1:=$1*x",        "r:=x?+1",
       "a:=a+x",         "x:=a+b",         "x:=x*x",          "a:=a-b",          "x:=x<a",
       "a:=a/b",         "x:=big+1",       "a:=b",            "x:=1.5+a",        "a:=a&1",
+      "r:=M:Add(a+b;x*2)", "r:=M:Add(t+t;a)", "r:=(a+b)*2",    "r:=M:Add($1-1;a&x)", "r:=2*(x-a)",
+      "r:=M:Add(big+1;a\\0)", "r:=(t+a)+1",
   };
   for (const std::string& line : lines) {
     Both both = RunBothWays(line, true);
@@ -184,6 +195,23 @@ TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
     EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
   }
   EXPECT_GE(fFastRuns, 10) << "pairs of numbers over variables and parameters holding numbers take the fast form";
+}
+
+// A parameter passed with a marker: the values made of it keep the marker as the walk of the
+// tokens keeps it (two long integers) or drop it (a real among the operands).
+TEST_F(DecodedLines, AMarkedParameterGivesItsMarkerAsItsTokensGiveIt) {
+  AddMethod(1, "SetUp", kSetUp);
+  AddMethod(2, "Add", {"$0:=$1+$2"});
+  fParameterMarker = kLangMarkerReference;
+  const std::vector<std::string> lines = {
+      "r:=$1+a", "r:=$1+x", "a:=$1-b", "r:=a+$1", "r:=M:Add($1+1;a)", "r:=($1*2)+a", "a:=$1", "$1:=$1+1",
+  };
+  for (const std::string& line : lines) {
+    Both both = RunBothWays(line, true);
+    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
+    EXPECT_EQ(both.items, both.tokens) << line;
+    EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
+  }
 }
 
 TEST_F(DecodedLines, ConditionsGiveTheValueTheirTokensGive) {
