@@ -475,10 +475,9 @@ void TakeWhile(Walk& w, bool on) {
 
 // A condition line's answer from its fast form; false when it has none or the form declines.
 bool FastCondition(Walk& w, LanguageTask* task, bool* on) {
+  // A decoded line is locked; the evaluator is handed it only when the general steps take it.
   DecodedLine* decoded = w.code.Decoded(w.line, false);
-  if (!decoded) return false;
-  w.code.Prepare(w.call, w.line);
-  return EvaluatePlainCondition(*decoded, w.call->preparedLine, w.call, task, on);
+  return decoded && EvaluatePlainCondition(*decoded, w.code.Line(w.line), w.call, task, on);
 }
 
 // The line run as RunStructured's steps run it when nothing is due before it: no check of the
@@ -540,8 +539,7 @@ bool RunFastLine(Walk& w, LanguageTask* task) {
     case kTokenFor: return false;
     default: {
       DecodedLine* decoded = w.code.Decoded(w.line, true);
-      w.code.Prepare(c, w.line);
-      if (!decoded || !RunPlainAssignment(*decoded, c->preparedLine, c, task)) Statement(w);
+      if (!decoded || !RunPlainAssignment(*decoded, w.code.Line(w.line), c, task)) Statement(w);
       ++w.line;
       break;
     }
