@@ -487,19 +487,12 @@ bool RunPlainAssignment(DecodedLine& decoded, TbHandle line, MethodCall* call, L
   LangValue value;
   const uint8_t flag = task->fixedTypeFlag;
   if (!CombinePlainPair(run, decoded, value)) return false;
-  VariableEntry* e = reinterpret_cast<VariableEntry*>(*entry);
-  if (e->tag != value.tag || (value.tag != kLangLong && value.tag != kLangReal)) {
+  if (reinterpret_cast<const VariableEntry*>(*entry)->tag != value.tag || !IsLongOrReal(value.tag)) {
     task->fixedTypeFlag = flag;
     return false;
   }
   NoteLineEvaluated(run);
-  const bool typed = (e->flags & kVariableFixedTypeFlag) != 0;
-  task->fixedTypeFlag = typed ? 1 : 0;
-  if (!typed) e->marker = value.marker;
-  if (value.tag == kLangLong) std::memcpy(e->payload, value.bytes, 4);
-  else std::memcpy(e->payload, value.bytes, 8);
-  ++e->stamp;
-  return true;
+  return AssignNumberInPlace(entry, value, task);
 }
 
 bool EvaluatePlainCondition(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task, bool* on) {

@@ -70,6 +70,15 @@ class DecodedLines : public LanguageFixture {
     return both;
   }
 
+  // The line run all three ways, each leaving what the others leave.
+  Both RunAlike(const std::string& line, bool statement) {
+    Both both = RunBothWays(line, statement);
+    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
+    EXPECT_EQ(both.items, both.tokens) << line;
+    EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
+    return both;
+  }
+
   std::string Evaluate(TbHandle line, DecodedLine* decoded, bool fast = false) {
     MethodCall call;
     LangValue one;
@@ -188,12 +197,7 @@ TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
       "r:=M:Add(a+b;x*2)", "r:=M:Add(t+t;a)", "r:=(a+b)*2",    "r:=M:Add($1-1;a&x)", "r:=2*(x-a)",
       "r:=M:Add(big+1;a\\0)", "r:=(t+a)+1",
   };
-  for (const std::string& line : lines) {
-    Both both = RunBothWays(line, true);
-    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
-    EXPECT_EQ(both.items, both.tokens) << line;
-    EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
-  }
+  for (const std::string& line : lines) RunAlike(line, true);
   EXPECT_GE(fFastRuns, 10) << "pairs of numbers over variables and parameters holding numbers take the fast form";
 }
 
@@ -206,12 +210,7 @@ TEST_F(DecodedLines, AMarkedParameterGivesItsMarkerAsItsTokensGiveIt) {
   const std::vector<std::string> lines = {
       "r:=$1+a", "r:=$1+x", "a:=$1-b", "r:=a+$1", "r:=M:Add($1+1;a)", "r:=($1*2)+a", "a:=$1", "$1:=$1+1",
   };
-  for (const std::string& line : lines) {
-    Both both = RunBothWays(line, true);
-    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
-    EXPECT_EQ(both.items, both.tokens) << line;
-    EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
-  }
+  for (const std::string& line : lines) RunAlike(line, true);
 }
 
 TEST_F(DecodedLines, ConditionsGiveTheValueTheirTokensGive) {
@@ -221,12 +220,7 @@ TEST_F(DecodedLines, ConditionsGiveTheValueTheirTokensGive) {
       "(a<b)", "(a>b)", "a=7", "(a+b)>=9", "(t=\"ab\")", "(x<a)", "(M:Add(a;b)=9)", "($1#a)", "(t<a)", "()",
       "(x>=1.5)", "(a+b)", "(x&a)", "($1<=a)",
   };
-  for (const std::string& line : lines) {
-    Both both = RunBothWays(line, false);
-    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
-    EXPECT_EQ(both.items, both.tokens) << line;
-    EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
-  }
+  for (const std::string& line : lines) RunAlike(line, false);
   EXPECT_GE(fFastRuns, 3) << "comparisons of two numbers take the fast form";
 }
 
@@ -242,10 +236,7 @@ TEST_F(DecodedLines, ElementAssignmentsDoWhatTheirTokensDo) {
       "r{1}:=2",    "la{2}:=big+1",
   };
   for (const std::string& line : lines) {
-    Both both = RunBothWays(line, true);
-    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
-    EXPECT_EQ(both.items, both.tokens) << line;
-    EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
+    Both both = RunAlike(line, true);
     // A parameter, an expression or a minus before a number leaves the target to its tokens.
     const bool plain = line.find("{$1}") == std::string::npos && line.find("{a-5}") == std::string::npos &&
                        line.find("{-1}") == std::string::npos;
