@@ -99,14 +99,15 @@ class ArgumentValues {
   int16_t fCount = 0;
 };
 
-void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result);
+void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result,
+                   DecodedItem* head = nullptr);
 
 // The parameter parse: each argument in turn while the one before ended at a separator and no error
 // is pending.
 void EvaluateArguments(DecodedRun& run, DecodedItem* call, ArgumentValues& values) {
   DecodedItem* argument = call + 1;
   for (int16_t i = 0; i < call->number; ++i) {
-    EvaluateItems(run, argument + 1, argument + 1 + argument->span, values.Add());
+    EvaluateItems(run, argument + 1, argument + 1 + argument->span, values.Add(), argument);
     if (run.tokens) {
       while (run.tokens->endedBySeparator && PendingRuntimeError() == 0) EvaluateExpression(values.Add(), *run.tokens);
       return;
@@ -203,7 +204,7 @@ inline bool IsPlainOperand(const DecodedItem& item) {
          item.kind == DecodedItemKind::kParameter;
 }
 
-void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result) {
+void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result, DecodedItem* head) {
   LanguageTask* task = run.task;
   result.tag = kLangUndefined;
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
@@ -213,11 +214,12 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   const bool referenceMode = task->referenceModeRequest != 0;
   task->referenceModeRequest = 0;
   task->refSecondElement = -1;
-  // A parenthesised pair or an argument of two numbers, as in a recursive call's arguments: combined
-  // at once, or walked when they are other than numbers.
-  if (end - item == 3 && IsPlainOperand(item[0]) && item[1].kind == DecodedItemKind::kOperator &&
-      IsPlainOperand(item[2]) && CombineNumberOperands(run, item, result)) {
-    return;
+  // A parenthesised pair or an argument (the head) of two numbers, as in a recursive call's arguments:
+  // combined at once; walked from the first time they were other than numbers on.
+  if (head && head->pairOfNumbers && end - item == 3 && IsPlainOperand(item[0]) &&
+      item[1].kind == DecodedItemKind::kOperator && IsPlainOperand(item[2])) {
+    if (CombineNumberOperands(run, item, result)) return;
+    head->pairOfNumbers = false;
   }
   EvaluationState s;
   s.accumulator = &result;
@@ -253,7 +255,7 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
       case DecodedItemKind::kGroup:
       case DecodedItemKind::kMethod:
         Own(result, borrowed);
-        if (item->kind == DecodedItemKind::kGroup) EvaluateItems(run, item + 1, item + 1 + item->span, operand);
+        if (item->kind == DecodedItemKind::kGroup) EvaluateItems(run, item + 1, item + 1 + item->span, operand, item);
         else CallMethod(run, item, operand);
         if (run.tokens) {
           FinishFromTokens(run, s, operand, referenceMode);

@@ -38,6 +38,7 @@ struct DecodedItem {
   int32_t span = 0;            // group, method, argument: the items that follow and belong to it
   const uint8_t* token = nullptr;  // variable and text constant: the token; method: its name token
   bool borrows = false;        // a local's text may be read without a copy (see DecodedEvaluator)
+  bool pairOfNumbers = true;   // group, argument: may be two numbers around an operator (until found not)
   VariableBinding binding;
   LangStoredValue value{};     // constant: the value
   MethodSite site;
