@@ -87,16 +87,20 @@ bool IsErrorMethodCode(int16_t code) {
 
 // The line run by the evaluator in the mode, from its decoded form when it has one (never while
 // compiled code is in use, whose checks the decoded forms leave out).
-void EvaluateWalkLine(Walk& w, int16_t line, int16_t mode, LangValue* result) {
+void EvaluateWalkLine(Walk& w, int16_t line, int16_t mode, LangValue* result, DecodedLine* decoded) {
   MethodCall* c = w.call;
   w.code.Prepare(c, line);
-  DecodedLine* decoded = CompiledCodeHook ? nullptr : w.code.Decoded(line, mode == kStatementMode);
   if (decoded) {
     EvaluateDecodedLine(*decoded, c->preparedLine, mode, result, c);
   } else {
     EvaluateLine(w.code.Line(line), c->recordContext, c->formData, mode, result, c->defaultTable, c->formEvent,
                  c->entryContext, c->paramCount, c->params, c);
   }
+}
+
+void EvaluateWalkLine(Walk& w, int16_t line, int16_t mode, LangValue* result) {
+  DecodedLine* decoded = CompiledCodeHook ? nullptr : w.code.Decoded(line, mode == kStatementMode);
+  EvaluateWalkLine(w, line, mode, result, decoded);
 }
 
 // The line evaluated as a condition: 1 true, 0 false, and false (after error 55 under the strict
@@ -111,12 +115,15 @@ bool Condition(Walk& w, int16_t line) {
   return on;
 }
 
-void Statement(Walk& w) {
-  EvaluateWalkLine(w, w.line, kStatementMode, nullptr);
+// The statement line run from its decoded form, null when it has none (and no compiled code is in use).
+void DecodedStatement(Walk& w, DecodedLine* decoded) {
+  EvaluateWalkLine(w, w.line, kStatementMode, nullptr, decoded);
   // CheckInterrupt does nothing unless one of the two is asked.
   const LanguageTask* task = CurrentLanguageTask();
   if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) CheckInterrupt(w.call);
 }
+
+void Statement(Walk& w) { DecodedStatement(w, CompiledCodeHook ? nullptr : w.code.Decoded(w.line, true)); }
 
 // After a false If: the line after the matching Else or End if; past the end when none.
 int16_t SkipIf(const Walk& w, int16_t from) {
@@ -539,7 +546,7 @@ bool RunFastLine(Walk& w, LanguageTask* task) {
     case kTokenFor: return false;
     default: {
       DecodedLine* decoded = w.code.Decoded(w.line, true);
-      if (!decoded || !RunPlainAssignment(*decoded, w.code.Line(w.line), c, task)) Statement(w);
+      if (!decoded || !RunPlainAssignment(*decoded, w.code.Line(w.line), c, task)) DecodedStatement(w, decoded);
       ++w.line;
       break;
     }
