@@ -37,11 +37,13 @@ class VCellScrolledView : public VScrolledView {
   // The cells drawn by the last pass: a redraw costs what it shows.
   int64_t GetCellsDrawnLastPass() const { return fCellsDrawnLastPass; }
   void SetFirstScrollableColumn(int32_t column) { fFirstScrollableColumn = column; }
+  int32_t GetFirstScrollableColumn() const { return fFirstScrollableColumn; }
 
  private:
   // Cells of first..last columns and rows through the layers; region or painter decides which are drawn.
   void DrawCellBlock(VPainter& painter, const VRegion* region, int32_t firstColumn, int32_t lastColumn,
                      int32_t firstRow, int32_t lastRow, bool stretch);
+  void Followed();
 
   VCellView* fCellView;
   int32_t fFirstScrollableColumn = 1;

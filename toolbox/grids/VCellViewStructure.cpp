@@ -231,30 +231,37 @@ void VCellView::PaneResized(int32_t dx, int32_t dy) {
 }
 
 void VCellView::ColumnsChanged(int16_t redraw) {
-  if (!fCells) return;
-  int64_t content = fColumns.shownCount > 0 ? GetColumnRight(fColumns.shownCount, true) : 0;
-  if (fColumns.scrollByLine && content > 0) {
-    // Scrolling to the end puts a column edge at the left of the pane.
-    const int32_t view = fCells->GetWidth();
-    const int32_t e = ColumnAtX(int32_t(content - view), true);
-    if (e > 0 && GetColumnLeft(e, true) != content - view) {
-      int64_t after = 0;
-      for (int32_t c = e + 1; c <= fColumns.shownCount; ++c) after += GetColumnWidth(c, true);
-      content += view - after;
+  const int64_t right = fColumns.shownCount > 0 ? GetColumnRight(fColumns.shownCount, true) : 0;
+  for (VSplittedPane* pane : GetPanes()) {
+    VCellScrolledView* cells = CellsOf(pane);
+    if (!cells) continue;
+    int64_t content = right;
+    if (fColumns.scrollByLine && content > 0) {
+      // Scrolling to the end puts a column edge at the left of the pane.
+      const int32_t view = cells->GetWidth();
+      const int32_t e = ColumnAtX(int32_t(content - view), true);
+      if (e > 0 && GetColumnLeft(e, true) != content - view) {
+        int64_t after = 0;
+        for (int32_t c = e + 1; c <= fColumns.shownCount; ++c) after += GetColumnWidth(c, true);
+        content += view - after;
+      }
     }
+    const int32_t width = int32_t(std::min<int64_t>(content, INT32_MAX));
+    cells->SetContentWidth(width, true, redraw);
+    for (auto strip : {VSplittedPane::Strip::kColumnHeader, VSplittedPane::Strip::kColumnFooter})
+      if (VCellScrolledView* view = StripOf(pane, strip)) view->SetContentSize(width, 0);
   }
-  const int32_t width = int32_t(std::min<int64_t>(content, INT32_MAX));
-  fCells->SetContentWidth(width, true, redraw);
-  for (VCellScrolledView* strip : {fColumnHeader, fColumnFooter})
-    if (strip) strip->SetContentSize(width, 0);
   if (redraw != kRedrawNone) Invalidate(redraw);
 }
 
 void VCellView::RowsChanged(int16_t redraw) {
-  if (!fCells) return;
   const int64_t content = fRows.shownCount > 0 ? GetRowBottom(fRows.shownCount, true) : 0;
   const int32_t height = int32_t(std::min<int64_t>(content, INT32_MAX));
-  fCells->SetContentHeight(height, true, redraw);
-  if (fRowHeader) fRowHeader->SetContentSize(0, height);
+  for (VSplittedPane* pane : GetPanes()) {
+    VCellScrolledView* cells = CellsOf(pane);
+    if (!cells) continue;
+    cells->SetContentHeight(height, true, redraw);
+    if (VCellScrolledView* view = StripOf(pane, VSplittedPane::Strip::kRowHeader)) view->SetContentSize(0, height);
+  }
   if (redraw != kRedrawNone) Invalidate(redraw);
 }
