@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/host/HostGdiTypes.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/views/FrameMessages.h"
@@ -19,9 +20,9 @@ namespace {
 
 constexpr int32_t kColumnSplitCursor = 9008;
 constexpr int32_t kRowSplitCursor = 9009;
-constexpr int32_t kBarColor = 17;
-constexpr int32_t kBoxColor = 18;
-constexpr int32_t kBoxEdgeColor = 16;
+constexpr COLORREF kBarColor = RGB(160, 160, 160);
+constexpr COLORREF kBoxColor = RGB(192, 192, 192);
+constexpr COLORREF kBoxEdgeColor = RGB(96, 96, 96);
 constexpr int32_t kDefaultBarThickness = 16;
 
 // The box that starts a split: the splitter tracks a press in it.
@@ -30,11 +31,11 @@ class SplitBox : public VFrame {
   SplitBox(VPaneSplitter* splitter, bool columns) : VFrame(nullptr, nullptr), fSplitter(splitter), fColumns(columns) {}
 
   void Draw(VPainter& painter) override {
-    painter.SetFillColor(kBoxColor);
+    painter.SetFillRGB(kBoxColor);
     painter.FillRectCoords(0, 0, GetWidth(), GetHeight());
-    painter.SetLineColor(kBoxEdgeColor);
-    painter.SetLineSize(1);
-    painter.FrameRectCoords(0, 0, GetWidth(), GetHeight());
+    painter.SetFillRGB(kBoxEdgeColor);
+    painter.FillRectCoords(0, GetHeight() - 1, GetWidth(), 1);
+    painter.FillRectCoords(GetWidth() - 1, 0, 1, GetHeight());
   }
   bool HandleClick(VClic& clic) override {
     if (clic.IsUp()) return true;
@@ -529,7 +530,7 @@ void VPaneSplitter::TrackBar(bool columns, int16_t bar, const VClic& clic) {
 }
 
 void VPaneSplitter::Draw(VPainter& painter) {
-  painter.SetFillColor(kBarColor);
+  painter.SetFillRGB(kBarColor);
   for (int32_t at : fColumnSplits) painter.FillRectCoords(at, 0, kSplitBarSize, GetHeight());
   for (int32_t at : fRowSplits) painter.FillRectCoords(0, at, GetWidth(), kSplitBarSize);
 }

@@ -15,7 +15,6 @@
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VCellView.h"
 #include "toolbox/grids/tests/InputScript.h"
-#include "toolbox/views/VClic.h"
 #include "toolbox/views/VViewScroller.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
@@ -104,6 +103,9 @@ TEST_F(VCellViewPanesTest, DraggingTheSplitBoxSplitsIntoPaneRowsWithTheStripsInP
   EXPECT_TRUE(view->GetPane(1, 2)->GetScroller()->IsHorizontalBarVisible());
   EXPECT_TRUE(view->GetPane(1, 1)->GetScroller()->IsVerticalBarVisible());
   EXPECT_EQ(view->GetPane(1, 2)->GetY(), 123 + VPaneSplitter::kSplitBarSize);
+  PaintNow();
+  HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+  EXPECT_EQ(GetPixel(dc, view->GetWindowX() + 100, view->GetWindowY() + 124), RGB(160, 160, 160)) << "the bar";
   // Dragging the bar to the top edge removes the lower pane again.
   const DisplayPoint bar = OnScreen(view, 100, 124);
   PressAndDragThrough(&task, bar, {OnScreen(view, 100, 60), OnScreen(view, 100, 4)});
@@ -128,9 +130,9 @@ TEST_F(VCellViewPanesTest, EachPaneScrollsOnItsOwnAlongTheAxisItDoesNotShare) {
   PaintNow();
   EXPECT_EQ(CellPixel(Cells(1, 1), 4, 2), CellColour(4, 2));
   EXPECT_EQ(CellPixel(Cells(1, 2), 4, 12), CellColour(4, 12));
-  // The wheel over the upper pane scrolls it alone.
-  VClic wheel(10, 10, 0, false, false, false, false, false, 0, -1);
-  Cells(1, 1)->HandleWheel(wheel);
+  // A wheel turn over the upper pane, delivered by the window's event loop, scrolls it alone.
+  DisplayInjectWheel(OnScreen(Cells(1, 1), 30, 30), -1, 0);
+  Deliver();
   EXPECT_EQ(Origin(Cells(1, 1)).second, 60);
   EXPECT_EQ(Origin(Cells(1, 2)).second, 200);
 }
