@@ -208,6 +208,17 @@ void VCellScrolledView::SetOrigin(int32_t x, int32_t y, bool notify, intptr_t pa
   Followed();
 }
 
+void VCellScrolledView::RemoveChild(VFrame* child) {
+  VScrolledView::RemoveChild(child);
+  fCellView->RemoveFrame(child);
+}
+
+void VCellScrolledView::CopyFramesFrom(const VCellScrolledView* source) {
+  if (!source) return;
+  fFirstScrollableColumn = source->fFirstScrollableColumn;
+  fCellView->CopyFramesInto(this, source);
+}
+
 // A pane's cells moved: the pane's neighbours and every strip follow.
 void VCellScrolledView::Followed() {
   if (fCellView->KindOf(this) != VCellView::PaneKind::kCells) return;

@@ -106,7 +106,7 @@ void VCellView::GiveStrips() {
 
 VScrolledView* VCellView::NewPaneView(VSplittedPane* model) {
   auto* view = new VCellScrolledView(this, nullptr);
-  if (VCellScrolledView* cells = CellsOf(model)) view->SetFirstScrollableColumn(cells->GetFirstScrollableColumn());
+  if (VCellScrolledView* cells = CellsOf(model)) view->CopyFramesFrom(cells);
   return view;
 }
 

@@ -20,6 +20,7 @@ class VRegion;
 class VShape;
 class VString;
 class VPoint;
+class VRect;
 
 class VCellView : public VPaneSplitter {
  public:
@@ -129,6 +130,40 @@ class VCellView : public VPaneSplitter {
   void SetZoom(double zoom);
   int32_t CountColumnRecords() const { return fColumns.Records().GetCount(); }
   int32_t CountRowRecords() const { return fRows.Records().GetCount(); }
+
+  // Frames shown in cells: holders kept in the column and row records, made by these when missing.
+  virtual VCell* NewCellHolder(int32_t, int32_t) { return new VCell; }
+  virtual VCell* NewColumnHeaderHolder(int32_t) { return new VCell; }
+  virtual VCell* NewColumnFooterHolder(int32_t) { return new VCell; }
+  virtual VCell* NewRowHeaderHolder(int32_t) { return new VCell; }
+  VCell* GetCellHolder(int32_t column, int32_t row) const;
+  VCell* GetColumnHeaderHolder(int32_t column) const;
+  VCell* GetColumnFooterHolder(int32_t column) const;
+  VCell* GetRowHeaderHolder(int32_t row) const;
+  VCell* MakeCellHolder(int32_t column, int32_t row);
+  VCell* MakeColumnHeaderHolder(int32_t column);
+  VCell* MakeColumnFooterHolder(int32_t column);
+  VCell* MakeRowHeaderHolder(int32_t row);
+  // Answers the old holder when it was kept (told CellDetached), else null.
+  VCell* ReplaceCellHolder(int32_t column, int32_t row, VCell* holder, bool disposeOld);
+  void DropCellIfEmpty(int32_t column, int32_t row);
+  // In every pane (copies for the panes after the first) or in the current pane only; null clears.
+  void SetCellFrame(int32_t column, int32_t row, VFrame* frame, bool currentPaneOnly, bool disposeOld);
+  void SetCellFrameInView(VCellScrolledView* view, int32_t column, int32_t row, VFrame* frame, bool disposeOld);
+  // Null view: the current pane's cells.
+  VFrame* GetCellFrame(int32_t column, int32_t row, const VCellScrolledView* view) const;
+  void SetRowHeaderFrameInView(VCellScrolledView* view, int32_t row, VFrame* frame, bool disposeOld);
+  void SetColumnHeaderFrameInView(VCellScrolledView* view, int32_t column, VFrame* frame, bool disposeOld);
+  void SetColumnFooterFrameInView(VCellScrolledView* view, int32_t column, VFrame* frame, bool disposeOld);
+  // Null view: the current pane's strip of that kind.
+  VFrame* GetRowHeaderFrame(int32_t row, const VCellScrolledView* view) const;
+  VFrame* GetColumnHeaderFrame(int32_t column, const VCellScrolledView* view) const;
+  VFrame* GetColumnFooterFrame(int32_t column, const VCellScrolledView* view) const;
+  void RemoveFrame(VFrame* frame);
+  // The cell whose holder lists the frame; 0 and 0 when none does.
+  void FindFrameCell(const VFrame* frame, int32_t* column, int32_t* row) const;
+  // A new pane view takes a copy of each frame of the source that a cell lists, in that cell.
+  void CopyFramesInto(VCellScrolledView* target, const VCellScrolledView* source);
 
   // Column names.
   static void ColumnNumberToLetters(VString& name, int32_t number);
@@ -288,7 +323,17 @@ class VCellView : public VPaneSplitter {
   void SpreadChange(VCellAxis& axis, bool columns, int32_t number, int16_t oldSize, int16_t newSize);
   void SpreadOver(VCellAxis& axis, bool columns, int32_t first, int64_t d, int16_t redraw);
   void InsertLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection);
-  void DeleteLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection);
+  void DeleteLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection,
+                   bool disposeFrames);
+  VCellColumn* ColumnRecordFor(int32_t column, bool make);
+  VCellRow* RowRecordFor(int32_t row, bool make);
+  void DropRecordIfAtDefaults(bool columns, int32_t number);
+  void ReleaseOldFrame(VFrame* old, VCellScrolledView* view, bool disposeOld);
+  void ClearFrame(VCell* holder, VCellScrolledView* view, bool disposeOld);
+  void PlaceFrame(VCell* holder, VCellScrolledView* view, VFrame* frame, bool disposeOld, const VRect& place);
+  void MoveCellFrames(bool columns);
+  void ShiftCellHolders(int32_t position, int32_t count);
+  void DisposeLineHolders(bool columns, int32_t position, int32_t count, bool frames);
   // Each pane's strips sized by the cell view's settings, then laid out.
   void SizeStrips();
   // Strips made, kept, hidden or removed by the panes' places and the shown flags.

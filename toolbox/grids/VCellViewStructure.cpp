@@ -29,6 +29,7 @@ void VCellView::InsertLines(VCellAxis& axis, bool columns, int32_t position, int
   if (count < 1) return;
   position = int32_t(std::min<int64_t>(position, int64_t(axis.count) + 1));
   if (position <= axis.count) axis.InsertLines(position, count);
+  if (!columns && position <= axis.count) ShiftCellHolders(position, count);
   if (adjustSelection) {
     for (auto* node = fSelection.GetFirstNode(); node; node = node->next)
       columns ? node->item->ShiftForInsertedColumns(position, count) : node->item->ShiftForInsertedRows(position, count);
@@ -40,15 +41,16 @@ void VCellView::InsertLines(VCellAxis& axis, bool columns, int32_t position, int
   columns ? ColumnsChanged(kRedrawLater) : RowsChanged(kRedrawLater);
 }
 
-void VCellView::DeleteColumns(int32_t position, int32_t count, bool, bool adjustSelection) {
-  DeleteLines(fColumns, true, position, count, adjustSelection);
+void VCellView::DeleteColumns(int32_t position, int32_t count, bool removeFrames, bool adjustSelection) {
+  DeleteLines(fColumns, true, position, count, adjustSelection, removeFrames);
 }
 
-void VCellView::DeleteRows(int32_t position, int32_t count, bool, bool adjustSelection) {
-  DeleteLines(fRows, false, position, count, adjustSelection);
+void VCellView::DeleteRows(int32_t position, int32_t count, bool keepHeaderFrames, bool adjustSelection) {
+  DeleteLines(fRows, false, position, count, adjustSelection, !keepHeaderFrames);
 }
 
-void VCellView::DeleteLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection) {
+void VCellView::DeleteLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection,
+                            bool disposeFrames) {
   if (position > axis.count || position < 1 || count < 1) return;
   if (adjustSelection) {
     const int32_t current = columns ? fCurrentColumn : fCurrentRow;
@@ -59,6 +61,7 @@ void VCellView::DeleteLines(VCellAxis& axis, bool columns, int32_t position, int
     }
   }
   count = int32_t(std::min<int64_t>(count, int64_t(axis.count) - position + 1));
+  DisposeLineHolders(columns, position, count, disposeFrames);
   axis.DeleteLines(position, count);
   axis.count -= count;
   if (adjustSelection) {
@@ -251,6 +254,7 @@ void VCellView::ColumnsChanged(int16_t redraw) {
     for (auto strip : {VSplittedPane::Strip::kColumnHeader, VSplittedPane::Strip::kColumnFooter})
       if (VCellScrolledView* view = StripOf(pane, strip)) view->SetContentSize(width, 0);
   }
+  MoveCellFrames(true);
   if (redraw != kRedrawNone) Invalidate(redraw);
 }
 
@@ -263,5 +267,6 @@ void VCellView::RowsChanged(int16_t redraw) {
     cells->SetContentHeight(height, true, redraw);
     if (VCellScrolledView* view = StripOf(pane, VSplittedPane::Strip::kRowHeader)) view->SetContentSize(0, height);
   }
+  MoveCellFrames(false);
   if (redraw != kRedrawNone) Invalidate(redraw);
 }
