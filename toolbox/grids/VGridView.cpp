@@ -57,6 +57,7 @@ VGridView::VGridView(VFrame* parent, const VShape* shape) : VCellView(parent, sh
   SetSelectionMode(3);
   SetFillRows(true);
   SetHighlightShown(true);
+  SetSplitBoxes(false, false);
   // The header is as high as the window's look makes it.
   const VLookHandler* look = GetLookHandler();
   const int32_t height = look ? look->GetMetric(kMetricHeaderHeight) : 0;

@@ -243,8 +243,8 @@ void VPaneSplitter::GiveBars() {
     const bool horizontal = fHorizontalBar && pane->GetPaneRow() == rows;
     if (scroller->GetWantsVerticalBar() != vertical) scroller->SetVerticalScrollBar(vertical, false);
     if (scroller->GetWantsHorizontalBar() != horizontal) scroller->SetHorizontalScrollBar(horizontal, false);
-    const bool rowBox = vertical && rows == 1 && pane->GetPaneRow() == 1;
-    const bool columnBox = horizontal && columns == 1 && pane->GetPaneColumn() == 1;
+    const bool rowBox = fVerticalBox && vertical && rows == 1 && pane->GetPaneRow() == 1;
+    const bool columnBox = fHorizontalBox && horizontal && columns == 1 && pane->GetPaneColumn() == 1;
     scroller->SetBarInsets(rowBox ? kSplitBoxSize : 0, columnBox ? kSplitBoxSize : 0);
     scroller->UpdateScrollBars(kRedrawLater);
     for (int b = 0; b < 2; ++b) {
@@ -314,6 +314,12 @@ void VPaneSplitter::SetVerticalScrollBar(bool shown, int16_t redraw) {
   fVerticalBar = shown;
   LayOutPanes();
   if (redraw != kRedrawNone) Invalidate(redraw);
+}
+
+void VPaneSplitter::SetSplitBoxes(bool vertical, bool horizontal) {
+  fVerticalBox = vertical;
+  fHorizontalBox = horizontal;
+  LayOutPanes();
 }
 
 void VPaneSplitter::RenumberPanes() {

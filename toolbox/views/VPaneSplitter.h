@@ -111,6 +111,8 @@ class VPaneSplitter : public VView {
   bool HasVerticalScrollBar() const;
   void SetHorizontalScrollBar(bool shown, int16_t redraw);
   void SetVerticalScrollBar(bool shown, int16_t redraw);
+  // The vertical split box (atop the vertical bar: pane rows) and the horizontal one (pane columns).
+  void SetSplitBoxes(bool vertical, bool horizontal);
   int32_t GetScrollBarThickness() const;
 
  private:
@@ -137,4 +139,6 @@ class VPaneSplitter : public VView {
   bool fVerticalBar = true;
   bool fHorizontalBar = true;
   bool fFollowing = false;
+  bool fVerticalBox = true;
+  bool fHorizontalBox = true;
 };

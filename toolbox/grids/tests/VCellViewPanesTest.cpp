@@ -15,6 +15,7 @@
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VCellView.h"
 #include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/views/VScrollBar.h"
 #include "toolbox/views/VViewScroller.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
@@ -164,6 +165,23 @@ TEST_F(VCellViewPanesTest, TheSelectionAndTheCurrentCellShowInEveryPane) {
   view->GoToCell(1, 40, true, true);
   EXPECT_EQ(Origin(Cells(1, 1)).second, 0);
   EXPECT_GT(Origin(Cells(1, 2)).second, 160);
+}
+
+TEST_F(VCellViewPanesTest, SplitBoxesShowAsAsked) {
+  for (const bool vertical : {false, true})
+    for (const bool horizontal : {false, true}) {
+      view->SetSplitBoxes(vertical, horizontal);
+      VRect rows, columns;
+      view->GetSplitBox(false, rows);
+      view->GetSplitBox(true, columns);
+      EXPECT_EQ(rows.GetWidth() > 0, vertical) << vertical << horizontal;
+      EXPECT_EQ(columns.GetWidth() > 0, horizontal) << vertical << horizontal;
+    }
+  // A box sits where its bar starts and the bar makes room for it.
+  VRect box;
+  view->GetSplitBox(false, box);
+  EXPECT_EQ(box.GetHeight(), VPaneSplitter::kSplitBoxSize);
+  EXPECT_EQ(view->GetPane(1, 1)->GetScroller()->GetVerticalScrollBar()->GetY(), VPaneSplitter::kSplitBoxSize);
 }
 
 TEST_F(VCellViewPanesTest, SplitsKeepThePaneMarginsAndStripsAreMadeOnce) {

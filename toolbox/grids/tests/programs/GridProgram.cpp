@@ -123,6 +123,7 @@ int ShowGrid(bool splitScene) {
   window->SetVisible(true);
 
   if (splitScene) {
+    grid->SetSplitBoxes(true, false);
     VRect box;
     grid->GetSplitBox(false, box);
     int32_t gx = 0, gy = 0;
