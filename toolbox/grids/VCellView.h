@@ -330,6 +330,8 @@ class VCellView : public VPaneSplitter {
   void DropRecordIfAtDefaults(bool columns, int32_t number);
   void ReleaseOldFrame(VFrame* old, VCellScrolledView* view, bool disposeOld);
   void ClearFrame(VCell* holder, VCellScrolledView* view, bool disposeOld);
+  void SetStripFrame(VCell* holder, VCell* (VCellView::*make)(int32_t), int32_t number, VCellScrolledView* view,
+                     VFrame* frame, bool disposeOld, const VRect& place);
   void PlaceFrame(VCell* holder, VCellScrolledView* view, VFrame* frame, bool disposeOld, const VRect& place);
   void MoveCellFrames(bool columns);
   void ShiftCellHolders(int32_t position, int32_t count);

@@ -182,34 +182,30 @@ VFrame* VCellView::GetCellFrame(int32_t column, int32_t row, const VCellScrolled
   return holder->FindFrameIn(view ? view : GetCurrentCellsPane());
 }
 
-void VCellView::SetRowHeaderFrameInView(VCellScrolledView* view, int32_t row, VFrame* frame, bool disposeOld) {
+// A header or footer frame: cleared from the holder there is, or placed in the holder made for the line.
+void VCellView::SetStripFrame(VCell* holder, VCell* (VCellView::*make)(int32_t), int32_t number,
+                              VCellScrolledView* view, VFrame* frame, bool disposeOld, const VRect& place) {
   if (!frame) {
-    ClearFrame(GetRowHeaderHolder(row), view, disposeOld);
+    ClearFrame(holder, view, disposeOld);
     return;
   }
   RemoveFrame(frame);
-  const VRect place(0, GetRowTop(row, true), fRows.headerSize, GetRowHeight(row, true));
-  PlaceFrame(MakeRowHeaderHolder(row), view, frame, disposeOld, place);
+  PlaceFrame((this->*make)(number), view, frame, disposeOld, place);
+}
+
+void VCellView::SetRowHeaderFrameInView(VCellScrolledView* view, int32_t row, VFrame* frame, bool disposeOld) {
+  SetStripFrame(GetRowHeaderHolder(row), &VCellView::MakeRowHeaderHolder, row, view, frame, disposeOld,
+                VRect(0, GetRowTop(row, true), fRows.headerSize, GetRowHeight(row, true)));
 }
 
 void VCellView::SetColumnHeaderFrameInView(VCellScrolledView* view, int32_t column, VFrame* frame, bool disposeOld) {
-  if (!frame) {
-    ClearFrame(GetColumnHeaderHolder(column), view, disposeOld);
-    return;
-  }
-  RemoveFrame(frame);
-  const VRect place(GetColumnLeft(column, false), 0, GetColumnWidth(column, false), fColumns.headerSize);
-  PlaceFrame(MakeColumnHeaderHolder(column), view, frame, disposeOld, place);
+  SetStripFrame(GetColumnHeaderHolder(column), &VCellView::MakeColumnHeaderHolder, column, view, frame, disposeOld,
+                VRect(GetColumnLeft(column, false), 0, GetColumnWidth(column, false), fColumns.headerSize));
 }
 
 void VCellView::SetColumnFooterFrameInView(VCellScrolledView* view, int32_t column, VFrame* frame, bool disposeOld) {
-  if (!frame) {
-    ClearFrame(GetColumnFooterHolder(column), view, disposeOld);
-    return;
-  }
-  RemoveFrame(frame);
-  const VRect place(GetColumnLeft(column, false), 0, GetColumnWidth(column, false), fFooterHeight);
-  PlaceFrame(MakeColumnFooterHolder(column), view, frame, disposeOld, place);
+  SetStripFrame(GetColumnFooterHolder(column), &VCellView::MakeColumnFooterHolder, column, view, frame, disposeOld,
+                VRect(GetColumnLeft(column, false), 0, GetColumnWidth(column, false), fFooterHeight));
 }
 
 VFrame* VCellView::GetRowHeaderFrame(int32_t row, const VCellScrolledView* view) const {

@@ -10,6 +10,7 @@
 #include "toolbox/grids/VCell.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VCellView.h"
+#include "toolbox/grids/tests/GridScreenPixels.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -61,18 +62,9 @@ class VCellViewFramesTest : public WindowScreen {
     EXPECT_EQ(gLiveFrames, 0) << "frames outlived their window";
     WindowScreen::TearDown();
   }
-  void PaintNow() {
-    VPainter* painter = window->GetPainter();
-    ASSERT_NE(painter, nullptr);
-    window->Paint(*painter);
-    window->ReleasePainter();
-  }
+  void PaintNow() { PaintWindowNow(window); }
   COLORREF CellPixel(VCellScrolledView* cells, int32_t column, int32_t row) {
-    HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
-    int32_t ox = 0, oy = 0;
-    cells->GetScrollOrigin(&ox, &oy);
-    return GetPixel(dc, cells->GetWindowX() + view->GetColumnLeft(column, true) - ox + 10,
-                    cells->GetWindowY() + view->GetRowTop(row, true) - oy + 10);
+    return CellPixelIn(window, *view, cells, column, row);
   }
   static std::string Bounds(const VFrame* frame) {
     return std::to_string(frame->GetX()) + "," + std::to_string(frame->GetY()) + " " +

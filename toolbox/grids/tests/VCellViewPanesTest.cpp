@@ -17,6 +17,7 @@
 #include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/views/VScrollBar.h"
 #include "toolbox/views/VViewScroller.h"
+#include "toolbox/grids/tests/GridScreenPixels.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -51,18 +52,9 @@ class VCellViewPanesTest : public WindowScreen {
     frame->GetScreenPosition(&sx, &sy);
     return {.v = int16_t(sy + y), .h = int16_t(sx + x)};
   }
-  void PaintNow() {
-    VPainter* painter = window->GetPainter();
-    ASSERT_NE(painter, nullptr);
-    window->Paint(*painter);
-    window->ReleasePainter();
-  }
+  void PaintNow() { PaintWindowNow(window); }
   COLORREF CellPixel(VCellScrolledView* cells, int32_t column, int32_t row) {
-    HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
-    int32_t ox = 0, oy = 0;
-    cells->GetScrollOrigin(&ox, &oy);
-    return GetPixel(dc, cells->GetWindowX() + view->GetColumnLeft(column, true) - ox + 10,
-                    cells->GetWindowY() + view->GetRowTop(row, true) - oy + 10);
+    return CellPixelIn(window, *view, cells, column, row);
   }
   static std::pair<int32_t, int32_t> Origin(const VFrame* frame) {
     int32_t x = 0, y = 0;
@@ -105,8 +97,7 @@ TEST_F(VCellViewPanesTest, DraggingTheSplitBoxSplitsIntoPaneRowsWithTheStripsInP
   EXPECT_TRUE(view->GetPane(1, 1)->GetScroller()->IsVerticalBarVisible());
   EXPECT_EQ(view->GetPane(1, 2)->GetY(), 123 + VPaneSplitter::kSplitBarSize);
   PaintNow();
-  HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
-  EXPECT_EQ(GetPixel(dc, view->GetWindowX() + 100, view->GetWindowY() + 124), RGB(160, 160, 160)) << "the bar";
+  EXPECT_EQ(WindowPixel(window, view->GetWindowX() + 100, view->GetWindowY() + 124), RGB(160, 160, 160)) << "the bar";
   // Dragging the bar to the top edge removes the lower pane again.
   const DisplayPoint bar = OnScreen(view, 100, 124);
   PressAndDragThrough(&task, bar, {OnScreen(view, 100, 60), OnScreen(view, 100, 4)});

@@ -23,6 +23,7 @@
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/VStrInMem.h"
+#include "toolbox/grids/tests/GridScreenPixels.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -78,16 +79,10 @@ class VGridHeaderPictureTest : public WindowScreen {
     TbAddResource(RedPicture(), kPict, 300, nullptr);
     ASSERT_EQ(TbResError(), 0);
   }
-  void PaintNow() {
-    VPainter* painter = window->GetPainter();
-    ASSERT_NE(painter, nullptr);
-    window->Paint(*painter);
-    window->ReleasePainter();
-  }
+  void PaintNow() { PaintWindowNow(window); }
   COLORREF HeaderPixel(int32_t x, int32_t y) {
     VCellScrolledView* header = grid->GetColumnHeaderPane();
-    HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
-    return GetPixel(dc, header->GetWindowX() + x, header->GetWindowY() + y);
+    return WindowPixel(window, header->GetWindowX() + x, header->GetWindowY() + y);
   }
   std::string folder;
   GridTestEngine engine;
