@@ -278,6 +278,7 @@ void VCellView::ChangeCurrentCell(int32_t column, int32_t row) {
 
 void VCellView::GoToCell(int32_t column, int32_t row, bool scroll, bool redraw) {
   if (!IsCurrentCell(column, row)) {
+    DropCellIfEmpty(fCurrentColumn, fCurrentRow);
     if ((column == 0 && row == 0) || IsCellSelected(column, row)) {
       redraw ? ChangeCurrentCell(column, row) : UpdateCurrentCell(column, row);
     } else {

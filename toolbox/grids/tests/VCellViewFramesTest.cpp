@@ -182,6 +182,11 @@ TEST_F(VCellViewFramesTest, HoldersHearTheirHooksAndHeaderFramesTakeTheirStrips)
   view->ReplaceCellHolder(2, 2, nullptr, true);
   EXPECT_EQ(log, "attached 2,2;detached 2,2;attached 2,2;detached 2,2;disposing 2,2;");
   EXPECT_EQ(view->GetCellHolder(2, 2), nullptr);
+  // Leaving a current cell drops its holder when it lists no frame.
+  view->GoToCell(3, 3, false, false);
+  view->MakeCellHolder(3, 3);
+  view->GoToCell(4, 4, false, false);
+  EXPECT_EQ(view->GetCellHolder(3, 3), nullptr);
   // A header frame takes its column's place in the header strip.
   VCellScrolledView* header = view->GetColumnHeaderPane();
   auto* swatch = new SwatchFrame;
