@@ -29,6 +29,12 @@ std::string KeywordOf(const std::string& path) {
   return path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
 }
 
+// The URL's second segment, the one after its keyword; empty when there is none.
+std::string SegmentAfterKeyword(const std::string& path) {
+  const size_t start = path.find('/', 1);
+  return start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+}
+
 bool IsKeyword(const std::string& keyword, const char* word) {
   return keyword.size() == std::char_traits<char>::length(word) && StartsWithNoCase(keyword, word);
 }
@@ -130,10 +136,7 @@ void SendListPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& 
 
 // "/Q9disprec/position": the row's record in the input form, whose page is then the reply.
 void ShowListRecord(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  const std::string& path = r.context.Path();
-  const size_t start = path.find('/', 1);
-  const std::string segment =
-      start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  const std::string segment = SegmentAfterKeyword(r.context.Path());
   WebContextProcess* c = context.get();
   // The entry may go on in later requests: what the list shows after it goes to the request served then.
   RunInContext(context, r, [c, segment] {
@@ -143,10 +146,7 @@ void ShowListRecord(WebRequestState& r, const std::shared_ptr<WebContextProcess>
 
 // "/Q9DisplaySel/n": the list's page n.
 void ShowListPageOf(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  const std::string& path = r.context.Path();
-  const size_t start = path.find('/', 1);
-  const std::string segment =
-      start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  const std::string segment = SegmentAfterKeyword(r.context.Path());
   WebContextProcess* c = context.get();
   RunInContext(context, r, [c, segment] {
     if (c->list && !c->entry) ShowListPage(*c->list, segment);
@@ -202,10 +202,7 @@ int16_t SendEntryPicture(WebRequestState& r, const std::shared_ptr<WebContextPro
 // "/Q9TAB/Q9Var.variable=n": the entry's tab control chooses its tab n, under the request's own
 // credentials, and the entry's page (on the tab's page) is the reply.
 void ChooseTab(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  const std::string& path = r.context.Path();
-  const size_t start = path.find('/', 1);
-  const std::string segment =
-      start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  const std::string segment = SegmentAfterKeyword(r.context.Path());
   WebContextProcess* c = context.get();
   RunInContext(context, r, [c, segment] {
     if (c->entry) ChooseEntryTab(*c->entry, segment);
@@ -214,10 +211,7 @@ void ChooseTab(WebRequestState& r, const std::shared_ptr<WebContextProcess>& con
 
 // "/Q9menu/bar-menu-item": the item's method runs in the context when its user may choose it.
 void ChooseMenuItem(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  const std::string& path = r.context.Path();
-  const size_t start = path.find('/', 1);
-  const std::string segment =
-      start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  const std::string segment = SegmentAfterKeyword(r.context.Path());
   // The method may show a form and go on in a later request: what it leaves goes to the request
   // served when it ends, never to this one's.
   RunInContext(context, r, [segment] {

@@ -10,8 +10,8 @@
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/FieldReferences.h"
-#include "language/core/StructureCache.h"
 #include "services/web/WebContexts.h"
+#include "services/web/WebEntryPages.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
@@ -156,14 +156,6 @@ ListAreas BuildListAreas(const ListEntryContext& list) {
   return areas;
 }
 
-std::string StyledText(const RuntimeObjectRecord& o, const std::string& text) {
-  std::string open, close;
-  if (o.style & 1) open += "<B>", close = "</B>" + close;
-  if (o.style & 2) open += "<I>", close = "</I>" + close;
-  if (o.style & 4) open += "<U>", close = "</U>" + close;
-  return open + Html(text) + close;
-}
-
 // The objects of a part in reading order: fields as their value's text, texts, buttons.
 std::string WritePart(const std::vector<RuntimeObjectRecord>& part, int16_t table) {
   std::vector<const RuntimeObjectRecord*> objects;
@@ -182,12 +174,12 @@ std::string WritePart(const std::vector<RuntimeObjectRecord>& part, int16_t tabl
         field.field.table = o.tableIndex != 0 ? o.tableIndex : table;
         LangValue value;
         if (GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined)
-          out += StyledText(o, WebValueText(value, o.format));
+          out += WebStyledText(o, WebValueText(value, o.format));
         DisposeValue(value);
         break;
       }
       case kRecordText:
-      case kRecordGroupBox: out += StyledText(o, o.text); break;
+      case kRecordGroupBox: out += WebStyledText(o, o.text); break;
       case kRecordActive:
         out += "<INPUT Type=\"submit\" Name=\"" + Html("Q9Var." + o.variable) + "\" Value=\"" + Html(o.format) + "\">" +
                kLineEnd;
@@ -196,16 +188,6 @@ std::string WritePart(const std::vector<RuntimeObjectRecord>& part, int16_t tabl
     }
   }
   return out;
-}
-
-std::string TableName(int16_t table) {
-  unsigned char name[256] = {0};
-  StructureTableName(table, name);
-  if (name[0] == 0) {
-    ReadStructureProperties();
-    StructureTableName(table, name);
-  }
-  return std::string(reinterpret_cast<char*>(name + 1), name[0]);
 }
 
 }  // namespace
@@ -235,7 +217,7 @@ std::string RenderDisplaySelection(ListEntryContext& list, const std::string& ma
   const ListAreas areas = BuildListAreas(list);
   std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">") + kLineEnd + "<HTML>" +
                      kLineEnd + "<HEAD>" + kLineEnd + "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd +
-                     "<TITLE>Display Selection: " + Html(TableName(table)) + "</TITLE>" + kLineEnd + "</HEAD>" +
+                     "<TITLE>Display Selection: " + Html(WebTableName(table)) + "</TITLE>" + kLineEnd + "</HEAD>" +
                      kLineEnd + "<BODY>" + kLineEnd;
   page += WritePart(areas.head, table) + "<BR><BR>" + kLineEnd + kLineEnd;
   page += std::string("<TABLE Border Cellpadding=\"10\">");

@@ -153,7 +153,6 @@ std::string RadioGroupName(const RuntimeObjectRecord& o) {
 }
 
 std::string EntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory);
-std::string StyledText(const RuntimeObjectRecord& o, const std::string& text);
 int Columns(int width);
 int LineHeight(const RuntimeObjectRecord& o);
 
@@ -208,7 +207,7 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
   }
   const uint8_t type = read ? FieldTypeOfValue(value) : uint8_t(kFieldText);
   if (o.kind != kActiveEnterable || (o.flags & kRecordFlagEnterable) == 0 || o.runtime->IsDisabled()) {
-    out += StyledText(o, text);
+    out += WebStyledText(o, text);
     return;
   }
   const int width = o.rect.right - o.rect.left;
@@ -238,13 +237,17 @@ void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, co
 int LineHeight(const RuntimeObjectRecord& o) { return std::max(1, (o.size > 0 ? o.size : kDefaultFontSize) * 4 / 3); }
 int Columns(int width) { return std::max(1, width / kAverageCharWidth); }
 
-std::string StyledText(const RuntimeObjectRecord& o, const std::string& text) {
+}  // namespace
+
+std::string WebStyledText(const RuntimeObjectRecord& o, const std::string& text) {
   std::string open, close;
   if (o.style & 1) open += "<B>", close = "</B>" + close;
   if (o.style & 2) open += "<I>", close = "</I>" + close;
   if (o.style & 4) open += "<U>", close = "</U>" + close;
   return open + Html(text) + close;
 }
+
+namespace {
 
 int MaxLength(uint8_t type, int16_t declared) {
   switch (type) {
@@ -376,7 +379,7 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const s
     return;
   }
   if (!entry.Modifiable()) {
-    out += StyledText(o, text);
+    out += WebStyledText(o, text);
     return;
   }
   const int rows = (o.rect.bottom - o.rect.top) / LineHeight(o);
@@ -406,7 +409,7 @@ void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const 
     case kRecordField: WriteField(entry, o, marker, out); break;
     case kRecordPicture: WritePicture(entry, o, marker, out); break;
     case kRecordText:
-    case kRecordGroupBox: out += StyledText(o, o.text); break;
+    case kRecordGroupBox: out += WebStyledText(o, o.text); break;
     case kRecordLine: out += std::string("<HR>") + kLineEnd; break;
     case kRecordActive:
       out += "<INPUT Type=\"submit\" Name=" + Quoted(Html(std::string(kVariablePrefix) + "." + o.variable)) +
@@ -564,17 +567,6 @@ void WriteDivs(RecordEntryContext& entry, const std::vector<const RuntimeObjectR
   }
 }
 
-std::string TableName(int16_t table) {
-  unsigned char name[256] = {0};
-  StructureTableName(table, name);
-  if (name[0] == 0) {
-    // A web process may be the first to ask.
-    ReadStructureProperties();
-    StructureTableName(table, name);
-  }
-  return std::string(reinterpret_cast<char*>(name + 1), name[0]);
-}
-
 const RuntimeObjectRecord* FindShownField(const RecordEntryContext& entry, int16_t table, int16_t field) {
   for (const RuntimeObjectRecord* o : RenderedObjects(entry))
     if (o->type == kRecordField && TableOf(entry, *o) == table && o->fieldNumber == field) return o;
@@ -617,6 +609,17 @@ bool ShowEntryWithoutContext(RecordEntryContext& entry) {
 
 }  // namespace
 
+std::string WebTableName(int16_t table) {
+  unsigned char name[256] = {0};
+  StructureTableName(table, name);
+  if (name[0] == 0) {
+    // A web process may be the first to ask.
+    ReadStructureProperties();
+    StructureTableName(table, name);
+  }
+  return std::string(reinterpret_cast<char*>(name + 1), name[0]);
+}
+
 bool ContextServesBrowser() {
   return CurrentContext() != nullptr || (CurrentWebRequest() != nullptr && CurrentLanguageTask()->webNesting > 0);
 }
@@ -655,7 +658,7 @@ std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker
   std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML ") + (positioned ? "4.0" : "3.2") +
                      " Final//EN\">" + kLineEnd + "<HTML>" + kLineEnd + "<HEAD>" + kLineEnd +
                      "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd + "<TITLE>Data Entry: " +
-                     Html(TableName(table)) + "</TITLE>" + kLineEnd;
+                     Html(WebTableName(table)) + "</TITLE>" + kLineEnd;
   if (positioned) page += StyleSheet(objects);
   page += std::string("</HEAD>") + kLineEnd + "<BODY>" + kLineEnd;
   if (CurrentWebSettings().entryChecks) page += EntryCheckScript();

@@ -13,8 +13,13 @@
 #include "services/web/WebServer.h"
 
 class RecordEntryContext;
+struct RuntimeObjectRecord;
 
 bool ContextServesBrowser();
+// The text HTML-escaped in the object's bold, italic and underline.
+std::string WebStyledText(const RuntimeObjectRecord& object, const std::string& text);
+// The table's name as the structure gives it, for the pages' titles.
+std::string WebTableName(int16_t table);
 // Runs in the context process: serves the browser's requests until the entry ends.
 bool EnterRecordInBrowser(RecordEntryContext& entry);
 // The whole page of the entry, with its links carrying the marker (in the context process); with
