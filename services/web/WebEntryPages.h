@@ -1,9 +1,11 @@
 // WebEntryPages: a record entry that a context process runs for a browser. Its form becomes a page
 // (absolutely placed DIVs for a browser that can place them, else a table of 5-pixel cells holding
 // the objects where the form places them: fields as inputs named
-// "Q9Field-table-field", texts, lines, buttons as submit inputs named "Q9Var.variable") that posts
-// to "/Q9dataentry/"; the post's values go into the fields the form shows and its button, or an
-// "accept" or "cancel" in it, ends the entry, after which the method that ran it goes on.
+// "Q9Field-table-field", variables as inputs, check boxes, radio buttons and selection lists named
+// "Q9Var.variable" ("q9radio." and a first character for a group of radio buttons), texts, lines,
+// pictures, tab controls as links, buttons as submit inputs) that posts to "/Q9dataentry/"; the
+// post's values go into the fields and variables the form shows and its button, or an "accept" or
+// "cancel" in it, ends the entry, after which the method that ran it goes on.
 #pragma once
 
 #include <cstdint>
