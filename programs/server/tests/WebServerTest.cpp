@@ -1240,6 +1240,17 @@ TEST_F(WebServerWithSelection, ListsTheSelectionInColumnsAndShowsARowsRecord) {
   EXPECT_EQ(done.body, "listed") << "the closing button ended the list and the method went on";
 }
 
+TEST_F(WebServerWithSelection, ListsTheSelectionInAHeadlessBrowser) {
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/", "selection"},
+                    python);
+  ASSERT_TRUE(browser.Started());
+  const ServerOutcome outcome = browser.Wait(240);
+  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+}
+
 // The same list two rows a page.
 class WebServerWithPagedSelection : public WebServerWithSelection {
  protected:
