@@ -50,7 +50,13 @@ void VFormObject_ListBox::MakeGrid() {
 
 void VFormObject_ListBox::ReadDefinition() {
   const std::vector<uint8_t>& stored = GetRecord()->gridDefinition;
-  fDefinitionError = stored.empty() ? 0 : fGrid->ReadDefinitionBytes(stored.data(), stored.size());
+  const std::vector<uint8_t>& chunks = GetRecord()->gridChunks;
+  if (!stored.empty())
+    fDefinitionError = fGrid->ReadDefinitionBytes(stored.data(), stored.size());
+  else if (!chunks.empty())
+    fDefinitionError = fGrid->ReadChunkBytes(chunks.data(), chunks.size());
+  else
+    fDefinitionError = 0;
 }
 
 void VFormObject_ListBox::LoadValue(bool) {

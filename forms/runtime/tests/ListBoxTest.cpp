@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/tests/StoredFormBytes.h"
+#include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormWindow.h"
@@ -16,6 +18,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
+#include "platform/porting/TbResources.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -58,12 +61,28 @@ class ListBoxTest : public WindowScreen {
     delete scratch;
     return bytes;
   }
+  // The same grid's chunks as a chunked form keeps them behind its list box, in this program's order.
+  std::string GridChunks() {
+    VWindow* scratch = Shown(0, 0, 100, 100);
+    const VRect place(0, 0, 300, 200);
+    auto* grid = new VGridView(scratch, &place);
+    grid->AppendBoundColumn(Text("keys"), Text("Key"));
+    grid->AppendBoundColumn(Text("names"), Text("Name"));
+    const std::vector<uint8_t> group = grid->ChunkBytes();
+    delete scratch;
+    constexpr size_t kGroupHead = 12;  // 'FORM', its size and its kind
+    return group.size() > kGroupHead ? std::string(group.begin() + kGroupHead, group.end()) : std::string();
+  }
+  std::string ColumnTitles() {
+    std::string out;
+    for (int32_t n = 1; n <= grid->GetColumnCount(); ++n) {
+      const VString& title = grid->GetColumn(n)->GetTitle();
+      if (n > 1) out += ",";
+      for (int32_t i = 1; i <= title.GetLength(); ++i) out += char(title.GetUniChar(i));
+    }
+    return out;
+  }
   void Open(std::vector<uint8_t> definition) {
-    // The list box's events with the column they concern.
-    context.entry.describe = [](VFormObject* object, int16_t event) {
-      auto* listBox = dynamic_cast<VFormObject_ListBox*>(object);
-      return listBox ? std::to_string(event) + ":" + std::to_string(listBox->GetLastGridEvent().column) : std::string();
-    };
     auto form = std::make_unique<FormRecord>();
     form->pageCount = 1;
     form->pages.resize(2);
@@ -78,6 +97,14 @@ class ListBoxTest : public WindowScreen {
     record->gridDefinition = std::move(definition);
     form->pages[1].push_back(std::move(record));
     form->LinkChains();
+    Open(std::move(form));
+  }
+  void Open(std::unique_ptr<FormRecord> form) {
+    // The list box's events with the column they concern.
+    context.entry.describe = [](VFormObject* object, int16_t event) {
+      auto* listBox = dynamic_cast<VFormObject_ListBox*>(object);
+      return listBox ? std::to_string(event) + ":" + std::to_string(listBox->GetLastGridEvent().column) : std::string();
+    };
     context.SetForm(std::move(form), 1);
     window = new VFormWindow(&task, &context, 100, 100, "Lines");
     context.OpenForm();
@@ -187,6 +214,43 @@ TEST_F(ListBoxTest, ADamagedDefinitionGivesAnEmptyListBox) {
   EXPECT_EQ(grid->GetColumnCount(), 0);
   ClickAt(CellOnScreen(1, 1));
   EXPECT_EQ(Selected(), "");
+}
+
+// A list box of a chunked form gets its columns from the grid chunks behind its 'GDTL' chunk, from
+// the form of the program's resources (written big-endian) as from one written in this program's order.
+TEST_F(ListBoxTest, AListBoxOfAChunkedFormShowsTheColumnsItsStoredGridGives) {
+  const StoredFormBytes f(false);
+  const std::string gdtl = f.Bounds(20, 10, 220, 330) + StoredFormBytes::P("lines") + f.W(0) + f.W(6) +
+                           StoredFormBytes::B(0) + StoredFormBytes::B(0) + f.L(6) + f.W('c') + f.W('h') + f.W('o') +
+                           f.W('s') + f.W('e') + f.W('n') + f.W(0) + StoredFormBytes::B(1) + std::string(3, '\0') +
+                           f.L(8) + f.L(0x9801F0) + f.L(0) + f.W(0) + StoredFormBytes::B(0) + f.L(0);
+  const std::string little = f.Group("LAYO", f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) +
+                                                 f.Chunk("GDTL", gdtl) + GridChunks() + f.Chunk("PAGE", f.W(1)));
+  TbHandle resource = TbGetResource(kFormResourceType, 1400);
+  ASSERT_NE(resource, nullptr) << "the program's form \"List Box Demo\"";
+  const std::string big(*resource, size_t(TbGetHandleSize(resource)));
+  for (const std::string* bytes : {&big, &little}) {
+    const char* which = bytes == &big ? "the program's form" : "a form in this program's order";
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(reinterpret_cast<const uint8_t*>(bytes->data()), int64_t(bytes->size()), 0, &form), 0)
+        << which;
+    ASSERT_GE(form->pages.size(), 2u) << which;
+    ASSERT_FALSE(form->pages[1].empty()) << which;
+    const RuntimeObjectRecord& record = *form->pages[1][0];
+    EXPECT_EQ(record.type, kRecordListBox) << which;
+    EXPECT_EQ(record.variable, "chosen") << which;
+    EXPECT_FALSE(record.gridChunks.empty()) << which;
+    Open(std::move(form));
+    EXPECT_EQ(listBox->GetDefinitionError(), 0) << which;
+    EXPECT_EQ(ColumnTitles(), "Key,Name") << which;
+    EXPECT_EQ(grid->GetRowCount(), 3) << which << ": the rows of the arrays its columns name";
+    EXPECT_GT(DarkPixelsIn(*grid->GetCellsPane()), 40) << which << ": the cells show their texts";
+    ClickAt(CellOnScreen(2, 2));
+    EXPECT_EQ(Selected(), "2") << which << ": the selection is kept in the variable the list box names";
+    delete window;
+    window = nullptr;
+    engine.Array("chosen", kLangBooleanArray, 0);
+  }
 }
 
 }  // namespace
