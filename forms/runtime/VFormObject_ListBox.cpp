@@ -3,6 +3,7 @@
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEntry.h"
+#include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "toolbox/graphics/VShape.h"
@@ -12,6 +13,38 @@
 namespace {
 
 constexpr const char* kInterprocessPrefix = "<>";
+constexpr uint8_t kStyleBold = 1, kStyleItalic = 2, kStyleUnderline = 4;
+
+int32_t ToRgb(COLORREF color) {
+  return int32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
+}
+
+// The font attributes a change sets, with the mask of those it sets; false for another change.
+bool FontOfChange(const FormObjectChange& change, VGridFont* font, int32_t* mask) {
+  switch (change.kind) {
+    case kChangeFont:
+      font->SetFontNumber(int16_t(change.values[0]));
+      *mask = VGridFont::kFontNumber;
+      return true;
+    case kChangeFontSize:
+      font->SetSize(int16_t(change.values[0]));
+      *mask = VGridFont::kSize;
+      return true;
+    case kChangeFontStyle:
+      font->SetBold((change.values[0] & kStyleBold) != 0);
+      font->SetItalic((change.values[0] & kStyleItalic) != 0);
+      font->SetUnderline((change.values[0] & kStyleUnderline) != 0);
+      *mask = VGridFont::kBold | VGridFont::kItalic | VGridFont::kUnderline;
+      return true;
+    default: return false;
+  }
+}
+
+std::string Plain(const VString& text) {
+  char bytes[256];
+  text.ToCString(bytes, sizeof bytes, kCharSetMac);
+  return bytes;
+}
 
 }  // namespace
 
@@ -46,6 +79,14 @@ void VFormObject_ListBox::MakeGrid() {
   fGrid->BindSelection(variable);
   fGrid->SyncRowCount();
   fGrid->SetVisible(!GetRecord()->IsHidden());
+}
+
+void VFormObject_ListBox::PlaceGrid() {
+  VFormGridView* grid = GetGrid();
+  if (!grid) return;
+  const ObjectRect rect = GetWindowRect();
+  grid->SetPosition(rect.left, rect.top, kRedrawLater);
+  grid->SetSize(rect.right - rect.left, rect.bottom - rect.top, kRedrawLater);
 }
 
 void VFormObject_ListBox::ReadDefinition() {
@@ -140,3 +181,76 @@ void VFormObject_ListBox::RedrawFormNow() {
 
 // Columns have no methods of their own here: the list box's method runs for them.
 int32_t VFormObject_ListBox::GetColumnMethodResult(int16_t) const { return 0; }
+
+// Fonts and colours go to the columns' cells or to the headers; the text colour is the font's, the
+// background the even and odd rows' (the alternate background the odd rows', when one is given).
+void VFormObject_ListBox::ApplyChange(int32_t column, bool header, const FormObjectChange& change) {
+  VFormGridView* grid = GetGrid();
+  if (!grid) return;
+  VGridFont font;
+  int32_t mask = 0;
+  if (FontOfChange(change, &font, &mask)) {
+    if (header) grid->SetHeaderFont(column, font, mask);
+    else grid->SetColumnFont(column, font, mask);
+    return;
+  }
+  int32_t fore = -1, even = -1, odd = -1;
+  switch (change.kind) {
+    case kChangeColors: {
+      COLORREF color;
+      if (ColorNumberToRGB(int16_t(change.values[0]), &color)) fore = ToRgb(color);
+      if (ColorNumberToRGB(int16_t(change.values[1]), &color)) even = odd = ToRgb(color);
+      break;
+    }
+    case kChangeRGBColors:
+      if (change.values[0] >= 0) fore = change.values[0] & 0xFFFFFF;
+      if (change.values[1] >= 0) even = odd = change.values[1] & 0xFFFFFF;
+      if (change.values[2] >= 0) odd = change.values[2] & 0xFFFFFF;
+      break;
+    case kChangeEnterable:
+      if (header) return;
+      for (int32_t n = column == 0 ? 1 : column; n <= (column == 0 ? grid->GetColumnCount() : column); ++n)
+        if (VGridColumn* c = grid->GetColumn(n)) c->SetEnterable(change.flag);
+      return;
+    case kChangeScrollBars:
+      if (column == 0) grid->SetScrollBarsShown(change.values[0] != 0, change.values[1] != 0);
+      grid->Invalidate(kRedrawLater);
+      return;
+    case kChangeScrollTo:
+      if (column == 0) grid->ScrollToRow(change.values[0] < 0 ? grid->GetAnchorRow() : change.values[0], change.flag);
+      return;
+    case kChangeRedraw: grid->Invalidate(kRedrawLater); return;
+    default: return;
+  }
+  if (fore >= 0) {
+    font.SetColor(fore);
+    if (header) grid->SetHeaderFont(column, font, VGridFont::kColor);
+    else grid->SetColumnFont(column, font, VGridFont::kColor);
+  }
+  if (even >= 0 && !header) {
+    VGridColor colors;
+    colors.SetColors(even, odd);
+    grid->SetColumnColors(column, colors, VGridColor::kEven | VGridColor::kOdd);
+  }
+}
+
+int32_t VFormObject_ListBox::FindDesignatedColumn(const FormObjectDesignation& objects, int32_t after,
+                                                  bool* header) const {
+  VFormGridView* grid = GetGrid();
+  if (!grid || objects.field) return 0;
+  const std::string wanted(reinterpret_cast<const char*>(objects.name + 1), objects.name[0]);
+  for (int32_t n = after + 1; n <= grid->GetColumnCount(); ++n) {
+    const VGridColumn& c = *grid->GetColumn(n);
+    *header = false;
+    if (objects.byName) {
+      if (ObjectNameMatches(wanted, Plain(c.GetObjectName()))) return n;
+      *header = true;
+      if (ObjectNameMatches(wanted, Plain(c.GetHeaderInfo().objectName))) return n;
+    } else {
+      VStr<255> variable;
+      grid->GetColumnVariableName(n, variable);
+      if (!wanted.empty() && Plain(variable) == wanted) return n;
+    }
+  }
+  return 0;
+}

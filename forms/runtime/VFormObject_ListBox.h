@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "forms/runtime/VFormObject.h"
+#include "language/commands/FormCommandServices.h"
 #include "toolbox/grids/VFormGridView.h"
 
 class VFormObject_ListBox : public VFormObject, public VFormGridOwner {
@@ -33,6 +34,14 @@ class VFormObject_ListBox : public VFormObject, public VFormGridOwner {
   const VFrameScriptContext& GetLastGridEvent() const { return fLastEvent; }
   // The grid's definition could not be read: the stream's error (0 when it was read or absent).
   int32_t GetDefinitionError() const { return fDefinitionError; }
+
+  // Puts the grid over the record's rectangle again, after the object moved.
+  void PlaceGrid();
+  // An object command's change to the list box's columns (0: every column) or to a column's header.
+  void ApplyChange(int32_t column, bool header, const FormObjectChange& change);
+  // The column whose object name, or whose header's (header true), or whose variable (byName false)
+  // the designation matches, from column `after` + 1; 0 when none.
+  int32_t FindDesignatedColumn(const FormObjectDesignation& objects, int32_t after, bool* header) const;
 
   // VFormGridOwner.
   int32_t RunGridEvent(const VFrameScriptContext& context) override;

@@ -423,14 +423,16 @@ void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column,
 
 // Keys.
 
-void VFormGridView::ScrollRowIntoView(int32_t row) {
+void VFormGridView::ScrollRowIntoView(int32_t row) { ScrollToRow(row, false); }
+
+void VFormGridView::ScrollToRow(int32_t row, bool force) {
   VCellScrolledView* pane = GetCellsPane();
   if (!pane || !IsValidRow(row)) return;
   int32_t x = 0, y = 0;
   pane->GetScrollOrigin(&x, &y);
   const int32_t top = GetRowTop(row, true), bottom = top + GetRowHeight(row, true), height = pane->GetHeight();
   int32_t target = y;
-  if (top < y)
+  if (force || top < y)
     target = top;
   else if (bottom > y + height)
     target = bottom - height;

@@ -113,6 +113,8 @@ class VFormGridView : public VGridView {
     fDropKind = kDropNone;
   }
   uint8_t GetPendingFlags() const { return fPendingFlags; }
+  // Scrolls the row into view; with force it becomes the first row shown.
+  void ScrollToRow(int32_t row, bool force);
 
   // Entry with its events: 15 when it begins; 20 when a value was stored and 14 when it ends.
   bool BeginCellEntryWithEvent(int32_t column, int32_t row);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design/formeditor/tests/StoredFormBytes.h"
+#include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ListBox.h"
@@ -57,6 +58,9 @@ class ListBoxTest : public WindowScreen {
     auto* grid = new VGridView(scratch, &place);
     grid->AppendBoundColumn(Text("keys"), Text("Key"));
     grid->AppendBoundColumn(Text("names"), Text("Name"));
+    grid->SetColumnName(1, Text("cKeys"));
+    grid->SetColumnName(2, Text("cNames"));
+    grid->GetColumn(2)->GetHeaderInfo().objectName = Text("hNames");
     std::vector<uint8_t> bytes = grid->DefinitionBytes();
     delete scratch;
     return bytes;
@@ -251,6 +255,78 @@ TEST_F(ListBoxTest, AListBoxOfAChunkedFormShowsTheColumnsItsStoredGridGives) {
     window = nullptr;
     engine.Array("chosen", kLangBooleanArray, 0);
   }
+}
+
+FormObjectDesignation Named(const char* name, bool byName = true) {
+  FormObjectDesignation d;
+  d.byName = byName;
+  d.name[0] = uint8_t(std::strlen(name));
+  std::memcpy(d.name + 1, name, d.name[0]);
+  return d;
+}
+
+FormObjectChange Change(int16_t kind, std::initializer_list<int32_t> values, bool flag = false) {
+  FormObjectChange c;
+  c.kind = kind;
+  int i = 0;
+  for (int32_t v : values) c.values[i++] = v;
+  c.flag = flag;
+  return c;
+}
+
+// The object commands reach a list box by its name or its variable, and its columns and headers by
+// theirs or by the arrays they show: fonts, colours and enterability of the cells or the headers.
+TEST_F(ListBoxTest, ObjectCommandsChangeTheListBoxAndTheColumnsTheirNamesOrArraysDesignate) {
+  Open(Definition());
+  const FormCommandServices table = FormObjectCommandTable();
+  struct Case {
+    const char* what;
+    FormObjectDesignation target;
+    FormObjectChange change;
+    int32_t changed;
+  };
+  const Case cases[] = {
+      {"the list box's size by name", Named("lines"), Change(kChangeFontSize, {14}), 1},
+      {"the column of names by its name", Named("cNa@"), Change(kChangeFont, {3}), 1},
+      {"the header by its name", Named("hNames"), Change(kChangeFontStyle, {1}), 1},
+      {"the column showing keys", Named("keys", false), Change(kChangeRGBColors, {0xFF0000, 0x00FF00, 0x0000FF}), 1},
+      {"the list box by its variable", Named("chosen", false), Change(kChangeEnterable, {}, false), 1},
+      {"the list box's bars", Named("lines"), Change(kChangeScrollBars, {0, 0}), 1},
+      {"nothing of that name", Named("nothing"), Change(kChangeFont, {9}), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(table.change(&context, c.target, c.change), c.changed) << c.what;
+  VGridColumn& keys = *grid->GetColumn(1);
+  VGridColumn& names = *grid->GetColumn(2);
+  EXPECT_EQ(keys.GetFont().GetSize(), 14) << "a list box's font size is its every column's";
+  EXPECT_EQ(names.GetFont().GetSize(), 14);
+  EXPECT_EQ(names.GetFont().GetFontNumber(), 3);
+  EXPECT_NE(keys.GetFont().GetFontNumber(), 3) << "only the column named";
+  EXPECT_TRUE(names.GetHeaderFont().IsBold()) << "the header named";
+  EXPECT_FALSE(names.GetFont().IsBold()) << "not the cells under it";
+  EXPECT_EQ(keys.GetFont().GetColor(), 0xFF0000) << "the foreground is the text's";
+  int32_t even = 0, odd = 0;
+  keys.GetColor().GetColors(&even, &odd);
+  EXPECT_EQ(even, 0x00FF00);
+  EXPECT_EQ(odd, 0x0000FF) << "the alternate background is the odd rows'";
+  EXPECT_FALSE(keys.IsEnterable());
+  EXPECT_FALSE(names.IsEnterable());
+  EXPECT_FALSE(grid->IsVerticalScrollBarShown());
+  window->GetView()->Invalidate(kRedrawNow);
+  Deliver();
+  ClickAt(CellOnScreen(2, 2));
+  EXPECT_EQ(Selected(), "2") << "the list box still takes clicks";
+}
+
+// Moving a list box by a command moves its grid with it.
+TEST_F(ListBoxTest, AMovedListBoxTakesItsGridWithIt) {
+  Open(Definition());
+  int32_t before = 0, beforeY = 0, after = 0, afterY = 0;
+  grid->GetScreenPosition(&before, &beforeY);
+  FormObjectChange move = Change(kChangeRect, {15, 5});
+  EXPECT_EQ(FormObjectCommandTable().change(&context, Named("lines"), move), 1);
+  grid->GetScreenPosition(&after, &afterY);
+  EXPECT_EQ(after - before, 15);
+  EXPECT_EQ(afterY - beforeY, 5);
 }
 
 }  // namespace
