@@ -1,11 +1,16 @@
 #include "forms/runtime/VFormObject_ListBox.h"
 
+#include <algorithm>
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/RuntimeSupport.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
@@ -54,6 +59,8 @@ VFormObject_ListBox::VFormObject_ListBox(VFormContext* context, RuntimeObjectRec
 VFormObject_ListBox::~VFormObject_ListBox() {
   // Without a window the view that held the grid is gone, and the grid with it.
   if (VFormGridView* grid = GetGrid()) delete grid;
+  for (ColumnMethod& method : fColumnMethods)
+    if (method.code) DisposeHandleArray(&method.code, &method.lineCount);
 }
 
 VFormGridView* VFormObject_ListBox::GetGrid() const { return GetContext()->FindWindow() ? fGrid : nullptr; }
@@ -140,7 +147,27 @@ bool VFormObject_ListBox::LoseFocus(bool validate) {
 
 int32_t VFormObject_ListBox::RunGridEvent(const VFrameScriptContext& context) {
   fLastEvent = context;
+  if (context.target == VFrameScriptContext::kTargetColumnMethod && context.methodId != 0)
+    RunColumnMethod(context.methodId, context.event);
   return PostFormEvent(int16_t(context.event), 0);
+}
+
+void VFormObject_ListBox::RunColumnMethod(int16_t methodId, int32_t event) {
+  int32_t effective = event;
+  if (!IsEventEnabled(event, &effective) || !CurrentLanguageTask()) return;
+  auto known = std::find_if(fColumnMethods.begin(), fColumnMethods.end(),
+                            [&](const ColumnMethod& m) { return m.id == methodId; });
+  if (known == fColumnMethods.end()) {
+    ColumnMethod method;
+    method.id = methodId;
+    int32_t header[2];
+    method.code = LoadMethodCode(methodId, &method.lineCount, header);
+    fColumnMethods.push_back(method);
+    known = fColumnMethods.end() - 1;
+  }
+  // A method that cannot be read stays unrun, as an object's does.
+  if (!known->code) return;
+  RunObjectMethod(known->code, known->lineCount, GetContext(), uint8_t(effective), 0, nullptr, methodId);
 }
 
 // Dragging rows and objects between forms is not offered: no drag takes place.

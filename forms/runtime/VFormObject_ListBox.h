@@ -3,10 +3,12 @@
 // so the window draws it and hands it its clicks and keys like any view. The grid's definition is the
 // record's stored block; its rows are the arrays the columns name, its row selection the Boolean array
 // the record's variable names. The grid reports its events through VFormGridOwner; they run at once
-// through the form's dispatcher, with the column they concern kept for the methods to ask.
+// through the form's dispatcher, with the column they concern kept for the methods to ask; an event
+// of a column that has a method of its own runs that method first, then the list box's.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/FormCommandServices.h"
@@ -58,6 +60,15 @@ class VFormObject_ListBox : public VFormObject, public VFormGridOwner {
  private:
   void MakeGrid();
   void ReadDefinition();
+  // Runs the column's own method for the event, when the list box's event set asks for it.
+  void RunColumnMethod(int16_t methodId, int32_t event);
+
+  struct ColumnMethod {
+    int16_t id = 0;
+    TbHandle code = nullptr;
+    int16_t lineCount = 0;
+  };
+  std::vector<ColumnMethod> fColumnMethods;  // loaded when first run, kept with the object
 
   VFormGridView* fGrid = nullptr;  // a child of the form's view, which deletes it with the window
   VFrameScriptContext fLastEvent;
