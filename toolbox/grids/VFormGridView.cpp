@@ -120,6 +120,23 @@ void VFormGridView::SetAnchorRow(int32_t row) {
 
 // Drawing.
 
+void VFormGridView::MouseMovedInPane(VCellScrolledView* pane, PaneKind kind, const VPoint& point) {
+  int32_t column = -1;
+  if (kind == PaneKind::kColumnHeader) {
+    column = ColumnAtX(point.GetX(), true);
+    if (!GetColumn(column)) column = -1;
+  }
+  if (column == GetHotHeaderColumn()) return;
+  SetHotHeaderColumn(column);
+  if (VCellScrolledView* header = pane ? GetColumnHeaderPane() : nullptr) header->Invalidate(kRedrawLater);
+}
+
+void VFormGridView::MouseLeftPane(VCellScrolledView*, PaneKind) {
+  if (GetHotHeaderColumn() == -1) return;
+  SetHotHeaderColumn(-1);
+  if (VCellScrolledView* header = GetColumnHeaderPane()) header->Invalidate(kRedrawLater);
+}
+
 int32_t VFormGridView::GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const {
   if (!selected) return VGridView::GetCellBackColor(painter, false, color);
   const bool focused = fOwner ? fOwner->HoldsEntryFocus() && fOwner->IsWindowActive() : true;

@@ -88,6 +88,9 @@ class VFormGridView : public VGridView {
   void Idle(bool) override;
   intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
   int32_t GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const override;
+  // The header under the mouse is drawn hot; leaving the header band or the grid clears it.
+  void MouseMovedInPane(VCellScrolledView* pane, PaneKind kind, const VPoint& point) override;
+  void MouseLeftPane(VCellScrolledView* pane, PaneKind kind) override;
   int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const override;
 
   // The row selection, on the list box's Boolean array: mode 0 exactly the range, 1 adds, 2 removes; a

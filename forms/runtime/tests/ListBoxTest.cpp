@@ -16,6 +16,9 @@
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/EventRecording.h"
 #include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
@@ -327,6 +330,31 @@ TEST_F(ListBoxTest, AMovedListBoxTakesItsGridWithIt) {
   grid->GetScreenPosition(&after, &afterY);
   EXPECT_EQ(after - before, 15);
   EXPECT_EQ(afterY - beforeY, 5);
+}
+
+// The header under the mouse is drawn hot, and no longer once the mouse went below the headers.
+TEST_F(ListBoxTest, TheHeaderUnderTheMouseIsDrawnHot) {
+  Open(Definition());
+  const DisplayPoint header = HeaderOnScreen(2);
+  const uint32_t normal = DisplayGetScreenPixel(header.h, int16_t(header.v - 3));
+  auto moveTo = [&](DisplayPoint at) {
+    DisplayMoveMouse(at);
+    TbEventRecord idle{};
+    idle.where.h = at.h;
+    idle.where.v = at.v;
+    DeliverTaskEvent(&task, idle);  // the null event's pass tells the frames where the mouse is
+    Deliver();
+    window->GetView()->Invalidate(kRedrawNow);
+    Deliver();
+  };
+  moveTo(header);
+  EXPECT_EQ(grid->GetHotHeaderColumn(), 2);
+  EXPECT_NE(DisplayGetScreenPixel(header.h, int16_t(header.v - 3)), normal) << "the hot header's background";
+  moveTo(HeaderOnScreen(1));
+  EXPECT_EQ(grid->GetHotHeaderColumn(), 1);
+  EXPECT_EQ(DisplayGetScreenPixel(header.h, int16_t(header.v - 3)), normal) << "the header left is drawn normal";
+  moveTo(CellOnScreen(1, 2));
+  EXPECT_EQ(grid->GetHotHeaderColumn(), -1) << "below the headers none is hot";
 }
 
 }  // namespace
