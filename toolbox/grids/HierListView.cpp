@@ -16,6 +16,7 @@ namespace {
 enum : uint8_t {
   kHomeChar = 1,
   kEndChar = 4,
+  kReturnChar = 13,
   kPageUpChar = 11,
   kPageDownChar = 12,
   kLeftChar = 28,
@@ -176,7 +177,22 @@ void DrawHierList(HierList* list, VPainter& painter) {
 void ClearHierListReports(HierList* list) {
   if (!IsValidHierList(list)) return;
   list->touched = list->selectionEvent = list->expandedEvent = list->collapsedEvent = 0;
+  list->editRequested = 0;
 }
+
+bool GetHierListEditRect(HierList* list, TbRect* rect) {
+  int16_t textStart = 0;
+  if (!IsValidHierList(list) || !GetHierListLineGeometry(list, list->selectedLine, rect, &textStart)) return false;
+  rect->left = int16_t(std::max<int32_t>(textStart, rect->left));
+  rect->right = int16_t(std::max<int32_t>(rect->left + 1, list->contentRect.right - 2));
+  return true;
+}
+
+namespace {
+
+bool EditableItem(const HierList* list, HierItem item) { return item && list->editable && P(item)->enterable; }
+
+}  // namespace
 
 bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_t modifiers) {
   if (!IsValidHierList(list)) return false;
@@ -198,7 +214,10 @@ bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_
   if (line == list->selectedLine && ticks - list->lastClickTick < VSystem::GetDoubleClickTime() &&
       list->lastClickTick != 0) {
     list->lastClickTick = 0;
-    if (GetHierListItemChildren(item) && list->doubleClickExpands) ToggleHierListLine(list, line);
+    if (GetHierListItemChildren(item) && list->doubleClickExpands)
+      ToggleHierListLine(list, line);
+    else if (EditableItem(list, item) && list->doubleClickEdits)
+      list->editRequested = 1;
     return true;
   }
   const int32_t last = list->selectedLine;
@@ -216,6 +235,10 @@ bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_
     SetHierListMultiSelectActive(list, false);
     SelectLine(list, line);
     list->selectionEvent = 1;
+  }
+  if ((modifiers & kHierOptionKey) && EditableItem(list, item)) {
+    list->editRequested = 1;
+    return false;
   }
   // A press on the node box of an item with children: the column of its level.
   if (GetHierListItemChildren(item) && (h - c.left - 4) >= 0 &&
@@ -245,7 +268,7 @@ void ScrollHierListBy(HierList* list, int32_t count) {
   LimitTopLine(list);
 }
 
-bool KeyHierList(HierList* list, uint8_t character, uint16_t, uint32_t ticks) {
+bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t ticks) {
   if (!IsValidHierList(list)) return false;
   ClearHierListReports(list);
   if (!list->enabled) return false;
@@ -279,6 +302,11 @@ bool KeyHierList(HierList* list, uint8_t character, uint16_t, uint32_t ticks) {
       list->touched = 1;
       return true;
     }
+    case kReturnChar:
+      list->touched = 1;
+      if (!(modifiers & kHierCommandKey) || !EditableItem(list, GetHierListSelectedItem(list))) return false;
+      list->editRequested = 1;
+      return true;
     default: break;
   }
   if (character < kFirstPrintable) return false;

@@ -27,10 +27,13 @@ void DrawHierList(HierList* list, VPainter& painter);
 void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected);
 
 // A press at (v, h) of the host at that tick: selection, expansion by the node box, double clicks.
-// The answer is true for a double click on the selected line.
+// The answer is true for a double click on the selected line. On an enterable item of an editable
+// list, a double click (with doubleClickEdits, when the item does not expand) or an option-click asks
+// for its in-place edit (editRequested).
 bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_t modifiers);
 // A key by its character code: arrows, Home, End, Page Up and Down, left and right to collapse and
-// expand, and type-ahead for printable characters at that tick; false for keys the list does not use.
+// expand, command-Return to edit the selected enterable item of an editable list, and type-ahead for
+// printable characters at that tick; false for keys the list does not use.
 bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t ticks);
 // Positive counts scroll towards the top, negative ones towards the end; the top line stays within
 // the lines.
@@ -38,3 +41,6 @@ void ScrollHierListBy(HierList* list, int32_t count);
 // Scrolls the least needed to show the selected line whole; false when it was already shown.
 bool ScrollHierListToSelection(HierList* list);
 void ClearHierListReports(HierList* list);
+// The rectangle in which the selected line's text is edited: from its text start to the content's
+// right edge, the line's height; false without a selected line.
+bool GetHierListEditRect(HierList* list, TbRect* rect);

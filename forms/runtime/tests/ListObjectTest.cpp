@@ -129,6 +129,44 @@ TEST_F(ListObjectTest, PressesAndKeysRaiseTheListsEventsInOrder) {
   EXPECT_EQ(Selected(), "wood");
 }
 
+// An enterable item of an enterable list area is edited in place: a double click (the list editing by
+// double clicks) or command-Return opens the box over its text, what is typed replaces the text,
+// Return stores it with event 20 and Escape leaves the item as it was.
+TEST_F(ListObjectTest, AnEnterableItemIsEditedInPlace) {
+  for (HierItem item = list.firstItem; item; item = reinterpret_cast<HierListItem*>(*item)->next)
+    reinterpret_cast<HierListItem*>(*item)->enterable = 1;
+  list.doubleClickEdits = 1;
+  PressLine(2, 60, 0);
+  PressLine(2);
+  EXPECT_FALSE(object->IsEditingItem()) << "an area the entry settings leave closed edits nothing";
+  object->GetRecord()->entry = EntryControls{};
+  context.entry.Take();
+  const uint32_t plain = PixelOfLine(3);
+  PressLine(2, 60, 0);
+  PressLine(2);
+  ASSERT_TRUE(object->IsEditingItem()) << "a double click on the selected enterable item";
+  EXPECT_EQ(object->GetEditedText(), "stone");
+  EXPECT_EQ(context.entry.Take(), "31 4 13");
+  for (char c : std::string("Rocx")) Key(uint8_t(c), 0);
+  Key(8, 51);  // backspace
+  Key('k', 40);
+  EXPECT_EQ(object->GetEditedText(), "Rock") << "the first key replaced the whole text";
+  Key(13, 36);  // Return
+  EXPECT_FALSE(object->IsEditingItem());
+  EXPECT_EQ(Selected(), "Rock");
+  EXPECT_EQ(context.entry.Take(), "20");
+  Key(31, 125);
+  context.entry.Take();
+  Key(13, 36, 0x0100);  // command-Return
+  ASSERT_TRUE(object->IsEditingItem());
+  EXPECT_NE(PixelOfLine(3), plain) << "the box over the line, its text highlighted";
+  Key('x', 7);
+  Key(27, 53);  // Escape
+  EXPECT_FALSE(object->IsEditingItem());
+  EXPECT_EQ(Selected(), "wood") << "Escape keeps the item's text";
+  EXPECT_EQ(context.entry.Take(), "4") << "no data change";
+}
+
 TEST_F(ListObjectTest, WithoutALiveListOnlyTheFrameShows) {
   DisposeHierList(&list);
   const uint32_t reference = HierListReference(&list);
