@@ -109,6 +109,10 @@ bool GetHierListLineGeometry(HierList* list, int32_t line, TbRect* lineRect, int
   if (textStart) {
     int32_t start = list->contentRect.left + kTextInset + GetHierListItemDepth(item, list) * GetHierListIndent(list);
     if (list->hasParents) start += list->nodeIconWidth + 4;
+    // An item with an icon shows its text after it.
+    int16_t iconHeight = 0, iconWidth = 0;
+    if (P(item)->icon != 0) GetHierListIconSize(P(item)->icon, &iconHeight, &iconWidth);
+    if (iconHeight > 0) start += iconWidth + 4;
     *textStart = int16_t(start);
   }
   return true;
@@ -136,6 +140,12 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
       if (!IsHierListItemExpanded(item, list))
         painter.DrawLineCoords(column + kNodeBox / 2, boxTop + 2, column + kNodeBox / 2, boxTop + kNodeBox - 3);
     }
+  }
+  if (it.icon != 0) {
+    int16_t iconHeight = 0, iconWidth = 0;
+    GetHierListIconSize(it.icon, &iconHeight, &iconWidth);
+    if (iconHeight > 0)
+      DrawHierListIcon(painter, it.icon, textStart - iconWidth - 4, middle - iconHeight / 2, selected);
   }
   const VStr<255> text = ItemText(item);
   const int32_t width = rect.right - textStart;

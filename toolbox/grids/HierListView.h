@@ -22,6 +22,10 @@ void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst);
 // false for a line outside 1 to the line count.
 bool GetHierListLineGeometry(HierList* list, int32_t line, TbRect* lineRect, int16_t* textStart);
 int16_t GetHierListIndent(const HierList* list);
+// An item's icon by its reference (HierListIcons.cpp): its size, 0 by 0 for none; drawn with its
+// top-left corner at the point.
+void GetHierListIconSize(int32_t icon, int16_t* height, int16_t* width);
+void DrawHierListIcon(VPainter& painter, int32_t icon, int32_t left, int32_t top, bool selected);
 // The whole content: each line that shows, the selected ones highlighted.
 void DrawHierList(HierList* list, VPainter& painter);
 void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected);

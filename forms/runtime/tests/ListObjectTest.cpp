@@ -167,6 +167,34 @@ TEST_F(ListObjectTest, AnEnterableItemIsEditedInPlace) {
   EXPECT_EQ(context.entry.Take(), "4") << "no data change";
 }
 
+// An item's icon reference: a colour icon of the program is drawn before the text, which moves right
+// by its width and 4; a reference that names nothing neither draws nor moves the text.
+TEST_F(ListObjectTest, AnItemsIconIsDrawnBeforeItsText) {
+  TbRect line{};
+  int16_t plainStart = 0, start = 0;
+  ASSERT_TRUE(GetHierListLineGeometry(&list, 2, &line, &plainStart));
+  int16_t height = 0, width = 0;
+  GetHierListIconSize(130, &height, &width);
+  ASSERT_GT(height, 0) << "the program's colour icon 130";
+  HierItem stone = GetHierListLineItem(&list, 2);
+  struct Case {
+    int32_t icon;
+    int16_t shift;
+  } cases[] = {{0x30082, 0}, {0x20999, 0}, {130, int16_t(width + 4)}};
+  for (const Case& c : cases) {
+    reinterpret_cast<HierListItem*>(*stone)->icon = c.icon;
+    ASSERT_TRUE(GetHierListLineGeometry(&list, 2, &line, &start));
+    EXPECT_EQ(start - plainStart, c.shift) << std::hex << c.icon;
+  }
+  Redraw();
+  int changed = 0;
+  const int16_t top = int16_t((line.top + line.bottom) / 2 - height / 2);
+  for (int16_t y = top; y < top + height; ++y)
+    for (int16_t x = int16_t(plainStart); x < plainStart + width; ++x)
+      if ((DisplayGetScreenPixel(int16_t(sx + x), int16_t(sy + y)) & 0xFFFFFF) != 0xFFFFFF) ++changed;
+  EXPECT_GT(changed, 10) << "the icon's pixels where the text began";
+}
+
 TEST_F(ListObjectTest, WithoutALiveListOnlyTheFrameShows) {
   DisposeHierList(&list);
   const uint32_t reference = HierListReference(&list);
