@@ -235,9 +235,7 @@ void VFormObject_ListBox::ApplyChange(int32_t column, bool header, const FormObj
       if (change.values[2] >= 0) odd = change.values[2] & 0xFFFFFF;
       break;
     case kChangeEnterable:
-      if (header) return;
-      for (int32_t n = column == 0 ? 1 : column; n <= (column == 0 ? grid->GetColumnCount() : column); ++n)
-        if (VGridColumn* c = grid->GetColumn(n)) c->SetEnterable(change.flag);
+      if (!header) grid->SetColumnEnterable(column, change.flag);
       return;
     case kChangeScrollBars:
       if (column == 0) grid->SetScrollBarsShown(change.values[0] != 0, change.values[1] != 0);
