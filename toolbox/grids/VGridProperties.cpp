@@ -53,10 +53,6 @@ void VGridView::GetColumnEntryFilter(int32_t column, VString& filter) const {
   if (const VGridColumn* c = GetColumn(column)) filter = c->GetEntryFilter();
 }
 
-void VGridView::SetColumnEnterable(int32_t column, bool on) {
-  ForColumns(*this, column, [&](int32_t, VGridColumn& c) { c.SetEnterable(on); });
-}
-
 bool VGridView::IsColumnEnterable(int32_t column) const {
   const VGridColumn* c = GetColumn(column);
   return c && c->IsEnterable();

@@ -363,7 +363,6 @@ class VGridView : public VCellView {
   void GetColumnName(int32_t column, VString& name) const;
   void SetColumnEntryFilter(int32_t column, const VString& filter);  // 0 all
   void GetColumnEntryFilter(int32_t column, VString& filter) const;
-  void SetColumnEnterable(int32_t column, bool on);  // 0 all
   bool IsColumnEnterable(int32_t column) const;
   void SetColumnResizable(int32_t column, bool on);  // 0 all
   bool IsColumnResizable(int32_t column) const;
