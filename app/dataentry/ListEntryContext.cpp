@@ -103,7 +103,7 @@ bool ListEntryContext::LoadForms(int16_t* error) {
     return inputForm;
   };
   SetListForm(std::move(form), list.formNumber,
-              ListMarkers{list.headerMarker, list.detailMarker, list.breakMarker, list.footerMarker});
+              ListMarkers{list.HeaderMarker(), list.DetailMarker(), list.BreakMarker(), list.FooterMarker()});
   return true;
 }
 

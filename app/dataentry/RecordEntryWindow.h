@@ -18,8 +18,8 @@
 // prepare: run on the loaded record before the form opens.
 bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable,
                          std::function<void()> prepare = nullptr);
-// The same on the table's input form (the one its form list names, else its first): 1 accepted, 0
-// not, -1 when the table has no form that loads.
+// The same on the table's input form: the one the process chose, else the one its form list names,
+// else its first: 1 accepted, 0 not, -1 when the table has no form that loads.
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable);
 // Says an entry's notice (a refused value or save, a record in use) in an alert, when alerts are
 // allowed; nothing for an empty one.

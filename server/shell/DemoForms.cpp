@@ -24,10 +24,11 @@ constexpr int32_t kListEntrySize = 270;
 constexpr int32_t kEntryFormNumber = 32;
 constexpr int32_t kHeadInputPosition = 2;
 constexpr int32_t kHeadOutputPosition = 4;
-constexpr int32_t kEntryFooterMarker = 222;
-constexpr int32_t kEntryHeaderMarker = 224;
-constexpr int32_t kEntryDetailMarker = 226;
-constexpr int32_t kEntryBreakMarker = 228;
+// The entry's marker table from 212: the footer, the header, the detail, then the breaks.
+constexpr int32_t kEntryFooterMarker = 212;
+constexpr int32_t kEntryHeaderMarker = 214;
+constexpr int32_t kEntryDetailMarker = 216;
+constexpr int32_t kEntryBreakMarker = 218;
 // The list forms' markers: the column titles above 24, one row of fields down to 46, no footer.
 constexpr int16_t kListHeader = 24, kListDetail = 46;
 constexpr int32_t kLongestFormName = 31;

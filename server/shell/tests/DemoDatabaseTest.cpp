@@ -192,7 +192,7 @@ TEST_F(DemoDatabase, TheCustomersFormShowsTheirOrdersInASubform) {
   EXPECT_EQ(subform->subform.table, -kOrders);
   EXPECT_EQ(subform->subform.listForm, "Orders Rows");
   EXPECT_EQ(subform->subform.flags, kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable);
-  EXPECT_EQ(subform->rect, (ObjectRect{184, 12, 264, 280}));
+  EXPECT_EQ(subform->rect, (ObjectRect{184, 12, 264, 360}));
   ASSERT_EQ(LoadTableForm(kOrders, "Orders Rows", &rows), 0);
   ASSERT_EQ(rows->pages[1].size(), 3u);
   for (const auto& field : rows->pages[1]) EXPECT_EQ(field->tableIndex, kOrders);
@@ -216,17 +216,17 @@ TEST_F(DemoDatabase, EachTablesListFormIsItsOutputFormWithItsRowMarkers) {
     EXPECT_EQ(forms[size_t(input)].name, c.input);
     const TableFormEntry& list = forms[size_t(output)];
     EXPECT_EQ(list.name, c.output);
-    EXPECT_EQ(list.headerMarker, 24) << c.output;
-    EXPECT_EQ(list.detailMarker, 46) << c.output;
-    EXPECT_EQ(list.breakMarker, 46) << c.output;
+    EXPECT_EQ(list.HeaderMarker(), 24) << c.output;
+    EXPECT_EQ(list.DetailMarker(), 46) << c.output;
+    EXPECT_EQ(list.BreakMarker(), 46) << c.output;
     std::unique_ptr<FormRecord> form;
     ASSERT_EQ(LoadTableForm(c.table, list.name, &form), 0) << c.output;
     int32_t fields = 0;
     for (const auto& object : form->pages[1])
       if (object->type == kRecordField) {
         ++fields;
-        EXPECT_GE(object->rect.top, list.headerMarker) << c.output << " field " << object->fieldNumber;
-        EXPECT_LE(object->rect.bottom, list.detailMarker) << c.output << " field " << object->fieldNumber;
+        EXPECT_GE(object->rect.top, list.HeaderMarker()) << c.output << " field " << object->fieldNumber;
+        EXPECT_LE(object->rect.bottom, list.DetailMarker()) << c.output << " field " << object->fieldNumber;
         EXPECT_EQ(object->tableIndex, c.table);
       }
     EXPECT_EQ(fields, 5) << c.output << ": a column for each field";

@@ -311,7 +311,7 @@ void StoreDemoCustomerForms() {
     std::memcpy(entry.data() + 1, f.name, entry[0]);
     std::memcpy(entry.data() + kFormEntryNumber, &f.resource, 2);
     const int16_t markers[4] = {46, 24, 46, 46};  // footer, header, detail, break
-    std::memcpy(entry.data() + kFormEntryFooterMarker, markers, sizeof markers);
+    std::memcpy(entry.data() + kFormEntryMarkers, markers, sizeof markers);
     list.insert(list.end(), entry.begin(), entry.end());
   }
   TbHandle forms = TbNewHandle(int32_t(list.size()));
