@@ -38,15 +38,7 @@ class ListBoxMethodsTest : public FormStructureFixture {
       return "(none)";
     return std::string(reinterpret_cast<const char*>(chars), size_t(length));
   }
-  static void ClearTrail() {
-    const std::vector<uint8_t> bytes = AssembleMethod({"vTrail:=\"\""});
-    int16_t lines = 0;
-    int32_t header[2];
-    TbHandle code = UnpackMethodCode(reinterpret_cast<const char*>(bytes.data()), int32_t(bytes.size()), &lines, header);
-    ASSERT_NE(code, nullptr);
-    RunProjectMethodCode(code, lines, -1, nullptr, 0);
-    DisposeHandleArray(&code, &lines);
-  }
+  static void ClearTrail() { RunLinesInProcess({"vTrail:=\"\""}); }
 };
 
 TEST_F(ListBoxMethodsTest, AColumnsOwnMethodRunsBeforeTheListBoxs) {
