@@ -336,6 +336,33 @@ TEST_F(ListBoxTest, ObjectCommandsChangeTheListBoxAndTheColumnsTheirNamesOrArray
   EXPECT_EQ(Selected(), "2") << "the list box still takes clicks";
 }
 
+// Scrolling a list box to a row by a command: into view, or to the top with force.
+TEST_F(ListBoxTest, ScrollingToARowShowsItOrPutsItFirst) {
+  LangValue& keys = engine.Array("keys", kLangLongArray, 40);
+  LangValue& names = engine.Array("names", kLangTextArray, 40);
+  for (int32_t i = 1; i <= 40; ++i) {
+    VEngine::SetArrayLong(keys, i, i);
+    VEngine::SetArrayText(names, i, Text(std::to_string(i).c_str()));
+  }
+  Open(Definition());
+  ASSERT_EQ(grid->GetRowCount(), 40);
+  auto firstShown = [&] {
+    int32_t x = 0, y = 0;
+    grid->GetCellsPane()->GetScrollOrigin(&x, &y);
+    return y;
+  };
+  const FormCommandServices table = FormObjectCommandTable();
+  EXPECT_EQ(table.change(&context, Named("lines"), Change(kChangeScrollTo, {30})), 1);
+  const int32_t height = grid->GetCellsPane()->GetHeight();
+  EXPECT_LE(firstShown(), grid->GetRowTop(30, true)) << "row 30 shown";
+  EXPECT_GE(firstShown() + height, grid->GetRowTop(30, true) + grid->GetRowHeight(30, true)) << "row 30 shown whole";
+  EXPECT_GT(firstShown(), grid->GetRowTop(20, true)) << "scrolled the least: row 30 near the bottom";
+  table.change(&context, Named("lines"), Change(kChangeScrollTo, {20}, true));
+  EXPECT_EQ(firstShown(), grid->GetRowTop(20, true)) << "forced: row 20 first";
+  table.change(&context, Named("lines"), Change(kChangeScrollTo, {25}));
+  EXPECT_EQ(firstShown(), grid->GetRowTop(20, true)) << "a row already shown stays where it is";
+}
+
 // Moving a list box by a command moves its grid with it.
 TEST_F(ListBoxTest, AMovedListBoxTakesItsGridWithIt) {
   Open(Definition());
