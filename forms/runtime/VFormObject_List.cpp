@@ -143,6 +143,12 @@ bool VFormObject_List::LoseFocus(bool validate) {
   return answer;
 }
 
+void VFormObject_List::Idle(bool mouseDown) {
+  if (mouseDown || fEditItem) return;
+  HierList* list = GetBoundList();
+  if (list && HierListIdle(list, VSystem::GetTicks())) BeginEdit(list);
+}
+
 void VFormObject_List::RaiseReports(HierList* list, bool doubleClick) {
   // Read before the first event runs: a method may change or dispose of the list.
   const bool collapsed = list->collapsedEvent, expanded = list->expandedEvent, selection = list->selectionEvent;

@@ -5,7 +5,8 @@
 // variable that holds no live list (0, a disposed list, a number never issued) shows the frame alone
 // and takes no input; the list itself belongs to the language and is never disposed here.
 // An enterable item of a list the entry settings make enterable is edited in place when the list asks
-// (a double click, an option-click, command-Return): its text is typed over in a box on its line;
+// (a double click, command-Return, or a press on the selected item followed by the double-click time,
+// which the window's idle pass watches): its text is typed over in a box on its line;
 // Return, Enter or a press elsewhere store it (event 20), Escape drops it.
 #pragma once
 
@@ -25,6 +26,7 @@ class VFormObject_List : public VFormObject {
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   void GainFocus(int16_t how) override;
   bool LoseFocus(bool validate) override;
+  void Idle(bool mouseDown) override;
 
   // The live list the variable names, placed in the object's rectangle; null when there is none.
   HierList* GetBoundList() const;

@@ -18,6 +18,8 @@ class VFormView : public VView {
   int16_t HandleKey(VKeySwitch& key) override;
   // The wheel scrolls the subform under the pointer.
   void HandleWheel(VClic& clic) override;
+  // The idle pass goes on to the form's objects.
+  void Idle(bool mouseDown) override;
 
  private:
   VFormContext* fContext;

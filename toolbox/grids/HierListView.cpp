@@ -204,9 +204,19 @@ bool EditableItem(const HierList* list, HierItem item) { return item && list->ed
 
 }  // namespace
 
+bool HierListIdle(HierList* list, uint32_t ticks) {
+  if (!IsValidHierList(list) || !list->editPending) return false;
+  if (ticks - list->editClickTick <= VSystem::GetDoubleClickTime()) return false;
+  list->editPending = 0;
+  if (!EditableItem(list, GetHierListSelectedItem(list))) return false;
+  list->editRequested = 1;
+  return true;
+}
+
 bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_t modifiers) {
   if (!IsValidHierList(list)) return false;
   ClearHierListReports(list);
+  list->editPending = 0;
   if (!list->enabled || list->lineHeight <= 0) return false;
   const TbRect& c = list->contentRect;
   if (v < c.top || v >= c.bottom || h < c.left || h >= c.right) return false;
@@ -241,6 +251,10 @@ bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_
     for (int32_t n = std::min(last, line); n <= std::max(last, line); ++n) P(GetHierListLineItem(list, n))->selected = 1;
     list->selectedLine = int16_t(line);
     list->selectionEvent = 1;
+  } else if (modifiers == 0 && line == last && EditableItem(list, item) && !list->doubleClickEdits) {
+    // A press on the item already selected edits it unless a second press makes a double click.
+    list->editPending = 1;
+    list->editClickTick = ticks;
   } else if (!(list->multiSelectActive && P(item)->selected)) {
     SetHierListMultiSelectActive(list, false);
     SelectLine(list, line);

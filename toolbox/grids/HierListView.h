@@ -45,6 +45,10 @@ void ScrollHierListBy(HierList* list, int32_t count);
 // Scrolls the least needed to show the selected line whole; false when it was already shown.
 bool ScrollHierListToSelection(HierList* list);
 void ClearHierListReports(HierList* list);
+// The idle pass at that tick: a press on the selected enterable item of an editable list that edits
+// without double clicks asks for its edit once the double-click time passed with no second press;
+// true then (editRequested is set).
+bool HierListIdle(HierList* list, uint32_t ticks);
 // The rectangle in which the selected line's text is edited: from its text start to the content's
 // right edge, the line's height; false without a selected line.
 bool GetHierListEditRect(HierList* list, TbRect* rect);

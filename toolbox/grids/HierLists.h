@@ -71,6 +71,8 @@ struct HierList {
   uint8_t editable = 0;
   uint8_t doubleClickEdits = 0;
   uint8_t editRequested = 0;
+  uint8_t editPending = 0;     // a press on the selected item waits for the double-click time
+  uint32_t editClickTick = 0;
   int32_t foreColour = 0;
   int32_t backColour = 0;
   uint8_t centreSelection = 0;

@@ -14,9 +14,11 @@
 #include "forms/runtime/tests/FormBytes.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostClock.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/grids/HierListView.h"
+#include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -165,6 +167,32 @@ TEST_F(ListObjectTest, AnEnterableItemIsEditedInPlace) {
   EXPECT_FALSE(object->IsEditingItem());
   EXPECT_EQ(Selected(), "wood") << "Escape keeps the item's text";
   EXPECT_EQ(context.entry.Take(), "4") << "no data change";
+}
+
+// A press on the selected enterable item edits it once the double-click time passed with no second
+// press; a second press in time is a double click and edits nothing when the list edits without them.
+TEST_F(ListObjectTest, APressOnTheSelectedItemEditsItAfterTheDoubleClickTime) {
+  for (HierItem item = list.firstItem; item; item = reinterpret_cast<HierListItem*>(*item)->next)
+    reinterpret_cast<HierListItem*>(*item)->enterable = 1;
+  object->GetRecord()->entry = EntryControls{};
+  auto idle = [&] {
+    TbEventRecord none{};
+    DeliverTaskEvent(&task, none);
+  };
+  PressLine(2);
+  ASSERT_EQ(Selected(), "stone");
+  PressLine(2, 60, 0);
+  idle();
+  EXPECT_FALSE(object->IsEditingItem()) << "the double-click time has not passed";
+  PressLine(2);
+  EXPECT_FALSE(object->IsEditingItem()) << "a double click";
+  idle();
+  EXPECT_FALSE(object->IsEditingItem()) << "the double click disarmed the edit";
+  PressLine(2, 60, 0);
+  HostClockAdvance(2000000000ull);
+  idle();
+  EXPECT_TRUE(object->IsEditingItem()) << "the time passed with no second press";
+  EXPECT_EQ(object->GetEditedText(), "stone");
 }
 
 // An item's icon reference: a colour icon of the program is drawn before the text, which moves right
