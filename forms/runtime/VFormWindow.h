@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "toolbox/views/FrameTextDrop.h"
 #include "toolbox/views/VView.h"
 #include "toolbox/views/VWindow.h"
 
@@ -20,8 +21,12 @@ class VFormView : public VView {
   void HandleWheel(VClic& clic) override;
   // The idle pass goes on to the form's objects.
   void Idle(bool mouseDown) override;
+  // A drop of text or a file onto an entry area: the area takes the focus and its editor the drop.
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
 
  private:
+  bool DropOnEntry(const FrameTextDrop& drop);
+
   VFormContext* fContext;
 };
 
