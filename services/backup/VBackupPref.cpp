@@ -18,10 +18,13 @@
 #include "server/engine/DataFileSegments.h"
 #include "server/index/Journal.h"
 #include "server/shell/DatabaseFiles.h"
+#include "server/shell/ServerLog.h"
+#include "services/backup/BackupCodes.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -37,7 +40,8 @@ namespace {
 constexpr int16_t kInterlacingList = 3000, kRedundancyList = 3001, kCompressionList = 3002, kSegmentList = 3003;
 constexpr int16_t kHourList = 3005, kMonthDayList = 3007, kUnitsList = 3010, kEraseList = 3041, kRetryUnitList = 3042;
 constexpr int16_t kDestinationPrompt = 1, kKilobytes = 2, kMegabytes = 3, kHourlyLabel = 4;
-constexpr int16_t kBackupTexts = 3100, kFolderRefused = 81;
+constexpr int16_t kBackupTexts = 3100, kFolderRefused = 81, kDestinationMissing = 101;
+constexpr TbOSErr kNoSuchFolder = -43;
 constexpr char kNetworkRefusal[] = "Please choose a folder on your computer.";
 constexpr char kNoWeekday[] = "_You have to choose at least one day for the weekly settings of the backup scheduler.";
 constexpr char kFileRefused[] =
@@ -234,6 +238,52 @@ std::string CheckName(const char* day) { return std::string("chk_") + day; }
 RetryShown RetryAfterShown(int32_t seconds) {
   if (seconds % 3600 / 60 != 0) return {seconds / 60, 1};
   return {seconds / 3600, 2};
+}
+
+bool RepairBackupDestination(BackupSettings& settings, const BackupDatabasePlace& place) {
+  std::error_code error;
+  if (!settings.destinationFolder.empty() && std::filesystem::is_directory(settings.destinationFolder, error))
+    return false;
+  std::string chosen;
+  // Only a process on a desktop can ask; a server without one takes the database folder.
+  if (AlertsAllowed() && gCurrentTaskUser) {
+    unsigned char question[256];
+    ToPascal(ListItem(kBackupTexts, kDestinationMissing), question);
+    if (ShowConfirmDialog(nullptr, question)) {
+      for (;;) {
+        FileDialogRequest request;
+        request.prompt = ListItem(kUnitsList, kDestinationPrompt);
+        request.initialFolder = place.folder;
+        FileDialogAnswer answer;
+        const TbOSErr err = ChooseFolderPath(request, &answer);
+        if (err == kNoSuchFolder) continue;  // no such folder: asked again
+        if (err != 0) break;
+        if (!IsNetworkPath(answer.path)) {
+          chosen = answer.path;
+          break;
+        }
+        Alert(kNetworkRefusal);
+      }
+    }
+  }
+  settings.destinationFolder = WithFinalSlash(chosen.empty() ? place.folder : chosen);
+  return true;
+}
+
+void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place) {
+  const std::string path = BackupSettingsPath(place);
+  std::string problem;
+  const bool missing = ReadBackupSettings(path, place, settings, &problem) == kArchiveFileMissing;
+  if (missing) SetDefaultBackupSettings(settings, place);
+  if (!problem.empty()) LogServerLine("backup: the settings cannot be read: " + problem);
+  // No destination written: the database folder, as a new file has it.
+  if (settings.destinationFolder.empty() || settings.destinationFolder == "/")
+    settings.destinationFolder = WithFinalSlash(place.folder);
+  if (!RepairBackupDestination(settings, place)) return;
+  LogServerLine("backup: the backup folder is now " + settings.destinationFolder);
+  problem.clear();
+  WriteBackupSettings(path, place, settings, &problem);
+  if (!problem.empty()) LogServerLine("backup: the settings cannot be written: " + problem);
 }
 
 bool IsNetworkPath(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,14 @@ class BackupDialogOverADatabase : public ServerShellFixture {
   VSystem fSystem;
 };
 
+// Whether the damaged data file was set aside under its time-stamped name.
+bool DamagedDataKept(const std::string& folder) {
+  const std::regex stamped("Base [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}h[0-9]{2}m[0-9]{2}\\.Q9D");
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (std::regex_match(entry.path().filename().string(), stamped)) return true;
+  return false;
+}
+
 TEST_F(BackupDialogOverADatabase, ADamagedDataFileIsRestoredFromTheLastSetWhenTheUserAgrees) {
   constexpr size_t kStateByte = 4;
   ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
@@ -120,7 +129,7 @@ TEST_F(BackupDialogOverADatabase, ADamagedDataFileIsRestoredFromTheLastSetWhenTh
     RunTyping([&] { opened = OpenDatabase(SpecOf("Base.Q9B")); }, c.keys);
     EXPECT_EQ(opened == 0, c.restored) << c.name << ": " << opened;
     EXPECT_EQ(gDatabase.dataFileOpen, c.restored) << c.name;
-    EXPECT_EQ(std::filesystem::exists(folder / "Base.Q9D.damaged"), c.restored) << c.name;
+    EXPECT_EQ(DamagedDataKept(folder.Path()), c.restored) << c.name;
     EXPECT_EQ(Bytes("Base.Q9D").at(kStateByte), c.restored ? 0 : 1) << c.name << ": the set's data file is in place";
     EXPECT_FALSE(std::filesystem::exists(folder / "Damaged-Restore")) << c.name << ": nothing left beside";
     Close();
