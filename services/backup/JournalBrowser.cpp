@@ -3,7 +3,9 @@
 // "b_Integrate" follows the choice.
 #include "services/backup/JournalBrowser.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "language/callback/EngineCallBack.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbDateTime.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/index/Journal.h"
 #include "services/backup/BackupPaths.h"
@@ -121,6 +124,36 @@ std::string JournalBrowser::CellText(int16_t kind, int64_t row) {
     case kJournalColumnLength: return std::to_string(h.length);
     default: return {};
   }
+}
+
+std::string JournalBrowser::FieldText(int64_t row, int16_t table, int16_t field) {
+  constexpr int16_t kSelRecordBlockFieldText = 128;
+  constexpr int32_t kDescriptionTableAt = 18;
+  constexpr size_t kMostShown = 255;
+  JournalRecord record;
+  if (table <= 0 || field <= 0 || !Operation(row, &record)) return {};
+  const JournalRecordHead& h = record.head;
+  if (h.kind != kJournalNewRecord && h.kind != kJournalModifiedRecord) return {};
+  if (h.first != table || record.data.empty()) return {};
+  uint8_t description[24] = {};
+  std::memcpy(description + kDescriptionTableAt, &table, sizeof table);
+  TbHandle packed = TbNewHandle(int32_t(record.data.size()));
+  if (!packed) return {};
+  std::memcpy(*packed, record.data.data(), record.data.size());
+  EngineBlock block;
+  block.first = reinterpret_cast<intptr_t>(description);
+  block.handle = reinterpret_cast<intptr_t>(packed);
+  block.second = field;
+  DispatchEngineCallBack(kSelRecordBlockFieldText, &block);
+  std::string text = block.error == 0 ? Pascal(block.secondText) : std::string();
+  // A text or picture comes as a copy of its data, which is ours.
+  if (auto* data = reinterpret_cast<TbHandle>(block.valueHandle)) {
+    if (block.error == 0 && block.seventh > 0 && *data)
+      text.assign(reinterpret_cast<const char*>(*data), std::min<size_t>(size_t(block.seventh), kMostShown));
+    TbDisposeHandle(data);
+  }
+  TbDisposeHandle(packed);
+  return text;
 }
 
 std::string JournalBrowser::RowHeader(int64_t row) const {

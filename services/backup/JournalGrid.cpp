@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPortDrawing.h"
 #include "platform/porting/TbResources.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
@@ -23,6 +26,8 @@ namespace {
 constexpr int16_t kColumnTitles = 3040;
 constexpr int16_t kColumnMenuTexts = 3043;
 constexpr int16_t kColumnMenu = 992, kKindMenu = 235;
+constexpr int16_t kTableMenu = 993, kFieldMenuBase = 3000;  // a table's fields: the base plus its number
+constexpr int32_t kMostTablesOffered = 1000;
 constexpr int16_t kSubmenuCommand = 27;
 constexpr int32_t kHeaderElement = 44;
 constexpr int32_t kTextInset = 2, kTextNarrower = 4;
@@ -53,6 +58,19 @@ void DrawHeader(VPainter& painter, VCellScrolledView* pane, const std::string& t
   shown.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
   const VRect rect(x, y, width, height);
   pane->DrawLookElement(painter, kHeaderElement, 0, &shown, &rect, nullptr);
+}
+
+std::string FieldName(int16_t table, int16_t field) {
+  unsigned char name[256] = {0};
+  DescriptorFieldName(TableDescriptor(table), field, name);
+  return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+// The menu at the click's place on the screen.
+int32_t PopUpAt(TbMenuHandle menu, const VClic& clic) {
+  TbEventRecord event{};
+  const bool fromEvent = clic.GetEventRecord(&event);
+  return TbPopUpMenuSelect(menu, fromEvent ? event.where.v : 0, fromEvent ? event.where.h : 0, 1);
 }
 
 void Append(TbMenuHandle menu, const std::string& text) {
@@ -89,7 +107,19 @@ void JournalGridView::ReadRows() {
 std::string JournalGridView::ColumnTitle(int32_t column) const {
   if (column < 1 || size_t(column) > fColumns.size()) return {};
   const Column& c = fColumns[size_t(column - 1)];
+  if (c.kind == kFieldColumn && c.field > 0) return FieldName(c.table, c.field);
   return IndText(kColumnTitles, c.kind);
+}
+
+void JournalGridView::SetColumnField(int32_t column, int16_t table, int16_t field) {
+  if (column < 1 || size_t(column) > fColumns.size()) return;
+  Column& c = fColumns[size_t(column - 1)];
+  if (c.kind != kFieldColumn || table < 1 || table > DescriptorTableCount() || field < 1 ||
+      field > DescriptorFieldCount(TableDescriptor(table)))
+    return;
+  c.table = table;
+  c.field = field;
+  Invalidate(kRedrawLater);
 }
 
 void JournalGridView::ApplyColumnChoice(int32_t column, int16_t item, int16_t kind) {
@@ -121,10 +151,9 @@ void JournalGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledV
   painter.FillRectCoords(x, y, width, height);
   if (column < 1 || size_t(column) > fColumns.size()) return;
   const Column& c = fColumns[size_t(column - 1)];
-  // A field column shows its field once one is chosen; the record's fields are not decoded here.
-  if (c.kind == kFieldColumn) return;
   painter.SetTextRGB(LookColor(chosen ? kLookColorSelectedText : kLookColorBlack));
-  DrawText(painter, fBrowser.CellText(c.kind, row), x, y, width, height);
+  const std::string text = c.kind == kFieldColumn ? fBrowser.FieldText(row, c.table, c.field) : fBrowser.CellText(c.kind, row);
+  DrawText(painter, text, x, y, width, height);
 }
 
 void JournalGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t x,
@@ -150,7 +179,11 @@ void JournalGridView::RowHeaderClicked(VCellScrolledView*, int32_t row, VClic&) 
 
 void JournalGridView::ColumnHeaderClicked(VCellScrolledView*, int32_t column, VClic& clic) {
   if (column < 1 || size_t(column) > fColumns.size()) return;
-  // A field column's own choice of table and field is not offered: the menu serves every column.
+  if (fColumns[size_t(column - 1)].kind == kFieldColumn) ChooseField(column, clic);
+  else ShowColumnMenu(column, clic);
+}
+
+void JournalGridView::ShowColumnMenu(int32_t column, VClic& clic) {
   static const unsigned char kNoTitle[] = {0};
   TbMenuHandle menu = TbNewMenu(kColumnMenu, kNoTitle);
   TbMenuHandle kinds = TbNewMenu(kKindMenu, kNoTitle);
@@ -161,14 +194,12 @@ void JournalGridView::ColumnHeaderClicked(VCellScrolledView*, int32_t column, VC
   }
   for (int16_t item = 1; item <= 3; ++item) Append(menu, IndText(kColumnMenuTexts, item));
   for (int16_t kind = 1; kind <= kFieldColumn; ++kind) Append(kinds, IndText(kColumnTitles, kind));
-  TbDisableMenuItem(kinds, kFieldColumn);  // the field column is added by the menu's first item
+  TbDisableMenuItem(kinds, kFieldColumn);  // a field column is added by the menu's first item
   TbInsertMenu(kinds, kTbHierarchicalMenu);
   TbSetMenuItemCommand(menu, kMenuKind, kSubmenuCommand);
   TbSetMenuItemMark(menu, kMenuKind, kKindMenu);
   TbInsertMenu(menu, kTbHierarchicalMenu);
-  TbEventRecord event{};
-  const bool fromEvent = clic.GetEventRecord(&event);
-  const int32_t choice = TbPopUpMenuSelect(menu, fromEvent ? event.where.v : 0, fromEvent ? event.where.h : 0, 1);
+  const int32_t choice = PopUpAt(menu, clic);
   TbDeleteMenu(kKindMenu);
   TbDisposeMenu(kinds);
   TbDeleteMenu(kColumnMenu);
@@ -176,4 +207,39 @@ void JournalGridView::ColumnHeaderClicked(VCellScrolledView*, int32_t column, VC
   const int16_t id = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
   if (id == kColumnMenu) ApplyColumnChoice(column, item, 0);
   else if (id == kKindMenu) ApplyColumnChoice(column, kMenuKind, item);
+}
+
+// The tables, each with the submenu of its fields.
+void JournalGridView::ChooseField(int32_t column, VClic& clic) {
+  static const unsigned char kNoTitle[] = {0};
+  const int16_t tables = int16_t(std::min<int32_t>(DescriptorTableCount(), kMostTablesOffered));
+  TbMenuHandle menu = TbNewMenu(kTableMenu, kNoTitle);
+  if (!menu || tables < 1) {
+    if (menu) TbDisposeMenu(menu);
+    return;
+  }
+  std::vector<TbMenuHandle> fields;
+  for (int16_t t = 1; t <= tables; ++t) {
+    unsigned char name[256] = {0};
+    StructureTableName(t, name);
+    Append(menu, std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+    const TbHandle d = TableDescriptor(t);
+    TbMenuHandle sub = TbNewMenu(int16_t(kFieldMenuBase + t), kNoTitle);
+    if (!sub) continue;
+    for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) Append(sub, FieldName(t, f));
+    TbInsertMenu(sub, kTbHierarchicalMenu);
+    TbSetMenuItemCommand(menu, t, kSubmenuCommand);
+    TbSetMenuItemMark(menu, t, int16_t(kFieldMenuBase + t));
+    fields.push_back(sub);
+  }
+  TbInsertMenu(menu, kTbHierarchicalMenu);
+  const int32_t choice = PopUpAt(menu, clic);
+  for (TbMenuHandle sub : fields) {
+    TbDeleteMenu(TbGetMenuID(sub));
+    TbDisposeMenu(sub);
+  }
+  TbDeleteMenu(kTableMenu);
+  TbDisposeMenu(menu);
+  const int16_t id = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
+  if (id > kFieldMenuBase) SetColumnField(column, int16_t(id - kFieldMenuBase), item);
 }

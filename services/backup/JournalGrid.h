@@ -31,6 +31,8 @@ class JournalGridView : public VCellView {
   // The header menu's choice on a column: a field column appended, the column deleted (the last one
   // stays), or the column made a simple one of `kind` (1 to 8).
   void ApplyColumnChoice(int32_t column, int16_t item, int16_t kind);
+  // The table and field a field column shows (the table-and-field pop-up's choice).
+  void SetColumnField(int32_t column, int16_t table, int16_t field);
   // The rows of the journal again (after it was read).
   void ReadRows();
 
@@ -46,6 +48,8 @@ class JournalGridView : public VCellView {
 
  private:
   void ChooseRow(int32_t row);
+  void ChooseField(int32_t column, VClic& clic);
+  void ShowColumnMenu(int32_t column, VClic& clic);
 
   JournalBrowser& fBrowser;
   std::function<void()> fChosen;

@@ -216,6 +216,14 @@ TEST_F(JournalBrowserDialogTest, TheColumnChoicesKeepTheGridsColumnsWithItsList)
     EXPECT_EQ(grid.GetColumnCount(), int32_t(grid.GetColumns().size())) << s.what;
   }
   EXPECT_EQ(grid.ColumnTitle(6), "Field");
+  grid.ApplyColumnChoice(6, JournalGridView::kMenuKind, 2);
+  EXPECT_EQ(grid.GetColumns()[5].kind, 2) << "a field column made a simple one";
+  grid.ApplyColumnChoice(1, JournalGridView::kMenuAddField, 0);
+  grid.SetColumnField(7, 1, 1);
+  EXPECT_EQ(grid.GetColumns()[6].table, 0) << "no such table in this structure: the column waits for a choice";
+  EXPECT_EQ(grid.ColumnTitle(7), "Field");
+  EXPECT_EQ(browser.FieldText(1, 1, 1), "") << "the operations wrote no record of that table";
+  grid.ApplyColumnChoice(7, JournalGridView::kMenuDelete, 0);
   EXPECT_EQ(grid.ColumnTitle(5), "Record");
   while (grid.GetColumns().size() > 1) grid.ApplyColumnChoice(1, JournalGridView::kMenuDelete, 0);
   grid.ApplyColumnChoice(1, JournalGridView::kMenuDelete, 0);
