@@ -117,6 +117,9 @@ struct CommandProcessState : LanguageTaskExtension {
   // the launch consumes them.
   std::vector<std::string> launchNames;
   std::vector<std::string> launchValues;
+  // The failed password checks of the process's current series (the first one's tick).
+  int32_t failedLogins = 0;
+  uint32_t firstFailedLoginTick = 0;
   // The size and title a form command remembered for the next window the process opens (-1: none).
   int16_t rememberedWidth = -1, rememberedHeight = -1;
   unsigned char rememberedTitle[32] = {};
