@@ -34,6 +34,7 @@
 #include "services/backup/BackupProgress.h"
 #include "services/backup/BackupSets.h"
 #include "services/backup/VBackupPref.h"
+#include "toolbox/dialogs/BackupPaths.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileFolderStream.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
@@ -523,6 +524,8 @@ void RecordSuccess(Run* run) {
   s.lastBackupDate = run->start.date;
   s.lastBackupTime = run->start.time;
   ++s.currentBackupSet;
+  // The structure remembers where its last backup went.
+  SaveLastBackupPath(T(run->archive));
   SaveSettings();
   VBackupJournal::FullBackup entry{run->archive, run->deletedArchives, s.lastBackupLogPath, run->deletedLogs,
                                    run->entryNames, run->entrySizes, run->scheduled, run->start, BackupNow()};

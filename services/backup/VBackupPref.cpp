@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -20,10 +21,12 @@
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/ServerLog.h"
 #include "services/backup/BackupCodes.h"
+#include "services/backup/BackupPaths.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/BackupPaths.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/DialogArrays.h"
@@ -276,6 +279,16 @@ void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& pla
   std::string problem;
   const bool missing = ReadBackupSettings(path, place, settings, &problem) == kArchiveFileMissing;
   if (missing) SetDefaultBackupSettings(settings, place);
+  // The structure remembers its settings file (written only when it moved).
+  if (!missing) {
+    VText stored;
+    const VText current = BackupPathText(path);
+    unsigned char was[256] = {0}, now[256] = {0};
+    const bool known = LoadBackupSettingsPath(&stored) == 0;
+    stored.ToPString(was, sizeof was, kCharSetMac);
+    current.ToPString(now, sizeof now, kCharSetMac);
+    if (!known || std::memcmp(was, now, size_t(now[0]) + 1) != 0) SaveBackupSettingsPath(current);
+  }
   if (!problem.empty()) LogServerLine("backup: the settings cannot be read: " + problem);
   // No destination written: the database folder, as a new file has it.
   if (settings.destinationFolder.empty() || settings.destinationFolder == "/")

@@ -18,6 +18,9 @@
 #include "server/shell/tests/ServerShellFixture.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupProcess.h"
+#include "toolbox/dialogs/BackupPaths.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
 #include "tests/ModalDialogScreen.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -100,6 +103,26 @@ class BackupDialogOverADatabase : public ServerShellFixture {
   static inline std::function<void()> fBody;
   VSystem fSystem;
 };
+
+// The structure keeps the path of its last backup and of its settings file as its own resources.
+TEST_F(BackupDialogOverADatabase, TheStructureRemembersItsLastBackupAndItsSettingsFile) {
+  ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
+  CreateBackupObjects();
+  BackUpOnce();
+  VText last;
+  ASSERT_EQ(LoadLastBackupPath(&last), 0);
+  unsigned char text[256] = {0};
+  last.ToPString(text, sizeof text, kCharSetMac);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), Backup().settings.lastBackupPath);
+  ReleaseBackupObjects();
+  CreateBackupObjects();  // the settings file now exists, written by the backup
+  VText settings;
+  ASSERT_EQ(LoadBackupSettingsPath(&settings), 0);
+  settings.ToPString(text, sizeof text, kCharSetMac);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), BackupSettingsPath(Backup().place));
+  ReleaseBackupObjects();
+  Close();
+}
 
 // Whether the damaged data file was set aside under its time-stamped name.
 bool DamagedDataKept(const std::string& folder) {
