@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/connection/ClientComponents.h"
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
@@ -86,6 +87,8 @@ int16_t PresetLogin(const ServerChoice& choice) {
 
 template <>
 const ClientLoginServices ServiceHook<ClientLoginServices>::kStandard = {PresetLogin, [] {}};
+template <>
+const ClientComponentServices ServiceHook<ClientComponentServices>::kStandard = {[]() -> int16_t { return 0; }, [] {}};
 
 bool DesignerHasPassword() {
   TbHandle flag = ClientSendServerRequest(kRequestDesignerPassword, nullptr, 0, 0, 0);
@@ -161,6 +164,8 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   out->tables = DescriptorTableCount();
   if (int16_t error = LoadMethodList(&out->methods); error != 0) return fail("the method list", error);
   InitOpeningVariables();
+  if (int16_t error = Installed<ClientComponentServices>().loadComponents(); error != 0)
+    return fail("the components", error);
   out->compiledCode = CheckCompiledCode();
   if (int16_t error = LoadClientPlugins(); error != 0) return fail("the plug-ins", error);
   if (int16_t error = Installed<ClientLoginServices>().login(choice); error != 0) return fail("the login", error);
@@ -175,6 +180,7 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
 void CloseClientDatabase(ClientDatabase& database) {
   Installed<ClientLoginServices>().logout();
   // The structure's mirror closes its alternate file's with it.
+  Installed<ClientComponentServices>().closeComponents();
   if (database.structure) ClosePseudoResFile(database.structure, true);
   UnloadClientPlugins();
   database = ClientDatabase{};
