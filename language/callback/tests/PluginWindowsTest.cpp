@@ -12,6 +12,8 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginWindows.h"
@@ -280,6 +282,28 @@ TEST_F(PluginWindows, APressTheWindowTakesChecksTheNotifiersWithout65) {
     if (e.what == kTbMouseDown) routed = RouteEventToDialog(&e);
   ASSERT_TRUE(routed);
   EXPECT_EQ(TakeNotified().ids, (std::vector<int32_t>{5}));
+}
+
+TEST_F(PluginWindows, Selector46DrawsTheWindowsOfTheProcessWhereAnUpdateWaits) {
+  ASSERT_TRUE(CreateWindowTable());
+  struct TableGone {
+    ~TableGone() { DisposeWindowTable(); }
+  } gone;
+  ASSERT_EQ(OpenThroughCallBack(), 4711);
+  TbWindowPtr window = PluginWindowAt(1)->window;
+  RegisterWindow(0, window, CurrentProcessNumber(), false);  // as the programs' window traps do
+  Drain();
+  Kinds();
+  EngineBlock b{};
+  VEngine::GetCallBack()(46, &b);
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{})) << "nothing waits";
+  const TbRect part{0, 0, 20, 20};
+  ASSERT_EQ(InvalidateWindowRect(window, &part), 0);
+  ASSERT_TRUE(IsWindowUpdatePending(window));
+  VEngine::GetCallBack()(46, &b);
+  EXPECT_EQ(b.error, 0);
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{kAreaUpdate}));
+  EXPECT_FALSE(IsWindowUpdatePending(window));
 }
 
 }  // namespace
