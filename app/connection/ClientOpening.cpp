@@ -34,6 +34,8 @@ constexpr char kStructureCacheName[] = "Structure.LOCQ";
 constexpr int16_t kTablesIncomplete = -9989;
 constexpr TbTypeCode kCompiledVariablesType = TbFourCC("VART");
 constexpr TbTypeCode kNativeCodeType = TbFourCC("MX86");
+constexpr uint8_t kTabCharacter = 9;      // the import and export field delimiter at an opening
+constexpr uint8_t kReturnCharacter = 13;  // and the record delimiter
 
 // Present in the current structure's map (the mirror's map on a client).
 bool StructureHas(TbTypeCode type, int16_t id) {
@@ -123,6 +125,7 @@ void InitOpeningVariables() {
   static const unsigned char kOKGS[] = "\x04OKGS";
   SetInterprocessLong(kOK, 0);
   SetInterprocessLong(kOKGS, 0);
+  SetDelimiterVariables(kTabCharacter, kReturnCharacter);
 }
 
 int16_t GetOpenMode() { return Session().openMode; }
