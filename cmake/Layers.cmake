@@ -72,7 +72,7 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
           toolbox/grids)
-q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
+q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 
@@ -99,7 +99,7 @@ q9_folder(server/shell USES platform/host platform/display platform/porting tool
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs language/core language/commands server/index server/engine server/requests server/shell
-          app/shell)
+          app/shell language/callback)
 
 # The design environment of the client.
 q9_folder(design/toolkit USES platform/porting toolbox/graphics)

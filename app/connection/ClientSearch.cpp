@@ -13,6 +13,7 @@
 #include "app/connection/ClientLocalSets.h"
 #include "app/connection/ClientRequests.h"
 #include "language/core/ClientRecords.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "app/network/ClientServerProtocol.h"
@@ -197,6 +198,7 @@ int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(in
   }
   SetRecord found = NewSetRecord(Destination().name, table, bits, kNoRecordNumber);
   int32_t count = 0;
+  bool failed = false;
   for (int32_t record : candidates) {
     if (Destination().limit > 0 && count >= Destination().limit) break;
     if (record < 0 || record >= bits || !ClientLoadCurrentRecord(record, table, true)) continue;
@@ -204,9 +206,12 @@ int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(in
       SetRecordPut(found, record, true);
       ++count;
     }
+    // An error the formula raised stops the walk and leaves the selection as it was.
+    if ((failed = PendingRuntimeError() != 0)) break;
   }
   ClientUnloadCurrentRecord(table);
   if (!wasUnder) ClientSetTableUnderEntry(table, false);
+  if (failed) return -1;
   const QueryDestination d = Destination();
   if (d.destination == 1) return ClientStoreSet(found) == 0 ? count : -1;
   if (d.destination == 3) return count;

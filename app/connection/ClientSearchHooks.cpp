@@ -3,6 +3,7 @@
 #include "app/connection/ClientSearchHooks.h"
 
 #include "app/connection/ClientDatabaseAccess.h"
+#include "app/connection/ClientListRows.h"
 #include "app/connection/ClientLocalSets.h"
 #include "app/connection/ClientSearch.h"
 #include "app/connection/ClientSelectionArrays.h"
@@ -96,6 +97,17 @@ int32_t FindKey(int16_t table, int16_t field, const LangValue& key, int16_t* err
   return record;
 }
 
+int16_t FetchListRows(int16_t table, int32_t first, int32_t count, const std::vector<ClientListColumn>& columns,
+                      std::vector<ClientFetchedRow>* rows) {
+  rows->clear();
+  std::vector<ClientListField> fields;
+  for (const ClientListColumn& c : columns) fields.push_back(ClientListField{c.table, c.field});
+  std::vector<ClientListRow> fetched;
+  if (const int16_t error = ClientFetchListRows(table, first, count, fields, &fetched)) return error;
+  for (ClientListRow& row : fetched) rows->push_back(ClientFetchedRow{std::move(row.records), std::move(row.values)});
+  return 0;
+}
+
 }  // namespace
 
 void InstallClientSearchHooks() {
@@ -127,5 +139,6 @@ void InstallClientSearchHooks() {
   s.queryWithArray = QueryWithArray;
   s.findKey = FindKey;
   s.fieldValuesToArray = ClientFieldValuesToArray;
+  s.fetchListRows = FetchListRows;
   InstallHook<ClientSearchServices>(s);
 }

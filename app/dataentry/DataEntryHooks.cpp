@@ -1,11 +1,18 @@
 #include "app/dataentry/DataEntryHooks.h"
 
 #include "app/dataentry/BrowserEntryServices.h"
+#include "app/dataentry/DocumentSelection.h"
+#include "app/dataentry/FormWindows.h"
+#include "app/dataentry/IndexSearch.h"
+#include "app/dataentry/ListEntryContext.h"
 #include "app/dataentry/PictureOperators.h"
+#include "app/dataentry/QueryEditor.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/dataentry/SubformRecords.h"
 #include "forms/runtime/SubformServices.h"
+#include "language/commands/DocumentSelectionServices.h"
+#include "language/commands/QueryEditorServices.h"
 #include "language/commands/RecordEntryServices.h"
 #include "language/core/PictureOperatorServices.h"
 
@@ -13,6 +20,11 @@ void InstallDataEntryHooks() {
   InstallHook<PictureOperatorServices>(
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
   InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea,
-                                                       [] { return Installed<BrowserEntryServices>().servesBrowser(); }});
+                                                       [] { return Installed<BrowserEntryServices>().servesBrowser(); },
+                                                       ListSelection});
   InstallHook<SubformServices>(SubformServices{CreateSubformContext});
+  InstallHook<FormWindowServices>(FormWindowServices{DescribeTableForm, KeptFormWindowPlace, RunTableFormDialog});
+  InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand, SearchByIndexedFields});
+  InstallHook<DocumentSelectionServices>(
+      DocumentSelectionServices{SelectDocumentsInFolder, SelectDocumentsRememberingFolder});
 }

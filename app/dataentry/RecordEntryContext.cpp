@@ -3,6 +3,7 @@
 #include "app/dataentry/ChoiceObjects.h"
 #include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RelatedValues.h"
 #include "language/core/TableDescriptors.h"
@@ -152,8 +153,18 @@ void RecordEntryContext::DrawContent(VPainter& painter) {
   VFormContext::DrawContent(painter);
 }
 
+ObjectRect RecordEntryContext::GetContentRect() const {
+  if (fContentSize.width <= 0 && fContentSize.height <= 0) return VFormContext::GetContentRect();
+  return ObjectRect{0, 0, fContentSize.height, fContentSize.width};
+}
+
 void RecordEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   if (!fNavigator || h >= fNavigator->Width()) {
+    // A splitter follows the mouse rather than taking the click.
+    if (VFormObject* object = ObjectAtPoint(v, h, true); object && IsSplitterRecord(*object->GetRecord())) {
+      if (DragSplitter(*this, *object)) fSlides.NoteValue(object->GetRecord(), object->GetLongValue());
+      return;
+    }
     VFormContext::Click(v, h, clickCount);
     return;
   }

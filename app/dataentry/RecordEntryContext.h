@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app/dataentry/ANavigator.h"
+#include "app/dataentry/EntryWindowGeometry.h"
+#include "app/dataentry/SplitterSlides.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
@@ -43,6 +45,13 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   FormEntry* GetEntryContext() override { return this; }
   void DrawContent(VPainter& painter) override;
   void Click(int16_t v, int16_t h, int32_t clickCount) override;
+  // The content follows its window's size once the window has given it one.
+  ObjectRect GetContentRect() const override;
+  EntryContentSize& ContentSize() { return fContentSize; }
+  // Form event 29 left for the end of the current event.
+  bool& ResizePending() { return fResizePending; }
+  // The splitter moves the methods of the current event asked for.
+  ASlidesArray& Slides() { return fSlides; }
   // Gives the entry its navigation palette, before its window is made.
   void ShowNavigator();
   ANavigator* Navigator() const { return fNavigator.get(); }
@@ -109,4 +118,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   std::unique_ptr<ANavigator> fNavigator;
   std::string fNotice;
   std::function<void()> fPrepare;
+  EntryContentSize fContentSize;
+  bool fResizePending = false;
+  ASlidesArray fSlides;
 };

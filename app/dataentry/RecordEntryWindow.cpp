@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/dataentry/BrowserEntryServices.h"
+#include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
+#include "language/commands/CommandProcessState.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
@@ -28,14 +32,6 @@ constexpr uint8_t kEscape = 27;
 constexpr int16_t kWindowLeft = 60;
 constexpr int16_t kWindowTop = 60;
 
-// Another window's update is answered by its own handler, or it would come back at every wait.
-void UpdateOtherWindow(TbWindowPtr window) {
-  WindowEntry entry{};
-  BeginWindowUpdate(window);
-  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
-  EndWindowUpdate(window);
-}
-
 void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
   TbWindowPtr window = formWindow.GetMacWindow();
   switch (event.what) {
@@ -45,6 +41,11 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
       if (under != window) return;
       if (part == kTbInGoAway) {
         context.EndWith(kEntryActionCancel);
+      } else if (part == kTbInGrow) {
+        GrowEntryWindow(formWindow, event.where);
+        FitEntryWindow(context, formWindow);
+        ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &context.ResizePending());
+        PaintWindowUpdate(&formWindow);
       } else if (part == kTbInContent) {
         VClic clic(event, window);
         clic.CountClicks();
@@ -85,7 +86,47 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
   }
 }
 
+// The window's global content rectangle: the user's stored place of the form's window, else the
+// form's size at the usual place, brought within the form's limits.
+TbRect EntryWindowBounds(const RecordEntryContext& context) {
+  const int16_t formNumber = context.GetForm()->formNumber;
+  MakeEntryWindowPositions(formNumber);
+  TbRect bounds{};
+  if (ReadEntryWindowPosition(formNumber, EntryPositionUser(), &bounds)) return bounds;
+  int16_t width = 0, height = 0;
+  context.GetFormSize(&width, &height);
+  return TbRect{kWindowTop, kWindowLeft, int16_t(kWindowTop + std::max<int16_t>(height, 1)),
+                int16_t(kWindowLeft + std::max<int16_t>(width, 1))};
+}
+
+// The form laid out for the window's first size, without form event 29.
+void StartEntryGeometry(RecordEntryContext& context, VFormWindow& formWindow) {
+  int16_t width = 0, height = 0;
+  context.GetFormSize(&width, &height);
+  context.ContentSize() = EntryContentSize{int16_t(width - context.GetContentLeft()), height};
+  FitEntryWindow(context, formWindow);
+  bool unused = false;
+  ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &unused);
+  context.Slides().CollectSlides(context);  // the values the splitters are shown with
+}
+
+// The splitters a method gave an offset move by it at the end of the event.
+void ApplyMethodSlides(RecordEntryContext& context, VFormWindow& formWindow) {
+  context.Slides().CollectSlides(context);
+  if (context.Slides().GetCount() == 0) return;
+  context.Slides().ApplyPendingSlides(context);
+  PaintWindowUpdate(&formWindow);
+}
+
 }  // namespace
+
+// Another window's update is answered by its own handler, or it would come back at every wait.
+void UpdateOtherWindow(TbWindowPtr window) {
+  WindowEntry entry{};
+  BeginWindowUpdate(window);
+  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
+  EndWindowUpdate(window);
+}
 
 void TellEntryNotice(const std::string& notice) {
   if (notice.empty() || !AlertsAllowed()) return;
@@ -108,15 +149,13 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
   }
   context.ShowNavigator();
   if (!context.Open()) return false;
-  int16_t width = 0, height = 0;
-  context.GetFormSize(&width, &height);
-  const TbRect bounds{kWindowTop, kWindowLeft, int16_t(kWindowTop + std::max<int16_t>(height, 1)),
-                      int16_t(kWindowLeft + std::max<int16_t>(width, 1))};
+  const TbRect bounds = EntryWindowBounds(context);
   TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) return false;
   bool accepted = false;
   {
     VFormWindow formWindow(window, &context);
+    StartEntryGeometry(context, formWindow);
     PaintWindowUpdate(&formWindow);
     TellEntryNotice(context.Notice());  // the record-in-use text of a record opened read-only
     for (;;) {
@@ -129,6 +168,8 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
       if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks) && !RouteEventToDialog(&event)) {
         const std::string before = context.Notice();
         Dispatch(context, formWindow, event);
+        if (std::exchange(context.ResizePending(), false)) context.SendFormEvent(nullptr, kEventResize, 0);
+        ApplyMethodSlides(context, formWindow);
         // A value refused as the area was left says why at once.
         if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
       }
@@ -142,15 +183,23 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
       TellEntryNotice(context.Notice());
       PaintWindowUpdate(&formWindow);
     }
+    SaveEntryWindowPosition(context.GetForm()->formNumber, formWindow);
   }
   TbDisposeWindow(window);
   return accepted;
 }
 
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable) {
-  const std::vector<TableFormEntry> forms = TableForms(table);
-  if (forms.empty()) return -1;
+  // The form the process chose, else the one the table's form list names, else its first.
+  std::string name = CommandState().Table(table).inputForm;
+  if (name.empty()) {
+    const std::vector<TableFormEntry> forms = TableForms(table);
+    if (forms.empty()) return -1;
+    int32_t input = -1, output = -1;
+    TableDefaultForms(table, &input, &output);
+    name = forms[size_t(input >= 0 ? input : 0)].name;
+  }
   std::unique_ptr<FormRecord> form;
-  if (LoadTableForm(table, forms.front().name, &form) != 0 || !form) return -1;
+  if (LoadTableForm(table, name, &form) != 0 || !form) return -1;
   return EnterRecordWithForm(std::move(form), table, record, modifiable) ? 1 : 0;
 }

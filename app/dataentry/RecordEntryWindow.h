@@ -11,15 +11,18 @@
 #include <string>
 
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "platform/porting/TbWindows.h"
 
 // Runs the form on the record (kNewRecord for a new one) of the table; true when the entry ended
 // accepted. A record that cannot be shown ends it at once, not accepted.
 // prepare: run on the loaded record before the form opens.
 bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable,
                          std::function<void()> prepare = nullptr);
-// The same on the table's input form, the first of its form list: 1 accepted, 0 not, -1 when the
-// table has no form that loads.
+// The same on the table's input form: the one the process chose, else the one its form list names,
+// else its first: 1 accepted, 0 not, -1 when the table has no form that loads.
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable);
 // Says an entry's notice (a refused value or save, a record in use) in an alert, when alerts are
 // allowed; nothing for an empty one.
 void TellEntryNotice(const std::string& notice);
+// The update of a window the entry's loop does not draw, answered by the window's own handler.
+void UpdateOtherWindow(TbWindowPtr window);

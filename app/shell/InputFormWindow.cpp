@@ -16,6 +16,7 @@
 #include "forms/runtime/VFormWindow.h"
 #include "language/callback/VTask.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/TableDescriptors.h"
@@ -135,14 +136,18 @@ void RunInputForm() {
 }  // namespace
 
 bool OpenInputFormWindow(int16_t table, InputFormShown* shown, std::string* failure) {
-  const std::vector<TableFormEntry> forms = TableForms(table);
-  if (forms.empty()) {
+  TableFormEntry input;
+  if (!TableInputForm(table, &input)) {
     *failure = "table " + std::to_string(table) + " has no form";
+    return false;
+  }
+  if (input.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(input.accessGroup)) {
+    *failure = "the form " + input.name + " is for the members of a group this user is not in";
     return false;
   }
   gInput = InputFormState{};
   gInput.table = table;
-  gInput.name = forms.front().name;
+  gInput.name = input.name;
   WindowPlace(&gInput.x, &gInput.y);
   static const unsigned char kName[] = "\x0A" "Input form";
   gInput.process = NewLanguageProcess(RunInputForm, kSlice, kStack, kName);

@@ -10,6 +10,12 @@
 
 #include "toolbox/values/ServiceHook.h"
 
+struct ModuleGroupEntry {
+  std::string name;
+  int16_t id = 0;
+  bool read = false;
+};
+
 struct SecurityProviderServices {
   // The password as typed (`scrambled` false) or in its scrambled form; true when it is the user's.
   bool (*checkPassword)(int16_t user, const std::string& password, bool scrambled);
@@ -36,6 +42,8 @@ struct SecurityProviderServices {
   bool (*moduleActive)();
   bool (*moduleUserInGroup)(int16_t user, int16_t group);
   bool (*moduleDesignLevel)(int16_t user);
+  // The module's groups in its order; an entry it could not give has `read` false.
+  std::vector<ModuleGroupEntry> (*moduleGroups)();
 };
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard;

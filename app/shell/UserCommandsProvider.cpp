@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "app/network/WireOrder.h"
-#include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/ClientUsers.h"
 #include "app/shell/SecurityProviderServices.h"
 #include "app/shell/UsersAndGroups.h"
@@ -46,23 +45,20 @@ void ListUsers(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
   }
 }
 
-// While the pass-code module serves the groups they are its own, as the server lists them; a group
-// the server could not read is left out.
+// While the pass-code module serves the groups they are its own (a client's as the server lists
+// them, the server's as its module does); a group that could not be read is left out.
 void ListModuleGroups(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
-  const int32_t count = LoadServerGroupList();
-  for (int32_t i = 1; i <= count; ++i) {
-    std::string name;
-    int16_t id = 0;
-    if (GetServerGroupInfo(i, &name, &id) != 0 || name.empty()) continue;
-    names->push_back(name);
-    numbers->push_back(id);
+  for (const ModuleGroupEntry& group : Provider().moduleGroups()) {
+    if (!group.read || group.name.empty()) continue;
+    names->push_back(group.name);
+    numbers->push_back(group.id);
   }
 }
 
 void ListGroups(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
   names->clear();
   numbers->clear();
-  if (ClientPassCodeModuleActive()) return ListModuleGroups(names, numbers);
+  if (Provider().moduleActive()) return ListModuleGroups(names, numbers);
   for (size_t i = 0; i < Lists().designer.groups.size(); ++i) {
     names->push_back(Lists().designer.groups[i].Name());
     numbers->push_back(DesignerGroupNumber(i));
@@ -245,6 +241,8 @@ bool UserInGroup(const std::string* userName, int16_t user, const std::string* g
   return InfoHasGroup(NewTokenInfo(Lists(), who), position);
 }
 
+bool UserDeleted(int16_t user) { return IsUserDeleted(user); }
+
 bool MayTransferUsers() { return VSecurityManager::IsCurrentUserDesigner(); }
 
 int16_t ExportUsers(std::vector<uint8_t>* block) { return Provider().exportUsers(block); }
@@ -265,5 +263,5 @@ UserCommandServices ShellUserCommands() {
                              GetGroup,        SetUser,          SetGroup,     DeleteUser,
                              CurrentUserName, ChangeCurrentUserPassword, UserSystemActive, ChangeCurrentUser,
                              LoginDialog,     ValidatePassword, UserInGroup,  MayTransferUsers,
-                             ExportUsers,     ImportUsers};
+                             ExportUsers,     ImportUsers,      UserDeleted};
 }

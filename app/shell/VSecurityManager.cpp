@@ -13,8 +13,10 @@
 #include "language/commands/UserCommandServices.h"
 #include "toolbox/streams/PseudoResRequests.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -148,13 +150,24 @@ bool RegisterWithServer(int16_t user, const std::string& scrambledPassword) {
 // The user is the session's: the server answers for the user of the requesting connection.
 bool GroupOnServer(int16_t, int16_t group) { return CheckGroupOnServer(group); }
 
+std::vector<ModuleGroupEntry> GroupsOfServer() {
+  std::vector<ModuleGroupEntry> groups;
+  const int32_t count = LoadServerGroupList();
+  for (int32_t i = 1; i <= count; ++i) {
+    ModuleGroupEntry entry;
+    entry.read = GetServerGroupInfo(i, &entry.name, &entry.id) == 0;
+    groups.push_back(entry);
+  }
+  return groups;
+}
+
 }  // namespace
 
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard = {
     CheckPasswordOnServer, SetPasswordOnServer, UserMenusFollowUser, RegisterWithServer, RefreshUsersAndGroups,
     StoreUserOnServer,     StoreGroupsOnServer, ExportFromServer,    ImportToServer,     ClientPassCodeModuleActive,
-    GroupOnServer,         CheckDesignLevelOnServer};
+    GroupOnServer,         CheckDesignLevelOnServer, GroupsOfServer};
 
 VSecurityToken::VSecurityToken(int16_t user) : fUser(user) {
   fInfo = std::make_unique<VSecurityToken_Q9Info>(NewTokenInfo(CurrentUsersAndGroups(), user));
@@ -254,7 +267,9 @@ bool VSecurityManager::SetCurrentUser(VSecurityToken* token, bool allProcesses, 
   if (!token) return false;
   const int16_t running = CurrentProcessNumber();
   SetProcessToken(running != 0 ? running : kFirstProcess, token);
-  if (allProcesses) {
+  // The server's processes each serve their own client: a token given to one is given to no other.
+  if (ProgramIsServer()) skipRegistration = true;
+  if (allProcesses && !ProgramIsServer()) {
     for (int16_t n = 1; n <= ProcessCount(); ++n) {
       const taskuser* record = LiveProcessEntry(n) ? FullRecordAt(n) : nullptr;
       if (!record || n == running) continue;
@@ -314,4 +329,48 @@ bool IsUserEnvironmentAllowed(int32_t userEnvironmentGroup) {
   if (ModuleActive() && token && ModuleDesignLevel(token->GetUserID())) return true;
   if (!ModuleActive() && VSecurityManager::IsCurrentUserDesigner()) return true;
   return VSecurityManager::IsUserInGroup(userEnvironmentGroup, nullptr);
+}
+
+bool IsUserDeleted(int16_t user) { return !VSecurityManager::IsUserValid(user); }
+
+namespace {
+
+constexpr int16_t kNoGroupTextList = 132, kNoGroupTextItem = 12;
+constexpr int16_t kNoGroupItem = 1;
+
+std::vector<ModuleGroupEntry> ModuleGroups() { return Installed<SecurityProviderServices>().moduleGroups(); }
+
+}  // namespace
+
+int32_t GroupNumberFromMenuItem(int16_t item) {
+  if (!ModuleActive()) return GroupNumberFromMenuItem(CurrentUsersAndGroups(), item);
+  if (item <= kNoGroupItem) return 0;
+  const std::vector<ModuleGroupEntry> groups = ModuleGroups();
+  const size_t at = size_t(item - kNoGroupItem - 1);
+  return at < groups.size() && groups[at].read ? groups[at].id : 0;
+}
+
+int16_t MenuItemFromGroupNumber(int32_t group) {
+  if (!ModuleActive()) return MenuItemFromGroupNumber(CurrentUsersAndGroups(), group);
+  const std::vector<ModuleGroupEntry> groups = ModuleGroups();
+  for (size_t i = 0; i < groups.size(); ++i)
+    if (groups[i].read && groups[i].id == group) return int16_t(kNoGroupItem + 1 + int16_t(i));
+  return kNoGroupItem;
+}
+
+std::vector<std::string> GroupMenuNames(bool keepUnread) {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, kNoGroupTextList, kNoGroupTextItem);
+  std::vector<std::string> names{std::string(reinterpret_cast<const char*>(text + 1), text[0])};
+  // Asking about group 0 first brings the token's lists up to a moved stamp.
+  VSecurityManager::IsUserInGroup(0, nullptr);
+  if (ModuleActive()) {
+    for (const ModuleGroupEntry& group : ModuleGroups())
+      if (group.read || keepUnread) names.push_back(group.read ? group.name : std::string());
+    return names;
+  }
+  const UsersAndGroups& lists = CurrentUsersAndGroups();
+  for (const UserList* list : {&lists.designer, &lists.administrator})
+    for (const GroupRecord& group : list->groups) names.push_back(group.Name());
+  return names;
 }

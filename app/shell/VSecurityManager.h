@@ -58,3 +58,14 @@ class VSecurityManager {
 // May the current user enter the design environment: the structure's design access group.
 bool IsDesignAccessAllowed(int32_t designAccessGroup);
 bool IsUserEnvironmentAllowed(int32_t userEnvironmentGroup);
+
+// The user was deleted or names no user; a pass-code module's users never are.
+bool IsUserDeleted(int16_t user);
+
+// The group pop-up menus: item 1 no group, then the Designer's groups, then the Administrator's;
+// while a pass-code module serves the groups, its groups in its order.
+int32_t GroupNumberFromMenuItem(int16_t item);
+int16_t MenuItemFromGroupNumber(int32_t group);
+// The items of such a menu, the no group text first. A module group it could not give is left out
+// (`keepUnread` false) or an empty text.
+std::vector<std::string> GroupMenuNames(bool keepUnread);

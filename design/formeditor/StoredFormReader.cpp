@@ -1,5 +1,7 @@
 #include "design/formeditor/StoredFormReader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int32_t kMaxNesting = 32;     // groups within groups; deeper data is damaged
 constexpr int32_t kLongestName = 31;
+constexpr uint32_t kOlderFormEvents = 0x9801FA;  // the form events of the forms written before version 2
 constexpr int32_t kDataHeadWords = 8;   // bounds, two flag bytes, extra word, help tip, method
 constexpr int32_t kVariableTail = 14;   // after the object type: option value, four bytes, shortcut
 constexpr int32_t kLongestStoredVariable = 32;
@@ -175,19 +178,51 @@ void ReadCarriedMethod(IFFContext& c, LayoutObject& o) {
 }
 
 // The form's flags: the manual-order byte and the low event mask, then the six sizes. A chunk that
-// ends before the sizes gives sizes of 0 and unlimited maxima.
+// ends before the sizes gives sizes of 0 and unlimited maxima, and no title, look or inherited form.
 void ReadFlags(IFFContext& c, StoredFormHeader& h) {
   uint8_t manualOrder;
   int32_t events;
   int16_t sizes[6] = {0, 0x7FFF, 0, 0x7FFF, 0, 0};
-  if (Byte(c, manualOrder) && Long(c, events) && Left(c) >= int32_t(sizeof sizes))
-    IFFReadChunkWords(&c, sizes, sizeof sizes);
+  h.eventWords.fill(0);
+  h.eventsRead = false;
+  const bool flagged = Byte(c, manualOrder) && Long(c, events);
+  if (flagged) {
+    // Forms written before version 2 keep only the events the program then knew.
+    h.eventWords[0] = h.version < 2 ? uint32_t(events) & kOlderFormEvents : uint32_t(events);
+    h.eventsRead = true;
+  }
+  const bool sized = flagged && Left(c) >= int32_t(sizeof sizes) && IFFReadChunkWords(&c, sizes, sizeof sizes) == 0;
   h.minWidth = sizes[0];
   h.maxWidth = sizes[1];
   h.minHeight = sizes[2];
   h.maxHeight = sizes[3];
   h.width = sizes[4];
   h.height = sizes[5];
+  h.lookNumber = 0;
+  h.inheritedTable = 0;
+  h.inheritedName.clear();
+  h.title.clear();
+  // Then the sizing and fixed bytes and the size-reference name (one too long ends the chunk), and,
+  // each while the chunk holds it: the window title, the look, the inherited form's table and name.
+  uint8_t sizing, fixedWidth, fixedHeight, referenceLength;
+  if (!sized || !Byte(c, sizing) || !Byte(c, fixedWidth) || !Byte(c, fixedHeight)) return;
+  if (!Byte(c, referenceLength) || referenceLength > kLongestName || !Skip(c, referenceLength)) return;
+  int32_t look;
+  if (!Text(c, h.title) || !Long(c, look)) return;
+  h.lookNumber = look;
+  if (!Word(c, h.inheritedTable)) return;
+  if (!Text(c, h.inheritedName)) {
+    h.inheritedName.clear();
+    return;
+  }
+  // The whole event set: as many longs as the chunk gives, those beyond the set's words read past.
+  int32_t length;
+  if (!Long(c, length) || length < 0 || length > Left(c)) return;
+  const int32_t kept = std::min<int32_t>(length, int32_t(sizeof h.eventWords)) & ~3;
+  std::array<uint32_t, kFlagEventWords> words{};
+  if (IFFReadChunkLongs(&c, words.data(), kept) != 0) return;
+  h.eventWords = words;
+  Skip(c, length - kept);
 }
 
 // A field without a valid table takes the form's; a field beyond that table's fields becomes 1.

@@ -1,5 +1,6 @@
 // StoredFormReader: the reader of a stored form, the data of a 'FOQ9' resource: one 'FORM' group
-// of type 'LAYO' whose chunks give the version, the form's flags and sizes, the page count, each
+// of type 'LAYO' whose chunks give the version, the form's flags (sizes, window title, look, the form
+// it inherits and its event set), the page count, each
 // page's objects followed by a 'PAGE' chunk, and the font table. Either byte order is read (the
 // first 'FORM' header tells which). A short chunk leaves the fields behind its end as they were;
 // drawing and text attributes, themes and fonts are read past. A method carried behind an object
@@ -7,7 +8,9 @@
 // reading a form changes nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "design/formeditor/LayoutObjects.h"
@@ -17,12 +20,20 @@ constexpr TbTypeCode kLayoutGroup = TbFourCC("LAYO");
 constexpr TbTypeCode kMembersGroup = TbFourCC("OBJG");
 constexpr int16_t kStoredFormUnknown = 9001;  // the data is no stored form
 constexpr int16_t kStoredFormNoMemory = -36;
+constexpr int32_t kFlagEventWords = 8;  // the 256 form events
 
 // The form header's values the reader fills.
 struct StoredFormHeader {
   int16_t version = 0;
   int16_t minWidth = 0, maxWidth = 0x7FFF, minHeight = 0, maxHeight = 0x7FFF;
   int16_t width = 0, height = 0;
+  std::string title;          // the window title
+  int32_t lookNumber = 0;
+  int16_t inheritedTable = 0;  // 0: the form inherits no form
+  std::string inheritedName;
+  // The form's event set, bit n of word n / 32; eventsRead when the flags gave it.
+  std::array<uint32_t, kFlagEventWords> eventWords{};
+  bool eventsRead = false;
 };
 
 struct StoredForm {

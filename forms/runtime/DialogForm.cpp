@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "forms/runtime/DialogStyles.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
@@ -118,6 +119,7 @@ int16_t saisierec::Load(int16_t formId, int16_t methodId, int16_t* resourceFile)
   if (err != 0) return err;
   form->formNumber = formId;
   form->methodNumber = methodId;
+  ApplyDialogStyleTable(*form);
   SetForm(std::move(form), 0);
   if (methodId == 0) return 0;
   // A method that cannot be read leaves the form open without it.

@@ -12,8 +12,10 @@
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "language/core/LanguageTask.h"
+#include "toolbox/looks/VI_BevelInfoBlock.h"
 
 namespace {
 
@@ -89,6 +91,24 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->FormatChanged();
       if (auto* cells = dynamic_cast<VFormObject_PictureButton*>(&object)) cells->FormatChanged();
       break;
+    case kChangeTitle: {
+      if (r.type != kRecordActive) {
+        r.text = Text(change.text);
+        break;
+      }
+      auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object);
+      if (bevel) {
+        unsigned char format[256];
+        format[0] = uint8_t(std::min<size_t>(r.format.size(), 255));
+        std::memcpy(format + 1, r.format.data(), format[0]);
+        VI_BevelInfoBlock::ReplaceTitleField(format, change.text, format);
+        r.format.assign(reinterpret_cast<const char*>(format + 1), format[0]);
+        bevel->FormatChanged();
+      } else {
+        r.format = Text(change.text);
+      }
+      break;
+    }
     case kChangeEnterable:
       if (auto* control = dynamic_cast<VFormObject_Control*>(&object)) {
         if (control->HasEntryArea()) control->SetEnterable(change.flag);
@@ -254,5 +274,22 @@ bool ObjectNameMatches(const std::string& pattern, const std::string& name) {
   return Matches(p.data(), p.data() + p.size(), name.data(), name.data() + name.size());
 }
 
+namespace {
+
+int32_t SortList(void* form, const FormObjectDesignation& objects, const int32_t* columns, const int32_t* orders,
+                 int32_t count) {
+  const std::vector<int32_t> keys(columns, columns + count), directions(orders, orders + count);
+  int32_t sorted = 0;
+  for (VFormObject* o : Matching(form, objects)) {
+    auto* list = dynamic_cast<VFormObject_ListBox*>(o);
+    if (!list || !list->GetGrid()) continue;
+    list->GetGrid()->SortByColumns(keys, directions, true);
+    ++sorted;
+  }
+  return sorted;
+}
+
+}  // namespace
+
 FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
-                                                        Alignment, Character, Table, Focused, EntrySelection}; }
+                                                        Alignment, Character, Table, Focused, EntrySelection, SortList}; }

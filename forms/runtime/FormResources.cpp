@@ -1,12 +1,17 @@
 #include "forms/runtime/FormResources.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <new>
 
 #include "design/formeditor/StoredFormReader.h"
 #include "design/formeditor/TableForms.h"
+#include "forms/runtime/StringListReferences.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -16,6 +21,8 @@ constexpr uint32_t kFormTag = TbFourCC("FORM");
 constexpr uint32_t kDefaultFormEvents = 0x9801FA;
 constexpr int16_t kMarkerValue = -2;
 constexpr int32_t kMaxGroupNesting = 16;
+constexpr int32_t kFontSlotNameLength = 59;  // a font slot keeps 64 bytes: the number, the name, the local number
+constexpr int64_t kFontEntryHead = 3;         // the number and the name's length byte
 
 // The bytes of one resource with a position; every read is checked against what remains.
 class FormReader {
@@ -350,8 +357,61 @@ int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRe
   form.maxHeight = stored.header.maxHeight;
   if (stored.header.width > 0) form.width = stored.header.width;
   if (stored.header.height > 0) form.height = stored.header.height;
+  form.title = stored.header.title;
+  form.inheritedTable = stored.header.inheritedTable;
+  form.inheritedName = stored.header.inheritedName;
   form.events = FormEventMask::FromStored(kDefaultFormEvents, 0);
+  if (stored.header.eventsRead)
+    for (size_t i = 0; i < form.events.words.size() && i < stored.header.eventWords.size(); ++i)
+      form.events.words[i] = stored.header.eventWords[i];
   return 0;
+}
+
+// The 'FON#' entries: the stored number and the name of each font the form's objects use.
+struct FontRemap {
+  int16_t stored = 0;
+  unsigned char name[kFontSlotNameLength + 1] = {0};
+  int16_t local = 0;
+};
+
+// A count, then per font its number and its length-prefixed name, each entry padded to an even
+// length; the count is bounded by the entries the table holds, a name by the bytes left.
+std::vector<FontRemap> ReadFontTable(const uint8_t* data, int64_t size) {
+  std::vector<FontRemap> table;
+  if (!data || size < 2) return table;
+  int16_t count;
+  std::memcpy(&count, data, 2);
+  int64_t at = 2;
+  for (int16_t i = 0; i < count && at + kFontEntryHead <= size; ++i) {
+    const uint8_t length = data[at + 2];
+    const int64_t entrySize = (int64_t(length) + 4) & ~int64_t(1);
+    if (at + kFontEntryHead + length > size) break;
+    FontRemap entry;
+    std::memcpy(&entry.stored, data + at, 2);
+    entry.name[0] = uint8_t(std::min<int32_t>(length, kFontSlotNameLength));
+    std::memcpy(entry.name + 1, data + at + kFontEntryHead, entry.name[0]);
+    table.push_back(entry);
+    at += entrySize;
+  }
+  return table;
+}
+
+bool HasFont(uint8_t type) {
+  return type == kRecordField || type == kRecordText || type == kRecordActive || type == kRecordGroupBox;
+}
+
+// Each object takes the local number of the first entry naming its font, once: a number the table
+// gives is not looked up again.
+void RemapChainFonts(ObjectChain& chain, const std::vector<FontRemap>& table) {
+  for (auto& record : chain) {
+    RemapChainFonts(record->members, table);
+    if (!HasFont(record->type)) continue;
+    for (const FontRemap& entry : table)
+      if (entry.stored == record->font) {
+        record->font = entry.local;
+        break;
+      }
+  }
 }
 
 }  // namespace
@@ -389,24 +449,107 @@ int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::
   return 0;
 }
 
-int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form) {
+void RemapFormFonts(FormRecord& form, const uint8_t* data, int64_t size) {
+  std::vector<FontRemap> table = ReadFontTable(data, size);
+  if (table.empty()) return;
+  for (FontRemap& entry : table) TbGetFontNumber(entry.name, &entry.local);
+  for (ObjectChain& chain : form.pages) RemapChainFonts(chain, table);
+}
+
+namespace {
+
+bool SameFormName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
+  return true;
+}
+
+int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form);
+
+// The inherited form's objects of page 1 go to the front of this form's page 0 (behind a leading
+// placeholder of the inherited form), marked with the table and the index they came from. A form met
+// again on the way is not loaded twice, which ends a cycle of forms inheriting each other.
+void MergeInheritedForm(FormRecord& form, std::vector<int16_t>& loaded) {
+  if (form.inheritedTable < 1) return;
+  int16_t index = 0, number = 0;
+  const std::vector<TableFormEntry> forms = TableForms(form.inheritedTable);
+  for (size_t i = 0; i < forms.size() && number == 0; ++i)
+    if (SameFormName(forms[i].name, form.inheritedName)) {
+      index = int16_t(i + 1);
+      number = forms[i].formNumber;
+    }
+  if (number == 0 || std::find(loaded.begin(), loaded.end(), number) != loaded.end()) return;
+  std::unique_ptr<FormRecord> inherited;
+  if (LoadFormMerging(number, form.inheritedTable, loaded, &inherited) != 0 || !inherited ||
+      inherited->pages.size() < 2)
+    return;
+  ObjectChain& taken = inherited->pages[1];
+  for (auto& record : taken)
+    if (record->sourceTable == 0) {
+      record->sourceTable = form.inheritedTable;
+      record->sourceFormIndex = index;
+    }
+  if (form.pages.empty()) form.pages.resize(1);
+  ObjectChain& shared = form.pages[0];
+  const auto at = !shared.empty() && shared.front()->type == kRecordForm ? shared.begin() + 1 : shared.begin();
+  shared.insert(at, std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+  form.LinkChains();
+}
+
+// Texts, field texts and active objects' titles and names that refer to a string list take its item.
+void ResolveChainReferences(ObjectChain& chain) {
+  for (auto& record : chain) {
+    ResolveChainReferences(record->members);
+    switch (record->type) {
+      case kRecordText:
+      case kRecordGroupBox: ResolveStringListReference(record->text); break;
+      case kRecordField: ResolveStringListReference(record->format); break;
+      case kRecordActive:
+        ResolveStringListReference(record->format);
+        ResolveStringListReference(record->variable);
+        break;
+      default: break;
+    }
+  }
+}
+
+int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form) {
   form->reset();
   if (number == 0) return 0;
   TbHandle resource = GetPseudoResource(kFormResourceType, number, false);
   if (!resource) return kFormNotFound;
-  HandleStateSaver lock(resource);
-  const int16_t err = ReadFormResource(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), table, form);
-  if (err == 0 && *form) (*form)->formNumber = number;
-  return err;
+  int16_t err;
+  {
+    HandleStateSaver lock(resource);
+    err = ReadFormResource(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), table, form);
+  }
+  if (err != 0 || !*form) return err;
+  (*form)->formNumber = number;
+  for (ObjectChain& chain : (*form)->pages) ResolveChainReferences(chain);
+  if (TbHandle fonts = GetPseudoResource(kFontTableType, number, false)) {
+    HandleStateSaver lock(fonts);
+    RemapFormFonts(**form, reinterpret_cast<const uint8_t*>(*fonts), TbGetHandleSize(fonts));
+  }
+  loaded.push_back(number);
+  MergeInheritedForm(**form, loaded);
+  return 0;
+}
+
+}  // namespace
+
+int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form) {
+  std::vector<int16_t> loaded;
+  return LoadFormMerging(number, table, loaded, form);
 }
 
 int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form) {
   form->reset();
   for (const TableFormEntry& entry : TableForms(table)) {
-    if (entry.name.size() != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < name.size() && same; ++i) same = std::tolower(uint8_t(entry.name[i])) == std::tolower(uint8_t(name[i]));
-    if (!same) continue;
+    if (!SameFormName(entry.name, name)) continue;
+    // A form that belongs to a group opens only for its members.
+    if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup))
+      return kErrorRefusedAccess;
     const int16_t err = LoadForm(entry.formNumber, table, form);
     if (err == 0 && *form) (*form)->methodNumber = entry.methodNumber;
     return err == 0 && !*form ? kFormNotFound : err;

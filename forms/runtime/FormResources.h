@@ -16,6 +16,7 @@
 #include "platform/porting/TbTypes.h"
 
 constexpr TbTypeCode kFormResourceType = TbFourCC("FOQ9");
+constexpr TbTypeCode kFontTableType = TbFourCC("FON#");
 constexpr int16_t kFormFormat13 = 13;
 constexpr int16_t kFormUnknownFormat = 9001;  // neither format, or damaged
 constexpr int16_t kFormNotFound = -192;       // the structure has no such form
@@ -25,8 +26,15 @@ constexpr int32_t kLongestSubformDetailName = 11;
 
 // Reads the resource's bytes; 0 and the form, or an error and null.
 int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::unique_ptr<FormRecord>* form);
-// Loads the 'FOQ9' of that number from the structure (0 reads nothing and answers 0 with no form).
+// Loads the 'FOQ9' of that number from the structure (0 reads nothing and answers 0 with no form):
+// its texts that refer to a string list resolved, its fonts remapped by the 'FON#' of the same
+// number, and the objects of the form it inherits (named by table and name in the form's flags)
+// merged at the front of its page 0.
 int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form);
+// The objects' font numbers (fields, texts, group boxes and active objects, groups' members too) that
+// a font table lists become the numbers of the fonts of those names here.
+void RemapFormFonts(FormRecord& form, const uint8_t* data, int64_t size);
 // Loads the form of the table's form list named so (without regard to case), with its form method's
-// number; kFormNotFound when the list has no such form.
+// number; kFormNotFound when the list has no such form, -9991 (access refused) when the form belongs
+// to a group the current user is not in.
 int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form);

@@ -145,6 +145,21 @@ struct RuntimeObjectRecord {
 
 using ObjectChain = std::vector<std::unique_ptr<RuntimeObjectRecord>>;
 
+// The resizing byte of an object record: how it follows the far edge of its window or pane.
+constexpr uint8_t kResizeMoveH = 1, kResizeGrowH = 2, kResizeMoveV = 4, kResizeGrowV = 8;
+
+// How a form sizes its window, per direction: an automatic size (a width or height of 0 or less) is
+// the objects' extent less the margin, which is 0 or negative; a fixed direction may not be resized;
+// without limits the minimum and maximum are not applied. The size object, when named, gives the
+// extent by its own far edge.
+struct FormSizing {
+  std::string sizeObject;  // at most 31 characters; empty none
+  int16_t marginH = 0, marginV = 0;
+  bool fixedH = false, fixedV = false;
+  bool noLimitsH = false, noLimitsV = false;
+  bool autoSizeH = false, autoSizeV = false;
+};
+
 // The form record (type 17): page 0 (the objects of every page) and pages 1 to count.
 struct FormRecord {
   int16_t pageCount = 0;
@@ -157,6 +172,7 @@ struct FormRecord {
   FormEventMask events;
   int16_t formNumber = 0;
   int16_t methodNumber = 0;
+  FormSizing sizing;
 
   // Links each chain's records through their next links, in chain order.
   void LinkChains() {

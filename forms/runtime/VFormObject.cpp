@@ -21,9 +21,11 @@
 #include "forms/runtime/VFormObject_Subform.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/MethodCalls.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/NumberResults.h"
 #include "language/core/RuntimeSupport.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler.h"
@@ -103,7 +105,8 @@ bool VFormObject::GetEventMask(uint32_t words[kStoredEventWords]) const {
 
 bool VFormObject::IsEventEnabled(int32_t event, int32_t* effective) const {
   uint32_t words[kStoredEventWords];
-  GetEventMask(words);
+  // An object without a method has only the events every object has.
+  if (!GetEventMask(words)) words[0] = words[1] = 0;
   return FormEventEnabled(FormEventMask::FromStored(words[0], words[1]), event, effective);
 }
 
@@ -120,9 +123,17 @@ int32_t VFormObject::CallObjectMethod(int32_t event) {
   if (!CurrentLanguageTask()) return 0;
   ++fMethodNesting;
   // The count's sign tells the runner the code's form (negative: structured), so it passes as is.
-  RunObjectMethod(fMethodCode, fMethodCodeCount, fContext, uint8_t(effective), 0, nullptr, number);
+  int32_t answer = 0;
+  if (FormEventRunsWithoutResult(effective)) {
+    RunObjectMethod(fMethodCode, fMethodCodeCount, fContext, uint8_t(effective), 0, nullptr, number);
+  } else if (TbHandle result = NewParameterBlock(nullptr, 0)) {
+    // A fresh undefined result: what the method leaves in it, as a long, is the answer.
+    RunObjectMethod(fMethodCode, fMethodCodeCount, fContext, uint8_t(effective), 0, result, number);
+    answer = ValueToLong(*reinterpret_cast<LangValue*>(*result));
+    DisposeParameterBlock(result, 0);
+  }
   --fMethodNesting;
-  return 0;
+  return answer;
 }
 
 int32_t VFormObject::PostFormEvent(int16_t event, int16_t mode) {

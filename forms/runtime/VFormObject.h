@@ -46,7 +46,8 @@ class VFormObject {
   virtual int16_t GetMethodId() const;
   virtual bool GetEventMask(uint32_t words[kStoredEventWords]) const;
 
-  // The event's bit in the record's mask (0 and 2 always; 13 falls back to 4).
+  // The event's bit in the record's mask (0 and 2 always; 13 falls back to 4; none but those without a
+  // method).
   bool IsEventEnabled(int32_t event, int32_t* effective) const;
   // Runs the object method for the event when it wants it; its result (0 for events run without one).
   int32_t CallObjectMethod(int32_t event);

@@ -100,11 +100,18 @@ void VFormObject_Indicator::TrackTo(int16_t v, int16_t h) {
 void VFormObject_Indicator::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   if (!IsInteractive()) return;
   if (IsButtonGrid()) {
-    // A click on the cell already chosen changes nothing.
+    // A cell picked is the value (and, with the go-to-page action, the page shown next) and a click;
+    // a double click that picks no new cell is a double click only for a method that asks for one.
     const int32_t cell = GridCellAt(v, h);
-    if (cell == 0 || cell == GetLongValue()) return;
-    SetLongValue(cell);
-    PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
+    if (cell != 0 && cell != GetLongValue()) {
+      SetLongValue(cell);
+      if (GetRecord()->action == kActionGoToPage) GetContext()->SetPendingPage(int16_t(cell));
+      PostFormEvent(kEventClicked, 0);
+      return;
+    }
+    int32_t effective = 0;
+    if (clickCount > 1 && IsEventEnabled(kEventDoubleClicked, &effective) && effective == kEventDoubleClicked)
+      PostFormEvent(kEventDoubleClicked, 0);
     return;
   }
   StoreIndicatorValue(IndicatorValueAt(v, h));

@@ -2,6 +2,7 @@
 
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Subform.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr uint16_t kCommandModifier = 0x0100, kShiftModifier = 0x0200;
+constexpr int16_t kFormWindowProc = 4;  // document window, no size box
 
 }  // namespace
 
@@ -42,21 +44,48 @@ int16_t VFormView::HandleKey(VKeySwitch& key) {
   return fContext->Key(character, modifiers, key.GetKeyType()) ? kKeyHandled : kKeyNotHandled;
 }
 
-VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title)
-    : VWindow(task, kWindowDocument, false, false, true), fContext(context) {
+// A document window without size box or zoom box, with a close box, made hidden in front of the
+// windows of its layer at the form's size.
+FormMacWindow::FormMacWindow(VFormContext* context, int32_t x, int32_t y) {
   int16_t width = 0, height = 0;
   context->GetFormSize(&width, &height);
-  SetPosition(x, y, kRedrawNone);
-  SetSize(width, height, kRedrawNone);
+  const TbRect bounds{int16_t(y), int16_t(x), int16_t(y + height), int16_t(x + width)};
+  static const unsigned char kNoTitle[1] = {0};
+  fMade = TbNewCWindow(nullptr, &bounds, kNoTitle, false, kFormWindowProc, kTbInFrontOfAll, true, 0);
+  // At the place asked, even under a shown toolbar (which moves new windows down).
+  if (fMade) TbMoveWindow(fMade, int16_t(x), int16_t(y), false);
+}
+
+FormMacWindow::~FormMacWindow() {
+  if (fMade) TbDisposeWindow(fMade);
+}
+
+// Shown through the window traps, the window comes to the front of its layer and takes the
+// activation, so that keys go to its process by the activated window.
+VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title)
+    : FormMacWindow(context, x, y), VWindow(nullptr, fMade), fContext(context) {
+  SetOwnerTask(task);
   if (title) SetTextFromCString(title);
   MakeView();
-  SetVisible(true);
+  if (fMade) TbShowWindow(fMade);
+  TakeFocus();
   fView->RequestFocus();
 }
 
-VFormWindow::VFormWindow(TbWindowPtr window, VFormContext* context) : VWindow(nullptr, window), fContext(context) {
+VFormWindow::VFormWindow(TbWindowPtr window, VFormContext* context)
+    : FormMacWindow(), VWindow(nullptr, window), fContext(context) {
   MakeView();
   fView->RequestFocus();
+}
+
+void VFormWindow::SetPosition(int32_t x, int32_t y, int16_t mode) {
+  if (fMade) TbMoveWindow(fMade, int16_t(x), int16_t(y), false);
+  VWindow::SetPosition(x, y, mode);  // read back from the window
+}
+
+void VFormWindow::SetSize(int32_t width, int32_t height, int16_t mode) {
+  if (fMade) TbSizeWindow(fMade, int16_t(width), int16_t(height), false);
+  VWindow::SetSize(width, height, mode);
 }
 
 void VFormWindow::MakeView() {
@@ -70,6 +99,8 @@ void VFormWindow::MakeView() {
 
 VFormWindow::~VFormWindow() {
   if (fContext->FindWindow() == this) fContext->SetFormWindow(nullptr);
+  // A wrapping window leaves its task's list only when told.
+  SetOwnerTask(nullptr);
 }
 
 void VFormWindow::InvalidateFormRect(const ObjectRect& rect) {

@@ -23,13 +23,29 @@ class VFormView : public VView {
   VFormContext* fContext;
 };
 
-class VFormWindow : public VWindow {
+// The porting-layer window a form window makes for itself: made before the VWindow that wraps it and
+// disposed after it, so that it is registered as a document window of its own (and takes the
+// activation) rather than a window the view toolbox made and left disabled.
+class FormMacWindow {
+ protected:
+  FormMacWindow() : fMade(nullptr) {}
+  FormMacWindow(VFormContext* context, int32_t x, int32_t y);
+  ~FormMacWindow();
+  FormMacWindow(const FormMacWindow&) = delete;
+  FormMacWindow& operator=(const FormMacWindow&) = delete;
+  TbWindowPtr fMade;
+};
+
+class VFormWindow : private FormMacWindow, public VWindow {
  public:
   // Shows the context's form at (x, y) of the screen, sized to the form, titled so.
   VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title);
   // Shows the context's form in a window made by someone else (a dialog's), which it leaves in place.
   VFormWindow(TbWindowPtr window, VFormContext* context);
   ~VFormWindow() override;
+  // A window it made moves and sizes as asked; a window made by someone else stays as its maker has it.
+  void SetPosition(int32_t x, int32_t y, int16_t mode) override;
+  void SetSize(int32_t width, int32_t height, int16_t mode) override;
   VFormContext* GetContext() const { return fContext; }
   VFormView* GetView() const { return fView; }
   void InvalidateFormRect(const ObjectRect& rect);

@@ -38,6 +38,7 @@ std::span<const SelectorRow> StructureServiceSelectorRows();  // record counts, 
 std::span<const SelectorRow> TableCreationSelectorRows();     // a table made from field descriptions
 std::span<const SelectorRow> ServerFileSelectorRows();        // the plug-ins' files on the server, in the client
 std::span<const SelectorRow> ServerConnectionSelectorRows();  // the server connection dialog, in the client
+std::span<const SelectorRow> BackupSelectorRows();            // the engine's side of a backup, in the server
 std::span<const SelectorRow> QuickReportSelectorRows();       // the quick-report records, in the client
 std::span<const SelectorRow> ProgramSelectorRows();           // program values, toolbar, tips, real arrays
 std::span<const SelectorRow> HandleSelectorRows();            // memory handles, settings words, instance

@@ -15,6 +15,7 @@
 #include "language/commands/FormObjectCommands.h"
 #include "language/commands/InterfaceEventCommands.h"
 #include "language/commands/EventMethodCommands.h"
+#include "language/commands/SelectDocumentCommand.h"
 #include "language/commands/SerialChannelCommands.h"
 #include "language/commands/SerialChannelTransferCommands.h"
 #include "language/commands/SerialPortMethodCommands.h"
@@ -44,6 +45,7 @@
 #include "language/commands/UserDialogCommands.h"
 #include "language/commands/VariableCommands.h"
 #include "language/commands/WebCommands.h"
+#include "language/commands/WindowCommands.h"
 
 void RegisterBuiltInCommands() {
   RegisterRecordCommands();
@@ -72,6 +74,7 @@ void RegisterBuiltInCommands() {
   RegisterWebCommands();
   RegisterDocumentCommands();
   RegisterFolderCommands();
+  RegisterSelectDocumentCommand();
   RegisterBlobCommands();
   RegisterUserDialogCommands();
   RegisterBlobImageCommands();
@@ -87,6 +90,7 @@ void RegisterBuiltInCommands() {
   RegisterUserCommands();
   RegisterExternalProcessCommands();
   RegisterFormObjectCommands();
+  RegisterWindowCommands();
   RegisterInterfaceEventCommands();
   RegisterQuitCommand();
   RegisterSpellingCommands();

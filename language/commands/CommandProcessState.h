@@ -56,6 +56,9 @@ struct TableCommandState {
   bool sortPending = false;
   std::vector<StackedRecord> recordStack;
   uint8_t readOnly = 0;  // the process keeps the table in read-only access
+  // The forms the process chose for the table's input and output (empty: the table's first form).
+  std::string inputForm, outputForm;
+  std::string inputFormText, outputFormText;  // the text stored with the choice
 };
 
 // The subrecords of one subtable field of one record buffer as the process sees them: the head of
@@ -114,6 +117,12 @@ struct CommandProcessState : LanguageTaskExtension {
   // the launch consumes them.
   std::vector<std::string> launchNames;
   std::vector<std::string> launchValues;
+  // The failed password checks of the process's current series (the first one's tick).
+  int32_t failedLogins = 0;
+  uint32_t firstFailedLoginTick = 0;
+  // The size and title a form command remembered for the next window the process opens (-1: none).
+  int16_t rememberedWidth = -1, rememberedHeight = -1;
+  unsigned char rememberedTitle[32] = {};
 };
 
 // The running process's state, made on first use.

@@ -29,6 +29,7 @@ enum FormObjectChangeKind : int16_t {
   kChangeRGBColors,  // values: foreground, background and alternate background as 0xRRGGBB
   kChangeScrollTo,   // values: the item (negative: the current element); flag: even when shown
   kChangeScrollBars, // values: horizontal and vertical bar shown (1) or not (0)
+  kChangeTitle,      // text: an active object's title (a bevel button keeps its other parts), a text's text
 };
 
 struct FormObjectChange {
@@ -71,6 +72,10 @@ struct FormCommandServices {
   // The selection (0-based, end excluded) of the entry area that has the focus, read or set;
   // false when no entry area is being entered.
   bool (*entrySelection)(void* form, bool set, int32_t* start, int32_t* end);
+  // Sorts the rows of every matching list object by the columns, each with its order (1 ascending,
+  // 2 descending); the number of objects sorted.
+  int32_t (*sortList)(void* form, const FormObjectDesignation& objects, const int32_t* columns, const int32_t* orders,
+                      int32_t count);
 };
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard;

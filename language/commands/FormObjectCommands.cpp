@@ -36,6 +36,8 @@ enum : int16_t {
   kCmdDisableObjects = 193,
   kCmdFocusObject = 206,
   kCmdSetObjectFormat = 235,
+  kCmdSetObjectTitle = 194,
+  kCmdSortListObject = 916,
   kCmdSetObjectEnterable = 238,
   kCmdGoToPage = 247,
   kCmdNextPage = 248,
@@ -51,6 +53,9 @@ enum : int16_t {
 };
 
 constexpr int16_t kPasswordFont = 102;
+// The sort markers and the orders they give.
+constexpr uint8_t kOperatorLess = 4;
+constexpr int32_t kOrderAscending = 1, kOrderDescending = 2;
 constexpr int32_t kPaletteBase = 256;
 
 void* FormOf(const CommandCall& call) { return call.callerCall ? call.callerCall->formContext : nullptr; }
@@ -220,12 +225,34 @@ void CmdFormCharacter(CommandCall& call) {
   SetResultText(call, text);
 }
 
-void CmdSetObjectFormat(CommandCall& call) {
+// 235 and 194: a text given to the objects, as their format or their title.
+void CmdSetObjectText(CommandCall& call) {
   FormObjectDesignation objects;
   FormObjectChange change;
-  const int16_t n = StartChange(call, kChangeFormat, objects, change);
+  const int16_t n = StartChange(call, call.command == kCmdSetObjectTitle ? kChangeTitle : kChangeFormat, objects, change);
   GetParamText(call, n, change.text);
   Apply(call, objects, change);
+}
+
+// The columns, each followed by an optional order marker ("<" descending, ">" ascending); a last
+// column without one is taken too, ascending.
+void CmdSortListObject(CommandCall& call) {
+  FormObjectDesignation objects;
+  int16_t n = ReadObjectParameter(call, 1, objects);
+  std::vector<int32_t> columns, orders;
+  while (n <= call.paramCount) {
+    if (IsSignParameter(call, n)) {
+      ++n;
+      continue;
+    }
+    columns.push_back(GetParamLong(call, n++));
+    int32_t order = kOrderAscending;
+    if (n <= call.paramCount && IsSignParameter(call, n)) order = SignOperator(call, n) == kOperatorLess ? kOrderDescending : kOrderAscending;
+    orders.push_back(order);
+  }
+  void* form = FormOf(call);
+  if (!form || columns.empty()) return;
+  Installed<FormCommandServices>().sortList(form, objects, columns.data(), orders.data(), int32_t(columns.size()));
 }
 
 void CmdSetObjectEnterable(CommandCall& call) {
@@ -432,6 +459,7 @@ int16_t NoAlignment(void*, const FormObjectDesignation&) { return 0; }
 uint8_t NoCharacter(void*, int16_t) { return 0; }
 int16_t NoTable(void*) { return 0; }
 bool NoEntrySelection(void*, bool, int32_t*, int32_t*) { return false; }
+int32_t NoSort(void*, const FormObjectDesignation&, const int32_t*, const int32_t*, int32_t) { return 0; }
 bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
   *item = -1;
   return false;
@@ -442,14 +470,16 @@ bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
     NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText, NoAlignment, NoCharacter,
-    NoTable, NoFocused, NoEntrySelection};
+    NoTable, NoFocused, NoEntrySelection, NoSort};
 
 void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFont, CmdFontAttribute);
   RegisterCommandRoutine(kCmdSetObjectFontSize, CmdFontAttribute);
   RegisterCommandRoutine(kCmdSetObjectFontStyle, CmdFontAttribute);
   RegisterCommandRoutine(kCmdSetObjectPaletteColors, CmdSetObjectPaletteColors);
-  RegisterCommandRoutine(kCmdSetObjectFormat, CmdSetObjectFormat);
+  RegisterCommandRoutine(kCmdSetObjectFormat, CmdSetObjectText);
+  RegisterCommandRoutine(kCmdSetObjectTitle, CmdSetObjectText);
+  RegisterCommandRoutine(kCmdSortListObject, CmdSortListObject);
   RegisterCommandRoutine(kCmdSetObjectEnterable, CmdSetObjectEnterable);
   RegisterCommandRoutine(kCmdEnableObjects, CmdEnableObjects);
   RegisterCommandRoutine(kCmdDisableObjects, CmdEnableObjects);

@@ -16,6 +16,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/FieldComparisons.h"
+#include "language/commands/QueryEditorServices.h"
 #include "language/commands/SelectionSorting.h"
 #include "language/commands/SubrecordChains.h"
 #include "language/core/ArrayElements.h"
@@ -31,6 +32,7 @@
 #include "language/core/RealComparison.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/TokeniserServices.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/ValueCopies.h"
 #include "language/core/ValueTexts.h"
@@ -192,46 +194,10 @@ void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found
   }
 }
 
-// Runs the lines over the table (or its selection) with the engine's query, which answers what
-// indexes can and tests the rest on the records; the process's destination and query limit become
-// the engine's query options for this query.
 void RunCriteria(CommandCall& call, int16_t table, const std::vector<CriterionLine>& lines, bool inSelection) {
-  CommandProcessState& state = CommandState();
-  const QuerySettings& q = state.query;
-  if (RecordsOnClient()) {
-    // The server runs the lines and delivers as the settings sent before say.
-    int16_t error = 0;
-    const int32_t found = ClientQueryLines(table, lines, inSelection, &error);
-    if (found < 0) {
-      SetOK(false);
-      if (error == kNoServer || error > 0) RaiseCommandError(error, call);
-      return;
-    }
-    if (q.destination == kDestinationVariable) {
-      if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
-    } else if (q.destination == kDestinationSelection) {
-      FinishSelectionChange(table);
-    }
-    return;
-  }
-  QueryOptions& options = CurrentEngineProcess().queryOptions;
-  const QueryOptions before = options;
-  options.destination = q.destination == kDestinationVariable ? int16_t(kQueryCountOnly) : q.destination;
-  std::memcpy(options.name, q.name, size_t(q.name[0] > kNameLimit ? kNameLimit : q.name[0]) + 1);
-  options.limit = q.limitFlag && q.limit > 0 ? q.limit : 0;
-  std::vector<CriterionLine> engineLines = lines;
-  for (CriterionLine& line : engineLines) line.value = QueryLineValue(line.value);
-  const int32_t found = RunQuery(table, engineLines, inSelection);
-  options = before;
-  if (found < 0) {  // interrupted or refused: the engine's error stays pending, nothing delivered
-    SetOK(false);
-    return;
-  }
-  if (q.destination == kDestinationVariable) {
-    if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
-  } else if (q.destination == kDestinationSelection) {
-    FinishSelectionChange(table);
-  }
+  int16_t error = 0;
+  if (RunQueryLines(table, lines, inSelection, &error) < 0 && (error == kNoServer || error > 0))
+    RaiseCommandError(error, call);
 }
 
 const ValueReference* FieldParameter(const CommandCall& call, int16_t n) {
@@ -297,13 +263,51 @@ void CmdQueryByCriteria(CommandCall& call) {
   RunCriteria(call, table, lines, call.command == kCmdQueryByCriteriaInSelection);
 }
 
+// Whether the test holds for a subrecord of the subtable fields the reference's path leads to, each
+// subrecord made current in turn, depth first.
+bool SubrecordsHold(int16_t table, ValueReference& at, TbHandle descriptor, bool (*holds)(void*), void* context) {
+  const int16_t count = DescriptorFieldCount(descriptor);
+  for (int16_t f = 1; f <= count; ++f) {
+    if (FieldType(descriptor, f) != kFieldSubtable) continue;
+    const ValueReference kept = at;
+    if (at.field.field == 0) at.field.field = f;
+    else if (at.field.pathLength < 13) at.field.path[at.field.pathLength++] = f;
+    else continue;
+    SubrecordField sub;
+    int16_t subfield = 0;
+    bool found = false;
+    if (ResolveSubtableField(at, table, &sub, &subfield) && subfield == 0) {
+      for (TbHandle s = AllSubrecordsHead(sub); s && !found && PendingRuntimeError() == 0; s = SubrecordLink(s, kLinkAll)) {
+        MakeCurrentSubrecord(sub, s);
+        found = holds(context) || SubrecordsHold(table, at, sub.subtable, holds, context);
+      }
+    }
+    at = kept;
+    if (found) return true;
+  }
+  return false;
+}
+
+// The test holds for the table's current record itself or, while it does not, for one of its
+// subrecords: a formula on a subtable field matches the parent when one subrecord satisfies it.
+bool HoldsForRecordOrSubrecords(int16_t table, bool (*holds)(void*), void* context) {
+  if (holds(context)) return true;
+  TbHandle descriptor = DescriptorOf(table);
+  if (!descriptor || !DescriptorHasSubtables(descriptor) || PendingRuntimeError() != 0) return false;
+  ValueReference at;
+  at.kind = kReferenceField;
+  at.field.table = table;
+  at.field.field = 0;
+  return SubrecordsHold(table, at, descriptor, holds, context);
+}
+
 // The code of a query run for the record the client made current: true when it answers true.
 struct CodeQuery {
   CommandCall* call;
   int16_t code;
 };
 
-bool CodeMatches(int16_t, void* context) {
+bool CodeHolds(void* context) {
   const CodeQuery& q = *static_cast<CodeQuery*>(context);
   if (PendingRuntimeError() != 0) return false;
   LangValue result;
@@ -312,6 +316,8 @@ bool CodeMatches(int16_t, void* context) {
   DisposeValue(result);
   return matches;
 }
+
+bool CodeMatches(int16_t table, void* context) { return HoldsForRecordOrSubrecords(table, CodeHolds, context); }
 
 // On a client the records are made current and tested one by one in the client; the client
 // database access delivers what they found as the query settings say.
@@ -339,8 +345,8 @@ void QueryByCodeOnClient(CommandCall& call, int16_t table, int16_t code) {
 
 // 48, 207 and 70: the criteria are code that each record of the table (48) or of the selection
 // (207, 70) makes true or false. On the server every record is made current in turn and the code
-// evaluated for it; a value that is no Boolean counts as false. Without criteria the query editor
-// would open, which the server has not.
+// evaluated for it; a value that is no Boolean counts as false. Without criteria 48 and 207 open the
+// client's query editor; the server has none.
 void CmdQueryByCode(CommandCall& call) {
   int16_t n = 1;
   int16_t table = 0;
@@ -350,7 +356,13 @@ void CmdQueryByCode(CommandCall& call) {
   }
   if (table == 0) table = DefaultTableOf(call);
   if (RecordsOnClient()) {
-    if (TableReachable(table) && n + 2 <= call.paramCount && Reachable(call)) QueryByCodeOnClient(call, table, n);
+    if (!TableReachable(table) || !Reachable(call)) return;
+    if (n + 2 <= call.paramCount) {
+      QueryByCodeOnClient(call, table, n);
+    } else if (call.command != kCmdQueryByFormula &&
+               Installed<QueryEditorServices>().runQueryEditor(table, call.command == kCmdQueryInSelection) < 0) {
+      RaiseCommandError(kErrorNotAvailable, call);
+    }
     return;
   }
   if (table <= 0 || !StateOf(table) || n + 2 > call.paramCount || !ServerReachable(call)) return;
@@ -362,10 +374,8 @@ void CmdQueryByCode(CommandCall& call) {
   for (int32_t record : CandidateRecords(table, call.command != kCmdQuery)) {
     if (found.size() >= limit || PendingRuntimeError() != 0) break;
     if (!LoadRecordNumber(table, record)) continue;
-    LangValue result;
-    RunCodeParameter(call, n, false, &result);
-    if (result.tag == kLangBoolean && result.boolean) found.push_back(record);
-    DisposeValue(result);
+    CodeQuery query{&call, n};
+    if (CodeMatches(table, &query)) found.push_back(record);
   }
   ReleaseRecord(table);
   if (PendingRuntimeError() != 0) return;
@@ -374,10 +384,17 @@ void CmdQueryByCode(CommandCall& call) {
 }
 
 // The groups of 64: field; sign; value {; value}. Fields of another table than the first are
-// left out; a range sign takes two values.
+// left out; a range sign takes two values. Without a group a client asks the values in the search
+// by indexed fields.
 void CmdQueryByIndex(CommandCall& call) {
   std::vector<CriterionLine> lines;
   int16_t table = 0;
+  if (call.paramCount == 0 && RecordsOnClient()) {  // the user types the values
+    table = DefaultTableOf(call);
+    if (TableReachable(table) && Reachable(call) && Installed<QueryEditorServices>().searchByIndexedFields(table) < 0)
+      RaiseCommandError(kErrorNotAvailable, call);
+    return;
+  }
   for (int16_t n = 1; n <= call.paramCount;) {
     const ValueReference* field = FieldParameter(call, n);
     if (!field) {
@@ -1015,6 +1032,95 @@ void CmdReleaseOtherLocks(CommandCall& call) {
 }
 
 }  // namespace
+
+// Runs the lines over the table (or its selection) with the engine's query, which answers what
+// indexes can and tests the rest on the records; the process's destination and query limit become
+// the engine's query options for this query. On a client the server runs the lines and delivers as
+// the settings sent before say.
+int32_t RunQueryLines(int16_t table, const std::vector<CriterionLine>& lines, bool inSelection, int16_t* error) {
+  CommandProcessState& state = CommandState();
+  const QuerySettings& q = state.query;
+  *error = 0;
+  int32_t found = -1;
+  if (RecordsOnClient()) {
+    found = ClientQueryLines(table, lines, inSelection, error);
+  } else {
+    QueryOptions& options = CurrentEngineProcess().queryOptions;
+    const QueryOptions before = options;
+    options.destination = q.destination == kDestinationVariable ? int16_t(kQueryCountOnly) : q.destination;
+    std::memcpy(options.name, q.name, size_t(q.name[0] > kNameLimit ? kNameLimit : q.name[0]) + 1);
+    options.limit = q.limitFlag && q.limit > 0 ? q.limit : 0;
+    std::vector<CriterionLine> engineLines = lines;
+    for (CriterionLine& line : engineLines) line.value = QueryLineValue(line.value);
+    found = RunQuery(table, engineLines, inSelection);
+    options = before;  // interrupted or refused: the engine's error stays pending, nothing delivered
+  }
+  if (found < 0) {
+    SetOK(false);
+    return -1;
+  }
+  if (q.destination == kDestinationVariable) {
+    if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
+  } else if (q.destination == kDestinationSelection) {
+    FinishSelectionChange(table);
+  }
+  return found;
+}
+
+namespace {
+
+struct FormulaQuery {
+  TbHandle line;
+  int16_t table;
+};
+
+bool FormulaHolds(void* context) {
+  const FormulaQuery& q = *static_cast<FormulaQuery*>(context);
+  if (PendingRuntimeError() != 0) return false;
+  LangValue result;
+  EvaluateLine(q.line, nullptr, nullptr, kValueMode, &result, q.table, 0, nullptr, 0, nullptr, nullptr);
+  const bool matches = result.tag == kLangBoolean && result.boolean;
+  DisposeValue(result);
+  return matches;
+}
+
+bool FormulaMatches(int16_t table, void* context) { return HoldsForRecordOrSubrecords(table, FormulaHolds, context); }
+
+}  // namespace
+
+int16_t QueryByFormulaText(int16_t table, const unsigned char* text, bool inSelection) {
+  SetOK(false);
+  PendingRuntimeError() = 0;  // the user's query, no method's: an old error does not stop it
+  TbHandle source = TbNewHandle(text[0]);
+  if (!source) return kErrorNotAvailable;
+  std::memcpy(*source, text + 1, text[0]);
+  // The formula's words name the fields of the queried table.
+  LanguageTask* task = CurrentLanguageTask();
+  const int16_t keptTable = task->defaultTable;
+  task->defaultTable = table;
+  TbHandle line = nullptr;
+  const TokeniserServices& tokeniser = Installed<TokeniserServices>();
+  tokeniser.tokenise(nullptr, &line, source, text[0], 0);
+  TbDisposeHandle(source);
+  task->defaultTable = keptTable;
+  if (!line || !tokeniser.checkFormula(line, table)) {
+    if (line) TbDisposeHandle(line);
+    ShowRuntimeError(kErrorSyntax, table, nullptr, 0, nullptr, 0);
+    return kErrorSyntax;
+  }
+  FormulaQuery query{line, table};
+  int32_t found = -1;
+  const CommandProcessState& state = CommandState();
+  if (RecordsOnClient() && SendClientQuerySettings() == 0)
+    found = Installed<ClientSearchServices>().queryByFormula(table, inSelection, FormulaMatches, &query);
+  if (found >= 0 && state.query.destination == kDestinationSelection) FinishSelectionChange(table);
+  if (found >= 0 && state.query.destination == kDestinationVariable && state.hasDestinationVariable)
+    SetReferencedVariableLong(state.destinationVariable, found);
+  TbDisposeHandle(line);
+  const int16_t error = PendingRuntimeError();
+  SetOK(found >= 0 && error == 0);
+  return error != 0 ? error : found < 0 ? kNoServer : 0;
+}
 
 void RegisterQueryCommands() {
   for (int16_t c : {kCmdSum, kCmdMean, kCmdMax, kCmdMin, kCmdStandardDeviation, kCmdVariance, kCmdSumSquares})

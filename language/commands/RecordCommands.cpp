@@ -378,10 +378,12 @@ void CmdSelectionList(CommandCall& call) {
     }
     ++n;
   }
-  if (ParamValueAt(call, n) && ParamValueAt(call, n)->tag == kLangBoolean) ++n;
+  bool option = false;
+  if (ParamValueAt(call, n) && ParamValueAt(call, n)->tag == kLangBoolean) option = ParamValueAt(call, n++)->boolean != 0;
   bool firstStar = IsStarParameter(call, n);
   if (firstStar) ++n;
-  if (IsStarParameter(call, n)) ++n;
+  const bool secondStar = IsStarParameter(call, n);
+  if (secondStar) ++n;
   if (n <= call.paramCount) {
     RaiseCommandError(kErrorBadListParameter, call);
     return;
@@ -396,7 +398,16 @@ void CmdSelectionList(CommandCall& call) {
     ReportError(kMessageStackTooSmall, kErrorStackFull);
     return;
   }
-  EntryFormsAvailable(call);
+  if (!EntryFormsAvailable(call)) return;
+  const auto list = Installed<RecordEntryServices>().listSelection;
+  const int16_t answer = list ? list(table, call.command == kCmdEditSelectionList, firstStar, !firstStar || secondStar,
+                                     mode, uint8_t(option))
+                              : int16_t(-1);
+  if (answer < 0) {
+    RaiseCommandError(kErrorNotAvailable, call);
+    return;
+  }
+  SetOK(answer == 1);
 }
 
 void CmdDrawCurrentRecord(CommandCall& call) {

@@ -17,6 +17,11 @@ struct RecordEntryServices {
   // Whether the running process shows its entries to a browser rather than on a screen (a process
   // without an interface, even on the server, may then run them).
   bool (*entriesForBrowser)();
+  // Shows the table's selection in its output form as a list (a single record in the input form
+  // unless the list is forced), modifiable or only displayed, until it ends: 1 accepted, 0
+  // cancelled, -1 when no form can show it. The value (0 to 2) and the flag are the command's.
+  int16_t (*listSelection)(int16_t table, bool modify, bool forceList, bool inputScrollBars, int32_t value,
+                           uint8_t flag) = nullptr;
 };
 template <>
 const RecordEntryServices ServiceHook<RecordEntryServices>::kStandard;

@@ -25,6 +25,7 @@ bool NoPasswordMatches(int16_t, const std::string&) { return false; }
 bool NoMembership(const std::string*, int16_t, const std::string*, int32_t) { return false; }
 int16_t NoExport(std::vector<uint8_t>*) { return kUsersNoDesignAccess; }
 int16_t NoImport(const std::vector<uint8_t>&) { return kUsersNoDesignAccess; }
+bool EveryUserDeleted(int16_t) { return true; }
 
 }  // namespace
 
@@ -32,4 +33,4 @@ template <>
 const UserCommandServices ServiceHook<UserCommandServices>::kStandard = {
     NoRefresh,  NoNames,           NoNames,  NoUser,  NoGroup,  RefuseUser, RefuseGroup,
     RefuseDeletion, NoName,        NoPassword, Inactive, NoLogin, NoDialog, NoPasswordMatches,
-    NoMembership,   Inactive,      NoExport, NoImport};
+    NoMembership,   Inactive,      NoExport, NoImport, EveryUserDeleted};

@@ -58,6 +58,8 @@ struct UserCommandServices {
   // 0 with the block of the users-and-groups file, or the error.
   int16_t (*exportUsers)(std::vector<uint8_t>* block);
   int16_t (*importUsers)(const std::vector<uint8_t>& block);
+  // Deleted or no user at all; the users of an outside pass-code module never are.
+  bool (*isUserDeleted)(int16_t user);
 };
 template <>
 const UserCommandServices ServiceHook<UserCommandServices>::kStandard;

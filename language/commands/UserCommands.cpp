@@ -6,13 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/commands/UserCommandServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTime.h"
 #include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
 
 namespace {
 
@@ -44,6 +49,22 @@ constexpr size_t kMostNameCharacters = 80;
 constexpr int16_t kDialogCancelled = -128;
 
 const UserCommandServices& Users() { return Installed<UserCommandServices>(); }
+
+constexpr int32_t kThrottledFailures = 3;
+constexpr uint32_t kThrottleSeriesTicks = 600, kThrottleDelayTicks = 600;
+
+// Every third failed password check of a process costs it ten seconds when the series came within
+// ten seconds: a method cannot try passwords at speed.
+void ThrottleFailedLogins() {
+  CommandProcessState& state = CommandState();
+  const uint32_t now = TbTickCount();
+  if (state.failedLogins++ == 0) state.firstFailedLoginTick = now;
+  if (state.failedLogins < kThrottledFailures) return;
+  state.failedLogins = 0;
+  if (now - state.firstFailedLoginTick > kThrottleSeriesTicks) return;
+  DelayProcess(CurrentProcessNumber(), kThrottleDelayTicks);
+  YieldToScheduler();
+}
 
 std::string Text(const CommandCall& call, int16_t n) {
   unsigned char p[256] = {0};
@@ -129,6 +150,7 @@ void CmdChangeCurrentUser(CommandCall& call) {
   } else {
     error = Users().loginDialog();
   }
+  if (error == kUsersLoginRefused && call.paramCount >= 2) ThrottleFailedLogins();
   if (error != 0 && error != kDialogCancelled) RaiseCommandError(error, call);
   SetOK(error == 0);
 }
@@ -233,12 +255,13 @@ void CmdDeleteUser(CommandCall& call) {
 
 void CmdIsUserDeleted(CommandCall& call) {
   Users().refresh(false);
-  UserCommandUser user;
-  SetResultBoolean(call, !Users().getUser(int16_t(GetParamLong(call, 1)), &user));
+  SetResultBoolean(call, Users().isUserDeleted(int16_t(GetParamLong(call, 1))));
 }
 
 void CmdValidatePassword(CommandCall& call) {
-  SetResultBoolean(call, Users().validatePassword(int16_t(GetParamLong(call, 1)), Text(call, 2)));
+  const bool valid = Users().validatePassword(int16_t(GetParamLong(call, 1)), Text(call, 2));
+  if (!valid) ThrottleFailedLogins();
+  SetResultBoolean(call, valid);
 }
 
 void CmdUsersToBlob(CommandCall& call) {

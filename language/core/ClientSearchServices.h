@@ -15,6 +15,16 @@
 
 // A field (0: the record number) of a table and the array it is read into, of the array's kind
 // (its tag) and, for fixed-width string arrays, its width.
+// A field a list shows, and a row of a list fetched at once.
+struct ClientListColumn {
+  int16_t table = 0;
+  int16_t field = 0;
+};
+struct ClientFetchedRow {
+  std::vector<int32_t> records;
+  std::vector<LangValue> values;
+};
+
 struct ClientArrayField {
   int16_t field = 0;
   int16_t table = 0;
@@ -97,6 +107,12 @@ struct ClientSearchServices {
   // kind, a string array of the width when one is asked (arrayTag) with a width. 0 or the error.
   int16_t (*fieldValuesToArray)(int16_t table, int16_t field, uint8_t arrayTag, int16_t width, LangValue* array) =
       nullptr;
+  // The rows of a list in one request: for count positions of the table's selection from first, each
+  // row's record numbers (the table's, then each other table of the fields in the order they are
+  // first named; -1 none) and the fields' values (the caller's to dispose of); the selections that
+  // come with them are taken over. 0 or the error, the rows left empty after one.
+  int16_t (*fetchListRows)(int16_t table, int32_t first, int32_t count, const std::vector<ClientListColumn>& fields,
+                           std::vector<ClientFetchedRow>* rows) = nullptr;
 };
 template <>
 const ClientSearchServices ServiceHook<ClientSearchServices>::kStandard;

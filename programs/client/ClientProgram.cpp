@@ -59,6 +59,7 @@ struct StartupRun {
   int16_t method = 0;
   bool finished = false;
   int16_t error = 0;
+  bool interface = false;  // the client shows its windows on a screen
 };
 StartupRun gStartup;
 
@@ -78,6 +79,8 @@ int16_t StartupMethodNumber() {
 void RunStartupMethod() {
   LanguageProcessStarted();
   LanguageTaskScope scope;
+  // On a screen someone looks at, the start-up method may show forms and dialogs.
+  CurrentLanguageTask()->interfaceFlag = gStartup.interface ? 1 : 0;
   SetDelimiterVariables(9, 13);
   if (RunProjectMethod(gStartup.method, 0, nullptr))
     gStartup.error = PendingRuntimeError();
@@ -228,6 +231,7 @@ int RunClientProgram() {
   RegisterWhenTheDatabaseAsks();
   if (!EnsureCommandSyntax()) Line("the commands' syntax cannot be read: the commands of methods are not available");
   gStartup.method = StartupMethodNumber();
+  gStartup.interface = screen;
   if (gStartup.method) {
     static const unsigned char kName[] = "\x08" "Start-up";
     // The application's first process; the scheduler and the security manager know it by its kind.

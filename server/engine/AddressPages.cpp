@@ -89,10 +89,10 @@ TbHandle LoadPage(int16_t table, TableRuntime* r, const TableDirectoryEntry& e, 
   if (!EnsureArrays(r, e.pageCount)) return nullptr;
   TbHandle& h = PageArray(r)[page];
   if (h && *h) {
-    CountCacheHit();
+    CountCacheLookUp(kCacheKindAddressTables, true);
     return h;
   }
-  CountCacheMiss();
+  CountCacheLookUp(kCacheKindAddressTables, false);
   const int32_t address = PageAddress(table, r, e, page);
   if (address <= 0) {
     *fileError = true;

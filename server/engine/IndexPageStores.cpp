@@ -14,6 +14,7 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineStatistics.h"
 #include "server/engine/IndexStorage.h"
 #include "server/index/CachePool.h"
 #include "server/index/IndexKeys.h"
@@ -90,7 +91,9 @@ void DataFileIndexPages::SetRoot(int32_t page) {
 }
 
 TbHandle DataFileIndexPages::Page(int32_t page) {
-  if (TbHandle h = GetCachedIndexPage(page, fIndex, true)) return h;
+  TbHandle cached = GetCachedIndexPage(page, fIndex, true);
+  CountCacheLookUp(kCacheKindIndexPages, cached != nullptr);
+  if (cached) return cached;
   int32_t size = 0;
   const int32_t address = GetIndexPageAddress(page, fIndex, &size);
   if (address <= kIndexDamagedAddressLimit || size < fShape.pageBytes) {

@@ -16,6 +16,7 @@
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineMessageServices.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineStatistics.h"
 #include "server/engine/FlushBatch.h"
 #include "server/engine/IndexStorage.h"
 #include "server/index/CachePool.h"
@@ -107,6 +108,7 @@ TbHandle LoadDirectoryPage(IndexRecord* r, int32_t d, bool forChange) {
   TbHandle* pages = DirectoryArray(r);
   if (!pages || !LoadTop(r)) return nullptr;
   TbHandle& h = pages[d];
+  CountCacheLookUp(kCacheKindIndexAddressTables, h && *h);
   if (h && *h) return h;
   const int32_t address = Top(r)[d];
   if (address <= kIndexDamagedAddressLimit) return nullptr;

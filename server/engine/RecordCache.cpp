@@ -68,18 +68,18 @@ TbHandle GetCachedRecord(int32_t record, int16_t table) {
   TableRuntime* r = Runtime(table);
   TbHandle* leaf = r && record >= 0 ? Leaf(r, record, false) : nullptr;
   if (!leaf || !*leaf) {
-    CountCacheMiss();
+    CountCacheLookUp(kCacheKindRecords, false);
     return nullptr;
   }
   if (!**leaf) {  // taken back by the cache
     CacheDisposeHandle(*leaf);
     *leaf = nullptr;
-    CountCacheMiss();
+    CountCacheLookUp(kCacheKindRecords, false);
     return nullptr;
   }
   uint8_t& usage = reinterpret_cast<uint8_t&>((**leaf)[1]);
   if (usage < kMaxRecordUsage) ++usage;
-  CountCacheHit();
+  CountCacheLookUp(kCacheKindRecords, true);
   return *leaf;
 }
 

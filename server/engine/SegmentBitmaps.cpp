@@ -10,6 +10,7 @@
 
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/EngineCodes.h"
+#include "server/engine/EngineStatistics.h"
 #include "server/index/CachePool.h"
 
 namespace {
@@ -73,6 +74,7 @@ int16_t LoadSegmentBitmap(int32_t number) {
 uint8_t* BitmapPageBits(SegmentInfo* s, int32_t page) {
   if (!s->pageTable || page < 0 || page >= s->pageCount) return nullptr;
   TbHandle& h = Pages(s->loadedPages)[page];
+  CountCacheLookUp(kCacheKindBitTables, h && *h);
   if (h && *h) return reinterpret_cast<uint8_t*>(*h);
   if (!h) {
     h = CacheNewPurgeableHandle(kLoadedBitmapPageSize, kCacheBlockBitTable);

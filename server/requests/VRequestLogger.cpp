@@ -3,8 +3,26 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/porting/TbTime.h"
+#include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/VPath.h"
+#include "toolbox/values/VText.h"
+
+namespace {
+
+// The program's local folder, where the debug log lies too (on the server its program's folder).
+std::string LocalFolder() {
+  std::unique_ptr<VPath> folder(FindApplicationFolder(kApplicationClientLocalFolder, 0));
+  if (!folder) return {};
+  VText text;
+  folder->GetFullPath(text);
+  return NativePathOf(text);
+}
+
+}  // namespace
 
 VRequestLogger& VRequestLogger::Get() {
   static VRequestLogger logger;
@@ -16,12 +34,8 @@ void VRequestLogger::SetFolder(const std::string& folder) { fFolder = folder; }
 bool VRequestLogger::Open(int32_t mode) {
   Close();
   if (mode <= 0) return false;
-  std::filesystem::path folder = fFolder;
-  if (folder.empty()) {
-    std::error_code e;
-    folder = std::filesystem::read_symlink("/proc/self/exe", e).parent_path();
-    if (e) folder = std::filesystem::current_path();
-  }
+  const std::filesystem::path folder = fFolder.empty() ? LocalFolder() : fFolder;
+  if (folder.empty()) return false;
   // A name that no earlier opening took; "x" fails when it exists, so no log is ever overwritten.
   for (int n = 1; n < 100000 && !fFile; ++n) {
     const std::filesystem::path path = folder / ("Q9RequestsLog_" + std::to_string(n) + ".txt");

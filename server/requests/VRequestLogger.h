@@ -13,7 +13,8 @@ class VRequestLogger {
  public:
   static VRequestLogger& Get();
 
-  // The folder of the log files (the server program's own when not set).
+  // The folder of the log files; when not set, the program's local folder, where the debug log lies
+  // too (the server program's own folder).
   void SetFolder(const std::string& folder);
   // Closes an open log first; mode 1 or 2. False when the file cannot be made.
   bool Open(int32_t mode);

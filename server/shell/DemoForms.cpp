@@ -22,19 +22,29 @@ constexpr TbTypeCode kFormType = TbFourCC("FOQ9");
 constexpr int32_t kListHeadSize = 6;
 constexpr int32_t kListEntrySize = 270;
 constexpr int32_t kEntryFormNumber = 32;
+constexpr int32_t kHeadInputPosition = 2;
+constexpr int32_t kHeadOutputPosition = 4;
+// The entry's marker table from 212: the footer, the header, the detail, then the breaks.
+constexpr int32_t kEntryFooterMarker = 212;
+constexpr int32_t kEntryHeaderMarker = 214;
+constexpr int32_t kEntryDetailMarker = 216;
+constexpr int32_t kEntryBreakMarker = 218;
+// The list forms' markers: the column titles above 24, one row of fields down to 46, no footer.
+constexpr int16_t kListHeader = 24, kListDetail = 46;
 constexpr int32_t kLongestFormName = 31;
 constexpr int16_t kFirstFormNumber = 1;
 
+enum class Role : uint8_t { kInput, kOther, kList };
 struct DemoForm {
   int16_t table;
   int16_t resource;  // in the server's resources
   const char* name;
+  Role role;
 };
 const DemoForm kDemoForms[] = {
-    {1, 1101, "Customers Input"},
-    {2, 1102, "Orders Input"},
-    {1, 1103, "Find Customer"},
-    {2, 1322, "Orders Rows"},
+    {1, 1101, "Customers Input", Role::kInput}, {2, 1102, "Orders Input", Role::kInput},
+    {1, 1103, "Find Customer", Role::kOther},   {1, 1301, "Customers List", Role::kList},
+    {2, 1302, "Orders List", Role::kList},      {2, 1322, "Orders Rows", Role::kOther},
 };
 
 TbHandle FormListOf(TbHandle descriptor) {
@@ -101,6 +111,14 @@ int16_t AppendEntry(TbHandle list, const DemoForm& form, int16_t number) {
   std::memcpy(entry + kEntryFormNumber, &number, 2);
   ++count;
   std::memcpy(*list, &count, 2);
+  // The table's default forms name their entries by position from 1.
+  if (form.role == Role::kList) {
+    std::memcpy(entry + kEntryHeaderMarker, &kListHeader, 2);
+    for (int32_t at : {kEntryDetailMarker, kEntryBreakMarker, kEntryFooterMarker}) std::memcpy(entry + at, &kListDetail, 2);
+    std::memcpy(*list + kHeadOutputPosition, &count, 2);
+  } else if (form.role == Role::kInput) {
+    std::memcpy(*list + kHeadInputPosition, &count, 2);
+  }
   return ChangedPseudoResource(list) ? 0 : (PseudoResError ? PseudoResError : kEngineNoMemory);
 }
 

@@ -1,6 +1,7 @@
 // DemoForms: the demo database's forms, compiled from the server's resources (DemoForms.rdef) and
-// stored into the demo structure as forms of its tables: an input form for Customers and for
-// Orders, the "Find Customer" dialog of Customers and the rows of the customers' orders subform.
+// stored into the demo structure as forms of its tables: an input form and a list form for
+// Customers and for Orders, the table's default input and output forms, the "Find Customer"
+// dialog of Customers and the rows of the customers' orders subform.
 #pragma once
 
 #include <cstdint>

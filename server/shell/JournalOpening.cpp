@@ -4,6 +4,9 @@
 #include "server/shell/JournalOpening.h"
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/porting/TbErrors.h"
@@ -30,6 +33,22 @@ constexpr int16_t kBadJournal = 220;  // the journal cannot be replayed over the
 JournalIntegration& Integration() {
   static JournalIntegration last;
   return last;
+}
+
+bool& LeaveJournal() {
+  static bool leave = false;
+  return leave;
+}
+
+// The journal moved out of the way under a name of its own; 0 or the file error.
+int16_t SetAside(const std::string& path) {
+  std::string aside = path + ".not-integrated";
+  std::error_code error;
+  for (int n = 2; std::filesystem::exists(aside, error) && n < 1000; ++n) aside = path + ".not-integrated-" + std::to_string(n);
+  std::filesystem::rename(path, aside, error);
+  if (error) return kTbIoErr;
+  LogServerLine("journal: " + path + " is not integrated; it is kept as " + aside);
+  return 0;
 }
 
 std::string DataFolder() {
@@ -103,6 +122,8 @@ int16_t CatchUp(const std::string& path) {
 
 const JournalIntegration& LastJournalIntegration() { return Integration(); }
 
+void LeaveJournalAtNextOpening() { LeaveJournal() = true; }
+
 std::string RecordedJournalPath() {
   const std::string text = StoredText();
   if (text.empty() || text[0] == '/') return text;
@@ -127,9 +148,13 @@ int16_t OpenDatabaseJournal() {
   TbFileSpec spec{};
   if (TbOSErr made = SpecOfPath(path, &spec); made != 0 && made != kTbFnfErr)
     return Refuse(path, "has no place to be made", made);
-  if (SpecExists(spec)) {
+  const bool leave = std::exchange(LeaveJournal(), false);
+  if (SpecExists(spec) && leave) {
+    if (int16_t err = SetAside(path)) return Refuse(path, "cannot be set aside", err);
+  } else if (SpecExists(spec)) {
     if (int16_t err = CatchUp(path)) return err;
-  } else {
+  }
+  if (!SpecExists(spec)) {
     LogServerLine("journal: " + path + " is missing; a new one begins at operation " +
                   std::to_string(DirectoryHead().lastOperation));
   }

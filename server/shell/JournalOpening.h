@@ -21,6 +21,11 @@ int16_t RecordJournalInDataFile(const char* path);
 // message that names the journal and what is wrong with it.
 int16_t OpenDatabaseJournal();
 
+// A restore whose journal is not to be integrated: at the next opening the journal the data file
+// names is set aside (its name followed by ".not-integrated") instead of replayed, and a new one
+// begins at the data file's last operation, so that no operation number is given twice.
+void LeaveJournalAtNextOpening();
+
 // The last replay of a journal at an opening (the journal and when it began and ended, host seconds
 // since 1970); an empty journal when none was made since the program started.
 struct JournalIntegration {

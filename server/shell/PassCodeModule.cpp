@@ -1,6 +1,7 @@
 #include "server/shell/PassCodeModule.h"
 
 #include "app/shell/PassCodeLibrary.h"
+#include "app/shell/VSecurityManager.h"
 #include "platform/porting/TbMemory.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerLog.h"
@@ -74,6 +75,18 @@ void UnloadServerPassCodeModule() {
 
 bool ServerPassCodeModuleActive() { return State().open; }
 
+int16_t LoginServerProcessWithModule() {
+  if (!ServerPassCodeModuleActive()) return 0;
+  PassCodeBlock block;
+  block.operation = kPassCodeServerProcessUser;
+  block.a = kNoUser;
+  const int16_t error = Call(block);
+  if (error != kDone || block.a == kNoUser) return error;
+  if (VSecurityToken* token = VSecurityManager::FindUserToken(block.a, nullptr, false))
+    VSecurityManager::SetCurrentUser(token, true, true);
+  return kDone;
+}
+
 void UseServerPassCodeModuleFolder(const std::string& folder) { State().folder = folder; }
 
 bool PassCodeAnswer(const std::vector<uint8_t>& message, std::vector<uint8_t>* answer, int16_t* error) {
@@ -135,6 +148,7 @@ std::vector<PassCodeGroup> PassCodeGroups() {
       const uint8_t length = name[0] < kPassCodeGroupNameBytes ? name[0] : uint8_t(kPassCodeGroupNameBytes - 1);
       group.name.assign(reinterpret_cast<const char*>(name + 1), length);
       group.id = id;
+      group.read = true;
     }
     groups.push_back(group);
   }

@@ -22,6 +22,9 @@ void UnloadServerPassCodeModule();
 // Tests: the module looked for in `folder` instead (empty: beside the executable again).
 void UseServerPassCodeModuleFolder(const std::string& folder);
 bool ServerPassCodeModuleActive();
+// The running process (the one opening the database) runs for the user the module names for the
+// server's own process, when it names one; the module's error, 0 without a module.
+int16_t LoginServerProcessWithModule();
 
 // The module's answers, each false (or empty) without an active module.
 bool PassCodeAnswer(const std::vector<uint8_t>& message, std::vector<uint8_t>* answer, int16_t* error);
@@ -30,5 +33,6 @@ bool PassCodeUserHasDesignLevel(int16_t user);
 struct PassCodeGroup {
   std::string name;
   int16_t id = 0;
+  bool read = false;  // false: the module could not give it (sent with an empty name and identifier 0)
 };
 std::vector<PassCodeGroup> PassCodeGroups();

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "platform/porting/TbNativeMenuBar.h"
@@ -25,7 +26,9 @@ constexpr int16_t kServerWindowTexts = 213;
 constexpr int16_t kHideWindowText = 2;
 constexpr int16_t kShowWindowText = 3;
 constexpr int16_t kMaxItems = 16;
-const int16_t kMenus[] = {kServerFileMenu, kServerUsersMenu, kServerDataMenu, kServerWebMenu};
+const int16_t kMenus[] = {kServerFileMenu, kServerEditMenu, kServerUsersMenu, kServerDataMenu, kServerWebMenu};
+// The native identifiers' menu codes: each menu's place in this table, from 1.
+const int16_t kMenuCodes[] = {kServerFileMenu, kServerUsersMenu, 402, kServerDataMenu, kServerWebMenu, kServerEditMenu};
 // The layout lists: the menus' order (each entry 1 to 5 naming menus 400 to 404) and titles, and the
 // file menu's items (-2 a separator, -1 nothing) and their texts by place.
 constexpr int16_t kMenuOrderList = 220, kFileLayoutList = 221, kMenuTitlesList = 230, kFileTextsList = 231;
@@ -78,11 +81,16 @@ MenuBarState& Bar() {
   return state;
 }
 
-uint16_t IdentifierOf(int16_t menu, int16_t item) { return uint16_t(((menu - kServerFileMenu + 1) << 8) | item); }
+uint16_t IdentifierOf(int16_t menu, int16_t item) {
+  for (size_t i = 0; i < std::size(kMenuCodes); ++i)
+    if (kMenuCodes[i] == menu) return uint16_t(((i + 1) << 8) | uint16_t(item));
+  return 0;
+}
 
 int32_t ItemOfIdentifier(uintptr_t identifier) {
-  const int16_t menu = int16_t(kServerFileMenu - 1 + int16_t(identifier >> 8));
-  return ServerMenuItem(menu, int16_t(identifier & 0xFF));
+  const size_t code = identifier >> 8;
+  if (code < 1 || code > std::size(kMenuCodes)) return 0;
+  return ServerMenuItem(kMenuCodes[code - 1], int16_t(identifier & 0xFF));
 }
 
 BuiltMenu* MenuOf(int16_t number) {
@@ -101,7 +109,8 @@ int16_t IndexOf(const BuiltMenu& m, int16_t item) {
 // A press in the bar ends in a command message to the window: the choice is kept for the
 // server window process, which carries it out at its next turn, outside the bar's loop.
 intptr_t ServerMenuMessages(HWND, uint16_t message, uintptr_t wParam, intptr_t) {
-  if (message == kTbMsgCommand && wParam != 0 && wParam < kTbSystemCommandBase) ChooseServerMenuItem(ItemOfIdentifier(wParam));
+  if (message == kTbMsgCommand && wParam != 0 && wParam < kTbSystemCommandBase)
+    if (const int32_t item = ItemOfIdentifier(wParam)) ChooseServerMenuItem(item);
   return 0;
 }
 
@@ -155,13 +164,16 @@ void AddLaidOutItems(BuiltMenu& built, int16_t list) {
       AppendItem(built, kSeparatorItem, ItemText{"-", 0});
       continue;
     }
-    if (n < 1 || n > kMaxItems) continue;
+    if (n < 1 || n > kMaxItems || n == kFileKeptLastItem) continue;
     ItemText text = ParseItemText(ListText(list, int16_t(n + 1)));
     if (text.text.empty()) continue;
     const ItemText own = ParseItemText(ListText(kFileTextsList, place));
     if (!own.text.empty()) text.text = own.text;
     AppendItem(built, n, text);
   }
+  // The menu's last item is no layout's to move: it stays, after what the layout placed.
+  const ItemText last = ParseItemText(ListText(list, int16_t(kFileKeptLastItem + 1)));
+  if (!last.text.empty()) AppendItem(built, kFileKeptLastItem, last);
 }
 
 void InsertMenu(int16_t number, const std::string& titleOverride, bool laidOut) {
@@ -174,6 +186,14 @@ void InsertMenu(int16_t number, const std::string& titleOverride, bool laidOut) 
   built.menu = TbCreatePopupMenu();
   if (laidOut && number == kServerFileMenu) AddLaidOutItems(built, list);
   else AddListedItems(built, list);
+  // Nothing the server shows has text to edit, and the clipboard window and the preferences
+  // dialog the last two would open are not the server's: the edit menu stays disabled.
+  if (number == kServerEditMenu)
+    for (int16_t i = 1; i <= int16_t(built.items.size()); ++i) {
+      TbNativeMenuItem item = *TbGetNativeMenuItem(built.menu, i);
+      item.enabled = false;
+      TbSetNativeMenuItem(built.menu, i, item);
+    }
   TbNativeMenuItem titleItem;
   titleItem.text = title;
   titleItem.submenu = built.menu;
@@ -195,6 +215,7 @@ void SetUpServerMenuBar(void* window) {
       const int16_t n = EntryNumber(ListText(kMenuOrderList, entry), 0);
       if (n < 1 || n > kMostMenus) continue;
       InsertMenu(int16_t(kServerFileMenu - 1 + n), ListText(kMenuTitlesList, entry), true);
+      if (n == 1) InsertMenu(kServerEditMenu, {}, false);  // the edit menu follows the file menu
     }
   }
   TbSetMenuMessageProc(s.window, ServerMenuMessages);

@@ -1,5 +1,7 @@
 // ServerMenus: the server's own menu bar, shown as the native bar of the server window: the file
-// menu (the backup dialog, the journal browser, the service items, quit), the users menu (abort the selected user or process, expand or collapse the task
+// menu (the backup dialog, the journal browser, the service items, quit), the edit menu (its items
+// all disabled: the server's windows hold no text to edit, and it has no clipboard window and no
+// preferences dialog), the users menu (abort the selected user or process, expand or collapse the task
 // list, show or hide the server window), the data menu (the data file's segments) and the web server
 // menu (start, stop). An item is named by a 32-bit word, the menu
 // number in the high half and the item in the low half (0x01900008: item 8 of menu 400). A choice
@@ -11,6 +13,7 @@
 #include <vector>
 
 enum : int16_t {
+  kServerEditMenu = 262,
   kServerFileMenu = 400,
   kServerUsersMenu = 401,
   kServerDataMenu = 403,
@@ -23,6 +26,15 @@ enum : int16_t {
   kFileRemoveServiceItem = 5,
   kFileRemoveInactiveServicesItem = 6,
   kFileQuitItem = 8,
+  kFileKeptLastItem = 11,  // no command; a layout of the file menu always leaves it last
+  kEditUndoItem = 1,
+  kEditCutItem = 3,
+  kEditCopyItem = 4,
+  kEditPasteItem = 5,
+  kEditClearItem = 6,
+  kEditSelectAllItem = 7,
+  kEditShowClipboardItem = 9,
+  kEditPreferencesItem = 11,
   kUsersAbortItem = 1,
   kUsersExpandItem = 3,
   kUsersCollapseItem = 4,

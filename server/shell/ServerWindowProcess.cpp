@@ -67,13 +67,17 @@ constexpr int16_t kSystemProcesses = 3;
 // How long the clients have to end by themselves, once woken, before the cache is written.
 constexpr uint32_t kClientEndTicks = 60;
 constexpr int16_t kServerWindowTexts = 213;
-constexpr int16_t kLogActiveQuestion = 4, kLogInactiveQuestion = 5;
+constexpr int16_t kLogActiveQuestion = 4, kLogInactiveQuestion = 5, kCacheWindowTitle = 8;
 constexpr int32_t kLogSucceededRequests = 1;  // the requests log's mode: the requests that succeeded
 constexpr uint32_t kCharacterOfMessage = 0xFF;
 constexpr TbRect kWindowBounds{60, 40, int16_t(60 + kServerWindowHeight), int16_t(40 + kServerWindowWidth)};
 
 TbWindowPtr gWindow = nullptr;
 ServerWindowFigures gFigures;
+TbWindowPtr gCacheWindow = nullptr;
+constexpr TbRect kCacheWindowBounds{int16_t(kWindowBounds.top + 40), int16_t(kWindowBounds.left + 60),
+                                    int16_t(kWindowBounds.top + 40 + kCacheWindowHeight),
+                                    int16_t(kWindowBounds.left + 60 + kCacheWindowWidth)};
 
 std::vector<std::string> StateLines() {
   std::vector<std::string> lines;
@@ -114,9 +118,18 @@ void DrawWindow() {
   TbSetPort(saved);
 }
 
+void RefreshCacheWindow() {
+  if (!gCacheWindow) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&gCacheWindow->port);
+  DrawCacheWindow(TakeCacheWindowFigures());
+  TbSetPort(saved);
+}
+
 // The figures taken anew against the time since the previous refresh, then drawn.
 void RefreshServerWindow(uint32_t now) {
   gServerWindow.lastRefreshTick = now;
+  KeepCacheCountersInRange();
   gFigures = TakeServerWindowFigures(now - gServerWindow.previousRefreshTick, gServerWindow.collapsed);
   gFigures.stopping = gServerWindow.quitting;
   ShowBackupProgressOnPage(true, 0, 0, 0);
@@ -126,6 +139,7 @@ void RefreshServerWindow(uint32_t now) {
   gFigures.backupText = backup.gaugeShown ? backup.message : Installed<ServerBackupServices>().backupStatus();
   gServerWindow.previousRefreshTick = now;
   DrawWindow();
+  RefreshCacheWindow();
 }
 
 void OpenServerWindow() {
@@ -221,9 +235,20 @@ void ShowServerWindow() {
   }
 }
 
+void HandleCacheWindowMouseDown(const TbEventRecord& event, int16_t part) {
+  if (part == kTbInGoAway) {
+    if (TbTrackGoAway(gCacheWindow, event.where)) CloseCacheWindow();
+  } else if (part == kTbInDrag) {
+    TbDragWindow(gCacheWindow, event.where, nullptr);
+  } else if (part == kTbInContent) {
+    TbSelectWindow(gCacheWindow);
+  }
+}
+
 void HandleMouseDown(const TbEventRecord& event) {
   TbWindowPtr window = nullptr;
   const int16_t part = TbFindWindow(event.where, &window);
+  if (gCacheWindow && window == gCacheWindow) return HandleCacheWindowMouseDown(event, part);
   if (!gWindow || window != gWindow) return;
   if (part == kTbInGoAway) {
     if (TbTrackGoAway(gWindow, event.where)) ToggleServerWindow();
@@ -235,6 +260,7 @@ void HandleMouseDown(const TbEventRecord& event) {
     TbPoint local = event.where;
     TbGlobalToLocal(&local);
     TbSetPort(saved);
+    if (ShowCacheAt(local)) return OpenCacheWindow((event.modifiers & kTbOptionKey) != 0);
     const ServerTaskLine* line = TaskLineAt(gFigures, local);
     gServerWindow.selectedUser = line ? line->user : 0;
     gServerWindow.selectedProcess = line ? line->process : 0;
@@ -274,6 +300,7 @@ void HandleEvent(const TbEventRecord& event) {
     if (TbWindowPtr window = TbWindowFromMessage(event.message)) {
       BeginWindowUpdate(window);
       if (window == gWindow) DrawWindow();
+      if (window == gCacheWindow) RefreshCacheWindow();
       EndWindowUpdate(window);
     }
   }
@@ -364,6 +391,7 @@ void EndServer() {
   if (gDatabase.dataFileOpen) CloseDatabase();
   if (gDatabase.structureRef > 0) CloseStructure();
   CloseShutDownWindow();
+  CloseCacheWindow();
   DisposeServerMenuBar();
   if (gWindow) TbDisposeWindow(gWindow);
   gWindow = nullptr;
@@ -381,8 +409,9 @@ ServerCounters CurrentServerCounters() {
     if (LiveProcessEntry(n)) ++counters.processes;
   for (int16_t n : clients)
     if (const ServerProcessRecord* p = ServerProcessOf(n)) counters.requests += p->requestCount;
-  counters.cacheHits = EngineCacheHits();
-  counters.cacheMisses = EngineCacheMisses();
+  const EngineCacheCounters& cache = CacheCounters();
+  counters.cacheHits = cache.hits[kCacheKindAll];
+  counters.cacheMisses = int64_t(cache.lookUps[kCacheKindAll]) - cache.hits[kCacheKindAll];
   return counters;
 }
 
@@ -397,6 +426,25 @@ void ToggleServerWindow() {
     ShowServerWindow();
   }
 }
+
+void OpenCacheWindow(bool resetCounters) {
+  if (gCacheWindow) {
+    TbSelectWindow(gCacheWindow);
+    return;
+  }
+  if (resetCounters) ResetCacheCounters();
+  unsigned char title[256];
+  SetPString(title, ListText(kServerWindowTexts, kCacheWindowTitle));
+  gCacheWindow = TbNewCWindow(nullptr, &kCacheWindowBounds, title, true, 0, kTbInFrontOfAll, true, 0);
+  RefreshCacheWindow();
+}
+
+void CloseCacheWindow() {
+  if (gCacheWindow) TbDisposeWindow(gCacheWindow);
+  gCacheWindow = nullptr;
+}
+
+bool CacheWindowOpen() { return gCacheWindow != nullptr; }
 
 void BeginServerQuit() {
   gServerWindow.quitPreset = kQuitAskAdministrator;

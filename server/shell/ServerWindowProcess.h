@@ -62,3 +62,8 @@ void HandleServerMenuChoice(int32_t item);
 void BeginServerQuit();
 // Ends a quit under way: the clients are told it is off and new connections are accepted again.
 void CancelServerQuit();
+// The cache window (the hits of each kind of block), brought forward when it is open; with
+// `resetCounters` (the Option key held on its button) every cache counter starts again from 0.
+void OpenCacheWindow(bool resetCounters);
+void CloseCacheWindow();
+bool CacheWindowOpen();

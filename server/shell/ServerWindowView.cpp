@@ -63,8 +63,7 @@ std::string Percent(double value) {
   return text;
 }
 
-void DrawGauge(int index, const char* label, double percent) {
-  const TbRect whole = GaugeRect(index);
+void DrawGaugeAt(const TbRect& whole, const char* label, double percent) {
   const int16_t top = int16_t(whole.top - 2);
   DrawBand(top, kMargin, kGaugeLeft, label);
   TbRGBForeColor(&kBlack);
@@ -80,6 +79,13 @@ void DrawGauge(int index, const char* label, double percent) {
   }
   DrawBand(top, int16_t(whole.right + 8), int16_t(whole.right + 80), Percent(percent));
 }
+
+void DrawGauge(int index, const char* label, double percent) { DrawGaugeAt(GaugeRect(index), label, percent); }
+
+constexpr int16_t kShowCacheLeft = 500, kShowCacheRight = 600;
+constexpr int16_t kCacheGaugesTop = 12;
+const char* const kCacheKindLabels[kCacheKinds] = {"Records", "Index pages", "Address tables", "Index tables",
+                                                   "Bit tables"};
 
 }  // namespace
 
@@ -132,9 +138,7 @@ ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed) {
     used += loads[size_t(n)];
   }
   f.activity = double(std::min<uint64_t>(used, elapsed)) * 100.0 / double(elapsed);
-  const int64_t hits = std::max<int64_t>(EngineCacheHits(), 0);
-  const int64_t lookUps = std::max<int64_t>(EngineCacheHits() + EngineCacheMisses(), 1);
-  f.cacheHit = double(hits) * 100.0 / double(lookUps);
+  f.cacheHit = CacheHitPercent(kCacheKindAll);
   f.tasks.push_back({1, 0, "Server", 0});
   for (int16_t n = kFirstClientEntry; n <= ProcessCount() && !collapsed; ++n)
     if (LiveProcessEntry(n) && std::find(clients.begin(), clients.end(), n) == clients.end())
@@ -181,6 +185,10 @@ void DrawServerWindow(const ServerWindowFigures& f, int16_t selectedUser, int16_
            f.stopping ? std::string("Stopping") : "Requests: " + std::to_string(f.requests));
   DrawGauge(0, "Activity", f.activity);
   DrawGauge(1, "Cache hits", f.cacheHit);
+  const TbRect button = ShowCacheRect();
+  TbEraseRect(&button);
+  TbFrameRect(&button);
+  DrawText(int16_t(button.left + 14), int16_t(button.bottom - 4), "Cache...");
   if (f.backupShown) {
     DrawGauge(2, "Backup", f.backupPercent);
     const TbRect gauge = GaugeRect(2);
@@ -212,4 +220,32 @@ const ServerTaskLine* TaskLineAt(const ServerWindowFigures& f, TbPoint local) {
     if (local.v >= r.top && local.v < r.bottom && local.h >= r.left && local.h < r.right) return &f.tasks[i];
   }
   return nullptr;
+}
+
+TbRect ShowCacheRect() {
+  const TbRect gauge = GaugeRect(1);
+  return TbRect{int16_t(gauge.top - 3), kShowCacheLeft, int16_t(gauge.bottom + 3), kShowCacheRight};
+}
+
+bool ShowCacheAt(TbPoint local) {
+  const TbRect r = ShowCacheRect();
+  return local.v >= r.top && local.v < r.bottom && local.h >= r.left && local.h < r.right;
+}
+
+CacheWindowFigures TakeCacheWindowFigures() {
+  CacheWindowFigures f;
+  for (int16_t kind = 1; kind <= kCacheKinds; ++kind) f.cacheHit[kind - 1] = CacheHitPercent(EngineCacheKind(kind));
+  return f;
+}
+
+TbRect CacheGaugeRect(int kind) {
+  const int16_t top = int16_t(kCacheGaugesTop + (kind - 1) * (kLineHeight + 8) + 2);
+  return TbRect{top, kGaugeLeft, int16_t(top + kGaugeHeight), int16_t(kGaugeLeft + kGaugeWidth)};
+}
+
+void DrawCacheWindow(const CacheWindowFigures& f) {
+  TbRGBForeColor(&kBlack);
+  TbRGBBackColor(&kWhite);
+  for (int kind = 1; kind <= kCacheKinds; ++kind)
+    DrawGaugeAt(CacheGaugeRect(kind), kCacheKindLabels[kind - 1], f.cacheHit[kind - 1]);
 }

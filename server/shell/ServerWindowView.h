@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "server/engine/EngineStatistics.h"
 
 struct ServerTaskLine {
   int16_t user = 0;         // 1 the server's own user, then one per connected client
@@ -54,3 +55,17 @@ const ServerTaskLine* TaskLineAt(const ServerWindowFigures& figures, TbPoint loc
 TbRect CountersRect();
 TbRect GaugeRect(int index);  // 0 activity, 1 cache hits, 2 backup
 TbRect TaskLineRect(size_t index);
+// The button beside the cache gauge that opens the cache window ("showcache").
+TbRect ShowCacheRect();
+bool ShowCacheAt(TbPoint local);
+
+// The cache window: for each kind of block the cache holds (records, index pages, address tables,
+// index address tables, bit tables) the percent of its look-ups that hit.
+struct CacheWindowFigures {
+  double cacheHit[kCacheKinds] = {};
+};
+CacheWindowFigures TakeCacheWindowFigures();
+constexpr int16_t kCacheWindowWidth = 500;
+constexpr int16_t kCacheWindowHeight = 132;
+void DrawCacheWindow(const CacheWindowFigures& figures);
+TbRect CacheGaugeRect(int kind);  // kind 1 to 5

@@ -285,7 +285,11 @@ int16_t LoadTables() {
   const int16_t tables = Word(gDatabase.baseParameters, kTablesAt);
   for (int16_t t = 1; t <= TableCount() && t <= tables; ++t) SetTableFieldList(t, GetTableDescriptor(t));
   LoadServerUsers();
-  return LoadServerPassCodeModule(ServerPassCodeModuleFolder());
+  if (int16_t err = LoadServerPassCodeModule(ServerPassCodeModuleFolder())) return err;
+  // A module that cannot name the server's own process leaves it running as before.
+  if (int16_t err = LoginServerProcessWithModule())
+    LogServerLine("the pass-code module named no user for the server (" + std::to_string(err) + ")");
+  return 0;
 }
 
 int16_t OpenDatabase(const TbFileSpec& structure) {

@@ -359,11 +359,21 @@ ServerSessionServices ServerUsersSession() {
                                DesignerHasPassword};
 }
 
+namespace {
+
+std::vector<ModuleGroupEntry> ModuleGroupsOfServer() {
+  std::vector<ModuleGroupEntry> groups;
+  for (const PassCodeGroup& group : PassCodeGroups()) groups.push_back({group.name, group.id, group.read});
+  return groups;
+}
+
+}  // namespace
+
 // The server registers no session of its own: the standard's registration stays for a client
 // built into the same program.
 SecurityProviderServices ServerUsersProvider() {
   return SecurityProviderServices{ServerCheckPassword,        SetUserPassword,     RecordLogin,   nullptr,
                                   AlreadyCurrent,             SaveChangedUser,     SaveChangedGroups,
                                   ExportOwnUsers,             ImportOwnUsers,      ServerPassCodeModuleActive,
-                                  PassCodeUserInGroup,        PassCodeUserHasDesignLevel};
+                                  PassCodeUserInGroup,        PassCodeUserHasDesignLevel, ModuleGroupsOfServer};
 }

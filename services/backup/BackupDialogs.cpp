@@ -4,25 +4,35 @@
 // dialog's 15-tick timer wakes it), so the dialogs never poll.
 #include "services/backup/BackupDialogs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
+#include "platform/porting/TbWindows.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
+#include "server/shell/JournalOpening.h"
+#include "server/shell/ServerBackupPage.h"
 #include "services/backup/BackupCodes.h"
+#include "services/backup/BackupPaths.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupRestore.h"
 #include "services/backup/BackupSettings.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/VBackupJournal.h"
+#include "services/backup/VBackupPref.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -44,6 +54,8 @@ constexpr int16_t kRestorePathPrompt = 97;
 constexpr int16_t kManualRestorePrompt = 98;
 constexpr int16_t kIntegrateQuestion = 99;
 constexpr int16_t kCancelledResult = 218;
+constexpr int32_t kLeaveJournal = 2;
+constexpr int16_t kRecoverTop = 200, kRecoverLeft = 312, kRecoverWidth = 400, kRecoverHeight = 56;
 constexpr int32_t kProcessSlice = 2;
 constexpr int32_t kProcessStack = 256 * 1024;
 
@@ -125,8 +137,6 @@ void FillBackupDialog(DialogContext* c) {
   }
   SetText(c, "txt_BackupFullName", s.destinationFolder);
   SetText(c, "thermo_Save", PercentText(BackupDialogs().progress));
-  // The settings dialog that would take this button is not part of the server.
-  EnableDialogObject(c, "b_Prefs", false);
   if (BackupProcessRuns()) ConfigureForBackup(c);
 }
 
@@ -135,34 +145,54 @@ void EndWatchingDialog(DialogContext* c) {
   if (c) AcceptDialogLater(c);
 }
 
-// The server's restore of damaged data: the last set unpacked beside the database, the damaged data
-// file renamed (to the name typed) or deleted, and the restored one put in its place.
+// The server's restore of damaged data: the last set unpacked beside the database and every data
+// segment it holds found there before anything moves; then the damaged data file renamed (to the
+// name typed) or deleted, and each later segment likewise (its name and ".damaged"), and the
+// restored segments put in their places: the first is the data file, a later one lies in the data
+// file's folder under its path in the set.
 int16_t RestoreOverDamagedData(bool deleteDamaged, const std::string& newName) {
   const std::string archive = Backup().settings.lastBackupPath;
   const std::string data = BackupDialogs().dataFile;
   if (archive.empty() || data.empty() || !std::filesystem::exists(archive)) return kArchiveFileMissing;
   const std::filesystem::path dataPath(data);
-  const std::string unpacked = (dataPath.parent_path() / "Damaged-Restore").string() + "/";
+  const std::filesystem::path folder = dataPath.parent_path();
+  const std::string unpacked = (folder / "Damaged-Restore").string() + "/";
   std::error_code ignored;
   std::filesystem::remove_all(unpacked, ignored);
-  int16_t err = RestoreArchive(archive, unpacked);
-  const std::string restored = unpacked + dataPath.filename().string();
-  if (err == 0 && !std::filesystem::exists(restored)) err = kArchiveFileMissing;
-  if (err == 0 && std::filesystem::exists(dataPath)) {
-    const std::filesystem::path renamed = dataPath.parent_path() / std::filesystem::path(newName).filename();
-    const bool renaming = !deleteDamaged && !newName.empty() && renamed != dataPath;
+  std::vector<std::string> restored;
+  int16_t err = RestoreArchive(archive, unpacked, &restored);
+  if (err == 0 && restored.empty()) err = kArchiveFileMissing;
+  std::vector<std::string> places;
+  for (size_t n = 0; err == 0 && n < restored.size(); ++n) {
+    if (!std::filesystem::exists(restored[n]) || restored[n].compare(0, unpacked.size(), unpacked) != 0) err = kArchiveFileMissing;
+    else places.push_back(n == 0 ? data : (folder / restored[n].substr(unpacked.size())).string());
+  }
+  for (size_t n = 0; err == 0 && n < places.size(); ++n) {
+    const std::filesystem::path place(places[n]);
+    if (!std::filesystem::exists(place)) continue;
+    const std::filesystem::path renamed =
+        n == 0 ? folder / std::filesystem::path(newName).filename() : std::filesystem::path(places[n] + ".damaged");
+    const bool renaming = !deleteDamaged && (n > 0 || !newName.empty()) && renamed != place;
     std::error_code failed;
-    if (renaming) std::filesystem::rename(dataPath, renamed, failed);
-    else std::filesystem::remove(dataPath, failed);
+    if (renaming) std::filesystem::rename(place, renamed, failed);
+    else std::filesystem::remove(place, failed);
     if (failed) err = kBackupArchiveWriteFailed;
   }
-  if (err == 0) {
+  for (size_t n = 0; err == 0 && n < places.size(); ++n) {
     std::error_code failed;
-    std::filesystem::rename(restored, dataPath, failed);
+    std::filesystem::rename(restored[n], places[n], failed);
     if (failed) err = kBackupArchiveWriteFailed;
   }
   std::filesystem::remove_all(unpacked, ignored);
   return err;
+}
+
+// After a restore, the journal that went on after the set's is integrated by the opening that
+// follows, unless the user declines: it is then set aside there, before anything is numbered.
+// Asked only when the set had a journal and its integration is not automatic.
+void DecideJournalIntegration(const BackupSettings& settings) {
+if (settings.lastBackupLogPath.empty() || settings.automaticLogIntegration) return;
+  if (AskIntegrateJournal() == kLeaveJournal) LeaveJournalAtNextOpening();
 }
 
 void ManualRestoreMain() {
@@ -194,6 +224,10 @@ void RunBackupDialog() {
   FormRun run;
   run.load = FillBackupDialog;
   run.object = [](DialogContext* c, const std::string& name) {
+    if (name == "b_Prefs") {
+      if (!BackupProcessRuns() && RunBackupSettingsDialog()) FillBackupDialog(c);
+      return;
+    }
     if (name != "b_Save") return;
     if (BackupProcessRuns()) {
       Backup().stopRequested = true;  // the next progress call cancels the archive
@@ -248,6 +282,42 @@ void ShowRestoreProgressInDialog(int32_t phase, int32_t percent) {
   });
 }
 
+void ShowRecoverWindow(int32_t phase, uint64_t done, uint64_t total) {
+  BackupDialogsState& d = BackupDialogs();
+  if (phase == 2) {
+    if (d.recoverWindow) TbDisposeWindow(d.recoverWindow);
+    d.recoverWindow = nullptr;
+    return;
+  }
+  const uint32_t now = TbTickCount();
+  if (phase == 0 && !d.recoverWindow) {
+    static const unsigned char kTitle[] = "\x0d" "Recovering...";
+    const TbRect bounds{kRecoverTop, kRecoverLeft, kRecoverTop + kRecoverHeight, kRecoverLeft + kRecoverWidth};
+    d.recoverWindow = TbNewCWindow(nullptr, &bounds, kTitle, true, 0, kTbInFrontOfAll, false, 0);
+    d.lastShownTick = now - uint32_t(kWatchTicks);
+  }
+  if (!d.recoverWindow) return;
+  d.recoverPercent = phase == 0 ? 0 : ScaledProgress(done, total, 100);
+  if (phase == 1 && now - d.lastShownTick < uint32_t(kWatchTicks)) return;
+  d.lastShownTick = now;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&d.recoverWindow->port);
+  const TbRect all = d.recoverWindow->port.portRect;
+  TbEraseRect(&all);
+  const TbRect gauge{int16_t(all.top + 12), int16_t(all.left + 12), int16_t(all.top + 26), int16_t(all.right - 12)};
+  TbFrameRect(&gauge);
+  const TbRect filled{gauge.top, gauge.left, gauge.bottom,
+                      int16_t(gauge.left + (gauge.right - gauge.left) * std::clamp(d.recoverPercent, 0, 100) / 100)};
+  TbPaintRect(&filled);
+  unsigned char text[256];
+  const std::string line = std::to_string(done) + " / " + std::to_string(total);
+  text[0] = uint8_t(std::min<size_t>(line.size(), 255));
+  std::copy(line.begin(), line.begin() + text[0], text + 1);
+  TbMoveTo(int16_t(all.left + 12), int16_t(all.top + 44));
+  TbDrawString(text);
+  TbSetPort(saved);
+}
+
 void BackupEndedForDialog() {
   BackupDialogsState& d = BackupDialogs();
   if (!d.backupDialog) return;
@@ -272,6 +342,14 @@ int16_t RestoreWithPathDialog(const std::string& archive, std::string* destinati
     SetText(c, "thermo_Restore", std::string());
   };
   run.object = [&](DialogContext* c, const std::string& name) {
+    if (name == "b_Choose" && d.dialogProcess == 0) {
+      FileDialogRequest request;
+      request.prompt = ListItem(kBackupTexts, kRestorePathPrompt);
+      request.initialFolder = std::filesystem::path(archive).parent_path().string() + "/";
+      FileDialogAnswer answer;
+      if (ChooseFolderPath(request, &answer) == 0) SetText(c, "var_DestinationFolder", answer.path);
+      return;
+    }
     if (name != "b_ok" || d.dialogProcess != 0) return;
     d.destination = GetText(c, "var_DestinationFolder");
     static const unsigned char kName[] = "\x0e" "RestoreProcess";
@@ -348,7 +426,7 @@ int16_t RunManualRestoreDialog() {
   const std::optional<bool> accepted = RunForm("BackupRestoreManual", &d.manualRestoreDialog, run);
   if (!accepted || !*accepted) return d.dialogProcess == 0 ? d.result : kCancelledResult;
   if (d.result == 0 && automatic && Backup().log)
-    Backup().log->LogManualRestore(Backup().settings.lastBackupPath, d.restoreStart, BackupNow());
+    Backup().log->LogAutomaticRestore(Backup().settings.lastBackupPath, d.restoreStart, BackupNow());
   return d.result;
 }
 
@@ -365,10 +443,20 @@ int16_t RestoreDamagedData(const std::string& dataFile) {
   if (settings.currentBackupSet <= 0 || !std::filesystem::exists(settings.lastBackupPath)) return kArchiveFileMissing;
   Backup().place = place;
   Backup().settings = settings;
+  if (!Backup().log) Backup().log = std::make_unique<VBackupJournal>(place.folder + kBackupLogFileName);
   BackupDialogs().dataFile = dataFile;
-  if (!gCurrentTaskUser) return settings.automaticRestore ? RestoreOverDamagedData(false, dataFile + ".damaged") : kCancelledResult;
+  if (!gCurrentTaskUser) {
+    // No desktop to ask on: only an automatic restore is made, and logged as such.
+    if (!settings.automaticRestore) return kCancelledResult;
+    const CivilMoment start = BackupNow();
+    const int16_t err = RestoreOverDamagedData(false, dataFile + ".damaged");
+    if (err == 0) Backup().log->LogAutomaticRestore(settings.lastBackupPath, start, BackupNow());
+    return err;
+  }
   if (!settings.automaticRestore && !AskRestoreDamagedData()) return kCancelledResult;
-  return RunManualRestoreDialog();
+  const int16_t restored = RunManualRestoreDialog();
+  if (restored == 0) DecideJournalIntegration(settings);
+  return restored;
 }
 
 bool AskRestoreDamagedData() {

@@ -13,11 +13,15 @@
 #include "services/backup/BackupCalendar.h"
 
 struct DialogContext;
+struct TbWindowRecord;
 
 struct BackupDialogsState {
   DialogContext* backupDialog = nullptr;
   DialogContext* restorePathDialog = nullptr;
   DialogContext* manualRestoreDialog = nullptr;
+  DialogContext* settingsDialog = nullptr;
+  TbWindowRecord* recoverWindow = nullptr;  // "Recovering...", while a restore runs with no dialog open
+  int32_t recoverPercent = 0;
   int16_t dialogProcess = 0;  // the process that shows the backup dialog or runs a restore; 0 when none
   // The backup dialog's own fields.
   std::string message;
@@ -45,6 +49,9 @@ int16_t StartBackupDialogProcess();
 void ShowBackupStageInDialog(int32_t phase, const std::string& message, int32_t percent);
 // A restore's progress in the open restore dialog (shown at most every 15 ticks); phase 2 hides it.
 void ShowRestoreProgressInDialog(int32_t phase, int32_t percent);
+// With no restore dialog open: the plain window "Recovering..." opened at the start (phase 0), its
+// gauge following done of total (at most every 15 ticks), closed at the end (phase 2).
+void ShowRecoverWindow(int32_t phase, uint64_t done, uint64_t total);
 // The backup process ended: the open backup dialog closes as validated.
 void BackupEndedForDialog();
 

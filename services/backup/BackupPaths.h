@@ -9,6 +9,9 @@
 #include "toolbox/values/VText.h"
 #include "toolbox/values/ValueCodes.h"
 
+// The backup log, beside the structure file.
+constexpr char kBackupLogFileName[] = "Backup Journal.txt";
+
 inline VText BackupPathText(const std::string& path) {
   VText text;
   text.FromCString(path.c_str(), kCharSetUtf8);

@@ -53,7 +53,6 @@ constexpr uint32_t kBackupTimeSlice = 2;
 constexpr uint32_t kBackupStackSize = 262144;
 constexpr uint32_t kTicksPerSecond = 60;
 constexpr uint32_t kWaitBoundTicks = 60;
-constexpr char kLogFileName[] = "Backup Journal.txt";
 
 VText T(const std::string& s) { return BackupPathText(s); }
 
@@ -594,7 +593,7 @@ void CreateBackupObjects() {
   b.place = CurrentPlace();
   LoadSettings();
   b.scheduler = std::make_unique<VBackupScheduler>(b.settings);
-  b.log = std::make_unique<VBackupJournal>(b.place.folder + kLogFileName);
+  b.log = std::make_unique<VBackupJournal>(b.place.folder + kBackupLogFileName);
   b.scheduler->Activate();
   b.open = true;
   const JournalIntegration& integration = LastJournalIntegration();
@@ -602,6 +601,18 @@ void CreateBackupObjects() {
     b.log->LogAutomaticIntegration(integration.journal, LocalMoment(integration.started), LocalMoment(integration.ended));
     b.integrationLogged = integration.ended;
   }
+}
+
+int16_t BeginEngineBackup(bool journalInUse) {
+  if (!WaitForTransactions()) return kBackupTransactionsRunning;
+  if (journalInUse && JournalIsOn()) FlushJournal();
+  ++Backup().engineBackups;
+  return 0;
+}
+
+void EndEngineBackup(bool) {
+  BackupState& b = Backup();
+  if (b.engineBackups > 0) --b.engineBackups;
 }
 
 void ReleaseBackupObjects() {
@@ -614,7 +625,7 @@ void ReleaseBackupObjects() {
 void RunBackup() {
   BackupState& b = Backup();
   b.backupState = kBackupRunningOrNone;
-  if (b.busy || !gDatabase.dataFileOpen) return;
+  if (b.busy || b.engineBackups > 0 || !gDatabase.dataFileOpen) return;
   b.busy = true;
   b.stopRequested = false;
   Run run;

@@ -27,6 +27,7 @@ struct BackupState {
   int64_t changeMarkAtBackup = -1;  // the data's change mark when the last backup began
   bool open = false;                 // the objects were made for the open database
   int64_t integrationLogged = 0;     // the end of the last journal integration written to the log
+  int16_t engineBackups = 0;         // begun through the call-back and not ended: no backup starts
 };
 BackupState& Backup();
 
@@ -47,6 +48,13 @@ void BackupPeriodicPass();
 // The backup command on the server: a backup now, waited for; the outcome (1404 inside a
 // transaction; -1 when one runs already, which is woken instead).
 int16_t BackupNowAndWait();
+
+// The engine's side of a backup (the call-back's 443 and 444): running validations end first (1405
+// when one still writes after the settings' time-out) and, with a journal in use, what was written
+// to it is made durable, so that a reader of the journal sees every operation; until the end no
+// backup runs, so the journal is not cut under the reader.
+int16_t BeginEngineBackup(bool journalInUse);
+void EndEngineBackup(bool journalInUse);
 
 // The archive's name for the next set, and the journal backup's.
 std::string MakeArchiveName();

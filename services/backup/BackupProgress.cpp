@@ -42,7 +42,10 @@ void RecoverProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_
   const int32_t percent =
       phase == 1 ? ProgressPercent(uint64_t(doneHigh) << 32 | doneLow, uint64_t(allHigh) << 32 | allLow)
                  : (phase == 0 ? 0 : 100);
-  ShowRestoreProgressInDialog(phase, percent);
+  if (BackupDialogs().restorePathDialog || BackupDialogs().manualRestoreDialog)
+    ShowRestoreProgressInDialog(phase, percent);
+  else
+    ShowRecoverWindow(phase, uint64_t(doneHigh) << 32 | doneLow, uint64_t(allHigh) << 32 | allLow);
   if (InsideProcess()) YieldIfSliceOver();
 }
 

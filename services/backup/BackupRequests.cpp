@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "language/callback/BackupSelectorServices.h"
 #include "language/commands/BackupCommandServices.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
@@ -80,6 +81,7 @@ void InstallBackupHooks() {
   InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser, OpenBackupDialog, RestoreDamagedData,
                                                          BackupStatusLine});
   InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand});
+  InstallHook<BackupSelectorServices>(BackupSelectorServices{BeginEngineBackup, EndEngineBackup});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);
   SetServerRequestHandler(kRequestJournalIntegration, LastIntegration);

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "services/backup/BackupCodes.h"
+#include "toolbox/streams/UnitTexts.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -31,11 +32,31 @@ void PutSettingsAside(const std::string& destination) {
   }
 }
 
+// The backup tags the data segments "Data-" and their number, after the entry's name.
+std::vector<std::string> DataSegmentPaths(const VFileFolderUnStream& reader) {
+  static const std::u16string kSegmentTag = u"::Data-";
+  std::vector<std::string> paths;
+  const VArrayString& raw = reader.GetRawNames();
+  const VArrayString& destinations = reader.GetDestinationPaths();
+  for (int32_t n = 1; n <= raw.GetCount() && n <= destinations.GetCount(); ++n) {
+    if (UnitsOf(*raw.GetElementString(n)).find(kSegmentTag) == std::u16string::npos) continue;
+    const VString& path = *destinations.GetElementString(n);
+    std::vector<char> bytes(size_t(path.GetLength()) * 4 + 1);
+    path.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
+    if (bytes[0] != 0) paths.push_back(bytes.data());
+  }
+  return paths;
+}
+
 }  // namespace
 
 std::string DefaultRestoreFolder(const std::string& archive) { return archive + "-Restore"; }
 
-int16_t RestoreArchive(const std::string& archive, const std::string& destinationGiven) {
+int16_t RestoreArchive(const std::string& archive, const std::string& destination) {
+  return RestoreArchive(archive, destination, nullptr);
+}
+
+int16_t RestoreArchive(const std::string& archive, const std::string& destinationGiven, std::vector<std::string>* segments) {
   std::string destination = destinationGiven;
   if (destination.empty() || destination.back() != '/') destination += '/';
   if (!Exists(archive)) return kArchiveFileMissing;
@@ -55,5 +76,6 @@ int16_t RestoreArchive(const std::string& archive, const std::string& destinatio
   if (int16_t err = reader.ReadCatalog()) return err;
   const int16_t result = reader.Restore();
   PutSettingsAside(destination);
+  if (segments) *segments = DataSegmentPaths(reader);
   return result;
 }

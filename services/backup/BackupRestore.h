@@ -7,8 +7,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The folder proposed for an archive: its path followed by "-Restore".
 std::string DefaultRestoreFolder(const std::string& archive);
 // 0, 208, 220, 218 (cancelled) or the archive's error.
 int16_t RestoreArchive(const std::string& archive, const std::string& destination);
+// The same, with the paths it gave the data file's segments (the entries the backup tagged as
+// such), first segment first.
+int16_t RestoreArchive(const std::string& archive, const std::string& destination, std::vector<std::string>* segments);

@@ -1,13 +1,14 @@
-// The dialog has no grid of its own to draw (the forms runtime draws a plug-in area's frame only):
-// it shows the latest operations as lines of text inside the area, and the operation to bring the
-// database back to is typed in; everything else follows the browser's rules.
+// The dialog's list "xBackupPlugin" holds one row per operation (the latest ones when the journal is
+// very long), its columns under the titles of the header; the row clicked is the operation to bring
+// the database back to, and "b_Integrate" follows the choice.
 #include "services/backup/JournalBrowser.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "app/shell/UsersAndGroups.h"
+#include "language/callback/EngineCallBack.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbResources.h"
@@ -16,6 +17,8 @@
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupRollback.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/DialogArrays.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/SystemDialogs.h"
 
@@ -24,11 +27,12 @@ namespace {
 constexpr int16_t kOperationNames = 3039;
 constexpr int16_t kBrowserTexts = 3100;
 constexpr int16_t kUnreadableJournalText = 85;
-constexpr int16_t kChooseOperationText = 86;
 constexpr int16_t kConfirmRollbackText = 100;
 constexpr int16_t kColumnTitles = 3040;
 constexpr int16_t kLastOperationType = 15;
-constexpr int16_t kShownRows = 10;
+constexpr int64_t kMostRows = 10000;  // a longer journal shows its latest operations
+constexpr char kList[] = "xBackupPlugin";
+constexpr int16_t kSelBeginBackup = 443, kSelEndBackup = 444;
 constexpr int16_t kNoJournal = 208;
 
 std::string IndString(int16_t list, int16_t index) {
@@ -136,14 +140,25 @@ std::string RowLine(JournalBrowser& browser, int64_t row) {
   return line;
 }
 
-void ShowRows(DialogContext* c, JournalBrowser& browser) {
-  const int64_t from = browser.Count() > kShownRows ? browser.Count() - kShownRows + 1 : 1;
-  for (int16_t i = 0; i < kShownRows; ++i) {
-    const int64_t row = from + i;
-    unsigned char text[256];
-    ToPascal(row <= browser.Count() ? RowLine(browser, row) : std::string(), text);
-    SetDialogVariableText(c, ("mess" + std::to_string(i)).c_str(), text);
+// The rows from the browser's row `from` on, as the list's lines.
+void ShowRows(DialogContext* c, JournalBrowser& browser, int64_t from) {
+  NewDialogTextArray(c, kList);
+  unsigned char text[256];
+  for (int64_t row = from; row <= browser.Count(); ++row) {
+    ToPascal(RowLine(browser, row), text);
+    SetDialogArrayElementText(c, kList, 0, text);
   }
+}
+
+// The list's chosen line (0 none).
+int32_t ChosenLine(DialogContext* c) {
+  int32_t line = 0;
+  InDialogScope(c, kList, [&](const unsigned char* name) {
+    LangValue value;
+    ReadScopeVariable(name, value);
+    if (value.array.current >= 1 && value.array.current <= value.array.count) line = value.array.current;
+  });
+  return line;
 }
 
 // The scheduler of backups is held while the browser is open.
@@ -159,43 +174,70 @@ struct HeldScheduler {
 
 }  // namespace
 
+namespace {
+
+// The engine's backup begun (the call-back's 443) for the time of the dialog, ended (444) before a
+// rollback closes the database.
+struct EngineBackup {
+  bool journal;
+  int16_t error = 0;
+  bool ended = false;
+  explicit EngineBackup(bool journalInUse) : journal(journalInUse) {
+    EngineBlock block;
+    block.flag = journal ? 1 : 0;
+    DispatchEngineCallBack(-kSelBeginBackup, &block);
+    error = block.error;
+    ended = error != 0;
+  }
+  void End() {
+    if (std::exchange(ended, true)) return;
+    EngineBlock block;
+    block.flag = journal ? 1 : 0;
+    DispatchEngineCallBack(-kSelEndBackup, &block);
+  }
+  ~EngineBackup() { End(); }
+};
+
+}  // namespace
+
 int16_t OpenJournalBrowser() {
   HeldScheduler held;
   JournalBrowser browser;
   const bool backupExists = !LastBackupToRestore().empty();
   const JournalState journal = CurrentJournalState();
+  EngineBackup engine(journal.inUse);
+  if (engine.error != 0) return engine.error;
   const int16_t read = journal.inUse ? browser.Open(journal.path) : kNoJournal;
-  std::string typed;
+  const int64_t from = browser.Count() > kMostRows ? browser.Count() - kMostRows + 1 : 1;
+  const auto choose = [&](DialogContext* c) {
+    const int32_t line = ChosenLine(c);
+    browser.Select(line == 0 ? 0 : from - 1 + line);
+    EnableDialogObject(c, "b_Integrate", browser.MayIntegrate(backupExists));
+  };
   SystemDialogRun run;
   run.fill = [&](DialogContext* c) {
     unsigned char text[256];
     std::string header;
     for (int16_t kind = 1; kind <= kJournalBrowserColumns; ++kind) header += "  " + IndString(kColumnTitles, kind);
-    ToPascal(header, text);
+    ToPascal(read != 0 ? IndString(kBrowserTexts, kUnreadableJournalText) : header, text);
     SetDialogVariableText(c, "mHeader", text);
-    ToPascal(IndString(kBrowserTexts, kChooseOperationText), text);
-    SetDialogVariableText(c, "mChoose", text);
-    text[0] = 0;
-    SetDialogVariableText(c, "Ent0", text);
-    ShowRows(c, browser);
-    if (read != 0) {
-      ToPascal(IndString(kBrowserTexts, kUnreadableJournalText), text);
-      SetDialogVariableText(c, "mess0", text);
-    }
+    ShowRows(c, browser, from);
   };
-  run.opened = [&](DialogContext* c) { EnableDialogObject(c, "b_Integrate", backupExists && read == 0); };
-  run.read = [&](DialogContext* c) {
-    unsigned char text[256] = {0};
-    GetDialogVariableText(c, "Ent0", text);
-    typed = Pascal(text);
+  run.opened = [&](DialogContext* c) {
+    RetainDialog(c);
+    choose(c);
+    ReleaseDialog(c);
   };
+  run.object = [&](DialogContext* c, const unsigned char* name) {
+    if (!EqualPascalToCString(name, kList)) return;
+    RetainDialog(c);
+    choose(c);
+    ReleaseDialog(c);
+  };
+  run.read = choose;
   const std::optional<bool> accepted = RunSystemDialog("BackupLogReader", run);
-  if (!accepted || !*accepted || read != 0) return 1;
-  char* end = nullptr;
-  const long long operation = std::strtoll(typed.c_str(), &end, 10);
-  if (typed.empty() || *end != 0) return 1;
-  browser.Select(operation - browser.FirstNumber());
-  if (!browser.MayIntegrate(backupExists) || browser.SelectedOperation() != operation) return 1;
+  engine.End();
+  if (!accepted || !*accepted || read != 0 || !browser.MayIntegrate(backupExists)) return 1;
   unsigned char question[256];
   ToPascal(IndString(kBrowserTexts, kConfirmRollbackText), question);
   if (!ShowConfirmDialog(nullptr, question)) return 1;

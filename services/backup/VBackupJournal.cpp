@@ -90,6 +90,14 @@ int16_t VBackupJournal::LogBackupAborted(const std::string& message, const Civil
   return Write(lines);
 }
 
+int16_t VBackupJournal::LogAutomaticRestore(const std::string& archive, const CivilMoment& start,
+                                            const CivilMoment& end) {
+  std::vector<std::string> lines{"*** Automatic Full Backup Restore"};
+  Labelled(lines, "Archive restored : ", archive);
+  Moments(lines, nullptr, start, end);
+  return Write(lines);
+}
+
 int16_t VBackupJournal::LogManualRestore(const std::string& archive, const CivilMoment& start, const CivilMoment& end) {
   std::vector<std::string> lines{"*** Manual Full Backup Restore"};
   Labelled(lines, "Archive restored : ", archive);

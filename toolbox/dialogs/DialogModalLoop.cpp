@@ -200,7 +200,8 @@ void GotoDialogPage(DialogContext* context, int16_t page) {
     return;
   }
   fields->pendingPage = page;
-  if (!Form().hasFocusObject(context->form)) SendInside(context, kFormEventGotoPage, 0);
+  // The page changes now even while an object holds the focus: the form takes the focus from it first.
+  SendInside(context, kFormEventGotoPage, 0);
 }
 
 int16_t GetDialogPage(DialogContext* context) {

@@ -74,3 +74,14 @@ TbOSErr ChoosePathToOpen(const FileDialogRequest& request, FileDialogAnswer* ans
   }
   return 0;
 }
+
+TbOSErr ChooseFolderPath(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  if (TbOSErr err = AskForPath(request, "Choose a folder:", "Choose", answer)) return err;
+  std::error_code error;
+  if (!std::filesystem::is_directory(answer->path, error)) {
+    answer->path.clear();
+    return kFileNotFound;
+  }
+  if (answer->path.back() != '/') answer->path += '/';
+  return 0;
+}

@@ -10,3 +10,5 @@
 TbOSErr ChoosePathToSave(const FileDialogRequest& request, FileDialogAnswer* answer);
 // The path must name an existing file, else the answer is -43 and no path.
 TbOSErr ChoosePathToOpen(const FileDialogRequest& request, FileDialogAnswer* answer);
+// The path must name an existing folder, else the answer is -43 and no path; it ends with "/".
+TbOSErr ChooseFolderPath(const FileDialogRequest& request, FileDialogAnswer* answer);

@@ -202,6 +202,22 @@ void VI_BevelInfoBlock::LoadPictures() {
     background = LoadPicture(backgroundRef);
 }
 
+void VI_BevelInfoBlock::ReplaceTitleField(const unsigned char* text, const unsigned char* title, unsigned char* out) {
+  unsigned char separator[256];
+  GetIndexedString(separator, kListSeparatorList, 1);
+  int32_t rest = text[0];  // without a separator the whole text is the title
+  for (int32_t i = 0; separator[0] > 0 && i + separator[0] <= text[0]; ++i)
+    if (std::memcmp(text + 1 + i, separator + 1, separator[0]) == 0) {
+      rest = i;
+      break;
+    }
+  const int32_t kept = std::min<int32_t>(title[0], 255);
+  const int32_t tail = std::min<int32_t>(text[0] - rest, 255 - kept);
+  std::memmove(out + 1 + kept, text + 1 + rest, size_t(tail));
+  std::memcpy(out + 1, title + 1, size_t(kept));
+  out[0] = uint8_t(kept + tail);
+}
+
 void VI_BevelInfoBlock::ParseParameters(const unsigned char* text) {
   if (!text || text[0] == 0) {
     style = kBevelPlainFrame;

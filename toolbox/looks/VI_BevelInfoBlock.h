@@ -64,6 +64,9 @@ class VI_BevelInfoBlock : public VObject {
   VCachedBitmap* LoadPicture(const unsigned char* reference);
   void LoadPictures();
   void ParseParameters(const unsigned char* text);
+  // A bevel button's parameter text with its first field, the title, replaced; the fields after it
+  // (the pictures and the pop-up part) kept. Texts are length-prefixed, the result cut to 255.
+  static void ReplaceTitleField(const unsigned char* text, const unsigned char* title, unsigned char* out);
   void Layout(VIObj& object);
   void PlaceFrames(VIObj& object);
   bool ConvertLineBreaks(VIObj& object);

@@ -19,6 +19,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/ShellServices.h"
 #include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbMemory.h"
@@ -103,6 +104,11 @@ int16_t RouteMouseDown(VQ9Event* event) {
       break;
     case kTbInDrag:
       if (IsWindowReachable(w) && FindWindowEntry(w) != kLayerFloating) SelectWindowForProcess(w);
+      // The title bar belongs to the shell: the window follows the mouse and its owner is not told.
+      if (IsWindowReachable(w)) {
+        const TbRect screen = TbFromDisplay(DisplayGetScreenBounds());
+        TbDragWindow(w, r.where, &screen);
+      }
       break;
     case kTbInGoAway:
       if (w == GetRequestWaitDialog()) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,9 @@
 #include "language/core/MethodCode.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/TokeniserServices.h"
-#include "platform/porting/TbFiles.h"
 #include "tests/ComponentBlocks.h"
-#include "tests/TempFolder.h"
+#include "tests/TemporaryStructure.h"
 #include "toolbox/streams/CPseudoResManager.h"
-#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/system/ProgramKind.h"
@@ -66,12 +65,13 @@ TbHandle MethodCode(const std::vector<std::string>& lines) {
 }
 
 std::string FormListEntry(const std::string& name, int16_t form, int16_t method) {
-  std::string entry(kFormListEntrySize, '\0');
-  entry[0] = char(name.size());
-  std::memcpy(entry.data() + 1, name.data(), name.size());
-  std::memcpy(entry.data() + kFormEntryNumber, &form, 2);
-  std::memcpy(entry.data() + kFormEntryMethod, &method, 2);
-  return entry;
+  TableFormEntry entry;
+  entry.name = name;
+  entry.formNumber = form;
+  entry.methodNumber = method;
+  uint8_t bytes[kFormListEntrySize];
+  WriteTableFormEntry(entry, bytes);
+  return std::string(reinterpret_cast<char*>(bytes), sizeof bytes);
 }
 
 // The input form: a frame on page 0; on page 1 a field with its method, a pop-up variable with
@@ -92,13 +92,8 @@ std::string InputForm(const StoredFormBytes& f, const std::string& carried) {
 class TableForms601 : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetProgramIsServer(false);
-    InitPseudoResources();
-    TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / "structure.q9b").c_str(), &spec);
-    fStructure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
-    ASSERT_GT(fStructure, 0);
-    UsePseudoResFile(fStructure);
+    fStructure = std::make_unique<TemporaryStructure>();
+    ASSERT_GT(fStructure->File(), 0);
     TbHandle d = NewTableDescriptor(1, 2);
     SetFieldType(d, 1, kFieldLong);
     SetFieldType(d, 2, kFieldAlpha);
@@ -110,7 +105,7 @@ class TableForms601 : public ::testing::Test {
   void TearDown() override {
     for (int16_t t = 1; t <= 2; ++t) DisposeMemHandle(GetTableDescriptor(t));
     ForgetTableDescriptors();
-    ClosePseudoResFile(fStructure, false);
+    fStructure.reset();
   }
 
   static void Add(TbHandle h, TbTypeCode type, int16_t id) { ASSERT_TRUE(AddPseudoResource(h, type, id)); }
@@ -163,8 +158,7 @@ class TableForms601 : public ::testing::Test {
     }
   }
 
-  TempFolder fFolder;
-  int16_t fStructure = 0;
+  std::unique_ptr<TemporaryStructure> fStructure;
 };
 
 struct ExpectedObject {
@@ -241,7 +235,7 @@ TEST_F(TableForms601, AFormAComponentHidesIsNotDescribed) {
   Component component;
   component.lists[kModuleFormList] = {{3, kModuleLevelHidden, 0}};
   Add(DescriptionBlock(component), kTypeModuleDescription, 1);
-  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(fStructure));
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(fStructure->File()));
   ASSERT_EQ(OpenDatabaseModules(false, false), kModulesLoaded);
   TbHandle chain = Describe(1);
   ASSERT_NE(chain, nullptr);

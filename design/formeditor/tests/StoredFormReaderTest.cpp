@@ -124,4 +124,39 @@ TEST_F(StoredForms, ObjectsBehindTheLastPageMarkAndPagesBeyondTheCountAreKept) {
   EXPECT_EQ(Describe(form), "version 0 size 0x0\npage 0\n  4  1,1,5,5\npage 1\n  4 Late 2,2,6,6\n");
 }
 
+// The form's flags: its window title, the form it inherits and its event set, in either byte order;
+// a form of version 1 keeps only the events of its day, and a chunk that ends early gives none.
+TEST_F(StoredForms, TheFlagsGiveTheTitleTheInheritedFormAndTheEventSet) {
+  for (const bool big : {false, true}) {
+    const StoredFormBytes f(big);
+    const std::string flags = f.B(0) + f.L(0x12) + f.W(10) + f.W(800) + f.W(20) + f.W(600) + f.W(300) + f.W(200) +
+                              f.B(1) + f.B(0) + f.B(0) + f.P("") + f.P("Customers") + f.L(2) + f.W(3) + f.P("Base") +
+                              f.L(12) + f.L(0x30) + f.L(0x1) + f.L(0x4);
+    StoredForm form;
+    ASSERT_EQ(Read(f.Group("LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", flags) + f.Chunk("PAG#", f.W(0)) +
+                                       f.Chunk("PAGE", f.W(0))),
+                   &form),
+              0);
+    const char* order = big ? "big-endian" : "little-endian";
+    EXPECT_EQ(form.header.title, "Customers") << order;
+    EXPECT_EQ(form.header.lookNumber, 2) << order;
+    EXPECT_EQ(form.header.inheritedTable, 3) << order;
+    EXPECT_EQ(form.header.inheritedName, "Base") << order;
+    EXPECT_TRUE(form.header.eventsRead) << order;
+    EXPECT_EQ(form.header.eventWords[0], 0x30u) << order << ": the whole set replaces the low word";
+    EXPECT_EQ(form.header.eventWords[1], 0x1u) << order;
+    EXPECT_EQ(form.header.eventWords[2], 0x4u) << order;
+  }
+  const StoredFormBytes f(false);
+  StoredForm older;
+  ASSERT_EQ(Read(f.Group("LAYO", f.Chunk("Vers", f.W(1)) + f.Chunk("FLAG", f.B(0) + f.L(-1)) + f.Chunk("PAG#", f.W(0))),
+                 &older),
+            0);
+  EXPECT_EQ(older.header.eventWords[0], 0x9801FAu) << "a version 1 form's events";
+  EXPECT_TRUE(older.header.inheritedName.empty());
+  StoredForm bare;
+  ASSERT_EQ(Read(f.Group("LAYO", f.Chunk("FLAG", f.B(0)) + f.Chunk("PAG#", f.W(0))), &bare), 0);
+  EXPECT_FALSE(bare.header.eventsRead);
+}
+
 }  // namespace

@@ -68,7 +68,7 @@ TEST(DemoForms, TheCustomersOrdersSubformKeepsItsSettings) {
   ASSERT_NE(customers, nullptr);
   const RuntimeObjectRecord& subform = *customers->pages[1].back();
   ASSERT_EQ(subform.type, kRecordSubform);
-  EXPECT_EQ(subform.rect, (ObjectRect{184, 12, 264, 280}));
+  EXPECT_EQ(subform.rect, (ObjectRect{184, 12, 264, 360}));
   EXPECT_EQ(subform.subform.flags, kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable);
   EXPECT_EQ(subform.subform.table, -2) << "the orders, a related table";
   EXPECT_EQ(subform.subform.selectionMode, 1);

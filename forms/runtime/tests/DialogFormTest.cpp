@@ -28,6 +28,7 @@
 #include <cstring>
 #include "toolbox/dialogs/DialogVariables.h"
 #include "platform/display/DisplayScreen.h"
+#include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
 #include "toolbox/system/VSystem.h"
 
@@ -92,20 +93,7 @@ class DialogFormTest : public LanguageProcessFixture {
   }
 
   // Posts a click at a point of the dialog's form, in the form's coordinates.
-  static void Click(DialogContext* context, int16_t v, int16_t h) {
-    TbWindowPtr window = GetDialogWindow(context);
-    TbPort* saved = TbGetPort();
-    TbSetPort(&window->port);
-    TbPoint where{v, h};
-    TbLocalToGlobal(&where);
-    TbSetPort(saved);
-    TbEventRecord event{};
-    event.what = kTbMouseDown;
-    event.where = where;
-    TbPostEventRecord(&event);
-    event.what = kTbMouseUp;
-    TbPostEventRecord(&event);
-  }
+  static void Click(DialogContext* context, int16_t v, int16_t h) { PostDialogClick(context, v, h); }
   static void Type(const std::string& keys) {
     for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
   }

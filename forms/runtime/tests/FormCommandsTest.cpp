@@ -155,6 +155,36 @@ TEST_F(FormCommandsTest, FormatsEnterabilityEnabledStateAndPlacesChange) {
   });
 }
 
+TEST_F(FormCommandsTest, TitlesChangeAndABevelButtonKeepsItsOtherParts) {
+  prepare = [](FormRecord& form) {
+    auto bevel = std::make_unique<RuntimeObjectRecord>();
+    bevel->type = kRecordActive;
+    bevel->kind = kActiveBevelButton;
+    bevel->name = bevel->variable = "bevel";
+    bevel->format = "Old;?12;;1;1";
+    bevel->rect = ObjectRect{130, 10, 150, 90};
+    form.pages[0].push_back(std::move(bevel));
+    auto label = std::make_unique<RuntimeObjectRecord>();
+    label->type = kRecordText;
+    label->eventWords[0] = 0;
+    label->name = "label";
+    label->text = "Before";
+    label->rect = ObjectRect{160, 10, 180, 90};
+    form.pages[0].push_back(std::move(label));
+    form.LinkChains();
+  };
+  Install({"%SET OBJECT TITLE%(*;\"go\";\"Begin\")", "%SET OBJECT TITLE%(*;\"bevel\";\"New title\")",
+           "%SET OBJECT TITLE%(*;\"label\";\"After\")", "%SET OBJECT TITLE%(*;\"nothing\";\"x\")",
+           "vTitle:=%GET OBJECT TITLE%(*;\"go\")"});
+  ClickGo([](VFormContext& context) {
+    EXPECT_EQ(context.FindFormObjectByName("go")->GetRecord()->format, "Begin");
+    EXPECT_EQ(context.FindFormObjectByName("bevel")->GetRecord()->format, "New title;?12;;1;1")
+        << "the pictures and the pop-up part stay";
+    EXPECT_EQ(context.FindFormObjectByName("label")->GetRecord()->text, "After");
+    EXPECT_EQ(Text("vTitle"), "Begin");
+  });
+}
+
 TEST_F(FormCommandsTest, AnAreaMadeNotEnterableIsMadeEnterableAgainByTrue) {
   Install({"%SET OBJECT ENTERABLE%(vCity;1=0)", "%SET OBJECT ENTERABLE%(vCity;1=1)",
            "%SET OBJECT ENTERABLE%(vName;1=0)"});

@@ -11,6 +11,7 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
 #include "language/core/RuntimeErrors.h"
@@ -133,6 +134,44 @@ TEST_F(FormMethodsTest, AFormWhoseMethodIsMissingOpensWithTheErrorKept) {
   });
   EXPECT_NE(methodError, 0);
   EXPECT_EQ(trail, "ok;");
+}
+
+// An object method's result: what it leaves in $0, as a long, answers the events that have one;
+// the load, the accept step and the unload run it without one.
+TEST_F(FormMethodsTest, AnObjectMethodsResultIsItsAnswerForTheEventsThatHaveOne) {
+  constexpr int16_t kResultForm = 5;
+  struct Case {
+    const char* line;
+    int16_t event;
+    int32_t expected;
+  } const kCases[] = {
+      {"$0:=7", kEventClicked, 7},
+      {"$0:=-7.9", kEventClicked, -7},     // a real truncated
+      {"$0:=\"12\"", kEventClicked, 0},   // a text is no number
+      {"vTrail:=\"ran\"", kEventClicked, 0},  // no result left
+      {"$0:=7", kEventLoad, 0},
+      {"$0:=7", kEventUnload, 0},
+  };
+  for (const Case& c : kCases) {
+    AddResource(TbFourCC("CCQ9"), 105, AssembleMethod({c.line}));
+    FormBytes f;
+    f.Head(1).Active(kButton, 10, 10, 30, 90, "bGo", "Go", 105, Events({kEventLoad, kEventClicked, kEventUnload})).End();
+    AddResource(kFormResourceType, kResultForm, f.bytes);
+    int32_t answer = -1;
+    int16_t pending = -1;
+    RunInProcess([&](LanguageTask*) {
+      StartVariables();
+      VFormContext context;
+      int16_t error = 0;
+      if (!context.LoadFormObjects(kResultForm, kTable, &error) || context.CurrentObjects().empty()) return;
+      answer = context.CurrentObjects()[0]->CallObjectMethod(c.event);
+      pending = PendingRuntimeError();
+    });
+    EXPECT_EQ(answer, c.expected) << c.line << " for event " << c.event;
+    EXPECT_EQ(pending, 0) << c.line;
+    RemovePseudoResourceByID(TbFourCC("CCQ9"), 105, true);
+    RemovePseudoResourceByID(kFormResourceType, kResultForm, true);
+  }
 }
 
 }  // namespace

@@ -458,6 +458,40 @@ TEST_F(FormObjectsTest, AButtonGridStoresTheCellClickedAndIgnoresTheChosenOne) {
   for (const auto& e : TakeEvents()) EXPECT_NE(e.second, kEventClicked) << "the chosen cell again";
 }
 
+// A button grid whose action goes to a page shows the page of the cell picked; a double click on the
+// cell already chosen is a double click only for a method that asks for one.
+TEST_F(FormObjectsTest, AButtonGridThatGoesToAPageShowsThePageOfItsCell) {
+  auto form = EmptyForm(3, 330, 130);
+  auto grid = ActiveRecord(kActiveButtonGrid, ObjectRect{10, 10, 50, 100}, "aCell", "cells", "3;2");
+  grid->action = kActionGoToPage;
+  grid->eventWords[0] = 1u << kEventClicked;
+  grid->methodNumber = 1;  // events reach objects with a method only
+  form->pages[0].push_back(std::move(grid));
+  for (int16_t p = 1; p <= 3; ++p)
+    form->pages[size_t(p)].push_back(ActiveRecord(kActiveButton, ObjectRect{70, 10, 90, 90}, "bPage" + std::to_string(p),
+                                                  "page" + std::to_string(p), "Page " + std::to_string(p)));
+  form->LinkChains();
+  delete window;
+  context.SetForm(std::move(form), 1);
+  SetReal("aCell", 0);
+  context.SetFormLook(kLook2000);
+  window = new VFormWindow(&task, &context, 20, 20, "Cells");
+  TakeEvents();
+  context.Click(20, 55, 1);  // the middle of the first row's second cell
+  EXPECT_EQ(Number("aCell"), 2);
+  EXPECT_EQ(context.GetCurrentPage(), 2) << "the page of the cell picked";
+  EXPECT_NE(context.FindFormObjectByName("page2"), nullptr);
+  VFormObject* cells = context.FindFormObjectByName("cells");
+  ASSERT_NE(cells, nullptr);
+  TakeEvents();
+  cells->HandleMouseDown(2, 20, 55);
+  EXPECT_TRUE(TakeEvents().empty()) << "a double click on the chosen cell, not asked for";
+  cells->GetRecord()->eventWords[0] |= 1u << kEventDoubleClicked;
+  cells->HandleMouseDown(2, 20, 55);
+  EXPECT_EQ(TakeEvents(), (std::vector<std::pair<std::string, int16_t>>{{"cells", kEventDoubleClicked}}));
+  EXPECT_EQ(Number("aCell"), 2);
+}
+
 TEST_F(FormObjectsTest, ATabControlChoosesItsEnabledTabsAndShowsTheirPage) {
   // A form of three pages whose tab control on page 0 goes to the page of the chosen tab.
   auto form = EmptyForm(3, 330, 130);

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/porting/TbFiles.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
+#include "tests/TemporaryStructure.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -26,15 +28,11 @@ class FormStructureFixture : public LanguageProcessFixture {
  protected:
   void SetUp() override {
     LanguageProcessFixture::SetUp();
-    InitPseudoResources();
-    TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / "structure.q9b").c_str(), &spec);
-    fStructure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
-    ASSERT_GT(fStructure, 0) << PseudoResError;
-    UsePseudoResFile(fStructure);
+    fStructure = std::make_unique<TemporaryStructure>();
+    ASSERT_GT(fStructure->File(), 0) << PseudoResError;
   }
   void TearDown() override {
-    ClosePseudoResFile(fStructure, false);
+    fStructure.reset();
     LanguageProcessFixture::TearDown();
   }
   void AddResource(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
@@ -43,6 +41,5 @@ class FormStructureFixture : public LanguageProcessFixture {
     ASSERT_TRUE(AddPseudoResource(h, type, id)) << PseudoResError;
   }
 
-  TempFolder fFolder;
-  int16_t fStructure = 0;
+  std::unique_ptr<TemporaryStructure> fStructure;
 };

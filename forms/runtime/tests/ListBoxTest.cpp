@@ -10,6 +10,7 @@
 
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ListBox.h"
+#include "language/commands/FormCommandServices.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/EventRecording.h"
 #include "platform/display/DisplayPixels.h"
@@ -177,6 +178,21 @@ TEST_F(ListBoxTest, AHeaderClickSortsAndTheSelectionFollows) {
   EXPECT_EQ(Selected(), "3") << "the selected row moved with its key";
   ClickAt(HeaderOnScreen(1));
   EXPECT_EQ(Keys(), "321");
+}
+
+TEST_F(ListBoxTest, AMethodsSortOrdersTheRowsByTheColumnsGiven) {
+  Open(Definition());
+  FormObjectDesignation objects;
+  objects.byName = true;
+  std::memcpy(objects.name, "\x05lines", 6);
+  const int32_t columns[] = {1}, descending[] = {2}, ascending[] = {1};
+  EXPECT_EQ(Installed<FormCommandServices>().sortList(&context, objects, columns, descending, 1), 1);
+  EXPECT_EQ(Keys(), "321");
+  EXPECT_EQ(Installed<FormCommandServices>().sortList(&context, objects, columns, ascending, 1), 1);
+  EXPECT_EQ(Keys(), "123");
+  std::memcpy(objects.name, "\x05other", 6);
+  EXPECT_EQ(Installed<FormCommandServices>().sortList(&context, objects, columns, descending, 1), 0) << "no such list";
+  EXPECT_EQ(Keys(), "123");
 }
 
 TEST_F(ListBoxTest, ADamagedDefinitionGivesAnEmptyListBox) {

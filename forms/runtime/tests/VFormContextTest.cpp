@@ -20,6 +20,7 @@
 #include "platform/display/DisplayPixels.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbScrap.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
@@ -95,6 +96,26 @@ TEST_F(FormWindowTest, TheWindowShowsTheFormsObjects) {
     EXPECT_EQ(GetPixel(dc, c.x, c.y), c.expected) << "at " << c.x << ", " << c.y;
   EXPECT_NE(GetPixel(dc, 10, 112), RGB(255, 255, 255)) << "the button's edge, in the colour of the form's look";
   // The button's face differs from the background it lies on.
+  delete window;
+}
+
+TEST_F(FormWindowTest, AFormWindowIsPlacedAndSizedAsAsked) {
+  VFormContext context;
+  context.SetForm(Read(InputForm()), 1);
+  auto* window = new VFormWindow(&task, &context, 100, 100, "Input");
+  TbRect content{};
+  TbGetWindowContentRect(window->GetMacWindow(), &content);
+  EXPECT_EQ(content.left, 100);
+  EXPECT_EQ(content.top, 100);
+  window->SetPosition(150, 120, kRedrawNone);
+  window->SetSize(300, 200, kRedrawNone);
+  TbGetWindowContentRect(window->GetMacWindow(), &content);
+  EXPECT_EQ(content.left, 150);
+  EXPECT_EQ(content.top, 120);
+  EXPECT_EQ(content.right - content.left, 300);
+  EXPECT_EQ(content.bottom - content.top, 200);
+  EXPECT_EQ(window->GetWidth(), 300);
+  EXPECT_EQ(window->GetHeight(), 200);
   delete window;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/ComponentBlocks.h"
-#include "tests/TempFolder.h"
+#include "tests/TemporaryStructure.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
@@ -26,18 +27,16 @@ constexpr TbTypeCode kForm = TbFourCC("FOQ9");
 class Components : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitPseudoResources();
-    TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / "structure.q9b").c_str(), &spec);
-    fStructure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+    fTemporary = std::make_unique<TemporaryStructure>();
+    fStructure = fTemporary->File();
     ASSERT_GT(fStructure, 0);
-    UsePseudoResFile(fStructure);
     SetStructurePseudoResFile(gPseudoResManager->FileOfRef(fStructure));
   }
   void TearDown() override {
     CloseDatabaseModules();
     SetStructurePseudoResFile(nullptr);
-    ClosePseudoResFile(fStructure, false);
+    if (fStructure != fTemporary->File()) ClosePseudoResFile(fStructure, false);
+    fTemporary.reset();
   }
   void Add(TbTypeCode type, int16_t id, TbHandle h) { ASSERT_TRUE(AddPseudoResource(h, type, id)); }
   void AddComponent(int16_t n, const Component& c) { Add(kTypeModuleDescription, n, DescriptionBlock(c)); }
@@ -51,7 +50,7 @@ class Components : public ::testing::Test {
     }
     Add(kMethodListType, 0, list);
   }
-  TempFolder fFolder;
+  std::unique_ptr<TemporaryStructure> fTemporary;
   int16_t fStructure = 0;
 };
 
@@ -202,7 +201,7 @@ TEST_F(Components, ProtectedResourcesAreScrambledWithTheComponentsKey) {
     SetStructurePseudoResFile(nullptr);
     ASSERT_TRUE(ClosePseudoResFile(fStructure, true));
     TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / "structure.q9b").c_str(), &spec);
+    TbPathToFileSpec((fTemporary->Folder() / "structure.q9b").c_str(), &spec);
     fStructure = OpenPseudoResFile(&spec, false);
     ASSERT_GT(fStructure, 0);
     UsePseudoResFile(fStructure);

@@ -199,10 +199,10 @@ TEST_F(CommandDispatcherTest, ANullParameterArrayGivesACountOfZero) {
 
 TEST_F(CommandDispatcherTest, ARoutineNumberWithoutItsRoutineIsNotAvailable) {
   int16_t client = 0, server = 0;
-  // 5 is a routine number that no command uses.
-  RunInProcess([&](LanguageTask*) { client = Dispatch(5, {}, nullptr); });
+  // 880 is a routine number whose command (an import through an outside data source) is not built.
+  RunInProcess([&](LanguageTask*) { client = Dispatch(880, {}, nullptr); });
   SetProgramIsServer(true);
-  RunInProcess([&](LanguageTask*) { server = Dispatch(5, {}, nullptr); });
+  RunInProcess([&](LanguageTask*) { server = Dispatch(880, {}, nullptr); });
   EXPECT_EQ(client, kErrorNotAvailable);
   EXPECT_EQ(server, kErrorNotAvailable);
 }

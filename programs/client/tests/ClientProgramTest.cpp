@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/connection/ServerRequestSender.h"
+#include "app/dataentry/ListEntryContext.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -37,7 +38,12 @@ namespace {
 constexpr int16_t kStartupMethod = 7;
 
 // The demo structure gets the port and a start-up method that takes a semaphore of the server.
-void PrepareStructure(const std::string& path, uint16_t port) {
+// Takes "client started", then waits until the test sets "test done" (both kept by the server).
+const std::vector<std::string> kWaitingStartup = {"<>held:=#143(\"client started\")", "Repeat",
+                                                  "Until (#652(\"test done\"))"};
+
+void PrepareStructure(const std::string& path, uint16_t port,
+                      const std::vector<std::string>& startup = kWaitingStartup) {
   InitPseudoResources();
   TbFileSpec spec{};
   TbPathToFileSpec(path.c_str(), &spec);
@@ -51,9 +57,7 @@ void PrepareStructure(const std::string& path, uint16_t port) {
     std::memcpy(methods.data(), *h, 20);
   std::memcpy(methods.data() + 2, &kStartupMethod, 2);
   ASSERT_TRUE(WriteNewPseudoResource(methods.data(), 20, TbFourCC("DBPR"), 0, 0));
-  // Takes "client started", then waits until the test sets "test done" (both kept by the server).
-  const std::vector<uint8_t> code =
-      AssembleMethod({"<>held:=#143(\"client started\")", "Repeat", "Until (#652(\"test done\"))"});
+  const std::vector<uint8_t> code = AssembleMethod(startup);
   ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), kStartupMethod, 0));
   ClosePseudoResFile(ref, true);
 }
@@ -104,6 +108,33 @@ class TestConnection {
     }
     return bytes;
   }
+  // A record as it was saved, packed (empty when the server refused).
+  std::vector<uint8_t> SavedRecord(int16_t table, int32_t record) {
+    std::vector<uint8_t> bytes;
+    uint8_t block[6] = {};
+    std::memcpy(block, &table, 2);
+    std::memcpy(block + 2, &record, 4);
+    if (!fOpen) return bytes;
+    if (TbHandle h = SendServerRequestOn(fConnection, kRequestSavedCopy, block, sizeof block, 0, 0)) {
+      const auto* data = reinterpret_cast<const uint8_t*>(*h);
+      bytes.assign(data, data + TbGetHandleSize(h));
+      TbDisposeHandle(h);
+    }
+    return bytes;
+  }
+  // A new record of the packed bytes; its number, -1 when the server refused.
+  int32_t SaveNewRecord(int16_t table, const std::vector<uint8_t>& packed) {
+    std::vector<uint8_t> block(2);
+    std::memcpy(block.data(), &table, 2);
+    block.insert(block.end(), packed.begin(), packed.end());
+    int32_t number = -1;
+    if (!fOpen) return number;
+    if (TbHandle h = SendServerRequestOn(fConnection, kRequestSaveNewRecord, block.data(), int32_t(block.size()), 0, 0)) {
+      if (TbGetHandleSize(h) >= 4) std::memcpy(&number, *h, 4);
+      TbDisposeHandle(h);
+    }
+    return number;
+  }
   int16_t Semaphore(const char* name, int16_t mode) {
     if (!fOpen) return -1;
     uint8_t block[kSemaphoreNameBytes + 6] = {};
@@ -124,11 +155,12 @@ class TestConnection {
 };
 
 // The demo database a first run of the server makes, given a free port and the start-up method.
-uint16_t PrepareDemo(const TempFolder& folder, std::string* structure) {
+uint16_t PrepareDemo(const TempFolder& folder, std::string* structure,
+                     const std::vector<std::string>& startup = kWaitingStartup) {
   *structure = folder / "q9/Demo/Demo.Q9B";
   const uint16_t port = MakeDemoOnItsOwnPort(folder.Path());
   EXPECT_NE(port, 0) << "the first run made the demo database";
-  PrepareStructure(*structure, port);
+  PrepareStructure(*structure, port, startup);
   return port;
 }
 
@@ -524,6 +556,101 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAn
   const std::string entered = "The Hopper Instruments Ltd";
   EXPECT_NE(std::search(stored.begin(), stored.end(), entered.begin(), entered.end()), stored.end())
       << "the accepted name is saved: " << std::string(stored.begin(), stored.end());
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+// On a desktop a start-up method that selects every customer and asks to modify the selection shows
+// the demo's Customers list (its output form) in a window at (40, 40); with more customers than it
+// shows, real X keys scroll it (Page Down twice) and a real double click on a row opens that customer
+// in the input form; its palette's cancel button closes it, Escape the list, and the client goes on. Pictures
+// are saved beside the test program as screenshots/list-form*.png.
+constexpr const char* kListScript = R"script(log=lines
+until_line "connected to"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+x=40 y=40
+settled top
+xdotool mousemove --window "$id" $((x + 120)) $((y + 24 + 11)) click 1
+xdotool key --delay 120 Next Next
+settled scrolled "$out/top.xwd"
+xdotool mousemove --window "$id" $((x + 120)) $((y + 24 + 22 * 2 + 11)) click --repeat 2 --delay 90 1
+settled opened "$out/scrolled.xwd"
+xdotool mousemove --window "$id" 92 302 click 1
+settled closed "$out/opened.xwd"
+xdotool key --delay 150 Escape
+until_line "ready"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+// Pixels that differ between two dumps within a rectangle.
+int DifferentPixels(const XwdImage& a, const XwdImage& b, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+  int n = 0;
+  for (uint32_t y = top; y < bottom; ++y)
+    for (uint32_t x = left; x < right; ++x) n += a.At(x, y) != b.At(x, y);
+  return n;
+}
+
+TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAndOpensARowWithRealInput) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder, &structure, {"#47([1])", "#204([1])"});
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  TestConnection test(address);
+  // Sixty more customers, copies of the first renamed "Row 01" to "Row 60": more than a window shows.
+  std::vector<uint8_t> first = test.SavedRecord(1, 0);
+  const std::string name = "Hopper";
+  const auto at = std::search(first.begin(), first.end(), name.begin(), name.end());
+  ASSERT_NE(at, first.end()) << "the first customer's name in its packed record";
+  for (int i = 1; i <= 60; ++i) {
+    char row[8];
+    std::snprintf(row, sizeof row, "Row %02d", i);
+    std::copy_n(row, name.size(), at);
+    ASSERT_GE(test.SaveNewRecord(1, first), 0) << row;
+  }
+
+  TempFolder out;
+  std::filesystem::create_directories(out / "config");
+  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,750\n";
+  std::ofstream(out / "list.sh") << kClientScriptHead << kDesktopScriptFunctions << kListScript;
+  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
+  std::filesystem::create_directories(out / "program");
+  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
+  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
+                              "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "list.sh") +
+                              "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
+                              (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  const int x = kListWindowLeft, y = kListWindowTop;
+  EXPECT_NE(lines.find("the start-up method ran"), std::string::npos) << "the list ended\n" << lines;
+  XwdImage top, scrolled, opened;
+  ASSERT_TRUE(ReadXwd(out / "top.xwd", &top));
+  ASSERT_TRUE(ReadXwd(out / "scrolled.xwd", &scrolled));
+  ASSERT_TRUE(ReadXwd(out / "opened.xwd", &opened));
+  // The rows: the Name column of the first rows below the titles (header marker 24, rows of 22).
+  const uint32_t left = uint32_t(x + 52), right = uint32_t(x + 228), rows = uint32_t(y + 24), end = uint32_t(y + 24 + 22 * 6);
+  EXPECT_GT(DarkPixels(top, left, rows, right, end), 100) << "the first customers' names show";
+  EXPECT_GT(DarkPixels(top, uint32_t(x + 50), uint32_t(y + 4), uint32_t(x + 100), uint32_t(y + 20)), 10)
+      << "the Name title above the rows";
+  EXPECT_GT(DifferentPixels(top, scrolled, left, rows, right, end), 100) << "other rows show after Page Down";
+  EXPECT_GT(DarkPixels(scrolled, left, rows, right, end), 100) << "the rows scrolled to show names";
+  // The input form's window (at 60, 60 of the screen) shows the row's record over what was there.
+  EXPECT_GT(DifferentPixels(scrolled, opened, 70, 70, 360, 200), 200) << "the input form opened";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(top, uint32_t(x), uint32_t(y), 520, 300, shots / "list-form.png"));
+  EXPECT_TRUE(WritePng(scrolled, uint32_t(x), uint32_t(y), 520, 300, shots / "list-form-scrolled.png"));
+  EXPECT_TRUE(WritePng(opened, 0, 0, 800, 700, shots / "list-form-opened.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_NE(lines.find("Q9Client: stopped"), std::string::npos) << lines << ReadText(out / "stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 

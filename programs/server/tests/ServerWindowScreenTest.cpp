@@ -42,7 +42,8 @@ pid=$SERVER_PID
 
 // The test connects once "ready" is there and tells with "connected"; the script then waits for
 // the window to change and settle. Then a click selects the client's user line ($3 pixels below
-// the window's top) and the Users menu's Abort (F10, Right, Return, Return) ends its process.
+// the window's top) and the Users menu's Abort (F10, Right past the edit menu, Right, Return, Return)
+// ends its process.
 constexpr const char* kSteps = R"script(
 until_line "server window shown at"
 place=$(sed -n 's/.*server window shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
@@ -57,7 +58,7 @@ settled after "$out/before.xwd"
 touch "$out/dumped"
 xdotool mousemove --window "$id" $((x + 60)) $((y + userLine)) click 1
 settled selected "$out/after.xwd"
-xdotool key --delay 100 F10 Right Return Return
+xdotool key --delay 100 F10 Right Right Return Return
 touch "$out/aborted"
 for n in $(seq 300); do [ -e "$out/done" ] && break; sleep 0.1; done
 kill -TERM "$pid"
@@ -120,8 +121,8 @@ echo $? > "$out/status2"
 )script";
 
 // Ctrl+Alt+L asks whether to open the requests log and Return opens it; asked again, it closes;
-// the Data menu's first item (F10, Right, Right, Return, Return) opens the segments dialog, which
-// Escape cancels; Ctrl+Q, the file menu's Quit, asks how to quit, and 0 minutes ends the server.
+// the Data menu's first item (F10, Right three times, Return, Return) opens the segments dialog,
+// which Escape cancels; Ctrl+Q, the file menu's Quit, asks how to quit, and 0 minutes ends the server.
 constexpr const char* kKeySteps = R"script(
 until_line "server window shown at"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
@@ -137,7 +138,7 @@ settled asked-close "$out/opened.xwd"
 xdotool key Return
 until_line "the requests log is closed"
 settled closed "$out/asked-close.xwd"
-xdotool key --delay 100 F10 Right Right Return Return
+xdotool key --delay 100 F10 Right Right Right Return Return
 settled segments "$out/closed.xwd"
 xdotool key Escape
 settled segments-closed "$out/segments.xwd"

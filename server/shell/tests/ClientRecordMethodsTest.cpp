@@ -149,6 +149,25 @@ TEST_F(ClientRecordMethods, SubrecordsAreAppendedSavedAndReadBackThroughTheServe
   for (const auto& [name, value] : expected) EXPECT_EQ(o.values.at(name), value) << name;
 }
 
+// A formula on a subtable field matches the parent record when one of its subrecords satisfies it.
+TEST_F(ClientRecordMethods, AFormulaOnASubtableFieldMatchesTheParentOfASubrecordThatHolds) {
+  const Outcome o = RunOnClient(
+      {"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "%APPEND SUBRECORD%([1:3])", "[1:3:2]:=7",
+       "%APPEND SUBRECORD%([1:3])", "[1:3:2]:=9", "%STORE CURRENT RECORD%([1])", "%RELEASE CURRENT RECORD%([1])",
+       "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Bob\"", "%APPEND SUBRECORD%([1:3])", "[1:3:2]:=3",
+       "%STORE CURRENT RECORD%([1])", "%RELEASE CURRENT RECORD%([1])", "%NEW CURRENT RECORD%([1])",
+       "[1:1]:=\"Cy\"", "%STORE CURRENT RECORD%([1])", "%RELEASE CURRENT RECORD%([1])",
+       "%QUERY%([1];[1:3:2]=9)", "<>vNine:=%SELECTION SIZE%([1])", "<>vName:=[1:1]",
+       "%QUERY%([1];[1:3:2]>2)", "<>vAbove:=%SELECTION SIZE%([1])", "%QUERY%([1];[1:2]=0)",
+       "<>vPlain:=%SELECTION SIZE%([1])"},
+      {"<>vNine", "<>vName", "<>vAbove", "<>vPlain"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values.at("<>vNine"), "1") << "Ann, by her second subrecord";
+  EXPECT_EQ(o.values.at("<>vName"), "Ann");
+  EXPECT_EQ(o.values.at("<>vAbove"), "2") << "Ann and Bob, not Cy who has none";
+  EXPECT_EQ(o.values.at("<>vPlain"), "3") << "a formula on the record itself";
+}
+
 // Commands 239, 240 and 241 start, validate and cancel the process's transaction.
 TEST_F(ClientRecordMethods, AValidatedTransactionKeepsItsRecordsAndACancelledOneDropsThem) {
   const Outcome o = RunOnClient(

@@ -28,6 +28,13 @@
 #include "language/core/RuntimeErrors.h"
 #include "server/requests/tests/MethodStructure.h"
 #include "server/requests/tests/TestServer.h"
+#include "server/shell/tests/ServerSelection.h"
+#include "forms/runtime/FormsRuntimeHooks.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "tests/ModalDialogScreen.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/VSystem.h"
 #include "tests/TempFolder.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/StructureCounts.h"
@@ -136,7 +143,8 @@ class ClientSearchCommands : public ::testing::Test {
   }
 
   // Runs the lines as a method in a new process of this client; the runtime error it ended with.
-  int16_t Run(const std::vector<std::string>& lines) {
+  // With events, the scheduler fetches the posted events and routes them to the process's windows.
+  int16_t Run(const std::vector<std::string>& lines, bool events = false) {
     std::vector<std::string> assembled;
     for (const std::string& l : lines) assembled.push_back(Commands(l));
     structure.Add(1, "Search", assembled);
@@ -146,23 +154,15 @@ class ClientSearchCommands : public ::testing::Test {
     EXPECT_GT(process, 0);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (ProcessIsAlive(process) && std::chrono::steady_clock::now() < end) {
-      RunSchedulerPass(false);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      RunSchedulerPass(events);
+      if (!events) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     EXPECT_FALSE(ProcessIsAlive(process)) << "the method ran to its end";
     return gError;
   }
 
   // The records of table t's selection on the server, as the method left it.
-  static std::vector<int32_t> ServerSelection(int16_t table = 1) {
-    ClientTableContext* s = ClientTable(table);
-    s->pages.clear();
-    EXPECT_TRUE(ClientRefreshSelectionInfo());
-    s->pages.clear();
-    std::vector<int32_t> records;
-    for (int32_t p = 0; p < s->shared.count; ++p) records.push_back(ClientSelectionRecordNumber(p, table));
-    return records;
-  }
+  static std::vector<int32_t> ServerSelection(int16_t table = 1) { return ServerSelectionOf(table); }
 
   static std::vector<int32_t> Sorted(std::vector<int32_t> v) {
     std::sort(v.begin(), v.end());
@@ -182,8 +182,24 @@ class ClientSearchCommands : public ::testing::Test {
     return n;
   }
 
+  // An interprocess variable's text, "<none>" when it holds none.
+  static std::string Text(const std::string& name) {
+    unsigned char p[32];
+    p[0] = uint8_t(name.size());
+    std::memcpy(p + 1, name.data(), name.size());
+    LangValue v;
+    GetNamedVariable(kScopeInterprocess, p, v, 0);
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    std::string text = LangValueText(v, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
+                                                          : std::string("<none>");
+    DisposeValue(v);
+    return text;
+  }
+
   TestServer server{LongField()};
   MethodStructure structure;
+  VSystem fSystem;
 };
 
 TEST_F(ClientSearchCommands, QueriesByCriteriaFindWhatTheRecordsHold) {
@@ -696,6 +712,45 @@ TEST_F(ClientSearchCommands, AMethodCopiesTheSelectionsFieldIntoArrays) {
   EXPECT_EQ(Number("<>vFirst"), descending[0]);
   EXPECT_EQ(Number("<>vSecond"), descending[1]);
   EXPECT_EQ(Number("<>vFourth"), descending[3]);
+}
+
+// Given no criteria, QUERY and QUERY IN SELECTION open the query editor, and QUERY BY INDEX the search
+// by indexed fields; cancelled, they select nothing and OK is 0. SELECT DOCUMENT answers the file
+// chosen, or nothing when cancelled.
+TEST_F(ClientSearchCommands, TheCommandsGivenNoCriteriaAskTheUser) {
+  InstallFormsRuntimeHooks();
+  gVSystem = &fSystem;
+  SetAlertsAllowed(true);
+  ASSERT_EQ(Run({"%QUERY BY CRITERIA%([1:1];<;10)"}), 0);
+  const std::vector<int32_t> low = Sorted(ServerSelection());
+  for (const char* command : {"%QUERY%([1])", "%QUERY IN SELECTION%([1])"}) {
+    TbPostEvent(kTbKeyDown, 0x1B);
+    EXPECT_EQ(Run({"<>vOK:=7", command, "<>vOK:=OK"}, true), 0) << command;
+    EXPECT_EQ(Number("<>vOK"), 0) << command << " cancelled";
+    EXPECT_EQ(Sorted(ServerSelection()), low) << command;
+    EXPECT_EQ(TbGetWindowList(), nullptr) << command << ": the editor closed";
+  }
+  DisplayInjectKeyDown(0x1B, 0);
+  EXPECT_EQ(Run({"%DEFAULT TABLE%([1])", "<>vOK:=7", "%QUERY BY INDEX%", "<>vOK:=OK"}, true), 0);
+  EXPECT_EQ(Number("<>vOK"), 0) << "the search by indexed fields cancelled";
+  EXPECT_EQ(Sorted(ServerSelection()), low);
+
+  TempFolder folder;
+  const std::string chosen = folder / "chosen.txt";
+  std::ofstream(chosen) << "x";
+  for (char k : std::string("chosen.txt\r")) DisplayInjectKeyDown(uint8_t(k), 0);
+  EXPECT_EQ(Run({"<>vName:=%SELECT DOCUMENT%(\"" + folder.Path() + "\";\".txt\";\"Pick\")", "<>vOK:=OK",
+                 "<>vDocument:=Document"},
+                true),
+            0);
+  EXPECT_EQ(Number("<>vOK"), 1) << "a document was chosen";
+  EXPECT_EQ(Text("<>vName"), "chosen.txt");
+  EXPECT_EQ(Text("<>vDocument"), chosen);
+  DisplayInjectKeyDown(0x1B, 0);
+  EXPECT_EQ(Run({"<>vName:=%SELECT DOCUMENT%(7;\".txt\")", "<>vOK:=OK"}, true), 0);
+  EXPECT_EQ(Number("<>vOK"), 0) << "the dialog cancelled";
+  SetAlertsAllowed(false);
+  gVSystem = nullptr;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -159,8 +160,8 @@ TEST_F(DemoDatabase, ADemoOfAnEarlierBuildIsRepairedAtItsOpeningOnce) {
 
 TEST_F(DemoDatabase, ANewDemoHasItsTablesFormsAndAnEarlierDemoGetsThemOnce) {
   MakeDemo();
-  ExpectFormsStored(1, {"Customers Input", "Find Customer"});
-  ExpectFormsStored(2, {"Orders Input", "Orders Rows"});
+  ExpectFormsStored(1, {"Customers Input", "Find Customer", "Customers List"});
+  ExpectFormsStored(2, {"Orders Input", "Orders List", "Orders Rows"});
   // A demo of an earlier build: no form list, no forms.
   for (int16_t table : {1, 2}) {
     int16_t number = 0;
@@ -174,8 +175,8 @@ TEST_F(DemoDatabase, ANewDemoHasItsTablesFormsAndAnEarlierDemoGetsThemOnce) {
   ASSERT_EQ(RepairDemoDatabase(structure), 0);
   Reopen();
   ASSERT_EQ(RepairDemoDatabase(structure), 0);
-  ExpectFormsStored(1, {"Customers Input", "Find Customer"});
-  ExpectFormsStored(2, {"Orders Input", "Orders Rows"});
+  ExpectFormsStored(1, {"Customers Input", "Find Customer", "Customers List"});
+  ExpectFormsStored(2, {"Orders Input", "Orders List", "Orders Rows"});
 }
 
 // The customers' input form shows the orders of the customer in a subform drawn with "Orders Rows",
@@ -191,13 +192,45 @@ TEST_F(DemoDatabase, TheCustomersFormShowsTheirOrdersInASubform) {
   EXPECT_EQ(subform->subform.table, -kOrders);
   EXPECT_EQ(subform->subform.listForm, "Orders Rows");
   EXPECT_EQ(subform->subform.flags, kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable);
-  EXPECT_EQ(subform->rect, (ObjectRect{184, 12, 264, 280}));
+  EXPECT_EQ(subform->rect, (ObjectRect{184, 12, 264, 360}));
   ASSERT_EQ(LoadTableForm(kOrders, "Orders Rows", &rows), 0);
   ASSERT_EQ(rows->pages[1].size(), 3u);
   for (const auto& field : rows->pages[1]) EXPECT_EQ(field->tableIndex, kOrders);
   TbHandle orders = GetTableDescriptor(kOrders);
   EXPECT_EQ(DescriptorRelatedTable(orders, 2), kCustomers);
   EXPECT_EQ(FieldWord(orders, 2, kFieldEntryRelatedField), 1);
+}
+
+// Each table's list form is its output form, with the markers of its one row of fields; its input
+// form stays the default input form.
+TEST_F(DemoDatabase, EachTablesListFormIsItsOutputFormWithItsRowMarkers) {
+  MakeDemo();
+  struct Case { int16_t table; const char* input; const char* output; };
+  const Case kCases[] = {{1, "Customers Input", "Customers List"}, {2, "Orders Input", "Orders List"}};
+  for (const Case& c : kCases) {
+    const std::vector<TableFormEntry> forms = TableForms(c.table);
+    int32_t input = -1, output = -1;
+    TableDefaultForms(c.table, &input, &output);
+    ASSERT_GE(input, 0) << c.table;
+    ASSERT_GE(output, 0) << c.table;
+    EXPECT_EQ(forms[size_t(input)].name, c.input);
+    const TableFormEntry& list = forms[size_t(output)];
+    EXPECT_EQ(list.name, c.output);
+    EXPECT_EQ(list.HeaderMarker(), 24) << c.output;
+    EXPECT_EQ(list.DetailMarker(), 46) << c.output;
+    EXPECT_EQ(list.BreakMarker(), 46) << c.output;
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(c.table, list.name, &form), 0) << c.output;
+    int32_t fields = 0;
+    for (const auto& object : form->pages[1])
+      if (object->type == kRecordField) {
+        ++fields;
+        EXPECT_GE(object->rect.top, list.HeaderMarker()) << c.output << " field " << object->fieldNumber;
+        EXPECT_LE(object->rect.bottom, list.DetailMarker()) << c.output << " field " << object->fieldNumber;
+        EXPECT_EQ(object->tableIndex, c.table);
+      }
+    EXPECT_EQ(fields, 5) << c.output << ": a column for each field";
+  }
 }
 
 TEST_F(DemoDatabase, ExtendedNumbersBecomeTheDoublesTheyHeld) {

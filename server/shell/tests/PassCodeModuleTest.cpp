@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/shell/VSecurityManager.h"
+#include "language/commands/UserCommandServices.h"
 #include "server/shell/PassCodeModule.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ShellServerFixture.h"
@@ -117,6 +118,71 @@ TEST_F(PassCodeModuleTest, WhileTheModuleIsActiveItAnswersTheServersMembershipQu
     ASSERT_NE(token, nullptr) << c.user << ": the module's user is valid";
     EXPECT_EQ(VSecurityManager::IsUserInGroup(c.group, token), c.member) << c.user << " in " << c.group;
   }
+  VSecurityManager::ReleaseTokens();
+}
+
+// The group commands, the group pop-ups and the deletion question follow the module while it
+// serves the groups: its groups in its order, its users never deleted.
+TEST_F(PassCodeModuleTest, WhileTheModuleIsActiveTheGroupListsAndMenusAreItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(OpenItems());
+  const UserCommandServices& commands = Installed<UserCommandServices>();
+  EXPECT_TRUE(commands.isUserDeleted(4)) << "no user 4 in the structure";
+  EXPECT_FALSE(commands.isUserDeleted(1));
+  TempFolder modules;
+  Place(modules, std::string(Q9_TEST_PLUGINS) + "PassCodeTestModule.so");
+  ASSERT_EQ(LoadServerPassCodeModule(modules.Path() + "/"), 0);
+  for (int16_t user : {int16_t(1), int16_t(4), int16_t(-40)})
+    EXPECT_FALSE(commands.isUserDeleted(user)) << user << ": the module's users are never deleted";
+
+  setenv("Q9_TEST_PASSCODE_GROUPS", "3", 1);
+  std::vector<std::string> names;
+  std::vector<int32_t> numbers;
+  commands.listGroups(&names, &numbers);
+  EXPECT_EQ(names, (std::vector<std::string>{"Readers", "Writers"})) << "the group the module cannot give is left out";
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2}));
+  const std::vector<std::string> menu = GroupMenuNames(false), values = GroupMenuNames(true);
+  unsetenv("Q9_TEST_PASSCODE_GROUPS");
+  ASSERT_EQ(menu.size(), 3u);
+  EXPECT_EQ(menu[0], "No group");
+  EXPECT_EQ(menu[1], "Readers");
+  EXPECT_EQ(menu[2], "Writers");
+  ASSERT_EQ(values.size(), 4u) << "an array value keeps an unread group as an empty text";
+  EXPECT_EQ(values[3], "");
+
+  struct Case {
+    int16_t item;
+    int32_t group;
+  } const kItems[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 0}, {40, 0}};
+  for (const Case& c : kItems) EXPECT_EQ(GroupNumberFromMenuItem(c.item), c.group) << "item " << c.item;
+  const Case kGroups[] = {{1, 0}, {2, 1}, {3, 2}, {1, 7}, {1, -1}};
+  for (const Case& c : kGroups) EXPECT_EQ(MenuItemFromGroupNumber(c.group), c.item) << "group " << c.group;
+}
+
+// Opening a database the module serves logs the server's own process in as the user the module
+// names for it; no user, or an error, leaves the process as it was and the database open.
+TEST_F(PassCodeModuleTest, TheOpeningRunsTheServersProcessForTheUserTheModuleNames) {
+  ASSERT_NO_FATAL_FAILURE(OpenItems());
+  TempFolder modules;
+  Place(modules, std::string(Q9_TEST_PLUGINS) + "PassCodeTestModule.so");
+  ASSERT_EQ(LoadServerPassCodeModule(modules.Path() + "/"), 0);
+  UnloadServerPassCodeModule();
+  Close();
+  UseServerPassCodeModuleFolder(modules.Path() + "/");
+  struct Case {
+    const char* named;
+    int16_t user;
+  } const kCases[] = {{"4", 4}, {nullptr, 1}, {"fail", 1}};
+  for (const Case& c : kCases) {
+    VSecurityManager::ReleaseTokens();
+    VSecurityManager::SetProcessToken(1, nullptr);
+    if (c.named) setenv("Q9_TEST_PASSCODE_SERVER_USER", c.named, 1);
+    const int16_t opened = OpenDatabase(SpecOf("Base.Q9B"));
+    unsetenv("Q9_TEST_PASSCODE_SERVER_USER");
+    ASSERT_EQ(opened, 0) << (c.named ? c.named : "none");
+    EXPECT_EQ(VSecurityManager::GetCurrentUserID(), c.user) << (c.named ? c.named : "none");
+    Close();
+  }
+  UseServerPassCodeModuleFolder("");
   VSecurityManager::ReleaseTokens();
 }
 

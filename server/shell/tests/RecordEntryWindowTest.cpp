@@ -7,6 +7,13 @@
 #include <thread>
 
 #include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/EntryWindowGeometry.h"
+#include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "language/commands/CommandProcessState.h"
+#include "language/commands/FormWindowServices.h"
+#include "language/core/TableDescriptors.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/RecordEntryServices.h"
@@ -267,3 +274,99 @@ TEST_F(RecordEntryWindow, TheRecordCommandsRunDataEntrysInputFormEntry) {
 }
 
 }  // namespace
+
+// The entry's window grown by its size box and moved by its title bar as the user would: the place it
+// is left at is where the form's next entry opens, for the user who left it there.
+TEST_F(RecordEntryWindow, TheWindowGrowsMovesAndReopensWhereTheUserLeftIt) {
+  TempFolder folder;
+  RunConnected([&] {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder / "places.q9s").c_str(), &spec);
+    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    ASSERT_NE(structure, 0);
+    UsePseudoResFile(structure);
+    constexpr int16_t kFormNumber = 9;
+    const auto entry = [&] {
+      auto form = EntryForm();
+      form->formNumber = kFormNumber;
+      Type("\x1B");
+      EXPECT_FALSE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true));
+      TbRect place{};
+      EXPECT_TRUE(ReadEntryWindowPosition(kFormNumber, EntryPositionUser(), &place));
+      return place;
+    };
+    const TbRect first = entry();
+    EXPECT_EQ(first.left, 60);
+    EXPECT_EQ(first.top, 60);
+
+    const DisplayPoint corner{.v = int16_t(first.bottom - 4), .h = int16_t(first.right - 4)};
+    DisplayInjectMouseDown(corner);
+    DisplayMoveMouse({.v = int16_t(corner.v + 20), .h = int16_t(corner.h + 30)});
+    DisplayInjectMouseUp({.v = int16_t(corner.v + 20), .h = int16_t(corner.h + 30)});
+    const TbRect grown = entry();
+    EXPECT_EQ(grown.left, 60);
+    EXPECT_EQ(grown.right - grown.left, first.right - first.left + 30);
+    EXPECT_EQ(grown.bottom - grown.top, first.bottom - first.top + 20);
+
+    const DisplayPoint title{.v = int16_t(grown.top - 6), .h = int16_t(grown.left + 60)};
+    DisplayInjectMouseDown(title);
+    DisplayMoveMouse({.v = int16_t(title.v + 25), .h = int16_t(title.h + 40)});
+    DisplayInjectMouseUp({.v = int16_t(title.v + 25), .h = int16_t(title.h + 40)});
+    const TbRect moved = entry();
+    EXPECT_EQ(moved.left, 100) << "the grown window reopened where it was and was moved from there";
+    EXPECT_EQ(moved.top, 85);
+    EXPECT_EQ(moved.right - moved.left, grown.right - grown.left);
+    ClosePseudoResFile(structure, false);
+  });
+}
+
+// A table whose form list holds "First" (no field) and "Entry" (the text field and a cancel button):
+// "Entry" runs as a dialog (1 when accepted from the palette, 0 when cancelled, -1 for a form that
+// does not exist) and, once the process chose it as the input form, the enter command runs it.
+const unsigned char* P(const char* text) {
+  static unsigned char buffer[256];
+  buffer[0] = uint8_t(std::strlen(text));
+  std::memcpy(buffer + 1, text, buffer[0]);
+  return buffer;
+}
+
+TEST_F(RecordEntryWindow, AFormRunsAsADialogAndTheChosenInputFormIsEntered) {
+  const RecordEntryServices entries = Installed<RecordEntryServices>();
+  const FormWindowServices forms = Installed<FormWindowServices>();
+  InstallDataEntryHooks();
+  constexpr int16_t kList = 31, kFirst = 6, kEntry = 5;
+  std::memcpy(*GetTableDescriptor(kTable) + kDescriptorFieldListNumber, &kList, 2);
+  std::vector<uint8_t> list(kFormListHeadSize + 2 * kFormListEntrySize, 0);
+  list[0] = 2;
+  const std::pair<const char*, int16_t> kForms[] = {{"First", kFirst}, {"Entry", kEntry}};
+  for (size_t i = 0; i < 2; ++i) {
+    uint8_t* entry = list.data() + kFormListHeadSize + i * kFormListEntrySize;
+    entry[0] = uint8_t(std::strlen(kForms[i].first));
+    std::memcpy(entry + 1, kForms[i].first, entry[0]);
+    std::memcpy(entry + kFormEntryNumber, &kForms[i].second, 2);
+  }
+  Replace(kTableFormListType, kList, list);
+  FormBytes first;
+  first.Head(1).Shape(2, 10, 10, 40, 200, 1, 0).End();
+  Replace(kFormResourceType, kFirst, first.bytes);
+  FormBytes entry;
+  entry.Head(1).Field(10, 10, 30, 200, 0, 1).Active(2, 50, 10, 70, 90, "bCancel", "Cancel", 0, 0, 0x30, kActionCancel).End();
+  Replace(kFormResourceType, kEntry, entry.bytes);
+
+  RunConnected([&] {
+    ClickPalette(kAcceptTop, kAcceptLeft);
+    EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Entry")), 1) << "accepted from the palette";
+    Type("\x1B");
+    EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Entry")), 0) << "cancelled";
+    EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Missing")), -1);
+    CommandState().Table(kTable).inputForm = "Entry";  // what the input-form command chose
+    Type("Zed");
+    ClickPalette(kAcceptTop, kAcceptLeft);
+    EXPECT_EQ(Installed<RecordEntryServices>().enterRecord(kTable, kNewRecord, true), 1);
+    const int32_t record = CurrentRecordOf(kTable);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(StoredText(record), "Zed") << "the chosen input form, not the first of the list, was entered";
+  });
+  InstallHook<RecordEntryServices>(entries);
+  InstallHook<FormWindowServices>(forms);
+}

@@ -5,13 +5,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
+#include "app/shell/ApplicationFolders.h"
+#include "server/engine/EngineStatistics.h"
+#include "server/requests/VRequestLogger.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/ServerMenus.h"
 #include "server/shell/ServerQuit.h"
@@ -21,6 +26,7 @@
 #include "tests/ModalDialogScreen.h"
 #include "tests/TestResourceFiles.h"
 #include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SystemState.h"
@@ -92,6 +98,21 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
   EXPECT_EQ(ServerMenuItemText(abort), "Abort");
   EXPECT_EQ(ServerMenuItemText(ServerMenuItem(kServerFileMenu, 3)), "") << "an item without a text is left out";
   EXPECT_EQ(ServerMenuItemForKey('Q'), quit) << "Ctrl+Q quits";
+  EXPECT_EQ(ServerMenuNumbers(),
+            (std::vector<int16_t>{kServerFileMenu, kServerEditMenu, kServerUsersMenu, kServerDataMenu, kServerWebMenu}));
+  struct EditItem {
+    int16_t item;
+    const char* text;
+  } const kEditItems[] = {{kEditUndoItem, "Undo"},       {kEditCutItem, "Cut"},     {kEditCopyItem, "Copy"},
+                          {kEditPasteItem, "Paste"},     {kEditClearItem, "Clear"}, {kEditSelectAllItem, "Select All"},
+                          {kEditShowClipboardItem, "Show Clipboard"}, {kEditPreferencesItem, "Preferences..."}};
+  UpdateServerMenus(ServerMenuState{true, false, 0, 0, false, true});
+  for (const EditItem& e : kEditItems) {
+    EXPECT_EQ(ServerMenuItemText(ServerMenuItem(kServerEditMenu, e.item)), e.text);
+    EXPECT_FALSE(ServerMenuItemEnabled(ServerMenuItem(kServerEditMenu, e.item))) << e.text << ": nothing to edit";
+  }
+  EXPECT_EQ(ServerMenuItemForKey('c'), ServerMenuItem(kServerEditMenu, kEditCopyItem));
+  HandleServerMenuChoice(ServerMenuItem(kServerEditMenu, kEditCopyItem));  // disabled: does nothing
   struct Case {
     ServerMenuState state;
     bool quitEnabled, abortEnabled;
@@ -147,7 +168,8 @@ TEST_F(ServerWindowParts, TheLayoutListsOrderTheMenusAndTheFileMenusItems) {
   TbAddResource(MakeStringList({"Stop", "", "Save Now"}), kTbTypeStringList, 231, kNoName);
   SetUpServerMenuBar(TbGetWindowHWND(window));
   TbCloseResFile(layout);
-  EXPECT_EQ(ServerMenuNumbers(), (std::vector<int16_t>{kServerWebMenu, kServerFileMenu, kServerUsersMenu}));
+  EXPECT_EQ(ServerMenuNumbers(), (std::vector<int16_t>{kServerWebMenu, kServerFileMenu, kServerEditMenu, kServerUsersMenu}))
+      << "the edit menu follows the file menu";
   const int32_t quit = ServerMenuItem(kServerFileMenu, kFileQuitItem);
   const int32_t backup = ServerMenuItem(kServerFileMenu, kFileBackupItem);
   struct Case {
@@ -165,11 +187,48 @@ TEST_F(ServerWindowParts, TheLayoutListsOrderTheMenusAndTheFileMenusItems) {
     EXPECT_EQ(ServerMenuItemText(c.item), c.text) << c.position;
   }
   EXPECT_EQ(ServerMenuItemForKey('q'), quit) << "the command key stays with its item";
-  EXPECT_EQ(ServerMenuItemForKey('z'), 0);
+  EXPECT_EQ(ServerMenuItemForKey('k'), 0);
   UpdateServerMenus(ServerMenuState{true, true, 0, 0});
   EXPECT_FALSE(ServerMenuItemEnabled(quit)) << "enabling follows the item to its place";
   UpdateServerMenus(ServerMenuState{true, false, 0, 0});
   EXPECT_TRUE(ServerMenuItemEnabled(quit));
+  TbDisposeWindow(window);
+}
+
+// The file menu's last item stays last whatever the layout: the layout cannot place it, and it
+// follows what the layout placed; without a layout it keeps its own place.
+TEST_F(ServerWindowParts, TheFileMenusLastItemStaysLastUnderALayout) {
+  const TbRect bounds{60, 40, 200, 400};
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x06Server"), true, 0,
+                                    kTbInFrontOfAll, true, 0);
+  ASSERT_NE(window, nullptr);
+  const int32_t last = ServerMenuItem(kServerFileMenu, kFileKeptLastItem);
+  const int32_t quit = ServerMenuItem(kServerFileMenu, kFileQuitItem);
+  const unsigned char kNoName[] = "";
+  struct Case {
+    std::vector<std::string> order, layout;
+    int16_t lastPosition, quitPosition;
+  } const kCases[] = {
+      {{}, {}, 9, 8},                               // the menu's own order (9, 10 have no text)
+      {{"1"}, {"11", "8", "-2", "1"}, 4, 1},        // the layout's "11" is passed over
+      {{"1"}, {"1", "2"}, 3, 0},                    // quit left out, the last item still there
+  };
+  for (const Case& c : kCases) {
+    const int16_t file = CreateOpenResFile(folder / "Layout.rsrc");
+    ASSERT_GT(file, 0);
+    TbAddResource(MakeStringList({"File", "Back Up...", "Journal Browser...", "-", "Install as Service...",
+                                  "Remove Service", "Remove Inactive Services", "-", "Quit/Q", "", "", "Kept Last"}),
+                  kTbTypeStringList, 4000 + kServerFileMenu, kNoName);
+    if (!c.order.empty()) TbAddResource(MakeStringList(c.order), kTbTypeStringList, 220, kNoName);
+    if (!c.layout.empty()) TbAddResource(MakeStringList(c.layout), kTbTypeStringList, 221, kNoName);
+    SetUpServerMenuBar(TbGetWindowHWND(window));
+    TbCloseResFile(file);
+    std::filesystem::remove(folder / "Layout.rsrc");
+    EXPECT_EQ(ServerMenuPosition(last), c.lastPosition) << c.layout.size();
+    EXPECT_EQ(ServerMenuItemText(last), "Kept Last");
+    EXPECT_EQ(ServerMenuPosition(quit), c.quitPosition) << c.layout.size();
+    DisposeServerMenuBar();
+  }
   TbDisposeWindow(window);
 }
 
@@ -257,6 +316,75 @@ TEST_F(ServerWindowParts, TheShutDownWindowShowsTheTimeLeftAndItsButtonCancels) 
   TbGetDialogItemText(TbFrontWindow(), 2, text);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]),
             "The server quits once every client has disconnected.");
+}
+
+// The gauge's colour in the window's pixels: for each band of rows that holds it, from the top,
+// the widest run of it in a row.
+std::vector<int> GaugeFills(HWND window) {
+  constexpr uint32_t kGauge = 0x2060C0;
+  std::vector<int> fills;
+  bool inBand = false;
+  for (int y = 0; y < kCacheWindowHeight + 40; ++y) {
+    int run = 0, widest = 0;
+    for (int x = 0; x < kCacheWindowWidth + 20; ++x) {
+      run = DisplayGetWindowPixel(window, x, y) == kGauge ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+    if (widest > 0 && !inBand) fills.push_back(0);
+    if (widest > 0) fills.back() = std::max(fills.back(), widest);
+    inBand = widest > 0;
+  }
+  return fills;
+}
+
+// The cache window shows one gauge per kind of block, as the engine counted its look-ups; the
+// Option key on its button starts every counter again.
+TEST_F(ServerWindowParts, TheCacheWindowShowsEachKindsHitsAndCanStartThemAgain) {
+  ResetCacheCounters();
+  for (bool hit : {true, true, true, false}) CountCacheLookUp(kCacheKindRecords, hit);
+  for (bool hit : {true, false}) CountCacheLookUp(kCacheKindBitTables, hit);
+  CountCacheLookUp(kCacheKindIndexPages, false);
+  const CacheWindowFigures figures = TakeCacheWindowFigures();
+  const double expected[kCacheKinds] = {75, 0, 0, 0, 50};
+  for (int k = 0; k < kCacheKinds; ++k) EXPECT_DOUBLE_EQ(figures.cacheHit[k], expected[k]) << "kind " << k + 1;
+  OpenCacheWindow(false);
+  ASSERT_TRUE(CacheWindowOpen());
+  TbWindowPtr window = TbFrontWindow();
+  ASSERT_NE(window, nullptr);
+  unsigned char title[256];
+  TbGetWTitle(window, title);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Cache Window");
+  const int inside = CacheGaugeRect(1).right - CacheGaugeRect(1).left - 2;
+  const std::vector<int> fills = GaugeFills(TbGetWindowHWND(window));
+  ASSERT_EQ(fills.size(), 2u) << "the records' and the bit tables' gauges hold something";
+  EXPECT_NEAR(fills[0], inside * 3 / 4, 2) << "records: 75 %";
+  EXPECT_NEAR(fills[1], inside / 2, 2) << "bit tables: 50 %";
+  OpenCacheWindow(true);
+  EXPECT_EQ(CacheCounters().lookUps[kCacheKindRecords], 4) << "an open window is only brought forward";
+  CloseCacheWindow();
+  EXPECT_FALSE(CacheWindowOpen());
+  OpenCacheWindow(true);
+  EXPECT_EQ(CacheCounters().lookUps[kCacheKindAll], 0) << "the Option key starts the counters again";
+  EXPECT_TRUE(GaugeFills(TbGetWindowHWND(TbFrontWindow())).empty());
+  CloseCacheWindow();
+  const TbRect button = ShowCacheRect();
+  EXPECT_TRUE(ShowCacheAt(TbPoint{int16_t(button.top + 2), int16_t(button.left + 2)}));
+  EXPECT_FALSE(ShowCacheAt(TbPoint{int16_t(button.top + 2), int16_t(button.left - 2)}));
+}
+
+// The requests log that Ctrl+Alt+L opens lies in the program's local folder, beside the debug log.
+TEST_F(ServerWindowParts, TheRequestsLogLiesInTheProgramsLocalFolder) {
+  const bool wasServer = ProgramIsServer();
+  SetProgramIsServer(true);
+  const std::string local = ApplicationFolderPath(kApplicationClientLocalFolder, 0);
+  ASSERT_FALSE(local.empty());
+  ASSERT_TRUE(VRequestLogger::Get().Open(1));
+  const std::string path = VRequestLogger::Get().Path();
+  VRequestLogger::Get().Close();
+  std::filesystem::remove(path);
+  SetProgramIsServer(wasServer);
+  EXPECT_EQ(path.substr(0, local.size()), local) << path;
+  EXPECT_EQ(path.substr(local.size(), 14), "Q9RequestsLog_") << path;
 }
 
 TEST(ServerWindowPaths, AFileInTheStructuresFolderShowsItsNameAlone) {

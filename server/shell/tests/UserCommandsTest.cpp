@@ -19,6 +19,8 @@
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerUsers.h"
 #include "server/shell/UserRequests.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
@@ -158,6 +160,42 @@ TEST_F(ServerUserCommands, AProcessChangesItsUserOnlyWithTheRightPassword) {
     }
     VSecurityManager::ReleaseTokens();
   }
+}
+
+// Guessing passwords from a method is slow: the third failed check of a series within ten seconds
+// holds the process for ten seconds; two failures cost nothing.
+TEST_F(ServerUserCommands, TheThirdFailedPasswordCheckInARowHoldsTheProcessTenSeconds) {
+  Outcome setUp = RunLines({"typed:=\"open\"+\" sesame\"", "d:=%SET USER PROPERTIES%(1;\"Designer\";\"\";typed;0;!0/0/0!)",
+                            "typed:=\"ann's\"+\" own\"", "ann:=%SET USER PROPERTIES%(-1;\"Ann\";\"\";typed;0;!0/0/0!)"},
+                           {"ann"});
+  ASSERT_EQ(setUp.values["ann"], "3");
+  Outcome two = RunLines({"a:=%VALIDATE PASSWORD%(3;\"x\")", "b:=%VALIDATE PASSWORD%(3;\"y\")", "<>two:=a | b"},
+                         {"<>two"});
+  EXPECT_EQ(two.values["<>two"], "false") << "two failures run straight through";
+
+  std::vector<std::string> lines;
+  for (const char* l : {"a:=%VALIDATE PASSWORD%(3;\"x\")", "b:=%VALIDATE PASSWORD%(3;\"y\")", "<>before:=1",
+                        "c:=%VALIDATE PASSWORD%(3;\"z\")", "<>after:=1", "d:=%VALIDATE PASSWORD%(3;\"w\")",
+                        "<>fourth:=1"})
+    lines.push_back(command_names::Commands(l));
+  AddMethod(1, "guesses", lines);
+  const int16_t n = Spawn([](LanguageTask*) {
+    bool started = false;
+    unsigned char name[32];
+    CStringToPString("guesses", name);
+    RunMethodByName(name, &started);
+  });
+  ASSERT_GT(n, 0);
+  auto held = [n] {
+    const ProcessEntry* e = ProcessTableEntry(n);
+    return e && e->delay == 600;
+  };
+  ASSERT_TRUE(Pass(held, 10000)) << "the third failure holds the process";
+  EXPECT_EQ(Read("<>before"), "1");
+  EXPECT_EQ(Read("<>after"), "undefined") << "held at the third check";
+  DelayProcess(n, 0);
+  ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
+  EXPECT_EQ(Read("<>fourth"), "1") << "a fourth failure starts a new series and runs on";
 }
 
 TEST_F(ServerUserCommands, TheUsersTravelInABlobAndComeBackWhole) {

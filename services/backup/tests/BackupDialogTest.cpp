@@ -11,6 +11,7 @@
 
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "server/index/Journal.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ServerShellFixture.h"
@@ -61,6 +62,25 @@ class BackupDialogOverADatabase : public ServerShellFixture {
     while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
     ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
   }
+  // The same, each group of keys typed once its moment has come (a dialog that waits for a
+  // process would otherwise take the keys meant for the one after it).
+  struct Typing {
+    std::function<bool()> when;
+    std::string keys;
+  };
+  void RunTypingInStages(std::function<void()> body, const std::vector<Typing>& stages) {
+    fBody = std::move(body);
+    const int16_t n = NewLanguageProcess(RunBody, 2, 512 * 1024, reinterpret_cast<const unsigned char*>("\x04Test"));
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    size_t typed = 0;
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      if (typed < stages.size() && stages[typed].when())
+        for (char c : stages[typed++].keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+      RunSchedulerPass(true);
+    }
+    ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end; key groups typed: " << typed;
+  }
   static void RunBody() { fBody(); }
   static void BackUpOnce() {
     const int16_t n = StartBackupProcess();
@@ -104,6 +124,51 @@ TEST_F(BackupDialogOverADatabase, ADamagedDataFileIsRestoredFromTheLastSetWhenTh
     EXPECT_EQ(Bytes("Base.Q9D").at(kStateByte), c.restored ? 0 : 1) << c.name << ": the set's data file is in place";
     EXPECT_FALSE(std::filesystem::exists(folder / "Damaged-Restore")) << c.name << ": nothing left beside";
     Close();
+  }
+}
+
+// With a journal in use and its integration not automatic, the restore asks whether to integrate
+// it: yes, the opening goes on in it (replaying what it holds beyond the set); no, it is kept aside
+// and a new one begins at the restored data's last operation, so no number is given twice.
+TEST_F(BackupDialogOverADatabase, AfterARestoreTheJournalIsIntegratedOrSetAsideAsTheUserAnswers) {
+  constexpr size_t kStateByte = 4;
+  struct Case {
+    const char* name;
+    const char* keys;  // the integration question's, after the damage question and the restore dialog
+    bool setAside;
+  };
+  const Case kCases[] = {{"integrated", "\r", false}, {"not integrated", "\t\t \t\r", true}};
+  for (const Case& c : kCases) {
+    std::filesystem::remove_all(folder.Path());
+    std::filesystem::create_directories(folder.Path());
+    ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0) << c.name;
+    const TbFileSpec journal = SpecOf("Base.Q9L");
+    ASSERT_EQ(OpenJournal(&journal), 0) << c.name;
+    CreateBackupObjects();
+    Backup().settings.automaticLogIntegration = false;
+    std::string problem;
+    ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(Backup().place), Backup().place, Backup().settings, &problem), 0) << problem;
+    BackUpOnce();
+    ASSERT_FALSE(Backup().settings.lastBackupLogPath.empty()) << c.name << ": the set has a journal backup";
+    ReleaseBackupObjects();
+    Close();
+    SetAlertsAllowed(false);
+    PatchByte("Base.Q9D", kStateByte, 1);
+    int16_t opened = -1;
+    // The damage question, the restore dialog once it shows, the integration question once it is gone.
+    bool restoreShown = false;
+    const auto restoreShows = [&] { return restoreShown = BackupDialogs().manualRestoreDialog != nullptr; };
+    const auto restoreEnded = [&] { return restoreShown && !BackupDialogs().manualRestoreDialog; };
+    RunTypingInStages([&] { opened = OpenDatabase(SpecOf("Base.Q9B")); },
+                      {{[] { return true; }, "\r"}, {restoreShows, "\r"}, {restoreEnded, c.keys}});
+    EXPECT_EQ(opened, 0) << c.name;
+    EXPECT_TRUE(JournalIsOn()) << c.name << ": journaling goes on";
+    EXPECT_TRUE(std::filesystem::exists(folder / "Base.Q9L")) << c.name;
+    EXPECT_EQ(std::filesystem::exists(folder / "Base.Q9L.not-integrated"), c.setAside) << c.name;
+    EXPECT_EQ(CurrentJournalState().currentOperation, JournalCurrentOperation()) << c.name;
+    Close();
+    SetAlertsAllowed(true);
+    TbFlushEvents(kTbEveryEvent, 0);
   }
 }
 

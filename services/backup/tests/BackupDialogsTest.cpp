@@ -68,7 +68,8 @@ class BackupDialogsTest : public LanguageProcessFixture {
     LanguageProcessFixture::TearDown();
   }
   static void Type(const std::string& keys) {
-    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+    constexpr uint32_t kBackspace = 8, kBackspaceCode = 0x33;
+    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c) == kBackspace ? kBackspace | kBackspaceCode << 8 : uint8_t(c));
   }
   // The body run in a language process until it ends; each time a new window shows, the next
   // keys are typed into it. The titles of the windows seen are kept.
@@ -264,6 +265,43 @@ TEST_F(BackupDialogsTest, ARestoreToAChosenFolderUnpacksThereAndPutsTheSettingsA
   std::getline(restored, text);
   EXPECT_EQ(text, "the records");
   EXPECT_EQ(BackupDialogs().dialogProcess, 0) << "the restore process ended";
+}
+
+// "Settings..." opens the settings pages over the backup dialog; both close by Escape.
+TEST_F(BackupDialogsTest, TheBackupDialogsSettingsButtonOpensTheSettingsPages) {
+  Backup().place.folder = folder.Path() + "/";
+  RunWatching([] { RunBackupDialog(); }, {"\t ", "\x1B\x1B"});
+  EXPECT_TRUE(Saw("BackupPreferences"));
+  EXPECT_TRUE(Saw("BackupSettingsPages")) << ::testing::PrintToString(seen);
+  Backup().place = BackupDatabasePlace{};
+}
+
+// "Choose..." asks for the folder in the chooser (the request dialog): the folder typed there becomes
+// the destination, and the restore unpacks into it. A folder that does not exist is not taken.
+TEST_F(BackupDialogsTest, TheFolderChosenForARestoreIsWhereItUnpacks) {
+  const std::string archive = MakeArchive("Data.Q9D", "chosen");
+  const std::string chosen = folder / "chosen";
+  std::filesystem::create_directories(chosen);
+  const std::string clear(200, '\x08');
+  // The focus is in the folder's entry: three Tabs reach "Choose...", Space presses it; after the
+  // chooser, Tab twice reaches the restore button.
+  struct Case {
+    std::string typed;
+    std::string destination;
+  };
+  const Case kCases[] = {{chosen, chosen + "/"}, {folder / "missing", archive + "-Restore"}};
+  for (const Case& c : kCases) {
+    std::string destination;
+    int16_t result = -1;
+    RunWatching([&] { result = RestoreWithPathDialog(archive, &destination); }, {"\t\t\t ", clear + c.typed + "\r\t\t "});
+    EXPECT_EQ(result, 0) << c.typed;
+    EXPECT_EQ(destination, c.destination) << c.typed;
+    std::ifstream restored(c.destination + "/Data.Q9D");
+    std::string text;
+    std::getline(restored, text);
+    EXPECT_EQ(text, "chosen") << c.typed;
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
 }
 
 }  // namespace

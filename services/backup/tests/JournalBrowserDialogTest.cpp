@@ -1,19 +1,21 @@
-// The journal browser's dialog run in a language process on the headless screen, its keys posted as
-// the user types them: the form shows the latest operations of the open journal inside its plug-in
-// area, Escape closes it without a rollback, and a chosen operation whose confirmation is declined
-// rolls nothing back. The backups' scheduler is held while it is open and runs again afterwards.
+// The journal browser's dialog run in a language process on the headless screen, clicked and typed
+// into as the user does: the form lists the operations of the open journal, a row clicked chooses the
+// operation, Escape closes it without a rollback, and a chosen operation whose confirmation is
+// declined rolls nothing back. The backups' scheduler is held while it is open and runs again afterwards.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbWindows.h"
 #include "server/index/Journal.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/JournalBrowser.h"
@@ -55,12 +57,25 @@ class JournalBrowserDialogTest : public LanguageProcessFixture {
   static void Type(const std::string& keys) {
     for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
   }
-  void RunWithEvents(std::function<void()> body) {
+  // The body run in a language process; `once` acts once its first window shows.
+  void RunWithEvents(std::function<void()> body, std::function<void()> once = {}) {
     const int16_t n = Spawn([body](LanguageTask*) { body(); });
     ASSERT_GT(n, 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      RunSchedulerPass(true);
+      if (once && TbGetWindowList()) std::exchange(once, nullptr)();
+    }
     ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
+  }
+  // A click just inside the top of the list (its first row) of the front dialog.
+  static void ClickFirstRow() {
+    constexpr int16_t kListTop = 28, kListLeft = 20;
+    TbRect content{};
+    TbGetWindowContentRect(TbGetWindowList(), &content);
+    const DisplayPoint at{.v = int16_t(content.top + kListTop + 4), .h = int16_t(content.left + kListLeft + 60)};
+    DisplayInjectMouseDown(at);
+    DisplayInjectMouseUp(at);
   }
   static void Saves(int count) {
     for (int i = 1; i <= count; ++i) {
@@ -75,7 +90,7 @@ class JournalBrowserDialogTest : public LanguageProcessFixture {
   TbFileSpec spec{};
 };
 
-TEST_F(JournalBrowserDialogTest, TheFormHasItsAreaRowsEntryAndButtons) {
+TEST_F(JournalBrowserDialogTest, TheFormHasItsListHeaderAndButtons) {
   RunWithEvents([&] {
     DialogContext* context =
         OpenDialog("BackupLogReader", nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
@@ -87,18 +102,17 @@ TEST_F(JournalBrowserDialogTest, TheFormHasItsAreaRowsEntryAndButtons) {
       int16_t kind;
       int16_t action;
     };
-    const Case kCases[] = {{"xBackupPlugin", kActivePluginArea, 0}, {"b_Integrate", kActiveDefaultButton, kActionAccept},
-                           {"bCancel", kActiveButton, kActionCancel}, {"Ent0", kActiveEnterable, 0},
-                           {"mess0", 1, 0},                              {"mess9", 1, 0}};
+    const Case kCases[] = {{"xBackupPlugin", kActiveScrollArea, 0}, {"b_Integrate", kActiveDefaultButton, kActionAccept},
+                           {"bCancel", kActiveButton, kActionCancel}, {"mHeader", kActiveDisplay, 0}};
     for (const Case& c : kCases) {
       VFormObject* object = form->FindFormObjectByVariable(c.variable);
       ASSERT_NE(object, nullptr) << c.variable;
       EXPECT_EQ(object->GetRecord()->kind, c.kind) << c.variable;
       EXPECT_EQ(object->GetRecord()->action, c.action) << c.variable;
     }
-    const auto area = form->FindFormObjectByVariable("xBackupPlugin")->GetRecord()->rect;
-    const auto last = form->FindFormObjectByVariable("mess9")->GetRecord()->rect;
-    EXPECT_LE(last.bottom, area.bottom) << "the rows lie inside the plug-in area";
+    const auto list = form->FindFormObjectByVariable("xBackupPlugin")->GetRecord()->rect;
+    const auto header = form->FindFormObjectByVariable("mHeader")->GetRecord()->rect;
+    EXPECT_LE(header.bottom, list.top) << "the columns' titles lie above the rows";
     CloseDialog(context, false);
   });
 }
@@ -112,9 +126,25 @@ TEST_F(JournalBrowserDialogTest, EscapeClosesItWithoutARollbackAndTheSchedulerRu
   EXPECT_TRUE(Backup().scheduler->IsActive()) << "the scheduler is started again";
 }
 
-// Without a backup to restore, the integration stays disabled: Return does not press it, and the
-// dialog ends only by Escape. With one, Return presses it and the confirmation follows: declined, it
-// rolls nothing back; accepted, the rollback runs (and fails here, with no database open).
+// The engine's backup is begun (443) while the browser is open, so no backup cuts the journal under
+// it, and ended (444) once it closes.
+TEST_F(JournalBrowserDialogTest, TheEnginesBackupSpansTheBrowser) {
+  Saves(2);
+  int16_t heldWhileOpen = -1;
+  int16_t answer = -1;
+  RunWithEvents([&] { answer = OpenJournalBrowser(); }, [&] {
+    heldWhileOpen = Backup().engineBackups;
+    DisplayInjectKeyDown(0x1B, 0);
+  });
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(heldWhileOpen, 1) << "begun while the dialog shows";
+  EXPECT_EQ(Backup().engineBackups, 0) << "ended when it closed";
+}
+
+// The operation is chosen by clicking its row. Without a backup to restore, or with no row chosen,
+// the integration stays disabled: Return does not press it, and the dialog ends only by Escape.
+// With both, Return presses it and the confirmation follows: declined, it rolls nothing back;
+// accepted, the rollback runs (and fails here, with no database open).
 TEST_F(JournalBrowserDialogTest, AChosenOperationIsRolledBackToOnlyWithABackupAndAConfirmation) {
   Saves(5);
   const std::string backup = folder / "Data[0001].Q9BK";
@@ -122,18 +152,22 @@ TEST_F(JournalBrowserDialogTest, AChosenOperationIsRolledBackToOnlyWithABackupAn
   struct Case {
     const char* name;
     bool backupExists;
+    bool rowClicked;  // the first row, operation 1
     const char* keys;
     Answer answer;
   };
-  const Case kCases[] = {{"no backup", false, "3\r\r\x1B", Answer::kNone},
-                         {"declined", true, "3\r\x1B", Answer::kNone},
-                         {"confirmed", true, "3\r\r", Answer::kRollbackRan}};
+  const Case kCases[] = {{"no backup", false, true, "\r\r\x1B", Answer::kNone},
+                         {"no row chosen", true, false, "\r\r\x1B", Answer::kNone},
+                         {"declined", true, true, "\r\x1B", Answer::kNone},
+                         {"confirmed", true, true, "\r\r", Answer::kRollbackRan}};
   for (const Case& c : kCases) {
     Backup().settings.lastBackupPath = c.backupExists ? backup : std::string();
     if (c.backupExists) std::ofstream(backup) << "set";
-    Type(c.keys);
     int16_t answer = -1;
-    RunWithEvents([&] { answer = OpenJournalBrowser(); });
+    RunWithEvents([&] { answer = OpenJournalBrowser(); }, [&] {
+      if (c.rowClicked) ClickFirstRow();
+      for (const char* k = c.keys; *k; ++k) DisplayInjectKeyDown(uint8_t(*k), 0);
+    });
     if (c.answer == Answer::kNone) {
       EXPECT_EQ(answer, 1) << c.name;
     } else {

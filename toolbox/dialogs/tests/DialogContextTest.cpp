@@ -15,7 +15,7 @@
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/WindowTable.h"
-#include "toolbox/system/WindowTraps.h"
+#include "toolbox/system/tests/WindowTrapsScope.h"
 
 namespace {
 
@@ -209,22 +209,9 @@ TEST(DialogContext, TheScopeIsTheDialogsUntilLeftAndNests) {
 
 namespace {
 
-// The window traps register each window made in the window table with the level it is made at.
-class WindowTraps {
- public:
-  WindowTraps() {
-    CreateWindowTable();
-    InstallWindowTraps();
-  }
-  ~WindowTraps() {
-    RemoveWindowTraps();
-    DisposeWindowTable();
-  }
-};
-
 TEST(DialogContext, TheWindowLevelIsRaisedByTheDialogsKind) {
   DialogTestForm forms;
-  WindowTraps traps;
+  WindowTrapsScope traps;
   struct Case {
     int16_t kind, type;
     int32_t layer;

@@ -102,11 +102,53 @@ TEST_F(DialogMenuBars, WithoutTheFirstBarTheFallbackOrAnEmptyBarShows) {
   TbAddResource(Menu("Other", {{"Item", 0}}), kTbTypeMenu, 1702, nullptr);
   EXPECT_EQ(BarWhileRunning(), "1702 ");
   EXPECT_EQ(Titles(), "128 ");
+  // A fallback whose menus are missing shows an empty bar.
   TbHandle fallback = TbGet1Resource(kMenuBarType, kFallbackDialogMenuBar);
-  TbRemoveResource(fallback);
-  TbDisposeHandle(fallback);
+  TbSetHandleSize(fallback, 4);
+  (*fallback)[2] = 0x06;
+  (*fallback)[3] = char(0xAF);
+  TbChangedResource(fallback);
   EXPECT_EQ(BarWhileRunning(), "");
   EXPECT_EQ(Titles(), "128 ");
+  // Without the file's own, the client's shipped bar shows: its edit menu, with the editing keys.
+  TbRemoveResource(fallback);
+  TbDisposeHandle(fallback);
+  EXPECT_EQ(BarWhileRunning(), "1701 ");
+  EXPECT_EQ(Titles(), "128 ");
+}
+
+TEST_F(DialogMenuBars, TheClientsDialogBarIsTheEditMenuAtTheItemsTheEntryAnswers) {
+  ASSERT_EQ(FindMenuBarResource(kDialogMenuBar), nullptr) << "the client ships no bar in front of its fallback";
+  ASSERT_NE(FindMenuBarResource(kFallbackDialogMenuBar), nullptr);
+  std::vector<std::string> items;
+  std::vector<char> keys;
+  DialogTestForm forms;
+  DialogContext* context = BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+  int idles = 0;
+  DialogTestForm::onEvent = [&](saisierec&, TbEventRecord& event) {
+    if (event.what != kFormEventIdle || ++idles < 2) return;
+    if (TbMenuHandle menu = TbGetMenuHandle(kFallbackDialogMenuBar)) {
+      for (int16_t i = 1; i <= TbCountMenuItems(menu); ++i) {
+        unsigned char text[256];
+        TbGetMenuItemText(menu, i, text);
+        items.emplace_back(reinterpret_cast<char*>(text + 1), text[0]);
+      }
+    }
+    for (char c : std::string("ZXCVA")) keys.push_back(char(TbMenuKeyWithModifiers(c, false, false) & 0xFF));
+    EndDialogFromCode(context, false);
+  };
+  unsigned char name[32];
+  bool cancelled = true;
+  RunDialogStep(context, name, &cancelled);
+  CloseDialog(context, false);
+  ASSERT_EQ(items.size(), 10u);
+  struct Case {
+    int16_t item;
+    const char* text;
+  } const kItems[] = {{1, "Undo"}, {4, "Cut"}, {5, "Copy"}, {6, "Paste"}, {7, "Clear"}, {8, "Select All"},
+                      {10, "Show Clipboard"}};
+  for (const Case& c : kItems) EXPECT_EQ(items[size_t(c.item - 1)], c.text) << "item " << c.item;
+  EXPECT_EQ(keys, (std::vector<char>{1, 4, 5, 6, 8})) << "Z, X, C, V and A choose undo, cut, copy, paste, select all";
 }
 
 TEST_F(DialogMenuBars, ADamagedBarShowsOnlyTheMenusItsDataHolds) {

@@ -54,6 +54,17 @@ TEST_F(EventRouting, ClicksByPartAndTheCaptureWindow) {
   SetCaptureWindow(nullptr);
 }
 
+TEST_F(EventRouting, APressOnATitleBarMovesTheWindowByWhatTheMouseMoved) {
+  TbWindowPtr w = Make(a, 100);
+  DisplayMoveMouse({.v = 110, .h = 190});
+  EXPECT_EQ(Route(Click(150, 90)), 0) << "the owner is not told";
+  TbRect content{};
+  TbGetWindowContentRect(w, &content);
+  EXPECT_EQ(content.left, 140);
+  EXPECT_EQ(content.top, 120);
+  EXPECT_EQ(content.right - content.left, 150) << "the size stays";
+}
+
 TEST_F(EventRouting, AClickElsewhereClosesTheTransientWindow) {
   Make(a, 100);
   TbWindowPtr transient = Make(b, 400);

@@ -3,6 +3,7 @@
 // the groups Readers (1) and Writers (2) (or as many as Q9_TEST_PASSCODE_GROUPS says, the others
 // unreadable), puts Ann in Writers and Cy in Readers and gives Ann alone the design level. The
 // client's side says "hello" and, asked who it is, names the user of Q9_TEST_PASSCODE_USER (Ann).
+// The server's own process is the user Q9_TEST_PASSCODE_SERVER_USER gives, or nobody.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -59,6 +60,14 @@ int16_t GroupCount() {
   return count ? int16_t(std::atoi(count)) : int16_t(2);
 }
 
+// The server's own process: the user of Q9_TEST_PASSCODE_SERVER_USER ("fail": an error), none without it.
+int16_t ServerProcessUser(PassCodeBlock* block) {
+  const char* user = std::getenv("Q9_TEST_PASSCODE_SERVER_USER");
+  if (user && std::strcmp(user, "fail") == 0) return kRefused;
+  block->a = user ? int16_t(std::atoi(user)) : int16_t(-1);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int16_t PassMain(PassCodeBlock* block) {
@@ -67,7 +76,7 @@ extern "C" int16_t PassMain(PassCodeBlock* block) {
     case kPassCodeClientOpen: block->moduleId = kModule; return 0;
     case kPassCodeClose:
     case kPassCodeClientClose: return 0;
-    case kPassCodeServerProcessUser: block->a = -1; return 0;
+    case kPassCodeServerProcessUser: return ServerProcessUser(block);
     case kPassCodeUserInGroup:
       return (block->a == kAnn && block->b == kWriters) || (block->a == kCy && block->b == kReaders) ? 0 : kRefused;
     case kPassCodeGroupCount: block->a = GroupCount(); return 0;

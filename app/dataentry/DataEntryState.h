@@ -1,0 +1,19 @@
+// DataEntryState: what data entry keeps while the program runs: each table's criteria remembered by
+// the user environment's query editor, and the folders the document selection remembers by number.
+// Nothing of it is stored.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "app/dataentry/QueryEditor.h"
+
+struct DataEntryState {
+  std::map<int16_t, RememberedCriteria> rememberedQueries;  // by table
+  std::map<int32_t, std::string> documentFolders;         // by the selection's key
+};
+
+DataEntryState& CurrentDataEntryState();
+// Every record back to its first value.
+void ResetDataEntryState();

@@ -1,0 +1,12 @@
+// FormWindows: data entry's answers to the window and form commands: a table's form measured for
+// its window (its size as the entry window shows it, whether it may be resized, its title), the
+// current user's kept place of its window, and a form run as a dialog on the current record.
+#pragma once
+
+#include <cstdint>
+
+#include "language/commands/FormWindowServices.h"
+
+bool DescribeTableForm(int16_t table, const unsigned char* name, FormWindowFacts* facts);
+bool KeptFormWindowPlace(int16_t formNumber, TbRect* place);
+int16_t RunTableFormDialog(int16_t table, const unsigned char* name);

@@ -1,0 +1,122 @@
+// ListEntryContext: a table's current selection shown in its output form as a list, one row per
+// record drawn from the form's detail area (ListRowDrawing over ListTableRows, the rows shown
+// fetched in one request per drawing pass), with the current row highlighted and kept in view as it
+// moves. Opening a row (a double click, Return) runs the table's input form on its record as a
+// child entry, in display or modification as the list was asked; accept-and-move actions move the
+// child through the list's rows, and the list follows where it ended. A row deleted from the list or
+// by its child leaves the list. ListSelection runs such a list in a window of its own until it ends.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/dataentry/ListRowDrawing.h"
+#include "forms/runtime/VFormContext.h"
+
+// The actions a list opens its rows with: modify, or display only.
+constexpr uint8_t kRowOpensToModify = 12;
+constexpr uint8_t kRowOpensToDisplay = 30;
+// The width of the list's vertical scroll bar, beside its rows.
+constexpr int16_t kListScrollBarWidth = 16;
+
+class ListEntryContext : public VFormContext {
+ public:
+  ListEntryContext(int16_t table, bool modifiable);
+  ~ListEntryContext() override;
+
+  // The table's output form as the list and its input form for the rows (the first form of the
+  // list when no default is named); false when the table has no form that loads.
+  bool LoadForms(int16_t* error);
+  // A list form given as it is, with the number that names its layout and its markers.
+  void SetListForm(std::unique_ptr<FormRecord> form, int16_t formNumber, const ListMarkers& markers);
+  // Where the input form a row opens in comes from (the table's input form after LoadForms).
+  void SetInputFormSource(std::function<std::unique_ptr<FormRecord>()> source) { fInputSource = std::move(source); }
+  // How many rows the list shows at once (the window's rows area); at least 1.
+  void SetVisibleRows(int32_t rows);
+
+  void DrawContent(VPainter& painter) override;
+  ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const override;
+  int16_t GetScrollStepB() const override { return fMarkers.RowHeight(); }
+  void Click(int16_t v, int16_t h, int32_t clickCount) override;
+
+  // Keys of the list itself: the arrows, page up and down, home and end move the current row,
+  // Return and Enter open it, Delete and Backspace delete it, Escape cancels the list. False for a
+  // key the list does not take.
+  bool ListKey(uint8_t character);
+  // The wheel's lines, up positive.
+  void Wheel(int16_t lines);
+
+  int32_t RowCount() const;
+  int32_t TopRow() const { return fTopRow; }
+  int32_t CurrentRow() const { return fCurrentRow; }
+  int32_t VisibleRowCount() const { return fVisibleRows; }
+  // The row becomes current and is scrolled into view; -1 none.
+  void SelectRow(int32_t row);
+  // The first row shown, bounded by the rows.
+  void ScrollTo(int32_t top);
+  // The row's record in the input form, as a child entry that runs until it ends; false when the row
+  // lies outside the list or the table has no input form. Where the child ended becomes current.
+  bool OpenRow(int32_t row);
+  // Deletes the current row's record (asked first when confirm is set); false when nothing was deleted.
+  bool DeleteCurrentRow(bool confirm);
+  // The row under a point of the window, -1 outside the rows.
+  int32_t RowAtPoint(int16_t v, int16_t h) const;
+
+  ObjectRect RowsArea() const;
+  const ListMarkers& Markers() const { return fMarkers; }
+  bool Modifiable() const { return fModifiable; }
+  const std::string& ListFormName() const { return fListForm; }
+  uint8_t RowOpeningAction() const { return fModifiable ? kRowOpensToModify : kRowOpensToDisplay; }
+  bool ChildOpen() const { return fChildOpen; }
+  bool Done() const { return fDone; }
+  bool Cancelled() const { return fCancelled; }
+  void EndList(bool accepted);
+  // The value and flag the list command handed over, kept with the list.
+  void SetCommandOptions(int32_t value, uint8_t flag) { fCommandValue = value, fCommandFlag = flag; }
+  void SetInputFormScrollBars(bool shown) { fInputScrollBars = shown; }
+  // Rows of the last drawing pass served from the prefetched rows, and loaded one by one.
+  int32_t LastCachedRows() const { return fLastCachedRows; }
+  int32_t LastLoadedRows() const { return fLastLoadedRows; }
+
+ private:
+  void SizeToRows();
+  void Redraw();
+  void ClickScrollBar(int16_t v);
+  // Whether the row's record is still in the data file (a child may have deleted it).
+  bool RecordStillStored(int32_t row) const;
+  // The form coordinates of a point of the window (the footer lies lower in the window than in the form).
+  int16_t WindowToFormV(int16_t v) const;
+
+  int16_t fTable;
+  bool fModifiable;
+  int16_t fFormNumber = 0;
+  std::string fListForm;
+  std::function<std::unique_ptr<FormRecord>()> fInputSource;
+  ListMarkers fMarkers;
+  int16_t fFormWidth = 0;
+  int32_t fVisibleRows = 1;
+  int32_t fTopRow = 0;
+  int32_t fCurrentRow = -1;
+  bool fChildOpen = false;
+  bool fDone = false;
+  bool fCancelled = false;
+  bool fInputScrollBars = true;
+  int32_t fCommandValue = 2;
+  uint8_t fCommandFlag = 0;
+  int32_t fLastCachedRows = 0;
+  int32_t fLastLoadedRows = 0;
+};
+
+// The place of a list's window on the screen when none is given.
+constexpr int16_t kListWindowLeft = 40, kListWindowTop = 40;
+// Runs the list in a window of its own, its content's top left at (left, top) of the screen, on the
+// process's events until it is accepted or cancelled (or its process is stopped); shown is called
+// once the window is drawn. A window that another covers comes forward when it is clicked.
+void RunListWindow(ListEntryContext& list, const std::string& title, int16_t left = kListWindowLeft,
+                   int16_t top = kListWindowTop, const std::function<void()>& shown = {});
+// Shows the table's selection: a selection of exactly one record goes straight to the input form
+// unless the list is forced; otherwise the list runs in a window until it is accepted or cancelled.
+// 1 accepted, 0 cancelled, -1 when the table has no form to show it with.
+int16_t ListSelection(int16_t table, bool modify, bool forceList, bool inputScrollBars, int32_t value, uint8_t flag);

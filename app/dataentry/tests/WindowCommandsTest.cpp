@@ -1,0 +1,147 @@
+// The window and form commands run by methods in language processes, with a table whose form list
+// names a form of the structure: windows of a rectangle and type, a window placed and sized for the
+// form (at an edge, or at the user's kept place), the input form's size and title remembered for the
+// next window, and the form printing commands reporting that no print driver can be opened.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "app/dataentry/EntryWindowGeometry.h"
+#include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "language/commands/CommandProcessState.h"
+#include "language/commands/tests/CommandNames.h"
+#include "language/core/TableDescriptors.h"
+#include "language/core/tests/LanguageFixture.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/FrameClientBounds.h"
+
+namespace {
+
+constexpr int16_t kTable = 1, kFormList = 21, kForm = 5;
+
+class WindowCommands : public LanguageFixture {
+ protected:
+  void SetUp() override {
+    LanguageFixture::SetUp();
+    SetAlertsAllowed(false);
+    TbHandle d = NewTableDescriptor(kTable, 1);
+    SetFieldType(d, 1, kFieldAlpha);
+    std::memcpy(*d + kDescriptorFieldListNumber, &kFormList, 2);
+    SetTableDescriptor(kTable, d);
+    std::vector<uint8_t> list(kFormListHeadSize + kFormListEntrySize, 0);
+    list[0] = 1;
+    const std::string name = "Entry";
+    list[kFormListHeadSize] = uint8_t(name.size());
+    std::memcpy(list.data() + kFormListHeadSize + 1, name.data(), name.size());
+    std::memcpy(list.data() + kFormListHeadSize + kFormEntryNumber, &kForm, 2);
+    Replace(kTableFormListType, kFormList, list);
+    // Its objects reach 280 by 180: the form is 300 by 200 with its margin.
+    FormBytes f;
+    f.Head(1).Shape(2, 10, 10, 180, 280, 1, 0).End();
+    Replace(kFormResourceType, kForm, f.bytes);
+  }
+  void TearDown() override {
+    while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
+    DisposeMemHandle(GetTableDescriptor(kTable));
+    ForgetTableDescriptors();
+    SetAlertsAllowed(true);
+    LanguageFixture::TearDown();
+  }
+  // Runs the lines; the variables asked for are read at the method's end, and those holding window
+  // references give the window's content rectangle and title then (the windows go with the process).
+  Outcome Lines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
+    std::vector<std::string> assembled;
+    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
+    AddMethod(1, "test", assembled);
+    Outcome outcome;
+    windows.clear();
+    RunInProcess([&](LanguageTask*) {
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
+      outcome.error = PendingRuntimeError();
+      for (const std::string& v : variables) {
+        outcome.values[v] = Read(v);
+        TbWindowPtr w = outcome.values[v] == "undefined" ? nullptr : TbWindowFromMessage(uint32_t(std::stol(outcome.values[v])));
+        if (!w) continue;
+        Shown& shown = windows[v];
+        TbGetWindowContentRect(w, &shown.content);
+        unsigned char title[256] = {};
+        TbGetWTitle(w, title);
+        shown.title.assign(reinterpret_cast<char*>(title + 1), title[0]);
+      }
+    });
+    return outcome;
+  }
+  struct Shown {
+    TbRect content{};
+    std::string title;
+  };
+  TbRect Content(const std::string& variable) { return windows[variable].content; }
+  std::string Title(const std::string& variable) { return windows[variable].title; }
+  std::map<std::string, Shown> windows;
+};
+
+TEST_F(WindowCommands, AWindowOfARectangleAndOneOfTheRememberedSize) {
+  const Outcome o = Lines({"w:=%OPEN PROCESS WINDOW%(10;60;210;160;8;\"Tools\")",
+                           "%SET INPUT FORM%([1];\"Entry\";*)", "ok:=OK",
+                           "sized:=%OPEN PROCESS WINDOW%(30;70;0;0)",
+                           "again:=%OPEN PROCESS WINDOW%(40;80;0;0;1;\"Plain\")"},
+                          {"w", "ok", "sized", "again"});
+  ASSERT_EQ(o.error, 0);
+  ASSERT_NE(o.values.at("w"), "0");
+  const TbRect w = Content("w");
+  EXPECT_EQ(w.left, 10);
+  EXPECT_EQ(w.top, 60);
+  EXPECT_EQ(w.right, 210);
+  EXPECT_EQ(w.bottom, 160);
+  EXPECT_EQ(Title("w"), "Tools");
+  EXPECT_EQ(o.values.at("ok"), "1");
+  const TbRect sized = Content("sized");
+  EXPECT_EQ(sized.right - sized.left, 300) << "the input form's width";
+  EXPECT_EQ(sized.bottom - sized.top, 200);
+  const TbRect again = Content("again");
+  EXPECT_LE(again.right - again.left, 0) << "the remembered size was used up: " << o.values.at("again");
+}
+
+TEST_F(WindowCommands, AFormsWindowAtAnEdgeOrWhereTheUserLeftIt) {
+  TbRect area{};
+  GetMainClientBounds(&area, false);
+  const Outcome o = Lines({"right:=%OPEN WINDOW FOR FORM%([1];\"Entry\";8;196608;327680)",
+                           "none:=%OPEN WINDOW FOR FORM%([1];\"Missing\")"},
+                          {"right", "none"});
+  ASSERT_EQ(o.error, 0);
+  const TbRect right = Content("right");
+  EXPECT_EQ(right.right, area.right - area.left - 4) << "4 pixels from the area's right edge";
+  EXPECT_EQ(right.right - right.left, 300);
+  EXPECT_GT(right.top, 4) << "below the bars, with room for the caption";
+  EXPECT_EQ(o.values.at("none"), "0") << "no such form";
+
+  // The star asks for the kept place: none yet (an empty store is made), then the user's own.
+  Lines({"w:=%OPEN WINDOW FOR FORM%([1];\"Entry\";8;*)"}, {"w"});
+  EXPECT_EQ(GetPseudoResourceSize(kWindowPositionsType, kForm), 0) << "an empty store of places made";
+  const std::vector<uint8_t> kept{1, 0, 50, 0, 40, 0, 250, 0, 84, 1};  // user 1: top 50, left 40, bottom 250, right 340
+  Replace(kWindowPositionsType, kForm, kept);
+  const Outcome second = Lines({"w:=%OPEN WINDOW FOR FORM%([1];\"Entry\";8;*)"}, {"w"});
+  const TbRect place = Content("w");
+  EXPECT_EQ(place.left, 40);
+  EXPECT_EQ(place.top, 50);
+  EXPECT_EQ(place.right, 340);
+  EXPECT_EQ(place.bottom, 250);
+}
+
+TEST_F(WindowCommands, PrintingAFormReportsThatNoPrintDriverOpens) {
+  const Outcome missing = Lines({"h:=%PRINT FORM AREA%([1];\"Missing\")", "ok:=OK"}, {"h", "ok"});
+  EXPECT_EQ(missing.error, 0) << "a form that does not exist only leaves OK 0";
+  EXPECT_EQ(missing.values.at("ok"), "0");
+  const Outcome print = Lines({"h:=%PRINT FORM AREA%([1];\"Entry\")", "ok:=OK"}, {"h", "ok"});
+  EXPECT_EQ(print.error, -192) << "the print driver's failure";
+  const Outcome setup = Lines({"%USE FORM PAGE SETUP%([1];\"Entry\")"}, {});
+  EXPECT_EQ(setup.error, -192);
+}
+
+}  // namespace

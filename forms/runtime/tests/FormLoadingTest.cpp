@@ -1,0 +1,284 @@
+// Loading a form from a real structure file: the font numbers its objects keep become this machine's
+// through the form's font table, and the form it inherits (by table and name) gives the objects of
+// its first page to the front of the form's page 0, marked with where they came from.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "design/formeditor/TableForms.h"
+#include "design/formeditor/tests/StoredFormBytes.h"
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/StringListReferences.h"
+#include "forms/runtime/tests/FontNumber.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormStructure.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/TableDescriptors.h"
+
+namespace {
+
+constexpr int16_t kTable = 1, kListNumber = 31;
+
+// A font table of (stored number, name) entries, each padded to an even length.
+std::vector<uint8_t> FontTable(const std::vector<std::pair<int16_t, std::string>>& fonts, int16_t count = -1) {
+  std::vector<uint8_t> out(2);
+  const int16_t n = count >= 0 ? count : int16_t(fonts.size());
+  std::memcpy(out.data(), &n, 2);
+  for (const auto& [number, name] : fonts) {
+    out.insert(out.end(), {uint8_t(number & 0xFF), uint8_t(number >> 8), uint8_t(name.size())});
+    out.insert(out.end(), name.begin(), name.end());
+    if (out.size() & 1) out.push_back(0);
+  }
+  return out;
+}
+
+std::unique_ptr<RuntimeObjectRecord> Record(uint8_t type, int16_t font) {
+  auto r = std::make_unique<RuntimeObjectRecord>();
+  r->type = type;
+  r->font = font;
+  return r;
+}
+
+TEST(FormFonts, TheObjectsWithAFontTakeTheLocalNumberOfTheNameTheTableGives) {
+  const int16_t courier = FontNumber("Courier"), times = FontNumber("Times");
+  ASSERT_NE(courier, 0);
+  ASSERT_NE(times, 0);
+  ASSERT_NE(courier, times);
+  FormRecord form;
+  form.pages.resize(2);
+  form.pages[0].push_back(Record(kRecordText, 3));
+  form.pages[1].push_back(Record(kRecordField, 3));
+  form.pages[1].push_back(Record(kRecordActive, 7));
+  form.pages[1].push_back(Record(kRecordGroupBox, 9));  // not in the table
+  form.pages[1].push_back(Record(kRecordRect, 3));      // a shape has no font
+  auto group = Record(kRecordGroup, 0);
+  group->members.push_back(Record(kRecordText, 7));
+  form.pages[1].push_back(std::move(group));
+  // Stored 7 names the font whose local number is Courier's: numbers are changed once, not in turn.
+  const std::vector<uint8_t> table = FontTable({{3, "Times"}, {7, "Courier"}, {times, "Courier"}});
+  RemapFormFonts(form, table.data(), int64_t(table.size()));
+  EXPECT_EQ(form.pages[0][0]->font, times) << "page 0 too";
+  EXPECT_EQ(form.pages[1][0]->font, times) << "a field";
+  EXPECT_EQ(form.pages[1][1]->font, courier) << "an active object";
+  EXPECT_EQ(form.pages[1][2]->font, 9) << "a font the table does not list";
+  EXPECT_EQ(form.pages[1][3]->font, 3) << "a rectangle";
+  EXPECT_EQ(form.pages[1][4]->members[0]->font, courier) << "a group's member";
+}
+
+TEST(FormFonts, ADamagedTableIsReadOnlyAsFarAsItHoldsEntries) {
+  const int16_t times = FontNumber("Times");
+  std::vector<uint8_t> table = FontTable({{3, "Times"}, {4, "Courier"}}, 500);
+  table.resize(table.size() - 4);  // the second name cut
+  FormRecord form;
+  form.pages.resize(2);
+  form.pages[1].push_back(Record(kRecordActive, 3));
+  form.pages[1].push_back(Record(kRecordActive, 4));
+  RemapFormFonts(form, table.data(), int64_t(table.size()));
+  EXPECT_EQ(form.pages[1][0]->font, times);
+  EXPECT_EQ(form.pages[1][1]->font, 4) << "the cut entry is not read";
+  const uint8_t one = 1;
+  RemapFormFonts(form, &one, 1);
+  RemapFormFonts(form, nullptr, 0);
+  EXPECT_EQ(form.pages[1][0]->font, times);
+}
+
+class FormLoading : public FormStructureFixture {
+ protected:
+  void SetUp() override {
+    FormStructureFixture::SetUp();
+    TbHandle d = NewTableDescriptor(kTable, 1);
+    const int16_t list = kListNumber;
+    std::memcpy(*d + kDescriptorFieldListNumber, &list, 2);
+    SetTableDescriptor(kTable, d);
+  }
+  void TearDown() override {
+    DisposeMemHandle(GetTableDescriptor(kTable));
+    ForgetTableDescriptors();
+    FormStructureFixture::TearDown();
+  }
+
+  void StoreList(const std::vector<std::pair<std::string, int16_t>>& forms) {
+    std::vector<uint8_t> list(kFormListHeadSize, 0);
+    const int16_t count = int16_t(forms.size());
+    std::memcpy(list.data(), &count, 2);
+    for (const auto& [name, number] : forms) {
+      TableFormEntry e;
+      e.name = name;
+      e.formNumber = number;
+      uint8_t bytes[kFormListEntrySize];
+      WriteTableFormEntry(e, bytes);
+      list.insert(list.end(), bytes, bytes + sizeof bytes);
+    }
+    AddResource(kTableFormListType, kListNumber, list);
+  }
+
+  // A stored form whose flags name the form it inherits; page 0 and page 1 hold the chunks given.
+  static std::vector<uint8_t> Stored(const std::string& inherits, const std::string& page0, const std::string& page1) {
+    const StoredFormBytes f(false);
+    const std::string flags = f.Flags(300, 200) + f.L(0) + f.W(inherits.empty() ? 0 : kTable) + f.P(inherits);
+    const std::string form = f.Group("LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", flags) +
+                                                 f.Chunk("PAG#", f.W(1)) + page0 + f.Chunk("PAGE", f.W(0)) + page1 +
+                                                 f.Chunk("PAGE", f.W(1)));
+    return std::vector<uint8_t>(form.begin(), form.end());
+  }
+  static std::string Shape(const char (&chunk)[5], const std::string& name) {
+    const StoredFormBytes f(false);
+    return f.Chunk(chunk, f.Bounds(10, 10, 40, 60) + f.P(name));
+  }
+
+  static std::vector<std::string> Names(const ObjectChain& chain) {
+    std::vector<std::string> names;
+    for (const auto& r : chain) names.push_back(r->name);
+    return names;
+  }
+};
+
+TEST_F(FormLoading, TheFormsFontTableRemapsItsObjectsAsItLoads) {
+  FormBytes f;
+  f.Head(1).Active(0, 10, 10, 30, 150, "vName", "", 0, 0, 0x30, 0, 3).End();
+  AddResource(kFormResourceType, 12, f.bytes);
+  AddResource(kFontTableType, 12, FontTable({{3, "Courier"}}));
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(LoadForm(12, kTable, &form), 0);
+  ASSERT_EQ(form->pages[1].size(), 1u);
+  EXPECT_EQ(form->pages[1][0]->font, FontNumber("Courier"));
+}
+
+TEST_F(FormLoading, AnInheritedFormsFirstPageGoesInFrontOfPage0MarkedWithItsSource) {
+  StoreList({{"Child", 10}, {"Base", 11}});
+  AddResource(kFormResourceType, 10, Stored("base", Shape("RECT", "OwnFrame"), Shape("OVAL", "OwnOval")));
+  AddResource(kFormResourceType, 11, Stored("", Shape("RECT", "BaseShared"), Shape("RECT", "BaseA") + Shape("OVAL", "BaseB")));
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(LoadForm(10, kTable, &form), 0);
+  EXPECT_EQ(form->inheritedTable, kTable);
+  EXPECT_EQ(form->inheritedName, "base");
+  EXPECT_EQ(Names(form->pages[0]), (std::vector<std::string>{"BaseA", "BaseB", "OwnFrame"}))
+      << "the inherited page 1 before the form's own page 0 (names compared without regard to case)";
+  EXPECT_EQ(Names(form->pages[1]), (std::vector<std::string>{"OwnOval"}));
+  struct Case {
+    size_t at;
+    int16_t table, index;
+  } const kSources[] = {{0, kTable, 2}, {1, kTable, 2}, {2, 0, 0}};
+  for (const Case& c : kSources) {
+    EXPECT_EQ(form->pages[0][c.at]->sourceTable, c.table) << Names(form->pages[0])[c.at];
+    EXPECT_EQ(form->pages[0][c.at]->sourceFormIndex, c.index) << Names(form->pages[0])[c.at];
+  }
+  EXPECT_EQ(form->pages[0][1]->next, form->pages[0][2].get()) << "the chain is linked again";
+}
+
+TEST_F(FormLoading, FormsThatInheritEachOtherOrAMissingFormStillLoad) {
+  StoreList({{"One", 20}, {"Two", 21}, {"Self", 22}, {"Orphan", 23}});
+  AddResource(kFormResourceType, 20, Stored("Two", "", Shape("RECT", "OneA")));
+  AddResource(kFormResourceType, 21, Stored("One", "", Shape("RECT", "TwoA")));
+  AddResource(kFormResourceType, 22, Stored("Self", "", Shape("RECT", "SelfA")));
+  AddResource(kFormResourceType, 23, Stored("Nowhere", "", Shape("RECT", "OrphanA")));
+  struct Case {
+    int16_t number;
+    std::vector<std::string> page0;
+  } const kCases[] = {
+      {20, {"TwoA"}},  // Two's own inherited One is not loaded again
+      {21, {"OneA"}},
+      {22, {}},
+      {23, {}},
+  };
+  for (const Case& c : kCases) {
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadForm(c.number, kTable, &form), 0) << c.number;
+    EXPECT_EQ(Names(form->pages[0]), c.page0) << "form " << c.number;
+    EXPECT_EQ(form->pages[1].size(), 1u) << "form " << c.number;
+  }
+}
+
+TEST_F(FormLoading, TextsThatReferToAStringListTakeItsItemAsTheFormLoads) {
+  std::vector<uint8_t> list{2, 0};
+  for (const std::string item : {"First", "Second"}) {
+    list.push_back(uint8_t(item.size()));
+    list.insert(list.end(), item.begin(), item.end());
+  }
+  AddResource(TbFourCC("STR#"), 5000, list);
+  LangValue number;
+  number.tag = kLangLong;
+  number.longValue = 5000;
+  unsigned char name[32];
+  ASSERT_TRUE(SetVariableValue(nullptr, kScopeInterprocess, P("vList", name), number));
+  FormBytes f;
+  f.Head(1)
+      .StaticText(10, 10, 30, 100, ":5000,2")
+      .StaticText(40, 10, 60, 100, ":5000")    // no comma
+      .StaticText(70, 10, 90, 100, ":0,1")     // no list
+      .StaticText(100, 10, 120, 100, ":5000,9")  // beyond the list
+      .Active(2, 130, 10, 150, 90, "bOK", ":<>vList,1")
+      .Active(2, 160, 10, 180, 90, "bNo", ":\xD7vList,2")
+      .End();
+  AddResource(kFormResourceType, 30, f.bytes);
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(LoadForm(30, kTable, &form), 0);
+  ASSERT_EQ(form->pages[1].size(), 6u);
+  EXPECT_EQ(form->pages[1][0]->text, "Second");
+  EXPECT_EQ(form->pages[1][1]->text, ":5000");
+  EXPECT_EQ(form->pages[1][2]->text, ":0,1");
+  EXPECT_EQ(form->pages[1][3]->text, "") << "an item the list lacks";
+  EXPECT_EQ(form->pages[1][4]->format, "First") << "the list named by an interprocess variable";
+  EXPECT_EQ(form->pages[1][5]->format, "Second") << "the same after a lozenge";
+}
+
+TEST(StringListReferences, APartIsANumberOrTheValueOfTheInterprocessVariableItNames) {
+  struct Case {
+    const char* part;
+    int32_t expected;
+  } const kCases[] = {{"12", 12}, {"-3", -3}, {"", 0}, {"1x", 0}, {"99999999999", 0}, {"<>vMissing", 0}};
+  for (const Case& c : kCases) EXPECT_EQ(NumberOrVariable(c.part), c.expected) << "\"" << c.part << "\"";
+}
+
+// A form that belongs to a group opens only for the group's members.
+TEST_F(FormLoading, AFormOfAGroupOpensOnlyForItsMembers) {
+  std::vector<uint8_t> list(kFormListHeadSize, 0);
+  const int16_t count = 3;
+  std::memcpy(list.data(), &count, 2);
+  const struct { const char* name; int16_t number, group; } kForms[] = {{"Open", 40, 0}, {"Members", 41, 7}, {"Others", 42, 8}};
+  for (const auto& f : kForms) {
+    TableFormEntry e;
+    e.name = f.name;
+    e.formNumber = f.number;
+    e.accessGroup = f.group;
+    uint8_t bytes[kFormListEntrySize];
+    WriteTableFormEntry(e, bytes);
+    list.insert(list.end(), bytes, bytes + sizeof bytes);
+    AddResource(kFormResourceType, f.number, Stored("", "", Shape("RECT", f.name)));
+  }
+  AddResource(kTableFormListType, kListNumber, list);
+  const ApplicationServices saved = Installed<ApplicationServices>();
+  ApplicationServices members = saved;
+  members.isUserInGroup = [](int16_t group) { return group == 7; };
+  InstallHook<ApplicationServices>(members);
+  struct Case {
+    const char* name;
+    int16_t expected;
+  } const kCases[] = {{"Open", 0}, {"Members", 0}, {"Others", kErrorRefusedAccess}};
+  for (const Case& c : kCases) {
+    std::unique_ptr<FormRecord> form;
+    EXPECT_EQ(LoadTableForm(kTable, c.name, &form), c.expected) << c.name;
+    EXPECT_EQ(form != nullptr, c.expected == 0) << c.name;
+  }
+  InstallHook<ApplicationServices>(saved);
+}
+
+// A stored form's own event set decides which form events its method gets.
+TEST(FormEventsStored, AStoredFormKeepsTheEventSetItsFlagsGive) {
+  const StoredFormBytes f(false);
+  const uint32_t events = (1u << kEventLoad) | (1u << kEventClicked);
+  const std::string flags = f.B(0) + f.L(int32_t(events));
+  const std::string stored = f.Group("LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", flags) + f.Chunk("PAG#", f.W(0)));
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(reinterpret_cast<const uint8_t*>(stored.data()), int64_t(stored.size()), 1, &form), 0);
+  EXPECT_TRUE(form->events.Has(kEventLoad));
+  EXPECT_TRUE(form->events.Has(kEventClicked));
+  EXPECT_FALSE(form->events.Has(kEventUnload)) << "an event the form does not ask for";
+}
+
+}  // namespace

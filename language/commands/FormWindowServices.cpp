@@ -1,0 +1,12 @@
+#include "language/commands/FormWindowServices.h"
+
+namespace {
+
+bool NoForm(int16_t, const unsigned char*, FormWindowFacts*) { return false; }
+bool NoPlace(int16_t, TbRect*) { return false; }
+int16_t NoDialog(int16_t, const unsigned char*) { return -1; }
+
+}  // namespace
+
+template <>
+const FormWindowServices ServiceHook<FormWindowServices>::kStandard{NoForm, NoPlace, NoDialog};

@@ -1,0 +1,443 @@
+// A list of a table's selection of 10,000 records on a client of a real server: the rows shown are
+// fetched in one request per drawing pass once the form's fields are learned, whatever page is
+// shown; keys and clicks posted to the event queue as the user gives them scroll the list, open a
+// row in the input form, modify its record there and delete rows.
+#include <chrono>
+#include <cstring>
+
+#include "app/connection/ServerRequestSender.h"
+#include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/ListEntryContext.h"
+#include "app/dataentry/VDBPrefetcher.h"
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/VFormWindow.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/RecordEntryServices.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "design/formeditor/TableForms.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "server/shell/tests/ClientMethodFixture.h"
+#include "server/shell/tests/NumberedRecords.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/views/TaskWindowEvents.h"
+
+namespace {
+
+constexpr int16_t kTable = 1;
+constexpr int16_t kNumber = 1, kName = 2;
+constexpr int32_t kRecords = 10000;
+constexpr int16_t kListForm = 7;
+// The list form: a title above the header marker (20), a row of 20 pixels with the number and the name.
+const ListMarkers kMarkers{20, 40, 40, 40};
+constexpr int32_t kShownRows = 12;
+
+const TestServerSettings kSettings{.prepare = [] { SaveNumberedRecords(kTable, kRecords); }, .fieldTypes = {kFieldLong, kFieldText}};
+
+std::unique_ptr<RuntimeObjectRecord> Field(int16_t field, int16_t top, int16_t left, int16_t right) {
+  auto object = std::make_unique<RuntimeObjectRecord>();
+  object->type = kRecordField;
+  object->fieldNumber = field;
+  object->name = "f" + std::to_string(field);
+  object->rect = ObjectRect{top, left, int16_t(top + 18), right};
+  return object;
+}
+
+std::unique_ptr<FormRecord> ListForm() {
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  auto title = std::make_unique<RuntimeObjectRecord>();
+  title->type = kRecordText;
+  title->text = "Numbers";
+  title->rect = ObjectRect{2, 4, 18, 100};
+  form->pages[1].push_back(std::move(title));
+  form->pages[1].push_back(Field(kNumber, 21, 4, 80));
+  form->pages[1].push_back(Field(kName, 21, 90, 260));
+  form->LinkChains();
+  return form;
+}
+
+// The input form: the name, then an accept and a cancel button.
+std::unique_ptr<FormRecord> InputForm() {
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  auto field = Field(kName, 10, 10, 200);
+  field->rect.bottom = 30;
+  form->pages[1].push_back(std::move(field));
+  struct Button { const char* name; uint8_t action; int16_t left; };
+  for (const Button& b : {Button{"ok", kActionAccept, 10}, Button{"cancel", kActionCancel, 110}}) {
+    auto button = std::make_unique<RuntimeObjectRecord>();
+    button->type = kRecordActive;
+    button->kind = kActiveButton;
+    button->action = b.action;
+    button->name = b.name;
+    button->variable = std::string("b") + b.name;
+    button->format = b.name;
+    button->rect = ObjectRect{50, b.left, 70, int16_t(b.left + 80)};
+    form->pages[1].push_back(std::move(button));
+  }
+  form->LinkChains();
+  return form;
+}
+
+std::string StoredName(int32_t record) {
+  LangValue raw;
+  if (!ReadStoredField(kTable, record, kName, raw)) return "<none>";
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  std::string text = LangValueText(raw, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
+                                                         : std::string("<not a text>");
+  DisposeValue(raw);
+  return text;
+}
+
+uint64_t RequestsSent() {
+  const ServerConnection* c = CurrentServerConnection();
+  return c ? c->requestCount : 0;
+}
+
+class ListEntryOnAClient : public ClientMethodFixture {
+ protected:
+  ListEntryOnAClient() : ClientMethodFixture(kSettings) {}
+  void SetUp() override {
+    ClientMethodFixture::SetUp();
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  void TearDown() override {
+    TbFlushEvents(kTbEveryEvent, 0);
+    ClientMethodFixture::TearDown();
+  }
+  static void Type(const std::string& keys) {
+    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+  }
+  void RunConnected(std::function<void()> body) {
+    bool connected = false;
+    const int16_t process = Spawn([&](LanguageTask* task) {
+      task->interfaceFlag = 1;
+      connected = OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0;
+      if (connected) body();
+      ForgetClientTables(CurrentProcessNumber());
+    });
+    ASSERT_GT(process, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ProcessIsAlive(process) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(process)) << "the list ended";
+    EXPECT_TRUE(connected);
+  }
+  static std::unique_ptr<ListEntryContext> OpenList(bool modifiable) {
+    auto list = std::make_unique<ListEntryContext>(kTable, modifiable);
+    list->SetVisibleRows(kShownRows);
+    list->SetListForm(ListForm(), kListForm, kMarkers);
+    list->SetInputFormSource(InputForm);
+    return list;
+  }
+};
+
+// A window of the list drawn now, with the requests it sent.
+struct DrawnList {
+  explicit DrawnList(ListEntryContext& list) {
+    int16_t width = 0, height = 0;
+    list.GetFormSize(&width, &height);
+    const TbRect bounds{40, 40, int16_t(40 + height), int16_t(40 + width)};
+    window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    formWindow = std::make_unique<VFormWindow>(window, &list);
+  }
+  ~DrawnList() {
+    formWindow.reset();
+    TbDisposeWindow(window);
+  }
+  uint64_t Draw() {
+    const uint64_t before = RequestsSent();
+    PaintWindowUpdate(formWindow.get());
+    return RequestsSent() - before;
+  }
+  TbWindowPtr window = nullptr;
+  std::unique_ptr<VFormWindow> formWindow;
+};
+
+TEST_F(ListEntryOnAClient, EachPageOfTheListIsFetchedInOneRequestOnceItsFieldsAreLearned) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(true);
+    DrawnList drawn(*list);
+    // The first pass knows no field yet: its rows are loaded one by one, and the fields learned.
+    drawn.Draw();
+    EXPECT_EQ(list->LastLoadedRows(), kShownRows) << "the first pass loads its rows";
+    TbHandle layout = GetPseudoResource(kListLayoutType, kListForm, false);
+    ASSERT_NE(layout, nullptr) << "the fields the form read are kept as its layout";
+    ListLayout read;
+    ASSERT_TRUE(ReadListLayout(reinterpret_cast<const uint8_t*>(*layout), TbGetHandleSize(layout), kTable, &read));
+    ASSERT_EQ(read.fields.size(), 2u);
+    EXPECT_EQ(read.fields[0].field, kNumber);
+    EXPECT_EQ(read.fields[1].field, kName);
+    struct Page { const char* what; std::function<void()> move; int32_t top; };
+    const Page kPages[] = {
+        {"the first page again", [] {}, 0},
+        {"a page down", [&] { list->ListKey(0x0C); }, kShownRows},
+        {"the wheel three lines down", [&] { list->Wheel(-3); }, kShownRows + 3},
+        {"the end", [&] { list->ListKey(0x04); }, kRecords - kShownRows},
+        {"a page up from the end", [&] { list->ListKey(0x0B); }, kRecords - 2 * kShownRows},
+        {"the middle", [&] { list->ScrollTo(kRecords / 2); }, kRecords / 2},
+    };
+    for (const Page& p : kPages) {
+      p.move();
+      EXPECT_EQ(list->TopRow(), p.top) << p.what;
+      EXPECT_EQ(drawn.Draw(), 1u) << p.what << ": one request for the page";
+      EXPECT_EQ(list->LastCachedRows(), kShownRows) << p.what;
+      EXPECT_EQ(list->LastLoadedRows(), 0) << p.what;
+    }
+    EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord) << "the list holds no record between its passes";
+  });
+}
+
+TEST_F(ListEntryOnAClient, TheRowsShowTheirRecordsAndTheCurrentRowIsHighlighted) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(false);
+    DrawnList drawn(*list);
+    drawn.Draw();
+    list->ScrollTo(500);
+    list->SelectRow(503);
+    drawn.Draw();
+    VDBPrefetcher prefetcher(kListForm, kTable);
+    ASSERT_EQ(prefetcher.Fields().size(), 2u) << "the layout learned before";
+    ASSERT_TRUE(prefetcher.Fetch(500, kShownRows));
+    for (int32_t row = 500; row < 500 + kShownRows; ++row) {
+      LangValue name;
+      ASSERT_TRUE(prefetcher.GetValue(kTable, kName, row, &name)) << row;
+      const uint8_t* chars = nullptr;
+      int32_t length = 0;
+      ASSERT_TRUE(LangValueText(name, &chars, &length));
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(chars), size_t(length)),
+                NameOf(SelectionRecordAt(kTable, row)))
+          << row;
+      EXPECT_EQ(prefetcher.RowRecord(row, kTable), SelectionRecordAt(kTable, row)) << row;
+      DisposeValue(name);
+    }
+    EXPECT_TRUE(prefetcher.Fetch(kRecords + 50, 5));
+    EXPECT_EQ(prefetcher.FirstRow(), kRecords - 1) << "a window past the end fetches the last row only";
+    EXPECT_EQ(prefetcher.RowCount(), 1);
+    // The highlighted row's band is tinted, the others white: rows are 20 high from the header (20).
+    EXPECT_EQ(list->CurrentRow(), 503);
+    EXPECT_EQ(list->RowAtPoint(20 + 3 * 20 + 5, 30), 503) << "the fourth row shown";
+    EXPECT_EQ(list->RowAtPoint(10, 30), -1) << "the header is no row";
+  });
+}
+
+// Events as the user gives them: Page Down twice, a double click on a row opens it in the input
+// form, a name typed there and accepted is saved; Delete asks and deletes the current row; Escape
+// cancels the list.
+TEST_F(ListEntryOnAClient, PostedEventsScrollOpenModifyAndDeleteRows) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);  // the delete question is a real dialog, answered by Return
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(true);
+    TbPostEvent(kTbKeyDown, 0x0C);
+    TbPostEvent(kTbKeyDown, 0x0C);
+    // The third row shown (row 26): its window point is the window's corner (40, 40) plus the row's place.
+    // The second click a pixel aside: both come at the same tick, which alone would count as one.
+    for (int16_t i = 0; i < 2; ++i) {
+      const DisplayPoint row{.v = int16_t(40 + 20 + 2 * 20 + 8), .h = int16_t(40 + 120 + i)};
+      DisplayInjectMouseDown(row);
+      DisplayInjectMouseUp(row);
+    }
+    Type("!\t\r");        // in the input form: typed after the name, then the accept button
+    Type("\x7F\r");       // Delete in the list, Return says yes
+    Type("\x1B");         // Escape cancels the list
+    const int32_t opened = SelectionRecordAt(kTable, 2 * kShownRows + 2);
+    RunListWindow(*list, "Numbers");
+    EXPECT_TRUE(list->Cancelled());
+    EXPECT_EQ(list->TopRow(), 2 * kShownRows) << "two pages down";
+    EXPECT_EQ(StoredName(opened), "<none>") << "the row opened, modified, then deleted";
+    EXPECT_EQ(SelectionSizeOf(kTable), kRecords - 1) << "the deleted row left the list";
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the list's and the input form's windows closed";
+  });
+  SetAlertsAllowed(alerts);
+}
+
+TEST_F(ListEntryOnAClient, ARowModifiedInTheInputFormShowsItsNewValue) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(true);
+    list->SelectRow(7);
+    Type("?\t\r");
+    const int32_t record = SelectionRecordAt(kTable, 7);
+    EXPECT_TRUE(list->OpenRow(7));
+    EXPECT_EQ(StoredName(record), NameOf(record) + "?") << "the accepted input form saved the record";
+    EXPECT_EQ(list->CurrentRow(), 7);
+    DrawnList drawn(*list);
+    drawn.Draw();
+    drawn.Draw();
+    VDBPrefetcher prefetcher(kListForm, kTable);
+    ASSERT_TRUE(prefetcher.Fetch(7, 1));
+    LangValue name;
+    ASSERT_TRUE(prefetcher.GetValue(kTable, kName, 7, &name));
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(LangValueText(name, &chars, &length));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(chars), size_t(length)), NameOf(record) + "?");
+    DisposeValue(name);
+    // A list that only displays opens its rows without saving what is typed.
+    auto shown = OpenList(false);
+    Type("#\t\r");
+    EXPECT_TRUE(shown->OpenRow(7));
+    EXPECT_EQ(StoredName(record), NameOf(record) + "?");
+  });
+}
+
+// The demo's Customers input and list forms stored in the client's structure as the table's forms,
+// its default input form first and its output form second, with the list's markers.
+void StoreDemoCustomerForms() {
+  struct Stored { int16_t resource; const char* name; };
+  const Stored kForms[] = {{1101, "Customers Input"}, {1301, "Customers List"}};
+  std::vector<uint8_t> list(kFormListHeadSize, 0);
+  const int16_t head[3] = {2, 1, 2};
+  std::memcpy(list.data(), head, sizeof head);
+  for (const Stored& f : kForms) {
+    TbHandle source = TbGetResource(TbFourCC("FOQ9"), f.resource);
+    ASSERT_NE(source, nullptr) << f.name;
+    TbHandle copy = TbNewHandle(TbGetHandleSize(source));
+    std::memcpy(*copy, *source, size_t(TbGetHandleSize(source)));
+    ASSERT_TRUE(AddPseudoResource(copy, TbFourCC("FOQ9"), f.resource));
+    std::vector<uint8_t> entry(kFormListEntrySize, 0);
+    entry[0] = uint8_t(std::strlen(f.name));
+    std::memcpy(entry.data() + 1, f.name, entry[0]);
+    std::memcpy(entry.data() + kFormEntryNumber, &f.resource, 2);
+    const int16_t markers[4] = {46, 24, 46, 46};  // footer, header, detail, break
+    std::memcpy(entry.data() + kFormEntryMarkers, markers, sizeof markers);
+    list.insert(list.end(), entry.begin(), entry.end());
+  }
+  TbHandle forms = TbNewHandle(int32_t(list.size()));
+  std::memcpy(*forms, list.data(), list.size());
+  constexpr int16_t kListNumber = 40;
+  ASSERT_TRUE(AddPseudoResource(forms, kTableFormListType, kListNumber));
+  std::memcpy(*TableDescriptor(kTable) + kDescriptorFieldListNumber, &kListNumber, 2);
+}
+
+// The table's own forms from the structure (the demo's Customers forms, stored in the client's
+// structure here): a selection of one record goes straight to the input form, modifiable or only
+// displayed, unless the list is forced; a larger one shows the list.
+TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnlessTheListIsForced) {
+  RunConnected([&] {
+    StoreDemoCustomerForms();
+    const int32_t record = 5;
+    const auto click = [](int16_t top, int16_t left) {
+      // The input form's palette at the window's corner (60, 60): its accept button.
+      const DisplayPoint at{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)};
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+    };
+    struct Case { const char* what; bool modify; bool force; const char* keys; bool palette; int16_t answer; int32_t stored; };
+    const Case kCases[] = {
+        {"modified in the input form", true, false, "9", true, 1, 59},
+        {"only displayed", false, false, "7", true, 1, 59},
+        {"the list forced, Escape", true, true, "\x1B", false, 0, 59},
+    };
+    for (const Case& c : kCases) {
+      SelectOnlyRecord(kTable, record);
+      ASSERT_EQ(SelectionSizeOf(kTable), 1);
+      Type(c.keys);
+      if (c.palette) click(200, 24);
+      EXPECT_EQ(ListSelection(kTable, c.modify, c.force, true, 2, 0), c.answer) << c.what;
+      LangValue stored;
+      ASSERT_TRUE(ReadStoredField(kTable, record, kNumber, stored)) << c.what;
+      EXPECT_EQ(stored.longValue, c.stored) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": the windows closed";
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    Type("\x0C\x1B");
+    EXPECT_EQ(ListSelection(kTable, true, false, true, 2, 0), 0) << "the whole selection listed, then cancelled";
+  });
+}
+
+// The input form's palette, at its window's corner (60, 60): next record and accept.
+void ClickPalette(int16_t top, int16_t left) {
+  const DisplayPoint at{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)};
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+}
+constexpr int16_t kAcceptTop = 200, kAcceptLeft = 24, kNextTop = 3, kNextLeft = 3;
+
+// Accept and next in the input form opened from a row saves it and goes on with the next row in the
+// same window; the list then shows the row the input form ended on as its current row.
+TEST_F(ListEntryOnAClient, TheInputFormMovesThroughTheRowsAndTheListFollows) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(true);
+    const int32_t third = SelectionRecordAt(kTable, 3), fourth = SelectionRecordAt(kTable, 4);
+    Type("+");
+    ClickPalette(kNextTop, kNextLeft);
+    Type("-");
+    ClickPalette(kAcceptTop, kAcceptLeft);
+    EXPECT_TRUE(list->OpenRow(3));
+    EXPECT_EQ(StoredName(third), NameOf(third) + "+");
+    EXPECT_EQ(StoredName(fourth), NameOf(fourth) + "-");
+    EXPECT_EQ(list->CurrentRow(), 4) << "the row the input form ended on";
+    EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord) << "the list holds no record after its child";
+  });
+}
+
+// Markers as a damaged structure may give them: the rows still fit a window, at least one shown.
+TEST_F(ListEntryOnAClient, MarkersOutOfOrderOrFarApartStillGiveAWindowOfRows) {
+  struct Case { ListMarkers markers; int32_t rows; };
+  const Case kCases[] = {
+      {{20, 40, 40, 40}, kShownRows}, {{40, 20, 0, 0}, kShownRows}, {{-30, 10, 5, 1}, kShownRows},
+      {{0, 30000, 30000, 30000}, 1}, {{20, 1020, 1020, 1020}, 3},
+  };
+  for (const Case& c : kCases) {
+    ListEntryContext list(kTable, false);
+    list.SetVisibleRows(kShownRows);
+    list.SetListForm(ListForm(), kListForm, c.markers);
+    int16_t width = 0, height = 0;
+    list.GetFormSize(&width, &height);
+    EXPECT_EQ(list.VisibleRowCount(), c.rows) << c.markers.header << " " << c.markers.detail;
+    EXPECT_GT(height, 0) << c.markers.header << " " << c.markers.detail;
+    EXPECT_LE(height, 4000) << c.markers.header << " " << c.markers.detail;
+    EXPECT_GT(list.Markers().RowHeight(), 0);
+  }
+}
+
+// A stored layout is used only when it matches its counts and the structure.
+TEST_F(ListEntryOnAClient, ALayoutThatDoesNotMatchItsCountsOrItsTableIsIgnored) {
+  const ListLayout good{kTable, {kTable}, {{kTable, kNumber, 0}, {kTable, kName, 0}}};
+  const std::vector<uint8_t> bytes = WriteListLayout(good);
+  ASSERT_EQ(bytes.size(), 8u + 2 + 2 * 6) << "8 + 2d + 6c";
+  struct Case { const char* what; std::function<void(std::vector<uint8_t>&)> change; int16_t table; bool used; };
+  const auto word = [](std::vector<uint8_t>& b, size_t at, int16_t v) { std::memcpy(b.data() + at, &v, 2); };
+  const Case kCases[] = {
+      {"as written", [](std::vector<uint8_t>&) {}, kTable, true},
+      {"for another table", [](std::vector<uint8_t>&) {}, 2, false},
+      {"a byte more", [](std::vector<uint8_t>& b) { b.push_back(0); }, kTable, false},
+      {"a field less than it counts", [](std::vector<uint8_t>& b) { b.resize(b.size() - 6); }, kTable, false},
+      {"version 2", [&](std::vector<uint8_t>& b) { word(b, 6, 2); }, kTable, false},
+      {"no table", [&](std::vector<uint8_t>& b) { word(b, 2, 0); b.erase(b.begin() + 8, b.begin() + 10); }, kTable, false},
+      {"a table outside the structure", [&](std::vector<uint8_t>& b) { word(b, 8, 9); }, kTable, false},
+      {"a field beyond its table's", [&](std::vector<uint8_t>& b) { word(b, 10 + 2, 40); }, kTable, false},
+      {"shorter than its head", [](std::vector<uint8_t>& b) { b.resize(6); }, kTable, false},
+  };
+  for (const Case& c : kCases) {
+    std::vector<uint8_t> b = bytes;
+    c.change(b);
+    ListLayout read;
+    EXPECT_EQ(ReadListLayout(b.data(), int32_t(b.size()), c.table, &read), c.used) << c.what;
+    if (c.used) EXPECT_EQ(read.fields.size(), 2u) << c.what;
+  }
+}
+
+TEST_F(ListEntryOnAClient, TheSelectionCommandsShowTheList) {
+  const RecordEntryServices standard = Installed<RecordEntryServices>();
+  EXPECT_EQ(ServiceHook<RecordEntryServices>::kStandard.listSelection, nullptr) << "without data entry no list can run";
+  InstallDataEntryHooks();
+  EXPECT_EQ(Installed<RecordEntryServices>().listSelection, &ListSelection);
+  InstallHook<RecordEntryServices>(standard);
+}
+
+}  // namespace
