@@ -19,16 +19,9 @@ constexpr uint32_t kModuleScrambleTable[16] = {
 };
 constexpr uint32_t kModuleScrambleConstant = 0x5A3C96E1;
 
-struct TbHandleCopy {
-  explicit TbHandleCopy(TbHandle source) : handle(TbNewHandle(TbGetHandleSize(source))) {
-    if (handle) TbBlockMove(*source, *handle, TbGetHandleSize(source));
-  }
-  ~TbHandleCopy() {
-    if (handle) TbDisposeHandle(handle);
-  }
-  TbHandleCopy(const TbHandleCopy&) = delete;
-  TbHandleCopy& operator=(const TbHandleCopy&) = delete;
+struct HandleRelease {
   TbHandle handle;
+  ~HandleRelease() { TbDisposeHandle(handle); }
 };
 
 void SetOrderFromMark(VStream& stream) {
@@ -87,9 +80,9 @@ void ScrambleModuleWords(uint8_t* bytes, int64_t length, uint32_t componentValue
 // The lists are unscrambled in a copy: the resource's own block stays as the structure holds it.
 bool Module::ReadDescription(TbHandle resource) {
   if (!resource) return true;
-  TbHandleCopy copy(resource);
-  TbHandle block = copy.handle;
-  if (!block) return true;
+  TbHandle block = resource;
+  if (TbHandToHand(&block) != 0 || !block || block == resource) return true;
+  const HandleRelease release{block};
   VHandleStream stream(&block);
   if (stream.OpenReading() != 0) return true;
   SetOrderFromMark(stream);
