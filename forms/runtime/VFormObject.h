@@ -56,6 +56,8 @@ class VFormObject {
   virtual bool HitTestVisible(int16_t v, int16_t h) const;
   // An object whose list or menu is open over the form: drawn last and hit first.
   virtual bool IsPoppedUp() const { return false; }
+  // The window's idle pass, with the mouse button down or up.
+  virtual void Idle(bool) {}
   ObjectRect GetWindowRect() const;
   void Invalidate();
   bool IsDisabled() const;
