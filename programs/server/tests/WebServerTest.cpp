@@ -220,6 +220,19 @@ class WebServer : public ::testing::Test {
     list.insert(list.end(), entry.begin(), entry.end());
     return WriteMethodCode(code, lines);
   }
+  // The browser script's checks of that mode on the page at the path; skipped where no headless
+  // browser can be driven.
+  void RunBrowserChecks(const std::string& path, const std::string& mode) {
+    const char* python = "/usr/bin/python3";
+    if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+    std::vector<std::string> arguments{Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + path};
+    if (!mode.empty()) arguments.push_back(mode);
+    ServerRun browser(folder.Path(), arguments, python);
+    ASSERT_TRUE(browser.Started());
+    const ServerOutcome outcome = browser.Wait(240);
+    if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+  }
   Reply Ask(const std::string& request, bool headOnly = false) {
     WebPeer peer(webPort);
     EXPECT_TRUE(peer.Send(request));
@@ -683,13 +696,7 @@ TEST_F(WebServerWithOwnMethods, EachRequestKeepsItsOwnProcessVariablesWhileTheir
 // The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
 // script says so and the test is skipped.
 TEST_F(WebServer, TheDemoPageRendersAndRunsItsMethodsInAHeadlessBrowser) {
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
-  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/"}, python);
-  ASSERT_TRUE(browser.Started());
-  const ServerOutcome outcome = browser.Wait(240);
-  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
-  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+  RunBrowserChecks("/", "");
 }
 
 // Context mode: each browser's requests go to a context process of its own, named by the marker
@@ -1043,14 +1050,7 @@ TEST_F(WebServerWithEntryChecks, ChecksAnEntrysLimitsAndMandatoryFieldsInItsPage
 }
 
 TEST_F(WebServerWithEntryChecks, ItsChecksAlertInAHeadlessBrowser) {
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
-  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/", "checks"},
-                    python);
-  ASSERT_TRUE(browser.Started());
-  const ServerOutcome outcome = browser.Wait(240);
-  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
-  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+  RunBrowserChecks("/", "checks");
 }
 
 // "Customers Input" made a form of two pages, each with a tab control that goes to its tab's page:
@@ -1241,14 +1241,7 @@ TEST_F(WebServerWithSelection, ListsTheSelectionInColumnsAndShowsARowsRecord) {
 }
 
 TEST_F(WebServerWithSelection, ListsTheSelectionInAHeadlessBrowser) {
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
-  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/", "selection"},
-                    python);
-  ASSERT_TRUE(browser.Started());
-  const ServerOutcome outcome = browser.Wait(240);
-  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
-  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+  RunBrowserChecks("/", "selection");
 }
 
 // The same list two rows a page.
@@ -1391,14 +1384,7 @@ TEST_F(WebServerWithMenuBarAndJudge, JudgesEveryRequestOfAContextOnItsOwnCredent
 }
 
 TEST_F(WebServerWithMenuBar, ShowsItsEntryInAHeadlessBrowser) {
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
-  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/", "menus"},
-                    python);
-  ASSERT_TRUE(browser.Started());
-  const ServerOutcome outcome = browser.Wait(240);
-  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
-  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+  RunBrowserChecks("/", "menus");
 }
 
 class WebServerWithShortContexts : public WebServerInContextMode {
@@ -1647,15 +1633,7 @@ TEST_F(WebServerInContextMode, APagesLinksLeadOnInsideItsContext) {
 }
 
 TEST_F(WebServerInContextMode, AContextsPageLeadsOnInAHeadlessBrowser) {
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
-  ServerRun browser(folder.Path(),
-                    {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/Q9Method/ShowPage", "context"},
-                    python);
-  ASSERT_TRUE(browser.Started());
-  const ServerOutcome outcome = browser.Wait(240);
-  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
-  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+  RunBrowserChecks("/Q9Method/ShowPage", "context");
 }
 
 }  // namespace
