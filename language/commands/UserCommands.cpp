@@ -3,6 +3,7 @@
 // change what and the server checks it again.
 #include "language/commands/UserCommands.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -36,6 +38,9 @@ enum : int16_t {
   kCmdIsUserDeleted = 616,
   kCmdValidatePassword = 638,
   kCmdUsersToBlob = 849,
+  kCmdSetPluginAccessGroup = 845,
+  kCmdGetPluginAccessGroup = 846,
+  kCmdListPlugins = 847,
   kCmdBlobToUsers = 850,
 };
 
@@ -287,6 +292,34 @@ void CmdBlobToUsers(CommandCall& call) {
   SetOK(true);
 }
 
+void CmdSetPluginAccessGroup(CommandCall& call) {
+  const int32_t plugin = GetParamLong(call, 1);
+  const std::string group = Text(call, 2);
+  Users().refresh(false);
+  SetOK(Users().setPluginAccessGroup(plugin, group));
+}
+
+void CmdGetPluginAccessGroup(CommandCall& call) {
+  Users().refresh(false);
+  std::string group;
+  SetOK(Users().getPluginAccessGroup(GetParamLong(call, 1), &group));
+  unsigned char p[256];
+  ToPascal(group, p);
+  SetResultText(call, p);
+}
+
+void CmdListPlugins(CommandCall& call) {
+  std::vector<int32_t> numbers;
+  std::vector<std::string> names;
+  for (int16_t n = 1; n <= PluginTableCount(); ++n) {
+    const PluginEntry* e = PluginTableAt(n);
+    numbers.push_back(e->number);
+    names.emplace_back(reinterpret_cast<const char*>(e->name + 1), std::min<size_t>(e->name[0], sizeof e->name - 1));
+  }
+  StoreNumbers(call, 1, numbers);
+  if (PendingRuntimeError() == 0) StoreTexts(call, 2, names);
+}
+
 }  // namespace
 
 void RegisterUserCommands() {
@@ -305,4 +338,7 @@ void RegisterUserCommands() {
   RegisterCommandRoutine(kCmdValidatePassword, CmdValidatePassword);
   RegisterCommandRoutine(kCmdUsersToBlob, CmdUsersToBlob);
   RegisterCommandRoutine(kCmdBlobToUsers, CmdBlobToUsers);
+  RegisterCommandRoutine(kCmdSetPluginAccessGroup, CmdSetPluginAccessGroup);
+  RegisterCommandRoutine(kCmdGetPluginAccessGroup, CmdGetPluginAccessGroup);
+  RegisterCommandRoutine(kCmdListPlugins, CmdListPlugins);
 }
