@@ -36,7 +36,7 @@ q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbo
 q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
           toolbox/streams toolbox/text)
 # The window framework and dialogs: the top of the toolbox, over all of it.
-q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
+q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views
           toolbox/grids toolbox/text)
 
 # The wire protocol that both programs speak: its codes, heads and byte order, the network components and the

@@ -21,6 +21,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/values/ValueCodes.h"
 #include "platform/porting/TbMemory.h"
@@ -263,6 +264,8 @@ bool saisierec::HandleEvent(TbEventRecord& event) {
     fAcceptPending = false;
     RequestEnd(kEndAccept);
   }
+  // A drop is an event of the window, numbered among the form events.
+  if (event.what == kTbDropEvent) return fFormWindow && DeliverDropToWindow(fFormWindow.get(), event);
   if (event.what >= kFormEventLoad) return HandleFormEvent(event);
   if (!fFormWindow) return false;
   TbWindowPtr window = fFormWindow->GetMacWindow();
@@ -333,6 +336,30 @@ void saisierec::SetObjectsTitle(const unsigned char* name, bool byName, const un
       else o->format = text;
     }
   Redraw();
+}
+
+// Entry objects take the state as their enterable state; the others through their variable's disabled
+// bit, shown by the next show of changes.
+void saisierec::DisablePage(int16_t page, bool disabled) {
+  FormRecord* record = GetForm();
+  if (!record || page < 0 || size_t(page) >= record->pages.size()) return;
+  DialogVariableTable* table = Table();
+  for (auto& o : record->pages[size_t(page)]) {
+    if (o->type != kRecordActive || o->variable.empty()) continue;
+    auto* control = dynamic_cast<VFormObject_Control*>(o->runtime);
+    if (control && o->kind == kActiveEnterable) {
+      control->SetEnterable(!disabled);
+    } else if (table) {
+      unsigned char name[32];
+      CopyName(o->variable, name);
+      uint16_t& flags = table->FlagsOf(name);
+      const uint16_t old = flags;
+      flags = disabled ? uint16_t(flags | kVariableDisabledBit) : uint16_t(flags & ~kVariableDisabledBit);
+      if (flags != old) flags |= kVariableChangedBit;
+    }
+    if (o->runtime) o->runtime->Invalidate();
+  }
+  ShowChanges();
 }
 
 void saisierec::ChangeObjects(const unsigned char* name, DialogObjectRequest& request) {
@@ -453,6 +480,11 @@ void Geometry(saisierec* form, DialogFormGeometry* out) {
   form->GetFormSize(&out->objectsWidth, &out->objectsHeight);
   out->fixedWidth = record->minWidth == record->maxWidth;
   out->fixedHeight = record->minHeight == record->maxHeight;
+  out->hasSizeLimits = true;
+  out->minWidth = record->minWidth;
+  out->maxWidth = record->maxWidth;
+  out->minHeight = record->minHeight;
+  out->maxHeight = record->maxHeight;
   const size_t n = std::min<size_t>(record->title.size(), 255);
   out->title[0] = uint8_t(n);
   std::memcpy(out->title + 1, record->title.data(), n);
@@ -519,6 +551,8 @@ bool FlagsOfVariable(VQ9Variables* table, const unsigned char* name, uint16_t* f
   return true;
 }
 
+void DisablePage(saisierec* form, int16_t page, bool disabled) { form->DisablePage(page, disabled); }
+
 }  // namespace
 
 const DialogFormServices& DialogFormTable() {
@@ -526,6 +560,7 @@ const DialogFormServices& DialogFormTable() {
                                            Geometry, Attach,     SendEvent, Focus,         HasFocus,
                                            Page,     MenuBar,    NewTable, Retain,         Release,
                                            GetVariable, SetVariable, ChangeFlags, Sort,     Enterable,
-                                           Title,    Objects,    CurrentTextOf, SelectText, CurrentName, FlagsOfVariable};
+                                           Title,    Objects,    CurrentTextOf, SelectText, CurrentName, FlagsOfVariable,
+                                           DisablePage};
   return table;
 }

@@ -60,6 +60,7 @@ class saisierec : public VFormContext, public FormEntryCells {
   TbHandle CurrentText();
   void SelectCurrentText(int32_t start, int32_t end);
   void CurrentObjectName(unsigned char* name);
+  void DisablePage(int16_t page, bool disabled);
 
  private:
   bool HandleFormEvent(TbEventRecord& event);

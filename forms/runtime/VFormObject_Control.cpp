@@ -534,7 +534,18 @@ void VFormObject_Control::ReplaceEntered(const std::string& text) {
   Invalidate();
 }
 
+// The editor may have been changed without a key of ours (text or a file dropped on it): what it shows
+// is what was entered.
+void VFormObject_Control::TakeEditorText() {
+  if (!fEditor) return;
+  std::string shown = EditorText();
+  if (shown == fEntered) return;
+  fEntered = std::move(shown);
+  fModified = true;
+}
+
 bool VFormObject_Control::StoreEnteredText() {
+  TakeEditorText();
   if (!fModified) return true;
   // A refused value stays typed and modified: the area keeps the focus.
   if (!StoreText(fEntered)) return false;
@@ -595,7 +606,7 @@ bool VFormObject_Control::CheckSpellingNow() {
 }
 
 bool VFormObject_Control::LoseFocus(bool validate) {
-  if (fEditor) fEntered = EditorText();
+  TakeEditorText();
   if (HasEntryArea() && validate) SpellCheckOnLeave();
   const bool typed = fModified;
   if (HasEntryArea() && validate && !StoreEnteredText()) return false;

@@ -84,6 +84,7 @@ class VFormObject_Control : public VFormObject {
   void CloseEditor();
   void PlaceCaret(int32_t clickCount, int16_t v, int16_t h);
   std::string EditorText() const;
+  void TakeEditorText();
   bool StoreEnteredText();
   uint8_t FieldTypeOf() const;
   bool TypeThroughFilter(uint8_t character);

@@ -1,9 +1,11 @@
 #include "forms/runtime/VFormWindow.h"
 
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Subform.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
@@ -34,6 +36,28 @@ bool VFormView::MouseDown(VClic& clic) {
 void VFormView::HandleWheel(VClic& clic) {
   VFormObject* object = fContext->ObjectAtPoint(int16_t(clic.GetY()), int16_t(clic.GetX()), false);
   if (auto* subform = dynamic_cast<VFormObject_Subform*>(object)) subform->HandleWheel(clic.GetWheelDelta(), 0);
+}
+
+intptr_t VFormView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (code == kMsgDropText && parameter && DropOnEntry(*reinterpret_cast<const FrameTextDrop*>(parameter))) return 1;
+  return VView::SendMessage(sender, code, parameter);
+}
+
+// The area under the drop is focused as a click would focus it (its editor opens); a drop on an area
+// that cannot take the focus, or whose editor refuses it (read-only), is not taken.
+bool VFormView::DropOnEntry(const FrameTextDrop& drop) {
+  auto* control = dynamic_cast<VFormObject_Control*>(fContext->ObjectAtPoint(int16_t(drop.y), int16_t(drop.x), true));
+  if (!control || !control->CanTakeFocus(kFocusByClick)) return false;
+  if (fContext->GetFocusObject() != control && !fContext->SetFocusObject(control, kFocusByClick)) return false;
+  VFrameTextEdit* editor = control->GetEditor();
+  if (!editor) return false;
+  int32_t viewX = 0, viewY = 0, editorX = 0, editorY = 0;
+  GetScreenPosition(&viewX, &viewY);
+  editor->GetScreenPosition(&editorX, &editorY);
+  FrameTextDrop inEditor = drop;
+  inEditor.x = drop.x + viewX - editorX;
+  inEditor.y = drop.y + viewY - editorY;
+  return editor->SendMessage(nullptr, kMsgDropText, reinterpret_cast<intptr_t>(&inEditor)) == 1;
 }
 
 int16_t VFormView::HandleKey(VKeySwitch& key) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "toolbox/views/FrameTextDrop.h"
 #include "toolbox/views/VView.h"
 #include "toolbox/views/VWindow.h"
 
@@ -18,8 +19,12 @@ class VFormView : public VView {
   int16_t HandleKey(VKeySwitch& key) override;
   // The wheel scrolls the subform under the pointer.
   void HandleWheel(VClic& clic) override;
+  // A drop of text or a file onto an entry area: the area takes the focus and its editor the drop.
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
 
  private:
+  bool DropOnEntry(const FrameTextDrop& drop);
+
   VFormContext* fContext;
 };
 

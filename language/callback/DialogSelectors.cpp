@@ -3,52 +3,26 @@
 // operation of the dialogs and puts the answer back into the block.
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "language/callback/SelectorTable.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogObjects.h"
+#include "toolbox/dialogs/DialogPositions.h"
+#include "toolbox/dialogs/DialogSelectorCodes.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/DialogWindowSizes.h"
+#include "toolbox/dialogs/RequestDialog.h"
 
 namespace {
 
-enum : int16_t {
-  kSelDialogNewOwn = 200,
-  kSelDialogClose = 202,
-  kSelDialogEnableObject = 204,
-  kSelDialogGetLong = 207,
-  kSelDialogSetLong = 208,
-  kSelDialogGetReal = 209,
-  kSelDialogSetReal = 210,
-  kSelDialogGetText = 211,
-  kSelDialogSetText = 212,
-  kSelDialogNameEquals = 214,
-  kSelDialogBindArea = 221,
-  kSelDialogGetObjectRect = 222,
-  kSelDialogRetain = 226,
-  kSelDialogRelease = 227,
-  kSelDialogShowObject = 232,
-  kSelDialogRedrawObject = 244,
-  kSelDialogSetEnterable = 251,
-  kSelDialogSetLimitLow = 252,
-  kSelDialogSetLimitHigh = 253,
-  kSelDialogSetObjectState = 260,
-  kSelDialogSetLongText = 308,
-  kSelDialogGetLongText = 309,
-  kSelDialogSetEntryFilter = 329,
-  kSelDialogSetFormat = 330,
-  kSelDialogCloseAgain = 336,
-  kSelDialogShowNamedObject = 337,
-  kSelDialogSetTitle = 340,
-  kSelDialogReserved = 341,
-  kSelDialogSetObjectRect = 393,
-  kSelDialogCurrentObjectName = 405,
-  kSelDialogSetWords = 406,
-  kSelDialogIsObjectEnabled = 447,
-  kSelDialogNewShared = 449,
-};
 
 constexpr int32_t kAreaOwnerMarker = 6642;
+constexpr size_t kRequestTextRoom = 80;
+constexpr size_t kTitleRoom = 79;
 
 DialogContext* DialogOf(const EngineBlock& block) {
   void* context = reinterpret_cast<void*>(block.first);
@@ -77,6 +51,19 @@ void WithDialog(EngineBlock& block, Operation operation) {
   }
 }
 
+// A copy of a handle the caller keeps: null stays null; false for an address that is no live handle or
+// when memory runs short.
+bool CopyOfCallersHandle(TbHandle source, TbHandle* copy) {
+  *copy = nullptr;
+  if (!source) return true;
+  if (!TbIsHandle(source)) return false;
+  const int32_t size = TbGetHandleSize(source);
+  *copy = TbNewHandle(size);
+  if (!*copy) return false;
+  if (size > 0) std::memcpy(**copy, *source, size_t(size));
+  return true;
+}
+
 void NewDialog(int16_t selector, EngineBlock& block) {
   block.first = reinterpret_cast<intptr_t>(NewDialogContext(selector == kSelDialogNewOwn));
 }
@@ -99,15 +86,8 @@ void Variables(int16_t selector, EngineBlock& block) {
         break;
       case kSelDialogSetLongText: {
         // The caller keeps its handle: the variable gets a copy of the characters.
-        auto source = reinterpret_cast<TbHandle>(block.handle);
         TbHandle copy = nullptr;
-        if (source && TbIsHandle(source)) {
-          const int32_t size = TbGetHandleSize(source);
-          copy = TbNewHandle(size);
-          if (!copy) break;
-          if (size > 0) std::memcpy(*copy, *source, size_t(size));
-        }
-        SetDialogVariableLongText(context, name.c, copy);
+        if (CopyOfCallersHandle(reinterpret_cast<TbHandle>(block.handle), &copy)) SetDialogVariableLongText(context, name.c, copy);
         break;
       }
       default: break;
@@ -170,6 +150,256 @@ void Objects(int16_t selector, EngineBlock& block) {
   });
 }
 
+
+// The form's name at 10 and the window's title at 310; the rectangle at the address at 266, when given
+// and not empty, else the dialog is placed as its form says.
+struct Placement {
+  explicit Placement(const EngineBlock& block) {
+    std::memcpy(formName, block.text, size_t(block.text[0]) + 1);
+    const size_t n = std::min(strnlen(reinterpret_cast<const char*>(block.secondText), kTitleRoom), kTitleRoom);
+    title[0] = uint8_t(n);
+    std::memcpy(title + 1, block.secondText, n);
+    if (auto* r = reinterpret_cast<const TbRect*>(block.handle); r && r->right > r->left && r->bottom > r->top) {
+      rect = *r;
+      position = &rect;
+    }
+  }
+  unsigned char formName[256] = {};
+  unsigned char title[kTitleRoom + 1] = {};
+  TbRect rect{};
+  const TbRect* position = nullptr;
+};
+
+int16_t WindowKindOf(const EngineBlock& block) {
+  const int16_t kind = int16_t(block.third);
+  return kind < 0 || kind > int16_t(kDialogMovable) ? int16_t(kDialogModal) : kind;
+}
+
+// 201 opens the form found by name, 381 builds one of a number already known; both into the live context
+// at 272 or a new one, answered at 272 (0 when the form was not found).
+void Open(int16_t selector, EngineBlock& block) {
+  DialogContext* given = block.first ? DialogOf(block) : nullptr;
+  if (block.first && !given) return;
+  const Placement place(block);
+  const int16_t type = block.second > 0 ? int16_t(block.second) : 5;
+  DialogContext* opened =
+      selector == kSelDialogOpenForm
+          ? OpenDialogByPascalName(place.formName, place.title, place.position, WindowKindOf(block), type,
+                                   block.flag != 0, given, false)
+          : BuildDialog(place.title, place.formName, block.table, block.field, place.position, WindowKindOf(block),
+                        type, block.flag != 0, given, false);
+  block.first = reinterpret_cast<intptr_t>(opened);
+}
+
+// One pass of the modal loop: closing at 8, cancelled at 9, the name that ended the step at 10.
+void RunStep(int16_t, EngineBlock& block) {
+  DialogContext* context = DialogOf(block);
+  if (!context) return;
+  bool cancelled = false;
+  const bool closing = RunDialogStep(context, block.text, &cancelled, reinterpret_cast<DialogStepCallback>(block.handle));
+  block.flag = closing ? 1 : 0;
+  block.secondFlag = cancelled ? 1 : 0;
+}
+
+// The event record at 266 given to the dialog: taken at 8, ending the step at 9, the name at 10.
+void DispatchEvent(int16_t, EngineBlock& block) {
+  DialogContext* context = DialogOf(block);
+  auto* event = reinterpret_cast<TbEventRecord*>(block.handle);
+  if (!context || !event) return;
+  bool done = false;
+  block.flag = DispatchDialogEvent(context, event, block.text, &done, nullptr) ? 1 : 0;
+  block.secondFlag = done ? 1 : 0;
+}
+
+// 358 ends the dialog and keeps its context for reading; 359 saves where its window was, then closes it
+// with the window; 448 closes it and leaves the window to the caller.
+void Ending(int16_t selector, EngineBlock& block) {
+  DialogContext* context = DialogOf(block);
+  if (!context) return;
+  if (selector == kSelDialogEnd) {
+    EndDialog(context);
+    return;
+  }
+  if (selector == kSelDialogCloseAndDispose && TbIsWindow(GetDialogWindow(context)))
+    SaveDialogWindowBounds(context, nullptr);
+  CloseDialog(context, selector == kSelDialogForget);
+}
+
+// Save areas are handed out and taken back here only: one given back by a caller that this side never
+// made, or already took back, is refused.
+std::set<DialogScopeSave*>& LiveSaveAreas() {
+  static std::set<DialogScopeSave*> areas;
+  return areas;
+}
+
+void Scope(int16_t selector, EngineBlock& block) {
+  DialogContext* context = DialogOf(block);
+  if (!context) return;
+  if (selector == kSelDialogEnter) {
+    auto* save = new DialogScopeSave;
+    LiveSaveAreas().insert(save);
+    EnterDialogContext(context, *save);
+    block.second = reinterpret_cast<intptr_t>(save);
+    return;
+  }
+  auto* save = reinterpret_cast<DialogScopeSave*>(block.second);
+  if (!LiveSaveAreas().erase(save)) return;
+  LeaveDialogContext(context, *save);
+  delete save;
+}
+
+// A whole value: 205 copies the record into the one at 266 (its handles stay the variable's); 206 stores
+// the record at 266 with a copy of its text or picture, whose handle must be live. Kinds that hold
+// handles of other shapes are not taken from outside.
+bool TakesValueFromOutside(const LangValue& value, LangValue& copy) {
+  copy = value;
+  switch (value.tag) {
+    case kLangShortString: case kLangReal: case kLangDate: case kLangBoolean: case kLangInteger:
+    case kLangLong: case kLangTime: case kLangLong8: case kLangFixedString:
+      return true;
+    case kLangText:
+    case kLangPicture: {
+      // The record is packed: its handle goes through a local.
+      TbHandle handle = nullptr;
+      if (!CopyOfCallersHandle(value.tag == kLangText ? value.text.handle : value.sized.handle, &handle)) return false;
+      if (value.tag == kLangText) copy.text.handle = handle;
+      else copy.sized.handle = handle;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void WholeValue(int16_t selector, EngineBlock& block) {
+  auto* value = reinterpret_cast<LangValue*>(block.handle);
+  if (!value) return;
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    if (selector == kSelDialogGetValue) {
+      GetDialogVariableValue(context, name.c, value);
+      return;
+    }
+    LangValue copy;
+    if (TakesValueFromOutside(*value, copy)) SetDialogVariableValue(context, name.c, copy, true);
+  });
+}
+
+// The picture at 266 copied into the variable; the caller keeps its handle.
+void Picture(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    TbHandle copy = nullptr;
+    if (CopyOfCallersHandle(reinterpret_cast<TbHandle>(block.handle), &copy)) SetDialogVariablePicture(context, name.c, copy);
+  });
+}
+
+// Dates at 298 (day, month, year), times in seconds at 304.
+void DatesAndTimes(int16_t selector, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    switch (selector) {
+      case kSelDialogSetDate:
+        SetDialogVariableDate(context, name.c, LangDatePayload{block.small[1], block.small[2], block.small[3]});
+        break;
+      case kSelDialogGetDate: {
+        const LangDatePayload date = GetDialogVariableDate(context, name.c);
+        block.small[1] = date.day;
+        block.small[2] = date.month;
+        block.small[3] = date.year;
+        break;
+      }
+      case kSelDialogSetTime: SetDialogVariableTime(context, name.c, int32_t(block.fifth)); break;
+      case kSelDialogGetTime: block.fifth = GetDialogVariableTime(context, name.c); break;
+      default: break;
+    }
+  });
+}
+
+void Arrays(int16_t selector, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    switch (selector) {
+      case kSelDialogNewStringArray: NewDialogStringArray(context, name.c, 80); break;
+      case kSelDialogNewTextArray: NewDialogTextArray(context, name.c); break;
+      case kSelDialogSetTextElement:
+        SetDialogArrayElementText(context, name.c, int16_t(block.second), block.text);
+        break;
+      default: break;
+    }
+  });
+}
+
+void Pages(int16_t selector, EngineBlock& block) {
+  DialogContext* context = DialogOf(block);
+  if (!context) return;
+  switch (selector) {
+    case kSelDialogGotoPage: GotoDialogPage(context, int16_t(block.second)); break;
+    case kSelDialogGetPage: block.second = GetDialogPage(context); break;
+    case kSelDialogSetTimer: SetDialogTimer(context, int32_t(block.second), uint32_t(block.third)); break;
+    case kSelDialogFocusObject: FocusDialogObject(context, Name(block).pascal); break;
+    case kSelDialogGetCurrentText: block.handle = reinterpret_cast<intptr_t>(GetDialogCurrentText(context)); break;
+    case kSelDialogResizeWindow: ResizeDialogWindow(context, int16_t(block.second), int16_t(block.third)); break;
+    default: break;
+  }
+}
+
+void DragSource(int16_t, EngineBlock& block) {
+  DialogContext* context = DialogOf(block);
+  if (!context) return;
+  const DialogDragSource& source = context->dragSource;
+  std::memcpy(block.secondText, source.variable, sizeof block.secondText);
+  block.secondText[sizeof block.secondText - 1] = 0;
+  const size_t n = strnlen(source.objectName, 248);
+  block.text[0] = uint8_t(std::min<size_t>(n, 255));
+  std::memcpy(block.text + 1, source.objectName, block.text[0]);
+  block.second = source.values[0];
+  block.third = source.values[1];
+  block.fifth = source.values[2];
+  block.fourth = source.owner;
+}
+
+// 261: the dialog whose window is the one at 266, found among the open dialogs (0 when none); 262: the
+// dialog's window at 266.
+void Windows(int16_t selector, EngineBlock& block) {
+  if (selector == kSelWindowDialog) {
+    block.first = reinterpret_cast<intptr_t>(FindDialogContextOfWindow(reinterpret_cast<TbWindowPtr>(block.handle)));
+    return;
+  }
+  DialogContext* context = DialogOf(block);
+  block.handle = context ? reinterpret_cast<intptr_t>(GetDialogWindow(context)) : 0;
+}
+
+// 394 to 396 accept no dialog: then nothing is changed and the limits are all 0.
+void Sizes(int16_t selector, EngineBlock& block) {
+  DialogContext* context = block.first ? DialogOf(block) : nullptr;
+  if (block.first && !context) return;
+  if (selector != kSelDialogGetSizeLimits) {
+    if (context) SetDialogResizable(context, selector == kSelDialogSetHorizontalResize, block.second != 0);
+    return;
+  }
+  int16_t limits[4];
+  GetDialogSizeLimits(context, limits);
+  block.first = limits[0];
+  block.second = limits[1];
+  block.third = limits[2];
+  block.fourth = limits[3];
+}
+
+// The prompt at the address at 272, the answer at 276 (length-prefixed, room for 80 characters), the
+// buttons' titles at 280 and 284 (empty or null: the form's own).
+void RequestText(int16_t, EngineBlock& block) {
+  auto cut = [](const unsigned char* in, unsigned char* out) {
+    out[0] = 0;
+    if (!in) return;
+    out[0] = uint8_t(std::min<size_t>(in[0], kRequestTextRoom));
+    std::memcpy(out + 1, in + 1, out[0]);
+  };
+  unsigned char prompt[256], answer[256], accept[256], cancel[256];
+  cut(reinterpret_cast<const unsigned char*>(block.first), prompt);
+  auto* caller = reinterpret_cast<unsigned char*>(block.second);
+  cut(caller, answer);
+  cut(reinterpret_cast<const unsigned char*>(block.third), accept);
+  cut(reinterpret_cast<const unsigned char*>(block.fourth), cancel);
+  block.flag = ShowRequestDialog(prompt, answer, accept, cancel) ? 1 : 0;
+  if (caller) cut(answer, caller);
+}
+
 void Nothing(int16_t, EngineBlock&) {}
 
 const SelectorRow kRows[] = {
@@ -190,6 +420,22 @@ const SelectorRow kRows[] = {
     {kSelDialogGetObjectRect, Objects},      {kSelDialogSetObjectRect, Objects},
     {kSelDialogSetLimitLow, Objects},        {kSelDialogSetLimitHigh, Objects},
     {kSelDialogReserved, Nothing},
+    {kSelDialogOpenForm, Open},              {kSelDialogBuild, Open},
+    {kSelDialogRunStep, RunStep},            {kSelDialogDispatchEvent, DispatchEvent},
+    {kSelDialogEnd, Ending},                 {kSelDialogCloseAndDispose, Ending},
+    {kSelDialogForget, Ending},              {kSelDialogEnter, Scope},
+    {kSelDialogLeave, Scope},                {kSelDialogGetValue, WholeValue},
+    {kSelDialogSetValue, WholeValue},        {kSelDialogSetPicture, Picture},
+    {kSelDialogSetDate, DatesAndTimes},      {kSelDialogGetDate, DatesAndTimes},
+    {kSelDialogSetTime, DatesAndTimes},      {kSelDialogGetTime, DatesAndTimes},
+    {kSelDialogNewStringArray, Arrays},      {kSelDialogNewTextArray, Arrays},
+    {kSelDialogSetTextElement, Arrays},      {kSelDialogGotoPage, Pages},
+    {kSelDialogGetPage, Pages},              {kSelDialogSetTimer, Pages},
+    {kSelDialogFocusObject, Pages},          {kSelDialogGetCurrentText, Pages},
+    {kSelDialogResizeWindow, Pages},         {kSelDialogGetDragSource, DragSource},
+    {kSelWindowDialog, Windows},             {kSelDialogWindow, Windows},
+    {kSelDialogSetHorizontalResize, Sizes},  {kSelDialogSetVerticalResize, Sizes},
+    {kSelDialogGetSizeLimits, Sizes},        {kSelRequestDialog, RequestText},
 };
 
 }  // namespace

@@ -8,11 +8,18 @@
 #include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/MessageArea.h"
 #include "toolbox/dialogs/RequestDialog.h"
 
 namespace {
 
-enum : int16_t { kCmdShowAlert = 41, kCmdAskConfirmation = 162, kCmdRequestText = 163 };
+enum : int16_t {
+  kCmdShowAlert = 41,
+  kCmdShowMessage = 88,
+  kCmdMoveMessagePen = 161,
+  kCmdAskConfirmation = 162,
+  kCmdRequestText = 163,
+};
 constexpr uint8_t kShownLimit = 80;
 
 // The text of parameter n cut to what a dialog shows; empty when the parameter is absent.
@@ -72,10 +79,26 @@ void CmdRequestText(CommandCall& call) {
   SetResultText(call, accepted ? text : kEmpty);
 }
 
+void CmdShowMessage(CommandCall& call) {
+  if (!CheckDialogAllowed(call)) return;
+  unsigned char message[256];
+  GetParamText(call, 1, message);
+  PortKeeper port;
+  ShowProcessMessage(message);
+}
+
+void CmdMoveMessagePen(CommandCall& call) {
+  const int32_t column = GetParamLong(call, 1), line = GetParamLong(call, 2);
+  PortKeeper port;
+  MoveProcessMessagePen(column, line);
+}
+
 }  // namespace
 
 void RegisterUserDialogCommands() {
   RegisterCommandRoutine(kCmdShowAlert, CmdShowAlert);
+  RegisterCommandRoutine(kCmdShowMessage, CmdShowMessage);
+  RegisterCommandRoutine(kCmdMoveMessagePen, CmdMoveMessagePen);
   RegisterCommandRoutine(kCmdAskConfirmation, CmdAskConfirmation);
   RegisterCommandRoutine(kCmdRequestText, CmdRequestText);
 }

@@ -77,12 +77,27 @@ int16_t ApplyLongOperator(int32_t a, int32_t b, uint8_t op, LangValue& result);
 template <class Left, class Right>
 inline bool ApplyNumberOperator(const Left& a, const Right& b, uint8_t op, LangValue& result, int16_t* code) {
   if (a.tag == kLangLong && b.tag == kLangLong) {
+    // Addition and subtraction, the loops' own, wrap here as the long operator wraps them.
+    if (op == kOpAdd || op == kOpSubtract) {
+      const uint32_t x = uint32_t(a.longValue), y = uint32_t(b.longValue);
+      result.tag = kLangLong;
+      result.longValue = int32_t(op == kOpAdd ? x + y : x - y);
+      *code = kOperatorDone;
+      return true;
+    }
     *code = ApplyLongOperator(a.longValue, b.longValue, op, result);
     return true;
   }
   if (IsBitwiseOperator(op)) return false;
   const double x = a.tag == kLangReal ? a.real : double(a.longValue);
   const double y = b.tag == kLangReal ? b.real : double(b.longValue);
+  if (op <= kOpMultiply) {
+    // The four arithmetic operators of reals, as the real operator computes them.
+    result.tag = kLangReal;
+    result.real = op == kOpAdd ? x + y : op == kOpSubtract ? x - y : op == kOpDivide ? x / y : x * y;
+    *code = kOperatorDone;
+    return true;
+  }
   *code = ApplyRealOperator(x, y, op, result);
   return true;
 }

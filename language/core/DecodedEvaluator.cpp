@@ -10,11 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "language/core/ArrayElements.h"
 #include "language/core/EvaluatorParts.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/MethodCodeCache.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/NumberResults.h"
 #include "language/core/OperandApplication.h"
 #include "language/core/References.h"
 #include "language/core/RuntimeErrors.h"
@@ -97,14 +99,15 @@ class ArgumentValues {
   int16_t fCount = 0;
 };
 
-void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result);
+void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result,
+                   DecodedItem* head = nullptr);
 
 // The parameter parse: each argument in turn while the one before ended at a separator and no error
 // is pending.
 void EvaluateArguments(DecodedRun& run, DecodedItem* call, ArgumentValues& values) {
   DecodedItem* argument = call + 1;
   for (int16_t i = 0; i < call->number; ++i) {
-    EvaluateItems(run, argument + 1, argument + 1 + argument->span, values.Add());
+    EvaluateItems(run, argument + 1, argument + 1 + argument->span, values.Add(), argument);
     if (run.tokens) {
       while (run.tokens->endedBySeparator && PendingRuntimeError() == 0) EvaluateExpression(values.Add(), *run.tokens);
       return;
@@ -138,6 +141,7 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
 // of another kind.
 struct NumberOperand {
   uint8_t tag;
+  uint8_t marker = kLangMarkerNone;  // the marker the walk's read gives the operand
   union {
     int32_t longValue;
     double real;
@@ -160,6 +164,7 @@ struct NumberOperand {
   }
   if (item.kind == DecodedItemKind::kConstant) {
     number.tag = item.value.bytes[0];
+    number.marker = item.value.bytes[1];
     if (number.tag == kLangLong) std::memcpy(&number.longValue, item.value.bytes + 2, sizeof number.longValue);
     else if (number.tag == kLangReal) std::memcpy(&number.real, item.value.bytes + 2, sizeof number.real);
     else return false;
@@ -167,10 +172,17 @@ struct NumberOperand {
   }
   const LangValue* slot = ParameterSlot(run.call->params, run.call->paramCount, item.number);
   if (!slot || !IsLongOrReal(slot->tag)) return false;
+  // Read as a copy, which takes none of the slot's marker.
   number.tag = slot->tag;
   if (slot->tag == kLangLong) number.longValue = slot->longValue;
   else number.real = slot->real;
   return true;
+}
+
+// The walk moves the first operand into the result with its marker, which two long integers keep;
+// a real among them makes a new value without one.
+inline uint8_t PairMarker(const NumberOperand& a, const NumberOperand& b) {
+  return a.tag == kLangLong && b.tag == kLangLong ? a.marker : uint8_t(kLangMarkerNone);
 }
 
 // Two numbers (long integers or reals) around an operator, the most common expression, combined as
@@ -182,12 +194,17 @@ inline bool CombineNumberOperands(DecodedRun& run, DecodedItem* item, LangValue&
   if (!PlainNumber(run, item[0], a) || !PlainNumber(run, item[2], b)) return false;
   int16_t code = kOperatorDone;
   if (!ApplyNumberOperator(a, b, item[1].code, result, &code)) return false;
-  result.marker = kLangMarkerNone;
+  result.marker = PairMarker(a, b);
   if (code != kOperatorDone) ApplyFailed(result, code, run.line, item[2].appliedAt);
   return true;
 }
 
-void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result) {
+inline bool IsPlainOperand(const DecodedItem& item) {
+  return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
+         item.kind == DecodedItemKind::kParameter;
+}
+
+void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result, DecodedItem* head) {
   LanguageTask* task = run.task;
   result.tag = kLangUndefined;
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
@@ -197,6 +214,13 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   const bool referenceMode = task->referenceModeRequest != 0;
   task->referenceModeRequest = 0;
   task->refSecondElement = -1;
+  // A parenthesised pair or an argument (the head) of two numbers, as in a recursive call's arguments:
+  // combined at once; walked from the first time they were other than numbers on.
+  if (head && head->pairOfNumbers && end - item == 3 && IsPlainOperand(item[0]) &&
+      item[1].kind == DecodedItemKind::kOperator && IsPlainOperand(item[2])) {
+    if (CombineNumberOperands(run, item, result)) return;
+    head->pairOfNumbers = false;
+  }
   EvaluationState s;
   s.accumulator = &result;
   LangValue operand;
@@ -231,7 +255,7 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
       case DecodedItemKind::kGroup:
       case DecodedItemKind::kMethod:
         Own(result, borrowed);
-        if (item->kind == DecodedItemKind::kGroup) EvaluateItems(run, item + 1, item + 1 + item->span, operand);
+        if (item->kind == DecodedItemKind::kGroup) EvaluateItems(run, item + 1, item + 1 + item->span, operand, item);
         else CallMethod(run, item, operand);
         if (run.tokens) {
           FinishFromTokens(run, s, operand, referenceMode);
@@ -287,6 +311,56 @@ bool StartParameterTarget(LanguageTask* task) {
   return true;
 }
 
+// variable{index} := value for a variable holding an array and an index of one variable or number
+// giving an element of 0 or more: what the reference parse of the target, the value and the
+// element's store do, with the variable found through its binding instead of by its name twice.
+// False, with nothing done, for any other case.
+bool RunPlainElement(DecodedRun& run, DecodedLine& decoded) {
+  LanguageTask* task = run.task;
+  if (!decoded.plainElement || LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return false;
+  VQ9Variables* table = ProcessScopeTable(task, decoded.scope);
+  TbHandle entry = table ? BoundEntry(table, decoded.name, decoded.binding) : nullptr;
+  if (!entry || !TakesElementIndex(reinterpret_cast<const VariableEntry*>(*entry)->tag)) return false;
+  const uint8_t flag = task->fixedTypeFlag;
+  NumberOperand number;
+  if (!PlainNumber(run, decoded.index, number)) {
+    task->fixedTypeFlag = flag;
+    return false;
+  }
+  LangValue index;
+  index.tag = number.tag;
+  if (number.tag == kLangLong) index.longValue = number.longValue;
+  else index.real = number.real;
+  const int32_t element = ValueToLong(index);
+  if (element < 0) {
+    task->fixedTypeFlag = flag;
+    return false;
+  }
+  // The target's parse: the registers reset, the scope and the element noted, the index evaluated.
+  SetElementContext(kScopeProcess, -1, -1);
+  ResetReferenceRegisters(task);
+  task->refScope = decoded.scope;
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  task->refElement = element;
+  LangValue value;
+  EvaluateLineValue(run, decoded, value);
+  if (PendingRuntimeError() != 0) {
+    DisposeValue(value);
+    return true;
+  }
+  // The element's store: the array read, the element set in it, the array stored back.
+  LangValue whole;
+  ReadEntryValue(entry, whole);
+  whole.marker = kLangMarkerNone;
+  task->fixedTypeFlag = (reinterpret_cast<const VariableEntry*>(*entry)->flags & kVariableFixedTypeFlag) ? 1 : 0;
+  SetElementContext(decoded.scope, element, -1);
+  SetArrayElement(whole, value);
+  if (!table->StoreEntry(entry, &whole, true)) DisposeValue(whole);
+  DisposeValue(value);
+  return true;
+}
+
 // The line as a statement (result null) or its value, in the call; no error is pending.
 // The routines every line passes through are inlined into EvaluateDecodedLine: the calls between
 // them cost as much as their work.
@@ -328,6 +402,7 @@ bool StartParameterTarget(LanguageTask* task) {
       break;
     }
     case DecodedShape::kAssignElement: {
+      if (RunPlainElement(run, decoded)) return;
       EvalCursor cursor;
       InitCursor(cursor, line, call);
       struct Value {
@@ -346,6 +421,96 @@ bool StartParameterTarget(LanguageTask* task) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two numbers of a plain pair combined, with nothing written but the bindings' caches and the
+// fixed-type flag the reads note (restored when the pair turns out to be something else).
+bool CombinePlainPair(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
+  if (!decoded.plainPair) return false;
+  LanguageTask* task = run.task;
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return false;
+  DecodedItem* value = decoded.items.data() + decoded.valueStart;
+  const uint8_t flag = task->fixedTypeFlag;
+  NumberOperand a, b;
+  int16_t code = kOperatorDone;
+  if (PlainNumber(run, value[0], a) && PlainNumber(run, value[2], b) &&
+      ApplyNumberOperator(a, b, value[1].code, result, &code) && code == kOperatorDone) {
+    result.marker = PairMarker(a, b);
+    return true;
+  }
+  task->fixedTypeFlag = flag;
+  return false;
+}
+
+// What the start of every evaluation of a line's items leaves behind.
+void NoteLineEvaluated(DecodedRun& run) {
+  run.call->currentLine = run.line;
+  run.task->referenceModeRequest = 0;
+  run.task->refSecondElement = -1;
+}
+
+}  // namespace
+
+namespace {
+
+// $n := a op b over a slot that holds no handle, where a typed slot holds a value of the result's kind.
+bool RunPlainParameter(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task) {
+  if (!decoded.plainPair) return false;
+  LangValue* slot = ParameterSlot(call->params, call->paramCount, decoded.number);
+  if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
+  DecodedRun run(task, call, line);
+  LangValue value;
+  const uint8_t flag = task->fixedTypeFlag;
+  if (!CombinePlainPair(run, decoded, value)) return false;
+  const uint8_t marker = slot->marker;
+  if (marker != 0 && slot->tag != value.tag) {
+    task->fixedTypeFlag = flag;
+    return false;
+  }
+  // What the parse of the target leaves: no element, the registers reset, no reference asked.
+  SetElementContext(kScopeProcess, -1, -1);
+  ResetReferenceRegisters(task);
+  NoteLineEvaluated(run);
+  MoveValue(value, *slot);
+  slot->marker = marker;
+  return true;
+}
+
+}  // namespace
+
+bool RunPlainAssignment(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task) {
+  if (decoded.shape == DecodedShape::kAssignParameter) return RunPlainParameter(decoded, line, call, task);
+  if (decoded.shape != DecodedShape::kAssignVariable || !decoded.plainPair || decoded.name[0] == 0) return false;
+  VQ9Variables* table = ProcessScopeTable(task, decoded.scope);
+  TbHandle entry = table ? BoundEntry(table, decoded.name, decoded.binding) : nullptr;
+  if (!entry) return false;
+  DecodedRun run(task, call, line);
+  LangValue value;
+  const uint8_t flag = task->fixedTypeFlag;
+  if (!CombinePlainPair(run, decoded, value)) return false;
+  if (reinterpret_cast<const VariableEntry*>(*entry)->tag != value.tag || !IsLongOrReal(value.tag)) {
+    task->fixedTypeFlag = flag;
+    return false;
+  }
+  NoteLineEvaluated(run);
+  return AssignNumberInPlace(entry, value, task);
+}
+
+bool EvaluatePlainCondition(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task, bool* on) {
+  if (decoded.shape != DecodedShape::kExpression) return false;
+  DecodedRun run(task, call, line);
+  LangValue value;
+  const uint8_t flag = task->fixedTypeFlag;
+  if (!CombinePlainPair(run, decoded, value)) return false;
+  if (value.tag != kLangBoolean) {
+    task->fixedTypeFlag = flag;
+    return false;
+  }
+  NoteLineEvaluated(run);
+  *on = value.boolean != 0;
+  return true;
+}
 
 void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, LangValue* result, MethodCall* call) {
   if (result) result->tag = kLangUndefined;

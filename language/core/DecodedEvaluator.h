@@ -16,3 +16,12 @@
 // undefined, the same checks before the line runs (a stale debugger window, a process being
 // stopped, a pending error) and the call current while it runs.
 void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, LangValue* result, MethodCall* call);
+
+// The two fast forms of the commonest lines, for a caller that found no error pending, no process
+// being stopped, no stale debugger window and no compiled code in use: each does exactly what
+// EvaluateDecodedLine does for the line, or nothing and answers false, leaving the line to it.
+// variable := a op b, two numbers combined over a variable holding a number of the result's kind,
+// and $n := a op b over a parameter holding no value or a number (of the result's kind if typed).
+bool RunPlainAssignment(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task);
+// a op b as a condition, two numbers compared: on is the answer.
+bool EvaluatePlainCondition(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task, bool* on);

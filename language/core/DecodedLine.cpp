@@ -186,6 +186,31 @@ bool DecodeStatementValue(TokenWalk& walk, DecodedLine& line) {
   return walk.Peek()[0] == kTokenEndOfLine;
 }
 
+// variable{index} where the index is one variable or one number: the target kept with its index.
+void DecodePlainElement(const TokenWalk& walk, int16_t afterName, const uint8_t* name, DecodedLine& line) {
+  int16_t p = afterName;
+  walk.Raw(&p);  // the opening brace
+  const int16_t at = p;
+  const uint8_t* t = walk.Raw(&p);
+  if (walk.Raw(&p)[0] != kTokenCloseIndex) return;
+  DecodedItem index = Item(DecodedItemKind::kConstant, at);
+  if (IsVariableToken(t[0]) && t[2] != 0) {
+    index.kind = DecodedItemKind::kVariable;
+    index.code = ScopeOfVariableToken(t[0]);
+    index.token = t;
+  } else if (t[0] == kTokenConstant && t[2] != kConstantString) {
+    LangValue value;
+    ConstantOperand(t, value);
+    WriteStoredValue(value, &index.value);
+  } else {
+    return;
+  }
+  line.index = index;
+  line.scope = ScopeOfVariableToken(name[0]);
+  TokenName(name, line.name);
+  line.plainElement = true;
+}
+
 bool DecodeStatement(TokenWalk& walk, DecodedLine& line) {
   int16_t at = 0;
   const uint8_t* first = walk.Raw(&at);
@@ -230,6 +255,7 @@ bool DecodeStatement(TokenWalk& walk, DecodedLine& line) {
     for (const DecodedItem& item : line.items) {
       if (item.kind == DecodedItemKind::kMethod) return false;
     }
+    DecodePlainElement(walk, at, first, line);
     return true;
   }
   if (first[0] == kTokenParameter && assigned) {

@@ -38,6 +38,7 @@ struct DecodedItem {
   int32_t span = 0;            // group, method, argument: the items that follow and belong to it
   const uint8_t* token = nullptr;  // variable and text constant: the token; method: its name token
   bool borrows = false;        // a local's text may be read without a copy (see DecodedEvaluator)
+  bool pairOfNumbers = true;   // group, argument: may be two numbers around an operator (until found not)
   VariableBinding binding;
   LangStoredValue value{};     // constant: the value
   MethodSite site;
@@ -48,7 +49,8 @@ enum class DecodedShape : uint8_t {
   kAssignVariable,     // target := items
   kAssignParameter,    // $n := items
   kCallMethod,         // a project-method call alone
-  kAssignElement,      // variable{index} := items: the target is read from its tokens at each run
+  kAssignElement,      // variable{index} := items: the target is read from its tokens at each run,
+                       // unless its index is one variable or number (plainElement)
 };
 
 struct DecodedLine {
@@ -64,6 +66,10 @@ struct DecodedLine {
   // The value is two variables, constants or parameters around an operator (DecodedEvaluator),
   // until they are found to be other than two long integers.
   bool plainPair = false;
+  // kAssignElement: the index is the one item below, the target variable is name and scope, found
+  // through binding.
+  bool plainElement = false;
+  DecodedItem index{DecodedItemKind::kConstant};
   std::vector<DecodedItem> items;
 };
 

@@ -41,6 +41,9 @@ class MethodLines {
     if (e.decoding == (statement ? uint8_t(kDecodedStatement) : uint8_t(kDecodedValue))) return e.decoded.get();
     return Decode(l, statement);
   }
+  // The line a control line goes on to when it skips its block (the matching Else, End if, End case
+  // or loop end), found once by scanning the kinds, which never change: 0 until found.
+  int16_t& Skip(int16_t l) { return fEntries[size_t(l - 1)].skip; }
   // Some line's head holds a breakpoint marker (read when the table is made).
   bool HasMarkers() const { return fHasMarkers; }
   // A line's head was written: the code no longer is what its resource holds.
@@ -57,6 +60,7 @@ class MethodLines {
     char* head = nullptr;
     const uint8_t* tokens = nullptr;
     int16_t end = 0;
+    int16_t skip = 0;
     std::unique_ptr<DecodedLine> decoded;
   };
   const Entry& Locked(int16_t l) {

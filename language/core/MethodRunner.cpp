@@ -87,16 +87,20 @@ bool IsErrorMethodCode(int16_t code) {
 
 // The line run by the evaluator in the mode, from its decoded form when it has one (never while
 // compiled code is in use, whose checks the decoded forms leave out).
-void EvaluateWalkLine(Walk& w, int16_t line, int16_t mode, LangValue* result) {
+void EvaluateWalkLine(Walk& w, int16_t line, int16_t mode, LangValue* result, DecodedLine* decoded) {
   MethodCall* c = w.call;
   w.code.Prepare(c, line);
-  DecodedLine* decoded = CompiledCodeHook ? nullptr : w.code.Decoded(line, mode == kStatementMode);
   if (decoded) {
     EvaluateDecodedLine(*decoded, c->preparedLine, mode, result, c);
   } else {
     EvaluateLine(w.code.Line(line), c->recordContext, c->formData, mode, result, c->defaultTable, c->formEvent,
                  c->entryContext, c->paramCount, c->params, c);
   }
+}
+
+void EvaluateWalkLine(Walk& w, int16_t line, int16_t mode, LangValue* result) {
+  DecodedLine* decoded = CompiledCodeHook ? nullptr : w.code.Decoded(line, mode == kStatementMode);
+  EvaluateWalkLine(w, line, mode, result, decoded);
 }
 
 // The line evaluated as a condition: 1 true, 0 false, and false (after error 55 under the strict
@@ -111,12 +115,15 @@ bool Condition(Walk& w, int16_t line) {
   return on;
 }
 
-void Statement(Walk& w) {
-  EvaluateWalkLine(w, w.line, kStatementMode, nullptr);
+// The statement line run from its decoded form, null when it has none (and no compiled code is in use).
+void DecodedStatement(Walk& w, DecodedLine* decoded) {
+  EvaluateWalkLine(w, w.line, kStatementMode, nullptr, decoded);
   // CheckInterrupt does nothing unless one of the two is asked.
   const LanguageTask* task = CurrentLanguageTask();
   if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) CheckInterrupt(w.call);
 }
+
+void Statement(Walk& w) { DecodedStatement(w, CompiledCodeHook ? nullptr : w.code.Decoded(w.line, true)); }
 
 // After a false If: the line after the matching Else or End if; past the end when none.
 int16_t SkipIf(const Walk& w, int16_t from) {
@@ -184,6 +191,17 @@ int16_t SkipCase(const Walk& w, int16_t from) {
     }
   }
   return int16_t(w.lines + 1);
+}
+
+int16_t MatchingEnd(const Walk& w, int16_t from, uint8_t opening, uint8_t closing);
+
+// A control line's skip, scanned the first time only: each kind of line has one scan.
+template <typename Scan>
+int16_t Remembered(Walk& w, Scan scan) {
+  if (w.line < 1 || w.line > w.lines) return scan();
+  int16_t& slot = w.code.Skip(w.line);
+  if (slot == 0) slot = scan();
+  return slot;
 }
 
 int16_t MatchingEnd(const Walk& w, int16_t from, uint8_t opening, uint8_t closing) {
@@ -336,6 +354,8 @@ void RunEndFor(Walk& w) {
   ContinueFor(w, e);
 }
 
+void TakeWhile(Walk& w, bool on);
+
 // One line of the structured form by its first token.
 void RunStructuredLine(Walk& w, uint8_t kind) {
   switch (kind) {
@@ -343,23 +363,14 @@ void RunStructuredLine(Walk& w, uint8_t kind) {
     case kTokenEndIf:
     case kTokenEndCase:
     case kTokenComment: ++w.line; return;
-    case kTokenIf: w.line = Condition(w, w.line) ? int16_t(w.line + 1) : SkipIf(w, w.line); return;
-    case kTokenElse: w.line = SkipElse(w, w.line); return;
-    case kTokenCaseOf: w.line = RunCaseOf(w, w.line); return;
-    case kTokenCaseBranch: w.line = SkipCase(w, w.line); return;
-    case kTokenWhile: {
-      // A loop that goes on keeps its entry instead of taking it off at End while and making it again.
-      const bool again = !w.stack.empty() && w.stack.back().again;
-      if (Condition(w, w.line)) {
-        if (again) w.stack.back().again = 0;
-        else w.stack.emplace_back().line = w.line;
-        ++w.line;
-      } else {
-        if (again) w.stack.pop_back();
-        w.line = int16_t(MatchingEnd(w, w.line, kTokenWhile, kTokenEndWhile) + 1);
-      }
+    case kTokenIf:
+      w.line = Condition(w, w.line) ? int16_t(w.line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
       return;
-    }
+    case kTokenElse: w.line = Remembered(w, [&] { return SkipElse(w, w.line); }); return;
+    case kTokenCaseOf: w.line = RunCaseOf(w, w.line); return;
+    case kTokenCaseBranch: w.line = Remembered(w, [&] { return SkipCase(w, w.line); }); return;
+    // A loop that goes on keeps its entry instead of taking it off at End while and making it again.
+    case kTokenWhile: TakeWhile(w, Condition(w, w.line)); return;
     case kTokenEndWhile:
       if (w.stack.empty()) {
         w.line = int16_t(w.lines + 1);
@@ -399,7 +410,7 @@ void RunStructuredLine(Walk& w, uint8_t kind) {
       e.longStep = TruncateRealToLong(e.step);
       e.long8Step = RealToLong8(&e.step);
       w.stack.push_back(e);
-      if (PendingRuntimeError() == 0) w.line = MatchingEnd(w, w.line, kTokenFor, kTokenEndFor);
+      if (PendingRuntimeError() == 0) w.line = Remembered(w, [&] { return MatchingEnd(w, w.line, kTokenFor, kTokenEndFor); });
       return;
     }
     case kTokenEndFor: RunEndFor(w); return;
@@ -456,12 +467,124 @@ void RunErrorMethodIfArmed(LanguageTask* task) {
   if (stackFull) task->stackReserve = 0;
 }
 
+// The While line's answer taken: the loop's entry made or kept, or the walk past its End while.
+void TakeWhile(Walk& w, bool on) {
+  const bool again = !w.stack.empty() && w.stack.back().again;
+  if (on) {
+    if (again) w.stack.back().again = 0;
+    else w.stack.emplace_back().line = w.line;
+    ++w.line;
+  } else {
+    if (again) w.stack.pop_back();
+    w.line = int16_t(Remembered(w, [&] { return MatchingEnd(w, w.line, kTokenWhile, kTokenEndWhile); }) + 1);
+  }
+}
+
+// A condition line's answer from its fast form; false when it has none or the form declines.
+bool FastCondition(Walk& w, LanguageTask* task, bool* on) {
+  // A decoded line is locked; the evaluator is handed it only when the general steps take it.
+  DecodedLine* decoded = w.code.Decoded(w.line, false);
+  return decoded && EvaluatePlainCondition(*decoded, w.code.Line(w.line), w.call, task, on);
+}
+
+// The line run as RunStructured's steps run it when nothing is due before it: no check of the
+// slice or the flags due, no breakpoint marker in the method, no error pending, no process being
+// stopped, no stale debugger window, no compiled code. Control lines go straight to their targets
+// and the commonest lines take their fast forms; false, with nothing done, for a line left to the
+// general steps.
+bool RunFastLine(Walk& w, LanguageTask* task);
+
+bool FastLine(Walk& w, LanguageTask* task) {
+  if (w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook ||
+      ProcessBeingStopped()) {
+    return false;
+  }
+  // Counted before the line, as the general steps count it; given back when they take the line.
+  --task->linesUntilChecks;
+  if (RunFastLine(w, task)) return true;
+  ++task->linesUntilChecks;
+  return false;
+}
+
+bool RunFastLine(Walk& w, LanguageTask* task) {
+  const uint8_t kind = KindAt(w, w.line);
+  if (!w.stack.empty() && w.stack.back().again && (kind != kTokenWhile || w.stack.back().line != w.line)) return false;
+  MethodCall* c = w.call;
+  c->lineNumber = w.line;
+  switch (kind) {
+    case kTokenEndOfLine:
+    case kTokenEndIf:
+    case kTokenEndCase:
+    case kTokenComment: ++w.line; break;
+    case kTokenIf: {
+      bool on = false;
+      if (!FastCondition(w, task, &on)) return false;
+      w.line = on ? int16_t(w.line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
+      break;
+    }
+    case kTokenElse: w.line = Remembered(w, [&] { return SkipElse(w, w.line); }); break;
+    case kTokenWhile: {
+      bool on = false;
+      if (!FastCondition(w, task, &on)) return false;
+      TakeWhile(w, on);
+      break;
+    }
+    case kTokenEndWhile:
+      if (w.stack.empty()) return false;
+      w.line = w.stack.back().line;
+      w.stack.back().again = 1;
+      break;
+    case kTokenEndFor: {
+      if (w.stack.empty() || !StepNumberCounter(w.stack.back())) return false;
+      ContinueFor(w, w.stack.back());
+      break;
+    }
+    case kTokenCaseOf:
+    case kTokenCaseBranch:
+    case kTokenRepeat:
+    case kTokenUntil:
+    case kTokenFor: return false;
+    default: {
+      DecodedLine* decoded = w.code.Decoded(w.line, true);
+      if (!decoded || !RunPlainAssignment(*decoded, w.code.Line(w.line), c, task)) DecodedStatement(w, decoded);
+      ++w.line;
+      break;
+    }
+  }
+  return true;
+}
+
+// After a line: the abort seen, a pending error's method run; true when the walk goes on.
+bool AfterLine(Walk& w, LanguageTask* task, bool debuggerOff) {
+  // Control lines reach no statement's check: the abort is seen after every line.
+  if (FlagsMaySay(task) && task->abortAsked && PendingRuntimeError() == 0) CheckInterrupt(w.call);
+  if (PendingRuntimeError() != 0) {
+    RunErrorMethodIfArmed(task);
+    CheckInterrupt(w.call);
+  }
+  if (w.line >= 1 && w.line <= w.lines && PendingRuntimeError() == 0 && !ProcessBeingStopped()) return true;
+  if (debuggerOff || !DebuggerMayShow(task)) return false;
+  w.call->lineNumber = w.line;
+  Installed<MethodDebuggerServices>().showAtLine(w.line, false, true, w.call);
+  CheckInterrupt(w.call);
+  w.line = w.call->lineNumber;
+  return !(w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || ProcessBeingStopped());
+}
+
 void RunStructured(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
   const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
   const bool markers = !debuggerOff && w.code.HasMarkers();
   int32_t debuggerId = Installed<MethodDebuggerServices>().enterMethod(w.call, int16_t(w.lines + 1));
   for (;;) {
+    if (!markers && task->linesUntilChecks > 1 && FastLine(w, task)) {
+      if (w.line >= 1 && w.line <= w.lines && !FlagsMaySay(task) && PendingRuntimeError() == 0 &&
+          !ProcessBeingStopped()) {
+        continue;
+      }
+      if (AfterLine(w, task, debuggerOff)) continue;
+      break;
+    }
     const bool due = LineChecksDue(task);
     uint8_t kind = KindAt(w, w.line);
     // Without a breakpoint marker in the method, the debugger has a line to see only in trace mode.
@@ -474,19 +597,7 @@ void RunStructured(Walk& w) {
     }
     w.call->lineNumber = w.line;
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
-    // Control lines reach no statement's check: the abort is seen after every line.
-    if (FlagsMaySay(task) && task->abortAsked && PendingRuntimeError() == 0) CheckInterrupt(w.call);
-    if (PendingRuntimeError() != 0) {
-      RunErrorMethodIfArmed(task);
-      CheckInterrupt(w.call);
-    }
-    if (w.line >= 1 && w.line <= w.lines && PendingRuntimeError() == 0 && !ProcessBeingStopped()) continue;
-    if (debuggerOff || !DebuggerMayShow(task)) break;
-    w.call->lineNumber = w.line;
-    Installed<MethodDebuggerServices>().showAtLine(w.line, false, true, w.call);
-    CheckInterrupt(w.call);
-    w.line = w.call->lineNumber;
-    if (w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || ProcessBeingStopped()) break;
+    if (!AfterLine(w, task, debuggerOff)) break;
   }
   Installed<MethodDebuggerServices>().leaveMethod(debuggerId);
 }

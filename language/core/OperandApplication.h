@@ -22,7 +22,7 @@ struct EvaluationState {
 // Moves a value without touching its handles; from is left undefined.
 inline void MoveValue(LangValue& from, LangValue& to) {
   if (from.tag == kLangShortString || from.tag == kLangFixedString) std::memcpy(static_cast<void*>(&to), &from, sizeof to);
-  else WriteStoredValue(from, &to);
+  else std::memcpy(static_cast<void*>(&to), &from, kStoredValueSize);  // the stored form, copied in place
   from.tag = kLangUndefined;
 }
 

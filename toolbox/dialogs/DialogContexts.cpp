@@ -154,6 +154,15 @@ DialogContext* MadeContext() {
 
 bool IsDialogContext(const DialogContext* context) { return context && LiveContexts().contains(context); }
 
+DialogContext* FindDialogContextOfWindow(TbWindowPtr window) {
+  if (!window) return nullptr;
+  for (const DialogContext* live : LiveContexts()) {
+    auto* context = const_cast<DialogContext*>(live);
+    if (GetDialogWindow(context) == window) return context;
+  }
+  return nullptr;
+}
+
 DialogContext* NewDialogContext(bool ownVariables) {
   auto* context = MadeContext();
   context->form = Form().newFormContext(context);
@@ -272,8 +281,8 @@ void CreateDialogWindow(DialogContext* context, int16_t windowType, const unsign
   const int16_t toolbar = GetToolBarHeight(-1);
   if (empty && context->windowKind != kDialogModal && FindSavedDialogPosition(context->formName, &bounds)) {
     TbOffsetRect(&bounds, 0, toolbar);
-    if (geometry.fixedWidth) bounds.right = int16_t(bounds.left + width);
-    if (geometry.fixedHeight) bounds.bottom = int16_t(bounds.top + height);
+    if (geometry.fixedWidth || fields->fixedWidthMark) bounds.right = int16_t(bounds.left + width);
+    if (geometry.fixedHeight || fields->fixedHeightMark) bounds.bottom = int16_t(bounds.top + height);
     MoveInsideScreen(bounds);
   } else if (empty && bounds.right != kUncentredMark) {
     bounds.left = int16_t((client.right - client.left - width) / 2);

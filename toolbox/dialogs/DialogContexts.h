@@ -28,6 +28,14 @@ struct DialogScopeSave {
   taskuser* process = nullptr;  // the process whose flags were saved, null without one
 };
 
+// What a dialog notes when a drag starts from one of its objects, for the code that takes the drop.
+struct DialogDragSource {
+  char variable[82] = {0};             // zero-ended
+  char objectName[249] = {0};          // zero-ended
+  int32_t values[3] = {0, 0, 0};
+  intptr_t owner = 0;                  // what the source object answers as its owner, 0 when unknown
+};
+
 struct DialogContext {
   saisierec* form = nullptr;
   VQ9Variables* variables = nullptr;
@@ -47,6 +55,7 @@ struct DialogContext {
   unsigned char formName[32] = {0};
   DialogScopeSave* scopeChain = nullptr;
   void* owner = nullptr;
+  DialogDragSource dragSource;
 };
 
 // The kinds of dialog window given at opening.
@@ -90,6 +99,8 @@ uint8_t CloseDialog(DialogContext* context, bool keepWindow);
 void DiscardDialogContext(DialogContext* context);
 // Whether the address is a context made here and not yet freed.
 bool IsDialogContext(const DialogContext* context);
+// The live dialog whose window that is, registered or not; the address is only compared.
+DialogContext* FindDialogContextOfWindow(TbWindowPtr window);
 
 // Answers the current process's record (null without one).
 taskuser* EnterDialogContext(DialogContext* context, DialogScopeSave& save);

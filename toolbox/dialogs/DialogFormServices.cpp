@@ -31,6 +31,7 @@ TbHandle NoText(saisierec*) { return nullptr; }
 void NoSelect(saisierec*, int32_t, int32_t) {}
 void NoName(saisierec*, unsigned char* name) { name[0] = 0; }
 bool NoFlags(VQ9Variables*, const unsigned char*, uint16_t* flags) { return *flags = 0, false; }
+void NoPageState(saisierec*, int16_t, bool) {}
 
 }  // namespace
 
@@ -38,4 +39,4 @@ template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard = {
     NoFormContext, NoDelete, NoFields,  NoLoad,    NoForm,    NoGeometry, NoWindow,  NoEvent,  NoFocus,
     NoForm,        NoPage,   NoMenuBar, NoTable,   NoReference, NoReference, NoVariable, NoStore, NoFlag,
-    NoSort,        NoEnterable, NoTitle, NoObjects, NoText, NoSelect, NoName, NoFlags};
+    NoSort,        NoEnterable, NoTitle, NoObjects, NoText, NoSelect, NoName, NoFlags, NoPageState};

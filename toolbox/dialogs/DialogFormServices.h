@@ -40,6 +40,8 @@ struct DialogFormFields {
   int16_t windowLayer = 0;
   int32_t timerPeriod = 0;           // ticks
   uint32_t timerStart = 0;
+  uint8_t fixedWidthMark = 0;        // set by code: the window keeps its width whatever the form says
+  uint8_t fixedHeightMark = 0;
 };
 
 // What a form's record says of its size and title.
@@ -50,6 +52,8 @@ struct DialogFormGeometry {
   int16_t objectsHeight = 1;
   bool fixedWidth = false;
   bool fixedHeight = false;
+  bool hasSizeLimits = false;  // the form gives the sizes its window may take
+  int16_t minWidth = 0, maxWidth = 32000, minHeight = 0, maxHeight = 32000;
   unsigned char title[256] = {0};  // the form's own window title, length-prefixed; empty: none
 };
 
@@ -135,6 +139,8 @@ struct DialogFormServices {
   void (*currentObjectName)(saisierec* form, unsigned char* name);
   // The flags word of the variable's entry; false when the variable is missing.
   bool (*variableFlags)(VQ9Variables* table, const unsigned char* name, uint16_t* flags);
+  // Every variable object of the page (0 to the last) disabled or enabled, then redrawn.
+  void (*setPageDisabled)(saisierec* form, int16_t page, bool disabled);
 };
 template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard;

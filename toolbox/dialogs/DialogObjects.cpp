@@ -55,6 +55,14 @@ void SetDialogObjectVisibleByName(DialogContext* context, const unsigned char* o
   Apply(context, objectName, r);
 }
 
+void SetDialogPageDisabled(DialogContext* context, int16_t page, bool disabled) {
+  if (!context || !context->form || !Form().setPageDisabled) return;
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  Form().setPageDisabled(context->form, page, disabled);
+  LeaveDialogContext(context, save);
+}
+
 void SetDialogObjectLimit(DialogContext* context, const unsigned char* name, int16_t limit, uint8_t kind,
                           double value, int16_t day, int16_t month, int16_t year) {
   DialogObjectRequest r = Request(kObjectSetLimit);

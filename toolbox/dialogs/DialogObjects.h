@@ -11,6 +11,8 @@
 bool IsDialogObjectEnabled(DialogContext* context, const unsigned char* name);
 void SetDialogObjectVisible(DialogContext* context, const unsigned char* name, bool visible);
 void SetDialogObjectVisibleByName(DialogContext* context, const unsigned char* objectName, bool visible);
+// Every variable object of the page (0 to the last; others change nothing) made unusable or usable again.
+void SetDialogPageDisabled(DialogContext* context, int16_t page, bool disabled);
 // Entry fields: limit 1 or 2 of a kind (5 none, 1 a number, 11 a time in seconds, 4 a date).
 void SetDialogObjectLimit(DialogContext* context, const unsigned char* name, int16_t limit, uint8_t kind,
                           double value, int16_t day = 0, int16_t month = 0, int16_t year = 0);

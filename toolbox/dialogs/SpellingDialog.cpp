@@ -1,90 +1,73 @@
 #include "toolbox/dialogs/SpellingDialog.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/porting/TbPorts.h"
-#include "toolbox/dialogs/ArrayElements.h"
-#include "toolbox/dialogs/DialogContexts.h"
-#include "toolbox/dialogs/DialogFormServices.h"
-#include "toolbox/dialogs/DialogModalLoop.h"
-#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/text/SpellCheckRun.h"
 
 namespace {
 
 constexpr int16_t kSpellingDialogType = 5;
+constexpr int16_t kModalKind = 1;
 constexpr char kWrongWord[] = "vWrongWord", kCorrectWord[] = "vCorrectWord", kSuggestions[] = "ListSuggestions";
 
-void ToPascal(const std::string& text, unsigned char* out) {
-  const size_t n = text.size() < 255 ? text.size() : 255;
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, text.data(), n);
-}
-
-std::string FromPascal(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
-
-bool Named(const unsigned char* name, const char* wanted) { return MatchPascalName(name, wanted); }
-
-// The word, its suggestions and the first of them as the replacement.
-void Show(DialogContext* context, VNLSAPISpellChecker& run, std::vector<std::string>* suggestions) {
-  *suggestions = run.Suggestions();
-  unsigned char text[256];
-  ToPascal(run.CurrentWord(), text);
-  SetDialogVariableText(context, kWrongWord, text);
-  ToPascal(suggestions->empty() ? std::string() : suggestions->front(), text);
-  SetDialogVariableText(context, kCorrectWord, text);
-  LangValue array;
-  if (!InitTextArray(array)) return;
-  for (const std::string& s : *suggestions) {
-    ToPascal(s, text);
-    AppendTextToArray(array, text);
-  }
-  array.array.current = suggestions->empty() ? 0 : 1;
-  SetDialogVariableValue(context, kSuggestions, array, true);
-}
-
-int32_t ChosenSuggestion(DialogContext* context) {
-  LangValue array;
-  return GetDialogVariableValue(context, kSuggestions, &array) && array.tag == kLangTextArray ? array.array.current : 0;
-}
-
-// What is typed in the replacement area is stored when the focus leaves it: it goes to the list and
-// back to the button that was pressed.
-std::string Replacement(DialogContext* context, const unsigned char* pressed) {
-  unsigned char list[32];
-  CopyCStringToPascal(kSuggestions, list);
-  const DialogFormServices& form = Installed<DialogFormServices>();
-  form.focusObject(context->form, list);
-  form.focusObject(context->form, pressed);
-  unsigned char text[256];
-  GetDialogVariableText(context, kCorrectWord, text);
-  return FromPascal(text);
-}
-
-// The button's action; false for an object that does not move the walk on.
-bool Act(DialogContext* context, const unsigned char* name, VNLSAPISpellChecker& run,
-         const std::vector<std::string>& suggestions) {
-  if (Named(name, kSuggestions)) {
-    const int32_t chosen = ChosenSuggestion(context);
-    if (chosen >= 1 && chosen <= int32_t(suggestions.size())) {
-      unsigned char text[256];
-      ToPascal(suggestions[size_t(chosen - 1)], text);
-      RetainDialog(context);
-      SetDialogVariableText(context, kCorrectWord, text);
-      ReleaseDialog(context);
-    }
-    return false;
-  }
-  if (Named(name, "butIgnore")) run.Ignore();
-  else if (Named(name, "butIgnoreAll")) run.IgnoreAll();
-  else if (Named(name, "butChange")) run.Change(Replacement(context, name));
-  else if (Named(name, "butChangeAll")) run.ChangeAll(Replacement(context, name));
-  else if (Named(name, "butAdd")) run.AddWord();
-  else return false;
+bool Named(const std::string& name, const char* wanted) {
+  if (name.size() != std::char_traits<char>::length(wanted)) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (std::tolower(uint8_t(name[i])) != std::tolower(uint8_t(wanted[i]))) return false;
   return true;
 }
+
+// The dialog over one run of the checker: it shows the word found with the library's suggestions and goes
+// on to the next word after each button, closing itself after the last.
+class VNLSAPISpellingDialog : public VDialQ9 {
+ public:
+  explicit VNLSAPISpellingDialog(VNLSAPISpellChecker& run) : VDialQ9(nullptr, "Spelling", true), fRun(run) {
+    SetWindowType(kSpellingDialogType, false, false, true);
+  }
+  bool AfterOpen() override {
+    Show();
+    return true;
+  }
+  void ObjectClicked(const std::string& name, int16_t) override {
+    if (Named(name, kSuggestions)) {
+      const int32_t chosen = GetVariableFlag(kSuggestions);
+      if (chosen >= 1 && chosen <= int32_t(fSuggestions.size())) SetVariableText(kCorrectWord, fSuggestions[size_t(chosen - 1)]);
+      return;
+    }
+    if (Named(name, "butIgnore")) fRun.Ignore();
+    else if (Named(name, "butIgnoreAll")) fRun.IgnoreAll();
+    else if (Named(name, "butChange")) fRun.Change(Replacement(name));
+    else if (Named(name, "butChangeAll")) fRun.ChangeAll(Replacement(name));
+    else if (Named(name, "butAdd")) fRun.AddWord();
+    else return;
+    if (fRun.NextError()) Show();
+    else Accept();
+  }
+
+  // The word, its suggestions and the first of them as the replacement.
+  void Show() {
+    fSuggestions = fRun.Suggestions();
+    SetVariableText(kWrongWord, fRun.CurrentWord());
+    SetVariableText(kCorrectWord, fSuggestions.empty() ? std::string() : fSuggestions.front());
+    SetTextArray(kSuggestions, fSuggestions);
+    SetVariableFlag(kSuggestions, fSuggestions.empty() ? 0 : 1);
+  }
+
+ private:
+  // What is typed in the replacement area is stored when the focus leaves it: it goes to the list and
+  // back to the button that was pressed.
+  std::string Replacement(const std::string& pressed) {
+    FocusObject(kSuggestions);
+    FocusObject(pressed.c_str());
+    return GetVariableText(kCorrectWord);
+  }
+
+  VNLSAPISpellChecker& fRun;
+  std::vector<std::string> fSuggestions;
+};
 
 }  // namespace
 
@@ -97,27 +80,15 @@ bool RunSpellingDialog(VNLSAPISpellCheckerCom* client) {
     if (run.Finished()) client->EndCheck();
     return true;
   }
-  DialogContext* context = NewDialogContext(true);
-  if (!context) return false;
-  std::vector<std::string> suggestions;
-  Show(context, run, &suggestions);
   TbPort* savedPort = TbGetPort();
-  DialogContext* opened = OpenDialog("Spelling", nullptr, kDialogModal, kSpellingDialogType, false, context, false);
-  if (!opened) {
-    DiscardDialogContext(context);
-    return false;
+  bool shown = false;
+  {
+    VNLSAPISpellingDialog dialog(run);
+    if (!dialog.GetContext()) return false;
+    dialog.Open(0, kModalKind);
+    shown = true;
   }
-  unsigned char name[32];
-  bool cancelled = false;
-  while (!opened->closed && !RunDialogStep(opened, name, &cancelled)) {
-    if (!Act(opened, name, run, suggestions)) continue;
-    if (!run.NextError()) break;
-    RetainDialog(opened);
-    Show(opened, run, &suggestions);
-    ReleaseDialog(opened);
-  }
-  CloseDialog(opened, false);
   TbSetPort(savedPort);
   if (run.Finished()) client->EndCheck();
-  return true;
+  return shown;
 }

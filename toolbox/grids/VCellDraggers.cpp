@@ -113,7 +113,7 @@ VCellSelectionDragger::VCellSelectionDragger(VCellView* view, VCellScrolledView*
       fView(view),
       fPane(pane),
       fKind(kind) {
-  SetAutoScroll(view->GetCellsPane(), kind == Kind::kRowHeader, kind == Kind::kColumnHeader);
+  SetAutoScroll(view->CellsPaneOf(pane), kind == Kind::kRowHeader, kind == Kind::kColumnHeader);
   SetWatchedKeys(false, false, false);
   Press(clic);
 }

@@ -153,6 +153,7 @@ bool VCellScrolledView::HandleClick(VClic& clic) {
   GetScrollOrigin(&ox, &oy);
   VClic inContent(clic);
   inContent.Offset(ox, oy);
+  if (kind == VCellView::PaneKind::kCells) view.SetCurrentPane(view.FindPaneOf(this));
   if (view.ClickInPane(this, kind, inContent)) return true;
   int32_t column = 0, row = 0;
   view.CellAtPoint(inContent.GetX(), inContent.GetY(), &column, &row, true);
@@ -199,10 +200,28 @@ int32_t VCellScrolledView::AdjustHorizontalScroll(int32_t dx) { return fCellView
 
 void VCellScrolledView::ShiftOrigin(int32_t dx, int32_t dy) {
   VScrolledView::ShiftOrigin(dx, dy);
-  if (fCellView->GetCellsPane() == this) fCellView->StripsFollow();
+  Followed();
 }
 
 void VCellScrolledView::SetOrigin(int32_t x, int32_t y, bool notify, intptr_t parameter) {
   VScrolledView::SetOrigin(x, y, notify, parameter);
-  if (fCellView->GetCellsPane() == this) fCellView->StripsFollow();
+  Followed();
+}
+
+void VCellScrolledView::RemoveChild(VFrame* child) {
+  VScrolledView::RemoveChild(child);
+  fCellView->RemoveFrame(child);
+}
+
+void VCellScrolledView::CopyFramesFrom(const VCellScrolledView* source) {
+  if (!source) return;
+  fFirstScrollableColumn = source->fFirstScrollableColumn;
+  fCellView->CopyFramesInto(this, source);
+}
+
+// A pane's cells moved: the pane's neighbours and every strip follow.
+void VCellScrolledView::Followed() {
+  if (fCellView->KindOf(this) != VCellView::PaneKind::kCells) return;
+  fCellView->FollowPane(fCellView->FindPaneOf(this));
+  fCellView->StripsFollow();
 }

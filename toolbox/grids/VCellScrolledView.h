@@ -26,6 +26,8 @@ class VCellScrolledView : public VScrolledView {
   // The strips follow the cells' scroll position.
   void ShiftOrigin(int32_t dx, int32_t dy) override;
   void SetOrigin(int32_t x, int32_t y, bool notify, intptr_t parameter) override;
+  // A child leaving the view leaves the cell that listed it.
+  void RemoveChild(VFrame* child) override;
 
   // Draws the cells of the region (in content coordinates), or every cell the painter finds visible.
   void DrawCells(VPainter& painter, const VRegion* region);
@@ -33,15 +35,19 @@ class VCellScrolledView : public VScrolledView {
   void RedrawRanges(VPainter& painter, const VCellRangeList& ranges);
 
   VCellView* GetCellView() const { return fCellView; }
+  // A view made for a new pane: the source's first scrollable column and a copy of each of its cells' frames.
+  void CopyFramesFrom(const VCellScrolledView* source);
   int32_t GetDrawCounter() const { return fDrawCounter; }
   // The cells drawn by the last pass: a redraw costs what it shows.
   int64_t GetCellsDrawnLastPass() const { return fCellsDrawnLastPass; }
   void SetFirstScrollableColumn(int32_t column) { fFirstScrollableColumn = column; }
+  int32_t GetFirstScrollableColumn() const { return fFirstScrollableColumn; }
 
  private:
   // Cells of first..last columns and rows through the layers; region or painter decides which are drawn.
   void DrawCellBlock(VPainter& painter, const VRegion* region, int32_t firstColumn, int32_t lastColumn,
                      int32_t firstRow, int32_t lastRow, bool stretch);
+  void Followed();
 
   VCellView* fCellView;
   int32_t fFirstScrollableColumn = 1;

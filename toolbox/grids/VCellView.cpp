@@ -1,7 +1,7 @@
-// The cell view's construction, its pane areas and strips, its geometry queries and the column names.
-// The pane is laid out by hand: the column header above the cells, the row header at their left and the
-// footer below, the cells inside a scroller that gives them their bars; the strips follow the cells'
-// scroll position along their axis.
+// The cell view's construction, its panes' strips, its geometry queries and the column names. The pane
+// splitter places the panes and their scrollers; the cell view decides which pane holds which strip (the
+// column header in the first pane row, the row header in the first pane column, the footer in the last
+// pane row) and how thick each is.
 #include "toolbox/grids/VCellView.h"
 
 #include <algorithm>
@@ -14,115 +14,173 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VViewScroller.h"
 
+namespace {
+
+constexpr int32_t kPaneMargin = 16;
+
+}  // namespace
+
 VCellView::VCellView(VFrame* parent, const VShape* shape, int32_t columns, int32_t rows, bool rowHeader,
                      bool columnHeader, bool columnFooter)
-    : VView(parent, shape) {
-  auto* scroller = new VViewScroller(this, true, true, false);
-  fCells = new VCellScrolledView(this, nullptr);
-  scroller->SetScrolledView(fCells, false);
+    : VPaneSplitter(parent, shape) {
+  SetPaneMargin(kPaneMargin);
+  SetScrollPanesByCopy(true);
+  SetMainView(new VCellScrolledView(this, nullptr), true, true);
   AppendColumns(columns, true);
   AppendRows(rows, true);
   ShowColumnHeader(columnHeader, false);
   ShowRowHeader(rowHeader, false);
   ShowColumnFooter(columnFooter);
-  LayOutPanes();
+  SizeStrips();
 }
 
 VCellView::~VCellView() { fSelection.DeleteAll(false); }
 
 void VCellView::PrepareToClose() {
   fSelection.DeleteAll(false);
-  VView::PrepareToClose();
+  VPaneSplitter::PrepareToClose();
 }
 
 void VCellView::SetSize(int32_t width, int32_t height, int16_t mode) {
-  const int32_t oldWidth = fCells ? fCells->GetWidth() : 0;
-  const int32_t oldHeight = fCells ? fCells->GetHeight() : 0;
-  VView::SetSize(width, height, mode);
-  LayOutPanes();
-  if (fCells) PaneResized(fCells->GetWidth() - oldWidth, fCells->GetHeight() - oldHeight);
+  VCellScrolledView* cells = GetCellsPane();
+  const int32_t oldWidth = cells ? cells->GetWidth() : 0;
+  const int32_t oldHeight = cells ? cells->GetHeight() : 0;
+  VPaneSplitter::SetSize(width, height, mode);
+  SizeStrips();
+  if ((cells = GetCellsPane())) PaneResized(cells->GetWidth() - oldWidth, cells->GetHeight() - oldHeight);
 }
 
-VCellView::PaneKind VCellView::KindOf(const VCellScrolledView* pane) const {
-  if (pane && pane == fColumnHeader) return PaneKind::kColumnHeader;
-  if (pane && pane == fRowHeader) return PaneKind::kRowHeader;
-  if (pane && pane == fColumnFooter) return PaneKind::kColumnFooter;
+VCellScrolledView* VCellView::CellsOf(const VSplittedPane* pane) {
+  return pane ? static_cast<VCellScrolledView*>(pane->GetScrolledView()) : nullptr;
+}
+
+VCellScrolledView* VCellView::StripOf(const VSplittedPane* pane, VSplittedPane::Strip strip) {
+  return pane ? static_cast<VCellScrolledView*>(pane->GetStrip(strip)) : nullptr;
+}
+
+VCellScrolledView* VCellView::CellsPaneOf(const VCellScrolledView* view) const { return CellsOf(FindPaneOf(view)); }
+
+VCellView::PaneKind VCellView::KindOf(const VCellScrolledView* view) const {
+  const VSplittedPane* pane = FindPaneOf(view);
+  if (!pane || !view) return PaneKind::kCells;
+  if (view == pane->GetStrip(VSplittedPane::Strip::kColumnHeader)) return PaneKind::kColumnHeader;
+  if (view == pane->GetStrip(VSplittedPane::Strip::kRowHeader)) return PaneKind::kRowHeader;
+  if (view == pane->GetStrip(VSplittedPane::Strip::kColumnFooter)) return PaneKind::kColumnFooter;
   return PaneKind::kCells;
 }
 
-void VCellView::LayOutPanes() {
-  if (!fCells) return;
-  const int32_t left = fRowHeader && fRowHeader->IsVisible() ? GetRowHeaderWidth(true) : 0;
-  const int32_t top = fColumnHeader && fColumnHeader->IsVisible() ? GetColumnHeaderHeight(true) : 0;
-  const int32_t bottom = fColumnFooter && fColumnFooter->IsVisible() ? GetColumnFooterHeight(true) : 0;
-  const int32_t width = std::max(GetWidth() - left, 0);
-  const int32_t height = std::max(GetHeight() - top - bottom, 0);
-  VFrame* scroller = fCells->GetParent();
-  scroller->SetPosition(left, top, kRedrawNone);
-  scroller->SetSize(width, height, kRedrawNone);
-  if (fColumnHeader) {
-    fColumnHeader->SetPosition(left, 0, kRedrawNone);
-    fColumnHeader->SetSize(fCells->GetWidth(), top, kRedrawNone);
-  }
-  if (fRowHeader) {
-    fRowHeader->SetPosition(0, top, kRedrawNone);
-    fRowHeader->SetSize(left, fCells->GetHeight(), kRedrawNone);
-  }
-  if (fColumnFooter) {
-    fColumnFooter->SetPosition(left, top + height, kRedrawNone);
-    fColumnFooter->SetSize(fCells->GetWidth(), bottom, kRedrawNone);
+void VCellView::SizeStrips() {
+  for (VSplittedPane* pane : GetPanes()) {
+    if (VCellScrolledView* header = StripOf(pane, VSplittedPane::Strip::kColumnHeader))
+      header->SetSize(header->GetWidth(), GetColumnHeaderHeight(true), kRedrawNone);
+    if (VCellScrolledView* rowHeader = StripOf(pane, VSplittedPane::Strip::kRowHeader))
+      rowHeader->SetSize(GetRowHeaderWidth(true), rowHeader->GetHeight(), kRedrawNone);
+    if (VCellScrolledView* footer = StripOf(pane, VSplittedPane::Strip::kColumnFooter))
+      footer->SetSize(footer->GetWidth(), GetColumnFooterHeight(true), kRedrawNone);
+    pane->Layout();
   }
 }
 
-VCellScrolledView* VCellView::NewStrip(PaneKind) {
-  auto* strip = new VCellScrolledView(this, nullptr);
-  strip->SetParent(this);  // a child laid out in the view, not only listed: its window position follows
-  return strip;
+void VCellView::GiveStrips() {
+  using Strip = VSplittedPane::Strip;
+  const int16_t lastRow = GetPaneRowCount();
+  for (VSplittedPane* pane : GetPanes()) {
+    const struct {
+      Strip strip;
+      bool place;
+      bool shown;
+    } wanted[] = {{Strip::kColumnHeader, pane->GetPaneRow() == 1, fColumns.headerShown},
+                  {Strip::kRowHeader, pane->GetPaneColumn() == 1, fRows.headerShown},
+                  {Strip::kColumnFooter, pane->GetPaneRow() == lastRow, fColumnFooterShown}};
+    for (const auto& w : wanted) {
+      if (!w.place) {
+        pane->SetStrip(w.strip, nullptr, false);
+        continue;
+      }
+      if (w.shown && !pane->GetStrip(w.strip)) pane->SetStrip(w.strip, new VCellScrolledView(this, nullptr), false);
+      pane->ShowStrip(w.strip, w.shown, false);
+    }
+  }
+  SizeStrips();
+}
+
+VScrolledView* VCellView::NewPaneView(VSplittedPane* model) {
+  auto* view = new VCellScrolledView(this, nullptr);
+  if (VCellScrolledView* cells = CellsOf(model)) view->CopyFramesFrom(cells);
+  return view;
+}
+
+void VCellView::PanesChanged() {
+  GiveStrips();
+  ColumnsChanged(kRedrawNone);
+  RowsChanged(kRedrawNone);
+  StripsFollow();
+}
+
+void VCellView::PaneFollowed(VSplittedPane*) { StripsFollow(); }
+
+void VCellView::GetPaneMargins(int16_t paneColumn, int16_t paneRow, int32_t* left, int32_t* top, int32_t* right,
+                               int32_t* bottom) const {
+  VPaneSplitter::GetPaneMargins(paneColumn, paneRow, left, top, right, bottom);
+  if (paneColumn == 1 && fRows.headerShown) *left += fRows.headerSize;
+  if (paneRow == 1 && fColumns.headerShown) *top += fColumns.headerSize;
 }
 
 void VCellView::ShowColumnHeader(bool show, bool force) {
   if (show == fColumns.headerShown && !force) return;
-  if (show && !fColumnHeader) fColumnHeader = NewStrip(PaneKind::kColumnHeader);
-  if (fColumnHeader) fColumnHeader->SetVisible(show);
   fColumns.headerShown = show;
-  LayOutPanes();
+  GiveStrips();
   ColumnsChanged(kRedrawLater);
+  StripsFollow();
 }
 
 void VCellView::ShowRowHeader(bool show, bool force) {
   if (show == fRows.headerShown && !force) return;
-  if (show && !fRowHeader) fRowHeader = NewStrip(PaneKind::kRowHeader);
-  if (fRowHeader) fRowHeader->SetVisible(show);
   fRows.headerShown = show;
-  LayOutPanes();
+  GiveStrips();
   RowsChanged(kRedrawLater);
+  StripsFollow();
 }
 
 void VCellView::ShowColumnFooter(bool show) {
   if (show == fColumnFooterShown) return;
-  if (show && !fColumnFooter) fColumnFooter = NewStrip(PaneKind::kColumnFooter);
-  if (fColumnFooter) fColumnFooter->SetVisible(show);
   fColumnFooterShown = show;
-  LayOutPanes();
+  GiveStrips();
   ColumnsChanged(kRedrawLater);
+  StripsFollow();
 }
 
 void VCellView::SetColumnHeaderHeight(int16_t height) {
   fColumns.headerSize = std::max<int16_t>(height, 0);
-  LayOutPanes();
+  SizeStrips();
   Invalidate(kRedrawLater);
 }
 
 void VCellView::SetColumnFooterHeight(int16_t height) {
   fFooterHeight = std::max<int16_t>(height, 0);
-  LayOutPanes();
+  SizeStrips();
   Invalidate(kRedrawLater);
 }
 
 void VCellView::SetRowHeaderWidth(int16_t width) {
   fRows.headerSize = std::max<int16_t>(width, 0);
-  LayOutPanes();
+  SizeStrips();
   Invalidate(kRedrawLater);
+}
+
+namespace {
+
+bool StripVisible(const VSplittedPane* pane, VSplittedPane::Strip strip) {
+  const VFrame* view = pane ? pane->GetStrip(strip) : nullptr;
+  return view && view->IsVisible();
+}
+
+}  // namespace
+
+bool VCellView::IsColumnHeaderVisible() const { return StripVisible(GetMainPane(), VSplittedPane::Strip::kColumnHeader); }
+bool VCellView::IsRowHeaderVisible() const { return StripVisible(GetMainPane(), VSplittedPane::Strip::kRowHeader); }
+bool VCellView::IsColumnFooterVisible() const {
+  return StripVisible(GetPane(1, GetPaneRowCount()), VSplittedPane::Strip::kColumnFooter);
 }
 
 int16_t VCellView::GetColumnWidth(int32_t column, bool scaled) const {
@@ -178,7 +236,7 @@ void VCellView::SetLayers(int16_t layers, int16_t first, int16_t last) {
 void VCellView::SetZoom(double zoom) {
   if (!(zoom > 0) || zoom == fZoom) return;
   fZoom = zoom;
-  LayOutPanes();
+  SizeStrips();
   ColumnsChanged(kRedrawLater);
   RowsChanged(kRedrawLater);
 }

@@ -1,6 +1,7 @@
-// VCellView: the base of every grid: a table of cells addressed (column, row), both from 1, shown in a pane
-// whose cell view (a VCellScrolledView) scrolls over the cells, with optional column header, row header and
-// column footer strips that follow it. It keeps the records of customised columns and rows (VCellAxis), the
+// VCellView: the base of every grid: a table of cells addressed (column, row), both from 1, shown in the
+// panes of a pane splitter: each pane's cell view (a VCellScrolledView) scrolls over the cells, with the
+// optional column header (panes of the first pane row), row header (first pane column) and column footer
+// (last pane row) strips beside it following it. It keeps the records of customised columns and rows (VCellAxis), the
 // selection as disjoint ranges and the current cell; it draws nothing of a cell itself but calls its hooks
 // for the visible cells only, and shows the selection by inverting the pixels of the cells whose state
 // changed, so that an unchanged cell is never touched.
@@ -10,7 +11,7 @@
 
 #include "toolbox/grids/VCellAxis.h"
 #include "toolbox/grids/VCellRange.h"
-#include "toolbox/views/VView.h"
+#include "toolbox/views/VPaneSplitter.h"
 
 class VCellScrolledView;
 class VClic;
@@ -19,8 +20,9 @@ class VRegion;
 class VShape;
 class VString;
 class VPoint;
+class VRect;
 
-class VCellView : public VView {
+class VCellView : public VPaneSplitter {
  public:
   enum class PaneKind : int16_t { kCells = 0, kColumnHeader = 1, kRowHeader = 2, kColumnFooter = 3 };
 
@@ -30,6 +32,11 @@ class VCellView : public VView {
 
   void SetSize(int32_t width, int32_t height, int16_t mode) override;
   void PrepareToClose() override;
+  void GetPaneMargins(int16_t paneColumn, int16_t paneRow, int32_t* left, int32_t* top, int32_t* right,
+                      int32_t* bottom) const override;
+  VScrolledView* NewPaneView(VSplittedPane* model) override;
+  void PanesChanged() override;
+  void PaneFollowed(VSplittedPane* pane) override;
 
   // After those of VView, in the order of their slots.
   virtual int32_t RowScrollAmount(VCellScrolledView* view, int32_t pixels);
@@ -124,6 +131,40 @@ class VCellView : public VView {
   int32_t CountColumnRecords() const { return fColumns.Records().GetCount(); }
   int32_t CountRowRecords() const { return fRows.Records().GetCount(); }
 
+  // Frames shown in cells: holders kept in the column and row records, made by these when missing.
+  virtual VCell* NewCellHolder(int32_t, int32_t) { return new VCell; }
+  virtual VCell* NewColumnHeaderHolder(int32_t) { return new VCell; }
+  virtual VCell* NewColumnFooterHolder(int32_t) { return new VCell; }
+  virtual VCell* NewRowHeaderHolder(int32_t) { return new VCell; }
+  VCell* GetCellHolder(int32_t column, int32_t row) const;
+  VCell* GetColumnHeaderHolder(int32_t column) const;
+  VCell* GetColumnFooterHolder(int32_t column) const;
+  VCell* GetRowHeaderHolder(int32_t row) const;
+  VCell* MakeCellHolder(int32_t column, int32_t row);
+  VCell* MakeColumnHeaderHolder(int32_t column);
+  VCell* MakeColumnFooterHolder(int32_t column);
+  VCell* MakeRowHeaderHolder(int32_t row);
+  // Answers the old holder when it was kept (told CellDetached), else null.
+  VCell* ReplaceCellHolder(int32_t column, int32_t row, VCell* holder, bool disposeOld);
+  void DropCellIfEmpty(int32_t column, int32_t row);
+  // In every pane (copies for the panes after the first) or in the current pane only; null clears.
+  void SetCellFrame(int32_t column, int32_t row, VFrame* frame, bool currentPaneOnly, bool disposeOld);
+  void SetCellFrameInView(VCellScrolledView* view, int32_t column, int32_t row, VFrame* frame, bool disposeOld);
+  // Null view: the current pane's cells.
+  VFrame* GetCellFrame(int32_t column, int32_t row, const VCellScrolledView* view) const;
+  void SetRowHeaderFrameInView(VCellScrolledView* view, int32_t row, VFrame* frame, bool disposeOld);
+  void SetColumnHeaderFrameInView(VCellScrolledView* view, int32_t column, VFrame* frame, bool disposeOld);
+  void SetColumnFooterFrameInView(VCellScrolledView* view, int32_t column, VFrame* frame, bool disposeOld);
+  // Null view: the current pane's strip of that kind.
+  VFrame* GetRowHeaderFrame(int32_t row, const VCellScrolledView* view) const;
+  VFrame* GetColumnHeaderFrame(int32_t column, const VCellScrolledView* view) const;
+  VFrame* GetColumnFooterFrame(int32_t column, const VCellScrolledView* view) const;
+  void RemoveFrame(VFrame* frame);
+  // The cell whose holder lists the frame; 0 and 0 when none does.
+  void FindFrameCell(const VFrame* frame, int32_t* column, int32_t* row) const;
+  // A new pane view takes a copy of each frame of the source that a cell lists, in that cell.
+  void CopyFramesInto(VCellScrolledView* target, const VCellScrolledView* source);
+
   // Column names.
   static void ColumnNumberToLetters(VString& name, int32_t number);
   static int32_t LettersToColumnNumber(const VString& name);
@@ -190,12 +231,27 @@ class VCellView : public VView {
   void MoveToNextCell(bool alongRow, bool scroll, bool skipHidden, int16_t redraw);
   void MoveToPreviousCell(bool alongRow, bool scroll, bool skipHidden, int16_t redraw);
 
-  // Panes and scrolling.
-  VCellScrolledView* GetCellsPane() const { return fCells; }
-  VCellScrolledView* GetColumnHeaderPane() const { return fColumnHeader; }
-  VCellScrolledView* GetRowHeaderPane() const { return fRowHeader; }
-  VCellScrolledView* GetColumnFooterPane() const { return fColumnFooter; }
+  // Panes and scrolling. Without pane arguments: the views of the first pane (the footer of the first pane
+  // of the last pane row).
+  VCellScrolledView* GetCellsPane() const { return CellsOf(GetMainPane()); }
+  VCellScrolledView* GetColumnHeaderPane() const { return StripOf(GetMainPane(), VSplittedPane::Strip::kColumnHeader); }
+  VCellScrolledView* GetRowHeaderPane() const { return StripOf(GetMainPane(), VSplittedPane::Strip::kRowHeader); }
+  VCellScrolledView* GetColumnFooterPane() const {
+    return StripOf(GetPane(1, GetPaneRowCount()), VSplittedPane::Strip::kColumnFooter);
+  }
+  static VCellScrolledView* CellsOf(const VSplittedPane* pane);
+  static VCellScrolledView* StripOf(const VSplittedPane* pane, VSplittedPane::Strip strip);
+  // The cell view of the pane that holds the view.
+  VCellScrolledView* CellsPaneOf(const VCellScrolledView* view) const;
+  VCellScrolledView* GetCurrentCellsPane() const { return CellsOf(GetCurrentPane()); }
   PaneKind KindOf(const VCellScrolledView* pane) const;
+  int32_t FirstVisibleColumn(int16_t paneColumn) const;
+  int32_t LastVisibleColumn(int16_t paneColumn) const;
+  int32_t FirstVisibleRow(int16_t paneRow) const;
+  int32_t LastVisibleRow(int16_t paneRow) const;
+  bool IsColumnHeaderVisible() const;
+  bool IsRowHeaderVisible() const;
+  bool IsColumnFooterVisible() const;
   void ShowColumnHeader(bool show, bool force);
   void ShowRowHeader(bool show, bool force);
   void ShowColumnFooter(bool show);
@@ -204,10 +260,10 @@ class VCellView : public VView {
   void SetRowHeaderWidth(int16_t width);
   void GetVisibleCells(const VCellScrolledView* pane, VCellRange& range) const;
   void ScrollToCurrentCell(int16_t mode, bool always, int16_t redraw);
-  // Moves the cells pane's scroll position, the strips following it.
+  // Moves the current pane's scroll position, its neighbours and the strips following it.
   void ScrollCellsTo(int32_t x, int32_t y, int16_t redraw);
   void InvalidateCell(int32_t column, int32_t row, int16_t redraw);
-  // The header strips take the cells pane's scroll position along their axis.
+  // The header strips of every pane take their pane's scroll position along their axis.
   void StripsFollow();
 
   // Accessors.
@@ -267,16 +323,32 @@ class VCellView : public VView {
   void SpreadChange(VCellAxis& axis, bool columns, int32_t number, int16_t oldSize, int16_t newSize);
   void SpreadOver(VCellAxis& axis, bool columns, int32_t first, int64_t d, int16_t redraw);
   void InsertLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection);
-  void DeleteLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection);
-  void LayOutPanes();
-  VCellScrolledView* NewStrip(PaneKind kind);
+  void DeleteLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection,
+                   bool disposeFrames);
+  VCellColumn* ColumnRecordFor(int32_t column, bool make);
+  VCellRow* RowRecordFor(int32_t row, bool make);
+  void DropRecordIfAtDefaults(bool columns, int32_t number);
+  void ReleaseOldFrame(VFrame* old, VCellScrolledView* view, bool disposeOld);
+  void ClearFrame(VCell* holder, VCellScrolledView* view, bool disposeOld);
+  void SetStripFrame(VCell* holder, VCell* (VCellView::*make)(int32_t), int32_t number, VCellScrolledView* view,
+                     VFrame* frame, bool disposeOld, const VRect& place);
+  void PlaceFrame(VCell* holder, VCellScrolledView* view, VFrame* frame, bool disposeOld, const VRect& place);
+  void MoveCellFrames(bool columns);
+  void ShiftCellHolders(int32_t position, int32_t count);
+  void DisposeLineHolders(bool columns, int32_t position, int32_t count, bool frames);
+  // Each pane's strips sized by the cell view's settings, then laid out.
+  void SizeStrips();
+  // Strips made, kept, hidden or removed by the panes' places and the shown flags.
+  void GiveStrips();
   void MoveCurrentCellAndRedraw(const VCellRangeList& changed, int32_t oldColumn, int32_t oldRow, int32_t column,
                                 int32_t row);
-  void InvertCurrentCellFrame(VPainter& painter, int32_t column, int32_t row);
+  void InvertCurrentCellFrame(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t row);
   // The painter of the cells pane, placed at its content origin and clipped to it; null when not shown.
   VPainter* BeginPanePainting(VCellScrolledView* pane);
   void EndPanePainting(VCellScrolledView* pane, VPainter* painter);
   void RedrawRangesInPane(VCellScrolledView* pane, const VCellRangeList& ranges);
+  void RedrawSelectionChangeInPane(VCellScrolledView* pane, const VCellRangeList& redrawn, int32_t oldColumn,
+                                   int32_t oldRow, int32_t newColumn, int32_t newRow);
 
   double fZoom = 1.0;
   VCellAxis fColumns{80};
@@ -300,8 +372,4 @@ class VCellView : public VView {
   bool fShownCountsFrozen = false;
   int16_t fSelectionDisplay = 1;
   bool fMarkSelectedHeaders = false;
-  VCellScrolledView* fCells = nullptr;  // the views are children: the view owns them
-  VCellScrolledView* fColumnHeader = nullptr;
-  VCellScrolledView* fRowHeader = nullptr;
-  VCellScrolledView* fColumnFooter = nullptr;
 };

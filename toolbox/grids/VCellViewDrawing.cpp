@@ -31,14 +31,14 @@ void VCellView::BeginCellLayer(VPainter& painter, const VRegion*, VCellScrolledV
 
 void VCellView::EndCellLayer(VPainter& painter, const VRegion*, VCellScrolledView* pane, int16_t layer) {
   painter.SetLinePattern(kSolidLinePattern);
-  if (layer != fDrawLayers || pane != fCells) return;
+  if (layer != fDrawLayers || KindOf(pane) != PaneKind::kCells) return;
   if (fHighlightShown && fSelection.GetCount() > 0 && fSelectionDisplay != 2) {
     VRegion region;
     GetSelectionRegion(pane, fSelection, region);
     if (!region.IsEmpty()) DrawSelectionHighlight(pane, fSelection, painter, region);
   }
   if (fHighlightShown && fCurrentCellFrameShown && fCurrentColumn && fCurrentRow)
-    InvertCurrentCellFrame(painter, fCurrentColumn, fCurrentRow);
+    InvertCurrentCellFrame(painter, pane, fCurrentColumn, fCurrentRow);
 }
 
 void VCellView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, int32_t, int32_t, int32_t x,

@@ -22,7 +22,10 @@ constexpr int32_t kOutlinePen = 2;
 
 void VCellView::HitTestCell(const VPoint& point, int32_t* column, int32_t* row) const {
   *column = *row = 0;
-  for (VCellScrolledView* pane : {fCells, fColumnHeader, fRowHeader, fColumnFooter}) {
+  using Strip = VSplittedPane::Strip;
+  for (VSplittedPane* each : GetPanes())
+  for (VCellScrolledView* pane : {CellsOf(each), StripOf(each, Strip::kColumnHeader), StripOf(each, Strip::kRowHeader),
+                                  StripOf(each, Strip::kColumnFooter)}) {
     if (!pane || !pane->IsVisible()) continue;
     const int32_t left = pane->GetWindowX() - GetWindowX(), top = pane->GetWindowY() - GetWindowY();
     if (point.GetX() < left || point.GetY() < top || point.GetX() >= left + pane->GetWidth() ||
@@ -102,28 +105,28 @@ bool VCellView::TrackLineResize(VCellAxis& axis, VCellScrolledView* pane, const 
 void VCellView::StartSelectionDrag(VCellScrolledView* pane, const VClic& clic) {
   if (fColumns.count == 0 || fRows.count == 0 || !pane) return;
   VCellSelectionDragger::Kind kind;
-  if (pane == fCells)
-    kind = VCellSelectionDragger::Kind::kCells;
-  else if (pane == fRowHeader)
-    kind = VCellSelectionDragger::Kind::kRowHeader;
-  else if (pane == fColumnHeader)
-    kind = VCellSelectionDragger::Kind::kColumnHeader;
-  else
-    return;
+  switch (KindOf(pane)) {
+    case PaneKind::kCells: kind = VCellSelectionDragger::Kind::kCells; break;
+    case PaneKind::kRowHeader: kind = VCellSelectionDragger::Kind::kRowHeader; break;
+    case PaneKind::kColumnHeader: kind = VCellSelectionDragger::Kind::kColumnHeader; break;
+    default: return;
+  }
   VCellSelectionDragger dragger(this, pane, kind, clic);
   dragger.SetOutlineShown(fRemovalOutlineShown);
   dragger.Track();
 }
 
 void VCellView::InvertRangeOutline(const VCellRange& range) {
-  VPainter* painter = BeginPanePainting(fCells);
-  if (!painter) return;
   const int32_t left = GetColumnLeft(range.GetFirstColumn(), true), top = GetRowTop(range.GetFirstRow(), true);
   const int32_t right = GetColumnRight(range.GetLastColumn(), true), bottom = GetRowBottom(range.GetLastRow(), true);
-  if (right > left && bottom > top) {
+  if (right <= left || bottom <= top) return;
+  for (VSplittedPane* pane : GetPanes()) {
+    VCellScrolledView* cells = CellsOf(pane);
+    VPainter* painter = BeginPanePainting(cells);
+    if (!painter) continue;
     VRegion outline(left, top, right - left, bottom - top);
     outline.Subtract(left + kOutlinePen, top + kOutlinePen, right - left - 2 * kOutlinePen, bottom - top - 2 * kOutlinePen);
     painter->InvertRegion(outline);
+    EndPanePainting(cells, painter);
   }
-  EndPanePainting(fCells, painter);
 }

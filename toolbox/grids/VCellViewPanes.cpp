@@ -8,7 +8,6 @@
 #include "toolbox/grids/VCellView.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
-#include "toolbox/views/VViewScroller.h"
 
 namespace {
 
@@ -62,10 +61,11 @@ void VCellView::GetVisibleCells(const VCellScrolledView* pane, VCellRange& range
 }
 
 void VCellView::ScrollToCurrentCell(int16_t mode, bool always, int16_t redraw) {
-  if (fCurrentColumn == 0 || fCurrentRow == 0 || !fCells) return;
+  VCellScrolledView* cells = GetCurrentCellsPane();
+  if (fCurrentColumn == 0 || fCurrentRow == 0 || !cells) return;
   int32_t x0 = 0, y0 = 0;
-  fCells->GetScrollOrigin(&x0, &y0);
-  const int32_t w = fCells->GetWidth(), h = fCells->GetHeight();
+  cells->GetScrollOrigin(&x0, &y0);
+  const int32_t w = cells->GetWidth(), h = cells->GetHeight();
   const int32_t left = GetColumnLeft(fCurrentColumn, true), right = GetColumnRight(fCurrentColumn, true);
   const int32_t top = GetRowTop(fCurrentRow, true), bottom = GetRowBottom(fCurrentRow, true);
   if (left >= x0 && right <= x0 + w && top >= y0 && bottom <= y0 + h && !always) return;
@@ -86,20 +86,24 @@ void VCellView::ScrollToCurrentCell(int16_t mode, bool always, int16_t redraw) {
 }
 
 void VCellView::ScrollCellsTo(int32_t x, int32_t y, int16_t redraw) {
+  VSplittedPane* pane = GetCurrentPane();
+  VCellScrolledView* cells = CellsOf(pane);
+  if (!cells) return;
   int32_t x0 = 0, y0 = 0;
-  fCells->GetScrollOrigin(&x0, &y0);
-  auto* scroller = static_cast<VViewScroller*>(fCells->GetParent());
-  scroller->ScrollBy(x - x0, y - y0, redraw);
+  cells->GetScrollOrigin(&x0, &y0);
+  ScrollPane(pane->GetPaneColumn(), pane->GetPaneRow(), x - x0, y - y0, redraw);
   StripsFollow();
-  if (redraw == kRedrawNow) {
-    for (VCellScrolledView* strip : {fColumnHeader, fRowHeader, fColumnFooter})
-      if (strip && strip->IsVisible()) strip->Invalidate(kRedrawNow);
+  if (redraw != kRedrawNow) return;
+  for (VSplittedPane* each : GetPanes()) {
+    for (auto strip : {VSplittedPane::Strip::kColumnHeader, VSplittedPane::Strip::kRowHeader,
+                       VSplittedPane::Strip::kColumnFooter})
+      if (VCellScrolledView* view = StripOf(each, strip); view && view->IsVisible()) view->Invalidate(kRedrawNow);
+    if (each != pane)
+      if (VCellScrolledView* view = CellsOf(each)) view->Invalidate(kRedrawNow);
   }
 }
 
 void VCellView::StripsFollow() {
-  int32_t x = 0, y = 0;
-  fCells->GetScrollOrigin(&x, &y);
   auto follow = [](VCellScrolledView* strip, int32_t sx, int32_t sy) {
     if (!strip) return;
     int32_t ox = 0, oy = 0;
@@ -108,15 +112,51 @@ void VCellView::StripsFollow() {
     strip->SetScrollPosition(sx, sy);
     strip->Invalidate(kRedrawLater);
   };
-  follow(fColumnHeader, x, 0);
-  follow(fColumnFooter, x, 0);
-  follow(fRowHeader, 0, y);
+  for (VSplittedPane* pane : GetPanes()) {
+    VCellScrolledView* cells = CellsOf(pane);
+    if (!cells) continue;
+    int32_t x = 0, y = 0;
+    cells->GetScrollOrigin(&x, &y);
+    follow(StripOf(pane, VSplittedPane::Strip::kColumnHeader), x, 0);
+    follow(StripOf(pane, VSplittedPane::Strip::kColumnFooter), x, 0);
+    follow(StripOf(pane, VSplittedPane::Strip::kRowHeader), 0, y);
+  }
 }
 
 void VCellView::InvalidateCell(int32_t column, int32_t row, int16_t redraw) {
   VRect cell;
   GetCellBounds(column, row, cell, true);
-  fCells->InvalidateRect(cell.GetLeft(), cell.GetTop(), cell.GetWidth(), cell.GetHeight(), redraw);
+  for (VSplittedPane* pane : GetPanes())
+    if (VCellScrolledView* cells = CellsOf(pane))
+      cells->InvalidateRect(cell.GetLeft(), cell.GetTop(), cell.GetWidth(), cell.GetHeight(), redraw);
+}
+
+int32_t VCellView::FirstVisibleColumn(int16_t paneColumn) const {
+  VCellRange visible;
+  if (VCellScrolledView* cells = CellsOf(GetPane(paneColumn, 1))) GetVisibleCells(cells, visible);
+  else return 0;
+  return visible.GetFirstColumn();
+}
+
+int32_t VCellView::LastVisibleColumn(int16_t paneColumn) const {
+  VCellRange visible;
+  if (VCellScrolledView* cells = CellsOf(GetPane(paneColumn, 1))) GetVisibleCells(cells, visible);
+  else return 0;
+  return visible.GetLastColumn();
+}
+
+int32_t VCellView::FirstVisibleRow(int16_t paneRow) const {
+  VCellRange visible;
+  if (VCellScrolledView* cells = CellsOf(GetPane(1, paneRow))) GetVisibleCells(cells, visible);
+  else return 0;
+  return visible.GetFirstRow();
+}
+
+int32_t VCellView::LastVisibleRow(int16_t paneRow) const {
+  VCellRange visible;
+  if (VCellScrolledView* cells = CellsOf(GetPane(1, paneRow))) GetVisibleCells(cells, visible);
+  else return 0;
+  return visible.GetLastRow();
 }
 
 bool VCellView::ClickInPane(VCellScrolledView*, PaneKind, VClic&) { return false; }

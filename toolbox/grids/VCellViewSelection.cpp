@@ -157,8 +157,9 @@ void VCellView::SetSelection(const VCellRange& range, int16_t mode, int32_t colu
     AddToSelection(range, column, row, redraw);
   }
   if (redraw && fMarkSelectedHeaders) {
-    if (fColumnHeader) fColumnHeader->Invalidate(kRedrawLater);
-    if (fRowHeader) fRowHeader->Invalidate(kRedrawLater);
+    for (VSplittedPane* pane : GetPanes())
+      for (auto strip : {VSplittedPane::Strip::kColumnHeader, VSplittedPane::Strip::kRowHeader})
+        if (VCellScrolledView* view = StripOf(pane, strip)) view->Invalidate(kRedrawLater);
   }
 }
 
@@ -277,6 +278,7 @@ void VCellView::ChangeCurrentCell(int32_t column, int32_t row) {
 
 void VCellView::GoToCell(int32_t column, int32_t row, bool scroll, bool redraw) {
   if (!IsCurrentCell(column, row)) {
+    DropCellIfEmpty(fCurrentColumn, fCurrentRow);
     if ((column == 0 && row == 0) || IsCellSelected(column, row)) {
       redraw ? ChangeCurrentCell(column, row) : UpdateCurrentCell(column, row);
     } else {
@@ -373,17 +375,23 @@ void VCellView::RedrawSelectionChange(const VCellRangeList& changed, int32_t old
     if (oldColumn && oldRow) VCellRange(oldColumn, oldRow, oldColumn, oldRow).AddToList(redrawn);
     if (newColumn && newRow) VCellRange(newColumn, newRow, newColumn, newRow).AddToList(redrawn);
   }
-  VPainter* painter = BeginPanePainting(fCells);
+  for (VSplittedPane* pane : GetPanes())
+    RedrawSelectionChangeInPane(CellsOf(pane), redrawn, oldColumn, oldRow, newColumn, newRow);
+}
+
+void VCellView::RedrawSelectionChangeInPane(VCellScrolledView* cells, const VCellRangeList& redrawn,
+                                            int32_t oldColumn, int32_t oldRow, int32_t newColumn, int32_t newRow) {
+  VPainter* painter = BeginPanePainting(cells);
   if (!painter) return;
   const bool frames = fCurrentCellFrameShown && fSelectionDisplay != 2;
-  if (frames && oldColumn && oldRow) InvertCurrentCellFrame(*painter, oldColumn, oldRow);
+  if (frames && oldColumn && oldRow) InvertCurrentCellFrame(*painter, cells, oldColumn, oldRow);
   if (redrawn.GetCount() > 0) {
     VRegion region;
-    GetSelectionRegion(fCells, redrawn, region);
-    if (!region.IsEmpty()) DrawSelectionHighlight(fCells, redrawn, *painter, region);
+    GetSelectionRegion(cells, redrawn, region);
+    if (!region.IsEmpty()) DrawSelectionHighlight(cells, redrawn, *painter, region);
   }
-  if (frames && newColumn && newRow) InvertCurrentCellFrame(*painter, newColumn, newRow);
-  EndPanePainting(fCells, painter);
+  if (frames && newColumn && newRow) InvertCurrentCellFrame(*painter, cells, newColumn, newRow);
+  EndPanePainting(cells, painter);
 }
 
 void VCellView::DrawSelectionHighlight(VCellScrolledView* pane, const VCellRangeList& ranges, VPainter& painter,
@@ -396,9 +404,9 @@ void VCellView::DrawSelectionHighlight(VCellScrolledView* pane, const VCellRange
   }
 }
 
-void VCellView::InvertCurrentCellFrame(VPainter& painter, int32_t column, int32_t row) {
+void VCellView::InvertCurrentCellFrame(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t row) {
   VCellRange visible;
-  GetVisibleCells(fCells, visible);
+  GetVisibleCells(pane, visible);
   if (!visible.ContainsCell(column, row)) return;
   VRect cell;
   GetCellBounds(column, row, cell, true);

@@ -29,6 +29,7 @@ void VCellView::InsertLines(VCellAxis& axis, bool columns, int32_t position, int
   if (count < 1) return;
   position = int32_t(std::min<int64_t>(position, int64_t(axis.count) + 1));
   if (position <= axis.count) axis.InsertLines(position, count);
+  if (!columns && position <= axis.count) ShiftCellHolders(position, count);
   if (adjustSelection) {
     for (auto* node = fSelection.GetFirstNode(); node; node = node->next)
       columns ? node->item->ShiftForInsertedColumns(position, count) : node->item->ShiftForInsertedRows(position, count);
@@ -40,15 +41,16 @@ void VCellView::InsertLines(VCellAxis& axis, bool columns, int32_t position, int
   columns ? ColumnsChanged(kRedrawLater) : RowsChanged(kRedrawLater);
 }
 
-void VCellView::DeleteColumns(int32_t position, int32_t count, bool, bool adjustSelection) {
-  DeleteLines(fColumns, true, position, count, adjustSelection);
+void VCellView::DeleteColumns(int32_t position, int32_t count, bool removeFrames, bool adjustSelection) {
+  DeleteLines(fColumns, true, position, count, adjustSelection, removeFrames);
 }
 
-void VCellView::DeleteRows(int32_t position, int32_t count, bool, bool adjustSelection) {
-  DeleteLines(fRows, false, position, count, adjustSelection);
+void VCellView::DeleteRows(int32_t position, int32_t count, bool keepHeaderFrames, bool adjustSelection) {
+  DeleteLines(fRows, false, position, count, adjustSelection, !keepHeaderFrames);
 }
 
-void VCellView::DeleteLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection) {
+void VCellView::DeleteLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection,
+                            bool disposeFrames) {
   if (position > axis.count || position < 1 || count < 1) return;
   if (adjustSelection) {
     const int32_t current = columns ? fCurrentColumn : fCurrentRow;
@@ -59,6 +61,7 @@ void VCellView::DeleteLines(VCellAxis& axis, bool columns, int32_t position, int
     }
   }
   count = int32_t(std::min<int64_t>(count, int64_t(axis.count) - position + 1));
+  DisposeLineHolders(columns, position, count, disposeFrames);
   axis.DeleteLines(position, count);
   axis.count -= count;
   if (adjustSelection) {
@@ -231,30 +234,39 @@ void VCellView::PaneResized(int32_t dx, int32_t dy) {
 }
 
 void VCellView::ColumnsChanged(int16_t redraw) {
-  if (!fCells) return;
-  int64_t content = fColumns.shownCount > 0 ? GetColumnRight(fColumns.shownCount, true) : 0;
-  if (fColumns.scrollByLine && content > 0) {
-    // Scrolling to the end puts a column edge at the left of the pane.
-    const int32_t view = fCells->GetWidth();
-    const int32_t e = ColumnAtX(int32_t(content - view), true);
-    if (e > 0 && GetColumnLeft(e, true) != content - view) {
-      int64_t after = 0;
-      for (int32_t c = e + 1; c <= fColumns.shownCount; ++c) after += GetColumnWidth(c, true);
-      content += view - after;
+  const int64_t right = fColumns.shownCount > 0 ? GetColumnRight(fColumns.shownCount, true) : 0;
+  for (VSplittedPane* pane : GetPanes()) {
+    VCellScrolledView* cells = CellsOf(pane);
+    if (!cells) continue;
+    int64_t content = right;
+    if (fColumns.scrollByLine && content > 0) {
+      // Scrolling to the end puts a column edge at the left of the pane.
+      const int32_t view = cells->GetWidth();
+      const int32_t e = ColumnAtX(int32_t(content - view), true);
+      if (e > 0 && GetColumnLeft(e, true) != content - view) {
+        int64_t after = 0;
+        for (int32_t c = e + 1; c <= fColumns.shownCount; ++c) after += GetColumnWidth(c, true);
+        content += view - after;
+      }
     }
+    const int32_t width = int32_t(std::min<int64_t>(content, INT32_MAX));
+    cells->SetContentWidth(width, true, redraw);
+    for (auto strip : {VSplittedPane::Strip::kColumnHeader, VSplittedPane::Strip::kColumnFooter})
+      if (VCellScrolledView* view = StripOf(pane, strip)) view->SetContentSize(width, 0);
   }
-  const int32_t width = int32_t(std::min<int64_t>(content, INT32_MAX));
-  fCells->SetContentWidth(width, true, redraw);
-  for (VCellScrolledView* strip : {fColumnHeader, fColumnFooter})
-    if (strip) strip->SetContentSize(width, 0);
+  MoveCellFrames(true);
   if (redraw != kRedrawNone) Invalidate(redraw);
 }
 
 void VCellView::RowsChanged(int16_t redraw) {
-  if (!fCells) return;
   const int64_t content = fRows.shownCount > 0 ? GetRowBottom(fRows.shownCount, true) : 0;
   const int32_t height = int32_t(std::min<int64_t>(content, INT32_MAX));
-  fCells->SetContentHeight(height, true, redraw);
-  if (fRowHeader) fRowHeader->SetContentSize(0, height);
+  for (VSplittedPane* pane : GetPanes()) {
+    VCellScrolledView* cells = CellsOf(pane);
+    if (!cells) continue;
+    cells->SetContentHeight(height, true, redraw);
+    if (VCellScrolledView* view = StripOf(pane, VSplittedPane::Strip::kRowHeader)) view->SetContentSize(0, height);
+  }
+  MoveCellFrames(false);
   if (redraw != kRedrawNone) Invalidate(redraw);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridControls.h"

@@ -47,6 +47,7 @@ int32_t WriteHeaderChunk(IFFContext* c, const VGridColumn& column) {
 }
 
 int32_t ReadHeaderChunk(IFFContext* c, VGridColumn& column) {
+  column.PictureChanged();
   VGridHeaderInfo& h = column.GetHeaderInfo();
   VStr<255> title;
   uint8_t reserved = 0;

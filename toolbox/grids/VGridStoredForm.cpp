@@ -50,6 +50,7 @@ void WriteHeader(VStream& stream, const VGridColumn& column) {
 }
 
 bool ReadHeader(VStream& stream, VGridColumn& column) {
+  column.PictureChanged();
   VGridHeaderInfo& h = column.GetHeaderInfo();
   VStr<255> title;
   bool hasFont = false;

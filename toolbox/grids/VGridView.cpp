@@ -5,6 +5,7 @@
 
 #include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/GridKeys.h"
@@ -27,6 +28,8 @@ constexpr int32_t kMetricHeaderHeight = 12;
 constexpr int32_t kHeaderBack = 0xE8E8E8;
 constexpr int32_t kTextInset = 3;
 constexpr int32_t kSortMarkWidth = 10;
+constexpr int32_t kPictureInsetX = 2;
+constexpr int32_t kPictureInsetY = 3;
 constexpr int32_t kSortMarkColor = 0x404040;
 
 
@@ -54,6 +57,7 @@ VGridView::VGridView(VFrame* parent, const VShape* shape) : VCellView(parent, sh
   SetSelectionMode(3);
   SetFillRows(true);
   SetHighlightShown(true);
+  SetSplitBoxes(false, false);
   // The header is as high as the window's look makes it.
   const VLookHandler* look = GetLookHandler();
   const int32_t height = look ? look->GetMetric(kMetricHeaderHeight) : 0;
@@ -441,11 +445,15 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
   painter.DrawLineCoords(x, y + height - 1, x + width - 1, y + height - 1);
   painter.DrawLineCoords(x + width - 1, y, x + width - 1, y + height - 1);
   if (!grid) return;
+  int32_t textLeft = x + kTextInset;
   int32_t textWidth = width - 2 * kTextInset;
   if (column == fSortedColumn && grid->GetSortState() != 0 && width > 2 * kSortMarkWidth) {
     DrawSortMark(painter, grid->GetSortState(), x + width - kSortMarkWidth - kTextInset, y, height);
     textWidth -= kSortMarkWidth;
   }
+  if (VPicture* picture = grid->GetCachedPicture())
+    DrawHeaderPicture(painter, *picture, grid->GetHeaderInfo().pictureAlignment, x, y, width, height, &textLeft,
+                      &textWidth);
   if (grid->GetTitle().GetLength() == 0) return;
   const VGridFont& font = grid->GetHeaderFont();
   const int32_t titleColor = font.GetColor() < 0 ? 0 : font.GetColor();
@@ -453,7 +461,32 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
   painter.SetFontByNumber(font.GetFontNumber());
   painter.SetFontSize(font.GetSize(), false);
   painter.SetStyle(font.GetStyle());
-  painter.DrawTextInBox(grid->GetTitle(), 0, 1, x + kTextInset, y, textWidth, height, true);
+  painter.DrawTextInBox(grid->GetTitle(), 0, 1, textLeft, y, textWidth, height, true);
+}
+
+// The picture inside the header inset by 2 and 3: centred vertically when lower, else shrunk to the
+// height, shrunk to the width, at the right edge when so aligned; the title keeps the side beside it.
+void VGridView::DrawHeaderPicture(VPainter& painter, VPicture& picture, uint8_t alignment, int32_t x, int32_t y,
+                                  int32_t width, int32_t height, int32_t* textLeft, int32_t* textWidth) {
+  const int32_t ownWidth = picture.GetWidth(), ownHeight = picture.GetHeight();
+  const int32_t left = x + kPictureInsetX, top = y + kPictureInsetY;
+  const int32_t room = std::max(width - 2 * kPictureInsetX, 0), tall = std::max(height - 2 * kPictureInsetY, 0);
+  const int32_t w = std::min(ownWidth, room), h = std::min(ownHeight, tall);
+  const int32_t px = alignment == VGridColumn::kPictureRight ? left + room - w : left;
+  const int32_t py = ownHeight < tall ? top + (tall - ownHeight) / 2 : top;
+  if (w > 0 && h > 0) {
+    picture.SetPosition(px, py);
+    picture.SetSize(w, h);
+    painter.DrawPicture(picture, 1.0);
+    picture.SetSize(ownWidth, ownHeight);
+  }
+  if (alignment == VGridColumn::kPictureRight) {
+    *textWidth = std::max(0, std::min(*textWidth, px - *textLeft));
+  } else if (alignment == VGridColumn::kPictureLeft) {
+    const int32_t right = *textLeft + *textWidth;
+    *textLeft = std::max(*textLeft, px + w);
+    *textWidth = std::max(0, right - *textLeft);
+  }
 }
 
 // A filled triangle, pointing up for an ascending sort and down for a descending one.

@@ -17,6 +17,7 @@
 #include "toolbox/grids/VGridStyles.h"
 
 class VGridControlView;
+class VPicture;
 class VGridInputTextBox;
 struct IFFContext;
 
@@ -32,6 +33,8 @@ struct VGridHeaderInfo {
   uint8_t pictureAlignment = 0;
   int16_t helpTip = 0;
   int16_t helpTipData[2] = {0, 0};
+  // Raised by every change of the picture's reference and by every read of a stored header.
+  uint32_t pictureVersion = 0;
 };
 
 class VGridColumn {
@@ -170,6 +173,24 @@ class VGridColumn {
   }
   void InvalidateControl();
 
+  // The header's picture: a picture variable (source 1), a 'PICT' of the database's picture library (2) or
+  // of the application's resources (3), by the reference's number.
+  enum : uint8_t { kPictureNone = 0, kPictureVariable = 1, kPictureLibrary = 2, kPictureResource = 3 };
+  enum : uint8_t { kPictureLeft = 1, kPictureRight = 2 };
+  void SetPictureSource(uint8_t source) {
+    fHeader.pictureSource = source;
+    PictureChanged();
+  }
+  // With source 1 the reference is a variable name ("<>" interprocess), otherwise a number as text.
+  void SetPictureReference(const VString& reference);
+  void GetPictureReference(VString& reference) const;
+  void SetPictureAlignment(uint8_t alignment) { fHeader.pictureAlignment = alignment; }
+  void PictureChanged() { ++fHeader.pictureVersion; }
+  // A new picture, or null when the source gives none.
+  VPicture* GetPicture() const;
+  // The picture the header draws, made again only when the header's picture changed since the last time.
+  VPicture* GetCachedPicture();
+
  private:
   std::unique_ptr<VGridVarData> fData;
   VGridFont fFont;
@@ -198,6 +219,8 @@ class VGridColumn {
   bool fResizable = true;
   bool fVisibleInForm = true;
   VGridControlView* fControlView = nullptr;
+  std::unique_ptr<VPicture> fPictureCache;
+  uint32_t fPictureCacheVersion = UINT32_MAX;
 };
 
 class VGridView : public VCellView {
@@ -458,6 +481,8 @@ class VGridView : public VCellView {
   int32_t PaneTop(const VCellScrolledView* pane) const;
   // The cell view's selection made again from the selection array, after its elements moved.
   void LoadSelectionFromArray();
+  void DrawHeaderPicture(VPainter& painter, VPicture& picture, uint8_t alignment, int32_t x, int32_t y,
+                         int32_t width, int32_t height, int32_t* textLeft, int32_t* textWidth);
   void DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_t y, int32_t height);
   // The text of a number column shown as list items; false when the column shows its numbers as numbers.
   bool NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const;

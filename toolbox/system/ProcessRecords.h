@@ -57,6 +57,11 @@ class taskuser : public TaskUserBasic {
   uint8_t fCreatingProcess = 0;   // the shell is creating another process from this one
   TbWindowPtr fFrontWindow = nullptr;
   TbWindowPtr fDialogWindow = nullptr;  // the process's current dialog window
+  // The window the process's messages are written in line by line (null: they go to the program's
+  // message box), and the pen there: left edge and top of the current line, in pixels.
+  TbWindowPtr fMessageWindow = nullptr;
+  int32_t fMessagePenH = 0;
+  int32_t fMessagePenV = 0;
   void* fFormRecord = nullptr;
   int32_t fKindCode = 0;
   ProcessProgress fProgress;

@@ -96,6 +96,15 @@ void DeliverMouseUp(const TaskWindows& task, const TbEventRecord& event) {
   window->HandleClick(clic);
 }
 
+// The wheel goes to the content of the window under the mouse, whichever is active.
+void DeliverWheel(const TaskWindows& task, const TbEventRecord& event) {
+  int16_t part = 0;
+  VWindow* window = task.Under(event.where, &part);
+  if (!window || part != kTbInContent) return;
+  VClic clic(event, window->GetMacWindow());
+  window->RouteWheel(clic);
+}
+
 void DeliverKey(const TaskWindows& task, const TbEventRecord& event) {
   VWindow* window = task.Active();
   if (!window) return;
@@ -177,6 +186,9 @@ void DeliverTaskEvent(VTask_Root* task, const TbEventRecord& event) {
       return;
     case kTbDropEvent:
       DeliverDrop(windows, event);
+      return;
+    case kTbWheelEvent:
+      DeliverWheel(windows, event);
       return;
     default:
       return;

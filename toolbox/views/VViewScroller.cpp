@@ -108,9 +108,19 @@ void VViewScroller::UpdateScrollBars(int16_t mode) {
   const int32_t viewWidth = std::max(GetWidth() - vb, 0);
   fScrolledView->SetPosition(0, 0, kRedrawLater);
   fScrolledView->SetSize(viewWidth, viewHeight, kRedrawLater);
-  LayOutBar(fVerticalBar, viewWidth, 0, vb, viewHeight + (fHorizontalBar ? 1 : 0) - inset, *fScrolledView, false);
-  LayOutBar(fHorizontalBar, 0, viewHeight, viewWidth + (fVerticalBar ? 1 : 0) - inset, hb, *fScrolledView, true);
+  const int32_t top = std::min(fVerticalBarInset, viewHeight), left = std::min(fHorizontalBarInset, viewWidth);
+  LayOutBar(fVerticalBar, viewWidth, top, vb, viewHeight + (fHorizontalBar ? 1 : 0) - inset - top, *fScrolledView,
+            false);
+  LayOutBar(fHorizontalBar, left, viewHeight, viewWidth + (fVerticalBar ? 1 : 0) - inset - left, hb, *fScrolledView,
+            true);
   if (GetVisibleFlag() && !IsHidden()) Invalidate(mode);
+}
+
+void VViewScroller::SetBarInsets(int32_t verticalTop, int32_t horizontalLeft) {
+  if (verticalTop == fVerticalBarInset && horizontalLeft == fHorizontalBarInset) return;
+  fVerticalBarInset = std::max(verticalTop, 0);
+  fHorizontalBarInset = std::max(horizontalLeft, 0);
+  UpdateScrollBars(kRedrawLater);
 }
 
 void VViewScroller::MoveContent(int32_t dx, int32_t dy) {

@@ -48,6 +48,9 @@ class VViewScroller : public VView {
   // A bar's repaint while it tracks the mouse: drawn into the held buffer during a continuous scroll.
   void RedrawChildNow(VFrame* child);
   void SetRedrawChildrenOnScroll(bool redraw) { fRedrawChildrenOnScroll = redraw; }
+  // Room kept free at the top of the vertical bar and the left of the horizontal one (a pane
+  // splitter's split boxes sit there).
+  void SetBarInsets(int32_t verticalTop, int32_t horizontalLeft);
   bool GetRedrawChildrenOnScroll() const { return fRedrawChildrenOnScroll; }
   bool IsScrollingContinuously() const { return fScrollPainter != nullptr; }
 
@@ -63,6 +66,8 @@ class VViewScroller : public VView {
   bool fWantsHorizontalBar = false;
   bool fWantsVerticalBar = false;
   bool fCornerGap = false;
+  int32_t fVerticalBarInset = 0;
+  int32_t fHorizontalBarInset = 0;
   bool fRedrawChildrenOnScroll = false;
   // Held from the start of a continuous scroll to its end, drawing offscreen all the while.
   VPainter* fScrollPainter = nullptr;

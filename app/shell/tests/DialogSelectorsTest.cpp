@@ -8,6 +8,7 @@
 
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/callback/SelectorTable.h"
 #include "platform/display/DisplayScreen.h"
@@ -18,7 +19,9 @@
 #include "tests/TempFolder.h"
 #include "tests/TestResourceFiles.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -163,6 +166,268 @@ TEST_F(DialogSelectorsTest, VariablesAndObjectsByNameThroughTheBlock) {
     EngineBlock forged = Block(reinterpret_cast<DialogContext*>(&stale), "vCount");
     Call(207, forged);
     EXPECT_EQ(forged.fifth, 0);
+  });
+}
+
+TEST_F(DialogSelectorsTest, ScopesDatesPagesSizesAndWindowsThroughTheBlock) {
+  RunWithEvents([&] {
+    EngineBlock made;
+    Call(200, made);
+    auto* context = reinterpret_cast<DialogContext*>(made.first);
+    // 201 opens the form named at 10 into the context given.
+    EngineBlock open = Block(context, "");
+    std::memcpy(open.text, "\x06" "Parcel", 7);
+    open.third = kDialogModal;
+    Call(201, open);
+    ASSERT_EQ(reinterpret_cast<DialogContext*>(open.first), context);
+
+    EngineBlock date = Block(context, "vWhen");
+    date.small[1] = 24, date.small[2] = 12, date.small[3] = 2026;
+    Call(230, date);
+    EngineBlock dateBack = Block(context, "vWhen");
+    Call(231, dateBack);
+    EXPECT_EQ(dateBack.small[1], 24);
+    EXPECT_EQ(dateBack.small[2], 12);
+    EXPECT_EQ(dateBack.small[3], 2026);
+    EngineBlock time = Block(context, "vAt");
+    time.fifth = 3723;
+    Call(338, time);
+    EngineBlock timeBack = Block(context, "vAt");
+    Call(339, timeBack);
+    EXPECT_EQ(timeBack.fifth, 3723);
+
+    // A whole value: the text is copied in, the caller keeps its handle.
+    LangValue text;
+    text.tag = kLangText;
+    text.text.length = 3;
+    text.text.handle = TbNewHandle(3);
+    std::memcpy(*text.text.handle, "box", 3);
+    EngineBlock store = Block(context, "vNote");
+    store.handle = reinterpret_cast<intptr_t>(&text);
+    Call(206, store);
+    TbDisposeHandle(text.text.handle);
+    EngineBlock read = Block(context, "vNote");
+    Call(211, read);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(read.text + 1), read.text[0]), "box");
+    LangValue forged;
+    forged.tag = kLangText;
+    forged.text.length = 3;
+    forged.text.handle = reinterpret_cast<TbHandle>(&time);
+    EngineBlock refused = Block(context, "vNote");
+    refused.handle = reinterpret_cast<intptr_t>(&forged);
+    Call(206, refused);
+    Call(211, read);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(read.text + 1), read.text[0]), "box") << "a forged handle is refused";
+
+    // Save areas: the one handed out is taken back once; a forged one is refused.
+    EngineBlock enter = Block(context, "");
+    Call(215, enter);
+    ASSERT_NE(enter.second, 0);
+    EngineBlock leaveForged = Block(context, "");
+    leaveForged.second = reinterpret_cast<intptr_t>(&enter);
+    Call(216, leaveForged);
+    EngineBlock leave = Block(context, "");
+    leave.second = enter.second;
+    Call(216, leave);
+    Call(216, leave);  // taken back already: nothing happens
+
+    EngineBlock page = Block(context, "");
+    Call(234, page);
+    EXPECT_EQ(page.second, 1);
+
+    EngineBlock window = Block(context, "");
+    Call(262, window);
+    ASSERT_NE(window.handle, 0);
+    EngineBlock owner = Block(nullptr, "");
+    owner.handle = window.handle;
+    Call(261, owner);
+    EXPECT_EQ(reinterpret_cast<DialogContext*>(owner.first), context);
+    EngineBlock noOwner = Block(nullptr, "");
+    noOwner.handle = reinterpret_cast<intptr_t>(&window);
+    Call(261, noOwner);
+    EXPECT_EQ(noOwner.first, 0) << "an address that is no dialog's window finds none";
+
+    EngineBlock none = Block(nullptr, "");
+    none.first = 0;
+    Call(396, none);
+    EXPECT_EQ(none.second, 0) << "no dialog: every limit 0";
+    EngineBlock limits = Block(context, "");
+    Call(396, limits);
+    EXPECT_EQ(limits.first, 0);
+    EXPECT_GT(limits.second, 0);
+
+    EngineBlock resize = Block(context, "");
+    resize.second = 300;
+    resize.third = 200;
+    Call(397, resize);
+    auto* dialogWindow = reinterpret_cast<TbWindowPtr>(window.handle);
+    EXPECT_EQ(dialogWindow->port.portRect.right - dialogWindow->port.portRect.left, 300);
+    EXPECT_EQ(dialogWindow->port.portRect.bottom - dialogWindow->port.portRect.top, 200);
+
+    EngineBlock drag = Block(context, "");
+    drag.second = 5;
+    Call(237, drag);
+    EXPECT_EQ(drag.second, 0) << "no drag noted";
+    EXPECT_EQ(drag.text[0], 0);
+
+    EngineBlock close = Block(context, "");
+    Call(359, close);
+    EXPECT_FALSE(IsDialogContext(static_cast<const DialogContext*>(context)));
+  });
+}
+
+TEST_F(DialogSelectorsTest, TheRequestDialogAnswersWhatWasTypedAndWhetherItWasAccepted) {
+  struct Case { const char* keys; uint8_t accepted; };
+  const Case kCases[] = {{"\r", 1}, {"\x1B", 0}};
+  RunWithEvents([&] {
+    for (const Case& c : kCases) {
+      for (const char* k = c.keys; *k; ++k) TbPostEvent(kTbKeyDown, uint8_t(*k));
+      unsigned char prompt[] = "\x05" "Name?";
+      unsigned char answer[81] = "\x02" "Al";
+      EngineBlock block;
+      block.first = reinterpret_cast<intptr_t>(prompt);
+      block.second = reinterpret_cast<intptr_t>(answer);
+      block.flag = 7;
+      Call(407, block);
+      EXPECT_EQ(block.flag, c.accepted) << int(c.keys[0]);
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(answer + 1), answer[0]), "Al");
+    }
+  });
+}
+
+// A dialog of the toolbox's own class, answered with keys: its hooks see the button, a refused accept
+// keeps it open, and what was typed is read back by name after the loop.
+class ParcelDialog : public VDialQ9 {
+ public:
+  ParcelDialog() : VDialQ9(nullptr, "Parcel", true) {}
+  bool BeforeOpen() override {
+    SetVariableText("vWeight", "4");
+    return true;
+  }
+  void ObjectClicked(const std::string& name, int16_t page) override { clicks.push_back(name + "@" + std::to_string(page)); }
+  bool CanAccept(const std::string&, int16_t) override { return ++acceptAsked > 1; }
+  bool Accepted() override {
+    weightAtEnd = GetVariableText("vWeight");
+    return true;
+  }
+  std::vector<std::string> clicks;
+  int acceptAsked = 0;
+  std::string weightAtEnd;
+};
+
+TEST_F(DialogSelectorsTest, TheToolboxDialogClassRunsAFormThroughTheCallBack) {
+  RunWithEvents([&] {
+    for (const char* k = "2\t  "; *k; ++k) TbPostEvent(kTbKeyDown, uint8_t(*k));
+    ParcelDialog dialog;
+    ASSERT_NE(dialog.GetContext(), nullptr);
+    dialog.SetWindowType(5, true, false, true);
+    EXPECT_EQ(dialog.GetWindowType(), 8);
+    EXPECT_TRUE(dialog.Open(0, 1));
+    EXPECT_EQ(dialog.acceptAsked, 2) << "the first accept was refused, the dialog ran on";
+    ASSERT_EQ(dialog.clicks.size(), 2u);
+    EXPECT_EQ(dialog.clicks[0], "bOK@1");
+    EXPECT_EQ(dialog.weightAtEnd, "42");
+    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_EQ(dialog.GetNativeWindow(), nullptr);
+    EXPECT_EQ(VDialQ9::GetBoundObject(dialog.GetContext()), &dialog);
+  });
+}
+
+TEST_F(DialogSelectorsTest, AnUnknownFormOpensNoDialog) {
+  RunWithEvents([&] {
+    struct Missing : VDialQ9 {
+      Missing() : VDialQ9(nullptr, "NoSuchForm", true) {}
+      void CleanUp() override { cleaned = true; }
+      bool cleaned = false;
+    } dialog;
+    EXPECT_FALSE(dialog.Open(0, 1));
+    EXPECT_TRUE(dialog.cleaned);
+    EXPECT_FALSE(dialog.IsOpen());
+  });
+}
+
+TEST_F(DialogSelectorsTest, APageDisabledWholeTakesItsEntriesAndButtonsOutOfUse) {
+  RunWithEvents([&] {
+    DialogContext* context = OpenDialog("Parcel", nullptr, kDialogModal, 5, false, nullptr, false);
+    ASSERT_NE(context, nullptr);
+    auto* form = static_cast<VFormContext*>(context->form);
+    auto* weight = dynamic_cast<VFormObject_Control*>(form->GetForm()->pages[1][0]->runtime);
+    ASSERT_NE(weight, nullptr);
+    const unsigned char ok[] = "\x03" "bOK";
+    struct Step { int16_t page; bool disabled; bool enterable; bool okEnabled; };
+    const Step kSteps[] = {{5, true, true, true}, {-1, true, true, true}, {1, true, false, false}, {1, false, true, true}};
+    for (const Step& s : kSteps) {
+      SetDialogPageDisabled(context, s.page, s.disabled);
+      EXPECT_EQ(weight->CanTakeFocus(0), s.enterable) << "page " << s.page << " disabled " << s.disabled;
+      EXPECT_EQ(IsDialogObjectEnabled(context, ok), s.okEnabled) << "page " << s.page << " disabled " << s.disabled;
+    }
+    CloseDialog(context, false);
+  });
+}
+
+// A dialog driven through the block alone: an event given to it, its current entry's text, a picture
+// copied in, its timer, and an end that leaves the window to the caller.
+TEST_F(DialogSelectorsTest, EventsTextsPicturesTimersAndEndsThroughTheBlock) {
+  RunWithEvents([&] {
+    EngineBlock made;
+    Call(200, made);
+    auto* context = reinterpret_cast<DialogContext*>(made.first);
+    EngineBlock open = Block(context, "");
+    std::memcpy(open.text, "\x06" "Parcel", 7);
+    Call(201, open);
+    ASSERT_EQ(reinterpret_cast<DialogContext*>(open.first), context);
+
+    EngineBlock focus = Block(context, "vWeight");
+    Call(416, focus);
+    TbEventRecord key{};
+    key.what = kTbKeyDown;
+    key.message = '7';
+    EngineBlock dispatch = Block(context, "");
+    dispatch.handle = reinterpret_cast<intptr_t>(&key);
+    Call(385, dispatch);
+    EXPECT_EQ(dispatch.flag, 1) << "the dialog took the key";
+    EXPECT_EQ(dispatch.secondFlag, 0) << "a key in a field ends no step";
+    EngineBlock current = Block(context, "");
+    Call(515, current);
+    auto text = reinterpret_cast<TbHandle>(current.handle);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(*text, size_t(TbGetHandleSize(text))), "7");
+    TbDisposeHandle(text);
+
+    TbHandle picture = TbNewHandle(16);
+    std::memset(*picture, 0, 16);
+    EngineBlock setPicture = Block(context, "vPhoto");
+    setPicture.handle = reinterpret_cast<intptr_t>(picture);
+    Call(213, setPicture);
+    TbDisposeHandle(picture);  // the caller's own: the variable holds a copy
+    LangValue value;
+    EngineBlock getValue = Block(context, "vPhoto");
+    getValue.handle = reinterpret_cast<intptr_t>(&value);
+    Call(205, getValue);
+    EXPECT_EQ(value.tag, kLangPicture);
+    EngineBlock forged = Block(context, "vOther");
+    forged.handle = reinterpret_cast<intptr_t>(&value);
+    Call(213, forged);
+    LangValue other;
+    EngineBlock getOther = Block(context, "vOther");
+    getOther.handle = reinterpret_cast<intptr_t>(&other);
+    Call(205, getOther);
+    EXPECT_NE(other.tag, kLangPicture) << "an address that is no handle is refused";
+
+    EngineBlock timer = Block(context, "");
+    timer.second = 30;
+    timer.third = 5;
+    Call(409, timer);
+    EXPECT_EQ(DialogFields(context)->timerPeriod, 30);
+
+    EngineBlock window = Block(context, "");
+    Call(262, window);
+    EngineBlock forget = Block(context, "");
+    Call(448, forget);
+    EXPECT_FALSE(IsDialogContext(static_cast<const DialogContext*>(context)));
+    auto* kept = reinterpret_cast<TbWindowPtr>(window.handle);
+    EXPECT_TRUE(TbIsWindow(kept)) << "the window is left to the caller";
+    if (TbIsWindow(kept)) TbDisposeWindow(kept);
   });
 }
 

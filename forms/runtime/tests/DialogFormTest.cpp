@@ -28,6 +28,7 @@
 #include <cstring>
 #include "toolbox/dialogs/DialogVariables.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
 #include "toolbox/system/VSystem.h"
@@ -245,6 +246,42 @@ const RuntimeObjectRecord* RecordOf(DialogContext* context, const char* variable
     for (const auto& o : chain)
       if (o->variable == variable) return o.get();
   return nullptr;
+}
+
+// Drops of text and of a file's path land in the entry area under them, which takes the focus; a drop
+// beside every area is left, and what was dropped is the variable's when the dialog is accepted.
+TEST_F(DialogFormTest, TextAndFilesDroppedOnAnEntryAreaGoIntoIt) {
+  FormBytes f(true);
+  f.Head(1)
+      .Active(kEnterable, 10, 90, 30, 230, "vFirst", "")
+      .Active(kEnterable, 40, 90, 60, 230, "vSecond", "")
+      .Active(kButton, 80, 90, 100, 150, "bOK", "OK", 0, 0, 0x30, kAccept)
+      .End();
+  AddForm(kOrderForm + 1, "Drops", f);
+  auto drop = [](DialogContext* context, int16_t v, int16_t h, uint8_t kind, const char* text) {
+    DisplayInjectDrop(TbToDisplay(DialogPointToGlobal(context, v, h)), kind, text);
+  };
+  RunWithEvents([&] {
+    DialogContext* context = NewDialogContext(true);
+    SetDialogVariableText(context, "vFirst", reinterpret_cast<const unsigned char*>(""));
+    SetDialogVariableText(context, "vSecond", reinterpret_cast<const unsigned char*>(""));
+    DialogContext* opened = OpenDialog("Drops", nullptr, kDialogModal, 5, false, context, false);
+    ASSERT_NE(opened, nullptr);
+    SetDialogTimer(opened, -1, 0);
+    drop(opened, 50, 100, kDisplayDropText, "Tea ");
+    drop(opened, 50, 200, kDisplayDropFile, "/tmp/a b.txt");
+    drop(opened, 70, 20, kDisplayDropText, "beside");
+    Click(opened, 90, 120);
+    const Step step = RunStep(opened);
+    EXPECT_TRUE(step.closing);
+    EXPECT_FALSE(step.cancelled);
+    unsigned char first[256], second[256];
+    GetDialogVariableText(opened, "vFirst", first);
+    GetDialogVariableText(opened, "vSecond", second);
+    EXPECT_EQ(Text(first), "");
+    EXPECT_EQ(Text(second), "Tea /tmp/a b.txt") << "the file as its path, after the text";
+    CloseDialog(opened, false);
+  });
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The forms runtime tests start the toolbox up to its system services with the hooks of the
 // graphics, the looks (with the program's colour icons) and the view toolbox (a form window's painter draws controls in the colours all looks
 // share), the text editors' (the entry areas' text-edit frames) and the runtime's own (dialogs build
-// its form contexts), the command library's with the shipped command syntax (the form commands that
+// its form contexts; the toolbox's dialog class reaches them through the call-back), the command library's with the shipped command syntax (the form commands that
 // object methods run); the look manager lives from start-up to the end, as in the programs, for the
 // objects drawn in the form looks.
 #include "forms/runtime/FormsRuntimeHooks.h"
+#include "language/callback/CallBackHooks.h"
 #include "language/commands/CommandsHooks.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "tests/SystemStart.h"
@@ -35,6 +36,7 @@ void InstallFormsTestHooks() {
   InstallTextHooks();
   InstallCommandsHooks();
   InstallFormsRuntimeHooks();
+  InstallCallBackHooks();
   RefreshSystemColors();
 }
 

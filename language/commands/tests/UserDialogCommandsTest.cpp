@@ -4,6 +4,7 @@
 
 #include "language/commands/tests/CommandFixture.h"
 #include "tests/ModalDialogScreen.h"
+#include "toolbox/dialogs/MessageArea.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
@@ -16,6 +17,7 @@ class UserDialogCommands : public CommandFixture {
     ClearModalDialogScreen();
   }
   void TearDown() override {
+    CloseMessageWindow();
     ClearModalDialogScreen();
     CommandFixture::TearDown();
   }
@@ -67,6 +69,17 @@ TEST_F(UserDialogCommands, TheAlertWaitsForItsKey) {
   EXPECT_EQ(o.error, 0);
   EXPECT_EQ(o.values["after"], "1");
   EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+// The message does not wait: the method goes on with the text shown in the program's message box; the
+// pen command without a message window leaves everything as it was.
+TEST_F(UserDialogCommands, TheMessageIsShownAndTheMethodGoesOn) {
+  Outcome o = RunLines({"#88(\"Importing\")", "#161(2;3)", "after:=1"}, {"after"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["after"], "1");
+  TbWindowPtr window = ProgramMessageWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(TbIsWindowVisible(window));
 }
 
 }  // namespace

@@ -4,19 +4,25 @@
 #include "language/core/tests/LanguageFixture.h"
 
 #include <algorithm>
+#include <map>
 
+#include "language/core/ArrayElements.h"
+#include "language/core/ArrayValues.h"
 #include "language/core/DecodedEvaluator.h"
 #include "language/core/DecodedLine.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/MethodCalls.h"
+#include "language/core/NamedVariables.h"
 #include "platform/porting/TbMemory.h"
 
 namespace {
 
 struct Both {
   bool decoded = false;
+  bool plainElement = false;  // the decoded target is an element of one variable or number
   std::string tokens;  // the variables read back and the error, after the line ran from its tokens
   std::string items;   // the same after it ran from its decoded form
+  std::string fast;    // the same after it ran from the fast form where it has one, else as items
 };
 
 // The process variables the lines read, set afresh before each run.
@@ -40,36 +46,71 @@ class DecodedLines : public LanguageFixture {
 
       bool started = false;
       RunMethodByName(name, &started);
+      SetUpArrays();
       both.tokens = Evaluate(line, nullptr);
       PendingRuntimeError() = 0;
 
       RunMethodByName(name, &started);
+      SetUpArrays();
       EvalCursor probe;
       InitCursorTokens(probe, line);
       std::unique_ptr<DecodedLine> decoded = DecodeLine(probe.tokens, probe.end, statement);
       both.decoded = decoded != nullptr;
+      both.plainElement = decoded && decoded->plainElement;
       if (decoded) both.items = Evaluate(line, decoded.get());
+      PendingRuntimeError() = 0;
+
+      RunMethodByName(name, &started);
+      SetUpArrays();
+      decoded = DecodeLine(probe.tokens, probe.end, statement);
+      if (decoded) both.fast = Evaluate(line, decoded.get(), true);
       PendingRuntimeError() = 0;
       DisposeMemHandle(line);
     });
     return both;
   }
 
-  std::string Evaluate(TbHandle line, DecodedLine* decoded) {
+  // The line run all three ways, each leaving what the others leave.
+  Both RunAlike(const std::string& line, bool statement) {
+    Both both = RunBothWays(line, statement);
+    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
+    EXPECT_EQ(both.items, both.tokens) << line;
+    EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
+    return both;
+  }
+
+  std::string Evaluate(TbHandle line, DecodedLine* decoded, bool fast = false) {
     MethodCall call;
     LangValue one;
     one.tag = kLangLong;
     one.longValue = 5;
     call.params = NewParameterBlock(&one, 1);
     call.paramCount = 1;
+    reinterpret_cast<LangValue*>(*call.params + 260)->marker = fParameterMarker;
     LangValue value;
     const int16_t mode = fStatement ? kStatementMode : kValueMode;
-    if (decoded) EvaluateDecodedLine(*decoded, line, mode, fStatement ? nullptr : &value, &call);
-    else EvaluateLine(line, nullptr, nullptr, mode, fStatement ? nullptr : &value, 0, 0, nullptr, 1, call.params, &call);
+    LanguageTask* task = CurrentLanguageTask();
+    bool on = false;
+    if (fast && fStatement && RunPlainAssignment(*decoded, line, &call, task)) {
+      ++fFastRuns;
+    } else if (fast && !fStatement && EvaluatePlainCondition(*decoded, line, &call, task, &on)) {
+      ++fFastRuns;
+      value.tag = kLangBoolean;
+      value.boolean = on ? 1 : 0;
+    } else if (decoded) {
+      EvaluateDecodedLine(*decoded, line, mode, fStatement ? nullptr : &value, &call);
+    } else EvaluateLine(line, nullptr, nullptr, mode, fStatement ? nullptr : &value, 0, 0, nullptr, 1, call.params, &call);
     std::string seen = "error " + std::to_string(PendingRuntimeError());
+    seen += " fixed " + std::to_string(task->fixedTypeFlag);
+    seen += " line " + std::string(call.currentLine == line ? "noted" : "not noted");
     if (!fStatement) seen += " value " + Describe(value);
     DisposeValue(value);
-    for (const char* v : {"r", "a"}) seen += std::string(" ") + v + "=" + Read(v);
+    seen += " registers " + std::to_string(task->refScope) + "," + std::to_string(task->refElement) + "," +
+            std::to_string(task->refSecondElement) + "," + std::to_string(task->refLevel) + " element " +
+            std::to_string(task->elementScope) + "," + std::to_string(task->element) + "," +
+            std::to_string(task->secondElement);
+    if (fArrays) seen += ArraysSeen();
+    for (const char* v : {"r", "a"}) seen += std::string(" ") + v + "=" + Read(v) + " marked " + MarkerOf(v);
     LangValue* slot = reinterpret_cast<LangValue*>(*call.params + 260);
     seen += " $1=" + Describe(*slot);
     DisposeValue(*slot);
@@ -78,7 +119,58 @@ class DecodedLines : public LanguageFixture {
     return seen;
   }
 
+  // A real array and a long integer array of three elements each, made afresh before each run.
+  void SetUpArrays() {
+    if (!fArrays) return;
+    for (auto [n, kind] : {std::pair<const char*, int16_t>{"ra", kLangReal}, {"la", kLangLong}}) {
+      LangValue array;
+      ASSERT_TRUE(DeclareArray(array, kind, 3, true, 0, false));
+      unsigned char name[32];
+      CStringToPString(n, name);
+      SetNamedVariable(kScopeProcess, name, array, 0);
+      fStamps[n] = reinterpret_cast<VariableEntry*>(*CurrentLanguageTask()->processVariables->GetEntry(name))->stamp;
+    }
+  }
+
+  // Each array's elements 0 to 3, its current element and the stamp of its variable.
+  std::string ArraysSeen() {
+    std::string seen;
+    for (const char* n : {"ra", "la"}) {
+      unsigned char name[32];
+      CStringToPString(n, name);
+      TbHandle entry = CurrentLanguageTask()->processVariables->GetEntry(name);
+      if (!entry) return seen + " no " + n;
+      LangValue whole;
+      ReadEntryValue(entry, whole);
+      const int64_t stamp = int64_t(reinterpret_cast<VariableEntry*>(*entry)->stamp) - int64_t(fStamps[n]);
+      seen += std::string(" ") + n + " stamped " + std::to_string(stamp);
+      if (!IsLangArrayType(whole.tag)) {
+        seen += " " + Describe(whole);
+        continue;
+      }
+      seen += " current " + std::to_string(whole.array.current);
+      for (int32_t i = 0; i <= 3; ++i) {
+        LangValue element;
+        GetArrayElement(whole, i, -1, true, element);
+        seen += " " + Describe(element);
+        DisposeValue(element);
+      }
+    }
+    return seen;
+  }
+
+  static std::string MarkerOf(const char* variable) {
+    unsigned char name[32];
+    CStringToPString(variable, name);
+    TbHandle entry = CurrentLanguageTask()->processVariables->GetEntry(name);
+    return entry ? std::to_string(reinterpret_cast<VariableEntry*>(*entry)->marker) : "none";
+  }
+
   bool fStatement = true;
+  uint8_t fParameterMarker = kLangMarkerNone;  // the marker of $1
+  bool fArrays = false;
+  std::map<std::string, uint32_t> fStamps;  // each array's stamp after it was made
+  int fFastRuns = 0;
 };
 
 TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
@@ -100,12 +192,25 @@ TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
       "r:=x+x",         "r:=x-a",         "r:=a/x",          "r:=x<a",          "r:=x=1.5",
       "r:=x&b",         "r:=a|x",         "r:=x%b",          "r:=x\\0",        "r:=big+x",
       "r:=x/0",         "r:=-x*a",        "x:=x+1",          "$1:=$1*x",        "r:=x?+1",
+      "a:=a+x",         "x:=a+b",         "x:=x*x",          "a:=a-b",          "x:=x<a",
+      "a:=a/b",         "x:=big+1",       "a:=b",            "x:=1.5+a",        "a:=a&1",
+      "r:=M:Add(a+b;x*2)", "r:=M:Add(t+t;a)", "r:=(a+b)*2",    "r:=M:Add($1-1;a&x)", "r:=2*(x-a)",
+      "r:=M:Add(big+1;a\\0)", "r:=(t+a)+1",
   };
-  for (const std::string& line : lines) {
-    Both both = RunBothWays(line, true);
-    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
-    EXPECT_EQ(both.items, both.tokens) << line;
-  }
+  for (const std::string& line : lines) RunAlike(line, true);
+  EXPECT_GE(fFastRuns, 10) << "pairs of numbers over variables and parameters holding numbers take the fast form";
+}
+
+// A parameter passed with a marker: the values made of it keep the marker as the walk of the
+// tokens keeps it (two long integers) or drop it (a real among the operands).
+TEST_F(DecodedLines, AMarkedParameterGivesItsMarkerAsItsTokensGiveIt) {
+  AddMethod(1, "SetUp", kSetUp);
+  AddMethod(2, "Add", {"$0:=$1+$2"});
+  fParameterMarker = kLangMarkerReference;
+  const std::vector<std::string> lines = {
+      "r:=$1+a", "r:=$1+x", "a:=$1-b", "r:=a+$1", "r:=M:Add($1+1;a)", "r:=($1*2)+a", "a:=$1", "$1:=$1+1",
+  };
+  for (const std::string& line : lines) RunAlike(line, true);
 }
 
 TEST_F(DecodedLines, ConditionsGiveTheValueTheirTokensGive) {
@@ -113,11 +218,29 @@ TEST_F(DecodedLines, ConditionsGiveTheValueTheirTokensGive) {
   AddMethod(2, "Add", {"$0:=$1+$2"});
   const std::vector<std::string> lines = {
       "(a<b)", "(a>b)", "a=7", "(a+b)>=9", "(t=\"ab\")", "(x<a)", "(M:Add(a;b)=9)", "($1#a)", "(t<a)", "()",
+      "(x>=1.5)", "(a+b)", "(x&a)", "($1<=a)",
+  };
+  for (const std::string& line : lines) RunAlike(line, false);
+  EXPECT_GE(fFastRuns, 3) << "comparisons of two numbers take the fast form";
+}
+
+// The element of an array as a target: the target's registers, the element context, the array and
+// its stamp end as the parse of its tokens leaves them, for indexes that do and do not name an element.
+TEST_F(DecodedLines, ElementAssignmentsDoWhatTheirTokensDo) {
+  AddMethod(1, "SetUp", kSetUp);
+  fArrays = true;
+  const std::vector<std::string> lines = {
+      "ra{1}:=a+x", "ra{b}:=x*2",     "ra{0}:=1.5",  "ra{3}:=a",     "ra{x}:=a",  "ra{a}:=x",   "ra{big}:=1",
+      "ra{-1}:=2",  "ra{undefinedv}:=1", "ra{t}:=1", "ra{1}:=t",     "ra{2}:=undefinedv", "la{b}:=a+b",
+      "la{1}:=x",   "la{1}:=x+x",     "la{b}:=t",    "a{1}:=5",      "la{$1}:=a", "ra{a-5}:=x", "ra{1}:=(a+b)*x",
+      "r{1}:=2",    "la{2}:=big+1",
   };
   for (const std::string& line : lines) {
-    Both both = RunBothWays(line, false);
-    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
-    EXPECT_EQ(both.items, both.tokens) << line;
+    Both both = RunAlike(line, true);
+    // A parameter, an expression or a minus before a number leaves the target to its tokens.
+    const bool plain = line.find("{$1}") == std::string::npos && line.find("{a-5}") == std::string::npos &&
+                       line.find("{-1}") == std::string::npos;
+    EXPECT_EQ(both.plainElement, plain) << line;
   }
 }
 

@@ -109,6 +109,46 @@ TEST_F(MethodRunner, NestedLoopsKeepTheirEntriesApart) {
   EXPECT_EQ(o.values["after"], "1");
 }
 
+// Each control line skips to the same line on every turn: the skips are found once and kept with
+// the lines, nested blocks and all, and every branch is taken on some turn.
+TEST_F(MethodRunner, ControlLinesSkipAlikeOnEveryTurn) {
+  AddMethod(1, "Branches", {
+      "$small:=0",
+      "$odd:=0",
+      "$big:=0",
+      "$w:=0",
+      "For ($i;1;12)",
+      "If ($i<4)",
+      "$small:=$small+1",
+      "If ($i=2)",
+      "$w:=$w+100",
+      "Else",
+      "$w:=$w+1",
+      "End if",
+      "Else",
+      "If (($i%2)=1)",
+      "$odd:=$odd+1",
+      "Else",
+      "While ($w<$i)",
+      "$w:=$w+1",
+      "End while",
+      "End if",
+      "$big:=$big+1",
+      "End if",
+      "End for",
+      "small:=$small",
+      "odd:=$odd",
+      "big:=$big",
+      "w:=$w",
+  });
+  Outcome o = Run("Branches", {"small", "odd", "big", "w"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["small"], "3");
+  EXPECT_EQ(o.values["odd"], "4") << "5, 7, 9 and 11";
+  EXPECT_EQ(o.values["big"], "9");
+  EXPECT_EQ(o.values["w"], "102") << "100 at 2, 1 at 1 and 3; never below the even turns after";
+}
+
 TEST_F(MethodRunner, AForLoopOverA64BitVariableEnds) {
   AddMethod(1, "Wide", {
       "$n:=0",

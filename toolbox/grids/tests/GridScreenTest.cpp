@@ -55,17 +55,29 @@ wait "$pid"
 exit 0
 )script";
 
-TEST(GridScreen, RealXInputSelectsResizesAndEntersUnderXvfb) {
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
-  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  const std::filesystem::path program = folder / "q9_grids_screen_program";
-  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+// The grid program beside the test program, run by a script under Xvfb in a scene ("" the first one).
+class GridScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+    for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
+    folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    ASSERT_TRUE(std::filesystem::exists(folder / "q9_grids_screen_program")) << folder / "q9_grids_screen_program";
+  }
+  // The lines the program told.
+  std::vector<std::string> Run(const char* script, const char* scene) {
+    if (*scene) setenv("Q9_GRID_SCENE", scene, 1);
+    const int status = RunScreenScript(script, folder / "q9_grids_screen_program", out.Path());
+    unsetenv("Q9_GRID_SCENE");
+    EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
+    return TextLines(ReadText(out / "lines"));
+  }
+  std::filesystem::path folder;
   TempFolder out;
-  const int status = RunScreenScript(kScript, program, out.Path());
-  EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
+};
 
-  const std::vector<std::string> lines = TextLines(ReadText(out / "lines"));
+TEST_F(GridScreen, RealXInputSelectsResizesAndEntersUnderXvfb) {
+  const std::vector<std::string> lines = Run(kScript, "");
   ASSERT_EQ(lines.size(), 6u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
   int x2 = 0, y2 = 0, x4 = 0, y4 = 0, ex = 0, ey = 0, nx = 0, ny = 0;
   ASSERT_EQ(std::sscanf(lines[0].c_str(), "places %d %d %d %d %d %d %d %d", &x2, &y2, &x4, &y4, &ex, &ey, &nx, &ny), 8);
@@ -96,6 +108,54 @@ TEST(GridScreen, RealXInputSelectsResizesAndEntersUnderXvfb) {
   std::filesystem::create_directories(folder / "screenshots");
   EXPECT_TRUE(WritePng(selected, folder / "screenshots" / "grid.png"));
   EXPECT_TRUE(WritePng(entering, folder / "screenshots" / "grid-entering.png"));
+}
+
+// The split box dragged down splits the grid into two pane rows; a wheel turn over the lower pane
+// scrolls it alone.
+constexpr const char* kSplitScript = R"script(next
+read -r _ bx by ty lx ly <<< "$last"
+next
+id=$(xdotool search --sync --onlyvisible --name '^Q9 grid test$')
+xdotool windowfocus --sync "$id"
+xwd -id "$id" -silent > "$out/before.xwd"
+xdotool mousemove --window "$id" "$bx" "$by" mousedown 1
+sleep 0.2
+xdotool mousemove --window "$id" "$bx" $(( (by + ty) / 2 ))
+sleep 0.2
+xdotool mousemove --window "$id" "$bx" "$ty"
+sleep 0.2
+xdotool mouseup 1; next
+xdotool mousemove --window "$id" "$lx" "$ly"
+sleep 0.2
+xdotool click 5; next
+sleep 0.3
+xwd -id "$id" -silent > "$out/split.xwd"
+kill "$pid"
+wait "$pid"
+exit 0
+)script";
+
+TEST_F(GridScreen, RealXInputSplitsTheGridAndScrollsOnePaneUnderXvfb) {
+  const std::vector<std::string> lines = Run(kSplitScript, "split");
+  ASSERT_EQ(lines.size(), 4u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
+  int bx = 0, by = 0, ty = 0, lx = 0, ly = 0;
+  ASSERT_EQ(std::sscanf(lines[0].c_str(), "places %d %d %d %d %d", &bx, &by, &ty, &lx, &ly), 5) << lines[0];
+  EXPECT_EQ(lines[1], "panes rows=1 split=0 upper=0 lower=0");
+  EXPECT_EQ(lines[2], "panes rows=2 split=110 upper=0 lower=0") << "the split box dragged down";
+  int lower = 0;
+  ASSERT_EQ(std::sscanf(lines[3].c_str(), "panes rows=2 split=110 upper=0 lower=%d", &lower), 1)
+      << "the upper pane moved: " << lines[3];
+  EXPECT_GT(lower, 0) << "the wheel over the lower pane";
+
+  XwdImage before, split;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before)) << "no first dump";
+  ASSERT_TRUE(ReadXwd(out / "split.xwd", &split)) << "no dump after the split";
+  EXPECT_GT(ChangedPixels(before, split, uint32_t(lx - 100), uint32_t(ty), uint32_t(lx + 100), uint32_t(ty + 4)), 100)
+      << "the split bar";
+  EXPECT_GT(ChangedPixels(before, split, uint32_t(lx - 100), uint32_t(ly - 20), uint32_t(lx + 100), uint32_t(ly + 20)), 100)
+      << "the lower pane shows other rows";
+  std::filesystem::create_directories(folder / "screenshots");
+  EXPECT_TRUE(WritePng(split, folder / "screenshots" / "grid-split.png"));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/PictureConversions.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineBlock.h"
 #include "toolbox/values/LangValue.h"
@@ -54,6 +56,14 @@ class GridTestEngine {
   static void Entry(int16_t selector, EngineBlock* block) {
     if (selector == kSelSortLinkedArrays) {
       gCurrent->SortLinked(block);
+      return;
+    }
+    // A picture is drawn through its conversion, which the language's entry leaves to the toolbox.
+    if (selector == kSelConvertPicture) {
+      HENHMETAFILE made = uint32_t(block->fourth) == kTargetEmf ? EmfFromPict(reinterpret_cast<TbHandle>(block->handle))
+                                                                 : nullptr;
+      block->first = reinterpret_cast<intptr_t>(made);
+      if (!made) block->error = -1;
       return;
     }
     const std::string name(reinterpret_cast<const char*>(block->text + 1), block->text[0]);

@@ -10,6 +10,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VCellView.h"
+#include "toolbox/grids/tests/GridScreenPixels.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -36,21 +37,9 @@ class VCellViewDrawingTest : public WindowScreen {
     const VRect place(0, 0, 340, 240);
     view = new CountingCellView(window, &place, 6, 1000000, false, false, false);
   }
-  void PaintNow() {
-    VPainter* painter = window->GetPainter();
-    ASSERT_NE(painter, nullptr);
-    window->Paint(*painter);
-    window->ReleasePainter();
-  }
+  void PaintNow() { PaintWindowNow(window); }
   // The pixels of the middle of a cell, where the grid lines do not reach.
-  COLORREF CellPixel(int32_t column, int32_t row) {
-    HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
-    VCellScrolledView* cells = view->GetCellsPane();
-    int32_t ox = 0, oy = 0;
-    cells->GetScrollOrigin(&ox, &oy);
-    return GetPixel(dc, cells->GetWindowX() + view->GetColumnLeft(column, true) - ox + 10,
-                    cells->GetWindowY() + view->GetRowTop(row, true) - oy + 10);
-  }
+  COLORREF CellPixel(int32_t column, int32_t row) { return CellPixelIn(window, *view, view->GetCellsPane(), column, row); }
   std::vector<COLORREF> Snapshot() {
     std::vector<COLORREF> pixels;
     for (int32_t c = 1; c <= 4; ++c)

@@ -3,9 +3,13 @@
 // texts) with its row selection in a Boolean array, and reports on stdout: "places" with the screen
 // points the test presses (a cell of rows 2 and 4, the header edge of column 1, the text cell of row
 // 3), then a "state" line each time what the user changed differs (the selected rows, the width of
-// column 1, the text of row 3). A long time without input ends it, so that a failed test leaves no
-// program behind.
+// column 1, the text of row 3). With Q9_GRID_SCENE=split the grid has a hundred rows and the places are
+// the split box, the height it is dragged to and a point of the lower pane; the state lines give the pane
+// rows, the bar's place and the two panes' vertical scroll positions. A long time without input ends it,
+// so that a failed test leaves no program behind.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/display/DisplayNative.h"
@@ -39,6 +43,8 @@ constexpr int32_t kWindowY = 150;
 constexpr uint32_t kWaitTicks = 2;
 constexpr uint32_t kGiveUpTicks = 60 * 30;
 constexpr int32_t kRows = 10;
+constexpr int32_t kSplitSceneRows = 100;
+constexpr int32_t kSplitAt = 110;
 
 class QuietTask : public PlainTask {
  public:
@@ -61,6 +67,17 @@ std::string State(VGridView& grid, GridTestEngine& engine) {
   return "state rows=" + rows + " width=" + std::to_string(grid.GetColumnWidth(1, false)) + " name3=" + Plain(name);
 }
 
+std::string SplitState(VGridView& grid) {
+  auto originY = [](const VFrame* frame) {
+    int32_t x = 0, y = 0;
+    if (frame) frame->GetScrollOrigin(&x, &y);
+    return std::to_string(y);
+  };
+  return "panes rows=" + std::to_string(grid.GetPaneRowCount()) + " split=" + std::to_string(grid.GetSplitPosition(false, 1)) +
+         " upper=" + originY(VCellView::CellsOf(grid.GetPane(1, 1))) +
+         " lower=" + originY(VCellView::CellsOf(grid.GetPane(1, 2)));
+}
+
 // The middle of a cell on the screen.
 void CellPoint(VGridView& grid, int32_t column, int32_t row, int32_t* x, int32_t* y) {
   VCellScrolledView* pane = grid.GetCellsPane();
@@ -71,15 +88,16 @@ void CellPoint(VGridView& grid, int32_t column, int32_t row, int32_t* x, int32_t
   *y = sy + grid.GetRowTop(row, true) + grid.GetRowHeight(row, true) / 2 - oy;
 }
 
-int ShowGrid() {
+int ShowGrid(bool splitScene) {
   if (DisplayScreenKind() != DisplayKind::kSdl) {
     std::printf("headless\n");
     return 1;
   }
+  const int32_t rows = splitScene ? kSplitSceneRows : kRows;
   GridTestEngine engine;
-  LangValue& ids = engine.Array("ids", kLangLongArray, kRows);
-  LangValue& names = engine.Array("names", kLangTextArray, kRows);
-  for (int32_t i = 1; i <= kRows; ++i) {
+  LangValue& ids = engine.Array("ids", kLangLongArray, rows);
+  LangValue& names = engine.Array("names", kLangTextArray, rows);
+  for (int32_t i = 1; i <= rows; ++i) {
     VEngine::SetArrayLong(ids, i, i * 10);
     VStr<255> text;
     text.FromCString(("row " + std::to_string(i)).c_str(), kCharSetMac);
@@ -104,14 +122,25 @@ int ShowGrid() {
   grid->SyncRowCount();
   window->SetVisible(true);
 
-  int32_t x2 = 0, y2 = 0, x4 = 0, y4 = 0, nx = 0, ny = 0;
-  CellPoint(*grid, 1, 2, &x2, &y2);
-  CellPoint(*grid, 1, 4, &x4, &y4);
-  CellPoint(*grid, 2, 3, &nx, &ny);
-  int32_t hx = 0, hy = 0;
-  grid->GetColumnHeaderPane()->GetScreenPosition(&hx, &hy);
-  const int32_t ex = hx + grid->GetColumnLeft(1, true) + grid->GetColumnWidth(1, true) - 1, ey = hy + 5;
-  std::printf("places %d %d %d %d %d %d %d %d\n", x2, y2, x4, y4, ex, ey, nx, ny);
+  if (splitScene) {
+    grid->SetSplitBoxes(true, false);
+    VRect box;
+    grid->GetSplitBox(false, box);
+    int32_t gx = 0, gy = 0;
+    grid->GetScreenPosition(&gx, &gy);
+    const int32_t bx = gx + box.GetLeft() + box.GetWidth() / 2, by = gy + box.GetTop() + box.GetHeight() / 2;
+    const int32_t lowerY = gy + kSplitAt + 60;
+    std::printf("places %d %d %d %d %d\n", bx, by, gy + kSplitAt, gx + 150, lowerY);
+  } else {
+    int32_t x2 = 0, y2 = 0, x4 = 0, y4 = 0, nx = 0, ny = 0;
+    CellPoint(*grid, 1, 2, &x2, &y2);
+    CellPoint(*grid, 1, 4, &x4, &y4);
+    CellPoint(*grid, 2, 3, &nx, &ny);
+    int32_t hx = 0, hy = 0;
+    grid->GetColumnHeaderPane()->GetScreenPosition(&hx, &hy);
+    const int32_t ex = hx + grid->GetColumnLeft(1, true) + grid->GetColumnWidth(1, true) - 1, ey = hy + 5;
+    std::printf("places %d %d %d %d %d %d %d %d\n", x2, y2, x4, y4, ex, ey, nx, ny);
+  }
 
   std::string reported;
   uint32_t lastInput = TbTickCount();
@@ -123,7 +152,7 @@ int ShowGrid() {
       continue;
     }
     // Told once the events are all handled, so the screen shows what the line says.
-    const std::string now = State(*grid, engine);
+    const std::string now = splitScene ? SplitState(*grid) : State(*grid, engine);
     if (now != reported) {
       std::printf("%s\n", now.c_str());
       reported = now;
@@ -147,7 +176,8 @@ int main() {
   StartToolbox(VEngine::GetCallBack(), kIntlUserDefaultLocale);
   LoadByteSwapTemplates();
   DisplayStartScreen("Q9 grid test");
-  const int answer = ShowGrid();
+  const char* scene = std::getenv("Q9_GRID_SCENE");
+  const int answer = ShowGrid(scene && std::strcmp(scene, "split") == 0);
   DisplayStopScreen();
   StopToolbox();
   return answer;

@@ -1,0 +1,449 @@
+#include "toolbox/dialogs/VDialQ9.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogSelectorCodes.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/views/VFrame.h"
+
+namespace {
+
+constexpr int16_t kSelCloseDialogWindow = 363;
+constexpr int16_t kDefaultWindowType = 5;
+constexpr size_t kTextRoom = 255, kTitleRoom = 79, kElementRoom = 80;
+constexpr int32_t kLongTextRoom = 32000;
+
+// The dialogs alive in the program, so that a context's bound object is trusted only while it lives.
+std::set<VDialQ9*>& LiveDialogs() {
+  static std::set<VDialQ9*> dialogs;
+  return dialogs;
+}
+
+void PutText(EngineBlock& block, const std::string& text, size_t room) {
+  const size_t n = std::min(text.size(), room);
+  block.text[0] = uint8_t(n);
+  std::memcpy(block.text + 1, text.data(), n);
+}
+
+std::string TextOf(const unsigned char* pascal) { return std::string(reinterpret_cast<const char*>(pascal + 1), pascal[0]); }
+
+std::string HandleText(TbHandle handle) {
+  if (!handle) return std::string();
+  std::string text(*handle, size_t(TbGetHandleSize(handle)));
+  TbDisposeHandle(handle);
+  return text;
+}
+
+}  // namespace
+
+VDialQ9::VDialQ9(VFrame* owner, const char* formName, bool ownVariables) : fOwner(owner), fFormName(formName ? formName : "") {
+  EngineBlock block;
+  Call(ownVariables ? kSelDialogNewOwn : kSelDialogNewShared, block);
+  fContext = reinterpret_cast<DialogContext*>(block.first);
+  if (fContext) fContext->boundObject = this;
+  LiveDialogs().insert(this);
+}
+
+VDialQ9::~VDialQ9() {
+  LiveDialogs().erase(this);
+  if (!fContext) return;
+  EngineBlock block = Block();
+  Call(kSelDialogClose, block);
+  fContext = nullptr;
+}
+
+VDialQ9* VDialQ9::GetBoundObject(DialogContext* context) {
+  if (!context) return nullptr;
+  auto* bound = static_cast<VDialQ9*>(context->boundObject);
+  return LiveDialogs().count(bound) && bound->fContext == context ? bound : nullptr;
+}
+
+EngineBlock VDialQ9::Block(const char* name) const {
+  EngineBlock block;
+  block.first = reinterpret_cast<intptr_t>(fContext);
+  if (name) std::strncpy(reinterpret_cast<char*>(block.secondText), name, sizeof block.secondText - 1);
+  return block;
+}
+
+void VDialQ9::Call(int16_t selector, EngineBlock& block) const {
+  if (EngineCallBackProc entry = VEngine::GetCallBack()) entry(int16_t(-selector), &block);
+  else block.error = -1;
+}
+
+void VDialQ9::Change(int16_t selector, EngineBlock& block) {
+  RetainContext();
+  Call(selector, block);
+}
+
+void VDialQ9::RetainContext() {
+  if (fState != kOpen) return;
+  fState = kOpenRetained;
+  EngineBlock block = Block();
+  Call(kSelDialogRetain, block);
+}
+
+void VDialQ9::ReleaseContext() {
+  if (fState < kOpenRetained) return;
+  fState = kOpen;
+  EngineBlock block = Block();
+  Call(kSelDialogRelease, block);
+}
+
+bool VDialQ9::Open(intptr_t /*parentReference*/, int16_t windowKind) {
+  if (fOwner) fOwner->SendMessage(nullptr, kDialogOpeningMessage, reinterpret_cast<intptr_t>(this));
+  fAccepted = false;
+  fState = kBeforeOpen;
+  fRunning = BeforeOpen();
+  fState = kIdle;
+  bool opened = false;
+  if (fRunning) {
+    EngineBlock block = Block();
+    const size_t n = std::min(fFormName.size(), kTextRoom);
+    block.text[0] = uint8_t(n);
+    std::memcpy(block.text + 1, fFormName.data(), n);
+    std::strncpy(reinterpret_cast<char*>(block.secondText), fTitle.c_str(), kTitleRoom);
+    TbRect rect{fTop, fLeft, int16_t(fTop + fHeight), int16_t(fLeft + fWidth)};
+    block.handle = reinterpret_cast<intptr_t>(&rect);
+    block.second = fWindowType == -1 ? kDefaultWindowType : fWindowType;
+    block.third = windowKind < 0 || windowKind > 2 ? 1 : windowKind;
+    block.flag = fTitleFlag;
+    Call(kSelDialogOpenForm, block);
+    opened = block.first != 0;
+    fRunning = opened;
+    if (opened) {
+      fContext = reinterpret_cast<DialogContext*>(block.first);
+      fState = kOpen;
+      EngineBlock window = Block();
+      Call(kSelDialogWindow, window);
+      fWindow = reinterpret_cast<TbWindowPtr>(window.handle);
+      fRunning = AfterOpen();
+      ReleaseContext();
+    }
+  }
+  if (fRunning) RunLoop();
+  EndOfOpen(opened);
+  return fAccepted;
+}
+
+// Step 4: one step of the form at a time until a close that the hooks let through.
+void VDialQ9::RunLoop() {
+  if (fWindow && !fHidden) {
+    TbShowWindow(fWindow);
+    TbSelectWindow(fWindow);
+  }
+  while (fRunning) {
+    EngineBlock step = Block();
+    Call(kSelDialogRunStep, step);
+    const std::string name = TextOf(step.text);
+    const int16_t page = GetCurrentPage();
+    if (!name.empty() && name[0] != '+') ObjectClicked(name, page);
+    if (step.flag && fRunning) {
+      fAccepted = !step.secondFlag;
+      fRunning = fAccepted ? !CanAccept(name, page) : !CanCancel(name, page);
+    }
+    ReleaseContext();
+    // The dialog may have been ended from code during the step or a hook.
+    if (!fContext || fContext->closed) fRunning = false;
+  }
+  if (fAccepted) Accepted();
+}
+
+void VDialQ9::EndOfOpen(bool opened) {
+  CleanUp();
+  fWindow = nullptr;
+  if (opened && fContext) {
+    EngineBlock block = Block();
+    Call(kSelCloseDialogWindow, block);
+  }
+  fState = kIdle;
+  if (fOwner) fOwner->SendMessage(nullptr, kDialogClosedMessage, reinterpret_cast<intptr_t>(this));
+}
+
+void VDialQ9::Accept() {
+  fRunning = false;
+  fAccepted = true;
+  if (IsOpen()) EndDialogFromCode(fContext, false);
+}
+
+void VDialQ9::Cancel() {
+  fRunning = false;
+  fAccepted = false;
+  if (IsOpen()) EndDialogFromCode(fContext, true);
+}
+
+void VDialQ9::CloseAndDelete() {
+  CleanUp();
+  ReleaseResources();
+  EngineBlock block = Block();
+  Call(kSelDialogCloseAndDispose, block);
+  fContext = nullptr;
+  delete this;
+}
+
+void VDialQ9::CloseKeepWindowAndDelete() {
+  CleanUp();
+  ReleaseResources();
+  EngineBlock block = Block();
+  Call(kSelDialogForget, block);
+  fContext = nullptr;
+  delete this;
+}
+
+void VDialQ9::ClickObject(const std::string& name, int16_t page) {
+  fClickFromCode = true;
+  ObjectClicked(name, page);
+  fClickFromCode = false;
+}
+
+void VDialQ9::SetVisible(bool visible) {
+  fHidden = !visible;
+  if (!IsOpen() || !fWindow) return;
+  if (visible) TbShowWindow(fWindow);
+  else TbHideWindow(fWindow);
+}
+
+int32_t VDialQ9::GetVariableLong(const char* name) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogGetLong, block);
+  return int32_t(block.fifth);
+}
+
+void VDialQ9::SetVariableLong(const char* name, int32_t value) {
+  EngineBlock block = Block(name);
+  block.fifth = value;
+  Change(kSelDialogSetLong, block);
+}
+
+double VDialQ9::GetVariableReal(const char* name) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogGetReal, block);
+  return block.real;
+}
+
+void VDialQ9::SetVariableReal(const char* name, double value) {
+  EngineBlock block = Block(name);
+  block.real = value;
+  Change(kSelDialogSetReal, block);
+}
+
+std::string VDialQ9::GetVariableText(const char* name) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogGetText, block);
+  return TextOf(block.text);
+}
+
+void VDialQ9::SetVariableText(const char* name, const std::string& text) {
+  EngineBlock block = Block(name);
+  PutText(block, text, kTextRoom);
+  Change(kSelDialogSetText, block);
+}
+
+std::string VDialQ9::GetVariableLongText(const char* name) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogGetLongText, block);
+  return HandleText(reinterpret_cast<TbHandle>(block.handle));
+}
+
+void VDialQ9::SetVariableLongText(const char* name, const std::string& text) {
+  const int32_t size = int32_t(std::min<size_t>(text.size(), kLongTextRoom));
+  TbHandle handle = size > 0 ? TbNewHandle(size) : nullptr;
+  if (size > 0 && !handle) return;
+  if (handle) std::memcpy(*handle, text.data(), size_t(size));
+  EngineBlock block = Block(name);
+  block.handle = reinterpret_cast<intptr_t>(handle);
+  Change(kSelDialogSetLongText, block);
+  if (handle) TbDisposeHandle(handle);
+}
+
+void VDialQ9::SetVariableDate(const char* name, const LangDatePayload& date) {
+  EngineBlock block = Block(name);
+  block.small[1] = date.day;
+  block.small[2] = date.month;
+  block.small[3] = date.year;
+  Change(kSelDialogSetDate, block);
+}
+
+LangDatePayload VDialQ9::GetVariableDate(const char* name) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogGetDate, block);
+  return LangDatePayload{block.small[1], block.small[2], block.small[3]};
+}
+
+void VDialQ9::SetVariableTime(const char* name, int32_t seconds) {
+  EngineBlock block = Block(name);
+  block.fifth = seconds;
+  Change(kSelDialogSetTime, block);
+}
+
+int32_t VDialQ9::GetVariableTime(const char* name) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogGetTime, block);
+  return int32_t(block.fifth);
+}
+
+void VDialQ9::SetVariablePicture(const char* name, TbHandle picture) {
+  EngineBlock block = Block(name);
+  block.handle = reinterpret_cast<intptr_t>(picture);
+  Change(kSelDialogSetPicture, block);
+}
+
+void VDialQ9::ClearStringArray(const char* name) {
+  EngineBlock block = Block(name);
+  Change(kSelDialogNewStringArray, block);
+}
+
+void VDialQ9::ClearTextArray(const char* name) {
+  EngineBlock block = Block(name);
+  Change(kSelDialogNewTextArray, block);
+}
+
+void VDialQ9::SetArrayElementText(const char* name, int16_t element, const std::string& text) {
+  EngineBlock block = Block(name);
+  block.second = element;
+  PutText(block, text, kTextRoom);
+  Change(kSelDialogSetTextElement, block);
+}
+
+void VDialQ9::SetTextArray(const char* name, const std::vector<std::string>& texts) {
+  ClearTextArray(name);
+  for (const std::string& text : texts) SetArrayElementText(name, -1, text);
+}
+
+void VDialQ9::EnableObject(const char* name, bool enabled) {
+  EngineBlock block = Block(name);
+  block.flag = enabled ? 1 : 0;
+  Change(kSelDialogEnableObject, block);
+}
+
+bool VDialQ9::IsObjectEnabled(const char* name) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogIsObjectEnabled, block);
+  return block.flag != 0;
+}
+
+void VDialQ9::SetObjectVisible(const char* name, bool visible) {
+  EngineBlock byVariable = Block(name);
+  byVariable.second = visible ? 1 : 0;
+  Change(kSelDialogShowObject, byVariable);
+  EngineBlock byName = Block(name);
+  byName.second = visible ? 1 : 0;
+  Change(kSelDialogShowNamedObject, byName);
+}
+
+void VDialQ9::SetObjectEnterable(const char* name, bool enterable) {
+  EngineBlock block = Block(name);
+  block.flag = enterable ? 1 : 0;
+  Change(kSelDialogSetEnterable, block);
+}
+
+void VDialQ9::SetObjectTitle(const char* name, bool byVariableName, const std::string& title) {
+  EngineBlock block = Block(name);
+  block.flag = byVariableName ? 1 : 0;
+  PutText(block, title, kElementRoom);
+  Change(kSelDialogSetTitle, block);
+}
+
+void VDialQ9::FocusObject(const char* objectName) {
+  EngineBlock block = Block(objectName);
+  Change(kSelDialogFocusObject, block);
+}
+
+std::string VDialQ9::GetCurrentText() {
+  EngineBlock block = Block();
+  Call(kSelDialogGetCurrentText, block);
+  return HandleText(reinterpret_cast<TbHandle>(block.handle));
+}
+
+std::string VDialQ9::GetCurrentObjectName() {
+  EngineBlock block = Block();
+  Call(kSelDialogCurrentObjectName, block);
+  return TextOf(block.text);
+}
+
+void VDialQ9::GotoPage(int16_t page) {
+  EngineBlock block = Block();
+  block.second = page;
+  Call(kSelDialogGotoPage, block);
+}
+
+int16_t VDialQ9::GetCurrentPage() {
+  EngineBlock block = Block();
+  Call(kSelDialogGetPage, block);
+  return int16_t(block.second);
+}
+
+void VDialQ9::SetTimer(int32_t period, uint32_t start) {
+  EngineBlock block = Block();
+  block.second = period;
+  block.third = start;
+  Call(kSelDialogSetTimer, block);
+}
+
+void VDialQ9::SetHorizontallyResizable(bool resizable) {
+  EngineBlock block = Block();
+  block.second = resizable ? 1 : 0;
+  Call(kSelDialogSetHorizontalResize, block);
+}
+
+void VDialQ9::SetVerticallyResizable(bool resizable) {
+  EngineBlock block = Block();
+  block.second = resizable ? 1 : 0;
+  Call(kSelDialogSetVerticalResize, block);
+}
+
+void VDialQ9::GetResizeLimits(int16_t limits[4]) {
+  EngineBlock block = Block();
+  Call(kSelDialogGetSizeLimits, block);
+  limits[0] = int16_t(block.first);
+  limits[1] = int16_t(block.second);
+  limits[2] = int16_t(block.third);
+  limits[3] = int16_t(block.fourth);
+}
+
+void VDialQ9::ResizeWindow(int16_t width, int16_t height) {
+  EngineBlock block = Block();
+  block.second = width;
+  block.third = height;
+  Call(kSelDialogResizeWindow, block);
+}
+
+void VDialQ9::SetTitle(const std::string& title) {
+  fTitle = title.substr(0, kTitleRoom);
+  if (!IsOpen() || !fWindow) return;
+  unsigned char pascal[kTitleRoom + 1];
+  pascal[0] = uint8_t(fTitle.size());
+  std::memcpy(pascal + 1, fTitle.data(), fTitle.size());
+  TbSetWTitle(fWindow, pascal);
+}
+
+// The window definitions the dialog's types stand for: 5 has four forms by its boxes, 6 and 7 are the
+// floating kinds.
+void VDialQ9::SetWindowType(int16_t type, bool closeBox, bool zoomBox, bool /*titleFlag*/) {
+  if (IsOpen()) return;
+  switch (type) {
+    case 1: fWindowType = 1; break;
+    case 2: fWindowType = 5; break;
+    case 3: fWindowType = 2; break;
+    case 4: fWindowType = 3; break;
+    case 5: fWindowType = closeBox ? (zoomBox ? 0 : 8) : (zoomBox ? 12 : 4); break;
+    case 6:
+    case 7: fWindowType = int16_t((closeBox ? 726 : 722) + (zoomBox ? 8 : 0)); break;
+    default: break;
+  }
+}
+
+void VDialQ9::SetWindowBounds(int16_t left, int16_t top, int16_t width, int16_t height) {
+  fLeft = left;
+  fTop = top;
+  fWidth = width;
+  fHeight = height;
+}
+
+void VDialQ9::BringToFront() {
+  if (IsOpen() && !fHidden && fWindow) TbSelectWindow(fWindow);
+}

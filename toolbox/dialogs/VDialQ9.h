@@ -1,0 +1,137 @@
+// VDialQ9: a dialog described by a form, driven by toolbox code. It never touches the dialog's form or
+// variables itself: every operation goes by name through the engine call-back with a negative selector,
+// the same door a plug-in uses, so a dialog behaves alike wherever its code runs. A subclass overrides the
+// hooks to react to its objects. Changes made between two steps of the modal loop are batched: the first
+// retains the dialog, the end of the step releases it, and the form shows them at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/values/EngineBlock.h"
+#include "toolbox/values/LangValue.h"
+#include "toolbox/values/VObject.h"
+
+class VFrame;
+struct DialogContext;
+
+// Messages the owner gets through its SendMessage around the time the dialog is open.
+constexpr int32_t kDialogOpeningMessage = -998;
+constexpr int32_t kDialogClosedMessage = -997;
+constexpr uint32_t kDialogClassTag = 0x444C5139;  // 'DLQ9'
+
+class VDialQ9 : public VObject {
+ public:
+  enum State : uint8_t { kIdle = 0, kBeforeOpen = 1, kOpen = 2, kOpenRetained = 3 };
+
+  // ownVariables: the dialog gets a variable table of its own; else it shares the calling process's.
+  VDialQ9(VFrame* owner, const char* formName, bool ownVariables);
+  ~VDialQ9() override;
+  VDialQ9(const VDialQ9&) = delete;
+  VDialQ9& operator=(const VDialQ9&) = delete;
+
+  // Runs the dialog to its end: true when it was accepted.
+  bool Open(intptr_t parentReference, int16_t windowKind);
+  bool IsOpen() const { return fState > kBeforeOpen; }
+  void Accept();
+  void Cancel();
+  // Ends the dialog and deletes the object (the window kept on screen by the second form).
+  void CloseAndDelete();
+  void CloseKeepWindowAndDelete();
+
+  // Hooks.
+  virtual void ReleaseResources() {}
+  virtual bool Accepted() { return true; }
+  virtual bool CanCancel(const std::string& /*name*/, int16_t /*page*/) { return true; }
+  virtual bool CanAccept(const std::string& /*name*/, int16_t /*page*/) { return true; }
+  virtual bool BeforeOpen() { return true; }
+  virtual bool AfterOpen() { return true; }
+  virtual void CleanUp() {}
+  virtual void ObjectClicked(const std::string& /*name*/, int16_t /*page*/) {}
+  void ClickObject(const std::string& name, int16_t page);
+  bool IsClickFromCode() const { return fClickFromCode; }
+  virtual void SetVisible(bool visible);
+  virtual uint32_t GetClassTag() const { return kDialogClassTag; }
+
+  // Variables by name (texts Mac Roman, cut as the dialog interface cuts them).
+  int32_t GetVariableLong(const char* name);
+  void SetVariableLong(const char* name, int32_t value);
+  int32_t GetVariableFlag(const char* name) { return GetVariableLong(name); }
+  void SetVariableFlag(const char* name, int32_t element) { SetVariableLong(name, element); }
+  int32_t GetVariableState(const char* name) { return GetVariableLong(name); }
+  double GetVariableReal(const char* name);
+  void SetVariableReal(const char* name, double value);
+  std::string GetVariableText(const char* name);
+  void SetVariableText(const char* name, const std::string& text);
+  void ClearVariableText(const char* name) { SetVariableText(name, std::string()); }
+  std::string GetVariableLongText(const char* name);
+  void SetVariableLongText(const char* name, const std::string& text);
+  void SetVariableDate(const char* name, const LangDatePayload& date);
+  LangDatePayload GetVariableDate(const char* name);
+  void SetVariableTime(const char* name, int32_t seconds);
+  int32_t GetVariableTime(const char* name);
+  // The caller keeps its handle.
+  void SetVariablePicture(const char* name, TbHandle picture);
+  void ClearStringArray(const char* name);
+  void ClearTextArray(const char* name);
+  // An element past the end appends.
+  void SetArrayElementText(const char* name, int16_t element, const std::string& text);
+  void SetTextArray(const char* name, const std::vector<std::string>& texts);
+
+  // Objects by name.
+  void EnableObject(const char* name, bool enabled);
+  bool IsObjectEnabled(const char* name);
+  void SetObjectVisible(const char* name, bool visible);
+  void SetObjectEnterable(const char* name, bool enterable);
+  void SetObjectTitle(const char* name, bool byVariableName, const std::string& title);
+  void FocusObject(const char* objectName);
+  std::string GetCurrentText();
+  std::string GetCurrentObjectName();
+
+  void GotoPage(int16_t page);
+  int16_t GetCurrentPage();
+  void SetTimer(int32_t period, uint32_t start);
+  void StopTimer() { SetTimer(0, 0); }
+  void SetHorizontallyResizable(bool resizable);
+  void SetVerticallyResizable(bool resizable);
+  void GetResizeLimits(int16_t limits[4]);
+  void ResizeWindow(int16_t width, int16_t height);
+  void SetTitle(const std::string& title);
+  // Type 1-7 with its boxes, as the window kinds of the programs' dialogs; only while no window is open.
+  void SetWindowType(int16_t type, bool closeBox, bool zoomBox, bool titleFlag);
+  int16_t GetWindowType() const { return fWindowType; }
+  void SetWindowBounds(int16_t left, int16_t top, int16_t width, int16_t height);
+  void BringToFront();
+  TbWindowPtr GetNativeWindow() const { return IsOpen() ? fWindow : nullptr; }
+
+  void RetainContext();
+  void ReleaseContext();
+  DialogContext* GetContext() const { return fContext; }
+  // The live dialog bound to that context, null when none.
+  static VDialQ9* GetBoundObject(DialogContext* context);
+
+ private:
+  EngineBlock Block(const char* name = nullptr) const;
+  void Call(int16_t selector, EngineBlock& block) const;
+  // Runs one changing operation with the context retained first.
+  void Change(int16_t selector, EngineBlock& block);
+  void RunLoop();
+  void EndOfOpen(bool opened);
+
+  VFrame* fOwner;
+  std::string fFormName;
+  std::string fTitle;
+  DialogContext* fContext = nullptr;
+  int16_t fWindowType = -1;
+  TbWindowPtr fWindow = nullptr;
+  int16_t fLeft = 0, fTop = 0, fWidth = 0, fHeight = 0;
+  uint8_t fTitleFlag = 1;
+  State fState = kIdle;
+  bool fRunning = false;
+  bool fAccepted = false;
+  bool fHidden = false;
+  bool fClickFromCode = false;
+};

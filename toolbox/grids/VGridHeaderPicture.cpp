@@ -1,0 +1,103 @@
+// A column header's picture: its reference, the picture taken from a picture variable, the database's
+// picture library or the application's resources, and the copy the header draws, kept until the header's
+// picture changes (its version moves with every new reference and every read of a stored header), so that
+// a header redraw never converts the picture again.
+#include <memory>
+
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/grids/VGridView.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/LangValue.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+constexpr TbTypeCode kPictureResourceType = TbFourCC("PICT");
+
+// The reference's number, 0 unless it is a whole number of resource range.
+int16_t ReferenceNumber(const VString& reference) {
+  const int32_t number = reference.GetLong();
+  return number >= -32768 && number <= 32767 ? int16_t(number) : int16_t(0);
+}
+
+VPicture* PictureOfVariable(const VGridHeaderInfo& header) {
+  if (header.pictureReference.GetLength() == 0 || header.pictureScope == VGridVarData::kScopeNone) return nullptr;
+  VGridVarData variable;
+  variable.SetName(header.pictureReference, header.pictureScope);
+  variable.ResolveFromNameText();
+  LangValue value;
+  if (!variable.ReadArray(value) || value.tag != kLangPicture) return nullptr;
+  VValue* converted = VEngine::LangValueToValue(value, false, false);
+  if (!converted) return nullptr;
+  if (converted->GetValueKind() != kValuePicture) {
+    delete converted;
+    return nullptr;
+  }
+  return new VPicture(static_cast<VImageData*>(converted));
+}
+
+// A copy of the library's picture, made while the resource is locked.
+VPicture* PictureOfLibrary(int16_t number) {
+  TbHandle data = GetPseudoResource(kPictureResourceType, number, true);
+  if (!data || !*data) return nullptr;
+  LockPseudoResource(data);
+  const VPictData borrowed(data, false);
+  auto* copy = new VPictData(borrowed);
+  UnlockPseudoResource(data);
+  return new VPicture(copy);
+}
+
+VPicture* PictureOfResource(int16_t number) {
+  TbHandle data = TbGetResource(kPictureResourceType, number);
+  if (!data || !*data) return nullptr;
+  const uint8_t state = TbHGetState(data);
+  TbHLock(data);
+  const VPictData borrowed(data, false);
+  auto* copy = new VPictData(borrowed);
+  TbHSetState(data, state);
+  return new VPicture(copy);
+}
+
+}  // namespace
+
+void VGridColumn::SetPictureReference(const VString& reference) {
+  if (fHeader.pictureSource == kPictureVariable) {
+    VGridVarData parsed(reference, VGridVarData::kScopeProcess);
+    parsed.GetNameText(fHeader.pictureReference);
+    fHeader.pictureScope = fHeader.pictureReference.GetLength() == 0 ? uint8_t(VGridVarData::kScopeNone)
+                                                                     : uint8_t(parsed.GetScope());
+  } else {
+    fHeader.pictureReference = reference;
+  }
+  PictureChanged();
+}
+
+void VGridColumn::GetPictureReference(VString& reference) const {
+  reference.Empty(false);
+  if (fHeader.pictureSource == kPictureVariable && fHeader.pictureScope == VGridVarData::kScopeInterprocess)
+    reference.AppendCString("<>", kCharSetMac);
+  reference.AppendString(fHeader.pictureReference);
+}
+
+VPicture* VGridColumn::GetPicture() const {
+  switch (fHeader.pictureSource) {
+    case kPictureVariable: return PictureOfVariable(fHeader);
+    case kPictureLibrary: return PictureOfLibrary(ReferenceNumber(fHeader.pictureReference));
+    case kPictureResource: return PictureOfResource(ReferenceNumber(fHeader.pictureReference));
+    default: return nullptr;
+  }
+}
+
+VPicture* VGridColumn::GetCachedPicture() {
+  if (fPictureCacheVersion != fHeader.pictureVersion) {
+    fPictureCache.reset(GetPicture());
+    if (fPictureCache && !fPictureCache->GetPicture()) fPictureCache.reset();
+    if (fPictureCache) fPictureCache->displayFormat = 1;
+    fPictureCacheVersion = fHeader.pictureVersion;
+  }
+  return fPictureCache.get();
+}

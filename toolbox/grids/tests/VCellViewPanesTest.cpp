@@ -1,0 +1,248 @@
+// The cell view as a pane splitter on the headless screen: a split by dragging the split box, the strips
+// placed by the panes' places, each pane scrolling on its own along the axis it does not share, the
+// selection and the current cell shown in every pane, and a random run of splits, moves and scrolls after
+// which the panes still tile the view, share their axes and hold their strips by place.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VCellView.h"
+#include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/views/VScrollBar.h"
+#include "toolbox/views/VViewScroller.h"
+#include "toolbox/grids/tests/GridScreenPixels.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+using Strip = VSplittedPane::Strip;
+
+COLORREF CellColour(int32_t column, int32_t row) { return RGB(40 * (column % 5), 30 * (row % 7), 200); }
+
+class ColouredCellView : public VCellView {
+ public:
+  using VCellView::VCellView;
+  void DrawCell(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int32_t column, int32_t row,
+                int32_t x, int32_t y, int32_t width, int32_t height, int16_t layer) override {
+    painter.SetFillRGB(CellColour(column, row));
+    painter.FillRectCoords(x, y, width, height);
+    VCellView::DrawCell(painter, region, pane, column, row, x, y, width, height, layer);
+  }
+  void CellClicked(VCellScrolledView* pane, int32_t, int32_t, VClic& clic) override { StartSelectionDrag(pane, clic); }
+};
+
+class VCellViewPanesTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    window = Shown(20, 40, 400, 300);
+    const VRect place(0, 0, 340, 240);
+    view = new ColouredCellView(window, &place, 6, 1000, true, true, true);
+    view->SetHighlightShown(true);
+  }
+  DisplayPoint OnScreen(const VFrame* frame, int32_t x, int32_t y) {
+    int32_t sx = 0, sy = 0;
+    frame->GetScreenPosition(&sx, &sy);
+    return {.v = int16_t(sy + y), .h = int16_t(sx + x)};
+  }
+  void PaintNow() { PaintWindowNow(window); }
+  COLORREF CellPixel(VCellScrolledView* cells, int32_t column, int32_t row) {
+    return CellPixelIn(window, *view, cells, column, row);
+  }
+  static std::pair<int32_t, int32_t> Origin(const VFrame* frame) {
+    int32_t x = 0, y = 0;
+    frame->GetScrollOrigin(&x, &y);
+    return {x, y};
+  }
+  VCellScrolledView* Cells(int16_t column, int16_t row) { return VCellView::CellsOf(view->GetPane(column, row)); }
+  bool HasStrip(int16_t column, int16_t row, Strip strip) {
+    const VFrame* frame = view->GetPane(column, row)->GetStrip(strip);
+    return frame && frame->IsVisible();
+  }
+  // Splits into two pane rows by dragging the split box to the height given in the view.
+  void DragSplitBoxTo(int32_t y) {
+    VRect box;
+    view->GetSplitBox(false, box);
+    ASSERT_GT(box.GetWidth(), 0);
+    const DisplayPoint at = OnScreen(view, box.GetLeft() + 2, box.GetTop() + 3);
+    PressAndDragThrough(&task, at, {OnScreen(view, box.GetLeft() + 2, y / 2), OnScreen(view, box.GetLeft() + 2, y + 3)});
+  }
+  VWindow* window = nullptr;
+  VCellView* view = nullptr;
+};
+
+TEST_F(VCellViewPanesTest, DraggingTheSplitBoxSplitsIntoPaneRowsWithTheStripsInPlace) {
+  DragSplitBoxTo(120);
+  ASSERT_EQ(view->GetPaneRowCount(), 2);
+  EXPECT_EQ(view->GetPaneColumnCount(), 1);
+  EXPECT_EQ(view->GetSplitPosition(false, 1), 123);
+  // The column header stays with the upper pane, the footer goes to the lower one, both keep a row header.
+  EXPECT_TRUE(HasStrip(1, 1, Strip::kColumnHeader));
+  EXPECT_FALSE(HasStrip(1, 2, Strip::kColumnHeader));
+  EXPECT_FALSE(HasStrip(1, 1, Strip::kColumnFooter));
+  EXPECT_TRUE(HasStrip(1, 2, Strip::kColumnFooter));
+  EXPECT_TRUE(HasStrip(1, 1, Strip::kRowHeader));
+  EXPECT_TRUE(HasStrip(1, 2, Strip::kRowHeader));
+  EXPECT_TRUE(view->IsColumnFooterVisible());
+  // Only the lower pane carries the horizontal bar; both carry a vertical one.
+  EXPECT_FALSE(view->GetPane(1, 1)->GetScroller()->IsHorizontalBarVisible());
+  EXPECT_TRUE(view->GetPane(1, 2)->GetScroller()->IsHorizontalBarVisible());
+  EXPECT_TRUE(view->GetPane(1, 1)->GetScroller()->IsVerticalBarVisible());
+  EXPECT_EQ(view->GetPane(1, 2)->GetY(), 123 + VPaneSplitter::kSplitBarSize);
+  PaintNow();
+  EXPECT_EQ(WindowPixel(window, view->GetWindowX() + 100, view->GetWindowY() + 124), RGB(160, 160, 160)) << "the bar";
+  // Dragging the bar to the top edge removes the lower pane again.
+  const DisplayPoint bar = OnScreen(view, 100, 124);
+  PressAndDragThrough(&task, bar, {OnScreen(view, 100, 60), OnScreen(view, 100, 4)});
+  EXPECT_EQ(view->GetPaneRowCount(), 1);
+  EXPECT_TRUE(HasStrip(1, 1, Strip::kColumnFooter));
+  EXPECT_TRUE(HasStrip(1, 1, Strip::kColumnHeader));
+}
+
+TEST_F(VCellViewPanesTest, EachPaneScrollsOnItsOwnAlongTheAxisItDoesNotShare) {
+  ASSERT_TRUE(view->Split(false, 120, kRedrawNone));
+  view->ScrollPane(1, 2, 0, 190, kRedrawNone);
+  EXPECT_EQ(Origin(Cells(1, 2)), std::make_pair(0, 200)) << "whole rows of 20";
+  EXPECT_EQ(Origin(Cells(1, 1)), std::make_pair(0, 0));
+  EXPECT_EQ(Origin(view->GetPane(1, 2)->GetStrip(Strip::kRowHeader)).second, 200);
+  EXPECT_EQ(Origin(view->GetPane(1, 1)->GetStrip(Strip::kRowHeader)).second, 0);
+  // A horizontal scroll of the lower pane moves the upper one and its column header with it.
+  view->ScrollPane(1, 2, 100, 0, kRedrawNone);
+  EXPECT_EQ(Origin(Cells(1, 2)), std::make_pair(160, 200));
+  EXPECT_EQ(Origin(Cells(1, 1)), std::make_pair(160, 0));
+  EXPECT_EQ(Origin(view->GetPane(1, 1)->GetStrip(Strip::kColumnHeader)).first, 160);
+  EXPECT_EQ(Origin(view->GetPane(1, 2)->GetStrip(Strip::kColumnFooter)).first, 160);
+  PaintNow();
+  EXPECT_EQ(CellPixel(Cells(1, 1), 4, 2), CellColour(4, 2));
+  EXPECT_EQ(CellPixel(Cells(1, 2), 4, 12), CellColour(4, 12));
+  // A wheel turn over the upper pane, delivered by the window's event loop, scrolls it alone.
+  DisplayInjectWheel(OnScreen(Cells(1, 1), 30, 30), -1, 0);
+  Deliver();
+  EXPECT_EQ(Origin(Cells(1, 1)).second, 60);
+  EXPECT_EQ(Origin(Cells(1, 2)).second, 200);
+}
+
+TEST_F(VCellViewPanesTest, TheSelectionAndTheCurrentCellShowInEveryPane) {
+  view->SetSelectionMode(8);
+  view->SelectCells(2, 1, 3, 10, 0, 2, 3, false);
+  ASSERT_TRUE(view->Split(false, 100, kRedrawNone));
+  view->ScrollPane(1, 2, 0, 160, kRedrawNone);
+  PaintNow();
+  EXPECT_EQ(CellPixel(Cells(1, 1), 2, 3), CellColour(2, 3) ^ 0xFFFFFFu);
+  EXPECT_EQ(CellPixel(Cells(1, 2), 2, 12), CellColour(2, 12) ^ 0xFFFFFFu);
+  EXPECT_EQ(CellPixel(Cells(1, 2), 2, 13), CellColour(2, 13));
+  // A click in the lower pane makes it current and the change is inverted in both panes.
+  int32_t sx = 0, sy = 0;
+  Cells(1, 2)->GetScreenPosition(&sx, &sy);
+  Click(int16_t(sx + view->GetColumnLeft(4, true) + 10), int16_t(sy + 4 * 20 + 10));  // row 13 on screen
+  int32_t column = 0, row = 0;
+  view->GetCurrentCell(&column, &row);
+  EXPECT_EQ(column, 4);
+  EXPECT_EQ(row, 13);
+  EXPECT_EQ(view->GetCurrentPane(), view->GetPane(1, 2));
+  EXPECT_TRUE(view->IsCellSelected(4, 13));
+  EXPECT_FALSE(view->IsCellSelected(2, 3));
+  EXPECT_EQ(CellPixel(Cells(1, 1), 2, 3), CellColour(2, 3));
+  EXPECT_EQ(CellPixel(Cells(1, 2), 2, 12), CellColour(2, 12));
+  EXPECT_EQ(CellPixel(Cells(1, 2), 4, 13), CellColour(4, 13) ^ 0xFFFFFFu);
+  // Going to a cell scrolls the current pane only.
+  view->GoToCell(1, 40, true, true);
+  EXPECT_EQ(Origin(Cells(1, 1)).second, 0);
+  EXPECT_GT(Origin(Cells(1, 2)).second, 160);
+}
+
+TEST_F(VCellViewPanesTest, SplitBoxesShowAsAsked) {
+  for (const bool vertical : {false, true})
+    for (const bool horizontal : {false, true}) {
+      view->SetSplitBoxes(vertical, horizontal);
+      VRect rows, columns;
+      view->GetSplitBox(false, rows);
+      view->GetSplitBox(true, columns);
+      EXPECT_EQ(rows.GetWidth() > 0, vertical) << vertical << horizontal;
+      EXPECT_EQ(columns.GetWidth() > 0, horizontal) << vertical << horizontal;
+    }
+  // A box sits where its bar starts and the bar makes room for it.
+  VRect box;
+  view->GetSplitBox(false, box);
+  EXPECT_EQ(box.GetHeight(), VPaneSplitter::kSplitBoxSize);
+  EXPECT_EQ(view->GetPane(1, 1)->GetScroller()->GetVerticalScrollBar()->GetY(), VPaneSplitter::kSplitBoxSize);
+}
+
+TEST_F(VCellViewPanesTest, SplitsKeepThePaneMarginsAndStripsAreMadeOnce) {
+  EXPECT_FALSE(view->Split(false, 30, kRedrawNone)) << "inside the header and the margin";
+  EXPECT_FALSE(view->Split(false, 230, kRedrawNone)) << "inside the bar and the margin";
+  EXPECT_FALSE(view->Split(true, view->GetRowHeaderWidth(false) + 10, kRedrawNone)) << "inside the row header and the margin";
+  ASSERT_TRUE(view->Split(true, 150, kRedrawNone));
+  ASSERT_TRUE(view->Split(false, 100, kRedrawNone));
+  EXPECT_EQ(view->GetPanes().size(), 4u);
+  VFrame* header = view->GetPane(2, 1)->GetStrip(Strip::kColumnHeader);
+  view->ShowColumnHeader(true, false);
+  EXPECT_EQ(view->GetPane(2, 1)->GetStrip(Strip::kColumnHeader), header);
+  view->ShowColumnHeader(false, false);
+  EXPECT_FALSE(HasStrip(1, 1, Strip::kColumnHeader));
+  view->ShowColumnHeader(true, true);
+  EXPECT_TRUE(HasStrip(2, 1, Strip::kColumnHeader));
+  EXPECT_FALSE(HasStrip(2, 2, Strip::kColumnHeader));
+  EXPECT_TRUE(HasStrip(2, 2, Strip::kColumnFooter));
+  EXPECT_FALSE(HasStrip(2, 1, Strip::kRowHeader));
+  EXPECT_EQ(view->FirstVisibleColumn(3), 0) << "no third pane column";
+  EXPECT_EQ(view->FirstVisibleRow(2), 1);
+  // A bar moved within a margin of its neighbour's edge goes, with the panes after it.
+  EXPECT_TRUE(view->MoveSplit(true, 1, 320, kRedrawNone));
+  EXPECT_EQ(view->GetPaneColumnCount(), 1);
+  EXPECT_EQ(view->GetPanes().size(), 2u);
+}
+
+TEST_F(VCellViewPanesTest, RandomSplitsMovesAndScrollsKeepThePaneGridWhole) {
+  std::mt19937 random(40);
+  for (int step = 0; step < 300; ++step) {
+    const int what = int(random() % 4);
+    const bool columns = random() % 2;
+    const int16_t lines = columns ? view->GetPaneColumnCount() : view->GetPaneRowCount();
+    if (what == 0) {
+      view->Split(columns, int32_t(random() % 340), kRedrawNone);
+    } else if (what == 1 && lines > 1) {
+      view->MoveSplit(columns, int16_t(1 + random() % (lines - 1)), int32_t(random() % 340), kRedrawNone);
+    } else {
+      const int16_t c = int16_t(1 + random() % view->GetPaneColumnCount());
+      const int16_t r = int16_t(1 + random() % view->GetPaneRowCount());
+      view->ScrollPane(c, r, int32_t(random() % 400) - 200, int32_t(random() % 800) - 400, kRedrawNone);
+    }
+    const int16_t pc = view->GetPaneColumnCount(), pr = view->GetPaneRowCount();
+    ASSERT_EQ(view->GetPanes().size(), size_t(pc) * size_t(pr));
+    for (int16_t r = 1; r <= pr; ++r)
+      for (int16_t c = 1; c <= pc; ++c) {
+        VSplittedPane* pane = view->GetPane(c, r);
+        ASSERT_EQ(pane->GetPaneColumn(), c);
+        ASSERT_EQ(pane->GetPaneRow(), r);
+        // The panes tile the view between the bars.
+        const int32_t left = c == 1 ? 0 : view->GetSplitPosition(true, int16_t(c - 1)) + VPaneSplitter::kSplitBarSize;
+        const int32_t top = r == 1 ? 0 : view->GetSplitPosition(false, int16_t(r - 1)) + VPaneSplitter::kSplitBarSize;
+        const int32_t right = c == pc ? view->GetWidth() : view->GetSplitPosition(true, c);
+        const int32_t bottom = r == pr ? view->GetHeight() : view->GetSplitPosition(false, r);
+        ASSERT_EQ(pane->GetX(), left) << "step " << step;
+        ASSERT_EQ(pane->GetY(), top) << "step " << step;
+        ASSERT_EQ(pane->GetWidth(), right - left) << "step " << step;
+        ASSERT_EQ(pane->GetHeight(), bottom - top) << "step " << step;
+        // Shared axes agree; strips sit by place and follow their pane.
+        const auto origin = Origin(Cells(c, r));
+        ASSERT_EQ(origin.first, Origin(Cells(c, 1)).first) << "step " << step;
+        ASSERT_EQ(origin.second, Origin(Cells(1, r)).second) << "step " << step;
+        ASSERT_EQ(HasStrip(c, r, Strip::kColumnHeader), r == 1) << "step " << step;
+        ASSERT_EQ(HasStrip(c, r, Strip::kRowHeader), c == 1) << "step " << step;
+        ASSERT_EQ(HasStrip(c, r, Strip::kColumnFooter), r == pr) << "step " << step;
+        if (r == 1) ASSERT_EQ(Origin(pane->GetStrip(Strip::kColumnHeader)).first, origin.first);
+        if (c == 1) ASSERT_EQ(Origin(pane->GetStrip(Strip::kRowHeader)).second, origin.second);
+        ASSERT_EQ(origin.second % 20, 0) << "not a whole row";
+      }
+  }
+}
+
+}  // namespace
