@@ -10,12 +10,14 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/ParameterStorage.h"
+#include "language/commands/ToolkitCommandServices.h"
 #include "language/commands/UserCommandServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
@@ -26,6 +28,7 @@ namespace {
 enum : int16_t {
   kCmdCurrentUserName = 182,
   kCmdChangeCurrentUserPassword = 186,
+  kCmdEditUsersAndGroups = 281,
   kCmdChangeCurrentUser = 289,
   kCmdUserInGroup = 338,
   kCmdListUsers = 609,
@@ -292,6 +295,26 @@ void CmdBlobToUsers(CommandCall& call) {
   SetOK(true);
 }
 
+constexpr TbTypeCode kUsersAndGroupsType = TbFourCC("PAQ9");
+
+// The editor holds the users-and-groups lock for as long as it is open, so that no other station
+// changes the lists under it; a lock held elsewhere refuses the editor.
+void CmdEditUsersAndGroups(CommandCall&) {
+  SetOK(false);
+  bool busy = false;
+  FetchPseudoResource(kUsersAndGroupsType, 0, &busy, true);
+  if (busy) return ReportError(kMessageUsersChange, kUsersChangeRefused);
+  int16_t page = kToolkitUsersPage;
+  for (;;) {
+    page = Installed<ToolkitCommandServices>().openToolkit(page);
+    if (page < 0) break;
+    YieldToScheduler();
+  }
+  ReleasePseudoResourceLock(kUsersAndGroupsType, 0);
+  Users().refresh(true);
+  SetOK(page == kToolkitClosed);
+}
+
 void CmdSetPluginAccessGroup(CommandCall& call) {
   const int32_t plugin = GetParamLong(call, 1);
   const std::string group = Text(call, 2);
@@ -338,6 +361,7 @@ void RegisterUserCommands() {
   RegisterCommandRoutine(kCmdValidatePassword, CmdValidatePassword);
   RegisterCommandRoutine(kCmdUsersToBlob, CmdUsersToBlob);
   RegisterCommandRoutine(kCmdBlobToUsers, CmdBlobToUsers);
+  RegisterCommandRoutine(kCmdEditUsersAndGroups, CmdEditUsersAndGroups);
   RegisterCommandRoutine(kCmdSetPluginAccessGroup, CmdSetPluginAccessGroup);
   RegisterCommandRoutine(kCmdGetPluginAccessGroup, CmdGetPluginAccessGroup);
   RegisterCommandRoutine(kCmdListPlugins, CmdListPlugins);
