@@ -16,6 +16,7 @@
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/tests/LanguageFixture.h"
+#include "server/shell/tests/ServerUserCommandsFixture.h"
 #include "language/core/StoredResources.h"
 #include "server/requests/tests/OpeningStructure.h"
 #include "server/shell/CurrentDatabase.h"
@@ -27,44 +28,6 @@
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
-
-class ServerUserCommands : public LanguageFixture {
- protected:
-  void SetUp() override {
-    shipped_syntax::Prepare();
-    wasServer = ProgramIsServer();
-    SetProgramIsServer(true);
-    LanguageFixture::SetUp();
-    const ApplicationServices application = Installed<ApplicationServices>();
-    InstallShellHooks();
-    InstallHook<ApplicationServices>(application);
-    saved = Installed<SecurityProviderServices>();
-    InstallHook<SecurityProviderServices>(ServerUsersProvider());
-    gDatabase.structureRef = fStructure;
-    ASSERT_TRUE(LoadServerUsers());
-  }
-  void TearDown() override {
-    VSecurityManager::ReleaseTokens();
-    CurrentUsersAndGroups() = UsersAndGroups{};
-    gDatabase.structureRef = 0;
-    InstallHook<SecurityProviderServices>(saved);
-    LanguageFixture::TearDown();
-    SetProgramIsServer(wasServer);
-  }
-  Outcome RunLines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
-    std::vector<std::string> assembled;
-    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
-    AddMethod(1, "users", assembled);
-    return Run("users", variables);
-  }
-  std::vector<uint8_t> StructureBytes() const {
-    std::ifstream in(fFolder / "structure.q9b", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-
-  SecurityProviderServices saved{};
-  bool wasServer = false;
-};
 
 bool Contains(const std::vector<uint8_t>& bytes, const std::string& text) {
   return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();

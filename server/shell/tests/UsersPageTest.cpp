@@ -9,38 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/SecurityProviderServices.h"
-#include "app/shell/ShellHooks.h"
-#include "app/shell/UsersAndGroups.h"
-#include "app/shell/VSecurityManager.h"
 #include "language/commands/UserCommandServices.h"
 #include "language/commands/tests/CommandNames.h"
-#include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
-#include "server/shell/CurrentDatabase.h"
-#include "server/shell/ServerUsers.h"
-#include "server/shell/UserRequests.h"
-#include "toolbox/system/ProgramKind.h"
+#include "server/shell/tests/ServerUserCommandsFixture.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
 
-class UsersPage : public LanguageFixture {
+class UsersPage : public ServerUserCommands {
  protected:
   void SetUp() override {
-    shipped_syntax::Prepare();
-    wasServer = ProgramIsServer();
-    SetProgramIsServer(true);
-    LanguageFixture::SetUp();
-    const ApplicationServices application = Installed<ApplicationServices>();
-    InstallShellHooks();
-    InstallHook<ApplicationServices>(application);
-    saved = Installed<SecurityProviderServices>();
-    InstallHook<SecurityProviderServices>(ServerUsersProvider());
-    gDatabase.structureRef = fStructure;
-    ASSERT_TRUE(LoadServerUsers());
+    ServerUserCommands::SetUp();
     DisplayClearInput();
     gVSystem = &fSystem;
     TbFlushEvents(kTbEveryEvent, 0);
@@ -49,12 +31,7 @@ class UsersPage : public LanguageFixture {
     TbFlushEvents(kTbEveryEvent, 0);
     gVSystem = nullptr;
     DisplayClearInput();
-    VSecurityManager::ReleaseTokens();
-    CurrentUsersAndGroups() = UsersAndGroups{};
-    gDatabase.structureRef = 0;
-    InstallHook<SecurityProviderServices>(saved);
-    LanguageFixture::TearDown();
-    SetProgramIsServer(wasServer);
+    ServerUserCommands::TearDown();
   }
   // Runs the lines as a method with the keys posted ahead, the scheduler routing them to the editor.
   Outcome RunWithKeys(const std::vector<std::string>& lines, const std::string& keys,
@@ -85,8 +62,6 @@ class UsersPage : public LanguageFixture {
   }
 
   VSystem fSystem;
-  SecurityProviderServices saved{};
-  bool wasServer = false;
 };
 
 int16_t UserNamed(const std::string& wanted) {
