@@ -63,7 +63,7 @@ bool RunRequest(const unsigned char* prompt, unsigned char* text, const unsigned
   run.object = [extraChosen](DialogContext* c, const unsigned char* name) {
     if (!IsExtraButton(name)) return;
     if (extraChosen) *extraChosen = true;
-    EndDialogFromCode(c, false);
+    AcceptDialogLater(c);  // an end between steps would be undone by the next one
   };
   run.read = [text](DialogContext* c) {
     if (text) GetDialogVariableText(c, "Ent0", text);
