@@ -57,7 +57,7 @@ q9_folder(language/commands USES platform/host platform/porting toolbox/values t
           toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine
           toolbox/looks toolbox/views toolbox/text)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
-q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/grids
           toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands)
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
 # call-back's parser.
@@ -99,7 +99,7 @@ q9_folder(server/shell USES platform/host platform/display platform/porting tool
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs language/core language/commands server/index server/engine server/requests server/shell
-          app/shell language/callback)
+          app/shell language/callback toolbox/graphics toolbox/views toolbox/looks toolbox/grids forms/runtime)
 
 # The design environment of the client.
 q9_folder(design/toolkit USES platform/porting toolbox/graphics)

@@ -1,5 +1,6 @@
 #include "app/shell/ShellHooks.h"
 
+#include "app/connection/ClientComponents.h"
 #include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
 #include "app/network/PasswordScrambler.h"
@@ -14,6 +15,7 @@
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/VSecurityManager.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/core/ApplicationServices.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebMenuBarPage.h"
@@ -62,4 +64,5 @@ void InstallShellHooks() {
   InstallHook<WebMenuBarServices>({ReadWebMenuBar});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
                                      FinishClientPluginLoading, UnloadClientPluginTables});
+  InstallHook<ClientComponentServices>({[] { return OpenDatabaseModulesOrAlert(false); }, CloseDatabaseModules});
 }

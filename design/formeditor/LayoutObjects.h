@@ -1,8 +1,8 @@
 // LayoutObjects: the objects of a form as the form-editing context holds them after reading the
 // stored form: each object's class (its chunk identifier and class code), bounds and name, and
 // what its kind adds (a data object's format, method and field or variable, a text's text, a
-// subform's table and forms, a group's members). Only what the form's descriptions need is kept;
-// drawing attributes are read past.
+// subform's table and forms, a group's members, a list box's grid). Only what the form's
+// descriptions and the running form need is kept; drawing attributes are read past.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,14 @@ struct LayoutObject {
   std::string text;                  // a text's or a group box's text
   std::string detailForm, listForm;  // a subform's forms
   std::vector<LayoutObject> members;  // a group's
+  // List boxes: the variable is the row selection's (interprocess when `interprocess`), the border
+  // style and event set their own, and the grid's definition the chunks that followed the object's,
+  // kept as a 'FORM' group of kind 'LBOX' in the form's byte order (what the grid's chunk reader takes).
+  bool interprocess = false;
+  int16_t borderStyle = 0;
+  bool hasEvents = false;
+  uint32_t events[2] = {0, 0};
+  std::vector<uint8_t> gridChunks;
 };
 
 struct LayoutPage {

@@ -11,6 +11,7 @@
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/values/ByteSwap.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 
@@ -138,6 +139,52 @@ void ReadVariable(IFFContext& c, LayoutObject& o) {
       Long(c, look) && Word(c, border) && Text(c, o.name);
 }
 
+// The list box's variable: a 32-bit count and that many 16-bit characters with a 0 behind them;
+// the characters beyond the name's room are read and dropped.
+bool ReadWideName(IFFContext& c, std::string& name) {
+  int32_t count;
+  if (!Long(c, count)) return false;
+  if (count <= 0) return true;
+  if (int64_t(count) * 2 + 2 > Left(c)) return false;
+  VStr<kLongestName> kept;
+  for (int32_t i = 0; i <= count; ++i) {
+    int16_t unit;
+    if (!Word(c, unit)) return false;
+    if (i < count && i < kLongestName) kept.AppendUniChar(char16_t(uint16_t(unit)));
+  }
+  char bytes[kLongestName + 1];
+  kept.ToCString(bytes, sizeof bytes, kCharSetMac);
+  name = bytes;
+  return true;
+}
+
+// 'GDTL': the frame objects' head (bounds, name, look, border, resizing, layer, the variable and its
+// mode, 2 for interprocess), the two drag flags, then the optional groups: the display option; the
+// event set with the object method; the option flag; the keyboard layout.
+void ReadListBox(IFFContext& c, LayoutObject& o) {
+  int16_t look;
+  uint8_t resizing, layer, mode, draggable, droppable;
+  if (!Bounds(c, o.bounds) || !Text(c, o.name) || !Word(c, look) || !Word(c, o.borderStyle) ||
+      !Byte(c, resizing) || !Byte(c, layer) || !ReadWideName(c, o.variable) || !Byte(c, mode))
+    return;
+  o.interprocess = mode == 2;
+  uint8_t display;
+  int32_t eventBytes;
+  if (!Byte(c, draggable) || !Byte(c, droppable) || !Byte(c, display) || !Long(c, eventBytes)) return;
+  int32_t events[2] = {0, 0};
+  if (eventBytes == int32_t(sizeof events)) {
+    if (Left(c) < eventBytes || IFFReadChunkLongs(&c, events, eventBytes) != 0) return;
+  } else if (!Skip(c, eventBytes)) {
+    return;
+  }
+  int16_t method;
+  if (!Word(c, method)) return;
+  o.hasEvents = eventBytes == int32_t(sizeof events);
+  o.events[0] = uint32_t(events[0]);
+  o.events[1] = uint32_t(events[1]);
+  o.objectMethod = method;
+}
+
 void ReadObject(IFFContext& c, LayoutObject& o) {
   switch (o.classCode) {
     case kClassField: ReadField(c, o); return;
@@ -145,12 +192,59 @@ void ReadObject(IFFContext& c, LayoutObject& o) {
     case kClassText:
     case kClassGroupBox: ReadText(c, o); return;
     case kClassSubForm: ReadSubForm(c, o); return;
+    case kClassListBox: ReadListBox(c, o); return;
     case kClassPicture:
       if (o.chunk == TbFourCC("SPIC")) ReadLibraryPicture(c, o);
       else ReadPicture(c, o);
       return;
-    default: ReadShape(c, o); return;  // shapes, matrices, groups and list boxes begin alike
+    default: ReadShape(c, o); return;  // shapes, matrices and groups begin alike
   }
+}
+
+// The 32-bit values of a copied chunk's frame in the form's own byte order.
+void PutOrdered(std::vector<uint8_t>& out, uint32_t v, bool big) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(big ? v >> (24 - 8 * i) : v >> (8 * i)));
+}
+
+// The grid's chunks behind a list box's 'GDTL': 'GRID', then the runs of each column up to its
+// 'GCLM', copied as they stand into a 'FORM' group of kind 'LBOX' for the grid's own reader. The
+// column count is only compared with the 'GCLM' chunks found; a list box without its grid, or a group
+// that ends first, is damaged.
+int32_t ReadListBoxGrid(IFFContext& group, LayoutObject& o) {
+  constexpr int32_t kGridChunk = int32_t(TbFourCC("GRID")), kColumnChunk = int32_t(TbFourCC("GCLM"));
+  const bool big = group.swap != 0;  // this program's order is little-endian
+  std::vector<uint8_t> out;
+  PutOrdered(out, kIFFForm, big);
+  PutOrdered(out, 0, big);
+  PutOrdered(out, TbFourCC("LBOX"), big);
+  int32_t columns = -1, closed = 0;
+  while (columns < 0 || closed < columns) {
+    const int32_t id = IFFGetFormChunkHeader(&group);
+    if (id == kIFFEndOfGroup) return kIFFDamaged;
+    if (id < 0) return id;
+    if ((columns < 0) != (id == kGridChunk) || IsIFFGroup(id)) return kIFFDamaged;
+    const int32_t size = group.size;
+    if (size < 0 || size > Left(group) || out.size() + 9 + size_t(size) > size_t(INT32_MAX)) return kIFFDamaged;
+    PutOrdered(out, uint32_t(id), big);
+    PutOrdered(out, uint32_t(size), big);
+    const size_t at = out.size();
+    out.resize(at + size_t(size) + (size & 1));
+    if (size > 0 && IFFReadChunkBytes(&group, out.data() + at, size) != 0) return kIFFDamaged;
+    if (id == kGridChunk) {
+      int32_t count = 0;
+      if (size < 4) return kIFFDamaged;
+      for (int i = 0; i < 4; ++i) count |= int32_t(out[at + size_t(big ? 3 - i : i)]) << (8 * i);
+      if (count < 0 || count > INT16_MAX) return kIFFDamaged;
+      columns = count;
+    } else if (id == kColumnChunk) {
+      ++closed;
+    }
+  }
+  std::vector<uint8_t> sized;
+  PutOrdered(sized, uint32_t(out.size() - 8), big);
+  std::copy(sized.begin(), sized.end(), out.begin() + 4);
+  o.gridChunks = std::move(out);
+  return 0;
 }
 
 // A variable's choice list: the tag 'STR#' (byte-reversed in the other order, which also swaps
@@ -263,6 +357,8 @@ struct Reader {
         o.classCode = code;
         ReadObject(group, o);
         CheckFieldTable(o, table);
+        if (code == kClassListBox)
+          if (int32_t r = ReadListBoxGrid(group, o)) return r;
         chain.push_back(std::move(o));
       } else if (id == int32_t(kIFFForm) && group.subtype == int32_t(kMembersGroup)) {
         if (int32_t r = ReadMembers(group, chain, depth)) return r;

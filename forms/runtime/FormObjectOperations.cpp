@@ -11,6 +11,7 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
+#include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
@@ -48,7 +49,7 @@ std::vector<VFormObject*> Matching(void* form, const FormObjectDesignation& obje
     if (objects.byName) match = ObjectNameMatches(name, r.name);
     else if (objects.field) match = r.type == kRecordField && r.fieldNumber == objects.fieldNumber &&
                                     (r.tableIndex == objects.table || (r.tableIndex == 0 && objects.table == context->GetTable()));
-    else match = r.type == kRecordActive && !r.variable.empty() && r.variable == name;
+    else match = (r.type == kRecordActive || r.type == kRecordListBox) && !r.variable.empty() && r.variable == name;
     if (match) found.push_back(o);
   }
   return found;
@@ -137,10 +138,45 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
   object.Invalidate();
 }
 
+// A list box takes what it can for its columns; its place, state and redraw are an object's.
+void ChangeListBox(VFormObject_ListBox& box, const FormObjectChange& change) {
+  switch (change.kind) {
+    case kChangeRect:
+      ChangeOne(box, change);
+      box.PlaceGrid();
+      return;
+    case kChangeEnabled:
+    case kChangeFormat: ChangeOne(box, change); return;
+    default: box.ApplyChange(0, false, change); box.Invalidate(); return;
+  }
+}
+
+// The columns and headers of the form's list boxes that the designation names: each is changed
+// as its list box would be, for that column alone.
+int32_t ChangeColumns(void* form, const FormObjectDesignation& objects, const FormObjectChange& change) {
+  if (change.kind == kChangeRect || change.kind == kChangeEnabled || change.kind == kChangeFormat) return 0;
+  int32_t changed = 0;
+  for (VFormObject* o : static_cast<VFormContext*>(form)->CurrentObjects()) {
+    auto* box = dynamic_cast<VFormObject_ListBox*>(o);
+    if (!box) continue;
+    bool header = false;
+    for (int32_t n = box->FindDesignatedColumn(objects, 0, &header); n != 0;
+         n = box->FindDesignatedColumn(objects, n, &header)) {
+      box->ApplyChange(n, header, change);
+      ++changed;
+    }
+    if (changed) box->Invalidate();
+  }
+  return changed;
+}
+
 int32_t Change(void* form, const FormObjectDesignation& objects, const FormObjectChange& change) {
   const std::vector<VFormObject*> found = Matching(form, objects);
-  for (VFormObject* o : found) ChangeOne(*o, change);
-  return int32_t(found.size());
+  for (VFormObject* o : found) {
+    if (auto* box = dynamic_cast<VFormObject_ListBox*>(o)) ChangeListBox(*box, change);
+    else ChangeOne(*o, change);
+  }
+  return int32_t(found.size()) + ChangeColumns(form, objects, change);
 }
 
 bool Rect(void* form, const FormObjectDesignation& objects, int32_t rect[4]) {

@@ -329,10 +329,19 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, ObjectChain&
       o->subform.detailForm = lo.detailForm.substr(0, kLongestObjectName);
       o->subform.flags = kSubformVerticalBar | kSubformFocusable | kSubformEnterable | kSubformRowsDeletable;
     }
+    if (o->type == kRecordListBox) {
+      o->borderStyle = lo.borderStyle;
+      if (lo.interprocess) o->flags |= kRecordFlagInterprocess;
+      if (lo.hasEvents) {
+        o->eventWords[0] = lo.events[0];
+        o->eventWords[1] = lo.events[1];
+      }
+      o->gridChunks = lo.gridChunks;
+    }
     if (o->type == kRecordActive) {
       o->kind = uint8_t(lo.objectType == 15 ? 0 : lo.objectType);
       if (o->kind == kActiveEnterable || o->kind == kActivePluginArea) o->flags |= kRecordFlagEnterable;
-    } else if (o->type != kRecordField) {
+    } else if (o->type != kRecordField && o->type != kRecordListBox) {
       o->eventWords[0] = 0;
     }
     chain.push_back(std::move(o));

@@ -137,6 +137,7 @@ struct RuntimeObjectRecord {
   std::string entryFormat;               // the entry filter or display format behind them
   std::vector<uint8_t> picture;
   std::vector<uint8_t> gridDefinition;   // a list box's grid in its stream form
+  std::vector<uint8_t> gridChunks;       // or in its chunk form, as a chunked form keeps it
   std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's
   SubformSettings subform;               // type 11 only
 

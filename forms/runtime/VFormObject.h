@@ -56,6 +56,8 @@ class VFormObject {
   virtual bool HitTestVisible(int16_t v, int16_t h) const;
   // An object whose list or menu is open over the form: drawn last and hit first.
   virtual bool IsPoppedUp() const { return false; }
+  // The window's idle pass, with the mouse button down or up.
+  virtual void Idle(bool) {}
   ObjectRect GetWindowRect() const;
   void Invalidate();
   bool IsDisabled() const;
@@ -72,14 +74,14 @@ class VFormObject {
   bool SetValue(const LangValue& value);
   int32_t GetLongValue() const;
   void SetLongValue(int32_t number);
+  // The bound array's current element set to item and the array stored back (objects that show an
+  // array of choices, and a browser's choice in one); false when the variable is no such array.
+  bool StoreArrayCurrentElement(int32_t item);
 
  protected:
   // Draws the object as an interface object of the form's look; false when no look can draw it.
   bool DrawInFormLook(VPainter& painter, int16_t margin = 4);
   const unsigned char* VariableName(unsigned char buffer[32]) const;
-  // The bound array's current element set to item and the array stored back (objects that show an
-  // array of choices); false when the variable is no such array.
-  bool StoreArrayCurrentElement(int32_t item);
   uint8_t VariableScope() const;
 
  private:

@@ -4,11 +4,16 @@
 // list reports: 44 collapsed, 43 expanded, 31 selection changed, then 13 for a double click or 4. A
 // variable that holds no live list (0, a disposed list, a number never issued) shows the frame alone
 // and takes no input; the list itself belongs to the language and is never disposed here.
+// An enterable item of a list the entry settings make enterable is edited in place when the list asks
+// (a double click, command-Return, or a press on the selected item followed by the double-click time,
+// which the window's idle pass watches): its text is typed over in a box on its line;
+// Return, Enter or a press elsewhere store it (event 20), Escape drops it.
 #pragma once
 
-#include "forms/runtime/VFormObject.h"
+#include <string>
 
-struct HierList;
+#include "forms/runtime/VFormObject.h"
+#include "toolbox/grids/HierLists.h"
 
 class VFormObject_List : public VFormObject {
  public:
@@ -21,10 +26,22 @@ class VFormObject_List : public VFormObject {
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   void GainFocus(int16_t how) override;
   bool LoseFocus(bool validate) override;
+  void Idle(bool mouseDown) override;
 
   // The live list the variable names, placed in the object's rectangle; null when there is none.
   HierList* GetBoundList() const;
+  bool IsEditingItem() const { return fEditItem != nullptr; }
+  const std::string& GetEditedText() const { return fEditText; }
 
  private:
   void RaiseReports(HierList* list, bool doubleClick);
+  void BeginEdit(HierList* list);
+  // Ends the edit running, the text going into the item when keep; false when none ran.
+  bool EndEdit(HierList* list, bool keep);
+  void TypeInEdit(uint8_t character);
+  void DrawEdit(HierList* list, VPainter& painter);
+
+  HierItem fEditItem = nullptr;  // the item being edited, null when none
+  std::string fEditText;
+  bool fEditReplaces = false;    // the whole text is selected: the next character replaces it
 };

@@ -1,10 +1,16 @@
 #include "forms/runtime/VFormObject_ListBox.h"
 
+#include <algorithm>
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEntry.h"
+#include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/RuntimeSupport.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
@@ -12,6 +18,38 @@
 namespace {
 
 constexpr const char* kInterprocessPrefix = "<>";
+constexpr uint8_t kStyleBold = 1, kStyleItalic = 2, kStyleUnderline = 4;
+
+int32_t ToRgb(COLORREF color) {
+  return int32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
+}
+
+// The font attributes a change sets, with the mask of those it sets; false for another change.
+bool FontOfChange(const FormObjectChange& change, VGridFont* font, int32_t* mask) {
+  switch (change.kind) {
+    case kChangeFont:
+      font->SetFontNumber(int16_t(change.values[0]));
+      *mask = VGridFont::kFontNumber;
+      return true;
+    case kChangeFontSize:
+      font->SetSize(int16_t(change.values[0]));
+      *mask = VGridFont::kSize;
+      return true;
+    case kChangeFontStyle:
+      font->SetBold((change.values[0] & kStyleBold) != 0);
+      font->SetItalic((change.values[0] & kStyleItalic) != 0);
+      font->SetUnderline((change.values[0] & kStyleUnderline) != 0);
+      *mask = VGridFont::kBold | VGridFont::kItalic | VGridFont::kUnderline;
+      return true;
+    default: return false;
+  }
+}
+
+std::string Plain(const VString& text) {
+  char bytes[256];
+  text.ToCString(bytes, sizeof bytes, kCharSetMac);
+  return bytes;
+}
 
 }  // namespace
 
@@ -21,6 +59,8 @@ VFormObject_ListBox::VFormObject_ListBox(VFormContext* context, RuntimeObjectRec
 VFormObject_ListBox::~VFormObject_ListBox() {
   // Without a window the view that held the grid is gone, and the grid with it.
   if (VFormGridView* grid = GetGrid()) delete grid;
+  for (ColumnMethod& method : fColumnMethods)
+    if (method.code) DisposeHandleArray(&method.code, &method.lineCount);
 }
 
 VFormGridView* VFormObject_ListBox::GetGrid() const { return GetContext()->FindWindow() ? fGrid : nullptr; }
@@ -48,9 +88,23 @@ void VFormObject_ListBox::MakeGrid() {
   fGrid->SetVisible(!GetRecord()->IsHidden());
 }
 
+void VFormObject_ListBox::PlaceGrid() {
+  VFormGridView* grid = GetGrid();
+  if (!grid) return;
+  const ObjectRect rect = GetWindowRect();
+  grid->SetPosition(rect.left, rect.top, kRedrawLater);
+  grid->SetSize(rect.right - rect.left, rect.bottom - rect.top, kRedrawLater);
+}
+
 void VFormObject_ListBox::ReadDefinition() {
   const std::vector<uint8_t>& stored = GetRecord()->gridDefinition;
-  fDefinitionError = stored.empty() ? 0 : fGrid->ReadDefinitionBytes(stored.data(), stored.size());
+  const std::vector<uint8_t>& chunks = GetRecord()->gridChunks;
+  if (!stored.empty())
+    fDefinitionError = fGrid->ReadDefinitionBytes(stored.data(), stored.size());
+  else if (!chunks.empty())
+    fDefinitionError = fGrid->ReadChunkBytes(chunks.data(), chunks.size());
+  else
+    fDefinitionError = 0;
 }
 
 void VFormObject_ListBox::LoadValue(bool) {
@@ -93,7 +147,27 @@ bool VFormObject_ListBox::LoseFocus(bool validate) {
 
 int32_t VFormObject_ListBox::RunGridEvent(const VFrameScriptContext& context) {
   fLastEvent = context;
+  if (context.target == VFrameScriptContext::kTargetColumnMethod && context.methodId != 0)
+    RunColumnMethod(context.methodId, context.event);
   return PostFormEvent(int16_t(context.event), 0);
+}
+
+void VFormObject_ListBox::RunColumnMethod(int16_t methodId, int32_t event) {
+  int32_t effective = event;
+  if (!IsEventEnabled(event, &effective) || !CurrentLanguageTask()) return;
+  auto known = std::find_if(fColumnMethods.begin(), fColumnMethods.end(),
+                            [&](const ColumnMethod& m) { return m.id == methodId; });
+  if (known == fColumnMethods.end()) {
+    ColumnMethod method;
+    method.id = methodId;
+    int32_t header[2];
+    method.code = LoadMethodCode(methodId, &method.lineCount, header);
+    fColumnMethods.push_back(method);
+    known = fColumnMethods.end() - 1;
+  }
+  // A method that cannot be read stays unrun, as an object's does.
+  if (!known->code) return;
+  RunObjectMethod(known->code, known->lineCount, GetContext(), uint8_t(effective), 0, nullptr, methodId);
 }
 
 // Dragging rows and objects between forms is not offered: no drag takes place.
@@ -134,3 +208,74 @@ void VFormObject_ListBox::RedrawFormNow() {
 
 // Columns have no methods of their own here: the list box's method runs for them.
 int32_t VFormObject_ListBox::GetColumnMethodResult(int16_t) const { return 0; }
+
+// Fonts and colours go to the columns' cells or to the headers; the text colour is the font's, the
+// background the even and odd rows' (the alternate background the odd rows', when one is given).
+void VFormObject_ListBox::ApplyChange(int32_t column, bool header, const FormObjectChange& change) {
+  VFormGridView* grid = GetGrid();
+  if (!grid) return;
+  VGridFont font;
+  int32_t mask = 0;
+  if (FontOfChange(change, &font, &mask)) {
+    if (header) grid->SetHeaderFont(column, font, mask);
+    else grid->SetColumnFont(column, font, mask);
+    return;
+  }
+  int32_t fore = -1, even = -1, odd = -1;
+  switch (change.kind) {
+    case kChangeColors: {
+      COLORREF color;
+      if (ColorNumberToRGB(int16_t(change.values[0]), &color)) fore = ToRgb(color);
+      if (ColorNumberToRGB(int16_t(change.values[1]), &color)) even = odd = ToRgb(color);
+      break;
+    }
+    case kChangeRGBColors:
+      if (change.values[0] >= 0) fore = change.values[0] & 0xFFFFFF;
+      if (change.values[1] >= 0) even = odd = change.values[1] & 0xFFFFFF;
+      if (change.values[2] >= 0) odd = change.values[2] & 0xFFFFFF;
+      break;
+    case kChangeEnterable:
+      if (!header) grid->SetColumnEnterable(column, change.flag);
+      return;
+    case kChangeScrollBars:
+      if (column == 0) grid->SetScrollBarsShown(change.values[0] != 0, change.values[1] != 0);
+      grid->Invalidate(kRedrawLater);
+      return;
+    case kChangeScrollTo:
+      if (column == 0) grid->ScrollToRow(change.values[0] < 0 ? grid->GetAnchorRow() : change.values[0], change.flag);
+      return;
+    case kChangeRedraw: grid->Invalidate(kRedrawLater); return;
+    default: return;
+  }
+  if (fore >= 0) {
+    font.SetColor(fore);
+    if (header) grid->SetHeaderFont(column, font, VGridFont::kColor);
+    else grid->SetColumnFont(column, font, VGridFont::kColor);
+  }
+  if (even >= 0 && !header) {
+    VGridColor colors;
+    colors.SetColors(even, odd);
+    grid->SetColumnColors(column, colors, VGridColor::kEven | VGridColor::kOdd);
+  }
+}
+
+int32_t VFormObject_ListBox::FindDesignatedColumn(const FormObjectDesignation& objects, int32_t after,
+                                                  bool* header) const {
+  VFormGridView* grid = GetGrid();
+  if (!grid || objects.field) return 0;
+  const std::string wanted(reinterpret_cast<const char*>(objects.name + 1), objects.name[0]);
+  for (int32_t n = after + 1; n <= grid->GetColumnCount(); ++n) {
+    const VGridColumn& c = *grid->GetColumn(n);
+    *header = false;
+    if (objects.byName) {
+      if (ObjectNameMatches(wanted, Plain(c.GetObjectName()))) return n;
+      *header = true;
+      if (ObjectNameMatches(wanted, Plain(c.GetHeaderInfo().objectName))) return n;
+    } else {
+      VStr<255> variable;
+      grid->GetColumnVariableName(n, variable);
+      if (!wanted.empty() && Plain(variable) == wanted) return n;
+    }
+  }
+  return 0;
+}

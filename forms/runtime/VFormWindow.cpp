@@ -19,6 +19,11 @@ constexpr int16_t kFormWindowProc = 4;  // document window, no size box
 
 VFormView::VFormView(VFrame* parent, VFormContext* context) : VView(parent, nullptr), fContext(context) {}
 
+void VFormView::Idle(bool mouseDown) {
+  VView::Idle(mouseDown);
+  for (VFormObject* object : fContext->CurrentObjects()) object->Idle(mouseDown);
+}
+
 void VFormView::Draw(VPainter& painter) {
   painter.SetBackRGB(RGB(255, 255, 255));
   painter.SetFillRGB(RGB(255, 255, 255));

@@ -19,6 +19,8 @@ class VFormView : public VView {
   int16_t HandleKey(VKeySwitch& key) override;
   // The wheel scrolls the subform under the pointer.
   void HandleWheel(VClic& clic) override;
+  // The idle pass goes on to the form's objects.
+  void Idle(bool mouseDown) override;
   // A drop of text or a file onto an entry area: the area takes the focus and its editor the drop.
   intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
 

@@ -33,6 +33,8 @@
 #include "services/backup/BackupDiskWait.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/BackupSets.h"
+#include "services/backup/VBackupPref.h"
+#include "toolbox/dialogs/BackupPaths.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileFolderStream.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
@@ -104,17 +106,7 @@ BackupDatabasePlace CurrentPlace() {
   return place;
 }
 
-void LoadSettings() {
-  BackupState& b = Backup();
-  const std::string path = BackupSettingsPath(b.place);
-  std::string problem;
-  if (ReadBackupSettings(path, b.place, b.settings, &problem) == kArchiveFileMissing) {
-    SetDefaultBackupSettings(b.settings, b.place);
-  }
-  if (!problem.empty()) LogServerLine("backup: the settings cannot be read: " + problem);
-  if (b.settings.destinationFolder.empty() || b.settings.destinationFolder == "/")
-    b.settings.destinationFolder = b.place.folder;
-}
+void LoadSettings() { LoadBackupSettings(Backup().settings, Backup().place); }
 
 void SaveSettings() {
   BackupState& b = Backup();
@@ -532,6 +524,8 @@ void RecordSuccess(Run* run) {
   s.lastBackupDate = run->start.date;
   s.lastBackupTime = run->start.time;
   ++s.currentBackupSet;
+  // The structure remembers where its last backup went.
+  SaveLastBackupPath(T(run->archive));
   SaveSettings();
   VBackupJournal::FullBackup entry{run->archive, run->deletedArchives, s.lastBackupLogPath, run->deletedLogs,
                                    run->entryNames, run->entrySizes, run->scheduled, run->start, BackupNow()};

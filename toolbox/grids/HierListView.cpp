@@ -16,6 +16,7 @@ namespace {
 enum : uint8_t {
   kHomeChar = 1,
   kEndChar = 4,
+  kReturnChar = 13,
   kPageUpChar = 11,
   kPageDownChar = 12,
   kLeftChar = 28,
@@ -108,6 +109,10 @@ bool GetHierListLineGeometry(HierList* list, int32_t line, TbRect* lineRect, int
   if (textStart) {
     int32_t start = list->contentRect.left + kTextInset + GetHierListItemDepth(item, list) * GetHierListIndent(list);
     if (list->hasParents) start += list->nodeIconWidth + 4;
+    // An item with an icon shows its text after it.
+    int16_t iconHeight = 0, iconWidth = 0;
+    if (P(item)->icon != 0) GetHierListIconSize(P(item)->icon, &iconHeight, &iconWidth);
+    if (iconHeight > 0) start += iconWidth + 4;
     *textStart = int16_t(start);
   }
   return true;
@@ -135,6 +140,12 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
       if (!IsHierListItemExpanded(item, list))
         painter.DrawLineCoords(column + kNodeBox / 2, boxTop + 2, column + kNodeBox / 2, boxTop + kNodeBox - 3);
     }
+  }
+  if (it.icon != 0) {
+    int16_t iconHeight = 0, iconWidth = 0;
+    GetHierListIconSize(it.icon, &iconHeight, &iconWidth);
+    if (iconHeight > 0)
+      DrawHierListIcon(painter, it.icon, textStart - iconWidth - 4, middle - iconHeight / 2, selected);
   }
   const VStr<255> text = ItemText(item);
   const int32_t width = rect.right - textStart;
@@ -176,11 +187,36 @@ void DrawHierList(HierList* list, VPainter& painter) {
 void ClearHierListReports(HierList* list) {
   if (!IsValidHierList(list)) return;
   list->touched = list->selectionEvent = list->expandedEvent = list->collapsedEvent = 0;
+  list->editRequested = 0;
+}
+
+bool GetHierListEditRect(HierList* list, TbRect* rect) {
+  int16_t textStart = 0;
+  if (!IsValidHierList(list) || !GetHierListLineGeometry(list, list->selectedLine, rect, &textStart)) return false;
+  rect->left = int16_t(std::max<int32_t>(textStart, rect->left));
+  rect->right = int16_t(std::max<int32_t>(rect->left + 1, list->contentRect.right - 2));
+  return true;
+}
+
+namespace {
+
+bool EditableItem(const HierList* list, HierItem item) { return item && list->editable && P(item)->enterable; }
+
+}  // namespace
+
+bool HierListIdle(HierList* list, uint32_t ticks) {
+  if (!IsValidHierList(list) || !list->editPending) return false;
+  if (ticks - list->editClickTick <= VSystem::GetDoubleClickTime()) return false;
+  list->editPending = 0;
+  if (!EditableItem(list, GetHierListSelectedItem(list))) return false;
+  list->editRequested = 1;
+  return true;
 }
 
 bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_t modifiers) {
   if (!IsValidHierList(list)) return false;
   ClearHierListReports(list);
+  list->editPending = 0;
   if (!list->enabled || list->lineHeight <= 0) return false;
   const TbRect& c = list->contentRect;
   if (v < c.top || v >= c.bottom || h < c.left || h >= c.right) return false;
@@ -198,7 +234,10 @@ bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_
   if (line == list->selectedLine && ticks - list->lastClickTick < VSystem::GetDoubleClickTime() &&
       list->lastClickTick != 0) {
     list->lastClickTick = 0;
-    if (GetHierListItemChildren(item) && list->doubleClickExpands) ToggleHierListLine(list, line);
+    if (GetHierListItemChildren(item) && list->doubleClickExpands)
+      ToggleHierListLine(list, line);
+    else if (EditableItem(list, item) && list->doubleClickEdits)
+      list->editRequested = 1;
     return true;
   }
   const int32_t last = list->selectedLine;
@@ -212,10 +251,18 @@ bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_
     for (int32_t n = std::min(last, line); n <= std::max(last, line); ++n) P(GetHierListLineItem(list, n))->selected = 1;
     list->selectedLine = int16_t(line);
     list->selectionEvent = 1;
+  } else if (modifiers == 0 && line == last && EditableItem(list, item) && !list->doubleClickEdits) {
+    // A press on the item already selected edits it unless a second press makes a double click.
+    list->editPending = 1;
+    list->editClickTick = ticks;
   } else if (!(list->multiSelectActive && P(item)->selected)) {
     SetHierListMultiSelectActive(list, false);
     SelectLine(list, line);
     list->selectionEvent = 1;
+  }
+  if ((modifiers & kHierOptionKey) && EditableItem(list, item)) {
+    list->editRequested = 1;
+    return false;
   }
   // A press on the node box of an item with children: the column of its level.
   if (GetHierListItemChildren(item) && (h - c.left - 4) >= 0 &&
@@ -245,7 +292,7 @@ void ScrollHierListBy(HierList* list, int32_t count) {
   LimitTopLine(list);
 }
 
-bool KeyHierList(HierList* list, uint8_t character, uint16_t, uint32_t ticks) {
+bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t ticks) {
   if (!IsValidHierList(list)) return false;
   ClearHierListReports(list);
   if (!list->enabled) return false;
@@ -279,6 +326,11 @@ bool KeyHierList(HierList* list, uint8_t character, uint16_t, uint32_t ticks) {
       list->touched = 1;
       return true;
     }
+    case kReturnChar:
+      list->touched = 1;
+      if (!(modifiers & kHierCommandKey) || !EditableItem(list, GetHierListSelectedItem(list))) return false;
+      list->editRequested = 1;
+      return true;
     default: break;
   }
   if (character < kFirstPrintable) return false;

@@ -22,15 +22,22 @@ void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst);
 // false for a line outside 1 to the line count.
 bool GetHierListLineGeometry(HierList* list, int32_t line, TbRect* lineRect, int16_t* textStart);
 int16_t GetHierListIndent(const HierList* list);
+// An item's icon by its reference (HierListIcons.cpp): its size, 0 by 0 for none; drawn with its
+// top-left corner at the point.
+void GetHierListIconSize(int32_t icon, int16_t* height, int16_t* width);
+void DrawHierListIcon(VPainter& painter, int32_t icon, int32_t left, int32_t top, bool selected);
 // The whole content: each line that shows, the selected ones highlighted.
 void DrawHierList(HierList* list, VPainter& painter);
 void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected);
 
 // A press at (v, h) of the host at that tick: selection, expansion by the node box, double clicks.
-// The answer is true for a double click on the selected line.
+// The answer is true for a double click on the selected line. On an enterable item of an editable
+// list, a double click (with doubleClickEdits, when the item does not expand) or an option-click asks
+// for its in-place edit (editRequested).
 bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_t modifiers);
 // A key by its character code: arrows, Home, End, Page Up and Down, left and right to collapse and
-// expand, and type-ahead for printable characters at that tick; false for keys the list does not use.
+// expand, command-Return to edit the selected enterable item of an editable list, and type-ahead for
+// printable characters at that tick; false for keys the list does not use.
 bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t ticks);
 // Positive counts scroll towards the top, negative ones towards the end; the top line stays within
 // the lines.
@@ -38,3 +45,10 @@ void ScrollHierListBy(HierList* list, int32_t count);
 // Scrolls the least needed to show the selected line whole; false when it was already shown.
 bool ScrollHierListToSelection(HierList* list);
 void ClearHierListReports(HierList* list);
+// The idle pass at that tick: a press on the selected enterable item of an editable list that edits
+// without double clicks asks for its edit once the double-click time passed with no second press;
+// true then (editRequested is set).
+bool HierListIdle(HierList* list, uint32_t ticks);
+// The rectangle in which the selected line's text is edited: from its text start to the content's
+// right edge, the line's height; false without a selected line.
+bool GetHierListEditRect(HierList* list, TbRect* rect);

@@ -66,6 +66,13 @@ struct HierList {
   uint8_t needsRebuild = 0;
   uint8_t enabled = 0;
   uint8_t doubleClickExpands = 0;
+  // In-place editing: whether enterable items may be edited, and by a double click; a press or a key
+  // that asks for an edit of the selected item leaves editRequested for the host, which edits it.
+  uint8_t editable = 0;
+  uint8_t doubleClickEdits = 0;
+  uint8_t editRequested = 0;
+  uint8_t editPending = 0;     // a press on the selected item waits for the double-click time
+  uint32_t editClickTick = 0;
   int32_t foreColour = 0;
   int32_t backColour = 0;
   uint8_t centreSelection = 0;

@@ -166,6 +166,18 @@ bool VCellScrolledView::HandleClick(VClic& clic) {
   return true;
 }
 
+void VCellScrolledView::MouseMoved(VClic& clic, bool entered) {
+  VScrolledView::MouseMoved(clic, entered);
+  int32_t ox = 0, oy = 0;
+  GetScrollOrigin(&ox, &oy);
+  fCellView->MouseMovedInPane(this, fCellView->KindOf(this), VPoint(clic.GetX() + ox, clic.GetY() + oy));
+}
+
+void VCellScrolledView::MouseLeft() {
+  VScrolledView::MouseLeft();
+  fCellView->MouseLeftPane(this, fCellView->KindOf(this));
+}
+
 int32_t VCellScrolledView::GetCursorIdAt(const VPoint& point) {
   int32_t ox = 0, oy = 0;
   GetScrollOrigin(&ox, &oy);

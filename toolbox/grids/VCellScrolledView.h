@@ -18,6 +18,8 @@ class VCellScrolledView : public VScrolledView {
   void Draw(VPainter& painter) override;
   bool HandleClick(VClic& clic) override;
   int32_t GetCursorIdAt(const VPoint& point) override;
+  void MouseMoved(VClic& clic, bool entered) override;
+  void MouseLeft() override;
   void HandleWheel(VClic& clic) override;
   int32_t GetVerticalLineStep(bool upward) const override;
   int32_t GetHorizontalLineStep(bool leftward) const override;

@@ -73,6 +73,9 @@ class VCellView : public VPaneSplitter {
   virtual void ColumnHeaderClicked(VCellScrolledView*, int32_t, VClic&) {}
   virtual void RowHeaderClicked(VCellScrolledView*, int32_t, VClic&) {}
   virtual int32_t CursorInPane(VCellScrolledView* pane, PaneKind kind, const VPoint& point);
+  // The mouse moved over a pane (the point in content coordinates), or left it.
+  virtual void MouseMovedInPane(VCellScrolledView*, PaneKind, const VPoint&) {}
+  virtual void MouseLeftPane(VCellScrolledView*, PaneKind) {}
   virtual void DrawSelectionHighlight(VCellScrolledView* pane, const VCellRangeList& ranges, VPainter& painter,
                                       const VRegion& region);
   virtual void DrawCurrentCellFrame(VPainter& painter, int32_t column, int32_t row, const VShape& cell);

@@ -120,6 +120,23 @@ void VFormGridView::SetAnchorRow(int32_t row) {
 
 // Drawing.
 
+void VFormGridView::MouseMovedInPane(VCellScrolledView* pane, PaneKind kind, const VPoint& point) {
+  int32_t column = -1;
+  if (kind == PaneKind::kColumnHeader) {
+    column = ColumnAtX(point.GetX(), true);
+    if (!GetColumn(column)) column = -1;
+  }
+  if (column == GetHotHeaderColumn()) return;
+  SetHotHeaderColumn(column);
+  if (VCellScrolledView* header = pane ? GetColumnHeaderPane() : nullptr) header->Invalidate(kRedrawLater);
+}
+
+void VFormGridView::MouseLeftPane(VCellScrolledView*, PaneKind) {
+  if (GetHotHeaderColumn() == -1) return;
+  SetHotHeaderColumn(-1);
+  if (VCellScrolledView* header = GetColumnHeaderPane()) header->Invalidate(kRedrawLater);
+}
+
 int32_t VFormGridView::GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const {
   if (!selected) return VGridView::GetCellBackColor(painter, false, color);
   const bool focused = fOwner ? fOwner->HoldsEntryFocus() && fOwner->IsWindowActive() : true;
@@ -423,14 +440,16 @@ void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column,
 
 // Keys.
 
-void VFormGridView::ScrollRowIntoView(int32_t row) {
+void VFormGridView::ScrollRowIntoView(int32_t row) { ScrollToRow(row, false); }
+
+void VFormGridView::ScrollToRow(int32_t row, bool force) {
   VCellScrolledView* pane = GetCellsPane();
   if (!pane || !IsValidRow(row)) return;
   int32_t x = 0, y = 0;
   pane->GetScrollOrigin(&x, &y);
   const int32_t top = GetRowTop(row, true), bottom = top + GetRowHeight(row, true), height = pane->GetHeight();
   int32_t target = y;
-  if (top < y)
+  if (force || top < y)
     target = top;
   else if (bottom > y + height)
     target = bottom - height;

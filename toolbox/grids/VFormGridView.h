@@ -88,6 +88,9 @@ class VFormGridView : public VGridView {
   void Idle(bool) override;
   intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
   int32_t GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const override;
+  // The header under the mouse is drawn hot; leaving the header band or the grid clears it.
+  void MouseMovedInPane(VCellScrolledView* pane, PaneKind kind, const VPoint& point) override;
+  void MouseLeftPane(VCellScrolledView* pane, PaneKind kind) override;
   int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const override;
 
   // The row selection, on the list box's Boolean array: mode 0 exactly the range, 1 adds, 2 removes; a
@@ -113,6 +116,8 @@ class VFormGridView : public VGridView {
     fDropKind = kDropNone;
   }
   uint8_t GetPendingFlags() const { return fPendingFlags; }
+  // Scrolls the row into view; with force it becomes the first row shown.
+  void ScrollToRow(int32_t row, bool force);
 
   // Entry with its events: 15 when it begins; 20 when a value was stored and 14 when it ends.
   bool BeginCellEntryWithEvent(int32_t column, int32_t row);

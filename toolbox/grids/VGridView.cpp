@@ -26,6 +26,7 @@ constexpr int32_t kLookSelectedText = 28;
 constexpr int32_t kLookSelectedBack = 30;
 constexpr int32_t kMetricHeaderHeight = 12;
 constexpr int32_t kHeaderBack = 0xE8E8E8;
+constexpr int32_t kHotHeaderBack = 0xF6F6F6;
 constexpr int32_t kTextInset = 3;
 constexpr int32_t kSortMarkWidth = 10;
 constexpr int32_t kPictureInsetX = 2;
@@ -439,7 +440,8 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
                                      int32_t width, int32_t height, int16_t) {
   VGridColumn* grid = GetColumn(column);
   const bool selected = IsHeaderSelected(column);
-  painter.SetFillRGB(ToColorRef(selected ? GetCellBackColor(painter, true, kHeaderBack) : kHeaderBack));
+  const int32_t back = column == fHotHeaderColumn ? kHotHeaderBack : kHeaderBack;
+  painter.SetFillRGB(ToColorRef(selected ? GetCellBackColor(painter, true, kHeaderBack) : back));
   painter.FillRectCoords(x, y, width, height);
   painter.SetLineRGB(ToColorRef(kDefaultLineColor));
   painter.DrawLineCoords(x, y + height - 1, x + width - 1, y + height - 1);

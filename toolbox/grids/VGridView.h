@@ -311,6 +311,9 @@ class VGridView : public VCellView {
   // A click on a header: ends an entry keeping its text, sorts by the column and marks it sorted.
   void SortOnHeaderClick(int32_t column, int32_t direction);
   int32_t GetSortedColumn() const { return fSortedColumn; }
+  // The header drawn in its hot state (the mouse over it), -1 none.
+  int32_t GetHotHeaderColumn() const { return fHotHeaderColumn; }
+  void SetHotHeaderColumn(int32_t column) { fHotHeaderColumn = column; }
 
   // Selection of a Boolean array value: mode 0 exactly the range, 1 adds, 2 removes; a first below 1 is
   // the whole array. In single-row mode (selection mode 1) an addition clears everything first.
@@ -509,6 +512,7 @@ class VGridView : public VCellView {
   int16_t fWidenedColumnWidth = -1;
   int32_t fLockedColumns = 0;
   int32_t fSortedColumn = 0;
+  int32_t fHotHeaderColumn = -1;
   bool fMirroring = false;
   VGridInputTextBox* fCellEditor = nullptr;  // a child of the cells pane while a cell is entered
   int32_t fEditColumn = 0;

@@ -275,6 +275,33 @@ bool Field(TokenStream& t, Bytes& out) {
   if (t.TakeWord("bytes")) {
     return t.Expect(TokenKind::LeftBrace, "\"{\"") && ReadHex(t, out) && t.Expect(TokenKind::RightBrace, "\"}\"");
   }
+  if (t.TakeWord("ustring")) {
+    std::string text;
+    if (!ReadString(t, 1 << 16, &text)) return false;
+    for (char c : text)
+      if (uint8_t(c) >= 0x80) return t.Fail(word, "a ustring holds ASCII characters only");
+    // A 32-bit count, then the characters and a terminating 0 in 16 bits; an empty one is the count alone.
+    Put(out, text.size(), 4);
+    if (text.empty()) return true;
+    for (char c : text) Put(out, uint8_t(c), 2);
+    Put(out, 0, 2);
+    return true;
+  }
+  if (t.TakeWord("chunk")) {
+    int64_t id = 0;
+    if (!ReadValue(t, 4, false, &id) || !t.Expect(TokenKind::LeftBrace, "\"{\"")) return false;
+    Put(out, uint64_t(id), 4);
+    const size_t sizeAt = out.size();
+    Put(out, 0, 4);
+    if (!Fields(t, out) || !t.Expect(TokenKind::RightBrace, "a field or \"}\"")) return false;
+    const size_t size = out.size() - sizeAt - 4;
+    if (size > INT32_MAX) return t.Fail(word, "the chunk is too large");
+    Bytes sized;
+    Put(sized, size, 4);
+    std::copy(sized.begin(), sized.end(), out.begin() + std::ptrdiff_t(sizeAt));
+    if (size & 1) out.push_back(0);  // chunks start at even offsets
+    return true;
+  }
   if (t.TakeWord("list")) {
     int width = t.TakeWord("uint8") ? 1 : t.TakeWord("int16") ? 2 : t.TakeWord("int32") ? 4 : 0;
     if (!width) return t.Fail(t.Peek(), "a list's count is uint8, int16 or int32");

@@ -160,3 +160,90 @@ TEST_F(StoredForms, TheFlagsGiveTheTitleTheInheritedFormAndTheEventSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list box's 'GDTL' chunk: bounds, name, look, border 6, resizing, layer, its variable in 16-bit
+// characters, the variable's mode, the drag flags, display option, the event set and the method.
+std::string ListBox(const StoredFormBytes& f, const std::string& variable, uint8_t mode) {
+  std::string out = f.Bounds(20, 10, 220, 330) + StoredFormBytes::P("Lines") + f.W(0) + f.W(6) +
+                    StoredFormBytes::B(0) + StoredFormBytes::B(0) + f.L(int32_t(variable.size()));
+  for (char c : variable) out += f.W(c);
+  if (!variable.empty()) out += f.W(0);
+  return out + StoredFormBytes::B(mode) + std::string(3, '\0') + f.L(8) + f.L(0x12345678) + f.L(0x9ABC) + f.W(42) +
+         StoredFormBytes::B(0) + f.L(0);
+}
+
+// The grid behind it: 'GRID' with the column count, then a column's run ending in 'GCLM'.
+std::string GridChunks(const StoredFormBytes& f, int32_t count, int32_t columnsWritten) {
+  std::string out = f.Chunk("GRID", f.L(count) + f.W(17) + f.W(17) + std::string(9, '\1') + f.L(0) + f.L(0));
+  for (int32_t i = 0; i < columnsWritten; ++i)
+    out += f.Chunk("GHDR", f.L(0) + f.L(0) + StoredFormBytes::B(1)) + f.Chunk("GCLM", f.L(0) + StoredFormBytes::B(1) + f.W(80));
+  return out;
+}
+
+}  // namespace
+
+TEST_F(StoredForms, AListBoxKeepsItsVariableEventsMethodAndTheGridChunksBehindIt) {
+  for (bool big : {false, true}) {
+    const char* order = big ? "big-endian" : "little-endian";
+    const StoredFormBytes f(big);
+    const std::string grid = GridChunks(f, 2, 2);
+    StoredForm form;
+    ASSERT_EQ(Read(f.Group("LAYO", f.Chunk("PAG#", f.W(0)) + f.Chunk("GDTL", ListBox(f, "chosen", 2)) + grid +
+                                      f.Chunk("OVAL", f.Bounds(1, 1, 5, 5)) + f.Chunk("PAGE", f.W(0))),
+                   &form),
+              0)
+        << order;
+    ASSERT_EQ(form.pages.size(), 1u) << order;
+    ASSERT_EQ(form.pages[0].objects.size(), 2u) << order << ": the grid's chunks are the list box's, not objects";
+    const LayoutObject& box = form.pages[0].objects[0];
+    EXPECT_EQ(box.classCode, kClassListBox) << order;
+    EXPECT_EQ(box.name, "Lines") << order;
+    EXPECT_EQ(box.variable, "chosen") << order;
+    EXPECT_TRUE(box.interprocess) << order;
+    EXPECT_EQ(box.borderStyle, 6) << order;
+    EXPECT_TRUE(box.hasEvents) << order;
+    EXPECT_EQ(box.events[0], 0x12345678u) << order;
+    EXPECT_EQ(box.events[1], 0x9ABCu) << order;
+    EXPECT_EQ(box.objectMethod, 42) << order;
+    EXPECT_EQ(std::string(box.gridChunks.begin(), box.gridChunks.end()), f.Group("LBOX", grid))
+        << order << ": the chunks as they stand, in a group of their own";
+    EXPECT_EQ(form.pages[0].objects[1].classCode, kClassOval) << order;
+  }
+}
+
+TEST_F(StoredForms, AListBoxWithoutItsWholeGridIsDamaged) {
+  const StoredFormBytes f(false);
+  const struct {
+    const char* what;
+    std::string after;
+  } cases[] = {
+      {"no grid behind it", f.Chunk("OVAL", f.Bounds(1, 1, 5, 5))},
+      {"fewer columns than the grid counts", GridChunks(f, 3, 2)},
+      {"a negative column count", GridChunks(f, -1, 0)},
+      {"a grid chunk too short for its count", f.Chunk("GRID", f.W(1))},
+      {"a group among its chunks", GridChunks(f, 1, 0) + f.Group("OBJG", f.Chunk("GCLM", f.L(0)))},
+  };
+  for (const auto& c : cases) {
+    StoredForm form;
+    EXPECT_EQ(Read(f.Group("LAYO", f.Chunk("GDTL", ListBox(f, "v", 1)) + c.after + f.Chunk("PAGE", f.W(0))), &form),
+              kIFFDamaged)
+        << c.what;
+    EXPECT_TRUE(form.pages.empty()) << c.what;
+  }
+}
+
+TEST_F(StoredForms, AnOlderListBoxChunkEndingAfterItsDragFlagsIsRead) {
+  const StoredFormBytes f(false);
+  std::string older = ListBox(f, "", 7);
+  older.resize(older.size() - (1 + 4 + 8 + 2 + 1 + 4));  // display option, events, method, option, layout
+  StoredForm form;
+  ASSERT_EQ(Read(f.Group("LAYO", f.Chunk("GDTL", older) + GridChunks(f, 0, 0) + f.Chunk("PAGE", f.W(0))), &form), 0);
+  const LayoutObject& box = form.pages.at(0).objects.at(0);
+  EXPECT_EQ(box.variable, "");
+  EXPECT_FALSE(box.interprocess) << "a mode other than 2 is a process variable";
+  EXPECT_FALSE(box.hasEvents);
+  EXPECT_EQ(box.objectMethod, 0);
+  EXPECT_FALSE(box.gridChunks.empty());
+}

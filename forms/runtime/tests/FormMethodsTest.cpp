@@ -72,14 +72,7 @@ class FormMethodsTest : public FormStructureFixture {
 
   // The process's variables as a method of its own leaves them.
   static void StartVariables() {
-    const std::vector<uint8_t> bytes = AssembleMethod({"vTrail:=\"\"", "vName:=\"\"", "vClicks:=0", "vFormRuns:=0",
-                                                       "cGift:=0", "bOK:=0", "vGiftSeen:=0"});
-    int16_t lines = 0;
-    int32_t header[2];
-    TbHandle code = UnpackMethodCode(reinterpret_cast<const char*>(bytes.data()), int32_t(bytes.size()), &lines, header);
-    ASSERT_NE(code, nullptr);
-    RunProjectMethodCode(code, lines, -1, nullptr, 0);
-    DisposeHandleArray(&code, &lines);
+    RunLinesInProcess({"vTrail:=\"\"", "vName:=\"\"", "vClicks:=0", "vFormRuns:=0", "cGift:=0", "bOK:=0", "vGiftSeen:=0"});
   }
 
 };

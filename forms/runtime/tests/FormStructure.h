@@ -7,8 +7,13 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/RuntimeSupport.h"
+#include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbFiles.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
@@ -39,6 +44,17 @@ class FormStructureFixture : public LanguageProcessFixture {
     TbHandle h = NewMemHandle(int32_t(bytes.size()));
     std::memcpy(*h, bytes.data(), bytes.size());
     ASSERT_TRUE(AddPseudoResource(h, type, id)) << PseudoResError;
+  }
+
+  // Runs the lines as a method of the process's own, for the variables they leave.
+  static void RunLinesInProcess(const std::vector<std::string>& source) {
+    const std::vector<uint8_t> bytes = AssembleMethod(source);
+    int16_t lines = 0;
+    int32_t header[2];
+    TbHandle code = UnpackMethodCode(reinterpret_cast<const char*>(bytes.data()), int32_t(bytes.size()), &lines, header);
+    ASSERT_NE(code, nullptr);
+    RunProjectMethodCode(code, lines, -1, nullptr, 0);
+    DisposeHandleArray(&code, &lines);
   }
 
   std::unique_ptr<TemporaryStructure> fStructure;

@@ -8,15 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/tests/StoredFormBytes.h"
+#include "forms/runtime/FormObjectOperations.h"
+#include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "language/commands/FormCommandServices.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/EventRecording.h"
 #include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
+#include "platform/porting/TbResources.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -55,16 +62,35 @@ class ListBoxTest : public WindowScreen {
     auto* grid = new VGridView(scratch, &place);
     grid->AppendBoundColumn(Text("keys"), Text("Key"));
     grid->AppendBoundColumn(Text("names"), Text("Name"));
+    grid->SetColumnName(1, Text("cKeys"));
+    grid->SetColumnName(2, Text("cNames"));
+    grid->GetColumn(2)->GetHeaderInfo().objectName = Text("hNames");
     std::vector<uint8_t> bytes = grid->DefinitionBytes();
     delete scratch;
     return bytes;
   }
+  // The same grid's chunks as a chunked form keeps them behind its list box, in this program's order.
+  std::string GridChunks() {
+    VWindow* scratch = Shown(0, 0, 100, 100);
+    const VRect place(0, 0, 300, 200);
+    auto* grid = new VGridView(scratch, &place);
+    grid->AppendBoundColumn(Text("keys"), Text("Key"));
+    grid->AppendBoundColumn(Text("names"), Text("Name"));
+    const std::vector<uint8_t> group = grid->ChunkBytes();
+    delete scratch;
+    constexpr size_t kGroupHead = 12;  // 'FORM', its size and its kind
+    return group.size() > kGroupHead ? std::string(group.begin() + kGroupHead, group.end()) : std::string();
+  }
+  std::string ColumnTitles() {
+    std::string out;
+    for (int32_t n = 1; n <= grid->GetColumnCount(); ++n) {
+      const VString& title = grid->GetColumn(n)->GetTitle();
+      if (n > 1) out += ",";
+      for (int32_t i = 1; i <= title.GetLength(); ++i) out += char(title.GetUniChar(i));
+    }
+    return out;
+  }
   void Open(std::vector<uint8_t> definition) {
-    // The list box's events with the column they concern.
-    context.entry.describe = [](VFormObject* object, int16_t event) {
-      auto* listBox = dynamic_cast<VFormObject_ListBox*>(object);
-      return listBox ? std::to_string(event) + ":" + std::to_string(listBox->GetLastGridEvent().column) : std::string();
-    };
     auto form = std::make_unique<FormRecord>();
     form->pageCount = 1;
     form->pages.resize(2);
@@ -79,6 +105,14 @@ class ListBoxTest : public WindowScreen {
     record->gridDefinition = std::move(definition);
     form->pages[1].push_back(std::move(record));
     form->LinkChains();
+    Open(std::move(form));
+  }
+  void Open(std::unique_ptr<FormRecord> form) {
+    // The list box's events with the column they concern.
+    context.entry.describe = [](VFormObject* object, int16_t event) {
+      auto* listBox = dynamic_cast<VFormObject_ListBox*>(object);
+      return listBox ? std::to_string(event) + ":" + std::to_string(listBox->GetLastGridEvent().column) : std::string();
+    };
     context.SetForm(std::move(form), 1);
     window = new VFormWindow(&task, &context, 100, 100, "Lines");
     context.OpenForm();
@@ -203,6 +237,167 @@ TEST_F(ListBoxTest, ADamagedDefinitionGivesAnEmptyListBox) {
   EXPECT_EQ(grid->GetColumnCount(), 0);
   ClickAt(CellOnScreen(1, 1));
   EXPECT_EQ(Selected(), "");
+}
+
+// A list box of a chunked form gets its columns from the grid chunks behind its 'GDTL' chunk, from
+// the form of the program's resources (written big-endian) as from one written in this program's order.
+TEST_F(ListBoxTest, AListBoxOfAChunkedFormShowsTheColumnsItsStoredGridGives) {
+  const StoredFormBytes f(false);
+  const std::string gdtl = f.Bounds(20, 10, 220, 330) + StoredFormBytes::P("lines") + f.W(0) + f.W(6) +
+                           StoredFormBytes::B(0) + StoredFormBytes::B(0) + f.L(6) + f.W('c') + f.W('h') + f.W('o') +
+                           f.W('s') + f.W('e') + f.W('n') + f.W(0) + StoredFormBytes::B(1) + std::string(3, '\0') +
+                           f.L(8) + f.L(0x9801F0) + f.L(0) + f.W(0) + StoredFormBytes::B(0) + f.L(0);
+  const std::string little = f.Group("LAYO", f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) +
+                                                 f.Chunk("GDTL", gdtl) + GridChunks() + f.Chunk("PAGE", f.W(1)));
+  TbHandle resource = TbGetResource(kFormResourceType, 1400);
+  ASSERT_NE(resource, nullptr) << "the program's form \"List Box Demo\"";
+  const std::string big(*resource, size_t(TbGetHandleSize(resource)));
+  for (const std::string* bytes : {&big, &little}) {
+    const char* which = bytes == &big ? "the program's form" : "a form in this program's order";
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(reinterpret_cast<const uint8_t*>(bytes->data()), int64_t(bytes->size()), 0, &form), 0)
+        << which;
+    ASSERT_GE(form->pages.size(), 2u) << which;
+    ASSERT_FALSE(form->pages[1].empty()) << which;
+    const RuntimeObjectRecord& record = *form->pages[1][0];
+    EXPECT_EQ(record.type, kRecordListBox) << which;
+    EXPECT_EQ(record.variable, "chosen") << which;
+    EXPECT_FALSE(record.gridChunks.empty()) << which;
+    Open(std::move(form));
+    EXPECT_EQ(listBox->GetDefinitionError(), 0) << which;
+    EXPECT_EQ(ColumnTitles(), "Key,Name") << which;
+    EXPECT_EQ(grid->GetRowCount(), 3) << which << ": the rows of the arrays its columns name";
+    EXPECT_GT(DarkPixelsIn(*grid->GetCellsPane()), 40) << which << ": the cells show their texts";
+    ClickAt(CellOnScreen(2, 2));
+    EXPECT_EQ(Selected(), "2") << which << ": the selection is kept in the variable the list box names";
+    delete window;
+    window = nullptr;
+    engine.Array("chosen", kLangBooleanArray, 0);
+  }
+}
+
+FormObjectDesignation Named(const char* name, bool byName = true) {
+  FormObjectDesignation d;
+  d.byName = byName;
+  d.name[0] = uint8_t(std::strlen(name));
+  std::memcpy(d.name + 1, name, d.name[0]);
+  return d;
+}
+
+FormObjectChange Change(int16_t kind, std::initializer_list<int32_t> values, bool flag = false) {
+  FormObjectChange c;
+  c.kind = kind;
+  int i = 0;
+  for (int32_t v : values) c.values[i++] = v;
+  c.flag = flag;
+  return c;
+}
+
+// The object commands reach a list box by its name or its variable, and its columns and headers by
+// theirs or by the arrays they show: fonts, colours and enterability of the cells or the headers.
+TEST_F(ListBoxTest, ObjectCommandsChangeTheListBoxAndTheColumnsTheirNamesOrArraysDesignate) {
+  Open(Definition());
+  const FormCommandServices table = FormObjectCommandTable();
+  struct Case {
+    const char* what;
+    FormObjectDesignation target;
+    FormObjectChange change;
+    int32_t changed;
+  };
+  const Case cases[] = {
+      {"the list box's size by name", Named("lines"), Change(kChangeFontSize, {14}), 1},
+      {"the column of names by its name", Named("cNa@"), Change(kChangeFont, {3}), 1},
+      {"the header by its name", Named("hNames"), Change(kChangeFontStyle, {1}), 1},
+      {"the column showing keys", Named("keys", false), Change(kChangeRGBColors, {0xFF0000, 0x00FF00, 0x0000FF}), 1},
+      {"the list box by its variable", Named("chosen", false), Change(kChangeEnterable, {}, false), 1},
+      {"the list box's bars", Named("lines"), Change(kChangeScrollBars, {0, 0}), 1},
+      {"nothing of that name", Named("nothing"), Change(kChangeFont, {9}), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(table.change(&context, c.target, c.change), c.changed) << c.what;
+  VGridColumn& keys = *grid->GetColumn(1);
+  VGridColumn& names = *grid->GetColumn(2);
+  EXPECT_EQ(keys.GetFont().GetSize(), 14) << "a list box's font size is its every column's";
+  EXPECT_EQ(names.GetFont().GetSize(), 14);
+  EXPECT_EQ(names.GetFont().GetFontNumber(), 3);
+  EXPECT_NE(keys.GetFont().GetFontNumber(), 3) << "only the column named";
+  EXPECT_TRUE(names.GetHeaderFont().IsBold()) << "the header named";
+  EXPECT_FALSE(names.GetFont().IsBold()) << "not the cells under it";
+  EXPECT_EQ(keys.GetFont().GetColor(), 0xFF0000) << "the foreground is the text's";
+  int32_t even = 0, odd = 0;
+  keys.GetColor().GetColors(&even, &odd);
+  EXPECT_EQ(even, 0x00FF00);
+  EXPECT_EQ(odd, 0x0000FF) << "the alternate background is the odd rows'";
+  EXPECT_FALSE(keys.IsEnterable());
+  EXPECT_FALSE(names.IsEnterable());
+  EXPECT_FALSE(grid->IsVerticalScrollBarShown());
+  window->GetView()->Invalidate(kRedrawNow);
+  Deliver();
+  ClickAt(CellOnScreen(2, 2));
+  EXPECT_EQ(Selected(), "2") << "the list box still takes clicks";
+}
+
+// Scrolling a list box to a row by a command: into view, or to the top with force.
+TEST_F(ListBoxTest, ScrollingToARowShowsItOrPutsItFirst) {
+  LangValue& keys = engine.Array("keys", kLangLongArray, 40);
+  LangValue& names = engine.Array("names", kLangTextArray, 40);
+  for (int32_t i = 1; i <= 40; ++i) {
+    VEngine::SetArrayLong(keys, i, i);
+    VEngine::SetArrayText(names, i, Text(std::to_string(i).c_str()));
+  }
+  Open(Definition());
+  ASSERT_EQ(grid->GetRowCount(), 40);
+  auto firstShown = [&] {
+    int32_t x = 0, y = 0;
+    grid->GetCellsPane()->GetScrollOrigin(&x, &y);
+    return y;
+  };
+  const FormCommandServices table = FormObjectCommandTable();
+  EXPECT_EQ(table.change(&context, Named("lines"), Change(kChangeScrollTo, {30})), 1);
+  const int32_t height = grid->GetCellsPane()->GetHeight();
+  EXPECT_LE(firstShown(), grid->GetRowTop(30, true)) << "row 30 shown";
+  EXPECT_GE(firstShown() + height, grid->GetRowTop(30, true) + grid->GetRowHeight(30, true)) << "row 30 shown whole";
+  EXPECT_GT(firstShown(), grid->GetRowTop(20, true)) << "scrolled the least: row 30 near the bottom";
+  table.change(&context, Named("lines"), Change(kChangeScrollTo, {20}, true));
+  EXPECT_EQ(firstShown(), grid->GetRowTop(20, true)) << "forced: row 20 first";
+  table.change(&context, Named("lines"), Change(kChangeScrollTo, {25}));
+  EXPECT_EQ(firstShown(), grid->GetRowTop(20, true)) << "a row already shown stays where it is";
+}
+
+// Moving a list box by a command moves its grid with it.
+TEST_F(ListBoxTest, AMovedListBoxTakesItsGridWithIt) {
+  Open(Definition());
+  int32_t before = 0, beforeY = 0, after = 0, afterY = 0;
+  grid->GetScreenPosition(&before, &beforeY);
+  FormObjectChange move = Change(kChangeRect, {15, 5});
+  EXPECT_EQ(FormObjectCommandTable().change(&context, Named("lines"), move), 1);
+  grid->GetScreenPosition(&after, &afterY);
+  EXPECT_EQ(after - before, 15);
+  EXPECT_EQ(afterY - beforeY, 5);
+}
+
+// The header under the mouse is drawn hot, and no longer once the mouse went below the headers.
+TEST_F(ListBoxTest, TheHeaderUnderTheMouseIsDrawnHot) {
+  Open(Definition());
+  const DisplayPoint header = HeaderOnScreen(2);
+  const uint32_t normal = DisplayGetScreenPixel(header.h, int16_t(header.v - 3));
+  auto moveTo = [&](DisplayPoint at) {
+    DisplayMoveMouse(at);
+    TbEventRecord idle{};
+    idle.where.h = at.h;
+    idle.where.v = at.v;
+    DeliverTaskEvent(&task, idle);  // the null event's pass tells the frames where the mouse is
+    Deliver();
+    window->GetView()->Invalidate(kRedrawNow);
+    Deliver();
+  };
+  moveTo(header);
+  EXPECT_EQ(grid->GetHotHeaderColumn(), 2);
+  EXPECT_NE(DisplayGetScreenPixel(header.h, int16_t(header.v - 3)), normal) << "the hot header's background";
+  moveTo(HeaderOnScreen(1));
+  EXPECT_EQ(grid->GetHotHeaderColumn(), 1);
+  EXPECT_EQ(DisplayGetScreenPixel(header.h, int16_t(header.v - 3)), normal) << "the header left is drawn normal";
+  moveTo(CellOnScreen(1, 2));
+  EXPECT_EQ(grid->GetHotHeaderColumn(), -1) << "below the headers none is hot";
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "forms/runtime/tests/FormBytes.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostClock.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/grids/HierListView.h"
+#include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -127,6 +129,98 @@ TEST_F(ListObjectTest, PressesAndKeysRaiseTheListsEventsInOrder) {
   EXPECT_EQ(list.lineCount, 3);
   Key('w', 13);
   EXPECT_EQ(Selected(), "wood");
+}
+
+// An enterable item of an enterable list area is edited in place: a double click (the list editing by
+// double clicks) or command-Return opens the box over its text, what is typed replaces the text,
+// Return stores it with event 20 and Escape leaves the item as it was.
+TEST_F(ListObjectTest, AnEnterableItemIsEditedInPlace) {
+  for (HierItem item = list.firstItem; item; item = reinterpret_cast<HierListItem*>(*item)->next)
+    reinterpret_cast<HierListItem*>(*item)->enterable = 1;
+  list.doubleClickEdits = 1;
+  PressLine(2, 60, 0);
+  PressLine(2);
+  EXPECT_FALSE(object->IsEditingItem()) << "an area the entry settings leave closed edits nothing";
+  object->GetRecord()->entry = EntryControls{};
+  context.entry.Take();
+  const uint32_t plain = PixelOfLine(3);
+  PressLine(2, 60, 0);
+  PressLine(2);
+  ASSERT_TRUE(object->IsEditingItem()) << "a double click on the selected enterable item";
+  EXPECT_EQ(object->GetEditedText(), "stone");
+  EXPECT_EQ(context.entry.Take(), "31 4 13");
+  for (char c : std::string("Rocx")) Key(uint8_t(c), 0);
+  Key(8, 51);  // backspace
+  Key('k', 40);
+  EXPECT_EQ(object->GetEditedText(), "Rock") << "the first key replaced the whole text";
+  Key(13, 36);  // Return
+  EXPECT_FALSE(object->IsEditingItem());
+  EXPECT_EQ(Selected(), "Rock");
+  EXPECT_EQ(context.entry.Take(), "20");
+  Key(31, 125);
+  context.entry.Take();
+  Key(13, 36, 0x0100);  // command-Return
+  ASSERT_TRUE(object->IsEditingItem());
+  EXPECT_NE(PixelOfLine(3), plain) << "the box over the line, its text highlighted";
+  Key('x', 7);
+  Key(27, 53);  // Escape
+  EXPECT_FALSE(object->IsEditingItem());
+  EXPECT_EQ(Selected(), "wood") << "Escape keeps the item's text";
+  EXPECT_EQ(context.entry.Take(), "4") << "no data change";
+}
+
+// A press on the selected enterable item edits it once the double-click time passed with no second
+// press; a second press in time is a double click and edits nothing when the list edits without them.
+TEST_F(ListObjectTest, APressOnTheSelectedItemEditsItAfterTheDoubleClickTime) {
+  for (HierItem item = list.firstItem; item; item = reinterpret_cast<HierListItem*>(*item)->next)
+    reinterpret_cast<HierListItem*>(*item)->enterable = 1;
+  object->GetRecord()->entry = EntryControls{};
+  auto idle = [&] {
+    TbEventRecord none{};
+    DeliverTaskEvent(&task, none);
+  };
+  PressLine(2);
+  ASSERT_EQ(Selected(), "stone");
+  PressLine(2, 60, 0);
+  idle();
+  EXPECT_FALSE(object->IsEditingItem()) << "the double-click time has not passed";
+  PressLine(2);
+  EXPECT_FALSE(object->IsEditingItem()) << "a double click";
+  idle();
+  EXPECT_FALSE(object->IsEditingItem()) << "the double click disarmed the edit";
+  PressLine(2, 60, 0);
+  HostClockAdvance(2000000000ull);
+  idle();
+  EXPECT_TRUE(object->IsEditingItem()) << "the time passed with no second press";
+  EXPECT_EQ(object->GetEditedText(), "stone");
+}
+
+// An item's icon reference: a colour icon of the program is drawn before the text, which moves right
+// by its width and 4; a reference that names nothing neither draws nor moves the text.
+TEST_F(ListObjectTest, AnItemsIconIsDrawnBeforeItsText) {
+  TbRect line{};
+  int16_t plainStart = 0, start = 0;
+  ASSERT_TRUE(GetHierListLineGeometry(&list, 2, &line, &plainStart));
+  int16_t height = 0, width = 0;
+  GetHierListIconSize(130, &height, &width);
+  ASSERT_GT(height, 0) << "the program's colour icon 130";
+  HierItem stone = GetHierListLineItem(&list, 2);
+  struct Case {
+    int32_t icon;
+    int16_t shift;
+  } cases[] = {{0x30082, 0}, {0x20999, 0}, {130, int16_t(width + 4)}};
+  for (const Case& c : cases) {
+    reinterpret_cast<HierListItem*>(*stone)->icon = c.icon;
+    ASSERT_TRUE(GetHierListLineGeometry(&list, 2, &line, &start));
+    EXPECT_EQ(start - plainStart, c.shift) << std::hex << c.icon;
+  }
+  Redraw();
+  int changed = 0;
+  const int16_t top = int16_t((line.top + line.bottom) / 2 - height / 2);
+  for (int16_t y = top; y < top + height; ++y)
+    for (int16_t x = int16_t(plainStart); x < plainStart + width; ++x)
+      if ((DisplayGetScreenPixel(int16_t(sx + x), int16_t(sy + y)) & 0xFFFFFF) != 0xFFFFFF) ++changed;
+  EXPECT_GT(changed, 10) << "the icon's pixels where the text began";
 }
 
 TEST_F(ListObjectTest, WithoutALiveListOnlyTheFrameShows) {

@@ -74,6 +74,9 @@ TEST(ResourceScript, EachFormGivesItsLayoutBigEndian) {
        "616200" "61620000" "0000" "01" "0000" "0A0B0C"},
       {"resource 'Tst1' 1 fields { list int16 { { int32 1 uint8 2 3 } { int32 4 uint8 5 6 } } list uint8 { } }",
        "000200000001020300000004050600"},
+      {"resource 'Tst1' 1 fields { ustring \"ab\" ustring \"\" }", "00000002" "006100620000" "00000000"},
+      {"resource 'Tst1' 1 fields { chunk 'FORM' { type 'LAYO' chunk 'Vers' { int16 3 } chunk 'Odd1' { uint8 7 } } }",
+       "464F524D00000018" "4C41594F" "5665727300000002" "0003" "4F64643100000001" "0700"},
       {"resource 'Tst1' 1 hex { 0001 02 030405 }", "000102030405"},
       {"resource 0x8B5896BF 1 hex { FF }", "FF"},
   };
@@ -135,6 +138,8 @@ TEST(ResourceScript, FaultsAreRefusedWithTheirLine) {
       {"resource 'MENU' 1 { item \"a\" }", "a menu starts with its title"},
       {"resource 'MENU' 1 { title \"a\" item \"b\" key \"bc\" }", "expected one character"},
       {"resource 'STR#' 1 { \"a\" } junk", "test.rdef:1: expected \"resource\""},
+      {"resource 'Tst1' 1 fields { ustring \"caf\xC3\xA9\" }", "a ustring holds ASCII characters only"},
+      {"resource 'Tst1' 1 fields { chunk 'ABCD' { uint8 1 }", "a field or \"}\""},
   };
   for (const auto& c : kCases) {
     const std::string error = CompileError(c.source);

@@ -1,7 +1,7 @@
 // ListBoxProgram: a program for the list box's test on the SDL2 screen. It starts the toolbox as the
-// forms tests do and shows one form window with a list box over two arrays (three keys out of order
-// and their names, its row selection in a Boolean array) and, below it, a hierarchical list area whose
-// first item has two children. It reports on stdout "places" with the screen points the test presses
+// forms tests do and shows the form "List Box Demo" of its resources: a list box whose columns its
+// stored grid gives, over two arrays (three keys out of order and their names, its row selection in
+// a Boolean array) and, below it, a hierarchical list area whose first item has two children. It reports on stdout "places" with the screen points the test presses
 // (the first header, the name cell of row 2, the node box of the list's first item), then a "state"
 // line each time what the user changed differs: the keys in row order, the name of the row whose key
 // is 2, the selected rows and the list's line count. A long time without input ends it.
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/runtime/FormResources.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_List.h"
@@ -26,7 +27,6 @@
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/streams/StreamsHooks.h"
-#include "toolbox/streams/VHandleStream.h"
 #include "toolbox/system/SystemCodes.h"
 #include "toolbox/system/SystemColors.h"
 #include "toolbox/system/SystemHooks.h"
@@ -63,15 +63,17 @@ std::string Plain(const VString& text) {
   return out;
 }
 
-// The stored definition of the list box: two columns over "keys" and "names".
-std::vector<uint8_t> Definition(VWindow* scratch) {
-  const VRect place(0, 0, 300, 150);
-  auto* grid = new VGridView(scratch, &place);
-  grid->AppendBoundColumn(Text("keys"), Text("Key"));
-  grid->AppendBoundColumn(Text("names"), Text("Name"));
-  std::vector<uint8_t> bytes = grid->DefinitionBytes();
-  delete grid;
-  return bytes;
+constexpr int16_t kListBoxForm = 1400;  // "List Box Demo" of resources/common/ListBoxForms.rdef
+
+// The form as the program's resources keep it, in the form editor's chunked layout.
+std::unique_ptr<FormRecord> LoadDemoForm() {
+  TbHandle resource = TbGetResource(kFormResourceType, kListBoxForm);
+  if (!resource) return nullptr;
+  std::unique_ptr<FormRecord> form;
+  HandleStateSaver lock(resource);
+  if (ReadFormResource(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), 0, &form) != 0)
+    return nullptr;
+  return form;
 }
 
 struct PString {
@@ -122,28 +124,11 @@ int ShowForm() {
   AppendHierListTopItem(&list, PString("stone").bytes, 1);
 
   QuietTask task;
-  auto* scratch = new VWindow(&task, kWindowDocument, false, false, false);
-  auto form = std::make_unique<FormRecord>();
-  form->pageCount = 1;
-  form->pages.resize(2);
-  form->width = 360;
-  form->height = 300;
-  auto box = std::make_unique<RuntimeObjectRecord>();
-  box->type = kRecordListBox;
-  box->name = "lines";
-  box->variable = "chosen";
-  box->rect = {10, 10, 160, 330};
-  box->gridDefinition = Definition(scratch);
-  delete scratch;
-  auto area = std::make_unique<RuntimeObjectRecord>();
-  area->type = kRecordActive;
-  area->kind = kActiveList;
-  area->name = "outline";
-  area->variable = "hlOutline";
-  area->rect = {180, 10, 280, 330};
-  form->pages[1].push_back(std::move(box));
-  form->pages[1].push_back(std::move(area));
-  form->LinkChains();
+  std::unique_ptr<FormRecord> form = LoadDemoForm();
+  if (!form || form->pages.size() < 2 || form->pages[1].size() < 2) {
+    std::printf("no form %d\n", kListBoxForm);
+    return 1;
+  }
   VFormContext context;
   context.SetForm(std::move(form), 1);
   auto* window = new VFormWindow(&task, &context, kWindowX, kWindowY, "Q9 list box test");
