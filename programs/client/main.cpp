@@ -2,6 +2,7 @@
 #include "app/shell/ProgramStart.h"
 #include "design/toolkit/ToolkitHooks.h"
 #include "programs/client/ClientProgram.h"
+#include "services/backup/BackupInformation.h"
 
 namespace {
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     }
   }
   InstallToolkitHooks();
+  InstallClientBackupHooks();
   return RunProgram(argc, argv, {"Q9Client", Q9_VERSION, false, kDocuments, kDocumentHelp}, RunClientProgram);
 }

@@ -700,9 +700,15 @@ int16_t StartBackupProcess() {
   return n;
 }
 
-void BackupPeriodicPass() {
+bool EnsureBackupObjects() {
   BackupState& b = Backup();
   if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
+  return b.open;
+}
+
+void BackupPeriodicPass() {
+  BackupState& b = Backup();
+  EnsureBackupObjects();
   if (b.open && !gDatabase.dataFileOpen) ReleaseBackupObjects();
   if (!b.open || !b.scheduler || b.busy || BackupProcessRuns()) return;
   if (!b.scheduler->IsDue(BackupNow())) return;
@@ -738,8 +744,7 @@ void WaitForBackupProcess() {
 
 int16_t BackupNowAndWait() {
   BackupState& b = Backup();
-  if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
-  if (!b.open) return kArchiveFileMissing;
+  if (!EnsureBackupObjects()) return kArchiveFileMissing;
   if (InTransaction()) return b.backupState = kBackupInsideTransaction;
   if (BackupProcessRuns()) {  // a backup waiting to retry goes at once
     DelayProcess(b.process, 0);
