@@ -33,6 +33,7 @@
 #include "services/backup/BackupDiskWait.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/BackupSets.h"
+#include "services/backup/RecentBackupPaths.h"
 #include "services/backup/VBackupPref.h"
 #include "toolbox/dialogs/BackupPaths.h"
 #include "toolbox/streams/VFile.h"
@@ -526,6 +527,9 @@ void RecordSuccess(Run* run) {
   ++s.currentBackupSet;
   // The structure remembers where its last backup went.
   SaveLastBackupPath(T(run->archive));
+  AddRecentBackupPath(run->archive, kRecentArchives);
+  AddRecentBackupPath(b.place.dataFile, kRecentDataFiles);
+  AddRecentBackupPath(b.place.structureFile, kRecentStructureFiles);
   SaveSettings();
   VBackupJournal::FullBackup entry{run->archive, run->deletedArchives, s.lastBackupLogPath, run->deletedLogs,
                                    run->entryNames, run->entrySizes, run->scheduled, run->start, BackupNow()};
