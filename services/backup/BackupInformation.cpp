@@ -150,29 +150,14 @@ int16_t ClientBackupInformation(bool integration, int32_t selector, BackupInform
     if (int16_t error = AskServer(kRequestJournalIntegration, bytes)) return error;
     CivilMoment m;
     if (!DecodeMoment(bytes.data(), bytes.size(), m)) return kReplyDamaged;
-    if (selector == 0) {
-      PutMoment(answer, m);
-    } else {
-      answer->isMoment = false;
-    }
-    return 0;
+    return AnswerIntegration(m, selector, answer);
   }
   if (int16_t error = AskServer(kRequestBackupSettings, bytes)) return error;
   BackupSettings settings;
   int16_t state = -1;
   if (!DecodeBackupFacts(bytes.data(), bytes.size(), settings, &state)) return kReplyDamaged;
-  if (selector == 0) {
-    PutMoment(answer, settings.currentBackupSet == 0 ? CivilMoment{}
-                                                     : CivilMoment{settings.lastBackupDate, settings.lastBackupTime});
-  } else if (selector == 2) {
-    answer->isMoment = false;
-    answer->number = state;
-    PutText(answer->text, BackupStateText(state));
-  } else {
-    const VBackupScheduler scheduler(settings);
-    PutMoment(answer, settings.frequency == kFrequencyNever ? CivilMoment{} : scheduler.NextBackupTime(BackupNow()));
-  }
-  return 0;
+  const VBackupScheduler scheduler(settings);
+  return AnswerBackupFacts(settings, state, &scheduler, selector, answer);
 }
 
 }  // namespace
@@ -242,6 +227,35 @@ std::string BackupStateText(int16_t state) {
   unsigned char text[256] = {0};
   TbGetIndString(text, kBackupTexts, item);
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+int16_t AnswerBackupFacts(const BackupSettings& settings, int16_t state, const VBackupScheduler* scheduler,
+                          int32_t selector, BackupInformation* answer) {
+  if (selector == 0) {
+    PutMoment(answer, settings.currentBackupSet == 0 ? CivilMoment{}
+                                                     : CivilMoment{settings.lastBackupDate, settings.lastBackupTime});
+  } else if (selector == 2) {
+    answer->isMoment = false;
+    answer->number = state;
+    PutText(answer->text, BackupStateText(state));
+  } else if (selector == 4) {
+    PutMoment(answer, scheduler && settings.frequency != kFrequencyNever ? scheduler->NextBackupTime(BackupNow())
+                                                                          : CivilMoment{});
+  } else {
+    return 1;
+  }
+  return 0;
+}
+
+int16_t AnswerIntegration(const CivilMoment& integrated, int32_t selector, BackupInformation* answer) {
+  if (selector == 0) {
+    PutMoment(answer, integrated);
+  } else if (selector == 2) {
+    answer->isMoment = false;
+  } else {
+    return 1;
+  }
+  return 0;
 }
 
 void InstallClientBackupHooks() {

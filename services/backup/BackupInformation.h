@@ -10,6 +10,9 @@
 
 #include "services/backup/BackupSettings.h"
 
+struct BackupInformation;
+class VBackupScheduler;
+
 // Little-endian: texts as a 32-bit length and their bytes, dates as year, month and day (16 bits
 // each), times as seconds (32 bits), flags as one byte. Compression, redundancy, interlacing and the
 // three automatic flags are the server's own and are not sent.
@@ -22,6 +25,12 @@ bool DecodeMoment(const uint8_t* bytes, size_t size, CivilMoment& moment);
 
 // The text of a backup state (list 3100); empty for a code without one.
 std::string BackupStateText(int16_t state);
+
+// The answers of 888 (from the settings, the state and the scheduler's next due moment) and of 889
+// (from the last journal integration) for the selector: 0, or 1 for a selector that changes nothing.
+int16_t AnswerBackupFacts(const BackupSettings& settings, int16_t state, const VBackupScheduler* scheduler,
+                          int32_t selector, BackupInformation* answer);
+int16_t AnswerIntegration(const CivilMoment& integrated, int32_t selector, BackupInformation* answer);
 
 // The client's answers of 888 and 889, asked of the server.
 void InstallClientBackupHooks();

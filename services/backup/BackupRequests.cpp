@@ -3,7 +3,6 @@
 // and the state of the backups (`EncodeBackupFacts`). 198 answers the date and time of the last
 // journal integration (an empty date: none since the server started), little-endian: year, month
 // and day (16 bits each), then the seconds (32 bits).
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -66,39 +65,12 @@ void LastIntegration(const uint8_t*, int32_t) {
   ServerReply(out.data(), int32_t(out.size()), 0);
 }
 
-void PutAnswerMoment(BackupInformation* answer, const CivilMoment& m) {
-  answer->isMoment = true;
-  answer->year = m.date.year;
-  answer->month = m.date.month;
-  answer->day = m.date.day;
-  answer->seconds = m.time;
-}
-
 // 888 and 889 in a method run on the server: its own settings, state and scheduler.
 int16_t ServerBackupInformation(bool integration, int32_t selector, BackupInformation* answer) {
   EnsureBackupObjects();
   const BackupState& b = Backup();
-  if (integration) {
-    if (selector == 0) return PutAnswerMoment(answer, LocalMoment(LastJournalIntegration().ended)), 0;
-    if (selector == 2) return answer->isMoment = false, 0;
-    return 1;
-  }
-  if (selector == 0) {
-    PutAnswerMoment(answer, b.settings.currentBackupSet == 0 ? CivilMoment{}
-                                                             : CivilMoment{b.settings.lastBackupDate, b.settings.lastBackupTime});
-  } else if (selector == 2) {
-    answer->isMoment = false;
-    answer->number = b.backupState;
-    const std::string text = BackupStateText(b.backupState);
-    answer->text[0] = uint8_t(std::min<size_t>(text.size(), 255));
-    std::memcpy(answer->text + 1, text.data(), answer->text[0]);
-  } else if (selector == 4) {
-    PutAnswerMoment(answer, b.scheduler && b.settings.frequency != kFrequencyNever ? b.scheduler->NextBackupTime(BackupNow())
-                                                                                    : CivilMoment{});
-  } else {
-    return 1;
-  }
-  return 0;
+  if (integration) return AnswerIntegration(LocalMoment(LastJournalIntegration().ended), selector, answer);
+  return AnswerBackupFacts(b.settings, b.backupState, b.scheduler.get(), selector, answer);
 }
 
 // The menu's backup: a request left pending is dropped, this backup takes its place.
