@@ -58,7 +58,8 @@ q9_folder(language/commands USES platform/host platform/porting toolbox/values t
           toolbox/looks toolbox/views toolbox/text)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/grids
-          toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands)
+          toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands
+          toolbox/text)
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
 # call-back's parser.
 q9_folder(design/methods USES platform/porting toolbox/values toolbox/streams toolbox/system language/core

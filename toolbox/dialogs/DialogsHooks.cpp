@@ -6,12 +6,14 @@
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/dialogs/ResourceListeners.h"
+#include "toolbox/dialogs/SpellingDialog.h"
 #include "toolbox/graphics/DialogIconServices.h"
 #include "toolbox/grids/GridListServices.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/PseudoResDialogServices.h"
 #include "toolbox/streams/ResourceListenerServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
+#include "toolbox/text/SpellingDialogServices.h"
 
 namespace {
 
@@ -42,4 +44,5 @@ void InstallDialogsHooks() {
   InstallHook<ResourceListenerServices>({NotifyResourceListeners});
   InstallHook<FileDialogServices>({ChoosePathToSave, ChoosePathToOpen});
   InstallHook<GridListServices>({LoadGridListItems});
+  InstallHook<SpellingDialogServices>({RunSpellingDialog});
 }
