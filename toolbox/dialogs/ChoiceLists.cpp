@@ -172,7 +172,7 @@ std::vector<uint8_t> WriteHierListBytes(const HierList* list, const ChoiceListHe
   return out;
 }
 
-int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditable) {
+int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditable, ChoiceListHead* headOut) {
   ClearHierList(list);
   if (number <= 0) return kChoiceListMissing;
   TbHandle resource = GetPseudoResource(kChoiceListType, number, false);
@@ -182,11 +182,12 @@ int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditab
   const int16_t err =
       ReadHierListBytes(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), list, &head);
   (void)withEditable;  // the list record keeps no editable flag: the dialogs read it from the head
+  if (headOut) *headOut = head;
   return err;
 }
 
-int16_t SaveHierListToResource(int16_t number, const HierList* list) {
-  const std::vector<uint8_t> bytes = WriteHierListBytes(list, ChoiceListHead{});
+int16_t SaveHierListToResource(int16_t number, const HierList* list, const ChoiceListHead& head) {
+  const std::vector<uint8_t> bytes = WriteHierListBytes(list, head);
   TbHandle data = TbNewHandle(int32_t(bytes.size()));
   if (!data) return kChoiceListDamaged;
   std::memcpy(*data, bytes.data(), bytes.size());
