@@ -276,6 +276,19 @@ TEST_F(ListBoxTest, AListBoxOfAChunkedFormShowsTheColumnsItsStoredGridGives) {
   }
 }
 
+// A form replaced in its context takes its focused object with it: the next form's opening never
+// asks the old object to give the focus up.
+TEST_F(ListBoxTest, ANewFormInTheContextLeavesNoFocusOnTheOldFormsObjects) {
+  Open(Definition());
+  ASSERT_EQ(context.GetFocusObject(), listBox);
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  context.SetForm(std::move(form), 1);
+  EXPECT_EQ(context.GetFocusObject(), nullptr);
+  EXPECT_EQ(context.GetFocusItem(), -1);
+}
+
 FormObjectDesignation Named(const char* name, bool byName = true) {
   FormObjectDesignation d;
   d.byName = byName;
