@@ -56,7 +56,7 @@ void VFormContext::DrawContent(VPainter& painter) {
 }
 
 void VFormContext::SetForm(std::unique_ptr<FormRecord> form, int16_t table) {
-  // The focus was an object of the form being replaced, which goes with it.
+  // The focus is an object of the form being replaced, gone with it.
   fFocus = nullptr;
   fFocusItem = -1;
   fForm = std::move(form);

@@ -1,6 +1,5 @@
 // Q9Client: the client program. It connects to a Q9Server and runs the database's application.
 #include "app/shell/ProgramStart.h"
-#include "design/toolkit/ToolkitHooks.h"
 #include "programs/client/ClientProgram.h"
 
 namespace {
@@ -21,6 +20,5 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  InstallToolkitHooks();
   return RunProgram(argc, argv, {"Q9Client", Q9_VERSION, false, kDocuments, kDocumentHelp}, RunClientProgram);
 }
