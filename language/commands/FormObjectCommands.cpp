@@ -279,62 +279,48 @@ int32_t RunListBox(CommandCall& call, const FormObjectDesignation& objects, List
 void CmdListBoxOperation(CommandCall& call) {
   FormObjectDesignation objects;
   const int16_t n = ReadObjectParameter(call, 1, objects);
+  // Each command's operation and what follows the object: 'n' a number, 'b' a Boolean, '0' and '1'
+  // an optional number and its default.
+  static constexpr struct {
+    int16_t command, operation;
+    const char* arguments;
+  } kSetters[] = {{kCmdRemoveListBoxColumns, kListBoxRemoveColumns, "n1"},
+                  {kCmdSetListBoxColumnWidth, kListBoxSetColumnWidth, "n"},
+                  {kCmdSetListBoxRowHeight, kListBoxSetRowHeight, "n"},
+                  {kCmdShowListBoxGridLines, kListBoxShowGridLines, "bb"},
+                  {kCmdSetListBoxGridColor, kListBoxGridLineColor, "nbb"},
+                  {kCmdSelectListBoxRow, kListBoxSelectRow, "n0"},
+                  {kCmdInsertListBoxRow, kListBoxInsertRow, "n"},
+                  {kCmdDeleteListBoxRow, kListBoxDeleteRow, "n"}};
   ListBoxRequest request;
-  switch (call.command) {
-    case kCmdRemoveListBoxColumns:
-      request.operation = kListBoxRemoveColumns;
-      request.values[0] = GetParamLong(call, n);
-      request.values[1] = n + 1 <= call.paramCount ? GetParamLong(call, int16_t(n + 1)) : 1;
-      break;
-    case kCmdSetListBoxColumnWidth:
-      request.operation = kListBoxSetColumnWidth;
-      request.values[0] = GetParamLong(call, n);
-      break;
-    case kCmdSetListBoxRowHeight:
-      request.operation = kListBoxSetRowHeight;
-      request.values[0] = GetParamLong(call, n);
-      break;
-    case kCmdShowListBoxGridLines:
-      request.operation = kListBoxShowGridLines;
-      request.values[0] = ParamFlag(call, n);
-      request.values[1] = ParamFlag(call, int16_t(n + 1));
-      break;
-    case kCmdSetListBoxGridColor:
-      request.operation = kListBoxGridLineColor;
-      request.values[0] = GetParamLong(call, n);
-      request.values[1] = ParamFlag(call, int16_t(n + 1));
-      request.values[2] = ParamFlag(call, int16_t(n + 2));
-      break;
-    case kCmdSelectListBoxRow:
-      request.operation = kListBoxSelectRow;
-      request.values[0] = GetParamLong(call, n);
-      request.values[1] = n + 1 <= call.paramCount ? GetParamLong(call, int16_t(n + 1)) : 0;
-      break;
-    case kCmdInsertListBoxRow:
-      request.operation = kListBoxInsertRow;
-      request.values[0] = GetParamLong(call, n);
-      break;
-    case kCmdDeleteListBoxRow:
-      request.operation = kListBoxDeleteRow;
-      request.values[0] = GetParamLong(call, n);
-      break;
-    default: return;
+  for (const auto& setter : kSetters) {
+    if (setter.command != call.command) continue;
+    request.operation = setter.operation;
+    for (int16_t i = 0; setter.arguments[i]; ++i) {
+      const int16_t at = int16_t(n + i);
+      const char kind = setter.arguments[i];
+      if (kind == 'b') request.values[i] = ParamFlag(call, at);
+      else if (kind == 'n' || at <= call.paramCount) request.values[i] = GetParamLong(call, at);
+      else request.values[i] = kind - '0';
+    }
   }
+  if (request.operation == 0) return;
   RunListBox(call, objects, request);
 }
 
 void CmdListBoxQuestion(CommandCall& call) {
   FormObjectDesignation objects;
   ReadObjectParameter(call, 1, objects);
+  static constexpr struct {
+    int16_t command, operation;
+  } kQuestions[] = {{kCmdCountListBoxColumns, kListBoxColumnCount},
+                    {kCmdGetListBoxColumnWidth, kListBoxColumnWidth},
+                    {kCmdGetListBoxRowHeight, kListBoxRowHeight},
+                    {kCmdCountListBoxRows, kListBoxRowCount}};
   ListBoxRequest request;
-  switch (call.command) {
-    case kCmdCountListBoxColumns: request.operation = kListBoxColumnCount; break;
-    case kCmdGetListBoxColumnWidth: request.operation = kListBoxColumnWidth; break;
-    case kCmdGetListBoxRowHeight: request.operation = kListBoxRowHeight; break;
-    case kCmdCountListBoxRows: request.operation = kListBoxRowCount; break;
-    default: return;
-  }
-  SetResultLong(call, RunListBox(call, objects, request));
+  for (const auto& q : kQuestions)
+    if (q.command == call.command) request.operation = q.operation;
+  SetResultLong(call, request.operation ? RunListBox(call, objects, request) : 0);
 }
 
 // 837 and 844: a pair the list box recorded, into two numeric variables (neither is stored when
