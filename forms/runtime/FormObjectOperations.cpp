@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "language/core/LanguageTask.h"
+#include "platform/porting/TbPortDrawing.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
 
 namespace {
@@ -325,7 +327,103 @@ int32_t SortList(void* form, const FormObjectDesignation& objects, const int32_t
   return sorted;
 }
 
+constexpr int32_t kDefaultGridLineColor = 0xAAAAAA;
+
+// A colour number of 0 or more is an entry of the 256-colour table; a negative one the grey default.
+int32_t PaletteRGB(int32_t number) {
+  if (number < 0) return kDefaultGridLineColor;
+  const TbRGBColor c = TbClassicTableColor(int(number % 256));
+  return (int32_t(c.red >> 8) << 16) | (int32_t(c.green >> 8) << 8) | int32_t(c.blue >> 8);
+}
+
+// A setter changes one list box; a question answers from it.
+int32_t ListBoxOperation(VFormObject_ListBox& box, VFormGridView& grid, ListBoxRequest& request) {
+  const int32_t* v = request.values;
+  switch (request.operation) {
+    case kListBoxRemoveColumns: {
+      const int32_t count = grid.GetColumnCount();
+      if (v[0] < 1 || v[0] > count || v[1] < 1) return 0;
+      grid.DeleteColumns(v[0], std::min(v[1], count - v[0] + 1), true, true);
+      break;
+    }
+    case kListBoxColumnCount: return grid.GetColumnCount();
+    case kListBoxSetColumnWidth: grid.SetColumnWidthOf(0, int16_t(std::clamp<int32_t>(v[0], 0, INT16_MAX))); break;
+    case kListBoxColumnWidth: return grid.GetColumnCount() > 0 ? grid.GetColumnWidthOf(1) : 0;
+    case kListBoxSetRowHeight: grid.SetRowHeight(int16_t(std::clamp<int32_t>(v[0], 0, INT16_MAX)), 0, 0); break;
+    case kListBoxRowHeight: return grid.GetDefaultRowHeight();
+    case kListBoxRowMove: grid.GetMovedRows(&request.answers[0], &request.answers[1]); return 0;
+    case kListBoxLastCell: grid.GetClickedCell(&request.answers[0], &request.answers[1]); return 0;
+    case kListBoxShowGridLines:
+      grid.SetHorizontalLines(v[0] != 0);
+      grid.SetVerticalLines(v[1] != 0);
+      break;
+    case kListBoxGridLineColor: {
+      const int32_t rgb = PaletteRGB(v[0]);
+      if (v[1]) grid.SetHorizontalLineColor(rgb);
+      if (v[2]) grid.SetVerticalLineColor(rgb);
+      break;
+    }
+    case kListBoxSelectRow: {
+      bool changed = false;
+      grid.SelectRows(v[0], v[0] < 1 ? 0 : 1, int16_t(std::clamp<int32_t>(v[1], 0, 2)), &changed, false);
+      break;
+    }
+    case kListBoxInsertRow:
+      grid.InsertRow(v[0]);
+      grid.SyncRowCount();
+      break;
+    case kListBoxDeleteRow:
+      grid.DeleteRow(v[0]);
+      grid.SyncRowCount();
+      break;
+    case kListBoxRowCount: return grid.GetSelectionData() ? grid.GetSelectionElementCount() : 0;
+    default: return 0;
+  }
+  box.Invalidate();
+  return 0;
+}
+
+bool IsListBoxQuestion(int16_t operation) {
+  switch (operation) {
+    case kListBoxColumnCount:
+    case kListBoxColumnWidth:
+    case kListBoxRowHeight:
+    case kListBoxRowMove:
+    case kListBoxLastCell:
+    case kListBoxRowCount: return true;
+    default: return false;
+  }
+}
+
+int32_t ListBox(void* form, const FormObjectDesignation& objects, ListBoxRequest& request) {
+  request.answers[0] = request.answers[1] = 0;
+  const bool question = IsListBoxQuestion(request.operation);
+  bool matched = false;
+  for (VFormObject* o : Matching(form, objects)) {
+    auto* box = dynamic_cast<VFormObject_ListBox*>(o);
+    if (!box || !box->GetGrid()) continue;
+    const int32_t answer = ListBoxOperation(*box, *box->GetGrid(), request);
+    if (question) return answer;
+    matched = true;
+  }
+  // Column widths also go to, or come from, the columns the designation names inside a list box.
+  if (request.operation != kListBoxSetColumnWidth && request.operation != kListBoxColumnWidth) return 0;
+  for (VFormObject* o : static_cast<VFormContext*>(form)->CurrentObjects()) {
+    auto* box = dynamic_cast<VFormObject_ListBox*>(o);
+    if (!box || !box->GetGrid()) continue;
+    bool header = false;
+    for (int32_t n = box->FindDesignatedColumn(objects, 0, &header); n != 0;
+         n = box->FindDesignatedColumn(objects, n, &header)) {
+      if (question) return box->GetGrid()->GetColumnWidthOf(n);
+      box->GetGrid()->SetColumnWidthOf(n, int16_t(std::clamp<int32_t>(request.values[0], 0, INT16_MAX)));
+      matched = true;
+    }
+    if (matched) box->Invalidate();
+  }
+  return 0;
+}
+
 }  // namespace
 
 FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
-                                                        Alignment, Character, Table, Focused, EntrySelection, SortList}; }
+                                                        Alignment, Character, Table, Focused, EntrySelection, SortList, ListBox}; }

@@ -366,6 +366,17 @@ bool GetVariableParamLong(CommandCall& call, int16_t n, int32_t* out) {
   return ok;
 }
 
+bool IsNumericVariableParameter(CommandCall& call, int16_t n) {
+  if (n > call.paramCount) return false;
+  ValueReference* block = FetchVariableParameter(call, n);
+  if (!block) return false;
+  CommandProcessState& state = CommandState();
+  const uint8_t tag = state.fetchedValue.tag;
+  if (block->element != -1 && !IsLangArrayType(state.fetchedValue.tag)) DisposeValue(state.fetchedValue);
+  MakeUndefined(state.fetchedValue);
+  return tag == kLangUndefined || tag == kLangReal || tag == kLangInteger || tag == kLangLong;
+}
+
 void StoreValueInParameterVariable(CommandCall& call, int16_t n, LangValue& value) {
   if (n < 1 || n > call.paramCount || !ParamIsReference(call, int16_t(n - 1))) return;
   const ValueReference* block = ParamReference(call, int16_t(n - 1));

@@ -74,6 +74,8 @@ void SetVariableParamText(CommandCall& call, int16_t n, const unsigned char* tex
 void SetVariableParamTextHandle(CommandCall& call, int16_t n, TbHandle text);
 void SetVariableParamBytes(CommandCall& call, int16_t n, const void* bytes, int32_t length);
 bool GetVariableParamLong(CommandCall& call, int16_t n, int32_t* out);
+// Whether the variable parameter holds a number or nothing yet.
+bool IsNumericVariableParameter(CommandCall& call, int16_t n);
 void StoreValueInParameterVariable(CommandCall& call, int16_t n, LangValue& value);
 void StoreParameterVariable(const ValueReference& block, LangValue& value);
 void ClearTextArrayParameter(const ValueReference& block, LangValue& work);

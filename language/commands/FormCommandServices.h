@@ -40,6 +40,31 @@ struct FormObjectChange {
   unsigned char text[256] = {};
 };
 
+// What the list-box commands ask of the form's list boxes (record type 22); setters act on every
+// matching list box, questions on the first one.
+enum ListBoxOperation : int16_t {
+  kListBoxRemoveColumns = 1,  // values: first column, count
+  kListBoxColumnCount,
+  kListBoxSetColumnWidth,     // values: width, to the designated columns (every column for the list box)
+  kListBoxColumnWidth,        // the first designated column's
+  kListBoxSetRowHeight,       // values: the default row height
+  kListBoxRowHeight,
+  kListBoxRowMove,            // answers: the old and new place of the row last dragged
+  kListBoxLastCell,           // answers: the column and row of the cell last clicked
+  kListBoxShowGridLines,      // values: horizontal, vertical shown (1) or not (0)
+  kListBoxGridLineColor,      // values: colour (0xRRGGBB), to horizontal lines, to vertical lines
+  kListBoxSelectRow,          // values: row (0 every row), mode (0 only it, 1 added, 2 removed)
+  kListBoxInsertRow,          // values: position
+  kListBoxDeleteRow,          // values: row
+  kListBoxRowCount,
+};
+
+struct ListBoxRequest {
+  int16_t operation = 0;
+  int32_t values[3] = {};
+  int32_t answers[2] = {};
+};
+
 enum FormPageRequest : int16_t { kPageGoTo = 1, kPageNext, kPagePrevious, kPageCurrent };
 
 struct FormCommandServices {
@@ -76,6 +101,9 @@ struct FormCommandServices {
   // 2 descending); the number of objects sorted.
   int32_t (*sortList)(void* form, const FormObjectDesignation& objects, const int32_t* columns, const int32_t* orders,
                       int32_t count);
+  // A list-box operation on the matching list boxes (and, for column widths, the columns the
+  // designation names); the answer of a question, 0 when nothing matched.
+  int32_t (*listBox)(void* form, const FormObjectDesignation& objects, ListBoxRequest& request);
 };
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard;

@@ -38,6 +38,20 @@ enum : int16_t {
   kCmdSetObjectFormat = 235,
   kCmdSetObjectTitle = 194,
   kCmdSortListObject = 916,
+  kCmdRemoveListBoxColumns = 830,
+  kCmdCountListBoxColumns = 831,
+  kCmdSetListBoxColumnWidth = 833,
+  kCmdGetListBoxColumnWidth = 834,
+  kCmdSetListBoxRowHeight = 835,
+  kCmdGetListBoxRowHeight = 836,
+  kCmdGetListBoxRowMove = 837,
+  kCmdShowListBoxGridLines = 841,
+  kCmdSetListBoxGridColor = 842,
+  kCmdGetListBoxClickedCell = 844,
+  kCmdSelectListBoxRow = 912,
+  kCmdInsertListBoxRow = 913,
+  kCmdDeleteListBoxRow = 914,
+  kCmdCountListBoxRows = 915,
   kCmdSetObjectEnterable = 238,
   kCmdGoToPage = 247,
   kCmdNextPage = 248,
@@ -255,6 +269,74 @@ void CmdSortListObject(CommandCall& call) {
   Installed<FormCommandServices>().sortList(form, objects, columns.data(), orders.data(), int32_t(columns.size()));
 }
 
+// The list-box commands: the object, then what the operation takes; outside a form nothing is done
+// and the answers are 0.
+int32_t RunListBox(CommandCall& call, const FormObjectDesignation& objects, ListBoxRequest& request) {
+  void* form = FormOf(call);
+  return form ? Installed<FormCommandServices>().listBox(form, objects, request) : 0;
+}
+
+void CmdListBoxOperation(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  // Each command's operation and what follows the object: 'n' a number, 'b' a Boolean, '0' and '1'
+  // an optional number and its default.
+  static constexpr struct {
+    int16_t command, operation;
+    const char* arguments;
+  } kSetters[] = {{kCmdRemoveListBoxColumns, kListBoxRemoveColumns, "n1"},
+                  {kCmdSetListBoxColumnWidth, kListBoxSetColumnWidth, "n"},
+                  {kCmdSetListBoxRowHeight, kListBoxSetRowHeight, "n"},
+                  {kCmdShowListBoxGridLines, kListBoxShowGridLines, "bb"},
+                  {kCmdSetListBoxGridColor, kListBoxGridLineColor, "nbb"},
+                  {kCmdSelectListBoxRow, kListBoxSelectRow, "n0"},
+                  {kCmdInsertListBoxRow, kListBoxInsertRow, "n"},
+                  {kCmdDeleteListBoxRow, kListBoxDeleteRow, "n"}};
+  ListBoxRequest request;
+  for (const auto& setter : kSetters) {
+    if (setter.command != call.command) continue;
+    request.operation = setter.operation;
+    for (int16_t i = 0; setter.arguments[i]; ++i) {
+      const int16_t at = int16_t(n + i);
+      const char kind = setter.arguments[i];
+      if (kind == 'b') request.values[i] = ParamFlag(call, at);
+      else if (kind == 'n' || at <= call.paramCount) request.values[i] = GetParamLong(call, at);
+      else request.values[i] = kind - '0';
+    }
+  }
+  if (request.operation == 0) return;
+  RunListBox(call, objects, request);
+}
+
+void CmdListBoxQuestion(CommandCall& call) {
+  FormObjectDesignation objects;
+  ReadObjectParameter(call, 1, objects);
+  static constexpr struct {
+    int16_t command, operation;
+  } kQuestions[] = {{kCmdCountListBoxColumns, kListBoxColumnCount},
+                    {kCmdGetListBoxColumnWidth, kListBoxColumnWidth},
+                    {kCmdGetListBoxRowHeight, kListBoxRowHeight},
+                    {kCmdCountListBoxRows, kListBoxRowCount}};
+  ListBoxRequest request;
+  for (const auto& q : kQuestions)
+    if (q.command == call.command) request.operation = q.operation;
+  SetResultLong(call, request.operation ? RunListBox(call, objects, request) : 0);
+}
+
+// 837 and 844: a pair the list box recorded, into two numeric variables (neither is stored when
+// one is not numeric).
+void CmdListBoxPair(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  ListBoxRequest request;
+  request.operation = call.command == kCmdGetListBoxRowMove ? kListBoxRowMove : kListBoxLastCell;
+  RunListBox(call, objects, request);
+  for (int16_t i = n; i <= n + 1; ++i)
+    if (!IsNumericVariableParameter(call, i)) return;
+  SetVariableParamLong(call, n, request.answers[0]);
+  SetVariableParamLong(call, int16_t(n + 1), request.answers[1]);
+}
+
 void CmdSetObjectEnterable(CommandCall& call) {
   FormObjectDesignation objects;
   FormObjectChange change;
@@ -460,6 +542,7 @@ uint8_t NoCharacter(void*, int16_t) { return 0; }
 int16_t NoTable(void*) { return 0; }
 bool NoEntrySelection(void*, bool, int32_t*, int32_t*) { return false; }
 int32_t NoSort(void*, const FormObjectDesignation&, const int32_t*, const int32_t*, int32_t) { return 0; }
+int32_t NoListBox(void*, const FormObjectDesignation&, ListBoxRequest&) { return 0; }
 bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
   *item = -1;
   return false;
@@ -470,7 +553,7 @@ bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
     NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText, NoAlignment, NoCharacter,
-    NoTable, NoFocused, NoEntrySelection, NoSort};
+    NoTable, NoFocused, NoEntrySelection, NoSort, NoListBox};
 
 void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFont, CmdFontAttribute);
@@ -480,6 +563,14 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFormat, CmdSetObjectText);
   RegisterCommandRoutine(kCmdSetObjectTitle, CmdSetObjectText);
   RegisterCommandRoutine(kCmdSortListObject, CmdSortListObject);
+  for (int16_t command : {kCmdRemoveListBoxColumns, kCmdSetListBoxColumnWidth, kCmdSetListBoxRowHeight,
+                          kCmdShowListBoxGridLines, kCmdSetListBoxGridColor, kCmdSelectListBoxRow, kCmdInsertListBoxRow,
+                          kCmdDeleteListBoxRow})
+    RegisterCommandRoutine(command, CmdListBoxOperation);
+  for (int16_t command : {kCmdCountListBoxColumns, kCmdGetListBoxColumnWidth, kCmdGetListBoxRowHeight, kCmdCountListBoxRows})
+    RegisterCommandRoutine(command, CmdListBoxQuestion);
+  RegisterCommandRoutine(kCmdGetListBoxRowMove, CmdListBoxPair);
+  RegisterCommandRoutine(kCmdGetListBoxClickedCell, CmdListBoxPair);
   RegisterCommandRoutine(kCmdSetObjectEnterable, CmdSetObjectEnterable);
   RegisterCommandRoutine(kCmdEnableObjects, CmdEnableObjects);
   RegisterCommandRoutine(kCmdDisableObjects, CmdEnableObjects);

@@ -7,11 +7,17 @@
 #include "language/commands/HierListCommands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "language/commands/CommandSupport.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/RuntimeErrors.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/ChoiceLists.h"
+#include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/grids/HierLists.h"
 
 namespace {
@@ -26,8 +32,11 @@ enum : int16_t {
   kCmdCountHierListItems = 380,
   kCmdSelectHierListLine = 381,
   kCmdTouchHierList = 382,
+  kCmdLoadHierListByName = 383,
+  kCmdSaveHierListByName = 384,
   kCmdSetHierListItem = 385,
   kCmdSetHierListItemProperties = 386,
+  kCmdSetHierListProperties = 387,
   kCmdSortHierList = 391,
   kCmdDeleteHierListItem = 624,
   kCmdInsertHierListItem = 625,
@@ -35,12 +44,20 @@ enum : int16_t {
   kCmdFindHierListLine = 629,
   kCmdSelectHierListItem = 630,
   kCmdGetHierListItemProperties = 631,
+  kCmdGetHierListProperties = 632,
   kCmdGetHierListItemParent = 633,
 };
 
 constexpr int16_t kErrorInvalidHierList = 68;
 constexpr int16_t kListTextLimit = 255;
 constexpr uint8_t kDescendingOperator = 4;
+constexpr int16_t kMessageListLoad = 62;
+constexpr int16_t kMessageListSave = 77;
+constexpr int16_t kListNameLimit = 31;
+// The appearance the views draw when no method chose one, and each appearance's own node icons.
+constexpr uint8_t kDefaultAppearance = 2;
+constexpr int32_t kNodeIconOfAppearance1 = 140;
+constexpr int32_t kNodeIconOfAppearance2 = 138;
 
 HierListItem* P(HierItem item) { return reinterpret_cast<HierListItem*>(*item); }
 
@@ -265,6 +282,111 @@ void CmdGetHierListItemProperties(CommandCall& call) {
   if (call.paramCount >= 6) SetVariableParamLong(call, 6, GetHierListItemColour(item, list));
 }
 
+uint8_t AppearanceOf(const HierList* list) { return list->appearance ? list->appearance : kDefaultAppearance; }
+
+int32_t DefaultNodeIcon(uint8_t appearance) {
+  return appearance == 1 ? kNodeIconOfAppearance1 : kNodeIconOfAppearance2;
+}
+
+// A choice list's name as the index keeps it: its first 31 characters.
+void ListNameParameter(CommandCall& call, int16_t n, unsigned char name[256]) {
+  GetParamText(call, n, name);
+  if (name[0] > kListNameLimit) name[0] = kListNameLimit;
+}
+
+// A new list filled from the structure's choice list of that name; 0 when no list has the name.
+void CmdLoadHierListByName(CommandCall& call) {
+  SetResultLong(call, 0);
+  unsigned char name[256];
+  ListNameParameter(call, 1, name);
+  const int16_t number = FindChoiceListIdByName(name);
+  if (number == kNoChoiceList) return;
+  auto* list = new HierList;
+  InitHierList(list, false, kListTextLimit);
+  ChoiceListHead head;
+  const int16_t error = LoadHierListFromResource(number, list, true, &head);
+  if (error == kChoiceListMissing) {
+    DisposeHierList(list);
+    delete list;
+    return;
+  }
+  list->nodeIcon = head.nodeIcon;
+  list->editable = head.editable ? 1 : 0;
+  list->minimumLineHeight = head.minimumLineHeight;
+  SetResultLong(call, int32_t(HierListReference(list)));
+  if (error != 0) ReportError(kMessageListLoad, error);
+}
+
+// Writes the list as the structure's choice list of that name, a new entry of the index when the
+// name is new.
+void CmdSaveHierListByName(CommandCall& call) {
+  HierList* list = ListParameter(call, 1);
+  if (!list) return;
+  unsigned char name[256];
+  ListNameParameter(call, 2, name);
+  ChoiceListHead head;
+  head.nodeIcon = list->nodeIcon;
+  head.editable = list->editable != 0;
+  head.minimumLineHeight = list->minimumLineHeight;
+  int16_t number = FindChoiceListIdByName(name);
+  if (number != kNoChoiceList) {
+    if (int16_t error = SaveHierListToResource(number, list, &head)) ReportError(kMessageListSave, error);
+    return;
+  }
+  const std::vector<uint8_t> bytes = WriteHierListBytes(list, head);
+  TbHandle data = TbNewHandle(int32_t(bytes.size()));
+  if (!data) {
+    ReportError(kMessageListSave, kTbMemFullErr);
+    return;
+  }
+  std::memcpy(*data, bytes.data(), bytes.size());
+  int16_t entry = 0;
+  number = 0;
+  if (!AddChoiceList(data, name, &number, &entry)) {
+    TbDisposeHandle(data);
+    ReportError(kMessageListSave, kChoiceListDamaged);
+  }
+}
+
+void CmdSetHierListProperties(CommandCall& call) {
+  HierList* list = ListParameter(call, 1);
+  if (!list) return;
+  const int32_t appearance = GetParamLong(call, 2);
+  if (appearance == 1 || appearance == 2) list->appearance = uint8_t(appearance);
+  if (appearance != 0) list->appearanceChosen = 1;
+  if (call.paramCount == 2) {
+    list->nodeIcon = DefaultNodeIcon(AppearanceOf(list));
+  } else if (call.paramCount >= 3) {
+    if (const int32_t icon = GetParamLong(call, 3)) list->nodeIcon = icon;
+  }
+  if (call.paramCount >= 4) {
+    const int32_t height = std::clamp<int32_t>(GetParamLong(call, 4), 0, INT16_MAX);
+    if (height != list->minimumLineHeight) {
+      list->minimumLineHeight = int16_t(height);
+      list->laidOut = 0;
+    }
+  }
+  if (call.paramCount >= 5) list->doubleClickExpands = GetParamLong(call, 5) != 0 ? 1 : 0;
+  if (call.paramCount >= 6) {
+    list->multiSelectAllowed = GetParamLong(call, 6) != 0 ? 1 : 0;
+    if (!list->multiSelectAllowed) SetHierListMultiSelectActive(list, false);
+  }
+  if (call.paramCount >= 7) list->editable = GetParamLong(call, 7) != 0 ? 1 : 0;
+  MarkHierListChanged(list);
+}
+
+void CmdGetHierListProperties(CommandCall& call) {
+  HierList* list = ListParameter(call, 1);
+  if (!list) return;
+  const uint8_t appearance = AppearanceOf(list);
+  SetVariableParamLong(call, 2, appearance);
+  if (call.paramCount >= 3) SetVariableParamLong(call, 3, list->nodeIcon ? list->nodeIcon : DefaultNodeIcon(appearance));
+  if (call.paramCount >= 4) SetVariableParamLong(call, 4, list->minimumLineHeight);
+  if (call.paramCount >= 5) SetVariableParamBoolean(call, 5, list->doubleClickExpands != 0);
+  if (call.paramCount >= 6) SetVariableParamBoolean(call, 6, list->multiSelectAllowed != 0);
+  if (call.paramCount >= 7) SetVariableParamBoolean(call, 7, list->editable != 0);
+}
+
 // The elements of a text array become the list's top-level items, their references those of a
 // reference array (else the element numbers). Lists named by text live in the structure's resources,
 // which this system does not hold: such a call fills nothing and leaves OK at 0.
@@ -333,4 +455,8 @@ void RegisterHierListCommands() {
   RegisterCommandRoutine(kCmdFindHierListLine, CmdFindHierListLine);
   RegisterCommandRoutine(kCmdSelectHierListItem, CmdSelectHierListItem);
   RegisterCommandRoutine(kCmdGetHierListItemParent, CmdGetHierListItemParent);
+  RegisterCommandRoutine(kCmdLoadHierListByName, CmdLoadHierListByName);
+  RegisterCommandRoutine(kCmdSaveHierListByName, CmdSaveHierListByName);
+  RegisterCommandRoutine(kCmdSetHierListProperties, CmdSetHierListProperties);
+  RegisterCommandRoutine(kCmdGetHierListProperties, CmdGetHierListProperties);
 }

@@ -183,7 +183,7 @@ std::vector<uint8_t> WriteHierListBytes(const HierList* list, const ChoiceListHe
   return out;
 }
 
-int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditable) {
+int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditable, ChoiceListHead* headOut) {
   ClearHierList(list);
   if (number <= 0) return kChoiceListMissing;
   TbHandle resource = GetPseudoResource(kChoiceListType, number, false);
@@ -193,14 +193,16 @@ int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditab
   const int16_t err =
       ReadHierListBytes(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), list, &head);
   (void)withEditable;  // the list record keeps no editable flag: the dialogs read it from the head
+  if (headOut) *headOut = head;
   return err;
 }
 
-int16_t SaveHierListToResource(int16_t number, const HierList* list) {
-  // The list record holds no head: the one stored before (its icon, editable flag and line
-  // height) is kept.
+int16_t SaveHierListToResource(int16_t number, const HierList* list, const ChoiceListHead* given) {
+  // Without a head given the one stored before (its icon, editable flag and line height) is kept.
   ChoiceListHead head;
-  if (TbHandle old = GetPseudoResource(kChoiceListType, number, false)) {
+  if (given) {
+    head = *given;
+  } else if (TbHandle old = GetPseudoResource(kChoiceListType, number, false)) {
     HandleStateSaver lock(old);
     ReadChoiceListHead(reinterpret_cast<const uint8_t*>(*old), TbGetHandleSize(old), &head);
   }

@@ -33,9 +33,10 @@ int16_t ReadHierListBytes(const uint8_t* data, int64_t size, HierList* list, Cho
 std::vector<uint8_t> WriteHierListBytes(const HierList* list, const ChoiceListHead& head);
 
 // The list of that number from the structure into the list; kChoiceListMissing when there is none.
-int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditable);
-// Stores the list as the 'List' resource of that number, replacing one that is there.
-int16_t SaveHierListToResource(int16_t number, const HierList* list);
+int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditable, ChoiceListHead* head = nullptr);
+// Stores the list as the 'List' resource of that number, replacing one that is there; without a head given, the
+// stored one is kept.
+int16_t SaveHierListToResource(int16_t number, const HierList* list, const ChoiceListHead* head = nullptr);
 
 // Whether the test accepts an item of the list, sublists included, depth first; false when the
 // list cannot be loaded (then `loaded`, when given, is false). The test gets each item's

@@ -86,7 +86,8 @@ void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst) {
   list->fontAscent = painter.GetFontAscent();
   list->fontDescent = painter.GetFontDescent();
   list->fontLeading = painter.GetFontLeading();
-  list->lineHeight = int16_t(std::max(list->fontAscent + list->fontDescent + list->fontLeading, 1));
+  list->lineHeight = int16_t(std::max({list->fontAscent + list->fontDescent + list->fontLeading, 1,
+                                       int32_t(list->minimumLineHeight)}));
   list->nodeIconWidth = kNodeBox + 4;
   list->contentRect = TbRect{int16_t(list->boundsRect.top + 1), int16_t(list->boundsRect.left + 1),
                              int16_t(list->boundsRect.bottom - 1), int16_t(list->boundsRect.right - 1)};

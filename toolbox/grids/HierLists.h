@@ -66,6 +66,12 @@ struct HierList {
   uint8_t needsRebuild = 0;
   uint8_t enabled = 0;
   uint8_t doubleClickExpands = 0;
+  // How methods asked the list to look: appearance 1 or 2 (0 until a method chose one), the node icon
+  // (0 the appearance's own) and the least line height, which the layout honours.
+  uint8_t appearance = 0;
+  uint8_t appearanceChosen = 0;
+  int32_t nodeIcon = 0;
+  int16_t minimumLineHeight = 0;
   // In-place editing: whether enterable items may be edited, and by a double click; a press or a key
   // that asks for an edit of the selected item leaves editRequested for the host, which edits it.
   uint8_t editable = 0;

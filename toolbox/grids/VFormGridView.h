@@ -116,6 +116,11 @@ class VFormGridView : public VGridView {
     *from = fMovedRowFrom;
     *to = fMovedRowTo;
   }
+  // The cell of the last click recorded before its event ran.
+  void GetClickedCell(int32_t* column, int32_t* row) const {
+    *column = fControlColumn;
+    *row = fControlRow;
+  }
   void ResetDropMark() {
     fDropRow = -1;
     fDropKind = kDropNone;

@@ -276,6 +276,19 @@ TEST_F(ListBoxTest, AListBoxOfAChunkedFormShowsTheColumnsItsStoredGridGives) {
   }
 }
 
+// A form replaced in its context takes its focused object with it: the next form's opening never
+// asks the old object to give the focus up.
+TEST_F(ListBoxTest, ANewFormInTheContextLeavesNoFocusOnTheOldFormsObjects) {
+  Open(Definition());
+  ASSERT_EQ(context.GetFocusObject(), listBox);
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  context.SetForm(std::move(form), 1);
+  EXPECT_EQ(context.GetFocusObject(), nullptr);
+  EXPECT_EQ(context.GetFocusItem(), -1);
+}
+
 FormObjectDesignation Named(const char* name, bool byName = true) {
   FormObjectDesignation d;
   d.byName = byName;
@@ -334,6 +347,100 @@ TEST_F(ListBoxTest, ObjectCommandsChangeTheListBoxAndTheColumnsTheirNamesOrArray
   Deliver();
   ClickAt(CellOnScreen(2, 2));
   EXPECT_EQ(Selected(), "2") << "the list box still takes clicks";
+}
+
+ListBoxRequest Request(int16_t operation, std::initializer_list<int32_t> values = {}) {
+  ListBoxRequest r;
+  r.operation = operation;
+  int i = 0;
+  for (int32_t v : values) r.values[i++] = v;
+  return r;
+}
+
+// The list-box commands' operations: columns counted, sized and removed, the default row height,
+// grid lines and their colours, rows inserted, deleted, counted and selected, the recorded click;
+// setters act on the list box named or on the columns named, questions answer 0 when nothing matches.
+TEST_F(ListBoxTest, ListBoxOperationsChangeAndAnswerForTheListBoxOrTheColumnsNamed) {
+  Open(Definition());
+  const FormCommandServices table = FormObjectCommandTable();
+  auto run = [&](const char* name, ListBoxRequest request, bool byName = true) {
+    return table.listBox(&context, Named(name, byName), request);
+  };
+  struct Question {
+    const char* what;
+    const char* name;
+    int16_t operation;
+    int32_t answer;
+    bool byName = true;
+  };
+  const Question questions[] = {
+      {"columns of the list box", "lines", kListBoxColumnCount, 2},
+      {"columns by the list box's variable", "chosen", kListBoxColumnCount, 2, false},
+      {"no list box of that name", "nothing", kListBoxColumnCount, 0},
+      {"a column is no list box", "cKeys", kListBoxColumnCount, 0},
+      {"rows", "lines", kListBoxRowCount, 3},
+  };
+  for (const Question& q : questions) EXPECT_EQ(run(q.name, Request(q.operation), q.byName), q.answer) << q.what;
+
+  window->GetView()->Invalidate(kRedrawNow);
+  Deliver();
+  ClickAt(CellOnScreen(2, 1));
+  EXPECT_EQ(Selected(), "1") << "the click reached the cell";
+  ListBoxRequest cell = Request(kListBoxLastCell);
+  table.listBox(&context, Named("lines"), cell);
+  EXPECT_EQ(cell.answers[0], 2);
+  EXPECT_EQ(cell.answers[1], 1);
+  ListBoxRequest moved = Request(kListBoxRowMove);
+  table.listBox(&context, Named("lines"), moved);
+  EXPECT_EQ(moved.answers[0], 0) << "no row was dragged";
+
+  // The last column is widened to the grid's edge, so the first one shows the widths given.
+  run("lines", Request(kListBoxSetColumnWidth, {50}));
+  EXPECT_EQ(grid->GetColumnWidthOf(1), 50) << "the list box's width goes to every column";
+  run("cNames", Request(kListBoxSetColumnWidth, {40}));
+  run("keys", Request(kListBoxSetColumnWidth, {77}), false);
+  EXPECT_EQ(grid->GetColumnWidthOf(1), 77) << "the column showing the array named";
+  EXPECT_EQ(run("cK@", Request(kListBoxColumnWidth)), 77);
+  EXPECT_EQ(run("lines", Request(kListBoxColumnWidth)), 77) << "the list box answers for its first column";
+  EXPECT_EQ(run("nothing", Request(kListBoxColumnWidth)), 0);
+
+  run("lines", Request(kListBoxSetRowHeight, {30}));
+  EXPECT_EQ(grid->GetDefaultRowHeight(), 30);
+  EXPECT_EQ(run("lines", Request(kListBoxRowHeight)), 30);
+
+  run("lines", Request(kListBoxShowGridLines, {0, 1}));
+  EXPECT_FALSE(grid->HasHorizontalLines());
+  EXPECT_TRUE(grid->HasVerticalLines());
+  run("lines", Request(kListBoxGridLineColor, {-1, 1, 0}));
+  run("lines", Request(kListBoxGridLineColor, {0, 0, 1}));
+  EXPECT_EQ(grid->GetHorizontalLineColor(), 0xAAAAAA) << "a negative colour is the grey default";
+  EXPECT_EQ(grid->GetVerticalLineColor(), 0xFFFFFF) << "entry 0 of the 256-colour table is white";
+
+  run("lines", Request(kListBoxInsertRow, {0}));
+  EXPECT_EQ(Keys(), "0312") << "position 0 counts as 1";
+  EXPECT_EQ(grid->GetRowCount(), 4);
+  run("lines", Request(kListBoxInsertRow, {-1}));
+  run("lines", Request(kListBoxInsertRow, {99}));
+  EXPECT_EQ(Keys(), "03120") << "a negative position does nothing, one beyond the rows appends";
+  run("lines", Request(kListBoxDeleteRow, {1}));
+  run("lines", Request(kListBoxDeleteRow, {4}));
+  run("lines", Request(kListBoxDeleteRow, {9}));
+  EXPECT_EQ(Keys(), "312");
+  EXPECT_EQ(run("lines", Request(kListBoxRowCount)), 3);
+
+  run("lines", Request(kListBoxSelectRow, {2, 0}));
+  EXPECT_EQ(Selected(), "2");
+  run("lines", Request(kListBoxSelectRow, {3, 1}));
+  EXPECT_EQ(Selected(), "2 3");
+  run("lines", Request(kListBoxSelectRow, {2, 2}));
+  EXPECT_EQ(Selected(), "3");
+  run("lines", Request(kListBoxSelectRow, {0, 0}));
+  EXPECT_EQ(Selected(), "1 2 3") << "row 0 is every row";
+
+  run("lines", Request(kListBoxRemoveColumns, {2, 5}));
+  EXPECT_EQ(grid->GetColumnCount(), 1) << "the count is cut to the columns there are";
+  run("lines", Request(kListBoxRemoveColumns, {3, 1}));
+  EXPECT_EQ(grid->GetColumnCount(), 1) << "a column beyond the last removes nothing";
 }
 
 // Scrolling a list box to a row by a command: into view, or to the top with force.

@@ -3,10 +3,12 @@
 // raises runtime error 68 whatever the command.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "language/commands/tests/CommandFixture.h"
+#include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/grids/HierLists.h"
 
 namespace {
@@ -115,11 +117,73 @@ TEST_F(HierListCommandsTest, ArraysFillListsAndListsFillArrays) {
   EXPECT_EQ(o.values["third"], "3");
 }
 
+TEST_F(HierListCommandsTest, ListPropertiesAreSetAndReadBack) {
+  struct Case {
+    std::string set;
+    std::string expected;  // appearance icon height double-click multiple editable
+  };
+  const std::vector<Case> cases = {
+      {"", "2 138 0 true false false"},
+      {"(list;1)", "1 140 0 true false false"},
+      {"(list;2)", "2 138 0 true false false"},
+      {"(list;1;0;18)", "1 140 18 true false false"},
+      {"(list;2;500;24;1;1;1)", "2 500 24 true true true"},
+      {"(list;0;0;-5;0;0;0)", "2 138 0 false false false"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = {"list:=%NEW HIERARCHICAL LIST%"};
+    if (!c.set.empty()) lines.push_back("%SET HIERARCHICAL LIST PROPERTIES%" + c.set);
+    lines.push_back("%GET HIERARCHICAL LIST PROPERTIES%(list;look;icon;height;twice;many;edit)");
+    Outcome o = RunLines(lines, {"list", "look", "icon", "height", "twice", "many", "edit"});
+    ASSERT_EQ(o.error, 0) << c.set;
+    HierList* list = Keep(o.values["list"]);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(o.values["look"] + " " + o.values["icon"] + " " + o.values["height"] + " " + o.values["twice"] + " " +
+                  o.values["many"] + " " + o.values["edit"],
+              c.expected)
+        << c.set;
+  }
+}
+
+TEST_F(HierListCommandsTest, AListSavedByNameLoadsBackWithItsTreeAndProperties) {
+  const std::string longName = "Colours of the garden in spring and summer";  // cut to 31 characters
+  Outcome o = RunLines(
+      {"sub:=%NEW HIERARCHICAL LIST%", "%APPEND HIERARCHICAL ITEM%(sub;\"rose\";21)",
+       "list:=%NEW HIERARCHICAL LIST%", "%APPEND HIERARCHICAL ITEM%(list;\"red\";1;sub;1)",
+       "%APPEND HIERARCHICAL ITEM%(list;\"blue\";2)", "%SET HIERARCHICAL LIST PROPERTIES%(list;2;600;20;0;0;1)",
+       "%SAVE HIERARCHICAL LIST%(list;\"" + longName + "\")",
+       "back:=%LOAD HIERARCHICAL LIST%(\"" + longName.substr(0, 31) + "\")", "all:=%COUNT HIERARCHICAL ITEMS%(back;*)",
+       "%GET HIERARCHICAL LIST PROPERTIES%(back;look;icon;height;twice;many;edit)",
+       "%DELETE HIERARCHICAL ITEM%(list;2)", "%SAVE HIERARCHICAL LIST%(list;\"" + longName + "\")",
+       "again:=%LOAD HIERARCHICAL LIST%(\"" + longName + "\")", "fewer:=%COUNT HIERARCHICAL ITEMS%(again;*)",
+       "none:=%LOAD HIERARCHICAL LIST%(\"No such list\")"},
+      {"sub", "list", "back", "again", "all", "icon", "height", "edit", "fewer", "none"});
+  ASSERT_EQ(o.error, 0);
+  Keep(o.values["list"]);
+  HierList* back = Keep(o.values["back"]);
+  HierList* again = Keep(o.values["again"]);
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(back, again) << "each load makes a new list";
+  EXPECT_EQ(Lines(back), "red#1 blue#2") << "stored lists come back closed";
+  EXPECT_EQ(o.values["all"], "3");
+  EXPECT_EQ(o.values["icon"], "600");
+  EXPECT_EQ(o.values["height"], "20");
+  EXPECT_EQ(o.values["edit"], "true");
+  EXPECT_EQ(o.values["fewer"], "2") << "saving under a known name replaces the stored list";
+  EXPECT_EQ(o.values["none"], "0") << "no list of that name";
+  unsigned char name[32] = {31};
+  std::memcpy(name + 1, longName.data(), 31);
+  EXPECT_NE(FindChoiceListIdByName(name), kNoChoiceList) << "the index keeps the name's first 31 characters";
+}
+
 TEST_F(HierListCommandsTest, AReferenceOfNoLiveListRaisesError68) {
   const std::vector<std::string> commands = {
       "%APPEND HIERARCHICAL ITEM%(0;\"a\";1)", "%COUNT HIERARCHICAL ITEMS%(12345)",
       "%SELECT HIERARCHICAL LINE%(0;1)",       "%SORT HIERARCHICAL LIST%(0)",
       "%COPY HIERARCHICAL LIST%(0)",            "%FIND HIERARCHICAL LINE%(0;1)",
+      "%SAVE HIERARCHICAL LIST%(0;\"name\")",   "%SET HIERARCHICAL LIST PROPERTIES%(0;1)",
+      "%GET HIERARCHICAL LIST PROPERTIES%(0;a)",
   };
   for (const std::string& command : commands) {
     const std::string line = command.find(":=") == std::string::npos && command.find("COUNT") == std::string::npos &&

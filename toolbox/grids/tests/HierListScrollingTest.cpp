@@ -72,6 +72,17 @@ class HierListScrolling : public ::testing::Test {
   uint32_t ticks = 1000;
 };
 
+TEST_F(HierListScrolling, AMinimumLineHeightMakesLinesTallerNeverShorter) {
+  const int16_t byFont = list.lineHeight;
+  list.minimumLineHeight = int16_t(byFont + 9);
+  LayoutHierList(&list, painter, false);
+  EXPECT_EQ(list.lineHeight, byFont + 9);
+  EXPECT_EQ(list.pageLines, (80 + list.lineHeight - 1) / list.lineHeight);
+  list.minimumLineHeight = 2;
+  LayoutHierList(&list, painter, false);
+  EXPECT_EQ(list.lineHeight, byFont) << "the font's height stays the least";
+}
+
 TEST_F(HierListScrolling, TheLayoutFollowsTheFont) {
   EXPECT_GT(list.lineHeight, 8);
   EXPECT_EQ(list.lineHeight, list.fontAscent + list.fontDescent + list.fontLeading);
