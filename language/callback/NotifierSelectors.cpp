@@ -86,7 +86,7 @@ void ResetNotifiers(int16_t, EngineBlock& block) {
   if (VPlugInNotifierList* list = FindAreaNotifierList(AreaOf(block))) list->ResetPluginNotifiers(IdOf(block));
 }
 
-void UpdatePluginAreas(int16_t, EngineBlock&) { CheckPluginWindowNotifiers(); }
+void UpdatePluginAreas(int16_t, EngineBlock&) { RequestPluginAreaPass(); }
 
 const SelectorRow kRows[] = {
     {kSelUpdatePluginAreas, UpdatePluginAreas, SelectorSide::kClient},

@@ -207,6 +207,40 @@ void CheckPluginWindowNotifiers() {
   }
 }
 
+namespace {
+
+struct FormEventPass {
+  int32_t depth = 0;
+  bool asked = false;
+};
+
+// By process: a method of a form event may give the scheduler a turn to another process.
+std::map<int16_t, FormEventPass>& FormEventPasses() {
+  static std::map<int16_t, FormEventPass> passes;
+  return passes;
+}
+
+}  // namespace
+
+void RequestPluginAreaPass() {
+  auto found = FormEventPasses().find(CurrentProcessNumber());
+  if (found != FormEventPasses().end() && found->second.depth > 0) {
+    found->second.asked = true;
+    return;
+  }
+  CheckPluginWindowNotifiers();
+}
+
+FormEventNotifierScope::FormEventNotifierScope() : fProcess(CurrentProcessNumber()) { ++FormEventPasses()[fProcess].depth; }
+
+FormEventNotifierScope::~FormEventNotifierScope() {
+  auto found = FormEventPasses().find(fProcess);
+  if (found == FormEventPasses().end() || --found->second.depth > 0) return;
+  const bool asked = found->second.asked;
+  FormEventPasses().erase(found);
+  if (asked && CurrentProcessNumber() == fProcess) CheckPluginWindowNotifiers();
+}
+
 void RemovePluginNotifierListsOf(int16_t plugin) {
   std::erase_if(Lists().lists, [plugin](const auto& entry) { return entry.second->Plugin() == plugin; });
   std::erase_if(Lists().formAreas, [plugin](const auto& entry) { return entry.second.plugin == plugin; });

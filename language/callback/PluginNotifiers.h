@@ -100,6 +100,21 @@ void DropAreaNotifierList(int32_t areaData);
 
 // The pass for every plug-in window and form area of the current process that has a list.
 void CheckPluginWindowNotifiers();
+// The pass asked by a plug-in (selector 65): while a form event runs in the current process it waits
+// for the outermost event's end, so the areas are told once, of everything the event changed.
+void RequestPluginAreaPass();
+
+// Held by the forms runtime for the time a form or object event runs in the current process.
+class FormEventNotifierScope {
+ public:
+  FormEventNotifierScope();
+  ~FormEventNotifierScope();
+  FormEventNotifierScope(const FormEventNotifierScope&) = delete;
+  FormEventNotifierScope& operator=(const FormEventNotifierScope&) = delete;
+
+ private:
+  int16_t fProcess;
+};
 // Every list of the plug-in deleted before it unloads.
 void RemovePluginNotifierListsOf(int16_t plugin);
 void ResetPluginNotifierLists();

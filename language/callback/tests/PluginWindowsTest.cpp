@@ -307,3 +307,29 @@ TEST_F(PluginWindows, Selector46DrawsTheWindowsOfTheProcessWhereAnUpdateWaits) {
 }
 
 }  // namespace
+
+TEST_F(PluginWindows, APassAskedDuringAFormEventWaitsForTheOutermostEventsEnd) {
+  ASSERT_EQ(OpenThroughCallBack(), 4711);
+  SetShared("vWatchA", 1);
+  ASSERT_EQ(AddNotifier(500, 4711, 7, "vWatchA", true), 0);
+  {
+    FormEventNotifierScope formEvent;
+    SetShared("vWatchA", 2);
+    {
+      FormEventNotifierScope objectEvent;
+      Pass();
+      Pass();
+    }
+    EXPECT_EQ(TakeNotified().calls, 0) << "the form's event still runs";
+  }
+  Notified n = TakeNotified();
+  EXPECT_EQ(n.calls, 1) << "told once when the event ends";
+  EXPECT_EQ(n.ids, (std::vector<int32_t>{7}));
+  {
+    FormEventNotifierScope formEvent;
+    SetShared("vWatchA", 3);
+  }
+  EXPECT_EQ(TakeNotified().calls, 0) << "an event that asked no pass makes none";
+  Pass();
+  EXPECT_EQ(TakeNotified().calls, 1) << "outside an event the pass runs at once";
+}
