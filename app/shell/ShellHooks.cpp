@@ -5,6 +5,7 @@
 #include "app/connection/ClientPlugins.h"
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/ApplicationActivity.h"
+#include "design/toolkit/ToolkitHooks.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientPluginCache.h"
@@ -47,6 +48,7 @@ void SetWebUser(int16_t user) {
 }  // namespace
 
 void InstallShellHooks() {
+  InstallToolkitHooks();
   InstallHook<ShellServices>(
       ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell});
   InstallHook<ApplicationFileServices>({GetApplicationFolder, SwapApplicationResource});

@@ -5,6 +5,7 @@
 // descriptions and the running form need is kept; drawing attributes are read past.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ struct LayoutObject {
   bool hasEvents = false;
   uint32_t events[2] = {0, 0};
   std::vector<uint8_t> gridChunks;
+  // Data objects: the entry settings of the 'SATT' chunk before the object, as the 68-byte block
+  // the forms runtime reads (in the form's byte order, `entryBlockBig`), and the entry filter.
+  bool hasEntryControls = false;
+  std::array<uint8_t, 68> entryBlock{};
+  bool entryBlockBig = false;
+  std::string entryFilter;
 };
 
 struct LayoutPage {

@@ -22,6 +22,11 @@ constexpr int32_t kDataHeadWords = 8;   // bounds, two flag bytes, extra word, h
 constexpr int32_t kVariableTail = 14;   // after the object type: option value, four bytes, shortcut
 constexpr int32_t kLongestStoredVariable = 32;
 constexpr TbTypeCode kStringList = TbFourCC("STR#");
+constexpr TbTypeCode kEntrySettingsChunk = TbFourCC("SATT");
+constexpr int32_t kEntryBlockHead = 36;        // lists, flags and the two limits, before the default value
+constexpr int32_t kEntryBlockDefaultAt = 36;   // the default value's length byte in the block
+constexpr int32_t kLongestEntryDefault = 31;   // what the block's 32 bytes hold behind their length byte
+constexpr int32_t kLongestEntryFilter = 255;
 
 struct ObjectClass {
   TbTypeCode chunk;
@@ -263,6 +268,37 @@ void ReadChoices(IFFContext& c, LayoutObject& o) {
   for (int16_t i = 0; i < count && Text(c, item, 255); ++i) o.choices.push_back(item);
 }
 
+// 'SATT': the entry settings of the data object that follows, read into a fresh block: the lists,
+// flags and limits as they stand (their words in the stream's order, which the block's reader
+// takes), the default value, the entry filter and two optional bytes read past. A chunk too short
+// for the lists and limits gives a zero block; one that ends in a string leaves what follows zero.
+struct EntrySettings {
+  bool read = false;
+  std::array<uint8_t, 68> block{};
+  std::string filter;
+};
+
+void ReadEntrySettings(IFFContext& c, EntrySettings& s) {
+  s = EntrySettings{};
+  s.read = true;
+  if (!Bytes(c, s.block.data(), kEntryBlockHead)) return;
+  std::string value;
+  if (!Text(c, value, kLongestEntryDefault)) return;
+  s.block[kEntryBlockDefaultAt] = uint8_t(value.size());
+  std::memcpy(s.block.data() + kEntryBlockDefaultAt + 1, value.data(), value.size());
+  if (Text(c, s.filter, kLongestEntryFilter)) Skip(c, std::min(Left(c), 2));
+}
+
+// The next data object takes the settings read before it; any other object leaves them pending.
+void TakeEntrySettings(EntrySettings& s, LayoutObject& o, bool big) {
+  if (!s.read || (o.classCode != kClassField && o.classCode != kClassVariable)) return;
+  o.hasEntryControls = true;
+  o.entryBlock = s.block;
+  o.entryBlockBig = big;
+  o.entryFilter = std::move(s.filter);
+  s = EntrySettings{};
+}
+
 void ReadCarriedMethod(IFFContext& c, LayoutObject& o) {
   if (o.classCode != kClassField && o.classCode != kClassVariable) return;
   std::vector<uint8_t> data(size_t(Left(c)));
@@ -332,6 +368,7 @@ struct Reader {
   StoredForm* form;
   int16_t table;
   int16_t pagesClosed = 0;
+  EntrySettings entrySettings;
 
   void ClosePage(std::vector<LayoutObject>& chain) {
     if (pagesClosed >= int16_t(form->pages.size())) form->pages.resize(size_t(pagesClosed) + 1);
@@ -356,12 +393,15 @@ struct Reader {
         o.chunk = TbTypeCode(id);
         o.classCode = code;
         ReadObject(group, o);
+        TakeEntrySettings(entrySettings, o, group.swap != 0);
         CheckFieldTable(o, table);
         if (code == kClassListBox)
           if (int32_t r = ReadListBoxGrid(group, o)) return r;
         chain.push_back(std::move(o));
       } else if (id == int32_t(kIFFForm) && group.subtype == int32_t(kMembersGroup)) {
         if (int32_t r = ReadMembers(group, chain, depth)) return r;
+      } else if (id == int32_t(kEntrySettingsChunk)) {
+        ReadEntrySettings(group, entrySettings);
       } else if (id == int32_t(TbFourCC("CCQ9")) && !chain.empty()) {
         ReadCarriedMethod(group, chain.back());
       } else if (id == int32_t(TbFourCC("DfSt")) && !chain.empty() && chain.back().classCode == kClassVariable) {

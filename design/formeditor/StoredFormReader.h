@@ -3,7 +3,8 @@
 // it inherits and its event set), the page count, each
 // page's objects followed by a 'PAGE' chunk, and the font table. Either byte order is read (the
 // first 'FORM' header tells which). A short chunk leaves the fields behind its end as they were;
-// drawing and text attributes, themes and fonts are read past. A method carried behind an object
+// a data object keeps the entry settings of the 'SATT' before it; drawing and text attributes,
+// themes and fonts are read past. A method carried behind an object
 // in a group's stream is kept with the object instead of being added to the structure, so that
 // reading a form changes nothing.
 #pragma once

@@ -238,6 +238,8 @@ bool saisierec::HandleFormEvent(TbEventRecord& event) {
       CloseForm();
       return true;
     case kFormEventIdle:
+      // The objects' own idle work (a list's edit begun after a held press) runs in dialogs too.
+      for (VFormObject* object : CurrentObjects()) object->Idle(TbButton());
       if (fFields.timerPeriod > 0 && TbTickCount() - fFields.timerStart >= uint32_t(fFields.timerPeriod)) {
         fFields.timerStart = TbTickCount();
         SendFormEvent(nullptr, kEventTimer, 0);

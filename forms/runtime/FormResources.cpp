@@ -323,6 +323,10 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, ObjectChain&
     o->tableIndex = lo.tableNumber;
     o->fieldNumber = lo.fieldNumber;
     o->text = lo.text;
+    if (lo.hasEntryControls) {
+      o->entry = ReadEntryControls(lo.entryBlock.data(), lo.entryBlockBig);
+      o->entryFormat = lo.entryFilter;
+    }
     if (o->type == kRecordSubform) {
       o->subform.table = lo.fieldNumber != 0 ? lo.fieldNumber : int16_t(-lo.tableNumber);
       o->subform.listForm = lo.listForm.substr(0, kLongestObjectName);

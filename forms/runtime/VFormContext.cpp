@@ -57,6 +57,8 @@ void VFormContext::DrawContent(VPainter& painter) {
 }
 
 void VFormContext::SetForm(std::unique_ptr<FormRecord> form, int16_t table) {
+  // The focus is an object of the form being replaced, gone with it.
+  fFocus = nullptr;
   fForm = std::move(form);
   fTable = table;
   fCurrentPage = fForm && fForm->pageCount > 0 ? 1 : 0;

@@ -585,6 +585,12 @@ void VFormObject_Control::SpellCheckOnLeave() {
 
 void VFormObject_Control::CheckSpelling() {
   if (!IsSpellingAvailable()) return;
+  // An area being typed in is checked in its own editor, which keeps the selection and the undo.
+  if (fEditor) {
+    fEditor->SpellCheck();
+    fEntered = EditorText().substr(0, 255);
+    return;
+  }
   auto* client = new VStringSpellClient(fEntered);
   RunSpellingDialog(client);
   fEntered = client->Text().substr(0, 255);

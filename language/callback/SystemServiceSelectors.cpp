@@ -23,6 +23,7 @@
 #include "toolbox/streams/VPath.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/text/SpellingBinding.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -254,10 +255,13 @@ void ServiceObjects(int16_t, EngineBlock& block) {
   block.handle = 0;
   block.first = block.second = block.third = block.fourth = 0;
 }
+// The spelling library, loaded at the first demand, with its context and the user dictionary's
+// identifier; all empty when spelling is unavailable.
 void HelperLibrary(int16_t, EngineBlock& block) {
-  block.handle = 0;
-  block.first = 0;
-  block.second = 0;
+  const SpellLibraryHandOver given = HandOverSpellLibrary();
+  block.handle = reinterpret_cast<intptr_t>(given.library);
+  block.first = reinterpret_cast<intptr_t>(given.context);
+  block.second = given.userDictionary;
 }
 
 void SwapEventHook(int16_t, EngineBlock& block) {

@@ -33,6 +33,7 @@
 #include "services/backup/BackupDiskWait.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/BackupSets.h"
+#include "services/backup/RecentBackupPaths.h"
 #include "services/backup/VBackupPref.h"
 #include "toolbox/dialogs/BackupPaths.h"
 #include "toolbox/streams/VFile.h"
@@ -526,6 +527,9 @@ void RecordSuccess(Run* run) {
   ++s.currentBackupSet;
   // The structure remembers where its last backup went.
   SaveLastBackupPath(T(run->archive));
+  AddRecentBackupPath(run->archive, kRecentArchives);
+  AddRecentBackupPath(b.place.dataFile, kRecentDataFiles);
+  AddRecentBackupPath(b.place.structureFile, kRecentStructureFiles);
   SaveSettings();
   VBackupJournal::FullBackup entry{run->archive, run->deletedArchives, s.lastBackupLogPath, run->deletedLogs,
                                    run->entryNames, run->entrySizes, run->scheduled, run->start, BackupNow()};
@@ -700,9 +704,15 @@ int16_t StartBackupProcess() {
   return n;
 }
 
-void BackupPeriodicPass() {
+bool EnsureBackupObjects() {
   BackupState& b = Backup();
   if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
+  return b.open;
+}
+
+void BackupPeriodicPass() {
+  BackupState& b = Backup();
+  EnsureBackupObjects();
   if (b.open && !gDatabase.dataFileOpen) ReleaseBackupObjects();
   if (!b.open || !b.scheduler || b.busy || BackupProcessRuns()) return;
   if (!b.scheduler->IsDue(BackupNow())) return;
@@ -738,8 +748,7 @@ void WaitForBackupProcess() {
 
 int16_t BackupNowAndWait() {
   BackupState& b = Backup();
-  if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
-  if (!b.open) return kArchiveFileMissing;
+  if (!EnsureBackupObjects()) return kArchiveFileMissing;
   if (InTransaction()) return b.backupState = kBackupInsideTransaction;
   if (BackupProcessRuns()) {  // a backup waiting to retry goes at once
     DelayProcess(b.process, 0);

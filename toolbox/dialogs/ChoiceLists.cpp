@@ -4,11 +4,16 @@
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ArrayElements.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/NameComparison.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -38,6 +43,7 @@ constexpr TbTypeCode kChoiceListIndexType = TbFourCC("LEQ9");
 constexpr int32_t kIndexHead = 10, kIndexCounterAt = 2, kIndexEntry = 34, kIndexNameRoom = 31, kIndexNumberAt = 32;
 constexpr int32_t kLongestRename = 30;
 constexpr int32_t kLongestChosenText = 80;
+constexpr int16_t kListInUseTexts = 301, kListInUseText = 5;
 
 class ListReader {
  public:
@@ -138,6 +144,14 @@ bool AnyItemMatches(HierItem item, const std::function<bool(const unsigned char*
   return false;
 }
 
+bool ReadChoiceListHead(const uint8_t* data, int64_t size, ChoiceListHead* head) {
+  if (size < kHeadSize || data[kHeadMark] != kHeadMarkValue) return false;
+  head->nodeIcon = int32_t(LongAt(data + kHeadIcon));
+  head->editable = data[kHeadEditable] != 0;
+  head->minimumLineHeight = int16_t((data[kHeadLineHeight] << 8) | data[kHeadLineHeight + 1]);
+  return true;
+}
+
 // A list made for one look and disposed at the end of the scope.
 struct TemporaryList {
   HierList list;
@@ -151,10 +165,7 @@ int16_t ReadHierListBytes(const uint8_t* data, int64_t size, HierList* list, Cho
   ClearHierList(list);
   ListReader r(data, size);
   const uint8_t* bytes = r.Take(kHeadSize);
-  if (!bytes || bytes[kHeadMark] != kHeadMarkValue) return kChoiceListDamaged;
-  head->nodeIcon = int32_t(LongAt(bytes + kHeadIcon));
-  head->editable = bytes[kHeadEditable] != 0;
-  head->minimumLineHeight = int16_t((bytes[kHeadLineHeight] << 8) | bytes[kHeadLineHeight + 1]);
+  if (!bytes || !ReadChoiceListHead(bytes, kHeadSize, head)) return kChoiceListDamaged;
   const bool whole = ReadItems(r, list, nullptr, 0);
   RebuildHierListLines(list);
   if (list->firstItem) SelectHierListItem(list, list->firstItem, false, reinterpret_cast<HierItem>(-1));
@@ -186,7 +197,14 @@ int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditab
 }
 
 int16_t SaveHierListToResource(int16_t number, const HierList* list) {
-  const std::vector<uint8_t> bytes = WriteHierListBytes(list, ChoiceListHead{});
+  // The list record holds no head: the one stored before (its icon, editable flag and line
+  // height) is kept.
+  ChoiceListHead head;
+  if (TbHandle old = GetPseudoResource(kChoiceListType, number, false)) {
+    HandleStateSaver lock(old);
+    ReadChoiceListHead(reinterpret_cast<const uint8_t*>(*old), TbGetHandleSize(old), &head);
+  }
+  const std::vector<uint8_t> bytes = WriteHierListBytes(list, head);
   TbHandle data = TbNewHandle(int32_t(bytes.size()));
   if (!data) return kChoiceListDamaged;
   std::memcpy(*data, bytes.data(), bytes.size());
@@ -401,10 +419,134 @@ bool GetChoiceFromList(int16_t number, unsigned char* text) {
     LangValue array;
     if (GetDialogVariableValue(c, "EnumList", &array) && array.tag == kLangTextArray) chosen = array.array.current;
   };
+  // An editable list may be changed from here: "bModify" ends the choice and opens the editor.
+  bool editable = false;
+  if (TbHandle data = GetPseudoResource(kChoiceListType, number, false)) {
+    HandleStateSaver lock(data);
+    ChoiceListHead head;
+    editable = ReadChoiceListHead(reinterpret_cast<const uint8_t*>(*data), TbGetHandleSize(data), &head) && head.editable;
+  }
+  bool modify = false;
+  run.opened = [editable](DialogContext* c) { EnableDialogObject(c, "bModify", editable); };
+  run.object = [&modify, editable](DialogContext* c, const unsigned char* name) {
+    if (!editable || !MatchPascalName(name, "bModify")) return;
+    modify = true;
+    AcceptDialogLater(c);
+  };
   const std::optional<bool> answer = RunSystemDialog("GetEnumList", run);
+  if (modify) {
+    int16_t edited = number;
+    return ModifyChoiceList(&edited, text);
+  }
   if (!answer || !*answer || chosen < 1 || chosen > int32_t(items.size())) return false;
   const std::string& item = items[size_t(chosen - 1)];
   text[0] = uint8_t(item.size() < size_t(kLongestChosenText) ? item.size() : size_t(kLongestChosenText));
   std::memcpy(text + 1, item.data(), text[0]);
   return true;
+}
+
+namespace {
+
+void CopyItemText(HierItem item, unsigned char* text) {
+  text[0] = 0;
+  if (!item) return;
+  unsigned char whole[256];
+  GetHierListItemText(item, whole);
+  text[0] = whole[0] < kLongestChosenText ? whole[0] : uint8_t(kLongestChosenText);
+  std::memcpy(text + 1, whole + 1, text[0]);
+}
+
+// A new empty enterable item, selected, that the list's area starts editing in place at its next
+// idle pass (as after a press on the selected item held past the double-click time).
+void EditNewItem(HierList* list, HierItem item) {
+  if (!item) return;
+  reinterpret_cast<HierListItem*>(*item)->enterable = 1;
+  RebuildHierListLines(list);
+  SelectHierListItem(list, item, false, reinterpret_cast<HierItem>(-1));
+  list->editPending = 1;
+  list->editClickTick = VSystem::GetTicks() - VSystem::GetDoubleClickTime() - 1;
+}
+
+void InsertEmptyItem(HierList* list) {
+  static const unsigned char kEmpty[1] = {0};
+  const int32_t selected = list->selectedLine;
+  HierItem before = selected >= 2 && selected <= list->lineCount ? GetHierListLineItem(list, selected) : list->firstItem;
+  // An item below the top level is inserted before the top-level item that holds it.
+  while (before && reinterpret_cast<HierListItem*>(*before)->parent) before = reinterpret_cast<HierListItem*>(*before)->parent;
+  if (!before) {
+    EditNewItem(list, AppendHierListTopItem(list, kEmpty, 0));
+    return;
+  }
+  HierItem item = NewHierListItem(list, kEmpty, 0, 0, nullptr, nullptr, false, false, 0);
+  if (!item) return;
+  InsertHierListItemBefore(list, before, item);
+  EditNewItem(list, item);
+}
+
+void ChangeListInDialog(DialogContext* c, HierList* list, const unsigned char* name) {
+  static const unsigned char kEmpty[1] = {0};
+  if (MatchPascalName(name, "bInsert")) {
+    InsertEmptyItem(list);
+  } else if (MatchPascalName(name, "bAppend")) {
+    EditNewItem(list, AppendHierListTopItem(list, kEmpty, 0));
+  } else if (MatchPascalName(name, "bSort")) {
+    SortHierList(list, true);
+    RebuildHierListLines(list);
+  } else if (MatchPascalName(name, "bDelete")) {
+    list->editPending = 0;
+    DeleteHierListSelectedItem(list);
+    RebuildHierListLines(list);
+  } else {
+    return;
+  }
+  const unsigned char* area = reinterpret_cast<const unsigned char*>("\012MyEnumList");
+  SetDialogVariableLong(c, "MyEnumList", int32_t(HierListReference(list)));
+  InvalidateDialogObject(c, area);
+  // The item added is typed into where the list is, whichever button was pressed.
+  if (list->editPending) FocusDialogObject(c, area);
+}
+
+}  // namespace
+
+bool ModifyChoiceList(int16_t* number, unsigned char* text) {
+  text[0] = 0;
+  bool busy = false;
+  TbHandle fetched = *number > 0 ? FetchPseudoResource(kChoiceListType, *number, &busy, false) : nullptr;
+  if (busy) {
+    unsigned char message[256];
+    TbGetIndString(message, kListInUseTexts, kListInUseText);
+    ShowAttentionAlert(message);
+    return false;
+  }
+  if (!fetched) {
+    *number = kNoChoiceList;
+    return false;
+  }
+  const int16_t listNumber = *number;
+  TemporaryList temporary;
+  HierList* list = &temporary.list;
+  list->keepSubLists = 1;
+  list->inToolboxDialog = 0;
+  LoadHierListFromResource(listNumber, list, true);
+  if (!list->firstItem) {
+    HierItem only = AppendHierListTopItem(list, reinterpret_cast<const unsigned char*>(""), 0);
+    RebuildHierListLines(list);
+    if (only) SelectHierListItem(list, only, false, reinterpret_cast<HierItem>(-1));
+  }
+  SystemDialogRun run;
+  run.fill = [list, listNumber](DialogContext* c) {
+    unsigned char name[256];
+    GetChoiceListNameById(listNumber, name);
+    SetDialogVariableText(c, "mess0", name);
+    SetDialogVariableLong(c, "MyEnumList", int32_t(HierListReference(list)));
+  };
+  run.object = [list](DialogContext* c, const unsigned char* name) {
+    ChangeListInDialog(c, list, name);
+    EnableDialogObject(c, "bAppend", true);
+  };
+  run.read = [list, text](DialogContext*) { CopyItemText(GetHierListSelectedItem(list), text); };
+  const std::optional<bool> answer = RunSystemDialog("ModifyEnumList", run);
+  ReleasePseudoResourceLock(kChoiceListType, listNumber);
+  if (!answer || !*answer) return false;
+  return SaveHierListToResource(listNumber, list) == 0;
 }

@@ -66,3 +66,8 @@ bool DeleteChoiceList(int16_t number);                             // the list a
 // chosen, with its text (80 characters at most); false with an empty text when the list cannot be
 // loaded, the dialog cannot be shown or it is cancelled.
 bool GetChoiceFromList(int16_t number, unsigned char* text);
+// Edits the list in the list-editing dialog ("ModifyEnumList": the list in place, items appended,
+// inserted before the selected line, sorted and deleted) and, when accepted, saves it keeping its
+// head. Answers whether it was saved, with the selected item's text (80 characters at most); a
+// missing list makes the number kNoChoiceList, one another user is editing is said so and left.
+bool ModifyChoiceList(int16_t* number, unsigned char* text);

@@ -6,6 +6,7 @@
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/dialogs/ResourceListeners.h"
+#include "toolbox/dialogs/SpellingDialog.h"
 #include "toolbox/dialogs/VEngineObjectDialog.h"
 #include "toolbox/graphics/DialogIconServices.h"
 #include "toolbox/grids/GridListServices.h"
@@ -14,6 +15,7 @@
 #include "toolbox/streams/PseudoResDialogServices.h"
 #include "toolbox/streams/ResourceListenerServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
+#include "toolbox/text/SpellingDialogServices.h"
 
 namespace {
 
@@ -45,4 +47,5 @@ void InstallDialogsHooks() {
   InstallHook<ResourceListenerServices>({NotifyResourceListeners});
   InstallHook<FileDialogServices>({ChoosePathToSave, ChoosePathToOpen});
   InstallHook<GridListServices>({LoadGridListItems});
+  InstallHook<SpellingDialogServices>({RunSpellingDialog});
 }

@@ -202,6 +202,12 @@ bool LoadSpellLibrary() {
   return true;
 }
 
+SpellLibraryHandOver HandOverSpellLibrary() {
+  if (!IsSpellingAvailable()) return {};
+  const SpellingState& s = State();
+  return {s.spellLibrary, s.spellContext, s.userDictionary};
+}
+
 bool IsSpellingAvailable() {
   SpellingState& s = State();
   if (!s.spellingAsked) {

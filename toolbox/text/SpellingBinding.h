@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/HostLibraries.h"
 #include "platform/host/HostSpelling.h"
 
 constexpr int16_t kSpellingStrings = 9004;
@@ -18,6 +19,15 @@ constexpr SpellStatus kSpellNoUserFolder = 256;
 
 // Loads the library, opens its context and dictionaries; false (and everything released) on a failure.
 bool LoadSpellLibrary();
+
+// What the binding hands over to a plug-in that checks spelling itself: the library loaded on first
+// demand, its context and the user dictionary's identifier; all empty when spelling is unavailable.
+struct SpellLibraryHandOver {
+  HMODULE library = nullptr;
+  SpellContext context = nullptr;
+  int16_t userDictionary = 0;
+};
+SpellLibraryHandOver HandOverSpellLibrary();
 // The first call loads the library; later calls answer whether it is loaded.
 bool IsSpellingAvailable();
 SpellStatus InitSpellContext();

@@ -234,7 +234,7 @@ int32_t VFrameTextEdit::GetText(VString& text, int32_t first, int32_t last) {
 }
 
 void VFrameTextEdit::SetText(const VString& text, int16_t mode) {
-  fNativeEdit->SetUniText(Utf16Of(text), mode == 1);
+  fNativeEdit->SetUniText(Utf16Of(text), mode == kTextReplaceSelection);
   Refresh();
 }
 

@@ -39,6 +39,8 @@ class VFrameTextEditDropInfo {
 using VFrameTextEditDropHandler = bool (*)(VFrameTextEdit* frame, VFrameTextEdit* target,
                                            VFrameTextEditDropInfo* info, int32_t data);
 
+constexpr int16_t kTextReplaceAll = 0, kTextReplaceSelection = 1;
+
 class VFrameTextEdit : public VFrame {
  public:
   VFrameTextEdit(VFrame* parent, uint32_t options, const VShape* shape, const VPoint* margins);
@@ -68,7 +70,10 @@ class VFrameTextEdit : public VFrame {
   virtual void Clear();
   virtual void InsertText(const std::u16string& text, int32_t position);
   virtual void SetActive(bool active);
-  virtual void SetText(const VString& text, int16_t mode);
+  virtual void SetText(const VString& text, int16_t mode);  // mode kTextReplaceSelection: the selection only
+  // The interactive spell check of the frame's whole text in the spelling dialog; false when no
+  // dialog was shown (spelling unavailable).
+  bool SpellCheck();
   using VFrame::GetText;
   using VFrame::SetText;
 

@@ -6,6 +6,8 @@
 
 #include "language/callback/EngineCallBack.h"
 #include "language/callback/SelectorTable.h"
+#include "platform/host/HostLibraries.h"
+#include "toolbox/text/tests/SpellingInTempFolder.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineCallBacks.h"
 #include "toolbox/values/SelectionSelectorCodes.h"
@@ -134,3 +136,24 @@ TEST(SelectorTable, TheStructureDialogAndTaskSelectorsAreServedInTheirPrograms) 
 }
 
 }  // namespace
+
+// A plug-in asking for the spelling library gets the one the program binds, loaded at its demand,
+// with the context and user dictionary the program's own checks use.
+TEST(DispatchEngineCallBack, TheSpellingLibraryIsHandedOverWithItsContextAndUserDictionary) {
+  constexpr int16_t kSelSpellingLibrary = -565;
+  SpellingInTempFolder spelling;
+  ASSERT_TRUE(spelling.loaded);
+  ShutDownSpelling();  // the selector itself loads it
+  EngineBlock block;
+  DispatchEngineCallBack(kSelSpellingLibrary, &block);
+  ASSERT_EQ(block.error, 0);
+  const SpellLibraryHandOver bound = HandOverSpellLibrary();
+  ASSERT_NE(bound.library, nullptr);
+  EXPECT_EQ(block.handle, reinterpret_cast<intptr_t>(bound.library));
+  EXPECT_NE(block.first, 0);
+  EXPECT_EQ(block.first, reinterpret_cast<intptr_t>(bound.context));
+  EXPECT_NE(block.second, 0);
+  EXPECT_EQ(block.second, UserDictionaryId());
+  // What the plug-in got is the library itself: its entries are found in it.
+  EXPECT_NE(GetProcAddress(reinterpret_cast<HMODULE>(block.handle), "Spell_Check"), nullptr);
+}

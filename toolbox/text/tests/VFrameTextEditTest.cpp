@@ -6,7 +6,10 @@
 #include "platform/display/DisplayScreen.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/text/NativeTextEdit.h"
+#include "toolbox/text/SpellCheckRun.h"
 #include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/text/VFrameTextEditSpellCheck.h"
+#include "toolbox/text/tests/SpellingInTempFolder.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/tests/ControlScreen.h"
@@ -278,6 +281,46 @@ TEST_F(TextDropTest, DroppedTextAndFilesGoInWhereTheyLand) {
   std::string text;
   EXPECT_FALSE(DisplayTakeDrop(1, &kind, &text));
   EXPECT_EQ(TextOf(editor).find("lost"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame as the text of a spell check: the run stops at each reported word with it selected in
+// the frame, and a change goes into the frame's text; a character beyond the library's 8-bit set
+// keeps the positions of the words after it.
+TEST_F(VFrameTextEditTest, ASpellCheckWalksTheFramesOwnTextAndChangesItInPlace) {
+  SpellingInTempFolder spelling;
+  ASSERT_TRUE(spelling.loaded);
+  VFrameTextEdit* editor = Editor();
+  VText text;
+  text.FromUniCString(u"The \u20ac quikc fox jmups.");
+  editor->SetText(text, kTextReplaceAll);
+  editor->fModified = 0;
+  auto* client = new VFrameTextEditSpellCheckerCom(editor);
+  {
+    VNLSAPISpellChecker run(client);
+    ASSERT_TRUE(run.Prepare());
+    ASSERT_TRUE(run.NextError());
+    EXPECT_EQ(run.CurrentWord(), "quikc");
+    int32_t first = 0, last = 0;
+    editor->GetSelection(&first, &last);
+    EXPECT_EQ(first, 6);
+    EXPECT_EQ(last, 11) << "the word found is selected in the frame";
+    run.Change("quick");
+    ASSERT_TRUE(run.NextError());
+    EXPECT_EQ(run.CurrentWord(), "jmups");
+    run.Change("jumps");
+    EXPECT_FALSE(run.NextError());
+  }
+  client->ReleaseRef();
+  VText after;
+  editor->GetText(after, 0, -1);
+  EXPECT_EQ(after.GetUniChar(5), u'\u20ac') << "the euro sign stays where it was";
+  EXPECT_EQ(TextOf(editor).substr(5), " quick fox jumps.");
+  EXPECT_EQ(editor->fModified, 1);
+  EXPECT_EQ(editor->GetOption(kTextEditKeepSelection), 0);
 }
 
 }  // namespace
