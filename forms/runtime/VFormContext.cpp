@@ -5,6 +5,7 @@
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormWindow.h"
+#include "language/callback/PluginNotifiers.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodRunner.h"
@@ -220,6 +221,7 @@ int32_t VFormContext::RunFormMethodForEvent(int16_t event) {
 }
 
 int32_t VFormContext::DeliverObjectEvent(VFormObject* object, int16_t event) {
+  FormEventNotifierScope running;
   const int32_t result = object ? object->CallObjectMethod(event) : 0;
   RunFormMethodForEvent(event);
   return result;
@@ -227,6 +229,7 @@ int32_t VFormContext::DeliverObjectEvent(VFormObject* object, int16_t event) {
 
 void VFormContext::BroadcastFormEvent(int16_t event) {
   if (!FormWantsEvent(event)) return;
+  FormEventNotifierScope running;
   for (VFormObject* o : CurrentObjects()) o->CallObjectMethod(event);
   RunFormMethodForEvent(event);
 }

@@ -2,6 +2,8 @@
 // record, 502 a table's selection), removed (503) and reset (539) by their id, and the pass over
 // every area of the current process asked for (65). The area is the block's data word at 266; an
 // area that is no plug-in window and no form area of this program gets nothing, without an error.
+// An area's drag-and-drop properties are set (524) and read (525) and a form area's flag set (597);
+// those answer -1 for an area that is neither.
 #include <cstring>
 #include <memory>
 
@@ -22,6 +24,10 @@ constexpr int16_t kSelAddFieldNotifier = 501;
 constexpr int16_t kSelAddSelectionNotifier = 502;
 constexpr int16_t kSelRemoveNotifiers = 503;
 constexpr int16_t kSelResetNotifiers = 539;
+constexpr int16_t kSelSetDragDropProperties = 524;
+constexpr int16_t kSelGetDragDropProperties = 525;
+constexpr int16_t kSelSetAreaFlag = 597;
+constexpr int16_t kAreaNotFound = -1;
 constexpr size_t kMostVariableName = 31;
 
 int32_t AreaOf(const EngineBlock& block) { return int32_t(block.handle); }
@@ -86,9 +92,34 @@ void ResetNotifiers(int16_t, EngineBlock& block) {
   if (VPlugInNotifierList* list = FindAreaNotifierList(AreaOf(block))) list->ResetPluginNotifiers(IdOf(block));
 }
 
-void UpdatePluginAreas(int16_t, EngineBlock&) { CheckPluginWindowNotifiers(); }
+void UpdatePluginAreas(int16_t, EngineBlock&) { RequestPluginAreaPass(); }
+
+// 524: the record at 266 for the area at 272; a record of another version changes nothing.
+void SetDragDropProperties(int16_t, EngineBlock& block) {
+  const auto* record = reinterpret_cast<const AreaDragDropRecord*>(block.handle);
+  if (record) {
+    int16_t version = 0;
+    std::memcpy(&version, record, sizeof version);
+    if (version != kAreaDragDropVersion) return;
+  }
+  if (!SetAreaDragDropProperties(int32_t(block.first), record)) block.error = kAreaNotFound;
+}
+
+// 525: the area's own record at 266 (0 when it has none).
+void GetDragDropProperties(int16_t, EngineBlock& block) {
+  bool found = false;
+  block.handle = reinterpret_cast<intptr_t>(AreaDragDropProperties(int32_t(block.first), &found));
+  if (!found) block.error = kAreaNotFound;
+}
+
+void SetAreaFlag(int16_t, EngineBlock& block) {
+  if (!SetFormAreaFlag(AreaOf(block), block.flag != 0)) block.error = kAreaNotFound;
+}
 
 const SelectorRow kRows[] = {
+    {kSelSetDragDropProperties, SetDragDropProperties},
+    {kSelGetDragDropProperties, GetDragDropProperties},
+    {kSelSetAreaFlag, SetAreaFlag},
     {kSelUpdatePluginAreas, UpdatePluginAreas, SelectorSide::kClient},
     {kSelAddVariableNotifier, AddVariableNotifier},
     {kSelAddFieldNotifier, AddFieldNotifier},

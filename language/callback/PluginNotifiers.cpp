@@ -20,11 +20,13 @@ namespace {
 struct FormArea {
   int16_t plugin = 0;
   int16_t process = 0;
+  bool flag = false;
 };
 
 struct NotifierLists {
   std::map<int32_t, FormArea> formAreas;
   std::map<int32_t, std::unique_ptr<VPlugInNotifierList>> lists;  // by the area's data word
+  std::map<int32_t, std::unique_ptr<AreaDragDropRecord>> dragDrop;
 };
 
 NotifierLists& Lists() {
@@ -177,7 +179,55 @@ void AddFormPluginArea(int32_t areaData, int16_t plugin, int16_t process) {
 
 void RemoveFormPluginArea(int32_t areaData) {
   Lists().formAreas.erase(areaData);
-  if (FindPluginWindowByAreaData(areaData) == 0) DropAreaNotifierList(areaData);
+  if (FindPluginWindowByAreaData(areaData) != 0) return;
+  DropAreaNotifierList(areaData);
+  DropAreaDragDropProperties(areaData);
+}
+
+namespace {
+
+bool IsFormAreaOfCurrentProcess(int32_t areaData) {
+  auto found = Lists().formAreas.find(areaData);
+  return areaData != 0 && found != Lists().formAreas.end() && found->second.process == CurrentProcessNumber();
+}
+
+// Looked for among the plug-in windows, then the form areas of the current process.
+bool IsDragDropArea(int32_t areaData) {
+  return (areaData != 0 && FindPluginWindowByAreaData(areaData) != 0) || IsFormAreaOfCurrentProcess(areaData);
+}
+
+}  // namespace
+
+bool SetAreaDragDropProperties(int32_t areaData, const AreaDragDropRecord* record) {
+  if (!IsDragDropArea(areaData)) return false;
+  if (!record) {
+    Lists().dragDrop.erase(areaData);
+    return true;
+  }
+  auto& kept = Lists().dragDrop[areaData];
+  if (!kept) kept = std::make_unique<AreaDragDropRecord>();
+  *kept = *record;
+  return true;
+}
+
+AreaDragDropRecord* AreaDragDropProperties(int32_t areaData, bool* found) {
+  *found = IsDragDropArea(areaData);
+  if (!*found) return nullptr;
+  auto kept = Lists().dragDrop.find(areaData);
+  return kept == Lists().dragDrop.end() ? nullptr : kept->second.get();
+}
+
+void DropAreaDragDropProperties(int32_t areaData) { Lists().dragDrop.erase(areaData); }
+
+bool SetFormAreaFlag(int32_t areaData, bool on) {
+  if (!IsFormAreaOfCurrentProcess(areaData)) return false;
+  Lists().formAreas[areaData].flag = on;
+  return true;
+}
+
+bool FormAreaFlag(int32_t areaData) {
+  auto found = Lists().formAreas.find(areaData);
+  return found != Lists().formAreas.end() && found->second.flag;
 }
 
 VPlugInNotifierList* FindAreaNotifierList(int32_t areaData) {
@@ -207,12 +257,49 @@ void CheckPluginWindowNotifiers() {
   }
 }
 
+namespace {
+
+struct FormEventPass {
+  int32_t depth = 0;
+  bool asked = false;
+};
+
+// By process: a method of a form event may give the scheduler a turn to another process.
+std::map<int16_t, FormEventPass>& FormEventPasses() {
+  static std::map<int16_t, FormEventPass> passes;
+  return passes;
+}
+
+}  // namespace
+
+void RequestPluginAreaPass() {
+  auto found = FormEventPasses().find(CurrentProcessNumber());
+  if (found != FormEventPasses().end() && found->second.depth > 0) {
+    found->second.asked = true;
+    return;
+  }
+  CheckPluginWindowNotifiers();
+}
+
+FormEventNotifierScope::FormEventNotifierScope() : fProcess(CurrentProcessNumber()) { ++FormEventPasses()[fProcess].depth; }
+
+FormEventNotifierScope::~FormEventNotifierScope() {
+  auto found = FormEventPasses().find(fProcess);
+  if (found == FormEventPasses().end() || --found->second.depth > 0) return;
+  const bool asked = found->second.asked;
+  FormEventPasses().erase(found);
+  if (asked && CurrentProcessNumber() == fProcess) CheckPluginWindowNotifiers();
+}
+
 void RemovePluginNotifierListsOf(int16_t plugin) {
   std::erase_if(Lists().lists, [plugin](const auto& entry) { return entry.second->Plugin() == plugin; });
+  for (const auto& [areaData, area] : Lists().formAreas)
+    if (area.plugin == plugin) Lists().dragDrop.erase(areaData);
   std::erase_if(Lists().formAreas, [plugin](const auto& entry) { return entry.second.plugin == plugin; });
 }
 
 void ResetPluginNotifierLists() {
   Lists().lists.clear();
   Lists().formAreas.clear();
+  Lists().dragDrop.clear();
 }

@@ -92,6 +92,25 @@ class VPlugInNotifierList : public VObject {
 void AddFormPluginArea(int32_t areaData, int16_t plugin, int16_t process);
 void RemoveFormPluginArea(int32_t areaData);
 
+// An area's drag-and-drop properties as a plug-in gives them (version 1): the four drop margins and
+// whether the area takes drops; the area keeps its own copy.
+struct AreaDragDropRecord {
+  int16_t version = 1;
+  int16_t reserved = 0;
+  int32_t left = 0, right = 0, top = 0, bottom = 0;
+  int32_t dropArea = 0;
+};
+constexpr int16_t kAreaDragDropVersion = 1;
+// A plug-in window's area or a form area of the current process: its copy replaced, or deleted with
+// a null record; false when there is no such area.
+bool SetAreaDragDropProperties(int32_t areaData, const AreaDragDropRecord* record);
+// The area's own copy, null when it has none; found tells whether the area is known.
+AreaDragDropRecord* AreaDragDropProperties(int32_t areaData, bool* found);
+void DropAreaDragDropProperties(int32_t areaData);
+// The flag the plug-in sets on a form area of the current process; false when there is no such area.
+bool SetFormAreaFlag(int32_t areaData, bool on);
+bool FormAreaFlag(int32_t areaData);
+
 // The area's list (a plug-in window's or a form area's), null when it has none or is no area.
 VPlugInNotifierList* FindAreaNotifierList(int32_t areaData);
 // The list of a known area, made when missing; null when no area has that data word.
@@ -100,6 +119,21 @@ void DropAreaNotifierList(int32_t areaData);
 
 // The pass for every plug-in window and form area of the current process that has a list.
 void CheckPluginWindowNotifiers();
+// The pass asked by a plug-in (selector 65): while a form event runs in the current process it waits
+// for the outermost event's end, so the areas are told once, of everything the event changed.
+void RequestPluginAreaPass();
+
+// Held by the forms runtime for the time a form or object event runs in the current process.
+class FormEventNotifierScope {
+ public:
+  FormEventNotifierScope();
+  ~FormEventNotifierScope();
+  FormEventNotifierScope(const FormEventNotifierScope&) = delete;
+  FormEventNotifierScope& operator=(const FormEventNotifierScope&) = delete;
+
+ private:
+  int16_t fProcess;
+};
 // Every list of the plug-in deleted before it unloads.
 void RemovePluginNotifierListsOf(int16_t plugin);
 void ResetPluginNotifierLists();

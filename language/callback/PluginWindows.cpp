@@ -67,7 +67,10 @@ void SendCopy(int16_t index, const TbEventRecord& event, bool makeLocal) {
 void RemoveEntry(TbWindowPtr window) {
   auto& list = ThePluginWindows().entries;
   for (const PluginWindowEntry& e : list)
-    if (e.window == window) DropAreaNotifierList(e.areaData);
+    if (e.window == window) {
+      DropAreaNotifierList(e.areaData);
+      DropAreaDragDropProperties(e.areaData);
+    }
   list.erase(std::remove_if(list.begin(), list.end(), [&](const PluginWindowEntry& e) { return e.window == window; }),
              list.end());
 }

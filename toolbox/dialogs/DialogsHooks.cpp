@@ -7,8 +7,10 @@
 #include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/dialogs/SpellingDialog.h"
+#include "toolbox/dialogs/VEngineObjectDialog.h"
 #include "toolbox/graphics/DialogIconServices.h"
 #include "toolbox/grids/GridListServices.h"
+#include "toolbox/streams/EngineObjectEditServices.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/PseudoResDialogServices.h"
 #include "toolbox/streams/ResourceListenerServices.h"
@@ -36,6 +38,7 @@ bool LoadGridListItems(int16_t list, std::vector<GridListItem>* items) {
 }  // namespace
 
 void InstallDialogsHooks() {
+  InstallHook<EngineObjectEditServices>({EditEngineObject});
   InstallHook<PseudoResDialogServices>({ShowToolboxAlert, ShowConfirmDialog});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();
   wrappers.confirm = ConfirmForWrappers;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/streams/EngineObjectEditServices.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/streams/VPtrStream.h"
 #include "toolbox/values/CallBackCodes.h"
@@ -267,6 +268,13 @@ void VEngineObject::GetFieldReference(int16_t* table, int16_t* field) const {
   *table = fTable;
   *field = fField;
 }
+
+void VEngineObject::AdoptFormula(TbHandle formula) {
+  if (fFormula && fFormula != formula) TbDisposeHandle(fFormula);
+  fFormula = formula;
+}
+
+bool VEngineObject::Edit() { return Installed<EngineObjectEditServices>().edit(*this); }
 
 void VEngineObject::GetText(VString& value) const { value.AssignString(fText); }
 void VEngineObject::GetFormat(VString& value) const { value.AssignString(fFormat); }

@@ -50,6 +50,16 @@ class VEngineObject : public VObject {
   int32_t GetTimeFormat() const { return fTimeFormat; }
   void SetTimeFormat(int32_t format) { fTimeFormat = format; }
   TbHandle GetFormula() const { return fFormula; }
+  // Real table and field numbers; a field reference replaces no formula by itself.
+  void SetFieldReference(int16_t table, int16_t field) {
+    fTable = table;
+    fField = field;
+  }
+  // Takes the tokenised formula (null for none), freeing the one held.
+  void AdoptFormula(TbHandle formula);
+  // Lets the user change the field or formula and its format in the window framework's dialog:
+  // true when accepted (the object has then been changed in place).
+  bool Edit();
 
  private:
   void Clear();

@@ -307,3 +307,81 @@ TEST_F(PluginWindows, Selector46DrawsTheWindowsOfTheProcessWhereAnUpdateWaits) {
 }
 
 }  // namespace
+
+TEST_F(PluginWindows, APassAskedDuringAFormEventWaitsForTheOutermostEventsEnd) {
+  ASSERT_EQ(OpenThroughCallBack(), 4711);
+  SetShared("vWatchA", 1);
+  ASSERT_EQ(AddNotifier(500, 4711, 7, "vWatchA", true), 0);
+  {
+    FormEventNotifierScope formEvent;
+    SetShared("vWatchA", 2);
+    {
+      FormEventNotifierScope objectEvent;
+      Pass();
+      Pass();
+    }
+    EXPECT_EQ(TakeNotified().calls, 0) << "the form's event still runs";
+  }
+  Notified n = TakeNotified();
+  EXPECT_EQ(n.calls, 1) << "told once when the event ends";
+  EXPECT_EQ(n.ids, (std::vector<int32_t>{7}));
+  {
+    FormEventNotifierScope formEvent;
+    SetShared("vWatchA", 3);
+  }
+  EXPECT_EQ(TakeNotified().calls, 0) << "an event that asked no pass makes none";
+  Pass();
+  EXPECT_EQ(TakeNotified().calls, 1) << "outside an event the pass runs at once";
+}
+
+TEST_F(PluginWindows, AreasKeepTheirOwnCopyOfTheDragAndDropPropertiesAndFormAreasAFlag) {
+  ASSERT_EQ(OpenThroughCallBack(), 4711);
+  AddFormPluginArea(5150, plugin, CurrentProcessNumber());
+  auto call = [](int16_t selector, intptr_t at266, intptr_t at272, uint8_t flag = 0) {
+    EngineBlock b{};
+    b.handle = at266;
+    b.first = at272;
+    b.flag = flag;
+    VEngine::GetCallBack()(selector, &b);
+    return b;
+  };
+  struct Case { int32_t area; int16_t version; int16_t error; bool kept; };
+  const Case kCases[] = {
+      {4711, 1, 0, true},     // the plug-in window's area
+      {5150, 1, 0, true},     // a form area of this process
+      {4711, 2, 0, false},    // another version changes nothing
+      {999, 1, -1, false},    // no such area
+  };
+  for (const Case& c : kCases) {
+    AreaDragDropRecord record;
+    record.version = c.version;
+    record.left = 3;
+    record.dropArea = 1;
+    EXPECT_EQ(call(524, reinterpret_cast<intptr_t>(&record), c.area).error, c.error) << c.area;
+    record.left = 9;
+    const EngineBlock got = call(525, 0, c.area);
+    const auto* kept = reinterpret_cast<const AreaDragDropRecord*>(got.handle);
+    EXPECT_EQ(kept != nullptr, c.kept) << c.area << " version " << c.version;
+    if (kept) EXPECT_EQ(kept->left, 3) << "the area's own copy";
+    EXPECT_EQ(got.error, c.area == 999 ? -1 : 0);
+    if (c.kept) {
+      EXPECT_EQ(call(524, 0, c.area).error, 0) << "a null record deletes the copy";
+      EXPECT_EQ(call(525, 0, c.area).handle, 0);
+    }
+  }
+  EXPECT_EQ(call(597, 5150, 0, 1).error, 0);
+  EXPECT_TRUE(FormAreaFlag(5150));
+  EXPECT_EQ(call(597, 5150, 0, 0).error, 0);
+  EXPECT_FALSE(FormAreaFlag(5150));
+  EXPECT_EQ(call(597, 4711, 0, 1).error, -1) << "a plug-in window is no form area";
+  AddFormPluginArea(6160, plugin, int16_t(CurrentProcessNumber() + 1));
+  EXPECT_EQ(call(597, 6160, 0, 1).error, -1) << "another process's form";
+  AreaDragDropRecord record;
+  EXPECT_EQ(call(524, reinterpret_cast<intptr_t>(&record), 6160).error, -1);
+  ASSERT_EQ(call(524, reinterpret_cast<intptr_t>(&record), 5150).error, 0);
+  RemoveFormPluginArea(5150);
+  RemoveFormPluginArea(6160);
+  AddFormPluginArea(5150, plugin, CurrentProcessNumber());
+  EXPECT_EQ(call(525, 0, 5150).handle, 0) << "an area that ended takes its properties along";
+  RemoveFormPluginArea(5150);
+}
