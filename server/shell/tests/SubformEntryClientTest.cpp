@@ -3,6 +3,9 @@
 // the wheel and the keys; posted mouse clicks and keys open a row in the orders' input form, add
 // one (given the customer's key) and delete one after the question, and the server keeps what was
 // accepted.
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -24,6 +27,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
+#include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "forms/runtime/VFormWindow.h"
 #include "toolbox/views/TaskWindowEvents.h"
@@ -345,6 +349,34 @@ void Type(const std::string& keys) {
   for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
 }
 
+// Input given at the first wait of the program once a window is shown, as a user gives it: given
+// before, it could be taken before the form and its rows were there.
+class InputOnceShown {
+ public:
+  explicit InputOnceShown(std::function<void()> input) : fInput(std::move(input)) {
+    if (pipe(fPipe) == 0 && write(fPipe[1], "x", 1) == 1) HostWatchDescriptor(fPipe[0], POLLIN, &Step, this);
+  }
+  ~InputOnceShown() {
+    HostUnwatchDescriptor(fPipe[0]);
+    close(fPipe[0]);
+    close(fPipe[1]);
+  }
+  InputOnceShown(const InputOnceShown&) = delete;
+  InputOnceShown& operator=(const InputOnceShown&) = delete;
+
+ private:
+  static void Step(int, short, void* data) {
+    auto* self = static_cast<InputOnceShown*>(data);
+    if (!self->fInput || !TbFrontWindow()) return;
+    HostUnwatchDescriptor(self->fPipe[0]);
+    std::function<void()> input = std::move(self->fInput);
+    self->fInput = nullptr;
+    input();
+  }
+  std::function<void()> fInput;
+  int fPipe[2] = {-1, -1};
+};
+
 TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
   const bool alerts = AlertsAllowed();
   SetAlertsAllowed(true);  // the delete question is a real dialog, answered by the keys
@@ -360,15 +392,17 @@ TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
       left = probe.GetContentLeft();
     }
     const int16_t h = kRowsLeft + 20;
-    Click(At(left, kRowsTop + 5, h), 2);                 // a double click opens Bob's order
-    Type("s\t\r");                                       // "Pens", accepted in the order's form
-    Click(At(left, kRowsTop + 3 * kRowHeight, h), 2);    // below the rows: a new order
-    Type("Mug\t\r");
-    Click(At(left, kRowsTop + kRowHeight + 5, h));       // the new row chosen
-    Type("\x08\r");                                      // deleted, the question answered yes
-    Click(At(left, kRowsTop + 5, h));
-    Type("\x08\x1B");                                    // the question answered no
-    Type("\x1B");                                        // the customer's entry cancelled
+    InputOnceShown input([&] {
+      Click(At(left, kRowsTop + 5, h), 2);               // a double click opens Bob's order
+      Type("s\t\r");                                     // "Pens", accepted in the order's form
+      Click(At(left, kRowsTop + 3 * kRowHeight, h), 2);  // below the rows: a new order
+      Type("Mug\t\r");
+      Click(At(left, kRowsTop + kRowHeight + 5, h));     // the new row chosen
+      Type("\x08\r");                                    // deleted, the question answered yes
+      Click(At(left, kRowsTop + 5, h));
+      Type("\x08\x1B");                                  // the question answered no
+      Type("\x1B");                                      // the customer's entry cancelled
+    });
     std::unique_ptr<FormRecord> form;
     ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
     EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, bob, true));
@@ -393,9 +427,11 @@ TEST_F(SubformEntry, TheWheelInTheEntryWindowScrollsTheRows) {
       probe.ShowNavigator();
       left = probe.GetContentLeft();
     }
-    DisplayInjectWheel(At(left, kRowsTop + 30, kRowsLeft + 20), -2);
-    Click(At(left, kRowsTop + 5, kRowsLeft + 20), 2);
-    Type("s\t\r\x1B");
+    InputOnceShown input([&] {
+      DisplayInjectWheel(At(left, kRowsTop + 30, kRowsLeft + 20), -2);
+      Click(At(left, kRowsTop + 5, kRowsLeft + 20), 2);
+      Type("s\t\r\x1B");
+    });
     std::unique_ptr<FormRecord> form;
     ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
     EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, ada, true));
