@@ -57,7 +57,7 @@ q9_folder(language/commands USES platform/host platform/porting toolbox/values t
           toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine
           toolbox/looks toolbox/views toolbox/text)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
-q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/grids
           toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands)
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
 # call-back's parser.
@@ -67,6 +67,8 @@ q9_folder(design/methods USES platform/porting toolbox/values toolbox/streams to
 # methods' texts written by the method editor's text writer.
 q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams language/core language/callback
           design/methods)
+# The design toolkit: the style editor's text box and the toolkit window with its users page.
+q9_folder(design/toolkit USES platform/porting toolbox/graphics toolbox/grids toolbox/dialogs language/commands)
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
@@ -89,7 +91,7 @@ q9_folder(services/web USES platform/host platform/porting toolbox/values toolbo
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
-          language/commands language/callback design/methods design/formeditor forms/runtime app/dataentry
+          language/commands language/callback design/methods design/formeditor design/toolkit forms/runtime app/dataentry
           services/debugger services/web)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
@@ -99,7 +101,5 @@ q9_folder(server/shell USES platform/host platform/display platform/porting tool
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs language/core language/commands server/index server/engine server/requests server/shell
-          app/shell language/callback)
+          app/shell language/callback toolbox/graphics toolbox/views toolbox/looks toolbox/grids forms/runtime)
 
-# The design environment of the client.
-q9_folder(design/toolkit USES platform/porting toolbox/graphics)

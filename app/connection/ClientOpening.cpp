@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/connection/ClientComponents.h"
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
@@ -33,6 +34,8 @@ constexpr char kStructureCacheName[] = "Structure.LOCQ";
 constexpr int16_t kTablesIncomplete = -9989;
 constexpr TbTypeCode kCompiledVariablesType = TbFourCC("VART");
 constexpr TbTypeCode kNativeCodeType = TbFourCC("MX86");
+constexpr uint8_t kTabCharacter = 9;      // the import and export field delimiter at an opening
+constexpr uint8_t kReturnCharacter = 13;  // and the record delimiter
 
 // Present in the current structure's map (the mirror's map on a client).
 bool StructureHas(TbTypeCode type, int16_t id) {
@@ -86,6 +89,8 @@ int16_t PresetLogin(const ServerChoice& choice) {
 
 template <>
 const ClientLoginServices ServiceHook<ClientLoginServices>::kStandard = {PresetLogin, [] {}};
+template <>
+const ClientComponentServices ServiceHook<ClientComponentServices>::kStandard = {[]() -> int16_t { return 0; }, [] {}};
 
 bool DesignerHasPassword() {
   TbHandle flag = ClientSendServerRequest(kRequestDesignerPassword, nullptr, 0, 0, 0);
@@ -120,6 +125,7 @@ void InitOpeningVariables() {
   static const unsigned char kOKGS[] = "\x04OKGS";
   SetInterprocessLong(kOK, 0);
   SetInterprocessLong(kOKGS, 0);
+  SetDelimiterVariables(kTabCharacter, kReturnCharacter);
 }
 
 int16_t GetOpenMode() { return Session().openMode; }
@@ -161,6 +167,8 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   out->tables = DescriptorTableCount();
   if (int16_t error = LoadMethodList(&out->methods); error != 0) return fail("the method list", error);
   InitOpeningVariables();
+  if (int16_t error = Installed<ClientComponentServices>().loadComponents(); error != 0)
+    return fail("the components", error);
   out->compiledCode = CheckCompiledCode();
   if (int16_t error = LoadClientPlugins(); error != 0) return fail("the plug-ins", error);
   if (int16_t error = Installed<ClientLoginServices>().login(choice); error != 0) return fail("the login", error);
@@ -175,6 +183,7 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
 void CloseClientDatabase(ClientDatabase& database) {
   Installed<ClientLoginServices>().logout();
   // The structure's mirror closes its alternate file's with it.
+  Installed<ClientComponentServices>().closeComponents();
   if (database.structure) ClosePseudoResFile(database.structure, true);
   UnloadClientPlugins();
   database = ClientDatabase{};

@@ -4,8 +4,9 @@ namespace {
 
 bool NoBrowser() { return false; }
 bool NoBrowserEntry(RecordEntryContext&) { return false; }
+bool NoBrowserList(ListEntryContext&) { return false; }
 
 }  // namespace
 
 template <>
-const BrowserEntryServices ServiceHook<BrowserEntryServices>::kStandard{NoBrowser, NoBrowserEntry};
+const BrowserEntryServices ServiceHook<BrowserEntryServices>::kStandard{NoBrowser, NoBrowserEntry, NoBrowserList};

@@ -5,6 +5,7 @@
 
 #include "toolbox/values/ServiceHook.h"
 
+class ListEntryContext;
 class RecordEntryContext;
 
 struct BrowserEntryServices {
@@ -12,6 +13,8 @@ struct BrowserEntryServices {
   bool (*servesBrowser)();
   // Runs the opened entry with the browser until it ends (its end step taken); whether it was accepted.
   bool (*enterInBrowser)(RecordEntryContext& entry);
+  // Shows the loaded list to the browser until it ends; false when no browser is served.
+  bool (*listInBrowser)(ListEntryContext& list);
 };
 template <>
 const BrowserEntryServices ServiceHook<BrowserEntryServices>::kStandard;

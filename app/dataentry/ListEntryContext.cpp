@@ -6,6 +6,8 @@
 // window than in the form by the rows' height less one detail area.
 #include "app/dataentry/ListEntryContext.h"
 
+#include "app/dataentry/BrowserEntryServices.h"
+
 #include <algorithm>
 
 #include "app/dataentry/ListTableRows.h"
@@ -419,6 +421,11 @@ int16_t ListSelection(int16_t table, bool modify, bool forceList, bool inputScro
   if (!list.LoadForms(&error)) return -1;
   list.SetCommandOptions(value, flag);
   list.SetInputFormScrollBars(inputScrollBars);
+  if (Installed<BrowserEntryServices>().servesBrowser()) {
+    // A browser's list has no window: its page lists the rows, its links open them.
+    Installed<BrowserEntryServices>().listInBrowser(list);
+    return list.Cancelled() ? 0 : 1;
+  }
   const std::string title = list.GetForm()->title.empty() ? list.ListFormName() : list.GetForm()->title;
   RunListWindow(list, title);
   return list.Cancelled() ? 0 : 1;

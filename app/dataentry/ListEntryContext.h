@@ -67,6 +67,7 @@ class ListEntryContext : public VFormContext {
   ObjectRect RowsArea() const;
   const ListMarkers& Markers() const { return fMarkers; }
   bool Modifiable() const { return fModifiable; }
+  int16_t Table() const { return fTable; }
   const std::string& ListFormName() const { return fListForm; }
   uint8_t RowOpeningAction() const { return fModifiable ? kRowOpensToModify : kRowOpensToDisplay; }
   bool ChildOpen() const { return fChildOpen; }

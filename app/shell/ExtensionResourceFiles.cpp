@@ -1,6 +1,7 @@
 // ExtensionResourceFiles: files are opened read-only, so a method's resource writes never land in
 // a site's files. On this system files carry no type, so only the name marks an extension file;
-// folders and links to folders are skipped.
+// folders and links to folders are skipped, and so is the commands' syntax file, which the program
+// makes again from its list when the list is newer: opened here it would stand in for the new one.
 #include "app/shell/ExtensionResourceFiles.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "app/shell/ApplicationFolders.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/SyntaxListAnalyser.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/streams/VPath.h"
@@ -37,6 +39,13 @@ bool EndsWithSuffix(const std::string& name) {
   return tail == kExtensionSuffix;
 }
 
+bool IsSyntaxFile(std::string name) {
+  std::string syntax = kSyntaxFileName;
+  for (std::string* text : {&name, &syntax})
+    std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return name == syntax;
+}
+
 void OpenOne(const fs::path& path) {
   TbFileSpec spec{};
   if (TbPathToFileSpec(path.c_str(), &spec) != 0) return;
@@ -55,7 +64,7 @@ void OpenExtensionResourceFilesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();
-    if (EndsWithSuffix(name) && entry.is_regular_file(error)) names.push_back(name);
+    if (EndsWithSuffix(name) && !IsSyntaxFile(name) && entry.is_regular_file(error)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   for (auto it = names.rbegin(); it != names.rend(); ++it) OpenOne(fs::path(folder) / *it);

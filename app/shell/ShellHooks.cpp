@@ -1,9 +1,11 @@
 #include "app/shell/ShellHooks.h"
 
+#include "app/connection/ClientComponents.h"
 #include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/ApplicationActivity.h"
+#include "design/toolkit/ToolkitHooks.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientPluginCache.h"
@@ -14,6 +16,7 @@
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/VSecurityManager.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/core/ApplicationServices.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebMenuBarPage.h"
@@ -45,6 +48,7 @@ void SetWebUser(int16_t user) {
 }  // namespace
 
 void InstallShellHooks() {
+  InstallToolkitHooks();
   InstallHook<ShellServices>(
       ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell});
   InstallHook<ApplicationFileServices>({GetApplicationFolder, SwapApplicationResource});
@@ -62,4 +66,5 @@ void InstallShellHooks() {
   InstallHook<WebMenuBarServices>({ReadWebMenuBar});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
                                      FinishClientPluginLoading, UnloadClientPluginTables});
+  InstallHook<ClientComponentServices>({[] { return OpenDatabaseModulesOrAlert(false); }, CloseDatabaseModules});
 }

@@ -6,13 +6,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/connection/ServerRequestSender.h"
+#include "app/network/ClientServerProtocol.h"
 #include "app/network/WireOrder.h"
 #include "app/shell/ClientUsers.h"
 #include "app/shell/SecurityProviderServices.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
+#include "platform/porting/TbMemory.h"
 #include "language/core/StoredResources.h"
 #include "language/core/StructureTables.h"
+#include "toolbox/streams/PseudoResRequests.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
@@ -249,6 +254,64 @@ int16_t ExportUsers(std::vector<uint8_t>* block) { return Provider().exportUsers
 
 int16_t ImportUsers(const std::vector<uint8_t>& block) { return Provider().importUsers(block); }
 
+constexpr TbTypeCode kPluginGroupType = TbFourCC("grac");
+constexpr int16_t kNamedPlugins = 15000;  // from here on a plug-in is named, not numbered: no 'grac'
+
+// The last loaded plug-in of that identifier that can carry an access group; 0 without one.
+int16_t PluginIndexOf(int32_t plugin) {
+  int16_t found = 0;
+  for (int16_t n = 1; n <= PluginTableCount(); ++n) {
+    const int16_t number = PluginTableAt(n)->number;
+    if (number == plugin && number >= 0 && number < kNamedPlugins) found = n;
+  }
+  return found;
+}
+
+// The position of the first group of that exact name, the Designer's list first; 0 without one.
+int32_t GroupPositionOfName(const std::string& name) {
+  for (size_t i = 0; i < Lists().designer.groups.size(); ++i)
+    if (Lists().designer.groups[i].Name() == name) return int32_t(i + 1);
+  for (size_t i = 0; i < Lists().administrator.groups.size(); ++i)
+    if (Lists().administrator.groups[i].Name() == name) return -int32_t(i + 1);
+  return 0;
+}
+
+const GroupRecord* GroupAtPosition(int32_t position) {
+  if (position > 0 && size_t(position) <= Lists().designer.groups.size()) return &Lists().designer.groups[size_t(position - 1)];
+  if (position < 0 && size_t(-position) <= Lists().administrator.groups.size())
+    return &Lists().administrator.groups[size_t(-position - 1)];
+  return nullptr;
+}
+
+// Lifting or moving a restriction changes the design: only a user with design access may.
+bool SetPluginAccessGroup(int32_t plugin, const std::string& name) {
+  const int16_t index = PluginIndexOf(plugin);
+  if (index == 0 || Provider().moduleActive() || !CurrentUserHasDesignAccess()) return false;
+  const int32_t position = name.empty() ? 0 : GroupPositionOfName(name.substr(0, kNameCharacters));
+  if (!name.empty() && position == 0) return false;
+  int16_t number = PluginTableAt(index)->number;
+  if (WriteResourceData(kPluginGroupType, number, &position, int32_t(sizeof position), true) != 0) return false;
+  if (!ProgramIsServer()) {
+    TbHandle reply = ClientSendServerRequest(kRequestPluginGroupChanged, &number, 2, kTemplateWord, 0);
+    if (reply) TbDisposeHandle(reply);
+  }
+  for (int16_t n = 1; n <= PluginTableCount(); ++n)
+    if (PluginTableAt(n)->number == number) SetPluginGroup(n, position);
+  return true;
+}
+
+bool GetPluginAccessGroup(int32_t plugin, std::string* name) {
+  name->clear();
+  const int16_t index = PluginIndexOf(plugin);
+  if (index == 0) return false;
+  if (Provider().moduleActive()) return true;
+  int32_t position = 0;
+  if (ReadResourceData(kPluginGroupType, PluginTableAt(index)->number, &position, int32_t(sizeof position), true) != 0)
+    return true;
+  if (const GroupRecord* group = GroupAtPosition(position)) *name = group->Name();
+  return true;
+}
+
 }  // namespace
 
 bool CurrentUserHasDesignAccess() {
@@ -263,5 +326,6 @@ UserCommandServices ShellUserCommands() {
                              GetGroup,        SetUser,          SetGroup,     DeleteUser,
                              CurrentUserName, ChangeCurrentUserPassword, UserSystemActive, ChangeCurrentUser,
                              LoginDialog,     ValidatePassword, UserInGroup,  MayTransferUsers,
-                             ExportUsers,     ImportUsers,      UserDeleted};
+                             ExportUsers,     ImportUsers,      UserDeleted,  SetPluginAccessGroup,
+                             GetPluginAccessGroup};
 }

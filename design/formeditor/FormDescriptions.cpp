@@ -8,6 +8,7 @@
 #include "design/formeditor/FormEditingContext.h"
 #include "design/formeditor/TableForms.h"
 #include "design/methods/CTokens2Text.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/RuntimeSupport.h"
@@ -160,6 +161,8 @@ TbHandle DescribeTableForms(int16_t table) {
     int32_t index = 0;
     for (const TableFormEntry& entry : TableForms(table)) {
       ++index;
+      if (ModuleMgr* modules = TheModuleMgr(); modules && !modules->IsModuleResourceVisible(kModuleObjectTypes[kModuleFormList], entry.formNumber))
+        continue;
       FormEditingContext form;
       if (form.OpenForm(table, entry.formNumber) != 0) continue;
       TbHandle record = RecordOf(index, form, table, made);

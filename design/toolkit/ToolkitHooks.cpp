@@ -1,6 +1,11 @@
 #include "design/toolkit/ToolkitHooks.h"
 
 #include "design/toolkit/StyleTextBox.h"
+#include "design/toolkit/ToolkitWindow.h"
+#include "language/commands/ToolkitCommandServices.h"
 #include "toolbox/graphics/TextBoxServices.h"
 
-void InstallToolkitHooks() { InstallHook<TextBoxServices>(TextBoxServices{DrawStyleTextBox}); }
+void InstallToolkitHooks() {
+  InstallHook<TextBoxServices>(TextBoxServices{DrawStyleTextBox});
+  InstallHook<ToolkitCommandServices>(ToolkitCommandServices{OpenToolkit});
+}

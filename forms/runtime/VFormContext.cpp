@@ -56,13 +56,8 @@ void VFormContext::DrawContent(VPainter& painter) {
 }
 
 void VFormContext::SetForm(std::unique_ptr<FormRecord> form, int16_t table) {
-  // The focus of the form replaced goes with it: no object of the new form holds it yet.
-  if (VFormObject* old = fFocus) {
-    fFocus = nullptr;
-    fFocusItem = -1;
-    old->LoseFocus(false);
-    if (FormEntry* entry = GetEntryContext()) entry->SetCurrentObject(nullptr);
-  }
+  // The focus is an object of the form being replaced, gone with it.
+  fFocus = nullptr;
   fForm = std::move(form);
   fTable = table;
   fCurrentPage = fForm && fForm->pageCount > 0 ? 1 : 0;

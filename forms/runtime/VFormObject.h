@@ -79,14 +79,14 @@ class VFormObject {
   bool SetValue(const LangValue& value);
   int32_t GetLongValue() const;
   void SetLongValue(int32_t number);
+  // The bound array's current element set to item and the array stored back (objects that show an
+  // array of choices, and a browser's choice in one); false when the variable is no such array.
+  bool StoreArrayCurrentElement(int32_t item);
 
  protected:
   // Draws the object as an interface object of the form's look; false when no look can draw it.
   bool DrawInFormLook(VPainter& painter, int16_t margin = 4);
   const unsigned char* VariableName(unsigned char buffer[32]) const;
-  // The bound array's current element set to item and the array stored back (objects that show an
-  // array of choices); false when the variable is no such array.
-  bool StoreArrayCurrentElement(int32_t item);
   uint8_t VariableScope() const;
 
  private:

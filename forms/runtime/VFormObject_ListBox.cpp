@@ -57,13 +57,13 @@ VFormObject_ListBox::VFormObject_ListBox(VFormContext* context, RuntimeObjectRec
     : VFormObject(context, record, page) {}
 
 VFormObject_ListBox::~VFormObject_ListBox() {
-  // Without a window the view that held the grid is gone, and the grid with it.
-  if (VFormGridView* grid = GetGrid()) delete grid;
+  // A grid deleted with its window's views has said so.
+  delete fGrid;
   for (ColumnMethod& method : fColumnMethods)
     if (method.code) DisposeHandleArray(&method.code, &method.lineCount);
 }
 
-VFormGridView* VFormObject_ListBox::GetGrid() const { return GetContext()->FindWindow() ? fGrid : nullptr; }
+VFormGridView* VFormObject_ListBox::GetGrid() const { return fGrid; }
 
 bool VFormObject_ListBox::GetEventMask(uint32_t words[kStoredEventWords]) const {
   words[0] = GetRecord()->eventWords[0];

@@ -56,6 +56,9 @@ class VFormObject_ListBox : public VFormObject, public VFormGridOwner {
   bool IsWindowActive() const override;
   void RedrawFormNow() override;
   int32_t GetColumnMethodResult(int16_t methodId) const override;
+  void GridGone(const VFormGridView* grid) override {
+    if (grid == fGrid) fGrid = nullptr;
+  }
 
  private:
   void MakeGrid();
@@ -70,7 +73,7 @@ class VFormObject_ListBox : public VFormObject, public VFormGridOwner {
   };
   std::vector<ColumnMethod> fColumnMethods;  // loaded when first run, kept with the object
 
-  VFormGridView* fGrid = nullptr;  // a child of the form's view, which deletes it with the window
+  VFormGridView* fGrid = nullptr;  // a child of the form's view, which deletes it with the window: it says so
   VFrameScriptContext fLastEvent;
   int32_t fDefinitionError = 0;
   uint8_t fKeystroke = 0;  // without an entry context

@@ -5,6 +5,8 @@
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
+#include "language/callback/PluginCommands.h"
+#include "language/callback/PluginNotifiers.h"
 #include "language/callback/PluginWindows.h"
 #include "platform/host/HostBlit.h"
 #include "platform/porting/TbGWorld.h"
@@ -13,6 +15,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace {
 
@@ -68,6 +71,8 @@ void VFormObject_Plugin::InitArea() {
   const uint32_t answer = ThePluginWindows().areaEvent.message;
   fTakesClicks = (answer & 0xFF) == kAnswerTakesClicks;
   fTakesKeys = ((answer >> 8) & 0xFF) == 1;
+  if (const PluginCommand* c = PluginCommandAt(fCommand))
+    AddFormPluginArea(fAreaData, c->routine.plugin, CurrentProcessNumber());
 }
 
 void VFormObject_Plugin::DeinitArea() {
@@ -75,6 +80,7 @@ void VFormObject_Plugin::DeinitArea() {
   fActive = false;
   SetEvent(kAreaDeinit, kAreaForcedClose, TbPoint{}, 0);
   Send();
+  RemoveFormPluginArea(fAreaData);
   fAreaData = 0;
 }
 

@@ -86,11 +86,24 @@ int32_t VFormObject_TabControl::TabAt(int16_t v, int16_t h) {
 
 void VFormObject_TabControl::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   if (IsDisabled()) return;
-  const int32_t tab = TabAt(v, h);
-  if (tab == 0 || !IsTabEnabled(tab)) return;
+  ChooseTab(TabAt(v, h), clickCount);
+}
+
+std::vector<std::string> VFormObject_TabControl::TabLabels() const {
+  std::vector<std::string> labels;
   LangValue array;
-  if (!GetValue(array) || !IsChoiceArray(array.tag)) return;
+  if (!GetValue(array) || !IsChoiceArray(array.tag)) return labels;
+  const int32_t count = std::min(HeldElementCount(array), kMostTabs);
+  for (int32_t n = 1; n <= count; ++n) labels.push_back(ArrayElementText(array, n));
+  return labels;
+}
+
+bool VFormObject_TabControl::ChooseTab(int32_t tab, int32_t clickCount) {
+  if (IsDisabled() || tab < 1 || !IsTabEnabled(tab)) return false;
+  LangValue array;
+  if (!GetValue(array) || !IsChoiceArray(array.tag) || tab > HeldElementCount(array)) return false;
   if (array.array.current != tab) StoreArrayCurrentElement(tab);
   PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
   if (GetRecord()->action == kActionGoToPage) GetContext()->ShowPage(int16_t(tab));
+  return true;
 }

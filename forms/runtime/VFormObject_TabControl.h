@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "forms/runtime/VFormObject.h"
 
@@ -25,6 +27,10 @@ class VFormObject_TabControl : public VFormObject {
   // The tab (from 1) under (v, h) of the window, 0 for none.
   int32_t TabAt(int16_t v, int16_t h);
   bool IsTabEnabled(int32_t tab) const;
+  // The tabs' labels; none when the variable is not such an array.
+  std::vector<std::string> TabLabels() const;
+  // Chooses the tab as a click on it does; false when it is not an enabled tab.
+  bool ChooseTab(int32_t tab, int32_t clickCount);
 
  private:
   int16_t fFirstVisible = 1;

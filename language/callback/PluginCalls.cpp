@@ -5,6 +5,7 @@
 
 #include "language/callback/CallBackState.h"
 #include "language/callback/PluginCommands.h"
+#include "language/callback/PluginNotifiers.h"
 #include "language/callback/PluginWindows.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/FileTypes.h"
@@ -122,6 +123,7 @@ void CallPluginCommand(int16_t command, void** blocks, int16_t, void* result) {
 void UnloadPlugins() {
   for (int16_t i = 1; i <= PluginTableCount(); ++i) {
     RemovePluginWindowsOf(i);
+    RemovePluginNotifierListsOf(i);
     const PluginEntry* e = PluginTableAt(i);
     ReleasePluginLibrary(e->library);
     if (e->resFile > 0) TbCloseResFile(e->resFile);

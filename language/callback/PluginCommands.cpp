@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "language/callback/ModuleMgr.h"
 #include "language/callback/PluginCalls.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -146,13 +147,12 @@ PluginRoutines PluginAt(int16_t number) {
   return PluginRoutines{e->number, e->resFile, int16_t(e->firstCommand + 1), count};
 }
 
-int16_t NoModules() { return 0; }
-int16_t NoModule(int16_t) { return -1; }
-bool HidesNothing(int16_t) { return false; }
+int16_t ModuleCount() { return TheModuleMgr() ? TheModuleMgr()->CountModules() : 0; }
+int16_t ModuleId(int16_t index) { return TheModuleMgr() ? TheModuleMgr()->ModuleNumber(index) : int16_t(-1); }
 
 }  // namespace
 
 PluginServices PluginCommandServices() {
   return PluginServices{RoutineCount, RoutineAt, PluginTableCount,  PluginAt,
-                        NoModules,    NoModule,  CallPluginCommand, HidesNothing};
+                        ModuleCount,  ModuleId,  CallPluginCommand, ComponentHidesMethod};
 }

@@ -8,6 +8,7 @@
 
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
+#include "language/callback/PluginNotifiers.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
@@ -65,6 +66,8 @@ void SendCopy(int16_t index, const TbEventRecord& event, bool makeLocal) {
 
 void RemoveEntry(TbWindowPtr window) {
   auto& list = ThePluginWindows().entries;
+  for (const PluginWindowEntry& e : list)
+    if (e.window == window) DropAreaNotifierList(e.areaData);
   list.erase(std::remove_if(list.begin(), list.end(), [&](const PluginWindowEntry& e) { return e.window == window; }),
              list.end());
 }
@@ -147,7 +150,12 @@ PluginWindowState& ThePluginWindows() {
   return state;
 }
 
-void ResetPluginWindows() { ThePluginWindows() = PluginWindowState{}; }
+void ResetPluginWindows() {
+  ThePluginWindows() = PluginWindowState{};
+  ResetPluginNotifierLists();
+}
+
+int16_t PluginWindowOwner(TbWindowPtr window) { return WindowOwner(window); }
 
 int16_t PluginWindowCount() { return int16_t(ThePluginWindows().entries.size()); }
 
@@ -447,4 +455,6 @@ bool RouteToPluginWindow(TbEventRecord* event) {
 
 }  // namespace
 
-ProcessWindowRoutes PluginWindowRoutes() { return {RouteToPluginWindow, IdlePluginWindows}; }
+ProcessWindowRoutes PluginWindowRoutes() {
+  return {RouteToPluginWindow, IdlePluginWindows, CheckPluginWindowNotifiers};
+}

@@ -88,11 +88,13 @@ void SendPluginWindowEvent(int16_t index, AreaSendMode mode);
 int16_t FindPluginAreaIndex(TbWindowPtr window);
 int16_t FindPluginWindowByAreaData(int32_t areaData);
 bool IsPluginWindow(TbWindowPtr window);
+int16_t PluginWindowOwner(TbWindowPtr window);  // the process whose window it is, 0 for none
 
 // The windows of the plug-in's areas, closed (forced, without a say) and removed before it unloads.
 void RemovePluginWindowsOf(int16_t plugin);
 
 // The plug-in windows served by every process loop that routes its events to the dialogs: presses,
 // keys (a command-key shortcut as its menu command), updates and activations of the current
-// process's plug-in windows, and their idle pass. Installed by the call-back's hooks.
+// process's plug-in windows, and their idle pass; after each press or key taken, the areas'
+// notifiers are checked. Installed by the call-back's hooks.
 ProcessWindowRoutes PluginWindowRoutes();

@@ -17,6 +17,7 @@ struct TableView {
   bool loaded = false;    // a current record buffer exists
   bool locked = false;    // loaded without write access because another process holds it
   bool readOnly = false;  // the table is read-only for the process
+  int32_t selectionStamp = 0;  // moved by every change of the selection where the engine counts them, else 0
 };
 
 constexpr int32_t kNoCurrentRecord = -1;

@@ -68,7 +68,8 @@ Tables Build() {
                     PluginServerDataSelectorRows(), QuickReportSelectorRows(), ProgramSelectorRows(),
                     HandleSelectorRows(), MethodListSelectorRows(), SystemServiceSelectorRows(), DesktopSelectorRows(),
                     WindowServiceSelectorRows(), PluginAreaSelectorRows(), KeyboardMappingSelectorRows(),
-                    DialogSelectorRows(), BackupSelectorRows()})
+                    DialogSelectorRows(), BackupSelectorRows(), NotifierSelectorRows(),
+                    StructureListSelectorRows()})
     Add(t, rows);
   for (int16_t n = 1; n <= kLastSelector; ++n) {
     if (InRanges(kReserved, n)) t.client[size_t(n)] = t.server[size_t(n)] = NothingToDo;

@@ -49,6 +49,8 @@ std::span<const SelectorRow> DesktopSelectorRows();  // documents opened, design
 std::span<const SelectorRow> PluginAreaSelectorRows();  // area windows, the plug-in table, the shared word
 std::span<const SelectorRow> KeyboardMappingSelectorRows();  // the keyboard mapping file
 std::span<const SelectorRow> DialogSelectorRows();  // dialog variables and objects by name
+std::span<const SelectorRow> NotifierSelectorRows();  // plug-in areas' change notifiers
+std::span<const SelectorRow> StructureListSelectorRows();  // tables and fields as a dialog's outline list
 
 // The service of a number from 1 to 601; null when it has none in that program.
 SelectorService FindSelectorService(int16_t number, bool server);

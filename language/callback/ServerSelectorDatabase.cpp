@@ -35,6 +35,7 @@ bool View(int16_t table, TableView* out) {
   out->position = s->position;
   out->loaded = HasRecord(s);
   out->readOnly = s->tableReadOnly != 0;
+  out->selectionStamp = s->changeCounter;
   const int16_t owner = s->loaded && s->currentRecord >= 0 ? GetRecordLockOwner(table, s->currentRecord) : 0;
   out->locked = s->loaded && s->readOnly && !s->tableReadOnly && owner != 0 && owner != CurrentEngineProcessNumber();
   return true;

@@ -1,5 +1,6 @@
-// WindowServiceSelectors: a window made for a plug-in (379), which becomes the current port, and
-// the windows of one process lent to another and given back (408). A lent window remembers the
+// WindowServiceSelectors: a window made for a plug-in (379), which becomes the current port, the
+// current process's windows drawn now where an update waits (46), and the windows of one process
+// lent to another and given back (408). A lent window remembers the
 // process it came from, so that giving back returns only what was lent and only while the
 // borrower still holds it.
 #include <vector>
@@ -8,12 +9,16 @@
 #include "language/callback/SelectorTable.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {
 
+constexpr int16_t kSelUpdateProcessWindows = 46;
 constexpr int16_t kSelNewWindow = 379;
 constexpr int16_t kSelLendWindows = 408;
 
@@ -32,6 +37,25 @@ void NewWindow(int16_t, EngineBlock& block) {
   }
   TbSetPort(&window->port);
   block.handle = reinterpret_cast<intptr_t>(window);
+}
+
+// Each window's owner (a dialog, a form, a plug-in area) draws it through the update event it is
+// handed; a window nobody draws has its update taken all the same, so that it is not asked again.
+void UpdateProcessWindows(int16_t, EngineBlock&) {
+  const int16_t me = CurrentProcessNumber();
+  std::vector<TbWindowPtr> windows;
+  for (int32_t i = 1; i <= WindowTableCount(); ++i)
+    if (WindowEntry* entry = WindowTableAt(i); entry && entry->owner == me) windows.push_back(entry->window);
+  for (TbWindowPtr window : windows) {
+    if (!TbIsWindow(window) || !IsWindowUpdatePending(window)) continue;
+    TbEventRecord update{kTbUpdateEvt, TbWindowToMessage(window), TbTickCount(), TbPoint{0, 0}, 0};
+    if (RouteEventToDialog(&update)) continue;
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    BeginWindowUpdate(window);
+    EndWindowUpdate(window);
+    TbSetPort(saved);
+  }
 }
 
 bool IsProcess(intptr_t n) { return n >= 1 && n <= ProcessCount() && ProcessIsAlive(int16_t(n)); }
@@ -67,6 +91,7 @@ void LendWindows(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
+    {kSelUpdateProcessWindows, UpdateProcessWindows, SelectorSide::kClient},
     {kSelNewWindow, NewWindow, SelectorSide::kClient},
     {kSelLendWindows, LendWindows, SelectorSide::kClient},
 };

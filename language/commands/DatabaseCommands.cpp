@@ -4,6 +4,7 @@
 // error and leave OK false. The secure-socket commands run the library's operations.
 #include "language/commands/DispatcherCommands.h"
 #include "language/commands/CommandErrors.h"
+#include "language/commands/CommandSupport.h"
 #include "language/commands/BackupCommandServices.h"
 #include "language/commands/DispatcherServices.h"
 #include "language/core/ClientRecordServices.h"
@@ -22,8 +23,6 @@ namespace {
 enum : int16_t {
   kRequest38 = 38,
   kRequestStartBackup = 112,
-  kRequestBackupDates = 197,
-  kRequestBackupTimes = 198,
 };
 
 constexpr int16_t kTransactionFailedMessage = 80;
@@ -101,15 +100,29 @@ void StartBackup(CommandCall&, bool server) {
   SetOK(SendRequest(kRequestStartBackup) == 0);
 }
 
-void BackupDates(CommandCall& call, bool server) {
-  const bool times = call.command == kCmdBackupTimes;
-  if (!server) {
-    if (int16_t error = SendRequest(times ? kRequestBackupTimes : kRequestBackupDates)) {
-      RaiseCommandError(error);
-      return;
-    }
+// 888 and 889: the facts of the backups (the server's own, or asked of it by a client) put into the
+// two variables by the selector; a selector without an answer changes nothing.
+void BackupDates(CommandCall& call) {
+  const int32_t selector = LongParameter(call, 0);
+  BackupInformation answer;
+  const int16_t result = Installed<BackupCommandServices>().information(call.command == kCmdBackupTimes, selector, &answer);
+  if (result == 1) return;
+  if (result != 0) return RaiseCommandError(result);
+  if (answer.isMoment) {
+    DateTimeRec date{};
+    date.year = answer.year;
+    date.month = answer.month;
+    date.day = answer.day;
+    SetVariableParamDate(call, 1, date);
+    DateTimeRec time{};
+    time.hour = int16_t(answer.seconds / 3600);
+    time.minute = int16_t(answer.seconds / 60 % 60);
+    time.second = int16_t(answer.seconds % 60);
+    SetVariableParamTime(call, 2, time);
+  } else {
+    SetVariableParamLong(call, 1, answer.number);
+    SetVariableParamText(call, 2, answer.text);
   }
-  if (!Installed<DispatcherServices>().answerBackupDates(call, times)) RaiseCommandError(kErrorNotAvailable);
 }
 
 void JournalCommand(CommandCall& call, bool server) {
@@ -138,7 +151,7 @@ bool RunDatabaseCommand(CommandCall& call, bool server) {
       return true;
     case kCmdStartBackup: StartBackup(call, server); return true;
     case kCmdBackupDates:
-    case kCmdBackupTimes: BackupDates(call, server); return true;
+    case kCmdBackupTimes: BackupDates(call); return true;
     default: break;
   }
   if (call.command >= kCmdFirstSecureSocket && call.command <= kCmdLastSecureSocket) {

@@ -17,7 +17,6 @@ void NoDebugWindow() {}
 void ToolbarFlagOnly(bool) {}
 bool NoSecureSockets(int16_t, CommandCall&) { return false; }
 bool NoHierList(int32_t) { return false; }
-bool NoBackupDates(CommandCall&, bool) { return false; }
 bool NoJournal(CommandCall&) { return false; }
 
 }  // namespace
@@ -26,5 +25,5 @@ template <>
 const DispatcherServices ServiceHook<DispatcherServices>::kStandard = {
     NoFormSetting,        NoFormEntry,       NoIncludedList, NoRunningForm,  NoSubrecords,  NoSubrecordChange,
     NoSubrecordToDispose, NoSubrecordChange, NoPrintedPages, NoXmlReference, NoDebugWindow, ToolbarFlagOnly,
-    NoSecureSockets,      NoHierList,        NoBackupDates,  NoJournal,
+    NoSecureSockets,      NoHierList,        NoJournal,
 };

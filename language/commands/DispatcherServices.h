@@ -1,11 +1,11 @@
 // DispatcherServices: what the commands the dispatcher carries out itself need of the subsystems
 // above it: the forms runtime (form contexts, their objects and included lists, the subrecords of
 // the current records), the form printing, the XML layer, the debugger, the application shell
-// (the design toolbar), the secure-socket library and the backup and journal of the server. Each
+// (the design toolbar), the secure-socket library and the journal of the server. Each
 // owner is to install its part; a field left null keeps its default, which is what the program does
 // without that subsystem: no form context and no running form, no subrecords, no XML reference,
 // a page counter of 0, no pending debugger window, a toolbar that only keeps its flag, no
-// secure-socket library; and the routines of backup and journal are not available (runtime
+// secure-socket library; and the journal's routines are not available (runtime
 // error 67), so that such a command never answers as if it had done its work.
 #pragma once
 
@@ -52,9 +52,7 @@ struct DispatcherServices {
   bool (*secureSocketOperation)(int16_t operation, CommandCall& call) = nullptr;
   // 621: a hierarchical list of that reference exists.
   bool (*isValidHierList)(int32_t reference) = nullptr;
-  // 888 and 889 answering the backup dates and times, 926 and 927 on the server; false when the
-  // subsystem is not there.
-  bool (*answerBackupDates)(CommandCall& call, bool times) = nullptr;
+  // 926 and 927 on the server; false when the subsystem is not there.
   bool (*journalOperation)(CommandCall& call) = nullptr;
 };
 // Default-only: the forms runtime, form printing, XML, backup and journal parts it serves are not built yet.

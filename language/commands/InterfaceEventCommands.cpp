@@ -21,6 +21,7 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowTable.h"
+#include "toolbox/system/WindowTraps.h"
 #include "toolbox/views/VCursor.h"
 
 namespace {
@@ -88,7 +89,8 @@ void CmdPostKey(CommandCall& call) {
   int32_t process = 0;
   if (call.paramCount >= 3) GetOptionalParamLong(call, 3, &process);
   const auto mods = uint16_t(modifiers);
-  const int16_t target = call.paramCount >= 3 ? ClampedShort(process) : KeyTarget(message, mods);
+  int16_t target = ClampedShort(process);
+  if (call.paramCount < 3) target = FrontmostProcessNumber() != 0 ? FrontmostProcessNumber() : KeyTarget(message, mods);
   Post(kTbKeyDown, message, TbTickCount(), TbPoint{0, 0}, mods, target);
 }
 

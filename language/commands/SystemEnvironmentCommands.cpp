@@ -21,6 +21,7 @@
 #include "language/commands/DocumentPaths.h"
 #include "language/core/CommandDispatch.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbGestalt.h"
 #include "platform/porting/TbOptions.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/VPath.h"
@@ -37,6 +38,7 @@ enum : int16_t {
   kCmdGetApplicationFolderPath = 485,
   kCmdGetTempFolderPath = 486,
   kCmdGetSystemFolderPath = 487,
+  kCmdGestalt = 488,
   kCmdGetStructureFileName = 489,
   kCmdGetApplicationFilePath = 491,
   kCmdIsCompiledDatabase = 492,
@@ -221,6 +223,22 @@ void CmdIsCapsLockOn(CommandCall& call) { SetResultBoolean(call, IsCapsLockOnNow
 
 void CmdGetPlatform(CommandCall& call) { SetResultLong(call, kPlatformCode); }
 
+// The system's answer to a four-character selector: 0 with the value in the variable, or the
+// refusal with the variable left as it was.
+void CmdGestalt(CommandCall& call) {
+  unsigned char selector[256];
+  GetParamText(call, 1, selector);
+  if (selector[0] < 4) {
+    SetResultLong(call, -1);
+    return;
+  }
+  const uint32_t code = uint32_t(selector[1]) << 24 | uint32_t(selector[2]) << 16 | uint32_t(selector[3]) << 8 | selector[4];
+  int32_t value = 0;
+  const int16_t error = TbGestalt(code, &value);
+  if (error == 0 && call.paramCount >= 2) SetVariableParamLong(call, 2, value);
+  SetResultLong(call, error);
+}
+
 bool KeyDown(uint8_t code) {
   uint8_t keys[16] = {0};
   TbGetKeys(keys);
@@ -260,6 +278,7 @@ void RegisterSystemEnvironmentCommands() {
   RegisterCommandRoutine(kCmdGetSystemFolderPath, CmdGetSystemFolderPath);
   RegisterCommandRoutine(kCmdGetApplicationFilePath, CmdGetApplicationFilePath);
   RegisterCommandRoutine(kCmdGetPlatform, CmdGetPlatform);
+  RegisterCommandRoutine(kCmdGestalt, CmdGestalt);
   RegisterCommandRoutine(kCmdGetStructureFileName, CmdGetStructureFileName);
   RegisterCommandRoutine(kCmdIsCompiledDatabase, CmdIsCompiledDatabase);
   RegisterCommandRoutine(kCmdGetVersionText, CmdGetVersionText);

@@ -3,6 +3,7 @@
 // shows its structure names in number order.
 #include "language/commands/TitleSets.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -222,3 +223,56 @@ void RegisterTitleSetCommands() {
   RegisterCommandRoutine(kCmdGetTableTitles, CmdGetTableTitles);
   RegisterCommandRoutine(kCmdGetFieldTitles, CmdGetFieldTitles);
 }
+
+void GetTableDisplayName(int16_t table, unsigned char* name, bool second) {
+  name[0] = 0;
+  if (table < 1) return;
+  const TitleSet& set = gSets[second ? 1 : 0];
+  if (set.exists) {
+    auto found = set.tables.titles.find(table);
+    if (found != set.tables.titles.end() && !found->second.empty()) {
+      name[0] = uint8_t(std::min<size_t>(found->second.size(), kTitleLength));
+      std::memcpy(name + 1, found->second.data(), name[0]);
+      return;
+    }
+  }
+  StructureTableName(table, name);
+  TruncatePString(name, kTitleLength);
+}
+
+void GetFieldDisplayName(int16_t table, int16_t field, unsigned char* name, bool second) {
+  GetDescriptorFieldDisplayName(table >= 1 ? DescriptorOf(table) : nullptr, field, name, second);
+}
+
+void GetDescriptorFieldDisplayName(TbHandle d, int16_t field, unsigned char* name, bool second) {
+  name[0] = 0;
+  if (!d || field < 1 || field > DescriptorFieldCount(d)) return;
+  const TitleSet& set = gSets[second ? 1 : 0];
+  auto titled = set.fields.find(reinterpret_cast<intptr_t>(d));
+  if (titled == set.fields.end() || titled->second.order.empty()) {
+    FieldStructureName(d, field, name);
+    return;
+  }
+  auto found = titled->second.titles.find(field);
+  if (found == titled->second.titles.end()) return;
+  if (std::find(titled->second.order.begin(), titled->second.order.end(), field) == titled->second.order.end()) return;
+  name[0] = uint8_t(std::min<size_t>(found->second.size(), kTitleLength));
+  std::memcpy(name + 1, found->second.data(), name[0]);
+}
+
+std::optional<std::vector<int16_t>> TitledFields(TbHandle descriptor, bool second) {
+  const TitleSet& set = gSets[second ? 1 : 0];
+  auto titled = set.fields.find(reinterpret_cast<intptr_t>(descriptor));
+  if (titled == set.fields.end() || titled->second.order.empty()) return std::nullopt;
+  return titled->second.order;
+}
+
+TitleEntry DescriptorTitleEntry(TbHandle descriptor, bool second) {
+  const TitleSet& set = gSets[second ? 1 : 0];
+  if (!set.exists) return TitleEntry::kNoTitles;
+  if (TitledFields(descriptor, second)) return TitleEntry::kWithFields;
+  const int16_t table = DescriptorTableNumber(descriptor);
+  return table > 0 && set.tables.titles.count(table) ? TitleEntry::kWithoutFields : TitleEntry::kNone;
+}
+
+bool IsFieldInvisible(TbHandle descriptor, int16_t field) { return FieldHidden(descriptor, field); }

@@ -26,6 +26,11 @@ bool NoMembership(const std::string*, int16_t, const std::string*, int32_t) { re
 int16_t NoExport(std::vector<uint8_t>*) { return kUsersNoDesignAccess; }
 int16_t NoImport(const std::vector<uint8_t>&) { return kUsersNoDesignAccess; }
 bool EveryUserDeleted(int16_t) { return true; }
+bool NoPluginAccessChange(int32_t, const std::string&) { return false; }
+bool NoPluginAccess(int32_t, std::string* group) {
+  group->clear();
+  return false;
+}
 
 }  // namespace
 
@@ -33,4 +38,5 @@ template <>
 const UserCommandServices ServiceHook<UserCommandServices>::kStandard = {
     NoRefresh,  NoNames,           NoNames,  NoUser,  NoGroup,  RefuseUser, RefuseGroup,
     RefuseDeletion, NoName,        NoPassword, Inactive, NoLogin, NoDialog, NoPasswordMatches,
-    NoMembership,   Inactive,      NoExport, NoImport, EveryUserDeleted};
+    NoMembership,   Inactive,      NoExport, NoImport, EveryUserDeleted,
+    NoPluginAccessChange, NoPluginAccess};

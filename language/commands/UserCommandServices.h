@@ -60,6 +60,11 @@ struct UserCommandServices {
   int16_t (*importUsers)(const std::vector<uint8_t>& block);
   // Deleted or no user at all; the users of an outside pass-code module never are.
   bool (*isUserDeleted)(int16_t user);
+  // The group that may call the loaded plug-in of that identifier, by name (empty: everybody);
+  // false for an unknown plug-in, a name that matches no group or a change not allowed.
+  bool (*setPluginAccessGroup)(int32_t plugin, const std::string& group);
+  // Its group's name, empty when it has none; false for an unknown plug-in.
+  bool (*getPluginAccessGroup)(int32_t plugin, std::string* group);
 };
 template <>
 const UserCommandServices ServiceHook<UserCommandServices>::kStandard;

@@ -3,18 +3,22 @@
 // change what and the server checks it again.
 #include "language/commands/UserCommands.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/ParameterStorage.h"
+#include "language/commands/ToolkitCommandServices.h"
 #include "language/commands/UserCommandServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -24,6 +28,7 @@ namespace {
 enum : int16_t {
   kCmdCurrentUserName = 182,
   kCmdChangeCurrentUserPassword = 186,
+  kCmdEditUsersAndGroups = 281,
   kCmdChangeCurrentUser = 289,
   kCmdUserInGroup = 338,
   kCmdListUsers = 609,
@@ -36,6 +41,9 @@ enum : int16_t {
   kCmdIsUserDeleted = 616,
   kCmdValidatePassword = 638,
   kCmdUsersToBlob = 849,
+  kCmdSetPluginAccessGroup = 845,
+  kCmdGetPluginAccessGroup = 846,
+  kCmdListPlugins = 847,
   kCmdBlobToUsers = 850,
 };
 
@@ -287,6 +295,54 @@ void CmdBlobToUsers(CommandCall& call) {
   SetOK(true);
 }
 
+constexpr TbTypeCode kUsersAndGroupsType = TbFourCC("PAQ9");
+
+// The editor holds the users-and-groups lock for as long as it is open, so that no other station
+// changes the lists under it; a lock held elsewhere refuses the editor.
+void CmdEditUsersAndGroups(CommandCall&) {
+  SetOK(false);
+  bool busy = false;
+  FetchPseudoResource(kUsersAndGroupsType, 0, &busy, true);
+  if (busy) return ReportError(kMessageUsersChange, kUsersChangeRefused);
+  int16_t page = kToolkitUsersPage;
+  for (;;) {
+    page = Installed<ToolkitCommandServices>().openToolkit(page);
+    if (page < 0) break;
+    YieldToScheduler();
+  }
+  ReleasePseudoResourceLock(kUsersAndGroupsType, 0);
+  Users().refresh(true);
+  SetOK(page == kToolkitClosed);
+}
+
+void CmdSetPluginAccessGroup(CommandCall& call) {
+  const int32_t plugin = GetParamLong(call, 1);
+  const std::string group = Text(call, 2);
+  Users().refresh(false);
+  SetOK(Users().setPluginAccessGroup(plugin, group));
+}
+
+void CmdGetPluginAccessGroup(CommandCall& call) {
+  Users().refresh(false);
+  std::string group;
+  SetOK(Users().getPluginAccessGroup(GetParamLong(call, 1), &group));
+  unsigned char p[256];
+  ToPascal(group, p);
+  SetResultText(call, p);
+}
+
+void CmdListPlugins(CommandCall& call) {
+  std::vector<int32_t> numbers;
+  std::vector<std::string> names;
+  for (int16_t n = 1; n <= PluginTableCount(); ++n) {
+    const PluginEntry* e = PluginTableAt(n);
+    numbers.push_back(e->number);
+    names.emplace_back(reinterpret_cast<const char*>(e->name + 1), std::min<size_t>(e->name[0], sizeof e->name - 1));
+  }
+  StoreNumbers(call, 1, numbers);
+  if (PendingRuntimeError() == 0) StoreTexts(call, 2, names);
+}
+
 }  // namespace
 
 void RegisterUserCommands() {
@@ -305,4 +361,8 @@ void RegisterUserCommands() {
   RegisterCommandRoutine(kCmdValidatePassword, CmdValidatePassword);
   RegisterCommandRoutine(kCmdUsersToBlob, CmdUsersToBlob);
   RegisterCommandRoutine(kCmdBlobToUsers, CmdBlobToUsers);
+  RegisterCommandRoutine(kCmdEditUsersAndGroups, CmdEditUsersAndGroups);
+  RegisterCommandRoutine(kCmdSetPluginAccessGroup, CmdSetPluginAccessGroup);
+  RegisterCommandRoutine(kCmdGetPluginAccessGroup, CmdGetPluginAccessGroup);
+  RegisterCommandRoutine(kCmdListPlugins, CmdListPlugins);
 }

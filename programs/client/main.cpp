@@ -1,7 +1,7 @@
 // Q9Client: the client program. It connects to a Q9Server and runs the database's application.
 #include "app/shell/ProgramStart.h"
-#include "design/toolkit/ToolkitHooks.h"
 #include "programs/client/ClientProgram.h"
+#include "services/backup/BackupInformation.h"
 
 namespace {
 
@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  InstallToolkitHooks();
+  InstallClientBackupHooks();
   return RunProgram(argc, argv, {"Q9Client", Q9_VERSION, false, kDocuments, kDocumentHelp}, RunClientProgram);
 }

@@ -15,6 +15,7 @@
 #include "server/engine/DataFile.h"
 #include "server/engine/DataFileChanges.h"
 #include "server/engine/DataFileSegments.h"
+#include "server/engine/EngineCodes.h"
 #include "server/engine/IndexStorage.h"
 #include "server/engine/SegmentCreation.h"
 #include "server/engine/SegmentsDialog.h"
@@ -25,6 +26,7 @@
 #include "server/shell/VPrefsXMLData.h"
 #include "server/shell/ServerShellCodes.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/SortTableSelection.h"
 
@@ -209,14 +211,39 @@ int16_t AddMissingDataTables(bool) {
   return FlushSegmentFiles();
 }
 
-int16_t CreateDataFile(const TbFileSpec& spec, bool interactive) {
+namespace {
+
+// The save dialog of a new data file at the desktop: the proposed file or another the administrator
+// names, and whether the segments were asked for with the dialog's extra button.
+int16_t AskNewDataFile(const TbFileSpec& proposed, TbFileSpec* chosen, bool* segments) {
+  FileDialogRequest request;
+  const std::string path = NativePathOf(proposed);
+  request.filters.push_back({"", "Q9D", kDataFileType, false});
+  request.proposedName = std::filesystem::path(path).filename().string();
+  request.initialFolder = std::filesystem::path(path).parent_path().string();
+  request.extraButton = "Segments...";
+  FileDialogAnswer answer;
+  if (RunSaveFileDialog(request, &answer) != 0 || answer.path.empty()) return kOpenCancelled;
+  const TbOSErr err = TbPathToFileSpec(answer.path.c_str(), chosen);
+  if (err != 0 && err != kTbFnfErr) return err;
+  *segments = answer.extraChosen;
+  return 0;
+}
+
+}  // namespace
+
+int16_t CreateDataFile(const TbFileSpec& proposed, bool interactive) {
+  TbFileSpec spec = proposed;
+  bool segments = false;
+  if (interactive && AlertsAllowed())
+    if (int16_t err = AskNewDataFile(proposed, &spec, &segments)) return err;
   const std::string path = NativePathOf(spec);
   if (std::filesystem::exists(path) || std::filesystem::exists(NativePathOf(SpecWithExtension(spec, kDataResExtension))))
     return kOpenDuplicateFile;  // a data file is never made over one that is there
   if (int16_t err = CreateDataResFile(spec, false)) return err;
   if (int16_t err = CreateNewDataFile(spec)) return err;
-  // With someone at the desktop the administrator may cut the new file into segments.
-  if (interactive && AlertsAllowed()) RunSegmentsDialog(kSegmentsCreateFiles, false);
+  // Asked for in the save dialog: the administrator cuts the new file into segments.
+  if (segments) RunSegmentsDialog(kSegmentsCreateFiles, false);
   // Indexes made from now on follow the present sort order: the next opening must not ask to rebuild them.
   DirectoryHead().indexStamp = CurrentSortTable();
   ChangedParts().directoryHead = true;

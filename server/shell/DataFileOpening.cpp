@@ -316,10 +316,14 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
   }
   if (int16_t stop = ReportDataFileState(indexToRebuild)) {
     const bool damaged = DataFileFoundDamaged();
+    // The places of the segments, which a restore puts back, are known only while the file is open.
+    std::vector<std::string> segments;
+    for (int32_t i = 1; damaged && i <= SegmentCount(); ++i)
+      if (const SegmentInfo* segment = Segment(i)) segments.push_back(NativePathOf(segment->spec));
     CloseAndLeave(stop);
     // Once only: a restored data file found damaged again is left to the administrator.
     static bool restoring = false;
-    if (!damaged || restoring || Installed<ServerBackupServices>().restoreDamagedData(NativePathOf(spec)) != 0) return stop;
+    if (!damaged || restoring || Installed<ServerBackupServices>().restoreDamagedData(NativePathOf(spec), segments) != 0) return stop;
     restoring = true;
     const int16_t again = OpenDataFile(spec, interactive, reindexFlag, indexToRebuild);
     restoring = false;

@@ -1,5 +1,6 @@
 #include "server/shell/DatabaseClosing.h"
 
+#include "language/callback/ModuleMgr.h"
 #include "language/callback/PluginCalls.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
@@ -28,6 +29,7 @@ void CloseStructure() {
   ForgetTableDescriptors();
   SetStructureCounts({});
   UnloadPlugins();
+  CloseDatabaseModules();
   UnloadServerPassCodeModule();
   if (gDatabase.structureResRef != -1) TbCloseResFile(gDatabase.structureResRef);
   gDatabase.structureResRef = -1;

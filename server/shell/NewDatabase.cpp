@@ -140,11 +140,17 @@ int16_t CreateDataAndOpen(bool interactive) {
   AllocateCache(false, kNewDatabaseCacheSize);
   TbFileSpec dataSpec{};
   MakeDefaultDataFileSpec(gDatabase.structureSpec, kDataExtension, &dataSpec);
-  if (SpecIsSet(gNextOpening.pendingNewDataFile)) dataSpec = gNextOpening.pendingNewDataFile;
+  // A data file the opening already names is taken as it is; else the administrator is asked.
+  const bool named = SpecIsSet(gNextOpening.pendingNewDataFile);
+  if (named) dataSpec = gNextOpening.pendingNewDataFile;
   ClearSpec(gNextOpening.pendingNewDataFile);
-  if (int16_t err = CreateDataFile(dataSpec, interactive)) {
+  if (int16_t err = CreateDataFile(dataSpec, interactive && !named)) {
     CloseDatabase();
-    return Failed(err);
+    if (err != kOpenCancelled) return Failed(err);
+    CloseStructure();
+    DeleteStructureFiles();
+    gDatabase.openError = kOpenCancelled;
+    return kOpenCancelled;
   }
   RememberDataFilePath();
   RecordStructureInDataFile();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolbox/values/ServiceHook.h"
 
@@ -15,7 +16,8 @@ struct ServerBackupServices {
   void (*periodicPass)();
   int16_t (*openJournalBrowser)();
   void (*openBackupDialog)();
-  int16_t (*restoreDamagedData)(const std::string& dataFile);
+  // The damaged data file and its segments' paths (first the data file itself).
+  int16_t (*restoreDamagedData)(const std::string& dataFile, const std::vector<std::string>& segments);
   std::string (*backupStatus)();
 };
 template <>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/network/NetworkOptions.h"
+#include "language/callback/ModuleMgr.h"
 #include "app/network/SecureSockets.h"
 #include "language/callback/PluginCalls.h"
 #include "language/core/FileNames.h"
@@ -229,6 +230,10 @@ int16_t LoadDatabase() {
   if (int16_t err = LoadTables()) {
     CloseDatabase();
     return CloseWith(err);
+  }
+  if (OpenDatabaseModulesOrAlert(true) != kModulesLoaded) {
+    CloseDatabase();
+    return CloseWith(kOpenMessageShown);
   }
   if (int16_t err = AddMissingDataTables(reindex != 0)) {
     CloseDatabase();

@@ -4,7 +4,11 @@
 // dialog's 15-tick timer wakes it), so the dialogs never poll.
 #include "services/backup/BackupDialogs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,6 +22,7 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
 #include "server/shell/CurrentDatabase.h"
+#include "server/shell/DataFileOpening.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/JournalOpening.h"
 #include "server/shell/ServerBackupPage.h"
@@ -145,14 +150,47 @@ void EndWatchingDialog(DialogContext* c) {
   if (c) AcceptDialogLater(c);
 }
 
+// " 2026-12-27 16h05m09": the stamp a damaged file is set aside with, taken now.
+std::string StampNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return TimeStampText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+// The restored copy put at a segment's place. A place on another volume than the database folder
+// takes a copy, written under a name of its own and renamed, so a kill leaves no half segment there.
+bool PutInPlace(const std::string& restored, const std::string& place) {
+  std::error_code failed;
+  std::filesystem::create_directories(std::filesystem::path(place).parent_path(), failed);
+  failed.clear();
+  std::filesystem::rename(restored, place, failed);
+  if (!failed) return true;
+  if (failed != std::errc::cross_device_link) return false;
+  const std::string copy = place + ".restoring";
+  failed.clear();
+  std::filesystem::copy_file(restored, copy, std::filesystem::copy_options::overwrite_existing, failed);
+  if (!failed) {
+    const int fd = open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      fsync(fd);
+      close(fd);
+    }
+    std::filesystem::rename(copy, place, failed);
+  }
+  if (failed) std::filesystem::remove(copy, failed);
+  return !failed && std::filesystem::exists(place);
+}
+
 // The server's restore of damaged data: the last set unpacked beside the database and every data
-// segment it holds found there before anything moves; then the damaged data file renamed (to the
-// name typed) or deleted, and each later segment likewise (its name and ".damaged"), and the
-// restored segments put in their places: the first is the data file, a later one lies in the data
-// file's folder under its path in the set.
+// segment it holds found there before anything moves; then each damaged segment set aside under its
+// time-stamped name (the first under the name typed) or deleted, and the restored segments put at
+// the places the damaged data file gives them, wherever they lie; a segment the data file does not
+// list goes to the data file's folder under its path in the set.
 int16_t RestoreOverDamagedData(bool deleteDamaged, const std::string& newName) {
   const std::string archive = Backup().settings.lastBackupPath;
   const std::string data = BackupDialogs().dataFile;
+  const std::vector<std::string>& current = BackupDialogs().segments;
   if (archive.empty() || data.empty() || !std::filesystem::exists(archive)) return kArchiveFileMissing;
   const std::filesystem::path dataPath(data);
   const std::filesystem::path folder = dataPath.parent_path();
@@ -161,28 +199,37 @@ int16_t RestoreOverDamagedData(bool deleteDamaged, const std::string& newName) {
   std::filesystem::remove_all(unpacked, ignored);
   std::vector<std::string> restored;
   int16_t err = RestoreArchive(archive, unpacked, &restored);
-  if (err == 0 && restored.empty()) err = kArchiveFileMissing;
+  if (err == 0 && (restored.empty() || restored.size() < current.size())) err = kArchiveFileMissing;
+  const size_t count = current.empty() ? restored.size() : current.size();
   std::vector<std::string> places;
-  for (size_t n = 0; err == 0 && n < restored.size(); ++n) {
-    if (!std::filesystem::exists(restored[n]) || restored[n].compare(0, unpacked.size(), unpacked) != 0) err = kArchiveFileMissing;
-    else places.push_back(n == 0 ? data : (folder / restored[n].substr(unpacked.size())).string());
+  for (size_t n = 0; err == 0 && n < count; ++n) {
+    if (restored[n].empty() || !std::filesystem::exists(restored[n]) ||
+        restored[n].compare(0, unpacked.size(), unpacked) != 0)
+      err = kArchiveFileMissing;
+    else if (n < current.size() && !current[n].empty())
+      places.push_back(current[n]);
+    else
+      places.push_back(n == 0 ? data : (folder / restored[n].substr(unpacked.size())).string());
   }
+  const std::string stamp = StampNow();
   for (size_t n = 0; err == 0 && n < places.size(); ++n) {
     const std::filesystem::path place(places[n]);
     if (!std::filesystem::exists(place)) continue;
-    const std::filesystem::path renamed =
-        n == 0 ? folder / std::filesystem::path(newName).filename() : std::filesystem::path(places[n] + ".damaged");
-    const bool renaming = !deleteDamaged && (n > 0 || !newName.empty()) && renamed != place;
+    const std::filesystem::path renamed = n == 0 && !newName.empty()
+                                              ? place.parent_path() / std::filesystem::path(newName).filename()
+                                              : std::filesystem::path(TimeStampedPath(places[n], stamp));
     std::error_code failed;
-    if (renaming) std::filesystem::rename(place, renamed, failed);
-    else std::filesystem::remove(place, failed);
+    if (!deleteDamaged && renamed != place) {
+      std::filesystem::remove(renamed, failed);
+      failed.clear();
+      std::filesystem::rename(place, renamed, failed);
+    } else {
+      std::filesystem::remove(place, failed);
+    }
     if (failed) err = kBackupArchiveWriteFailed;
   }
-  for (size_t n = 0; err == 0 && n < places.size(); ++n) {
-    std::error_code failed;
-    std::filesystem::rename(restored[n], places[n], failed);
-    if (failed) err = kBackupArchiveWriteFailed;
-  }
+  for (size_t n = 0; err == 0 && n < places.size(); ++n)
+    if (!PutInPlace(restored[n], places[n])) err = kBackupArchiveWriteFailed;
   std::filesystem::remove_all(unpacked, ignored);
   return err;
 }
@@ -413,7 +460,7 @@ int16_t RunManualRestoreDialog() {
     SetText(c, "mPrompt", ListItem(kBackupTexts, kManualRestorePrompt));
     SetDialogVariableLong(c, "rd_Rename", 1);
     SetDialogVariableLong(c, "rd_Delete", 0);
-    SetText(c, "var_DataFileName", std::filesystem::path(d.dataFile).filename().string() + ".damaged");
+    SetText(c, "var_DataFileName", std::filesystem::path(TimeStampedPath(d.dataFile, StampNow())).filename().string());
     SetText(c, "thermo_Restore", std::string());
     if (automatic) start(c);
   };
@@ -432,7 +479,7 @@ int16_t RunManualRestoreDialog() {
 
 bool DeleteChosen() { return BackupDialogs().deleteChosen; }
 
-int16_t RestoreDamagedData(const std::string& dataFile) {
+int16_t RestoreDamagedData(const std::string& dataFile, const std::vector<std::string>& segments) {
   BackupDatabasePlace place;
   place.structureFile = NativePathOf(gDatabase.structureSpec);
   place.folder = std::filesystem::path(place.structureFile).parent_path().string() + "/";
@@ -445,11 +492,12 @@ int16_t RestoreDamagedData(const std::string& dataFile) {
   Backup().settings = settings;
   if (!Backup().log) Backup().log = std::make_unique<VBackupJournal>(place.folder + kBackupLogFileName);
   BackupDialogs().dataFile = dataFile;
+  BackupDialogs().segments = segments;
   if (!gCurrentTaskUser) {
     // No desktop to ask on: only an automatic restore is made, and logged as such.
     if (!settings.automaticRestore) return kCancelledResult;
     const CivilMoment start = BackupNow();
-    const int16_t err = RestoreOverDamagedData(false, dataFile + ".damaged");
+    const int16_t err = RestoreOverDamagedData(false, std::string());
     if (err == 0) Backup().log->LogAutomaticRestore(settings.lastBackupPath, start, BackupNow());
     return err;
   }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "services/backup/BackupCalendar.h"
 
@@ -34,6 +35,7 @@ struct BackupDialogsState {
   int16_t result = 0;
   bool deleteChosen = false;
   std::string dataFile;  // the damaged data file a manual restore replaces
+  std::vector<std::string> segments;  // its segments' paths, first the data file (empty: not known)
   CivilMoment restoreStart;
 };
 BackupDialogsState& BackupDialogs();
@@ -68,8 +70,10 @@ int16_t RunManualRestoreDialog();
 // Whether the manual restore was asked to delete the damaged data file rather than rename it.
 bool DeleteChosen();
 // The opening found the data file damaged: with a backup set of this database, its last archive is
-// restored over it (at once with AutomaticRestore, else after the question); 0 when restored.
-int16_t RestoreDamagedData(const std::string& dataFile);
+// restored over it (at once with AutomaticRestore, else after the question); 0 when restored. Each
+// segment of the set goes back to the path the damaged file lists for it (`segments`, first the
+// data file; empty when not known: the data file's folder).
+int16_t RestoreDamagedData(const std::string& dataFile, const std::vector<std::string>& segments);
 // "BackupDataDamaged": true when the user asked to restore the damaged data.
 bool AskRestoreDamagedData();
 // "BackupIntegrat": 1 to integrate the journal, 2 not to.

@@ -33,6 +33,9 @@
 #include "services/backup/BackupDiskWait.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/BackupSets.h"
+#include "services/backup/RecentBackupPaths.h"
+#include "services/backup/VBackupPref.h"
+#include "toolbox/dialogs/BackupPaths.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileFolderStream.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
@@ -104,17 +107,7 @@ BackupDatabasePlace CurrentPlace() {
   return place;
 }
 
-void LoadSettings() {
-  BackupState& b = Backup();
-  const std::string path = BackupSettingsPath(b.place);
-  std::string problem;
-  if (ReadBackupSettings(path, b.place, b.settings, &problem) == kArchiveFileMissing) {
-    SetDefaultBackupSettings(b.settings, b.place);
-  }
-  if (!problem.empty()) LogServerLine("backup: the settings cannot be read: " + problem);
-  if (b.settings.destinationFolder.empty() || b.settings.destinationFolder == "/")
-    b.settings.destinationFolder = b.place.folder;
-}
+void LoadSettings() { LoadBackupSettings(Backup().settings, Backup().place); }
 
 void SaveSettings() {
   BackupState& b = Backup();
@@ -532,6 +525,11 @@ void RecordSuccess(Run* run) {
   s.lastBackupDate = run->start.date;
   s.lastBackupTime = run->start.time;
   ++s.currentBackupSet;
+  // The structure remembers where its last backup went.
+  SaveLastBackupPath(T(run->archive));
+  AddRecentBackupPath(run->archive, kRecentArchives);
+  AddRecentBackupPath(b.place.dataFile, kRecentDataFiles);
+  AddRecentBackupPath(b.place.structureFile, kRecentStructureFiles);
   SaveSettings();
   VBackupJournal::FullBackup entry{run->archive, run->deletedArchives, s.lastBackupLogPath, run->deletedLogs,
                                    run->entryNames, run->entrySizes, run->scheduled, run->start, BackupNow()};
@@ -706,9 +704,15 @@ int16_t StartBackupProcess() {
   return n;
 }
 
-void BackupPeriodicPass() {
+bool EnsureBackupObjects() {
   BackupState& b = Backup();
   if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
+  return b.open;
+}
+
+void BackupPeriodicPass() {
+  BackupState& b = Backup();
+  EnsureBackupObjects();
   if (b.open && !gDatabase.dataFileOpen) ReleaseBackupObjects();
   if (!b.open || !b.scheduler || b.busy || BackupProcessRuns()) return;
   if (!b.scheduler->IsDue(BackupNow())) return;
@@ -744,8 +748,7 @@ void WaitForBackupProcess() {
 
 int16_t BackupNowAndWait() {
   BackupState& b = Backup();
-  if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
-  if (!b.open) return kArchiveFileMissing;
+  if (!EnsureBackupObjects()) return kArchiveFileMissing;
   if (InTransaction()) return b.backupState = kBackupInsideTransaction;
   if (BackupProcessRuns()) {  // a backup waiting to retry goes at once
     DelayProcess(b.process, 0);

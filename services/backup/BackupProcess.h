@@ -34,6 +34,9 @@ BackupState& Backup();
 // The objects for the open database: the settings read (and, when missing, the defaults written),
 // the log beside the structure, the scheduler activated. Called once the database is open.
 void CreateBackupObjects();
+// The objects made when the database is open and they are not yet (the periodic pass makes them
+// otherwise); whether they are there.
+bool EnsureBackupObjects();
 void ReleaseBackupObjects();
 
 // The body of a backup; its outcome in Backup().backupState.

@@ -1,9 +1,8 @@
 // BackupRequests: the clients' requests about backups. 112 runs a backup now and answers its outcome
-// (0, or the state code); only a user with design access may ask for it. 197 answers the facts of
-// the last backup and the next due moment, little-endian: the set number (32 bits), the date of the
-// last backup (year, month, day, 16 bits each) and its time (seconds, 32 bits), the state (16 bits),
-// then the next due date and time likewise. 198 answers the date and time of the last journal
-// integration (an empty date: none since the server started), laid out likewise.
+// (0, or the state code); only a user with design access may ask for it. 197 answers the settings
+// and the state of the backups (`EncodeBackupFacts`). 198 answers the date and time of the last
+// journal integration (an empty date: none since the server started), little-endian: year, month
+// and day (16 bits each), then the seconds (32 bits).
 #include <cstring>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "server/shell/ServerBackupServices.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupHooks.h"
+#include "services/backup/BackupInformation.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/JournalBrowser.h"
@@ -47,13 +47,9 @@ void StartBackup(const uint8_t*, int32_t) {
 }
 
 void BackupSettingsAndState(const uint8_t*, int32_t) {
-  const BackupState& b = Backup();
-  std::vector<uint8_t> out;
-  Put<int32_t>(out, b.settings.currentBackupSet);
-  PutMoment(out, CivilMoment{b.settings.lastBackupDate, b.settings.lastBackupTime});
-  Put<int16_t>(out, b.backupState);
-  const CivilMoment next = b.scheduler && b.settings.frequency != 0 ? b.scheduler->NextBackupTime(BackupNow()) : CivilMoment{};
-  PutMoment(out, next);
+  // Asked before the periodic pass made them, the settings would be all zero.
+  EnsureBackupObjects();
+  const std::vector<uint8_t> out = EncodeBackupFacts(Backup().settings, Backup().backupState);
   ServerReply(out.data(), int32_t(out.size()), 0);
 }
 
@@ -69,6 +65,14 @@ void LastIntegration(const uint8_t*, int32_t) {
   ServerReply(out.data(), int32_t(out.size()), 0);
 }
 
+// 888 and 889 in a method run on the server: its own settings, state and scheduler.
+int16_t ServerBackupInformation(bool integration, int32_t selector, BackupInformation* answer) {
+  EnsureBackupObjects();
+  const BackupState& b = Backup();
+  if (integration) return AnswerIntegration(LocalMoment(LastJournalIntegration().ended), selector, answer);
+  return AnswerBackupFacts(b.settings, b.backupState, b.scheduler.get(), selector, answer);
+}
+
 // The menu's backup: a request left pending is dropped, this backup takes its place.
 void OpenBackupDialog() {
   if (Backup().scheduler) Backup().scheduler->RequestBackup(false);
@@ -80,7 +84,7 @@ void OpenBackupDialog() {
 void InstallBackupHooks() {
   InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser, OpenBackupDialog, RestoreDamagedData,
                                                          BackupStatusLine});
-  InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand});
+  InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand, ServerBackupInformation});
   InstallHook<BackupSelectorServices>(BackupSelectorServices{BeginEngineBackup, EndEngineBackup});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);

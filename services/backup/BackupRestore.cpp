@@ -32,18 +32,31 @@ void PutSettingsAside(const std::string& destination) {
   }
 }
 
-// The backup tags the data segments "Data-" and their number, after the entry's name.
+// The backup tags the data segments "Data-" and their number, after the entry's name; segment n's
+// path is element n - 1 (empty when the archive has no entry for it).
 std::vector<std::string> DataSegmentPaths(const VFileFolderUnStream& reader) {
   static const std::u16string kSegmentTag = u"::Data-";
+  constexpr int32_t kMostSegments = 64;
   std::vector<std::string> paths;
   const VArrayString& raw = reader.GetRawNames();
   const VArrayString& destinations = reader.GetDestinationPaths();
   for (int32_t n = 1; n <= raw.GetCount() && n <= destinations.GetCount(); ++n) {
-    if (UnitsOf(*raw.GetElementString(n)).find(kSegmentTag) == std::u16string::npos) continue;
+    const std::u16string name = UnitsOf(*raw.GetElementString(n));
+    const size_t tag = name.find(kSegmentTag);
+    if (tag == std::u16string::npos) continue;
+    int32_t number = 0;
+    for (size_t at = tag + kSegmentTag.size(); at < name.size() && number <= kMostSegments; ++at) {
+      if (name[at] == u' ') continue;
+      if (name[at] < u'0' || name[at] > u'9') break;
+      number = number * 10 + (name[at] - u'0');
+    }
+    if (number < 1 || number > kMostSegments) continue;
     const VString& path = *destinations.GetElementString(n);
     std::vector<char> bytes(size_t(path.GetLength()) * 4 + 1);
     path.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
-    if (bytes[0] != 0) paths.push_back(bytes.data());
+    if (bytes[0] == 0) continue;
+    if (paths.size() < size_t(number)) paths.resize(size_t(number));
+    paths[size_t(number - 1)] = bytes.data();
   }
   return paths;
 }

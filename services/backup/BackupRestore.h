@@ -14,5 +14,5 @@ std::string DefaultRestoreFolder(const std::string& archive);
 // 0, 208, 220, 218 (cancelled) or the archive's error.
 int16_t RestoreArchive(const std::string& archive, const std::string& destination);
 // The same, with the paths it gave the data file's segments (the entries the backup tagged as
-// such), first segment first.
+// such): segment n's at element n - 1, empty when the archive holds no such segment.
 int16_t RestoreArchive(const std::string& archive, const std::string& destination, std::vector<std::string>* segments);

@@ -1,26 +1,36 @@
-// The dialog's list "xBackupPlugin" holds one row per operation (the latest ones when the journal is
-// very long), its columns under the titles of the header; the row clicked is the operation to bring
-// the database back to, and "b_Integrate" follows the choice.
+// The dialog's area "xBackupPlugin" holds the grid of the journal's operations (JournalGridView),
+// one row per operation; the row clicked is the operation to bring the database back to, and
+// "b_Integrate" follows the choice.
 #include "services/backup/JournalBrowser.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
 
 #include "app/shell/UsersAndGroups.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormWindow.h"
 #include "language/callback/EngineCallBack.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbDateTime.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/index/Journal.h"
 #include "services/backup/BackupPaths.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupRollback.h"
+#include "services/backup/JournalGrid.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/SystemDialogs.h"
+#include "toolbox/graphics/VShape.h"
 
 namespace {
 
@@ -28,9 +38,7 @@ constexpr int16_t kOperationNames = 3039;
 constexpr int16_t kBrowserTexts = 3100;
 constexpr int16_t kUnreadableJournalText = 85;
 constexpr int16_t kConfirmRollbackText = 100;
-constexpr int16_t kColumnTitles = 3040;
 constexpr int16_t kLastOperationType = 15;
-constexpr int64_t kMostRows = 10000;  // a longer journal shows its latest operations
 constexpr char kList[] = "xBackupPlugin";
 constexpr int16_t kSelBeginBackup = 443, kSelEndBackup = 444;
 constexpr int16_t kNoJournal = 208;
@@ -118,6 +126,36 @@ std::string JournalBrowser::CellText(int16_t kind, int64_t row) {
   }
 }
 
+std::string JournalBrowser::FieldText(int64_t row, int16_t table, int16_t field) {
+  constexpr int16_t kSelRecordBlockFieldText = 128;
+  constexpr int32_t kDescriptionTableAt = 18;
+  constexpr size_t kMostShown = 255;
+  JournalRecord record;
+  if (table <= 0 || field <= 0 || !Operation(row, &record)) return {};
+  const JournalRecordHead& h = record.head;
+  if (h.kind != kJournalNewRecord && h.kind != kJournalModifiedRecord) return {};
+  if (h.first != table || record.data.empty()) return {};
+  uint8_t description[24] = {};
+  std::memcpy(description + kDescriptionTableAt, &table, sizeof table);
+  TbHandle packed = TbNewHandle(int32_t(record.data.size()));
+  if (!packed) return {};
+  std::memcpy(*packed, record.data.data(), record.data.size());
+  EngineBlock block;
+  block.first = reinterpret_cast<intptr_t>(description);
+  block.handle = reinterpret_cast<intptr_t>(packed);
+  block.second = field;
+  DispatchEngineCallBack(kSelRecordBlockFieldText, &block);
+  std::string text = block.error == 0 ? Pascal(block.secondText) : std::string();
+  // A text or picture comes as a copy of its data, which is ours.
+  if (auto* data = reinterpret_cast<TbHandle>(block.valueHandle)) {
+    if (block.error == 0 && block.seventh > 0 && *data)
+      text.assign(reinterpret_cast<const char*>(*data), std::min<size_t>(size_t(block.seventh), kMostShown));
+    TbDisposeHandle(data);
+  }
+  TbDisposeHandle(packed);
+  return text;
+}
+
 std::string JournalBrowser::RowHeader(int64_t row) const {
   return std::to_string(uint32_t(uint64_t(fFirst) & 0xFFFFFFFFu) + uint32_t(row));
 }
@@ -133,32 +171,15 @@ std::string LastBackupToRestore() {
 
 namespace {
 
-// One line of the list: the row's header and its five columns.
-std::string RowLine(JournalBrowser& browser, int64_t row) {
-  std::string line = browser.RowHeader(row);
-  for (int16_t kind = 1; kind <= kJournalBrowserColumns; ++kind) line += "  " + browser.CellText(kind, row);
-  return line;
-}
-
-// The rows from the browser's row `from` on, as the list's lines.
-void ShowRows(DialogContext* c, JournalBrowser& browser, int64_t from) {
-  NewDialogTextArray(c, kList);
-  unsigned char text[256];
-  for (int64_t row = from; row <= browser.Count(); ++row) {
-    ToPascal(RowLine(browser, row), text);
-    SetDialogArrayElementText(c, kList, 0, text);
-  }
-}
-
-// The list's chosen line (0 none).
-int32_t ChosenLine(DialogContext* c) {
-  int32_t line = 0;
-  InDialogScope(c, kList, [&](const unsigned char* name) {
-    LangValue value;
-    ReadScopeVariable(name, value);
-    if (value.array.current >= 1 && value.array.current <= value.array.count) line = value.array.current;
-  });
-  return line;
+// The grid over the form's area, a child of the form's view (which deletes it with the window).
+JournalGridView* PlaceGrid(DialogContext* c, JournalBrowser& browser, std::function<void()> chosen) {
+  auto* form = static_cast<VFormContext*>(c->form);
+  VFormWindow* window = form ? form->FindWindow() : nullptr;
+  VFormObject* area = form ? form->FindFormObjectByVariable(kList) : nullptr;
+  if (!window || !window->GetView() || !area) return nullptr;
+  const ObjectRect r = area->GetWindowRect();
+  const VRect place(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  return new JournalGridView(window->GetView(), &place, browser, std::move(chosen));
 }
 
 // The scheduler of backups is held while the browser is open.
@@ -208,29 +229,20 @@ int16_t OpenJournalBrowser() {
   EngineBackup engine(journal.inUse);
   if (engine.error != 0) return engine.error;
   const int16_t read = journal.inUse ? browser.Open(journal.path) : kNoJournal;
-  const int64_t from = browser.Count() > kMostRows ? browser.Count() - kMostRows + 1 : 1;
-  const auto choose = [&](DialogContext* c) {
-    const int32_t line = ChosenLine(c);
-    browser.Select(line == 0 ? 0 : from - 1 + line);
-    EnableDialogObject(c, "b_Integrate", browser.MayIntegrate(backupExists));
-  };
+  const auto choose = [&](DialogContext* c) { EnableDialogObject(c, "b_Integrate", browser.MayIntegrate(backupExists)); };
   SystemDialogRun run;
   run.fill = [&](DialogContext* c) {
     unsigned char text[256];
-    std::string header;
-    for (int16_t kind = 1; kind <= kJournalBrowserColumns; ++kind) header += "  " + IndString(kColumnTitles, kind);
-    ToPascal(read != 0 ? IndString(kBrowserTexts, kUnreadableJournalText) : header, text);
+    ToPascal(read != 0 ? IndString(kBrowserTexts, kUnreadableJournalText) : std::string(), text);
     SetDialogVariableText(c, "mHeader", text);
-    ShowRows(c, browser, from);
   };
   run.opened = [&](DialogContext* c) {
     RetainDialog(c);
-    choose(c);
-    ReleaseDialog(c);
-  };
-  run.object = [&](DialogContext* c, const unsigned char* name) {
-    if (!EqualPascalToCString(name, kList)) return;
-    RetainDialog(c);
+    PlaceGrid(c, browser, [&choose, c] {
+      RetainDialog(c);
+      choose(c);
+      ReleaseDialog(c);
+    });
     choose(c);
     ReleaseDialog(c);
   };

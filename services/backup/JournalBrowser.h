@@ -33,6 +33,9 @@ class JournalBrowser {
   // Operation `first + row`; false outside the journal.
   bool Operation(int64_t row, JournalRecord* record);
   std::string CellText(int16_t kind, int64_t row);
+  // A field column's text: the field's value in the record the operation wrote, when the operation
+  // wrote a record of that table (not for a deletion); empty otherwise.
+  std::string FieldText(int64_t row, int16_t table, int16_t field);
   std::string RowHeader(int64_t row) const;
   // Row 0 chooses none; a row beyond the journal is refused.
   void Select(int64_t row);

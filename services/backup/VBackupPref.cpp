@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -18,10 +19,15 @@
 #include "server/engine/DataFileSegments.h"
 #include "server/index/Journal.h"
 #include "server/shell/DatabaseFiles.h"
+#include "server/shell/ServerLog.h"
+#include "services/backup/BackupCodes.h"
+#include "services/backup/BackupPaths.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/BackupPaths.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -35,9 +41,11 @@
 namespace {
 
 constexpr int16_t kInterlacingList = 3000, kRedundancyList = 3001, kCompressionList = 3002, kSegmentList = 3003;
+constexpr int16_t kSetCountList = 3004;
 constexpr int16_t kHourList = 3005, kMonthDayList = 3007, kUnitsList = 3010, kEraseList = 3041, kRetryUnitList = 3042;
 constexpr int16_t kDestinationPrompt = 1, kKilobytes = 2, kMegabytes = 3, kHourlyLabel = 4;
-constexpr int16_t kBackupTexts = 3100, kFolderRefused = 81;
+constexpr int16_t kBackupTexts = 3100, kFolderRefused = 81, kDestinationMissing = 101;
+constexpr TbOSErr kNoSuchFolder = -43;
 constexpr char kNetworkRefusal[] = "Please choose a folder on your computer.";
 constexpr char kNoWeekday[] = "_You have to choose at least one day for the weekly settings of the backup scheduler.";
 constexpr char kFileRefused[] =
@@ -62,7 +70,7 @@ const char* const kPageObjects[] = {
     "pop_DailySaveHour", "txt_BkWeeks", "chk_Monday", "chk_Tuesday", "chk_Wednesday", "chk_Thursday", "chk_Friday",
     "chk_Saturday", "chk_Sunday", "pop_MondaySaveHour", "pop_TuesdaySaveHour", "pop_WednesdaySaveHour",
     "pop_ThursdaySaveHour", "pop_FridaySaveHour", "pop_SaturdaySaveHour", "pop_SundaySaveHour", "txt_BkMonth",
-    "pop_MonthlySaveDay", "pop_MonthlySaveHour", "chk_KeepLastBackup", "txt_SetNumber", "chk_AbortAfter",
+    "pop_MonthlySaveDay", "pop_MonthlySaveHour", "chk_KeepLastBackup", "txt_SetNumber", "pop_Setnumber", "chk_AbortAfter",
     "txt_NumberAttempts", "chk_BackupIfDataChange", "chk_EraseOldBackup", "pop_DelOldBk", "brd1_AlwaysWait",
     "brd1_AbortAfterWait", "txt_BkTimeOut", "ard2_RetryToScheduled", "ard2_RetryAfter", "txt_BkRetry",
     "pop_BkRetryUM", "pop_Segment", "pop_CompressionRate", "pop_Interlacing", "pop_Redundancy", "chk_UseLogFile",
@@ -236,6 +244,62 @@ RetryShown RetryAfterShown(int32_t seconds) {
   return {seconds / 3600, 2};
 }
 
+bool RepairBackupDestination(BackupSettings& settings, const BackupDatabasePlace& place) {
+  std::error_code error;
+  if (!settings.destinationFolder.empty() && std::filesystem::is_directory(settings.destinationFolder, error))
+    return false;
+  std::string chosen;
+  // Only a process on a desktop can ask; a server without one takes the database folder.
+  if (AlertsAllowed() && gCurrentTaskUser) {
+    unsigned char question[256];
+    ToPascal(ListItem(kBackupTexts, kDestinationMissing), question);
+    if (ShowConfirmDialog(nullptr, question)) {
+      for (;;) {
+        FileDialogRequest request;
+        request.prompt = ListItem(kUnitsList, kDestinationPrompt);
+        request.initialFolder = place.folder;
+        FileDialogAnswer answer;
+        const TbOSErr err = ChooseFolderPath(request, &answer);
+        if (err == kNoSuchFolder) continue;  // no such folder: asked again
+        if (err != 0) break;
+        if (!IsNetworkPath(answer.path)) {
+          chosen = answer.path;
+          break;
+        }
+        Alert(kNetworkRefusal);
+      }
+    }
+  }
+  settings.destinationFolder = WithFinalSlash(chosen.empty() ? place.folder : chosen);
+  return true;
+}
+
+void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place) {
+  const std::string path = BackupSettingsPath(place);
+  std::string problem;
+  const bool missing = ReadBackupSettings(path, place, settings, &problem) == kArchiveFileMissing;
+  if (missing) SetDefaultBackupSettings(settings, place);
+  // The structure remembers its settings file (written only when it moved).
+  if (!missing) {
+    VText stored;
+    const VText current = BackupPathText(path);
+    unsigned char was[256] = {0}, now[256] = {0};
+    const bool known = LoadBackupSettingsPath(&stored) == 0;
+    stored.ToPString(was, sizeof was, kCharSetMac);
+    current.ToPString(now, sizeof now, kCharSetMac);
+    if (!known || std::memcmp(was, now, size_t(now[0]) + 1) != 0) SaveBackupSettingsPath(current);
+  }
+  if (!problem.empty()) LogServerLine("backup: the settings cannot be read: " + problem);
+  // No destination written: the database folder, as a new file has it.
+  if (settings.destinationFolder.empty() || settings.destinationFolder == "/")
+    settings.destinationFolder = WithFinalSlash(place.folder);
+  if (!RepairBackupDestination(settings, place)) return;
+  LogServerLine("backup: the backup folder is now " + settings.destinationFolder);
+  problem.clear();
+  WriteBackupSettings(path, place, settings, &problem);
+  if (!problem.empty()) LogServerLine("backup: the settings cannot be written: " + problem);
+}
+
 bool IsNetworkPath(const std::string& path) {
   return path.find("\\\\") != std::string::npos || path.rfind("//", 0) == 0;
 }
@@ -276,6 +340,7 @@ void VBackupPref::SetupPages(DialogContext* context) {
   p.Fill("pop_Redundancy", kRedundancyList);
   p.Fill("pop_CompressionRate", kCompressionList);
   p.Fill("pop_Segment", kSegmentList);
+  p.Fill("pop_Setnumber", kSetCountList);
   for (const char* name : {"pop_StartingTime", "pop_DailySaveHour", "pop_MonthlySaveHour"}) p.Fill(name, kHourList);
   for (const char* day : kDays) p.Fill(PopName(day, "SaveHour").c_str(), kHourList);
   p.Fill("pop_MonthlySaveDay", kMonthDayList);
@@ -340,6 +405,8 @@ void VBackupPref::FillAdvancedPage() {
   p.Check("chk_KeepLastBackup", s.setNumberEnable);
   p.Number("txt_SetNumber", s.setNumberValue);
   p.Enable("txt_SetNumber", s.setNumberEnable);
+  p.ShowAsElementZero("pop_Setnumber", std::to_string(s.setNumberValue));
+  p.Enable("pop_Setnumber", s.setNumberEnable);
   p.Check("chk_AbortAfter", s.abortIfBackupFail);
   p.Number("txt_NumberAttempts", s.retryCountBeforeAbort);
   p.Enable("txt_NumberAttempts", s.abortIfBackupFail);
@@ -508,7 +575,15 @@ void VBackupPref::HandleEvent(const std::string& name, bool& accept) {
   if (name == "chk_UseLogFile") return UseJournal(p.Checked("chk_UseLogFile"));
   if (name == "b_Choose_Log") return ChooseJournal();
   if (name == "chk_AbortAfter") return p.Enable("txt_NumberAttempts", p.Checked("chk_AbortAfter"));
-  if (name == "chk_KeepLastBackup") return p.Enable("txt_SetNumber", p.Checked("chk_KeepLastBackup"));
+  if (name == "chk_KeepLastBackup") {
+    p.Enable("txt_SetNumber", p.Checked("chk_KeepLastBackup"));
+    return p.Enable("pop_Setnumber", p.Checked("chk_KeepLastBackup"));
+  }
+  // A count chosen in the pop-up is the one the text shows, which is read back last.
+  if (name == "pop_Setnumber") {
+    if (const std::optional<int32_t> n = LeadingNumber(p.SelectedText("pop_Setnumber"))) p.Number("txt_SetNumber", *n);
+    return;
+  }
   if (name == "brd1_AlwaysWait" || name == "brd1_AbortAfterWait")
     return p.Enable("txt_BkTimeOut", p.Checked("brd1_AbortAfterWait"));
   if (name == "ard2_RetryToScheduled" || name == "ard2_RetryAfter") {

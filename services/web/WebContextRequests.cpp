@@ -2,8 +2,14 @@
 // the context process; the reply is then made in the web process from what the context left.
 #include "services/web/WebContextRequests.h"
 
+#include <cstring>
+#include <vector>
+
+#include "platform/porting/TbMemory.h"
+
 #include "services/web/WebCodes.h"
 #include "services/web/WebContexts.h"
+#include "services/web/WebDisplaySelection.h"
 #include "services/web/WebEntryPages.h"
 #include "services/web/WebMenuBarPage.h"
 #include "services/web/WebMethods.h"
@@ -21,6 +27,12 @@ constexpr int16_t kBusyPage = 56;
 std::string KeywordOf(const std::string& path) {
   const size_t end = path.find('/', 1);
   return path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+}
+
+// The URL's second segment, the one after its keyword; empty when there is none.
+std::string SegmentAfterKeyword(const std::string& path) {
+  const size_t start = path.find('/', 1);
+  return start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
 }
 
 bool IsKeyword(const std::string& keyword, const char* word) {
@@ -106,6 +118,41 @@ void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>&
   ComposeReply(r, 200, HtmlContentType(), page);
 }
 
+// The page of the selection the context lists, rendered in the context.
+void SendListPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess& c = *context;
+  std::string page;
+  const std::string marker = Marker(c);
+  RunInContext(context, r, [&page, &c, &marker] {
+    if (c.list) page = RenderDisplaySelection(*c.list, marker);
+  });
+  if (page.empty()) {
+    SendErrorPage(r, kNoMenuBarPage);
+    return;
+  }
+  r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
+  ComposeReply(r, 200, HtmlContentType(), page);
+}
+
+// "/Q9disprec/position": the row's record in the input form, whose page is then the reply.
+void ShowListRecord(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const std::string segment = SegmentAfterKeyword(r.context.Path());
+  WebContextProcess* c = context.get();
+  // The entry may go on in later requests: what the list shows after it goes to the request served then.
+  RunInContext(context, r, [c, segment] {
+    if (c->list && !c->entry) ShowSelectionRecord(*c->list, segment);
+  });
+}
+
+// "/Q9DisplaySel/n": the list's page n.
+void ShowListPageOf(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const std::string segment = SegmentAfterKeyword(r.context.Path());
+  WebContextProcess* c = context.get();
+  RunInContext(context, r, [c, segment] {
+    if (c->list && !c->entry) ShowListPage(*c->list, segment);
+  });
+}
+
 // Whether the request's credentials are accepted, judged in the context; a refusal answers 401.
 bool AcceptedInContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   bool accepted = false;
@@ -125,15 +172,46 @@ void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& c
       return;
     }
     if (c->entry) ApplyPostedEntry(*c->entry, now.context.body);
+    else if (c->list) ApplyPostedList(*c->list, now.context.body);
+  });
+}
+
+// A picture of the entry's page, read in the context under the request's own credentials and
+// sent from here; not found when there is none.
+int16_t SendEntryPicture(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const std::string name = r.context.Path().substr(sizeof "/Q9img/" - 1);
+  WebContextProcess* c = context.get();
+  std::vector<uint8_t> picture;
+  RunInContext(context, r, [c, &name, &picture] {
+    if (!WebRequestAccepted(*CurrentContextRequest())) {
+      CurrentContextRequest()->authenticationFailed = true;
+      return;
+    }
+    if (c->entry) EntryPicture(*c->entry, name, &picture);
+  });
+  if (r.authenticationFailed) return 0;
+  if (picture.empty()) return kWebNotFound;
+  TbHandle h = TbNewHandle(int32_t(picture.size()));
+  if (!h) return kWebNotFound;
+  std::memcpy(*h, picture.data(), picture.size());
+  const bool sent = SendPictureReply(r, h, !StartsWithNoCase(name, "Q9layout"), kPictureKindPict);
+  TbDisposeHandle(h);
+  return sent ? 0 : kWebNotFound;
+}
+
+// "/Q9TAB/Q9Var.variable=n": the entry's tab control chooses its tab n, under the request's own
+// credentials, and the entry's page (on the tab's page) is the reply.
+void ChooseTab(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const std::string segment = SegmentAfterKeyword(r.context.Path());
+  WebContextProcess* c = context.get();
+  RunInContext(context, r, [c, segment] {
+    if (c->entry) ChooseEntryTab(*c->entry, segment);
   });
 }
 
 // "/Q9menu/bar-menu-item": the item's method runs in the context when its user may choose it.
 void ChooseMenuItem(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  const std::string& path = r.context.Path();
-  const size_t start = path.find('/', 1);
-  const std::string segment =
-      start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  const std::string segment = SegmentAfterKeyword(r.context.Path());
   // The method may show a form and go on in a later request: what it leaves goes to the request
   // served when it ends, never to this one's.
   RunInContext(context, r, [segment] {
@@ -161,6 +239,10 @@ int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextPro
   if (c.resync == -1) c.resync = c.expected;
   if (c.entry) {
     SendEntryPage(r, context);
+    return 0;
+  }
+  if (c.list) {
+    SendListPage(r, context);
     return 0;
   }
   SendMenuBarPage(r, context);
@@ -213,6 +295,11 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   }
   CountContextRequest();
   std::shared_ptr<WebContextProcess> context = marked ? FindWebContext(number) : nullptr;
+  if (IsKeyword(KeywordOf(r.context.Path()), "Q9img")) {
+    // A picture of a page: no step of the context's pages, and no context of its own.
+    *result = context ? SendEntryPicture(r, context) : int16_t(kWebNotFound);
+    return true;
+  }
   if (!context) {
     const std::string keyword = KeywordOf(r.context.Path());
     const bool startsWithMethod = IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc");
@@ -243,7 +330,9 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   const std::string& path = r.context.Path();
   const std::string keyword = KeywordOf(path);
   // What the context shows is its user's: each request is judged on its own credentials.
-  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9menu") || IsKeyword(keyword, "Q9dataentry")) &&
+  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9menu") || IsKeyword(keyword, "Q9dataentry") ||
+       IsKeyword(keyword, "Q9TAB") || IsKeyword(keyword, "Q9disprec") ||
+       IsKeyword(keyword, "Q9DisplaySel")) &&
       !AcceptedInContext(r, context))
     return true;
   if (path == "/") {
@@ -260,6 +349,24 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     *result = ReplyFromContext(r, context);
     return true;
   }
+  if (IsKeyword(keyword, "Q9DisplaySel")) {
+    if (!CheckContextSequence(r, *context, sequence, false)) return true;
+    ShowListPageOf(r, context);
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
+  if (IsKeyword(keyword, "Q9disprec")) {
+    if (!CheckContextSequence(r, *context, sequence, false)) return true;
+    ShowListRecord(r, context);
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
+  if (IsKeyword(keyword, "Q9TAB")) {
+    if (!CheckContextSequence(r, *context, sequence, false)) return true;
+    ChooseTab(r, context);
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
   if (IsKeyword(keyword, "Q9ACTION")) {
     // Actions run outside contexts: the browser is sent there and the context ends.
     Redirect(r, r.context.RawPath() + QueryPart(r.context));
@@ -269,7 +376,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (!CheckContextSequence(r, *context, sequence, true)) return true;
   *result = kWebNotFound;
   if (IsKeyword(keyword, "Q9dataentry")) {
-    if (r.context.Method() == kHttpPost && context->entry) PostToEntry(r, context);
+    if (r.context.Method() == kHttpPost && (context->entry || context->list)) PostToEntry(r, context);
     if (r.authenticationFailed) return true;
     *result = ReplyFromContext(r, context);
     return true;

@@ -12,6 +12,7 @@
 
 #include "services/web/WebServer.h"
 
+class ListEntryContext;
 class RecordEntryContext;
 
 struct WebContextProcess {
@@ -23,6 +24,8 @@ struct WebContextProcess {
   WebProcessFields fields;
   int16_t menuBar = 0;  // the bar its pages show, 0 the first
   RecordEntryContext* entry = nullptr;  // the entry its pages show while one of its methods runs it
+  ListEntryContext* list = nullptr;     // the selection its pages list, under any entry of a row
+  int32_t firstListed = 0;              // the list's first row on its page
   bool end = false;
   // The hand-over: the context sleeps on waitWord, the web process on servingWord.
   int16_t waitWord = 1;

@@ -7,20 +7,30 @@
 #include "services/web/WebEntryPages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
+#include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_TabControl.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbTime.h"
 #include "services/web/WebContexts.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -51,28 +61,193 @@ bool IsButton(const RuntimeObjectRecord& o) {
   return o.type == kRecordActive && (o.kind == kActiveButton || o.kind == kActiveDefaultButton);
 }
 
+bool IsTabControl(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveTabControl; }
+bool IsVariableArea(const RuntimeObjectRecord& o) {
+  return o.type == kRecordActive && (o.kind == kActiveEnterable || o.kind == kActiveDisplay);
+}
+bool IsCheckBox(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveCheckBox; }
+bool IsRadio(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveRadio; }
+bool IsArrayList(const RuntimeObjectRecord& o) {
+  if (o.type != kRecordActive) return false;
+  switch (o.kind) {
+    case kActivePopUp:
+    case kActiveScrollArea:
+    case kActiveDropDownList:
+    case kActiveComboBox:
+    case kActivePopUpList: return true;
+    default: return false;
+  }
+}
+bool IsChoice(const RuntimeObjectRecord& o) { return IsCheckBox(o) || IsRadio(o) || IsArrayList(o); }
+bool IsInterprocess(const RuntimeObjectRecord& o) { return (o.flags & kRecordFlagInterprocess) != 0; }
+
 bool IsRendered(const RuntimeObjectRecord& o) {
   if (o.IsHidden()) return false;
   switch (o.type) {
     case kRecordField:
     case kRecordText:
-    case kRecordGroupBox: return true;
+    case kRecordGroupBox:
+    case kRecordPicture: return true;
     case kRecordLine: return std::abs(o.rect.bottom - o.rect.top) < kCell;
-    case kRecordActive: return IsButton(o);
+    case kRecordActive: return IsButton(o) || IsTabControl(o) || IsVariableArea(o) || IsChoice(o);
     default: return false;
   }
+}
+
+// The name a posted form gives the object's variable: "-" for an interprocess one, "." otherwise.
+std::string VariableInputName(const RuntimeObjectRecord& o) {
+  return std::string(kVariablePrefix) + ((o.flags & kRecordFlagInterprocess) ? "-" : ".") + o.variable;
+}
+
+std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext& entry);
+
+// A number for each picture URL of the process, so that a browser never shows a picture it kept
+// from an earlier page; never 0.
+uint32_t NextPictureSerial() {
+  static uint32_t serial = [] {
+    std::random_device random;
+    return (random() & 0x7FFFFFFF) + TbTickCount();
+  }();
+  if (++serial == 0) serial = 1;
+  return serial;
+}
+
+// Where a picture stands beside the next object of the page: tops or bottoms together, else middle.
+std::string AlignAttribute(const RecordEntryContext& entry, const RuntimeObjectRecord& o) {
+  const std::vector<const RuntimeObjectRecord*> objects = RenderedObjects(entry);
+  const auto at = std::find(objects.begin(), objects.end(), &o);
+  if (at == objects.end() || at + 1 == objects.end()) return {};
+  const RuntimeObjectRecord& next = **(at + 1);
+  const char* align = std::abs(next.rect.top - o.rect.top) <= 2         ? "top"
+                      : std::abs(next.rect.bottom - o.rect.bottom) <= 2 ? "bottom"
+                                                                        : "middle";
+  return std::string(" Align=\"") + align + "\"";
+}
+
+// The form's picture objects numbered from 1 over its pages, in form order.
+int32_t PictureObjectNumber(const RecordEntryContext& entry, const RuntimeObjectRecord& o) {
+  const FormRecord* form = entry.GetForm();
+  if (!form) return 0;
+  int32_t n = 0;
+  for (const ObjectChain& page : form->pages)
+    for (const auto& object : page)
+      if (object->type == kRecordPicture) {
+        ++n;
+        if (object.get() == &o) return n;
+      }
+  return 0;
+}
+
+void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+  const int32_t number = PictureObjectNumber(entry, o);
+  if (number == 0 || o.picture.empty()) return;
+  // The marker's counter is the picture's number: asking for a picture is no step of the pages.
+  std::string context = marker.substr(0, marker.rfind('.'));
+  out += "<IMG Src=\"/Q9img/Q9layout/" + std::to_string(number) + context + "." + std::to_string(number) + "\"" +
+         AlignAttribute(entry, o) + ">" + kLineEnd;
+}
+
+// Radio buttons whose variables begin with the same character are one group of the page.
+std::string RadioGroupName(const RuntimeObjectRecord& o) {
+  return std::string("q9radio") + (IsInterprocess(o) ? "-" : ".") + (o.variable.empty() ? std::string() : o.variable.substr(0, 1));
+}
+
+std::string EntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory);
+int Columns(int width);
+int LineHeight(const RuntimeObjectRecord& o);
+
+uint8_t FieldTypeOfValue(const LangValue& value) {
+  switch (value.tag) {
+    case kLangReal: return kFieldReal;
+    case kLangInteger: return kFieldInteger;
+    case kLangLong: return kFieldLong;
+    default: return kFieldText;
+  }
+}
+
+// A variable's area: an input while the object may be entered, else its value as text; check
+// boxes and radio buttons checked while their variable is not 0.
+void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker,
+                   std::string& out) {
+  if (!o.runtime) return;
+  if (IsArrayList(o)) {
+    // The array's elements as options, its current one selected; a scrollable area shows its lines.
+    LangValue array;
+    if (!o.runtime->GetValue(array) || !IsChoiceArray(array.tag)) return;
+    out += "<SELECT Name=" + Quoted(Html(VariableInputName(o)));
+    if (o.kind == kActiveScrollArea)
+      out += " Size=" + Quoted(std::to_string(std::max(2, (o.rect.bottom - o.rect.top + 2) / LineHeight(o))));
+    out += std::string(">") + kLineEnd;
+    const int32_t count = HeldElementCount(array);
+    for (int32_t n = 1; n <= count; ++n)
+      out += std::string(n == array.array.current ? "<OPTION Selected Value=" : "<OPTION Value=") +
+             Quoted(std::to_string(n)) + ">" + Html(ArrayElementText(array, n)) + kLineEnd;
+    out += std::string("</SELECT>") + kLineEnd;
+    return;
+  }
+  if (IsChoice(o)) {
+    const bool on = o.runtime->GetLongValue() != 0;
+    const std::string name = IsRadio(o) ? RadioGroupName(o) : VariableInputName(o);
+    const std::string value = IsRadio(o) ? o.variable : std::string("on");
+    out += std::string("<INPUT Type=\"") + (IsRadio(o) ? "radio" : "checkbox") + "\" Name=" + Quoted(Html(name)) +
+           " Value=" + Quoted(Html(value)) + (on ? " checked" : "") + ">" + Html(o.format) + kLineEnd;
+    return;
+  }
+  LangValue value;
+  std::string text;
+  const bool read = o.runtime->GetValue(value);
+  if (read && value.tag != kLangUndefined) text = WebValueText(value, o.format);
+  if (read && value.tag == kLangPicture) {
+    // A picture variable: an image the context answers, named to never come from a browser's cache.
+    if (value.sized.size <= 0) return;
+    const std::string counter = marker.substr(marker.rfind('.') + 1);
+    out += "<IMG Src=\"/Q9img/" + Html(VariableInputName(o)) + "/" + std::to_string(NextPictureSerial()) + counter +
+           marker + "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
+    return;
+  }
+  const uint8_t type = read ? FieldTypeOfValue(value) : uint8_t(kFieldText);
+  if (o.kind != kActiveEnterable || (o.flags & kRecordFlagEnterable) == 0 || o.runtime->IsDisabled()) {
+    out += WebStyledText(o, text);
+    return;
+  }
+  const int width = o.rect.right - o.rect.left;
+  out += "<INPUT Type=\"text\" Name=" + Quoted(Html(VariableInputName(o))) + " Value=" + Quoted(Html(text)) +
+         " Size=" + Quoted(std::to_string(Columns(width))) +
+         " Maxlength=" + Quoted(std::to_string(type == kFieldText ? 32700 : 80)) + EntryCheckHandler(o, type, false) +
+         ">" + kLineEnd;
+}
+
+// One link a tab, the tab of the page shown without one; the page's objects follow under a rule.
+void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+  auto* tabs = dynamic_cast<VFormObject_TabControl*>(o.runtime);
+  if (!tabs) return;
+  const std::vector<std::string> labels = tabs->TabLabels();
+  const int16_t shown = entry.GetCurrentPage();
+  for (size_t n = 1; n <= labels.size(); ++n) {
+    const std::string label = labels[n - 1].empty() ? std::to_string(n) : Html(labels[n - 1]);
+    if (int16_t(n) == shown) {
+      out += label + "  ";
+      continue;
+    }
+    out += "<A HREF=\"/Q9TAB/" + Html(VariableInputName(o)) + "=" + std::to_string(n) + marker + "\">" + label + "</A>  ";
+  }
+  out += "<BR><HR><BR>";
 }
 
 int LineHeight(const RuntimeObjectRecord& o) { return std::max(1, (o.size > 0 ? o.size : kDefaultFontSize) * 4 / 3); }
 int Columns(int width) { return std::max(1, width / kAverageCharWidth); }
 
-std::string StyledText(const RuntimeObjectRecord& o, const std::string& text) {
+}  // namespace
+
+std::string WebStyledText(const RuntimeObjectRecord& o, const std::string& text) {
   std::string open, close;
   if (o.style & 1) open += "<B>", close = "</B>" + close;
   if (o.style & 2) open += "<I>", close = "</I>" + close;
   if (o.style & 4) open += "<U>", close = "</U>" + close;
   return open + Html(text) + close;
 }
+
+namespace {
 
 int MaxLength(uint8_t type, int16_t declared) {
   switch (type) {
@@ -95,11 +270,98 @@ void WriteBooleanInputs(const std::string& name, const std::string& format, bool
          Html(format.substr(semicolon + 1)) + kLineEnd;
 }
 
-void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::string& out) {
+std::string ListItem(int16_t list, int16_t item) {
+  unsigned char text[256] = {0};
+  GetIndexedString(text, list, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// A text inside a script's double quotes: nothing in it can end the string or the script.
+std::string ScriptString(const std::string& text) {
+  std::string out;
+  for (const char ch : ConvertToWebCharset(text)) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\' || c == '\'' || c == '<' || c == '>' || c == '&' || c < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string BeforeCaret(const std::string& text) { return text.substr(0, text.find('^')); }
+
+std::string LimitText(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+// The functions the fields' blur handlers call: a number under its minimum, over its maximum, an
+// entry that may not stay empty, each told in an alert.
+std::string EntryCheckScript() {
+  const std::string tooSmall = ScriptString(BeforeCaret(ListItem(kLimitEntryStrings, kBelowTheMinimum)));
+  const std::string tooLarge = ScriptString(BeforeCaret(ListItem(kLimitEntryStrings, kAboveTheMaximum)));
+  const std::string mandatory = ScriptString(ListItem(kMandatoryStrings, 1) + ListItem(kMandatoryStrings, 5));
+  std::string s = std::string("<SCRIPT LANGUAGE=\"JAVASCRIPT\">") + kLineEnd;
+  const auto limit = [&s](const char* name, const char* bound, const char* test, const std::string& message) {
+    s += std::string("function ") + name + "(obj," + bound + ")" + kLineEnd + "{" + kLineEnd + "\tif (parseFloat(obj.value) " +
+         test + " " + bound + ")" + kLineEnd + "\t{" + kLineEnd + "\t\talert(\"" + message + "\" + String(" + bound +
+         "));" + kLineEnd + "\t}" + kLineEnd + "}" + kLineEnd;
+  };
+  limit("check_min_num", "min", "<", tooSmall);
+  limit("check_max_num", "max", ">", tooLarge);
+  s += std::string("function check_null(obj)") + kLineEnd + "{" + kLineEnd + "\tif (obj.value == \"\")" + kLineEnd + "\t{" +
+       kLineEnd + "\t\talert(\"" + mandatory + "\");" + kLineEnd + "\t}" + kLineEnd + "}" + kLineEnd;
+  return s + "</SCRIPT>" + kLineEnd;
+}
+
+bool IsNumberType(uint8_t type) { return type == kFieldReal || type == kFieldInteger || type == kFieldLong; }
+
+// The blur handler of an entry area: its number limits and its mandatory mark.
+std::string EntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory) {
+  if (!CurrentWebSettings().entryChecks) return {};
+  std::string calls;
+  if (IsNumberType(type) && o.entry) {
+    if (o.entry->minimum.kind == kLimitNumber) calls += "check_min_num(this," + LimitText(o.entry->minimum.real) + ");";
+    if (o.entry->maximum.kind == kLimitNumber)
+      calls += std::string(calls.empty() ? "" : " ") + "check_max_num(this," + LimitText(o.entry->maximum.real) + ");";
+  }
+  if (mandatory) calls += std::string(calls.empty() ? "" : " ") + "check_null(this);";
+  return calls.empty() ? std::string() : " onBlur=\"" + calls + "\"";
+}
+
+// The field's own mark, or its object's, for the kinds of value an empty entry can be told of.
+bool IsMandatoryEntry(const RuntimeObjectRecord& o, TbHandle descriptor, uint8_t type) {
+  if (type != kFieldAlpha && !IsNumberType(type)) return false;
+  return (uint16_t(FieldWord(descriptor, o.fieldNumber, kFieldEntryFlags)) & kFieldFlagMandatory) != 0 ||
+         (o.entry && o.entry->mandatory);
+}
+
+// A picture field holding a picture of the current record; nothing when it holds none.
+void WritePictureField(RecordEntryContext& entry, const RuntimeObjectRecord& o, int16_t table, const std::string& marker,
+                       std::string& out) {
+  LangValue value;
+  const bool held = entry.ReadFieldValue(o, value) && value.tag == kLangPicture && value.sized.size > 0;
+  DisposeValue(value);
+  if (!held) return;
+  const std::string counter = marker.substr(marker.rfind('.') + 1);
+  out += "<IMG Src=\"/Q9img/" + Html(FieldInputName(table, o.fieldNumber)) + "/" + std::to_string(NextPictureSerial()) +
+         counter + marker + "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
+}
+
+void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
   const int16_t table = TableOf(entry, o);
   TbHandle descriptor = GetTableDescriptor(table);
   const uint8_t type = FieldType(descriptor, o.fieldNumber);
-  if (type == kFieldPicture || type == kFieldSubtable || type == kFieldBlob || type == 255) return;
+  if (type == kFieldPicture) {
+    WritePictureField(entry, o, table, marker, out);
+    return;
+  }
+  if (type == kFieldSubtable || type == kFieldBlob || type == 255) return;
   LangValue value;
   std::string text;
   const bool read = entry.ReadFieldValue(o, value);
@@ -117,27 +379,37 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::st
     return;
   }
   if (!entry.Modifiable()) {
-    out += StyledText(o, text);
+    out += WebStyledText(o, text);
     return;
   }
   const int rows = (o.rect.bottom - o.rect.top) / LineHeight(o);
   const int width = o.rect.right - o.rect.left;
   if (type == kFieldText && rows > 1) {
     out += "<TEXTAREA Name=" + Quoted(Html(name)) + " rows=" + std::to_string(rows) + " cols=" +
-           std::to_string(Columns(width)) + ">" + kLineEnd + Html(text) + "</TEXTAREA>" + kLineEnd;
+           std::to_string(Columns(width)) + EntryCheckHandler(o, type, false) + ">" + kLineEnd + Html(text) +
+           "</TEXTAREA>" + kLineEnd;
     return;
   }
   const int16_t declared = FieldWord(descriptor, o.fieldNumber, kFieldEntryAlphaLength);
   out += "<INPUT Type=\"text\" Name=" + Quoted(Html(name)) + " Value=" + Quoted(Html(text)) +
          " Size=" + Quoted(std::to_string(Columns(width))) + " Maxlength=" + Quoted(std::to_string(MaxLength(type, declared))) +
-         ">" + kLineEnd;
+         EntryCheckHandler(o, type, IsMandatoryEntry(o, descriptor, type)) + ">" + kLineEnd;
 }
 
-void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, std::string& out) {
+void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+  if (IsTabControl(o)) {
+    WriteTabControl(entry, o, marker, out);
+    return;
+  }
+  if (IsVariableArea(o) || IsChoice(o)) {
+    WriteVariable(entry, o, marker, out);
+    return;
+  }
   switch (o.type) {
-    case kRecordField: WriteField(entry, o, out); break;
+    case kRecordField: WriteField(entry, o, marker, out); break;
+    case kRecordPicture: WritePicture(entry, o, marker, out); break;
     case kRecordText:
-    case kRecordGroupBox: out += StyledText(o, o.text); break;
+    case kRecordGroupBox: out += WebStyledText(o, o.text); break;
     case kRecordLine: out += std::string("<HR>") + kLineEnd; break;
     case kRecordActive:
       out += "<INPUT Type=\"submit\" Name=" + Quoted(Html(std::string(kVariablePrefix) + "." + o.variable)) +
@@ -170,7 +442,8 @@ struct Span {
 };
 
 // The objects in a grid of 5-pixel cells, each cell spanning the cells its objects cover.
-void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects, std::string& out) {
+void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
+                const std::string& marker, std::string& out) {
   int right = 0, bottom = 0;
   for (const RuntimeObjectRecord* o : objects) {
     right = std::max<int>(right, o->rect.right);
@@ -178,14 +451,14 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
   }
   const int columns = std::max(1, right / kCell + 1), rows = std::max(1, bottom / kCell + 1);
   if (int64_t(columns) * rows > kMostGridCells) {
-    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, out);
+    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, marker, out);
     return;
   }
   std::vector<Cell> grid(size_t(columns) * size_t(rows));
   for (const RuntimeObjectRecord* o : objects) {
     ObjectRect snapped{int16_t(Snap(o->rect.top)), int16_t(Snap(o->rect.left)), int16_t(Snap(o->rect.bottom)),
                        int16_t(Snap(o->rect.right))};
-    if (o->type == kRecordGroupBox) snapped.bottom = int16_t(snapped.top + 4);
+    if (o->type == kRecordGroupBox || IsTabControl(*o)) snapped.bottom = int16_t(snapped.top + 4);
     const int column = std::clamp(snapped.left / kCell, 0, columns - 1);
     const int row = std::clamp(snapped.top / kCell, 0, rows - 1);
     Cell& cell = grid[size_t(row) * size_t(columns) + size_t(column)];
@@ -198,7 +471,7 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
       cell.rect.bottom = std::max(cell.rect.bottom, snapped.bottom);
       cell.rect.right = std::max(cell.rect.right, snapped.right);
     }
-    WriteObject(entry, *o, cell.html);
+    WriteObject(entry, *o, marker, cell.html);
   }
   out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"" + std::to_string(right) + "\">" + kLineEnd;
   std::vector<Span> spans;
@@ -246,7 +519,7 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
 // The rectangle a positioned object takes: group boxes 20 pixels high, lines at least 1 pixel.
 ObjectRect PlacedRect(const RuntimeObjectRecord& o) {
   ObjectRect r = o.rect;
-  if (o.type == kRecordGroupBox) r.bottom = int16_t(r.top + 20);
+  if (o.type == kRecordGroupBox || IsTabControl(o)) r.bottom = int16_t(r.top + 20);
   if (o.type == kRecordLine && r.bottom == r.top) r.bottom = int16_t(r.top + 1);
   if (o.type == kRecordLine && r.right == r.left) r.right = int16_t(r.left + 1);
   return r;
@@ -263,7 +536,7 @@ std::string Overflow(const RuntimeObjectRecord& o) {
   switch (o.type) {
     case kRecordField: return size + "overflow: visible; ";
     case kRecordText: return size + "overflow: hidden; ";
-    case kRecordActive: return size + "overflow: visible; ";  // buttons
+    case kRecordActive: return size + (IsButton(o) ? "overflow: visible; " : "overflow: hidden; ");
     default: return "overflow: hidden; ";
   }
 }
@@ -282,26 +555,16 @@ std::string StyleSheet(const std::vector<const RuntimeObjectRecord*>& objects) {
   return sheet + "</STYLE>" + kLineEnd;
 }
 
-void WriteDivs(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects, std::string& out) {
+void WriteDivs(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
+               const std::string& marker, std::string& out) {
   for (size_t n = 0; n < objects.size(); ++n) {
     const ObjectRect r = PlacedRect(*objects[n]);
     if (r.bottom - r.top < 1 || r.right - r.left < 1) continue;
     std::string html;
-    WriteObject(entry, *objects[n], html);
+    WriteObject(entry, *objects[n], marker, html);
     if (html.empty()) continue;
     out += "<DIV CLASS=" + DivClass(n) + ">" + kLineEnd + html + "</DIV>" + kLineEnd;
   }
-}
-
-std::string TableName(int16_t table) {
-  unsigned char name[256] = {0};
-  StructureTableName(table, name);
-  if (name[0] == 0) {
-    // A web process may be the first to ask.
-    ReadStructureProperties();
-    StructureTableName(table, name);
-  }
-  return std::string(reinterpret_cast<char*>(name + 1), name[0]);
 }
 
 const RuntimeObjectRecord* FindShownField(const RecordEntryContext& entry, int16_t table, int16_t field) {
@@ -346,6 +609,17 @@ bool ShowEntryWithoutContext(RecordEntryContext& entry) {
 
 }  // namespace
 
+std::string WebTableName(int16_t table) {
+  unsigned char name[256] = {0};
+  StructureTableName(table, name);
+  if (name[0] == 0) {
+    // A web process may be the first to ask.
+    ReadStructureProperties();
+    StructureTableName(table, name);
+  }
+  return std::string(reinterpret_cast<char*>(name + 1), name[0]);
+}
+
 bool ContextServesBrowser() {
   return CurrentContext() != nullptr || (CurrentWebRequest() != nullptr && CurrentLanguageTask()->webNesting > 0);
 }
@@ -384,29 +658,136 @@ std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker
   std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML ") + (positioned ? "4.0" : "3.2") +
                      " Final//EN\">" + kLineEnd + "<HTML>" + kLineEnd + "<HEAD>" + kLineEnd +
                      "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd + "<TITLE>Data Entry: " +
-                     Html(TableName(table)) + "</TITLE>" + kLineEnd;
+                     Html(WebTableName(table)) + "</TITLE>" + kLineEnd;
   if (positioned) page += StyleSheet(objects);
   page += std::string("</HEAD>") + kLineEnd + "<BODY>" + kLineEnd;
+  if (CurrentWebSettings().entryChecks) page += EntryCheckScript();
   page += "<FORM Method=\"POST\" Action=\"/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table) +
           marker + "\">" + kLineEnd;
   if (!entry.Notice().empty()) page += "<P>" + Html(entry.Notice()) + "</P>" + kLineEnd;
   if (positioned) {
-    WriteDivs(entry, objects, page);
+    WriteDivs(entry, objects, marker, page);
   } else if (objects.size() < 2) {
-    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, page);
+    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, marker, page);
   } else {
-    WriteTable(entry, objects, page);
+    WriteTable(entry, objects, marker, page);
   }
   page += std::string("</FORM>") + kLineEnd + "</BODY>" + kLineEnd + "</HTML>" + kLineEnd;
   return page;
 }
 
+namespace {
+
+// A posted value for a variable the page shows as an input or a check box: a number for a variable
+// that holds one, else the text.
+void ApplyPostedVariable(RecordEntryContext& entry, const std::string& variable, const std::string& text) {
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
+    if (!o->runtime || o->variable != variable || o->runtime->IsDisabled()) continue;
+    if (IsCheckBox(*o)) {
+      o->runtime->SetLongValue(text == "on" ? 1 : 0);
+      return;
+    }
+    if (IsArrayList(*o)) {
+      if (!text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos) {
+        LangValue array;
+        const int32_t item = std::stoi(text);
+        if (o->runtime->GetValue(array) && item >= 1 && item <= HeldElementCount(array))
+          o->runtime->StoreArrayCurrentElement(item);
+      }
+      return;
+    }
+    if (o->kind != kActiveEnterable || (o->flags & kRecordFlagEnterable) == 0) continue;
+    LangValue current;
+    const bool number = o->runtime->GetValue(current) && FieldTypeOfValue(current) != kFieldText;
+    LangValue posted;
+    if (number) {
+      char* end = nullptr;
+      const double real = std::strtod(text.c_str(), &end);
+      if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(real)) return;
+      posted.tag = kLangReal;
+      posted.real = real;
+    } else {
+      SetWebText(posted, text);
+    }
+    o->runtime->SetValue(posted);
+    DisposeValue(posted);
+    return;
+  }
+}
+
+// The radio button of the group whose variable the post names is on, the group's others off.
+void ApplyPostedRadio(RecordEntryContext& entry, const std::string& group, const std::string& variable) {
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+    if (IsRadio(*o) && o->runtime && RadioGroupName(*o) == group) o->runtime->SetLongValue(o->variable == variable ? 1 : 0);
+}
+
+}  // namespace
+
+bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vector<uint8_t>* picture) {
+  picture->clear();
+  if (StartsWithNoCase(name, "Q9layout/")) {
+    const std::string digits = name.substr(9, name.find('/', 9) - 9);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int32_t number = std::stoi(digits);
+    for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+      if (o->type == kRecordPicture && PictureObjectNumber(entry, *o) == number) {
+        *picture = o->picture;
+        return true;
+      }
+    return false;
+  }
+  if (StartsWithNoCase(name, kVariablePrefix)) {
+    const std::string input = name.substr(0, name.find('/'));
+    for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
+      if (!IsVariableArea(*o) || !o->runtime || input != VariableInputName(*o)) continue;
+      LangValue value;
+      if (o->runtime->GetValue(value) && value.tag == kLangPicture && value.sized.handle && value.sized.size > 0)
+        picture->assign(reinterpret_cast<const uint8_t*>(*value.sized.handle),
+                        reinterpret_cast<const uint8_t*>(*value.sized.handle) + value.sized.size);
+      return !picture->empty();
+    }
+    return false;
+  }
+  if (!StartsWithNoCase(name, kFieldPrefix) || name.size() <= sizeof kFieldPrefix) return false;
+  int16_t table = 0, field = 0;
+  if (!TableAndField(name.substr(sizeof kFieldPrefix, name.find('/') - sizeof kFieldPrefix), &table, &field)) return false;
+  // Only a picture field the page shows is answered.
+  const RuntimeObjectRecord* o = FindShownField(entry, table, field);
+  if (!o || FieldType(GetTableDescriptor(table), field) != kFieldPicture) return false;
+  LangValue value;
+  if (entry.ReadFieldValue(*o, value) && value.tag == kLangPicture && value.sized.handle && value.sized.size > 0)
+    picture->assign(reinterpret_cast<const uint8_t*>(*value.sized.handle),
+                    reinterpret_cast<const uint8_t*>(*value.sized.handle) + value.sized.size);
+  DisposeValue(value);
+  return !picture->empty();
+}
+
+bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice) {
+  const size_t equals = choice.rfind('=');
+  if (equals == std::string::npos || equals + 1 >= choice.size() || choice.size() - equals - 1 > 5 ||
+      choice.find_first_not_of("0123456789", equals + 1) != std::string::npos)
+    return false;
+  const int32_t tab = std::stoi(choice.substr(equals + 1));
+  const std::string name = UrlDecode(choice.substr(0, equals), false);
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+    if (IsTabControl(*o) && name == VariableInputName(*o))
+      if (auto* tabs = dynamic_cast<VFormObject_TabControl*>(o->runtime)) return tabs->ChooseTab(tab, 1);
+  return false;
+}
+
 void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
+  // A box left unchecked is not posted: every box of the page is off until the post says otherwise.
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+    if (IsCheckBox(*o) && o->runtime) o->runtime->SetLongValue(0);
   bool accept = false, cancel = false;
   const RuntimeObjectRecord* clicked = nullptr;
   for (const auto& [name, value] : DecodeFormData(body)) {
     if (FindNoCase(name, "cancel") != std::string::npos || FindNoCase(value, "cancel") != std::string::npos) cancel = true;
     if (FindNoCase(name, "accept") != std::string::npos || FindNoCase(value, "accept") != std::string::npos) accept = true;
+    if (StartsWithNoCase(name, "q9radio")) {
+      ApplyPostedRadio(entry, name, value);
+      continue;
+    }
     const size_t separator = name.find_first_of("-.");
     if (separator == std::string::npos) {
       SetPostedProcessText(name, value);
@@ -430,7 +811,9 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
         DisposeValue(posted);
       }
     } else if (variableAt != std::string::npos) {
-      if (const RuntimeObjectRecord* o = FindButton(entry, name.substr(variableAt + sizeof kVariablePrefix))) clicked = o;
+      const std::string variable = name.substr(variableAt + sizeof kVariablePrefix);
+      if (const RuntimeObjectRecord* o = FindButton(entry, variable)) clicked = o;
+      else ApplyPostedVariable(entry, variable, value);
     } else {
       std::string variable = name;
       std::replace(variable.begin(), variable.end(), '.', '_');

@@ -1,18 +1,27 @@
 // WebEntryPages: a record entry that a context process runs for a browser. Its form becomes a page
 // (absolutely placed DIVs for a browser that can place them, else a table of 5-pixel cells holding
 // the objects where the form places them: fields as inputs named
-// "Q9Field-table-field", texts, lines, buttons as submit inputs named "Q9Var.variable") that posts
-// to "/Q9dataentry/"; the post's values go into the fields the form shows and its button, or an
-// "accept" or "cancel" in it, ends the entry, after which the method that ran it goes on.
+// "Q9Field-table-field", variables as inputs, check boxes, radio buttons and selection lists named
+// "Q9Var.variable" ("q9radio." and a first character for a group of radio buttons), texts, lines,
+// pictures, tab controls as links, buttons as submit inputs) that posts to "/Q9dataentry/"; the
+// post's values go into the fields and variables the form shows and its button, or an "accept" or
+// "cancel" in it, ends the entry, after which the method that ran it goes on.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "services/web/WebServer.h"
 
 class RecordEntryContext;
+struct RuntimeObjectRecord;
 
 bool ContextServesBrowser();
+// The text HTML-escaped in the object's bold, italic and underline.
+std::string WebStyledText(const RuntimeObjectRecord& object, const std::string& text);
+// The table's name as the structure gives it, for the pages' titles.
+std::string WebTableName(int16_t table);
 // Runs in the context process: serves the browser's requests until the entry ends.
 bool EnterRecordInBrowser(RecordEntryContext& entry);
 // The whole page of the entry, with its links carrying the marker (in the context process); with
@@ -20,5 +29,12 @@ bool EnterRecordInBrowser(RecordEntryContext& entry);
 std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker, bool positioned);
 // Whether the request's browser places elements itself ("Mozilla/4" or "Mozilla/5" in its User-Agent).
 bool IsModernBrowser(const WebRequestState& state);
+// The picture a "/Q9img/" URL of the entry's page names (in the context process): "Q9layout/n"
+// the form's picture object n, "Q9Field-table-field" a picture field the page shows,
+// "Q9Var.variable" a picture variable it shows; false when there is no such picture.
+bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vector<uint8_t>* picture);
+// "Q9Var.variable=n" (as a tab's link carries it): the entry's tab control of that variable
+// chooses its tab n as a click would (in the context process); false when there is none.
+bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice);
 // The posted body applied to the entry (in the context process).
 void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body);

@@ -6,6 +6,7 @@
 #include "app/dataentry/BrowserEntryServices.h"
 #include "language/commands/WebCommands.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebDisplaySelection.h"
 #include "services/web/WebEntryPages.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebPageCache.h"
@@ -156,5 +157,5 @@ void InstallWebHooks() {
                                                      RequestFields, CacheStatistics, SecureConnection,
                                                      PrepareUrl, SetHomePage, SetListPaging, SetTimeOut,
                                                      SetFolder, SetRequestTexts});
-  InstallHook<BrowserEntryServices>({ContextServesBrowser, EnterRecordInBrowser});
+  InstallHook<BrowserEntryServices>({ContextServesBrowser, EnterRecordInBrowser, ShowListInBrowser});
 }

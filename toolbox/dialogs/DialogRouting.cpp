@@ -100,6 +100,13 @@ void IdleOpenDialogs() {
   }
 }
 
+namespace {
+bool AfterInput(const ProcessWindowRoutes& routes, bool taken) {
+  if (taken && routes.afterInput) routes.afterInput();
+  return taken;
+}
+}  // namespace
+
 bool RouteEventToDialog(TbEventRecord* event) {
   if (!event) return false;
   const ProcessWindowRoutes& others = Installed<ProcessWindowRoutes>();
@@ -110,10 +117,10 @@ bool RouteEventToDialog(TbEventRecord* event) {
       others.idle();
       return false;
     case kTbMouseDown:
-      return RoutePress(event) || others.routeEvent(event);
+      return AfterInput(others, RoutePress(event) || others.routeEvent(event));
     case kTbKeyDown:
     case kTbAutoKey:
-      return OfferTo(KeyWindow(*event), event) || others.routeEvent(event);
+      return AfterInput(others, OfferTo(KeyWindow(*event), event) || others.routeEvent(event));
     case kKeyLikeEvent:
       return OfferTo(KeyWindow(*event), event);
     case kTbUpdateEvt:

@@ -38,11 +38,13 @@ bool RouteEventToDialog(TbEventRecord* event);
 
 // The windows a later subsystem shows in the processes' own windows (a plug-in's areas): every loop
 // that routes its events here serves them too. A press, key, update or activation no dialog took is
-// offered to routeEvent (true when taken); each idle pass of the dialogs is also theirs.
-// Standard: no such windows, nothing taken, nothing to idle.
+// offered to routeEvent (true when taken); each idle pass of the dialogs is also theirs; after a
+// press or a key that something took, afterInput runs (what it may have changed is told then).
+// Standard: no such windows, nothing taken, nothing to idle or tell.
 struct ProcessWindowRoutes {
   bool (*routeEvent)(TbEventRecord* event);
   void (*idle)();
+  void (*afterInput)() = nullptr;
 };
 template <>
 const ProcessWindowRoutes ServiceHook<ProcessWindowRoutes>::kStandard;

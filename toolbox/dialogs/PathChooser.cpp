@@ -46,7 +46,16 @@ TbOSErr AskForPath(const FileDialogRequest& request, const char* defaultPrompt, 
   if (!ToDialogText(OfferedPath(request), text)) text[0] = 0;
   unsigned char accept[256];
   ToDialogText(acceptTitle, accept);
-  if (!ShowRequestDialog(prompt, text, accept, nullptr)) return kFileDialogCancelled;
+  bool shown = false;
+  bool extraChosen = false;
+  if (request.extraButton.empty()) {
+    shown = ShowRequestDialog(prompt, text, accept, nullptr);
+  } else {
+    unsigned char extra[256];
+    if (!ToDialogText(request.extraButton, extra)) extra[0] = 0;
+    shown = ShowRequestDialogWithButton(prompt, text, accept, nullptr, extra, &extraChosen);
+  }
+  if (!shown) return kFileDialogCancelled;
   std::string path = FromDialogText(text);
   if (path.empty()) return kFileDialogCancelled;
   std::filesystem::path chosen(path);
@@ -56,6 +65,7 @@ TbOSErr AskForPath(const FileDialogRequest& request, const char* defaultPrompt, 
   if (error) return kFileDialogCancelled;
   // Not normalised: ".." after a link names what the system says it names.
   answer->path = absolute.string();
+  answer->extraChosen = extraChosen;
   return 0;
 }
 

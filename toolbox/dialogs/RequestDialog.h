@@ -7,3 +7,6 @@
 // Where alerts are not allowed the prompt is written as a line and the request is cancelled.
 bool ShowRequestDialog(const unsigned char* prompt, unsigned char* text, const unsigned char* acceptTitle,
                        const unsigned char* cancelTitle);
+// The same with a third button beside the entry's: it accepts too, and sets *extraChosen.
+bool ShowRequestDialogWithButton(const unsigned char* prompt, unsigned char* text, const unsigned char* acceptTitle,
+                                 const unsigned char* cancelTitle, const unsigned char* extraTitle, bool* extraChosen);

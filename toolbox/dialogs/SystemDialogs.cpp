@@ -8,6 +8,8 @@
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/WindowTraps.h"
 #include "toolbox/values/ServiceHook.h"
 
 namespace {
@@ -35,6 +37,7 @@ std::optional<bool> RunSystemDialog(const char* formName, const SystemDialogRun&
     return std::nullopt;
   }
   if (run.opened) run.opened(opened);
+  FrontmostProcessScope inFront(CurrentProcessNumber());
   unsigned char name[32];
   bool cancelled = false;
   while (!RunDialogStep(opened, name, &cancelled)) {

@@ -43,6 +43,10 @@ VFormGridView::VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner
   MakeHeaderSelection();
 }
 
+VFormGridView::~VFormGridView() {
+  if (fOwner) fOwner->GridGone(this);
+}
+
 // Events.
 
 int32_t VFormGridView::Post(int32_t event, int32_t column) {

@@ -47,6 +47,8 @@ struct VFrameScriptContext {
   int16_t methodId = 0;
 };
 
+class VFormGridView;
+
 class VFormGridOwner {
  public:
   virtual ~VFormGridOwner() = default;
@@ -67,6 +69,8 @@ class VFormGridOwner {
   virtual void RedrawFormNow() = 0;
   // The result the column's own method left, 0 when it left none.
   virtual int32_t GetColumnMethodResult(int16_t methodId) const = 0;
+  // The grid is being deleted (with its window's views, or by the owner).
+  virtual void GridGone(const VFormGridView*) {}
 };
 
 struct GridEditMenuState {
@@ -79,6 +83,7 @@ class VFormGridView : public VGridView {
   enum : uint8_t { kPendingDelayedEntry = 0x08, kPendingRedraw = 0x10 };
 
   VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner* owner);
+  ~VFormGridView() override;
 
   void DrawCell(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int32_t column, int32_t row,
                 int32_t x, int32_t y, int32_t width, int32_t height, int16_t layer) override;

@@ -27,11 +27,13 @@ struct FileDialogRequest {
   std::string initialFolder;              // native path, empty for the dialog's own choice
   std::string prompt;
   TbWindowPtr parent = nullptr;
+  std::string extraButton;  // native title of a third button that also takes the path; empty for none
 };
 
 struct FileDialogAnswer {
   std::string path;    // native path of the chosen file, empty when none
   int16_t folderReference = 0;
+  bool extraChosen = false;  // the path was taken with the extra button
 };
 
 struct FileDialogServices {

@@ -206,6 +206,7 @@ void PatchedModalDialog(TbModalFilterProc filter, int16_t* itemHit) {
   } else {
     ChangeSchedulerModalCount(1);
   }
+  FrontmostProcessScope inFront(n);
   TbWindowPtr front;
   for (;;) {
     front = SavedFrontWindow();

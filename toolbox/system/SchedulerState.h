@@ -136,6 +136,7 @@ struct WindowTrapState {
   int32_t creationDepth = 0;
   bool creatingWindow = false;
   int32_t schedulerModalCount = 0;
+  int16_t frontmostProcess = 0;  // the process whose modal work is in front, 0 when none
 };
 
 struct SchedulerState {

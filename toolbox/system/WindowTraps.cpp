@@ -306,3 +306,10 @@ int32_t WindowCreationDepth() { return State().creationDepth; }
 int32_t SchedulerModalCount() { return State().schedulerModalCount; }
 void ChangeSchedulerModalCount(int32_t delta) { State().schedulerModalCount += delta; }
 void ResetSchedulerModalCount() { State().schedulerModalCount = 0; }
+
+int16_t FrontmostProcessNumber() { return State().frontmostProcess; }
+void SetFrontmostProcessNumber(int16_t process) { State().frontmostProcess = process; }
+FrontmostProcessScope::FrontmostProcessScope(int16_t process) : saved_(FrontmostProcessNumber()) {
+  SetFrontmostProcessNumber(process);
+}
+FrontmostProcessScope::~FrontmostProcessScope() { SetFrontmostProcessNumber(saved_); }

@@ -34,3 +34,19 @@ int32_t WindowCreationDepth();
 int32_t SchedulerModalCount();
 void ChangeSchedulerModalCount(int32_t delta);
 void ResetSchedulerModalCount();
+
+// The process in front while it runs modal work (keys posted without a process go to it), 0 when
+// none. The scope sets it for its lifetime and puts the previous one back, so nested modal work
+// of other processes unwinds in order.
+int16_t FrontmostProcessNumber();
+void SetFrontmostProcessNumber(int16_t process);
+class FrontmostProcessScope {
+ public:
+  explicit FrontmostProcessScope(int16_t process);
+  ~FrontmostProcessScope();
+  FrontmostProcessScope(const FrontmostProcessScope&) = delete;
+  FrontmostProcessScope& operator=(const FrontmostProcessScope&) = delete;
+
+ private:
+  int16_t saved_;
+};

@@ -86,7 +86,7 @@ TEST(StartupConstants, ItemsOfTheListsOfEveryOpenFileBecomeConstantsOfTheirType)
 }
 
 // Of "ResQ9" and the ".q9xr" files of the extensions folder, the first name in order is searched
-// first and ResQ9 last; other files and folders are not opened.
+// first and ResQ9 last; other files and folders, and the commands' syntax file, are not opened.
 TEST(StartupConstants, ExtensionFilesAreSearchedByTheirNamesInOrderBeforeTheProgramsOwn) {
   TempFolder folder;
   const int16_t previous = TbCurResFile();
@@ -95,10 +95,11 @@ TEST(StartupConstants, ExtensionFilesAreSearchedByTheirNamesInOrderBeforeTheProg
     const char* item;
   };
   for (const File& f : {File{"ResQ9", "Which:0"}, File{"B.q9xr", "Which:2"}, File{"A.q9xr", "Which:1"},
-                        File{"notes.rsrc", "Which:9"}}) {
+                        File{"notes.rsrc", "Which:9"}, File{"SYNT.Q9XR", "Which:8"}}) {
     const int16_t ref = NewResourceFile(folder / f.name);
     ASSERT_GT(ref, 0) << f.name;
     AddList(17, {f.item, std::string("From") + f.name[0] + ":1"});
+    if (f.name[0] == 'S') AddList(18, {"OnlyInTheSyntaxFile:1"});
     TbCloseResFile(ref);
   }
   std::filesystem::create_directories(folder / "C.q9xr");
@@ -109,6 +110,8 @@ TEST(StartupConstants, ExtensionFilesAreSearchedByTheirNamesInOrderBeforeTheProg
   EXPECT_EQ(Constant("Which"), "long 1") << "A is searched first";
   EXPECT_EQ(Constant("FromB"), "<none>") << "list 17 is taken once, from the first file searched";
   EXPECT_EQ(Constant("Fromn"), "<none>") << "a file without the ending is not opened";
+  EXPECT_EQ(TbGetResource(TbFourCC("Q9K#"), 18), nullptr)
+      << "the commands' syntax file is the syntax builder's, opened only when it is newer than its list";
   ReleaseConstants();
   CloseExtensionResourceFiles();
   EXPECT_EQ(ExtensionResourceFile(), -1);

@@ -12,10 +12,13 @@
 #include "design/formeditor/LayoutObjects.h"
 #include "design/formeditor/TableForms.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/core/MethodCode.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/TokeniserServices.h"
+#include "tests/ComponentBlocks.h"
 #include "tests/TemporaryStructure.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/system/ProgramKind.h"
@@ -225,6 +228,23 @@ TEST_F(TableForms601, EveryFormThatOpensIsDescribedWithItsObjectsAndMethods) {
     for (int16_t method : {7, 9}) RemovePseudoResourceByID(kMethodCodeType, method, true);
     RemovePseudoResourceByID(kTableFormListType, kFormListNumber, true);
   }
+}
+
+TEST_F(TableForms601, AFormAComponentHidesIsNotDescribed) {
+  StoreForms(false);
+  Component component;
+  component.lists[kModuleFormList] = {{3, kModuleLevelHidden, 0}};
+  Add(DescriptionBlock(component), kTypeModuleDescription, 1);
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(fStructure->File()));
+  ASSERT_EQ(OpenDatabaseModules(false, false), kModulesLoaded);
+  TbHandle chain = Describe(1);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(Terminated(At<TbHandle>(chain, kFormRecordName)), "Output");
+  EXPECT_EQ(At<int32_t>(chain, kFormRecordIndex), 2) << "the form keeps its place in the table's list";
+  EXPECT_EQ(At<TbHandle>(chain, kFormRecordNext), nullptr);
+  DisposeChain(chain);
+  CloseDatabaseModules();
+  SetStructurePseudoResFile(nullptr);
 }
 
 TEST_F(TableForms601, NoChainForATableOutsideTheStructureOrWithoutForms) {

@@ -6,6 +6,15 @@
 #include <vector>
 
 #include "language/callback/PluginCalls.h"
+#include "language/callback/PluginNotifiers.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/DialogRouting.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/WindowTable.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginWindows.h"
 #include "platform/display/DisplayScreen.h"
@@ -18,6 +27,14 @@ namespace {
 
 using AreaEventsProc = int32_t (*)(int16_t* kinds, TbPoint* points);
 using AreaRefusalsProc = void (*)(int32_t opening, int32_t closing);
+using AreaNotificationsProc = int32_t (*)(int32_t* ids, int32_t* count, int32_t* area);
+
+// What the plug-in's notification procedure was called with since the last look.
+struct Notified {
+  int32_t calls = 0;
+  int32_t area = 0;
+  std::vector<int32_t> ids;
+};
 
 class PluginWindows : public ::testing::Test {
  protected:
@@ -26,6 +43,8 @@ class PluginWindows : public ::testing::Test {
     ASSERT_NE(library, nullptr);
     events = reinterpret_cast<AreaEventsProc>(GetProcAddress(library, "AreaEvents"));
     refusals = reinterpret_cast<AreaRefusalsProc>(GetProcAddress(library, "AreaRefusals"));
+    notifications = reinterpret_cast<AreaNotificationsProc>(GetProcAddress(library, "AreaNotifications"));
+    notify = GetProcAddress(library, "AreaNotify");
     PluginEntry e{};
     e.resFile = -1;
     e.active = 1;
@@ -74,7 +93,50 @@ class PluginWindows : public ::testing::Test {
     EXPECT_EQ(b.error, 0);
     return int32_t(b.handle);
   }
+  Notified TakeNotified() {
+    Notified n;
+    int32_t ids[64], count = 0;
+    n.calls = notifications(ids, &count, &n.area);
+    n.ids.assign(ids, ids + count);
+    return n;
+  }
+  // A notifier of the area through the entry: 500 (a variable), 501 (a field), 502 (a selection).
+  int16_t AddNotifier(int16_t selector, int32_t area, int32_t id, const char* name, bool interprocess,
+                      int16_t table = 0, int16_t field = 0) {
+    EngineBlock b{};
+    b.handle = area;
+    b.first = reinterpret_cast<intptr_t>(notify);
+    b.second = id;
+    b.third = CurrentProcessNumber();
+    b.text[0] = uint8_t(std::strlen(name));
+    std::memcpy(b.text + 1, name, b.text[0]);
+    b.flag = interprocess ? 1 : 0;
+    b.table = table;
+    b.field = field;
+    VEngine::GetCallBack()(selector, &b);
+    return b.error;
+  }
+  static void ById(int16_t selector, int32_t area, int32_t id) {
+    EngineBlock b{};
+    b.handle = area;
+    b.first = id;
+    VEngine::GetCallBack()(selector, &b);
+  }
+  static void SetShared(const char* name, int32_t number) {
+    unsigned char p[32] = {uint8_t(std::strlen(name))};
+    std::memcpy(p + 1, name, p[0]);
+    LangValue v{};
+    v.tag = kLangLong;
+    v.longValue = number;
+    InterprocessVariables()->SetVariable(p, &v);
+  }
+  static void Pass() {
+    EngineBlock b{};
+    VEngine::GetCallBack()(65, &b);
+  }
   HMODULE library = nullptr;
+  AreaNotificationsProc notifications = nullptr;
+  void* notify = nullptr;
   AreaEventsProc events = nullptr;
   AreaRefusalsProc refusals = nullptr;
   int16_t plugin = 0;
@@ -143,6 +205,105 @@ TEST_F(PluginWindows, AWindowThatOutlivesItsPluginIsRemovedWhenItUnloads) {
   EXPECT_EQ(PluginWindowCount(), 0);
   EXPECT_FALSE(TbIsWindow(window));
   EXPECT_EQ(Kinds(), (std::vector<int16_t>{kAreaDeinit}));
+}
+
+TEST_F(PluginWindows, ChangedVariablesAreToldOnceWithEveryIdThatFiredAndResetsSilenceThem) {
+  ASSERT_EQ(OpenThroughCallBack(), 4711);
+  SetShared("vWatchA", 1);
+  SetShared("vWatchB", 1);
+  ASSERT_EQ(AddNotifier(500, 4711, 7, "vWatchA", true), 0);
+  ASSERT_EQ(AddNotifier(500, 4711, 7, "vWatchB", true), 0);
+  ASSERT_EQ(AddNotifier(500, 4711, 9, "vWatchB", true), 0);
+  Pass();
+  EXPECT_EQ(TakeNotified().calls, 0) << "nothing changed";
+  SetShared("vWatchA", 2);
+  SetShared("vWatchB", 2);
+  Pass();
+  Notified n = TakeNotified();
+  EXPECT_EQ(n.calls, 1);
+  EXPECT_EQ(n.area, 4711);
+  EXPECT_EQ(n.ids, (std::vector<int32_t>{7, 7, 9})) << "one call, the shared id twice";
+  SetShared("vWatchB", 3);
+  ById(539, 4711, 9);
+  Pass();
+  EXPECT_EQ(TakeNotified().ids, (std::vector<int32_t>{7})) << "the reset notifier stays quiet";
+  ById(503, 4711, 7);
+  SetShared("vWatchA", 4);
+  SetShared("vWatchB", 4);
+  Pass();
+  EXPECT_EQ(TakeNotified().ids, (std::vector<int32_t>{9}));
+  ById(503, 4711, 9);
+  EXPECT_EQ(FindAreaNotifierList(4711), nullptr) << "the emptied list is deleted";
+  ASSERT_EQ(AddNotifier(500, 4711, 11, "vWatchA", true), 0);
+  SetShared("vWatchA", 5);
+  Pass();
+  EXPECT_EQ(TakeNotified().ids, (std::vector<int32_t>{11})) << "a new list after the deletion";
+}
+
+TEST_F(PluginWindows, NotifiersOfUnknownAreasOrBadTablesAreRefusedAndPluginsTakeTheirListsAlong) {
+  TbHandle d = NewTableDescriptor(1, 2);
+  SetTableDescriptor(1, d);
+  struct Case {
+    int16_t selector, table, field, error;
+  };
+  const Case kCases[] = {{501, 0, 1, kEngineBadTable}, {501, 2, 1, kEngineBadTable}, {501, 1, 3, kEngineBadField},
+                         {501, 1, 0, kEngineBadField}, {502, 5, 0, kEngineBadTable}};
+  ASSERT_EQ(OpenThroughCallBack(), 4711);
+  for (const Case& c : kCases)
+    EXPECT_EQ(AddNotifier(c.selector, 4711, 1, "", false, c.table, c.field), c.error)
+        << c.selector << " table " << c.table << " field " << c.field;
+  EXPECT_EQ(FindAreaNotifierList(4711), nullptr) << "refused notifiers make no list";
+  EXPECT_EQ(AddNotifier(500, 999, 1, "vWatchA", true), 0) << "an unknown area is no error";
+  EXPECT_EQ(FindAreaNotifierList(999), nullptr);
+  EXPECT_EQ(AddNotifier(501, 4711, 2, "", false, 1, 2), 0);
+  EXPECT_EQ(AddNotifier(502, 4711, 3, "", false, 1, 0), 0);
+  Pass();
+  EXPECT_EQ(TakeNotified().calls, 0) << "no record and no selection change";
+  ASSERT_NE(FindAreaNotifierList(4711), nullptr);
+  UnloadPlugins();
+  EXPECT_EQ(FindAreaNotifierList(4711), nullptr);
+  ForgetTableDescriptors();
+  TbDisposeHandle(d);
+}
+
+TEST_F(PluginWindows, APressTheWindowTakesChecksTheNotifiersWithout65) {
+  ASSERT_EQ(OpenThroughCallBack(), 4711);
+  SetShared("vWatchA", 1);
+  ASSERT_EQ(AddNotifier(500, 4711, 5, "vWatchA", true), 0);
+  TbWindowPtr window = PluginWindowAt(1)->window;
+  TbRect content;
+  TbGetWindowContentRect(window, &content);
+  Drain();
+  SetShared("vWatchA", 2);
+  DisplayInjectMouseDown({.v = int16_t(content.top + 10), .h = int16_t(content.left + 20)});
+  TbEventRecord e;
+  bool routed = false;
+  for (int i = 0; i < 64 && !routed && TbGetNextEvent(kTbEveryEvent, &e); ++i)
+    if (e.what == kTbMouseDown) routed = RouteEventToDialog(&e);
+  ASSERT_TRUE(routed);
+  EXPECT_EQ(TakeNotified().ids, (std::vector<int32_t>{5}));
+}
+
+TEST_F(PluginWindows, Selector46DrawsTheWindowsOfTheProcessWhereAnUpdateWaits) {
+  ASSERT_TRUE(CreateWindowTable());
+  struct TableGone {
+    ~TableGone() { DisposeWindowTable(); }
+  } gone;
+  ASSERT_EQ(OpenThroughCallBack(), 4711);
+  TbWindowPtr window = PluginWindowAt(1)->window;
+  RegisterWindow(0, window, CurrentProcessNumber(), false);  // as the programs' window traps do
+  Drain();
+  Kinds();
+  EngineBlock b{};
+  VEngine::GetCallBack()(46, &b);
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{})) << "nothing waits";
+  const TbRect part{0, 0, 20, 20};
+  ASSERT_EQ(InvalidateWindowRect(window, &part), 0);
+  ASSERT_TRUE(IsWindowUpdatePending(window));
+  VEngine::GetCallBack()(46, &b);
+  EXPECT_EQ(b.error, 0);
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{kAreaUpdate}));
+  EXPECT_FALSE(IsWindowUpdatePending(window));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "language/callback/EngineCallBack.h"
+#include "language/callback/PluginNotifiers.h"
+#include "toolbox/system/ProcessTable.h"
 #include "language/core/LanguageTask.h"
 #include "server/engine/NamedSelections.h"
 #include "server/engine/Selections.h"
@@ -119,6 +121,41 @@ TEST_F(ServerRecordSelectors, ANewRecordSavedBecomesTheSelectionAndIsCounted) {
   EXPECT_EQ(TableState(1)->currentRecord, kRecords) << "the next record number";
   EXPECT_EQ(Call(kSelRecordsInSelection, 1).first, 1);
   EXPECT_EQ(Call(kSelRecordNumber, 1).record, kRecords);
+}
+
+std::vector<int32_t> gFired;
+void RecordFired(int32_t, int32_t* ids, int32_t count) { gFired.insert(gFired.end(), ids, ids + count); }
+
+// A form's plug-in area told of its table's current record and selection as they change.
+TEST_F(ServerRecordSelectors, FieldAndSelectionNotifiersFireWhenTheRecordOrTheSelectionChanges) {
+  constexpr int32_t kArea = 555;
+  AddFormPluginArea(kArea, 0, CurrentProcessNumber());
+  auto add = [&](int16_t selector, int32_t id, int16_t field) {
+    EngineBlock b;
+    b.handle = kArea;
+    b.first = reinterpret_cast<intptr_t>(RecordFired);
+    b.second = id;
+    b.third = CurrentProcessNumber();
+    b.table = 1;
+    b.field = field;
+    DispatchEngineCallBack(selector, &b);
+    EXPECT_EQ(b.error, 0) << selector;
+  };
+  add(501, 2, 1);
+  add(502, 1, 0);
+  gFired.clear();
+  CheckPluginWindowNotifiers();
+  EXPECT_EQ(gFired, (std::vector<int32_t>{})) << "nothing changed";
+  Call(kSelNextRecord, 1);
+  CheckPluginWindowNotifiers();
+  EXPECT_EQ(gFired, (std::vector<int32_t>{2})) << "another record";
+  gFired.clear();
+  EXPECT_EQ(Call(kSelCreateRecord, 1).error, 0);
+  EXPECT_EQ(Call(kSelSaveRecord, 1).error, 0);
+  CheckPluginWindowNotifiers();
+  EXPECT_EQ(gFired, (std::vector<int32_t>{2, 1})) << "the saved record became the selection";
+  RemoveFormPluginArea(kArea);
+  EXPECT_EQ(FindAreaNotifierList(kArea), nullptr) << "the list goes with its area";
 }
 
 TEST_F(ServerRecordSelectors, NamedSelectionsAnswerAnErrorOnlyWhenTheyFail) {

@@ -19,6 +19,7 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/WindowTable.h"
+#include "toolbox/system/WindowTraps.h"
 
 namespace {
 
@@ -92,6 +93,26 @@ TEST_F(InterfaceEventCommandsTest, KeysAndEventsReachTheProcessAsGiven) {
     EXPECT_EQ(events[i].modifiers, kExpected[i].modifiers) << i;
   }
   EXPECT_EQ(events[2].when, 77u);
+}
+
+TEST_F(InterfaceEventCommandsTest, AKeyWithoutAProcessGoesToTheProcessInModalWorkWhileItIsInFront) {
+  // The sleeper owns no window at all: only its being in front can make it the key's target.
+  {
+    FrontmostProcessScope inFront(fSleeper);
+    EXPECT_EQ(RunLines({"%POST KEY%(65)"}, {}).error, 0);
+    const std::vector<TbEventRecord> events = Taken();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].what, kTbKeyDown);
+    EXPECT_EQ(events[0].message, 65u);
+    {
+      FrontmostProcessScope nested(1);
+      EXPECT_EQ(FrontmostProcessNumber(), 1);
+    }
+    EXPECT_EQ(FrontmostProcessNumber(), fSleeper) << "the previous process in front comes back";
+  }
+  EXPECT_EQ(FrontmostProcessNumber(), 0);
+  EXPECT_EQ(RunLines({"%POST KEY%(66)"}, {}).error, 0);
+  EXPECT_TRUE(Taken().empty()) << "with nobody in front the key goes to the window's or the caller's process";
 }
 
 TEST_F(InterfaceEventCommandsTest, AClickGoesOnlyToTheOwnerOfTheWindowUnderIt) {

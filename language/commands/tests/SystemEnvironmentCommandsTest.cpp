@@ -14,6 +14,8 @@
 
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
+#include "platform/porting/TbGestalt.h"
+#include "platform/porting/TbTypes.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/ValueCodes.h"
@@ -149,6 +151,34 @@ TEST_F(SystemEnvironmentCommandsTest, ApplicationFoldersEndWithTheSeparator) {
     EXPECT_EQ(o.values["ok"], c.ok) << c.call;
   }
   InstallHook<ApplicationFileServices>(saved);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SystemEnvironmentCommandsTest, ASystemFeatureIsTheSystemsAnswerOrARefusalThatLeavesTheVariable) {
+  int32_t version = 0, memory = 0;
+  ASSERT_EQ(TbGestalt(TbFourCC("sysv"), &version), 0);
+  ASSERT_EQ(TbGestalt(TbFourCC("ram "), &memory), 0);
+  struct Case {
+    const char* selector;
+    std::string result, value;
+  } const kCases[] = {
+      {"sysv", "0", std::to_string(version)},
+      {"ram k", "0", std::to_string(memory)},  // only the first four characters count
+      {"dllv", "0", std::to_string(kTbPortingLayerVersion)},
+      {"zzzz", std::to_string(kTbGestaltUnknownSelector), "-7"},
+      {"sys", "-1", "-7"},
+      {"", "-1", "-7"},
+  };
+  for (const Case& c : kCases) {
+    Outcome o = RunLines({"v:=-7", std::string("r:=%SYSTEM FEATURE%(\"") + c.selector + "\";v)"}, {"r", "v"});
+    EXPECT_EQ(o.error, 0) << c.selector;
+    EXPECT_EQ(o.values["r"], c.result) << c.selector;
+    EXPECT_EQ(o.values["v"], c.value) << c.selector;
+  }
+  EXPECT_EQ(RunLines({"r:=%SYSTEM FEATURE%(\"vm  \")"}, {"r"}).values["r"], "0") << "the variable may be left out";
 }
 
 }  // namespace

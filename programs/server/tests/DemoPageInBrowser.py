@@ -2,7 +2,10 @@
 """The demo's web page in headless Chromium, driven through chromedriver: the customer table as the
 browser renders it, a link that runs a method, a form that posts a value; with "context" after the
 URL, a page of a context whose link leads on inside it; with "menus", a context's menu-bar page whose
-item shows a record's entry form, placed where the form places its objects, and posts a value. Exit status 0 when every check holds, 77 when
+item shows a record's entry form, placed where the form places its objects, and posts a value; with
+"checks", the entry's checks alert on a number out of its limits and on a mandatory field left empty; with
+"selection", a listed selection's row opens its record, whose post comes back to the list, and its closing
+button ends the list. Exit status 0 when every check holds, 77 when
 no browser can be driven here, 1 with the reasons on the standard error."""
 import shutil
 import sys
@@ -13,6 +16,7 @@ try:
     from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support import expected_conditions as ready
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
@@ -70,6 +74,53 @@ def check_entry_page(driver, wait, url, check):
     check(again.get_attribute("value") == "Hopper & Co", "the posted value came back %r" % again.get_attribute("value"))
 
 
+def check_entry_checks(driver, wait, url, check):
+    driver.get(url)
+    driver.find_element(By.LINK_TEXT, "Edit first").click()
+    number = wait.until(ready.presence_of_element_located((By.NAME, "Q9Field-1-1")))
+    name = driver.find_element(By.NAME, "Q9Field-1-2")
+    # Typed over rather than cleared: clearing leaves the field, and that is a check already.
+    def type_over(text):
+        number.click()
+        number.send_keys(Keys.CONTROL, "a")
+        number.send_keys(Keys.BACKSPACE)
+        if text:
+            number.send_keys(text)
+        name.click()
+
+    for typed, told in (("0", "The value must not be less than 1"), ("12345", "The value must not be greater than 9999"),
+                        ("", 'The field " must be filled in.')):
+        type_over(typed)
+        alert = wait.until(ready.alert_is_present())
+        check(alert.text == told, "the alert for %r: %r" % (typed, alert.text))
+        alert.accept()
+    type_over("7")
+    check(not ready.alert_is_present()(driver), "a value inside the limits raised an alert")
+
+
+def check_selection_page(driver, wait, url, check):
+    driver.get(url)
+    driver.find_element(By.LINK_TEXT, "Edit first").click()
+    wait.until(ready.presence_of_element_located((By.NAME, "Q9Var.zzzdone")))
+    rows = [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")][1:]
+            for row in driver.find_elements(By.CSS_SELECTOR, "table tr") if row.find_elements(By.TAG_NAME, "td")]
+    check(rows == [["1", "Hopper Instruments"], ["2", "Mercier & Fils"], ["3", "Atelier Nord"]], "the rows %r" % rows)
+    driver.find_elements(By.CSS_SELECTOR, "a[href*='Q9disprec']")[2].click()
+    name = wait.until(ready.presence_of_element_located((By.NAME, "Q9Field-1-2")))
+    check(name.get_attribute("value") == "Atelier Nord", "the row's record %r" % name.get_attribute("value"))
+    name.clear()
+    name.send_keys("Atelier Sud")
+    # The demo's input form has no buttons of its own: the post says accept as its button would.
+    driver.execute_script("var f = document.forms[0], a = document.createElement('input');"
+                          "a.type = 'hidden'; a.name = 'accept'; a.value = 'OK'; f.appendChild(a); f.submit();")
+    done = wait.until(ready.presence_of_element_located((By.NAME, "Q9Var.zzzdone")))
+    cells = [cell.text for cell in driver.find_elements(By.TAG_NAME, "td")]
+    check("Atelier Sud" in cells, "the list after the entry %r" % cells)
+    done.click()
+    wait.until(ready.staleness_of(done))
+    check(driver.find_element(By.TAG_NAME, "body").text == "listed", "the method went on after the list")
+
+
 def main(url, mode):
     if not shutil.which(BROWSER) or not shutil.which(DRIVER):
         return 77
@@ -96,6 +147,10 @@ def main(url, mode):
 
         if mode == "context":
             check_context_page(driver, wait, url, check)
+        elif mode == "selection":
+            check_selection_page(driver, wait, url, check)
+        elif mode == "checks":
+            check_entry_checks(driver, wait, url, check)
         elif mode == "menus":
             check_entry_page(driver, wait, url, check)
         else:

@@ -1,8 +1,8 @@
 // Q9Server --choose on a desktop (Xvfb, the SDL2 screen): the open-database dialog lists the recent
 // databases; a path typed that names no file is refused with the reason and the dialog stays; the
 // Down arrow takes the recent demo, Return opens it and the server serves it. A second run types
-// the path of a new database and its New Database button creates it (its segments dialog
-// cancelled). Without a desktop the dialog
+// the path of a new database and its New Database button creates it (its data file's save
+// dialog accepted as offered). Without a desktop the dialog
 // cannot be shown and nothing opens.
 #include <gtest/gtest.h>
 
@@ -58,9 +58,9 @@ settled second-shown "$out/none.xwd"
 xdotool type --delay 60 "$new"
 settled typed "$out/second-shown.xwd"
 xdotool mousemove --window "$id" 565 450 click 1
-# The new data file's segments dialog follows; Escape keeps the data file whole.
-settled segments "$out/typed.xwd"
-xdotool key Escape
+# The new data file's save dialog follows; Return takes the file it offers, unsegmented.
+settled save "$out/typed.xwd"
+xdotool key Return
 until_line "database created"
 kill -TERM "$pid"
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done

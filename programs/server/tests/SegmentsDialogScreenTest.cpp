@@ -1,6 +1,6 @@
 // The segments dialog on the SDL2 screen in a real X server: the segments program
 // (tests/programs/SegmentsDialogProgram.cpp) creates a database under Xvfb with Q9_DISPLAY=sdl, and
-// real X keys (xdotool) add a segment (its file named in the path chooser that opens), give it a
+// real X keys (xdotool) take the new data file's save dialog with its Segments button, add a segment (its file named in the path chooser that opens), give it a
 // limit and accept, or add one and cancel. The data file is opened again afterwards and its segments
 // counted. Each key that opens or closes a window waits until the screen's dump has changed and
 // holds still.
@@ -25,7 +25,14 @@ until_line "segments opens"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9 segments test$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
 : > "$out/none.xwd"
-settled dialog "$out/none.xwd"
+settled save "$out/none.xwd"
+)script";
+
+// The save dialog's Segments button, one Tab after the path, opens the segments dialog; Add opens
+// the chooser of the segment's file, which Return accepts.
+constexpr const char* kSegmentsButton = R"script(
+xdotool key Tab space
+settled dialog "$out/save.xwd"
 xdotool key space
 settled chooser "$out/dialog.xwd"
 xdotool key Return
@@ -50,13 +57,22 @@ wait "$pid"
 echo $? > "$out/status"
 )script";
 
+// Nothing is there to open again afterwards, and the program would tell so in an alert: it is ended.
+constexpr const char* kCancelSave = R"script(
+xdotool key Escape
+until_line "segments 0"
+kill -TERM "$pid"
+wait "$pid"
+echo ended > "$out/status"
+)script";
+
 struct ProgramRun {
   int status = -1;
   std::string lines;
   std::string diagnostics;
 };
 
-ProgramRun RunSegmentsProgram(const TempFolder& out, const char* keys) {
+ProgramRun RunSegmentsProgram(const TempFolder& out, const std::string& keys) {
   std::filesystem::create_directories(out / "base");
   std::ofstream(out / "segments.sh") << kDesktopScriptFunctions << kScriptHead << keys;
   const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "segments.sh") +
@@ -77,7 +93,7 @@ bool ScreenToolsReady() {
 TEST(SegmentsDialogScreen, ASegmentAddedWithALimitIsInTheDataFileWhenItOpensAgain) {
   if (!ScreenToolsReady()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is not installed (scripts/install-deps)";
   TempFolder out;
-  const ProgramRun run = RunSegmentsProgram(out, kLimitAndAccept);
+  const ProgramRun run = RunSegmentsProgram(out, std::string(kSegmentsButton) + kLimitAndAccept);
   ASSERT_EQ(run.status, 0) << run.diagnostics;
   EXPECT_EQ(ReadText(out / "status"), "0\n") << run.diagnostics;
   const std::string expected = "created 0\nsegments 2\nsegment Base.Q9D 0\nsegment Base.Q9S 5242880\n";
@@ -89,12 +105,21 @@ TEST(SegmentsDialogScreen, ASegmentAddedWithALimitIsInTheDataFileWhenItOpensAgai
 TEST(SegmentsDialogScreen, ACancelledDialogLeavesTheDataFileAloneAndNoSegmentFile) {
   if (!ScreenToolsReady()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is not installed (scripts/install-deps)";
   TempFolder out;
-  const ProgramRun run = RunSegmentsProgram(out, kCancel);
+  const ProgramRun run = RunSegmentsProgram(out, std::string(kSegmentsButton) + kCancel);
   ASSERT_EQ(run.status, 0) << run.diagnostics;
   EXPECT_NE(run.lines.find("created 0\nsegments 1\nsegment Base.Q9D 0\nopened 0\nsegments 1\n"), std::string::npos)
       << run.lines;
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(out / "base") / "Base.Q9S")) << "the added segment's file is deleted";
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(out / "base") / "Base.Q9D"));
+}
+
+TEST(SegmentsDialogScreen, ACancelledSaveDialogCreatesNothing) {
+  if (!ScreenToolsReady()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is not installed (scripts/install-deps)";
+  TempFolder out;
+  const ProgramRun run = RunSegmentsProgram(out, kCancelSave);
+  ASSERT_EQ(run.status, 0) << run.diagnostics;
+  EXPECT_NE(run.lines.find("created 1\nsegments 0\n"), std::string::npos) << "cancelled\n" << run.lines;
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(out / "base"))) << "no structure and no data file are left";
 }
 
 }  // namespace

@@ -20,12 +20,16 @@
 
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/UsersAndGroups.h"
+#include "forms/runtime/EntryControls.h"
+#include "forms/runtime/RuntimeObjectRecord.h"
+#include "forms/runtime/tests/FormBytes.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
 #include "tests/TempFolder.h"
+#include "toolbox/graphics/GifWriter.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 
 namespace {
@@ -215,6 +219,19 @@ class WebServer : public ::testing::Test {
     entry[34] = attributes;
     list.insert(list.end(), entry.begin(), entry.end());
     return WriteMethodCode(code, lines);
+  }
+  // The browser script's checks of that mode on the page at the path; skipped where no headless
+  // browser can be driven.
+  void RunBrowserChecks(const std::string& path, const std::string& mode) {
+    const char* python = "/usr/bin/python3";
+    if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+    std::vector<std::string> arguments{Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + path};
+    if (!mode.empty()) arguments.push_back(mode);
+    ServerRun browser(folder.Path(), arguments, python);
+    ASSERT_TRUE(browser.Started());
+    const ServerOutcome outcome = browser.Wait(240);
+    if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
   }
   Reply Ask(const std::string& request, bool headOnly = false) {
     WebPeer peer(webPort);
@@ -679,13 +696,7 @@ TEST_F(WebServerWithOwnMethods, EachRequestKeepsItsOwnProcessVariablesWhileTheir
 // The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
 // script says so and the test is skipped.
 TEST_F(WebServer, TheDemoPageRendersAndRunsItsMethodsInAHeadlessBrowser) {
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
-  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/"}, python);
-  ASSERT_TRUE(browser.Started());
-  const ServerOutcome outcome = browser.Wait(240);
-  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
-  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+  RunBrowserChecks("/", "");
 }
 
 // Context mode: each browser's requests go to a context process of its own, named by the marker
@@ -854,6 +865,17 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     }
     return WriteStructureResource(TbFourCC("MENQ"), id, menu.data(), int32_t(menu.size()));
   }
+  // The ID field's entry in "Customers Input": type 1, its rectangle, table 1 and field 1, as the
+  // structure keeps it.
+  const std::vector<uint8_t> kIdField = {1, 0, 12, 0, 100, 0, 32, 0, 0x2C, 1, 1, 0, 1, 0};
+  // The number of the stored "Customers Input"; 0 when none holds its ID field.
+  int16_t CustomersInputNumber() {
+    for (int16_t number = 1; number < 20; ++number) {
+      const std::vector<uint8_t> form = ReadStructureResource(TbFourCC("FOQ9"), number);
+      if (std::search(form.begin(), form.end(), kIdField.begin(), kIdField.end()) != form.end()) return number;
+    }
+    return 0;
+  }
   static size_t Occurrences(const std::string& text, const std::string& piece) {
     size_t n = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
@@ -971,6 +993,350 @@ TEST_F(WebServerWithMenuBar, PlacesTheEntrysObjectsForABrowserThatPlacesThem) {
       << "a box not posted is off: " << again.body;
 }
 
+// The demo's entry with entry checks on, its ID field limited to 1 to 9999 and mandatory.
+class WebServerWithEntryChecks : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteSetting(TbFourCC("wjsc"), -1, 1));
+    const int16_t number = CustomersInputNumber();
+    ASSERT_NE(number, 0);
+    {
+      std::vector<uint8_t> form = ReadStructureResource(TbFourCC("FOQ9"), number);
+      const auto at = std::search(form.begin(), form.end(), kIdField.begin(), kIdField.end());
+      const size_t entryWord = size_t(at - form.begin()) + 32;  // after the payload and the empty format
+      ASSERT_LT(entryWord + 2, form.size());
+      ASSERT_EQ(form[entryWord] | form[entryWord + 1], 0) << "the field has no entry settings yet";
+      EntryControls controls;
+      controls.mandatory = true;
+      controls.minimum = EntryLimit{kLimitNumber, 1, 0, 0, 0};
+      controls.maximum = EntryLimit{kLimitNumber, 9999, 0, 0, 0};
+      std::vector<uint8_t> block(2 + kEntryControlsSize + 2, 0);
+      block[0] = 1;
+      WriteEntryControls(controls, false, &block[2]);
+      form.erase(form.begin() + std::ptrdiff_t(entryWord), form.begin() + std::ptrdiff_t(entryWord + 2));
+      form.insert(form.begin() + std::ptrdiff_t(entryWord), block.begin(), block.end());
+      ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, form.data(), int32_t(form.size())));
+    }
+  }
+};
+
+TEST_F(WebServerWithEntryChecks, ChecksAnEntrysLimitsAndMandatoryFieldsInItsPage) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const std::string script = std::string("<SCRIPT LANGUAGE=\"JAVASCRIPT\">\r\n") +
+                             "function check_min_num(obj,min)\r\n{\r\n\tif (parseFloat(obj.value) < min)\r\n\t{\r\n"
+                             "\t\talert(\"The value must not be less than \" + String(min));\r\n\t}\r\n}\r\n"
+                             "function check_max_num(obj,max)\r\n{\r\n\tif (parseFloat(obj.value) > max)\r\n\t{\r\n"
+                             "\t\talert(\"The value must not be greater than \" + String(max));\r\n\t}\r\n}\r\n"
+                             "function check_null(obj)\r\n{\r\n\tif (obj.value == \"\")\r\n\t{\r\n"
+                             "\t\talert(\"The field \\x22 must be filled in.\");\r\n\t}\r\n}\r\n</SCRIPT>\r\n";
+  struct Case {
+    const char* what;
+    std::string piece;
+  };
+  const Case cases[] = {
+      {"the check functions, the message's quote escaped", script},
+      {"the script before the form", script + "<FORM Method="},
+      {"a number field's limits and mark",
+       "Name=\"Q9Field-1-1\" Value=\"1\" Size=\"28\" Maxlength=\"80\" onBlur=\"check_min_num(this,1); "
+       "check_max_num(this,9999); check_null(this);\">"},
+      {"a field without settings gets no handler", "Name=\"Q9Field-1-3\" Value=\"Lyon\" Size=\"28\" Maxlength=\"32700\">"},
+  };
+  for (const Case& c : cases) EXPECT_NE(form.body.find(c.piece), std::string::npos) << c.what << "\nin\n" << form.body;
+}
+
+TEST_F(WebServerWithEntryChecks, ItsChecksAlertInAHeadlessBrowser) {
+  RunBrowserChecks("/", "checks");
+}
+
+// "Customers Input" made a form of two pages, each with a tab control that goes to its tab's page:
+// the customer's name on the first beside a picture, the city on the second.
+class WebServerWithTabs : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    // A picture file the method reads into the variable its area shows.
+    PictBuilder green(4, 8);
+    green.Word(0x001A).Word(0).Word(0xFFFF).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
+    green.End();
+    TbHandle pictHandle = TbNewHandle(green.Size());
+    ASSERT_NE(pictHandle, nullptr);
+    std::memcpy(*pictHandle, green.Data(), size_t(green.Size()));
+    TbHandle gif = PictureToGif(pictHandle);
+    TbDisposeHandle(pictHandle);
+    ASSERT_NE(gif, nullptr);
+    const std::string pictureFile = folder.Path() + "/green.gif";
+    std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
+    TbDisposeHandle(gif);
+    ASSERT_TRUE(WriteMethodCode(74, {"#678(\"" + pictureFile + "\";vPicture)", "#222(aTabs;2)", "aTabs{1}:=\"Who\"",
+                                     "aTabs{2}:=\"Where\"", "#222(aCity;3)", "aCity{1}:=\"Lyon\"", "aCity{2}:=\"Nantes\"",
+                                     "aCity{3}:=\"Lille & Co\"", "aCity:=2", "#47([1])", "#57([1])",
+                                     "#677(\"after:\"+[1:3]+\":\"+aCity{aCity})"}));
+    const int16_t number = CustomersInputNumber();
+    ASSERT_NE(number, 0);
+    // A red picture beside the first page's field.
+    PictBuilder pict(4, 8);
+    pict.Word(0x001A).Word(0xFFFF).Word(0).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
+    pict.End();
+    FormBytes f;
+    f.Head(2);
+    for (int16_t field : {2, 3}) {
+      f.Active(kActiveTabControl, 0, 10, 20, 300, "aTabs", "", 0, 0, 0x30, kActionGoToPage);
+      if (field == 2) {
+        f.Entry(kRecordPicture).Rect(30, 10, 34, 18).Long(uint32_t(pict.Size()));
+        f.bytes.insert(f.bytes.end(), pict.Data(), pict.Data() + pict.Size());
+        if (f.bytes.size() & 1) f.bytes.push_back(0);
+      }
+      f.Field(30, 100, 50, 300, 1, field);
+      if (field == 2) f.Active(kActiveDisplay, 60, 10, 68, 18, "vPicture", "");
+      else f.Active(kActivePopUp, 60, 100, 80, 200, "aCity", "");
+      f.End();
+    }
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+  }
+};
+
+TEST_F(WebServerWithTabs, FollowsATabToItsPageShowsItsPictureAndKeepsItThroughThePost) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply first = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(first.status, 200) << first.head;
+  for (const std::string piece : {"Who  <A HREF=\"/Q9TAB/Q9Var.aTabs=2" + Marked("", context, 1) + "\">Where</A>  <BR><HR><BR>",
+                                  std::string("Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\"")})
+    EXPECT_NE(first.body.find(piece), std::string::npos) << piece << "\nin\n" << first.body;
+  EXPECT_EQ(first.body.find("Q9Field-1-3"), std::string::npos) << "the second page's field: " << first.body;
+  const std::string picture = "/Q9img/Q9layout/1/%23%23" + context + ".1";
+  EXPECT_NE(first.body.find("<IMG Src=\"" + picture + "\" Align=\"top\">"), std::string::npos) << first.body;
+  EXPECT_NE(first.body.find("<IMG Src=\"/Q9img/Q9Var.vPicture/"), std::string::npos) << first.body;
+  EXPECT_NE(first.body.find(Marked("", context, 1) + "\">"), std::string::npos) << first.body;
+
+  // Pictures take no step of the context's pages.
+  struct PictureCase {
+    const char* what;
+    std::string path;
+    int status;
+  };
+  const PictureCase pictures[] = {
+      {"the form's picture", picture, 200},
+      {"a picture variable's", "/Q9img/Q9Var.vPicture/9/%23%23" + context + ".1", 200},
+      {"a variable the page does not show", "/Q9img/Q9Var.vOther/9/%23%23" + context + ".1", 404},
+      {"a picture the form has not", "/Q9img/Q9layout/2/%23%23" + context + ".2", 404},
+      {"a malformed number", "/Q9img/Q9layout/x1/%23%23" + context + ".1", 404},
+      {"a field that holds no picture", "/Q9img/Q9Field-1-2/7/%23%23" + context + ".1", 404},
+      {"a field the page does not show", "/Q9img/Q9Field-1-4/7/%23%23" + context + ".1", 404},
+      {"a context that is not there", "/Q9img/Q9layout/1/%23%2312345.1", 404},
+  };
+  for (const PictureCase& c : pictures) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
+    if (c.status != 200) continue;
+    EXPECT_EQ(WebPeer::Field(reply.head, "Content-Type"), "image/jpeg") << c.what;
+    EXPECT_EQ(reply.body.substr(0, 2), "\xFF\xD8") << c.what << ": a JPEG";
+    EXPECT_EQ(WebPeer::Field(reply.head, "Expires").empty(), c.path == picture)
+        << c.what << ": a form's picture is not kept, a variable's is";
+  }
+
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* shown;   // in the page answered
+    const char* absent;  // not in it
+  };
+  const Case cases[] = {
+      {"a page from before", Marked("/Q9TAB/Q9Var.aTabs=2", context, 0), "Page out of date", "Q9Field"},
+      {"the second tab", Marked("/Q9TAB/Q9Var.aTabs=2", context, 1), "Name=\"Q9Field-1-3\" Value=\"Lyon\"",
+       "Q9Field-1-2"},
+      {"a tab past the last", Marked("/Q9TAB/Q9Var.aTabs=3", context, 2), "Q9Field-1-3", "Q9Field-1-2"},
+      {"a tab of no number", Marked("/Q9TAB/Q9Var.aTabs=x", context, 3), "Q9Field-1-3", "Q9Field-1-2"},
+      {"another variable", Marked("/Q9TAB/Q9Var.aOther=1", context, 4), "Q9Field-1-3", "Q9Field-1-2"},
+      {"back to the first", Marked("/Q9TAB/Q9Var.aTabs=1", context, 5), "Q9Field-1-2", "Q9Field-1-3"},
+      {"the second again", Marked("/Q9TAB/Q9Var.aTabs=2", context, 6),
+       "<SELECT Name=\"Q9Var.aCity\">\r\n<OPTION Value=\"1\">Lyon\r\n<OPTION Selected Value=\"2\">Nantes\r\n"
+       "<OPTION Value=\"3\">Lille &#38; Co\r\n</SELECT>",
+       "Q9Field-1-2"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, 200) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.shown), std::string::npos) << c.what << ": " << reply.body;
+    EXPECT_EQ(reply.body.find(c.absent), std::string::npos) << c.what << ": " << reply.body;
+  }
+  const std::string body = "Q9Field-1-3=Lille&Q9Var.aCity=3&accept=OK";
+  const Reply saved = Ask("POST " + Marked("/Q9dataentry/1/1", context, 7) +
+                          " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(saved.body, "after:Lille:Lille & Co") << "the field and the list of the tab's page took the post";
+}
+
+// "Customers List" drawn in two column rectangles, ID and name, each headed by its title; the menu
+// item "Edit first" lists every customer and tells when the list ends.
+class WebServerWithSelection : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteMethodCode(74, {"#47([1])", "#204([1])", "#677(\"listed\")"}));
+    const std::vector<uint8_t> firstRowField = {1, 0, 26, 0, 4, 0, 44, 0, 44, 0, 1, 0, 1, 0};
+    for (int16_t number = 1; number < 20; ++number) {
+      const std::vector<uint8_t> stored = ReadStructureResource(TbFourCC("FOQ9"), number);
+      if (std::search(stored.begin(), stored.end(), firstRowField.begin(), firstRowField.end()) == stored.end()) continue;
+      FormBytes f;
+      f.Head(1)
+          .Shape(kRecordRect, 0, 4, 44, 44, 0, 0)
+          .Shape(kRecordRect, 0, 50, 44, 230, 0, 0)
+          .StaticText(4, 6, 20, 40, "ID")
+          .StaticText(4, 52, 20, 200, "Name")
+          .Field(26, 6, 44, 40, 1, 1)
+          .Field(26, 52, 44, 200, 1, 2)
+          .End();
+      ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+      return;
+    }
+    FAIL() << "no stored \"Customers List\"";
+  }
+  Reply Post(const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+               body);
+  }
+};
+
+TEST_F(WebServerWithSelection, ListsTheSelectionInColumnsAndShowsARowsRecord) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply list = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(list.status, 200) << list.head;
+  const std::string row = "<TR><TD><A Href=\"/Q9disprec/1" + Marked("", context, 1) +
+                          "\"><IMG Src=\"/Q9img/Q9trueres/996\" Border=\"0\"></A></TD><TD>2</TD><TD>Mercier &#38; Fils</TD></TR>";
+  for (const std::string piece : {std::string("<TITLE>Display Selection: Customers</TITLE>"),
+                                  std::string("<TR><TH></TH><TH>ID</TH><TH>Name</TH></TR>"), row,
+                                  std::string("<TD>3</TD><TD>Atelier Nord</TD>"),
+                                  std::string("<INPUT Type=\"submit\" Name=\"Q9Var.zzzdone\"")})
+    EXPECT_NE(list.body.find(piece), std::string::npos) << piece << "\nin\n" << list.body;
+
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a row past the last", Marked("/Q9disprec/3", context, 1), "Display Selection"},
+      {"a row of no number", Marked("/Q9disprec/x", context, 2), "Display Selection"},
+      {"a page from before", Marked("/Q9disprec/1", context, 0), "Page out of date"},
+      {"the second row", Marked("/Q9disprec/1", context, 3), "Name=\"Q9Field-1-2\" Value=\"Mercier &#38; Fils\""},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, 200) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.shown), std::string::npos) << c.what << ": " << reply.body;
+  }
+  const Reply back = Post(Marked("/Q9dataentry/1/1", context, 4), "Q9Field-1-2=Mercier+%26+Sons&accept=OK");
+  EXPECT_NE(back.body.find("<TD>2</TD><TD>Mercier &#38; Sons</TD>"), std::string::npos)
+      << "the list again, with the record as saved: " << back.body;
+  const Reply done = Post(Marked("/Q9dataentry/1/1", context, 5), "Q9Var.zzzdone=Done");
+  EXPECT_EQ(done.body, "listed") << "the closing button ended the list and the method went on";
+}
+
+TEST_F(WebServerWithSelection, ListsTheSelectionInAHeadlessBrowser) {
+  RunBrowserChecks("/", "selection");
+}
+
+// The same list two rows a page.
+class WebServerWithPagedSelection : public WebServerWithSelection {
+ protected:
+  void BeforeStart() override {
+    WebServerWithSelection::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteMethodCode(74, {"#620(2;5)", "#47([1])", "#204([1])", "#677(\"listed\")"}));
+  }
+};
+
+TEST_F(WebServerWithPagedSelection, ListsAPageOfRowsWithLinksToTheOthers) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply first = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(first.status, 200) << first.head;
+  EXPECT_NE(first.body.find("<TD>2</TD><TD>Mercier &#38; Fils</TD>"), std::string::npos) << first.body;
+  EXPECT_EQ(first.body.find("Atelier Nord"), std::string::npos) << "the second page's row: " << first.body;
+  EXPECT_NE(first.body.find("1 <A Href=\"/Q9DisplaySel/2" + Marked("", context, 1) + "\">2</A> "), std::string::npos)
+      << first.body;
+  struct Case {
+    const char* what;
+    int page;
+    const char* shown;
+    const char* absent;
+  };
+  const Case cases[] = {
+      {"the second page", 2, "<TD>3</TD><TD>Atelier Nord</TD>", "Hopper"},
+      {"a page past the last", 3, "Atelier Nord", "Hopper"},
+      {"page 0", 0, "Atelier Nord", "Hopper"},
+      {"the first page again", 1, "Hopper", "Atelier Nord"},
+  };
+  int sequence = 1;
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(Marked("/Q9DisplaySel/" + std::to_string(c.page), context, sequence++)));
+    EXPECT_EQ(reply.status, 200) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.shown), std::string::npos) << c.what << ": " << reply.body;
+    EXPECT_EQ(reply.body.find(c.absent), std::string::npos) << c.what << ": " << reply.body;
+  }
+  const Reply second = Ask(Get(Marked("/Q9DisplaySel/2", context, sequence++)));
+  EXPECT_NE(second.body.find("<A Href=\"/Q9DisplaySel/1" + Marked("", context, sequence) + "\">1</A> 2 "),
+            std::string::npos)
+      << second.body;
+  EXPECT_NE(second.body.find("/Q9disprec/2" + Marked("", context, sequence)), std::string::npos)
+      << "a row keeps its place in the selection: " << second.body;
+}
+
+// The menu item "Edit first" runs the demo's "Find Customer" as a dialog and tells what it was left with.
+class WebServerWithDialog : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteMethodCode(74, {"vFindName:=\"Ada\"", "vFindActive:=1", "#40([1];\"Find Customer\")",
+                                     "If (vFindActive=1)", "#677(vFindName+\":on:\")", "Else",
+                                     "#677(vFindName+\":off:\")", "End if"}));
+  }
+  Reply Post(const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+               body);
+  }
+};
+
+TEST_F(WebServerWithDialog, ShowsADialogsVariablesAndTakesWhatIsPosted) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply dialog = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(dialog.status, 200) << dialog.head;
+  for (const char* piece : {"<INPUT Type=\"text\" Name=\"Q9Var.vFindName\" Value=\"Ada\" Size=\"28\" Maxlength=\"32700\">",
+                            "<INPUT Type=\"checkbox\" Name=\"Q9Var.vFindActive\" Value=\"on\" checked>Active customers only",
+                            "<INPUT Type=\"submit\" Name=\"Q9Var.bFind\" Value=\"Find\">"})
+    EXPECT_NE(dialog.body.find(piece), std::string::npos) << piece << "\nin\n" << dialog.body;
+
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"a box left unchecked is off", "Q9Var.vFindName=Hopper+%3Cb%3E&Q9Var.bFind=Find", "Hopper <b>:off:"},
+      {"a checked box is on", "Q9Var.vFindName=Nord&Q9Var.vFindActive=on&Q9Var.bFind=Find", "Nord:on:"},
+      {"a variable the form has not is no area's", "Q9Var.vFindName=Lille&Q9Var.vOther=x&Q9Var.bFind=Find", "Lille:off:"},
+  };
+  int sequence = 1;
+  for (const Case& c : cases) {
+    if (sequence > 1) {
+      const Reply again = Ask(Get(Marked("/Q9menu/1-1-6", context, sequence++)));
+      EXPECT_NE(again.body.find("Q9Var.vFindName"), std::string::npos) << c.what << ": " << again.body;
+    }
+    const Reply told = Post(Marked("/Q9dataentry/1/1", context, sequence++), c.body);
+    EXPECT_EQ(told.body, c.told) << c.what;
+  }
+}
+
 // The same with the database's authentication method judging every request: it refuses "blocked".
 class WebServerWithMenuBarAndJudge : public WebServerWithMenuBar {
  protected:
@@ -1018,14 +1384,7 @@ TEST_F(WebServerWithMenuBarAndJudge, JudgesEveryRequestOfAContextOnItsOwnCredent
 }
 
 TEST_F(WebServerWithMenuBar, ShowsItsEntryInAHeadlessBrowser) {
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
-  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/", "menus"},
-                    python);
-  ASSERT_TRUE(browser.Started());
-  const ServerOutcome outcome = browser.Wait(240);
-  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
-  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+  RunBrowserChecks("/", "menus");
 }
 
 class WebServerWithShortContexts : public WebServerInContextMode {
@@ -1274,15 +1633,7 @@ TEST_F(WebServerInContextMode, APagesLinksLeadOnInsideItsContext) {
 }
 
 TEST_F(WebServerInContextMode, AContextsPageLeadsOnInAHeadlessBrowser) {
-  const char* python = "/usr/bin/python3";
-  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
-  ServerRun browser(folder.Path(),
-                    {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/Q9Method/ShowPage", "context"},
-                    python);
-  ASSERT_TRUE(browser.Started());
-  const ServerOutcome outcome = browser.Wait(240);
-  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
-  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+  RunBrowserChecks("/Q9Method/ShowPage", "context");
 }
 
 }  // namespace

@@ -259,6 +259,7 @@ TEST(ClientOpening, TheLaterStepsListTheMethodsMakeTheVariablesCheckTheCompiledC
     five.tag = kLangLong;
     five.longValue = 5;
     InterprocessVariables()->SetVariable(kOK, &five);
+    SetDelimiterVariables(',', ';');
     CompiledCodeHook = c.compiledHook ? SomeCompiledCode : nullptr;
     ServerChoice choice{server.Address(), false, "", ""};
     choice.openMode = c.openMode;
@@ -271,6 +272,10 @@ TEST(ClientOpening, TheLaterStepsListTheMethodsMakeTheVariablesCheckTheCompiledC
       EXPECT_EQ(database.compiledCode, c.compiledCode) << c.what;
       EXPECT_EQ(InterprocessLong("OK"), 0) << c.what;
       EXPECT_EQ(InterprocessLong("OKGS"), 0) << c.what;
+      uint8_t fieldDelimiter = 0, recordDelimiter = 0;
+      GetDelimiterVariables(&fieldDelimiter, &recordDelimiter);
+      EXPECT_EQ(fieldDelimiter, 9) << c.what << ": the delimiters of import and export";
+      EXPECT_EQ(recordDelimiter, 13) << c.what;
       EXPECT_EQ(GetOpenMode(), c.openMode) << c.what;
       EXPECT_EQ(gPseudoResPollInterval, c.compiledHook ? kPseudoResCompiledPollTicks : kPseudoResPollTicks) << c.what;
       CPseudoCustResFile* alternate = gStructurePseudoResFile->GetAlternate();

@@ -18,6 +18,8 @@
 #include "server/shell/StructureDataLink.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ServerShellFixture.h"
+#include "language/callback/ModuleMgr.h"
+#include "tests/ComponentBlocks.h"
 #include "tests/StringTestUtil.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -119,6 +121,39 @@ TEST_F(OpeningChecks, AStructureThatFailsACheckIsRefusedWithItsErrorAndNothingSt
     EXPECT_EQ(gDatabase.structureResRef, -1) << c.name;
     EXPECT_FALSE(gDatabase.dataFileOpen) << c.name;
   }
+}
+
+void AddComponentOfVersion(int16_t version) {
+  Component component;
+  component.version = version;
+  component.lists[kModuleMethodList] = {{77, kModuleLevelHidden, 0}};
+  ASSERT_TRUE(AddPseudoResource(DescriptionBlock(component), kTypeModuleDescription, 1));
+}
+void AddUsableComponent() { AddComponentOfVersion(769); }
+void AddNewerComponent() { AddComponentOfVersion(1024); }
+
+TEST_F(OpeningChecks, TheComponentsLoadWithTheDatabaseAndANewerOneRefusesIt) {
+  MakeDatabase();
+  const TbFileSpec structure = SpecOf("Base.Q9B");
+  ChangeStructure(structure, AddUsableComponent);
+  ASSERT_EQ(OpenDatabase(structure), 0);
+  ASSERT_NE(TheModuleMgr(), nullptr);
+  EXPECT_EQ(TheModuleMgr()->ModuleNumber(0), 1);
+  EXPECT_FALSE(TheModuleMgr()->IsModuleResourceVisible(TbFourCC("CCQ9"), 77));
+  CloseDatabase();
+  CloseStructure();
+  EXPECT_EQ(TheModuleMgr(), nullptr) << "the components go with the structure";
+  std::filesystem::remove_all(folder.Path());
+  std::filesystem::create_directory(folder.Path());
+  MakeDatabase();
+  ChangeStructure(structure, AddNewerComponent);
+  testing::internal::CaptureStderr();
+  EXPECT_NE(OpenDatabase(structure), 0);
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("made for a newer version"), std::string::npos) << message;
+  EXPECT_FALSE(gDatabase.databaseOpen);
+  EXPECT_EQ(gDatabase.structureRef, 0);
+  EXPECT_EQ(TheModuleMgr(), nullptr);
 }
 
 class DataFileChecksTest : public ServerShellFixture {

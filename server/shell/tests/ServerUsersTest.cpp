@@ -29,6 +29,12 @@
 #include "toolbox/streams/FileDialogs.h"
 #include <sys/stat.h>
 #include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/system/PluginTable.h"
+#include "app/connection/ServerRequestSender.h"
+#include "app/network/ClientServerProtocol.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/PseudoResRemote.h"
+#include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/system/ProgramKind.h"
 #include "app/shell/UsersAndGroups.h"
 #include "server/shell/tests/ServerUsersFixture.h"
@@ -400,6 +406,44 @@ TEST_F(ServerUsers, AClientsUserCommandsChangeTheServersUsersAndGroups) {
   BecomeServerAgain();
 }
 
+
+TEST_F(ServerUsers, AClientKeepsAPluginToAGroupInTheServersStructure) {
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  ClientDatabase database;
+  ASSERT_EQ(OpenClientDatabase({address, false, "Designer", ScrambledText(kDesignerPassword)}, root.Path(), &database), 0);
+  ClearPluginTable();
+  PluginEntry charts{};
+  charts.name[0] = 6;
+  std::memcpy(charts.name + 1, "Charts", 6);
+  charts.number = 3000;
+  charts.active = 1;
+  ASSERT_EQ(AddPluginEntry(charts), 1);
+  const UserCommandServices users = ShellUserCommands();
+  int16_t group = 0;
+  ASSERT_EQ(users.setGroup(-1, "Charting", 1, nullptr, &group), 0);
+  EXPECT_TRUE(users.setPluginAccessGroup(3000, "Charting"));
+  std::string name;
+  EXPECT_TRUE(users.getPluginAccessGroup(3000, &name));
+  EXPECT_EQ(name, "Charting");
+  EXPECT_FALSE(users.setPluginAccessGroup(3000, "Nobody"));
+  struct {
+    int32_t reference;
+    TbTypeCode type;
+    int16_t id, zero;
+  } where{gServerStructureRef, TbFourCC("grac"), 3000, 0};
+  TbHandle copy = ClientSendServerRequest(kRequestGetResource, &where, int32_t(sizeof where), 0, 0);
+  ASSERT_NE(copy, nullptr) << "the server's structure holds it";
+  ASSERT_GE(TbGetHandleSize(copy), 4);
+  int32_t stored = -1;
+  std::memcpy(&stored, *copy, 4);
+  TbDisposeHandle(copy);
+  EXPECT_EQ(stored, group - 15000) << "the group's place in the Designer's list";
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+  BecomeServerAgain();
+  ClearPluginTable();
+}
 
 // The packed record of Items: the version, two fields, the key, then the name's length and characters.
 std::vector<uint8_t> PackedItem(int32_t key, const std::string& name) {

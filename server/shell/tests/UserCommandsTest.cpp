@@ -16,52 +16,18 @@
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/tests/LanguageFixture.h"
+#include "server/shell/tests/ServerUserCommandsFixture.h"
+#include "language/core/StoredResources.h"
+#include "server/requests/tests/OpeningStructure.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerUsers.h"
 #include "server/shell/UserRequests.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
-
-class ServerUserCommands : public LanguageFixture {
- protected:
-  void SetUp() override {
-    shipped_syntax::Prepare();
-    wasServer = ProgramIsServer();
-    SetProgramIsServer(true);
-    LanguageFixture::SetUp();
-    const ApplicationServices application = Installed<ApplicationServices>();
-    InstallShellHooks();
-    InstallHook<ApplicationServices>(application);
-    saved = Installed<SecurityProviderServices>();
-    InstallHook<SecurityProviderServices>(ServerUsersProvider());
-    gDatabase.structureRef = fStructure;
-    ASSERT_TRUE(LoadServerUsers());
-  }
-  void TearDown() override {
-    VSecurityManager::ReleaseTokens();
-    CurrentUsersAndGroups() = UsersAndGroups{};
-    gDatabase.structureRef = 0;
-    InstallHook<SecurityProviderServices>(saved);
-    LanguageFixture::TearDown();
-    SetProgramIsServer(wasServer);
-  }
-  Outcome RunLines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
-    std::vector<std::string> assembled;
-    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
-    AddMethod(1, "users", assembled);
-    return Run("users", variables);
-  }
-  std::vector<uint8_t> StructureBytes() const {
-    std::ifstream in(fFolder / "structure.q9b", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-
-  SecurityProviderServices saved{};
-  bool wasServer = false;
-};
 
 bool Contains(const std::vector<uint8_t>& bytes, const std::string& text) {
   return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
@@ -218,6 +184,46 @@ TEST_F(ServerUserCommands, TheUsersTravelInABlobAndComeBackWhole) {
                            {"users", "inSales"});
   EXPECT_EQ(after.values["users"], "4") << "the lists were left as they were";
   EXPECT_EQ(after.values["inSales"], "true");
+}
+
+int32_t StructureGroupOf(int16_t plugin) {
+  int32_t group = -1;
+  return ReadResourceData(TbFourCC("grac"), plugin, &group, int32_t(sizeof group), true) == 0 ? group : -1;
+}
+
+TEST_F(ServerUserCommands, APluginIsKeptToAGroupByNameInTheStructureAndFreedByTheEmptyName) {
+  ClearPluginTable();
+  AddPluginEntry(PluginTableEntry("Charts", 3000, true));
+  AddPluginEntry(PluginTableEntry("Named", 15001, true));
+  Outcome o = RunLines(
+      {"%DECLARE LONG ARRAY%(ids;0)", "%DECLARE TEXT ARRAY%(names;0)", "%LIST PLUG-INS%(ids;names)",
+       "count:=%ARRAY SIZE%(ids)", "firstId:=ids{1}", "firstName:=names{1}", "secondName:=names{2}",
+       "none:=%GET PLUG-IN GROUP%(3000)", "noneOK:=OK",
+       "%SET GROUP PROPERTIES%(-1;\"Sales\";1)", "%SET GROUP PROPERTIES%(-1;\"Stock\";1)",
+       "%SET PLUG-IN GROUP%(3000;\"Stock\")", "setOK:=OK", "stock:=%GET PLUG-IN GROUP%(3000)",
+       "%SET PLUG-IN GROUP%(3000;\"Nobody\")", "noGroupOK:=OK", "still:=%GET PLUG-IN GROUP%(3000)",
+       "%SET PLUG-IN GROUP%(4444;\"Sales\")", "unknownOK:=OK",
+       "unknown:=%GET PLUG-IN GROUP%(4444)", "unknownGetOK:=OK",
+       "%SET PLUG-IN GROUP%(15001;\"Sales\")", "namedOK:=OK"},
+      {"count", "firstId", "firstName", "secondName", "none", "noneOK", "setOK", "stock", "noGroupOK", "still",
+       "unknownOK", "unknown", "unknownGetOK", "namedOK"});
+  EXPECT_EQ(o.error, 0);
+  const std::map<std::string, std::string> expected = {
+      {"count", "2"},         {"firstId", "3000"},     {"firstName", "Charts"}, {"secondName", "Named"},
+      {"none", ""},           {"noneOK", "1"},         {"setOK", "1"},          {"stock", "Stock"},
+      {"noGroupOK", "0"},     {"still", "Stock"},      {"unknownOK", "0"},      {"unknown", ""},
+      {"unknownGetOK", "0"},  {"namedOK", "0"}};
+  for (const auto& [variable, value] : expected) EXPECT_EQ(o.values[variable], value) << variable;
+  EXPECT_EQ(PluginTableAt(1)->group, 2) << "the second group of the Designer's list may call it";
+  EXPECT_EQ(StructureGroupOf(3000), 2) << "kept in the structure";
+
+  Outcome freed = RunLines({"%SET PLUG-IN GROUP%(3000;\"\")", "freedOK:=OK", "after:=%GET PLUG-IN GROUP%(3000)"},
+                           {"freedOK", "after"});
+  EXPECT_EQ(freed.values["freedOK"], "1");
+  EXPECT_EQ(freed.values["after"], "");
+  EXPECT_EQ(PluginTableAt(1)->group, 0);
+  EXPECT_EQ(StructureGroupOf(3000), 0);
+  ClearPluginTable();
 }
 
 }  // namespace

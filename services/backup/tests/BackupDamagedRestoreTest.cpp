@@ -1,13 +1,15 @@
 // The restore of the last set over a damaged data file of several segments, as the opening asks
 // it: with AutomaticRestore and no desktop, at once; with AutomaticRestore on a desktop, in the
 // manual-restore dialog, which starts by itself and closes at the end. Every segment of the set
-// takes its place and each damaged one is kept beside it. A restore with no restore dialog open
+// takes the place the damaged file lists for it, also outside the database folder, and each damaged
+// one is kept beside it under its time-stamped name. A restore with no restore dialog open
 // shows its progress in the plain window "Recovering...".
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -104,11 +106,27 @@ class BackupDamagedRestore : public LanguageProcessFixture {
     std::string problem;
     ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(place), place, settings, &problem), 0) << problem;
   }
+  std::vector<std::string> Segments() const { return {folder / "Base.Q9D", folder / "Base.Q9S"}; }
+  // The one file of the folder named as the damaged `name`.`extension` set aside at some moment.
+  static std::string StampedFile(const std::string& in, const std::string& name, const std::string& extension) {
+    const std::regex stamped(name + " [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}h[0-9]{2}m[0-9]{2}\\." + extension);
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(in))
+      if (std::regex_match(entry.path().filename().string(), stamped)) {
+        EXPECT_TRUE(found.empty()) << "two stamped copies: " << found << ", " << entry.path();
+        found = entry.path().string();
+      }
+    return found;
+  }
   void ExpectRestoredWithDamagedKept() {
     EXPECT_EQ(Contents(folder / "Base.Q9D"), "restored data");
     EXPECT_EQ(Contents(folder / "Base.Q9S"), "restored segment") << "the segment after the first";
-    EXPECT_EQ(Contents(folder / "Base.Q9D.damaged"), "damaged data");
-    EXPECT_EQ(Contents(folder / "Base.Q9S.damaged"), "damaged segment");
+    const std::string data = StampedFile(folder.Path(), "Base", "Q9D");
+    const std::string segment = StampedFile(folder.Path(), "Base", "Q9S");
+    ASSERT_FALSE(data.empty()) << "the damaged data file under its time-stamped name";
+    ASSERT_FALSE(segment.empty()) << "the damaged segment under its time-stamped name";
+    EXPECT_EQ(Contents(data), "damaged data");
+    EXPECT_EQ(Contents(segment), "damaged segment");
     EXPECT_FALSE(std::filesystem::exists(folder / "Damaged-Restore")) << "nothing left beside";
     EXPECT_NE(Contents(folder / kBackupLogFileName).find("*** Automatic Full Backup Restore"), std::string::npos)
         << Contents(folder / kBackupLogFileName);
@@ -121,12 +139,12 @@ class BackupDamagedRestore : public LanguageProcessFixture {
 
 TEST_F(BackupDamagedRestore, WithoutADesktopOnlyAnAutomaticRestoreIsMadeAndEverySegmentComesBack) {
   WriteSettings(false);
-  EXPECT_EQ(RestoreDamagedData(folder / "Base.Q9D"), 218) << "not automatic: nobody to ask";
+  EXPECT_EQ(RestoreDamagedData(folder / "Base.Q9D", Segments()), 218) << "not automatic: nobody to ask";
   EXPECT_EQ(Contents(folder / "Base.Q9D"), "damaged data") << "left alone";
   EXPECT_EQ(Contents(folder / "Base.Q9S"), "damaged segment") << "left alone";
 
   WriteSettings(true);
-  EXPECT_EQ(RestoreDamagedData(folder / "Base.Q9D"), 0);
+  EXPECT_EQ(RestoreDamagedData(folder / "Base.Q9D", Segments()), 0);
   ExpectRestoredWithDamagedKept();
   EXPECT_FALSE(WindowTitled("Recovering...")) << "closed at the end";
 }
@@ -135,7 +153,7 @@ TEST_F(BackupDamagedRestore, OnADesktopAnAutomaticRestoreRunsInItsDialogWithoutA
   WriteSettings(true);
   int16_t result = -1;
   bool dialogSeen = false;
-  const int16_t n = Spawn([&](LanguageTask*) { result = RestoreDamagedData(folder / "Base.Q9D"); });
+  const int16_t n = Spawn([&](LanguageTask*) { result = RestoreDamagedData(folder / "Base.Q9D", Segments()); });
   ASSERT_GT(n, 0);
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
@@ -147,6 +165,33 @@ TEST_F(BackupDamagedRestore, OnADesktopAnAutomaticRestoreRunsInItsDialogWithoutA
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(dialogSeen);
   ExpectRestoredWithDamagedKept();
+}
+
+TEST_F(BackupDamagedRestore, ASegmentOutsideTheDatabaseFolderComesBackToItsPlace) {
+  TempFolder elsewhere;
+  std::filesystem::remove(folder / "Base.Q9S");
+  std::ofstream(elsewhere / "Base.Q9S") << "damaged segment";
+  WriteSettings(true);
+  EXPECT_EQ(RestoreDamagedData(folder / "Base.Q9D", {folder / "Base.Q9D", elsewhere / "Base.Q9S"}), 0);
+  EXPECT_EQ(Contents(folder / "Base.Q9D"), "restored data");
+  EXPECT_EQ(Contents(elsewhere / "Base.Q9S"), "restored segment") << "back where the data file lists it";
+  EXPECT_FALSE(std::filesystem::exists(folder / "Base.Q9S")) << "not put in the database folder";
+  const std::string kept = StampedFile(elsewhere.Path(), "Base", "Q9S");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(Contents(kept), "damaged segment");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere / "Base.Q9S.restoring"));
+}
+
+TEST_F(BackupDamagedRestore, ASetWithoutEverySegmentOfTheDataFileTouchesNothing) {
+  WriteSettings(true);
+  const std::vector<std::string> three = {folder / "Base.Q9D", folder / "Base.Q9S", folder / "Base2.Q9S"};
+  std::ofstream(folder / "Base2.Q9S") << "third";
+  EXPECT_EQ(RestoreDamagedData(folder / "Base.Q9D", three), 208);
+  EXPECT_EQ(Contents(folder / "Base.Q9D"), "damaged data");
+  EXPECT_EQ(Contents(folder / "Base.Q9S"), "damaged segment");
+  EXPECT_EQ(Contents(folder / "Base2.Q9S"), "third");
+  EXPECT_TRUE(StampedFile(folder.Path(), "Base", "Q9D").empty()) << "nothing renamed";
+  EXPECT_FALSE(std::filesystem::exists(folder / "Damaged-Restore"));
 }
 
 TEST_F(BackupDamagedRestore, WithNoRestoreDialogOpenTheProgressShowsInARecoveringWindow) {

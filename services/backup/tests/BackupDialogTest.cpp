@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "server/shell/tests/ServerShellFixture.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupProcess.h"
+#include "toolbox/dialogs/BackupPaths.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
 #include "tests/ModalDialogScreen.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -100,6 +104,34 @@ class BackupDialogOverADatabase : public ServerShellFixture {
   VSystem fSystem;
 };
 
+// The structure keeps the path of its last backup and of its settings file as its own resources.
+TEST_F(BackupDialogOverADatabase, TheStructureRemembersItsLastBackupAndItsSettingsFile) {
+  ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
+  CreateBackupObjects();
+  BackUpOnce();
+  VText last;
+  ASSERT_EQ(LoadLastBackupPath(&last), 0);
+  unsigned char text[256] = {0};
+  last.ToPString(text, sizeof text, kCharSetMac);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), Backup().settings.lastBackupPath);
+  ReleaseBackupObjects();
+  CreateBackupObjects();  // the settings file now exists, written by the backup
+  VText settings;
+  ASSERT_EQ(LoadBackupSettingsPath(&settings), 0);
+  settings.ToPString(text, sizeof text, kCharSetMac);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), BackupSettingsPath(Backup().place));
+  ReleaseBackupObjects();
+  Close();
+}
+
+// Whether the damaged data file was set aside under its time-stamped name.
+bool DamagedDataKept(const std::string& folder) {
+  const std::regex stamped("Base [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}h[0-9]{2}m[0-9]{2}\\.Q9D");
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (std::regex_match(entry.path().filename().string(), stamped)) return true;
+  return false;
+}
+
 TEST_F(BackupDialogOverADatabase, ADamagedDataFileIsRestoredFromTheLastSetWhenTheUserAgrees) {
   constexpr size_t kStateByte = 4;
   ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
@@ -120,7 +152,7 @@ TEST_F(BackupDialogOverADatabase, ADamagedDataFileIsRestoredFromTheLastSetWhenTh
     RunTyping([&] { opened = OpenDatabase(SpecOf("Base.Q9B")); }, c.keys);
     EXPECT_EQ(opened == 0, c.restored) << c.name << ": " << opened;
     EXPECT_EQ(gDatabase.dataFileOpen, c.restored) << c.name;
-    EXPECT_EQ(std::filesystem::exists(folder / "Base.Q9D.damaged"), c.restored) << c.name;
+    EXPECT_EQ(DamagedDataKept(folder.Path()), c.restored) << c.name;
     EXPECT_EQ(Bytes("Base.Q9D").at(kStateByte), c.restored ? 0 : 1) << c.name << ": the set's data file is in place";
     EXPECT_FALSE(std::filesystem::exists(folder / "Damaged-Restore")) << c.name << ": nothing left beside";
     Close();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_ChoiceList.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
@@ -29,6 +31,7 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/system/VSystem.h"
 
@@ -338,6 +341,58 @@ TEST_F(BackupSettingsPagesTest, TheChosenDestinationShowsItsVolumeAndIsStored) {
              Click("Apply")}}));
   EXPECT_TRUE(applied);
   EXPECT_EQ(Stored().destinationFolder, destination + "/");
+}
+
+}  // namespace
+
+namespace {
+
+bool Enabled(DialogContext* c, const char* name) {
+  unsigned char pascal[64];
+  pascal[0] = uint8_t(std::strlen(name));
+  std::memcpy(pascal + 1, name, pascal[0]);
+  return IsDialogObjectEnabled(c, pascal);
+}
+
+// A count of sets chosen in the pop-up beside the text is the one written; the pop-up shows the
+// stored count and follows the box's enabling.
+TEST_F(BackupSettingsPagesTest, ASetCountChosenInItsPopUpIsStored) {
+  Backup().settings.setNumberEnable = true;
+  Backup().settings.setNumberValue = 7;
+  // A click on a row of the pop-up's open list.
+  const auto chooseRow = [](int16_t row) -> Step {
+    return [row] {
+      auto* popUp = dynamic_cast<VFormObject_ChoiceList*>(Object("pop_Setnumber"));
+      if (!popUp || !popUp->IsOpen()) return false;
+      TbRect content{};
+      TbGetWindowContentRect(TbGetWindowList(), &content);
+      const ObjectRect list = popUp->ListRect();
+      const DisplayPoint at{.v = int16_t(content.top + list.top + (row - 1) * popUp->RowHeight() + popUp->RowHeight() / 2),
+                            .h = int16_t(content.left + (list.left + list.right) / 2)};
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+      return true;
+    };
+  };
+  RunDialog({Click("b_PageOptions"), Check([](DialogContext* c) {
+               unsigned char text[256] = {0};
+               GetDialogVariableText(c, "txt_SetNumber", text);
+               EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "7");
+               EXPECT_TRUE(Enabled(c, "pop_Setnumber"));
+             }),
+             Click("pop_Setnumber", 3), chooseRow(5),
+             Until([](DialogContext* c) {
+               unsigned char text[256] = {0};
+               GetDialogVariableText(c, "txt_SetNumber", text);
+               return std::string(reinterpret_cast<char*>(text + 1), text[0]) == "10";
+             }),
+             Click("chk_KeepLastBackup", 3), Check([](DialogContext* c) {
+               EXPECT_FALSE(Enabled(c, "pop_Setnumber")) << "follows the box";
+             }),
+             Click("Apply", 3)});
+  EXPECT_TRUE(applied);
+  EXPECT_EQ(Stored().setNumberValue, 10) << "the count chosen";
+  EXPECT_FALSE(Stored().setNumberEnable);
 }
 
 }  // namespace

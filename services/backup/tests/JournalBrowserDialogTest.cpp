@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
@@ -19,12 +20,14 @@
 #include "server/index/Journal.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/JournalBrowser.h"
+#include "services/backup/JournalGrid.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/graphics/VShape.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -68,12 +71,14 @@ class JournalBrowserDialogTest : public LanguageProcessFixture {
     }
     ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
   }
-  // A click just inside the top of the list (its first row) of the front dialog.
+  // A click on the first row of the grid (below its column titles, right of the row numbers) of the
+  // front dialog.
   static void ClickFirstRow() {
-    constexpr int16_t kListTop = 28, kListLeft = 20;
+    constexpr int16_t kAreaTop = 28, kAreaLeft = 20;
     TbRect content{};
     TbGetWindowContentRect(TbGetWindowList(), &content);
-    const DisplayPoint at{.v = int16_t(content.top + kListTop + 4), .h = int16_t(content.left + kListLeft + 60)};
+    const DisplayPoint at{.v = int16_t(content.top + kAreaTop + JournalGridView::kHeaderHeight + JournalGridView::kRowHeight / 2),
+                          .h = int16_t(content.left + kAreaLeft + JournalGridView::kRowHeaderWidth + 40)};
     DisplayInjectMouseDown(at);
     DisplayInjectMouseUp(at);
   }
@@ -177,6 +182,53 @@ TEST_F(JournalBrowserDialogTest, AChosenOperationIsRolledBackToOnlyWithABackupAn
     EXPECT_EQ(CurrentJournalState().currentOperation, 5) << c.name << ": the journal is as it was";
     TbFlushEvents(kTbEveryEvent, 0);
   }
+}
+
+// The header menu's choices keep the grid's columns and the list of columns one: a field column
+// appended, a column made a simple one of another kind, a column deleted, the last one kept.
+TEST_F(JournalBrowserDialogTest, TheColumnChoicesKeepTheGridsColumnsWithItsList) {
+  Saves(4);
+  JournalBrowser browser;
+  ASSERT_EQ(browser.Open(path), 0);
+  int chosen = 0;
+  const VRect place(0, 0, 600, 200);
+  JournalGridView grid(nullptr, &place, browser, [&] { ++chosen; });
+  EXPECT_EQ(grid.GetRowCount(), 4) << "a row per operation";
+  EXPECT_EQ(grid.GetColumnCount(), kJournalBrowserColumns);
+  struct Step {
+    const char* what;
+    int32_t column;
+    int16_t item, kind;
+    std::vector<int16_t> kinds;  // the columns' kinds after it
+  };
+  const Step kSteps[] = {
+      {"a field column added", 1, JournalGridView::kMenuAddField, 0, {1, 2, 3, 4, 5, 9}},
+      {"the field column made a simple one", 6, JournalGridView::kMenuKind, 7, {1, 2, 3, 4, 5, 7}},
+      {"a kind beyond the simple ones refused", 2, JournalGridView::kMenuKind, 9, {1, 2, 3, 4, 5, 7}},
+      {"the first column deleted", 1, JournalGridView::kMenuDelete, 0, {2, 3, 4, 5, 7}},
+      {"a field column added back", 3, JournalGridView::kMenuAddField, 0, {2, 3, 4, 5, 7, 9}},
+  };
+  for (const Step& s : kSteps) {
+    grid.ApplyColumnChoice(s.column, s.item, s.kind);
+    std::vector<int16_t> kinds;
+    for (const JournalGridView::Column& c : grid.GetColumns()) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, s.kinds) << s.what;
+    EXPECT_EQ(grid.GetColumnCount(), int32_t(grid.GetColumns().size())) << s.what;
+  }
+  EXPECT_EQ(grid.ColumnTitle(6), "Field");
+  grid.ApplyColumnChoice(6, JournalGridView::kMenuKind, 2);
+  EXPECT_EQ(grid.GetColumns()[5].kind, 2) << "a field column made a simple one";
+  grid.ApplyColumnChoice(1, JournalGridView::kMenuAddField, 0);
+  grid.SetColumnField(7, 1, 1);
+  EXPECT_EQ(grid.GetColumns()[6].table, 0) << "no such table in this structure: the column waits for a choice";
+  EXPECT_EQ(grid.ColumnTitle(7), "Field");
+  EXPECT_EQ(browser.FieldText(1, 1, 1), "") << "the operations wrote no record of that table";
+  grid.ApplyColumnChoice(7, JournalGridView::kMenuDelete, 0);
+  EXPECT_EQ(grid.ColumnTitle(5), "Record");
+  while (grid.GetColumns().size() > 1) grid.ApplyColumnChoice(1, JournalGridView::kMenuDelete, 0);
+  grid.ApplyColumnChoice(1, JournalGridView::kMenuDelete, 0);
+  EXPECT_EQ(grid.GetColumnCount(), 1) << "the last column stays";
+  EXPECT_EQ(chosen, 0) << "no row chosen by the columns' changes";
 }
 
 }  // namespace

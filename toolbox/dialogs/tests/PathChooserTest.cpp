@@ -57,6 +57,37 @@ TEST_F(PathChooser, TheOfferedPathIsAcceptedEditedOrCancelled) {
   }
 }
 
+TEST_F(PathChooser, TheExtraButtonTakesThePathTooAndSaysSo) {
+  // The dialog opens at (60, 60); the extra button lies at the left under the field.
+  const DisplayPoint extra{.v = int16_t(60 + 115 + 5), .h = int16_t(60 + 20 + 5)};
+  struct Case {
+    std::string keys;
+    bool click;
+    TbOSErr answer;
+    bool extraChosen;
+    std::string path;
+  } const kCases[] = {
+      {"", true, 0, true, "Base.Q9D"},
+      {std::string(3, '\b') + "dat", true, 0, true, "Base.dat"},
+      {"\r", false, 0, false, "Base.Q9D"},
+      {"\x1b", false, kFileDialogCancelled, false, ""},
+  };
+  for (const Case& c : kCases) {
+    Type(c.keys);
+    if (c.click) {
+      DisplayInjectMouseDown(extra);
+      DisplayInjectMouseUp(extra);
+    }
+    FileDialogRequest request = Request("Base.Q9D");
+    request.extraButton = "Segments...";
+    FileDialogAnswer answer;
+    EXPECT_EQ(ChoosePathToSave(request, &answer), c.answer) << c.keys;
+    EXPECT_EQ(answer.extraChosen, c.extraChosen) << c.keys;
+    EXPECT_EQ(answer.path, c.path.empty() ? std::string() : Folder() + "/" + c.path) << c.keys;
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog is gone";
+  }
+}
+
 TEST_F(PathChooser, AFileToOpenMustBeThere) {
   std::ofstream(Folder() + "/Here.Q9S") << "a segment";
   Type("\r");

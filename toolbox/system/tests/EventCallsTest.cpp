@@ -12,6 +12,7 @@
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
+#include "toolbox/system/WindowTraps.h"
 
 namespace {
 
@@ -138,6 +139,27 @@ TEST_F(EventCalls, AReturnOnAnInactiveFirstButtonIsIgnoredByTheModalDialog) {
   ASSERT_TRUE(PassUntil([&] { return returned; }, 20));
   EXPECT_EQ(hit, 2);
   EXPECT_EQ(ProcessTableEntry(1)->modalDepth, 0);
+  TbDisposeDialog(dialog);
+  DisposeMemHandle(items);
+}
+
+TEST_F(EventCalls, AProcessInItsModalDialogIsTheProcessInFrontUntilItLeaves) {
+  TbHandle items = TwoButtons();
+  int16_t hit = -1;
+  bool returned = false;
+  TbDialogPtr dialog = nullptr;
+  ASSERT_EQ(FrontmostProcessNumber(), 0);
+  Spawn([&] {
+    TbRect bounds{100, 100, 200, 300};
+    dialog = TbNewDialog(&bounds, nullptr, true, 1, kTbInFrontOfAll, false, 0, items);
+    TbModalDialog(nullptr, &hit);
+    returned = true;
+  });
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(FrontmostProcessNumber(), 1) << "while the dialog waits";
+  DisplayInjectKeyDown(27, 0x35);
+  ASSERT_TRUE(PassUntil([&] { return returned; }, 20));
+  EXPECT_EQ(FrontmostProcessNumber(), 0) << "put back when the dialog ends";
   TbDisposeDialog(dialog);
   DisposeMemHandle(items);
 }

@@ -43,3 +43,26 @@ extern "C" __attribute__((visibility("default"))) void AreaRefusals(int32_t open
   gRefuseOpening = opening;
   gRefuseClosing = closing;
 }
+
+namespace {
+int32_t gNotifiedIds[64];
+int32_t gNotifiedCount = 0, gNotifyCalls = 0, gNotifiedArea = 0;
+}  // namespace
+
+// The notification procedure a test registers: each call's area and ids written down.
+extern "C" __attribute__((visibility("default"))) void AreaNotify(int32_t areaData, int32_t* ids, int32_t count) {
+  ++gNotifyCalls;
+  gNotifiedArea = areaData;
+  for (int32_t i = 0; i < count && gNotifiedCount < 64; ++i) gNotifiedIds[gNotifiedCount++] = ids[i];
+}
+
+// The calls since the last question, the last call's area and every id they gave.
+extern "C" __attribute__((visibility("default"))) int32_t AreaNotifications(int32_t* ids, int32_t* count,
+                                                                            int32_t* area) {
+  for (int32_t i = 0; i < gNotifiedCount; ++i) ids[i] = gNotifiedIds[i];
+  *count = gNotifiedCount;
+  *area = gNotifiedArea;
+  const int32_t calls = gNotifyCalls;
+  gNotifyCalls = gNotifiedCount = gNotifiedArea = 0;
+  return calls;
+}

@@ -1,7 +1,7 @@
 // SegmentsDialogProgram: a program for the test of the segments dialog on the SDL2 screen. It starts
 // as the server starts and, in a language process, creates the database "Base" in the current
-// folder as an administrator at the desktop does, so that the segments dialog follows the new data
-// file. It tells on stdout "segments opens" before, then "created CODE" and "segments N" with one
+// folder as an administrator at the desktop does, so that the new data file's save dialog, and from
+// its Segments button the segments dialog, show. It tells on stdout "segments opens" before, then "created CODE" and "segments N" with one
 // "segment NAME LIMIT" line each, then the same count after the database was closed and opened
 // again. A long time without an answer ends it, so that a failed test leaves no program.
 #include <unistd.h>

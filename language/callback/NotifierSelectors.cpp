@@ -1,0 +1,102 @@
+// NotifierSelectors: a plug-in area's notifiers added (500 a variable, 501 a field of the current
+// record, 502 a table's selection), removed (503) and reset (539) by their id, and the pass over
+// every area of the current process asked for (65). The area is the block's data word at 266; an
+// area that is no plug-in window and no form area of this program gets nothing, without an error.
+#include <cstring>
+#include <memory>
+
+#include "language/callback/PluginNotifiers.h"
+#include "language/callback/SelectorTable.h"
+#include "language/callback/StructureNumbering.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/TableDescriptors.h"
+#include "toolbox/system/PluginTable.h"
+#include "toolbox/values/CallBackCodes.h"
+
+namespace {
+
+constexpr int16_t kSelUpdatePluginAreas = 65;
+constexpr int16_t kSelAddVariableNotifier = 500;
+constexpr int16_t kSelAddFieldNotifier = 501;
+constexpr int16_t kSelAddSelectionNotifier = 502;
+constexpr int16_t kSelRemoveNotifiers = 503;
+constexpr int16_t kSelResetNotifiers = 539;
+constexpr size_t kMostVariableName = 31;
+
+int32_t AreaOf(const EngineBlock& block) { return int32_t(block.handle); }
+int32_t IdOf(const EngineBlock& block) { return int32_t(block.first); }
+
+void Attach(const EngineBlock& block, std::unique_ptr<PlugInNotifier> notifier) {
+  auto procedure = reinterpret_cast<PluginNotifyProc>(block.first);
+  if (VPlugInNotifierList* list = AreaNotifierList(AreaOf(block), procedure, CurrentPlugInNumber))
+    list->Append(std::move(notifier));
+}
+
+// 4001 for a table outside the structure, -9991 when the user may not read it.
+bool ReadableTable(EngineBlock& block) {
+  if (block.table < 1 || block.table > DescriptorTableCount() || !GetTableDescriptor(block.table)) {
+    block.error = kEngineBadTable;
+    return false;
+  }
+  const int16_t group = TableListWord(block.table, kTableEntryLoadGroup);
+  if (group != 0 && !Installed<ApplicationServices>().isUserInGroup(group)) {
+    block.error = kErrorRefusedAccess;
+    return false;
+  }
+  return true;
+}
+
+void AddVariableNotifier(int16_t, EngineBlock& block) {
+  unsigned char name[32] = {0};
+  name[0] = uint8_t(std::min<size_t>(block.text[0], kMostVariableName));
+  std::memcpy(name + 1, block.text + 1, name[0]);
+  Attach(block, std::make_unique<PlugInVarChangeNotifier>(int32_t(block.second), int16_t(block.third), name,
+                                                          block.flag != 0));
+}
+
+void AddFieldNotifier(int16_t, EngineBlock& block) {
+  if (block.table < 1 || block.table > DescriptorTableCount() || !GetTableDescriptor(block.table)) {
+    block.error = kEngineBadTable;
+    return;
+  }
+  if (block.field < 1 || block.field > DescriptorFieldCount(GetTableDescriptor(block.table))) {
+    block.error = kEngineBadField;
+    return;
+  }
+  if (!ReadableTable(block)) return;
+  Attach(block, std::make_unique<PlugInFieldChangeNotifier>(int32_t(block.second), int16_t(block.third), block.table,
+                                                            block.field));
+}
+
+void AddSelectionNotifier(int16_t, EngineBlock& block) {
+  if (!ReadableTable(block)) return;
+  Attach(block, std::make_unique<PlugInSelChangeNotifier>(int32_t(block.second), int16_t(block.third), block.table,
+                                                          PlugInSelChangeNotifier::SelectionStamp(block.table)));
+}
+
+void RemoveNotifiers(int16_t, EngineBlock& block) {
+  VPlugInNotifierList* list = FindAreaNotifierList(AreaOf(block));
+  if (!list) return;
+  list->RemovePluginNotifiers(IdOf(block));
+  if (list->IsEmpty()) DropAreaNotifierList(AreaOf(block));
+}
+
+void ResetNotifiers(int16_t, EngineBlock& block) {
+  if (VPlugInNotifierList* list = FindAreaNotifierList(AreaOf(block))) list->ResetPluginNotifiers(IdOf(block));
+}
+
+void UpdatePluginAreas(int16_t, EngineBlock&) { CheckPluginWindowNotifiers(); }
+
+const SelectorRow kRows[] = {
+    {kSelUpdatePluginAreas, UpdatePluginAreas, SelectorSide::kClient},
+    {kSelAddVariableNotifier, AddVariableNotifier},
+    {kSelAddFieldNotifier, AddFieldNotifier},
+    {kSelAddSelectionNotifier, AddSelectionNotifier},
+    {kSelRemoveNotifiers, RemoveNotifiers},
+    {kSelResetNotifiers, ResetNotifiers},
+};
+
+}  // namespace
+
+std::span<const SelectorRow> NotifierSelectorRows() { return kRows; }

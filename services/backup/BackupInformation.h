@@ -1,0 +1,36 @@
+// BackupInformation: the settings and state of the backups as request 197 carries them, the one
+// layout the server writes and the client reads, and the client's answers of the backup commands
+// (888, 889) built on the replies of 197 and 198.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "services/backup/BackupSettings.h"
+
+struct BackupInformation;
+class VBackupScheduler;
+
+// Little-endian: texts as a 32-bit length and their bytes, dates as year, month and day (16 bits
+// each), times as seconds (32 bits), flags as one byte. Compression, redundancy, interlacing and the
+// three automatic flags are the server's own and are not sent.
+std::vector<uint8_t> EncodeBackupFacts(const BackupSettings& settings, int16_t state);
+// False when the bytes end inside a field (the record is then left as the defaults) or a length runs
+// past them; the two trailing fields may be missing (false and 0).
+bool DecodeBackupFacts(const uint8_t* bytes, size_t size, BackupSettings& settings, int16_t* state);
+// A date and time (year, month, day, seconds) as 198 carries them.
+bool DecodeMoment(const uint8_t* bytes, size_t size, CivilMoment& moment);
+
+// The text of a backup state (list 3100); empty for a code without one.
+std::string BackupStateText(int16_t state);
+
+// The answers of 888 (from the settings, the state and the scheduler's next due moment) and of 889
+// (from the last journal integration) for the selector: 0, or 1 for a selector that changes nothing.
+int16_t AnswerBackupFacts(const BackupSettings& settings, int16_t state, const VBackupScheduler* scheduler,
+                          int32_t selector, BackupInformation* answer);
+int16_t AnswerIntegration(const CivilMoment& integrated, int32_t selector, BackupInformation* answer);
+
+// The client's answers of 888 and 889, asked of the server.
+void InstallClientBackupHooks();
