@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/dataentry/PictureTrailers.h"
+#include "forms/runtime/PictureTrailers.h"
 #include "language/core/BinaryOperators.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/ErrorReports.h"

@@ -58,6 +58,11 @@ class VFormObject {
   virtual bool IsPoppedUp() const { return false; }
   // The window's idle pass, with the mouse button down or up.
   virtual void Idle(bool) {}
+  // An object that follows the mouse after a press: it gets the mouse's place while the button
+  // stays down, then the release, both in form coordinates.
+  virtual bool WantsMouseStillDown() const { return false; }
+  virtual void MouseStillDown(int16_t, int16_t) {}
+  virtual void MouseUp(int16_t, int16_t) {}
   ObjectRect GetWindowRect() const;
   void Invalidate();
   bool IsDisabled() const;

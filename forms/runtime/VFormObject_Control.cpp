@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostTextServices.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbUserSettings.h"
 #include "language/core/LanguageTask.h"
 #include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/dialogs/SpellingDialog.h"
@@ -79,7 +84,17 @@ bool IsArrowKey(uint8_t c) { return c >= 28 && c <= 31; }
 
 bool VFormObject_Control::HasEntryArea() const {
   const RuntimeObjectRecord& r = *GetRecord();
-  return r.type == kRecordField || (r.type == kRecordActive && (r.kind == kActiveEnterable || r.kind == kActiveComboBox));
+  const bool entry = r.type == kRecordField || (r.type == kRecordActive && (r.kind == kActiveEnterable || r.kind == kActiveComboBox));
+  return entry && !IsPictureObject();
+}
+
+bool VFormObject_Control::IsPictureObject() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.type == kRecordField) return FieldTypeOf() == kFieldPicture;
+  if (r.type != kRecordActive || r.kind != kActiveEnterable) return false;
+  // The value read is the variable's own (a shallow copy): it is not freed here.
+  LangValue value;
+  return GetValue(value) && value.tag == kLangPicture;
 }
 
 bool VFormObject_Control::IsPasswordEntry() const {
@@ -177,6 +192,23 @@ void VFormObject_Control::Draw(VPainter& painter) {
   const ObjectRect place = GetWindowRect();
   const bool focused = GetContext()->GetFocusObject() == this;
   const int32_t disabled = IsDisabled() ? kElementDisabled : kElementNormal;
+  if (IsPictureObject()) {
+    LangValue value;
+    if (GetValue(value) && !fPicture.dragging) {
+      DrawPictureValue(painter, place, value, PictureDisplayFormat(r.format));
+    } else if (fPicture.dragging && value.tag == kLangPicture) {
+      // While dragged, a copy shows the picture at the offset it has reached.
+      LangValue moved = value;
+      moved.sized.handle = value.sized.handle;
+      if (TbHandToHand(&moved.sized.handle) == 0) {
+        WritePictureTrailer(moved.sized.handle, fPicture.trailer);
+        DrawPictureValue(painter, place, moved, PictureDisplayFormat(r.format));
+        TbDisposeHandle(moved.sized.handle);
+      }
+    }
+    if (focused) DrawFocusFrame(painter, place);
+    return;
+  }
   if (HasEntryArea()) {
     DrawLookElementIn(painter, kElementTextField, disabled, std::string(), place);
     const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
@@ -273,6 +305,11 @@ VFormObject_Control* VFormObject_Control::NextRadioInGroup(bool backwards) const
 
 void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   const RuntimeObjectRecord& r = *GetRecord();
+  if (IsPictureObject()) {
+    if (GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
+    ClickPicture(clickCount, v, h);
+    return;
+  }
   if (HasEntryArea()) {
     if (GetContext()->GetFocusObject() != this) GetContext()->SetFocusObject(this, kFocusByClick);
     if (fEditor && GetContext()->GetFocusObject() == this) PlaceCaret(clickCount, v, h);
@@ -672,4 +709,88 @@ bool PressDefaultButton(VFormContext& context) {
     return true;
   }
   return false;
+}
+
+// Only a picture on the background (format 3) moves and changes its mode; any other is redrawn. A
+// double click (the window counts clicks by the double-click interval) opens the mode chooser;
+// a press starts a drag once the mouse has moved far enough.
+void VFormObject_Control::ClickPicture(int32_t clickCount, int16_t v, int16_t h) {
+  const uint32_t lastClick = fPicture.lastClickTick;
+  const bool clickedBefore = fPicture.clickedBefore;
+  fPicture = PictureTracking{};
+  LangValue value;
+  const bool picture = GetValue(value) && value.tag == kLangPicture;
+  PictureTrailer trailer;
+  const bool trailed = picture && ReadPictureTrailer(value.sized.handle, &trailer);
+  if (!trailed || PictureDisplayFormat(GetRecord()->format) != kPictureOnBackground) {
+    Invalidate();
+    return;
+  }
+  // The object keeps the tick of its last click: presses that reach it as two single clicks in
+  // time are a double click too.
+  const uint32_t now = TbTickCount();
+  if (clickCount > 1 || (clickedBefore && now - lastClick < TbGetDoubleClickTime())) {
+    int16_t mode = trailer.mode;
+    if (ChoosePictureTransferMode(&mode)) {
+      trailer.mode = mode;
+      StorePictureTrailer(trailer);
+    }
+    Invalidate();
+    return;
+  }
+  fPicture.clickedBefore = true;
+  fPicture.lastClickTick = now;
+  fPicture.pressed = true;
+  fPicture.startV = fPicture.lastV = v;
+  fPicture.startH = fPicture.lastH = h;
+  fPicture.trailer = trailer;
+}
+
+void VFormObject_Control::FollowPicture(int16_t v, int16_t h) {
+  if (!fPicture.pressed) return;
+  if (!fPicture.dragging) {
+    if (std::abs(v - fPicture.startV) < kPictureDragThreshold && std::abs(h - fPicture.startH) < kPictureDragThreshold)
+      return;
+    fPicture.dragging = true;
+  }
+  if (v == fPicture.lastV && h == fPicture.lastH) return;
+  fPicture.trailer.vertical = int16_t(fPicture.trailer.vertical + (v - fPicture.lastV));
+  fPicture.trailer.horizontal = int16_t(fPicture.trailer.horizontal + (h - fPicture.lastH));
+  fPicture.lastV = v;
+  fPicture.lastH = h;
+  Invalidate();
+}
+
+void VFormObject_Control::MouseStillDown(int16_t v, int16_t h) { FollowPicture(v, h); }
+
+void VFormObject_Control::MouseUp(int16_t v, int16_t h) {
+  FollowPicture(v, h);
+  EndPictureDrag();
+}
+
+// A release the form did not see (outside its window) still ends the drag; the idle pass of a null
+// event says nothing of the button, so its state is asked.
+void VFormObject_Control::Idle(bool mouseDown) {
+  if (!mouseDown && fPicture.pressed && !TbButton()) EndPictureDrag();
+}
+
+void VFormObject_Control::EndPictureDrag() {
+  const bool moved = fPicture.dragging;
+  const PictureTrailer trailer = fPicture.trailer;
+  fPicture.pressed = fPicture.dragging = false;
+  // A drag is no first click of a double click.
+  if (moved) fPicture.clickedBefore = false;
+  if (moved) StorePictureTrailer(trailer);
+}
+
+// The value is written through a copy: what GetValue answers is the variable's own handle.
+bool VFormObject_Control::StorePictureTrailer(const PictureTrailer& trailer) {
+  LangValue value;
+  if (!GetValue(value) || value.tag != kLangPicture || !value.sized.handle) return false;
+  LangValue changed = value;
+  if (TbHandToHand(&changed.sized.handle) != 0) return false;
+  bool stored = WritePictureTrailer(changed.sized.handle, trailer) && SetValue(changed);
+  TbDisposeHandle(changed.sized.handle);
+  Invalidate();
+  return stored;
 }

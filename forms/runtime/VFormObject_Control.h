@@ -14,6 +14,7 @@
 #include <string>
 
 #include "forms/runtime/EntryFilter.h"
+#include "forms/runtime/PictureObjects.h"
 #include "forms/runtime/VFormObject.h"
 
 class VFormWindow;
@@ -32,10 +33,18 @@ class VFormObject_Control : public VFormObject {
   void GainFocus(int16_t how) override;
   bool LoseFocus(bool validate) override;
   void LoadValue(bool applyDefaults) override;
+  bool WantsMouseStillDown() const override { return fPicture.pressed; }
+  void MouseStillDown(int16_t v, int16_t h) override;
+  void MouseUp(int16_t v, int16_t h) override;
+  void Idle(bool mouseDown) override;
 
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
   void Press();
   bool HasEntryArea() const;
+  // A field of picture type, or an enterable variable holding a picture: it shows the picture.
+  bool IsPictureObject() const;
+  // The picture's offset and transfer mode written into its value, which is stored again.
+  bool StorePictureTrailer(const PictureTrailer& trailer);
   bool IsEditing() const { return fEditing; }
   // An entry area in the password font: its text is shown masked and never leaves it.
   bool IsPasswordEntry() const;
@@ -92,6 +101,9 @@ class VFormObject_Control : public VFormObject {
   void ChooseFromList(int16_t list);
   void SpellCheckOnLeave();
   void CheckSpelling();
+  void ClickPicture(int32_t clickCount, int16_t v, int16_t h);
+  void FollowPicture(int16_t v, int16_t h);
+  void EndPictureDrag();
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
   EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus
@@ -104,6 +116,7 @@ class VFormObject_Control : public VFormObject {
   bool fNotEnterable = false;
   VFrameTextEdit* fEditor = nullptr;      // a child of the form's view while the object has the focus
   VFormWindow* fEditorWindow = nullptr;  // the window it was made in
+  PictureTracking fPicture;               // a picture object's press and drag
 };
 
 // Presses the first shown, enabled active object of the context's current objects whose action is

@@ -38,6 +38,25 @@ bool VFormView::MouseDown(VClic& clic) {
   return true;
 }
 
+VFormObject* VFormView::MouseFollower() const {
+  for (VFormObject* object : fContext->CurrentObjects())
+    if (object->WantsMouseStillDown()) return object;
+  return nullptr;
+}
+
+bool VFormView::WantsMouseStillDown() const { return MouseFollower() != nullptr; }
+
+void VFormView::MouseStillDown(const VPoint& point) {
+  if (VFormObject* object = MouseFollower()) object->MouseStillDown(int16_t(point.GetY()), int16_t(point.GetX()));
+}
+
+bool VFormView::MouseUp(VClic& clic) {
+  VFormObject* object = MouseFollower();
+  if (!object) return false;
+  object->MouseUp(int16_t(clic.GetY()), int16_t(clic.GetX()));
+  return true;
+}
+
 void VFormView::HandleWheel(VClic& clic) {
   VFormObject* object = fContext->ObjectAtPoint(int16_t(clic.GetY()), int16_t(clic.GetX()), false);
   if (auto* subform = dynamic_cast<VFormObject_Subform*>(object)) subform->HandleWheel(clic.GetWheelDelta(), 0);

@@ -21,11 +21,16 @@ class VFormView : public VView {
   void HandleWheel(VClic& clic) override;
   // The idle pass goes on to the form's objects.
   void Idle(bool mouseDown) override;
+  // After a press, the object that follows the mouse gets its moves and its release.
+  bool WantsMouseStillDown() const override;
+  void MouseStillDown(const VPoint& point) override;
+  bool MouseUp(VClic& clic) override;
   // A drop of text or a file onto an entry area: the area takes the focus and its editor the drop.
   intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
 
  private:
   bool DropOnEntry(const FrameTextDrop& drop);
+  VFormObject* MouseFollower() const;
 
   VFormContext* fContext;
 };

@@ -5,7 +5,7 @@
 
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/PictureOperators.h"
-#include "app/dataentry/PictureTrailers.h"
+#include "forms/runtime/PictureTrailers.h"
 #include "language/core/BinaryOperators.h"
 #include "toolbox/values/MemoryHandles.h"
 

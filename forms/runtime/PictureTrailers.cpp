@@ -1,4 +1,4 @@
-#include "app/dataentry/PictureTrailers.h"
+#include "forms/runtime/PictureTrailers.h"
 
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/MemoryHandles.h"
