@@ -50,8 +50,8 @@ class ClientMethodFixture : public LanguageFixture {
   }
 
   // Runs the body in a client process with an interface, connected to the server as the Designer,
-  // to its end (its tables forgotten after).
-  void RunConnected(std::function<void()> body) {
+  // to its end (its tables forgotten after), waiting at most the seconds given.
+  void RunConnected(std::function<void()> body, int seconds = 30) {
     bool connected = false;
     const int16_t process = Spawn([&](LanguageTask* task) {
       task->interfaceFlag = 1;
@@ -60,9 +60,9 @@ class ClientMethodFixture : public LanguageFixture {
       ForgetClientTables(CurrentProcessNumber());
     });
     ASSERT_GT(process, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (ProcessIsAlive(process) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
-    ASSERT_FALSE(ProcessIsAlive(process)) << "the entry ended";
+    ASSERT_FALSE(ProcessIsAlive(process)) << "the process ended";
     EXPECT_TRUE(connected);
   }
 

@@ -116,20 +116,8 @@ class ListEntryOnAClient : public ClientMethodFixture {
   static void Type(const std::string& keys) {
     for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
   }
-  void RunConnected(std::function<void()> body) {
-    bool connected = false;
-    const int16_t process = Spawn([&](LanguageTask* task) {
-      task->interfaceFlag = 1;
-      connected = OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0;
-      if (connected) body();
-      ForgetClientTables(CurrentProcessNumber());
-    });
-    ASSERT_GT(process, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ProcessIsAlive(process) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
-    ASSERT_FALSE(ProcessIsAlive(process)) << "the list ended";
-    EXPECT_TRUE(connected);
-  }
+  // The lists of these tests hold 10^4 records.
+  void RunConnected(std::function<void()> body) { ClientMethodFixture::RunConnected(std::move(body), 60); }
   static std::unique_ptr<ListEntryContext> OpenList(bool modifiable) {
     auto list = std::make_unique<ListEntryContext>(kTable, modifiable);
     list->SetVisibleRows(kShownRows);
