@@ -237,6 +237,12 @@ void VFormScroller::DrawBar(VPainter& painter, const ScrollBarState& bar) const 
                                         : ObjectRect{r.top, r.left, r.bottom, int16_t(r.left + kScrollBarWidth)};
   const ObjectRect last = bar.vertical ? ObjectRect{int16_t(r.bottom - kScrollBarWidth), r.left, r.bottom, r.right}
                                        : ObjectRect{r.top, int16_t(r.right - kScrollBarWidth), r.bottom, r.right};
+  // The track between the arrows; the look's back of a bar is only what lies under it.
+  const ObjectRect track = bar.vertical ? ObjectRect{first.bottom, r.left, last.top, r.right}
+                                        : ObjectRect{r.top, first.right, r.bottom, last.left};
+  if (track.bottom > track.top && track.right > track.left)
+    DrawLookElementIn(painter, bar.vertical ? kElementVerticalTrack : kElementHorizontalTrack, state, std::string(),
+                      track);
   DrawLookElementIn(painter, bar.vertical ? kElementUpArrow : kElementLeftArrow, state, std::string(), first);
   DrawLookElementIn(painter, bar.vertical ? kElementDownArrow : kElementRightArrow, state, std::string(), last);
   if (bar.maximum <= 0 || !bar.active) return;

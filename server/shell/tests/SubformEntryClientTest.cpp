@@ -271,6 +271,14 @@ TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
         EXPECT_EQ(GetPixel(dc, h, kRowsTop + 10), RGB(255, 255, 255)) << "row 0";
         EXPECT_EQ(GetPixel(dc, h, kRowsTop + kRowHeight + 10), RGB(0, 0, 0)) << "row 1, selected";
         EXPECT_EQ(GetPixel(dc, h, kRowsTop + 2 * kRowHeight + 10), RGB(255, 255, 255)) << "row 2";
+        // The bar's track shows below its thumb, above the lower arrow.
+        const ObjectRect bar = rows->GetScroller()->VerticalBar().rect;
+        int coloured = 0;
+        for (int16_t dy = 2; dy < 6; ++dy)
+          for (int16_t dx = 4; dx < 8; ++dx)
+            coloured += GetPixel(dc, int16_t(bar.left + dx), int16_t(bar.bottom - kScrollBarWidth - dy)) !=
+                        RGB(255, 255, 255);
+        EXPECT_GT(coloured, 0) << "the track is drawn";
       }
       TbDisposeWindow(window);
       rows->SelectRow(-1);
