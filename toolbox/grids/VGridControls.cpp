@@ -6,6 +6,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPoint.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/ValueCodes.h"
@@ -184,7 +185,7 @@ void VGridCheckBox::Draw(VPainter& painter) {
   DrawGridCheckBoxBox(painter, state, box.GetLeft(), boxTop, box.GetWidth());
   if (titleWidth <= 0) return;
   const int32_t color = fFont.GetColor() < 0 ? 0 : fFont.GetColor();
-  painter.SetTextRGB(COLORREF((color >> 16 & 0xFF) | (color & 0xFF00) | (color & 0xFF) << 16));
+  painter.SetTextRGB(ToColorRef(color));
   if (fPressed) {
     painter.SetLinePattern(kDottedPattern);
     const int32_t measured = std::min(titleWidth, int32_t(painter.GetTextWidth(fTitle)));

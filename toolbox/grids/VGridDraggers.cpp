@@ -8,6 +8,7 @@
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/system/VSystem.h"
@@ -21,7 +22,6 @@ constexpr int32_t kBarWidth = 2;
 constexpr int32_t kBarColor = 0x000080;
 constexpr int32_t kBarBeforeEnd = 3;
 
-COLORREF ToColorRef(int32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/GridKeys.h"
+#include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/values/ArrayLayouts.h"
@@ -33,10 +34,6 @@ constexpr int32_t kPictureInsetX = 2;
 constexpr int32_t kPictureInsetY = 3;
 constexpr int32_t kSortMarkColor = 0x404040;
 
-
-COLORREF ToColorRef(int32_t rgb) {
-  return COLORREF(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
-}
 
 int32_t ToRgb(COLORREF color) {
   return int32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
