@@ -41,6 +41,6 @@ int16_t AddMissingDataTables(bool reindex);
 // A new data file at the file spec, with its companion resource file, its preferences and
 // the structure's link key; it becomes the open data file. -48 when a file of its name, or of its
 // companion's, is there: nothing is replaced. Interactive, with alerts allowed, a save dialog offers
-// the spec first (kOpenCancelled when it is cancelled), and its "Segments..." button has the
+// that path first (kOpenCancelled when it is cancelled), and its "Segments..." button has the
 // segments dialog follow the new file.
 int16_t CreateDataFile(const TbFileSpec& spec, bool interactive);
