@@ -31,20 +31,18 @@ struct ExtensionFilesState {
 };
 ExtensionFilesState gExtensionFiles;
 
+std::string Lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
 bool EndsWithSuffix(const std::string& name) {
   const size_t n = sizeof kExtensionSuffix - 1;
   if (name.size() <= n) return false;
-  std::string tail = name.substr(name.size() - n);
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return tail == kExtensionSuffix;
+  return Lowered(name.substr(name.size() - n)) == kExtensionSuffix;
 }
 
-bool IsSyntaxFile(std::string name) {
-  std::string syntax = kSyntaxFileName;
-  for (std::string* text : {&name, &syntax})
-    std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return name == syntax;
-}
+bool IsSyntaxFile(const std::string& name) { return Lowered(name) == Lowered(kSyntaxFileName); }
 
 void OpenOne(const fs::path& path) {
   TbFileSpec spec{};
