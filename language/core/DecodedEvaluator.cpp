@@ -121,9 +121,7 @@ void EvaluateArguments(DecodedRun& run, DecodedItem* call, ArgumentValues& value
 void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
   LoadMethodNameList();
   result.tag = kLangUndefined;
-  unsigned char name[32];
-  TokenName(call->token, name);
-  int16_t position = FindProjectMethod(name, call->site);
+  int16_t position = FindProjectMethodOfToken(call->token, call->site);
   if (position == 0) {
     ShowRuntimeError(kErrorUnknownMethod, 0, run.line, call->position, nullptr, 0);
     if (PendingRuntimeError() == 0) GoOnFromTokens(run, call->after, call->position);
@@ -170,7 +168,7 @@ struct NumberOperand {
     else return false;
     return true;
   }
-  const LangValue* slot = ParameterSlot(run.call->params, run.call->paramCount, item.number);
+  const LangValue* slot = CallParameterSlot(run.call, item.number);
   if (!slot || !IsLongOrReal(slot->tag)) return false;
   // Read as a copy, which takes none of the slot's marker.
   number.tag = slot->tag;
@@ -457,7 +455,7 @@ namespace {
 // $n := a op b over a slot that holds no handle, where a typed slot holds a value of the result's kind.
 bool RunPlainParameter(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task) {
   if (!decoded.plainPair) return false;
-  LangValue* slot = ParameterSlot(call->params, call->paramCount, decoded.number);
+  LangValue* slot = CallParameterSlot(call, decoded.number);
   if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
   DecodedRun run(task, call, line);
   LangValue value;
