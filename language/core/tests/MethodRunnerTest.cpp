@@ -414,7 +414,8 @@ TEST_F(MethodRunner, AProcessStoppedInALoopOfPlainLinesRunsNoFurtherLine) {
   const std::string seen = Read("n");
   ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
   EXPECT_EQ(Read("n"), seen) << "the runner left before the next line";
-  EXPECT_EQ(error, 0);
+  // The slice may end before a line the evaluator takes, which then answers that the process stops.
+  EXPECT_TRUE(error == 0 || error == kErrorProcessStopping) << error;
 }
 
 // Trace mode turned on from outside while a method without breakpoints loops: the debugger sees
