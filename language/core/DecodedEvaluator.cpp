@@ -284,13 +284,13 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   DisposeValue(operand);
 }
 
-// The value of the line: a pair of numbers combined at once, after the start every evaluation of
-// items makes; anything else by the walk of the items. A pair whose operands once were not both
-// numbers (texts, dates) is walked from then on, without the first attempt.
+// The value of the line: a pair of numbers combined at once, or one number read, after the start
+// every evaluation of items makes; anything else by the walk of the items. A value whose operands
+// once were not numbers (texts, dates) is walked from then on, without the first attempt.
 [[gnu::always_inline]] inline void EvaluateLineValue(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
   DecodedItem* items = decoded.items.data();
   DecodedItem* value = items + decoded.valueStart;
-  if (decoded.plainPair) {
+  if (decoded.plainPair || decoded.plainOne) {
     LanguageTask* task = run.task;
     result.tag = kLangUndefined;
     if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
@@ -299,19 +299,13 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
     }
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
-    if (CombineNumberOperands(run, value, result)) return;
-    decoded.plainPair = false;
-  } else if (decoded.plainOne) {
-    LanguageTask* task = run.task;
-    result.tag = kLangUndefined;
-    if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
-      StackFullAlert();
-      return;
+    if (decoded.plainPair) {
+      if (CombineNumberOperands(run, value, result)) return;
+      decoded.plainPair = false;
+    } else {
+      if (ReadOneNumber(run, value[0], result)) return;
+      decoded.plainOne = false;
     }
-    task->referenceModeRequest = 0;
-    task->refSecondElement = -1;
-    if (ReadOneNumber(run, value[0], result)) return;
-    decoded.plainOne = false;
   }
   EvaluateItems(run, value, items + decoded.items.size(), result);
 }
