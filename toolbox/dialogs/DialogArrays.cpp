@@ -42,14 +42,15 @@ void NewArray(DialogContext* context, const char* name, uint8_t type, int16_t wi
   ChangeVariable(context, name, [&](LangValue& value) { return InitArrayOfType(value, type, width); });
 }
 
-// Append or replace, by the rule every by-name element set shares.
+// Append or replace, by the rule every by-name element set shares; lowest is the first element a number
+// replaces (the call-back's number, picture, date and Boolean sets reach the zero element).
 template <typename Append, typename Replace>
 bool SetElement(DialogContext* context, const char* name, int32_t index, bool (*accepts)(uint8_t), Append append,
-                Replace replace) {
+                Replace replace, int32_t lowest = 1) {
   bool done = false;
   ChangeVariable(context, name, [&](LangValue& value) {
     if (!accepts(value.tag)) return false;
-    if (index < 1 || index > value.array.count) done = append(value);
+    if (index < lowest || index > value.array.count) done = append(value);
     else {
       replace(value);
       done = true;
@@ -191,9 +192,10 @@ std::vector<std::string> SplitText(const uint8_t* chars, int32_t length, int16_t
       texts.assign(columns, std::string());
       for (size_t l = 0; l < lines.size(); ++l) {
         const std::vector<std::string> cells = Columns(lines[l]);
+        // Each line's field is followed by a tab, the last one too.
         for (size_t c = 0; c < columns; ++c) {
-          if (l > 0) texts[c] += char(kTab);
           if (c < cells.size()) texts[c] += cells[c];
+          texts[c] += char(kTab);
         }
       }
       for (std::string& text : texts) text = Cut(text);
@@ -267,6 +269,31 @@ bool SetDialogArrayElementBoolean(DialogContext* context, const char* name, int3
       [&](LangValue& v) { SetArrayElementBoolean(v, index, on); });
 }
 
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index, double number) {
+  return SetElement(
+      context, name, index, NumberKind, [&](LangValue& v) { return AppendRealToArray(v, number); },
+      [&](LangValue& v) { SetArrayElementReal(v, index, number); }, 0);
+}
+
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index, TbHandle picture) {
+  return SetElement(
+      context, name, index, PictureKind, [&](LangValue& v) { return AppendPictureToArray(v, picture); },
+      [&](LangValue& v) { SetPictureArrayElement(v, index, picture); }, 0);
+}
+
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index,
+                                   const LangDatePayload& date) {
+  return SetElement(
+      context, name, index, DateKind, [&](LangValue& v) { return AppendDateToArray(v, date); },
+      [&](LangValue& v) { SetArrayElementDate(v, index, date); }, 0);
+}
+
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index, bool on) {
+  return SetElement(
+      context, name, index, BooleanKind, [&](LangValue& v) { return AppendBooleanToArray(v, on); },
+      [&](LangValue& v) { SetArrayElementBoolean(v, index, on); }, 0);
+}
+
 void AppendDialogPictures(DialogContext* context, const char* name, int16_t count, const int16_t* numbers) {
   ChangeVariable(context, name, [&](LangValue& value) {
     if (value.tag != kLangPictureArray) return false;
@@ -324,6 +351,10 @@ void FillDialogArrayWithResourceNames(DialogContext* context, const char* name, 
   }
   TbSetResLoad(true);
   StoreTextArray(context, name, names);
+}
+
+void FillDialogArrayWithTexts(DialogContext* context, const char* name, const std::vector<std::string>& texts) {
+  StoreTextArray(context, name, texts);
 }
 
 void FillDialogArrayFromText(DialogContext* context, const char* name, TbHandle text, int16_t mode) {

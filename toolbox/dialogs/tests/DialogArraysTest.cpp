@@ -162,7 +162,7 @@ TEST_F(DialogArrays, FillsFromATextByLinesAndColumns) {
   const Case kCases[] = {
       {kFillByLines, {"a1\tb1\tc1", "a2\tb2", "a3\t\tc3\x02z"}},
       {kFillFirstColumn, {"a1", "a2", "a3"}},
-      {kFillColumns, {"a1\ta2\ta3", "b1\tb2\t", "c1\t\tc3"}},
+      {kFillColumns, {"a1\ta2\ta3\t", "b1\tb2\t\t", "c1\t\tc3\t"}},
       {kFillFirstLineColumns, {"a1", "b1", "c1"}},
   };
   TbHandle h = HandleOf(text);
