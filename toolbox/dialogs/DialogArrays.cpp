@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,8 @@ std::vector<std::string> MenuResourceTexts(TbHandle resource) {
   return texts;
 }
 
-std::vector<std::string> MenuTexts(int16_t number) {
+// None when neither the menu bar nor the resources hold that menu.
+std::optional<std::vector<std::string>> MenuTexts(int16_t number) {
   std::vector<std::string> texts;
   if (TbMenuHandle menu = TbGetMenuHandle(number)) {
     const int16_t count = TbCountMenuItems(menu);
@@ -118,18 +120,18 @@ std::vector<std::string> MenuTexts(int16_t number) {
     return texts;
   }
   TbHandle resource = TbGetResource(kTbTypeMenu, number);
-  if (!resource) return texts;
+  if (!resource) return std::nullopt;
   texts = MenuResourceTexts(resource);
   TbReleaseResource(resource);
   return texts;
 }
 
 // A 16-bit count (host order once loaded), then zero-ended items; each element keeps an item's bytes
-// but the last one before its zero.
-std::vector<std::string> TextListTexts(int16_t number) {
+// but the last one before its zero. None without the resource.
+std::optional<std::vector<std::string>> TextListTexts(int16_t number) {
   std::vector<std::string> texts;
   TbHandle resource = TbGetResource(kTextListType, number);
-  if (!resource) return texts;
+  if (!resource) return std::nullopt;
   const int32_t size = TbGetHandleSize(resource);
   const char* data = *resource;
   int16_t count = 0;
@@ -330,9 +332,13 @@ int32_t GetDialogArraySize(DialogContext* context, const char* name) {
 }
 
 void FillDialogArrayFromResource(DialogContext* context, const char* name, TbTypeCode kind, int16_t number) {
-  if (kind == kTbTypeStringList) StoreTextArray(context, name, StringListTexts(number));
-  else if (kind == kTbTypeMenu) StoreTextArray(context, name, MenuTexts(number));
-  else if (kind == kTextListType) StoreTextArray(context, name, TextListTexts(number));
+  // A missing menu or text list leaves the variable as it was; a string list is read up to its first
+  // empty string, which a missing one gives at once.
+  std::optional<std::vector<std::string>> texts;
+  if (kind == kTbTypeStringList) texts = StringListTexts(number);
+  else if (kind == kTbTypeMenu) texts = MenuTexts(number);
+  else if (kind == kTextListType) texts = TextListTexts(number);
+  if (texts) StoreTextArray(context, name, *texts);
 }
 
 void FillDialogArrayWithResourceNames(DialogContext* context, const char* name, TbTypeCode type) {

@@ -46,7 +46,8 @@ void SortDialogArray(DialogContext* context, const char* name, bool ascending);
 int32_t GetDialogArraySize(DialogContext* context, const char* name);
 
 // kind 'MENU': the item texts of that menu (the menu bar's, else its resource); 'STR#': the strings of
-// that list up to the first empty one; 'TXT#': the items of that text list.
+// that list up to the first empty one; 'TXT#': the items of that text list. A missing menu or text list
+// leaves the variable as it was.
 void FillDialogArrayFromResource(DialogContext* context, const char* name, TbTypeCode kind, int16_t number);
 // The non-empty names of all resources of the type in the open resource files.
 void FillDialogArrayWithResourceNames(DialogContext* context, const char* name, TbTypeCode type);

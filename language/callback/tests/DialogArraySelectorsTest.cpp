@@ -271,6 +271,10 @@ TEST_F(DialogArrayFills, TextArraysAreFilledFromAStringListATextAndTheStructure)
     list.third = 3000;
     Call(223, list);
     EXPECT_EQ(Texts("aList"), (std::vector<std::string>{"red", "green"})) << "up to the first empty string";
+    list.second = int32_t(kTbTypeMenu);
+    list.third = 3999;
+    Call(223, list);
+    EXPECT_EQ(Texts("aList"), (std::vector<std::string>{"red", "green"})) << "a missing menu changes nothing";
 
     TbHandle text = HandleOf("a\tb\rc\td");
     EngineBlock fill = Block("aList");

@@ -138,7 +138,9 @@ TEST_F(DialogArrays, FillsFromAStringListATextListAMenuAndResourceNames) {
   FillDialogArrayFromResource(fContext, "aList", kTbTypeMenu, 3001);
   EXPECT_EQ(Texts("aList"), (std::vector<std::string>{"Open", "Close"})) << "an item cut by the end is left out";
   FillDialogArrayFromResource(fContext, "aList", kTbTypeMenu, 3999);
-  EXPECT_EQ(Texts("aList"), (std::vector<std::string>{}));
+  EXPECT_EQ(Texts("aList"), (std::vector<std::string>{"Open", "Close"})) << "a missing menu changes nothing";
+  FillDialogArrayFromResource(fContext, "aList", kTextListType, 3999);
+  EXPECT_EQ(Texts("aList"), (std::vector<std::string>{"Open", "Close"})) << "a missing text list changes nothing";
   EXPECT_EQ(Read("aList").tag, kLangTextArray);
 
   TbMenuHandle bar = TbNewMenu(3001, U(P("Bar")));
