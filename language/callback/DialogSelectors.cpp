@@ -197,7 +197,9 @@ void Open(int16_t selector, EngineBlock& block) {
   block.first = reinterpret_cast<intptr_t>(opened);
 }
 
-// One pass of the modal loop: closing at 8, cancelled at 9, the name that ended the step at 10.
+// One pass of the modal loop: closing at 8, cancelled at 9, the name that ended the step at 10. A
+// call-back at 266 hears of every form event of the step (DialogStepCallback: the event, the dialog, the
+// object's variable name, the form event code and whether the object is an active object in use).
 void RunStep(int16_t, EngineBlock& block) {
   DialogContext* context = DialogOf(block);
   if (!context) return;
