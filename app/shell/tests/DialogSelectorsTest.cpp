@@ -390,6 +390,29 @@ TEST_F(DialogSelectorsTest, TheFormsEventsReachTheDialogClassesHooks) {
   });
 }
 
+// A dialog that ends itself from its timer hook: the form's timer event reaches the class.
+TEST_F(DialogSelectorsTest, ADialogsTimerReachesItsHookWhichMayEndIt) {
+  RunWithEvents([&] {
+    struct Timed : VDialQ9 {
+      Timed() : VDialQ9(nullptr, "Parcel", true) {}
+      bool AfterOpen() override {
+        SetTimer(1, 0);
+        return true;
+      }
+      void TimerFired(int16_t page) override {
+        ++fired;
+        firedOnPage = page;
+        Accept();
+      }
+      int fired = 0;
+      int16_t firedOnPage = 0;
+    } dialog;
+    EXPECT_TRUE(dialog.Open(0, 1)) << "accepted from the hook";
+    EXPECT_EQ(dialog.fired, 1);
+    EXPECT_EQ(dialog.firedOnPage, 1);
+  });
+}
+
 TEST_F(DialogSelectorsTest, AnUnknownFormOpensNoDialog) {
   RunWithEvents([&] {
     struct Missing : VDialQ9 {
