@@ -85,7 +85,7 @@ int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, in
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
 
-void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == 1 ? kEntryActionAccept : kEntryActionCancel); }
+void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == kActionAccept ? kEntryActionAccept : kEntryActionCancel); }
 
 // The moves need the mandatory values; delete asks first; pages step when the focus lets go.
 bool RecordEntryContext::RunEntryAction(int16_t action) {
