@@ -575,7 +575,7 @@ xdotool key --delay 120 Next Next
 settled scrolled "$out/top.xwd"
 xdotool mousemove --window "$id" $((x + 120)) $((y + 24 + 22 * 2 + 11)) click --repeat 2 --delay 90 1
 settled opened "$out/scrolled.xwd"
-xdotool mousemove --window "$id" 92 302 click 1
+xdotool mousemove --window "$id" 300 348 click 1
 settled closed "$out/opened.xwd"
 xdotool key --delay 150 Escape
 until_line "ready"
