@@ -506,6 +506,24 @@ bool WritePng(const XwdImage& image, uint32_t left, uint32_t top, uint32_t width
   return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
+// Runs a desktop script for the client under Xvfb, the frame at the saved place given, in a program
+// folder of its own: one copy runs per folder, and the frame's test may run beside this one. The
+// script's status.
+int RunClientScript(const TempFolder& folder, const TempFolder& out, const char* frame, const char* script,
+                    const std::string& address) {
+  std::filesystem::create_directories(out / "config");
+  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=" << frame << "\n";
+  std::ofstream(out / "client.sh") << kClientScriptHead << kDesktopScriptFunctions << script;
+  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
+  std::filesystem::create_directories(out / "program");
+  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
+  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
+                              "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "client.sh") +
+                              "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
+                              (out / "xvfb-stderr") + "'";
+  return std::system(command.c_str());
+}
+
 TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAndClosesAtSigterm) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
@@ -519,18 +537,7 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAn
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
 
   TempFolder out;
-  std::filesystem::create_directories(out / "config");
-  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
-  std::ofstream(out / "form.sh") << kClientScriptHead << kDesktopScriptFunctions << kFormScript;
-  // A program folder of its own: one copy runs per folder, and the frame's test may run beside this one.
-  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
-  std::filesystem::create_directories(out / "program");
-  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
-  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
-                              "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "form.sh") +
-                              "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
-                              (out / "xvfb-stderr") + "'";
-  const int status = std::system(command.c_str());
+  const int status = RunClientScript(folder, out, "100,50,900,650", kFormScript, address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   int x = -1, y = -1;
@@ -606,17 +613,7 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormButtonsSaveAndMoveWithRealClicks)
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
 
   TempFolder out;
-  std::filesystem::create_directories(out / "config");
-  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
-  std::ofstream(out / "buttons.sh") << kClientScriptHead << kDesktopScriptFunctions << kButtonsScript;
-  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
-  std::filesystem::create_directories(out / "program");
-  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
-  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
-                              "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "buttons.sh") +
-                              "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
-                              (out / "xvfb-stderr") + "'";
-  const int status = std::system(command.c_str());
+  const int status = RunClientScript(folder, out, "100,50,900,650", kButtonsScript, address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   int x = -1, y = -1;
@@ -694,17 +691,7 @@ TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAn
   }
 
   TempFolder out;
-  std::filesystem::create_directories(out / "config");
-  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,750\n";
-  std::ofstream(out / "list.sh") << kClientScriptHead << kDesktopScriptFunctions << kListScript;
-  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
-  std::filesystem::create_directories(out / "program");
-  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
-  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
-                              "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "list.sh") +
-                              "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
-                              (out / "xvfb-stderr") + "'";
-  const int status = std::system(command.c_str());
+  const int status = RunClientScript(folder, out, "100,50,900,750", kListScript, address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   const int x = kListWindowLeft, y = kListWindowTop;
