@@ -3,6 +3,7 @@
 #include "app/connection/ClientComponents.h"
 #include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
+#include "app/dataentry/EntryShellServices.h"
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/ApplicationActivity.h"
 #include "design/toolkit/ToolkitHooks.h"
@@ -12,6 +13,7 @@
 #include "app/shell/ClientUsers.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PluginLoading.h"
+#include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UserCommandsProvider.h"
@@ -62,6 +64,7 @@ void InstallShellHooks() {
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
   InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
+  InstallHook<EntryShellServices>({[] { return ShowPreferences(0); }});
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<WebMenuBarServices>({ReadWebMenuBar});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
