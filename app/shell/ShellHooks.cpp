@@ -11,6 +11,7 @@
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientPluginCache.h"
 #include "app/shell/ClientUsers.h"
+#include "app/shell/DatabaseSettingsFile.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PluginLoading.h"
 #include "app/shell/PreferencesDialog.h"
@@ -59,6 +60,7 @@ void InstallShellHooks() {
   users.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
   users.currentUserId = VSecurityManager::GetCurrentUserID;
+  users.settingsFileSpec = DatabaseSettingsFileSpec;
   InstallHook<ApplicationServices>(users);
   InstallShellSelectorHooks();
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
