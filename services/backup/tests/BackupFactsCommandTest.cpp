@@ -1,8 +1,12 @@
-// The backup commands of methods (888 the facts of the backups, 889 the last journal integration) run
-// by the language: on the server from its own state, and on a client connected to a real server
-// from the server's replies.
+// Methods and backups: the backup commands of methods (888 the facts of the backups, 889 the last
+// journal integration) run by the language on the server from its own state and on a client
+// connected to a real server from the server's replies; the database methods a real server runs
+// before a backup (which may cancel it) and after it (given its outcome).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/connection/ClientRecordHooks.h"
@@ -13,8 +17,11 @@
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupInformation.h"
 #include "services/backup/BackupProcess.h"
+#include "services/backup/VBackupJournal.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "services/backup/tests/BackupServerFixture.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
@@ -142,6 +149,81 @@ TEST_F(BackupFactsCommand, OnAClientTheCommandsAnswerFromTheServersReplies) {
     _exit(::testing::Test::HasFailure() ? 1 : 0);
   }
   EXPECT_EQ(Reaped(pid), 0) << output;
+}
+
+// A structure whose database methods 9 and 10 are the lines given, by the method list 'DBPR' 0.
+class BackupDatabaseMethods : public BackupFactsCommand {
+ protected:
+  void SetMethods(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    const TbFileSpec spec = SpecOf("Base.Q9B");
+    const int16_t file = OpenPseudoResFile(&spec, false);
+    ASSERT_GT(file, 0);
+    const int16_t previous = CurPseudoResFile();
+    UsePseudoResFile(file);
+    std::vector<int16_t> table(10, 0);
+    table[8] = kBeforeCode;
+    table[9] = kAfterCode;
+    Add(TbFourCC("DBPR"), 0, std::vector<uint8_t>(reinterpret_cast<uint8_t*>(table.data()),
+                                                  reinterpret_cast<uint8_t*>(table.data()) + 20));
+    Add(TbFourCC("CCQ9"), kBeforeCode, Assembled(before));
+    Add(TbFourCC("CCQ9"), kAfterCode, Assembled(after));
+    ASSERT_TRUE(ClosePseudoResFile(file, true));
+    UsePseudoResFile(previous);
+  }
+  static std::vector<uint8_t> Assembled(const std::vector<std::string>& lines) {
+    std::vector<std::string> assembled;
+    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
+    return AssembleMethod(assembled);
+  }
+  static void Add(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
+    TbHandle h = NewMemHandle(int32_t(bytes.size()));
+    std::memcpy(*h, bytes.data(), bytes.size());
+    ASSERT_TRUE(AddPseudoResource(h, type, id)) << PseudoResError;
+  }
+  int16_t StateAfterBackupRequest() {
+    const int asked =
+        InClient([](ShellServerConnection& c) { return c.Send(kRequestStartBackup, Fields()).status == 0 ? 0 : 30; });
+    (void)asked;
+    const std::string file = folder / "state.bin";
+    const int status = InClient([&](ShellServerConnection& c) {
+      const Reply reply = c.Send(197, Fields());
+      BackupSettings settings;
+      int16_t state = -2;
+      if (reply.status != 0 || !DecodeBackupFacts(reply.data.data(), reply.data.size(), settings, &state)) return 20;
+      std::ofstream(file) << state;
+      return 0;
+    });
+    EXPECT_EQ(status, 0) << output;
+    int16_t state = -2;
+    std::ifstream(file) >> state;
+    return state;
+  }
+  static constexpr int16_t kBeforeCode = 9009, kAfterCode = 9010;
+};
+
+TEST_F(BackupDatabaseMethods, TheMethodBeforeMayCancelTheBackupAndTheMethodAfterIsGivenItsOutcome) {
+  const std::string f = folder.Path();
+  SetMethods({"$0:=0", "If (%TEST PATH NAME%(\"" + f + "/cancel\")=1)", "$0:=1", "End if"},
+             {"If ($1=0)", "%DELETE DOCUMENT%(\"" + f + "/pending-0\")", "End if", "If ($1=1406)",
+              "%DELETE DOCUMENT%(\"" + f + "/pending-1406\")", "End if"});
+  // The method after a backup tells its outcome by deleting the file of that outcome.
+  for (const char* name : {"pending-0", "pending-1406"}) std::ofstream(folder / name) << "x";
+  WriteSettings([&](BackupSettings& s) { s.destinationFolder = folder / "sets/"; });
+  std::filesystem::create_directories(folder / "sets");
+  StartServer();
+  EXPECT_EQ(StateAfterBackupRequest(), kBackupDone) << output;
+  EXPECT_FALSE(std::filesystem::exists(folder / "pending-0")) << "the method after a backup, given 0";
+  EXPECT_TRUE(std::filesystem::exists(folder / "pending-1406"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "sets/Base[0001].Q9BK"));
+
+  std::ofstream(folder / "cancel") << "x";
+  EXPECT_EQ(StateAfterBackupRequest(), kBackupCancelled) << output;
+  EXPECT_FALSE(std::filesystem::exists(folder / "pending-1406")) << "the method after a cancelled backup, given 1406";
+  EXPECT_FALSE(std::filesystem::exists(folder / "sets/Base[0002].Q9BK")) << "the cancelled backup made no set";
+  std::ifstream log(folder / "Backup Journal.txt");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("*** Full Backup aborted\r\nError reported : Backup canceled by user."), std::string::npos)
+      << text;
 }
 
 }  // namespace
