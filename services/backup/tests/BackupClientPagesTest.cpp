@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/connection/ClientRecordHooks.h"
-#include "app/connection/ServerRequestSender.h"
 #include "app/shell/PreferencesDialog.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
@@ -31,7 +29,6 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
-#include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -49,7 +46,7 @@ class BackupClientPages : public BackupServerFixture {
   // Runs the dialog in a client process until it closes: `look` called once it
   // shows, then on each page that a click on the next of `pages` brings, then
   // Escape.
-  bool ShowAndLook(const std::function<void(DialogContext *)> &look, std::vector<const char *> pages = {}) {
+  bool ShowAndLook(const std::function<void(DialogContext*)>& look, std::vector<const char*> pages = {}) {
     ClientProcesses processes;
     processes.SetUp();
     ClearModalDialogScreen();
@@ -59,12 +56,12 @@ class BackupClientPages : public BackupServerFixture {
     bool applied = true;
     size_t looks = 0;
     int16_t lookedPage = -1;
-    const int16_t n = processes.Spawn([&](LanguageTask *) { applied = ShowPreferences(kBackupPreferencesPage); });
+    const int16_t n = processes.Spawn([&](LanguageTask*) { applied = ShowPreferences(kBackupPreferencesPage); });
     EXPECT_GT(n, 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
       RunSchedulerPass(true);
-      DialogContext *c = BackupDialogs().settingsDialog;
+      DialogContext* c = BackupDialogs().settingsDialog;
       if (looks > pages.size() || !c || DisplayPendingInputCount() != 0 || TbEventAvail(kTbEveryEvent, nullptr) ||
           GetDialogPage(c) == lookedPage)
         continue;
@@ -82,8 +79,8 @@ class BackupClientPages : public BackupServerFixture {
     processes.TearDown();
     return applied;
   }
-  static void ClickObject(DialogContext *c, const char *variable) {
-    VFormObject *object = static_cast<VFormContext *>(c->form)->FindFormObjectByVariable(variable);
+  static void ClickObject(DialogContext* c, const char* variable) {
+    VFormObject* object = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable(variable);
     ASSERT_NE(object, nullptr) << variable;
     TbRect content{};
     TbGetWindowContentRect(TbGetWindowList(), &content);
@@ -94,36 +91,26 @@ class BackupClientPages : public BackupServerFixture {
     DisplayInjectMouseUp(at);
   }
 
-  // The work in a client program of its own, forked: its hooks those of the
-  // client program, its connection to the server open. Its failures show in its
-  // output and in its exit status.
-  void AsClient(const std::function<void()> &work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      SetProgramIsServer(false);
-      InstallClientRecordHooks();
-      InstallClientBackupHooks();
-      const std::string address = "127.0.0.1," + std::to_string(port);
-      if (OpenProcessConnection(address.c_str(), "Designer", "") != 0) _exit(10);
-      work();
-      CloseAllServerConnections();
-      std::fflush(stdout);
-      _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    EXPECT_EQ(Reaped(pid), 0) << output;
+  void AsClient(const std::function<void()>& work) {
+    EXPECT_EQ(InClientProgram([&] {
+                work();
+                return 0;
+              }),
+              0)
+        << output;
   }
 
   VSystem fSystem;
 };
 
-std::string Text(DialogContext *c, const char *name) {
+std::string Text(DialogContext* c, const char* name) {
   unsigned char text[256] = {0};
   GetDialogVariableText(c, name, text);
-  return std::string(reinterpret_cast<const char *>(text + 1), text[0]);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
 TEST_F(BackupClientPages, ThePagesShowTheServersSettingsWithEveryObjectDisabled) {
-  WriteSettings([&](BackupSettings &s) {
+  WriteSettings([&](BackupSettings& s) {
     s.destinationFolder = folder / "sets/";
     s.includesFiles = {"./Extras/"};
     s.frequency = kFrequencyDaily;
@@ -137,15 +124,15 @@ TEST_F(BackupClientPages, ThePagesShowTheServersSettingsWithEveryObjectDisabled)
   std::filesystem::create_directories(folder / "Extras");
   StartServer();
   const int backup =
-      InClient([](ShellServerConnection &c) { return c.Send(kRequestStartBackup, Fields()).status == 0 ? 0 : 30; });
+      InClient([](ShellServerConnection& c) { return c.Send(kRequestStartBackup, Fields()).status == 0 ? 0 : 30; });
   ASSERT_EQ(backup, 0) << output;
   AsClient([&] {
     // The client's own record starts empty: whatever shows came from the
     // server.
     Backup().settings = BackupSettings{};
-    const bool applied = ShowAndLook([&](DialogContext *c) {
+    const bool applied = ShowAndLook([&](DialogContext* c) {
       struct Case {
-        const char *name;
+        const char* name;
         std::string text;
       };
       const Case kCases[] = {{"txt_DestFolder", folder / "sets/"},
@@ -153,14 +140,14 @@ TEST_F(BackupClientPages, ThePagesShowTheServersSettingsWithEveryObjectDisabled)
                              {"txt_SetNumber", "7"},
                              {"txt_BkRetry", "90"},
                              {"txt_LastBkName", "Base[0001].Q9BK"}};
-      for (const Case &k : kCases) EXPECT_EQ(Text(c, k.name), k.text) << k.name;
+      for (const Case& k : kCases) EXPECT_EQ(Text(c, k.name), k.text) << k.name;
       EXPECT_EQ(GetDialogVariableLong(c, "brd_EveryDayBackup"), 1);
       EXPECT_EQ(GetDialogVariableLong(c, "chk_KeepLastBackup"), 1);
-      auto *form = static_cast<VFormContext *>(c->form);
+      auto* form = static_cast<VFormContext*>(c->form);
       int objects = 0;
-      for (const char *name : {"chk_StructFile", "chk_DataFile", "lst_JointedFile", "b_Add", "b_AddFolder", "b_Remove",
+      for (const char* name : {"chk_StructFile", "chk_DataFile", "lst_JointedFile", "b_Add", "b_AddFolder", "b_Remove",
                                "txt_DestFolder", "b_Choose_Bk"}) {
-        VFormObject *object = form->FindFormObjectByVariable(name);
+        VFormObject* object = form->FindFormObjectByVariable(name);
         ASSERT_NE(object, nullptr) << name;
         EXPECT_TRUE(object->IsDisabled()) << name << " is enabled";
         ++objects;
@@ -177,7 +164,7 @@ TEST_F(BackupClientPages, ThePagesShowTheServersSettingsWithEveryObjectDisabled)
 // them, is disabled: each page is shown in turn through its button and its
 // objects read as they show.
 TEST_F(BackupClientPages, NoObjectOfAnyPageIsEnabled) {
-  WriteSettings([&](BackupSettings &s) {
+  WriteSettings([&](BackupSettings& s) {
     s.destinationFolder = folder / "sets/";
     s.frequency = kFrequencyWeekly;
     s.weekdaySave[2] = true;
@@ -188,9 +175,9 @@ TEST_F(BackupClientPages, NoObjectOfAnyPageIsEnabled) {
   AsClient([&] {
     int seen = 0;
     ShowAndLook(
-        [&](DialogContext *c) {
+        [&](DialogContext* c) {
           const int16_t page = GetDialogPage(c);
-          for (VFormObject *object : static_cast<VFormContext *>(c->form)->CurrentObjects()) {
+          for (VFormObject* object : static_cast<VFormContext*>(c->form)->CurrentObjects()) {
             const std::string variable = object->GetRecord()->variable;
             if (variable.rfind("b_Page", 0) == 0 || variable == "bCancel" || variable == "Apply" || variable.empty())
               continue;
@@ -212,7 +199,7 @@ TEST_F(BackupClientPages, WithoutTheServersAnswerNothingOpens) {
     ClientProcesses processes;
     processes.SetUp();
     bool applied = true, shown = false;
-    const int16_t n = processes.Spawn([&](LanguageTask *) {
+    const int16_t n = processes.Spawn([&](LanguageTask*) {
       applied = ShowPreferences(kBackupPreferencesPage);
       shown = BackupDialogs().settingsDialog != nullptr;
     });

@@ -9,8 +9,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/connection/ClientRecordHooks.h"
-#include "app/connection/ServerRequestSender.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/tests/LanguageFixture.h"
@@ -18,9 +16,8 @@
 #include "services/backup/BackupInformation.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/VBackupJournal.h"
-#include "toolbox/streams/PseudoResources.h"
 #include "services/backup/tests/BackupServerFixture.h"
-#include "toolbox/system/ProgramKind.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -28,9 +25,9 @@ namespace {
 // A structure of the method's own and the processes that run it, beside the server fixture.
 struct MethodRun : LanguageFixture {
   void TestBody() override {}
+  using LanguageFixture::Outcome;
   using LanguageFixture::SetUp;
   using LanguageFixture::TearDown;
-  using LanguageFixture::Outcome;
   // The lines run as a method (commands named as %NAME%); the variables asked for, as text.
   Outcome Lines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
     std::vector<std::string> assembled;
@@ -113,24 +110,8 @@ TEST_F(BackupFactsCommand, OnTheServerTheCommandsAnswerFromTheServersState) {
 // On a client the same lines ask the server (197 and 198): after a backup on the server the client's
 // method sees it, in a client program of its own.
 TEST_F(BackupFactsCommand, OnAClientTheCommandsAnswerFromTheServersReplies) {
-  WriteSettings([&](BackupSettings& s) {
-    s.destinationFolder = folder / "sets/";
-    s.frequency = kFrequencyDaily;
-    s.dailyEvery = 1;
-    s.dailyHour = 3600;
-  });
-  std::filesystem::create_directories(folder / "sets");
-  StartServer();
-  const int backup =
-      InClient([](ShellServerConnection& c) { return c.Send(kRequestStartBackup, Fields()).status == 0 ? 0 : 30; });
-  ASSERT_EQ(backup, 0) << output;
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    SetProgramIsServer(false);
-    InstallClientRecordHooks();
-    InstallClientBackupHooks();
-    if (OpenProcessConnection(address.c_str(), "Designer", "") != 0) _exit(10);
+  ServeAfterOneDailyBackup();
+  const int status = InClientProgram([] {
     // The client's own record says nothing: what the method sees came from the server.
     Backup() = BackupState{};
     MethodRun run;
@@ -144,11 +125,9 @@ TEST_F(BackupFactsCommand, OnAClientTheCommandsAnswerFromTheServersReplies) {
     EXPECT_NE(o.values.at("lastDate"), "0/0/0") << "the server's last backup has a date";
     EXPECT_EQ(o.values.at("nextTime"), "3600");
     EXPECT_NE(o.values.at("joinedDate"), "undefined");
-    CloseAllServerConnections();
-    std::fflush(stdout);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  EXPECT_EQ(Reaped(pid), 0) << output;
+    return 0;
+  });
+  EXPECT_EQ(status, 0) << output;
 }
 
 // A structure whose database methods 9 and 10 are the lines given, by the method list 'DBPR' 0.
@@ -163,8 +142,8 @@ class BackupDatabaseMethods : public BackupFactsCommand {
     std::vector<int16_t> table(10, 0);
     table[8] = kBeforeCode;
     table[9] = kAfterCode;
-    Add(TbFourCC("DBPR"), 0, std::vector<uint8_t>(reinterpret_cast<uint8_t*>(table.data()),
-                                                  reinterpret_cast<uint8_t*>(table.data()) + 20));
+    Add(TbFourCC("DBPR"), 0,
+        std::vector<uint8_t>(reinterpret_cast<uint8_t*>(table.data()), reinterpret_cast<uint8_t*>(table.data()) + 20));
     Add(TbFourCC("CCQ9"), kBeforeCode, Assembled(before));
     Add(TbFourCC("CCQ9"), kAfterCode, Assembled(after));
     ASSERT_TRUE(ClosePseudoResFile(file, true));
