@@ -2,6 +2,7 @@
 
 #include "app/dataentry/ChoiceObjects.h"
 #include "app/dataentry/EntryActions.h"
+#include "app/dataentry/EntryShellServices.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
@@ -123,6 +124,9 @@ bool RecordEntryContext::RunEntryAction(int16_t action) {
       UpdateCommandStates();
       return true;
     }
+    case kEntryActionPreferences:
+      Installed<EntryShellServices>().showPreferences();
+      return true;
     default: return false;
   }
 }
