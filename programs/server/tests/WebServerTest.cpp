@@ -649,7 +649,11 @@ TEST_F(WebServer, NamesTheCharacterSetItsSettingsChoose) {
   EXPECT_NE(page.body.find("Atelier Nord"), std::string::npos) << page.body;
 }
 
-TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileNoMethodIsPublished) {
+TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileSoapIsSwitchedOff) {
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  ASSERT_TRUE(WriteSetting(TbFourCC("SOOK"), -1, 0));
+  StartServer();
+  ASSERT_TRUE(server);
   const std::string envelope =
       "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
       "<SOAP-ENV:Body><ns1:Hello xmlns:ns1=\"urn:demo\"/></SOAP-ENV:Body></SOAP-ENV:Envelope>";
@@ -664,7 +668,7 @@ TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileNoMethodIsPublished) {
                             "</SOAP-ENV:Fault>\n</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>"})
     EXPECT_NE(fault.body.find(piece), std::string::npos) << piece << " in\n" << fault.body;
   EXPECT_EQ(Ask(Get("/Q9SOAP/rpc")).status, 404) << "only a POST is a SOAP request";
-  EXPECT_EQ(Ask(Get("/Q9WSDL")).status, 404) << "no description of methods nobody publishes";
+  EXPECT_EQ(Ask(Get("/Q9WSDL")).status, 404) << "no description while SOAP is off";
 }
 
 TEST_F(WebServer, AnswersPictureFieldUrlsOnlyForAPictureOfARecord) {
@@ -1637,3 +1641,177 @@ TEST_F(WebServerInContextMode, AContextsPageLeadsOnInAHeadlessBrowser) {
 }
 
 }  // namespace
+
+namespace {
+
+// A SOAP call over a raw connection: the envelope of that version around the body's content.
+std::string SoapPost(const std::string& path, const std::string& content, bool version12 = false,
+                     const std::string& more = "") {
+  const std::string envelope =
+      version12 ? "<?xml version=\"1.0\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+                  "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><env:Body>" + content +
+                  "</env:Body></env:Envelope>"
+                : "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                  "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SOAP-ENV:Body>" + content +
+                  "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  const std::string body = content == "<none/>" ? std::string() : envelope;
+  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n" + more +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// A stored argument description: direction, name, variable and type of each argument.
+std::vector<uint8_t> Description(const std::vector<std::vector<std::string>>& arguments) {
+  std::vector<uint8_t> bytes;
+  for (const auto& argument : arguments)
+    for (const std::string& text : argument) {
+      bytes.insert(bytes.end(), text.begin(), text.end());
+      bytes.push_back(0);
+    }
+  bytes.push_back(0);
+  return bytes;
+}
+
+}  // namespace
+
+// Methods offered as web services (attribute value 2), some also published in the description (4).
+class WebServerWithSoapMethods : public WebServer {
+ protected:
+  static constexpr uint8_t kService = 0x02;
+  static constexpr uint8_t kPublished = 0x04;
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    struct Method {
+      const char* name;
+      int16_t code;
+      uint8_t attributes;
+      std::vector<std::string> lines;
+      std::vector<std::vector<std::string>> arguments;
+    };
+    const Method methods[] = {
+        {"AddUp", 80, kService | kPublished, {"$0:=$1+$2"},
+         {{"IN", "Q9_arg1", "$1", "9"}, {"IN", "Q9_arg2", "$2", "9"}, {"OUT", "Q9_arg0", "$0", "9"}}},
+        {"Welcome", 81, kService, {"vGreeting:=\"Hello \"+$1"},
+         {{"IN", "who", "$1", "2"}, {"OUT", "greeting", "vGreeting", "2"}}},
+        {"DescribedOnly", 82, kPublished, {"$0:=1"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
+        {"Bad Name", 83, kService | kPublished, {"$0:=1"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
+        {"Breaks", 84, kService, {"$0:=M:NoSuchMethod"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
+        {"FirstCustomer", 85, kService | kPublished, {"#47([1])", "$0:=[1:2]"}, {{"OUT", "name", "$0", "2"}}},
+    };
+    for (const Method& m : methods) {
+      ASSERT_TRUE(AppendProjectMethod(methodList, m.name, m.code, m.attributes, m.lines)) << m.name;
+      const std::vector<uint8_t> description = Description(m.arguments);
+      ASSERT_TRUE(WriteStructureResource(TbFourCC("PrTo"), m.code, description.data(), int32_t(description.size())));
+    }
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+  Reply Call(const std::string& path, const std::string& content, bool version12 = false) {
+    return Ask(SoapPost(path, content, version12));
+  }
+  static void ExpectPieces(const Reply& reply, const std::vector<std::string>& pieces, const std::string& what) {
+    for (const std::string& piece : pieces)
+      EXPECT_NE(reply.body.find(piece), std::string::npos) << what << ": " << piece << " in\n" << reply.body;
+  }
+};
+
+TEST_F(WebServerWithSoapMethods, RunsAPublishedMethodAndAnswersItsOutputs) {
+  const std::string addUp =
+      "<m:AddUp xmlns:m=\"urn:demo\"><Q9_arg1 xsi:type=\"xsd:int\">40</Q9_arg1><Q9_arg2>2</Q9_arg2>"
+      "<unknown>7</unknown></m:AddUp>";
+  const Reply rpc = Call("/Q9SOAP/", addUp);
+  ASSERT_EQ(rpc.status, 200) << rpc.head << rpc.body;
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(rpc.body.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SOAP-ENV:Envelope SOAP-ENV:encodingStyle=", 0), 0u);
+  ExpectPieces(rpc, {"<SOAP-ENV:Body>\n<ns1:AddUpResponse xmlns:ns1=\"urn:demo\">\n",
+                     "\t<Q9_arg0 xsi:type=\"xsd:int\">42</Q9_arg0>\n</ns1:AddUpResponse>\n</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>"},
+               "rpc style");
+  const Reply document = Call("/Q9SOAP/DOC", addUp);
+  ASSERT_EQ(document.status, 200) << document.head << document.body;
+  ExpectPieces(document, {"\t<ns1:Q9_arg0>42</ns1:Q9_arg0>\n"}, "document style");
+  const Reply version12 = Call("/Q9SOAP/", addUp, true);
+  ASSERT_EQ(version12.status, 200) << version12.head << version12.body;
+  ExpectPieces(version12, {"xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\"",
+                           "\t<rpc:result xmlns:rpc=\"http://www.w3.org/2003/05/soap-rpc\">Q9_arg0</rpc:result>\n"
+                           "\t<Q9_arg0 xsi:type=\"xsd:int\">42</Q9_arg0>"},
+               "SOAP 1.2");
+  // A method offered but not described, answering through a variable, to an element without a namespace.
+  const Reply greet = Call("/Q9SOAP/", "<welcome><who>Ad\xC3\xA9le &amp; Bo</who></welcome>");
+  ASSERT_EQ(greet.status, 200) << greet.head << greet.body;
+  ExpectPieces(greet, {"<WelcomeResponse>\n\t<greeting xsi:type=\"xsd:string\">Hello Ad\xC3\xA9le &amp; Bo</greeting>\n"
+                       "</WelcomeResponse>"},
+               "a variable's output");
+  // Against the demo's data file.
+  const Reply first = Call("/Q9SOAP/", "<FirstCustomer/>");
+  ASSERT_EQ(first.status, 200) << first.head << first.body;
+  ExpectPieces(first, {"<name xsi:type=\"xsd:string\">Hopper Instruments</name>"}, "a record's field");
+}
+
+TEST_F(WebServerWithSoapMethods, AnswersEveryRefusalWithItsFault) {
+  static const char kEntities[] = "<!DOCTYPE a [<!ENTITY e \"boom\">]><a>&e;&e;&e;&e;</a>";
+  struct Case {
+    const char* what;
+    std::string request;
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no body", SoapPost("/Q9SOAP/", "<none/>"), "Client", "<faultstring>No XML was provided.</faultstring>"},
+      {"not well-formed", SoapPost("/Q9SOAP/", "<a></b>"), "Client", "<faultstring>error at line 1, column"},
+      {"not well-formed in SOAP 1.2", SoapPost("/Q9SOAP/", "<a></b>", true), "Client", "<faultstring>error at line"},
+      {"a document type", "POST /Q9SOAP/ HTTP/1.1\r\nContent-Length: " + std::to_string(sizeof kEntities - 1) + "\r\n\r\n" + kEntities,
+       "Client",
+       "<faultstring>Document type declarations are not accepted.</faultstring>"},
+      {"no method element", SoapPost("/Q9SOAP/", ""), "Client", "<faultstring>Bad Request.</faultstring>"},
+      {"a method nobody offers", SoapPost("/Q9SOAP/", "<Nothing/>"), "Client",
+       "<faultstring>No such function is published on this server.</faultstring>"},
+      {"a method only described", SoapPost("/Q9SOAP/", "<DescribedOnly/>"), "Client",
+       "<faultstring>No such function is published on this server.</faultstring>"},
+      {"a method that fails", SoapPost("/Q9SOAP/", "<Breaks/>"), "Server", "<faultstring>"},
+  };
+  for (const Case& c : cases) {
+    const Reply r = Ask(c.request);
+    EXPECT_EQ(r.status, 500) << c.what << "\n" << r.head << r.body;
+    EXPECT_NE(r.body.find(std::string("<faultcode>SOAP-ENV:") + c.code + "</faultcode>"), std::string::npos)
+        << c.what << "\n" << r.body;
+    EXPECT_NE(r.body.find(c.message), std::string::npos) << c.what << "\n" << r.body;
+    EXPECT_EQ(r.body.find("boom"), std::string::npos) << c.what;
+  }
+  const Reply v12 = Ask(SoapPost("/Q9SOAP/", "<Nothing/>", true));
+  EXPECT_NE(v12.body.find("<SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"), std::string::npos) << v12.body;
+  EXPECT_EQ(Ask(SoapPost("/Q9SOAP/", "<AddUp><Q9_arg1>1</Q9_arg1><Q9_arg2>1</Q9_arg2></AddUp>")).status, 200)
+      << "still serving";
+}
+
+TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
+  const Reply rpc = Ask(Get("/Q9WSDL"));
+  ASSERT_EQ(rpc.status, 200) << rpc.head;
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Pragma"), "no-cache");
+  const std::string port = std::to_string(webPort);
+  ExpectPieces(rpc, {"<definitions name=\"A_WebService\" targetNamespace=\"",
+                     "\tThe method \"Bad Name\" could not be published because its name is not conform to the XML specs for tags.\n",
+                     "\t<message name=\"AddUpRequest\">\n\t\t<part name=\"Q9_arg1\" type=\"xsd:int\"/>\n"
+                     "\t\t<part name=\"Q9_arg2\" type=\"xsd:int\"/>\n\t</message>\n",
+                     "\t<message name=\"AddUpResponse\">\n\t\t<part name=\"Q9_arg0\" type=\"xsd:int\"/>\n\t</message>\n",
+                     "\t<portType name=\"A_WebServiceRPC\">\n\t\t<operation name=\"AddUp\">\n",
+                     "\t\t\t<soap:operation soapAction=\"A_WebService#AddUp\"/>\n",
+                     "<documentation>no documentation is available</documentation>",
+                     "<soap:address location=\"http://127.0.0.1:" + port + "/Q9SOAP/\"/>",
+                     "\t<message name=\"FirstCustomerResponse\">\n\t\t<part name=\"name\" type=\"xsd:string\"/>\n",
+                     "</definitions>\n"},
+               "rpc style");
+  for (const char* absent : {"Welcome", "DescribedOnly", "Breaks", "Sorry"})
+    EXPECT_EQ(rpc.body.find(absent), std::string::npos) << absent << " in\n" << rpc.body;
+  const Reply document = Ask("GET /Q9WSDL/DOC HTTP/1.1\r\nHost: example.test:81\r\n\r\n");
+  ASSERT_EQ(document.status, 200) << document.head;
+  ExpectPieces(document, {"<types><schema targetNamespace=\"",
+                          "<element name=\"AddUp\"> <complexType> <sequence><element minOccurs=\"1\" maxOccurs=\"1\" "
+                          "name=\"Q9_arg1\" type=\"xsd:int\"/>\n",
+                          "<element name=\"AddUpResponse\"> <complexType> <sequence>",
+                          "\t\t<part name=\"Q9_ArgIn\" element=\"tns:AddUp\"/>\n",
+                          "\t\t<part name=\"Q9_ArgOut\" element=\"tns:AddUpResponse\"/>\n",
+                          "style=\"document\" />\n",
+                          "<soap:address location=\"http://example.test:81/Q9SOAP/DOC\"/>"},
+               "document style");
+  EXPECT_EQ(Ask(Get("/Q9WSDLX")).status, 404) << "only the description's own URLs";
+}
