@@ -37,7 +37,7 @@ int32_t TextToLong(const std::string& text) {
 std::string ListName(const ProjectMethodEntry& e) { return std::string(reinterpret_cast<const char*>(e.name + 1), std::min<size_t>(e.name[0], 31)); }
 
 struct XmlState {
-  std::unique_ptr<ProcInfoManager> published;
+  std::shared_ptr<ProcInfoManager> published;
 };
 
 XmlState& State() {
@@ -244,16 +244,16 @@ bool IsValidXmlTagName(const unsigned char* name) {
   return true;
 }
 
-ProcInfoManager& PublishedMethods() {
+std::shared_ptr<ProcInfoManager> PublishedMethods() {
   LoadMethodNameList();
   XmlState& s = State();
   const uint32_t stamp = MethodIndexStamp();
   if (!s.published || s.published->BuiltFrom() != stamp) {
-    s.published = std::make_unique<ProcInfoManager>();
+    s.published = std::make_shared<ProcInfoManager>();
     s.published->BuildFromResources();
     s.published->SetBuiltFrom(stamp);
   }
-  return *s.published;
+  return s.published;
 }
 
 void ResetPublishedMethods() { State().published.reset(); }

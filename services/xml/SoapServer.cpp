@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "language/core/ApplicationServices.h"
+#include "language/core/ArrayElements.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -22,6 +24,7 @@
 #include "services/xml/PublishedMethods.h"
 #include "services/xml/SoapHandlers.h"
 #include "services/xml/SoapValues.h"
+#include "toolbox/system/Scheduler.h"
 
 namespace {
 
@@ -131,26 +134,65 @@ std::string Element(const std::string& name, const std::string& value, bool docu
   return "\t<" + name + " xsi:type=\"xsd:" + type + "\">" + value + "</" + name + ">\n";
 }
 
-// The value of one output: the method's $0, or the variable the argument names.
-void OutputValue(ProcInfoArgument& argument, const MethodRun& run, uint8_t* type, std::string* text) {
+// The value of one output: the method's $0, or the variable the argument names (an array's
+// elements then, as texts).
+struct OutputValue {
+  uint8_t type = kLangText;
+  std::string text;
+  bool isArray = false;
+  std::vector<std::string> items;
+};
+
+// The arrays a response can carry: those whose elements have texts.
+bool IsSoapArrayTag(uint8_t t) {
+  return t == kLangRealArray || t == kLangIntegerArray || t == kLangLongArray || t == kLangDateArray ||
+         t == kLangTextArray || t == kLangStringArray || t == kLangBooleanArray;
+}
+
+OutputValue ReadOutput(ProcInfoArgument& argument, const MethodRun& run) {
+  OutputValue out;
   if (argument.number == 0) {
-    *type = run.result.tag;
-    *text = run.resultText;
-    return;
+    out.type = run.result.tag;
+    out.text = run.resultText;
+    return out;
   }
+  out.type = argument.type;
   std::string name = argument.GetArgumentVariable();
   const uint8_t scope = VariableScope(&name);
-  *type = argument.type;
-  text->clear();
-  if (name.empty() || name.size() > 31 || name[0] == '$') return;
+  if (name.empty() || name.size() > 31 || name[0] == '$') return out;
   unsigned char pascal[32];
   ToPascal(name, 31, pascal);
   LangValue value;
   GetNamedVariable(scope, pascal, value, 0);
   PendingRuntimeError() = 0;  // a variable the method never set is answered empty
-  if (value.tag == kLangUndefined || IsLangArrayType(value.tag)) return;
-  *type = value.tag;
-  *text = SoapValueToText(value);
+  if (value.tag == kLangUndefined) return out;
+  out.type = value.tag;
+  if (!IsLangArrayType(value.tag)) {
+    out.text = SoapValueToText(value);
+    return out;
+  }
+  out.isArray = true;
+  if (!IsSoapArrayTag(value.tag)) return out;
+  for (int32_t i = 1; i <= value.array.count; ++i) {
+    LangValue element;
+    GetArrayElement(value, i, -1, true, element);
+    out.items.push_back(SoapValueToText(element));
+    DisposeValue(element);
+    // A long array lets the other processes run between its elements.
+    if (value.array.count > 100) YieldIfSliceOver();
+  }
+  PendingRuntimeError() = 0;
+  return out;
+}
+
+std::string Items(const OutputValue& out, bool document) {
+  std::string text;
+  for (size_t i = 0; i < out.items.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    const std::string item = SoapEscaped(out.items[i]);
+    text += document ? "<ns1:item>" + item + "</ns1:item>\n" : "<item" + n + ">" + item + "</item" + n + ">\n";
+  }
+  return text;
 }
 
 void WriteSoapResponse(WebRequestState& r, const SOAP_Handlers& request, ProcInfoCell& cell, const MethodRun& run) {
@@ -162,24 +204,35 @@ void WriteSoapResponse(WebRequestState& r, const SOAP_Handlers& request, ProcInf
   xml += std::string(prefixed ? "<ns1:" : "<") + method + "Response";
   if (prefixed) xml += " xmlns:ns1=\"" + Utf8ToMac(request.ElementNamespace()) + "\"";
   xml += ">\n";
+  std::string arrays;  // rpc style: the multi-reference arrays after the response element
+  int arrayCount = 0;
   int noResult = cell.FindArgumentByNumber(0) ? 0 : 1;
   for (int32_t i = 0; i < cell.Count(); ++i) {
     ProcInfoArgument& argument = cell.Argument(i);
     if (argument.direction != 1) continue;
-    uint8_t type = kLangText;
-    std::string text;
-    OutputValue(argument, run, &type, &text);
+    const OutputValue out = ReadOutput(argument, run);
     const std::string name = SoapEscaped(argument.GetArgumentName().empty() ? "res1" : argument.GetArgumentName());
-    const bool base64 = type == kLangBlob && argument.type != kLangText;
-    const std::string value = base64 ? Base64Encode(text) : SoapEscaped(text);
+    if (out.isArray) {
+      const std::string id = std::to_string(++arrayCount);
+      if (document) {
+        xml += "\t<ns1:" + name + ">" + Items(out, true) + "\t</ns1:" + name + ">";
+      } else {
+        xml += "\t<" + name + " href=\"#ref-" + id + "\"/>";
+        arrays += "<SOAP-ENC:Array id=\"ref-" + id + "\" SOAP-ENC:arrayType=\"xsd:" + XsdTypeName(out.type, 0) + "[" +
+                  std::to_string(out.items.size()) + "]\">" + Items(out, false) + "</SOAP-ENC:Array>";
+      }
+      continue;
+    }
+    const bool base64 = out.type == kLangBlob && argument.type != kLangText;
+    const std::string value = base64 ? Base64Encode(out.text) : SoapEscaped(out.text);
     if (!document && version12 && (argument.number == 0 || noResult == 1)) {
       xml += std::string("\t<rpc:result xmlns:rpc=\"") + kSoap12Rpc + "\">" + name + "</rpc:result>\n";
       noResult = 2;
     }
-    xml += Element(name, value, document, XsdTypeName(type, argument.type == kLangText ? 2 : 1));
+    xml += Element(name, value, document, XsdTypeName(out.type, argument.type == kLangText ? 2 : 1));
   }
   xml += std::string("</") + (prefixed ? "ns1:" : "") + method + "Response>\n";
-  xml += "</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>";
+  xml += arrays + "</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>";
   ComposeReply(r, 200, "text/xml", SoapMacToUtf8(xml));
 }
 
@@ -187,7 +240,9 @@ void DispatchSoapCall(WebRequestState& r, SOAP_Handlers& request) {
   const bool version12 = request.EnvelopeVersion() == 1;
   auto fault = [&](int16_t kind, const std::string& message) { SendSoapFault(r, kind, message, version12); };
   if (!request.HasElement()) return fault(kSoapFaultClient, "Bad Request.");
-  ProcInfoCell* cell = PublishedMethods().FindOfferedByName(request.ElementName());
+  // The registry is held for the call: another process may rebuild it while the method runs.
+  const std::shared_ptr<ProcInfoManager> registry = PublishedMethods();
+  ProcInfoCell* cell = registry->FindOfferedByName(request.ElementName());
   if (!cell) return fault(kSoapFaultClient, "No such function is published on this server.");
   MethodRun run;
   RunMethodForUrl(r, request, *cell, &run);

@@ -1696,6 +1696,9 @@ class WebServerWithSoapMethods : public WebServer {
         {"DescribedOnly", 82, kPublished, {"$0:=1"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
         {"Bad Name", 83, kService | kPublished, {"$0:=1"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
         {"Breaks", 84, kService, {"$0:=M:NoSuchMethod"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
+        {"ListNames", 86, kService | kPublished,
+         {"#222(aNames;3)", "aNames{1}:=\"a\"", "aNames{2}:=\"b<\"", "aNames{3}:=\"c\""},
+         {{"OUT", "names", "aNames", "18"}}},
         {"FirstCustomer", 85, kService | kPublished, {"#47([1])", "$0:=[1:2]"}, {{"OUT", "name", "$0", "2"}}},
     };
     for (const Method& m : methods) {
@@ -1741,6 +1744,17 @@ TEST_F(WebServerWithSoapMethods, RunsAPublishedMethodAndAnswersItsOutputs) {
                        "</WelcomeResponse>"},
                "a variable's output");
   // Against the demo's data file.
+  // An array variable as an output: a multi-reference array in rpc style, items in document style.
+  const Reply rpcArray = Call("/Q9SOAP/", "<ListNames/>");
+  ASSERT_EQ(rpcArray.status, 200) << rpcArray.head << rpcArray.body;
+  ExpectPieces(rpcArray, {"<ListNamesResponse>\n\t<names href=\"#ref-1\"/></ListNamesResponse>\n"
+                          "<SOAP-ENC:Array id=\"ref-1\" SOAP-ENC:arrayType=\"xsd:string[3]\"><item1>a</item1>\n"
+                          "<item2>b&lt;</item2>\n<item3>c</item3>\n</SOAP-ENC:Array></SOAP-ENV:Body>"},
+               "an array in rpc style");
+  const Reply documentArray = Call("/Q9SOAP/DOC", "<ListNames/>");
+  ExpectPieces(documentArray, {"\t<ns1:names><ns1:item>a</ns1:item>\n<ns1:item>b&lt;</ns1:item>\n<ns1:item>c</ns1:item>\n"
+                               "\t</ns1:names></ListNamesResponse>"},
+               "an array in document style");
   const Reply first = Call("/Q9SOAP/", "<FirstCustomer/>");
   ASSERT_EQ(first.status, 200) << first.head << first.body;
   ExpectPieces(first, {"<name xsi:type=\"xsd:string\">Hopper Instruments</name>"}, "a record's field");
@@ -1798,8 +1812,12 @@ TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
                      "<documentation>no documentation is available</documentation>",
                      "<soap:address location=\"http://127.0.0.1:" + port + "/Q9SOAP/\"/>",
                      "\t<message name=\"FirstCustomerResponse\">\n\t\t<part name=\"name\" type=\"xsd:string\"/>\n",
+                     "\t\t<part name=\"names\" type=\"tns:ArrayOfstring\"/>\n",
                      "</definitions>\n"},
                "rpc style");
+  const size_t arrayType = rpc.body.find("<complexType name=\"ArrayOfstring\" xmlns:wsdl=");
+  EXPECT_NE(arrayType, std::string::npos) << rpc.body;
+  EXPECT_EQ(rpc.body.find("<complexType name=\"ArrayOfstring\"", arrayType + 1), std::string::npos) << "written once";
   for (const char* absent : {"Welcome", "DescribedOnly", "Breaks", "Sorry"})
     EXPECT_EQ(rpc.body.find(absent), std::string::npos) << absent << " in\n" << rpc.body;
   const Reply document = Ask("GET /Q9WSDL/DOC HTTP/1.1\r\nHost: example.test:81\r\n\r\n");
