@@ -1833,3 +1833,46 @@ TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
                "document style");
   EXPECT_EQ(Ask(Get("/Q9WSDLX")).status, 404) << "only the description's own URLs";
 }
+
+// A web service that only the group "Greeters" may call, where names and passwords are required.
+class WebServerWithSoapUsers : public WebServerWithUsers {
+ protected:
+  void BeforeStart() override {
+    WebServerWithUsers::BeforeStart();
+    if (HasFatalFailure()) return;
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Secret", 87, 0x02, {"$0:=\"kept\""}));
+    const int16_t group = 1;
+    std::memcpy(&methodList[methodList.size() - 44 + 40], &group, 2);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    const std::vector<uint8_t> description = Description({{"OUT", "Q9_arg0", "$0", "2"}});
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PrTo"), 87, description.data(), int32_t(description.size())));
+  }
+};
+
+TEST_F(WebServerWithSoapUsers, CallsAServiceOnlyForItsGroupsUsers) {
+  struct Case {
+    const char* who;
+    std::string field;
+    int status;
+    const char* piece;
+  };
+  const Case cases[] = {
+      {"the group's user", Basic("Ann:ann's secret"), 200, "<Q9_arg0 xsi:type=\"xsd:string\">kept</Q9_arg0>"},
+      {"a user outside the group", Basic("Administrator:admin words"), 500,
+       "<faultstring>&lt;!--/Q9SOAP/Secret--&gt; : This user may not run the method.</faultstring>"},
+      {"a wrong password", Basic("Ann:ann's guess"), 403, nullptr},
+      {"no name", "", 401, nullptr},
+  };
+  for (const Case& c : cases) {
+    const Reply r = Ask(SoapPost("/Q9SOAP/", "<Secret/>", false, c.field));
+    EXPECT_EQ(r.status, c.status) << c.who << "\n" << r.head << r.body;
+    if (c.piece) {
+      EXPECT_NE(r.body.find(c.piece), std::string::npos) << c.who << "\n" << r.body;
+    }
+    if (c.status == 401) {
+      EXPECT_EQ(WebPeer::Field(r.head, "WWW-Authenticate"), "Basic realm=\"Demo\"") << r.head;
+    }
+    EXPECT_EQ(r.body.find("secret"), std::string::npos) << c.who;
+  }
+}
