@@ -10,6 +10,7 @@
 
 #include "language/core/ApplicationServices.h"
 #include "language/core/ArrayElements.h"
+#include "language/core/ArrayValues.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -67,12 +68,55 @@ void ReceivedValue(const SoapResultSlot& slot, const ProcInfoArgument& argument,
   TextToSoapValue(text, value);
 }
 
+// The element kind of each array kind a message can announce.
+uint8_t ElementTag(uint8_t arrayTag) {
+  switch (arrayTag) {
+    case kLangRealArray: return kLangReal;
+    case kLangIntegerArray: return kLangInteger;
+    case kLangLongArray: return kLangLong;
+    case kLangDateArray: return kLangDate;
+    case kLangBooleanArray: return kLangBoolean;
+    case kLangTextArray: return kLangText;
+    default: return kLangUndefined;
+  }
+}
+
+// A received array into the array variable of that name, element by element from 1.
+void StoreReceivedArray(const SoapResultSlot& slot, const ProcInfoArgument& argument, uint8_t scope,
+                        const unsigned char* name) {
+  uint8_t tag = slot.kind != 0 ? slot.kind : argument.type;
+  if (ElementTag(tag) == kLangUndefined) tag = kLangTextArray;
+  LangValue array;
+  const int32_t count = int32_t(slot.elements.size());
+  if (!DeclareArray(array, tag, count, true, 0, true)) return;
+  LanguageTask* task = CurrentLanguageTask();
+  const int32_t savedElement = task->element;
+  for (int32_t i = 0; i < count; ++i) {
+    LangValue element;
+    element.tag = ElementTag(tag);
+    TextToSoapValue(slot.elements[size_t(i)], element);
+    task->element = i + 1;
+    SetArrayElement(array, element);  // the element's text now belongs to the array
+  }
+  task->element = savedElement;
+  PendingRuntimeError() = 0;
+  SetNamedVariable(scope, name, array, 0);
+}
+
 void BindParameters(const SOAP_Handlers& request, ProcInfoCell& cell, MethodArgumentList& arguments) {
   for (int32_t i = 0; i < request.ResultCount(); ++i) {
     const SoapResultSlot& slot = request.Result(i);
-    if (slot.isArray) continue;
     ProcInfoArgument* argument = cell.FindInputByName(slot.name);
     if (!argument) continue;
+    if (slot.isArray) {
+      std::string name = argument->GetArgumentVariable();
+      const uint8_t scope = VariableScope(&name);
+      if (argument->IsPositionalInput() || name.empty() || name.size() > 31) continue;
+      unsigned char pascal[32];
+      ToPascal(name, 31, pascal);
+      StoreReceivedArray(slot, *argument, scope, pascal);
+      continue;
+    }
     if (argument->IsPositionalInput()) {
       if (argument->number < 1 || argument->number >= arguments.Count()) continue;
       LangValue* target = arguments.Slot(argument->number);

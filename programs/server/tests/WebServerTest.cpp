@@ -1652,7 +1652,7 @@ std::string SoapPost(const std::string& path, const std::string& content, bool v
                   "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><env:Body>" + content +
                   "</env:Body></env:Envelope>"
                 : "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                  "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SOAP-ENV:Body>" + content +
+                  "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SOAP-ENV:Body>" + content +
                   "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
   const std::string body = content == "<none/>" ? std::string() : envelope;
   return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n" + more +
@@ -1699,6 +1699,8 @@ class WebServerWithSoapMethods : public WebServer {
         {"ListNames", 86, kService | kPublished,
          {"#222(aNames;3)", "aNames{1}:=\"a\"", "aNames{2}:=\"b<\"", "aNames{3}:=\"c\""},
          {{"OUT", "names", "aNames", "18"}}},
+        {"SumAll", 88, kService, {"vLast:=aWords{9}", "$0:=aValues{1}+aValues{2}+aValues{3}+9"},
+         {{"IN", "values", "aValues", "16"}, {"IN", "words", "aWords", "18"}, {"OUT", "Q9_arg0", "$0", "9"}}},
         {"FirstCustomer", 85, kService | kPublished, {"#47([1])", "$0:=[1:2]"}, {{"OUT", "name", "$0", "2"}}},
     };
     for (const Method& m : methods) {
@@ -1755,6 +1757,12 @@ TEST_F(WebServerWithSoapMethods, RunsAPublishedMethodAndAnswersItsOutputs) {
   ExpectPieces(documentArray, {"\t<ns1:names><ns1:item>a</ns1:item>\n<ns1:item>b&lt;</ns1:item>\n<ns1:item>c</ns1:item>\n"
                                "\t</ns1:names></ListNamesResponse>"},
                "an array in document style");
+  // Arrays received into array variables.
+  const Reply sum = Call("/Q9SOAP/", "<SumAll><values SOAP-ENC:arrayType=\"xsd:int[3]\"><item>1</item><item>2</item>"
+                                     "<item>30</item><item>1000</item></values><words SOAP-ENC:arrayType=\"xsd:string[9]\"/>"
+                                     "</SumAll>");
+  ASSERT_EQ(sum.status, 200) << sum.head << sum.body;
+  ExpectPieces(sum, {"<Q9_arg0 xsi:type=\"xsd:int\">42</Q9_arg0>"}, "received arrays (an item past the count ignored)");
   const Reply first = Call("/Q9SOAP/", "<FirstCustomer/>");
   ASSERT_EQ(first.status, 200) << first.head << first.body;
   ExpectPieces(first, {"<name xsi:type=\"xsd:string\">Hopper Instruments</name>"}, "a record's field");
