@@ -1746,6 +1746,10 @@ TEST_F(WebServerWithSoapMethods, RunsAPublishedMethodAndAnswersItsOutputs) {
                        "</WelcomeResponse>"},
                "a variable's output");
   // Against the demo's data file.
+  const Reply greet12 = Call("/Q9SOAP/", "<welcome><who>x</who></welcome>", true);
+  ExpectPieces(greet12, {"<WelcomeResponse>\n\t<rpc:result xmlns:rpc=\"http://www.w3.org/2003/05/soap-rpc\">greeting"
+                         "</rpc:result>\n\t<greeting xsi:type=\"xsd:string\">Hello x</greeting>\n</WelcomeResponse>"},
+               "SOAP 1.2 without a result");
   // An array variable as an output: a multi-reference array in rpc style, items in document style.
   const Reply rpcArray = Call("/Q9SOAP/", "<ListNames/>");
   ASSERT_EQ(rpcArray.status, 200) << rpcArray.head << rpcArray.body;
@@ -1798,6 +1802,14 @@ TEST_F(WebServerWithSoapMethods, AnswersEveryRefusalWithItsFault) {
     EXPECT_NE(r.body.find(c.message), std::string::npos) << c.what << "\n" << r.body;
     EXPECT_EQ(r.body.find("boom"), std::string::npos) << c.what;
   }
+  // A body of exactly the largest request size (the fixture's 4096 bytes) is too big already.
+  const std::string padded = SoapPost("/Q9SOAP/", "<AddUp/>");
+  const std::string head = padded.substr(0, padded.find("Content-Length: "));
+  std::string body = padded.substr(padded.find("\r\n\r\n") + 4);
+  body += std::string(4096 - body.size(), ' ');
+  const Reply big = Ask(head + "Content-Length: 4096\r\n\r\n" + body);
+  EXPECT_EQ(big.status, 500) << big.head;
+  EXPECT_NE(big.body.find("<faultstring>Request too big. Processing denied.</faultstring>"), std::string::npos) << big.body;
   const Reply v12 = Ask(SoapPost("/Q9SOAP/", "<Nothing/>", true));
   EXPECT_NE(v12.body.find("<SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"), std::string::npos) << v12.body;
   EXPECT_EQ(Ask(SoapPost("/Q9SOAP/", "<AddUp><Q9_arg1>1</Q9_arg1><Q9_arg2>1</Q9_arg2></AddUp>")).status, 200)
