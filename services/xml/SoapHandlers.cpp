@@ -96,10 +96,11 @@ bool SOAP_Handlers::InEnvelopeNamespace(const std::string& uri) const {
 }
 
 void SOAP_Handlers::MakeArray(SoapResultSlot& slot, const std::string& typeValue, int32_t count) {
-  if (count < 0 || count > kMostSoapArrayItems) {
+  if (count < 0 || count > kMostSoapArrayItems || count > fElementBudget) {
     Refuse("Array too large.");
     return;
   }
+  fElementBudget -= count;
   slot.isArray = true;
   if (!typeValue.empty()) slot.kind = KindFromXsdType(typeValue, true);
   slot.elements.assign(size_t(count), std::string());
@@ -385,6 +386,8 @@ std::unique_ptr<SOAP_Handlers> ParseSoapResponse(const char* bytes, int32_t leng
   sax.getEntity = OnEntity;
   sax.getParameterEntity = OnEntity;
   sax.serror = OnError;
+  // An item takes at least four bytes ("<a/>"): more announced elements than that could not be sent.
+  handler->SetElementBudget(std::max<int32_t>(length, 0) / 4);
   ParseRun run{handler.get(), nullptr};
   run.context = xmlCreatePushParserCtxt(&sax, &run, nullptr, 0, "SoapXmlBuf");
   if (!run.context) {

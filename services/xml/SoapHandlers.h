@@ -51,6 +51,8 @@ class SOAP_Handlers {
   void Characters(const char* utf8, int length);
   void FatalError(long line, long column, const std::string& message);
   void Refuse(const std::string& message);
+  // The elements all arrays of a message may announce together (what its bytes could hold).
+  void SetElementBudget(int64_t elements) { fElementBudget = elements; }
   // Once the parse is over: every collected text in the program's characters.
   void ConvertTexts();
 
@@ -80,6 +82,7 @@ class SOAP_Handlers {
   int32_t fResultCount = 0;
   int32_t fElementIndex = 0;
   std::string fFaultCode;
+  int64_t fElementBudget = 0;
   struct Href {
     std::string name, id;
   };

@@ -108,6 +108,10 @@ TEST(SoapHandlers, RefusesWhatItCannotOrMustNotRead) {
        kSoapParseUnsupported, "Complex types are not parsed in this version."},
       {"an array too large", kEnvelope11 + "<SOAP-ENV:Body><m><p SOAP-ENC:arrayType=\"xsd:int[999999999]\"/></m></SOAP-ENV:Body></SOAP-ENV:Envelope>",
        kSoapParseError, "Array too large."},
+      {"arrays that claim more items than the message holds",
+       kEnvelope11 + "<SOAP-ENV:Body><m><p SOAP-ENC:arrayType=\"xsd:int[90]\"/><q SOAP-ENC:arrayType=\"xsd:int[90]\"/>"
+                     "</m></SOAP-ENV:Body></SOAP-ENV:Envelope>",
+       kSoapParseError, "Array too large."},
       {"nothing at all", "", kSoapParseError, "error at line"},
   };
   for (const Case& c : cases) {
