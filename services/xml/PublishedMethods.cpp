@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "language/core/MethodLookup.h"
+#include "services/xml/XmlState.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/NameComparison.h"
@@ -35,15 +36,6 @@ int32_t TextToLong(const std::string& text) {
 }
 
 std::string ListName(const ProjectMethodEntry& e) { return std::string(reinterpret_cast<const char*>(e.name + 1), std::min<size_t>(e.name[0], 31)); }
-
-struct XmlState {
-  std::shared_ptr<ProcInfoManager> published;
-};
-
-XmlState& State() {
-  static XmlState state;
-  return state;
-}
 
 }  // namespace
 
@@ -246,7 +238,7 @@ bool IsValidXmlTagName(const unsigned char* name) {
 
 std::shared_ptr<ProcInfoManager> PublishedMethods() {
   LoadMethodNameList();
-  XmlState& s = State();
+  XmlState& s = CurrentXmlState();
   const uint32_t stamp = MethodIndexStamp();
   if (!s.published || s.published->BuiltFrom() != stamp) {
     s.published = std::make_shared<ProcInfoManager>();
@@ -255,5 +247,3 @@ std::shared_ptr<ProcInfoManager> PublishedMethods() {
   }
   return s.published;
 }
-
-void ResetPublishedMethods() { State().published.reset(); }

@@ -97,6 +97,5 @@ class ProcInfoManager {
 // The program's registry, brought up to date with the structure's method list; a caller that may
 // yield holds it, since a rebuild replaces it.
 std::shared_ptr<ProcInfoManager> PublishedMethods();
-void ResetPublishedMethods();
 // A method name that can be an XML element name: not empty, no space, no digit first.
 bool IsValidXmlTagName(const unsigned char* name);

@@ -23,6 +23,7 @@
 #include "services/web/WebSoap.h"
 #include "services/web/WebText.h"
 #include "services/xml/PublishedMethods.h"
+#include "services/xml/SoapCommands.h"
 #include "services/xml/SoapHandlers.h"
 #include "services/xml/SoapValues.h"
 #include "toolbox/system/Scheduler.h"
@@ -289,6 +290,7 @@ void DispatchSoapCall(WebRequestState& r, SOAP_Handlers& request) {
   ProcInfoCell* cell = registry->FindOfferedByName(request.ElementName());
   if (!cell) return fault(kSoapFaultClient, "No such function is published on this server.");
   MethodRun run;
+  const CurrentSoapCall serving(r, request);
   RunMethodForUrl(r, request, *cell, &run);
   if (run.refusedAuthentication) {
     // A name and a password that were refused are forbidden; without them the client is asked.

@@ -1701,6 +1701,10 @@ class WebServerWithSoapMethods : public WebServer {
          {{"OUT", "names", "aNames", "18"}}},
         {"SumAll", 88, kService, {"vLast:=aWords{9}", "$0:=aValues{1}+aValues{2}+aValues{3}+9"},
          {{"IN", "values", "aValues", "16"}, {"IN", "words", "aWords", "18"}, {"OUT", "Q9_arg0", "$0", "9"}}},
+        {"Refuses", 89, kService, {"#781(1;\"not <today>\")", "$0:=5"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
+        {"WhoCalls", 90, kService,
+         {"vIn:=\"no\"", "If (#783)", "vIn:=\"yes\"", "End if", "$0:=#784(1)+\"/\"+#784(2)+\"/\"+#784(3)+\"/\"+vIn"},
+         {{"OUT", "Q9_arg0", "$0", "2"}}},
         {"FirstCustomer", 85, kService | kPublished, {"#47([1])", "$0:=[1:2]"}, {{"OUT", "name", "$0", "2"}}},
     };
     for (const Method& m : methods) {
@@ -1750,6 +1754,11 @@ TEST_F(WebServerWithSoapMethods, RunsAPublishedMethodAndAnswersItsOutputs) {
   ExpectPieces(greet12, {"<WelcomeResponse>\n\t<rpc:result xmlns:rpc=\"http://www.w3.org/2003/05/soap-rpc\">greeting"
                          "</rpc:result>\n\t<greeting xsi:type=\"xsd:string\">Hello x</greeting>\n</WelcomeResponse>"},
                "SOAP 1.2 without a result");
+  // The commands of a method the SOAP server runs.
+  const Reply who = Ask(SoapPost("/Q9SOAP/", "<WhoCalls/>", false, "SOAPAction: \"urn:demo#WhoCalls\"\r\n"));
+  ASSERT_EQ(who.status, 200) << who.head << who.body;
+  ExpectPieces(who, {"<Q9_arg0 xsi:type=\"xsd:string\">whocalls//&quot;urn:demo#WhoCalls&quot;/yes</Q9_arg0>"},
+               "the call as its method sees it");
   // An array variable as an output: a multi-reference array in rpc style, items in document style.
   const Reply rpcArray = Call("/Q9SOAP/", "<ListNames/>");
   ASSERT_EQ(rpcArray.status, 200) << rpcArray.head << rpcArray.body;
@@ -1810,6 +1819,11 @@ TEST_F(WebServerWithSoapMethods, AnswersEveryRefusalWithItsFault) {
   const Reply big = Ask(head + "Content-Length: 4096\r\n\r\n" + body);
   EXPECT_EQ(big.status, 500) << big.head;
   EXPECT_NE(big.body.find("<faultstring>Request too big. Processing denied.</faultstring>"), std::string::npos) << big.body;
+  const Reply refused = Ask(SoapPost("/Q9SOAP/", "<Refuses/>"));
+  EXPECT_EQ(refused.status, 500) << refused.head;
+  EXPECT_NE(refused.body.find("<faultcode>SOAP-ENV:Client</faultcode>\n\t\t<faultstring>not &lt;today&gt;</faultstring>"),
+            std::string::npos)
+      << "the method's own fault, whatever its outputs: " << refused.body;
   const Reply v12 = Ask(SoapPost("/Q9SOAP/", "<Nothing/>", true));
   EXPECT_NE(v12.body.find("<SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"), std::string::npos) << v12.body;
   EXPECT_EQ(Ask(SoapPost("/Q9SOAP/", "<AddUp><Q9_arg1>1</Q9_arg1><Q9_arg2>1</Q9_arg2></AddUp>")).status, 200)
