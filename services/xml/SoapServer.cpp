@@ -16,6 +16,7 @@
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/RuntimeErrors.h"
+#include "platform/porting/TbMemory.h"
 #include "services/web/WebContext.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebRequests.h"
@@ -39,6 +40,8 @@ struct MethodRun {
   std::string runtimeError;  // the language's message of the method's runtime error
   LangValue result;   // $0, owned by the argument list until it is read
   std::string resultText;
+  std::string resultVariable;  // the variable $0 points to
+  uint8_t resultScope = kScopeProcess;
 };
 
 void ToPascal(const std::string& text, size_t most, unsigned char* out) {
@@ -172,6 +175,14 @@ void RunMethodForUrl(WebRequestState& r, const SOAP_Handlers& request, ProcInfoC
   const LangValue* zero = arguments.Slot(0);
   run->result.tag = zero->tag;
   run->resultText = SoapValueToText(*zero);
+  // A result that points to a process or interprocess variable answers that variable.
+  if (zero->tag == kLangPointer && zero->pointer && TbGetHandleSize(zero->pointer) >= int32_t(sizeof(PointerRecord))) {
+    const PointerRecord& p = *reinterpret_cast<const PointerRecord*>(*zero->pointer);
+    if (p.kind == 1 && (p.scope == kScopeProcess || p.scope == kScopeInterprocess)) {
+      run->resultVariable.assign(reinterpret_cast<const char*>(p.name + 1), std::min<size_t>(p.name[0], 31));
+      run->resultScope = p.scope;
+    }
+  }
 }
 
 std::string Element(const std::string& name, const std::string& value, bool document, const std::string& type) {
@@ -196,14 +207,18 @@ bool IsSoapArrayTag(uint8_t t) {
 
 OutputValue ReadOutput(ProcInfoArgument& argument, const MethodRun& run) {
   OutputValue out;
-  if (argument.number == 0) {
+  std::string name = argument.GetArgumentVariable();
+  uint8_t scope = VariableScope(&name);
+  if (argument.number == 0 && run.resultVariable.empty()) {
     out.type = run.result.tag;
     out.text = run.resultText;
     return out;
   }
+  if (argument.number == 0) {
+    name = run.resultVariable;
+    scope = run.resultScope;
+  }
   out.type = argument.type;
-  std::string name = argument.GetArgumentVariable();
-  const uint8_t scope = VariableScope(&name);
   if (name.empty() || name.size() > 31 || name[0] == '$') return out;
   unsigned char pascal[32];
   ToPascal(name, 31, pascal);

@@ -1705,6 +1705,8 @@ class WebServerWithSoapMethods : public WebServer {
         {"WhoCalls", 90, kService,
          {"vIn:=\"no\"", "If (#783)", "vIn:=\"yes\"", "End if", "$0:=#784(1)+\"/\"+#784(2)+\"/\"+#784(3)+\"/\"+vIn"},
          {{"OUT", "Q9_arg0", "$0", "2"}}},
+        {"PointsAtList", 91, kService, {"#222(aList;2)", "aList{1}:=\"x\"", "aList{2}:=\"y\"", "$0:=->aList"},
+         {{"OUT", "Q9_arg0", "$0", "18"}}},
         {"FirstCustomer", 85, kService | kPublished, {"#47([1])", "$0:=[1:2]"}, {{"OUT", "name", "$0", "2"}}},
     };
     for (const Method& m : methods) {
@@ -1766,6 +1768,10 @@ TEST_F(WebServerWithSoapMethods, RunsAPublishedMethodAndAnswersItsOutputs) {
                           "<SOAP-ENC:Array id=\"ref-1\" SOAP-ENC:arrayType=\"xsd:string[3]\"><item1>a</item1>\n"
                           "<item2>b&lt;</item2>\n<item3>c</item3>\n</SOAP-ENC:Array></SOAP-ENV:Body>"},
                "an array in rpc style");
+  const Reply pointed = Call("/Q9SOAP/", "<PointsAtList/>");
+  ExpectPieces(pointed, {"<Q9_arg0 href=\"#ref-1\"/></PointsAtListResponse>\n<SOAP-ENC:Array id=\"ref-1\" "
+                         "SOAP-ENC:arrayType=\"xsd:string[2]\"><item1>x</item1>\n<item2>y</item2>\n</SOAP-ENC:Array>"},
+               "a result that points to an array variable");
   const Reply documentArray = Call("/Q9SOAP/DOC", "<ListNames/>");
   ExpectPieces(documentArray, {"\t<ns1:names><ns1:item>a</ns1:item>\n<ns1:item>b&lt;</ns1:item>\n<ns1:item>c</ns1:item>\n"
                                "\t</ns1:names></ListNamesResponse>"},
