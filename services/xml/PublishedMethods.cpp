@@ -1,7 +1,7 @@
 // PublishedMethods: cells live in 43 buckets by method number; walks over the method list use the
 // registry's cursor and never yield, since every process of the program shares the registry. The
-// registry is rebuilt when the method list's stamp moves: a changed structure reads the list again,
-// and with it the offers and the stored descriptions.
+// registry is rebuilt when the method list's stamp moves (a changed structure reads the list again,
+// and with it the offers) and when a stored description changed, which a resource watcher hears.
 #include "services/xml/PublishedMethods.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "services/xml/XmlState.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/ResourceWatchers.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/values/NumberTexts.h"
 
@@ -236,11 +237,20 @@ bool IsValidXmlTagName(const unsigned char* name) {
   return true;
 }
 
+namespace {
+
+// A description written, added or removed in any process: the registry reads them all again.
+void DescriptionChanged(int16_t, int16_t, void*, TbTypeCode, int16_t) { CurrentXmlState().descriptionsChanged = true; }
+
+}  // namespace
+
 std::shared_ptr<ProcInfoManager> PublishedMethods() {
   LoadMethodNameList();
   XmlState& s = CurrentXmlState();
+  if (!s.watching) s.watching = AddResourceWatcher(kArgumentDescriptionType, DescriptionChanged, nullptr, 0);
   const uint32_t stamp = MethodIndexStamp();
-  if (!s.published || s.published->BuiltFrom() != stamp) {
+  if (!s.published || s.published->BuiltFrom() != stamp || s.descriptionsChanged || !s.watching) {
+    s.descriptionsChanged = false;
     s.published = std::make_shared<ProcInfoManager>();
     s.published->BuildFromResources();
     s.published->SetBuiltFrom(stamp);

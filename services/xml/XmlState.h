@@ -12,6 +12,8 @@ class SOAP_Handlers;
 
 struct XmlState {
   std::shared_ptr<ProcInfoManager> published;
+  bool descriptionsChanged = false;  // a stored argument description changed since the registry was built
+  bool watching = false;
   std::map<const WebRequestState*, SOAP_Handlers*> calls;
 };
 

@@ -1,12 +1,19 @@
 // The reader of SOAP messages on real envelopes: the versions, the called method and its
-// parameters with their types, faults, multi-reference arrays, and the documents it refuses.
+// parameters with their types, faults, multi-reference arrays, and the documents it refuses; the
+// registry of published methods over a structure of its own.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/porting/TbFiles.h"
 #include "services/xml/PublishedMethods.h"
 #include "services/xml/SoapHandlers.h"
 #include "services/xml/SoapValues.h"
+#include "services/xml/XmlState.h"
+#include "tests/TempFolder.h"
+#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
@@ -196,6 +203,57 @@ TEST(PublishedMethods, ReadsAndWritesStoredArgumentDescriptions) {
   EXPECT_FALSE(IsValidXmlTagName(reinterpret_cast<const unsigned char*>("\x06" "Add Up")));
   EXPECT_FALSE(IsValidXmlTagName(reinterpret_cast<const unsigned char*>("\x04" "2Add")));
   EXPECT_FALSE(IsValidXmlTagName(reinterpret_cast<const unsigned char*>("\x00")));
+}
+
+}  // namespace
+
+namespace {
+
+// A structure of its own: the method list with one method offered as a web service, and its
+// stored description, changed while the registry lives.
+class PublishedMethodsOfAStructure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitPseudoResources();
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder.Path() + "/Services.Q9B").c_str(), &spec);
+    file = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    ASSERT_NE(file, 0);
+    UsePseudoResFile(file);
+    std::vector<uint8_t> list(44, 0);
+    const char name[] = "AddUp";
+    list[0] = uint8_t(sizeof name - 1);
+    std::memcpy(&list[1], name, sizeof name - 1);
+    const int16_t number = 12;
+    std::memcpy(&list[32], &number, 2);
+    list[34] = kMethodOfferedAsWebService | kMethodPublishedInWsdl;
+    ASSERT_TRUE(WriteNewPseudoResource(list.data(), int32_t(list.size()), TbFourCC("TPQ9"), 0, 0));
+  }
+  void TearDown() override {
+    if (file != 0) ClosePseudoResFile(file, false);
+    ResetXmlState();
+  }
+  void Describe(const std::vector<uint8_t>& bytes) {
+    RemovePseudoResourceByID(kArgumentDescriptionType, 12, true);
+    ASSERT_TRUE(WriteNewPseudoResource(bytes.data(), int32_t(bytes.size()), kArgumentDescriptionType, 12, 0));
+  }
+  TempFolder folder;
+  int16_t file = 0;
+};
+
+TEST_F(PublishedMethodsOfAStructure, ReadsTheDescriptionsAgainWhenOneChanges) {
+  const char one[] = "IN\0Q9_arg1\0$1\0009\0";
+  Describe(std::vector<uint8_t>(one, one + sizeof one));
+  ProcInfoCell* cell = PublishedMethods()->FindOfferedByName("addup");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->Count(), 1);
+  const char two[] = "IN\0Q9_arg1\0$1\0009\0OUT\0Q9_arg0\0$0\0009\0";
+  Describe(std::vector<uint8_t>(two, two + sizeof two));
+  cell = PublishedMethods()->FindOfferedByName("AddUp");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->Count(), 2) << "the changed description is read";
+  EXPECT_EQ(PublishedMethods()->FindOfferedByName("AddUpAndMore"), nullptr);
+  EXPECT_EQ(PublishedMethods()->FindOfferedByName(std::string(32, 'a')), nullptr) << "a name of 32 characters";
 }
 
 }  // namespace
