@@ -1691,7 +1691,7 @@ class WebServerWithSoapMethods : public WebServer {
     const Method methods[] = {
         {"AddUp", 80, kService | kPublished, {"$0:=$1+$2"},
          {{"IN", "Q9_arg1", "$1", "9"}, {"IN", "Q9_arg2", "$2", "9"}, {"OUT", "Q9_arg0", "$0", "9"}}},
-        {"Welcome", 81, kService, {"vGreeting:=\"Hello \"+$1"},
+        {"Salute", 81, kService, {"vGreeting:=\"Hello \"+$1"},
          {{"IN", "who", "$1", "2"}, {"OUT", "greeting", "vGreeting", "2"}}},
         {"DescribedOnly", 82, kPublished, {"$0:=1"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
         {"Bad Name", 83, kService | kPublished, {"$0:=1"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
@@ -1746,15 +1746,15 @@ TEST_F(WebServerWithSoapMethods, RunsAPublishedMethodAndAnswersItsOutputs) {
                            "\t<Q9_arg0 xsi:type=\"xsd:int\">42</Q9_arg0>"},
                "SOAP 1.2");
   // A method offered but not described, answering through a variable, to an element without a namespace.
-  const Reply greet = Call("/Q9SOAP/", "<welcome><who>Ad\xC3\xA9le &amp; Bo</who></welcome>");
+  const Reply greet = Call("/Q9SOAP/", "<salute><who>Ad\xC3\xA9le &amp; Bo</who></salute>");
   ASSERT_EQ(greet.status, 200) << greet.head << greet.body;
-  ExpectPieces(greet, {"<WelcomeResponse>\n\t<greeting xsi:type=\"xsd:string\">Hello Ad\xC3\xA9le &amp; Bo</greeting>\n"
-                       "</WelcomeResponse>"},
+  ExpectPieces(greet, {"<SaluteResponse>\n\t<greeting xsi:type=\"xsd:string\">Hello Ad\xC3\xA9le &amp; Bo</greeting>\n"
+                       "</SaluteResponse>"},
                "a variable's output");
   // Against the demo's data file.
-  const Reply greet12 = Call("/Q9SOAP/", "<welcome><who>x</who></welcome>", true);
-  ExpectPieces(greet12, {"<WelcomeResponse>\n\t<rpc:result xmlns:rpc=\"http://www.w3.org/2003/05/soap-rpc\">greeting"
-                         "</rpc:result>\n\t<greeting xsi:type=\"xsd:string\">Hello x</greeting>\n</WelcomeResponse>"},
+  const Reply greet12 = Call("/Q9SOAP/", "<salute><who>x</who></salute>", true);
+  ExpectPieces(greet12, {"<SaluteResponse>\n\t<rpc:result xmlns:rpc=\"http://www.w3.org/2003/05/soap-rpc\">greeting"
+                         "</rpc:result>\n\t<greeting xsi:type=\"xsd:string\">Hello x</greeting>\n</SaluteResponse>"},
                "SOAP 1.2 without a result");
   // The commands of a method the SOAP server runs.
   const Reply who = Ask(SoapPost("/Q9SOAP/", "<WhoCalls/>", false, "SOAPAction: \"urn:demo#WhoCalls\"\r\n"));
@@ -1847,7 +1847,8 @@ TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
                      "\t<message name=\"AddUpRequest\">\n\t\t<part name=\"Q9_arg1\" type=\"xsd:int\"/>\n"
                      "\t\t<part name=\"Q9_arg2\" type=\"xsd:int\"/>\n\t</message>\n",
                      "\t<message name=\"AddUpResponse\">\n\t\t<part name=\"Q9_arg0\" type=\"xsd:int\"/>\n\t</message>\n",
-                     "\t<portType name=\"A_WebServiceRPC\">\n\t\t<operation name=\"AddUp\">\n",
+                     "\t<portType name=\"A_WebServiceRPC\">\n",
+                     "\t\t<operation name=\"AddUp\">\n\t\t\t<input message=\"tns:AddUpRequest\"/>\n",
                      "\t\t\t<soap:operation soapAction=\"A_WebService#AddUp\"/>\n",
                      "<documentation>no documentation is available</documentation>",
                      "<soap:address location=\"http://127.0.0.1:" + port + "/Q9SOAP/\"/>",
@@ -1858,7 +1859,7 @@ TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
   const size_t arrayType = rpc.body.find("<complexType name=\"ArrayOfstring\" xmlns:wsdl=");
   EXPECT_NE(arrayType, std::string::npos) << rpc.body;
   EXPECT_EQ(rpc.body.find("<complexType name=\"ArrayOfstring\"", arrayType + 1), std::string::npos) << "written once";
-  for (const char* absent : {"Welcome", "DescribedOnly", "Breaks", "Sorry"})
+  for (const char* absent : {"Salute", "DescribedOnly", "Breaks", "Sorry"})
     EXPECT_EQ(rpc.body.find(absent), std::string::npos) << absent << " in\n" << rpc.body;
   const Reply document = Ask("GET /Q9WSDL/DOC HTTP/1.1\r\nHost: example.test:81\r\n\r\n");
   ASSERT_EQ(document.status, 200) << document.head;
@@ -1915,4 +1916,20 @@ TEST_F(WebServerWithSoapUsers, CallsAServiceOnlyForItsGroupsUsers) {
     }
     EXPECT_EQ(r.body.find("secret"), std::string::npos) << c.who;
   }
+}
+
+TEST_F(WebServer, TheDemosWebServiceAnswersACallAndIsDescribed) {
+  const Reply call = Ask(SoapPost("/Q9SOAP/", "<m:Welcome xmlns:m=\"urn:demo\"><who>Ada</who></m:Welcome>"));
+  ASSERT_EQ(call.status, 200) << call.head << call.body;
+  EXPECT_NE(call.body.find("<ns1:WelcomeResponse xmlns:ns1=\"urn:demo\">\n\t<Q9_arg0 xsi:type=\"xsd:string\">Welcome, Ada!"
+                           "</Q9_arg0>\n</ns1:WelcomeResponse>"),
+            std::string::npos)
+      << call.body;
+  const Reply description = Ask(Get("/Q9WSDL"));
+  ASSERT_EQ(description.status, 200) << description.head;
+  EXPECT_NE(description.body.find("\t<message name=\"WelcomeRequest\">\n\t\t<part name=\"who\" type=\"xsd:string\"/>"),
+            std::string::npos)
+      << description.body;
+  for (const char* notService : {"Hello", "Greet", "SelectCustomers"})
+    EXPECT_EQ(description.body.find(notService), std::string::npos) << notService << " is no web service";
 }
