@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "language/core/MethodLookup.h"
+#include "services/xml/SoapValues.h"
 #include "services/xml/XmlState.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -17,22 +18,16 @@
 
 namespace {
 
-void ToPascal(const std::string& text, size_t most, unsigned char* out) {
-  const size_t n = std::min(text.size(), most);
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, text.data(), n);
-}
-
 bool SameName(const std::string& a, const std::string& b) {
   unsigned char pa[256], pb[256];
-  ToPascal(a, 255, pa);
-  ToPascal(b, 255, pb);
+  SoapPascal(a, 255, pa);
+  SoapPascal(b, 255, pb);
   return CompareNames(pa, pb) == 0;
 }
 
 int32_t TextToLong(const std::string& text) {
   unsigned char p[256];
-  ToPascal(text, 255, p);
+  SoapPascal(text, 255, p);
   return PStringToLong(p);
 }
 

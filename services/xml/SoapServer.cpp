@@ -44,12 +44,6 @@ struct MethodRun {
   uint8_t resultScope = kScopeProcess;
 };
 
-void ToPascal(const std::string& text, size_t most, unsigned char* out) {
-  const size_t n = std::min(text.size(), most);
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, text.data(), n);
-}
-
 // "<>name" names an interprocess variable, any other name a process variable.
 uint8_t VariableScope(std::string* name) {
   if (name->rfind("<>", 0) == 0) {
@@ -117,7 +111,7 @@ void BindParameters(const SOAP_Handlers& request, ProcInfoCell& cell, MethodArgu
       const uint8_t scope = VariableScope(&name);
       if (argument->IsPositionalInput() || name.empty() || name.size() > 31) continue;
       unsigned char pascal[32];
-      ToPascal(name, 31, pascal);
+      SoapPascal(name, 31, pascal);
       StoreReceivedArray(slot, *argument, scope, pascal);
       continue;
     }
@@ -132,7 +126,7 @@ void BindParameters(const SOAP_Handlers& request, ProcInfoCell& cell, MethodArgu
       const uint8_t scope = VariableScope(&name);
       if (name.empty() || name.size() > 31) continue;
       unsigned char pascal[32];
-      ToPascal(name, 31, pascal);
+      SoapPascal(name, 31, pascal);
       LangValue value;
       ReceivedValue(slot, *argument, value);
       SetNamedVariable(scope, pascal, value, 0);
@@ -221,7 +215,7 @@ OutputValue ReadOutput(ProcInfoArgument& argument, const MethodRun& run) {
   out.type = argument.type;
   if (name.empty() || name.size() > 31 || name[0] == '$') return out;
   unsigned char pascal[32];
-  ToPascal(name, 31, pascal);
+  SoapPascal(name, 31, pascal);
   LangValue value;
   GetNamedVariable(scope, pascal, value, 0);
   PendingRuntimeError() = 0;  // a variable the method never set is answered empty

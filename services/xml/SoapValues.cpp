@@ -19,12 +19,6 @@ namespace {
 constexpr size_t kMostNumberText = 80;
 constexpr size_t kMostText = 32767;
 
-void ToPascal(const std::string& text, size_t most, unsigned char* out) {
-  const size_t n = std::min(text.size(), most);
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, text.data(), n);
-}
-
 std::string FromPascal(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 long UtcOffsetSeconds() {
@@ -44,6 +38,12 @@ TbHandle HandleOf(const std::string& bytes) {
 }
 
 }  // namespace
+
+void SoapPascal(const std::string& text, size_t most, unsigned char* out) {
+  const size_t n = std::min(text.size(), most);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text.data(), n);
+}
 
 std::string SoapValueToText(const LangValue& v) {
   unsigned char text[256] = {0};
@@ -86,7 +86,7 @@ void ParseXsdDate(const std::string& text, LangDatePayload& date) {
 
 void TextToSoapValue(const std::string& text, LangValue& v) {
   unsigned char p[256];
-  ToPascal(text, kMostNumberText, p);
+  SoapPascal(text, kMostNumberText, p);
   const std::string shortText = text.substr(0, kMostNumberText);
   switch (v.tag) {
     case kLangReal: {

@@ -14,3 +14,5 @@ void TextToSoapValue(const std::string& text, LangValue& value);
 // Year, month and day separated by "-", an optional time part after "T"; without "-" nothing changes.
 void ParseXsdDate(const std::string& text, LangDatePayload& date);
 std::string Base64Encode(const std::string& bytes);
+// A length-prefixed copy of at most `most` characters of the text.
+void SoapPascal(const std::string& text, size_t most, unsigned char* out);
