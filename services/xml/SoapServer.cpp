@@ -256,7 +256,8 @@ void WriteSoapResponse(WebRequestState& r, const SOAP_Handlers& request, ProcInf
   const std::string method = SoapEscaped(cell.MethodName());
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n" + SoapEnvelopeStart(version12) + "<SOAP-ENV:Body>\n";
   xml += std::string(prefixed ? "<ns1:" : "<") + method + "Response";
-  if (prefixed) xml += " xmlns:ns1=\"" + Utf8ToMac(request.ElementNamespace()) + "\"";
+  // The namespace is the caller's text: escaped, so that it stays one attribute value.
+  if (prefixed) xml += " xmlns:ns1=\"" + SoapEscaped(Utf8ToMac(request.ElementNamespace())) + "\"";
   xml += ">\n";
   std::string arrays;  // rpc style: the multi-reference arrays after the response element
   int arrayCount = 0;

@@ -1830,6 +1830,10 @@ TEST_F(WebServerWithSoapMethods, AnswersEveryRefusalWithItsFault) {
   EXPECT_NE(refused.body.find("<faultcode>SOAP-ENV:Client</faultcode>\n\t\t<faultstring>not &lt;today&gt;</faultstring>"),
             std::string::npos)
       << "the method's own fault, whatever its outputs: " << refused.body;
+  const Reply quoted = Ask(SoapPost("/Q9SOAP/", "<m:AddUp xmlns:m=\"urn:a&quot;&gt;&lt;x\"><Q9_arg1>1</Q9_arg1>"
+                                                "<Q9_arg2>1</Q9_arg2></m:AddUp>"));
+  EXPECT_NE(quoted.body.find("<ns1:AddUpResponse xmlns:ns1=\"urn:a&quot;&gt;&lt;x\">"), std::string::npos)
+      << "the caller's namespace stays one attribute value: " << quoted.body;
   const Reply v12 = Ask(SoapPost("/Q9SOAP/", "<Nothing/>", true));
   EXPECT_NE(v12.body.find("<SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"), std::string::npos) << v12.body;
   EXPECT_EQ(Ask(SoapPost("/Q9SOAP/", "<AddUp><Q9_arg1>1</Q9_arg1><Q9_arg2>1</Q9_arg2></AddUp>")).status, 200)
