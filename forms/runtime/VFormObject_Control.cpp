@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostTextServices.h"
@@ -24,6 +25,8 @@
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/looks/VIObj.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "toolbox/text/NativeTextEdit.h"
 #include "toolbox/text/VFrameTextEdit.h"
 #include "language/core/DisplayFormats.h"
@@ -39,6 +42,8 @@ namespace {
 constexpr uint8_t kKeyEnter = 3, kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyDelete = 127;
 constexpr uint8_t kKeyLeft = 28, kKeyUp = 30;
 constexpr int16_t kEntryInset = 3;
+// The room the look gives each label of a Boolean pair for its button.
+constexpr int16_t kBooleanLabelRoom = 40;
 constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
 constexpr int32_t kMacRoman = 0;
 
@@ -85,7 +90,18 @@ bool IsArrowKey(uint8_t c) { return c >= 28 && c <= 31; }
 bool VFormObject_Control::HasEntryArea() const {
   const RuntimeObjectRecord& r = *GetRecord();
   const bool entry = r.type == kRecordField || (r.type == kRecordActive && (r.kind == kActiveEnterable || r.kind == kActiveComboBox));
-  return entry && !IsPictureObject();
+  return entry && !IsPictureObject() && !IsBooleanField();
+}
+
+bool VFormObject_Control::IsBooleanField() const {
+  return GetRecord()->type == kRecordField && FieldTypeOf() == kFieldBoolean;
+}
+
+bool VFormObject_Control::BooleanFieldValue() const {
+  LangValue value;
+  if (!GetValue(value)) return false;
+  if (value.tag == kLangBoolean) return value.boolean != 0;
+  return GetLongValue() != 0;
 }
 
 bool VFormObject_Control::IsPictureObject() const {
@@ -109,10 +125,15 @@ bool VFormObject_Control::IsInteractive() const {
 
 bool VFormObject_Control::IsEnterable() const { return HasEntryArea(); }
 
-bool VFormObject_Control::CanTakeFocus(int16_t) const {
+bool VFormObject_Control::CanTakeFocus(int16_t how) const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return false;
   if (HasEntryArea() && (fNotEnterable || (r.entry && !r.entry->enterable))) return false;
+  if (IsBooleanField()) {
+    // Only when the record lets it take the focus, and by the tab key only with its tab flag too.
+    if (fNotEnterable || (r.entry && !r.entry->enterable) || !(r.flags & kRecordFlagFocusable)) return false;
+    return how != kFocusByTab || (r.flags & kRecordFlagTab) != 0;
+  }
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
   switch (r.kind) {
@@ -206,6 +227,13 @@ void VFormObject_Control::Draw(VPainter& painter) {
         TbDisposeHandle(moved.sized.handle);
       }
     }
+    if (focused) DrawFocusFrame(painter, place);
+    return;
+  }
+  if (IsBooleanField()) {
+    if (DrawInFormLook(painter)) return;
+    DrawLookElementIn(painter, kElementCheckBox, disabled == kElementDisabled ? kElementDisabled : BooleanFieldValue() ? kElementOn : kElementNormal,
+                      r.format, place);
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
@@ -310,6 +338,11 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
     ClickPicture(clickCount, v, h);
     return;
   }
+  if (IsBooleanField()) {
+    if (GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
+    TrackBooleanField(clickCount, v, h);
+    return;
+  }
   if (HasEntryArea()) {
     if (GetContext()->GetFocusObject() != this) GetContext()->SetFocusObject(this, kFocusByClick);
     if (fEditor && GetContext()->GetFocusObject() == this) PlaceCaret(clickCount, v, h);
@@ -341,6 +374,11 @@ void VFormObject_Control::PlaceCaret(int32_t clickCount, int16_t v, int16_t h) {
 
 bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) {
   const RuntimeObjectRecord& r = *GetRecord();
+  if (IsBooleanField()) {
+    if (character != kKeySpace) return false;
+    TrackBooleanField(1, 0, -1);
+    return true;
+  }
   if (!HasEntryArea()) {
     if (character == kKeySpace && IsPressableKind(r.kind)) {
       Press();
@@ -793,4 +831,46 @@ bool VFormObject_Control::StorePictureTrailer(const PictureTrailer& trailer) {
   TbDisposeHandle(changed.sized.handle);
   Invalidate();
   return stored;
+}
+
+namespace {
+
+struct LabelWidth {
+  VIObj* object;
+  const unsigned char* label;
+  int16_t width;
+};
+
+void MeasureLabel(void* data) {
+  auto* w = static_cast<LabelWidth*>(data);
+  w->object->ApplyFont();
+  w->width = TbStringWidth(w->label);
+}
+
+}  // namespace
+
+// The second label's place is where the look draws it: after the first label and the room of its
+// button.
+bool VFormObject_Control::BooleanChoiceAt(int16_t, int16_t h) const {
+  const bool now = BooleanFieldValue();
+  if (h < 0) return !now;
+  VIObj object(const_cast<VFormObject_Control*>(this));
+  unsigned char first[256] = {0}, second[256] = {0};
+  if (!object.SplitTitle(second, first)) return !now;
+  LabelWidth measure{&object, first, 0};
+  WithFormPort(*GetContext(), MeasureLabel, &measure);
+  return h < GetWindowRect().left + measure.width + kBooleanLabelRoom;
+}
+
+void VFormObject_Control::TrackBooleanField(int32_t clickCount, int16_t v, int16_t h) {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (fNotEnterable || (r.entry && !r.entry->enterable)) return;
+  const bool before = BooleanFieldValue();
+  const bool chosen = BooleanChoiceAt(v, h);
+  LangValue value;
+  value.tag = kLangBoolean;
+  value.boolean = chosen ? 1 : 0;
+  if (!SetValue(value)) return;
+  Invalidate();
+  if (chosen != before) PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
 }

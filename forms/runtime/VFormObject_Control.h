@@ -41,6 +41,10 @@ class VFormObject_Control : public VFormObject {
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
   void Press();
   bool HasEntryArea() const;
+  // A field of Boolean type: a check box, or a pair of radio buttons when its format holds two labels
+  // joined by ";" (true first); a click or Space sets it, never typing.
+  bool IsBooleanField() const;
+  bool BooleanFieldValue() const;
   // A field of picture type, or an enterable variable holding a picture: it shows the picture.
   bool IsPictureObject() const;
   // The picture's offset and transfer mode written into its value, which is stored again.
@@ -104,6 +108,10 @@ class VFormObject_Control : public VFormObject {
   void ClickPicture(int32_t clickCount, int16_t v, int16_t h);
   void FollowPicture(int16_t v, int16_t h);
   void EndPictureDrag();
+  // The value a press at (v, h) gives a Boolean field, from which label it falls on; the keyboard
+  // (h < 0) and a single check box turn it over.
+  bool BooleanChoiceAt(int16_t v, int16_t h) const;
+  void TrackBooleanField(int32_t clickCount, int16_t v, int16_t h);
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
   EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus
