@@ -287,7 +287,8 @@ void VFormContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   VFormObject* object = ObjectAtPoint(v, h, true);
   if (!object) return;
   if (FormEntry* entry = GetEntryContext(); entry && !entry->AcceptClick(object)) return;
-  if (object->CanTakeFocus(kFocusByClick) && object != fFocus) SetFocusObject(object, kFocusByClick);
+  if (object->CanTakeFocus(kFocusByClick) && object != fFocus && object->ClickTakesFocus(v, h))
+    SetFocusObject(object, kFocusByClick);
   object->HandleMouseDown(clickCount, v, h);
   ShowPendingPage();
 }

@@ -32,6 +32,8 @@ class VFormObject {
   virtual bool IsInteractive() const;
   virtual bool CanTakeFocus(int16_t how) const;
   virtual bool IsEnterable() const { return false; }
+  // Whether a press at (v, h) gives the object the focus first (a press on its own scroll bar does not).
+  virtual bool ClickTakesFocus(int16_t, int16_t) const { return true; }
   // A press at (v, h) of the form.
   virtual void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h);
   // The key's Macintosh character, its key type (138 up for the navigation and editing keys; 0 when

@@ -45,6 +45,7 @@ constexpr int16_t kEntryInset = 3;
 // The room the look gives each label of a Boolean pair for its button.
 constexpr int16_t kBooleanLabelRoom = 40;
 constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
+constexpr uint32_t kScrolledTextEditor = kOneLineEditor | kTextEditMultiLine | kTextEditWordWrap | kTextEditWantReturn;
 constexpr int32_t kMacRoman = 0;
 
 // The key types of the keys that move and edit, for keys that came as a character only.
@@ -207,6 +208,30 @@ std::string VFormObject_Control::DisplayText() const {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
+// The text wraps in the area left of the bar and shows from the first line scrolled to; while it is
+// edited the editor draws it and the bar follows the editor.
+void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRecord& r, const ObjectRect& place,
+                                       int32_t state) {
+  DrawLookElementIn(painter, kElementTextField, state, std::string(), place);
+  const ObjectRect bar = TextBarRect();
+  const ObjectRect inside{int16_t(place.top + 1), int16_t(place.left + kEntryInset), int16_t(place.bottom - 1),
+                          int16_t(bar.left - kEntryInset)};
+  if (!fEditor) {
+    if (r.font > 0) painter.SetFontByNumber(r.font);
+    painter.SetFontSize(r.size > 0 ? r.size : 12, false);
+    painter.SetStyle(r.style);
+    fTextLineHeight = int16_t(std::max(painter.GetFontAscent() + painter.GetFontDescent() + painter.GetFontLeading(), 1));
+    const std::vector<std::string> lines = WrapTextLines(painter, fEditing ? fEntered : ValueText(), inside.right - inside.left);
+    fTextLines = int32_t(lines.size());
+    fTextFirst = std::clamp(fTextFirst, 0, TextScrollPosition().most);
+    for (int32_t n = fTextFirst, top = inside.top; n < fTextLines && top < inside.bottom; ++n, top += fTextLineHeight) {
+      const ObjectRect line{int16_t(top), inside.left, int16_t(std::min<int32_t>(top + fTextLineHeight, inside.bottom)), inside.right};
+      DrawRecordText(painter, r, lines[size_t(n)], line, 0);
+    }
+  }
+  DrawVerticalBar(painter, bar, TextScrollPosition());
+}
+
 void VFormObject_Control::Draw(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return;
@@ -234,6 +259,11 @@ void VFormObject_Control::Draw(VPainter& painter) {
     if (DrawInFormLook(painter)) return;
     DrawLookElementIn(painter, kElementCheckBox, disabled == kElementDisabled ? kElementDisabled : BooleanFieldValue() ? kElementOn : kElementNormal,
                       r.format, place);
+    if (focused) DrawFocusFrame(painter, place);
+    return;
+  }
+  if (HasTextScrollBar()) {
+    DrawTextArea(painter, r, place, disabled);
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
@@ -343,6 +373,10 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
     TrackBooleanField(clickCount, v, h);
     return;
   }
+  if (!ClickTakesFocus(v, h)) {
+    TrackTextScrollBar(v);
+    return;
+  }
   if (HasEntryArea()) {
     if (GetContext()->GetFocusObject() != this) GetContext()->SetFocusObject(this, kFocusByClick);
     if (fEditor && GetContext()->GetFocusObject() == this) PlaceCaret(clickCount, v, h);
@@ -417,6 +451,7 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
     TypeCharacter(character, keyType, modifiers);
   }
   Invalidate();
+  if (fEditor && HasTextScrollBar()) SyncTextScrollBar();
   PostFormEvent(kEventAfterKeystroke, 1);
   if (!IsNavigationKey(character)) {
     PostFormEvent(kEventAfterEdit, 1);
@@ -539,7 +574,10 @@ void VFormObject_Control::OpenEditor() {
   const ObjectRect place = EntryArea();
   const VRect area(place.left + kEntryInset, place.top + 1, place.right - place.left - 2 * kEntryInset,
                    place.bottom - place.top - 2);
-  fEditor = new VFrameTextEdit(window->GetView(), kOneLineEditor, &area, nullptr);
+  const bool scrolled = HasTextScrollBar();
+  const VRect textArea(place.left + kEntryInset, place.top + 1, TextBarRect().left - kEntryInset - (place.left + kEntryInset),
+                       place.bottom - place.top - 2);
+  fEditor = new VFrameTextEdit(window->GetView(), scrolled ? kScrolledTextEditor : kOneLineEditor, scrolled ? &textArea : &area, nullptr);
   fEditor->SetClickable(false);
   if (!fEditor->GetNativeEdit()->HasHost()) {
     // Without the text services the typed characters go to the plain string.
@@ -560,6 +598,11 @@ void VFormObject_Control::OpenEditor() {
   if (fFilter.HasTemplate()) fEditor->SetSelection(fCaret, fCaret + 1);
   else fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
   fEditor->SetActive(true);
+  if (scrolled) {
+    // The editor opens on the lines that were shown, its caret at the end is scrolled to later.
+    fEditor->ScrollLines(-fTextFirst, false);
+    SyncTextScrollBar();
+  }
   fEditor->Invalidate(kRedrawLater);
 }
 
@@ -799,9 +842,16 @@ void VFormObject_Control::FollowPicture(int16_t v, int16_t h) {
   Invalidate();
 }
 
-void VFormObject_Control::MouseStillDown(int16_t v, int16_t h) { FollowPicture(v, h); }
+void VFormObject_Control::MouseStillDown(int16_t v, int16_t h) {
+  if (fThumbPressed) ScrollTextTo(VerticalBarValueAt(TextBarRect(), TextScrollPosition(), v, fThumbGrab));
+  FollowPicture(v, h);
+}
 
 void VFormObject_Control::MouseUp(int16_t v, int16_t h) {
+  if (fThumbPressed) {
+    ScrollTextTo(VerticalBarValueAt(TextBarRect(), TextScrollPosition(), v, fThumbGrab));
+    ReleaseThumb();
+  }
   FollowPicture(v, h);
   EndPictureDrag();
 }
@@ -810,6 +860,7 @@ void VFormObject_Control::MouseUp(int16_t v, int16_t h) {
 // event says nothing of the button, so its state is asked.
 void VFormObject_Control::Idle(bool mouseDown) {
   if (!mouseDown && fPicture.pressed && !TbButton()) EndPictureDrag();
+  if (!mouseDown && fThumbPressed && !TbButton()) ReleaseThumb();
 }
 
 void VFormObject_Control::EndPictureDrag() {
@@ -873,4 +924,73 @@ void VFormObject_Control::TrackBooleanField(int32_t clickCount, int16_t v, int16
   if (!SetValue(value)) return;
   Invalidate();
   if (chosen != before) PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
+}
+
+bool VFormObject_Control::HasTextScrollBar() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (!HasEntryArea() || !r.entry || !r.entry->verticalScrollBar) return false;
+  if (r.type == kRecordField) return FieldTypeOf() == kFieldText;
+  LangValue value;
+  return GetValue(value) && value.tag == kLangText;
+}
+
+ObjectRect VFormObject_Control::TextBarRect() const { return VerticalBarRect(EntryArea()); }
+
+bool VFormObject_Control::ClickTakesFocus(int16_t, int16_t h) const {
+  if (!HasTextScrollBar()) return true;
+  const ObjectRect bar = TextBarRect();
+  return h < bar.left || h >= bar.right;
+}
+
+BarPosition VFormObject_Control::TextScrollPosition() const {
+  const ObjectRect area = EntryArea();
+  BarPosition position;
+  position.page = std::max((area.bottom - area.top - 2) / std::max<int32_t>(fTextLineHeight, 1), 1);
+  position.most = std::max(fTextLines - position.page, 0);
+  position.first = std::clamp(fTextFirst, 0, position.most);
+  return position;
+}
+
+void VFormObject_Control::TrackTextScrollBar(int16_t v) {
+  const ObjectRect bar = TextBarRect();
+  const BarPosition position = TextScrollPosition();
+  const int16_t part = VerticalBarPartAt(bar, position, v);
+  if (part == kBarPartThumb) {
+    int16_t top = 0, bottom = 0;
+    VerticalBarThumb(bar, position, &top, &bottom);
+    fThumbPressed = true;
+    fThumbGrab = int16_t(v - top);
+    return;
+  }
+  if (part != kBarPartNone) ScrollTextTo(StepVerticalBar(position, part));
+}
+
+void VFormObject_Control::ReleaseThumb() { fThumbPressed = false; }
+
+void VFormObject_Control::ScrollTextTo(int32_t first) {
+  first = std::clamp(first, 0, TextScrollPosition().most);
+  if (first == fTextFirst) return;
+  if (fEditor) {
+    fEditor->ScrollLines(fTextFirst - first, false);
+    SyncTextScrollBar();
+  } else {
+    fTextFirst = first;
+  }
+  Invalidate();
+}
+
+void VFormObject_Control::ScrollTextByWheel(int32_t lines) {
+  if (lines != 0 && HasTextScrollBar()) ScrollTextTo(fTextFirst - lines);
+}
+
+void VFormObject_Control::SyncTextScrollBar() {
+  if (!fEditor) return;
+  const int32_t lines = fEditor->GetLineCount();
+  int32_t width = 0, height = 0;
+  fEditor->GetTextExtent(&width, &height);
+  // An empty text still has the line the caret stands on.
+  fTextLines = fEntered.empty() ? 0 : std::max(lines, 0);
+  if (lines > 0 && height > 0) fTextLineHeight = int16_t(std::max(height / lines, 1));
+  fTextFirst = std::max(fEditor->FirstVisibleLine(), 0);
+  Invalidate();
 }

@@ -60,6 +60,7 @@ bool VFormView::MouseUp(VClic& clic) {
 void VFormView::HandleWheel(VClic& clic) {
   VFormObject* object = fContext->ObjectAtPoint(int16_t(clic.GetY()), int16_t(clic.GetX()), false);
   if (auto* subform = dynamic_cast<VFormObject_Subform*>(object)) subform->HandleWheel(clic.GetWheelDelta(), 0);
+  else if (auto* control = dynamic_cast<VFormObject_Control*>(object)) control->ScrollTextByWheel(clic.GetWheelDelta());
 }
 
 intptr_t VFormView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
