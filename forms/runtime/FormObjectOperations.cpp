@@ -8,6 +8,8 @@
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEntry.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/ObjectBestSize.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Array.h"
@@ -132,6 +134,10 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
     case kChangeScrollBars:
       if (auto* area = dynamic_cast<VFormObject_Array*>(&object)) area->ShowScrollBars(change.values[0], change.values[1]);
       return;
+    case kChangeToggleState:
+      if (r.type != kRecordActive || (r.kind != kActiveEnterable && r.kind != kActiveDisplay)) return;
+      object.SetDisabledByCode(!object.IsDisabledByCode());
+      break;
     case kChangeScrollTo:
       if (auto* area = dynamic_cast<VFormObject_Array*>(&object)) area->ScrollToLine(change.values[0], change.flag);
       return;
@@ -423,7 +429,30 @@ int32_t ListBox(void* form, const FormObjectDesignation& objects, ListBoxRequest
   return 0;
 }
 
+bool BestObjectSize(void* form, const FormObjectDesignation& objects, int32_t maxWidth, int32_t* width, int32_t* height) {
+  const std::vector<VFormObject*> found = Matching(form, objects);
+  for (VFormObject* o : found) ObjectBestSize(*o, maxWidth, width, height);
+  return !found.empty();
+}
+
+void Timer(void* form, int32_t ticks) { static_cast<VFormContext*>(form)->SetFormTimer(ticks); }
+
+bool Properties(int16_t table, const unsigned char* name, FormProperties* properties) {
+  std::unique_ptr<FormRecord> record;
+  if (table <= 0 || LoadTableForm(table, Text(name), &record) != 0 || !record) return false;
+  properties->pages = record->pageCount;
+  properties->fixedWidth = record->sizing.fixedH;
+  properties->fixedHeight = record->sizing.fixedV;
+  properties->title[0] = uint8_t(std::min<size_t>(record->title.size(), 255));
+  std::memcpy(properties->title + 1, record->title.data(), properties->title[0]);
+  VFormContext context;
+  context.SetForm(std::move(record), table);
+  context.GetFormSize(&properties->width, &properties->height);
+  return true;
+}
+
 }  // namespace
 
 FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
-                                                        Alignment, Character, Table, Focused, EntrySelection, SortList, ListBox}; }
+                                                        Alignment, Character, Table, Focused, EntrySelection, SortList, ListBox,
+                                                        Timer, BestObjectSize, Properties}; }

@@ -8,6 +8,7 @@
 #include "language/callback/PluginNotifiers.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
+#include "platform/porting/TbTime.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeSupport.h"
 
@@ -225,6 +226,21 @@ int32_t VFormContext::DeliverObjectEvent(VFormObject* object, int16_t event) {
   const int32_t result = object ? object->CallObjectMethod(event) : 0;
   RunFormMethodForEvent(event);
   return result;
+}
+
+void VFormContext::SetFormTimer(int32_t ticks) {
+  fTimerPeriod = ticks;
+  fTimerStart = TbTickCount();
+}
+
+void VFormContext::TimerIdle() {
+  if (fTimerPeriod == 0 || !fForm) return;
+  const uint32_t now = TbTickCount();
+  // Ticks are compared by their difference, which survives their wrap.
+  if (fTimerPeriod != -1 && (fTimerPeriod < 0 || now - fTimerStart <= uint32_t(fTimerPeriod))) return;
+  fTimerStart = now;
+  if (FormEntry* entry = GetEntryContext()) entry->SendFormEvent(nullptr, kEventTimer, 0);
+  else RunFormMethodForEvent(kEventTimer);
 }
 
 void VFormContext::BroadcastFormEvent(int16_t event) {

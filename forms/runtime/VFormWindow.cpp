@@ -22,6 +22,7 @@ VFormView::VFormView(VFrame* parent, VFormContext* context) : VView(parent, null
 void VFormView::Idle(bool mouseDown) {
   VView::Idle(mouseDown);
   for (VFormObject* object : fContext->CurrentObjects()) object->Idle(mouseDown);
+  fContext->TimerIdle();
 }
 
 void VFormView::Draw(VPainter& painter) {

@@ -30,6 +30,15 @@ enum FormObjectChangeKind : int16_t {
   kChangeScrollTo,   // values: the item (negative: the current element); flag: even when shown
   kChangeScrollBars, // values: horizontal and vertical bar shown (1) or not (0)
   kChangeTitle,      // text: an active object's title (a bevel button keeps its other parts), a text's text
+  kChangeToggleState,  // an enterable or display-only variable's display state turned over: shown disabled or not
+};
+
+// What a form of a table says of itself, measured as it would open.
+struct FormProperties {
+  int16_t width = 0, height = 0;
+  int16_t pages = 0;
+  bool fixedWidth = false, fixedHeight = false;
+  unsigned char title[256] = {};
 };
 
 struct FormObjectChange {
@@ -104,6 +113,13 @@ struct FormCommandServices {
   // A list-box operation on the matching list boxes (and, for column widths, the columns the
   // designation names); the answer of a question, 0 when nothing matched.
   int32_t (*listBox)(void* form, const FormObjectDesignation& objects, ListBoxRequest& request);
+  // The form's timer period in ticks (-1 every idle pass, 0 none), counted from now.
+  void (*timer)(void* form, int32_t ticks);
+  // The size the matching objects would need (the last one's), their text wrapped at maxWidth
+  // (0 none) and never wider; false when none matched.
+  bool (*bestSize)(void* form, const FormObjectDesignation& objects, int32_t maxWidth, int32_t* width, int32_t* height);
+  // The table's form of that name; false when it has none that loads.
+  bool (*formProperties)(int16_t table, const unsigned char* name, FormProperties* properties);
 };
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard;

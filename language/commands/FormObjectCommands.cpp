@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "language/commands/CommandSupport.h"
+#include "language/commands/DatabaseAccess.h"
 #include "language/commands/FormCommandServices.h"
 #include "language/commands/PointerValues.h"
 #include "language/core/CommandDispatch.h"
@@ -64,6 +65,10 @@ enum : int16_t {
   kCmdGetEnteredText = 655,
   kCmdGetObjectTitle = 894,
   kCmdListFormObjects = 898,
+  kCmdToggleButtonState = 93,
+  kCmdSetFormTimer = 645,
+  kCmdGetFormProperties = 674,
+  kCmdGetBestObjectSize = 717,
 };
 
 constexpr int16_t kPasswordFont = 102;
@@ -529,6 +534,49 @@ void CmdListFormObjects(CommandCall& call) {
   SetOK(PendingRuntimeError() == 0);
 }
 
+void CmdToggleButtonState(CommandCall& call) {
+  FormObjectDesignation objects;
+  FormObjectChange change;
+  StartChange(call, kChangeToggleState, objects, change);
+  Apply(call, objects, change);
+}
+
+void CmdSetFormTimer(CommandCall& call) {
+  if (void* form = FormOf(call)) Installed<FormCommandServices>().timer(form, GetParamLong(call, 1));
+}
+
+// Width and height into the two variables; nothing is stored when no object matched.
+void CmdGetBestObjectSize(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  int32_t maxWidth = 0;
+  GetOptionalParamLong(call, int16_t(n + 2), &maxWidth);
+  int32_t width = 0, height = 0;
+  void* form = FormOf(call);
+  if (!form || !Installed<FormCommandServices>().bestSize(form, objects, maxWidth < 0 ? 0 : maxWidth, &width, &height))
+    return;
+  SetVariableParamLong(call, n, width);
+  SetVariableParamLong(call, int16_t(n + 1), height);
+}
+
+// [table]; form name; width; height [; pages [; fixed width [; fixed height [; title]]]]: nothing is
+// stored for a form the table does not have.
+void CmdGetFormProperties(CommandCall& call) {
+  int16_t n = 1;
+  const int16_t table = TakeTableParameter(call, n, 0);
+  if (call.paramCount < n + 2) return;
+  unsigned char name[256];
+  GetParamText(call, n, name);
+  FormProperties properties;
+  if (table == 0 || !Installed<FormCommandServices>().formProperties(table, name, &properties)) return;
+  SetVariableParamLong(call, int16_t(n + 1), properties.width);
+  SetVariableParamLong(call, int16_t(n + 2), properties.height);
+  if (n + 3 <= call.paramCount) SetVariableParamLong(call, int16_t(n + 3), properties.pages);
+  if (n + 4 <= call.paramCount) SetVariableParamBoolean(call, int16_t(n + 4), properties.fixedWidth);
+  if (n + 5 <= call.paramCount) SetVariableParamBoolean(call, int16_t(n + 5), properties.fixedHeight);
+  if (n + 6 <= call.paramCount) SetVariableParamText(call, int16_t(n + 6), properties.title);
+}
+
 int32_t NoChange(void*, const FormObjectDesignation&, const FormObjectChange&) { return 0; }
 bool NoRect(void*, const FormObjectDesignation&, int32_t*) { return false; }
 bool NoTitle(void*, const FormObjectDesignation&, unsigned char*) { return false; }
@@ -543,6 +591,9 @@ int16_t NoTable(void*) { return 0; }
 bool NoEntrySelection(void*, bool, int32_t*, int32_t*) { return false; }
 int32_t NoSort(void*, const FormObjectDesignation&, const int32_t*, const int32_t*, int32_t) { return 0; }
 int32_t NoListBox(void*, const FormObjectDesignation&, ListBoxRequest&) { return 0; }
+void NoTimer(void*, int32_t) {}
+bool NoBestSize(void*, const FormObjectDesignation&, int32_t, int32_t*, int32_t*) { return false; }
+bool NoFormProperties(int16_t, const unsigned char*, FormProperties*) { return false; }
 bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
   *item = -1;
   return false;
@@ -553,7 +604,7 @@ bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
     NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText, NoAlignment, NoCharacter,
-    NoTable, NoFocused, NoEntrySelection, NoSort, NoListBox};
+    NoTable, NoFocused, NoEntrySelection, NoSort, NoListBox, NoTimer, NoBestSize, NoFormProperties};
 
 void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFont, CmdFontAttribute);
@@ -598,5 +649,9 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdDefaultTablePointer, CmdDefaultTablePointer);
   RegisterCommandRoutine(kCmdGetFocusObject, CmdGetFocusObject);
   RegisterCommandRoutine(kCmdGetFocusItem, CmdGetFocusItem);
+  RegisterCommandRoutine(kCmdToggleButtonState, CmdToggleButtonState);
+  RegisterCommandRoutine(kCmdSetFormTimer, CmdSetFormTimer);
+  RegisterCommandRoutine(kCmdGetBestObjectSize, CmdGetBestObjectSize);
+  RegisterCommandRoutine(kCmdGetFormProperties, CmdGetFormProperties);
   RegisterCommandRoutine(kCmdGetFormCharacter, CmdFormCharacter);
 }

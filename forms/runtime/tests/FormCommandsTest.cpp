@@ -185,6 +185,50 @@ TEST_F(FormCommandsTest, TitlesChangeAndABevelButtonKeepsItsOtherParts) {
   });
 }
 
+// Only enterable and display-only variables turn over; twice is back as before.
+TEST_F(FormCommandsTest, TogglingTheStateTurnsOverTheVariablesShownDisabled) {
+  Install({"%TOGGLE OBJECT STATE%(*;\"name\")", "%TOGGLE OBJECT STATE%(vCity)", "%TOGGLE OBJECT STATE%(vCity)",
+           "%TOGGLE OBJECT STATE%(*;\"go\")"});
+  ClickGo([](VFormContext& context) {
+    EXPECT_TRUE(context.FindFormObjectByName("name")->IsDisabled());
+    EXPECT_FALSE(context.FindFormObjectByName("city")->IsDisabled()) << "toggled twice";
+    EXPECT_FALSE(context.FindFormObjectByName("go")->IsDisabled()) << "a button keeps its state";
+  });
+}
+
+TEST_F(FormCommandsTest, TheTimerIsSetForTheFormTheMethodRunsIn) {
+  Install({"%SET FORM TIMER%(30)"});
+  ClickGo([](VFormContext& context) { EXPECT_EQ(context.GetFormTimer(), 30); });
+}
+
+// A button measures its title in its font; a text wraps at the maximum width, which also bounds
+// the width; nothing is stored for an object the form does not have.
+TEST_F(FormCommandsTest, TheBestSizeMeasuresTitlesAndWrapsTexts) {
+  prepare = [](FormRecord& form) {
+    auto label = std::make_unique<RuntimeObjectRecord>();
+    label->type = kRecordText;
+    label->eventWords[0] = 0;
+    label->name = "label";
+    label->text = "one two three four";
+    label->rect = ObjectRect{160, 10, 180, 90};
+    form.pages[0].push_back(std::move(label));
+    form.LinkChains();
+  };
+  Install({"%GET OBJECT BEST SIZE%(*;\"go\";vW;vH)", "%GET OBJECT BEST SIZE%(*;\"go\";vW2;vH2;5)",
+           "%GET OBJECT BEST SIZE%(*;\"label\";vW3;vH3;400)", "%GET OBJECT BEST SIZE%(*;\"label\";vW4;vH4;40)",
+           "vW5:=7", "%GET OBJECT BEST SIZE%(*;\"nothing\";vW5;vH5)"});
+  ClickGo([](VFormContext&) {
+    EXPECT_GT(Number("vW"), 8) << "\"Go\" in 12 points";
+    EXPECT_LT(Number("vW"), 40);
+    EXPECT_GT(Number("vH"), 8);
+    EXPECT_EQ(Number("vW2"), 5) << "no wider than the maximum";
+    EXPECT_GT(Number("vW3"), Number("vW4")) << "one line against several";
+    EXPECT_LE(Number("vW4"), 40);
+    EXPECT_GE(Number("vH4"), 2 * Number("vH3"));
+    EXPECT_EQ(Number("vW5"), 7) << "no object: the variables keep their values";
+  });
+}
+
 TEST_F(FormCommandsTest, AnAreaMadeNotEnterableIsMadeEnterableAgainByTrue) {
   Install({"%SET OBJECT ENTERABLE%(vCity;1=0)", "%SET OBJECT ENTERABLE%(vCity;1=1)",
            "%SET OBJECT ENTERABLE%(vName;1=0)"});
