@@ -14,6 +14,7 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_ListBox.h"
@@ -435,6 +436,34 @@ bool BestObjectSize(void* form, const FormObjectDesignation& objects, int32_t ma
   return !found.empty();
 }
 
+bool ListForm(void* form, ListFormRequest& request) {
+  auto* list = dynamic_cast<VFormListContext*>(static_cast<VFormContext*>(form));
+  if (!list) return false;
+  VFormListContext::DisplaySettings& s = list->Settings();
+  switch (request.operation) {
+    case kListFormValues:
+      std::memcpy(s.name, request.name, sizeof s.name);
+      s.first = request.values[0];
+      s.second = request.values[1];
+      ++s.updates;
+      return true;
+    case kListFormGroupOne: case kListFormGroupTwo: {
+      VFormListContext::DisplaySettings::Group& g = s.groups[request.operation == kListFormGroupOne ? 0 : 1];
+      g.hidden = !request.flag;
+      if (request.count >= 1) g.first = request.values[0];
+      if (request.count >= 2) g.second = request.values[1];
+      ++s.updates;
+      return true;
+    }
+    case kListFormPrintBreak:
+      if (request.flag) s.breakValues[0] = request.values[0], s.breakValues[1] = request.values[1];
+      else s.breakRequested = true;
+      return true;
+    case kListFormPrintedPage: request.answer = s.printedPages + 1; return true;
+    default: return false;
+  }
+}
+
 void Timer(void* form, int32_t ticks) { static_cast<VFormContext*>(form)->SetFormTimer(ticks); }
 
 bool Properties(int16_t table, const unsigned char* name, FormProperties* properties) {
@@ -455,4 +484,4 @@ bool Properties(int16_t table, const unsigned char* name, FormProperties* proper
 
 FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
                                                         Alignment, Character, Table, Focused, EntrySelection, SortList, ListBox,
-                                                        Timer, BestObjectSize, Properties}; }
+                                                        Timer, BestObjectSize, Properties, ListForm}; }

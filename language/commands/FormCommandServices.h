@@ -76,6 +76,24 @@ struct ListBoxRequest {
 
 enum FormPageRequest : int16_t { kPageGoTo = 1, kPageNext, kPagePrevious, kPageCurrent };
 
+// What the list-form commands ask of the list form the method runs in.
+enum ListFormOperation : int16_t {
+  kListFormValues = 1,   // name (empty: none) and values
+  kListFormGroupOne,     // flag: shown; count: how many of the values are given
+  kListFormGroupTwo,
+  kListFormPrintBreak,   // flag: with values
+  kListFormPrintedPage,  // the answer: the page being printed, 0 when none
+};
+
+struct ListFormRequest {
+  int16_t operation = 0;
+  unsigned char name[32] = {};
+  int16_t values[2] = {};
+  int16_t count = 0;
+  bool flag = false;
+  int32_t answer = 0;
+};
+
 struct FormCommandServices {
   // Applies the change to every matching object of the form; the number of objects changed.
   int32_t (*change)(void* form, const FormObjectDesignation& objects, const FormObjectChange& change);
@@ -120,6 +138,8 @@ struct FormCommandServices {
   bool (*bestSize)(void* form, const FormObjectDesignation& objects, int32_t maxWidth, int32_t* width, int32_t* height);
   // The table's form of that name; false when it has none that loads.
   bool (*formProperties)(int16_t table, const unsigned char* name, FormProperties* properties);
+  // A list-form operation; false when the form is no list form.
+  bool (*listForm)(void* form, ListFormRequest& request);
 };
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "language/commands/CommandErrors.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/FormCommandServices.h"
@@ -69,7 +70,18 @@ enum : int16_t {
   kCmdSetFormTimer = 645,
   kCmdGetFormProperties = 674,
   kCmdGetBestObjectSize = 717,
+  kCmdSetListValues = 891,
+  kCmdSetListGroupOne = 892,
+  kCmdSetListGroupTwo = 893,
+  kCmdPrintedPageNumber = 897,
+  kCmdRequestPrintBreak = 38,
 };
+
+constexpr int16_t kErrorListValueRange = 48;
+constexpr int16_t kErrorNotPrintingForm = -4;
+constexpr int32_t kMostListValue = 32000;
+// The frame kind of a method run while a form is printed.
+constexpr uint8_t kFramePrintedForm = 8;
 
 constexpr int16_t kPasswordFont = 102;
 // The sort markers and the orders they give.
@@ -577,6 +589,73 @@ void CmdGetFormProperties(CommandCall& call) {
   if (n + 6 <= call.paramCount) SetVariableParamText(call, int16_t(n + 6), properties.title);
 }
 
+bool RunListForm(CommandCall& call, ListFormRequest& request) {
+  void* form = FormOf(call);
+  return form && Installed<FormCommandServices>().listForm(form, request);
+}
+
+// The numbers from n on, each 0 to 32000; false (error 48 raised) for one outside.
+bool ReadListValues(CommandCall& call, int16_t n, int16_t count, ListFormRequest& request) {
+  for (int16_t i = 0; i < count; ++i) {
+    const int32_t v = GetParamLong(call, int16_t(n + i));
+    if (v < 0 || v > kMostListValue) {
+      RaiseCommandError(kErrorListValueRange);
+      return false;
+    }
+    request.values[i] = int16_t(v);
+  }
+  request.count = count;
+  return true;
+}
+
+// A name of 1 to 31 characters and two values, stored negated; or two values, negated by a "*".
+void CmdSetListValues(CommandCall& call) {
+  ListFormRequest request;
+  request.operation = kListFormValues;
+  const LangValue* first = ParamValueAt(call, 1);
+  const bool named = first && (first->tag == kLangShortString || first->tag == kLangText || first->tag == kLangFixedString);
+  const int16_t n = named ? 2 : 1;
+  if (named) {
+    unsigned char name[256];
+    GetParamText(call, 1, name);
+    request.name[0] = name[0] < 31 ? name[0] : 31;
+    std::memcpy(request.name + 1, name + 1, request.name[0]);
+  }
+  if (!ReadListValues(call, n, 2, request)) return;
+  if (named || IsStarParameter(call, int16_t(n + 2)))
+    for (int16_t& v : request.values) v = int16_t(-v);
+  RunListForm(call, request);
+}
+
+// Group one or two: shown or hidden by the Boolean, then up to two values.
+void CmdSetListGroup(CommandCall& call) {
+  ListFormRequest request;
+  request.operation = call.command == kCmdSetListGroupOne ? kListFormGroupOne : kListFormGroupTwo;
+  request.flag = ParamFlag(call, 1);
+  const int16_t given = int16_t(call.paramCount > 3 ? 2 : call.paramCount - 1);
+  if (given > 0 && !ReadListValues(call, 2, given, request)) return;
+  RunListForm(call, request);
+}
+
+bool PrintsListForm(const CommandCall& call) { return call.callerCall && call.callerCall->frameKind == kFramePrintedForm; }
+
+void CmdPrintedPageNumber(CommandCall& call) {
+  ListFormRequest request;
+  request.operation = kListFormPrintedPage;
+  SetResultLong(call, PrintsListForm(call) && RunListForm(call, request) ? request.answer : 0);
+}
+
+// Without a value the list's break is asked for; a value's two 16-bit halves become its values.
+void CmdRequestPrintBreak(CommandCall& call) {
+  ListFormRequest request;
+  request.operation = kListFormPrintBreak;
+  int32_t value = 0;
+  request.flag = GetOptionalParamLong(call, 1, &value);
+  request.values[0] = int16_t(uint32_t(value) >> 16);
+  request.values[1] = int16_t(value & 0xFFFF);
+  if (!PrintsListForm(call) || !RunListForm(call, request)) RaiseCommandError(kErrorNotPrintingForm);
+}
+
 int32_t NoChange(void*, const FormObjectDesignation&, const FormObjectChange&) { return 0; }
 bool NoRect(void*, const FormObjectDesignation&, int32_t*) { return false; }
 bool NoTitle(void*, const FormObjectDesignation&, unsigned char*) { return false; }
@@ -594,6 +673,7 @@ int32_t NoListBox(void*, const FormObjectDesignation&, ListBoxRequest&) { return
 void NoTimer(void*, int32_t) {}
 bool NoBestSize(void*, const FormObjectDesignation&, int32_t, int32_t*, int32_t*) { return false; }
 bool NoFormProperties(int16_t, const unsigned char*, FormProperties*) { return false; }
+bool NoListForm(void*, ListFormRequest&) { return false; }
 bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
   *item = -1;
   return false;
@@ -604,7 +684,7 @@ bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
     NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText, NoAlignment, NoCharacter,
-    NoTable, NoFocused, NoEntrySelection, NoSort, NoListBox, NoTimer, NoBestSize, NoFormProperties};
+    NoTable, NoFocused, NoEntrySelection, NoSort, NoListBox, NoTimer, NoBestSize, NoFormProperties, NoListForm};
 
 void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFont, CmdFontAttribute);
@@ -653,5 +733,10 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetFormTimer, CmdSetFormTimer);
   RegisterCommandRoutine(kCmdGetBestObjectSize, CmdGetBestObjectSize);
   RegisterCommandRoutine(kCmdGetFormProperties, CmdGetFormProperties);
+  RegisterCommandRoutine(kCmdSetListValues, CmdSetListValues);
+  RegisterCommandRoutine(kCmdSetListGroupOne, CmdSetListGroup);
+  RegisterCommandRoutine(kCmdSetListGroupTwo, CmdSetListGroup);
+  RegisterCommandRoutine(kCmdPrintedPageNumber, CmdPrintedPageNumber);
+  RegisterCommandRoutine(kCmdRequestPrintBreak, CmdRequestPrintBreak);
   RegisterCommandRoutine(kCmdGetFormCharacter, CmdFormCharacter);
 }

@@ -15,6 +15,7 @@
 #include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
@@ -115,6 +116,34 @@ class FormCommandsTest : public FormStructureFixture {
 
   // Changes the loaded form before it opens (objects added, settings the bytes do not hold).
   std::function<void(FormRecord&)> prepare;
+
+  // A list form whose rows are none: what its methods set is kept in its settings.
+  class NoRows : public VFormListContext {
+   public:
+    NoRows() : VFormListContext(nullptr) {}
+    int32_t RowCount() const override { return 0; }
+    bool ModifyRow(int32_t) override { return false; }
+    bool AddRow() override { return false; }
+    int32_t DeleteRows(const std::vector<int32_t>&) override { return 0; }
+    bool LoadRow(int32_t) override { return false; }
+  };
+  // Runs Go's method in the list form; the error it stopped on (0 none).
+  template <typename Check>
+  int16_t RunInList(Check check) {
+    int16_t pending = -1;
+    RunInProcess([&](LanguageTask*) {
+      std::unique_ptr<FormRecord> form;
+      if (LoadForm(kForm, kTable, &form) != 0 || !form) return;
+      form->pages[1][2]->name = "go";
+      NoRows rows;
+      rows.SetForm(std::move(form), kTable);
+      rows.FindFormObjectByName("go")->CallObjectMethod(kEventClicked);
+      pending = PendingRuntimeError();
+      PendingRuntimeError() = 0;
+      check(rows.Settings());
+    });
+    return pending;
+  }
 
 };
 
@@ -227,6 +256,44 @@ TEST_F(FormCommandsTest, TheBestSizeMeasuresTitlesAndWrapsTexts) {
     EXPECT_GE(Number("vH4"), 2 * Number("vH3"));
     EXPECT_EQ(Number("vW5"), 7) << "no object: the variables keep their values";
   });
+}
+
+TEST_F(FormCommandsTest, AListFormKeepsTheValuesAndGroupsItsMethodsGive) {
+  Install({"%SET LIST VALUES%(\"total\";3;4)", "%SET LIST GROUP ONE%(1=0;7)", "%SET LIST GROUP TWO%(1=1;8;9)",
+           "vPage:=%PRINTED PAGE NUMBER%"});
+  EXPECT_EQ(RunInList([](VFormListContext::DisplaySettings& s) {
+              EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.name + 1), s.name[0]), "total");
+              EXPECT_EQ(s.first, -3) << "a name's values are kept negated";
+              EXPECT_EQ(s.second, -4);
+              EXPECT_TRUE(s.groups[0].hidden);
+              EXPECT_EQ(s.groups[0].first, 7);
+              EXPECT_EQ(s.groups[0].second, 0) << "not given";
+              EXPECT_FALSE(s.groups[1].hidden);
+              EXPECT_EQ(s.groups[1].first, 8);
+              EXPECT_EQ(s.groups[1].second, 9);
+              EXPECT_EQ(s.updates, 3u);
+              EXPECT_EQ(Number("vPage"), 0) << "no page is printed";
+            }),
+            0);
+}
+
+// Values without a name are kept as given, or negated by a star; one outside 0 to 32000 is error 48
+// and changes nothing; a print break outside printing is error -4.
+TEST_F(FormCommandsTest, ListValuesOutOfRangeAndABreakOutsidePrintingAreErrors) {
+  Install({"%SET LIST VALUES%(5;6;*)", "%SET LIST VALUES%(\"a\";1;2)", "%SET LIST VALUES%(5;6)",
+           "%SET LIST GROUP ONE%(1=1;40000)"});
+  EXPECT_EQ(RunInList([](VFormListContext::DisplaySettings& s) {
+              EXPECT_EQ(s.name[0], 0) << "no name";
+              EXPECT_EQ(s.first, 5);
+              EXPECT_EQ(s.second, 6);
+              EXPECT_EQ(s.updates, 3u);
+              EXPECT_FALSE(s.groups[0].hidden) << "the refused group is unchanged";
+            }),
+            48);
+  Install({"%SET LIST VALUES%(5;6;*)"});
+  RunInList([](VFormListContext::DisplaySettings& s) { EXPECT_EQ(s.first, -5); });
+  Install({"%REQUEST PRINT BREAK%"});
+  EXPECT_EQ(RunInList([](VFormListContext::DisplaySettings& s) { EXPECT_FALSE(s.breakRequested); }), -4);
 }
 
 TEST_F(FormCommandsTest, AnAreaMadeNotEnterableIsMadeEnterableAgainByTrue) {
