@@ -13,6 +13,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostTextServices.h"
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
@@ -833,6 +834,7 @@ void VFormObject_Control::FollowPicture(int16_t v, int16_t h) {
     if (std::abs(v - fPicture.startV) < kPictureDragThreshold && std::abs(h - fPicture.startH) < kPictureDragThreshold)
       return;
     fPicture.dragging = true;
+    TbSetCursor(TbGetCursor(kTbDragCursor));
   }
   if (v == fPicture.lastV && h == fPicture.lastH) return;
   fPicture.trailer.vertical = int16_t(fPicture.trailer.vertical + (v - fPicture.lastV));
@@ -869,6 +871,7 @@ void VFormObject_Control::EndPictureDrag() {
   fPicture.pressed = fPicture.dragging = false;
   // A drag is no first click of a double click.
   if (moved) fPicture.clickedBefore = false;
+  if (moved) TbInitCursor();
   if (moved) StorePictureTrailer(trailer);
 }
 

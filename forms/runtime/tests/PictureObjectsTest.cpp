@@ -16,6 +16,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostDrawing.h"
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -208,6 +209,7 @@ TEST_F(PictureObjectsTest, DraggingMovesThePictureFromThreePixels) {
   DisplayInjectMouseDown(Screen(20, 20));
   Deliver();
   MoveTo(23, 20);
+  EXPECT_EQ(TbGetCurrentCursor(), TbGetCursor(kTbDragCursor)) << "the hand while dragging";
   MoveTo(30, 25);
   EXPECT_EQ(At(12, 12), kWhite) << "the picture left its first place";
   EXPECT_EQ(At(22, 17), kRed) << "its first cell at the new offset";
@@ -217,6 +219,7 @@ TEST_F(PictureObjectsTest, DraggingMovesThePictureFromThreePixels) {
   EXPECT_EQ(moved.vertical, 10);
   EXPECT_EQ(moved.horizontal, 5);
   EXPECT_EQ(moved.mode, 2) << "the mode is kept";
+  EXPECT_EQ(TbGetCurrentCursor(), TbArrowCursor()) << "the arrow again";
   EXPECT_FALSE(object->WantsMouseStillDown());
 }
 
