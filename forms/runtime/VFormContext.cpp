@@ -61,6 +61,7 @@ void VFormContext::SetForm(std::unique_ptr<FormRecord> form, int16_t table) {
   // The focus is an object of the form being replaced, gone with it.
   fFocus = nullptr;
   fFocusItem = -1;
+  fMouseObject = nullptr;
   fForm = std::move(form);
   fTable = table;
   fCurrentPage = fForm && fForm->pageCount > 0 ? 1 : 0;
@@ -226,6 +227,14 @@ int32_t VFormContext::DeliverObjectEvent(VFormObject* object, int16_t event) {
   const int32_t result = object ? object->CallObjectMethod(event) : 0;
   RunFormMethodForEvent(event);
   return result;
+}
+
+void VFormContext::TrackMouse(int16_t v, int16_t h) {
+  VFormObject* under = ObjectAtPoint(v, h, false);
+  if (under == fMouseObject) return;
+  if (fMouseObject) fMouseObject->MouseLeave();
+  fMouseObject = under;
+  if (under) under->MouseEnter();
 }
 
 void VFormContext::SetFormTimer(int32_t ticks) {

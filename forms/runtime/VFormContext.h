@@ -90,6 +90,8 @@ class VFormContext {
   int32_t GetFormTimer() const { return fTimerPeriod; }
   // The window's idle pass: the timer's event when it is due.
   void TimerIdle();
+  // The mouse at (v, h) of the form in an idle pass: the object it left and the one it entered are told.
+  void TrackMouse(int16_t v, int16_t h);
 
   // Events.
   void BroadcastFormEvent(int16_t event);
@@ -134,6 +136,7 @@ class VFormContext {
   int16_t fPendingPage = 0;
   uint8_t fFormCharacter = 0;
   int32_t fFocusItem = -1;
+  VFormObject* fMouseObject = nullptr;  // the object under the mouse at the last idle pass
   int32_t fTimerPeriod = 0;
   uint32_t fTimerStart = 0;
   VFormObject* fFocus = nullptr;
