@@ -498,10 +498,11 @@ void CmdAcceptForm(CommandCall& call) {
   if (void* form = FormOf(call)) Installed<FormCommandServices>().accept(form);
 }
 
-void CmdRedrawObjects(CommandCall& call) {
+// 174 and 93: the objects alone, redrawn or their display state turned over.
+void CmdObjectsOnly(CommandCall& call) {
   FormObjectDesignation objects;
   FormObjectChange change;
-  StartChange(call, kChangeRedraw, objects, change);
+  StartChange(call, call.command == kCmdToggleButtonState ? kChangeToggleState : kChangeRedraw, objects, change);
   Apply(call, objects, change);
 }
 
@@ -544,13 +545,6 @@ void CmdListFormObjects(CommandCall& call) {
     StoreNumericArrayParameter(call, pagesAt, work);
   }
   SetOK(PendingRuntimeError() == 0);
-}
-
-void CmdToggleButtonState(CommandCall& call) {
-  FormObjectDesignation objects;
-  FormObjectChange change;
-  StartChange(call, kChangeToggleState, objects, change);
-  Apply(call, objects, change);
 }
 
 void CmdSetFormTimer(CommandCall& call) {
@@ -714,7 +708,7 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdPreviousPage, CmdPages);
   RegisterCommandRoutine(kCmdCurrentPage, CmdPages);
   RegisterCommandRoutine(kCmdAcceptForm, CmdAcceptForm);
-  RegisterCommandRoutine(kCmdRedrawObjects, CmdRedrawObjects);
+  RegisterCommandRoutine(kCmdRedrawObjects, CmdObjectsOnly);
   RegisterCommandRoutine(kCmdGetEnteredText, CmdGetEnteredText);
   RegisterCommandRoutine(kCmdListFormObjects, CmdListFormObjects);
   RegisterCommandRoutine(kCmdSetObjectRGBColors, CmdSetObjectRGBColors);
@@ -729,7 +723,7 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdDefaultTablePointer, CmdDefaultTablePointer);
   RegisterCommandRoutine(kCmdGetFocusObject, CmdGetFocusObject);
   RegisterCommandRoutine(kCmdGetFocusItem, CmdGetFocusItem);
-  RegisterCommandRoutine(kCmdToggleButtonState, CmdToggleButtonState);
+  RegisterCommandRoutine(kCmdToggleButtonState, CmdObjectsOnly);
   RegisterCommandRoutine(kCmdSetFormTimer, CmdSetFormTimer);
   RegisterCommandRoutine(kCmdGetBestObjectSize, CmdGetBestObjectSize);
   RegisterCommandRoutine(kCmdGetFormProperties, CmdGetFormProperties);

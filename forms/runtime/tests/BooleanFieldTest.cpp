@@ -49,13 +49,7 @@ class RecordEntry : public RecordingEntry {
   std::vector<int16_t> changed;
 };
 
-class RecordContext : public VFormContext {
- public:
-  FormEntry* GetEntryContext() override { return &entry; }
-  VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
-  RecordEntry entry;
-  mutable VQ9Variables variables;
-};
+using RecordContext = EntryContextOf<RecordEntry>;
 
 LangValue Boolean(bool on) {
   LangValue v;

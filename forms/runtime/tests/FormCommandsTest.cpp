@@ -117,6 +117,18 @@ class FormCommandsTest : public FormStructureFixture {
   // Changes the loaded form before it opens (objects added, settings the bytes do not hold).
   std::function<void(FormRecord&)> prepare;
 
+  // A static text named "label" on page 0.
+  static void AddLabel(FormRecord& form, const std::string& text) {
+    auto label = std::make_unique<RuntimeObjectRecord>();
+    label->type = kRecordText;
+    label->eventWords[0] = 0;
+    label->name = "label";
+    label->text = text;
+    label->rect = ObjectRect{160, 10, 180, 90};
+    form.pages[0].push_back(std::move(label));
+    form.LinkChains();
+  }
+
   // A list form whose rows are none: what its methods set is kept in its settings.
   class NoRows : public VFormListContext {
    public:
@@ -193,14 +205,7 @@ TEST_F(FormCommandsTest, TitlesChangeAndABevelButtonKeepsItsOtherParts) {
     bevel->format = "Old;?12;;1;1";
     bevel->rect = ObjectRect{130, 10, 150, 90};
     form.pages[0].push_back(std::move(bevel));
-    auto label = std::make_unique<RuntimeObjectRecord>();
-    label->type = kRecordText;
-    label->eventWords[0] = 0;
-    label->name = "label";
-    label->text = "Before";
-    label->rect = ObjectRect{160, 10, 180, 90};
-    form.pages[0].push_back(std::move(label));
-    form.LinkChains();
+    AddLabel(form, "Before");
   };
   Install({"%SET OBJECT TITLE%(*;\"go\";\"Begin\")", "%SET OBJECT TITLE%(*;\"bevel\";\"New title\")",
            "%SET OBJECT TITLE%(*;\"label\";\"After\")", "%SET OBJECT TITLE%(*;\"nothing\";\"x\")",
@@ -234,14 +239,7 @@ TEST_F(FormCommandsTest, TheTimerIsSetForTheFormTheMethodRunsIn) {
 // the width; nothing is stored for an object the form does not have.
 TEST_F(FormCommandsTest, TheBestSizeMeasuresTitlesAndWrapsTexts) {
   prepare = [](FormRecord& form) {
-    auto label = std::make_unique<RuntimeObjectRecord>();
-    label->type = kRecordText;
-    label->eventWords[0] = 0;
-    label->name = "label";
-    label->text = "one two three four";
-    label->rect = ObjectRect{160, 10, 180, 90};
-    form.pages[0].push_back(std::move(label));
-    form.LinkChains();
+    AddLabel(form, "one two three four");
   };
   Install({"%GET OBJECT BEST SIZE%(*;\"go\";vW;vH)", "%GET OBJECT BEST SIZE%(*;\"go\";vW2;vH2;5)",
            "%GET OBJECT BEST SIZE%(*;\"label\";vW3;vH3;400)", "%GET OBJECT BEST SIZE%(*;\"label\";vW4;vH4;40)",
