@@ -232,6 +232,11 @@ void saisierec::GotoPendingPage() {
   Redraw();
 }
 
+void saisierec::SetFormTimer(int32_t ticks) {
+  fFields.timerPeriod = ticks;
+  fFields.timerStart = TbTickCount();
+}
+
 bool saisierec::HandleFormEvent(TbEventRecord& event) {
   switch (event.what) {
     case kFormEventLoad:
