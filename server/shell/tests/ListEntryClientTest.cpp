@@ -17,7 +17,9 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "design/formeditor/TableForms.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/TableDescriptors.h"
+#include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/shell/tests/ClientMethodFixture.h"
@@ -370,6 +372,95 @@ TEST_F(ListEntryOnAClient, TheInputFormMovesThroughTheRowsAndTheListFollows) {
     EXPECT_EQ(StoredName(fourth), NameOf(fourth) + "-");
     EXPECT_EQ(list->CurrentRow(), 4) << "the row the input form ended on";
     EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord) << "the list holds no record after its child";
+  });
+}
+
+// The list form with a button in its header that adds records.
+std::unique_ptr<FormRecord> ListFormWithAddButton() {
+  std::unique_ptr<FormRecord> form = ListForm();
+  auto button = std::make_unique<RuntimeObjectRecord>();
+  button->type = kRecordActive;
+  button->kind = kActiveButton;
+  button->action = uint8_t(kListActionAddRecord);
+  button->name = "add";
+  button->variable = "bAdd";
+  button->format = "Add";
+  button->rect = ObjectRect{1, 200, 19, 260};
+  form->pages[1].push_back(std::move(button));
+  form->LinkChains();
+  return form;
+}
+
+int32_t InterprocessLong(const char* name) {
+  unsigned char pascal[32];
+  pascal[0] = uint8_t(std::strlen(name));
+  std::memcpy(pascal + 1, name, pascal[0]);
+  LangValue v;
+  GetNamedVariable(kScopeInterprocess, pascal, v, 0);
+  const int32_t value = v.tag == kLangLong ? v.longValue : v.tag == kLangReal ? int32_t(v.real) : -1;
+  DisposeValue(v);
+  return value;
+}
+
+// New records from the list, by command-N or by the header's add button: the input form opens on a
+// new record; once it is accepted the next new record opens at once, and Escape cancels that one,
+// ending the chain. The accepted record is the list's new last row and its current row. The list's
+// form method runs for event 25 once each child's record is loaded and for 26 once each child ended
+// (twice each here), and for no other event it did not ask for.
+TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
+  constexpr int16_t kListMethod = 7001;
+  struct Case { const char* what; bool button; int16_t event; int32_t runs; const char* name; };
+  const Case kCases[] = {
+      {"command-N, event 25", false, kEventRowLoaded, 2, "Ann"},
+      {"the add button, event 26", true, kEventChildClosed, 2, "Bob"},
+      {"command-N, event 27 not sent", false, kEventTimer, 0, "Cy"},
+  };
+  RunConnected([&] {
+    const std::vector<uint8_t> code = AssembleMethod({"<>vRuns:=<>vRuns+1"});
+    ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), kListMethod, 0));
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    for (const Case& c : kCases) {
+      LangValue zero;
+      zero.tag = kLangLong;
+      zero.longValue = 0;
+      SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x07<>vRuns"), zero, 0);
+      const int32_t before = SelectionSizeOf(kTable);
+      auto list = std::make_unique<ListEntryContext>(kTable, true);
+      list->SetVisibleRows(kShownRows);
+      auto form = ListFormWithAddButton();
+      form->methodNumber = kListMethod;
+      form->events = FormEventMask::FromStored(1u << c.event, 0);
+      list->SetListForm(std::move(form), kListForm, kMarkers);
+      list->SetInputFormSource(InputForm);
+      if (c.button) {
+        const DisplayPoint at{.v = int16_t(40 + 10), .h = int16_t(40 + 230)};
+        DisplayInjectMouseDown(at);
+        DisplayInjectMouseUp(at);
+      } else {
+        DisplayInjectKeyDown('n', 0x2D, kTbCmdKey);
+      }
+      Type(c.name);
+      Type("\t\r");   // the accept button: the next new record opens
+      Type("\x1B");    // cancels it
+      Type("\x1B");    // cancels the list
+      RunListWindow(*list, "Numbers");
+      EXPECT_TRUE(list->Cancelled()) << c.what;
+      ASSERT_EQ(SelectionSizeOf(kTable), before + 1) << c.what << ": one record added, the cancelled one not";
+      const int32_t added = SelectionRecordAt(kTable, before);
+      EXPECT_EQ(StoredName(added), c.name) << c.what;
+      EXPECT_EQ(list->CurrentRow(), before) << c.what << ": the new last row is current";
+      EXPECT_EQ(InterprocessLong("<>vRuns"), c.runs) << c.what;
+      EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": the windows closed";
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+    EXPECT_EQ(RecordCountOf(kTable), kRecords + 3);
+    // A list that only displays adds nothing.
+    ListEntryContext shown(kTable, false);
+    shown.SetListForm(ListForm(), kListForm, kMarkers);
+    shown.SetInputFormSource(InputForm);
+    EXPECT_EQ(shown.AddRecords(), 0);
+    EXPECT_FALSE(shown.RunEntryAction(kListActionAddRecord));
   });
 }
 
