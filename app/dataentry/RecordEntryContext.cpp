@@ -82,6 +82,7 @@ RecordEntryContext::~RecordEntryContext() {
 }
 
 int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+  if (fQueryMode) return 0;
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
 
@@ -89,6 +90,10 @@ void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == 1 ? kEntryAc
 
 // The moves need the mandatory values; delete asks first; pages step when the focus lets go.
 bool RecordEntryContext::RunEntryAction(int16_t action) {
+  // Search values have no record to move from or to delete.
+  if (fQueryMode && action != kEntryActionNextPage && action != kEntryActionPreviousPage &&
+      action != kEntryActionFirstPage && action != kEntryActionLastPage)
+    return false;
   switch (action) {
     case kEntryActionAcceptNext: case kEntryActionAcceptPrevious: case kEntryActionAcceptFirst:
     case kEntryActionAcceptLast:
@@ -195,6 +200,21 @@ int16_t RecordEntryContext::FieldTable(const RuntimeObjectRecord& object) const 
 }
 
 bool RecordEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
+  if (fQueryMode) {
+    const auto found = FieldTable(object) == fEntryTable ? fSearchValues.find(object.fieldNumber) : fSearchValues.end();
+    if (found == fSearchValues.end()) return false;
+    value = LangValue();
+    if (found->second.isBoolean) {
+      value.tag = kLangBoolean;
+      value.boolean = found->second.boolean;
+      return true;
+    }
+    const std::string& text = found->second.text;
+    value.tag = kLangShortString;
+    value.string[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(value.string + 1, text.data(), value.string[0]);
+    return true;
+  }
   ValueReference field;
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
@@ -205,6 +225,26 @@ bool RecordEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangV
 bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
   fValueRefused = false;
   if (!Modifiable()) return false;
+  if (fQueryMode) {
+    // Only the entry's own table is searched; a text is kept as typed, read when the query is made.
+    if (FieldTable(object) != fEntryTable || object.fieldNumber <= 0) return false;
+    FormSearchValue search;
+    search.field = object.fieldNumber;
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    double number = 0;
+    if (FieldType(GetTableDescriptor(fEntryTable), object.fieldNumber) == kFieldBoolean) {
+      search.isBoolean = true;
+      search.boolean = value.tag == kLangBoolean ? value.boolean : LangValueNumber(value, &number) && number != 0;
+    } else if (LangValueText(value, &chars, &length)) {
+      search.text.assign(reinterpret_cast<const char*>(chars), size_t(std::clamp(length, 0, 255)));
+    } else {
+      return false;
+    }
+    if (!search.isBoolean && search.text.empty()) fSearchValues.erase(search.field);
+    else fSearchValues[search.field] = search;
+    return true;
+  }
   ValueReference field;
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
@@ -232,7 +272,7 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
 }
 
 bool RecordEntryContext::AcceptLeftFieldValue(const RuntimeObjectRecord& object) {
-  if (!Modifiable()) return true;
+  if (!Modifiable() || fQueryMode) return true;
   return RelateOneOnLeave(*this, object) && CreateMissingRelatedRecord(*this, object);
 }
 
@@ -297,7 +337,7 @@ bool RecordEntryContext::SaveEnteredRecord() {
     return false;
   }
   SendFormEvent(nullptr, kEventValidate, 0);
-  if (!Modifiable()) return true;
+  if (!Modifiable() || fQueryMode) return true;
   if (!CheckMandatory()) {
     Resume();
     return false;
@@ -321,6 +361,7 @@ bool RecordEntryContext::SaveEnteredRecord() {
 }
 
 bool RecordEntryContext::CheckMandatory() {
+  if (fQueryMode) return true;
   std::string missing = FindMissingMandatoryField(fEntryTable, fEntryTable);
   if (missing.empty() && GetForm()) missing = FindMissingMandatoryObject(*GetForm(), fEntryTable);
   if (missing.empty()) return true;

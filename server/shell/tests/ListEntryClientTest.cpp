@@ -17,6 +17,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "design/formeditor/TableForms.h"
+#include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/tests/MethodAssembler.h"
@@ -97,6 +98,17 @@ std::string StoredName(int32_t record) {
                                                          : std::string("<not a text>");
   DisposeValue(raw);
   return text;
+}
+
+int32_t InterprocessLong(const char* name) {
+  unsigned char pascal[32];
+  pascal[0] = uint8_t(std::strlen(name));
+  std::memcpy(pascal + 1, name, pascal[0]);
+  LangValue v;
+  GetNamedVariable(kScopeInterprocess, pascal, v, 0);
+  const int32_t value = v.tag == kLangLong ? v.longValue : v.tag == kLangReal ? int32_t(v.real) : -1;
+  DisposeValue(v);
+  return value;
 }
 
 uint64_t RequestsSent() {
@@ -348,6 +360,53 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
   });
 }
 
+// Query by form (command 292) on the table's input form (the demo's Customers Input): what is typed
+// into its number field, an operator before the value, selects the records a test of every record
+// finds; accepted with nothing typed, nothing is queried and OK is 0.
+TEST_F(ListEntryOnAClient, TheInputFormQueriedByFormSelectsWhatEachRecordHolds) {
+  AddMethod(9, "qbf", {command_names::Commands("%QUERY EDITOR%([1])"), "<>vOK:=OK"});
+  struct Case { const char* typed; std::function<bool(int32_t)> holds; int32_t ok; };
+  const Case kCases[] = {
+      {">=9990", [](int32_t n) { return n >= 9990; }, 1},
+      {"<3", [](int32_t n) { return n < 3; }, 1},
+      {"<=3", [](int32_t n) { return n <= 3; }, 1},
+      {">9997", [](int32_t n) { return n > 9997; }, 1},
+      {"#7", [](int32_t n) { return n != 7; }, 1},
+      {"42", [](int32_t n) { return n == 42; }, 1},
+      {"=", [](int32_t n) { return n == 0; }, 1},
+      {"", nullptr, 0},
+  };
+  RunConnected([&] {
+    StoreDemoCustomerForms();
+    for (const Case& c : kCases) {
+      ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+      Type(c.typed);
+      const DisplayPoint accept{.v = int16_t(60 + 200 + 8), .h = int16_t(60 + 24 + 8)};
+      DisplayInjectMouseDown(accept);
+      DisplayInjectMouseUp(accept);
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x03qbf"), &started);
+      EXPECT_TRUE(started) << c.typed;
+      EXPECT_EQ(PendingRuntimeError(), 0) << c.typed;
+      EXPECT_EQ(InterprocessLong("<>vOK"), c.ok) << c.typed;
+      int32_t expected = kRecords;
+      if (c.holds) {
+        expected = 0;
+        for (int32_t n = 0; n < kRecords; ++n) expected += c.holds(n) ? 1 : 0;
+      }
+      ASSERT_EQ(SelectionSizeOf(kTable), expected) << c.typed;
+      if (c.holds)
+        for (int32_t row = 0; row < expected; ++row) {
+          LangValue number;
+          ASSERT_TRUE(ReadStoredField(kTable, SelectionRecordAt(kTable, row), kNumber, number)) << c.typed;
+          ASSERT_TRUE(c.holds(number.longValue)) << c.typed << ": row " << row << " holds " << number.longValue;
+        }
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.typed << ": the search form closed";
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
 // The input form's palette, at its window's corner (60, 60): next record and accept.
 void ClickPalette(int16_t top, int16_t left) {
   const DisplayPoint at{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)};
@@ -391,16 +450,6 @@ std::unique_ptr<FormRecord> ListFormWithAddButton() {
   return form;
 }
 
-int32_t InterprocessLong(const char* name) {
-  unsigned char pascal[32];
-  pascal[0] = uint8_t(std::strlen(name));
-  std::memcpy(pascal + 1, name, pascal[0]);
-  LangValue v;
-  GetNamedVariable(kScopeInterprocess, pascal, v, 0);
-  const int32_t value = v.tag == kLangLong ? v.longValue : v.tag == kLangReal ? int32_t(v.real) : -1;
-  DisposeValue(v);
-  return value;
-}
 
 // New records from the list, by command-N or by the header's add button: the input form opens on a
 // new record; once it is accepted the next new record opens at once, and Escape cancels that one,
