@@ -13,6 +13,7 @@
 #include "app/dataentry/ListTableRows.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/TableGroups.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
@@ -394,7 +395,7 @@ bool ListEntryContext::RecordStillStored(int32_t row) const {
 }
 
 bool ListEntryContext::DeleteCurrentRow(bool confirm) {
-  if (!fModifiable || fCurrentRow < 0 || fCurrentRow >= RowCount()) return false;
+  if (!fModifiable || fCurrentRow < 0 || fCurrentRow >= RowCount() || !UserMayDeleteFromTable(fTable)) return false;
   if (confirm) {
     unsigned char question[256];
     GetIndexedString(question, kEntryQuestionStrings, kDeleteOneRecord);

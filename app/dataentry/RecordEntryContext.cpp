@@ -6,6 +6,7 @@
 #include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RelatedValues.h"
+#include "app/dataentry/TableGroups.h"
 #include "language/core/TableDescriptors.h"
 
 #include <algorithm>
@@ -23,10 +24,14 @@
 #include "language/core/RealTextConversion.h"
 #include "language/core/RuntimeErrors.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
+
+// The failure message of a record that could not be loaded.
+constexpr int16_t kRecordLoadMessage = 22;
 
 // The record-in-use texts of the language's record access; item 3 names a record another holds.
 constexpr int16_t kRecordInUseStrings = 176;
@@ -317,6 +322,17 @@ bool RecordEntryContext::LoadRecord(int32_t record) {
 
 bool RecordEntryContext::Open() {
   fNotice.clear();
+  if (!fQueryMode && !UserMayReadTable(fEntryTable)) {
+    // A table outside the user's reach opens no input form; its list form may still show.
+    ReportDatabaseError(kRecordLoadMessage, kErrorRefusedAccess, fEntryTable, fRecord, false);
+    EndWith(kEntryActionCancel);
+    return false;
+  }
+  if (!fQueryMode && fRecord == kNewRecord && fModifiable && !UserMayAddToTable(fEntryTable)) {
+    TellEntryAccessRefused(kAddingRefused);
+    EndWith(kEntryActionCancel);
+    return false;
+  }
   if (!LoadRecord(fRecord)) {
     EndWith(kEntryActionCancel);
     return false;

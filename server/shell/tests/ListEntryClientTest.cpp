@@ -18,6 +18,7 @@
 #include "platform/porting/TbWindows.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/MethodRunner.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/tests/MethodAssembler.h"
@@ -25,6 +26,7 @@
 #include "platform/porting/TbResources.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "server/shell/tests/NumberedRecords.h"
+#include "server/shell/tests/TableGroupWords.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/views/TaskWindowEvents.h"
@@ -510,6 +512,52 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
     shown.SetInputFormSource(InputForm);
     EXPECT_EQ(shown.AddRecords(), 0);
     EXPECT_FALSE(shown.RunEntryAction(kListActionAddRecord));
+  });
+}
+
+// The table's access groups on a list: a user outside its read group sees the rows but opens no
+// input form (error -9991); outside its add group adds nothing; outside its delete group deletes
+// nothing.
+TEST_F(ListEntryOnAClient, TheTablesGroupsDecideWhatTheListOpensAddsAndDeletes) {
+  struct Case { const char* what; int32_t outside; bool opens; bool adds; bool deletes; };
+  const Case kCases[] = {
+      {"in every group", 0, true, true, true},
+      {"outside the read group", kReadGroupAt, false, false, true},
+      {"outside the add group", kAddGroupAt, true, false, true},
+      {"outside the delete group", kDeleteGroupAt, true, true, false},
+  };
+  RunConnected([&] {
+    SetTableGroups(kTable, {});
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    UserOutsideGroup user;
+    int32_t row = 0;
+    for (const Case& c : kCases) {
+      SetTableGroups(kTable, {c.outside});
+      auto list = OpenList(true);
+      {
+        DrawnList drawn(*list);
+        drawn.Draw();
+        EXPECT_EQ(list->LastLoadedRows() + list->LastCachedRows(), kShownRows) << c.what << ": the rows show";
+      }
+      const int32_t record = SelectionRecordAt(kTable, row);
+      Type("!\t\r");
+      EXPECT_TRUE(list->OpenRow(row));
+      EXPECT_EQ(StoredName(record) == NameOf(record) + "!", c.opens) << c.what;
+      EXPECT_EQ(PendingRuntimeError(), c.opens ? 0 : kErrorRefusedAccess) << c.what;
+      PendingRuntimeError() = 0;
+      TbFlushEvents(kTbEveryEvent, 0);
+      const int32_t before = SelectionSizeOf(kTable);
+      Type("Zed\t\r");
+      Type("\x1B");
+      EXPECT_EQ(list->AddRecords(), c.adds ? 1 : 0) << c.what;
+      EXPECT_EQ(SelectionSizeOf(kTable), before + (c.adds ? 1 : 0)) << c.what;
+      PendingRuntimeError() = 0;
+      TbFlushEvents(kTbEveryEvent, 0);
+      list->SelectRow(row + 1);
+      EXPECT_EQ(list->DeleteCurrentRow(false), c.deletes) << c.what;
+      row += 2;
+    }
+    SetTableGroups(kTable, {});
   });
 }
 

@@ -35,6 +35,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
+#include "server/shell/tests/TableGroupWords.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/FileCodes.h"
@@ -495,6 +496,38 @@ TEST_F(SubformEntry, NoContextWithoutDataEntryOrWhileItsTableIsEntered) {
     auto customer = OpenCustomer(ada);
     EXPECT_EQ(SubformOf(*customer)->GetSubformContext(), nullptr) << "an order is being entered";
     customer->EndWith(kEntryActionCancel);
+  });
+}
+
+// The related table's groups: outside its read group the subform shows nothing; outside both its
+// change and add groups it shows the rows without entering them; outside its delete group its rows
+// are not deleted.
+TEST_F(SubformEntry, TheRelatedTablesGroupsDecideWhatTheSubformShowsAndEnters) {
+  struct Case { const char* what; std::initializer_list<int32_t> outside; bool shown; bool enterable; int32_t deleted; };
+  const Case kCases[] = {
+      {"in every group", {}, true, true, 1},
+      {"outside the read group", {kReadGroupAt}, false, false, 0},
+      {"outside the change and add groups", {kChangeGroupAt, kAddGroupAt}, true, false, 1},
+      {"outside the change group only", {kChangeGroupAt}, true, true, 1},
+      {"outside the delete group", {kDeleteGroupAt}, true, true, 0},
+  };
+  RunWithForms([&] {
+    SetTableGroups(kOrders, {});
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    UserOutsideGroup user;
+    for (const Case& c : kCases) {
+      NewRecord(kOrders, 1, "Lamp");
+      SetTableGroups(kOrders, c.outside);
+      auto customer = OpenCustomer(ada);
+      VFormListContext* rows = SubformOf(*customer)->GetSubformContext();
+      EXPECT_EQ(rows != nullptr, c.shown) << c.what;
+      if (rows) {
+        EXPECT_EQ(rows->Enterable(), c.enterable) << c.what;
+        EXPECT_EQ(rows->DeleteRows({0}), c.deleted) << c.what;
+      }
+      customer->EndWith(kEntryActionCancel);
+    }
+    SetTableGroups(kOrders, {});
   });
 }
 
