@@ -608,6 +608,29 @@ TEST_F(SubformEntry, LeavingARelatedFieldLoadsOrCreatesTheRelatedRecord) {
   SetAlertsAllowed(alerts);
 }
 
+// A related table outside the user's read group is not looked in for a missing record: the typed
+// key is emptied and the order goes on without a customer; none is offered for creation.
+TEST_F(SubformEntry, ARelatedTableTheUserMayNotReadEmptiesTheKeyInsteadOfCreatingItsRecord) {
+  RunWithForms([&] {
+    SetTableGroups(kCustomers, {});
+    NewRecord(kCustomers, 1, "Ada");
+    TbHandle orders = GetTableDescriptor(kOrders);
+    SetFieldWord(orders, kKey, kFieldEntryFlags, int16_t(FieldWord(orders, kKey, kFieldEntryFlags) | kFieldFlagAutoManyToOne));
+    SetFieldWord(orders, kKey, kFieldEntryOptions, int16_t(kFieldOptionAutoCreate));
+    UserOutsideGroup user;
+    SetTableGroups(kCustomers, {kReadGroupAt});
+    Type("7\tPen\t\r");
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kOrders, "Order And Customer", &form), 0);
+    EXPECT_TRUE(EnterRecordWithForm(std::move(form), kOrders, kNewRecord, true));
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "no customer's form opened";
+    EXPECT_TRUE(OrdersOf(7).empty());
+    EXPECT_EQ(OrdersOf(0), std::vector<std::string>{"Pen"}) << "the order saved with its key emptied";
+    SetTableGroups(kCustomers, {});
+    EXPECT_EQ(RecordCountOf(kCustomers), 1) << "no customer made";
+  });
+}
+
 // With an alpha code beside them: the orders' code points to the customers' code, which offers the
 // codes that begin with what was typed.
 constexpr int16_t kCode = 3;
