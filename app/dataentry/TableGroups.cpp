@@ -10,13 +10,6 @@
 
 namespace {
 
-enum : int32_t {
-  kReadGroupAt = 2,
-  kChangeGroupAt = 4,
-  kAddGroupAt = 6,
-  kDeleteGroupAt = 8,
-};
-
 bool Admits(int16_t table, int32_t at) {
   const TbHandle properties = StructureProperties();
   const int64_t entry = kPropertiesTableEntries + int64_t(kPropertiesTableEntrySize) * table;
@@ -31,10 +24,10 @@ bool Admits(int16_t table, int32_t at) {
 
 }  // namespace
 
-bool UserMayReadTable(int16_t table) { return Admits(table, kReadGroupAt); }
-bool UserMayChangeTable(int16_t table) { return Admits(table, kChangeGroupAt); }
-bool UserMayAddToTable(int16_t table) { return Admits(table, kAddGroupAt); }
-bool UserMayDeleteFromTable(int16_t table) { return Admits(table, kDeleteGroupAt); }
+bool UserMayReadTable(int16_t table) { return Admits(table, kTableReadGroupAt); }
+bool UserMayChangeTable(int16_t table) { return Admits(table, kTableChangeGroupAt); }
+bool UserMayAddToTable(int16_t table) { return Admits(table, kTableCreateGroupAt); }
+bool UserMayDeleteFromTable(int16_t table) { return Admits(table, kTableDeleteGroupAt); }
 
 void TellEntryAccessRefused(int16_t item) {
   if (!AlertsAllowed()) return;

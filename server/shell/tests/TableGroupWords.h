@@ -1,6 +1,5 @@
 // TableGroupWords: the access groups of a table written into the client's structure properties, as
-// the structure's table list holds them (read at 2, change at 4, add at 6, delete at 8), and a
-// group that the current user is kept out of.
+// the structure's table list holds them, and a group that the current user is kept out of.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +13,8 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/PseudoResources.h"
 
-constexpr int32_t kReadGroupAt = 2, kChangeGroupAt = 4, kAddGroupAt = 6, kDeleteGroupAt = 8;
+constexpr int32_t kReadGroupAt = kTableReadGroupAt, kChangeGroupAt = kTableChangeGroupAt,
+                  kAddGroupAt = kTableCreateGroupAt, kDeleteGroupAt = kTableDeleteGroupAt;
 constexpr int16_t kGroupOutside = 7;
 
 // Every group of the table 0 but those given, which become kGroupOutside.
