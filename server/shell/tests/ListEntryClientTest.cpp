@@ -25,6 +25,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/shell/tests/ClientMethodFixture.h"
+#include "server/shell/tests/InputOnceShown.h"
 #include "server/shell/tests/NumberedRecords.h"
 #include "server/shell/tests/TableGroupWords.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -382,10 +383,12 @@ TEST_F(ListEntryOnAClient, TheInputFormQueriedByFormSelectsWhatEachRecordHolds) 
     StoreDemoCustomerForms();
     for (const Case& c : kCases) {
       ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
-      Type(c.typed);
-      const DisplayPoint accept{.v = int16_t(60 + 200 + 8), .h = int16_t(60 + 24 + 8)};
-      DisplayInjectMouseDown(accept);
-      DisplayInjectMouseUp(accept);
+      InputOnceShown input([&] {
+        Type(c.typed);
+        const DisplayPoint accept{.v = int16_t(60 + 200 + 8), .h = int16_t(60 + 24 + 8)};
+        DisplayInjectMouseDown(accept);
+        DisplayInjectMouseUp(accept);
+      });
       bool started = false;
       RunMethodByName(reinterpret_cast<const unsigned char*>("\x03qbf"), &started);
       EXPECT_TRUE(started) << c.typed;
@@ -483,17 +486,19 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
       form->events = FormEventMask::FromStored(1u << c.event, 0);
       list->SetListForm(std::move(form), kListForm, kMarkers);
       list->SetInputFormSource(InputForm);
-      if (c.button) {
-        const DisplayPoint at{.v = int16_t(40 + 10), .h = int16_t(40 + 230)};
-        DisplayInjectMouseDown(at);
-        DisplayInjectMouseUp(at);
-      } else {
-        DisplayInjectKeyDown('n', 0x2D, kTbCmdKey);
-      }
-      Type(c.name);
-      Type("\t\r");   // the accept button: the next new record opens
-      Type("\x1B");    // cancels it
-      Type("\x1B");    // cancels the list
+      InputOnceShown input([&c] {
+        if (c.button) {
+          const DisplayPoint at{.v = int16_t(40 + 10), .h = int16_t(40 + 230)};
+          DisplayInjectMouseDown(at);
+          DisplayInjectMouseUp(at);
+        } else {
+          DisplayInjectKeyDown('n', 0x2D, kTbCmdKey);
+        }
+        Type(c.name);
+        Type("\t\r");   // the accept button: the next new record opens
+        Type("\x1B");    // cancels it
+        Type("\x1B");    // cancels the list
+      });
       RunListWindow(*list, "Numbers");
       EXPECT_TRUE(list->Cancelled()) << c.what;
       ASSERT_EQ(SelectionSizeOf(kTable), before + 1) << c.what << ": one record added, the cancelled one not";
@@ -540,16 +545,20 @@ TEST_F(ListEntryOnAClient, TheTablesGroupsDecideWhatTheListOpensAddsAndDeletes) 
         EXPECT_EQ(list->LastLoadedRows() + list->LastCachedRows(), kShownRows) << c.what << ": the rows show";
       }
       const int32_t record = SelectionRecordAt(kTable, row);
-      Type("!\t\r");
-      EXPECT_TRUE(list->OpenRow(row));
+      {
+        InputOnceShown keys([] { Type("!\t\r"); });
+        EXPECT_TRUE(list->OpenRow(row));
+      }
       EXPECT_EQ(StoredName(record) == NameOf(record) + "!", c.opens) << c.what;
       EXPECT_EQ(PendingRuntimeError(), c.opens ? 0 : kErrorRefusedAccess) << c.what;
       PendingRuntimeError() = 0;
       TbFlushEvents(kTbEveryEvent, 0);
       const int32_t before = SelectionSizeOf(kTable);
-      Type("Zed\t\r");
-      Type("\x1B");
-      EXPECT_EQ(list->AddRecords(), c.adds ? 1 : 0) << c.what;
+      {
+        // Escape cancels the second new record, opened once the first is accepted.
+        InputOnceShown keys([] { Type("Zed\t\r\x1B"); });
+        EXPECT_EQ(list->AddRecords(), c.adds ? 1 : 0) << c.what;
+      }
       EXPECT_EQ(SelectionSizeOf(kTable), before + (c.adds ? 1 : 0)) << c.what;
       PendingRuntimeError() = 0;
       TbFlushEvents(kTbEveryEvent, 0);

@@ -35,6 +35,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
+#include "server/shell/tests/InputOnceShown.h"
 #include "server/shell/tests/TableGroupWords.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -358,34 +359,6 @@ void Type(const std::string& keys) {
   for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
 }
 
-// Input given at the first wait of the program once a window is shown, as a user gives it: given
-// before, it could be taken before the form and its rows were there.
-class InputOnceShown {
- public:
-  explicit InputOnceShown(std::function<void()> input) : fInput(std::move(input)) {
-    if (pipe(fPipe) == 0 && write(fPipe[1], "x", 1) == 1) HostWatchDescriptor(fPipe[0], POLLIN, &Step, this);
-  }
-  ~InputOnceShown() {
-    HostUnwatchDescriptor(fPipe[0]);
-    close(fPipe[0]);
-    close(fPipe[1]);
-  }
-  InputOnceShown(const InputOnceShown&) = delete;
-  InputOnceShown& operator=(const InputOnceShown&) = delete;
-
- private:
-  static void Step(int, short, void* data) {
-    auto* self = static_cast<InputOnceShown*>(data);
-    if (!self->fInput || !TbFrontWindow()) return;
-    HostUnwatchDescriptor(self->fPipe[0]);
-    std::function<void()> input = std::move(self->fInput);
-    self->fInput = nullptr;
-    input();
-  }
-  std::function<void()> fInput;
-  int fPipe[2] = {-1, -1};
-};
-
 TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
   const bool alerts = AlertsAllowed();
   SetAlertsAllowed(true);  // the delete question is a real dialog, answered by the keys
@@ -619,10 +592,12 @@ TEST_F(SubformEntry, ARelatedTableTheUserMayNotReadEmptiesTheKeyInsteadOfCreatin
     SetFieldWord(orders, kKey, kFieldEntryOptions, int16_t(kFieldOptionAutoCreate));
     UserOutsideGroup user;
     SetTableGroups(kCustomers, {kReadGroupAt});
-    Type("7\tPen\t\r");
     std::unique_ptr<FormRecord> form;
     ASSERT_EQ(LoadTableForm(kOrders, "Order And Customer", &form), 0);
-    EXPECT_TRUE(EnterRecordWithForm(std::move(form), kOrders, kNewRecord, true));
+    {
+      InputOnceShown keys([] { Type("7\tPen\t\r"); });
+      EXPECT_TRUE(EnterRecordWithForm(std::move(form), kOrders, kNewRecord, true));
+    }
     EXPECT_EQ(TbGetWindowList(), nullptr) << "no customer's form opened";
     EXPECT_TRUE(OrdersOf(7).empty());
     EXPECT_EQ(OrdersOf(0), std::vector<std::string>{"Pen"}) << "the order saved with its key emptied";
