@@ -200,6 +200,14 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
   return RunEntry(context);
 }
 
+bool EnterRecordAsDialog(std::unique_ptr<FormRecord> form, int16_t table, int32_t record) {
+  if (!form) return false;
+  RecordEntryContext context(table, record, false);
+  context.SetDialogMode();
+  context.SetForm(std::move(form), table);
+  return RunEntry(context);
+}
+
 bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, std::vector<FormSearchValue>* values) {
   values->clear();
   if (!form) return false;

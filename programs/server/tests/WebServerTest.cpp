@@ -947,7 +947,7 @@ TEST_F(WebServerWithMenuBar, ShowsARecordEntryAsAPageAndTakesItsPost) {
        {std::string("<TITLE>Data Entry: Customers</TITLE>"),
         "<FORM Method=\"POST\" Action=\"/Q9dataentry/1/1" + Marked("", context, 1) + "\">",
         std::string("<INPUT Type=\"text\" Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\""),
-        std::string("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"300\">"),
+        std::string("<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"360\">"),
         std::string("ROWSPAN=\"4\""), std::string(">Name</TD>")})
     EXPECT_NE(form.body.find(piece), std::string::npos) << piece << "\nin\n" << form.body;
 
