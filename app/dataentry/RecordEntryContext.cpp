@@ -155,7 +155,9 @@ void RecordEntryContext::UpdateCommandStates() {
 
 void RecordEntryContext::ShowNavigator() {
   if (fNavigator || !GetForm() || !FormTakesNavigator(*GetForm())) return;
-  fNavigator = CreateNavigator(this, fDialogMode ? NavigatorKind::kDialog : NavigatorKind::kPage);
+  const NavigatorKind kind =
+      fQueryMode ? NavigatorKind::kSearch : fDialogMode ? NavigatorKind::kDialog : NavigatorKind::kPage;
+  fNavigator = CreateNavigator(this, kind);
 }
 
 void RecordEntryContext::DrawContent(VPainter& painter) {
