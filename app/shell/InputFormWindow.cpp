@@ -22,6 +22,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessEventCalls.h"
@@ -84,6 +85,9 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
     PaintWindowUpdate(&window);
     return;
   }
+  // The bar's choices made over the form run in this process.
+  if (event.what == kTbMouseDown && TakeMenuBarPress(&event)) return;
+  if (TakeMenuKey(&event)) return;
   if (event.what == kTbKeyDown) {
     const uint8_t character = uint8_t(event.message & 0xFF);
     // Enter accepts the record; the focus object's typed text is stored as it is saved.

@@ -15,6 +15,7 @@
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -31,6 +32,7 @@ enum : int32_t {
   kItemShortcutAt = 68,
   kItemMarkAt = 69,
   kItemGroupAt = 72,
+  kItemActionAt = 74,
 };
 enum : uint16_t {
   kItemNewProcess = 1u << 0,
@@ -52,6 +54,7 @@ struct MenuItemDefinition {
   uint8_t shortcut = 0;
   uint8_t mark = 0;
   int16_t group = 0;
+  int16_t action = 0;
 };
 
 struct BuiltMenu {
@@ -76,6 +79,7 @@ struct MenuBarsState {
   std::map<int16_t, BuiltMenu> menus;  // by 'MENQ' number
   std::bitset<kMenuIdBits> ids;
   std::map<int16_t, ProcessMenus> processes;
+  TbMenuHandle applicationMenu = nullptr;  // the program's, made at its first showing
 };
 
 MenuBarsState& State() {
@@ -170,6 +174,7 @@ bool ReadMenu(int16_t resource, std::string* title, std::vector<MenuItemDefiniti
     item.shortcut = bytes[at + kItemShortcutAt];
     item.mark = bytes[at + kItemMarkAt];
     item.group = Word(bytes, at + kItemGroupAt);
+    item.action = std::max<int16_t>(Word(bytes, at + kItemActionAt), 0);
     if (item.text == "(-") item.flags |= kItemSeparator;
     items->push_back(item);
   }
@@ -244,10 +249,16 @@ int16_t UserBarMenuCount(const ProcessMenus& p) {
   return p.userBar != 0 && found != State().bars.end() ? int16_t(found->second.menus.size()) : int16_t(0);
 }
 
-// The layer's bar shows the running process's menus, each item's group checked for its user.
-void ShowProcessMenus() {
-  const std::vector<int16_t> resources = ProcessMenuResources(Mine());
+// The layer's bar shows the process's menus after the application's own, each item's group checked
+// for the running process's user.
+void ShowMenusOf(const ProcessMenus& p) {
+  const std::vector<int16_t> resources = ProcessMenuResources(p);
   for (const auto& [resource, built] : State().menus) TbDeleteMenu(built.id);
+  TbDeleteMenu(kApplicationMenuId);
+  if (!resources.empty()) {
+    if (!State().applicationMenu) State().applicationMenu = MenuFromResource(kApplicationMenuId);
+    if (State().applicationMenu) TbInsertMenu(State().applicationMenu, 0);
+  }
   for (int16_t resource : resources) {
     const BuiltMenu* built = MenuOfResource(resource);
     if (!built) continue;
@@ -261,6 +272,8 @@ void ShowProcessMenus() {
   }
   TbDrawMenuBar();
 }
+
+void ShowProcessMenus() { ShowMenusOf(Mine()); }
 
 TbMenuHandle MenuForNumber(int16_t menu, int16_t item) {
   TbMenuHandle handle = ProcessMenuAt(ResolveMenuNumber(menu));
@@ -423,5 +436,27 @@ void ReleaseAllMenuBars() {
     TbDeleteMenu(built.id);
     TbDisposeMenu(built.menu);
   }
+  if (state.applicationMenu) TbDisposeMenu(state.applicationMenu);
   state = MenuBarsState{};
+  TbDrawMenuBar();
+}
+
+bool FindRuntimeMenuItem(int32_t choice, RuntimeMenuItem* item) {
+  const int16_t id = int16_t(choice >> 16), number = int16_t(choice & 0xFFFF);
+  for (const auto& [resource, built] : State().menus) {
+    if (built.id != id || number < 1 || size_t(number) > built.items.size()) continue;
+    const MenuItemDefinition& d = built.items[size_t(number - 1)];
+    if (d.flags & kItemSeparator) return false;
+    *item = RuntimeMenuItem{d.method, d.group, (d.flags & kItemNewProcess) != 0, d.action};
+    return true;
+  }
+  return false;
+}
+
+bool StructureHasMenuBars() { return BarResource(1) != 0; }
+
+void ShowMenusOfProcess(int16_t process) {
+  auto found = State().processes.find(process);
+  if (found == State().processes.end() || ProcessMenuResources(found->second).empty()) return;
+  ShowMenusOf(found->second);
 }
