@@ -1,0 +1,197 @@
+// User mode's choices against a structure with menu bar 1 ("Tools": Count here, Count apart, a
+// separator, Leave): a choice runs its method in the process that made it or in a new process named
+// "ML_" and a counter; the bar is in the band behind the application's own menu, and a press there
+// or the item's command key chooses as the bar's loop does.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserModeWindow.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/tests/MethodAssembler.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/PortingState.h"
+#include "platform/porting/TbDisplayGeometry.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbNativeMenuBar.h"
+#include "tests/LanguageProcess.h"
+#include "tests/TemporaryStructure.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
+
+namespace {
+
+constexpr uint16_t kEnabled = 1u << 8, kNewProcess = 1u << 0, kSeparator = 1u << 9, kShortcut = 1u << 10;
+constexpr int16_t kCountCode = 80;
+
+struct Item {
+  const char* text;
+  const char* method;
+  uint16_t flags;
+  char key;
+};
+
+bool Write(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
+  return WriteNewPseudoResource(bytes.data(), int32_t(bytes.size()), type, id, 0);
+}
+
+void Put(std::vector<uint8_t>& bytes, size_t at, int16_t value) { std::memcpy(&bytes[at], &value, 2); }
+
+void PutText(std::vector<uint8_t>& bytes, size_t at, const std::string& text) {
+  bytes[at] = uint8_t(text.size());
+  std::memcpy(&bytes[at + 1], text.data(), text.size());
+}
+
+void Hold(int32_t hold) {
+  static const unsigned char kName[] = "\x07<>vHold";
+  LangValue value;
+  value.tag = kLangLong;
+  value.longValue = hold;
+  SetNamedVariable(kScopeInterprocess, kName, value, 0);
+}
+
+double Runs() {
+  static const unsigned char kName[] = "\x07<>vRuns";
+  LangValue value;
+  GetNamedVariable(kScopeInterprocess, kName, value, 0);
+  return value.tag == kLangReal ? value.real : value.tag == kLangLong ? double(value.longValue) : -1;
+}
+
+class UserModeWindowTest : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    ASSERT_GT(structure.File(), 0);
+    std::vector<uint8_t> list(kMethodEntrySize, 0);
+    PutText(list, 0, "Count");
+    Put(list, 32, kCountCode);
+    ASSERT_TRUE(Write(kMethodListType, 0, list));
+    ASSERT_TRUE(Write(TbFourCC("CCQ9"), kCountCode, AssembleMethod({"<>vRuns:=<>vRuns+1", "While (<>vHold=1)", "End while"})));
+    LoadMethodNameList();
+    const std::vector<Item> items = {{"Count here", "Count", kEnabled | kShortcut, 'k'},
+                                     {"Count apart", "Count", kEnabled | kNewProcess, 0},
+                                     {"(-", "", kSeparator, 0},
+                                     {"Leave", "", kEnabled, 0}};
+    std::vector<uint8_t> menu(24 + items.size() * 86, 0);
+    Put(menu, 0, int16_t(items.size()));
+    PutText(menu, 2, "Tools");
+    for (size_t i = 0; i < items.size(); ++i) {
+      const size_t at = 24 + i * 86;
+      PutText(menu, at, items[i].text);
+      PutText(menu, at + 32, items[i].method);
+      Put(menu, at + 64, int16_t(items[i].flags));
+      menu[at + 68] = uint8_t(items[i].key);
+    }
+    ASSERT_TRUE(Write(TbFourCC("MENQ"), 5, menu));
+    std::vector<uint8_t> bar(12 + 6, 0);
+    Put(bar, 0, 1);
+    Put(bar, 12, 5);
+    ASSERT_TRUE(Write(TbFourCC("BAQ9"), 1, bar));
+    ASSERT_TRUE(Write(TbFourCC("LIBA"), 0, {1, 0, 1, 0}));
+  }
+  void TearDown() override {
+    ReleaseAllMenuBars();
+    CurrentSystemState().shell.quitRequested = false;
+    LanguageProcessFixture::TearDown();
+  }
+  // In a process: the user bar shown, <>vRuns set to 0, the body run with the Tools menu's id.
+  void WithUserBar(std::function<void(int16_t)> body) {
+    RunInProcess([&](LanguageTask*) {
+      static const unsigned char kName[] = "\x07<>vRuns";
+      LangValue zero;
+      zero.tag = kLangLong;
+      zero.longValue = 0;
+      SetNamedVariable(kScopeInterprocess, kName, zero, 0);
+      Hold(0);
+      InstallUserMenuBar(1, false);
+      TbMenuHandle tools = ProcessMenuAt(1);
+      ASSERT_NE(tools, nullptr);
+      body(TbGetMenuID(tools));
+      InstallUserMenuBar(0, false);
+    });
+  }
+
+  TemporaryStructure structure;
+};
+
+TEST_F(UserModeWindowTest, ChoicesRunTheirMethodsHereOrInNewProcessesNamedInTurn) {
+  ASSERT_TRUE(StructureHasMenuBars());
+  double here = 0;
+  std::vector<int16_t> apart;
+  WithUserBar([&](int16_t tools) {
+    EXPECT_TRUE(DoUserMenuChoice((int32_t(tools) << 16) | 1));
+    here = Runs();
+    Hold(1);  // the new processes wait in their method until let go
+    EXPECT_TRUE(DoUserMenuChoice((int32_t(tools) << 16) | 2));
+    EXPECT_TRUE(DoUserMenuChoice((int32_t(tools) << 16) | 2));
+    EXPECT_EQ(MenuProcessCount(), 2);
+    for (const char* name : {"\x04ML_1", "\x04ML_2"})
+      apart.push_back(FindLiveProcessNamed(reinterpret_cast<const unsigned char*>(name)));
+    Hold(0);
+    EXPECT_FALSE(DoUserMenuChoice((int32_t(tools) << 16) | 3)) << "the separator is no choice";
+    EXPECT_FALSE(DoUserMenuChoice(0));
+    EXPECT_FALSE(DoUserMenuChoice(1));
+  });
+  EXPECT_EQ(here, 1) << "the first ran in the process that chose";
+  ASSERT_EQ(apart.size(), 2u);
+  EXPECT_GT(apart[0], 0) << "ML_1 runs the method";
+  EXPECT_GT(apart[1], 0) << "ML_2 runs the method";
+  EXPECT_NE(apart[0], apart[1]);
+  ASSERT_TRUE(Pass([&] { return !ProcessIsAlive(apart[0]) && !ProcessIsAlive(apart[1]); }));
+  RunInProcess([](LanguageTask*) { EXPECT_EQ(Runs(), 3) << "each new process ran the method once"; });
+}
+
+TEST_F(UserModeWindowTest, ThePressInTheBandAndTheCommandKeyChooseTheItem) {
+  double afterPress = 0, afterKey = 0;
+  WithUserBar([&](int16_t) {
+    ASSERT_TRUE(TbClassicMenuBarShown());
+    TbRect file{}, tools{};
+    ASSERT_TRUE(TbGetMenuBarTitleRect(1, &file)) << "the application's own menu first";
+    ASSERT_TRUE(TbGetMenuBarTitleRect(2, &tools));
+    // The first item of the drop-down under "Tools", released on as the loop starts.
+    const DisplayPoint item{int16_t(tools.bottom + 8), int16_t(tools.left + 20)};
+    DisplayInjectMouseDown(item);
+    DisplayInjectMouseUp(item);
+    TbEventRecord press{};
+    press.what = kTbMouseDown;
+    press.where = TbPoint{int16_t((tools.top + tools.bottom) / 2), int16_t(tools.left + 5)};
+    EXPECT_TRUE(TakeMenuBarPress(&press));
+    afterPress = Runs();
+    TbEventRecord key{};
+    key.what = kTbKeyDown;
+    key.message = 'k';
+    key.modifiers = kTbCmdKey;
+    EXPECT_TRUE(TakeMenuKey(&key));
+    afterKey = Runs();
+    key.message = 'j';
+    EXPECT_FALSE(TakeMenuKey(&key)) << "no item takes Ctrl+J";
+  });
+  EXPECT_EQ(afterPress, 1);
+  EXPECT_EQ(afterKey, 2);
+}
+
+TEST_F(UserModeWindowTest, QuitAndAnItemWithoutMethodEndUserModeAndTheProgram) {
+  struct Case {
+    const char* name;
+    bool applicationMenu;
+    int16_t item;
+  };
+  const Case cases[] = {{"Quit of the application's menu", true, kApplicationQuitItem}, {"Leave", false, 4}};
+  for (const Case& c : cases) {
+    CurrentSystemState().shell.quitRequested = false;
+    WithUserBar([&](int16_t tools) {
+      const int16_t menu = c.applicationMenu ? kApplicationMenuId : tools;
+      EXPECT_TRUE(DoUserMenuChoice((int32_t(menu) << 16) | c.item)) << c.name;
+    });
+    EXPECT_TRUE(ApplicationQuitRequested()) << c.name;
+  }
+}
+
+}  // namespace
