@@ -137,7 +137,9 @@ bool RunItemMethod(const RuntimeMenuItem& item) {
     gUser.pendingMethod = entry.number;
     ++gUser.menuProcesses;
     unsigned char process[32];
-    ToPascal("ML_" + std::to_string(gUser.menuProcesses), process);
+    // From the user-mode window "ML_", from an entry window's bar "M_", one counter for both.
+    const char* prefix = CurrentProcessNumber() == gUser.process ? "ML_" : "M_";
+    ToPascal(prefix + std::to_string(gUser.menuProcesses), process);
     const int16_t slot = NewLanguageProcess(RunChosenMethod, kMenuProcessSlice,
                                             int32_t(ProcessStackSize(kMenuProcessStackKind)), process, 0,
                                             kMenuProcessMode);

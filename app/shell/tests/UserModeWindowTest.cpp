@@ -4,7 +4,9 @@
 // or the item's command key chooses as the bar's loop does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,20 @@ void Hold(int32_t hold) {
   value.tag = kLangLong;
   value.longValue = hold;
   SetNamedVariable(kScopeInterprocess, kName, value, 0);
+}
+
+// Passes of the scheduler that fetch and route the screen's input, until the condition holds or 10 s passed.
+bool PassWithInput(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+  return done();
+}
+
+int16_t ProcessNamed(const std::string& name) {
+  unsigned char pascal[32];
+  pascal[0] = uint8_t(name.size());
+  std::memcpy(pascal + 1, name.data(), name.size());
+  return FindLiveProcessNamed(pascal);
 }
 
 double Runs() {
@@ -129,11 +145,12 @@ TEST_F(UserModeWindowTest, ChoicesRunTheirMethodsHereOrInNewProcessesNamedInTurn
     EXPECT_TRUE(DoUserMenuChoice((int32_t(tools) << 16) | 1));
     here = Runs();
     Hold(1);  // the new processes wait in their method until let go
+    const int32_t before = MenuProcessCount();
     EXPECT_TRUE(DoUserMenuChoice((int32_t(tools) << 16) | 2));
     EXPECT_TRUE(DoUserMenuChoice((int32_t(tools) << 16) | 2));
-    EXPECT_EQ(MenuProcessCount(), 2);
-    for (const char* name : {"\x04ML_1", "\x04ML_2"})
-      apart.push_back(FindLiveProcessNamed(reinterpret_cast<const unsigned char*>(name)));
+    EXPECT_EQ(MenuProcessCount(), before + 2);
+    // Chosen in a process that is not the user-mode window's, as an entry window's bar is.
+    for (int32_t n : {before + 1, before + 2}) apart.push_back(ProcessNamed("M_" + std::to_string(n)));
     Hold(0);
     EXPECT_FALSE(DoUserMenuChoice((int32_t(tools) << 16) | 3)) << "the separator is no choice";
     EXPECT_FALSE(DoUserMenuChoice(0));
@@ -141,8 +158,8 @@ TEST_F(UserModeWindowTest, ChoicesRunTheirMethodsHereOrInNewProcessesNamedInTurn
   });
   EXPECT_EQ(here, 1) << "the first ran in the process that chose";
   ASSERT_EQ(apart.size(), 2u);
-  EXPECT_GT(apart[0], 0) << "ML_1 runs the method";
-  EXPECT_GT(apart[1], 0) << "ML_2 runs the method";
+  EXPECT_GT(apart[0], 0) << "the first new process runs the method";
+  EXPECT_GT(apart[1], 0) << "the second too";
   EXPECT_NE(apart[0], apart[1]);
   ASSERT_TRUE(Pass([&] { return !ProcessIsAlive(apart[0]) && !ProcessIsAlive(apart[1]); }));
   RunInProcess([](LanguageTask*) { EXPECT_EQ(Runs(), 3) << "each new process ran the method once"; });
@@ -175,6 +192,53 @@ TEST_F(UserModeWindowTest, ThePressInTheBandAndTheCommandKeyChooseTheItem) {
   });
   EXPECT_EQ(afterPress, 1);
   EXPECT_EQ(afterKey, 2);
+}
+
+// The user-mode window's own loop: a press on "Tools" in the band reaches its process, the loop of
+// the bar runs there, and "Count apart" released on starts "ML_1", then "ML_2".
+TEST_F(UserModeWindowTest, TheWindowsLoopTakesThePressAndStartsMenuProcessesNamedInTurn) {
+  RunInProcess([](LanguageTask*) {
+    static const unsigned char kName[] = "\x07<>vRuns";
+    LangValue zero;
+    zero.tag = kLangLong;
+    zero.longValue = 0;
+    SetNamedVariable(kScopeInterprocess, kName, zero, 0);
+    Hold(1);
+  });
+  ASSERT_TRUE(StartUserMode());
+  ASSERT_TRUE(PassWithInput([] { return TbClassicMenuBarShown() && TbCountMenuBarMenus() == 2; }));
+  TbRect tools{};
+  ASSERT_TRUE(TbGetMenuBarTitleRect(2, &tools));
+  static DisplayPoint item;
+  item = DisplayPoint{int16_t(tools.bottom + 18 + 8), int16_t(tools.left + 20)};
+  static bool clicked;
+  TbSetMenuMessageProc(CurrentPortingState().menus.classicOwner, [](HWND, uint16_t message, uintptr_t, intptr_t) -> intptr_t {
+    if (message == kTbMsgEnterMenuLoop) clicked = false;
+    if (message == kTbMsgEnterIdle && !clicked) {
+      clicked = true;
+      DisplayInjectMouseDown(item);
+      DisplayInjectMouseUp(item);
+    }
+    return 0;
+  });
+  const DisplayPoint title{int16_t((tools.top + tools.bottom) / 2), int16_t(tools.left + 5)};
+  std::vector<int16_t> started;
+  for (const char* name : {"ML_1", "ML_2"}) {
+    DisplayInjectMouseDown(title);
+    DisplayInjectMouseUp(title);
+    EXPECT_TRUE(PassWithInput([&] { return ProcessNamed(name) > 0; })) << name << " was not started";
+    started.push_back(ProcessNamed(name));
+  }
+  RunInProcess([](LanguageTask*) { Hold(0); });
+  ASSERT_TRUE(PassWithInput([&] {
+    for (int16_t n : started)
+      if (n > 0 && ProcessIsAlive(n)) return false;
+    return true;
+  }));
+  EndUserMode();
+  EXPECT_FALSE(UserModeRunning());
+  EXPECT_FALSE(TbClassicMenuBarShown()) << "the bar went with user mode";
+  RunInProcess([](LanguageTask*) { EXPECT_EQ(Runs(), 2); });
 }
 
 TEST_F(UserModeWindowTest, QuitAndAnItemWithoutMethodEndUserModeAndTheProgram) {
