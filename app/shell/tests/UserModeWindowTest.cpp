@@ -25,6 +25,8 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SystemState.h"
 
@@ -106,11 +108,20 @@ class UserModeWindowTest : public LanguageProcessFixture {
       menu[at + 68] = uint8_t(items[i].key);
     }
     ASSERT_TRUE(Write(TbFourCC("MENQ"), 5, menu));
-    std::vector<uint8_t> bar(12 + 6, 0);
-    Put(bar, 0, 1);
-    Put(bar, 12, 5);
-    ASSERT_TRUE(Write(TbFourCC("BAQ9"), 1, bar));
-    ASSERT_TRUE(Write(TbFourCC("LIBA"), 0, {1, 0, 1, 0}));
+    std::vector<uint8_t> form(24 + 86, 0);  // bar 2, a form's own: "Form" with one item
+    Put(form, 0, 1);
+    PutText(form, 2, "Form");
+    PutText(form, 24, "Count in the form");
+    PutText(form, 24 + 32, "Count");
+    Put(form, 24 + 64, int16_t(kEnabled));
+    ASSERT_TRUE(Write(TbFourCC("MENQ"), 6, form));
+    for (int16_t n : {1, 2}) {
+      std::vector<uint8_t> bar(12 + 6, 0);
+      Put(bar, 0, 1);
+      Put(bar, 12, int16_t(n == 1 ? 5 : 6));
+      ASSERT_TRUE(Write(TbFourCC("BAQ9"), n, bar));
+    }
+    ASSERT_TRUE(Write(TbFourCC("LIBA"), 0, {2, 0, 1, 0, 2, 0}));
   }
   void TearDown() override {
     ReleaseAllMenuBars();
@@ -239,6 +250,44 @@ TEST_F(UserModeWindowTest, TheWindowsLoopTakesThePressAndStartsMenuProcessesName
   EXPECT_FALSE(UserModeRunning());
   EXPECT_FALSE(TbClassicMenuBarShown()) << "the bar went with user mode";
   RunInProcess([](LanguageTask*) { EXPECT_EQ(Runs(), 2); });
+}
+
+// Two processes with bars of their own: the band shows the menus of the one whose window is in
+// front (the bar's owner), and comes back to the other's when it is in front again.
+TEST_F(UserModeWindowTest, TheBandShowsTheMenusOfTheProcessInFront) {
+  static bool done;
+  done = false;
+  auto waiting = [](int16_t currentBar) {
+    return [currentBar](LanguageTask*) {
+      InstallUserMenuBar(1, false);
+      if (currentBar != 0) SetCurrentMenuBar(currentBar);
+      TbEventRecord event{};
+      while (!done) WaitNextProcessEvent(kTbEveryEvent, &event, 1);
+      ClearProcessMenuBars(CurrentProcessNumber());
+    };
+  };
+  const int16_t user = Spawn(waiting(0));
+  const int16_t form = Spawn(waiting(2));
+  ASSERT_GT(user, 0);
+  ASSERT_GT(form, 0);
+  ASSERT_TRUE(PassWithInput([] { return TbCountMenuBarMenus() == 3; })) << "the form's process showed its bars last";
+  auto titles = [] {
+    std::string all;
+    for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) {
+      unsigned char title[256];
+      TbGetMenuTitle(TbGetIndMenuBarMenu(n), title);
+      all += std::string(reinterpret_cast<const char*>(title + 1), title[0]) + " ";
+    }
+    return all;
+  };
+  SetMenuBarOwner(user);
+  EXPECT_EQ(titles(), "File Tools ");
+  SetMenuBarOwner(form);
+  EXPECT_EQ(titles(), "File Tools Form ") << "the form's own bar after the user's";
+  SetMenuBarOwner(user);
+  EXPECT_EQ(titles(), "File Tools ");
+  done = true;
+  ASSERT_TRUE(PassWithInput([&] { return !ProcessIsAlive(user) && !ProcessIsAlive(form); }));
 }
 
 TEST_F(UserModeWindowTest, QuitAndAnItemWithoutMethodEndUserModeAndTheProgram) {
