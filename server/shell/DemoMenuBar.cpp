@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "server/engine/EngineCodes.h"
-#include "toolbox/streams/CPseudoResManager.h"
-#include "toolbox/streams/PseudoResources.h"
+#include "language/core/StoredResources.h"
 
 namespace {
 
@@ -58,10 +56,16 @@ std::vector<uint8_t> DemoMenu() {
   return menu;
 }
 
+// A new structure holds an empty index: a bar is there when the index counts one.
+bool HasMenuBars() {
+  int16_t count = 0;
+  return ReadResourceData(kBarIndexType, 0, &count, sizeof count, true) == 0 && count > 0;
+}
+
 }  // namespace
 
 int16_t AddDemoMenuBar() {
-  if (GetPseudoResourceSize(kBarIndexType, 0) > 0) return 0;
+  if (HasMenuBars()) return 0;
   const std::vector<uint8_t> menu = DemoMenu();
   std::vector<uint8_t> bar(kBarHeadBytes + kBarEntryBytes, 0);
   PutWord(bar, 0, 1);
@@ -70,9 +74,7 @@ int16_t AddDemoMenuBar() {
   PutWord(index, 0, 1);
   PutWord(index, 2, kDemoBar);
   // The index goes last: a demo stopped half-way has no bar and gets one at its next opening.
-  if (!WriteNewPseudoResource(menu.data(), int32_t(menu.size()), kMenuType, kDemoMenu, 0) ||
-      !WriteNewPseudoResource(bar.data(), int32_t(bar.size()), kBarType, kDemoBar, 0) ||
-      !WriteNewPseudoResource(index.data(), int32_t(index.size()), kBarIndexType, 0, 0))
-    return PseudoResError ? PseudoResError : kEngineNoMemory;
-  return 0;
+  if (int16_t err = WriteResourceData(kMenuType, kDemoMenu, menu.data(), int32_t(menu.size()), true)) return err;
+  if (int16_t err = WriteResourceData(kBarType, kDemoBar, bar.data(), int32_t(bar.size()), true)) return err;
+  return WriteResourceData(kBarIndexType, 0, index.data(), int32_t(index.size()), true);
 }
