@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dataentry/RecordEntryContext.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/LanguageTask.h"
@@ -260,7 +261,9 @@ bool DoUserMenuChoice(int32_t choice) {
     RunItemMethod(item);
   } else if ((item.action >= kFirstEntryAction && item.action <= kLastEntryAction && item.action != kLeaveAction) ||
              item.action == kSaveAction) {
-    return false;  // the entry's own action: the form that took the press answers it
+    // The entry's own action, run by the entry of the process that chose, when it has one.
+    RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
+    return entry && entry->RunEntryAction(item.action);
   } else {
     EndLoopAndQuit();  // no design environment on the client: leaving user mode quits
   }

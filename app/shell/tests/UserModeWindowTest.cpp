@@ -40,6 +40,7 @@ struct Item {
   const char* method;
   uint16_t flags;
   char key;
+  int16_t action = 0;
 };
 
 bool Write(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
@@ -96,7 +97,8 @@ class UserModeWindowTest : public LanguageProcessFixture {
     const std::vector<Item> items = {{"Count here", "Count", kEnabled | kShortcut, 'k'},
                                      {"Count apart", "Count", kEnabled | kNewProcess, 0},
                                      {"(-", "", kSeparator, 0},
-                                     {"Leave", "", kEnabled, 0}};
+                                     {"Leave", "", kEnabled, 0},
+                                     {"Next record", "", kEnabled, 0, 24}};
     std::vector<uint8_t> menu(24 + items.size() * 86, 0);
     Put(menu, 0, int16_t(items.size()));
     PutText(menu, 2, "Tools");
@@ -106,6 +108,7 @@ class UserModeWindowTest : public LanguageProcessFixture {
       PutText(menu, at + 32, items[i].method);
       Put(menu, at + 64, int16_t(items[i].flags));
       menu[at + 68] = uint8_t(items[i].key);
+      Put(menu, at + 74, items[i].action);
     }
     ASSERT_TRUE(Write(TbFourCC("MENQ"), 5, menu));
     std::vector<uint8_t> form(24 + 86, 0);  // bar 2, a form's own: "Form" with one item
@@ -164,6 +167,8 @@ TEST_F(UserModeWindowTest, ChoicesRunTheirMethodsHereOrInNewProcessesNamedInTurn
     for (int32_t n : {before + 1, before + 2}) apart.push_back(ProcessNamed("M_" + std::to_string(n)));
     Hold(0);
     EXPECT_FALSE(DoUserMenuChoice((int32_t(tools) << 16) | 3)) << "the separator is no choice";
+    EXPECT_FALSE(DoUserMenuChoice((int32_t(tools) << 16) | 5)) << "an entry's action without an entry";
+    EXPECT_FALSE(ApplicationQuitRequested()) << "and it does not leave";
     EXPECT_FALSE(DoUserMenuChoice(0));
     EXPECT_FALSE(DoUserMenuChoice(1));
   });
