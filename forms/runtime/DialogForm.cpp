@@ -148,6 +148,13 @@ int32_t saisierec::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   // A click on an object bound to a variable ends the step with that variable's name.
   if (object && (event == kEventClicked || event == kEventDoubleClicked) && !object->GetRecord()->variable.empty())
     CopyName(object->GetRecord()->variable, fFields.lastObject);
+  // Last, the dialog's own call-back hears of every event, whatever the methods wanted.
+  if (fFields.eventCallback && fFields.dialog) {
+    unsigned char name[kNameLimit + 1] = {0};
+    if (object) CopyName(object->GetRecord()->variable, name);
+    const bool enabledActive = object && object->GetRecord()->type == kRecordActive && !object->IsDisabled();
+    fFields.eventCallback(fFields.currentEvent, fFields.dialog, name, event, enabledActive);
+  }
   return result;
 }
 

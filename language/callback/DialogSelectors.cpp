@@ -4,9 +4,15 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "language/callback/SelectorTable.h"
+#include "language/callback/StructureNumbering.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
@@ -191,7 +197,9 @@ void Open(int16_t selector, EngineBlock& block) {
   block.first = reinterpret_cast<intptr_t>(opened);
 }
 
-// One pass of the modal loop: closing at 8, cancelled at 9, the name that ended the step at 10.
+// One pass of the modal loop: closing at 8, cancelled at 9, the name that ended the step at 10. A
+// call-back at 266 hears of every form event of the step (DialogStepCallback: the event, the dialog, the
+// object's variable name, the form event code and whether the object is an active object in use).
 void RunStep(int16_t, EngineBlock& block) {
   DialogContext* context = DialogOf(block);
   if (!context) return;
@@ -312,13 +320,138 @@ void DatesAndTimes(int16_t selector, EngineBlock& block) {
   });
 }
 
+// A handle a caller gives for the dialog to read or fill: null, or a live handle.
+bool IsNullOrLiveHandle(intptr_t address) { return !address || TbIsHandle(reinterpret_cast<TbHandle>(address)); }
+
+// New arrays and element sets. Element numbers at 276 are 16-bit; the number sets, pictures, dates and
+// Booleans reach the zero element, texts and long integers append below 1.
 void Arrays(int16_t selector, EngineBlock& block) {
   WithDialog(block, [&](DialogContext* context, const Name& name) {
+    const int16_t element = int16_t(block.second);
     switch (selector) {
       case kSelDialogNewStringArray: NewDialogStringArray(context, name.c, 80); break;
       case kSelDialogNewTextArray: NewDialogTextArray(context, name.c); break;
-      case kSelDialogSetTextElement:
-        SetDialogArrayElementText(context, name.c, int16_t(block.second), block.text);
+      case kSelDialogNewLongArray: NewDialogLongArray(context, name.c); break;
+      case kSelDialogNewRealArray: NewDialogRealArray(context, name.c); break;
+      case kSelDialogNewPictureArray: NewDialogPictureArray(context, name.c); break;
+      case kSelDialogNewDateArray: NewDialogDateArray(context, name.c); break;
+      case kSelDialogNewBooleanArray: NewDialogBooleanArray(context, name.c); break;
+      case kSelDialogSetTextElement: SetDialogArrayElementText(context, name.c, element, block.text); break;
+      case kSelDialogSetLongElement: SetDialogArrayElementNumber(context, name.c, element, int32_t(block.third)); break;
+      case kSelDialogSetRealElement: SetDialogArrayElementFromZero(context, name.c, element, block.real); break;
+      case kSelDialogSetDateElement:
+        SetDialogArrayElementFromZero(context, name.c, element,
+                                      LangDatePayload{block.small[1], block.small[2], block.small[3]});
+        break;
+      case kSelDialogSetBooleanElement:
+        SetDialogArrayElementFromZero(context, name.c, element, block.lastFlag != 0);
+        break;
+      // The element gets a copy; the caller keeps its handle, which must be live.
+      case kSelDialogSetPictureElement:
+        if (IsNullOrLiveHandle(block.handle))
+          SetDialogArrayElementFromZero(context, name.c, element, reinterpret_cast<TbHandle>(block.handle));
+        break;
+      case kSelDialogSetLongTextElement:
+        if (IsNullOrLiveHandle(block.handle))
+          SetDialogArrayElementLongText(context, name.c, element, reinterpret_cast<TbHandle>(block.handle));
+        break;
+      case kSelDialogAppendPictures:
+        AppendDialogPictures(context, name.c, element, reinterpret_cast<const int16_t*>(block.handle));
+        break;
+      case kSelDialogDeleteElements: DeleteDialogArrayElements(context, name.c, element, int16_t(block.third)); break;
+      default: break;
+    }
+  });
+}
+
+bool IsNumberArray(uint8_t tag) { return tag == kLangRealArray || tag == kLangIntegerArray || tag == kLangLongArray; }
+bool IsTextArray(uint8_t tag) { return tag == kLangTextArray || tag == kLangStringArray; }
+
+// Reads of one element and searches: the variable read as it is (its handles stay its own). A variable
+// of a kind the selector does not read leaves the block as it was, but the count (-1), the searches (-1)
+// and the Boolean read (0) always answer.
+void ArrayReads(int16_t selector, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    LangValue value;
+    GetDialogVariableValue(context, name.c, &value);
+    const int32_t element = int32_t(block.second);
+    switch (selector) {
+      case kSelDialogGetRealElement:
+        if (IsNumberArray(value.tag)) block.real = GetArrayElementRealFromZero(value, element);
+        break;
+      case kSelDialogGetTextElement:
+        if (IsTextArray(value.tag)) GetArrayElementTextFromZero(value, element, block.text, kRequestTextRoom);
+        break;
+      case kSelDialogGetLongElement:
+        if (IsNumberArray(value.tag)) block.third = GetArrayElementNumberFromZero(value, element);
+        break;
+      case kSelDialogGetBooleanElement: block.third = GetArrayElementBooleanFromZero(value, element) ? 1 : 0; break;
+      case kSelDialogGetLongTextElement:
+        if (IsTextArray(value.tag) && block.handle && IsNullOrLiveHandle(block.handle))
+          GetArrayElementLongText(value, element, reinterpret_cast<TbHandle>(block.handle));
+        break;
+      case kSelDialogGetArraySize: block.second = GetArraySize(value); break;
+      case kSelDialogFindLong: block.second = FindLongInArray(value, int32_t(block.fifth), element); break;
+      case kSelDialogFindReal: block.second = FindRealInArray(value, block.real, element); break;
+      case kSelDialogFindText: block.second = FindTextInArray(value, block.text, element); break;
+      default: break;
+    }
+  });
+}
+
+// Text arrays filled from resources (type at 276, number at 280), a text (handle at 266, mode at 276),
+// the table names or one table's field names (the table in the low byte at 0, the field types left out
+// at the address at 276, zero-ended). Without a virtual structure the user's numbering at 284 is the
+// structure's own.
+constexpr size_t kMostExcludedTypes = 255;
+constexpr size_t kTableNameRoom = 31;
+
+std::string Text(const unsigned char* pascal, size_t most) {
+  return std::string(reinterpret_cast<const char*>(pascal + 1), std::min<size_t>(pascal[0], most));
+}
+
+std::vector<std::string> TableNames() {
+  SyncStructureIfChanged();
+  std::vector<std::string> names;
+  for (int16_t table = 1; table <= DescriptorTableCount(); ++table) {
+    if (!GetTableDescriptor(table) || TableListByte(table, kTableEntryInvisible) != 0) continue;
+    unsigned char name[256] = {};
+    StructureTableName(table, name);
+    names.push_back(Text(name, kTableNameRoom));
+  }
+  return names;
+}
+
+std::vector<std::string> FieldNames(int16_t table, const char* excluded) {
+  SyncStructureIfChanged();
+  std::vector<std::string> names;
+  TbHandle d = table >= 1 && table <= DescriptorTableCount() ? GetTableDescriptor(table) : nullptr;
+  if (!d) return names;
+  const std::string leftOut = excluded ? std::string(excluded, strnlen(excluded, kMostExcludedTypes)) : "";
+  for (int16_t field = 1; field <= DescriptorFieldCount(d); ++field) {
+    if (uint16_t(FieldWord(d, field, kFieldEntryFlags)) & kFieldFlagInvisible) continue;
+    if (leftOut.find(char(FieldType(d, field))) != std::string::npos) continue;
+    unsigned char name[256] = {};
+    DescriptorFieldName(d, field, name);
+    names.push_back(Text(name, kTableNameRoom));
+  }
+  return names;
+}
+
+void ArrayFills(int16_t selector, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    switch (selector) {
+      case kSelDialogFillArrayFromResource:
+        FillDialogArrayFromResource(context, name.c, TbTypeCode(uint32_t(block.second)), int16_t(block.third));
+        break;
+      case kSelDialogFillArrayFromText:
+        if (IsNullOrLiveHandle(block.handle))
+          FillDialogArrayFromText(context, name.c, reinterpret_cast<TbHandle>(block.handle), int16_t(block.second));
+        break;
+      case kSelDialogFillTableNames: FillDialogArrayWithTexts(context, name.c, TableNames()); break;
+      case kSelDialogFillFieldNames:
+        FillDialogArrayWithTexts(context, name.c,
+                                 FieldNames(int16_t(block.table & 0xFF), reinterpret_cast<const char*>(block.second)));
         break;
       default: break;
     }
@@ -429,7 +562,20 @@ const SelectorRow kRows[] = {
     {kSelDialogSetDate, DatesAndTimes},      {kSelDialogGetDate, DatesAndTimes},
     {kSelDialogSetTime, DatesAndTimes},      {kSelDialogGetTime, DatesAndTimes},
     {kSelDialogNewStringArray, Arrays},      {kSelDialogNewTextArray, Arrays},
-    {kSelDialogSetTextElement, Arrays},      {kSelDialogGotoPage, Pages},
+    {kSelDialogSetTextElement, Arrays},      {kSelDialogNewLongArray, Arrays},
+    {kSelDialogNewRealArray, Arrays},        {kSelDialogNewPictureArray, Arrays},
+    {kSelDialogNewDateArray, Arrays},        {kSelDialogNewBooleanArray, Arrays},
+    {kSelDialogSetLongElement, Arrays},      {kSelDialogSetRealElement, Arrays},
+    {kSelDialogSetDateElement, Arrays},      {kSelDialogSetBooleanElement, Arrays},
+    {kSelDialogSetPictureElement, Arrays},   {kSelDialogSetLongTextElement, Arrays},
+    {kSelDialogAppendPictures, Arrays},      {kSelDialogDeleteElements, Arrays},
+    {kSelDialogGetRealElement, ArrayReads},  {kSelDialogGetTextElement, ArrayReads},
+    {kSelDialogGetLongElement, ArrayReads},  {kSelDialogGetBooleanElement, ArrayReads},
+    {kSelDialogGetLongTextElement, ArrayReads}, {kSelDialogGetArraySize, ArrayReads},
+    {kSelDialogFindLong, ArrayReads},        {kSelDialogFindReal, ArrayReads},
+    {kSelDialogFindText, ArrayReads},        {kSelDialogFillArrayFromResource, ArrayFills},
+    {kSelDialogFillArrayFromText, ArrayFills}, {kSelDialogFillTableNames, ArrayFills},
+    {kSelDialogFillFieldNames, ArrayFills},  {kSelDialogGotoPage, Pages},
     {kSelDialogGetPage, Pages},              {kSelDialogSetTimer, Pages},
     {kSelDialogFocusObject, Pages},          {kSelDialogGetCurrentText, Pages},
     {kSelDialogResizeWindow, Pages},         {kSelDialogGetDragSource, DragSource},

@@ -30,9 +30,10 @@ void Write(char* at, const T& value) {
   std::memcpy(at, &value, sizeof(T));
 }
 
-// Element index (1 to n) of an array of that tag, null otherwise.
-char* ElementOf(const LangValue& value, uint8_t tag, int32_t index) {
-  if (value.tag != tag || index < 1 || index > value.array.count) return nullptr;
+// Element index (lowest to n) of an array of that tag, null otherwise. Lists and menus show elements
+// from 1; the call-back's element selectors reach the zero element too.
+char* ElementOf(const LangValue& value, uint8_t tag, int32_t index, int32_t lowest = 1) {
+  if (value.tag != tag || index < lowest || index > value.array.count) return nullptr;
   return ArrayElementAddress(value, index);
 }
 
@@ -47,10 +48,11 @@ TbHandle CharactersHandle(const uint8_t* chars, int32_t length) {
 }
 
 // The characters a text element or string element holds, bounded by its block.
-void ElementCharacters(const LangValue& value, int32_t index, const uint8_t** chars, int32_t* length) {
+void ElementCharacters(const LangValue& value, int32_t index, const uint8_t** chars, int32_t* length,
+                       int32_t lowest = 1) {
   *chars = nullptr;
   *length = 0;
-  if (!IsTextKind(value.tag) || index < 1 || index > value.array.count) return;
+  if (!IsTextKind(value.tag) || index < lowest || index > value.array.count) return;
   const char* at = ArrayElementAddress(value, index);
   if (!at) return;
   if (value.tag == kLangStringArray) {
@@ -111,8 +113,8 @@ void StoreNumber(LangValue& value, int32_t index, double number) {
   else Write(at, TruncateRealToLong(number));
 }
 
-double NumberAt(const LangValue& value, int32_t index) {
-  if (!IsNumberKind(value.tag) || index < 1 || index > value.array.count) return 0;
+double NumberAt(const LangValue& value, int32_t index, int32_t lowest = 1) {
+  if (!IsNumberKind(value.tag) || index < lowest || index > value.array.count) return 0;
   const char* at = ArrayElementAddress(value, index);
   if (!at) return 0;
   if (value.tag == kLangRealArray) return Read<double>(at);
@@ -291,9 +293,13 @@ void SetArrayElementTextHandle(LangValue& value, int32_t index, TbHandle text) {
 }
 
 int16_t GetArrayElementText(const LangValue& value, int32_t index, unsigned char* out, int16_t most) {
+  return GetArrayElementTextFromZero(value, index < 1 ? -1 : index, out, most);
+}
+
+int16_t GetArrayElementTextFromZero(const LangValue& value, int32_t index, unsigned char* out, int16_t most) {
   const uint8_t* chars = nullptr;
   int32_t length = 0;
-  ElementCharacters(value, index, &chars, &length);
+  ElementCharacters(value, index, &chars, &length, 0);
   length = std::clamp<int32_t>(std::min<int32_t>(length, most), 0, kShortTextLimit);
   out[0] = uint8_t(length);
   if (length) std::memcpy(out + 1, chars, size_t(length));
@@ -328,6 +334,15 @@ int32_t GetArrayElementNumber(const LangValue& value, int32_t index) {
   return TruncateRealToLong(NumberAt(value, index));
 }
 
+double GetArrayElementRealFromZero(const LangValue& value, int32_t index) {
+  if (value.tag == kLangRealArray) return NumberAt(value, index, 0);
+  return TruncateRealToLong(NumberAt(value, index, 0));
+}
+
+int32_t GetArrayElementNumberFromZero(const LangValue& value, int32_t index) {
+  return TruncateRealToLong(NumberAt(value, index, 0));
+}
+
 double GetArrayElementReal(const LangValue& value, int32_t index) {
   if (value.tag == kLangRealArray) return NumberAt(value, index);
   return GetArrayElementNumber(value, index);
@@ -343,17 +358,17 @@ void GetArrayElementDate(const LangValue& value, int32_t index, LangDatePayload*
 }
 
 void SetArrayElementDate(LangValue& value, int32_t index, const LangDatePayload& date) {
-  if (char* at = ElementOf(value, kLangDateArray, index)) Write(at, date);
+  if (char* at = ElementOf(value, kLangDateArray, index, 0)) Write(at, date);
 }
 
 void SetArrayElementBoolean(LangValue& value, int32_t index, bool on) {
-  if (value.tag == kLangBooleanArray && index >= 1) SetBooleanElement(value, index, on);
+  if (value.tag == kLangBooleanArray && index >= 0 && index <= value.array.count) SetBooleanElement(value, index, on);
 }
 
 void SetPictureArrayElement(LangValue& value, int32_t index, TbHandle picture) {
-  if (!ElementOf(value, kLangPictureArray, index)) return;
+  if (!ElementOf(value, kLangPictureArray, index, 0)) return;
   TbHandle copy = CopyOf(picture);
-  char* at = ElementOf(value, kLangPictureArray, index);
+  char* at = ElementOf(value, kLangPictureArray, index, 0);
   if (TbHandle old = Read<TbHandle>(at)) TbDisposeHandle(old);
   Write(at, copy);
 }
@@ -365,6 +380,10 @@ TbHandle GetPictureArrayElement(const LangValue& value, int32_t index) {
 
 bool GetArrayElementBoolean(const LangValue& value, int32_t index) {
   return value.tag == kLangBooleanArray && index >= 1 && GetBooleanElement(value, index);
+}
+
+bool GetArrayElementBooleanFromZero(const LangValue& value, int32_t index) {
+  return value.tag == kLangBooleanArray && index >= 0 && index <= value.array.count && GetBooleanElement(value, index);
 }
 
 int32_t GetArraySize(const LangValue& value) { return IsLangArrayType(value.tag) ? value.array.count : -1; }

@@ -57,12 +57,19 @@ int32_t GetArrayElementNumber(const LangValue& value, int32_t index);
 double GetArrayElementReal(const LangValue& value, int32_t index);
 int16_t GetIntegerArrayElement(const LangValue& value, int32_t index);
 void GetArrayElementDate(const LangValue& value, int32_t index, LangDatePayload* date);
+// Dates, Booleans and pictures are written from element 0 on, numbers too.
 void SetArrayElementDate(LangValue& value, int32_t index, const LangDatePayload& date);
 void SetArrayElementBoolean(LangValue& value, int32_t index, bool on);
 void SetPictureArrayElement(LangValue& value, int32_t index, TbHandle picture);
 // The element's own handle, not a copy; null out of range.
 TbHandle GetPictureArrayElement(const LangValue& value, int32_t index);
 bool GetArrayElementBoolean(const LangValue& value, int32_t index);
+// Reads that reach the zero element too (0 to the count); outside it 0, false or an empty text. The real
+// read gives a real array's element itself and other number arrays' elements as whole numbers.
+int16_t GetArrayElementTextFromZero(const LangValue& value, int32_t index, unsigned char* out, int16_t most);
+double GetArrayElementRealFromZero(const LangValue& value, int32_t index);
+int32_t GetArrayElementNumberFromZero(const LangValue& value, int32_t index);
+bool GetArrayElementBooleanFromZero(const LangValue& value, int32_t index);
 // The element count, -1 for a value that is no array.
 int32_t GetArraySize(const LangValue& value);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,14 +43,15 @@ void NewArray(DialogContext* context, const char* name, uint8_t type, int16_t wi
   ChangeVariable(context, name, [&](LangValue& value) { return InitArrayOfType(value, type, width); });
 }
 
-// Append or replace, by the rule every by-name element set shares.
+// Append or replace, by the rule every by-name element set shares; lowest is the first element a number
+// replaces (the call-back's number, picture, date and Boolean sets reach the zero element).
 template <typename Append, typename Replace>
 bool SetElement(DialogContext* context, const char* name, int32_t index, bool (*accepts)(uint8_t), Append append,
-                Replace replace) {
+                Replace replace, int32_t lowest = 1) {
   bool done = false;
   ChangeVariable(context, name, [&](LangValue& value) {
     if (!accepts(value.tag)) return false;
-    if (index < 1 || index > value.array.count) done = append(value);
+    if (index < lowest || index > value.array.count) done = append(value);
     else {
       replace(value);
       done = true;
@@ -105,7 +107,8 @@ std::vector<std::string> MenuResourceTexts(TbHandle resource) {
   return texts;
 }
 
-std::vector<std::string> MenuTexts(int16_t number) {
+// None when neither the menu bar nor the resources hold that menu.
+std::optional<std::vector<std::string>> MenuTexts(int16_t number) {
   std::vector<std::string> texts;
   if (TbMenuHandle menu = TbGetMenuHandle(number)) {
     const int16_t count = TbCountMenuItems(menu);
@@ -117,18 +120,18 @@ std::vector<std::string> MenuTexts(int16_t number) {
     return texts;
   }
   TbHandle resource = TbGetResource(kTbTypeMenu, number);
-  if (!resource) return texts;
+  if (!resource) return std::nullopt;
   texts = MenuResourceTexts(resource);
   TbReleaseResource(resource);
   return texts;
 }
 
 // A 16-bit count (host order once loaded), then zero-ended items; each element keeps an item's bytes
-// but the last one before its zero.
-std::vector<std::string> TextListTexts(int16_t number) {
+// but the last one before its zero. None without the resource.
+std::optional<std::vector<std::string>> TextListTexts(int16_t number) {
   std::vector<std::string> texts;
   TbHandle resource = TbGetResource(kTextListType, number);
-  if (!resource) return texts;
+  if (!resource) return std::nullopt;
   const int32_t size = TbGetHandleSize(resource);
   const char* data = *resource;
   int16_t count = 0;
@@ -191,9 +194,10 @@ std::vector<std::string> SplitText(const uint8_t* chars, int32_t length, int16_t
       texts.assign(columns, std::string());
       for (size_t l = 0; l < lines.size(); ++l) {
         const std::vector<std::string> cells = Columns(lines[l]);
+        // Each line's field is followed by a tab, the last one too.
         for (size_t c = 0; c < columns; ++c) {
-          if (l > 0) texts[c] += char(kTab);
           if (c < cells.size()) texts[c] += cells[c];
+          texts[c] += char(kTab);
         }
       }
       for (std::string& text : texts) text = Cut(text);
@@ -267,6 +271,31 @@ bool SetDialogArrayElementBoolean(DialogContext* context, const char* name, int3
       [&](LangValue& v) { SetArrayElementBoolean(v, index, on); });
 }
 
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index, double number) {
+  return SetElement(
+      context, name, index, NumberKind, [&](LangValue& v) { return AppendRealToArray(v, number); },
+      [&](LangValue& v) { SetArrayElementReal(v, index, number); }, 0);
+}
+
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index, TbHandle picture) {
+  return SetElement(
+      context, name, index, PictureKind, [&](LangValue& v) { return AppendPictureToArray(v, picture); },
+      [&](LangValue& v) { SetPictureArrayElement(v, index, picture); }, 0);
+}
+
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index,
+                                   const LangDatePayload& date) {
+  return SetElement(
+      context, name, index, DateKind, [&](LangValue& v) { return AppendDateToArray(v, date); },
+      [&](LangValue& v) { SetArrayElementDate(v, index, date); }, 0);
+}
+
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index, bool on) {
+  return SetElement(
+      context, name, index, BooleanKind, [&](LangValue& v) { return AppendBooleanToArray(v, on); },
+      [&](LangValue& v) { SetArrayElementBoolean(v, index, on); }, 0);
+}
+
 void AppendDialogPictures(DialogContext* context, const char* name, int16_t count, const int16_t* numbers) {
   ChangeVariable(context, name, [&](LangValue& value) {
     if (value.tag != kLangPictureArray) return false;
@@ -303,9 +332,13 @@ int32_t GetDialogArraySize(DialogContext* context, const char* name) {
 }
 
 void FillDialogArrayFromResource(DialogContext* context, const char* name, TbTypeCode kind, int16_t number) {
-  if (kind == kTbTypeStringList) StoreTextArray(context, name, StringListTexts(number));
-  else if (kind == kTbTypeMenu) StoreTextArray(context, name, MenuTexts(number));
-  else if (kind == kTextListType) StoreTextArray(context, name, TextListTexts(number));
+  // A missing menu or text list leaves the variable as it was; a string list is read up to its first
+  // empty string, which a missing one gives at once.
+  std::optional<std::vector<std::string>> texts;
+  if (kind == kTbTypeStringList) texts = StringListTexts(number);
+  else if (kind == kTbTypeMenu) texts = MenuTexts(number);
+  else if (kind == kTextListType) texts = TextListTexts(number);
+  if (texts) StoreTextArray(context, name, *texts);
 }
 
 void FillDialogArrayWithResourceNames(DialogContext* context, const char* name, TbTypeCode type) {
@@ -324,6 +357,10 @@ void FillDialogArrayWithResourceNames(DialogContext* context, const char* name, 
   }
   TbSetResLoad(true);
   StoreTextArray(context, name, names);
+}
+
+void FillDialogArrayWithTexts(DialogContext* context, const char* name, const std::vector<std::string>& texts) {
+  StoreTextArray(context, name, texts);
 }
 
 void FillDialogArrayFromText(DialogContext* context, const char* name, TbHandle text, int16_t mode) {

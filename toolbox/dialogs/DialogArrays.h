@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -28,6 +30,13 @@ bool SetDialogArrayElementPicture(DialogContext* context, const char* name, int3
 bool SetDialogArrayElementDate(DialogContext* context, const char* name, int32_t index,
                                const LangDatePayload& date);
 bool SetDialogArrayElementBoolean(DialogContext* context, const char* name, int32_t index, bool on);
+// The call-back's rule for numbers, pictures, dates and Booleans: a negative index or one past the end
+// appends, 0 to the count replaces (the zero element included); false for a variable of another type.
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index, double number);
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index, TbHandle picture);
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index,
+                                   const LangDatePayload& date);
+bool SetDialogArrayElementFromZero(DialogContext* context, const char* name, int32_t index, bool on);
 // Appends each 'PICT' of those numbers that the open resource files hold.
 void AppendDialogPictures(DialogContext* context, const char* name, int16_t count, const int16_t* numbers);
 void DeleteDialogArrayElements(DialogContext* context, const char* name, int32_t first, int32_t count);
@@ -37,7 +46,8 @@ void SortDialogArray(DialogContext* context, const char* name, bool ascending);
 int32_t GetDialogArraySize(DialogContext* context, const char* name);
 
 // kind 'MENU': the item texts of that menu (the menu bar's, else its resource); 'STR#': the strings of
-// that list up to the first empty one; 'TXT#': the items of that text list.
+// that list up to the first empty one; 'TXT#': the items of that text list. A missing menu or text list
+// leaves the variable as it was.
 void FillDialogArrayFromResource(DialogContext* context, const char* name, TbTypeCode kind, int16_t number);
 // The non-empty names of all resources of the type in the open resource files.
 void FillDialogArrayWithResourceNames(DialogContext* context, const char* name, TbTypeCode type);
@@ -45,9 +55,11 @@ void FillDialogArrayWithResourceNames(DialogContext* context, const char* name, 
 enum : int16_t {
   kFillByLines = 0,         // one element per line
   kFillFirstColumn = 1,     // the first column of each line
-  kFillColumns = 2,         // element i: column i of every line, joined by tabs
+  kFillColumns = 2,         // element i: column i of every line, each followed by a tab
   kFillFirstLineColumns = 3,  // the columns of the first line
 };
+// The variable replaced by a new text array of the texts, each cut at 255 characters.
+void FillDialogArrayWithTexts(DialogContext* context, const char* name, const std::vector<std::string>& texts);
 void FillDialogArrayFromText(DialogContext* context, const char* name, TbHandle text, int16_t mode);
 
 constexpr TbTypeCode kTextListType = TbFourCC("TXT#");

@@ -18,8 +18,12 @@ class saisierec;
 class VQ9Variables;
 struct DialogContext;
 
-// The call-back a caller of a modal step may give: called by the form with the event it handles.
-using DialogStepCallback = void (*)(TbEventRecord* event, DialogContext* context);
+// The call-back a caller of a modal step may give: the form calls it with every form event it sends,
+// wanted by a method or not: the window's event being handled (null when none), the dialog, the
+// object's variable name (length-prefixed, empty for the form itself), the form event code, and
+// whether the object is an active object in use.
+using DialogStepCallback = void (*)(TbEventRecord* event, DialogContext* context, const unsigned char* objectName,
+                                    int16_t code, bool enabledActive);
 
 // The form context's fields that the dialog code reads or writes; the form context owns the record.
 struct DialogFormFields {

@@ -8,8 +8,10 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogSelectorCodes.h"
+#include "platform/porting/TbPorts.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/VFrame.h"
+#include "toolbox/views/VKeySwitch.h"
 
 namespace {
 
@@ -17,6 +19,17 @@ constexpr int16_t kSelCloseDialogWindow = 363;
 constexpr int16_t kDefaultWindowType = 5;
 constexpr size_t kTextRoom = 255, kTitleRoom = 79, kElementRoom = 80;
 constexpr int32_t kLongTextRoom = 32000;
+constexpr int16_t kEditMenu = 262;
+
+// The form event codes the hooks answer to.
+enum : int16_t {
+  kOnOutsideCall = 10, kOnActivate = 11, kOnDeactivate = 12, kOnDoubleClick = 13, kOnLosingFocus = 14,
+  kOnGettingFocus = 15, kOnDrop = 16, kOnBeforeKeystroke = 17, kOnMenuSelected = 18, kOnDataChange = 20,
+  kOnDragOver = 21, kOnRowLoaded = 25, kOnTimer = 27, kOnAfterKeystroke = 28, kOnResize = 29,
+  kOnSelectionChange = 31, kOnClick = 4, kOnArrowClick = 38,
+};
+// The edit menu's items that have hooks of their own.
+enum : int16_t { kItemUndo = 1, kItemCut = 3, kItemCopy = 4, kItemPaste = 5, kItemClear = 6, kItemSelectAll = 7 };
 
 // The dialogs alive in the program, so that a context's bound object is trusted only while it lives.
 std::set<VDialQ9*>& LiveDialogs() {
@@ -138,6 +151,7 @@ void VDialQ9::RunLoop() {
   }
   while (fRunning) {
     EngineBlock step = Block();
+    step.handle = reinterpret_cast<intptr_t>(&VDialQ9::EventCallback);
     Call(kSelDialogRunStep, step);
     const std::string name = TextOf(step.text);
     const int16_t page = GetCurrentPage();
@@ -192,6 +206,77 @@ void VDialQ9::CloseKeepWindowAndDelete() {
   Call(kSelDialogForget, block);
   fContext = nullptr;
   delete this;
+}
+
+void VDialQ9::EventCallback(TbEventRecord* event, DialogContext* context, const unsigned char* objectName,
+                            int16_t code, bool) {
+  VDialQ9* dialog = GetBoundObject(context);
+  if (!dialog) return;
+  TbPort* saved = TbGetPort();
+  const std::string name = objectName ? TextOf(objectName) : std::string();
+  dialog->RouteFormEvent(event ? *event : TbEventRecord{}, name, code);
+  TbSetPort(saved);
+  // What the hooks changed is shown at once.
+  dialog->ReleaseContext();
+}
+
+// The point of a global event position inside the object of that name.
+TbPoint VDialQ9::PointInObject(const std::string& name, TbPoint global) {
+  TbPoint where = global;
+  if (fWindow) {
+    TbSetPort(&fWindow->port);
+    TbGlobalToLocal(&where);
+  }
+  TbRect rect{};
+  EngineBlock block = Block(name.c_str());
+  block.second = reinterpret_cast<intptr_t>(&rect);
+  Call(kSelDialogGetObjectRect, block);
+  where.h = int16_t(where.h - rect.left);
+  where.v = int16_t(where.v - rect.top);
+  return where;
+}
+
+void VDialQ9::RouteFormEvent(const TbEventRecord& event, const std::string& name, int16_t code) {
+  const int16_t page = GetCurrentPage();
+  const bool shift = event.modifiers & kTbShiftKey, option = event.modifiers & kTbOptionKey,
+             command = event.modifiers & kTbCmdKey;
+  switch (code) {
+    case kOnTimer: TimerFired(page); break;
+    case kOnResize: WindowResized(page); break;
+    case kOnDataChange: ClickObject(name, page); break;
+    case kOnLosingFocus: FocusLost(name, page); break;
+    case kOnGettingFocus: FocusGained(name, page); break;
+    case kOnMenuSelected: {
+      const int16_t menu = int16_t(event.message >> 16), item = int16_t(event.message & 0xFFFF);
+      if (menu != kEditMenu) MenuCommand(menu, item);
+      else if (item == kItemUndo) DoUndo();
+      else if (item == kItemCut) DoCut();
+      else if (item == kItemCopy) DoCopy();
+      else if (item == kItemPaste) DoPaste();
+      else if (item == kItemClear) DoClear();
+      else if (item == kItemSelectAll) DoSelectAll();
+      else MenuCommand(menu, item);
+      break;
+    }
+    case kOnBeforeKeystroke:
+    case kOnAfterKeystroke: {
+      const VKeySwitch key(event, 0);
+      if (code == kOnBeforeKeystroke) BeforeKeystroke(name, page, key);
+      else AfterKeystroke(name, page, key);
+      break;
+    }
+    case kOnClick:
+    case kOnArrowClick: ObjectPressed(name, page, PointInObject(name, event.where), shift, option, command); break;
+    case kOnRowLoaded: RowLoaded(name, page, PointInObject(name, event.where), shift, option, command); break;
+    case kOnDoubleClick: ObjectDoubleClicked(name, page, PointInObject(name, event.where)); break;
+    case kOnOutsideCall: OutsideCall(); break;
+    case kOnActivate: Activated(); break;
+    case kOnDeactivate: Deactivated(); break;
+    case kOnDragOver: DraggedOver(name, page, event); break;
+    case kOnDrop: Dropped(name, page, event); break;
+    case kOnSelectionChange: SelectionChanged(name, page); break;
+    default: break;
+  }
 }
 
 void VDialQ9::ClickObject(const std::string& name, int16_t page) {

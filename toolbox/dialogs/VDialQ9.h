@@ -16,6 +16,7 @@
 #include "toolbox/values/VObject.h"
 
 class VFrame;
+class VKeySwitch;
 struct DialogContext;
 
 // Messages the owner gets through its SendMessage around the time the dialog is open.
@@ -51,7 +52,38 @@ class VDialQ9 : public VObject {
   virtual bool AfterOpen() { return true; }
   virtual void CleanUp() {}
   virtual void ObjectClicked(const std::string& /*name*/, int16_t /*page*/) {}
+  // Also the hook of a data change (form event 20).
   void ClickObject(const std::string& name, int16_t page);
+
+  // Hooks of the form events the dialog's form sends during a step, each with the object's variable
+  // name and the page. Points are in the object's own coordinates (its rectangle's top left is 0, 0).
+  virtual void TimerFired(int16_t /*page*/) {}                                    // 27
+  virtual void WindowResized(int16_t /*page*/) {}                                 // 29
+  virtual void FocusLost(const std::string& /*name*/, int16_t /*page*/) {}        // 14
+  virtual void FocusGained(const std::string& /*name*/, int16_t /*page*/) {}      // 15
+  // The edit menu's commands (form event 18 with menu 262, items 1, 3, 4, 5, 6 and 7), then the others.
+  virtual void DoUndo() {}
+  virtual void DoCut() {}
+  virtual void DoCopy() {}
+  virtual void DoPaste() {}
+  virtual void DoClear() {}
+  virtual void DoSelectAll() {}
+  virtual void MenuCommand(int16_t /*menu*/, int16_t /*item*/) {}
+  virtual void BeforeKeystroke(const std::string& /*name*/, int16_t /*page*/, const VKeySwitch& /*key*/) {}  // 17
+  virtual void AfterKeystroke(const std::string& /*name*/, int16_t /*page*/, const VKeySwitch& /*key*/) {}   // 28
+  // 4 and 38 (a click, a click on an arrow), then 25, with the shift, option and command keys.
+  virtual void ObjectPressed(const std::string& /*name*/, int16_t /*page*/, TbPoint /*where*/, bool /*shift*/,
+                             bool /*option*/, bool /*command*/) {}
+  virtual void RowLoaded(const std::string& /*name*/, int16_t /*page*/, TbPoint /*where*/, bool /*shift*/,
+                         bool /*option*/, bool /*command*/) {}
+  virtual void ObjectDoubleClicked(const std::string& /*name*/, int16_t /*page*/, TbPoint /*where*/) {}  // 13
+  virtual void OutsideCall() {}                                                   // 10
+  virtual void Activated() {}                                                     // 11
+  virtual void Deactivated() {}                                                   // 12
+  // 21 and 16: the area's event as the window gave it (an empty record when none).
+  virtual void DraggedOver(const std::string& /*name*/, int16_t /*page*/, const TbEventRecord& /*event*/) {}
+  virtual void Dropped(const std::string& /*name*/, int16_t /*page*/, const TbEventRecord& /*event*/) {}
+  virtual void SelectionChanged(const std::string& /*name*/, int16_t /*page*/) {}  // 31
   bool IsClickFromCode() const { return fClickFromCode; }
   virtual void SetVisible(bool visible);
   virtual uint32_t GetClassTag() const { return kDialogClassTag; }
@@ -119,6 +151,11 @@ class VDialQ9 : public VObject {
   // Runs one changing operation with the context retained first.
   void Change(int16_t selector, EngineBlock& block);
   void RunLoop();
+  // The call-back given to every step: the form's events turned into the hooks above.
+  static void EventCallback(TbEventRecord* event, DialogContext* context, const unsigned char* objectName,
+                            int16_t code, bool enabledActive);
+  void RouteFormEvent(const TbEventRecord& event, const std::string& name, int16_t code);
+  TbPoint PointInObject(const std::string& name, TbPoint global);
   void EndOfOpen(bool opened);
 
   VFrame* fOwner;

@@ -3,6 +3,7 @@
 // live context left alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@
 #include "toolbox/streams/VEngineObject.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/VKeySwitch.h"
+#include "platform/porting/TbWindows.h"
 
 namespace {
 
@@ -329,12 +332,84 @@ TEST_F(DialogSelectorsTest, TheToolboxDialogClassRunsAFormThroughTheCallBack) {
     EXPECT_EQ(dialog.GetWindowType(), 8);
     EXPECT_TRUE(dialog.Open(0, 1));
     EXPECT_EQ(dialog.acceptAsked, 2) << "the first accept was refused, the dialog ran on";
-    ASSERT_EQ(dialog.clicks.size(), 2u);
-    EXPECT_EQ(dialog.clicks[0], "bOK@1");
+    // The field's data change (form event 20) counts as a click on it, then the button's two presses.
+    EXPECT_EQ(dialog.clicks, (std::vector<std::string>{"vWeight@1", "bOK@1", "bOK@1"}));
     EXPECT_EQ(dialog.weightAtEnd, "42");
     EXPECT_FALSE(dialog.IsOpen());
     EXPECT_EQ(dialog.GetNativeWindow(), nullptr);
     EXPECT_EQ(VDialQ9::GetBoundObject(dialog.GetContext()), &dialog);
+  });
+}
+
+// A dialog whose hooks note each form event the form sends while it runs: typed keys, the focus
+// leaving the field, a data change and a click with Shift held, its point in the button's own frame.
+class HookedParcel : public VDialQ9 {
+ public:
+  HookedParcel() : VDialQ9(nullptr, "Parcel", true) {}
+  bool AfterOpen() override {
+    TbRect content{};
+    TbGetWindowContentRect(GetNativeWindow(), &content);
+    DisplayInjectKeyDown('7', 0);
+    DisplayInjectKeyUp('7', 0);
+    // The button "bOK" lies at 80, 90, 100, 150 in the window.
+    const DisplayPoint at{.v = int16_t(content.top + 84), .h = int16_t(content.left + 100)};
+    DisplayInjectMouseDown(at, kDisplayShiftKey);
+    DisplayInjectMouseUp(at, kDisplayShiftKey);
+    return true;
+  }
+  void BeforeKeystroke(const std::string& name, int16_t page, const VKeySwitch& key) override {
+    seen.push_back("before key " + std::string(1, char(key.GetMacChar())) + " " + name + "@" + std::to_string(page));
+  }
+  void AfterKeystroke(const std::string& name, int16_t, const VKeySwitch&) override { seen.push_back("after key " + name); }
+  void FocusLost(const std::string& name, int16_t) override { seen.push_back("lost " + name); }
+  void FocusGained(const std::string& name, int16_t) override { seen.push_back("gained " + name); }
+  void ObjectClicked(const std::string& name, int16_t) override { seen.push_back("clicked " + name); }
+  void ObjectPressed(const std::string& name, int16_t page, TbPoint where, bool shift, bool option,
+                     bool command) override {
+    seen.push_back("pressed " + name + "@" + std::to_string(page) + " " + std::to_string(where.h) + "," +
+                   std::to_string(where.v) + (shift ? " shift" : "") + (option ? " option" : "") +
+                   (command ? " command" : ""));
+  }
+  std::vector<std::string> seen;
+};
+
+TEST_F(DialogSelectorsTest, TheFormsEventsReachTheDialogClassesHooks) {
+  RunWithEvents([&] {
+    HookedParcel dialog;
+    EXPECT_TRUE(dialog.Open(0, 1));
+    const auto has = [&](const std::string& what) {
+      return std::find(dialog.seen.begin(), dialog.seen.end(), what) != dialog.seen.end();
+    };
+    std::string all;
+    for (const std::string& s : dialog.seen) all += s + "; ";
+    EXPECT_TRUE(has("before key 7 vWeight@1")) << all;
+    EXPECT_TRUE(has("after key vWeight")) << all;
+    EXPECT_TRUE(has("clicked vWeight")) << "a data change is a click for the class: " << all;
+    EXPECT_TRUE(has("pressed bOK@1 10,4 shift")) << all;
+    EXPECT_TRUE(has("clicked bOK")) << all;
+  });
+}
+
+// A dialog that ends itself from its timer hook: the form's timer event reaches the class.
+TEST_F(DialogSelectorsTest, ADialogsTimerReachesItsHookWhichMayEndIt) {
+  RunWithEvents([&] {
+    struct Timed : VDialQ9 {
+      Timed() : VDialQ9(nullptr, "Parcel", true) {}
+      bool AfterOpen() override {
+        SetTimer(1, 0);
+        return true;
+      }
+      void TimerFired(int16_t page) override {
+        ++fired;
+        firedOnPage = page;
+        Accept();
+      }
+      int fired = 0;
+      int16_t firedOnPage = 0;
+    } dialog;
+    EXPECT_TRUE(dialog.Open(0, 1)) << "accepted from the hook";
+    EXPECT_EQ(dialog.fired, 1);
+    EXPECT_EQ(dialog.firedOnPage, 1);
   });
 }
 

@@ -138,7 +138,9 @@ TEST_F(DialogArrays, FillsFromAStringListATextListAMenuAndResourceNames) {
   FillDialogArrayFromResource(fContext, "aList", kTbTypeMenu, 3001);
   EXPECT_EQ(Texts("aList"), (std::vector<std::string>{"Open", "Close"})) << "an item cut by the end is left out";
   FillDialogArrayFromResource(fContext, "aList", kTbTypeMenu, 3999);
-  EXPECT_EQ(Texts("aList"), (std::vector<std::string>{}));
+  EXPECT_EQ(Texts("aList"), (std::vector<std::string>{"Open", "Close"})) << "a missing menu changes nothing";
+  FillDialogArrayFromResource(fContext, "aList", kTextListType, 3999);
+  EXPECT_EQ(Texts("aList"), (std::vector<std::string>{"Open", "Close"})) << "a missing text list changes nothing";
   EXPECT_EQ(Read("aList").tag, kLangTextArray);
 
   TbMenuHandle bar = TbNewMenu(3001, U(P("Bar")));
@@ -162,7 +164,7 @@ TEST_F(DialogArrays, FillsFromATextByLinesAndColumns) {
   const Case kCases[] = {
       {kFillByLines, {"a1\tb1\tc1", "a2\tb2", "a3\t\tc3\x02z"}},
       {kFillFirstColumn, {"a1", "a2", "a3"}},
-      {kFillColumns, {"a1\ta2\ta3", "b1\tb2\t", "c1\t\tc3"}},
+      {kFillColumns, {"a1\ta2\ta3\t", "b1\tb2\t\t", "c1\t\tc3\t"}},
       {kFillFirstLineColumns, {"a1", "b1", "c1"}},
   };
   TbHandle h = HandleOf(text);
