@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/shell/VSecurityManager.h"
+#include "language/core/MenuDefinitionFormat.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -20,27 +21,6 @@
 
 namespace {
 
-constexpr TbTypeCode kBarIndexType = TbFourCC("LIBA");
-constexpr TbTypeCode kBarType = TbFourCC("BAQ9");
-constexpr TbTypeCode kMenuType = TbFourCC("MENQ");
-constexpr int32_t kBarHeadBytes = 12, kBarEntryBytes = 6;
-constexpr int32_t kMenuHeadBytes = 24, kMenuItemBytes = 86, kMenuTitleAt = 2, kMenuTitleBytes = 16;
-enum : int32_t {
-  kItemTextAt = 0,
-  kItemMethodAt = 32,
-  kItemFlagsAt = 64,
-  kItemShortcutAt = 68,
-  kItemMarkAt = 69,
-  kItemGroupAt = 72,
-  kItemActionAt = 74,
-};
-enum : uint16_t {
-  kItemNewProcess = 1u << 0,
-  kItemHasShortcut = 1u << 10,
-  kItemSeparator = 1u << 9,
-  kItemEnabled = 1u << 8,
-  kItemChecked = 1u << 7,
-};
 constexpr int kMenuIdBits = 4096;
 constexpr int16_t kNoMark = 0;
 constexpr int16_t kCheckMark = 18;
@@ -136,7 +116,7 @@ void ToPascal(const std::string& text, unsigned char* out) {
 
 // The 'BAQ9' number of bar n from the index, 0 when there is no such bar.
 int16_t BarResource(int16_t bar) {
-  const std::vector<uint8_t> index = Resource(kBarIndexType, 0);
+  const std::vector<uint8_t> index = Resource(kMenuBarIndexType, 0);
   const int16_t count = Word(index, 0);
   if (bar < 1 || bar > count || size_t(bar) * 2 + 2 > index.size()) return 0;
   const int16_t id = Word(index, size_t(bar) * 2);
@@ -159,7 +139,7 @@ void AppendItems(BuiltMenu& built) {
 }
 
 bool ReadMenu(int16_t resource, std::string* title, std::vector<MenuItemDefinition>* items) {
-  const std::vector<uint8_t> bytes = Resource(kMenuType, resource);
+  const std::vector<uint8_t> bytes = Resource(kMenuDefinitionType, resource);
   if (bytes.size() < size_t(kMenuHeadBytes)) return false;
   *title = PString(bytes.data() + kMenuTitleAt, kMenuTitleBytes);
   const int16_t count = Word(bytes, 0);
@@ -292,7 +272,7 @@ bool LoadMenuBar(int16_t bar, bool refill) {
     return true;
   }
   const int16_t resource = BarResource(bar);
-  const std::vector<uint8_t> bytes = resource ? Resource(kBarType, resource) : std::vector<uint8_t>{};
+  const std::vector<uint8_t> bytes = resource ? Resource(kBarDefinitionType, resource) : std::vector<uint8_t>{};
   if (bytes.size() < size_t(kBarHeadBytes)) return false;
   BuiltBar built;
   built.uses = 1;
@@ -309,7 +289,7 @@ bool LoadMenuBar(int16_t bar, bool refill) {
 
 bool ReadWebMenuBar(int16_t bar, std::vector<WebMenu>* menus) {
   const int16_t resource = BarResource(bar);
-  const std::vector<uint8_t> bytes = resource ? Resource(kBarType, resource) : std::vector<uint8_t>{};
+  const std::vector<uint8_t> bytes = resource ? Resource(kBarDefinitionType, resource) : std::vector<uint8_t>{};
   if (bytes.size() < size_t(kBarHeadBytes)) return false;
   menus->clear();
   const int16_t count = Word(bytes, 0);

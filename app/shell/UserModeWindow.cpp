@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryWindow.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/LanguageTask.h"
@@ -33,6 +34,7 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -186,10 +188,13 @@ void Dispatch(const TbEventRecord& event) {
       TakeMenuKey(&event);
       return;
     case kTbUpdateEvt:
+      // An update left unanswered would come back at every wait: other windows answer their own.
       if (TbWindowFromMessage(event.message) == gUser.window) {
-        TbBeginUpdate(gUser.window);
+        BeginWindowUpdate(gUser.window);
         DrawUserModeBackground();
-        TbEndUpdate(gUser.window);
+        EndWindowUpdate(gUser.window);
+      } else {
+        UpdateOtherWindow(TbWindowFromMessage(event.message));
       }
       return;
     default:
@@ -209,7 +214,7 @@ void RunUserMode() {
   InstallUserMenuBar(gUser.currentBar, false);
   DrawUserModeBackground();
   TbEventRecord event{};
-  while (!gUser.endAsked && !gCurrentTaskUser->fAbortRequested && !ApplicationQuitRequested()) {
+  while (!gUser.endAsked && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) Dispatch(event);
   }
   InstallUserMenuBar(0, false);

@@ -76,6 +76,16 @@ int16_t ProcessNamed(const std::string& name) {
   return FindLiveProcessNamed(pascal);
 }
 
+// <>vRuns from 0, <>vHold as given.
+void StartCounting(int32_t hold) {
+  static const unsigned char kName[] = "\x07<>vRuns";
+  LangValue zero;
+  zero.tag = kLangLong;
+  zero.longValue = 0;
+  SetNamedVariable(kScopeInterprocess, kName, zero, 0);
+  Hold(hold);
+}
+
 double Runs() {
   static const unsigned char kName[] = "\x07<>vRuns";
   LangValue value;
@@ -134,12 +144,7 @@ class UserModeWindowTest : public LanguageProcessFixture {
   // In a process: the user bar shown, <>vRuns set to 0, the body run with the Tools menu's id.
   void WithUserBar(std::function<void(int16_t)> body) {
     RunInProcess([&](LanguageTask*) {
-      static const unsigned char kName[] = "\x07<>vRuns";
-      LangValue zero;
-      zero.tag = kLangLong;
-      zero.longValue = 0;
-      SetNamedVariable(kScopeInterprocess, kName, zero, 0);
-      Hold(0);
+      StartCounting(0);
       InstallUserMenuBar(1, false);
       TbMenuHandle tools = ProcessMenuAt(1);
       ASSERT_NE(tools, nullptr);
@@ -214,12 +219,7 @@ TEST_F(UserModeWindowTest, ThePressInTheBandAndTheCommandKeyChooseTheItem) {
 // the bar runs there, and "Count apart" released on starts "ML_1", then "ML_2".
 TEST_F(UserModeWindowTest, TheWindowsLoopTakesThePressAndStartsMenuProcessesNamedInTurn) {
   RunInProcess([](LanguageTask*) {
-    static const unsigned char kName[] = "\x07<>vRuns";
-    LangValue zero;
-    zero.tag = kLangLong;
-    zero.longValue = 0;
-    SetNamedVariable(kScopeInterprocess, kName, zero, 0);
-    Hold(1);
+    StartCounting(1);
   });
   ASSERT_TRUE(StartUserMode());
   ASSERT_TRUE(PassWithInput([] { return TbClassicMenuBarShown() && TbCountMenuBarMenus() == 2; }));
