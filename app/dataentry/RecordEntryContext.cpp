@@ -2,6 +2,7 @@
 
 #include "app/dataentry/ChoiceObjects.h"
 #include "app/dataentry/EntryActions.h"
+#include "app/dataentry/EntryShellServices.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
@@ -85,7 +86,7 @@ int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, in
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
 
-void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == 1 ? kEntryActionAccept : kEntryActionCancel); }
+void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == kActionAccept ? kEntryActionAccept : kEntryActionCancel); }
 
 // The moves need the mandatory values; delete asks first; pages step when the focus lets go.
 bool RecordEntryContext::RunEntryAction(int16_t action) {
@@ -123,6 +124,9 @@ bool RecordEntryContext::RunEntryAction(int16_t action) {
       UpdateCommandStates();
       return true;
     }
+    case kEntryActionPreferences:
+      Installed<EntryShellServices>().showPreferences();
+      return true;
     default: return false;
   }
 }
@@ -140,7 +144,8 @@ void RecordEntryContext::UpdateCommandStates() {
 }
 
 void RecordEntryContext::ShowNavigator() {
-  if (!fNavigator) fNavigator = CreateNavigator(this);
+  if (fNavigator || !GetForm() || !FormTakesNavigator(*GetForm())) return;
+  fNavigator = CreateNavigator(this, fDialogMode ? NavigatorKind::kDialog : NavigatorKind::kPage);
 }
 
 void RecordEntryContext::DrawContent(VPainter& painter) {
@@ -341,6 +346,9 @@ bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
   fRecord = record;
   for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
   SendFormEvent(nullptr, kEventLoad, 0);
+  // Each record is entered from the first enterable object: after a move by a button the focus is
+  // not left on the button.
+  if (GetPendingPage() == 0) SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
   UpdateCommandStates();
   return true;
 }

@@ -52,8 +52,12 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool& ResizePending() { return fResizePending; }
   // The splitter moves the methods of the current event asked for.
   ASlidesArray& Slides() { return fSlides; }
-  // Gives the entry its navigation palette, before its window is made.
+  // Gives the entry its navigation palette, before its window is made: none when the form has a
+  // subform, a list box or buttons of its own; in dialog mode OK and Cancel.
   void ShowNavigator();
+  // Dialog mode: a form run as a dialog on the current record.
+  void SetDialogMode() { fDialogMode = true; }
+  bool DialogMode() const { return fDialogMode; }
   ANavigator* Navigator() const { return fNavigator.get(); }
   // What a palette button does: cancel, accept (the focus let go first), the moves, delete, pages.
   bool RunPaletteAction(int16_t action);
@@ -116,6 +120,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   VDBTableContext* fTableContext;
   int16_t fProcess;  // the process the entry runs in
   std::unique_ptr<ANavigator> fNavigator;
+  bool fDialogMode = false;
   std::string fNotice;
   std::function<void()> fPrepare;
   EntryContentSize fContentSize;

@@ -139,12 +139,10 @@ void TellEntryNotice(const std::string& notice) {
   ShowAttentionAlert(text);
 }
 
-bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable,
-                         std::function<void()> prepare) {
-  if (!form) return false;
-  RecordEntryContext context(table, record, modifiable);
-  context.SetRecordPreparation(std::move(prepare));
-  context.SetForm(std::move(form), table);
+namespace {
+
+// The entry in a window of its own on the process's events until it ends; whether it was accepted.
+bool RunEntry(RecordEntryContext& context) {
   if (Installed<BrowserEntryServices>().servesBrowser()) {
     // A browser's entry has no window: its page is the form, its posts the entry's events.
     if (!context.Open()) return false;
@@ -190,6 +188,25 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
   }
   TbDisposeWindow(window);
   return accepted;
+}
+
+}  // namespace
+
+bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable,
+                         std::function<void()> prepare) {
+  if (!form) return false;
+  RecordEntryContext context(table, record, modifiable);
+  context.SetRecordPreparation(std::move(prepare));
+  context.SetForm(std::move(form), table);
+  return RunEntry(context);
+}
+
+bool EnterRecordAsDialog(std::unique_ptr<FormRecord> form, int16_t table, int32_t record) {
+  if (!form) return false;
+  RecordEntryContext context(table, record, false);
+  context.SetDialogMode();
+  context.SetForm(std::move(form), table);
+  return RunEntry(context);
 }
 
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable) {

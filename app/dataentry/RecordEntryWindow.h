@@ -18,6 +18,9 @@
 // prepare: run on the loaded record before the form opens.
 bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable,
                          std::function<void()> prepare = nullptr);
+// A form run as a dialog on the record, which it does not save: without buttons of its own it has
+// OK and Cancel in its palette.
+bool EnterRecordAsDialog(std::unique_ptr<FormRecord> form, int16_t table, int32_t record);
 // The same on the table's input form: the one the process chose, else the one its form list names,
 // else its first: 1 accepted, 0 not, -1 when the table has no form that loads.
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable);

@@ -3,6 +3,7 @@
 #include "app/connection/ClientComponents.h"
 #include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
+#include "app/dataentry/EntryShellServices.h"
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/ApplicationActivity.h"
 #include "design/toolkit/ToolkitHooks.h"
@@ -10,8 +11,10 @@
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientPluginCache.h"
 #include "app/shell/ClientUsers.h"
+#include "app/shell/DatabaseSettingsFile.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PluginLoading.h"
+#include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UserCommandsProvider.h"
@@ -59,11 +62,13 @@ void InstallShellHooks() {
   users.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
   users.currentUserId = VSecurityManager::GetCurrentUserID;
+  users.settingsFileSpec = DatabaseSettingsFileSpec;
   InstallHook<ApplicationServices>(users);
   InstallShellSelectorHooks();
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
   InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
+  InstallHook<EntryShellServices>({[] { return ShowPreferences(0); }});
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<WebMenuBarServices>({ReadWebMenuBar});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },

@@ -34,7 +34,7 @@
 namespace {
 
 constexpr TbTypeCode kFormMethodType = TbFourCC("CCQ9");
-constexpr int16_t kEndAccept = 1, kEndCancel = 2;
+constexpr int16_t kEndAccept = kActionAccept, kEndCancel = kActionCancel;
 constexpr int16_t kNameLimit = 31;
 
 void CopyName(const std::string& from, unsigned char* to) {

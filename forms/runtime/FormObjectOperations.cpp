@@ -256,7 +256,7 @@ int16_t Page(void* form, int16_t request, int32_t page) {
 }
 
 void Accept(void* form) {
-  if (FormEntry* entry = static_cast<VFormContext*>(form)->GetEntryContext()) entry->RequestEnd(1);
+  if (FormEntry* entry = static_cast<VFormContext*>(form)->GetEntryContext()) entry->RequestEnd(kActionAccept);
 }
 
 void ListObjects(void* form, bool currentOnly, void (*visit)(void*, const unsigned char*, int16_t), void* data) {

@@ -8,6 +8,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/ListEntryContext.h"
+#include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/VDBPrefetcher.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormWindow.h"
@@ -62,7 +63,7 @@ std::unique_ptr<FormRecord> ListForm() {
   return form;
 }
 
-// The input form: the name, then an accept and a cancel button.
+// The input form: the name, then an accept, a cancel and an accept-and-next button.
 std::unique_ptr<FormRecord> InputForm() {
   auto form = std::make_unique<FormRecord>();
   form->pageCount = 1;
@@ -71,7 +72,8 @@ std::unique_ptr<FormRecord> InputForm() {
   field->rect.bottom = 30;
   form->pages[1].push_back(std::move(field));
   struct Button { const char* name; uint8_t action; int16_t left; };
-  for (const Button& b : {Button{"ok", kActionAccept, 10}, Button{"cancel", kActionCancel, 110}}) {
+  for (const Button& b : {Button{"ok", kActionAccept, 10}, Button{"cancel", kActionCancel, 110},
+                          Button{"next", uint8_t(kEntryActionAcceptNext), 210}}) {
     auto button = std::make_unique<RuntimeObjectRecord>();
     button->type = kRecordActive;
     button->kind = kActiveButton;
@@ -317,12 +319,12 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
     StoreDemoCustomerForms();
     const int32_t record = 5;
     const auto click = [](int16_t top, int16_t left) {
-      // The input form's palette at the window's corner (60, 60): its accept button.
+      // The demo input form's OK button (278, 288), the window's corner at (60, 60).
       const DisplayPoint at{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)};
       DisplayInjectMouseDown(at);
       DisplayInjectMouseUp(at);
     };
-    struct Case { const char* what; bool modify; bool force; const char* keys; bool palette; int16_t answer; int32_t stored; };
+    struct Case { const char* what; bool modify; bool force; const char* keys; bool ok; int16_t answer; int32_t stored; };
     const Case kCases[] = {
         {"modified in the input form", true, false, "9", true, 1, 59},
         {"only displayed", false, false, "7", true, 1, 59},
@@ -332,7 +334,7 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
       SelectOnlyRecord(kTable, record);
       ASSERT_EQ(SelectionSizeOf(kTable), 1);
       Type(c.keys);
-      if (c.palette) click(200, 24);
+      if (c.ok) click(280, 290);
       EXPECT_EQ(ListSelection(kTable, c.modify, c.force, true, 2, 0), c.answer) << c.what;
       LangValue stored;
       ASSERT_TRUE(ReadStoredField(kTable, record, kNumber, stored)) << c.what;
@@ -346,13 +348,13 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
   });
 }
 
-// The input form's palette, at its window's corner (60, 60): next record and accept.
-void ClickPalette(int16_t top, int16_t left) {
+// The input form's own buttons, the window's corner at (60, 60): accept and next, accept.
+void ClickButton(int16_t top, int16_t left) {
   const DisplayPoint at{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)};
   DisplayInjectMouseDown(at);
   DisplayInjectMouseUp(at);
 }
-constexpr int16_t kAcceptTop = 200, kAcceptLeft = 24, kNextTop = 3, kNextLeft = 3;
+constexpr int16_t kButtonsTop = 50, kAcceptLeft = 10, kNextLeft = 210;
 
 // Accept and next in the input form opened from a row saves it and goes on with the next row in the
 // same window; the list then shows the row the input form ended on as its current row.
@@ -362,9 +364,9 @@ TEST_F(ListEntryOnAClient, TheInputFormMovesThroughTheRowsAndTheListFollows) {
     auto list = OpenList(true);
     const int32_t third = SelectionRecordAt(kTable, 3), fourth = SelectionRecordAt(kTable, 4);
     Type("+");
-    ClickPalette(kNextTop, kNextLeft);
+    ClickButton(kButtonsTop, kNextLeft);
     Type("-");
-    ClickPalette(kAcceptTop, kAcceptLeft);
+    ClickButton(kButtonsTop, kAcceptLeft);
     EXPECT_TRUE(list->OpenRow(3));
     EXPECT_EQ(StoredName(third), NameOf(third) + "+");
     EXPECT_EQ(StoredName(fourth), NameOf(fourth) + "-");
