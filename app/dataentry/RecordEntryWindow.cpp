@@ -20,6 +20,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogRouting.h"
+#include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowTable.h"
@@ -38,6 +39,7 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
   TbWindowPtr window = formWindow.GetMacWindow();
   switch (event.what) {
     case kTbMouseDown: {
+      if (TakeMenuBarPress(&event)) return;  // the bar's choice runs in this process
       TbWindowPtr under = nullptr;
       const int16_t part = TbFindWindow(event.where, &under);
       if (under != window) return;
@@ -62,6 +64,7 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
     }
     case kTbKeyDown:
     case kTbAutoKey: {
+      if (TakeMenuKey(&event)) return;
       if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape &&
           PressButtonWithAction(context, kActionCancel))
         return;

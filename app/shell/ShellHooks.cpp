@@ -18,6 +18,7 @@
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UserCommandsProvider.h"
+#include "app/shell/UserModeWindow.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/core/ApplicationServices.h"
@@ -53,7 +54,8 @@ void SetWebUser(int16_t user) {
 void InstallShellHooks() {
   InstallToolkitHooks();
   InstallHook<ShellServices>(
-      ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell});
+      ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell,
+                    DoUserMenuChoice, ShowMenusOfProcess});
   InstallHook<ApplicationFileServices>({GetApplicationFolder, SwapApplicationResource});
   InstallHook<UsersResourceServices>({CombineWithUsersKey});
   ApplicationServices users = Installed<ApplicationServices>();

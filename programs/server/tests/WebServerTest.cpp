@@ -725,6 +725,10 @@ class WebServerInContextMode : public WebServer {
     ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\"", "#677(\"<P>new context</P>\")"}));
     ASSERT_TRUE(WriteSetting(TbFourCC("wcgi"), -1, 0));
     ASSERT_TRUE(WriteSetting(TbFourCC("tim!"), -1, ContextTimeOut()));
+    // The demo's bar 1 made "no such bar" (-1): a context with no page left to show says so instead
+    // of showing the bar's page.
+    const int16_t noBar[2] = {1, -1};
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("LIBA"), 0, noBar, sizeof noBar));
   }
   // The marker's context number of a redirect into a new context ("" when there is none).
   static std::string ContextOf(const Reply& reply) {
