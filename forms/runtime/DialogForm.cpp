@@ -114,9 +114,17 @@ int16_t saisierec::Load(int16_t formId, int16_t methodId, int16_t* resourceFile)
   std::unique_ptr<FormRecord> form;
   int16_t err = 0;
   {
-    HandleStateSaver lock(resource);
-    err = ReadFormResource(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), 0, &form);
+    // The program's own form, read from its resource file as it stands: its texts keep their list
+    // references for the dialog's drawing to resolve.
+    LanguageTask* task = CurrentLanguageTask();
+    const uint8_t local = task->localResources, keep = task->keepReferences;
+    task->localResources = 1;
+    task->keepReferences = 1;
+    err = LoadForm(formId, 0, &form);
+    task->localResources = local;
+    task->keepReferences = keep;
   }
+  if (err == 0 && !form) err = kFormNotFound;
   if (err != 0) return err;
   form->formNumber = formId;
   form->methodNumber = methodId;

@@ -9,9 +9,12 @@
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/StringListReferences.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -23,6 +26,8 @@ constexpr int16_t kMarkerValue = -2;
 constexpr int32_t kMaxGroupNesting = 16;
 constexpr int32_t kFontSlotNameLength = 59;  // a font slot keeps 64 bytes: the number, the name, the local number
 constexpr int64_t kFontEntryHead = 3;         // the number and the name's length byte
+
+bool LocalResources() { return CurrentLanguageTask()->localResources != 0; }
 
 // The bytes of one resource with a position; every read is checked against what remains.
 class FormReader {
@@ -429,6 +434,11 @@ void RemapChainFonts(ObjectChain& chain, const std::vector<FontRemap>& table) {
 
 }  // namespace
 
+FormRecord::~FormRecord() {
+  LanguageTask* task = CurrentLanguageTask();
+  if (task && task->lastLoadedForm == this) task->lastLoadedForm = nullptr;
+}
+
 RuntimeObjectRecord* FormRecord::FindByName(const std::string& wanted) const {
   for (const ObjectChain& chain : pages)
     for (const auto& record : chain)
@@ -486,12 +496,24 @@ int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loa
 void MergeInheritedForm(FormRecord& form, std::vector<int16_t>& loaded) {
   if (form.inheritedTable < 1) return;
   int16_t index = 0, number = 0;
-  const std::vector<TableFormEntry> forms = TableForms(form.inheritedTable);
-  for (size_t i = 0; i < forms.size() && number == 0; ++i)
-    if (SameFormName(forms[i].name, form.inheritedName)) {
-      index = int16_t(i + 1);
-      number = forms[i].formNumber;
+  if (LocalResources()) {
+    // The program's own forms inherit a form of the same resource file, named so.
+    unsigned char name[256];
+    name[0] = uint8_t(std::min<size_t>(form.inheritedName.size(), 255));
+    std::memcpy(name + 1, form.inheritedName.data(), name[0]);
+    if (TbHandle named = TbGetNamedResource(kFormResourceType, name)) {
+      TbTypeCode type = 0;
+      unsigned char ignored[256];
+      TbGetResInfo(named, &number, &type, ignored);
     }
+  } else {
+    const std::vector<TableFormEntry> forms = TableForms(form.inheritedTable);
+    for (size_t i = 0; i < forms.size() && number == 0; ++i)
+      if (SameFormName(forms[i].name, form.inheritedName)) {
+        index = int16_t(i + 1);
+        number = forms[i].formNumber;
+      }
+  }
   if (number == 0 || std::find(loaded.begin(), loaded.end(), number) != loaded.end()) return;
   std::unique_ptr<FormRecord> inherited;
   if (LoadFormMerging(number, form.inheritedTable, loaded, &inherited) != 0 || !inherited ||
@@ -530,8 +552,14 @@ void ResolveChainReferences(ObjectChain& chain) {
 int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form) {
   form->reset();
   if (number == 0) return 0;
-  TbHandle resource = GetPseudoResource(kFormResourceType, number, false);
+  LanguageTask* task = CurrentLanguageTask();
+  const bool local = LocalResources();
+  TbHandle resource = local ? TbGetResource(kFormResourceType, number) : GetPseudoResource(kFormResourceType, number, false);
   if (!resource) return kFormNotFound;
+  if (!local && task->freshResourceCopy) {
+    task->freshResourceCopy = 0;
+    RefreshPseudoResource(resource);
+  }
   int16_t err;
   {
     HandleStateSaver lock(resource);
@@ -539,11 +567,14 @@ int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loa
   }
   if (err != 0 || !*form) return err;
   (*form)->formNumber = number;
-  for (ObjectChain& chain : (*form)->pages) ResolveChainReferences(chain);
-  if (TbHandle fonts = GetPseudoResource(kFontTableType, number, false)) {
-    HandleStateSaver lock(fonts);
-    RemapFormFonts(**form, reinterpret_cast<const uint8_t*>(*fonts), TbGetHandleSize(fonts));
-  }
+  if (!local) (*form)->stamp = GetPseudoResourceStamp(kFormResourceType, number, true);
+  if (!task->keepReferences)
+    for (ObjectChain& chain : (*form)->pages) ResolveChainReferences(chain);
+  if (!local)
+    if (TbHandle fonts = GetPseudoResource(kFontTableType, number, false)) {
+      HandleStateSaver lock(fonts);
+      RemapFormFonts(**form, reinterpret_cast<const uint8_t*>(*fonts), TbGetHandleSize(fonts));
+    }
   loaded.push_back(number);
   MergeInheritedForm(**form, loaded);
   return 0;
@@ -553,7 +584,28 @@ int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loa
 
 int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form) {
   std::vector<int16_t> loaded;
-  return LoadFormMerging(number, table, loaded, form);
+  const int16_t err = LoadFormMerging(number, table, loaded, form);
+  CurrentLanguageTask()->lastLoadedForm = form->get();
+  return err;
+}
+
+const FormRecord* LastLoadedForm() { return static_cast<const FormRecord*>(CurrentLanguageTask()->lastLoadedForm); }
+
+namespace {
+
+bool HasResourceChanged(uint32_t* stamp, TbTypeCode type, int16_t number) {
+  const uint32_t now = GetPseudoResourceStamp(type, number, true);
+  const bool changed = now != *stamp;
+  *stamp = now;
+  return changed;
+}
+
+}  // namespace
+
+bool HasFormResourceChanged(uint32_t* stamp, int16_t number) { return HasResourceChanged(stamp, kFormResourceType, number); }
+
+bool HasMethodResourceChanged(uint32_t* stamp, int16_t number) {
+  return HasResourceChanged(stamp, kMethodCodeType, number);
 }
 
 int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form) {

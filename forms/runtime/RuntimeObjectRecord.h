@@ -173,7 +173,13 @@ struct FormRecord {
   FormEventMask events;
   int16_t formNumber = 0;
   int16_t methodNumber = 0;
+  uint32_t stamp = 0;  // the change stamp of its resource when it was read (0: not from the structure)
   FormSizing sizing;
+
+  FormRecord() = default;
+  FormRecord(const FormRecord&) = delete;
+  FormRecord& operator=(const FormRecord&) = delete;
+  ~FormRecord();  // no longer the process's last loaded form
 
   // Links each chain's records through their next links, in chain order.
   void LinkChains() {

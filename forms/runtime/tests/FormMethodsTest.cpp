@@ -109,6 +109,46 @@ TEST_F(FormMethodsTest, ObjectAndFormMethodsRunForTheirEventsInOrderAndSetThePro
   EXPECT_EQ(values[4], "Ann") << "vName";
 }
 
+// Another user's change of the form or its method, seen by the stamps of their resources: the next
+// open reads the form again with its new objects, and the next event runs the method's new code.
+TEST_F(FormMethodsTest, AFormOrMethodChangedSinceItWasReadIsReadAgain) {
+  std::vector<size_t> objects;
+  std::string trail;
+  RunInProcess([&](LanguageTask*) {
+    StartVariables();
+    VFormContext context;
+    int16_t error = 0;
+    if (!context.LoadFormObjects(kForm, kTable, &error)) return;
+    context.GetForm()->methodNumber = kFormMethod;
+    context.GetForm()->events = FormEventMask::FromStored(Events({kEventLoad}), 0);
+    context.OpenForm();
+    objects.push_back(context.GetForm()->pages[1].size());
+    context.OpenForm();  // nothing changed: the same form
+    objects.push_back(context.GetForm()->pages[1].size());
+    const std::vector<uint8_t> code = AssembleMethod({"vTrail:=vTrail+\"new;\""});
+    const uint32_t methodStamp = GetPseudoResourceStamp(TbFourCC("CCQ9"), kFormMethod, true);
+    WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), kFormMethod, methodStamp + 60);
+    FormBytes f;
+    f.Head(1)
+        .Active(kEnterable, 10, 10, 30, 150, "vName", "", kNameMethod, Events({kEventDataChange}))
+        .Active(kButton, 70, 10, 90, 90, "bOK", "OK", kOkMethod, Events({kEventClicked}))
+        .Active(kButton, 100, 10, 120, 90, "bMore", "More", kOkMethod, Events({kEventClicked}))
+        .Active(kButton, 130, 10, 150, 90, "bLess", "Less", kOkMethod, Events({kEventClicked}))
+        .End();
+    const uint32_t formStamp = GetPseudoResourceStamp(kFormResourceType, kForm, true);
+    WriteNewPseudoResource(f.bytes.data(), int32_t(f.bytes.size()), kFormResourceType, kForm, formStamp + 60);
+    context.OpenForm();
+    objects.push_back(context.GetForm()->pages[1].size());
+    EXPECT_EQ(context.GetForm()->methodNumber, kFormMethod) << "the form read again keeps its method";
+    context.Click(110, 20, 1);  // bMore, an object only the new form has
+    trail = Read("vTrail");
+  });
+  EXPECT_EQ(objects, (std::vector<size_t>{3, 3, 4}));
+  EXPECT_EQ(trail.substr(0, 5), "form;") << trail;
+  EXPECT_NE(trail.find("new;"), std::string::npos) << "the method's new code: " << trail;
+  EXPECT_NE(trail.find("ok;"), std::string::npos) << "the new object's method: " << trail;
+}
+
 // A form whose method code is missing still opens and runs its objects' methods; the error is kept.
 TEST_F(FormMethodsTest, AFormWhoseMethodIsMissingOpensWithTheErrorKept) {
   int16_t methodError = 0;
