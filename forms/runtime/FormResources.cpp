@@ -312,16 +312,61 @@ int16_t ReadFormat13(const uint8_t* data, int64_t size, bool big, FormRecord& fo
   return 0;
 }
 
-void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, ObjectChain& chain) {
+// The 'FON#' entries: the stored number and the name of each font the form's objects use.
+struct FontRemap {
+  int16_t stored = 0;
+  unsigned char name[kFontSlotNameLength + 1] = {0};
+  int16_t local = 0;
+};
+
+bool HasFont(uint8_t type) {
+  return type == kRecordField || type == kRecordText || type == kRecordActive || type == kRecordGroupBox;
+}
+
+// The local number of the first entry naming that stored number, or the number as it is.
+int16_t RemappedFont(const std::vector<FontRemap>& table, int16_t font) {
+  for (const FontRemap& entry : table)
+    if (entry.stored == font) return entry.local;
+  return font;
+}
+
+// A chunked form's own font table, each name looked up here.
+std::vector<FontRemap> LocalFonts(const std::vector<StoredFont>& fonts) {
+  std::vector<FontRemap> table;
+  for (const StoredFont& font : fonts) {
+    FontRemap entry;
+    entry.stored = font.number;
+    entry.name[0] = uint8_t(std::min<size_t>(font.name.size(), kFontSlotNameLength));
+    std::memcpy(entry.name + 1, font.name.data(), entry.name[0]);
+    TbGetFontNumber(entry.name, &entry.local);
+    table.push_back(entry);
+  }
+  return table;
+}
+
+void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::vector<FontRemap>& fonts,
+                          ObjectChain& chain) {
   for (const LayoutObject& lo : objects) {
     if (lo.classCode == kClassGroup) {
-      ConvertLayoutObjects(lo.members, chain);
+      ConvertLayoutObjects(lo.members, fonts, chain);
       continue;
     }
     auto o = std::make_unique<RuntimeObjectRecord>();
     o->type = uint8_t(lo.classCode);
     o->rect = {lo.bounds.top, lo.bounds.left, lo.bounds.bottom, lo.bounds.right};
     o->name = lo.name.substr(0, kLongestObjectName);
+    o->look = lo.lookNumber;
+    if (HasFont(o->type)) {
+      // An object with a style sheet keeps the style sheet's font.
+      o->font = lo.styleSheet < 0 ? RemappedFont(fonts, lo.font) : lo.font;
+      o->size = lo.fontSize;
+      o->style = uint8_t(lo.fontStyle);
+      o->alignment = lo.justification;
+    }
+    if (lo.hasEvents && (o->type == kRecordField || o->type == kRecordActive)) {
+      o->eventWords[0] = lo.events[0];
+      o->eventWords[1] = lo.events[1];
+    }
     o->format = lo.format;
     o->methodNumber = lo.objectMethod;
     o->variable = lo.variable.substr(0, kLongestObjectName);
@@ -368,7 +413,9 @@ int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRe
   const size_t pages = stored.pages.empty() ? 1 : stored.pages.size();
   form.pageCount = int16_t(pages - 1);
   form.pages.resize(pages);
-  for (size_t p = 0; p < stored.pages.size(); ++p) ConvertLayoutObjects(stored.pages[p].objects, form.pages[p]);
+  const std::vector<FontRemap> fonts = LocalFonts(stored.fonts);
+  for (size_t p = 0; p < stored.pages.size(); ++p) ConvertLayoutObjects(stored.pages[p].objects, fonts, form.pages[p]);
+  form.look = int16_t(stored.header.lookNumber);
   form.minWidth = stored.header.minWidth;
   form.maxWidth = stored.header.maxWidth;
   form.minHeight = stored.header.minHeight;
@@ -384,13 +431,6 @@ int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRe
       form.events.words[i] = stored.header.eventWords[i];
   return 0;
 }
-
-// The 'FON#' entries: the stored number and the name of each font the form's objects use.
-struct FontRemap {
-  int16_t stored = 0;
-  unsigned char name[kFontSlotNameLength + 1] = {0};
-  int16_t local = 0;
-};
 
 // A count, then per font its number and its length-prefixed name, each entry padded to an even
 // length; the count is bounded by the entries the table holds, a name by the bytes left.
@@ -412,10 +452,6 @@ std::vector<FontRemap> ReadFontTable(const uint8_t* data, int64_t size) {
     at += entrySize;
   }
   return table;
-}
-
-bool HasFont(uint8_t type) {
-  return type == kRecordField || type == kRecordText || type == kRecordActive || type == kRecordGroupBox;
 }
 
 // Each object takes the local number of the first entry naming its font, once: a number the table

@@ -114,6 +114,7 @@ struct RuntimeObjectRecord {
   uint8_t flags = 0;
   std::string name;  // at most 31 characters
   ObjectRect rect;
+  int16_t look = 0;  // the look it is drawn in: 0 the form's
   // What the types add.
   int16_t tableIndex = 0;   // fields: 0 the form's own table
   int16_t fieldNumber = 0;
@@ -170,6 +171,7 @@ struct FormRecord {
   int16_t minWidth = 0, minHeight = 0, maxWidth = 32767, maxHeight = 32767;
   int16_t width = -1, height = -1;  // -1: the objects' extent
   std::string title;
+  int16_t look = 0;  // the look its objects are drawn in: 0 the database's
   FormEventMask events;
   int16_t formNumber = 0;
   int16_t methodNumber = 0;

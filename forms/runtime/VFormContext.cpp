@@ -74,6 +74,8 @@ void VFormContext::SetForm(std::unique_ptr<FormRecord> form, int16_t table) {
   }
   fForm = std::move(form);
   fTable = table;
+  // A form of its own look shows in it; one without keeps the look its context was given.
+  if (fForm && fForm->look != 0) fLook = fForm->look;
   fCurrentPage = fForm && fForm->pageCount > 0 ? 1 : 0;
   CreateFormObjects();
 }
