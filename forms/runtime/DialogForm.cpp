@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr TbTypeCode kFormMethodType = TbFourCC("CCQ9");
 constexpr int16_t kEndAccept = 1, kEndCancel = 2;
 constexpr int16_t kNameLimit = 31;
 
@@ -131,16 +130,17 @@ int16_t saisierec::Load(int16_t formId, int16_t methodId, int16_t* resourceFile)
   ApplyDialogStyleTable(*form);
   SetForm(std::move(form), 0);
   if (methodId == 0) return 0;
-  // A method that cannot be read leaves the form open without it.
+  // A method that cannot be read leaves the form open without it; its code is in the form's own file.
   const int16_t saved = TbCurResFile();
   TbUseResFile(*resourceFile);
-  TbHandle code = TbGet1Resource(kFormMethodType, methodId);
-  TbUseResFile(saved);
-  if (!code) return 0;
-  HandleStateSaver lock(code);
+  LanguageTask* task = CurrentLanguageTask();
+  const uint8_t local = task->localResources;
+  task->localResources = 1;
   int16_t lines = 0;
   int32_t header[2];
-  TbHandle unpacked = UnpackMethodCode(reinterpret_cast<const char*>(*code), TbGetHandleSize(code), &lines, header);
+  TbHandle unpacked = LoadMethodCode(methodId, &lines, header);
+  task->localResources = local;
+  TbUseResFile(saved);
   if (unpacked) SetFormMethodCode(unpacked, lines);
   return 0;
 }

@@ -279,6 +279,16 @@ TEST_F(FormLoading, TheProcessKeepsTheFormReadLastAndItsSwitchesDecideHowItIsRea
   std::unique_ptr<FormRecord> form;
   EXPECT_EQ(LoadForm(99, kTable, &form), kFormNotFound);
   EXPECT_EQ(LastLoadedForm(), nullptr);
+  // A method's code uses up the fresh-copy ask too; number 0 reads nothing.
+  AddResource(TbFourCC("CCQ9"), 43, AssembleMethod({"vX:=1"}));
+  int16_t lines = 0;
+  int32_t header[2];
+  EXPECT_EQ(LoadMethodCode(0, &lines, header), nullptr);
+  task->freshResourceCopy = 1;
+  TbHandle code = LoadMethodCode(43, &lines, header);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(task->freshResourceCopy, 0);
+  DisposeHandleArray(&code, &lines);
 }
 
 TEST(StringListReferences, APartIsANumberOrTheValueOfTheInterprocessVariableItNames) {
