@@ -630,6 +630,10 @@ const FormRecord* LastLoadedForm() { return static_cast<const FormRecord*>(Curre
 namespace {
 
 bool HasResourceChanged(uint32_t* stamp, TbTypeCode type, int16_t number) {
+  // A client's mirror learns of a change on the server by its notice, which leaves the resource stale
+  // with its old stamp: it is fetched again here, which brings the new stamp with it.
+  if (TbHandle held = FindPseudoResourceHandle(type, number)) RefreshPseudoResource(held);
+  else GetPseudoResource(type, number, true);
   const uint32_t now = GetPseudoResourceStamp(type, number, true);
   const bool changed = now != *stamp;
   *stamp = now;
