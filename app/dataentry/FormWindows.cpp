@@ -50,5 +50,5 @@ int16_t RunTableFormDialog(int16_t table, const unsigned char* name) {
   if (!form) return -1;
   const int32_t record = CurrentRecordOf(table);
   // A dialog shows the current record and saves nothing of it.
-  return EnterRecordWithForm(std::move(form), table, record >= 0 ? record : kNewRecord, false) ? 1 : 0;
+  return EnterRecordAsDialog(std::move(form), table, record >= 0 ? record : kNewRecord) ? 1 : 0;
 }

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "app/dataentry/ANavigator.h"
 #include "app/dataentry/EntryWindowGeometry.h"
+#include "app/dataentry/QueryLines.h"
 #include "app/dataentry/SplitterSlides.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "forms/runtime/FormEntry.h"
@@ -52,8 +54,12 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool& ResizePending() { return fResizePending; }
   // The splitter moves the methods of the current event asked for.
   ASlidesArray& Slides() { return fSlides; }
-  // Gives the entry its navigation palette, before its window is made.
+  // Gives the entry its navigation palette, before its window is made: none when the form has a
+  // subform, a list box or buttons of its own; in dialog mode OK and Cancel.
   void ShowNavigator();
+  // Dialog mode: a form run as a dialog on the current record.
+  void SetDialogMode() { fDialogMode = true; }
+  bool DialogMode() const { return fDialogMode; }
   ANavigator* Navigator() const { return fNavigator.get(); }
   // What a palette button does: cancel, accept (the focus let go first), the moves, delete, pages.
   bool RunPaletteAction(int16_t action);
@@ -84,6 +90,14 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // Puts another record into the running entry; false when it is held elsewhere in a modifiable
   // entry (the entry stays on the record shown).
   bool MoveEntryToRecord(int32_t record);
+
+  // Query mode: the form takes search values instead of a record's: a field keeps what is typed
+  // into it as typed (an operator prefix and a value), a Boolean field the choice made; nothing is
+  // saved, no mandatory value asked, no related record looked for and no method runs.
+  void SetQueryMode() { fQueryMode = true; }
+  bool QueryMode() const { return fQueryMode; }
+  // The search values given, by field of the entry's table.
+  const std::map<int16_t, FormSearchValue>& SearchValues() const { return fSearchValues; }
 
   bool Done() const { return fDone; }
   bool Cancelled() const { return fCancelled; }
@@ -116,9 +130,12 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   VDBTableContext* fTableContext;
   int16_t fProcess;  // the process the entry runs in
   std::unique_ptr<ANavigator> fNavigator;
+  bool fDialogMode = false;
   std::string fNotice;
   std::function<void()> fPrepare;
   EntryContentSize fContentSize;
   bool fResizePending = false;
   ASlidesArray fSlides;
+  bool fQueryMode = false;
+  std::map<int16_t, FormSearchValue> fSearchValues;
 };

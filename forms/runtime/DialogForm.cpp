@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int16_t kEndAccept = 1, kEndCancel = 2;
+constexpr int16_t kEndAccept = kActionAccept, kEndCancel = kActionCancel;
 constexpr int16_t kNameLimit = 31;
 
 void CopyName(const std::string& from, unsigned char* to) {
@@ -238,6 +238,11 @@ void saisierec::GotoPendingPage() {
   }
   if (!GetFocusObject()) SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
   Redraw();
+}
+
+void saisierec::SetFormTimer(int32_t ticks) {
+  fFields.timerPeriod = ticks;
+  fFields.timerStart = TbTickCount();
 }
 
 bool saisierec::HandleFormEvent(TbEventRecord& event) {

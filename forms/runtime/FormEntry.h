@@ -26,7 +26,7 @@ class FormEntry {
   virtual uint8_t& KeystrokeCell() = 0;
   virtual void SetValidating(bool validating) = 0;
   virtual bool InEntry() const = 0;
-  // The end of the entry: 1 accept, 2 cancel.
+  // The end of the entry: kActionAccept or kActionCancel.
   virtual void RequestEnd(int16_t mode) = 0;
   // A standard entry action a button carries besides accept and cancel (moves between records,
   // delete, pages); false when this entry has none of it.

@@ -8,6 +8,7 @@
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_ComboBox.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostBlit.h"
@@ -27,6 +28,8 @@ constexpr char kFormatSeparator = ';';
 // Colour codes that make an interface object take the look's own colours.
 constexpr int32_t kLookOwnFore = -1, kLookOwnBack = -2;
 constexpr uint8_t kLookPopUpType = 24;
+// Room around a push button for the default button's ring.
+constexpr int16_t kPushButtonMargin = 4;
 
 TbRect ToTbRect(const ObjectRect& r) { return TbRect{r.top, r.left, r.bottom, r.right}; }
 
@@ -70,6 +73,12 @@ bool Describe(VFormObject* object, FormObjectLayout* layout) {
     layout->realValue = number;
     layout->valueIsReal = true;
     layout->value = int32_t(number < 0 ? number - 0.5 : number + 0.5);
+  }
+  if (auto* control = dynamic_cast<VFormObject_Control*>(object); control && control->IsBooleanField()) {
+    layout->booleanField = true;
+    layout->hasFieldDescription = true;
+    layout->fieldEnterable = !object->IsDisabled() && (!r.entry || r.entry->enterable);
+    layout->value = control->BooleanFieldValue() ? 1 : 0;
   }
   layout->pressed = (r.kind == kActiveBevelCheck || r.kind == kActiveBevelRadio) && layout->value != 0;
   // The looks know a pop-up menu by the type they give pop-ups.
@@ -168,6 +177,29 @@ void DrawInterfaceObject(VPainter& painter, VIObj& object, VI_Handler* handler, 
   offscreen = TbGetPortHDCOf(&world->port);
   BitBlt(target, area.left, area.top, width, height, offscreen, area.left, area.top, SRCCOPY);
   TbDisposeGWorld(world);
+}
+
+bool DrawLookPushButton(VPainter& painter, const VFormContext& context, const ObjectRect& rect,
+                        const unsigned char* title, bool isDefault) {
+  VI_Handler* handler = FormLookHandler(context);
+  if (!handler) return false;
+  FormObjectLayout layout;
+  layout.layoutKind = kLayoutActiveObject;
+  layout.windowRect = ToTbRect(rect);
+  layout.context = const_cast<VFormContext*>(&context);
+  layout.foreColor = kLookOwnFore;
+  layout.backColor = kLookOwnBack;
+  layout.title = title;
+  layout.size = 12;
+  layout.handler = handler;
+  layout.objectType = isDefault ? kActiveDefaultButton : kActiveButton;
+  layout.isDefault = isDefault;
+  VIObj object;
+  object.SetFromLayout(layout, nullptr);
+  if (object.data.objectType == kNoObjectType) return false;
+  if (isDefault) object.data.flags |= kIObjDefaultRing;
+  DrawInterfaceObject(painter, object, handler, kPushButtonMargin);
+  return true;
 }
 
 void WithFormPort(const VFormContext& context, void (*work)(void*), void* data) {

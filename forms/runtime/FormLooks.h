@@ -27,6 +27,11 @@ void FillInterfaceObject(VIObj& object, VFormObject& formObject);
 // Draws the interface object (in window coordinates) with the handler over the painter; margin
 // pixels around it are kept for what the look draws outside the rectangle (labels, rings).
 void DrawInterfaceObject(VPainter& painter, VIObj& object, VI_Handler* handler, int16_t margin);
+// A push button that belongs to no form object (an entry palette's), drawn in the context's look
+// at a rectangle in window coordinates; the default button with the look's ring. False when the
+// context has no look to draw it in.
+bool DrawLookPushButton(VPainter& painter, const VFormContext& context, const ObjectRect& rect,
+                        const unsigned char* title, bool isDefault);
 // Runs what needs the form window's port current (hit tests that measure texts).
 void WithFormPort(const VFormContext& context, void (*work)(void*), void* data);
 

@@ -67,8 +67,8 @@ enum ActiveKind : uint8_t {
   kActiveSplitter = 29,
 };
 
-// The actions of active objects that end the entry.
-constexpr uint8_t kActionAccept = 1, kActionCancel = 2;
+// The actions of active objects that end the entry, numbered as the standard entry actions.
+constexpr uint8_t kActionCancel = 1, kActionAccept = 2;
 // The action that shows the page the object's value names.
 constexpr uint8_t kActionGoToPage = 15;
 

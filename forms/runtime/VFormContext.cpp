@@ -9,6 +9,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
+#include "platform/porting/TbTime.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeSupport.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -66,6 +67,7 @@ void VFormContext::SetForm(std::unique_ptr<FormRecord> form, int16_t table) {
   // The focus is an object of the form being replaced, gone with it.
   fFocus = nullptr;
   fFocusItem = -1;
+  fMouseObject = nullptr;
   DisposeFormObjects();
   // Another form's method is not this one's.
   if (fMethodLoaded && !fMethodOwn && (!form || !fForm || form->methodNumber != fForm->methodNumber)) {
@@ -264,6 +266,29 @@ int32_t VFormContext::DeliverObjectEvent(VFormObject* object, int16_t event) {
   return result;
 }
 
+void VFormContext::TrackMouse(int16_t v, int16_t h) {
+  VFormObject* under = ObjectAtPoint(v, h, false);
+  if (under == fMouseObject) return;
+  if (fMouseObject) fMouseObject->MouseLeave();
+  fMouseObject = under;
+  if (under) under->MouseEnter();
+}
+
+void VFormContext::SetFormTimer(int32_t ticks) {
+  fTimerPeriod = ticks;
+  fTimerStart = TbTickCount();
+}
+
+void VFormContext::TimerIdle() {
+  if (fTimerPeriod == 0 || !fForm) return;
+  const uint32_t now = TbTickCount();
+  // Ticks are compared by their difference, which survives their wrap.
+  if (fTimerPeriod != -1 && (fTimerPeriod < 0 || now - fTimerStart <= uint32_t(fTimerPeriod))) return;
+  fTimerStart = now;
+  if (FormEntry* entry = GetEntryContext()) entry->SendFormEvent(nullptr, kEventTimer, 0);
+  else RunFormMethodForEvent(kEventTimer);
+}
+
 void VFormContext::BroadcastFormEvent(int16_t event) {
   if (!FormWantsEvent(event)) return;
   FormEventNotifierScope running;
@@ -325,7 +350,8 @@ void VFormContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   VFormObject* object = ObjectAtPoint(v, h, true);
   if (!object) return;
   if (FormEntry* entry = GetEntryContext(); entry && !entry->AcceptClick(object)) return;
-  if (object->CanTakeFocus(kFocusByClick) && object != fFocus) SetFocusObject(object, kFocusByClick);
+  if (object->CanTakeFocus(kFocusByClick) && object != fFocus && object->ClickTakesFocus(v, h))
+    SetFocusObject(object, kFocusByClick);
   object->HandleMouseDown(clickCount, v, h);
   ShowPendingPage();
 }

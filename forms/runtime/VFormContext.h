@@ -88,6 +88,15 @@ class VFormContext {
   // The form's width and height: its own, or the objects' extent with a margin.
   void GetFormSize(int16_t* width, int16_t* height) const;
 
+  // The form's timer: event 27 to the form when more than that many ticks have passed since it was
+  // set or last sent (-1 on every idle pass, 0 none).
+  virtual void SetFormTimer(int32_t ticks);
+  int32_t GetFormTimer() const { return fTimerPeriod; }
+  // The window's idle pass: the timer's event when it is due.
+  void TimerIdle();
+  // The mouse at (v, h) of the form in an idle pass: the object it left and the one it entered are told.
+  void TrackMouse(int16_t v, int16_t h);
+
   // Events.
   void BroadcastFormEvent(int16_t event);
   int32_t RunFormMethodForEvent(int16_t event);
@@ -131,6 +140,9 @@ class VFormContext {
   int16_t fPendingPage = 0;
   uint8_t fFormCharacter = 0;
   int32_t fFocusItem = -1;
+  VFormObject* fMouseObject = nullptr;  // the object under the mouse at the last idle pass
+  int32_t fTimerPeriod = 0;
+  uint32_t fTimerStart = 0;
   VFormObject* fFocus = nullptr;
   TbHandle fMethodCode = nullptr;
   int16_t fMethodCodeCount = 0;

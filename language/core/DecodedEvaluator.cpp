@@ -121,9 +121,7 @@ void EvaluateArguments(DecodedRun& run, DecodedItem* call, ArgumentValues& value
 void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
   LoadMethodNameList();
   result.tag = kLangUndefined;
-  unsigned char name[32];
-  TokenName(call->token, name);
-  int16_t position = FindProjectMethod(name, call->site);
+  int16_t position = FindProjectMethodOfToken(call->token, call->site);
   if (position == 0) {
     ShowRuntimeError(kErrorUnknownMethod, 0, run.line, call->position, nullptr, 0);
     if (PendingRuntimeError() == 0) GoOnFromTokens(run, call->after, call->position);
@@ -170,7 +168,7 @@ struct NumberOperand {
     else return false;
     return true;
   }
-  const LangValue* slot = ParameterSlot(run.call->params, run.call->paramCount, item.number);
+  const LangValue* slot = CallParameterSlot(run.call, item.number);
   if (!slot || !IsLongOrReal(slot->tag)) return false;
   // Read as a copy, which takes none of the slot's marker.
   number.tag = slot->tag;
@@ -199,6 +197,18 @@ inline bool CombineNumberOperands(DecodedRun& run, DecodedItem* item, LangValue&
   return true;
 }
 
+// One number read where it lies into the result, as the walk moves it there; false for a value of
+// another kind.
+inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result) {
+  NumberOperand number;
+  if (!PlainNumber(run, item, number)) return false;
+  result.tag = number.tag;
+  result.marker = number.marker;
+  if (number.tag == kLangLong) result.longValue = number.longValue;
+  else result.real = number.real;
+  return true;
+}
+
 inline bool IsPlainOperand(const DecodedItem& item) {
   return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
          item.kind == DecodedItemKind::kParameter;
@@ -215,10 +225,14 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   task->referenceModeRequest = 0;
   task->refSecondElement = -1;
   // A parenthesised pair or an argument (the head) of two numbers, as in a recursive call's arguments:
-  // combined at once; walked from the first time they were other than numbers on.
+  // combined at once; walked from the first time they were other than numbers on. An argument of one
+  // number is read where it lies: the walk would move it into the result as read.
   if (head && head->pairOfNumbers && end - item == 3 && IsPlainOperand(item[0]) &&
       item[1].kind == DecodedItemKind::kOperator && IsPlainOperand(item[2])) {
     if (CombineNumberOperands(run, item, result)) return;
+    head->pairOfNumbers = false;
+  } else if (head && head->pairOfNumbers && end - item == 1 && IsPlainOperand(item[0]) && PendingRuntimeError() == 0) {
+    if (ReadOneNumber(run, item[0], result)) return;
     head->pairOfNumbers = false;
   }
   EvaluationState s;
@@ -270,13 +284,13 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   DisposeValue(operand);
 }
 
-// The value of the line: a pair of numbers combined at once, after the start every evaluation of
-// items makes; anything else by the walk of the items. A pair whose operands once were not both
-// numbers (texts, dates) is walked from then on, without the first attempt.
+// The value of the line: a pair of numbers combined at once, or one number read, after the start
+// every evaluation of items makes; anything else by the walk of the items. A value whose operands
+// once were not numbers (texts, dates) is walked from then on, without the first attempt.
 [[gnu::always_inline]] inline void EvaluateLineValue(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
   DecodedItem* items = decoded.items.data();
   DecodedItem* value = items + decoded.valueStart;
-  if (decoded.plainPair) {
+  if (decoded.plainPair || decoded.plainOne) {
     LanguageTask* task = run.task;
     result.tag = kLangUndefined;
     if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
@@ -285,8 +299,13 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
     }
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
-    if (CombineNumberOperands(run, value, result)) return;
-    decoded.plainPair = false;
+    if (decoded.plainPair) {
+      if (CombineNumberOperands(run, value, result)) return;
+      decoded.plainPair = false;
+    } else {
+      if (ReadOneNumber(run, value[0], result)) return;
+      decoded.plainOne = false;
+    }
   }
   EvaluateItems(run, value, items + decoded.items.size(), result);
 }
@@ -427,11 +446,16 @@ namespace {
 // The two numbers of a plain pair combined, with nothing written but the bindings' caches and the
 // fixed-type flag the reads note (restored when the pair turns out to be something else).
 bool CombinePlainPair(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
-  if (!decoded.plainPair) return false;
+  if (!decoded.plainPair && !decoded.plainOne) return false;
   LanguageTask* task = run.task;
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return false;
   DecodedItem* value = decoded.items.data() + decoded.valueStart;
   const uint8_t flag = task->fixedTypeFlag;
+  if (decoded.plainOne) {
+    if (ReadOneNumber(run, value[0], result)) return true;
+    task->fixedTypeFlag = flag;
+    return false;
+  }
   NumberOperand a, b;
   int16_t code = kOperatorDone;
   if (PlainNumber(run, value[0], a) && PlainNumber(run, value[2], b) &&
@@ -456,8 +480,8 @@ namespace {
 
 // $n := a op b over a slot that holds no handle, where a typed slot holds a value of the result's kind.
 bool RunPlainParameter(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task) {
-  if (!decoded.plainPair) return false;
-  LangValue* slot = ParameterSlot(call->params, call->paramCount, decoded.number);
+  if (!decoded.plainPair && !decoded.plainOne) return false;
+  LangValue* slot = CallParameterSlot(call, decoded.number);
   if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
   DecodedRun run(task, call, line);
   LangValue value;
@@ -481,7 +505,10 @@ bool RunPlainParameter(DecodedLine& decoded, TbHandle line, MethodCall* call, La
 
 bool RunPlainAssignment(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task) {
   if (decoded.shape == DecodedShape::kAssignParameter) return RunPlainParameter(decoded, line, call, task);
-  if (decoded.shape != DecodedShape::kAssignVariable || !decoded.plainPair || decoded.name[0] == 0) return false;
+  if (decoded.shape != DecodedShape::kAssignVariable || (!decoded.plainPair && !decoded.plainOne) ||
+      decoded.name[0] == 0) {
+    return false;
+  }
   VQ9Variables* table = ProcessScopeTable(task, decoded.scope);
   TbHandle entry = table ? BoundEntry(table, decoded.name, decoded.binding) : nullptr;
   if (!entry) return false;

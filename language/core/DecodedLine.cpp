@@ -176,6 +176,7 @@ void FindPlainValue(DecodedLine& line) {
   const DecodedItem* value = items.data() + line.valueStart;
   line.plainPair = count - line.valueStart == 3 && IsPlainOperand(value[0]) &&
                    value[1].kind == DecodedItemKind::kOperator && IsPlainOperand(value[2]);
+  line.plainOne = count - line.valueStart == 1 && IsPlainOperand(value[0]);
 }
 
 // The value expression of a statement, from the walk's position to the end of the line, after which

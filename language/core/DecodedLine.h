@@ -38,7 +38,7 @@ struct DecodedItem {
   int32_t span = 0;            // group, method, argument: the items that follow and belong to it
   const uint8_t* token = nullptr;  // variable and text constant: the token; method: its name token
   bool borrows = false;        // a local's text may be read without a copy (see DecodedEvaluator)
-  bool pairOfNumbers = true;   // group, argument: may be two numbers around an operator (until found not)
+  bool pairOfNumbers = true;   // group, argument: may be one number or two around an operator (until found not)
   VariableBinding binding;
   LangStoredValue value{};     // constant: the value
   MethodSite site;
@@ -66,6 +66,8 @@ struct DecodedLine {
   // The value is two variables, constants or parameters around an operator (DecodedEvaluator),
   // until they are found to be other than two long integers.
   bool plainPair = false;
+  // The value is one variable, constant or parameter, until it is found to be other than a number.
+  bool plainOne = false;
   // kAssignElement: the index is the one item below, the target variable is name and scope, found
   // through binding.
   bool plainElement = false;

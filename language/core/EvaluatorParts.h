@@ -35,5 +35,7 @@ void ApplyIndexPostfix(EvalCursor& cursor, LangValue& operand);
 void TakeCharacter(LangValue& value, int32_t index);
 // The slot of a call's parameter block (0 the result), null when absent.
 LangValue* ParameterSlot(TbHandle params, int16_t paramCount, int16_t n);
+// ParameterSlot of the call's block, its size measured once for the call.
+LangValue* CallParameterSlot(MethodCall* call, int16_t n);
 // A value owning copies of what it shares with a variable (texts, pictures, BLOBs, pointers).
 void OwnVariableValue(LangValue& value);

@@ -453,33 +453,32 @@ TbHandle ParameterBlock(EvalCursor& cursor, int16_t* count) {
 }
 
 // Blocks of few parameters are kept for the next call: a block is made and released at every call,
-// and a recursion holds one for each level it is deep.
+// and a recursion holds one for each level it is deep. Each count's blocks are a stack, so taking
+// and giving back look at one place however deep the recursion.
 constexpr int16_t kKeptBlockCounts = 4;
 constexpr int kKeptBlocksPerCount = 32;
-TbHandle gKeptBlocks[kKeptBlockCounts][kKeptBlocksPerCount];
+struct KeptBlocks {
+  TbHandle blocks[kKeptBlocksPerCount];
+  int count = 0;
+};
+KeptBlocks gKeptBlocks[kKeptBlockCounts];
 
 int32_t BlockBytes(int16_t count) { return (int32_t(count) + 1) * kSlotSize; }
 
 TbHandle TakeBlock(int16_t count) {
-  if (count < kKeptBlockCounts) {
-    for (TbHandle& kept : gKeptBlocks[count]) {
-      if (TbHandle h = kept) {
-        kept = nullptr;
-        return h;
-      }
-    }
+  if (count >= 0 && count < kKeptBlockCounts && gKeptBlocks[count].count > 0) {
+    KeptBlocks& kept = gKeptBlocks[count];
+    return kept.blocks[--kept.count];
   }
   return NewMemHandle(BlockBytes(count));
 }
 
 void GiveBackBlock(TbHandle block, int16_t count) {
-  if (count >= 0 && count < kKeptBlockCounts && TbHGetState(block) == 0 && TbGetHandleSize(block) == BlockBytes(count)) {
-    for (TbHandle& kept : gKeptBlocks[count]) {
-      if (!kept) {
-        kept = block;
-        return;
-      }
-    }
+  if (count >= 0 && count < kKeptBlockCounts && gKeptBlocks[count].count < kKeptBlocksPerCount &&
+      TbHGetState(block) == 0 && TbGetHandleSize(block) == BlockBytes(count)) {
+    KeptBlocks& kept = gKeptBlocks[count];
+    kept.blocks[kept.count++] = block;
+    return;
   }
   DisposeMemHandle(block);
 }

@@ -100,6 +100,9 @@ struct MethodCall {
   TbHandle preparedLine = nullptr;
   const uint8_t* preparedTokens = nullptr;
   int16_t preparedEnd = 0;
+  // The slots the parameter block holds, measured at the first read of a slot (-1 until then): the
+  // block stays as it was made for the whole call.
+  int32_t paramSlots = -1;
 };
 
 // The head of a line, bounded: a line too short to hold one reads as an empty line.

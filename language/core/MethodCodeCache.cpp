@@ -21,10 +21,11 @@
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
-
 constexpr size_t kMostMethods = 256;
 constexpr size_t kMostBytes = size_t(4) << 20;  // of stored code; the unpacked lines take about as much
+}  // namespace
 
+// An entry with calls running it is never released nor erased, so a loan may hold on to it.
 struct KeptCode {
   std::vector<char> image;  // the resource's bytes the code was unpacked from
   TbHandle resource = nullptr;  // the handle the last look-up answered
@@ -35,6 +36,8 @@ struct KeptCode {
   std::unique_ptr<MethodLines> lines;
   int32_t loans = 0;  // calls running it now: more than one only for code without breakpoint markers
 };
+
+namespace {
 
 struct Cache {
   std::unordered_map<int16_t, KeptCode> methods;
@@ -64,10 +67,10 @@ void Forget(Cache& cache, int16_t number) {
   cache.methods.erase(number);
 }
 
-Cache& TheCache() {
-  static Cache cache;
-  return cache;
-}
+// At namespace scope: asked at every call, it needs no guard of a first use.
+Cache gCache;
+
+inline Cache& TheCache() { return gCache; }
 
 void Release(Cache& cache, KeptCode& kept) {
   kept.lines.reset();
@@ -104,6 +107,7 @@ void Lend(Cache& cache, KeptCode& kept, LentCode& lent) {
   lent.header[0] = kept.header[0];
   lent.header[1] = kept.header[1];
   lent.lines = kept.lines.get();
+  lent.kept = &kept;
   cache.loans.push_back(lent.lines);
 }
 
@@ -172,7 +176,7 @@ void ReturnMethodCode(LentCode& lent) {
       break;
     }
   }
-  KeptCode* kept = FindKept(cache, lent.methodNumber);
+  KeptCode* kept = lent.kept;
   if (kept && kept->lines.get() == lent.lines) {
     --kept->loans;
     if (kept->loans == 0 && lent.lines->HeadWritten()) {

@@ -14,6 +14,7 @@
 #include "platform/porting/TbTypes.h"
 
 class MethodLines;
+struct KeptCode;
 
 struct LentCode {
   TbHandle code = nullptr;
@@ -21,6 +22,7 @@ struct LentCode {
   int32_t header[2] = {0, 0};
   int16_t methodNumber = 0;
   MethodLines* lines = nullptr;  // null for code loaded for this call alone
+  KeptCode* kept = nullptr;      // the cache's entry of the code on loan, which stays while it is
 };
 
 // The code of the project method of that number, as LoadMethodCode answers it.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "language/core/EvalCursor.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/MethodCodeServices.h"
@@ -167,6 +168,14 @@ int16_t FindMethodByName(TbHandle list, int16_t count, const unsigned char* name
 }
 
 uint32_t MethodIndexStamp() { return gMethods.indexesExist ? gMethods.indexStamp : 0; }
+
+int16_t FindProjectMethodOfToken(const uint8_t* token, MethodSite& site) {
+  const uint32_t stamp = MethodIndexStamp();
+  if (stamp != 0 && site.indexes == stamp) return site.position;
+  unsigned char name[32];
+  TokenName(token, name);
+  return FindProjectMethod(name, site);
+}
 
 int16_t FindProjectMethod(const unsigned char* name, MethodSite& site) {
   const uint32_t stamp = MethodIndexStamp();

@@ -39,6 +39,8 @@ struct MethodSite {
 // FindMethodByName over the program's list (methods a component hides do not count), answered
 // from the site while the indexes it was found with hold.
 int16_t FindProjectMethod(const unsigned char* name, MethodSite& site);
+// The same for the method a call token names, its name read only when the site does not answer.
+int16_t FindProjectMethodOfToken(const uint8_t* token, MethodSite& site);
 // Changes whenever the indexes are rebuilt; 0 while none exists.
 uint32_t MethodIndexStamp();
 int16_t FindMethodByNumber(TbHandle list, int16_t number);

@@ -490,25 +490,33 @@ bool FastCondition(Walk& w, LanguageTask* task, bool* on) {
 // The line run as RunStructured's steps run it when nothing is due before it: no check of the
 // slice or the flags due, no breakpoint marker in the method, no error pending, no process being
 // stopped, no stale debugger window, no compiled code. Control lines go straight to their targets
-// and the commonest lines take their fast forms; false, with nothing done, for a line left to the
-// general steps.
-bool RunFastLine(Walk& w, LanguageTask* task);
+// and the commonest lines take their fast forms; declined, with nothing done, for a line left to the
+// general steps. A plain line (a control line, or a fast form that ran) runs no other code, never
+// yields and raises no error, so after it the pending error, the process's stop request, the
+// stale debugger window and the compiled code are as they were before it.
+enum class FastRun : uint8_t { kDeclined, kPlain, kOther };
 
-bool FastLine(Walk& w, LanguageTask* task) {
-  if (w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook ||
-      ProcessBeingStopped()) {
-    return false;
+FastRun RunFastLine(Walk& w, LanguageTask* task);
+
+// clear: the line before was plain and ran after the checks below found nothing, so they would
+// find nothing again.
+FastRun FastLine(Walk& w, LanguageTask* task, bool clear) {
+  if (w.line < 1 || w.line > w.lines) return FastRun::kDeclined;
+  if (!clear && (PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook || ProcessBeingStopped())) {
+    return FastRun::kDeclined;
   }
   // Counted before the line, as the general steps count it; given back when they take the line.
   --task->linesUntilChecks;
-  if (RunFastLine(w, task)) return true;
-  ++task->linesUntilChecks;
-  return false;
+  const FastRun run = RunFastLine(w, task);
+  if (run == FastRun::kDeclined) ++task->linesUntilChecks;
+  return run;
 }
 
-bool RunFastLine(Walk& w, LanguageTask* task) {
+FastRun RunFastLine(Walk& w, LanguageTask* task) {
   const uint8_t kind = KindAt(w, w.line);
-  if (!w.stack.empty() && w.stack.back().again && (kind != kTokenWhile || w.stack.back().line != w.line)) return false;
+  if (!w.stack.empty() && w.stack.back().again && (kind != kTokenWhile || w.stack.back().line != w.line)) {
+    return FastRun::kDeclined;
+  }
   MethodCall* c = w.call;
   c->lineNumber = w.line;
   switch (kind) {
@@ -518,24 +526,24 @@ bool RunFastLine(Walk& w, LanguageTask* task) {
     case kTokenComment: ++w.line; break;
     case kTokenIf: {
       bool on = false;
-      if (!FastCondition(w, task, &on)) return false;
+      if (!FastCondition(w, task, &on)) return FastRun::kDeclined;
       w.line = on ? int16_t(w.line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
       break;
     }
     case kTokenElse: w.line = Remembered(w, [&] { return SkipElse(w, w.line); }); break;
     case kTokenWhile: {
       bool on = false;
-      if (!FastCondition(w, task, &on)) return false;
+      if (!FastCondition(w, task, &on)) return FastRun::kDeclined;
       TakeWhile(w, on);
       break;
     }
     case kTokenEndWhile:
-      if (w.stack.empty()) return false;
+      if (w.stack.empty()) return FastRun::kDeclined;
       w.line = w.stack.back().line;
       w.stack.back().again = 1;
       break;
     case kTokenEndFor: {
-      if (w.stack.empty() || !StepNumberCounter(w.stack.back())) return false;
+      if (w.stack.empty() || !StepNumberCounter(w.stack.back())) return FastRun::kDeclined;
       ContinueFor(w, w.stack.back());
       break;
     }
@@ -543,15 +551,19 @@ bool RunFastLine(Walk& w, LanguageTask* task) {
     case kTokenCaseBranch:
     case kTokenRepeat:
     case kTokenUntil:
-    case kTokenFor: return false;
+    case kTokenFor: return FastRun::kDeclined;
     default: {
       DecodedLine* decoded = w.code.Decoded(w.line, true);
-      if (!decoded || !RunPlainAssignment(*decoded, w.code.Line(w.line), c, task)) DecodedStatement(w, decoded);
+      if (decoded && RunPlainAssignment(*decoded, w.code.Line(w.line), c, task)) {
+        ++w.line;
+        break;
+      }
+      DecodedStatement(w, decoded);
       ++w.line;
-      break;
+      return FastRun::kOther;
     }
   }
-  return true;
+  return FastRun::kPlain;
 }
 
 // After a line: the abort seen, a pending error's method run; true when the walk goes on.
@@ -576,10 +588,14 @@ void RunStructured(Walk& w) {
   const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
   const bool markers = !debuggerOff && w.code.HasMarkers();
   int32_t debuggerId = Installed<MethodDebuggerServices>().enterMethod(w.call, int16_t(w.lines + 1));
+  bool clear = false;
   for (;;) {
-    if (!markers && task->linesUntilChecks > 1 && FastLine(w, task)) {
-      if (w.line >= 1 && w.line <= w.lines && !FlagsMaySay(task) && PendingRuntimeError() == 0 &&
-          !ProcessBeingStopped()) {
+    const FastRun run = !markers && task->linesUntilChecks > 1 ? FastLine(w, task, clear) : FastRun::kDeclined;
+    clear = false;
+    if (run != FastRun::kDeclined) {
+      if (w.line >= 1 && w.line <= w.lines && !FlagsMaySay(task) &&
+          (run == FastRun::kPlain || (PendingRuntimeError() == 0 && !ProcessBeingStopped()))) {
+        clear = run == FastRun::kPlain;
         continue;
       }
       if (AfterLine(w, task, debuggerOff)) continue;

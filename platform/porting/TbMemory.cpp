@@ -55,7 +55,11 @@ TbMasterRecord* RecordOf(TbHandle h) {
   return record->mark == kLiveMark ? record : nullptr;
 }
 
-TbOSErr SetError(TbOSErr err);
+// Every call of the layer ends here, most of them on hot paths (a handle's size or state): inlined.
+[[gnu::always_inline]] inline TbOSErr SetError(TbOSErr err) {
+  TheHeap().lastError = err;
+  return err;
+}
 
 // The record of a live handle; otherwise null, with the error that says why.
 TbMasterRecord* CheckedRecord(TbHandle h) {
@@ -162,11 +166,6 @@ void* Allocate(void* old, size_t bytes, int32_t bytesWanted, const TbMasterRecor
     int32_t freed = CallLowMemoryProc(bytesWanted, keep);
     if (freed <= 0 && heap.inUse >= before) return nullptr;
   }
-}
-
-TbOSErr SetError(TbOSErr err) {
-  TheHeap().lastError = err;
-  return err;
 }
 
 TbHandle NewHandleImpl(int32_t size, bool clear) {

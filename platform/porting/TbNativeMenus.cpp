@@ -24,6 +24,9 @@ constexpr uint16_t kInputMask = kTbMouseDownMask | kTbMouseUpMask | kTbKeyDownMa
 constexpr int16_t kMinimumWidth = 60;
 constexpr int16_t kTextRightMargin = 16;
 constexpr int16_t kTextBaseline = 13;
+constexpr int16_t kShortcutGap = 20;  // between an item's text and its shortcut
+constexpr TbRGBColor kGreyText{0x8080, 0x8080, 0x8080};
+constexpr TbRGBColor kBlackText{0, 0, 0};
 enum : uint8_t {
   kCharEnter = 0x03,
   kCharReturn = 0x0D,
@@ -141,6 +144,10 @@ class TbNativeMenuTracker {
         unsigned char text[256];
         PascalOf(item.text, text);
         w = int16_t(kTbNativeCheckWidth + TbStringWidth(text) + kTextRightMargin);
+        if (!item.shortcut.empty()) {
+          PascalOf(item.shortcut, text);
+          w = int16_t(w + kShortcutGap + TbStringWidth(text));
+        }
       }
       sizes.push_back(TbRect{0, 0, std::max<int16_t>(h, 1), w});
     }
@@ -216,9 +223,16 @@ class TbNativeMenuTracker {
       TbMoveTo(int16_t(rect.left + 2), int16_t(rect.top + kTextBaseline));
       TbDrawString(text);
     }
+    if (!item.enabled) TbRGBForeColor(&kGreyText);
     PascalOf(item.text, text);
     TbMoveTo(int16_t(rect.left + kTbNativeCheckWidth), int16_t(rect.top + kTextBaseline));
     TbDrawString(text);
+    if (!item.shortcut.empty()) {
+      PascalOf(item.shortcut, text);
+      TbMoveTo(int16_t(rect.right - kTextRightMargin / 2 - TbStringWidth(text)), int16_t(rect.top + kTextBaseline));
+      TbDrawString(text);
+    }
+    if (!item.enabled) TbRGBForeColor(&kBlackText);
     if (selected) TbInvertRect(&rect);
   }
 

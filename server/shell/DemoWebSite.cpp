@@ -19,6 +19,7 @@
 #include "server/engine/EngineCodes.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebSettings.h"
+#include "services/xml/PublishedMethods.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -28,6 +29,7 @@ struct DemoMethod {
   int16_t number;
   const char* name;
   std::vector<const char*> lines;
+  uint8_t attributes = kMethodOfferedToWeb;
 };
 
 // A text constant holds at most 80 characters: longer pages are joined from pieces.
@@ -39,7 +41,24 @@ const DemoMethod kMethods[] = {
     {3, "Greet",
      {"vPage:=\"<HTML><BODY><P id='greeting'>Hello, <!--Q9VAR vName--></P>\"",
       "vPage:=vPage+\"<A href='/'>Back</A></BODY></HTML>\"", "SEND HTML TEXT(vPage)"}},
+    // A web service: POST a call of it to /Q9SOAP/, its description is /Q9WSDL.
+    {4, "Welcome", {"$0:=\"Welcome, \"+$1+\"!\""}, kMethodOfferedAsWebService | kMethodPublishedInWsdl},
 };
+
+// The stored description of the web service: its text parameter and its text result.
+bool DescribeWelcome() {
+  ProcInfoCell cell(4, "Welcome");
+  ProcInfoArgument* who = cell.AddArgument();
+  who->SetArgumentName("who");
+  who->SetArgumentVariable("$1");
+  who->type = kLangText;
+  ProcInfoArgument* result = cell.AddArgument();
+  result->SetArgumentVariable("$0");
+  result->direction = 1;
+  result->type = kLangText;
+  const std::vector<uint8_t> bytes = cell.SerializeArguments();
+  return WriteNewPseudoResource(bytes.data(), int32_t(bytes.size()), kArgumentDescriptionType, 4, 0);
+}
 
 constexpr char kIndexPage[] =
     "<!DOCTYPE html>\r\n<HTML>\r\n<HEAD><TITLE>Demo customers</TITLE></HEAD>\r\n<BODY>\r\n"
@@ -91,10 +110,11 @@ int16_t AddMethods() {
     entry[0] = uint8_t(std::strlen(m.name));
     std::memcpy(entry.data() + 1, m.name, entry[0]);
     std::memcpy(entry.data() + 32, &m.number, 2);
-    entry[34] = kMethodOfferedToWeb;
+    entry[34] = m.attributes;
     list.insert(list.end(), entry.begin(), entry.end());
   }
   if (!WriteNewPseudoResource(list.data(), int32_t(list.size()), kMethodListType, 0, 0)) return kEngineNoMemory;
+  if (!DescribeWelcome()) return kEngineNoMemory;
   LoadMethodNameList();
   return 0;
 }

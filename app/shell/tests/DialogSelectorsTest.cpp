@@ -40,7 +40,7 @@ FormBytes ParcelForm() {
   FormBytes f(true);
   f.Head(1)
       .Active(0, 10, 90, 30, 230, "vWeight", "")
-      .Active(2, 80, 90, 100, 150, "bOK", "OK", 0, 0, 0x30, 1)
+      .Active(2, 80, 90, 100, 150, "bOK", "OK", 0, 0, 0x30, kActionAccept)
       .End();
   return f;
 }

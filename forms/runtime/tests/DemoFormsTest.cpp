@@ -3,6 +3,7 @@
 // areas beside their labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,10 +36,13 @@ TEST(DemoForms, EachFormReadsWithItsObjects) {
     int16_t id, table;
     std::vector<uint8_t> types;
     std::vector<std::string> variables;  // of the active objects
+    std::vector<uint8_t> actions;        // of the active objects
   } const cases[] = {
-      {1101, 1, {5, 1, 5, 1, 5, 1, 5, 1, 5, 1, 5, 11}, {}},
-      {1102, 2, {5, 1, 5, 1, 5, 1, 5, 1, 5, 1}, {}},
-      {1103, 1, {5, 9, 9, 9, 9}, {"vFindName", "vFindActive", "bCancel", "bFind"}},
+      {1101, 1, {5, 1, 5, 1, 5, 1, 5, 1, 5, 1, 5, 11, 9, 9, 9, 9}, {"bPrevious", "bNext", "bCancel", "bOK"},
+       {4, 3, kActionCancel, kActionAccept}},
+      {1102, 2, {5, 1, 5, 1, 5, 1, 5, 1, 5, 1, 9, 9, 9, 9}, {"bPrevious", "bNext", "bCancel", "bOK"},
+       {4, 3, kActionCancel, kActionAccept}},
+      {1103, 1, {5, 9, 9, 9, 9}, {"vFindName", "vFindActive", "bCancel", "bFind"}, {0, 0, kActionCancel, kActionAccept}},
   };
   for (const Case& c : cases) {
     auto form = DemoForm(c.id, c.table);
@@ -46,10 +50,12 @@ TEST(DemoForms, EachFormReadsWithItsObjects) {
     ASSERT_EQ(form->pageCount, 1) << c.id;
     std::vector<uint8_t> types;
     std::vector<std::string> variables;
+    std::vector<uint8_t> actions;
     int16_t field = 0;
     for (const auto& record : form->pages[1]) {
       types.push_back(record->type);
       if (record->type == kRecordActive) variables.push_back(record->variable);
+      if (record->type == kRecordActive) actions.push_back(record->action);
       if (record->type == kRecordText) EXPECT_EQ(record->size, 12) << c.id << " " << record->text;
       if (record->type == kRecordField) {
         EXPECT_EQ(record->tableIndex, c.table) << c.id;
@@ -58,6 +64,7 @@ TEST(DemoForms, EachFormReadsWithItsObjects) {
     }
     EXPECT_EQ(types, c.types) << c.id;
     EXPECT_EQ(variables, c.variables) << c.id;
+    EXPECT_EQ(actions, c.actions) << c.id << ": previous, next, cancel, accept";
   }
 }
 
@@ -66,7 +73,10 @@ TEST(DemoForms, EachFormReadsWithItsObjects) {
 TEST(DemoForms, TheCustomersOrdersSubformKeepsItsSettings) {
   auto customers = DemoForm(1101, 1);
   ASSERT_NE(customers, nullptr);
-  const RuntimeObjectRecord& subform = *customers->pages[1].back();
+  const auto& objects = customers->pages[1];
+  const auto at = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o->type == kRecordSubform; });
+  ASSERT_NE(at, objects.end());
+  const RuntimeObjectRecord& subform = **at;
   ASSERT_EQ(subform.type, kRecordSubform);
   EXPECT_EQ(subform.rect, (ObjectRect{184, 12, 264, 360}));
   EXPECT_EQ(subform.subform.flags, kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable);

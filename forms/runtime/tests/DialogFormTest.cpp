@@ -38,7 +38,7 @@ namespace {
 
 constexpr int16_t kOrderForm = 1200;
 constexpr uint8_t kEnterable = 0, kButton = 2, kCheckBox = 3;
-constexpr uint8_t kAccept = 1, kCancel = 2;
+constexpr uint8_t kAccept = kActionAccept, kCancel = kActionCancel;
 
 // An order dialog: a name to enter, a gift check box, an accept and a cancel button.
 FormBytes OrderForm() {

@@ -12,9 +12,11 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/StringListReferences.h"
+#include "forms/runtime/VFormContext.h"
 #include "forms/runtime/tests/FontNumber.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
+#include "language/commands/tests/CommandNames.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/NamedVariables.h"
@@ -330,6 +332,32 @@ TEST_F(FormLoading, AFormOfAGroupOpensOnlyForItsMembers) {
     EXPECT_EQ(form != nullptr, c.expected == 0) << c.name;
   }
   InstallHook<ApplicationServices>(saved);
+}
+
+// A table's form by name gives its size and pages to a method's variables; an unknown name leaves them.
+TEST_F(FormLoading, AMethodReadsAFormsPropertiesByItsName) {
+  StoreList({{"Entry", 44}});
+  AddResource(kFormResourceType, 44, Stored("", "", Shape("RECT", "box")));
+  RunLinesInProcess({command_names::Commands("%GET FORM PROPERTIES%([1:0];\"entry\";vW;vH;vP;vFW;vFH)"),
+                     "vW2:=-1", command_names::Commands("%GET FORM PROPERTIES%([1:0];\"missing\";vW2;vH2)")});
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(LoadTableForm(kTable, "Entry", &form), 0);
+  VFormContext context;
+  const int16_t pages = form->pageCount;
+  context.SetForm(std::move(form), kTable);
+  int16_t width = 0, height = 0;
+  context.GetFormSize(&width, &height);
+  auto number = [](const char* name) {
+    LangValue value;
+    unsigned char buffer[32];
+    double n = -99;
+    if (ReadVariable(nullptr, kScopeProcess, P(name, buffer), value)) LangValueNumber(value, &n);
+    return n;
+  };
+  EXPECT_EQ(number("vW"), width);
+  EXPECT_EQ(number("vH"), height);
+  EXPECT_EQ(number("vP"), pages);
+  EXPECT_EQ(number("vW2"), -1) << "a form the table does not have";
 }
 
 // A stored form's own event set decides which form events its method gets.

@@ -44,7 +44,7 @@ FormBytes InputForm() {
       .Shape(2, 10, 10, 40, 60, 0, 2)                          // a red rectangle
       .Active(0, 50, 10, 70, 150, "vName", "", 0, 0, 0x30)      // an enterable variable
       .Active(0, 80, 10, 100, 150, "vCity", "", 0, 0, 0x30)
-      .Active(2, 110, 10, 130, 90, "bSave", "Save", 0, 0, 0x30, 1)
+      .Active(2, 110, 10, 130, 90, "bSave", "Save", 0, 0, 0x30, kActionAccept)
       .End();
   return f;
 }
@@ -119,6 +119,21 @@ TEST_F(FormWindowTest, AFormWindowIsPlacedAndSizedAsAsked) {
   delete window;
 }
 
+// A stored button's action is numbered as the standard entry actions: 1 cancels, 2 accepts.
+TEST_F(FormWindowTest, AStoredButtonsActionOneCancelsAndTwoAccepts) {
+  struct Case { uint8_t stored; int16_t endMode; };
+  const Case kCases[] = {{1, kActionCancel}, {2, kActionAccept}};
+  for (const Case& c : kCases) {
+    EntryContext context;
+    FormBytes f;
+    f.Head(1).Active(2, 110, 10, 130, 90, "bEnd", "End", 0, 0, 0x30, c.stored).End();
+    context.SetForm(Read(f), 1);
+    context.OpenForm();
+    context.Click(115, 20, 1);
+    EXPECT_EQ(context.entry.endMode, c.endMode) << "stored action " << int(c.stored);
+  }
+}
+
 TEST_F(FormWindowTest, EventsReachTheEntryInTheOrderOfTheSequences) {
   EntryContext context;
   auto form = Read(InputForm());
@@ -141,7 +156,7 @@ TEST_F(FormWindowTest, EventsReachTheEntryInTheOrderOfTheSequences) {
   context.entry.events.clear();
   context.Click(115, 20, 1);
   EXPECT_EQ(context.entry.events, (Events{{"city", 14}, {"save", 15}, {"save", 4}}));
-  EXPECT_EQ(context.entry.endMode, 1) << "the button's accept action ends the entry";
+  EXPECT_EQ(context.entry.endMode, kActionAccept) << "the button's accept action ends the entry";
 }
 
 // The keystroke cell is what the dispatcher leaves in it: a method that clears it cancels the key.
@@ -385,6 +400,47 @@ TEST_F(FormWindowTest, TheTextBeingTypedIsAsTallAsTheTextShown) {
   const int shown = inkRows();
   EXPECT_GT(shown, 8) << "the capitals of a 12-point text";
   EXPECT_NEAR(typing, shown, 1) << "typed " << typing << " rows high, shown " << shown;
+  delete window;
+}
+
+}  // namespace
+
+namespace {
+
+// The window's idle passes send the timer's event to the form once more than its period has passed,
+// and on every pass with a period of -1; a period of 0 stops it.
+TEST_F(FormWindowTest, TheTimerSendsItsEventWhenItsPeriodHasPassed) {
+  EntryTestContext context;
+  auto form = EmptyForm(1, 100, 60);
+  form->pages[1].push_back(ActiveRecord(kActiveButton, ObjectRect{10, 10, 30, 90}, "bOK", "ok", "OK"));
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  auto* window = new VFormWindow(&task, &context, 40, 40, "Timer");
+  auto timers = [&] {
+    int n = 0;
+    for (const auto& e : context.entry.events) n += e.first == "form" && e.second == kEventTimer;
+    return n;
+  };
+  const uint64_t tick = 1000000000ull / 60;
+  context.SetFormTimer(30);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 0);
+  HostClockAdvance(30 * tick);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 0) << "30 ticks are not more than the period";
+  HostClockAdvance(2 * tick);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 1);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 1) << "counted again from the event";
+  context.SetFormTimer(-1);
+  window->GetView()->Idle(false);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 3);
+  context.SetFormTimer(0);
+  HostClockAdvance(100 * tick);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 3);
   delete window;
 }
 

@@ -195,7 +195,10 @@ TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
       "a:=a+x",         "x:=a+b",         "x:=x*x",          "a:=a-b",          "x:=x<a",
       "a:=a/b",         "x:=big+1",       "a:=b",            "x:=1.5+a",        "a:=a&1",
       "r:=M:Add(a+b;x*2)", "r:=M:Add(t+t;a)", "r:=(a+b)*2",    "r:=M:Add($1-1;a&x)", "r:=2*(x-a)",
-      "r:=M:Add(big+1;a\\0)", "r:=(t+a)+1",
+      "r:=M:Add(big+1;a\\0)", "r:=(t+a)+1",  "r:=M:Add($1;2)",     "r:=M:Add(x;1.5)", "r:=M:Add(t;a)",
+      "r:=(a)+(x)",     "r:=M:Add(undefinedv;a)", "r:=M:Add((a);-b)", "x:=1.5",       "a:=7",
+      "$1:=a",          "$1:=x",          "a:=(b)",          "$1:=(7)",         "x:=x",            "a:=x",
+      "$1:=t",          "$1:=$1",
   };
   for (const std::string& line : lines) RunAlike(line, true);
   EXPECT_GE(fFastRuns, 10) << "pairs of numbers over variables and parameters holding numbers take the fast form";
@@ -209,6 +212,7 @@ TEST_F(DecodedLines, AMarkedParameterGivesItsMarkerAsItsTokensGiveIt) {
   fParameterMarker = kLangMarkerReference;
   const std::vector<std::string> lines = {
       "r:=$1+a", "r:=$1+x", "a:=$1-b", "r:=a+$1", "r:=M:Add($1+1;a)", "r:=($1*2)+a", "a:=$1", "$1:=$1+1",
+      "r:=M:Add($1;a)", "r:=M:Add(a;$1)",
   };
   for (const std::string& line : lines) RunAlike(line, true);
 }

@@ -398,6 +398,26 @@ TEST_F(MethodRunner, AProcessBeingStoppedRunsNoFurtherLine) {
   EXPECT_EQ(error, 0);
 }
 
+// A loop of plain lines only (control lines and number pairs assigned in place), which the runner
+// takes without looking again at what no such line can change: a stop asked while it yields is
+// still seen before the next line.
+TEST_F(MethodRunner, AProcessStoppedInALoopOfPlainLinesRunsNoFurtherLine) {
+  AddMethod(1, "Plain", {"n:=0", "m:=0", "While (1=1)", "n:=n+1", "If (n>m)", "m:=n+0", "End if", "End while"});
+  int16_t error = -1;
+  int16_t n = Spawn([&](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x05" "Plain"), &started);
+    error = PendingRuntimeError();
+  });
+  ASSERT_TRUE(Pass([] { return Read("n") != "" && Read("n") != "0"; }, 10000));
+  static_cast<TaskUserBasic*>(ProcessTableEntry(n)->context.task)->fAbortRequested = 1;
+  const std::string seen = Read("n");
+  ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
+  EXPECT_EQ(Read("n"), seen) << "the runner left before the next line";
+  // The slice may end before a line the evaluator takes, which then answers that the process stops.
+  EXPECT_TRUE(error == 0 || error == kErrorProcessStopping) << error;
+}
+
 // Trace mode turned on from outside while a method without breakpoints loops: the debugger sees
 // the next line, though the runner looks at the flags only every few lines otherwise.
 std::vector<int16_t>& ShownLines() {

@@ -506,6 +506,24 @@ bool WritePng(const XwdImage& image, uint32_t left, uint32_t top, uint32_t width
   return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
+// Runs a desktop script for the client under Xvfb, the frame at the saved place given, in a program
+// folder of its own: one copy runs per folder, and the frame's test may run beside this one. The
+// script's status.
+int RunClientScript(const TempFolder& folder, const TempFolder& out, const char* frame, const char* script,
+                    const std::string& address) {
+  std::filesystem::create_directories(out / "config");
+  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=" << frame << "\n";
+  std::ofstream(out / "client.sh") << kClientScriptHead << kDesktopScriptFunctions << script;
+  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
+  std::filesystem::create_directories(out / "program");
+  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
+  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
+                              "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "client.sh") +
+                              "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
+                              (out / "xvfb-stderr") + "'";
+  return std::system(command.c_str());
+}
+
 TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAndClosesAtSigterm) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
@@ -519,18 +537,7 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAn
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
 
   TempFolder out;
-  std::filesystem::create_directories(out / "config");
-  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
-  std::ofstream(out / "form.sh") << kClientScriptHead << kDesktopScriptFunctions << kFormScript;
-  // A program folder of its own: one copy runs per folder, and the frame's test may run beside this one.
-  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
-  std::filesystem::create_directories(out / "program");
-  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
-  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
-                              "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "form.sh") +
-                              "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
-                              (out / "xvfb-stderr") + "'";
-  const int status = std::system(command.c_str());
+  const int status = RunClientScript(folder, out, "100,50,900,650", kFormScript, address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   int x = -1, y = -1;
@@ -564,6 +571,74 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAn
 // shows, real X keys scroll it (Page Down twice) and a real double click on a row opens that customer
 // in the input form; its palette's cancel button closes it, Escape the list, and the client goes on. Pictures
 // are saved beside the test program as screenshots/list-form*.png.
+// The demo input form's own buttons pressed by real X clicks: a name typed into the first customer
+// is saved by Next, which shows the second customer; a name typed there is saved by OK. A second
+// connection reads both from the server; screenshots/input-form-buttons.png shows the buttons.
+constexpr const char* kButtonsScript = R"script(log=lines
+until_line "ready"
+place=$(sed -n 's/.*form Customers Input shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
+set -- $place
+x=$1 y=$2
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled before
+xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+xdotool key --delay 80 End
+xdotool type --delay 80 " One"
+xdotool mousemove --window "$id" $((x + 140)) $((y + 288)) click 1
+settled moved "$out/before.xwd"
+xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+xdotool key --delay 80 End
+xdotool type --delay 80 " Two"
+xdotool mousemove --window "$id" $((x + 324)) $((y + 288)) click 1
+settled after "$out/moved.xwd"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+TEST(ClientProgram, OnADesktopTheDemosInputFormButtonsSaveAndMoveWithRealClicks) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder, &structure);
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  TestConnection test(address);
+  const std::vector<uint8_t> second = test.RecordBytes(1, 1);
+  ASSERT_FALSE(second.empty()) << "the demo has a second customer";
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+
+  TempFolder out;
+  const int status = RunClientScript(folder, out, "100,50,900,650", kButtonsScript, address);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  int x = -1, y = -1;
+  const size_t at = lines.find("form Customers Input shown at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "form Customers Input shown at %d %d", &x, &y), 2) << lines;
+  XwdImage after;
+  ASSERT_TRUE(ReadXwd(out / "after.xwd", &after));
+  EXPECT_GT(DarkPixels(after, uint32_t(x + 300), uint32_t(y + 282), uint32_t(x + 350), uint32_t(y + 296)), 5)
+      << "the OK button's title";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(after, uint32_t(x), uint32_t(y), 380, 310, shots / "input-form-buttons.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  const auto holds = [](const std::vector<uint8_t>& bytes, const std::string& text) {
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+  };
+  const std::vector<uint8_t> first = test.RecordBytes(1, 0), secondAfter = test.RecordBytes(1, 1);
+  EXPECT_TRUE(holds(first, "Hopper Instruments One")) << "Next saved the first customer: "
+                                                       << std::string(first.begin(), first.end());
+  EXPECT_TRUE(holds(secondAfter, " Two")) << "OK saved the second customer: "
+                                          << std::string(secondAfter.begin(), secondAfter.end());
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
 constexpr const char* kListScript = R"script(log=lines
 until_line "connected to"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
@@ -575,7 +650,7 @@ xdotool key --delay 120 Next Next
 settled scrolled "$out/top.xwd"
 xdotool mousemove --window "$id" $((x + 120)) $((y + 24 + 22 * 2 + 11)) click --repeat 2 --delay 90 1
 settled opened "$out/scrolled.xwd"
-xdotool mousemove --window "$id" 92 302 click 1
+xdotool mousemove --window "$id" 300 348 click 1
 settled closed "$out/opened.xwd"
 xdotool key --delay 150 Escape
 until_line "ready"
@@ -616,17 +691,7 @@ TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAn
   }
 
   TempFolder out;
-  std::filesystem::create_directories(out / "config");
-  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,750\n";
-  std::ofstream(out / "list.sh") << kClientScriptHead << kDesktopScriptFunctions << kListScript;
-  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
-  std::filesystem::create_directories(out / "program");
-  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
-  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
-                              "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "list.sh") +
-                              "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
-                              (out / "xvfb-stderr") + "'";
-  const int status = std::system(command.c_str());
+  const int status = RunClientScript(folder, out, "100,50,900,750", kListScript, address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   const int x = kListWindowLeft, y = kListWindowTop;

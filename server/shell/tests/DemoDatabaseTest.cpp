@@ -1,6 +1,7 @@
 // The demo database's real fields: written in the record form's layout, so that the engine's
 // queries and sums read them, and a demo of an earlier build (80-bit extended reals) repaired once
 // at its opening.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
+#include "language/core/StoredResources.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
@@ -177,6 +179,38 @@ TEST_F(DemoDatabase, ANewDemoHasItsTablesFormsAndAnEarlierDemoGetsThemOnce) {
   ASSERT_EQ(RepairDemoDatabase(structure), 0);
   ExpectFormsStored(1, {"Customers Input", "Find Customer", "Customers List"});
   ExpectFormsStored(2, {"Orders Input", "Orders List", "Orders Rows"});
+}
+
+// The demo's bar 1 for the client's user mode: one "Customers" menu; a demo made before it had an
+// empty bar index and gets the bar at its next opening, once.
+TEST_F(DemoDatabase, ANewDemoHasMenuBarOneAndAnEarlierDemoGetsItOnce) {
+  auto bars = [] {
+    std::vector<uint8_t> index(4, 0);
+    if (TbHandle h = GetPseudoResource(TbFourCC("LIBA"), 0, false))
+      std::memcpy(index.data(), *h, std::min<size_t>(4, size_t(TbGetHandleSize(h))));
+    int16_t count = 0, first = 0;
+    std::memcpy(&count, index.data(), 2);
+    std::memcpy(&first, index.data() + 2, 2);
+    return std::make_pair(count, first);
+  };
+  auto menuTitle = [] {
+    TbHandle h = GetPseudoResource(TbFourCC("MENQ"), 1, false);
+    if (!h || TbGetHandleSize(h) < 24) return std::string();
+    return std::string(*h + 3, size_t(uint8_t((*h)[2])));
+  };
+  MakeDemo();
+  EXPECT_EQ(bars(), std::make_pair(int16_t(1), int16_t(1)));
+  EXPECT_EQ(menuTitle(), "Customers");
+  const int16_t empty[1] = {0};
+  ASSERT_EQ(WriteResourceData(TbFourCC("LIBA"), 0, empty, sizeof empty, true), 0);
+  ASSERT_TRUE(RemovePseudoResourceByID(TbFourCC("MENQ"), 1, true));
+  ASSERT_TRUE(UpdatePseudoResFile(CurPseudoResFile()));
+  Reopen();
+  ASSERT_EQ(RepairDemoDatabase(structure), 0);
+  Reopen();
+  ASSERT_EQ(RepairDemoDatabase(structure), 0);
+  EXPECT_EQ(bars(), std::make_pair(int16_t(1), int16_t(1)));
+  EXPECT_EQ(menuTitle(), "Customers");
 }
 
 // The customers' input form shows the orders of the customer in a subform drawn with "Orders Rows",

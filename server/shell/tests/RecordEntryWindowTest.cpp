@@ -8,6 +8,7 @@
 
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/EntryWindowGeometry.h"
+#include "app/dataentry/QueryLines.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/tests/FormBytes.h"
@@ -38,8 +39,9 @@ namespace {
 constexpr int16_t kTable = 1;
 const TestServerSettings kSettings{.fieldTypes = {kFieldText}};
 
-// The table's text field and, after it in the entry order, an accept and a cancel button.
-std::unique_ptr<FormRecord> EntryForm() {
+// The table's text field and, after it in the entry order, an accept and a cancel button; a form
+// without them is entered with the navigation palette.
+std::unique_ptr<FormRecord> EntryForm(bool buttons = true) {
   auto form = std::make_unique<FormRecord>();
   form->pageCount = 1;
   form->pages.resize(2);
@@ -51,6 +53,7 @@ std::unique_ptr<FormRecord> EntryForm() {
   form->pages[1].push_back(std::move(field));
   struct Button { const char* name; const char* variable; uint8_t action; int16_t left; };
   for (const Button& b : {Button{"ok", "bOK", kActionAccept, 10}, Button{"cancel", "bCancel", kActionCancel, 110}}) {
+    if (!buttons) break;
     auto button = std::make_unique<RuntimeObjectRecord>();
     button->type = kRecordActive;
     button->kind = kActiveButton;
@@ -176,21 +179,27 @@ void ClickPalette(int16_t top, int16_t left) {
   DisplayInjectMouseDown(at);
   DisplayInjectMouseUp(at);
 }
-constexpr int16_t kAcceptTop = 200, kAcceptLeft = 24, kNextTop = 3, kNextLeft = 3;
+constexpr int16_t kAcceptTop = 200, kAcceptLeft = 24, kNextTop = 3, kNextLeft = 3, kCancelTop = 235;
+// A press on a palette button released away from it, over the form.
+void PressPaletteAndLeave(int16_t top, int16_t left) {
+  DisplayInjectMouseDown(DisplayPoint{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)});
+  DisplayInjectMouseUp(DisplayPoint{.v = int16_t(60 + top + 8), .h = int16_t(60 + 150)});
+}
 
 TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
   RunConnected([&] {
     Type("Ada");
     ClickPalette(kNextTop, kNextLeft);  // a new record has no next one: nothing
+    PressPaletteAndLeave(kCancelTop, kAcceptLeft);  // released away from Cancel: nothing
     ClickPalette(kAcceptTop, kAcceptLeft);
-    EXPECT_TRUE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true)) << "accepted from the palette";
+    EXPECT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, kNewRecord, true)) << "accepted from the palette";
     const int32_t first = CurrentRecordOf(kTable);
     ASSERT_GE(first, 0);
     EXPECT_EQ(StoredText(first), "Ada");
     ReleaseRecord(kTable);
     Type("Bea");
     ClickPalette(kAcceptTop, kAcceptLeft);
-    ASSERT_TRUE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true));
+    ASSERT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, kNewRecord, true));
     ReleaseRecord(kTable);
     ASSERT_EQ(SelectEveryRecord(kTable), 2);
     FinishSelectionChange(kTable);
@@ -199,7 +208,7 @@ TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
     ClickPalette(kNextTop, kNextLeft);
     Type("?");
     ClickPalette(kAcceptTop, kAcceptLeft);
-    EXPECT_TRUE(EnterRecordWithForm(EntryForm(), kTable, SelectionRecordAt(kTable, 0), true));
+    EXPECT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, SelectionRecordAt(kTable, 0), true));
     EXPECT_EQ(StoredText(SelectionRecordAt(kTable, 0)), "Ada!");
     EXPECT_EQ(StoredText(SelectionRecordAt(kTable, 1)), "Bea?");
   });
@@ -320,9 +329,11 @@ TEST_F(RecordEntryWindow, TheWindowGrowsMovesAndReopensWhereTheUserLeftIt) {
   });
 }
 
-// A table whose form list holds "First" (no field) and "Entry" (the text field and a cancel button):
-// "Entry" runs as a dialog (1 when accepted from the palette, 0 when cancelled, -1 for a form that
-// does not exist) and, once the process chose it as the input form, the enter command runs it.
+// A table whose form list holds "First" (no field), "Entry" and "Input" (the text field) and
+// "Buttoned" (the text field and a cancel button): "Entry" runs as a dialog with OK and Cancel in its
+// palette (1 when accepted, 0 when cancelled, -1 for a form that does not exist), "Buttoned" without
+// a palette, cancelled by Escape; once the process chose "Input" as the input form, the enter
+// command runs it with the input form's palette.
 const unsigned char* P(const char* text) {
   static unsigned char buffer[256];
   buffer[0] = uint8_t(std::strlen(text));
@@ -334,12 +345,13 @@ TEST_F(RecordEntryWindow, AFormRunsAsADialogAndTheChosenInputFormIsEntered) {
   const RecordEntryServices entries = Installed<RecordEntryServices>();
   const FormWindowServices forms = Installed<FormWindowServices>();
   InstallDataEntryHooks();
-  constexpr int16_t kList = 31, kFirst = 6, kEntry = 5;
+  constexpr int16_t kList = 31, kFirst = 6, kEntry = 5, kButtoned = 7, kInput = 8;
   std::memcpy(*GetTableDescriptor(kTable) + kDescriptorFieldListNumber, &kList, 2);
-  std::vector<uint8_t> list(kFormListHeadSize + 2 * kFormListEntrySize, 0);
-  list[0] = 2;
-  const std::pair<const char*, int16_t> kForms[] = {{"First", kFirst}, {"Entry", kEntry}};
-  for (size_t i = 0; i < 2; ++i) {
+  std::vector<uint8_t> list(kFormListHeadSize + 4 * kFormListEntrySize, 0);
+  list[0] = 4;
+  const std::pair<const char*, int16_t> kForms[] = {
+      {"First", kFirst}, {"Entry", kEntry}, {"Buttoned", kButtoned}, {"Input", kInput}};
+  for (size_t i = 0; i < 4; ++i) {
     uint8_t* entry = list.data() + kFormListHeadSize + i * kFormListEntrySize;
     entry[0] = uint8_t(std::strlen(kForms[i].first));
     std::memcpy(entry + 1, kForms[i].first, entry[0]);
@@ -350,16 +362,23 @@ TEST_F(RecordEntryWindow, AFormRunsAsADialogAndTheChosenInputFormIsEntered) {
   first.Head(1).Shape(2, 10, 10, 40, 200, 1, 0).End();
   Replace(kFormResourceType, kFirst, first.bytes);
   FormBytes entry;
-  entry.Head(1).Field(10, 10, 30, 200, 0, 1).Active(2, 50, 10, 70, 90, "bCancel", "Cancel", 0, 0, 0x30, kActionCancel).End();
+  entry.Head(1).Field(10, 10, 30, 200, 0, 1).End();
   Replace(kFormResourceType, kEntry, entry.bytes);
+  Replace(kFormResourceType, kInput, entry.bytes);
+  FormBytes buttoned;
+  buttoned.Head(1).Field(10, 10, 30, 200, 0, 1).Active(2, 50, 10, 70, 90, "bCancel", "Cancel", 0, 0, 0x30, kActionCancel).End();
+  Replace(kFormResourceType, kButtoned, buttoned.bytes);
 
   RunConnected([&] {
-    ClickPalette(kAcceptTop, kAcceptLeft);
-    EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Entry")), 1) << "accepted from the palette";
+    // The dialog's palette: OK at (10, 10), Cancel 30 pixels below it.
+    ClickPalette(10, 10);
+    EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Entry")), 1) << "OK in the palette";
+    ClickPalette(40, 10);
+    EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Entry")), 0) << "Cancel in the palette";
     Type("\x1B");
-    EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Entry")), 0) << "cancelled";
+    EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Buttoned")), 0) << "its own cancel button";
     EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Missing")), -1);
-    CommandState().Table(kTable).inputForm = "Entry";  // what the input-form command chose
+    CommandState().Table(kTable).inputForm = "Input";  // what the input-form command chose
     Type("Zed");
     ClickPalette(kAcceptTop, kAcceptLeft);
     EXPECT_EQ(Installed<RecordEntryServices>().enterRecord(kTable, kNewRecord, true), 1);
@@ -369,4 +388,21 @@ TEST_F(RecordEntryWindow, AFormRunsAsADialogAndTheChosenInputFormIsEntered) {
   });
   InstallHook<RecordEntryServices>(entries);
   InstallHook<FormWindowServices>(forms);
+}
+
+// A form queried by form without buttons of its own gets the search palette: Search at (10, 10)
+// takes what was typed, Cancel below it takes nothing.
+TEST_F(RecordEntryWindow, AFormQueriedByFormHasTheSearchPalette) {
+  RunConnected([&] {
+    std::vector<FormSearchValue> values;
+    Type(">=Mo");
+    ClickPalette(10, 10);
+    ASSERT_TRUE(EnterSearchValuesWithForm(EntryForm(false), kTable, &values)) << "Search accepts";
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].field, 1);
+    EXPECT_EQ(values[0].text, ">=Mo");
+    Type("Zed");
+    ClickPalette(40, 10);
+    EXPECT_FALSE(EnterSearchValuesWithForm(EntryForm(false), kTable, &values)) << "Cancel takes nothing";
+  });
 }
