@@ -70,6 +70,16 @@ class FormMethodsTest : public FormStructureFixture {
     return LangValueNumber(value, &number) ? std::to_string(int64_t(number)) : "(other)";
   }
 
+  // Loads the form, gives it that method and event set, and opens it; false when it cannot be loaded.
+  static bool OpenWithFormMethod(VFormContext& context, int16_t method, uint32_t events) {
+    int16_t error = 0;
+    if (!context.LoadFormObjects(kForm, kTable, &error)) return false;
+    context.GetForm()->methodNumber = method;
+    context.GetForm()->events = FormEventMask::FromStored(events, 0);
+    context.OpenForm();
+    return true;
+  }
+
   // The process's variables as a method of its own leaves them.
   static void StartVariables() {
     RunLinesInProcess({"vTrail:=\"\"", "vName:=\"\"", "vClicks:=0", "vFormRuns:=0", "cGift:=0", "bOK:=0", "vGiftSeen:=0"});
@@ -117,11 +127,7 @@ TEST_F(FormMethodsTest, AFormOrMethodChangedSinceItWasReadIsReadAgain) {
   RunInProcess([&](LanguageTask*) {
     StartVariables();
     VFormContext context;
-    int16_t error = 0;
-    if (!context.LoadFormObjects(kForm, kTable, &error)) return;
-    context.GetForm()->methodNumber = kFormMethod;
-    context.GetForm()->events = FormEventMask::FromStored(Events({kEventLoad}), 0);
-    context.OpenForm();
+    if (!OpenWithFormMethod(context, kFormMethod, Events({kEventLoad}))) return;
     objects.push_back(context.GetForm()->pages[1].size());
     context.OpenForm();  // nothing changed: the same form
     objects.push_back(context.GetForm()->pages[1].size());
@@ -156,11 +162,7 @@ TEST_F(FormMethodsTest, AFormWhoseMethodIsMissingOpensWithTheErrorKept) {
   RunInProcess([&](LanguageTask*) {
     StartVariables();
     VFormContext context;
-    int16_t error = 0;
-    if (!context.LoadFormObjects(kForm, kTable, &error)) return;
-    context.GetForm()->methodNumber = 999;
-    context.GetForm()->events = FormEventMask::FromStored(Events({kEventLoad, kEventClicked}), 0);
-    context.OpenForm();
+    if (!OpenWithFormMethod(context, 999, Events({kEventLoad, kEventClicked}))) return;
     context.Click(80, 20, 1);
     methodError = context.GetMethodError();
     trail = Read("vTrail");
