@@ -155,6 +155,21 @@ TEST_F(FormMethodsTest, AFormOrMethodChangedSinceItWasReadIsReadAgain) {
   EXPECT_NE(trail.find("ok;"), std::string::npos) << "the new object's method: " << trail;
 }
 
+// A context given another form runs that form's method, not the one it ran before.
+TEST_F(FormMethodsTest, AContextGivenAnotherFormRunsThatFormsMethod) {
+  constexpr int16_t kOtherMethod = 105;
+  AddResource(TbFourCC("CCQ9"), kOtherMethod, AssembleMethod({"vTrail:=vTrail+\"other;\""}));
+  std::string trail;
+  RunInProcess([&](LanguageTask*) {
+    StartVariables();
+    VFormContext context;
+    if (!OpenWithFormMethod(context, kFormMethod, Events({kEventLoad}))) return;
+    if (!OpenWithFormMethod(context, kOtherMethod, Events({kEventLoad}))) return;
+    trail = Read("vTrail");
+  });
+  EXPECT_EQ(trail, "form;other;");
+}
+
 // A form whose method code is missing still opens and runs its objects' methods; the error is kept.
 TEST_F(FormMethodsTest, AFormWhoseMethodIsMissingOpensWithTheErrorKept) {
   int16_t methodError = 0;
