@@ -20,6 +20,7 @@
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Indicator.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/RuntimeErrors.h"
@@ -138,13 +139,52 @@ int32_t PictureObjectNumber(const RecordEntryContext& entry, const RuntimeObject
   return 0;
 }
 
+// The buttons that may lie over a picture, which the browser then clicks through the picture.
+bool IsClickableOverPicture(const RuntimeObjectRecord& o) {
+  if (o.type != kRecordActive || o.IsHidden()) return false;
+  return o.kind == kActiveInvisibleButton || o.kind == kActiveHighlightButton || o.kind == kActiveBevelButton ||
+         o.kind == kActiveButtonGrid;
+}
+
+bool Intersect(const ObjectRect& a, const ObjectRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The objects of the page the entry shows (page 0 and its current page), in form order.
+template <typename Visit>
+void ForEachShownObject(const RecordEntryContext& entry, Visit visit) {
+  const FormRecord* form = entry.GetForm();
+  if (!form) return;
+  const size_t page = size_t(std::max<int16_t>(1, entry.GetCurrentPage()));
+  for (size_t p : {size_t(0), page})
+    if (p < form->pages.size())
+      for (const auto& o : form->pages[p])
+        if (visit(*o)) return;
+}
+
+// The first button over the picture, in form order; null when none lies over it.
+const RuntimeObjectRecord* FindButtonOverPicture(const RecordEntryContext& entry, const RuntimeObjectRecord& picture) {
+  const RuntimeObjectRecord* found = nullptr;
+  ForEachShownObject(entry, [&](const RuntimeObjectRecord& o) {
+    if (IsClickableOverPicture(o) && Intersect(o.rect, picture.rect)) found = &o;
+    return found != nullptr;
+  });
+  return found;
+}
+
+// A picture with a button over it is an image input named by its number: the browser posts where
+// it was clicked ("n.x", "n.y"), which the post hands to the button under that point.
 void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
   const int32_t number = PictureObjectNumber(entry, o);
   if (number == 0 || o.picture.empty()) return;
   // The marker's counter is the picture's number: asking for a picture is no step of the pages.
   std::string context = marker.substr(0, marker.rfind('.'));
-  out += "<IMG Src=\"/Q9img/Q9layout/" + std::to_string(number) + context + "." + std::to_string(number) + "\"" +
-         AlignAttribute(entry, o) + ">" + kLineEnd;
+  const std::string url = "/Q9img/Q9layout/" + std::to_string(number) + context + "." + std::to_string(number);
+  if (FindButtonOverPicture(entry, o))
+    out += "<INPUT Type=\"image\" Src=" + Quoted(url) + " Name=" + Quoted(std::to_string(number)) + " Border=\"0\"";
+  else
+    out += "<IMG Src=" + Quoted(url);
+  out += AlignAttribute(entry, o) + ">" + kLineEnd;
 }
 
 // Radio buttons whose variables begin with the same character are one group of the page.
@@ -715,6 +755,54 @@ void ApplyPostedVariable(RecordEntryContext& entry, const std::string& variable,
   }
 }
 
+// Where a picture of the page was clicked, as its image input posts it.
+struct PictureClick {
+  const RuntimeObjectRecord* picture = nullptr;
+  int32_t h = 0, v = 0;
+};
+
+// "n.x" or "n.y" of a picture object n the page shows: the coordinate taken; false for any other
+// name, which is then a process variable's.
+bool TakePictureClick(const RecordEntryContext& entry, const std::string& name, const std::string& value,
+                      PictureClick* click) {
+  const size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string::npos || dot > 5 || name.find_first_not_of("0123456789") != dot) return false;
+  const int32_t number = std::stoi(name.substr(0, dot));
+  const RuntimeObjectRecord* picture = nullptr;
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+    if (o->type == kRecordPicture && PictureObjectNumber(entry, *o) == number) picture = o;
+  if (!picture) return false;
+  const long coordinate = std::strtol(value.c_str(), nullptr, 10);
+  const int32_t bounded = int32_t(std::clamp<long>(coordinate, 0, INT16_MAX));
+  click->picture = picture;
+  const char axis = dot + 1 < name.size() ? name[dot + 1] : '\0';
+  if (axis == 'x' || axis == 'X') click->h = bounded;
+  else click->v = bounded;
+  return true;
+}
+
+// The button under the click, in form order: it takes its cell (a button grid) or 1 and is the
+// clicked object; null when the click fell on none.
+const RuntimeObjectRecord* ClickPictureAt(const RecordEntryContext& entry, const PictureClick& click) {
+  const int32_t v = click.picture->rect.top + click.v, h = click.picture->rect.left + click.h;
+  if (v > INT16_MAX || h > INT16_MAX) return nullptr;
+  const RuntimeObjectRecord* hit = nullptr;
+  ForEachShownObject(entry, [&](const RuntimeObjectRecord& o) {
+    if (IsClickableOverPicture(o) && o.rect.Contains(int16_t(v), int16_t(h))) hit = &o;
+    return hit != nullptr;
+  });
+  if (!hit || !hit->runtime) return hit;
+  int32_t cell = 1;
+  if (auto* grid = dynamic_cast<VFormObject_Indicator*>(hit->runtime); grid && grid->IsButtonGrid()) {
+    // The grid finds its cell in window coordinates.
+    const ObjectRect place = grid->GetWindowRect();
+    cell = grid->GridCellAt(int16_t(v - hit->rect.top + place.top), int16_t(h - hit->rect.left + place.left));
+    if (cell == 0) return nullptr;
+  }
+  hit->runtime->SetLongValue(cell);
+  return hit;
+}
+
 // The radio button of the group whose variable the post names is on, the group's others off.
 void ApplyPostedRadio(RecordEntryContext& entry, const std::string& group, const std::string& variable) {
   for (const RuntimeObjectRecord* o : RenderedObjects(entry))
@@ -781,6 +869,7 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
     if (IsCheckBox(*o) && o->runtime) o->runtime->SetLongValue(0);
   bool accept = false, cancel = false;
   const RuntimeObjectRecord* clicked = nullptr;
+  PictureClick pictureClick;
   for (const auto& [name, value] : DecodeFormData(body)) {
     if (FindNoCase(name, "cancel") != std::string::npos || FindNoCase(value, "cancel") != std::string::npos) cancel = true;
     if (FindNoCase(name, "accept") != std::string::npos || FindNoCase(value, "accept") != std::string::npos) accept = true;
@@ -814,12 +903,14 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
       const std::string variable = name.substr(variableAt + sizeof kVariablePrefix);
       if (const RuntimeObjectRecord* o = FindButton(entry, variable)) clicked = o;
       else ApplyPostedVariable(entry, variable, value);
-    } else {
+    } else if (!TakePictureClick(entry, name, value, &pictureClick)) {
       std::string variable = name;
       std::replace(variable.begin(), variable.end(), '.', '_');
       SetPostedProcessText(variable, value);
     }
   }
+  if (pictureClick.picture)
+    if (const RuntimeObjectRecord* button = ClickPictureAt(entry, pictureClick)) clicked = button;
   if (accept) {
     entry.EndWith(kEntryActionAccept);
   } else if (cancel) {

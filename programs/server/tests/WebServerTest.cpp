@@ -1180,6 +1180,56 @@ TEST_F(WebServerWithTabs, FollowsATabToItsPageShowsItsPictureAndKeepsItThroughTh
   EXPECT_EQ(saved.body, "after:Lille:Lille & Co") << "the field and the list of the tab's page took the post";
 }
 
+// "Customers Input" with a picture under two invisible buttons, the upper accepting and the lower
+// cancelling, beside the customer's name: the picture is the page's image input.
+class WebServerWithPictureButtons : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    const int16_t number = CustomersInputNumber();
+    ASSERT_NE(number, 0);
+    PictBuilder pict(40, 80);
+    pict.Word(0x001A).Word(0).Word(0).Word(0xFFFF).Word(0x0031).Word(0).Word(0).Word(40).Word(80);
+    pict.End();
+    FormBytes f;
+    f.Head(1);
+    f.Entry(kRecordPicture).Rect(30, 10, 70, 90).Long(uint32_t(pict.Size()));
+    f.bytes.insert(f.bytes.end(), pict.Data(), pict.Data() + pict.Size());
+    if (f.bytes.size() & 1) f.bytes.push_back(0);
+    f.Active(kActiveInvisibleButton, 30, 10, 50, 50, "bAccept", "", 0, 0, 0x30, kActionAccept);
+    f.Active(kActiveInvisibleButton, 50, 10, 70, 50, "bCancel", "", 0, 0, 0x30, kActionCancel);
+    f.Field(30, 100, 50, 300, 1, 2);
+    f.End();
+    f.End();
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+  }
+};
+
+TEST_F(WebServerWithPictureButtons, APictureUnderButtonsIsAnImageInputWhoseClickPressesTheButtonThere) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const std::string input = "<INPUT Type=\"image\" Src=\"/Q9img/Q9layout/1/%23%23" + context + ".1\" Name=\"1\" Border=\"0\"";
+  EXPECT_NE(form.body.find(input), std::string::npos) << form.body;
+  EXPECT_EQ(form.body.find("<IMG Src=\"/Q9img/Q9layout/"), std::string::npos) << form.body;
+  const auto post = [this](const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+               body);
+  };
+  // Beside the buttons the click presses nothing: the page is shown again.
+  const Reply missed = post(Marked("/Q9dataentry/1/1", context, 1), "Q9Field-1-2=Hopper+Instruments&1.x=60&1.y=3");
+  EXPECT_NE(missed.body.find(input.substr(0, input.find("%23%23"))), std::string::npos) << missed.body;
+  const Reply cancelled = post(Marked("/Q9dataentry/1/1", context, 2), "Q9Field-1-2=Gone&1.x=5&1.y=30");
+  EXPECT_EQ(cancelled.status, 200) << cancelled.head;
+  const Reply kept = Ask(Get(Marked("/Q9menu/1-1-6", context, 3)));
+  EXPECT_NE(kept.body.find("Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\""), std::string::npos)
+      << "the lower button cancelled: " << kept.body;
+  const Reply accepted = post(Marked("/Q9dataentry/1/1", context, 4), "Q9Field-1-2=Clicked&1.X=5&1.Y=3");
+  EXPECT_EQ(accepted.body, "after:Clicked") << "the upper button accepted";
+}
+
 // "Customers List" drawn in two column rectangles, ID and name, each headed by its title; the menu
 // item "Edit first" lists every customer and tells when the list ends.
 class WebServerWithSelection : public WebServerWithMenuBar {
