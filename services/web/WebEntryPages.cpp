@@ -174,12 +174,12 @@ const RuntimeObjectRecord* FindButtonOverPicture(const RecordEntryContext& entry
 
 // A picture with a button over it is an image input named by its number: the browser posts where
 // it was clicked ("n.x", "n.y"), which the post hands to the button under that point.
-void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   const int32_t number = PictureObjectNumber(entry, o);
   if (number == 0 || o.picture.empty()) return;
   // The marker's counter is the picture's number: asking for a picture is no step of the pages.
-  std::string context = marker.substr(0, marker.rfind('.'));
-  const std::string url = "/Q9img/Q9layout/" + std::to_string(number) + context + "." + std::to_string(number);
+  const std::string url = links.Picture("/Q9img/Q9layout/" + std::to_string(number),
+                                        links.ContextPart() + "." + std::to_string(number));
   if (FindButtonOverPicture(entry, o))
     out += "<INPUT Type=\"image\" Src=" + Quoted(url) + " Name=" + Quoted(std::to_string(number)) + " Border=\"0\"";
   else
@@ -207,7 +207,7 @@ uint8_t FieldTypeOfValue(const LangValue& value) {
 
 // A variable's area: an input while the object may be entered, else its value as text; check
 // boxes and radio buttons checked while their variable is not 0.
-void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker,
+void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links,
                    std::string& out) {
   if (!o.runtime) return;
   if (IsArrayList(o)) {
@@ -240,9 +240,10 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
   if (read && value.tag == kLangPicture) {
     // A picture variable: an image the context answers, named to never come from a browser's cache.
     if (value.sized.size <= 0) return;
-    const std::string counter = marker.substr(marker.rfind('.') + 1);
-    out += "<IMG Src=\"/Q9img/" + Html(VariableInputName(o)) + "/" + std::to_string(NextPictureSerial()) + counter +
-           marker + "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
+    out += "<IMG Src=\"" +
+           links.Picture("/Q9img/" + Html(VariableInputName(o)) + "/" + std::to_string(NextPictureSerial()) + links.Counter(),
+                         links.marker) +
+           "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
     return;
   }
   const uint8_t type = read ? FieldTypeOfValue(value) : uint8_t(kFieldText);
@@ -258,7 +259,7 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
 }
 
 // One link a tab, the tab of the page shown without one; the page's objects follow under a rule.
-void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   auto* tabs = dynamic_cast<VFormObject_TabControl*>(o.runtime);
   if (!tabs) return;
   const std::vector<std::string> labels = tabs->TabLabels();
@@ -269,7 +270,8 @@ void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, co
       out += label + "  ";
       continue;
     }
-    out += "<A HREF=\"/Q9TAB/" + Html(VariableInputName(o)) + "=" + std::to_string(n) + marker + "\">" + label + "</A>  ";
+    out += "<A HREF=\"" + links.Url("/Q9TAB/" + Html(VariableInputName(o)) + "=" + std::to_string(n)) + "\">" + label +
+           "</A>  ";
   }
   out += "<BR><HR><BR>";
 }
@@ -382,23 +384,25 @@ bool IsMandatoryEntry(const RuntimeObjectRecord& o, TbHandle descriptor, uint8_t
 }
 
 // A picture field holding a picture of the current record; nothing when it holds none.
-void WritePictureField(RecordEntryContext& entry, const RuntimeObjectRecord& o, int16_t table, const std::string& marker,
+void WritePictureField(RecordEntryContext& entry, const RuntimeObjectRecord& o, int16_t table, const WebPageLinks& links,
                        std::string& out) {
   LangValue value;
   const bool held = entry.ReadFieldValue(o, value) && value.tag == kLangPicture && value.sized.size > 0;
   DisposeValue(value);
   if (!held) return;
-  const std::string counter = marker.substr(marker.rfind('.') + 1);
-  out += "<IMG Src=\"/Q9img/" + Html(FieldInputName(table, o.fieldNumber)) + "/" + std::to_string(NextPictureSerial()) +
-         counter + marker + "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
+  out += "<IMG Src=\"" +
+         links.Picture("/Q9img/" + Html(FieldInputName(table, o.fieldNumber)) + "/" + std::to_string(NextPictureSerial()) +
+                           links.Counter(),
+                       links.marker) +
+         "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
 }
 
-void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   const int16_t table = TableOf(entry, o);
   TbHandle descriptor = GetTableDescriptor(table);
   const uint8_t type = FieldType(descriptor, o.fieldNumber);
   if (type == kFieldPicture) {
-    WritePictureField(entry, o, table, marker, out);
+    WritePictureField(entry, o, table, links, out);
     return;
   }
   if (type == kFieldSubtable || type == kFieldBlob || type == 255) return;
@@ -436,18 +440,18 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const s
          EntryCheckHandler(o, type, IsMandatoryEntry(o, descriptor, type)) + ">" + kLineEnd;
 }
 
-void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   if (IsTabControl(o)) {
-    WriteTabControl(entry, o, marker, out);
+    WriteTabControl(entry, o, links, out);
     return;
   }
   if (IsVariableArea(o) || IsChoice(o)) {
-    WriteVariable(entry, o, marker, out);
+    WriteVariable(entry, o, links, out);
     return;
   }
   switch (o.type) {
-    case kRecordField: WriteField(entry, o, marker, out); break;
-    case kRecordPicture: WritePicture(entry, o, marker, out); break;
+    case kRecordField: WriteField(entry, o, links, out); break;
+    case kRecordPicture: WritePicture(entry, o, links, out); break;
     case kRecordText:
     case kRecordGroupBox: out += WebStyledText(o, o.text); break;
     case kRecordLine: out += std::string("<HR>") + kLineEnd; break;
@@ -483,7 +487,7 @@ struct Span {
 
 // The objects in a grid of 5-pixel cells, each cell spanning the cells its objects cover.
 void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
-                const std::string& marker, std::string& out) {
+                const WebPageLinks& links, std::string& out) {
   int right = 0, bottom = 0;
   for (const RuntimeObjectRecord* o : objects) {
     right = std::max<int>(right, o->rect.right);
@@ -491,7 +495,7 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
   }
   const int columns = std::max(1, right / kCell + 1), rows = std::max(1, bottom / kCell + 1);
   if (int64_t(columns) * rows > kMostGridCells) {
-    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, marker, out);
+    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, links, out);
     return;
   }
   std::vector<Cell> grid(size_t(columns) * size_t(rows));
@@ -511,7 +515,7 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
       cell.rect.bottom = std::max(cell.rect.bottom, snapped.bottom);
       cell.rect.right = std::max(cell.rect.right, snapped.right);
     }
-    WriteObject(entry, *o, marker, cell.html);
+    WriteObject(entry, *o, links, cell.html);
   }
   out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"" + std::to_string(right) + "\">" + kLineEnd;
   std::vector<Span> spans;
@@ -596,12 +600,12 @@ std::string StyleSheet(const std::vector<const RuntimeObjectRecord*>& objects) {
 }
 
 void WriteDivs(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
-               const std::string& marker, std::string& out) {
+               const WebPageLinks& links, std::string& out) {
   for (size_t n = 0; n < objects.size(); ++n) {
     const ObjectRect r = PlacedRect(*objects[n]);
     if (r.bottom - r.top < 1 || r.right - r.left < 1) continue;
     std::string html;
-    WriteObject(entry, *objects[n], marker, html);
+    WriteObject(entry, *objects[n], links, html);
     if (html.empty()) continue;
     out += "<DIV CLASS=" + DivClass(n) + ">" + kLineEnd + html + "</DIV>" + kLineEnd;
   }
@@ -638,9 +642,9 @@ bool TableAndField(const std::string& text, int16_t* table, int16_t* field) {
 bool ShowEntryWithoutContext(RecordEntryContext& entry) {
   WebRequestState* r = CurrentWebRequest();
   if (!r) return false;
-  const std::string marker = "/%23%23" + std::to_string(CurrentProcessNumber()) + ".0";
+  const WebPageLinks links = MarkerLinks("/%23%23" + std::to_string(CurrentProcessNumber()) + ".0");
   r->extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
-  ComposeReply(*r, 200, HtmlContentType(), RenderEntryPage(entry, marker, IsModernBrowser(*r)));
+  ComposeReply(*r, 200, HtmlContentType(), RenderEntryPage(entry, links, IsModernBrowser(*r)));
   entry.EndWith(kEntryActionCancel);
   FinishEntryStep(entry);
   PendingRuntimeError() = kErrorFormShownToBrowser;
@@ -692,25 +696,25 @@ bool EnterRecordInBrowser(RecordEntryContext& entry) {
   return accepted;
 }
 
-std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker, bool positioned) {
+std::string RenderEntryPage(RecordEntryContext& entry, const WebPageLinks& links, bool positioned) {
   const int16_t table = entry.EntryTable();
   const std::vector<const RuntimeObjectRecord*> objects = RenderedObjects(entry);
   std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML ") + (positioned ? "4.0" : "3.2") +
-                     " Final//EN\">" + kLineEnd + "<HTML>" + kLineEnd + "<HEAD>" + kLineEnd +
+                     " Final//EN\">" + kLineEnd + "<HTML>" + kLineEnd + "<HEAD>" + kLineEnd + links.BaseElement() +
                      "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd + "<TITLE>Data Entry: " +
                      Html(WebTableName(table)) + "</TITLE>" + kLineEnd;
   if (positioned) page += StyleSheet(objects);
   page += std::string("</HEAD>") + kLineEnd + "<BODY>" + kLineEnd;
   if (CurrentWebSettings().entryChecks) page += EntryCheckScript();
-  page += "<FORM Method=\"POST\" Action=\"/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table) +
-          marker + "\">" + kLineEnd;
+  page += "<FORM Method=\"POST\" Action=\"" +
+          links.FolderUrl("/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table)) + "\">" + kLineEnd;
   if (!entry.Notice().empty()) page += "<P>" + Html(entry.Notice()) + "</P>" + kLineEnd;
   if (positioned) {
-    WriteDivs(entry, objects, marker, page);
+    WriteDivs(entry, objects, links, page);
   } else if (objects.size() < 2) {
-    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, marker, page);
+    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, links, page);
   } else {
-    WriteTable(entry, objects, marker, page);
+    WriteTable(entry, objects, links, page);
   }
   page += std::string("</FORM>") + kLineEnd + "</BODY>" + kLineEnd + "</HTML>" + kLineEnd;
   return page;

@@ -826,9 +826,12 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     const char* method;
     uint16_t flags;
   };
+  // The pages name their context by the marker in each link unless a fixture asks for a BASE element.
+  virtual bool BaseUrlMode() const { return false; }
   void BeforeStart() override {
     WebServerInContextMode::BeforeStart();
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteSetting(TbFourCC("cook"), -1, BaseUrlMode() ? 1 : 0));
     ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\""}));
     std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
     ASSERT_TRUE(AppendProjectMethod(methodList, "EditFirst", 74, 0, {"#47([1])", "#57([1])", "#677(\"after:\"+[1:2])"}));
@@ -1442,6 +1445,67 @@ TEST_F(WebServerWithMenuBarAndJudge, JudgesEveryRequestOfAContextOnItsOwnCredent
 }
 
 TEST_F(WebServerWithMenuBar, ShowsItsEntryInAHeadlessBrowser) {
+  RunBrowserChecks("/", "menus");
+}
+
+// The same bar and entry in base-URL mode: each page's head names the context in a BASE element and
+// its links are relative, so the browser puts the marker first.
+class WebServerWithBaseUrls : public WebServerWithMenuBar {
+ protected:
+  bool BaseUrlMode() const override { return true; }
+  Reply Post(const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n\r\n" + body);
+  }
+};
+
+TEST_F(WebServerWithBaseUrls, PagesCarryABaseAndRelativeLinksThatLeadOnInTheContext) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const std::string host = "127.0.0.1";
+  const Reply bar = Ask(Get(Marked("/Q9Home", context, 0)));
+  ASSERT_EQ(bar.status, 200) << bar.head;
+  for (const std::string piece : {"<HEAD>\r\n<BASE HREF=\"http://" + host + Marked("", context, 0) + "/\">\r\n",
+                                  std::string("<A Href=\"Q9menu/1-1-6\">Edit first</A>"),
+                                  std::string("<A Href=\"/Q9METHOD/Brief\" Target=\"_blank\">Apart</A>")})
+    EXPECT_NE(bar.body.find(piece), std::string::npos) << piece << "\nin\n" << bar.body;
+  EXPECT_EQ(bar.body.find("Q9menu/1-1-6/%23%23"), std::string::npos) << "no marker in the links: " << bar.body;
+
+  // The link as the browser resolves it against the BASE: the marker first.
+  const Reply form = Ask(Get(Marked("", context, 0) + "/Q9menu/1-1-6"));
+  ASSERT_EQ(form.status, 200) << form.head;
+  for (const std::string piece : {"<BASE HREF=\"http://" + host + Marked("", context, 1) + "/\">",
+                                  std::string("<FORM Method=\"POST\" Action=\"Q9dataentry/1/1/\">")})
+    EXPECT_NE(form.body.find(piece), std::string::npos) << piece << "\nin\n" << form.body;
+  const Reply stale = Post(Marked("", context, 0) + "/Q9dataentry/1/1/", "Q9Field-1-2=Old&accept=OK");
+  EXPECT_NE(stale.body.find("Page out of date"), std::string::npos) << "an old base posts nothing: " << stale.body;
+  const Reply saved = Post(Marked("", context, 1) + "/Q9dataentry/1/1/", "Q9Field-1-2=Based&accept=OK");
+  EXPECT_EQ(saved.body, "after:Based") << saved.head;
+}
+
+// A request without a Host (or with one a BASE cannot hold) ends base-URL mode for its context: the
+// links carry the marker from then on, also for later requests that name a host.
+TEST_F(WebServerWithBaseUrls, WithoutAHostTheContextGoesBackToMarkedLinks) {
+  struct Case {
+    const char* what;
+    std::string host;  // the Host line, or none
+  };
+  const Case cases[] = {{"no Host", ""}, {"a Host that would end the attribute", "Host: a\"><SCRIPT>\r\n"}};
+  for (const Case& c : cases) {
+    const std::string context = ContextOf(Ask(Get("/")));
+    ASSERT_FALSE(context.empty()) << c.what;
+    const Reply bar = Ask("GET " + Marked("/Q9Home", context, 0) + " HTTP/1.0\r\n" + c.host + "\r\n");
+    ASSERT_EQ(bar.status, 200) << c.what << "\n" << bar.head;
+    EXPECT_EQ(bar.body.find("<BASE"), std::string::npos) << c.what << ": " << bar.body;
+    EXPECT_EQ(bar.body.find("SCRIPT"), std::string::npos) << c.what << ": " << bar.body;
+    EXPECT_NE(bar.body.find("<A Href=\"/Q9menu/1-1-6" + Marked("", context, 0) + "\">"), std::string::npos)
+        << c.what << ": " << bar.body;
+    const Reply later = Ask(Get(Marked("/Q9Home", context, 0)));
+    EXPECT_EQ(later.body.find("<BASE"), std::string::npos) << c.what << ": the context stays marked: " << later.body;
+  }
+}
+
+TEST_F(WebServerWithBaseUrls, ShowsItsEntryInAHeadlessBrowser) {
   RunBrowserChecks("/", "menus");
 }
 
