@@ -24,11 +24,15 @@
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/core/tests/MethodAssembler.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "server/engine/TableCreation.h"
+#include "server/shell/TableLayout.h"
 #include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
 #include "tests/TempFolder.h"
+#include "toolbox/values/StructureCounts.h"
 #include "toolbox/graphics/GifWriter.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 
@@ -678,6 +682,64 @@ TEST_F(WebServer, AnswersPictureFieldUrlsOnlyForAPictureOfARecord) {
     const Reply reply = Ask(Get(url));
     EXPECT_EQ(reply.status, 404) << url << "\n" << reply.head;
   }
+}
+
+// The demo given a third table, "Photos", with a picture field, and a method that stores a record
+// of it holding a picture read from a file.
+class WebServerWithPhotos : public WebServer {
+ protected:
+  void BeforeStart() override {
+    ASSERT_TRUE(WithStructure([] {
+      // The demo's two tables, of five fields each, as the structure's head counts them.
+      TbHandle head = GetPseudoResource(kStructureHeadType, 0, false);
+      int16_t tables = 0;
+      if (head && *head) std::memcpy(&tables, *head, 2);
+      if (tables != 2) return false;
+      SetStructureCounts({5, 5});
+      TbHandle photos = nullptr;
+      const bool made = CreateTable(&photos, 480, 20) == 0 && photos &&
+                        DefineTable(3, "Photos", photos, {{"ID", kFieldLong, 0, 0}, {"Photo", kFieldPicture, 0, 0}}) == 0;
+      // The descriptors belong to the structure file, which is closed next.
+      SetStructureCounts({});
+      return made;
+    }));
+    PictBuilder pict(4, 8);
+    pict.Word(0x001A).Word(0).Word(0xFFFF).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
+    pict.End();
+    TbHandle pictHandle = TbNewHandle(pict.Size());
+    ASSERT_NE(pictHandle, nullptr);
+    std::memcpy(*pictHandle, pict.Data(), size_t(pict.Size()));
+    TbHandle gif = PictureToGif(pictHandle);
+    TbDisposeHandle(pictHandle);
+    ASSERT_NE(gif, nullptr);
+    const std::string pictureFile = folder.Path() + "/green.gif";
+    std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
+    TbDisposeHandle(gif);
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "AddPhoto", 76, kOfferedToWeb,
+                                    {"#678(\"" + pictureFile + "\";vPhoto)", "#68([3])", "[3:1]:=7", "[3:2]:=vPhoto", "#53([3])",
+                                     "#677(\"stored\"+#10(#243([3])))"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+};
+
+TEST_F(WebServerWithPhotos, AnswersARecordsPictureFieldAsAnImage) {
+  const Reply stored = Ask(Get("/Q9METHOD/AddPhoto"));
+  ASSERT_EQ(stored.body, "stored0") << stored.head;
+  const Reply photo = Ask(Get("/Q9ImgField/3.2.0-1"));
+  ASSERT_EQ(photo.status, 200) << photo.head;
+  EXPECT_EQ(WebPeer::Field(photo.head, "Content-Type"), "image/jpeg");
+  EXPECT_EQ(photo.body.substr(0, 2), "\xFF\xD8") << "a JPEG";
+  struct Case {
+    const char* what;
+    const char* url;
+  };
+  const Case refused[] = {{"a field that is no picture", "/Q9ImgField/3.1.0-1"},
+                          {"a record that is not there", "/Q9ImgField/3.2.1-1"},
+                          {"the demo's tables", "/Q9ImgField/1.2.0-1"}};
+  for (const Case& c : refused) EXPECT_EQ(Ask(Get(c.url)).status, 404) << c.what;
 }
 
 TEST_F(WebServerWithOwnMethods, AnEntryOutsideAContextAnswersWithItsFormAndEndsTheMethod) {
