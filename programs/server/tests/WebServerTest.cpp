@@ -684,64 +684,6 @@ TEST_F(WebServer, AnswersPictureFieldUrlsOnlyForAPictureOfARecord) {
   }
 }
 
-// The demo given a third table, "Photos", with a picture field, and a method that stores a record
-// of it holding a picture read from a file.
-class WebServerWithPhotos : public WebServer {
- protected:
-  void BeforeStart() override {
-    ASSERT_TRUE(WithStructure([] {
-      // The demo's two tables, of five fields each, as the structure's head counts them.
-      TbHandle head = GetPseudoResource(kStructureHeadType, 0, false);
-      int16_t tables = 0;
-      if (head && *head) std::memcpy(&tables, *head, 2);
-      if (tables != 2) return false;
-      SetStructureCounts({5, 5});
-      TbHandle photos = nullptr;
-      const bool made = CreateTable(&photos, 480, 20) == 0 && photos &&
-                        DefineTable(3, "Photos", photos, {{"ID", kFieldLong, 0, 0}, {"Photo", kFieldPicture, 0, 0}}) == 0;
-      // The descriptors belong to the structure file, which is closed next.
-      SetStructureCounts({});
-      return made;
-    }));
-    PictBuilder pict(4, 8);
-    pict.Word(0x001A).Word(0).Word(0xFFFF).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
-    pict.End();
-    TbHandle pictHandle = TbNewHandle(pict.Size());
-    ASSERT_NE(pictHandle, nullptr);
-    std::memcpy(*pictHandle, pict.Data(), size_t(pict.Size()));
-    TbHandle gif = PictureToGif(pictHandle);
-    TbDisposeHandle(pictHandle);
-    ASSERT_NE(gif, nullptr);
-    const std::string pictureFile = folder.Path() + "/green.gif";
-    std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
-    TbDisposeHandle(gif);
-    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
-    ASSERT_FALSE(methodList.empty());
-    ASSERT_TRUE(AppendProjectMethod(methodList, "AddPhoto", 76, kOfferedToWeb,
-                                    {"#678(\"" + pictureFile + "\";vPhoto)", "#68([3])", "[3:1]:=7", "[3:2]:=vPhoto", "#53([3])",
-                                     "#677(\"stored\"+#10(#243([3])))"}));
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
-  }
-  static constexpr uint8_t kOfferedToWeb = 0x20;
-};
-
-TEST_F(WebServerWithPhotos, AnswersARecordsPictureFieldAsAnImage) {
-  const Reply stored = Ask(Get("/Q9METHOD/AddPhoto"));
-  ASSERT_EQ(stored.body, "stored0") << stored.head;
-  const Reply photo = Ask(Get("/Q9ImgField/3.2.0-1"));
-  ASSERT_EQ(photo.status, 200) << photo.head;
-  EXPECT_EQ(WebPeer::Field(photo.head, "Content-Type"), "image/jpeg");
-  EXPECT_EQ(photo.body.substr(0, 2), "\xFF\xD8") << "a JPEG";
-  struct Case {
-    const char* what;
-    const char* url;
-  };
-  const Case refused[] = {{"a field that is no picture", "/Q9ImgField/3.1.0-1"},
-                          {"a record that is not there", "/Q9ImgField/3.2.1-1"},
-                          {"the demo's tables", "/Q9ImgField/1.2.0-1"}};
-  for (const Case& c : refused) EXPECT_EQ(Ask(Get(c.url)).status, 404) << c.what;
-}
-
 TEST_F(WebServerWithOwnMethods, AnEntryOutsideAContextAnswersWithItsFormAndEndsTheMethod) {
   const Reply page = Ask(Get("/Q9ACTION/EditHere"));
   ASSERT_EQ(page.status, 200) << page.head;
@@ -1293,6 +1235,82 @@ TEST_F(WebServerWithPictureButtons, APictureUnderButtonsIsAnImageInputWhoseClick
       << "the lower button cancelled: " << kept.body;
   const Reply accepted = post(Marked("/Q9dataentry/1/1", context, 4), "Q9Field-1-2=Clicked&1.X=5&1.Y=3");
   EXPECT_EQ(accepted.body, "after:Clicked") << "the upper button accepted";
+}
+
+// The demo's customers given a picture field, "Photo", which "Customers Input" shows beside the
+// name; the entry's method first stores a picture in the first customer.
+class WebServerWithPictureField : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WithStructure([] {
+      TbHandle head = GetPseudoResource(kStructureHeadType, 0, false);
+      int16_t tables = 0, id = 0;
+      constexpr int32_t kTableListAt = 64, kTableListEntrySize = 14;
+      if (!head || !*head || TbGetHandleSize(head) < kTableListAt + 2 * kTableListEntrySize) return false;
+      std::memcpy(&tables, *head, 2);
+      std::memcpy(&id, *head + kTableListAt + kTableListEntrySize, 2);
+      TbHandle customers = GetPseudoResource(kTableDefinitionType, id, false);
+      if (tables != 2 || !customers) return false;
+      SetStructureCounts({5, 5});
+      const bool made = DefineTable(1, "Customers", customers,
+                                    {{"ID", kFieldLong, 0, 0}, {"Name", kFieldText, 0, 0}, {"City", kFieldText, 0, 0},
+                                     {"Since", kFieldDate, 0, 0}, {"Active", kFieldBoolean, 0, 0},
+                                     {"Photo", kFieldPicture, 0, 0}}) == 0;
+      // The descriptors belong to the structure file, which is closed next.
+      SetStructureCounts({});
+      return made;
+    }));
+    PictBuilder pict(4, 8);
+    pict.Word(0x001A).Word(0).Word(0xFFFF).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
+    pict.End();
+    TbHandle pictHandle = TbNewHandle(pict.Size());
+    ASSERT_NE(pictHandle, nullptr);
+    std::memcpy(*pictHandle, pict.Data(), size_t(pict.Size()));
+    TbHandle gif = PictureToGif(pictHandle);
+    TbDisposeHandle(pictHandle);
+    ASSERT_NE(gif, nullptr);
+    const std::string pictureFile = folder.Path() + "/green.gif";
+    std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
+    TbDisposeHandle(gif);
+    ASSERT_TRUE(WriteMethodCode(74, {"#678(\"" + pictureFile + "\";vPhoto)", "#47([1])", "[1:6]:=vPhoto", "#53([1])",
+                                     "#57([1])", "#677(\"after:\"+[1:2])"}));
+    const int16_t number = CustomersInputNumber();
+    ASSERT_NE(number, 0);
+    FormBytes f;
+    f.Head(1).Field(30, 100, 50, 300, 1, 2).Field(60, 100, 100, 200, 1, 6).End().End();
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+  }
+};
+
+TEST_F(WebServerWithPictureField, ShowsARecordsPictureFieldInItsEntryPageAndAnswersIt) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const std::string start = "<IMG Src=\"/Q9img/Q9Field-1-6/";
+  const size_t at = form.body.find(start);
+  ASSERT_NE(at, std::string::npos) << form.body;
+  const size_t src = at + 10;
+  const std::string url = form.body.substr(src, form.body.find('"', src) - src);
+  EXPECT_NE(url.find(Marked("", context, 1)), std::string::npos) << url;
+  struct Case {
+    const char* what;
+    std::string url;
+  };
+  const Case shown[] = {{"in the context", url}, {"outside any context", "/Q9ImgField/1.6.0-1"}};
+  for (const Case& c : shown) {
+    const Reply picture = Ask(Get(c.url));
+    ASSERT_EQ(picture.status, 200) << c.what << "\n" << picture.head;
+    EXPECT_EQ(WebPeer::Field(picture.head, "Content-Type"), "image/jpeg") << c.what;
+    EXPECT_EQ(picture.body.substr(0, 2), "\xFF\xD8") << c.what << ": a JPEG";
+  }
+  EXPECT_EQ(Ask(Get("/Q9ImgField/1.6.1-1")).status, 404) << "the second customer holds no picture";
+  const std::string body = "Q9Field-1-2=Pictured&accept=OK";
+  const Reply saved = Ask("POST " + Marked("/Q9dataentry/1/1", context, 1) +
+                          " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(saved.body, "after:Pictured") << "the entry with a picture field took its post";
 }
 
 // "Customers List" drawn in two column rectangles, ID and name, each headed by its title; the menu
