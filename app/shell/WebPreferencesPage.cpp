@@ -27,7 +27,6 @@ constexpr int16_t kAnyAddressText = 29;
 constexpr int16_t kCharacterSetNames = 874;
 constexpr int32_t kNeverPosition = 50;
 constexpr int32_t kTicksPerMinute = 3600;
-constexpr int32_t kLocalAddressCapacity = 16;
 
 DialogContext* gOpenPage = nullptr;
 
@@ -78,22 +77,6 @@ void Select(DialogContext* c, const char* name, int32_t element) {
   });
 }
 
-std::string DottedQuad(uint32_t host) {
-  return std::to_string(host >> 24) + "." + std::to_string((host >> 16) & 0xFF) + "." +
-         std::to_string((host >> 8) & 0xFF) + "." + std::to_string(host & 0xFF);
-}
-
-// The machine's IPv4 addresses, as the network component lists them.
-std::vector<uint32_t> MachineAddresses() {
-  uint32_t hosts[kLocalAddressCapacity] = {};
-  NetParamBlock b;
-  b.operation = kNetLocalAddresses;
-  b.data = hosts;
-  b.length = kLocalAddressCapacity;
-  const int32_t count = NetComponentCall(&b, FindNetComponentByKind(kTcpComponentKind));
-  return std::vector<uint32_t>(hosts, hosts + std::clamp(count, 0, kLocalAddressCapacity));
-}
-
 // The address pop-up: "any address" first, then the machine's; the setting's place, 1 when it is 0
 // or not one of them.
 void FillAddresses(DialogContext* c, uint32_t listenAddress) {
@@ -102,10 +85,10 @@ void FillAddresses(DialogContext* c, uint32_t listenAddress) {
   TbGetIndString(any, kWebTextList, kAnyAddressText);
   SetDialogArrayElementText(c, "ipaddrlist", -1, any);
   int32_t place = 1;
-  const std::vector<uint32_t> hosts = MachineAddresses();
+  const std::vector<uint32_t> hosts = NetLocalAddresses();
   for (size_t n = 0; n < hosts.size(); ++n) {
     unsigned char quad[32];
-    const std::string text = DottedQuad(hosts[n]);
+    const std::string text = DottedAddress(hosts[n]);
     quad[0] = uint8_t(text.size());
     std::copy(text.begin(), text.end(), quad + 1);
     SetDialogArrayElementText(c, "ipaddrlist", -1, quad);
@@ -117,7 +100,7 @@ void FillAddresses(DialogContext* c, uint32_t listenAddress) {
 uint32_t ChosenAddress(DialogContext* c, uint32_t shown) {
   const int32_t place = Selected(c, "ipaddrlist");
   if (place <= 1) return 0;
-  const std::vector<uint32_t> hosts = MachineAddresses();
+  const std::vector<uint32_t> hosts = NetLocalAddresses();
   return size_t(place - 2) < hosts.size() ? hosts[size_t(place - 2)] : shown;
 }
 

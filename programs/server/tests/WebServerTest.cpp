@@ -891,6 +891,23 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     }
     return 0;
   }
+  // A green picture as a GIF file of the test's folder, for methods to read; its path, "" when it
+  // could not be written.
+  std::string WriteGreenPictureFile() {
+    PictBuilder green(4, 8);
+    green.Word(0x001A).Word(0).Word(0xFFFF).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
+    green.End();
+    TbHandle pictHandle = TbNewHandle(green.Size());
+    if (!pictHandle) return {};
+    std::memcpy(*pictHandle, green.Data(), size_t(green.Size()));
+    TbHandle gif = PictureToGif(pictHandle);
+    TbDisposeHandle(pictHandle);
+    if (!gif) return {};
+    const std::string pictureFile = folder.Path() + "/green.gif";
+    std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
+    TbDisposeHandle(gif);
+    return pictureFile;
+  }
   static size_t Occurrences(const std::string& text, const std::string& piece) {
     size_t n = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
@@ -1076,18 +1093,8 @@ class WebServerWithTabs : public WebServerWithMenuBar {
     WebServerWithMenuBar::BeforeStart();
     if (HasFatalFailure()) return;
     // A picture file the method reads into the variable its area shows.
-    PictBuilder green(4, 8);
-    green.Word(0x001A).Word(0).Word(0xFFFF).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
-    green.End();
-    TbHandle pictHandle = TbNewHandle(green.Size());
-    ASSERT_NE(pictHandle, nullptr);
-    std::memcpy(*pictHandle, green.Data(), size_t(green.Size()));
-    TbHandle gif = PictureToGif(pictHandle);
-    TbDisposeHandle(pictHandle);
-    ASSERT_NE(gif, nullptr);
-    const std::string pictureFile = folder.Path() + "/green.gif";
-    std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
-    TbDisposeHandle(gif);
+    const std::string pictureFile = WriteGreenPictureFile();
+    ASSERT_FALSE(pictureFile.empty());
     ASSERT_TRUE(WriteMethodCode(74, {"#678(\"" + pictureFile + "\";vPicture)", "#222(aTabs;2)", "aTabs{1}:=\"Who\"",
                                      "aTabs{2}:=\"Where\"", "#222(aCity;3)", "aCity{1}:=\"Lyon\"", "aCity{2}:=\"Nantes\"",
                                      "aCity{3}:=\"Lille & Co\"", "aCity:=2", "#47([1])", "#57([1])",
@@ -1262,18 +1269,8 @@ class WebServerWithPictureField : public WebServerWithMenuBar {
       SetStructureCounts({});
       return made;
     }));
-    PictBuilder pict(4, 8);
-    pict.Word(0x001A).Word(0).Word(0xFFFF).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
-    pict.End();
-    TbHandle pictHandle = TbNewHandle(pict.Size());
-    ASSERT_NE(pictHandle, nullptr);
-    std::memcpy(*pictHandle, pict.Data(), size_t(pict.Size()));
-    TbHandle gif = PictureToGif(pictHandle);
-    TbDisposeHandle(pictHandle);
-    ASSERT_NE(gif, nullptr);
-    const std::string pictureFile = folder.Path() + "/green.gif";
-    std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
-    TbDisposeHandle(gif);
+    const std::string pictureFile = WriteGreenPictureFile();
+    ASSERT_FALSE(pictureFile.empty());
     ASSERT_TRUE(WriteMethodCode(74, {"#678(\"" + pictureFile + "\";vPhoto)", "#47([1])", "[1:6]:=vPhoto", "#53([1])",
                                      "#57([1])", "#677(\"after:\"+[1:2])"}));
     const int16_t number = CustomersInputNumber();
