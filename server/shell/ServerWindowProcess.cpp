@@ -33,6 +33,7 @@
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/OpenDatabaseSequence.h"
+#include "server/shell/NextDataFile.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerMenus.h"
 #include "server/shell/ServerQuit.h"
@@ -451,8 +452,23 @@ void BeginServerQuit() {
   StartQuit();
 }
 
+// The chosen file opens after a restart in place: the clients leave as for a quit, which the
+// administrator may still cancel.
+void RestartWithAnotherDataFile(bool create) {
+  if (gServerWindow.quitting || !AskForNextDataFile(create)) return;
+  BeginServerQuit();
+  if (!gServerWindow.quitting) {
+    ForgetNextDataFile();
+    return;
+  }
+  gServerRun.restartRequest = 1;
+  LogServerLine(create ? "restarting to make a new data file" : "restarting to open another data file");
+}
+
 void CancelServerQuit() {
   if (!gServerWindow.quitting) return;
+  if (gServerRun.restartRequest) ForgetNextDataFile();
+  gServerRun.restartRequest = 0;
   gServerWindow.quitting = false;
   gServerWindow.timed = false;
   CloseShutDownWindow();
@@ -509,6 +525,10 @@ void HandleServerMenuChoice(int32_t item) {
         LogServerLine("the data segments are changed");
       }
       gServerWindow.refreshRequest = true;
+      break;
+    case ServerMenuItem(kServerDataMenu, kDataOpenFileItem):
+    case ServerMenuItem(kServerDataMenu, kDataNewFileItem):
+      RestartWithAnotherDataFile(item == ServerMenuItem(kServerDataMenu, kDataNewFileItem));
       break;
     case ServerMenuItem(kServerWebMenu, kWebStartItem):
       StartWebServer(false);

@@ -60,6 +60,9 @@ void ToggleServerWindow();
 void HandleServerMenuChoice(int32_t item);
 // The quit as the menu's command asks it: with the question when someone can answer.
 void BeginServerQuit();
+// Another data file (or a new one, create) named in a file dialog, then a quit whose end restarts the
+// server in place to open it; nothing is kept when the file is refused or the quit is cancelled.
+void RestartWithAnotherDataFile(bool create);
 // Ends a quit under way: the clients are told it is off and new connections are accepted again.
 void CancelServerQuit();
 // The cache window (the hits of each kind of block), brought forward when it is open; with
