@@ -1,7 +1,7 @@
 // DataFileChoice: the data file an administrator names for the next opening of the database. The name
 // is taken in a folder (that of the current data file, or the one the chooser was in); a new file must
 // not exist yet, an existing one other than the current data file must be a data file. The caller
-// records the accepted file for the next opening and restarts the database.
+// records the accepted file for the next opening and opens the database again.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // NextDataFile: the administrator names, from the server's data menu, another data file to open or a
 // new one to make; it is checked, kept for the next opening of the same structure, and the server
-// restarts in place (its clients asked to leave as for a quit) to open it.
+// opens the database again on it once its clients have left as for a quit.
 #pragma once
 
 #include "platform/porting/TbTypes.h"
@@ -9,5 +9,5 @@
 bool AskForNextDataFile(bool create);
 // Records an accepted file for the next opening of the open structure.
 void RecordNextDataFile(const TbFileSpec& chosen, bool create);
-// A restart that did not happen leaves the next opening as it was.
+// A reopening that did not happen leaves the next opening as it was.
 void ForgetNextDataFile();

@@ -39,6 +39,7 @@
 #include "server/shell/ServerQuit.h"
 #include "server/shell/ServerWindowView.h"
 #include "server/shell/ShellTexts.h"
+#include "server/shell/StructureOpening.h"
 #include "services/web/WebServer.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -319,6 +320,28 @@ bool QuitDue() {
   return ConnectedUsers() <= 1;
 }
 
+void EndClientProcessesFirst();
+
+// The quit asked for another data file is over: the database opens again in this run, on the file
+// kept for the next opening, and the server takes connections again.
+void ReopenWithNextDataFile() {
+  gServerWindow.reopenAsked = false;
+  gServerWindow.quitting = false;
+  gServerWindow.timed = false;
+  CloseShutDownWindow();
+  EndClientProcessesFirst();
+  const TbFileSpec structure = gDatabase.structureSpec;
+  ClearSpec(gNextOpening.pendingStructure);
+  if (gDatabase.dataFileOpen) FlushCacheFully();
+  CloseDatabase();
+  OpenDatabase(structure);
+  ReadOpenedDatabaseSettings();
+  EnsureCacheWriterProcess();
+  if (gDatabase.databaseOpen) LogOpenedDatabase("opened");
+  RefuseNewConnections(false);
+  gServerWindow.refreshRequest = true;
+}
+
 // One turn of the main loop; false when the loop ends.
 bool Turn() {
   const uint32_t now = TbTickCount();
@@ -344,6 +367,7 @@ bool Turn() {
     gServerWindow.quitPreset = 0;
     StartQuit();
   }
+  if (QuitDue() && gServerWindow.reopenAsked) ReopenWithNextDataFile();
   if (QuitDue()) return false;
   TbEventRecord event{};
   if (WaitNextProcessEvent(0xFFFF, &event, kEventSleepTicks)) {
@@ -461,14 +485,14 @@ void RestartWithAnotherDataFile(bool create) {
     ForgetNextDataFile();
     return;
   }
-  gServerRun.restartRequest = 1;
-  LogServerLine(create ? "restarting to make a new data file" : "restarting to open another data file");
+  gServerWindow.reopenAsked = true;
+  LogServerLine(create ? "reopening to make a new data file" : "reopening to open another data file");
 }
 
 void CancelServerQuit() {
   if (!gServerWindow.quitting) return;
-  if (gServerRun.restartRequest) ForgetNextDataFile();
-  gServerRun.restartRequest = 0;
+  if (gServerWindow.reopenAsked) ForgetNextDataFile();
+  gServerWindow.reopenAsked = false;
   gServerWindow.quitting = false;
   gServerWindow.timed = false;
   CloseShutDownWindow();

@@ -1,12 +1,11 @@
 // Another data file named from the server's data menu: checked, kept for the next opening of the same
-// structure with a restart asked, forgotten when the quit is cancelled, and opened (or made) when the
+// structure with a reopening asked, forgotten when the quit is cancelled, and opened (or made) when the
 // database opens again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "server/requests/ServerMain.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/NextDataFile.h"
@@ -38,7 +37,7 @@ class NextDataFile : public ServerShellFixture {
   static std::string NameOf(const TbFileSpec& spec) {
     return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
   }
-  // The restart's opening: the same structure taken from the next opening.
+  // The reopening: the same structure taken from the next opening.
   void OpenAgain() {
     Close();
     gDatabase.openCount = std::max(gDatabase.openCount, int32_t(1));
@@ -50,13 +49,13 @@ class NextDataFile : public ServerShellFixture {
 TEST_F(NextDataFile, ANewDataFileIsKeptForTheRestartAndMadeWhenTheDatabaseOpensAgain) {
   answered = folder / "Second.Q9D";
   RestartWithAnotherDataFile(true);
-  EXPECT_EQ(gServerRun.restartRequest, 1);
+  EXPECT_TRUE(gServerWindow.reopenAsked);
   EXPECT_EQ(NameOf(gNextOpening.pendingStructure), "Base.Q9B");
   EXPECT_EQ(NameOf(gNextOpening.pendingNewDataFile), "Second.Q9D");
   EXPECT_FALSE(SpecIsSet(gNextOpening.pendingDataFile));
   const TbFileSpec chosen = gNextOpening.pendingNewDataFile;
   CancelServerQuit();
-  EXPECT_EQ(gServerRun.restartRequest, 0);
+  EXPECT_FALSE(gServerWindow.reopenAsked);
   EXPECT_FALSE(SpecIsSet(gNextOpening.pendingNewDataFile)) << "a cancelled quit keeps no choice";
   EXPECT_FALSE(SpecIsSet(gNextOpening.pendingStructure));
   RecordNextDataFile(chosen, true);
@@ -69,19 +68,19 @@ TEST_F(NextDataFile, ANewDataFileIsKeptForTheRestartAndMadeWhenTheDatabaseOpensA
 TEST_F(NextDataFile, AnotherDataFileOpensAndARefusedOneChangesNothing) {
   answered = folder / "Base.Q9B";  // the structure: no data file
   RestartWithAnotherDataFile(false);
-  EXPECT_EQ(gServerRun.restartRequest, 0);
+  EXPECT_FALSE(gServerWindow.reopenAsked);
   EXPECT_FALSE(SpecIsSet(gNextOpening.pendingDataFile));
   answered = folder / "Base.Q9D";  // an existing name to create
   RestartWithAnotherDataFile(true);
-  EXPECT_EQ(gServerRun.restartRequest, 0);
+  EXPECT_FALSE(gServerWindow.reopenAsked);
   EXPECT_FALSE(SpecIsSet(gNextOpening.pendingNewDataFile));
   RecordNextDataFile(SpecOf("Second.Q9D"), true);
   OpenAgain();
   ASSERT_EQ(NameOf(gDatabase.dataFileSpec), "Second.Q9D");
   RestartWithAnotherDataFile(false);
-  EXPECT_EQ(gServerRun.restartRequest, 1);
+  EXPECT_TRUE(gServerWindow.reopenAsked);
   EXPECT_EQ(NameOf(gNextOpening.pendingDataFile), "Base.Q9D");
-  gServerRun.restartRequest = 0;
+  gServerWindow.reopenAsked = false;
   gServerWindow.quitting = false;
   OpenAgain();
   EXPECT_EQ(NameOf(gDatabase.dataFileSpec), "Base.Q9D") << "the first data file again";
