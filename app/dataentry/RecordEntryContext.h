@@ -99,6 +99,15 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // The search values given, by field of the entry's table.
   const std::map<int16_t, FormSearchValue>& SearchValues() const { return fSearchValues; }
 
+  // Subrecord mode: the form edits one subrecord buffer of a subtable of the entry's table (a
+  // working copy or a new one) that the subform puts in the parent record; nothing is loaded or
+  // saved here, and there is no record to move to or delete.
+  void SetSubrecord(TbHandle subtable, TbHandle subrecord) {
+    fSubtable = subtable;
+    fSubrecord = subrecord;
+  }
+  bool SubrecordMode() const { return fSubrecord != nullptr; }
+
   bool Done() const { return fDone; }
   bool Cancelled() const { return fCancelled; }
   void Resume() { fDone = fCancelled = false; }
@@ -118,6 +127,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // False, with the message in Notice(), when a mandatory field or object is left empty.
   bool CheckMandatory();
   int16_t FieldTable(const RuntimeObjectRecord& object) const;
+  bool WriteSubfieldValue(const RuntimeObjectRecord& object, const LangValue& value);
 
   int16_t fEntryTable;
   int32_t fRecord;
@@ -138,4 +148,6 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   ASlidesArray fSlides;
   bool fQueryMode = false;
   std::map<int16_t, FormSearchValue> fSearchValues;
+  TbHandle fSubtable = nullptr;
+  TbHandle fSubrecord = nullptr;
 };

@@ -203,6 +203,15 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
   return RunEntry(context);
 }
 
+bool EnterSubrecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, TbHandle subtable, TbHandle subrecord,
+                            bool modifiable) {
+  if (!form || !subtable || !subrecord) return false;
+  RecordEntryContext context(table, 0, modifiable);
+  context.SetSubrecord(subtable, subrecord);
+  context.SetForm(std::move(form), table);
+  return RunEntry(context);
+}
+
 bool EnterRecordAsDialog(std::unique_ptr<FormRecord> form, int16_t table, int32_t record) {
   if (!form) return false;
   RecordEntryContext context(table, record, false);

@@ -8,6 +8,7 @@
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/SubtableRows.h"
 #include "app/dataentry/TableGroups.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "design/formeditor/TableForms.h"
@@ -162,8 +163,26 @@ bool SubformRecords::ReadFieldValue(const RuntimeObjectRecord& object, LangValue
   return GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined;
 }
 
+namespace {
+
+// A subform over a subtable field of the parent's table; none in a search form, whose record has
+// no subrecords to show. Its rows are entered only when the parent's entry may change the record.
+VFormListContext* CreateSubtableContext(VFormContext& parent, RuntimeObjectRecord& record) {
+  const int16_t field = record.subform.table;
+  if (FieldType(GetTableDescriptor(parent.GetTable()), field) != kFieldSubtable) return nullptr;
+  auto* entry = dynamic_cast<RecordEntryContext*>(&parent);
+  if (entry && entry->QueryMode()) return nullptr;
+  auto context = std::make_unique<SubtableRows>(parent, record.subform);
+  if (!context->LoadListForm()) return nullptr;
+  if (entry && !entry->Modifiable()) context->SetEnterable(false);
+  return context.release();
+}
+
+}  // namespace
+
 VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord& record) {
   const int16_t table = record.subform.table;
+  if (record.type == kRecordSubform && table > 0) return CreateSubtableContext(parent, record);
   if (record.type != kRecordSubform || table >= 0 || !IsValidTable(int16_t(-table))) return nullptr;
   if (ProcessEntersTable(CurrentProcessNumber(), int16_t(-table))) return nullptr;
   // A related table the user may not read shows no subform; one the user may neither change nor
