@@ -629,3 +629,100 @@ TEST_F(ListEntryOnAClient, TheSelectionCommandsShowTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list form with a header button of the given action.
+std::unique_ptr<FormRecord> ListFormWithButton(uint8_t action) {
+  std::unique_ptr<FormRecord> form = ListForm();
+  auto button = std::make_unique<RuntimeObjectRecord>();
+  button->type = kRecordActive;
+  button->kind = kActiveButton;
+  button->action = action;
+  button->name = "act";
+  button->variable = "bAct";
+  button->format = "Act";
+  button->rect = ObjectRect{1, 200, 19, 260};
+  form->pages[1].push_back(std::move(button));
+  form->LinkChains();
+  return form;
+}
+
+void ClickAt(int16_t v, int16_t h) {
+  const DisplayPoint at{.v = int16_t(40 + v), .h = int16_t(40 + h)};
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+}
+
+}  // namespace
+
+// A row entered in place (a button's action 29): its fields live in the row; Tab goes from the
+// number to the name, and Return past the row's last field saves the row and enters the next one,
+// which Escape leaves unchanged.
+TEST_F(ListEntryOnAClient, ARowEnteredInPlaceIsSavedWhenItIsLeftForTheNext) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = std::make_unique<ListEntryContext>(kTable, true);
+    list->SetVisibleRows(kShownRows);
+    list->SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
+    list->SetInputFormSource(InputForm);
+    ASSERT_TRUE(list->AllowsEntryInPlace());
+    const int32_t second = SelectionRecordAt(kTable, 2), third = SelectionRecordAt(kTable, 3);
+    const std::string secondName = StoredName(second), thirdName = StoredName(third);
+    ClickAt(20 + 2 * 20 + 8, 120);  // the row chosen
+    ClickAt(10, 230);               // entered in place
+    Type("\t!");                    // after the name
+    Type("\r");                     // past the last field: saved, the next row entered
+    Type("?\x1B");                  // typed there, then dropped
+    Type("\x1B");                   // the list cancelled
+    RunListWindow(*list, "Numbers");
+    EXPECT_TRUE(list->Cancelled());
+    EXPECT_EQ(list->EnteredRow(), -1);
+    EXPECT_EQ(StoredName(second), secondName + "!") << "the row entered in place was saved";
+    EXPECT_EQ(StoredName(third), thirdName) << "the next row's change was dropped";
+    EXPECT_EQ(list->CurrentRow(), 3) << "the row entered last stays current";
+    EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+  });
+}
+
+// Rows added in place (action 33, and 14 on a list that allows entry in place) join the selection
+// as its last row once validated; one left with Escape adds nothing. A list that only displays
+// enters nothing in place.
+TEST_F(ListEntryOnAClient, RowsAddedInPlaceJoinTheSelectionOnceValidated) {
+  struct Case { uint8_t action; const char* keys; bool added; const char* what; };
+  const Case kCases[] = {
+      {uint8_t(kListActionAddRowInPlace), "7\tZed\r", true, "action 33"},
+      {uint8_t(kListActionAddRow), "8\tAmy\r", true, "action 14 adds in place"},
+      {uint8_t(kListActionAddRowInPlace), "9\tNot\x1B", false, "Escape drops the new row"},
+  };
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    for (const Case& c : kCases) {
+      const int32_t before = SelectionSizeOf(kTable);
+      auto list = std::make_unique<ListEntryContext>(kTable, true);
+      list->SetVisibleRows(kShownRows);
+      list->SetListForm(ListFormWithButton(c.action), kListForm, kMarkers);
+      list->SetInputFormSource(InputForm);
+      ClickAt(10, 230);
+      Type(c.keys);
+      Type("\x1B");
+      RunListWindow(*list, "Numbers");
+      ASSERT_EQ(SelectionSizeOf(kTable), before + (c.added ? 1 : 0)) << c.what;
+      if (c.added) {
+        const std::string name = std::string(c.keys).substr(2, 3);
+        EXPECT_EQ(StoredName(SelectionRecordAt(kTable, before)), name) << c.what;
+        EXPECT_EQ(list->CurrentRow(), before) << c.what << ": the new last row is current";
+      }
+      EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what;
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+    EXPECT_EQ(RecordCountOf(kTable), kRecords + 2);
+    ListEntryContext shown(kTable, false);
+    shown.SetListForm(ListForm(), kListForm, kMarkers);
+    EXPECT_FALSE(shown.AllowsEntryInPlace());
+    EXPECT_FALSE(shown.RunEntryAction(kListActionEnterRowInPlace));
+    EXPECT_FALSE(shown.RunEntryAction(kListActionAddRowInPlace));
+  });
+}
