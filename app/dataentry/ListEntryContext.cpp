@@ -371,32 +371,38 @@ int32_t ListEntryContext::AddRecords() {
   if (fEnteredRow >= 0 && !ValidateRow(true)) return 0;
   std::vector<int32_t> rows;
   if (!SelectionRecords(fTable, &rows)) return 0;
+  std::unique_ptr<FormRecord> form = fInputSource();
+  if (!form) return 0;
   int32_t added = 0;
   const int16_t table = fTable;
-  for (;;) {
-    std::unique_ptr<FormRecord> form = fInputSource();
-    if (!form) break;
-    fChildOpen = true;
-    // The list's method sees the new record; one that leaves the table without it gets a new one.
-    const bool accepted = EnterRecordWithForm(std::move(form), fTable, kNewRecord, true, [this, table] {
-      SendFormEvent(nullptr, kEventRowLoaded, 0);
-      if (CurrentRecordOf(table) != kNewRecord) MakeNewRecord(table);
-    });
-    fChildOpen = false;
-    const int32_t record = accepted ? CurrentRecordOf(fTable) : kNoRecord;
-    ReleaseRecord(fTable);
+  // Each accepted record joins the selection as its last row and becomes the current row.
+  auto join = [&](int32_t record) {
     const bool joined = record >= 0 && std::find(rows.begin(), rows.end(), record) == rows.end();
     if (joined) rows.push_back(record);
     RestoreSelection(fTable, rows);
     RefreshSelection(fTable);
-    if (joined) {
-      ++added;
-      SelectRow(RowCount() - 1);
-    }
-    ChildEnded();
-    // An accepted new record opens the next one at once; a cancelled one ends the chain.
-    if (!joined || fDone || ProcessBeingStopped()) break;
-  }
+    if (!joined) return;
+    ++added;
+    SelectRow(RowCount() - 1);
+    Redraw();
+  };
+  fChildOpen = true;
+  // One window for the chain: an accepted new record opens the next one at once in it, and a
+  // cancelled one ends the chain. The list's method sees each new record; one that leaves the
+  // table without it gets a new one.
+  const bool accepted = EnterRecordWithForm(
+      std::move(form), fTable, kNewRecord, true,
+      [this, table] {
+        SendFormEvent(nullptr, kEventRowLoaded, 0);
+        if (CurrentRecordOf(table) != kNewRecord) MakeNewRecord(table);
+      },
+      join);
+  fChildOpen = false;
+  // The chain's last entry, when it ended otherwise than by a plain accept.
+  const int32_t record = accepted ? CurrentRecordOf(fTable) : kNoRecord;
+  ReleaseRecord(fTable);
+  join(record);
+  ChildEnded();
   return added;
 }
 

@@ -415,6 +415,24 @@ bool RecordEntryContext::CheckMandatory() {
   return false;
 }
 
+bool RecordEntryContext::NextNewRecordOfChain() {
+  if (!fChain || fEndAction != kEntryActionAccept || fQueryMode || SubrecordMode() || fRecord < 0) return false;
+  const int32_t saved = fRecord;
+  ReleaseRecord(fEntryTable);
+  fChain(saved);
+  fRecord = kNewRecord;
+  Resume();
+  fEndAction = 0;
+  if (!UserMayAddToTable(fEntryTable) || !LoadRecord(kNewRecord)) return false;
+  if (fPrepare) fPrepare();
+  if (GetCurrentPage() != 1 && GetForm() && GetForm()->pageCount >= 1) SetCurrentPage(1);
+  for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
+  SendFormEvent(nullptr, kEventLoad, 0);
+  SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+  UpdateCommandStates();
+  return true;
+}
+
 bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
   const int32_t shown = fRecord;
   ReleaseRecord(fEntryTable);

@@ -82,6 +82,12 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool Open();
   // Run on the loaded record before the form opens (a new related record given its link).
   void SetRecordPreparation(std::function<void()> prepare) { fPrepare = std::move(prepare); }
+  // A chain of new records in one window: each new record accepted is handed over (its number,
+  // once it is no longer current), and the entry goes on at once on the next new record.
+  void SetNewRecordChain(std::function<void(int32_t record)> joined) { fChain = std::move(joined); }
+  // After an accepted step: the next new record of the chain loaded, prepared and shown; false when
+  // the entry is no chain, did not end by a plain accept, or no new record can be made.
+  bool NextNewRecordOfChain();
   // Ends the entry with an action (the loop then acts on it).
   void EndWith(int16_t action);
   // The accept step: the typed text of the focus object stored, then the record saved when it
@@ -143,6 +149,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool fDialogMode = false;
   std::string fNotice;
   std::function<void()> fPrepare;
+  std::function<void(int32_t)> fChain;
   EntryContentSize fContentSize;
   bool fResizePending = false;
   ASlidesArray fSlides;

@@ -443,6 +443,15 @@ TEST_F(ListEntryOnAClient, TheInputFormMovesThroughTheRowsAndTheListFollows) {
 }
 
 // The list form with a button in its header that adds records.
+// The number the next window made gets (windows are numbered in the order they are made).
+uint32_t NextWindowNumber() {
+  const TbRect bounds{0, 0, 10, 10};
+  TbWindowPtr probe = TbNewCWindow(nullptr, &bounds, nullptr, false, 0, kTbInFrontOfAll, false, 0);
+  const uint32_t number = TbWindowToMessage(probe);
+  TbDisposeWindow(probe);
+  return number + 1;
+}
+
 std::unique_ptr<FormRecord> ListFormWithAddButton() {
   std::unique_ptr<FormRecord> form = ListForm();
   auto button = std::make_unique<RuntimeObjectRecord>();
@@ -461,15 +470,16 @@ std::unique_ptr<FormRecord> ListFormWithAddButton() {
 
 // New records from the list, by command-N or by the header's add button: the input form opens on a
 // new record; once it is accepted the next new record opens at once, and Escape cancels that one,
-// ending the chain. The accepted record is the list's new last row and its current row. The list's
-// form method runs for event 25 once each child's record is loaded and for 26 once each child ended
-// (twice each here), and for no other event it did not ask for.
+// ending the chain; both are entered in the same window. The accepted record is the list's new last
+// row and its current row. The list's form method runs for event 25 once each new record is loaded
+// (twice here) and for 26 once the chain's entry ended (once), and for no other event it did not ask
+// for.
 TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
   constexpr int16_t kListMethod = 7001;
   struct Case { const char* what; bool button; int16_t event; int32_t runs; const char* name; };
   const Case kCases[] = {
       {"command-N, event 25", false, kEventRowLoaded, 2, "Ann"},
-      {"the add button, event 26", true, kEventChildClosed, 2, "Bob"},
+      {"the add button, event 26 once the chain ended", true, kEventChildClosed, 1, "Bob"},
       {"command-N, event 27 not sent", false, kEventTimer, 0, "Cy"},
   };
   RunConnected([&] {
@@ -502,7 +512,9 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
         Type("\x1B");    // cancels it
         Type("\x1B");    // cancels the list
       });
+      const uint32_t firstWindow = NextWindowNumber();
       RunListWindow(*list, "Numbers");
+      EXPECT_EQ(NextWindowNumber() - firstWindow, 3u) << c.what << ": the list's window and one for the chain";
       EXPECT_TRUE(list->Cancelled()) << c.what;
       ASSERT_EQ(SelectionSizeOf(kTable), before + 1) << c.what << ": one record added, the cancelled one not";
       const int32_t added = SelectionRecordAt(kTable, before);
