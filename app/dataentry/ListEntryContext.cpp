@@ -9,8 +9,10 @@
 #include "app/dataentry/BrowserEntryServices.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/ListTableRows.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -36,6 +38,7 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
@@ -338,6 +341,21 @@ bool ListEntryContext::ListKey(uint8_t character, uint16_t modifiers) {
 
 void ListEntryContext::Wheel(int16_t lines) { ScrollTo(fTopRow - lines); }
 
+bool ListEntryContext::ResizeToHeight(int16_t height) {
+  int16_t width = 0, formHeight = 0;
+  GetFormSize(&width, &formHeight);
+  const int32_t rowHeight = std::max<int32_t>(fMarkers.RowHeight(), 1);
+  const int32_t around = formHeight - fVisibleRows * rowHeight;  // the header and the footer
+  const int32_t before = fVisibleRows;
+  SetVisibleRows(std::max<int32_t>((height - around) / rowHeight, 1));
+  ScrollTo(fTopRow);
+  if (fCurrentRow >= 0) SelectRow(fCurrentRow);
+  Redraw();
+  if (fChildOpen) fResizePending = true;
+  else SendFormEvent(nullptr, kEventResize, 0);
+  return fVisibleRows != before;
+}
+
 bool ListEntryContext::OpenRow(int32_t row) {
   if (row < 0 || row >= RowCount() || !fInputSource || fChildOpen) return false;
   if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
@@ -407,6 +425,7 @@ int32_t ListEntryContext::AddRecords() {
 }
 
 void ListEntryContext::ChildEnded() {
+  if (std::exchange(fResizePending, false)) SendFormEvent(nullptr, kEventResize, 0);
   SendFormEvent(nullptr, kEventChildClosed, 0);
   Redraw();
 }
@@ -646,6 +665,15 @@ void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& ev
       if (under != window) return;
       if (part == kTbInGoAway) {
         list.EndList(true);
+      } else if (part == kTbInGrow) {
+        // The rows follow the window's height; its width stays the form's.
+        GrowEntryWindow(formWindow, event.where);
+        list.ResizeToHeight(int16_t(formWindow.GetHeight()));
+        int16_t width = 0, height = 0;
+        list.GetFormSize(&width, &height);
+        SizeEntryWindow(formWindow, width, height);
+        formWindow.GetView()->SetSize(formWindow.GetWidth(), formWindow.GetHeight(), kRedrawLater);
+        PaintWindowUpdate(&formWindow);
       } else if (part == kTbInContent) {
         // A click brings the list forward, and its keys with it.
         if (TbFrontWindow() != window) SelectWindowForProcess(window);

@@ -58,6 +58,10 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   bool ListKey(uint8_t character, uint16_t modifiers = 0);
   // The wheel's lines, up positive.
   void Wheel(int16_t lines);
+  // The window's content made `height` pixels high: as many whole rows as fit are shown (at least
+  // one); form event 29 follows, held while a child entry runs and sent once it ended. True when
+  // the number of rows changed.
+  bool ResizeToHeight(int16_t height);
 
   int32_t RowCount() const;
   int32_t TopRow() const { return fTopRow; }
@@ -160,6 +164,7 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   int32_t fLastCachedRows = 0;
   int32_t fLastLoadedRows = 0;
   int32_t fEnteredRow = -1;
+  bool fResizePending = false;
   bool fValueRefused = false;
   std::string fNotice;
 };

@@ -738,3 +738,66 @@ TEST_F(ListEntryOnAClient, RowsAddedInPlaceJoinTheSelectionOnceValidated) {
     EXPECT_FALSE(shown.RunEntryAction(kListActionAddRowInPlace));
   });
 }
+
+// The list's window grown by its size box shows as many more rows as fit, its height brought to
+// whole rows, and its form method gets event 29; a resize while a row is open in the input form
+// sends event 29 only once that child ended.
+TEST_F(ListEntryOnAClient, TheSizeBoxShowsMoreRowsAndEvent29FollowsAnyChildEntry) {
+  constexpr int16_t kListMethod = 7002;
+  RunConnected([&] {
+    const std::vector<uint8_t> code = AssembleMethod({"<>vRuns:=<>vRuns+1"});
+    ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), kListMethod, 0));
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    const auto resetRuns = [] {
+      LangValue zero;
+      zero.tag = kLangLong;
+      zero.longValue = 0;
+      SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x07<>vRuns"), zero, 0);
+    };
+    const auto openList = [&] {
+      auto list = std::make_unique<ListEntryContext>(kTable, true);
+      list->SetVisibleRows(kShownRows);
+      auto form = ListForm();
+      form->methodNumber = kListMethod;
+      form->events = FormEventMask::FromStored(1u << kEventResize, 0);
+      list->SetListForm(std::move(form), kListForm, kMarkers);
+      list->SetInputFormSource(InputForm);
+      return list;
+    };
+    {
+      resetRuns();
+      auto list = openList();
+      int16_t width = 0, height = 0;
+      list->GetFormSize(&width, &height);
+      const DisplayPoint corner{.v = int16_t(40 + height - 4), .h = int16_t(40 + width - 4)};
+      const DisplayPoint to{.v = int16_t(corner.v + 2 * 20 + 7), .h = int16_t(corner.h + 50)};
+      InputOnceShown input([&] {
+        DisplayInjectMouseDown(corner);
+        DisplayMoveMouse(to);
+        DisplayInjectMouseUp(to);
+        Type("\x1B");
+      });
+      RunListWindow(*list, "Numbers");
+      EXPECT_EQ(list->VisibleRowCount(), kShownRows + 2) << "two more rows fit";
+      int16_t grownWidth = 0, grownHeight = 0;
+      list->GetFormSize(&grownWidth, &grownHeight);
+      EXPECT_EQ(grownHeight, height + 2 * 20) << "whole rows";
+      EXPECT_EQ(grownWidth, width) << "the width stays the form's";
+      EXPECT_EQ(InterprocessLong("<>vRuns"), 1) << "event 29 once";
+    }
+    {
+      resetRuns();
+      auto list = openList();
+      int32_t runsDuringChild = -1;
+      InputOnceShown input([&] {
+        list->ResizeToHeight(200);
+        runsDuringChild = InterprocessLong("<>vRuns");
+        Type("\x1B");  // the child cancelled
+      });
+      EXPECT_TRUE(list->OpenRow(1));
+      EXPECT_EQ(runsDuringChild, 0) << "held while the child runs";
+      EXPECT_EQ(InterprocessLong("<>vRuns"), 1) << "sent once the child ended";
+      EXPECT_EQ(TbGetWindowList(), nullptr);
+    }
+  });
+}
