@@ -155,6 +155,11 @@ void ListEntryContext::SetListForm(std::unique_ptr<FormRecord> form, int16_t for
   ReleaseRecord(fTable);
 }
 
+void ListEntryContext::ShowNavigator() {
+  if (fNavigator || !GetForm() || !FormTakesNavigator(*GetForm())) return;
+  fNavigator = CreateNavigator(this, NavigatorKind::kList);
+}
+
 void ListEntryContext::SetVisibleRows(int32_t rows) {
   fVisibleRows = std::max(rows, 1);
   SizeToRows();
@@ -224,13 +229,13 @@ void ListEntryContext::DrawContent(VPainter& painter) {
     const ObjectRect area = RowsArea();
     const int32_t top = area.top + (fEnteredRow - fTopRow) * fMarkers.RowHeight();
     painter.SetFillRGB(RGB(255, 255, 255));
-    painter.PaintRectCoords(area.left, top, area.right - area.left, fMarkers.RowHeight());
+    painter.PaintRectCoords(area.left + GetContentLeft(), top, area.right - area.left, fMarkers.RowHeight());
     for (VFormObject* o : CurrentObjects())
       if (AreaOfObject(o->GetRecord()->rect, fMarkers) == ListArea::kDetail) o->Draw(painter);
   }
   // The scroll bar: the track, the thumb over the part of the rows shown.
   const ObjectRect area = RowsArea();
-  const int32_t left = fFormWidth, height = area.bottom - area.top;
+  const int32_t left = fFormWidth + GetContentLeft(), height = area.bottom - area.top;
   painter.SetFillRGB(kScrollTrack);
   painter.SetLineRGB(kScrollFrame);
   painter.PaintRectCoords(left, area.top, kListScrollBarWidth, height);
@@ -241,6 +246,12 @@ void ListEntryContext::DrawContent(VPainter& painter) {
     const int32_t top = area.top + int32_t(int64_t(height - thumb) * fTopRow / std::max(count - fVisibleRows, 1));
     painter.SetFillRGB(kScrollThumb);
     painter.PaintRectCoords(left + 2, top, kListScrollBarWidth - 4, thumb);
+  }
+  // The palette last: the rows' band begins at the window's edge.
+  if (fNavigator) {
+    int16_t width = 0, formHeight = 0;
+    GetFormSize(&width, &formHeight);
+    fNavigator->DrawNavigator(painter, formHeight);
   }
 }
 
@@ -273,6 +284,7 @@ void ListEntryContext::SelectRow(int32_t row) {
 
 int32_t ListEntryContext::RowAtPoint(int16_t v, int16_t h) const {
   const ObjectRect area = RowsArea();
+  h = int16_t(h - GetContentLeft());
   if (v < area.top || v >= area.bottom || h < area.left || h >= area.right) return -1;
   const int32_t row = fTopRow + (v - area.top) / std::max<int16_t>(fMarkers.RowHeight(), 1);
   return row < RowCount() ? row : -1;
@@ -289,13 +301,18 @@ void ListEntryContext::ClickScrollBar(int16_t v) {
 }
 
 void ListEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
+  if (fNavigator && h < fNavigator->Width()) {
+    if (const int16_t action = fNavigator->ClickNavigator(v, h)) RunEntryAction(action);
+    return;
+  }
   const ObjectRect area = RowsArea();
-  if (h >= fFormWidth && v >= area.top && v < area.bottom) {
+  const int16_t formH = int16_t(h - GetContentLeft());
+  if (formH >= fFormWidth && v >= area.top && v < area.bottom) {
     ClickScrollBar(v);
     return;
   }
   if (v >= area.top && v < area.bottom) {
-    if (fEnteredRow >= 0 && h < fFormWidth &&
+    if (fEnteredRow >= 0 && formH < fFormWidth &&
         fTopRow + (v - area.top) / std::max<int16_t>(fMarkers.RowHeight(), 1) == fEnteredRow) {
       VFormContext::Click(v, h, clickCount);  // the objects of the entered row
       return;
@@ -436,6 +453,9 @@ int32_t ListEntryContext::SendFormEvent(VFormObject* object, int16_t event, int1
 
 bool ListEntryContext::RunEntryAction(int16_t action) {
   switch (action) {
+    case kEntryActionAccept:
+      EndList(true);
+      return fDone;
     case kRowOpensToModify: case kRowOpensToDisplay: {
       if (fCurrentRow < 0 || (action == kRowOpensToModify && !fModifiable)) return false;
       // A list that displays opens its rows to display whatever the button says.
@@ -750,6 +770,7 @@ int16_t ListSelection(int16_t table, bool modify, bool forceList, bool inputScro
     Installed<BrowserEntryServices>().listInBrowser(list);
     return list.Cancelled() ? 0 : 1;
   }
+  list.ShowNavigator();
   const std::string title = list.GetForm()->title.empty() ? list.ListFormName() : list.GetForm()->title;
   RunListWindow(list, title);
   return list.Cancelled() ? 0 : 1;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dataentry/ANavigator.h"
 #include "app/dataentry/ListRowDrawing.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
@@ -46,6 +47,10 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   void SetInputFormSource(std::function<std::unique_ptr<FormRecord>()> source) { fInputSource = std::move(source); }
   // How many rows the list shows at once (the window's rows area); at least 1.
   void SetVisibleRows(int32_t rows);
+  // Gives the list its palette (Done), before its window is made: none when its form has buttons
+  // of its own.
+  void ShowNavigator();
+  ANavigator* Navigator() const { return fNavigator.get(); }
 
   void DrawContent(VPainter& painter) override;
   ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const override;
@@ -95,7 +100,7 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   // The row entered in place (RowCount() for a new one), -1 none.
   int32_t EnteredRow() const { return fEnteredRow; }
   const std::string& Notice() const { return fNotice; }
-  // The row under a point of the window, -1 outside the rows.
+  // The row under a point of the window (after the palette), -1 outside the rows.
   int32_t RowAtPoint(int16_t v, int16_t h) const;
 
   // The list as the entry context of its form: its buttons' actions and its form method's events.
@@ -165,6 +170,7 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   int32_t fLastLoadedRows = 0;
   int32_t fEnteredRow = -1;
   bool fResizePending = false;
+  std::unique_ptr<ANavigator> fNavigator;
   bool fValueRefused = false;
   std::string fNotice;
 };

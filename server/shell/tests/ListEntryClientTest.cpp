@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/connection/ServerRequestSender.h"
+#include "app/dataentry/ANavigator.h"
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/ListEntryContext.h"
 #include "app/dataentry/RecordEntryContext.h"
@@ -15,7 +16,9 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/RecordEntryServices.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/host/HostDrawing.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/MethodRunner.h"
@@ -799,5 +802,46 @@ TEST_F(ListEntryOnAClient, TheSizeBoxShowsMoreRowsAndEvent29FollowsAnyChildEntry
       EXPECT_EQ(InterprocessLong("<>vRuns"), 1) << "sent once the child ended";
       EXPECT_EQ(TbGetWindowList(), nullptr);
     }
+  });
+}
+
+// A list form without buttons of its own gets the list palette: a strip before the rows with one
+// button, Done, which accepts the list; the rows and their clicks lie after the strip. A form with
+// a button of its own gets none.
+TEST_F(ListEntryOnAClient, TheListPaletteHoldsDoneWhichAcceptsTheList) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(true);
+    list->ShowNavigator();
+    ASSERT_NE(list->Navigator(), nullptr);
+    const int16_t strip = list->Navigator()->Width();
+    EXPECT_GT(strip, 40);
+    EXPECT_EQ(list->GetContentLeft(), strip) << "the rows start after the strip";
+    ASSERT_EQ(list->Navigator()->Controls().size(), 1u);
+    const auto* done = dynamic_cast<const ANvButton*>(list->Navigator()->Controls().front().get());
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(done->Title() + 1), done->Title()[0]), "Done");
+    EXPECT_EQ(done->Action(), kEntryActionAccept);
+    EXPECT_EQ(list->RowAtPoint(int16_t(20 + 20 + 5), int16_t(strip + 10)), 1) << "a point after the strip";
+    EXPECT_EQ(list->RowAtPoint(int16_t(20 + 20 + 5), int16_t(strip - 5)), -1) << "a point on the strip";
+    {
+      DrawnList drawn(*list);
+      drawn.Draw();
+      HDC dc = TbGetPortHDCOf(&drawn.window->port);
+      EXPECT_EQ(GetPixel(dc, 5, 100), RGB(212, 208, 200)) << "the strip's face below its button";
+      EXPECT_EQ(GetPixel(dc, int16_t(strip - 1), 100), RGB(128, 128, 128)) << "the strip's edge";
+    }
+    ClickAt(int16_t(20 + 2 * 20 + 8), int16_t(strip + 120));  // a row chosen, after the strip
+    ClickAt(15, 20);                                           // Done
+    RunListWindow(*list, "Numbers");
+    EXPECT_TRUE(list->Done());
+    EXPECT_FALSE(list->Cancelled()) << "Done accepts the list";
+    EXPECT_EQ(list->CurrentRow(), 2);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+
+    ListEntryContext buttoned(kTable, true);
+    buttoned.SetListForm(ListFormWithButton(kListActionAddRecord), kListForm, kMarkers);
+    buttoned.ShowNavigator();
+    EXPECT_EQ(buttoned.Navigator(), nullptr) << "a form with its own buttons";
   });
 }
