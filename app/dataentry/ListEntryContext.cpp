@@ -746,8 +746,12 @@ void RunListWindow(ListEntryContext& list, const std::string& title, int16_t lef
         break;
       }
       TbEventRecord event{};
-      if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks) && !RouteEventToDialog(&event))
+      if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks) && !RouteEventToDialog(&event)) {
+        const std::string before = list.Notice();
         Dispatch(list, formWindow, event);
+        // A row entered in place that could not be entered or saved says why.
+        if (list.Notice() != before) TellEntryNotice(list.Notice());
+      }
     }
     list.CloseForm();
   }

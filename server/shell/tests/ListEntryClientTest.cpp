@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/dataentry/ANavigator.h"
 #include "app/dataentry/DataEntryHooks.h"
@@ -34,6 +35,7 @@
 #include "server/shell/tests/TableGroupWords.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/Scheduler.h"
 #include "toolbox/views/TaskWindowEvents.h"
 
 namespace {
@@ -843,5 +845,39 @@ TEST_F(ListEntryOnAClient, TheListPaletteHoldsDoneWhichAcceptsTheList) {
     buttoned.SetListForm(ListFormWithButton(kListActionAddRecord), kListForm, kMarkers);
     buttoned.ShowNavigator();
     EXPECT_EQ(buttoned.Navigator(), nullptr) << "a form with its own buttons";
+  });
+}
+
+// A row whose record another client's process holds is not entered in place: the list says why and
+// stays as it was; once the record is given back the row is entered.
+TEST_F(ListEntryOnAClient, ARowHeldElsewhereIsNotEnteredInPlace) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    ListEntryContext list(kTable, true);
+    list.SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
+    const int32_t record = SelectionRecordAt(kTable, 1);
+    bool held = false, release = false;
+    const int16_t other = Spawn([&](LanguageTask*) {
+      if (OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0)
+        held = LoadRecordNumber(kTable, record);
+      while (held && !release) YieldToScheduler();
+      ReleaseRecord(kTable);
+      ForgetClientTables(CurrentProcessNumber());
+    });
+    ASSERT_GT(other, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!held && ProcessIsAlive(other) && std::chrono::steady_clock::now() < limit) YieldToScheduler();
+    ASSERT_TRUE(held);
+    list.SelectRow(1);
+    EXPECT_FALSE(list.RunEntryAction(kListActionEnterRowInPlace));
+    EXPECT_EQ(list.EnteredRow(), -1);
+    EXPECT_FALSE(list.Notice().empty()) << "the record-in-use text";
+    EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord);
+    release = true;
+    while (ProcessIsAlive(other) && std::chrono::steady_clock::now() < limit) YieldToScheduler();
+    EXPECT_TRUE(list.RunEntryAction(kListActionEnterRowInPlace));
+    EXPECT_EQ(list.EnteredRow(), 1);
+    EXPECT_TRUE(list.ValidateRow(false));
+    EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord);
   });
 }
