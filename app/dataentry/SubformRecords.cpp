@@ -58,13 +58,17 @@ bool SubformRecords::LoadListForm() {
     loaded = !forms.empty() && LoadFormObjects(fRowTable, forms.front().name, &error);
   }
   if (!loaded || !GetForm()) return false;
-  int16_t bottom = 0;
-  for (VFormObject* o : AllObjects()) bottom = std::max(bottom, o->GetRecord()->rect.bottom);
-  SetDetailArea(0, int16_t(bottom + kRowMargin));
-  // Subforms do not nest: one inside the rows shows nothing.
-  for (VFormObject* o : AllObjects())
-    if (o->GetRecord()->type == kRecordSubform) o->GetRecord()->subform.table = 0;
+  SetUpSubformRows(*this);
   return true;
+}
+
+void SetUpSubformRows(VFormListContext& rows) {
+  int16_t bottom = 0;
+  for (VFormObject* o : rows.AllObjects()) bottom = std::max(bottom, o->GetRecord()->rect.bottom);
+  rows.SetDetailArea(0, int16_t(bottom + kRowMargin));
+  // Subforms do not nest: one inside the rows shows nothing.
+  for (VFormObject* o : rows.AllObjects())
+    if (o->GetRecord()->type == kRecordSubform) o->GetRecord()->subform.table = 0;
 }
 
 bool SubformRecords::TableInEntry() const { return ProcessEntersTable(CurrentProcessNumber(), fRowTable); }

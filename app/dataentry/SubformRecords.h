@@ -59,5 +59,8 @@ class SubformRecords : public VFormListContext, public FormEntryCells {
   int16_t fParentKeyField = 0;
 };
 
+// The rows of a subform's list form: as high as its objects reach and a margin; a subform inside
+// the rows emptied, since subforms do not nest.
+void SetUpSubformRows(VFormListContext& rows);
 // What the subform objects of the forms runtime ask for (SubformServices).
 VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord& record);

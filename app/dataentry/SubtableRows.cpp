@@ -8,6 +8,7 @@
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/SubformRecords.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int16_t kRowMargin = 2;
 constexpr size_t kChainLimit = 1 << 20;
 
 // The form of the subtable's list named so, else its first; access refused outside its group.
@@ -54,12 +54,7 @@ bool SubtableRows::LoadListForm() {
   std::unique_ptr<FormRecord> form = SubtableForm(fSubtable, fParentTable, fSettings.listForm, std::string());
   if (!form) return false;
   SetForm(std::move(form), fParentTable);
-  int16_t bottom = 0;
-  for (VFormObject* o : AllObjects()) bottom = std::max(bottom, o->GetRecord()->rect.bottom);
-  SetDetailArea(0, int16_t(bottom + kRowMargin));
-  // Subforms do not nest: one inside the rows shows nothing.
-  for (VFormObject* o : AllObjects())
-    if (o->GetRecord()->type == kRecordSubform) o->GetRecord()->subform.table = 0;
+  SetUpSubformRows(*this);
   return true;
 }
 

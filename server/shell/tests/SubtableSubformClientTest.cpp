@@ -24,6 +24,7 @@
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "server/shell/tests/InputOnceShown.h"
+#include "server/shell/tests/SubformTestParts.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -40,10 +41,6 @@ constexpr int16_t kSubtableForms = 50;
 constexpr int16_t kRowsTop = 40, kRowsLeft = 10, kRowsBottom = 140, kRowsRight = 210;
 constexpr int16_t kRowHeight = 20;
 constexpr uint16_t kSubformFlags = kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable;
-
-void Button(FormBytes& f, int16_t left, const char* variable, const char* title, uint8_t action) {
-  f.Active(kActiveButton, 150, left, 170, int16_t(left + 80), variable, title, 0, 0, 0x30, action);
-}
 
 // The part: its key, then the subform over a field (list form "Rows"), then OK and Cancel.
 std::vector<uint8_t> PartForm(int16_t subformField) {
@@ -69,42 +66,6 @@ std::vector<uint8_t> LineInputForm() {
   Button(f, 10, "bOK", "OK", kActionAccept);
   Button(f, 110, "bCancel", "Cancel", kActionCancel);
   return f.End().bytes;
-}
-
-void Add(TbTypeCode type, int16_t id, const void* bytes, size_t size) {
-  TbHandle h = NewMemHandle(int32_t(size));
-  std::memcpy(*h, bytes, size);
-  ASSERT_TRUE(AddPseudoResource(h, type, id)) << PseudoResError;
-}
-
-void AddFormList(TbHandle descriptor, int16_t number, const std::vector<std::pair<const char*, int16_t>>& forms) {
-  std::string list(kFormListHeadSize, '\0');
-  const int16_t count = int16_t(forms.size());
-  std::memcpy(list.data(), &count, 2);
-  for (const auto& [name, form] : forms) {
-    std::string entry(kFormListEntrySize, '\0');
-    entry[0] = char(std::strlen(name));
-    std::memcpy(entry.data() + 1, name, std::strlen(name));
-    std::memcpy(entry.data() + kFormEntryNumber, &form, 2);
-    list += entry;
-  }
-  Add(kTableFormListType, number, list.data(), list.size());
-  std::memcpy(*descriptor + kDescriptorFieldListNumber, &number, 2);
-  SetDescriptorFieldList(descriptor, nullptr);
-}
-
-LangValue Long(int32_t number) {
-  LangValue value;
-  value.tag = kLangLong;
-  value.longValue = number;
-  return value;
-}
-
-std::string Text(const LangValue& value) {
-  const uint8_t* chars = nullptr;
-  int32_t length = 0;
-  return LangValueText(value, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
-                                               : std::string("<not a text>");
 }
 
 bool LinesField(SubrecordField* f) {
@@ -155,34 +116,9 @@ std::vector<std::string> LinesOf(int32_t record) {
   return lines;
 }
 
-DisplayPoint At(int16_t left, int16_t v, int16_t h) { return DisplayPoint{.v = int16_t(60 + v), .h = int16_t(60 + left + h)}; }
-void Click(DisplayPoint at, int times = 1) {
-  for (int i = 0; i < times; ++i) {
-    const DisplayPoint here{.v = at.v, .h = int16_t(at.h + i)};
-    DisplayInjectMouseDown(here);
-    DisplayInjectMouseUp(here);
-  }
-}
-void Type(const std::string& keys) {
-  for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
-}
-
-class SubtableSubform : public ClientMethodFixture {
+class SubtableSubform : public SubformClientFixture {
  protected:
-  SubtableSubform() : ClientMethodFixture(kSettings) {}
-  void SetUp() override {
-    ClientMethodFixture::SetUp();
-    TbFlushEvents(kTbEveryEvent, 0);
-    fServices = Installed<SubformServices>();
-    InstallDataEntryHooks();
-    gVSystem = &fSystem;
-  }
-  void TearDown() override {
-    gVSystem = nullptr;
-    InstallHook<SubformServices>(fServices);
-    TbFlushEvents(kTbEveryEvent, 0);
-    ClientMethodFixture::TearDown();
-  }
+  SubtableSubform() : SubformClientFixture(kSettings) {}
 
   void RunWithForms(std::function<void()> body) {
     RunConnected([&] {
@@ -214,23 +150,12 @@ class SubtableSubform : public ClientMethodFixture {
     return context;
   }
   static VFormListContext* RowsOf(VFormContext& context) {
-    for (VFormObject* o : context.AllObjects())
-      if (auto* subform = dynamic_cast<VFormObject_Subform*>(o)) return subform->GetSubformContext();
-    return nullptr;
+    VFormObject_Subform* subform = SubformOf(context);
+    return subform ? subform->GetSubformContext() : nullptr;
   }
   static std::string RowText(VFormListContext& rows, int32_t row) {
-    if (!rows.LoadRow(row)) return "<no row>";
-    LangValue value;
-    const RuntimeObjectRecord& field = *rows.DetailObjects().front()->GetRecord();
-    std::string text = rows.GetEntryContext()->ReadFieldValue(field, value) ? Text(value) : "<no value>";
-    DisposeValue(value);
-    rows.EndRows();
-    return text;
+    return SubformClientFixture::RowText(rows, row, "<no row>");
   }
-
-  TempFolder fFolder;
-  SubformServices fServices{};
-  VSystem fSystem;
 };
 
 TEST_F(SubtableSubform, TheRowsAreTheSubrecordsOfTheParentRecord) {
