@@ -42,7 +42,7 @@ int16_t LinkFieldTo(int16_t table, int16_t other, int16_t* keyField) {
 }  // namespace
 
 SubformRecords::SubformRecords(VFormContext& parent, const SubformSettings& settings)
-    : VFormListContext(&parent), fParent(parent), fSettings(settings), fParentTable(parent.GetTable()),
+    : SubformRowsEntry(&parent), fParent(parent), fSettings(settings), fParentTable(parent.GetTable()),
       fRowTable(int16_t(-settings.table)) {
   fLinkField = LinkFieldTo(fRowTable, fParentTable, &fParentKeyField);
   SetFormLook(parent.GetFormLook());
@@ -155,7 +155,7 @@ int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
   return deleted;
 }
 
-int32_t SubformRecords::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+int32_t SubformRowsEntry::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
 

@@ -8,7 +8,6 @@
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
-#include "app/dataentry/SubformRecords.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
@@ -42,7 +41,7 @@ std::unique_ptr<FormRecord> SubtableForm(TbHandle subtable, int16_t table, const
 }  // namespace
 
 SubtableRows::SubtableRows(VFormContext& parent, const SubformSettings& settings)
-    : VFormListContext(&parent), fSettings(settings), fParentTable(parent.GetTable()) {
+    : SubformRowsEntry(&parent), fSettings(settings), fParentTable(parent.GetTable()) {
   fSubtable = DescriptorSubtable(GetTableDescriptor(fParentTable), settings.table);
   SetFormLook(parent.GetFormLook());
 }
@@ -189,8 +188,4 @@ int32_t SubtableRows::DeleteRows(const std::vector<int32_t>& rows) {
     ++deleted;
   }
   return deleted;
-}
-
-int32_t SubtableRows::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
-  return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }

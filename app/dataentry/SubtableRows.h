@@ -10,11 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "forms/runtime/FormEntry.h"
-#include "forms/runtime/VFormListContext.h"
+#include "app/dataentry/SubformRecords.h"
 #include "language/commands/SubrecordChains.h"
 
-class SubtableRows : public VFormListContext, public FormEntryCells {
+class SubtableRows : public SubformRowsEntry {
  public:
   // settings.table: the subtable field of the parent's table.
   SubtableRows(VFormContext& parent, const SubformSettings& settings);
@@ -31,10 +30,6 @@ class SubtableRows : public VFormListContext, public FormEntryCells {
   bool LoadRow(int32_t row) override;
   void EndRows() override;
 
-  FormEntry* GetEntryContext() override { return this; }
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t) override {}
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
 
  private:
