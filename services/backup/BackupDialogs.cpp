@@ -505,7 +505,7 @@ int16_t RestoreDamagedData(const std::string& dataFile, const std::vector<std::s
   if (settings.currentBackupSet <= 0 || !std::filesystem::exists(settings.lastBackupPath)) return kArchiveFileMissing;
   Backup().place = place;
   Backup().settings = settings;
-  if (!Backup().log) Backup().log = std::make_unique<VBackupJournal>(place.folder + kBackupLogFileName);
+  if (!Backup().log) Backup().log = std::make_unique<VBackupJournal>(BackupLogPath(place));
   BackupDialogs().dataFile = dataFile;
   BackupDialogs().segments = segments;
   if (!gCurrentTaskUser) {

@@ -20,6 +20,7 @@
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/DataFileWrites.h"
@@ -40,6 +41,7 @@
 #include "services/backup/RecentBackupPaths.h"
 #include "services/backup/VBackupPref.h"
 #include "toolbox/dialogs/BackupPaths.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileFolderStream.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
@@ -627,12 +629,12 @@ std::string MakeLogBackupName() {
   return LogBackupName(s.destinationFolder, DataBase(), s.currentBackupSet, CurrentJournalState().sequence);
 }
 
-void CreateBackupObjects() {
+void CreateBackupObjects(bool createSettings) {
   BackupState& b = Backup();
   b.place = CurrentPlace();
-  LoadSettings();
+  LoadBackupSettings(b.settings, b.place, createSettings);
   b.scheduler = std::make_unique<VBackupScheduler>(b.settings);
-  b.log = std::make_unique<VBackupJournal>(b.place.folder + kBackupLogFileName);
+  b.log = std::make_unique<VBackupJournal>(BackupLogPath(b.place));
   b.scheduler->Activate();
   b.open = true;
   const JournalIntegration& integration = LastJournalIntegration();
@@ -643,6 +645,17 @@ void CreateBackupObjects() {
     b.integrationLogged = integration.number;
   }
   b.manualIntegration = false;
+}
+
+uint8_t StructureBackupPolicy() {
+  TbHandle policy = GetPseudoResource(kBackupPolicyType, kBackupPolicyId, false);
+  if (!policy || !*policy || TbGetHandleSize(policy) < 1) return 0;
+  return uint8_t((*policy)[0]);
+}
+
+void InitBackup(bool readStructureFlag) {
+  Backup().process = 0;
+  CreateBackupObjects(readStructureFlag && StructureBackupPolicy() != 0);
 }
 
 int16_t BeginEngineBackup(bool journalInUse) {
@@ -758,7 +771,7 @@ int16_t StartBackupProcess() {
 
 bool EnsureBackupObjects() {
   BackupState& b = Backup();
-  if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
+  if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) InitBackup(true);
   return b.open;
 }
 
