@@ -282,7 +282,8 @@ void RunBackupDialog() {
       Backup().stopRequested = true;  // the next progress call cancels the archive
       return;
     }
-    if (StartBackupProcess() != 0) ConfigureForBackup(c);
+    // A backup that ended at once (transactions kept it from starting) has closed the dialog already.
+    if (StartBackupProcess() != 0 && BackupProcessRuns()) ConfigureForBackup(c);
   };
   RunForm("BackupPreferences", &d.backupDialog, run);
   d.message.clear();

@@ -596,7 +596,11 @@ void Undo(Run* run, int16_t state) {
 int16_t Steps(Run* run) {
   BackupState& b = Backup();
   const BackupSettings& s = b.settings;
-  if (!WaitForTransactions()) return kBackupTransactionsRunning;
+  if (!WaitForTransactions()) {
+    // The backup does not start: an open backup dialog closes now, not after a retry.
+    BackupEndedForDialog();
+    return kBackupTransactionsRunning;
+  }
   {
     std::unique_ptr<VFolder> made(CreateFolderPath(T(s.destinationFolder)));
     if (!made || !Exists(s.destinationFolder)) return kBackupNoDestination;
