@@ -58,11 +58,7 @@ class BackupClientPages : public BackupServerFixture {
   // Escape.
   bool ShowAndLook(const std::function<void(DialogContext*)>& look, std::vector<const char*> pages = {}) {
     ClientProcesses processes;
-    processes.SetUp();
-    ClearModalDialogScreen();
-    ResetBackupDialogs();
-    gVSystem = &fSystem;
-    SetAlertsAllowed(true);
+    StartScreen(processes);
     bool applied = true;
     size_t looks = 0;
     int16_t lookedPage = -1;
@@ -88,6 +84,14 @@ class BackupClientPages : public BackupServerFixture {
     EXPECT_EQ(looks, pages.size() + 1) << "pages looked at";
     processes.TearDown();
     return applied;
+  }
+  // The client's processes and its screen, with no dialog shown yet.
+  void StartScreen(ClientProcesses& processes) {
+    processes.SetUp();
+    ClearModalDialogScreen();
+    ResetBackupDialogs();
+    gVSystem = &fSystem;
+    SetAlertsAllowed(true);
   }
   static void ClickObject(DialogContext* c, const char* variable) {
     VFormObject* object = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable(variable);
@@ -270,11 +274,7 @@ TEST_F(BackupClientPages, ThePreferencesItemOfUserModeOpensThePages) {
     ASSERT_GT(structure.File(), 0);
     WriteOneMenuBar();
     ClientProcesses processes;
-    processes.SetUp();
-    ClearModalDialogScreen();
-    ResetBackupDialogs();
-    gVSystem = &fSystem;
-    SetAlertsAllowed(true);
+    StartScreen(processes);
     Backup().settings = BackupSettings{};
     auto passUntil = [](const std::function<bool()>& done) {
       const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
