@@ -56,6 +56,8 @@ struct StructureCacheState {
 };
 
 struct LanguageCoreState {
+  // The tests' switch: the runner leaves out the compiled form of the lines, to compare both roads.
+  bool compiledLinesOff = false;
   CommandCallState command;
   LanguageSettingsState settings;
   ProcessNotificationState notifications;

@@ -8,10 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "language/core/CompiledLines.h"
 #include "language/core/DecodedEvaluator.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/FormServices.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeCache.h"
 #include "language/core/MethodCodeServices.h"
@@ -48,6 +50,9 @@ struct ControlEntry {
   int32_t longStep = 1;
   Long8Value long8Step = 1;
   VariableBinding binding;
+  // For: the variable's entry as the compiled lines' batch found it (see RunCompiledLines).
+  VariableEntry* counter = nullptr;
+  uint64_t counterBatch = 0;
 };
 
 // The walk of one call: its code, its line and its loop stack.
@@ -292,14 +297,10 @@ void ContinueFor(Walk& w, const ControlEntry& e) {
   }
 }
 
-// A counter holding a long integer or a real, the common case, stepped in its entry found through
-// the loop's binding: what reading it, adding the step and storing it back give (the fixed-type
-// flag of the read, no marker, the stamp counted). False, with nothing done, for other kinds.
-bool StepNumberCounter(ControlEntry& e) {
-  VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(CurrentLanguageTask(), e.scope) : nullptr;
-  TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
-  if (!entry) return false;
-  VariableEntry* v = reinterpret_cast<VariableEntry*>(*entry);
+// A counter holding a long integer or a real, the common case, stepped in its entry: what reading
+// it, adding the step and storing it back give (the fixed-type flag of the read, no marker, the
+// stamp counted). False, with nothing done, for other kinds.
+bool StepCounterEntry(ControlEntry& e, VariableEntry* v) {
   if (v->tag != kLangLong && v->tag != kLangReal) return false;
   CurrentLanguageTask()->fixedTypeFlag = (v->flags & kVariableFixedTypeFlag) ? 1 : 0;
   int32_t number = 0;
@@ -321,6 +322,13 @@ bool StepNumberCounter(ControlEntry& e) {
   }
   e.current = v->tag == kLangLong ? double(number) : real;
   return true;
+}
+
+// The same with the entry found through the loop's binding.
+bool StepNumberCounter(ControlEntry& e) {
+  VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(CurrentLanguageTask(), e.scope) : nullptr;
+  TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
+  return entry && StepCounterEntry(e, reinterpret_cast<VariableEntry*>(*entry));
 }
 
 void RunEndFor(Walk& w) {
@@ -497,6 +505,7 @@ bool FastCondition(Walk& w, LanguageTask* task, bool* on) {
 enum class FastRun : uint8_t { kDeclined, kPlain, kOther };
 
 FastRun RunFastLine(Walk& w, LanguageTask* task);
+bool RunCompiledLines(Walk& w, LanguageTask* task);
 
 // clear: the line before was plain and ran after the checks below found nothing, so they would
 // find nothing again.
@@ -505,11 +514,142 @@ FastRun FastLine(Walk& w, LanguageTask* task, bool clear) {
   if (!clear && (PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook || ProcessBeingStopped())) {
     return FastRun::kDeclined;
   }
+  if (RunCompiledLines(w, task)) return FastRun::kPlain;
   // Counted before the line, as the general steps count it; given back when they take the line.
   --task->linesUntilChecks;
   const FastRun run = RunFastLine(w, task);
   if (run == FastRun::kDeclined) ++task->linesUntilChecks;
   return run;
+}
+
+// The lines whose first token RunFastLine reads as a statement's.
+bool IsStatementKind(uint8_t kind) {
+  switch (kind) {
+    case kTokenEndOfLine:
+    case kTokenEndIf:
+    case kTokenEndCase:
+    case kTokenComment:
+    case kTokenIf:
+    case kTokenElse:
+    case kTokenWhile:
+    case kTokenEndWhile:
+    case kTokenEndFor:
+    case kTokenCaseOf:
+    case kTokenCaseBranch:
+    case kTokenRepeat:
+    case kTokenUntil:
+    case kTokenFor: return false;
+    default: return true;
+  }
+}
+
+// The compiled form of the walk's line, made the first time a batch reaches it from the decoded
+// form the fast lane would use.
+[[gnu::noinline]] CompiledLine& MakeCompiled(Walk& w, CompiledLines& compiled) {
+  CompiledLine& c = compiled.At(w.line);
+  const uint8_t kind = KindAt(w, w.line);
+  DecodedLine* decoded = nullptr;
+  if (kind == kTokenIf || kind == kTokenWhile) decoded = w.code.Decoded(w.line, false);
+  else if (IsStatementKind(kind)) decoded = w.code.Decoded(w.line, true);
+  compiled.Make(w.line, kind, w.code.Line(w.line), decoded);
+  return c;
+}
+
+inline CompiledLine& CompiledAt(Walk& w, CompiledLines& compiled) {
+  CompiledLine& c = compiled.At(w.line);
+  return c.kind != CompiledKind::kUnmade ? c : MakeCompiled(w, compiled);
+}
+
+// A condition's compiled answer, noted as the fast form notes it; false, with nothing done, when
+// the fast form would decline.
+bool CompiledCondition(const CompiledLine& c, CompiledLines& compiled, LanguageTask* task, MethodCall* call, bool* on) {
+  CompiledNumber value;
+  uint8_t flag = task->fixedTypeFlag;
+  if (!compiled.Value(c, task, call, value, &flag) || value.tag != kLangBoolean) return false;
+  task->fixedTypeFlag = flag;
+  call->currentLine = c.line;
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  *on = value.boolean != 0;
+  return true;
+}
+
+// One compiled line run as RunFastLine runs it; false, with nothing done, when it declines.
+bool RunCompiledLine(Walk& w, LanguageTask* task, CompiledLines& compiled, const CompiledLine& c) {
+  MethodCall* call = w.call;
+  bool on = false;
+  switch (c.kind) {
+    case CompiledKind::kNext: ++w.line; return true;
+    case CompiledKind::kElse: w.line = Remembered(w, [&] { return SkipElse(w, w.line); }); return true;
+    case CompiledKind::kIf:
+      if (!CompiledCondition(c, compiled, task, call, &on)) return false;
+      w.line = on ? int16_t(w.line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
+      return true;
+    case CompiledKind::kWhile:
+      if (!CompiledCondition(c, compiled, task, call, &on)) return false;
+      TakeWhile(w, on);
+      return true;
+    case CompiledKind::kEndWhile:
+      if (w.stack.empty()) return false;
+      w.line = w.stack.back().line;
+      w.stack.back().again = 1;
+      return true;
+    case CompiledKind::kEndFor: {
+      if (w.stack.empty()) return false;
+      ControlEntry& e = w.stack.back();
+      if (e.counterBatch != compiled.Batch()) {
+        VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(task, e.scope) : nullptr;
+        TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
+        e.counter = entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
+        e.counterBatch = compiled.Batch();
+      }
+      if (!e.counter || !StepCounterEntry(e, e.counter)) return false;
+      ContinueFor(w, e);
+      return true;
+    }
+    case CompiledKind::kAssign:
+      if (!compiled.Assign(c, task, call)) return false;
+      ++w.line;
+      return true;
+    case CompiledKind::kPlain:
+      if (!RunPlainAssignment(*c.decoded, c.line, call, task)) return false;
+      ++w.line;
+      return true;
+    default: return false;
+  }
+}
+
+// A line that declines this often (its operands are not numbers, or its variable is missing) is
+// left to the general steps from then on.
+constexpr uint8_t kDeclinesBeforeGeneral = 4;
+
+// Compiled lines one after another, in one batch, while no check is due and each line has a
+// compiled form: true when one ran at least (each is a plain line). Taken where the fast lane would
+// take the line, after its checks.
+bool RunCompiledLines(Walk& w, LanguageTask* task) {
+  CompiledLines& compiled = w.code.Compiled();
+  if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || CurrentLanguageCoreState().compiledLinesOff) {
+    return false;
+  }
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return false;
+  compiled.StartBatch();
+  bool ran = false;
+  while (task->linesUntilChecks > 1 && w.line >= 1 && w.line <= w.lines) {
+    CompiledLine& c = CompiledAt(w, compiled);
+    if (c.kind == CompiledKind::kGeneral) break;
+    if (!w.stack.empty() && w.stack.back().again && (c.kind != CompiledKind::kWhile || w.stack.back().line != w.line)) {
+      break;
+    }
+    --task->linesUntilChecks;
+    w.call->lineNumber = w.line;
+    if (!RunCompiledLine(w, task, compiled, c)) {
+      ++task->linesUntilChecks;
+      if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
+      break;
+    }
+    ran = true;
+  }
+  return ran;
 }
 
 FastRun RunFastLine(Walk& w, LanguageTask* task) {

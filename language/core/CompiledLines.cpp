@@ -1,0 +1,114 @@
+// The reads, the arithmetic and the stores here follow the fast forms of DecodedEvaluator step by
+// step (PlainNumber, CombinePlainPair, RunPlainAssignment, EvaluatePlainCondition): what differs
+// is only that a variable's entry is found once per batch instead of once per read.
+#include "language/core/CompiledLines.h"
+
+#include <cstring>
+
+#include "language/core/BinaryOperators.h"
+#include "language/core/EvaluatorParts.h"
+#include "language/core/LanguageCoreState.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/Statements.h"
+
+namespace {
+
+bool IsPlainOperand(const DecodedItem& item) {
+  return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
+         item.kind == DecodedItemKind::kParameter;
+}
+
+// The value of a line that is two plain operands around an operator, or one alone.
+bool PlainValue(const DecodedLine& decoded, const DecodedItem** first) {
+  const int32_t count = int32_t(decoded.items.size()) - decoded.valueStart;
+  const DecodedItem* value = decoded.items.data() + decoded.valueStart;
+  const bool one = count == 1 && IsPlainOperand(value[0]);
+  const bool pair = count == 3 && IsPlainOperand(value[0]) && value[1].kind == DecodedItemKind::kOperator &&
+                    IsPlainOperand(value[2]);
+  *first = value;
+  return one || pair;
+}
+
+}  // namespace
+
+int16_t CompiledLines::SlotOf(uint8_t scope, const unsigned char* name) {
+  for (size_t i = 0; i < fSlots.size(); ++i) {
+    const Slot& s = fSlots[i];
+    if (s.scope == scope && std::memcmp(s.name, name, size_t(name[0]) + 1) == 0) return int16_t(i);
+  }
+  Slot& s = fSlots.emplace_back();
+  s.scope = scope;
+  s.name = name;
+  return int16_t(fSlots.size() - 1);
+}
+
+bool CompiledLines::Operand(const DecodedItem& item, CompiledOperand& operand) {
+  switch (item.kind) {
+    case DecodedItemKind::kVariable:
+      if (item.token[2] == 0 || fSlots.size() >= size_t(INT16_MAX)) return false;
+      operand.kind = CompiledOperand::kSlot;
+      operand.index = SlotOf(item.code, item.token + 2);
+      return true;
+    case DecodedItemKind::kConstant:
+      operand.kind = CompiledOperand::kConstant;
+      operand.tag = item.value.bytes[0];
+      operand.marker = item.value.bytes[1];
+      if (operand.tag == kLangLong) std::memcpy(&operand.longValue, item.value.bytes + 2, sizeof operand.longValue);
+      else if (operand.tag == kLangReal) std::memcpy(&operand.real, item.value.bytes + 2, sizeof operand.real);
+      else return false;
+      return true;
+    case DecodedItemKind::kParameter:
+      operand.kind = CompiledOperand::kParameter;
+      operand.index = item.number;
+      return true;
+    default: return false;
+  }
+}
+
+void CompiledLines::Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* decoded) {
+  CompiledLine& c = At(l);
+  c.kind = CompiledKind::kGeneral;
+  c.line = line;
+  switch (kind) {
+    case kTokenEndOfLine:
+    case kTokenEndIf:
+    case kTokenEndCase:
+    case kTokenComment: c.kind = CompiledKind::kNext; return;
+    case kTokenElse: c.kind = CompiledKind::kElse; return;
+    case kTokenEndWhile: c.kind = CompiledKind::kEndWhile; return;
+    case kTokenEndFor: c.kind = CompiledKind::kEndFor; return;
+    case kTokenCaseOf:
+    case kTokenCaseBranch:
+    case kTokenRepeat:
+    case kTokenUntil:
+    case kTokenFor: return;
+    default: break;
+  }
+  const DecodedItem* value = nullptr;
+  if (!decoded || !PlainValue(*decoded, &value)) return;
+  c.pair = decoded->items.size() - size_t(decoded->valueStart) == 3;
+  if (!Operand(value[0], c.a) || (c.pair && !Operand(value[2], c.b))) return;
+  if (c.pair) c.op = value[1].code;
+  if (kind == kTokenIf || kind == kTokenWhile) {
+    if (decoded->shape == DecodedShape::kExpression) c.kind = kind == kTokenIf ? CompiledKind::kIf : CompiledKind::kWhile;
+  } else if (decoded->shape == DecodedShape::kAssignVariable && decoded->name[0] != 0) {
+    c.kind = CompiledKind::kAssign;
+    c.target = SlotOf(decoded->scope, decoded->name);
+  } else if (decoded->shape == DecodedShape::kAssignParameter) {
+    c.kind = CompiledKind::kPlain;
+    c.decoded = decoded;
+  }
+}
+
+VariableEntry* CompiledLines::Find(Slot& s, LanguageTask* task) {
+  VQ9Variables* table = ProcessScopeTable(task, s.scope);
+  TbHandle entry = table ? BoundEntry(table, s.name, s.binding) : nullptr;
+  s.entry = entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
+  s.batch = fBatch;
+  return s.entry;
+}
+
+void CompiledLines::StartBatch() {
+  ++fBatch;
+  fEpsilon = CurrentLanguageCoreState().settings.realEpsilon;
+}
