@@ -649,6 +649,7 @@ bool RunCompiledLines(Walk& w, LanguageTask* task) {
     }
     ran = true;
   }
+  if (ran) ++CurrentLanguageCoreState().compiledBatches;
   return ran;
 }
 
