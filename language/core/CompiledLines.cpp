@@ -10,6 +10,7 @@
 #include "language/core/LanguageCoreState.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/Statements.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
@@ -106,6 +107,65 @@ VariableEntry* CompiledLines::Find(Slot& s, LanguageTask* task) {
   s.entry = entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
   s.batch = fBatch;
   return s.entry;
+}
+
+namespace {
+
+int32_t StoredTextLength(const LangTextPayload& text) {
+  if (!text.handle || text.length <= 0) return 0;
+  const int32_t size = TbGetHandleSize(text.handle);
+  return text.length < size ? text.length : size;
+}
+
+}  // namespace
+
+// text := a + b over a text variable of no fixed type, both operands text variables: the joined
+// text written into the target's own handle, grown or shrunk in place (the block keeps its
+// capacity, so a text of the same length allocates nothing), instead of a new text replacing the
+// old one. What the variable holds afterwards is what the general road leaves (the length cut as
+// the text operator cuts it, no marker, the stamp counted, the fixed-type flag cleared). Resizing a
+// handle moves no other block, so the batch's entries stay where they are.
+bool CompiledLines::JoinTexts(const CompiledLine& c, VariableEntry* target, LanguageTask* task, MethodCall* call) {
+  if (target->flags & kVariableFixedTypeFlag) return false;
+  VariableEntry* a = Entry(c.a.index, task);
+  VariableEntry* b = Entry(c.b.index, task);
+  if (!a || !b || a->tag != kLangText || b->tag != kLangText) return false;
+  LangTextPayload ta, tb, tt;
+  std::memcpy(&ta, a->payload, sizeof ta);
+  std::memcpy(&tb, b->payload, sizeof tb);
+  std::memcpy(&tt, target->payload, sizeof tt);
+  TbHandle h = tt.handle;
+  // A handle held by two variables is left to the general road.
+  if (h && ((h == ta.handle && a != target) || (h == tb.handle && b != target))) return false;
+  int32_t la = StoredTextLength(ta), lb = StoredTextLength(tb);
+  if (la > kMaxTextResult) la = kMaxTextResult;
+  if (la + lb > kMaxTextResult) lb = kMaxTextResult - la;
+  const int32_t n = la + lb;
+  if (n == 0) {
+    if (h) DisposeMemHandle(h);
+    h = nullptr;
+  } else if (!h) {
+    h = NewMemHandleQuiet(n);
+    if (!h) return false;
+  } else if (SetMemHandleSizeQuiet(h, n) != 0) {
+    return false;
+  }
+  if (n > 0) {
+    // The target's own bytes move first when it is the right operand; the left one's are in place.
+    if (b == target) std::memmove(*h + la, *h, size_t(lb));
+    else if (lb > 0) std::memcpy(*h + la, *tb.handle, size_t(lb));
+    if (a != target && la > 0) std::memcpy(*h, *ta.handle, size_t(la));
+  }
+  call->currentLine = c.line;
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  task->fixedTypeFlag = 0;
+  tt.length = int16_t(n);
+  tt.handle = h;
+  std::memcpy(target->payload, &tt, sizeof tt);
+  target->marker = kLangMarkerNone;
+  ++target->stamp;
+  return true;
 }
 
 void CompiledLines::StartBatch() {

@@ -100,6 +100,7 @@ class CompiledLines {
   VariableEntry* Find(Slot& s, LanguageTask* task);
   int16_t SlotOf(uint8_t scope, const unsigned char* name);
   bool Operand(const DecodedItem& item, CompiledOperand& operand);
+  bool JoinTexts(const CompiledLine& c, VariableEntry* target, LanguageTask* task, MethodCall* call);
   bool Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n, uint8_t* flag);
 
   std::vector<CompiledLine> fLines;
@@ -189,6 +190,10 @@ inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, Meth
 inline bool CompiledLines::Assign(const CompiledLine& c, LanguageTask* task, MethodCall* call) {
   VariableEntry* e = Entry(c.target, task);
   if (!e) return false;
+  if (e->tag == kLangText) {
+    return c.pair && c.op == kOpAdd && c.a.kind == CompiledOperand::kSlot && c.b.kind == CompiledOperand::kSlot &&
+           JoinTexts(c, e, task, call);
+  }
   CompiledNumber value;
   uint8_t flag = task->fixedTypeFlag;
   if (!Value(c, task, call, value, &flag) || e->tag != value.tag || !IsLongOrReal(value.tag)) return false;

@@ -30,6 +30,10 @@ const std::vector<Program> kPrograms = {
     {"for loop", {{"ForLoop", {"$sum:=0.0", "For ($i;1.0;1000.0)", "  $sum:=$sum+$i", "End for", "s:=$sum"}}}},
     {"concatenations",
      {{"Concatenations", {"$a:=\"hello \"", "$b:=\"world\"", "For ($i;1.0;300.0)", "  $t:=$a+$b", "End for", "t:=$t"}}}},
+    {"texts joined into their own variables",
+     {{"Joins", {"a:=\"ab\"", "b:=\"xyz\"", "e:=\"\"", "t:=\"\"", "u:=\"\"", "d:=\"d\"", "z:=\"\"",
+                 "For ($i;1;300)", "t:=t+b", "u:=a+u", "d:=d+d", "z:=e+e", "s:=a+e", "a:=b+a", "If ($i=200)",
+                 "a:=\"\"", "End if", "End for"}}}},
     {"calls",
      {{"Calls", {"For ($i;1.0;300.0)", "  $r:=M:Increment($i)", "End for", "r:=$r"}}, {"Increment", {"$0:=$1+1.0"}}}},
     {"array fill", {{"ArrayFill", {"For ($i;1.0;200.0)", "  ra{$i}:=$i*0.5", "End for"}}}, true},
@@ -88,7 +92,11 @@ class CompiledForm : public LanguageFixture {
       bool started = false;
       RunMethodByName(name, &started);
       seen = "started " + std::to_string(started) + " compiled " + std::to_string(CurrentLanguageCoreState().compiledBatches > 0) + " error " + std::to_string(PendingRuntimeError()) + " fixed " +
-             std::to_string(task->fixedTypeFlag) + " lines to the check " + std::to_string(task->linesUntilChecks);
+             std::to_string(task->fixedTypeFlag) + " lines to the check " + std::to_string(task->linesUntilChecks) + " registers " + std::to_string(task->refScope) + "," +
+             std::to_string(task->refElement) + "," + std::to_string(task->refSecondElement) + "," +
+             std::to_string(task->refLevel) + "," + std::to_string(task->referenceModeRequest) + " element " +
+             std::to_string(task->elementScope) + "," + std::to_string(task->element) + "," +
+             std::to_string(task->secondElement);
       VQ9Variables* table = task->processVariables;
       for (int32_t i = 1; table && i <= table->Count(); ++i) seen += "\n" + EntrySeen(table->EntryAt(i));
     });
