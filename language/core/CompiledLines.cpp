@@ -9,7 +9,10 @@
 #include "language/core/EvaluatorParts.h"
 #include "language/core/LanguageCoreState.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/NumberResults.h"
+#include "language/core/References.h"
 #include "language/core/Statements.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -98,6 +101,10 @@ void CompiledLines::Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* de
   } else if (decoded->shape == DecodedShape::kAssignParameter) {
     c.kind = CompiledKind::kPlain;
     c.decoded = decoded;
+  } else if (decoded->shape == DecodedShape::kAssignElement && decoded->plainElement && decoded->name[0] != 0 &&
+             Operand(decoded->index, c.index)) {
+    c.kind = CompiledKind::kElement;
+    c.target = SlotOf(decoded->scope, decoded->name);
   }
 }
 
@@ -165,6 +172,50 @@ bool CompiledLines::JoinTexts(const CompiledLine& c, VariableEntry* target, Lang
   std::memcpy(target->payload, &tt, sizeof tt);
   target->marker = kLangMarkerNone;
   ++target->stamp;
+  return true;
+}
+
+// What RunPlainElement leaves: the target's parse (the reference registers reset, its scope and
+// element noted), the value, the element context, the element written into the array's block and
+// the array stored back over itself (no marker, the stamp counted).
+bool CompiledLines::AssignElement(const CompiledLine& c, LanguageTask* task, MethodCall* call) {
+  VariableEntry* e = Entry(c.target, task);
+  if (!e || (e->tag != kLangRealArray && e->tag != kLangLongArray)) return false;
+  uint8_t flag = task->fixedTypeFlag;
+  CompiledNumber number;
+  if (!Read(c.index, task, call, number, &flag)) return false;
+  LangValue index;
+  index.tag = number.tag;
+  if (number.tag == kLangLong) index.longValue = number.longValue;
+  else index.real = number.real;
+  const int32_t element = ValueToLong(index);
+  LangValue whole;
+  whole.tag = e->tag;
+  std::memcpy(&whole.array, e->payload, sizeof whole.array);
+  char* at = element >= 0 && whole.array.handle ? ArrayElementAddress(whole, element) : nullptr;
+  if (!at || element > whole.array.count) return false;
+  CompiledNumber value;
+  if (!Value(c, task, call, value, &flag)) return false;
+  if (e->tag == kLangLongArray && value.tag != kLangLong) return false;
+  if (!IsLongOrReal(value.tag)) return false;
+  ResetReferenceRegisters(task);
+  task->refScope = fSlots[size_t(c.target)].scope;
+  task->refElement = element;
+  task->refSecondElement = -1;
+  task->referenceModeRequest = 0;
+  call->currentLine = c.line;
+  task->fixedTypeFlag = (e->flags & kVariableFixedTypeFlag) ? 1 : 0;
+  task->elementScope = fSlots[size_t(c.target)].scope;
+  task->element = element;
+  task->secondElement = -1;
+  if (e->tag == kLangRealArray) {
+    const double real = value.tag == kLangReal ? value.real : double(value.longValue);
+    std::memcpy(at, &real, sizeof real);
+  } else {
+    std::memcpy(at, &value.longValue, sizeof value.longValue);
+  }
+  e->marker = kLangMarkerNone;
+  ++e->stamp;
   return true;
 }
 

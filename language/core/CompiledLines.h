@@ -30,6 +30,7 @@ enum class CompiledKind : uint8_t {
   kEndFor,    // the loop's counter stepped through its slot
   kAssign,    // slot := a op b (or a)
   kPlain,     // $n := a op b: the decoded line's fast form
+  kElement,   // slot{index} := a op b (or a) over a real or long integer array
 };
 
 struct CompiledOperand {
@@ -53,6 +54,7 @@ struct CompiledLine {
   TbHandle line = nullptr;
   DecodedLine* decoded = nullptr;  // kPlain: the line's decoded form
   CompiledOperand a, b;
+  CompiledOperand index;  // kElement
 };
 
 // A number read from an operand (the tag kLangLong or kLangReal) or a line's value (also a Boolean).
@@ -88,6 +90,9 @@ class CompiledLines {
   bool Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value, uint8_t* flag);
   // slot := value, as the fast form assigns it; false, with nothing written, where it declines.
   bool Assign(const CompiledLine& c, LanguageTask* task, MethodCall* call);
+  // slot{index} := value, as the decoded form stores an element; false, with nothing written, where
+  // the element is out of range or the value not of the array's kind (the general road raises those).
+  bool AssignElement(const CompiledLine& c, LanguageTask* task, MethodCall* call);
 
  private:
   struct Slot {

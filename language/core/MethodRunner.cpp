@@ -615,6 +615,12 @@ bool RunCompiledLine(Walk& w, LanguageTask* task, CompiledLines& compiled, const
       if (!RunPlainAssignment(*c.decoded, c.line, call, task)) return false;
       ++w.line;
       return true;
+    case CompiledKind::kElement:
+      if (!compiled.AssignElement(c, task, call)) return false;
+      // The general road hands the evaluator the line locked.
+      w.code.Prepare(call, w.line);
+      ++w.line;
+      return true;
     default: return false;
   }
 }

@@ -66,6 +66,12 @@ const std::vector<Program> kPrograms = {
      {{"Params", {"r:=M:Count(250;3)"}},
       {"Count", {"$0:=0", "While ($0<$1)", "$0:=$0+$2", "$2:=$2+1", "End while"}}}},
     {"a loop over a long array", {{"LongArray", {"For ($i;1;3)", "la{$i}:=$i+1", "s:=$i", "End for"}}}, true},
+    {"elements at the edges of their arrays",
+     {{"Edges", {"$r:=0.0", "For ($i;0;3)", "la{$i}:=$i*7", "ra{$i}:=$i", "$r:=$r+0.75", "ra{$r}:=$r", "End for",
+                 "la{1}:=2.5", "ra{2}:=la{1}", "$j:=0", "While ($j<10)", "$j:=$j+1", "la{$j}:=$j", "End while"}}},
+     true},
+    {"a negative element",
+     {{"Negative", {"For ($i;1;5)", "ra{$i}:=$i", "ra{2-$i}:=1", "End for"}}}, true},
     {"a variable made in the loop",
      {{"Made", {"For ($i;1;100)", "$x:=$i*2", "made:=$x", "End for"}}}},
 };
