@@ -300,9 +300,9 @@ void ContinueFor(Walk& w, const ControlEntry& e) {
 // A counter holding a long integer or a real, the common case, stepped in its entry: what reading
 // it, adding the step and storing it back give (the fixed-type flag of the read, no marker, the
 // stamp counted). False, with nothing done, for other kinds.
-bool StepCounterEntry(ControlEntry& e, VariableEntry* v) {
+bool StepCounterEntry(ControlEntry& e, VariableEntry* v, LanguageTask* task) {
   if (v->tag != kLangLong && v->tag != kLangReal) return false;
-  CurrentLanguageTask()->fixedTypeFlag = (v->flags & kVariableFixedTypeFlag) ? 1 : 0;
+  task->fixedTypeFlag = (v->flags & kVariableFixedTypeFlag) ? 1 : 0;
   int32_t number = 0;
   double real = 0;
   if (v->tag == kLangLong) std::memcpy(&number, v->payload, sizeof number);
@@ -328,7 +328,7 @@ bool StepCounterEntry(ControlEntry& e, VariableEntry* v) {
 bool StepNumberCounter(ControlEntry& e) {
   VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(CurrentLanguageTask(), e.scope) : nullptr;
   TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
-  return entry && StepCounterEntry(e, reinterpret_cast<VariableEntry*>(*entry));
+  return entry && StepCounterEntry(e, reinterpret_cast<VariableEntry*>(*entry), CurrentLanguageTask());
 }
 
 void RunEndFor(Walk& w) {
@@ -562,7 +562,8 @@ inline CompiledLine& CompiledAt(Walk& w, CompiledLines& compiled) {
 
 // A condition's compiled answer, noted as the fast form notes it; false, with nothing done, when
 // the fast form would decline.
-bool CompiledCondition(const CompiledLine& c, CompiledLines& compiled, LanguageTask* task, MethodCall* call, bool* on) {
+inline bool CompiledCondition(const CompiledLine& c, CompiledLines& compiled, LanguageTask* task, MethodCall* call,
+                              bool* on) {
   CompiledNumber value;
   uint8_t flag = task->fixedTypeFlag;
   if (!compiled.Value(c, task, call, value, &flag) || value.tag != kLangBoolean) return false;
@@ -574,25 +575,17 @@ bool CompiledCondition(const CompiledLine& c, CompiledLines& compiled, LanguageT
   return true;
 }
 
-// One compiled line run as RunFastLine runs it; false, with nothing done, when it declines.
-bool RunCompiledLine(Walk& w, LanguageTask* task, CompiledLines& compiled, const CompiledLine& c) {
+// One compiled line run as RunFastLine runs it, line the walk's line (kept apart from the walk
+// while the batch runs); false, with nothing done, when it declines.
+[[gnu::always_inline]] inline bool RunCompiledLine(Walk& w, int16_t& line, LanguageTask* task,
+                                                   CompiledLines& compiled, const CompiledLine& c) {
   MethodCall* call = w.call;
   bool on = false;
   switch (c.kind) {
-    case CompiledKind::kNext: ++w.line; return true;
-    case CompiledKind::kElse: w.line = Remembered(w, [&] { return SkipElse(w, w.line); }); return true;
-    case CompiledKind::kIf:
-      if (!CompiledCondition(c, compiled, task, call, &on)) return false;
-      w.line = on ? int16_t(w.line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
-      return true;
-    case CompiledKind::kWhile:
-      if (!CompiledCondition(c, compiled, task, call, &on)) return false;
-      TakeWhile(w, on);
-      return true;
-    case CompiledKind::kEndWhile:
-      if (w.stack.empty()) return false;
-      w.line = w.stack.back().line;
-      w.stack.back().again = 1;
+    case CompiledKind::kNext: ++line; return true;
+    case CompiledKind::kAssign:
+      if (!compiled.Assign(c, task, call)) return false;
+      ++line;
       return true;
     case CompiledKind::kEndFor: {
       if (w.stack.empty()) return false;
@@ -603,23 +596,45 @@ bool RunCompiledLine(Walk& w, LanguageTask* task, CompiledLines& compiled, const
         e.counter = entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
         e.counterBatch = compiled.Batch();
       }
-      if (!e.counter || !StepCounterEntry(e, e.counter)) return false;
-      ContinueFor(w, e);
+      if (!e.counter || !StepCounterEntry(e, e.counter, task)) return false;
+      const double x = e.current;
+      if (e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance) {
+        line = e.line;
+      } else {
+        w.stack.pop_back();
+        ++line;
+      }
       return true;
     }
-    case CompiledKind::kAssign:
-      if (!compiled.Assign(c, task, call)) return false;
-      ++w.line;
+    case CompiledKind::kEndWhile:
+      if (w.stack.empty()) return false;
+      line = w.stack.back().line;
+      w.stack.back().again = 1;
+      return true;
+    case CompiledKind::kIf:
+      if (!CompiledCondition(c, compiled, task, call, &on)) return false;
+      w.line = line;
+      line = on ? int16_t(line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
+      return true;
+    case CompiledKind::kWhile:
+      if (!CompiledCondition(c, compiled, task, call, &on)) return false;
+      w.line = line;
+      TakeWhile(w, on);
+      line = w.line;
+      return true;
+    case CompiledKind::kElse:
+      w.line = line;
+      line = Remembered(w, [&] { return SkipElse(w, w.line); });
       return true;
     case CompiledKind::kPlain:
       if (!RunPlainAssignment(*c.decoded, c.line, call, task)) return false;
-      ++w.line;
+      ++line;
       return true;
     case CompiledKind::kElement:
       if (!compiled.AssignElement(c, task, call)) return false;
       // The general road hands the evaluator the line locked.
-      w.code.Prepare(call, w.line);
-      ++w.line;
+      w.code.Prepare(call, line);
+      ++line;
       return true;
     default: return false;
   }
@@ -631,7 +646,9 @@ constexpr uint8_t kDeclinesBeforeGeneral = 4;
 
 // Compiled lines one after another, in one batch, while no check is due and each line has a
 // compiled form: true when one ran at least (each is a plain line). Taken where the fast lane would
-// take the line, after its checks.
+// take the line, after its checks. The line, the count to the next check and the line number the
+// call shows are kept in locals while the batch runs (no line of it reads them) and written back
+// after it.
 bool RunCompiledLines(Walk& w, LanguageTask* task) {
   CompiledLines& compiled = w.code.Compiled();
   if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || CurrentLanguageCoreState().compiledLinesOff) {
@@ -639,22 +656,33 @@ bool RunCompiledLines(Walk& w, LanguageTask* task) {
   }
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return false;
   compiled.StartBatch();
+  int16_t line = w.line;
+  int16_t shown = w.call->lineNumber;
+  int32_t left = task->linesUntilChecks;
+  const int16_t lines = w.lines;
   bool ran = false;
-  while (task->linesUntilChecks > 1 && w.line >= 1 && w.line <= w.lines) {
-    CompiledLine& c = CompiledAt(w, compiled);
+  while (left > 1 && line >= 1 && line <= lines) {
+    CompiledLine& c = compiled.At(line);
+    if (c.kind == CompiledKind::kUnmade) {
+      w.line = line;
+      MakeCompiled(w, compiled);
+    }
     if (c.kind == CompiledKind::kGeneral) break;
-    if (!w.stack.empty() && w.stack.back().again && (c.kind != CompiledKind::kWhile || w.stack.back().line != w.line)) {
+    if (!w.stack.empty() && w.stack.back().again && (c.kind != CompiledKind::kWhile || w.stack.back().line != line)) {
       break;
     }
-    --task->linesUntilChecks;
-    w.call->lineNumber = w.line;
-    if (!RunCompiledLine(w, task, compiled, c)) {
-      ++task->linesUntilChecks;
+    const int16_t at = line;
+    if (!RunCompiledLine(w, line, task, compiled, c)) {
       if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
       break;
     }
+    --left;
+    shown = at;
     ran = true;
   }
+  w.line = line;
+  w.call->lineNumber = shown;
+  task->linesUntilChecks = left;
   if (ran) ++CurrentLanguageCoreState().compiledBatches;
   return ran;
 }
