@@ -220,6 +220,8 @@ bool CompiledLines::AssignElement(const CompiledLine& c, LanguageTask* task, Met
 }
 
 void CompiledLines::StartBatch() {
+  // The record stays where it is for the program's life (a reset assigns into it).
+  static LanguageCoreState& state = CurrentLanguageCoreState();
   ++fBatch;
-  fEpsilon = CurrentLanguageCoreState().settings.realEpsilon;
+  fEpsilon = state.settings.realEpsilon;
 }

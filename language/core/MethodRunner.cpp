@@ -650,8 +650,10 @@ constexpr uint8_t kDeclinesBeforeGeneral = 4;
 // call shows are kept in locals while the batch runs (no line of it reads them) and written back
 // after it.
 bool RunCompiledLines(Walk& w, LanguageTask* task) {
+  // The record stays where it is for the program's life (a reset assigns into it).
+  static LanguageCoreState& state = CurrentLanguageCoreState();
   CompiledLines& compiled = w.code.Compiled();
-  if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || CurrentLanguageCoreState().compiledLinesOff) {
+  if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || state.compiledLinesOff) {
     return false;
   }
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return false;
@@ -683,7 +685,7 @@ bool RunCompiledLines(Walk& w, LanguageTask* task) {
   w.line = line;
   w.call->lineNumber = shown;
   task->linesUntilChecks = left;
-  if (ran) ++CurrentLanguageCoreState().compiledBatches;
+  if (ran) ++state.compiledBatches;
   return ran;
 }
 
@@ -762,7 +764,7 @@ void RunStructured(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
   const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
   const bool markers = !debuggerOff && w.code.HasMarkers();
-  int32_t debuggerId = Installed<MethodDebuggerServices>().enterMethod(w.call, int16_t(w.lines + 1));
+  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
   bool clear = false;
   for (;;) {
     const FastRun run = !markers && task->linesUntilChecks > 1 ? FastLine(w, task, clear) : FastRun::kDeclined;
@@ -790,7 +792,7 @@ void RunStructured(Walk& w) {
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
     if (!AfterLine(w, task, debuggerOff)) break;
   }
-  Installed<MethodDebuggerServices>().leaveMethod(debuggerId);
+  DebuggerLeaveMethod(debuggerId);
 }
 
 void RunLinked(Walk& w) {
@@ -894,7 +896,7 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
   task->localVariables = locals;
   task->callChain.push_back(locals);
   call->methodNumber = methodNumber;
-  Installed<MethodDebuggerServices>().pushCallContext(call);
+  DebuggerPushCallContext(call);
   bool isErrorMethod = task->errorMethodStarting != 0;
   if (isErrorMethod) {
     task->errorMethodStarting = 0;
@@ -918,7 +920,7 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
   task->callChain.pop_back();
   task->localVariables = callerLocals;
   GiveBackLocalTable(locals);
-  Installed<MethodDebuggerServices>().popCallContext();
+  DebuggerPopCallContext();
 }
 
 void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
@@ -994,9 +996,9 @@ bool RunMethodByName(const unsigned char* name, bool* started) {
   LentCode code = BorrowMethodCode(entry.number);
   void* self = task->selfObject;
   task->selfObject = nullptr;
-  Installed<MethodDebuggerServices>().pushTraceList(entry.number, nullptr);
+  DebuggerPushTraceList(entry.number, nullptr);
   RunMethodCode(code.code, code.lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number);
-  Installed<MethodDebuggerServices>().popTraceList();
+  DebuggerPopTraceList();
   task->selfObject = self;
   ReturnMethodCode(code);
   task->deferredError = 0;
