@@ -116,7 +116,7 @@ class CompiledLines {
 
 // A variable's read notes its fixed type; a parameter is read as a copy, which takes none of its
 // slot's marker.
-inline bool CompiledLines::Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n,
+[[gnu::always_inline]] inline bool CompiledLines::Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n,
                                 uint8_t* flag) {
   if (o.kind == CompiledOperand::kSlot) {
     const VariableEntry* e = Entry(o.index, task);
@@ -146,7 +146,7 @@ inline bool CompiledLines::Read(const CompiledOperand& o, LanguageTask* task, Me
 
 // Two reals as the real operator combines and compares them (RealComparison's tolerance); false
 // for the operators left to ApplyNumberOperator.
-inline bool CombineReals(double x, double y, uint8_t op, double epsilon, CompiledNumber& value) {
+[[gnu::always_inline]] inline bool CombineReals(double x, double y, uint8_t op, double epsilon, CompiledNumber& value) {
   value.tag = kLangReal;
   switch (op) {
     case kOpAdd: value.real = x + y; return true;
@@ -167,7 +167,7 @@ inline bool CombineReals(double x, double y, uint8_t op, double epsilon, Compile
   }
 }
 
-inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
+[[gnu::always_inline]] inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
                                  uint8_t* flag) {
   CompiledNumber a, b;
   if (!Read(c.a, task, call, a, flag)) return false;
@@ -192,7 +192,7 @@ inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, Meth
   return true;
 }
 
-inline bool CompiledLines::Assign(const CompiledLine& c, LanguageTask* task, MethodCall* call) {
+[[gnu::always_inline]] inline bool CompiledLines::Assign(const CompiledLine& c, LanguageTask* task, MethodCall* call) {
   VariableEntry* e = Entry(c.target, task);
   if (!e) return false;
   if (e->tag == kLangText) {

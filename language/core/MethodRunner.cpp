@@ -581,31 +581,34 @@ inline bool CompiledCondition(const CompiledLine& c, CompiledLines& compiled, La
                                                    CompiledLines& compiled, const CompiledLine& c) {
   MethodCall* call = w.call;
   bool on = false;
+  // The assignments and loop ends first, the lines most loops are made of: tested before the table
+  // of kinds.
+  if (c.kind == CompiledKind::kAssign) {
+    if (!compiled.Assign(c, task, call)) return false;
+    ++line;
+    return true;
+  }
+  if (c.kind == CompiledKind::kEndFor) {
+    if (w.stack.empty()) return false;
+    ControlEntry& e = w.stack.back();
+    if (e.counterBatch != compiled.Batch()) {
+      VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(task, e.scope) : nullptr;
+      TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
+      e.counter = entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
+      e.counterBatch = compiled.Batch();
+    }
+    if (!e.counter || !StepCounterEntry(e, e.counter, task)) return false;
+    const double x = e.current;
+    if (e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance) {
+      line = e.line;
+    } else {
+      w.stack.pop_back();
+      ++line;
+    }
+    return true;
+  }
   switch (c.kind) {
     case CompiledKind::kNext: ++line; return true;
-    case CompiledKind::kAssign:
-      if (!compiled.Assign(c, task, call)) return false;
-      ++line;
-      return true;
-    case CompiledKind::kEndFor: {
-      if (w.stack.empty()) return false;
-      ControlEntry& e = w.stack.back();
-      if (e.counterBatch != compiled.Batch()) {
-        VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(task, e.scope) : nullptr;
-        TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
-        e.counter = entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
-        e.counterBatch = compiled.Batch();
-      }
-      if (!e.counter || !StepCounterEntry(e, e.counter, task)) return false;
-      const double x = e.current;
-      if (e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance) {
-        line = e.line;
-      } else {
-        w.stack.pop_back();
-        ++line;
-      }
-      return true;
-    }
     case CompiledKind::kEndWhile:
       if (w.stack.empty()) return false;
       line = w.stack.back().line;
