@@ -192,3 +192,26 @@ TEST_F(CompiledForm, ASecondRunOverNewLocalsLeavesWhatTheFirstLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// Trace mode makes every line a line of the general steps, which show it to the debugger.
+TEST_F(CompiledForm, UnderTraceNoLineRunsCompiled) {
+  const Program& loop = kPrograms[1];
+  Install(loop);
+  std::string traced;
+  CurrentLanguageCoreState().compiledBatches = 0;
+  RunInProcess([&](LanguageTask* task) {
+    task->traceMode = 1;
+    unsigned char name[32];
+    CStringToPString(loop.methods.front().name, name);
+    bool started = false;
+    RunMethodByName(name, &started);
+    task->traceMode = 0;
+    traced = "error " + std::to_string(PendingRuntimeError()) + " s=" + Read("s");
+  });
+  EXPECT_EQ(traced, "error 0 s=500500");
+  EXPECT_EQ(CurrentLanguageCoreState().compiledBatches, 0u);
+}
+
+}  // namespace
