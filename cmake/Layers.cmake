@@ -89,16 +89,20 @@ q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams t
 # as pages of their forms.
 q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
           language/commands app/network toolbox/graphics forms/runtime app/dataentry)
+# The SOAP server and its description over the web server, with the commands of the methods it runs;
+# messages read with libxml2.
+q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system language/core language/commands
+          services/web)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor design/toolkit forms/runtime app/dataentry
-          services/debugger services/web)
+          services/debugger services/web services/xml)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine
-          server/requests app/shell services/web)
+          server/requests app/shell services/web services/xml)
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs language/core language/commands server/index server/engine server/requests server/shell

@@ -24,7 +24,7 @@ void InstallDataEntryHooks() {
                                                        ListSelection});
   InstallHook<SubformServices>(SubformServices{CreateSubformContext});
   InstallHook<FormWindowServices>(FormWindowServices{DescribeTableForm, KeptFormWindowPlace, RunTableFormDialog});
-  InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand, SearchByIndexedFields});
+  InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand, SearchByIndexedFields, RunQueryByForm});
   InstallHook<DocumentSelectionServices>(
       DocumentSelectionServices{SelectDocumentsInFolder, SelectDocumentsRememberingFolder});
 }

@@ -13,7 +13,9 @@
 #include "app/dataentry/ListTableRows.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/TableGroups.h"
 #include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormWindow.h"
@@ -76,6 +78,19 @@ bool RemoveSelectionRow(int16_t table, int32_t row) {
   if (search.selectionRecords(table, std::string(), &records) != 0 || row < 0 || size_t(row) >= records.size())
     return false;
   records.erase(records.begin() + row);
+  return search.selectionFromRecords(table, std::string(), 0, records) == 0;
+}
+
+// The selection's records in order; false when the list runs where there is none to read.
+bool SelectionRecords(int16_t table, std::vector<int32_t>* records) {
+  const ClientSearchServices& search = Installed<ClientSearchServices>();
+  return RecordsOnClient() && search.selectionRecords && search.selectionRecords(table, std::string(), records) == 0;
+}
+
+// The selection made of the records, in their order (a new record's save leaves it on that record).
+bool RestoreSelection(int16_t table, const std::vector<int32_t>& records) {
+  const ClientSearchServices& search = Installed<ClientSearchServices>();
+  if (!RecordsOnClient() || !search.selectionFromRecords) return false;
   return search.selectionFromRecords(table, std::string(), 0, records) == 0;
 }
 
@@ -259,8 +274,12 @@ void ListEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   VFormContext::Click(WindowToFormV(v), h, clickCount);
 }
 
-bool ListEntryContext::ListKey(uint8_t character) {
+bool ListEntryContext::ListKey(uint8_t character, uint16_t modifiers) {
   const int32_t last = RowCount() - 1;
+  if ((modifiers & kTbCmdKey) && (character == 'n' || character == 'N')) {
+    AddRecords();
+    return true;
+  }
   switch (character) {
     case kKeyUp: SelectRow(fCurrentRow < 0 ? 0 : fCurrentRow - 1); return true;
     case kKeyDown: SelectRow(fCurrentRow + 1); return true;
@@ -294,7 +313,12 @@ bool ListEntryContext::OpenRow(int32_t row) {
   const int32_t record = SelectionRecordAt(fTable, row);
   if (record < 0) return false;
   fChildOpen = true;
-  const bool accepted = EnterRecordWithForm(std::move(form), fTable, record, fModifiable);
+  const int16_t table = fTable;
+  // The list's method sees the row's record; one that loads another gets the row's back.
+  const bool accepted = EnterRecordWithForm(std::move(form), fTable, record, fModifiable, [this, table, record] {
+    SendFormEvent(nullptr, kEventRowLoaded, 0);
+    if (CurrentRecordOf(table) != record) LoadRecordNumber(table, record);
+  });
   fChildOpen = false;
   // The child moved through the rows (accept and next, previous...) or deleted its record.
   const int32_t position = SelectionPositionOf(fTable);
@@ -303,8 +327,63 @@ bool ListEntryContext::OpenRow(int32_t row) {
   RefreshSelection(fTable);
   const int32_t count = RowCount();
   SelectRow(position >= 0 && position < count ? position : std::min(row, count - 1));
-  Redraw();
+  ChildEnded();
   return true;
+}
+
+int32_t ListEntryContext::AddRecords() {
+  if (!fModifiable || !fInputSource || fChildOpen || fDone) return 0;
+  std::vector<int32_t> rows;
+  if (!SelectionRecords(fTable, &rows)) return 0;
+  int32_t added = 0;
+  const int16_t table = fTable;
+  for (;;) {
+    std::unique_ptr<FormRecord> form = fInputSource();
+    if (!form) break;
+    fChildOpen = true;
+    // The list's method sees the new record; one that leaves the table without it gets a new one.
+    const bool accepted = EnterRecordWithForm(std::move(form), fTable, kNewRecord, true, [this, table] {
+      SendFormEvent(nullptr, kEventRowLoaded, 0);
+      if (CurrentRecordOf(table) != kNewRecord) MakeNewRecord(table);
+    });
+    fChildOpen = false;
+    const int32_t record = accepted ? CurrentRecordOf(fTable) : kNoRecord;
+    ReleaseRecord(fTable);
+    const bool joined = record >= 0 && std::find(rows.begin(), rows.end(), record) == rows.end();
+    if (joined) rows.push_back(record);
+    RestoreSelection(fTable, rows);
+    RefreshSelection(fTable);
+    if (joined) {
+      ++added;
+      SelectRow(RowCount() - 1);
+    }
+    ChildEnded();
+    // An accepted new record opens the next one at once; a cancelled one ends the chain.
+    if (!joined || fDone || ProcessBeingStopped()) break;
+  }
+  return added;
+}
+
+void ListEntryContext::ChildEnded() {
+  SendFormEvent(nullptr, kEventChildClosed, 0);
+  Redraw();
+}
+
+int32_t ListEntryContext::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+  return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
+}
+
+bool ListEntryContext::RunEntryAction(int16_t action) {
+  switch (action) {
+    case kRowOpensToModify: case kRowOpensToDisplay: {
+      if (fCurrentRow < 0 || (action == kRowOpensToModify && !fModifiable)) return false;
+      // A list that displays opens its rows to display whatever the button says.
+      return OpenRow(fCurrentRow);
+    }
+    case kListActionDeleteRow: return DeleteCurrentRow(true);
+    case kListActionAddRow: case kListActionAddRecord: return AddRecords() > 0;
+    default: return false;
+  }
 }
 
 bool ListEntryContext::RecordStillStored(int32_t row) const {
@@ -316,7 +395,7 @@ bool ListEntryContext::RecordStillStored(int32_t row) const {
 }
 
 bool ListEntryContext::DeleteCurrentRow(bool confirm) {
-  if (!fModifiable || fCurrentRow < 0 || fCurrentRow >= RowCount()) return false;
+  if (!fModifiable || fCurrentRow < 0 || fCurrentRow >= RowCount() || !UserMayDeleteFromTable(fTable)) return false;
   if (confirm) {
     unsigned char question[256];
     GetIndexedString(question, kEntryQuestionStrings, kDeleteOneRecord);
@@ -366,7 +445,7 @@ void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& ev
       return;
     }
     case kTbKeyDown: case kTbAutoKey: {
-      if (list.ListKey(uint8_t(event.message & 0xFF))) return;
+      if (list.ListKey(uint8_t(event.message & 0xFF), event.modifiers)) return;
       VKeySwitch key(event, 0);
       formWindow.HandleKey(key);
       return;

@@ -3,8 +3,12 @@
 // fetched in one request per drawing pass), with the current row highlighted and kept in view as it
 // moves. Opening a row (a double click, Return) runs the table's input form on its record as a
 // child entry, in display or modification as the list was asked; accept-and-move actions move the
-// child through the list's rows, and the list follows where it ended. A row deleted from the list or
-// by its child leaves the list. ListSelection runs such a list in a window of its own until it ends.
+// child through the list's rows, and the list follows where it ended. A modifiable list adds new
+// records through the input form (a button's add action, command-N), one after the other until one
+// is cancelled; each accepted one joins the selection as its last row. The list's form method gets
+// event 25 once the child's record is loaded and 26 once the child ended. A row deleted from the
+// list or by its child leaves the list. ListSelection runs such a list in a window of its own until
+// it ends.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +17,19 @@
 #include <string>
 
 #include "app/dataentry/ListRowDrawing.h"
+#include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
 
 // The actions a list opens its rows with: modify, or display only.
 constexpr uint8_t kRowOpensToModify = 12;
 constexpr uint8_t kRowOpensToDisplay = 30;
+// The list actions of buttons and menus: delete the current row, add a record (in place or through
+// the input form; this list adds through the input form).
+constexpr int16_t kListActionDeleteRow = 13, kListActionAddRow = 14, kListActionAddRecord = 28;
 // The width of the list's vertical scroll bar, beside its rows.
 constexpr int16_t kListScrollBarWidth = 16;
 
-class ListEntryContext : public VFormContext {
+class ListEntryContext : public VFormContext, public FormEntryCells {
  public:
   ListEntryContext(int16_t table, bool modifiable);
   ~ListEntryContext() override;
@@ -42,9 +50,9 @@ class ListEntryContext : public VFormContext {
   void Click(int16_t v, int16_t h, int32_t clickCount) override;
 
   // Keys of the list itself: the arrows, page up and down, home and end move the current row,
-  // Return and Enter open it, Delete and Backspace delete it, Escape cancels the list. False for a
-  // key the list does not take.
-  bool ListKey(uint8_t character);
+  // Return and Enter open it, Delete and Backspace delete it, command-N adds records, Escape
+  // cancels the list. False for a key the list does not take.
+  bool ListKey(uint8_t character, uint16_t modifiers = 0);
   // The wheel's lines, up positive.
   void Wheel(int16_t lines);
 
@@ -59,10 +67,21 @@ class ListEntryContext : public VFormContext {
   // The row's record in the input form, as a child entry that runs until it ends; false when the row
   // lies outside the list or the table has no input form. Where the child ended becomes current.
   bool OpenRow(int32_t row);
+  // New records in the input form, one after the other while each is accepted; each accepted one
+  // becomes the selection's last row and the current row. The number added; none from a list that
+  // only displays or while a child runs.
+  int32_t AddRecords();
   // Deletes the current row's record (asked first when confirm is set); false when nothing was deleted.
   bool DeleteCurrentRow(bool confirm);
   // The row under a point of the window, -1 outside the rows.
   int32_t RowAtPoint(int16_t v, int16_t h) const;
+
+  // The list as the entry context of its form: its buttons' actions and its form method's events.
+  FormEntry* GetEntryContext() override { return this; }
+  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
+  bool InEntry() const override { return !fDone; }
+  void RequestEnd(int16_t mode) override { EndList(mode == 1); }
+  bool RunEntryAction(int16_t action) override;
 
   ObjectRect RowsArea() const;
   const ListMarkers& Markers() const { return fMarkers; }
@@ -83,6 +102,8 @@ class ListEntryContext : public VFormContext {
 
  private:
   void SizeToRows();
+  // What follows the end of a child: event 26 to the list's form, the list drawn again.
+  void ChildEnded();
   void Redraw();
   void ClickScrollBar(int16_t v);
   // Whether the row's record is still in the data file (a child may have deleted it).

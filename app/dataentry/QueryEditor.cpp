@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "app/dataentry/DataEntryState.h"
+#include "app/dataentry/RecordEntryWindow.h"
+#include "forms/runtime/FormResources.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/QueryCommands.h"
 #include "language/core/DocumentChoosers.h"
@@ -494,6 +496,26 @@ int16_t RunQuery(int16_t table, RememberedCriteria* remembered, bool freeAfter, 
     remembered->paths = state.paths;
     remembered->count = -int32_t(state.lines.size());
   }
+  SetOK(found);
+  return found ? 1 : 0;
+}
+
+int16_t RunQueryByForm(int16_t table) {
+  const std::string name = TableInputFormName(table);
+  std::unique_ptr<FormRecord> form;
+  if (name.empty() || LoadTableForm(table, name, &form) != 0 || !form) return -1;
+  std::vector<FormSearchValue> values;
+  const bool accepted = EnterSearchValuesWithForm(std::move(form), table, &values);
+  QueryEditorState state;
+  state.table = table;
+  if (accepted) state.lines = CriteriaFromSearchValues(table, values);
+  if (!accepted || state.lines.empty()) {
+    SetOK(false);
+    return 0;
+  }
+  NormaliseQueryBooleans(&state.lines);
+  int16_t error = 0;
+  const bool found = PerformQuery(state, &error) >= 0;
   SetOK(found);
   return found ? 1 : 0;
 }

@@ -79,6 +79,11 @@ std::optional<bool> OpenQueryEditor(QueryEditorState& state);
 // answers that, or -1 when no dialog could run.
 int16_t RunQuery(int16_t table, RememberedCriteria* remembered, bool freeAfter, bool inSelection);
 
+// Query by form: the table's input form shown to take search values (an operator prefix and a
+// value in each field, a Boolean field's choice); accepted, the lines they make run as the query.
+// Sets OK: 1 performed, 0 cancelled or nothing typed; answers that, or -1 when the table has no form.
+int16_t RunQueryByForm(int16_t table);
+
 // The user environment's query item: the editor over the table's criteria kept from the last time.
 int16_t RunQueryEditorForTable(int16_t table);
 // The query commands given no criteria (installed for them): a fresh editor each time.

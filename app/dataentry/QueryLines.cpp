@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -169,6 +170,54 @@ void TextToQueryValue(const unsigned char* text, uint8_t type, QueryLine* line) 
     case kLong8: Put(v, ReadDecimal64(text)); break;
     default: break;
   }
+}
+
+std::vector<QueryLine> CriteriaFromSearchValues(int16_t table, const std::vector<FormSearchValue>& values) {
+  struct Prefix { const char* text; int16_t op; };
+  // The two-character prefixes before the one-character ones they start with.
+  static constexpr Prefix kPrefixes[] = {{"<=", 6}, {">=", 4}, {"#", 2}, {"<", 5}, {">", 3}, {"=", 1}};
+  TbHandle descriptor = GetTableDescriptor(table);
+  std::vector<const FormSearchValue*> ordered;
+  for (const FormSearchValue& v : values) ordered.push_back(&v);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->field < b->field; });
+  std::vector<QueryLine> lines;
+  for (const FormSearchValue* v : ordered) {
+    const uint8_t type = FieldType(descriptor, v->field);
+    if (type != kAlpha && type != kReal && type != kText && type != kDate && type != kBoolean && type != kInteger &&
+        type != kLong && type != kTime && type != kLong8)
+      continue;
+    QueryLine line = EmptyQueryLine(kQueryConjunctionAnd);
+    line.field = v->field;
+    line.op = kQueryOperatorEqual;
+    if (type == kBoolean) {
+      if (lines.empty()) line.conjunction = 0;
+      line.type = type;
+      if (v->isBoolean) {
+        Put<int16_t>(line.value, v->boolean ? 1 : 0);
+      } else {
+        unsigned char text[256];
+        text[0] = uint8_t(std::min<size_t>(v->text.size(), kQueryLineTextLimit));
+        std::memcpy(text + 1, v->text.data(), text[0]);
+        TextToQueryValue(text, type, &line);
+      }
+      lines.push_back(line);
+      continue;
+    }
+    if (v->text.empty()) continue;
+    std::string rest = v->text;
+    for (const Prefix& p : kPrefixes)
+      if (rest.compare(0, std::strlen(p.text), p.text) == 0) {
+        line.op = p.op;
+        rest.erase(0, std::strlen(p.text));
+        break;
+      }
+    unsigned char text[256];
+    text[0] = uint8_t(std::min<size_t>(rest.size(), kQueryLineTextLimit));
+    std::memcpy(text + 1, rest.data(), text[0]);
+    TextToQueryValue(text, type, &line);
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 void NormaliseQueryBooleans(std::vector<QueryLine>* lines) {

@@ -47,6 +47,19 @@ constexpr int16_t kQueryWordsList = 1060;
 constexpr int16_t kQueryWordTrue = 15;
 constexpr int16_t kQueryWordFalse = 16;
 
+// A value typed into a field of a form shown to query by form: a Boolean field's choice, or the
+// text of any other field as typed, an operator prefix ("#", "<=", "<", ">=", ">", "=") before the value.
+struct FormSearchValue {
+  int16_t field = 0;
+  bool isBoolean = false;
+  bool boolean = false;
+  std::string text;
+};
+// One line per value, in field order: a Boolean's choice as equal to it; any other field's text
+// read for its operator prefix (equal without one), the rest (at most 80 characters) read by the
+// field's type. Every line is joined by "and". Values of fields the table does not have are left out.
+std::vector<QueryLine> CriteriaFromSearchValues(int16_t table, const std::vector<FormSearchValue>& values);
+
 // A line with no field, no operator and no value, joined by the conjunction.
 QueryLine EmptyQueryLine(uint8_t conjunction);
 

@@ -2,10 +2,12 @@
 
 #include "app/dataentry/ChoiceObjects.h"
 #include "app/dataentry/EntryActions.h"
+#include "app/dataentry/EntryShellServices.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RelatedValues.h"
+#include "app/dataentry/TableGroups.h"
 #include "language/core/TableDescriptors.h"
 
 #include <algorithm>
@@ -23,10 +25,14 @@
 #include "language/core/RealTextConversion.h"
 #include "language/core/RuntimeErrors.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
+
+// The failure message of a record that could not be loaded.
+constexpr int16_t kRecordLoadMessage = 22;
 
 // The record-in-use texts of the language's record access; item 3 names a record another holds.
 constexpr int16_t kRecordInUseStrings = 176;
@@ -82,6 +88,7 @@ RecordEntryContext::~RecordEntryContext() {
 }
 
 int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+  if (fQueryMode) return 0;
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
 
@@ -89,6 +96,10 @@ void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == kActionAccep
 
 // The moves need the mandatory values; delete asks first; pages step when the focus lets go.
 bool RecordEntryContext::RunEntryAction(int16_t action) {
+  // Search values have no record to move from or to delete.
+  if (fQueryMode && action != kEntryActionNextPage && action != kEntryActionPreviousPage &&
+      action != kEntryActionFirstPage && action != kEntryActionLastPage)
+    return false;
   switch (action) {
     case kEntryActionAcceptNext: case kEntryActionAcceptPrevious: case kEntryActionAcceptFirst:
     case kEntryActionAcceptLast:
@@ -123,6 +134,9 @@ bool RecordEntryContext::RunEntryAction(int16_t action) {
       UpdateCommandStates();
       return true;
     }
+    case kEntryActionPreferences:
+      Installed<EntryShellServices>().showPreferences();
+      return true;
     default: return false;
   }
 }
@@ -141,7 +155,9 @@ void RecordEntryContext::UpdateCommandStates() {
 
 void RecordEntryContext::ShowNavigator() {
   if (fNavigator || !GetForm() || !FormTakesNavigator(*GetForm())) return;
-  fNavigator = CreateNavigator(this, fDialogMode ? NavigatorKind::kDialog : NavigatorKind::kPage);
+  const NavigatorKind kind =
+      fQueryMode ? NavigatorKind::kSearch : fDialogMode ? NavigatorKind::kDialog : NavigatorKind::kPage;
+  fNavigator = CreateNavigator(this, kind);
 }
 
 void RecordEntryContext::DrawContent(VPainter& painter) {
@@ -196,6 +212,21 @@ int16_t RecordEntryContext::FieldTable(const RuntimeObjectRecord& object) const 
 }
 
 bool RecordEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
+  if (fQueryMode) {
+    const auto found = FieldTable(object) == fEntryTable ? fSearchValues.find(object.fieldNumber) : fSearchValues.end();
+    if (found == fSearchValues.end()) return false;
+    value = LangValue();
+    if (found->second.isBoolean) {
+      value.tag = kLangBoolean;
+      value.boolean = found->second.boolean;
+      return true;
+    }
+    const std::string& text = found->second.text;
+    value.tag = kLangShortString;
+    value.string[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(value.string + 1, text.data(), value.string[0]);
+    return true;
+  }
   ValueReference field;
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
@@ -206,6 +237,26 @@ bool RecordEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangV
 bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
   fValueRefused = false;
   if (!Modifiable()) return false;
+  if (fQueryMode) {
+    // Only the entry's own table is searched; a text is kept as typed, read when the query is made.
+    if (FieldTable(object) != fEntryTable || object.fieldNumber <= 0) return false;
+    FormSearchValue search;
+    search.field = object.fieldNumber;
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    double number = 0;
+    if (FieldType(GetTableDescriptor(fEntryTable), object.fieldNumber) == kFieldBoolean) {
+      search.isBoolean = true;
+      search.boolean = value.tag == kLangBoolean ? value.boolean : LangValueNumber(value, &number) && number != 0;
+    } else if (LangValueText(value, &chars, &length)) {
+      search.text.assign(reinterpret_cast<const char*>(chars), size_t(std::clamp(length, 0, 255)));
+    } else {
+      return false;
+    }
+    if (!search.isBoolean && search.text.empty()) fSearchValues.erase(search.field);
+    else fSearchValues[search.field] = search;
+    return true;
+  }
   ValueReference field;
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
@@ -233,7 +284,7 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
 }
 
 bool RecordEntryContext::AcceptLeftFieldValue(const RuntimeObjectRecord& object) {
-  if (!Modifiable()) return true;
+  if (!Modifiable() || fQueryMode) return true;
   return RelateOneOnLeave(*this, object) && CreateMissingRelatedRecord(*this, object);
 }
 
@@ -278,10 +329,23 @@ bool RecordEntryContext::LoadRecord(int32_t record) {
 
 bool RecordEntryContext::Open() {
   fNotice.clear();
+  if (!fQueryMode && !UserMayReadTable(fEntryTable)) {
+    // A table outside the user's reach opens no input form; its list form may still show.
+    ReportDatabaseError(kRecordLoadMessage, kErrorRefusedAccess, fEntryTable, fRecord, false);
+    EndWith(kEntryActionCancel);
+    return false;
+  }
+  if (!fQueryMode && fRecord == kNewRecord && fModifiable && !UserMayAddToTable(fEntryTable)) {
+    TellEntryAccessRefused(kAddingRefused);
+    EndWith(kEntryActionCancel);
+    return false;
+  }
   if (!LoadRecord(fRecord)) {
     EndWith(kEntryActionCancel);
     return false;
   }
+  // A form changed since it was read is read again before its objects are prepared.
+  ReloadChangedForm();
   if (fPrepare) fPrepare();
   LoadFormChoiceLists(*this);
   OpenForm();
@@ -298,7 +362,7 @@ bool RecordEntryContext::SaveEnteredRecord() {
     return false;
   }
   SendFormEvent(nullptr, kEventValidate, 0);
-  if (!Modifiable()) return true;
+  if (!Modifiable() || fQueryMode) return true;
   if (!CheckMandatory()) {
     Resume();
     return false;
@@ -322,6 +386,7 @@ bool RecordEntryContext::SaveEnteredRecord() {
 }
 
 bool RecordEntryContext::CheckMandatory() {
+  if (fQueryMode) return true;
   std::string missing = FindMissingMandatoryField(fEntryTable, fEntryTable);
   if (missing.empty() && GetForm()) missing = FindMissingMandatoryObject(*GetForm(), fEntryTable);
   if (missing.empty()) return true;

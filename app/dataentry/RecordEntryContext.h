@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "app/dataentry/ANavigator.h"
 #include "app/dataentry/EntryWindowGeometry.h"
+#include "app/dataentry/QueryLines.h"
 #include "app/dataentry/SplitterSlides.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "forms/runtime/FormEntry.h"
@@ -89,6 +91,14 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // entry (the entry stays on the record shown).
   bool MoveEntryToRecord(int32_t record);
 
+  // Query mode: the form takes search values instead of a record's: a field keeps what is typed
+  // into it as typed (an operator prefix and a value), a Boolean field the choice made; nothing is
+  // saved, no mandatory value asked, no related record looked for and no method runs.
+  void SetQueryMode() { fQueryMode = true; }
+  bool QueryMode() const { return fQueryMode; }
+  // The search values given, by field of the entry's table.
+  const std::map<int16_t, FormSearchValue>& SearchValues() const { return fSearchValues; }
+
   bool Done() const { return fDone; }
   bool Cancelled() const { return fCancelled; }
   void Resume() { fDone = fCancelled = false; }
@@ -126,4 +136,6 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   EntryContentSize fContentSize;
   bool fResizePending = false;
   ASlidesArray fSlides;
+  bool fQueryMode = false;
+  std::map<int16_t, FormSearchValue> fSearchValues;
 };

@@ -13,11 +13,14 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/CommandProcessState.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogRouting.h"
+#include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowTable.h"
@@ -36,6 +39,7 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
   TbWindowPtr window = formWindow.GetMacWindow();
   switch (event.what) {
     case kTbMouseDown: {
+      if (TakeMenuBarPress(&event)) return;  // the bar's choice runs in this process
       TbWindowPtr under = nullptr;
       const int16_t part = TbFindWindow(event.where, &under);
       if (under != window) return;
@@ -60,6 +64,7 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
     }
     case kTbKeyDown:
     case kTbAutoKey: {
+      if (TakeMenuKey(&event)) return;
       if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape &&
           PressButtonWithAction(context, kActionCancel))
         return;
@@ -206,17 +211,37 @@ bool EnterRecordAsDialog(std::unique_ptr<FormRecord> form, int16_t table, int32_
   return RunEntry(context);
 }
 
-int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable) {
+bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, std::vector<FormSearchValue>* values) {
+  values->clear();
+  if (!form) return false;
+  bool accepted = false;
+  {
+    RecordEntryContext context(table, kNewRecord, true);
+    context.SetQueryMode();
+    context.SetForm(std::move(form), table);
+    accepted = RunEntry(context);
+    if (accepted)
+      for (const auto& [field, value] : context.SearchValues()) values->push_back(value);
+  }
+  // The new record the form was shown on is no record to keep.
+  ReleaseRecord(table);
+  return accepted;
+}
+
+std::string TableInputFormName(int16_t table) {
   // The form the process chose, else the one the table's form list names, else its first.
   std::string name = CommandState().Table(table).inputForm;
-  if (name.empty()) {
-    const std::vector<TableFormEntry> forms = TableForms(table);
-    if (forms.empty()) return -1;
-    int32_t input = -1, output = -1;
-    TableDefaultForms(table, &input, &output);
-    name = forms[size_t(input >= 0 ? input : 0)].name;
-  }
+  if (!name.empty()) return name;
+  const std::vector<TableFormEntry> forms = TableForms(table);
+  if (forms.empty()) return name;
+  int32_t input = -1, output = -1;
+  TableDefaultForms(table, &input, &output);
+  return forms[size_t(input >= 0 ? input : 0)].name;
+}
+
+int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable) {
+  const std::string name = TableInputFormName(table);
   std::unique_ptr<FormRecord> form;
-  if (LoadTableForm(table, name, &form) != 0 || !form) return -1;
+  if (name.empty() || LoadTableForm(table, name, &form) != 0 || !form) return -1;
   return EnterRecordWithForm(std::move(form), table, record, modifiable) ? 1 : 0;
 }

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/dataentry/QueryLines.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "platform/porting/TbWindows.h"
 
@@ -18,6 +20,12 @@
 // prepare: run on the loaded record before the form opens.
 bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable,
                          std::function<void()> prepare = nullptr);
+// The form shown to query by form on the table: its fields take search values as typed, and
+// nothing is saved. True when it was accepted, the values typed then in *values.
+bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, std::vector<FormSearchValue>* values);
+// The name of the table's input form: the one the process chose, else the one its form list names,
+// else its first; empty when it has no form.
+std::string TableInputFormName(int16_t table);
 // A form run as a dialog on the record, which it does not save: without buttons of its own it has
 // OK and Cancel in its palette.
 bool EnterRecordAsDialog(std::unique_ptr<FormRecord> form, int16_t table, int32_t record);

@@ -8,6 +8,7 @@
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/TableGroups.h"
 #include "app/dataentry/RelatedRecordLookup.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
@@ -162,7 +163,22 @@ bool CreateMissingRelatedRecord(RecordEntryContext& entry, const RuntimeObjectRe
   LangValue value;
   if (!ReadCurrentField(r.table, r.field, value)) return true;
   bool accepted = true;
-  if (!IsEmptyValue(value) || mandatory) {
+  if (IsEmptyValue(value) && !mandatory) {
+    // Nothing to look for.
+  } else if (!UserMayReadTable(r.relatedTable)) {
+    // A related table the user may not read is not looked in: the area is emptied, and that is taken.
+    TellEntryAccessRefused(kRelatedTableRefused);
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    LangValue empty;
+    if (LangValueText(value, &chars, &length)) {
+      empty = TextValue("");
+    } else {
+      empty.tag = value.tag;
+    }
+    if (WriteCurrentField(r.table, r.field, empty)) MarkCurrentRecordChanged(r.table);
+    entry.UpdateView();
+  } else {
     const bool found = automatic ? HasCurrentRecord(r.relatedTable)
                                  : FindRelatedRecord(r.keyField, r.relatedTable, kNoSelectDialog, value) >= 0;
     if (!found && r.relatedTable != entry.EntryTable()) {

@@ -8,6 +8,7 @@
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/TableGroups.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEvents.h"
@@ -138,6 +139,7 @@ bool SubformRecords::AddRow() {
 }
 
 int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
+  if (!UserMayDeleteFromTable(fRowTable)) return 0;
   std::vector<int32_t> records;
   for (int32_t row : rows)
     if (row >= 0 && row < RowCount()) records.push_back(SelectionRecordAt(fRowTable, row));
@@ -164,7 +166,12 @@ VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord
   const int16_t table = record.subform.table;
   if (record.type != kRecordSubform || table >= 0 || !IsValidTable(int16_t(-table))) return nullptr;
   if (ProcessEntersTable(CurrentProcessNumber(), int16_t(-table))) return nullptr;
+  // A related table the user may not read shows no subform; one the user may neither change nor
+  // add to shows its rows without entering them.
+  const int16_t related = int16_t(-table);
+  if (!UserMayReadTable(related)) return nullptr;
   auto context = std::make_unique<SubformRecords>(parent, record.subform);
   if (!context->LoadListForm()) return nullptr;
+  if (!UserMayChangeTable(related) && !UserMayAddToTable(related)) context->SetEnterable(false);
   return context.release();
 }

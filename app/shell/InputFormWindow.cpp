@@ -11,6 +11,7 @@
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/shell/RuntimeMenuBars.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
@@ -22,6 +23,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessEventCalls.h"
@@ -41,6 +43,7 @@ constexpr uint32_t kSleepTicks = 6;
 constexpr int32_t kDefaultLeft = 40, kDefaultTop = 60;
 constexpr std::chrono::seconds kCloseWait{5};
 constexpr uint8_t kKeyEnter = 3, kKeyReturn = 13;
+constexpr int16_t kUserMenuBar = 1;
 
 struct InputFormState {
   int16_t process = 0;
@@ -48,6 +51,7 @@ struct InputFormState {
   std::string name;
   int32_t x = 0, y = 0;
   bool closeAsked = false;
+  int16_t menuBar = 0;  // the form's own bar, shown after the user's while the form is in front
 };
 InputFormState gInput;
 
@@ -84,6 +88,9 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
     PaintWindowUpdate(&window);
     return;
   }
+  // The bar's choices made over the form run in this process.
+  if (event.what == kTbMouseDown && TakeMenuBarPress(&event)) return;
+  if (TakeMenuKey(&event)) return;
   if (event.what == kTbKeyDown) {
     const uint8_t character = uint8_t(event.message & 0xFF);
     // Enter accepts the record; the focus object's typed text is stored as it is saved.
@@ -96,17 +103,28 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
   DeliverTaskEvent(&task, event);
 }
 
+// The process has the user's bar and the form's own after it; the band shows them whenever its
+// window is in front, and their choices run in this process.
+void ShowFormMenuBars(int16_t formBar) {
+  if (!StructureHasMenuBars()) return;
+  InstallUserMenuBar(kUserMenuBar, false);
+  if (formBar != 0) SetCurrentMenuBar(formBar);
+}
+
 void RunInputForm() {
   LanguageProcessStarted();
   // The entry works on the server through a connection of its own: its record lock goes with it.
   if (RecordsOnClient() && Installed<ClientRecordServices>().connectProcess() != 0) return;
   LanguageTaskScope scope;
+  // The form's window is on the screen: methods its menu bar runs here may open windows and dialogs.
+  CurrentLanguageTask()->interfaceFlag = 1;
   RecordEntryContext context(gInput.table, FirstRecord(gInput.table), true);
   int16_t error = 0;
   if (!context.LoadFormObjects(gInput.table, gInput.name, &error)) return;
   VTask task(nullptr, 0, CurrentProcessNumber());  // the task of this process, which owns the window
   auto window = std::make_unique<VFormWindow>(&task, &context, gInput.x, gInput.y, gInput.name.c_str());
   if (!context.Open()) return;
+  ShowFormMenuBars(gInput.menuBar);
   PaintWindowUpdate(window.get());
   TellEntryNotice(context.Notice());  // the record-in-use text of a record another holds
   TbEventRecord event{};
@@ -131,6 +149,7 @@ void RunInputForm() {
   FinishEntryStep(context);
   context.CloseForm();
   window.reset();
+  ClearProcessMenuBars(CurrentProcessNumber());
 }
 
 }  // namespace
@@ -148,6 +167,7 @@ bool OpenInputFormWindow(int16_t table, InputFormShown* shown, std::string* fail
   gInput = InputFormState{};
   gInput.table = table;
   gInput.name = input.name;
+  gInput.menuBar = input.MenuBarActive() ? input.MenuBarNumber() : int16_t(0);
   WindowPlace(&gInput.x, &gInput.y);
   static const unsigned char kName[] = "\x0A" "Input form";
   gInput.process = NewLanguageProcess(RunInputForm, kSlice, kStack, kName);

@@ -18,6 +18,7 @@
 #include "app/dataentry/DataEntryHooks.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "services/web/WebHooks.h"
+#include "services/xml/XmlHooks.h"
 #include "services/debugger/DebuggerHooks.h"
 #include "toolbox/dialogs/DialogsHooks.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
@@ -66,6 +67,7 @@ void InstallProgramHooks() {
   InstallDataEntryHooks();
   InstallDebuggerHooks();
   InstallWebHooks();
+  InstallXmlHooks();
   InstallShellHooks();
 }
 

@@ -12,33 +12,15 @@
 #include <vector>
 
 #include "app/shell/VSecurityManager.h"
+#include "language/core/MenuDefinitionFormat.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
 
-constexpr TbTypeCode kBarIndexType = TbFourCC("LIBA");
-constexpr TbTypeCode kBarType = TbFourCC("BAQ9");
-constexpr TbTypeCode kMenuType = TbFourCC("MENQ");
-constexpr int32_t kBarHeadBytes = 12, kBarEntryBytes = 6;
-constexpr int32_t kMenuHeadBytes = 24, kMenuItemBytes = 86, kMenuTitleAt = 2, kMenuTitleBytes = 16;
-enum : int32_t {
-  kItemTextAt = 0,
-  kItemMethodAt = 32,
-  kItemFlagsAt = 64,
-  kItemShortcutAt = 68,
-  kItemMarkAt = 69,
-  kItemGroupAt = 72,
-};
-enum : uint16_t {
-  kItemNewProcess = 1u << 0,
-  kItemHasShortcut = 1u << 10,
-  kItemSeparator = 1u << 9,
-  kItemEnabled = 1u << 8,
-  kItemChecked = 1u << 7,
-};
 constexpr int kMenuIdBits = 4096;
 constexpr int16_t kNoMark = 0;
 constexpr int16_t kCheckMark = 18;
@@ -52,6 +34,7 @@ struct MenuItemDefinition {
   uint8_t shortcut = 0;
   uint8_t mark = 0;
   int16_t group = 0;
+  int16_t action = 0;
 };
 
 struct BuiltMenu {
@@ -76,6 +59,7 @@ struct MenuBarsState {
   std::map<int16_t, BuiltMenu> menus;  // by 'MENQ' number
   std::bitset<kMenuIdBits> ids;
   std::map<int16_t, ProcessMenus> processes;
+  TbMenuHandle applicationMenu = nullptr;  // the program's, made at its first showing
 };
 
 MenuBarsState& State() {
@@ -132,7 +116,7 @@ void ToPascal(const std::string& text, unsigned char* out) {
 
 // The 'BAQ9' number of bar n from the index, 0 when there is no such bar.
 int16_t BarResource(int16_t bar) {
-  const std::vector<uint8_t> index = Resource(kBarIndexType, 0);
+  const std::vector<uint8_t> index = Resource(kMenuBarIndexType, 0);
   const int16_t count = Word(index, 0);
   if (bar < 1 || bar > count || size_t(bar) * 2 + 2 > index.size()) return 0;
   const int16_t id = Word(index, size_t(bar) * 2);
@@ -155,7 +139,7 @@ void AppendItems(BuiltMenu& built) {
 }
 
 bool ReadMenu(int16_t resource, std::string* title, std::vector<MenuItemDefinition>* items) {
-  const std::vector<uint8_t> bytes = Resource(kMenuType, resource);
+  const std::vector<uint8_t> bytes = Resource(kMenuDefinitionType, resource);
   if (bytes.size() < size_t(kMenuHeadBytes)) return false;
   *title = PString(bytes.data() + kMenuTitleAt, kMenuTitleBytes);
   const int16_t count = Word(bytes, 0);
@@ -170,6 +154,7 @@ bool ReadMenu(int16_t resource, std::string* title, std::vector<MenuItemDefiniti
     item.shortcut = bytes[at + kItemShortcutAt];
     item.mark = bytes[at + kItemMarkAt];
     item.group = Word(bytes, at + kItemGroupAt);
+    item.action = std::max<int16_t>(Word(bytes, at + kItemActionAt), 0);
     if (item.text == "(-") item.flags |= kItemSeparator;
     items->push_back(item);
   }
@@ -244,10 +229,16 @@ int16_t UserBarMenuCount(const ProcessMenus& p) {
   return p.userBar != 0 && found != State().bars.end() ? int16_t(found->second.menus.size()) : int16_t(0);
 }
 
-// The layer's bar shows the running process's menus, each item's group checked for its user.
-void ShowProcessMenus() {
-  const std::vector<int16_t> resources = ProcessMenuResources(Mine());
+// The layer's bar shows the process's menus after the application's own, each item's group checked
+// for the running process's user.
+void ShowMenusOf(const ProcessMenus& p) {
+  const std::vector<int16_t> resources = ProcessMenuResources(p);
   for (const auto& [resource, built] : State().menus) TbDeleteMenu(built.id);
+  TbDeleteMenu(kApplicationMenuId);
+  if (!resources.empty()) {
+    if (!State().applicationMenu) State().applicationMenu = MenuFromResource(kApplicationMenuId);
+    if (State().applicationMenu) TbInsertMenu(State().applicationMenu, 0);
+  }
   for (int16_t resource : resources) {
     const BuiltMenu* built = MenuOfResource(resource);
     if (!built) continue;
@@ -261,6 +252,8 @@ void ShowProcessMenus() {
   }
   TbDrawMenuBar();
 }
+
+void ShowProcessMenus() { ShowMenusOf(Mine()); }
 
 TbMenuHandle MenuForNumber(int16_t menu, int16_t item) {
   TbMenuHandle handle = ProcessMenuAt(ResolveMenuNumber(menu));
@@ -279,7 +272,7 @@ bool LoadMenuBar(int16_t bar, bool refill) {
     return true;
   }
   const int16_t resource = BarResource(bar);
-  const std::vector<uint8_t> bytes = resource ? Resource(kBarType, resource) : std::vector<uint8_t>{};
+  const std::vector<uint8_t> bytes = resource ? Resource(kBarDefinitionType, resource) : std::vector<uint8_t>{};
   if (bytes.size() < size_t(kBarHeadBytes)) return false;
   BuiltBar built;
   built.uses = 1;
@@ -296,7 +289,7 @@ bool LoadMenuBar(int16_t bar, bool refill) {
 
 bool ReadWebMenuBar(int16_t bar, std::vector<WebMenu>* menus) {
   const int16_t resource = BarResource(bar);
-  const std::vector<uint8_t> bytes = resource ? Resource(kBarType, resource) : std::vector<uint8_t>{};
+  const std::vector<uint8_t> bytes = resource ? Resource(kBarDefinitionType, resource) : std::vector<uint8_t>{};
   if (bytes.size() < size_t(kBarHeadBytes)) return false;
   menus->clear();
   const int16_t count = Word(bytes, 0);
@@ -423,5 +416,27 @@ void ReleaseAllMenuBars() {
     TbDeleteMenu(built.id);
     TbDisposeMenu(built.menu);
   }
+  if (state.applicationMenu) TbDisposeMenu(state.applicationMenu);
   state = MenuBarsState{};
+  TbDrawMenuBar();
+}
+
+bool FindRuntimeMenuItem(int32_t choice, RuntimeMenuItem* item) {
+  const int16_t id = int16_t(choice >> 16), number = int16_t(choice & 0xFFFF);
+  for (const auto& [resource, built] : State().menus) {
+    if (built.id != id || number < 1 || size_t(number) > built.items.size()) continue;
+    const MenuItemDefinition& d = built.items[size_t(number - 1)];
+    if (d.flags & kItemSeparator) return false;
+    *item = RuntimeMenuItem{d.method, d.group, (d.flags & kItemNewProcess) != 0, d.action};
+    return true;
+  }
+  return false;
+}
+
+bool StructureHasMenuBars() { return BarResource(1) != 0; }
+
+void ShowMenusOfProcess(int16_t process) {
+  auto found = State().processes.find(process);
+  if (found == State().processes.end() || ProcessMenuResources(found->second).empty()) return;
+  ShowMenusOf(found->second);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include <string>
 #include <vector>
 
 #include "platform/porting/TbMenus.h"
@@ -45,5 +46,21 @@ bool EnableProcessMenuItem(int16_t menu, int16_t item, bool enable);
 bool IsProcessMenuItemEnabled(int16_t menu, int16_t item);
 bool CheckProcessMenuItem(int16_t menu, int16_t item, bool checked);
 bool SetProcessMenuItemText(int16_t menu, int16_t item, const unsigned char* text);
+// What a chosen item of a built menu asks for.
+struct RuntimeMenuItem {
+  std::string method;  // the project method it runs, empty for none
+  int16_t group = 0;   // the access group whose members may choose it, 0 for all
+  bool newProcess = false;
+  int16_t action = 0;  // the standard action when it names no method
+};
+// The item of a choice ((menu identifier << 16) | item) of any built menu; false for none.
+bool FindRuntimeMenuItem(int32_t choice, RuntimeMenuItem* item);
+// Whether the structure defines a first menu bar.
+bool StructureHasMenuBars();
+// The band shows the menus of that process when it has a bar; otherwise it stays as it is.
+void ShowMenusOfProcess(int16_t process);
+// The application's own first menu, shown before the bars' menus ('MENU' 1700: Quit).
+constexpr int16_t kApplicationMenuId = 1700;
+constexpr int16_t kApplicationQuitItem = 1;
 // Every bar and menu released (the database closes).
 void ReleaseAllMenuBars();

@@ -3,6 +3,7 @@
 #include "app/connection/ClientComponents.h"
 #include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
+#include "app/dataentry/EntryShellServices.h"
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/ApplicationActivity.h"
 #include "design/toolkit/ToolkitHooks.h"
@@ -10,11 +11,14 @@
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientPluginCache.h"
 #include "app/shell/ClientUsers.h"
+#include "app/shell/DatabaseSettingsFile.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PluginLoading.h"
+#include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UserCommandsProvider.h"
+#include "app/shell/UserModeWindow.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/core/ApplicationServices.h"
@@ -50,18 +54,21 @@ void SetWebUser(int16_t user) {
 void InstallShellHooks() {
   InstallToolkitHooks();
   InstallHook<ShellServices>(
-      ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell});
+      ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell,
+                    DoUserMenuChoice, ShowMenusOfProcess});
   InstallHook<ApplicationFileServices>({GetApplicationFolder, SwapApplicationResource});
   InstallHook<UsersResourceServices>({CombineWithUsersKey});
   ApplicationServices users = Installed<ApplicationServices>();
   users.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
   users.currentUserId = VSecurityManager::GetCurrentUserID;
+  users.settingsFileSpec = DatabaseSettingsFileSpec;
   InstallHook<ApplicationServices>(users);
   InstallShellSelectorHooks();
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
   InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
+  InstallHook<EntryShellServices>({[] { return ShowPreferences(0); }});
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<WebMenuBarServices>({ReadWebMenuBar});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },

@@ -48,6 +48,8 @@ class saisierec : public VFormContext, public FormEntryCells {
   void RequestEnd(int16_t mode) override;
 
   DialogFormFields& Fields() { return fFields; }
+  // A dialog's timer is the modal loop's, which sleeps by it.
+  void SetFormTimer(int32_t ticks) override;
   // Reads the form and its method from the resource chain; 0, or the error.
   int16_t Load(int16_t formId, int16_t methodId, int16_t* resourceFile);
   void AttachWindow(TbWindowPtr window);

@@ -8,6 +8,7 @@
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_ComboBox.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostBlit.h"
@@ -61,7 +62,7 @@ bool Describe(VFormObject* object, FormObjectLayout* layout) {
   layout->font = r.font;
   layout->size = r.size > 0 ? r.size : 12;
   layout->style = r.style;
-  layout->handler = FormLookHandler(*context);
+  layout->handler = FormLookHandler(*context, r.look);
   layout->objectType = r.kind;
   layout->disabled = object->IsDisabled();
   layout->hasFocus = context->GetFocusObject() == object;
@@ -72,6 +73,12 @@ bool Describe(VFormObject* object, FormObjectLayout* layout) {
     layout->realValue = number;
     layout->valueIsReal = true;
     layout->value = int32_t(number < 0 ? number - 0.5 : number + 0.5);
+  }
+  if (auto* control = dynamic_cast<VFormObject_Control*>(object); control && control->IsBooleanField()) {
+    layout->booleanField = true;
+    layout->hasFieldDescription = true;
+    layout->fieldEnterable = !object->IsDisabled() && (!r.entry || r.entry->enterable);
+    layout->value = control->BooleanFieldValue() ? 1 : 0;
   }
   layout->pressed = (r.kind == kActiveBevelCheck || r.kind == kActiveBevelRadio) && layout->value != 0;
   // The looks know a pop-up menu by the type they give pop-ups.
@@ -142,6 +149,11 @@ struct PortSwap {
 
 VI_Handler* FormLookHandler(const VFormContext& context) {
   return gLookManager ? gLookManager->GetHandler(context.GetFormLook()) : nullptr;
+}
+
+VI_Handler* FormLookHandler(const VFormContext& context, int16_t objectLook) {
+  if (objectLook == 0) return FormLookHandler(context);
+  return gLookManager ? gLookManager->GetHandler(objectLook) : nullptr;
 }
 
 void FillInterfaceObject(VIObj& object, VFormObject& formObject) { object.SetFromFormObject(&formObject); }

@@ -8,10 +8,13 @@
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEntry.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/ObjectBestSize.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_ListBox.h"
@@ -132,6 +135,10 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
     case kChangeScrollBars:
       if (auto* area = dynamic_cast<VFormObject_Array*>(&object)) area->ShowScrollBars(change.values[0], change.values[1]);
       return;
+    case kChangeToggleState:
+      if (r.type != kRecordActive || (r.kind != kActiveEnterable && r.kind != kActiveDisplay)) return;
+      object.SetDisabledByCode(!object.IsDisabledByCode());
+      break;
     case kChangeScrollTo:
       if (auto* area = dynamic_cast<VFormObject_Array*>(&object)) area->ScrollToLine(change.values[0], change.flag);
       return;
@@ -423,7 +430,58 @@ int32_t ListBox(void* form, const FormObjectDesignation& objects, ListBoxRequest
   return 0;
 }
 
+bool BestObjectSize(void* form, const FormObjectDesignation& objects, int32_t maxWidth, int32_t* width, int32_t* height) {
+  const std::vector<VFormObject*> found = Matching(form, objects);
+  for (VFormObject* o : found) ObjectBestSize(*o, maxWidth, width, height);
+  return !found.empty();
+}
+
+bool ListForm(void* form, ListFormRequest& request) {
+  auto* list = dynamic_cast<VFormListContext*>(static_cast<VFormContext*>(form));
+  if (!list) return false;
+  VFormListContext::DisplaySettings& s = list->Settings();
+  switch (request.operation) {
+    case kListFormValues:
+      std::memcpy(s.name, request.name, sizeof s.name);
+      s.first = request.values[0];
+      s.second = request.values[1];
+      ++s.updates;
+      return true;
+    case kListFormGroupOne: case kListFormGroupTwo: {
+      VFormListContext::DisplaySettings::Group& g = s.groups[request.operation == kListFormGroupOne ? 0 : 1];
+      g.hidden = !request.flag;
+      if (request.count >= 1) g.first = request.values[0];
+      if (request.count >= 2) g.second = request.values[1];
+      ++s.updates;
+      return true;
+    }
+    case kListFormPrintBreak:
+      if (request.flag) s.breakValues[0] = request.values[0], s.breakValues[1] = request.values[1];
+      else s.breakRequested = true;
+      return true;
+    case kListFormPrintedPage: request.answer = s.printedPages + 1; return true;
+    default: return false;
+  }
+}
+
+void Timer(void* form, int32_t ticks) { static_cast<VFormContext*>(form)->SetFormTimer(ticks); }
+
+bool Properties(int16_t table, const unsigned char* name, FormProperties* properties) {
+  std::unique_ptr<FormRecord> record;
+  if (table <= 0 || LoadTableForm(table, Text(name), &record) != 0 || !record) return false;
+  properties->pages = record->pageCount;
+  properties->fixedWidth = record->sizing.fixedH;
+  properties->fixedHeight = record->sizing.fixedV;
+  properties->title[0] = uint8_t(std::min<size_t>(record->title.size(), 255));
+  std::memcpy(properties->title + 1, record->title.data(), properties->title[0]);
+  VFormContext context;
+  context.SetForm(std::move(record), table);
+  context.GetFormSize(&properties->width, &properties->height);
+  return true;
+}
+
 }  // namespace
 
 FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
-                                                        Alignment, Character, Table, Focused, EntrySelection, SortList, ListBox}; }
+                                                        Alignment, Character, Table, Focused, EntrySelection, SortList, ListBox,
+                                                        Timer, BestObjectSize, Properties, ListForm}; }

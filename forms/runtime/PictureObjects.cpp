@@ -176,6 +176,9 @@ bool ChoosePictureTransferMode(int16_t* mode) {
     DrawTransferModeSamples(painter, *mode);
   };
   draw();
+  // A press in the close box closes the chooser when the button is released in it: the release is
+  // read from the queue, where the mouse's place at that moment travels with it.
+  bool closing = false;
   for (bool open = true; open;) {
     TbEventRecord event{};
     // Waits for input without spinning: a peer that sends nothing costs nothing.
@@ -193,7 +196,7 @@ bool ChoosePictureTransferMode(int16_t* mode) {
         const int16_t part = TbFindWindow(event.where, &under);
         if (under != window) break;
         if (part == kTbInGoAway) {
-          if (TbTrackGoAway(window, event.where)) open = false;
+          closing = true;
           break;
         }
         if (part != kTbInContent) break;
@@ -201,6 +204,12 @@ bool ChoosePictureTransferMode(int16_t* mode) {
         TbGlobalToLocal(&local);
         chosen = TransferModeSampleAt(local.v, local.h);
         if (chosen >= 0) open = false;
+        break;
+      }
+      case kTbMouseUp: {
+        TbWindowPtr under = nullptr;
+        if (closing && TbFindWindow(event.where, &under) == kTbInGoAway && under == window) open = false;
+        closing = false;
         break;
       }
       case kTbKeyDown:

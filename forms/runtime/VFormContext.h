@@ -51,6 +51,10 @@ class VFormContext {
   // The form method's unpacked code, for forms whose method is not the structure's (a dialog's own
   // resource file); the context owns it from then on.
   void SetFormMethodCode(TbHandle code, int16_t lineCount);
+  // A form of the structure whose resource changed since it was read (another user's design, on the
+  // server) is read again and its objects made anew, on the same page; true when it was. The open
+  // sequence asks first; an entry context that prepares its objects before asks before that.
+  bool ReloadChangedForm();
 
   FormRecord* GetForm() const { return fForm.get(); }
   int16_t GetTable() const { return fTable; }
@@ -83,6 +87,15 @@ class VFormContext {
   bool SetFocusObject(VFormObject* object, int16_t how);
   // The form's width and height: its own, or the objects' extent with a margin.
   void GetFormSize(int16_t* width, int16_t* height) const;
+
+  // The form's timer: event 27 to the form when more than that many ticks have passed since it was
+  // set or last sent (-1 on every idle pass, 0 none).
+  virtual void SetFormTimer(int32_t ticks);
+  int32_t GetFormTimer() const { return fTimerPeriod; }
+  // The window's idle pass: the timer's event when it is due.
+  void TimerIdle();
+  // The mouse at (v, h) of the form in an idle pass: the object it left and the one it entered are told.
+  void TrackMouse(int16_t v, int16_t h);
 
   // Events.
   void BroadcastFormEvent(int16_t event);
@@ -127,9 +140,16 @@ class VFormContext {
   int16_t fPendingPage = 0;
   uint8_t fFormCharacter = 0;
   int32_t fFocusItem = -1;
+  VFormObject* fMouseObject = nullptr;  // the object under the mouse at the last idle pass
+  int32_t fTimerPeriod = 0;
+  uint32_t fTimerStart = 0;
   VFormObject* fFocus = nullptr;
   TbHandle fMethodCode = nullptr;
   int16_t fMethodCodeCount = 0;
+  void DisposeFormObjects();
+
   bool fMethodLoaded = false;
+  bool fMethodOwn = false;  // given by SetFormMethodCode, not read from the structure
+  uint32_t fMethodStamp = 0;
   int16_t fMethodError = 0;
 };

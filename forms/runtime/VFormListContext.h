@@ -85,6 +85,23 @@ class VFormListContext : public VFormContext {
   void SetSelectionMode(int32_t mode) { fSelectionMode = mode; }
   int32_t SelectionMode() const { return fSelectionMode; }
 
+  // The display settings methods give a list form: a name with two values, two groups each hidden
+  // or not with two values, and a count of their changes; a print break asked for and the pages
+  // printed. The rows' drawing takes none of them yet.
+  struct DisplaySettings {
+    unsigned char name[32] = {};
+    int16_t first = 0, second = 0;
+    struct Group {
+      bool hidden = false;
+      int16_t first = 0, second = 0;
+    } groups[2];
+    uint32_t updates = 0;
+    bool breakRequested = false;
+    int16_t breakValues[2] = {};
+    int32_t printedPages = 0;
+  };
+  DisplaySettings& Settings() { return fSettings; }
+
   // Draws the rows the content rectangle shows, the selected ones highlighted, clipped to it.
   void DrawRows(VPainter& painter);
   // The detail objects of the row being drawn (or of the selected row outside a drawing pass)
@@ -105,4 +122,5 @@ class VFormListContext : public VFormContext {
   bool fEnterable = true;
   bool fDeletable = false;
   VFormScroller* fScroller = nullptr;
+  DisplaySettings fSettings;
 };

@@ -32,6 +32,8 @@ class VFormObject {
   virtual bool IsInteractive() const;
   virtual bool CanTakeFocus(int16_t how) const;
   virtual bool IsEnterable() const { return false; }
+  // Whether a press at (v, h) gives the object the focus first (a press on its own scroll bar does not).
+  virtual bool ClickTakesFocus(int16_t, int16_t) const { return true; }
   // A press at (v, h) of the form.
   virtual void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h);
   // The key's Macintosh character, its key type (138 up for the navigation and editing keys; 0 when
@@ -56,6 +58,9 @@ class VFormObject {
   virtual bool HitTestVisible(int16_t v, int16_t h) const;
   // An object whose list or menu is open over the form: drawn last and hit first.
   virtual bool IsPoppedUp() const { return false; }
+  // The mouse came over the object, or left it (the window's idle pass finds it).
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
   // The window's idle pass, with the mouse button down or up.
   virtual void Idle(bool) {}
   // An object that follows the mouse after a press: it gets the mouse's place while the button

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/runtime/FormArrays.h"
+#include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
 #include "toolbox/graphics/LookElements.h"
@@ -16,7 +17,6 @@ constexpr int16_t kDefaultSize = 12;
 constexpr COLORREF kHighlightBack = RGB(0, 0, 128);
 constexpr COLORREF kHighlightText = RGB(255, 255, 255);
 constexpr int16_t kTextInset = 3;
-constexpr int16_t kBarWidth = 16;
 
 int16_t Height(const ObjectRect& r) { return int16_t(r.bottom - r.top); }
 
@@ -57,29 +57,16 @@ void VFormObject_Array::ShowScrollBars(bool, bool vertical) {
 
 ObjectRect VFormObject_Array::BarRect() const {
   const ObjectRect place = GetWindowRect();
-  if (!fVerticalBar || place.right - place.left <= kBarWidth) return ObjectRect{place.top, place.right, place.top, place.right};
-  return ObjectRect{place.top, int16_t(place.right - kBarWidth), place.bottom, place.right};
+  if (!fVerticalBar) return ObjectRect{place.top, place.right, place.top, place.right};
+  return VerticalBarRect(place);
 }
 
-void VFormObject_Array::ThumbSpan(const ObjectRect& bar, int16_t* top, int16_t* bottom) const {
-  const int32_t trackTop = bar.top + kBarWidth, track = std::max(Height(bar) - 2 * kBarWidth, 0);
-  const int32_t count = ElementCount(), shown = WholeLines(), most = std::max(count - shown, 0);
-  const int32_t length = count > shown ? std::max(track * shown / count, 8) : track;
-  const int32_t offset = most > 0 ? (track - length) * fFirstLine / most : 0;
-  *top = int16_t(trackTop + offset);
-  *bottom = int16_t(std::min(trackTop + offset + length, trackTop + track));
-}
-
-void VFormObject_Array::DrawBar(VPainter& painter, const ObjectRect& bar) const {
-  DrawLookElementIn(painter, kElementScrollBarBack, kElementNormal, std::string(), bar);
-  const ObjectRect up{bar.top, bar.left, int16_t(bar.top + kBarWidth), bar.right};
-  const ObjectRect down{int16_t(bar.bottom - kBarWidth), bar.left, bar.bottom, bar.right};
-  DrawLookElementIn(painter, kElementUpArrow, kElementNormal, std::string(), up);
-  DrawLookElementIn(painter, kElementDownArrow, kElementNormal, std::string(), down);
-  if (ElementCount() <= WholeLines()) return;
-  int16_t top = 0, bottom = 0;
-  ThumbSpan(bar, &top, &bottom);
-  if (bottom > top) DrawLookElementIn(painter, kElementVerticalThumb, kElementNormal, std::string(), ObjectRect{top, bar.left, bottom, bar.right});
+BarPosition VFormObject_Array::Position() const {
+  BarPosition position;
+  position.page = WholeLines();
+  position.most = std::max(ElementCount() - position.page, 0);
+  position.first = fFirstLine;
+  return position;
 }
 
 void VFormObject_Array::Draw(VPainter& painter) {
@@ -87,7 +74,7 @@ void VFormObject_Array::Draw(VPainter& painter) {
   const ObjectRect bar = BarRect();
   ObjectRect r = GetWindowRect();
   if (bar.right > bar.left) {
-    DrawBar(painter, bar);
+    DrawVerticalBar(painter, bar, Position());
     r.right = bar.left;
   }
   painter.SetFillRGB(RGB(255, 255, 255));
@@ -129,12 +116,8 @@ void VFormObject_Array::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h
   const ObjectRect bar = BarRect();
   if (bar.right > bar.left && h >= bar.left) {
     // The bar scrolls and chooses nothing.
-    int16_t top = 0, bottom = 0;
-    ThumbSpan(bar, &top, &bottom);
-    if (v < bar.top + kBarWidth) ScrollBy(-1);
-    else if (v >= bar.bottom - kBarWidth) ScrollBy(1);
-    else if (v < top) ScrollBy(-WholeLines());
-    else if (v >= bottom) ScrollBy(WholeLines());
+    const BarPosition position = Position();
+    ScrollBy(StepVerticalBar(position, VerticalBarPartAt(bar, position, v)) - position.first);
     return;
   }
   bool doubleClick = clickCount > 1;

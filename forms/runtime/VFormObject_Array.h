@@ -7,6 +7,7 @@
 // track above or below the thumb by the lines shown.
 #pragma once
 
+#include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/VFormObject.h"
 
 class VFormObject_Array : public VFormObject {
@@ -36,9 +37,7 @@ class VFormObject_Array : public VFormObject {
   int32_t WholeLines() const;
   int32_t ElementCount() const;
   void LimitFirstLine();
-  // The thumb's top and bottom within the bar's track.
-  void ThumbSpan(const ObjectRect& bar, int16_t* top, int16_t* bottom) const;
-  void DrawBar(VPainter& painter, const ObjectRect& bar) const;
+  BarPosition Position() const;
 
   mutable int16_t fLineHeight = -1;
   int32_t fFirstLine = 0;  // the elements scrolled past

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostTextServices.h"
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
@@ -24,6 +26,8 @@
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/looks/VIObj.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "toolbox/text/NativeTextEdit.h"
 #include "toolbox/text/VFrameTextEdit.h"
 #include "language/core/DisplayFormats.h"
@@ -39,7 +43,10 @@ namespace {
 constexpr uint8_t kKeyEnter = 3, kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyDelete = 127;
 constexpr uint8_t kKeyLeft = 28, kKeyUp = 30;
 constexpr int16_t kEntryInset = 3;
+// The room the look gives each label of a Boolean pair for its button.
+constexpr int16_t kBooleanLabelRoom = 40;
 constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
+constexpr uint32_t kScrolledTextEditor = kOneLineEditor | kTextEditMultiLine | kTextEditWordWrap | kTextEditWantReturn;
 constexpr int32_t kMacRoman = 0;
 
 // The key types of the keys that move and edit, for keys that came as a character only.
@@ -85,7 +92,18 @@ bool IsArrowKey(uint8_t c) { return c >= 28 && c <= 31; }
 bool VFormObject_Control::HasEntryArea() const {
   const RuntimeObjectRecord& r = *GetRecord();
   const bool entry = r.type == kRecordField || (r.type == kRecordActive && (r.kind == kActiveEnterable || r.kind == kActiveComboBox));
-  return entry && !IsPictureObject();
+  return entry && !IsPictureObject() && !IsBooleanField();
+}
+
+bool VFormObject_Control::IsBooleanField() const {
+  return GetRecord()->type == kRecordField && FieldTypeOf() == kFieldBoolean;
+}
+
+bool VFormObject_Control::BooleanFieldValue() const {
+  LangValue value;
+  if (!GetValue(value)) return false;
+  if (value.tag == kLangBoolean) return value.boolean != 0;
+  return GetLongValue() != 0;
 }
 
 bool VFormObject_Control::IsPictureObject() const {
@@ -109,10 +127,15 @@ bool VFormObject_Control::IsInteractive() const {
 
 bool VFormObject_Control::IsEnterable() const { return HasEntryArea(); }
 
-bool VFormObject_Control::CanTakeFocus(int16_t) const {
+bool VFormObject_Control::CanTakeFocus(int16_t how) const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return false;
   if (HasEntryArea() && (fNotEnterable || (r.entry && !r.entry->enterable))) return false;
+  if (IsBooleanField()) {
+    // Only when the record lets it take the focus, and by the tab key only with its tab flag too.
+    if (fNotEnterable || (r.entry && !r.entry->enterable) || !(r.flags & kRecordFlagFocusable)) return false;
+    return how != kFocusByTab || (r.flags & kRecordFlagTab) != 0;
+  }
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
   switch (r.kind) {
@@ -186,6 +209,30 @@ std::string VFormObject_Control::DisplayText() const {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
+// The text wraps in the area left of the bar and shows from the first line scrolled to; while it is
+// edited the editor draws it and the bar follows the editor.
+void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRecord& r, const ObjectRect& place,
+                                       int32_t state) {
+  DrawLookElementIn(painter, kElementTextField, state, std::string(), place);
+  const ObjectRect bar = TextBarRect();
+  const ObjectRect inside{int16_t(place.top + 1), int16_t(place.left + kEntryInset), int16_t(place.bottom - 1),
+                          int16_t(bar.left - kEntryInset)};
+  if (!fEditor) {
+    if (r.font > 0) painter.SetFontByNumber(r.font);
+    painter.SetFontSize(r.size > 0 ? r.size : 12, false);
+    painter.SetStyle(r.style);
+    fTextLineHeight = int16_t(std::max(painter.GetFontAscent() + painter.GetFontDescent() + painter.GetFontLeading(), 1));
+    const std::vector<std::string> lines = WrapTextLines(painter, fEditing ? fEntered : ValueText(), inside.right - inside.left);
+    fTextLines = int32_t(lines.size());
+    fTextFirst = std::clamp(fTextFirst, 0, TextScrollPosition().most);
+    for (int32_t n = fTextFirst, top = inside.top; n < fTextLines && top < inside.bottom; ++n, top += fTextLineHeight) {
+      const ObjectRect line{int16_t(top), inside.left, int16_t(std::min<int32_t>(top + fTextLineHeight, inside.bottom)), inside.right};
+      DrawRecordText(painter, r, lines[size_t(n)], line, 0);
+    }
+  }
+  DrawVerticalBar(painter, bar, TextScrollPosition());
+}
+
 void VFormObject_Control::Draw(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return;
@@ -206,6 +253,18 @@ void VFormObject_Control::Draw(VPainter& painter) {
         TbDisposeHandle(moved.sized.handle);
       }
     }
+    if (focused) DrawFocusFrame(painter, place);
+    return;
+  }
+  if (IsBooleanField()) {
+    if (DrawInFormLook(painter)) return;
+    DrawLookElementIn(painter, kElementCheckBox, disabled == kElementDisabled ? kElementDisabled : BooleanFieldValue() ? kElementOn : kElementNormal,
+                      r.format, place);
+    if (focused) DrawFocusFrame(painter, place);
+    return;
+  }
+  if (HasTextScrollBar()) {
+    DrawTextArea(painter, r, place, disabled);
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
@@ -310,6 +369,15 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
     ClickPicture(clickCount, v, h);
     return;
   }
+  if (IsBooleanField()) {
+    if (GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
+    TrackBooleanField(clickCount, v, h);
+    return;
+  }
+  if (!ClickTakesFocus(v, h)) {
+    TrackTextScrollBar(v);
+    return;
+  }
   if (HasEntryArea()) {
     if (GetContext()->GetFocusObject() != this) GetContext()->SetFocusObject(this, kFocusByClick);
     if (fEditor && GetContext()->GetFocusObject() == this) PlaceCaret(clickCount, v, h);
@@ -341,6 +409,11 @@ void VFormObject_Control::PlaceCaret(int32_t clickCount, int16_t v, int16_t h) {
 
 bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) {
   const RuntimeObjectRecord& r = *GetRecord();
+  if (IsBooleanField()) {
+    if (character != kKeySpace) return false;
+    TrackBooleanField(1, 0, -1);
+    return true;
+  }
   if (!HasEntryArea()) {
     if (character == kKeySpace && IsPressableKind(r.kind)) {
       Press();
@@ -379,6 +452,7 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
     TypeCharacter(character, keyType, modifiers);
   }
   Invalidate();
+  if (fEditor && HasTextScrollBar()) SyncTextScrollBar();
   PostFormEvent(kEventAfterKeystroke, 1);
   if (!IsNavigationKey(character)) {
     PostFormEvent(kEventAfterEdit, 1);
@@ -501,7 +575,10 @@ void VFormObject_Control::OpenEditor() {
   const ObjectRect place = EntryArea();
   const VRect area(place.left + kEntryInset, place.top + 1, place.right - place.left - 2 * kEntryInset,
                    place.bottom - place.top - 2);
-  fEditor = new VFrameTextEdit(window->GetView(), kOneLineEditor, &area, nullptr);
+  const bool scrolled = HasTextScrollBar();
+  const VRect textArea(place.left + kEntryInset, place.top + 1, TextBarRect().left - kEntryInset - (place.left + kEntryInset),
+                       place.bottom - place.top - 2);
+  fEditor = new VFrameTextEdit(window->GetView(), scrolled ? kScrolledTextEditor : kOneLineEditor, scrolled ? &textArea : &area, nullptr);
   fEditor->SetClickable(false);
   if (!fEditor->GetNativeEdit()->HasHost()) {
     // Without the text services the typed characters go to the plain string.
@@ -522,6 +599,11 @@ void VFormObject_Control::OpenEditor() {
   if (fFilter.HasTemplate()) fEditor->SetSelection(fCaret, fCaret + 1);
   else fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
   fEditor->SetActive(true);
+  if (scrolled) {
+    // The editor opens on the lines that were shown, its caret at the end is scrolled to later.
+    fEditor->ScrollLines(-fTextFirst, false);
+    SyncTextScrollBar();
+  }
   fEditor->Invalidate(kRedrawLater);
 }
 
@@ -752,6 +834,7 @@ void VFormObject_Control::FollowPicture(int16_t v, int16_t h) {
     if (std::abs(v - fPicture.startV) < kPictureDragThreshold && std::abs(h - fPicture.startH) < kPictureDragThreshold)
       return;
     fPicture.dragging = true;
+    TbSetCursor(TbGetCursor(kTbDragCursor));
   }
   if (v == fPicture.lastV && h == fPicture.lastH) return;
   fPicture.trailer.vertical = int16_t(fPicture.trailer.vertical + (v - fPicture.lastV));
@@ -761,9 +844,16 @@ void VFormObject_Control::FollowPicture(int16_t v, int16_t h) {
   Invalidate();
 }
 
-void VFormObject_Control::MouseStillDown(int16_t v, int16_t h) { FollowPicture(v, h); }
+void VFormObject_Control::MouseStillDown(int16_t v, int16_t h) {
+  if (fThumbPressed) ScrollTextTo(VerticalBarValueAt(TextBarRect(), TextScrollPosition(), v, fThumbGrab));
+  FollowPicture(v, h);
+}
 
 void VFormObject_Control::MouseUp(int16_t v, int16_t h) {
+  if (fThumbPressed) {
+    ScrollTextTo(VerticalBarValueAt(TextBarRect(), TextScrollPosition(), v, fThumbGrab));
+    ReleaseThumb();
+  }
   FollowPicture(v, h);
   EndPictureDrag();
 }
@@ -772,6 +862,7 @@ void VFormObject_Control::MouseUp(int16_t v, int16_t h) {
 // event says nothing of the button, so its state is asked.
 void VFormObject_Control::Idle(bool mouseDown) {
   if (!mouseDown && fPicture.pressed && !TbButton()) EndPictureDrag();
+  if (!mouseDown && fThumbPressed && !TbButton()) ReleaseThumb();
 }
 
 void VFormObject_Control::EndPictureDrag() {
@@ -780,6 +871,7 @@ void VFormObject_Control::EndPictureDrag() {
   fPicture.pressed = fPicture.dragging = false;
   // A drag is no first click of a double click.
   if (moved) fPicture.clickedBefore = false;
+  if (moved) TbInitCursor();
   if (moved) StorePictureTrailer(trailer);
 }
 
@@ -793,4 +885,115 @@ bool VFormObject_Control::StorePictureTrailer(const PictureTrailer& trailer) {
   TbDisposeHandle(changed.sized.handle);
   Invalidate();
   return stored;
+}
+
+namespace {
+
+struct LabelWidth {
+  VIObj* object;
+  const unsigned char* label;
+  int16_t width;
+};
+
+void MeasureLabel(void* data) {
+  auto* w = static_cast<LabelWidth*>(data);
+  w->object->ApplyFont();
+  w->width = TbStringWidth(w->label);
+}
+
+}  // namespace
+
+// The second label's place is where the look draws it: after the first label and the room of its
+// button.
+bool VFormObject_Control::BooleanChoiceAt(int16_t, int16_t h) const {
+  const bool now = BooleanFieldValue();
+  if (h < 0) return !now;
+  VIObj object(const_cast<VFormObject_Control*>(this));
+  unsigned char first[256] = {0}, second[256] = {0};
+  if (!object.SplitTitle(second, first)) return !now;
+  LabelWidth measure{&object, first, 0};
+  WithFormPort(*GetContext(), MeasureLabel, &measure);
+  return h < GetWindowRect().left + measure.width + kBooleanLabelRoom;
+}
+
+void VFormObject_Control::TrackBooleanField(int32_t clickCount, int16_t v, int16_t h) {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (fNotEnterable || (r.entry && !r.entry->enterable)) return;
+  const bool before = BooleanFieldValue();
+  const bool chosen = BooleanChoiceAt(v, h);
+  LangValue value;
+  value.tag = kLangBoolean;
+  value.boolean = chosen ? 1 : 0;
+  if (!SetValue(value)) return;
+  Invalidate();
+  if (chosen != before) PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
+}
+
+bool VFormObject_Control::HasTextScrollBar() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (!HasEntryArea() || !r.entry || !r.entry->verticalScrollBar) return false;
+  if (r.type == kRecordField) return FieldTypeOf() == kFieldText;
+  LangValue value;
+  return GetValue(value) && value.tag == kLangText;
+}
+
+ObjectRect VFormObject_Control::TextBarRect() const { return VerticalBarRect(EntryArea()); }
+
+bool VFormObject_Control::ClickTakesFocus(int16_t, int16_t h) const {
+  if (!HasTextScrollBar()) return true;
+  const ObjectRect bar = TextBarRect();
+  return h < bar.left || h >= bar.right;
+}
+
+BarPosition VFormObject_Control::TextScrollPosition() const {
+  const ObjectRect area = EntryArea();
+  BarPosition position;
+  position.page = std::max((area.bottom - area.top - 2) / std::max<int32_t>(fTextLineHeight, 1), 1);
+  position.most = std::max(fTextLines - position.page, 0);
+  position.first = std::clamp(fTextFirst, 0, position.most);
+  return position;
+}
+
+void VFormObject_Control::TrackTextScrollBar(int16_t v) {
+  const ObjectRect bar = TextBarRect();
+  const BarPosition position = TextScrollPosition();
+  const int16_t part = VerticalBarPartAt(bar, position, v);
+  if (part == kBarPartThumb) {
+    int16_t top = 0, bottom = 0;
+    VerticalBarThumb(bar, position, &top, &bottom);
+    fThumbPressed = true;
+    fThumbGrab = int16_t(v - top);
+    return;
+  }
+  if (part != kBarPartNone) ScrollTextTo(StepVerticalBar(position, part));
+}
+
+void VFormObject_Control::ReleaseThumb() { fThumbPressed = false; }
+
+void VFormObject_Control::ScrollTextTo(int32_t first) {
+  first = std::clamp(first, 0, TextScrollPosition().most);
+  if (first == fTextFirst) return;
+  if (fEditor) {
+    fEditor->ScrollLines(fTextFirst - first, false);
+    SyncTextScrollBar();
+  } else {
+    fTextFirst = first;
+  }
+  Invalidate();
+}
+
+void VFormObject_Control::ScrollTextByWheel(int32_t lines) {
+  if (lines != 0 && HasTextScrollBar()) ScrollTextTo(fTextFirst - lines);
+}
+
+void VFormObject_Control::SyncTextScrollBar() {
+  if (!fEditor) return;
+  const int32_t lines = fEditor->GetLineCount();
+  int32_t width = 0, height = 0;
+  fEditor->GetTextExtent(&width, &height);
+  // An empty text still has the line the caret stands on.
+  fTextLines = fEntered.empty() ? 0 : std::max(lines, 0);
+  if (lines > 0 && height > 0) fTextLineHeight = int16_t(std::max(height / lines, 1));
+  fTextFirst = std::max(fEditor->FirstVisibleLine(), 0);
+  Invalidate();
 }

@@ -15,6 +15,7 @@
 
 #include "forms/runtime/EntryFilter.h"
 #include "forms/runtime/PictureObjects.h"
+#include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/VFormObject.h"
 
 class VFormWindow;
@@ -28,12 +29,13 @@ class VFormObject_Control : public VFormObject {
   bool IsInteractive() const override;
   bool CanTakeFocus(int16_t how) const override;
   bool IsEnterable() const override;
+  bool ClickTakesFocus(int16_t v, int16_t h) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   void GainFocus(int16_t how) override;
   bool LoseFocus(bool validate) override;
   void LoadValue(bool applyDefaults) override;
-  bool WantsMouseStillDown() const override { return fPicture.pressed; }
+  bool WantsMouseStillDown() const override { return fPicture.pressed || fThumbPressed; }
   void MouseStillDown(int16_t v, int16_t h) override;
   void MouseUp(int16_t v, int16_t h) override;
   void Idle(bool mouseDown) override;
@@ -41,6 +43,17 @@ class VFormObject_Control : public VFormObject {
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
   void Press();
   bool HasEntryArea() const;
+  // A field of Boolean type: a check box, or a pair of radio buttons when its format holds two labels
+  // joined by ";" (true first); a click or Space sets it, never typing.
+  bool IsBooleanField() const;
+  bool BooleanFieldValue() const;
+  // A text field or an area showing a text variable whose entry settings ask for a vertical scroll
+  // bar: its text wraps into lines and the bar at its right scrolls them, drawn or being edited.
+  bool HasTextScrollBar() const;
+  BarPosition TextScrollPosition() const;
+  // Shows the text from that line (kept within the range); the wheel's lines up (positive) or down.
+  void ScrollTextTo(int32_t first);
+  void ScrollTextByWheel(int32_t lines);
   // A field of picture type, or an enterable variable holding a picture: it shows the picture.
   bool IsPictureObject() const;
   // The picture's offset and transfer mode written into its value, which is stored again.
@@ -104,6 +117,16 @@ class VFormObject_Control : public VFormObject {
   void ClickPicture(int32_t clickCount, int16_t v, int16_t h);
   void FollowPicture(int16_t v, int16_t h);
   void EndPictureDrag();
+  // The value a press at (v, h) gives a Boolean field, from which label it falls on; the keyboard
+  // (h < 0) and a single check box turn it over.
+  bool BooleanChoiceAt(int16_t v, int16_t h) const;
+  void TrackBooleanField(int32_t clickCount, int16_t v, int16_t h);
+  ObjectRect TextBarRect() const;
+  void DrawTextArea(VPainter& painter, const RuntimeObjectRecord& r, const ObjectRect& place, int32_t state);
+  void TrackTextScrollBar(int16_t v);
+  // After the editor changed or scrolled its text: the bar takes its line count and first line.
+  void SyncTextScrollBar();
+  void ReleaseThumb();
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
   EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus
@@ -117,6 +140,11 @@ class VFormObject_Control : public VFormObject {
   VFrameTextEdit* fEditor = nullptr;      // a child of the form's view while the object has the focus
   VFormWindow* fEditorWindow = nullptr;  // the window it was made in
   PictureTracking fPicture;               // a picture object's press and drag
+  // A text area's scrolling: the first line shown, the lines its text makes and their height.
+  int32_t fTextFirst = 0, fTextLines = 0;
+  int16_t fTextLineHeight = 0;
+  bool fThumbPressed = false;
+  int16_t fThumbGrab = 0;  // where in the thumb it was pressed
 };
 
 // Presses the first shown, enabled active object of the context's current objects whose action is

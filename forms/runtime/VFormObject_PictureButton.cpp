@@ -146,7 +146,10 @@ int32_t VFormObject_PictureButton::SwitchableCells() const {
 }
 
 int32_t VFormObject_PictureButton::ShownCell() const {
-  if (IsDisabled() && (fSettings.options & kOptionDisabledCell)) return fSettings.columns * fSettings.rows;
+  const int32_t last = fSettings.columns * fSettings.rows;
+  if (IsDisabled() && (fSettings.options & kOptionDisabledCell)) return last;
+  // The roll-over cell is the last, or the one before the disabled cell.
+  if (fMouseInside && !IsDisabled() && !IsMenu()) return (fSettings.options & kOptionDisabledCell) ? last - 1 : last;
   return GetLongValue() + (IsMenu() ? 0 : 1);
 }
 
@@ -186,6 +189,20 @@ void VFormObject_PictureButton::DrawCell(VPainter& painter, const TbRect& destin
     for (int32_t v = destination.top; v < destination.bottom; ++v)
       for (int32_t x = destination.left + (v & 1); x < destination.right; x += 2) painter.PaintRectCoords(x, v, 1, 1);
   }
+}
+
+void VFormObject_PictureButton::MouseEnter() {
+  int32_t cells = std::max(fSettings.columns * fSettings.rows, 2);
+  if (fSettings.options & kOptionDisabledCell) --cells;
+  if (IsMenu() || !(fSettings.options & kOptionRollOver) || cells <= 2) return;
+  fMouseInside = true;
+  Invalidate();
+}
+
+void VFormObject_PictureButton::MouseLeave() {
+  if (!fMouseInside) return;
+  fMouseInside = false;
+  Invalidate();
 }
 
 void VFormObject_PictureButton::Draw(VPainter& painter) {

@@ -37,6 +37,9 @@ class VFormObject_PictureButton : public VFormObject_Control {
   ~VFormObject_PictureButton() override;
 
   void Draw(VPainter& painter) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  bool IsMouseInside() const { return fMouseInside; }
   bool IsInteractive() const override { return !IsDisabled(); }
   bool CanTakeFocus(int16_t) const override { return false; }
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
@@ -65,4 +68,5 @@ class VFormObject_PictureButton : public VFormObject_Control {
   PictureCellSettings fSettings;
   mutable TbHandle fResourcePicture = nullptr;  // a copy of the picture resource, owned
   bool fMenuOpen = false;
+  bool fMouseInside = false;  // a roll-over button under the mouse shows its roll-over cell
 };

@@ -3,6 +3,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Subform.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/text/VFrameTextEdit.h"
@@ -22,6 +23,12 @@ VFormView::VFormView(VFrame* parent, VFormContext* context) : VView(parent, null
 void VFormView::Idle(bool mouseDown) {
   VView::Idle(mouseDown);
   for (VFormObject* object : fContext->CurrentObjects()) object->Idle(mouseDown);
+  TbPoint mouse{};
+  TbGetGlobalMouse(&mouse);
+  int32_t x = 0, y = 0;
+  GetScreenPosition(&x, &y);
+  fContext->TrackMouse(int16_t(mouse.v - y), int16_t(mouse.h - x));
+  fContext->TimerIdle();
 }
 
 void VFormView::Draw(VPainter& painter) {
@@ -60,6 +67,7 @@ bool VFormView::MouseUp(VClic& clic) {
 void VFormView::HandleWheel(VClic& clic) {
   VFormObject* object = fContext->ObjectAtPoint(int16_t(clic.GetY()), int16_t(clic.GetX()), false);
   if (auto* subform = dynamic_cast<VFormObject_Subform*>(object)) subform->HandleWheel(clic.GetWheelDelta(), 0);
+  else if (auto* control = dynamic_cast<VFormObject_Control*>(object)) control->ScrollTextByWheel(clic.GetWheelDelta());
 }
 
 intptr_t VFormView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {

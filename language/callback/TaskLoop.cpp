@@ -7,12 +7,14 @@
 #include "language/callback/VEngineTaskRunner.h"
 #include "language/callback/VTask.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbNativeMenuBar.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VScreenPainter.h"
+#include "toolbox/system/InputWrappers.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/FrameMessages.h"
@@ -147,10 +149,12 @@ void IdleEvent(VTask* task, LoopState& state, TbPort* port) {
   state.mouseDown = false;
 }
 
-// A press on the menu bar from a task: the bar is tracked and let go, its choice dropped.
+// A press on the menu bar from a task: the classic bar's choice goes to the shell for this process;
+// a native bar is tracked and let go, its choice dropped.
 void PressInMenuBar(const TaskWindows& windows, const TbEventRecord& event) {
   if (!windows.Find(TbFrontWindow())) return;
-  TbTrackMenuBarWithoutChoice(event.where);
+  if (TbClassicMenuBarShown()) TakeMenuBarPress(&event);
+  else TbTrackMenuBarWithoutChoice(event.where);
 }
 
 void PressInWindow(VWindow* window, int16_t part, const TbEventRecord& event) {

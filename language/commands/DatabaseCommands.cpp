@@ -101,7 +101,8 @@ void StartBackup(CommandCall&, bool server) {
 }
 
 // 888 and 889: the facts of the backups (the server's own, or asked of it by a client) put into the
-// two variables by the selector; a selector without an answer changes nothing.
+// two variables (its second and third parameters) by the selector; a selector without an answer
+// changes nothing.
 void BackupDates(CommandCall& call) {
   const int32_t selector = LongParameter(call, 0);
   BackupInformation answer;
@@ -113,15 +114,15 @@ void BackupDates(CommandCall& call) {
     date.year = answer.year;
     date.month = answer.month;
     date.day = answer.day;
-    SetVariableParamDate(call, 1, date);
+    SetVariableParamDate(call, 2, date);
     DateTimeRec time{};
     time.hour = int16_t(answer.seconds / 3600);
     time.minute = int16_t(answer.seconds / 60 % 60);
     time.second = int16_t(answer.seconds % 60);
-    SetVariableParamTime(call, 2, time);
+    SetVariableParamTime(call, 3, time);
   } else {
-    SetVariableParamLong(call, 1, answer.number);
-    SetVariableParamText(call, 2, answer.text);
+    SetVariableParamLong(call, 2, answer.number);
+    SetVariableParamText(call, 3, answer.text);
   }
 }
 

@@ -30,6 +30,15 @@ enum FormObjectChangeKind : int16_t {
   kChangeScrollTo,   // values: the item (negative: the current element); flag: even when shown
   kChangeScrollBars, // values: horizontal and vertical bar shown (1) or not (0)
   kChangeTitle,      // text: an active object's title (a bevel button keeps its other parts), a text's text
+  kChangeToggleState,  // an enterable or display-only variable's display state turned over: shown disabled or not
+};
+
+// What a form of a table says of itself, measured as it would open.
+struct FormProperties {
+  int16_t width = 0, height = 0;
+  int16_t pages = 0;
+  bool fixedWidth = false, fixedHeight = false;
+  unsigned char title[256] = {};
 };
 
 struct FormObjectChange {
@@ -66,6 +75,24 @@ struct ListBoxRequest {
 };
 
 enum FormPageRequest : int16_t { kPageGoTo = 1, kPageNext, kPagePrevious, kPageCurrent };
+
+// What the list-form commands ask of the list form the method runs in.
+enum ListFormOperation : int16_t {
+  kListFormValues = 1,   // name (empty: none) and values
+  kListFormGroupOne,     // flag: shown; count: how many of the values are given
+  kListFormGroupTwo,
+  kListFormPrintBreak,   // flag: with values
+  kListFormPrintedPage,  // the answer: the page being printed, 0 when none
+};
+
+struct ListFormRequest {
+  int16_t operation = 0;
+  unsigned char name[32] = {};
+  int16_t values[2] = {};
+  int16_t count = 0;
+  bool flag = false;
+  int32_t answer = 0;
+};
 
 struct FormCommandServices {
   // Applies the change to every matching object of the form; the number of objects changed.
@@ -104,6 +131,15 @@ struct FormCommandServices {
   // A list-box operation on the matching list boxes (and, for column widths, the columns the
   // designation names); the answer of a question, 0 when nothing matched.
   int32_t (*listBox)(void* form, const FormObjectDesignation& objects, ListBoxRequest& request);
+  // The form's timer period in ticks (-1 every idle pass, 0 none), counted from now.
+  void (*timer)(void* form, int32_t ticks);
+  // The size the matching objects would need (the last one's), their text wrapped at maxWidth
+  // (0 none) and never wider; false when none matched.
+  bool (*bestSize)(void* form, const FormObjectDesignation& objects, int32_t maxWidth, int32_t* width, int32_t* height);
+  // The table's form of that name; false when it has none that loads.
+  bool (*formProperties)(int16_t table, const unsigned char* name, FormProperties* properties);
+  // A list-form operation; false when the form is no list form.
+  bool (*listForm)(void* form, ListFormRequest& request);
 };
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard;

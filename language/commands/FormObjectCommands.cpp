@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "language/commands/CommandErrors.h"
 #include "language/commands/CommandSupport.h"
+#include "language/commands/DatabaseAccess.h"
 #include "language/commands/FormCommandServices.h"
 #include "language/commands/PointerValues.h"
 #include "language/core/CommandDispatch.h"
@@ -64,7 +66,22 @@ enum : int16_t {
   kCmdGetEnteredText = 655,
   kCmdGetObjectTitle = 894,
   kCmdListFormObjects = 898,
+  kCmdToggleButtonState = 93,
+  kCmdSetFormTimer = 645,
+  kCmdGetFormProperties = 674,
+  kCmdGetBestObjectSize = 717,
+  kCmdSetListValues = 891,
+  kCmdSetListGroupOne = 892,
+  kCmdSetListGroupTwo = 893,
+  kCmdPrintedPageNumber = 897,
+  kCmdRequestPrintBreak = 38,
 };
+
+constexpr int16_t kErrorListValueRange = 48;
+constexpr int16_t kErrorNotPrintingForm = -4;
+constexpr int32_t kMostListValue = 32000;
+// The frame kind of a method run while a form is printed.
+constexpr uint8_t kFramePrintedForm = 8;
 
 constexpr int16_t kPasswordFont = 102;
 // The sort markers and the orders they give.
@@ -481,10 +498,11 @@ void CmdAcceptForm(CommandCall& call) {
   if (void* form = FormOf(call)) Installed<FormCommandServices>().accept(form);
 }
 
-void CmdRedrawObjects(CommandCall& call) {
+// 174 and 93: the objects alone, redrawn or their display state turned over.
+void CmdObjectsOnly(CommandCall& call) {
   FormObjectDesignation objects;
   FormObjectChange change;
-  StartChange(call, kChangeRedraw, objects, change);
+  StartChange(call, call.command == kCmdToggleButtonState ? kChangeToggleState : kChangeRedraw, objects, change);
   Apply(call, objects, change);
 }
 
@@ -529,6 +547,109 @@ void CmdListFormObjects(CommandCall& call) {
   SetOK(PendingRuntimeError() == 0);
 }
 
+void CmdSetFormTimer(CommandCall& call) {
+  if (void* form = FormOf(call)) Installed<FormCommandServices>().timer(form, GetParamLong(call, 1));
+}
+
+// Width and height into the two variables; nothing is stored when no object matched.
+void CmdGetBestObjectSize(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  int32_t maxWidth = 0;
+  GetOptionalParamLong(call, int16_t(n + 2), &maxWidth);
+  int32_t width = 0, height = 0;
+  void* form = FormOf(call);
+  if (!form || !Installed<FormCommandServices>().bestSize(form, objects, maxWidth < 0 ? 0 : maxWidth, &width, &height))
+    return;
+  SetVariableParamLong(call, n, width);
+  SetVariableParamLong(call, int16_t(n + 1), height);
+}
+
+// [table]; form name; width; height [; pages [; fixed width [; fixed height [; title]]]]: nothing is
+// stored for a form the table does not have.
+void CmdGetFormProperties(CommandCall& call) {
+  int16_t n = 1;
+  const int16_t table = TakeTableParameter(call, n, 0);
+  if (call.paramCount < n + 2) return;
+  unsigned char name[256];
+  GetParamText(call, n, name);
+  FormProperties properties;
+  if (table == 0 || !Installed<FormCommandServices>().formProperties(table, name, &properties)) return;
+  SetVariableParamLong(call, int16_t(n + 1), properties.width);
+  SetVariableParamLong(call, int16_t(n + 2), properties.height);
+  if (n + 3 <= call.paramCount) SetVariableParamLong(call, int16_t(n + 3), properties.pages);
+  if (n + 4 <= call.paramCount) SetVariableParamBoolean(call, int16_t(n + 4), properties.fixedWidth);
+  if (n + 5 <= call.paramCount) SetVariableParamBoolean(call, int16_t(n + 5), properties.fixedHeight);
+  if (n + 6 <= call.paramCount) SetVariableParamText(call, int16_t(n + 6), properties.title);
+}
+
+bool RunListForm(CommandCall& call, ListFormRequest& request) {
+  void* form = FormOf(call);
+  return form && Installed<FormCommandServices>().listForm(form, request);
+}
+
+// The numbers from n on, each 0 to 32000; false (error 48 raised) for one outside.
+bool ReadListValues(CommandCall& call, int16_t n, int16_t count, ListFormRequest& request) {
+  for (int16_t i = 0; i < count; ++i) {
+    const int32_t v = GetParamLong(call, int16_t(n + i));
+    if (v < 0 || v > kMostListValue) {
+      RaiseCommandError(kErrorListValueRange);
+      return false;
+    }
+    request.values[i] = int16_t(v);
+  }
+  request.count = count;
+  return true;
+}
+
+// A name of 1 to 31 characters and two values, stored negated; or two values, negated by a "*".
+void CmdSetListValues(CommandCall& call) {
+  ListFormRequest request;
+  request.operation = kListFormValues;
+  const LangValue* first = ParamValueAt(call, 1);
+  const bool named = first && (first->tag == kLangShortString || first->tag == kLangText || first->tag == kLangFixedString);
+  const int16_t n = named ? 2 : 1;
+  if (named) {
+    unsigned char name[256];
+    GetParamText(call, 1, name);
+    request.name[0] = name[0] < 31 ? name[0] : 31;
+    std::memcpy(request.name + 1, name + 1, request.name[0]);
+  }
+  if (!ReadListValues(call, n, 2, request)) return;
+  if (named || IsStarParameter(call, int16_t(n + 2)))
+    for (int16_t& v : request.values) v = int16_t(-v);
+  RunListForm(call, request);
+}
+
+// Group one or two: shown or hidden by the Boolean, then up to two values.
+void CmdSetListGroup(CommandCall& call) {
+  ListFormRequest request;
+  request.operation = call.command == kCmdSetListGroupOne ? kListFormGroupOne : kListFormGroupTwo;
+  request.flag = ParamFlag(call, 1);
+  const int16_t given = int16_t(call.paramCount > 3 ? 2 : call.paramCount - 1);
+  if (given > 0 && !ReadListValues(call, 2, given, request)) return;
+  RunListForm(call, request);
+}
+
+bool PrintsListForm(const CommandCall& call) { return call.callerCall && call.callerCall->frameKind == kFramePrintedForm; }
+
+void CmdPrintedPageNumber(CommandCall& call) {
+  ListFormRequest request;
+  request.operation = kListFormPrintedPage;
+  SetResultLong(call, PrintsListForm(call) && RunListForm(call, request) ? request.answer : 0);
+}
+
+// Without a value the list's break is asked for; a value's two 16-bit halves become its values.
+void CmdRequestPrintBreak(CommandCall& call) {
+  ListFormRequest request;
+  request.operation = kListFormPrintBreak;
+  int32_t value = 0;
+  request.flag = GetOptionalParamLong(call, 1, &value);
+  request.values[0] = int16_t(uint32_t(value) >> 16);
+  request.values[1] = int16_t(value & 0xFFFF);
+  if (!PrintsListForm(call) || !RunListForm(call, request)) RaiseCommandError(kErrorNotPrintingForm);
+}
+
 int32_t NoChange(void*, const FormObjectDesignation&, const FormObjectChange&) { return 0; }
 bool NoRect(void*, const FormObjectDesignation&, int32_t*) { return false; }
 bool NoTitle(void*, const FormObjectDesignation&, unsigned char*) { return false; }
@@ -543,6 +664,10 @@ int16_t NoTable(void*) { return 0; }
 bool NoEntrySelection(void*, bool, int32_t*, int32_t*) { return false; }
 int32_t NoSort(void*, const FormObjectDesignation&, const int32_t*, const int32_t*, int32_t) { return 0; }
 int32_t NoListBox(void*, const FormObjectDesignation&, ListBoxRequest&) { return 0; }
+void NoTimer(void*, int32_t) {}
+bool NoBestSize(void*, const FormObjectDesignation&, int32_t, int32_t*, int32_t*) { return false; }
+bool NoFormProperties(int16_t, const unsigned char*, FormProperties*) { return false; }
+bool NoListForm(void*, ListFormRequest&) { return false; }
 bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
   *item = -1;
   return false;
@@ -553,7 +678,7 @@ bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
     NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText, NoAlignment, NoCharacter,
-    NoTable, NoFocused, NoEntrySelection, NoSort, NoListBox};
+    NoTable, NoFocused, NoEntrySelection, NoSort, NoListBox, NoTimer, NoBestSize, NoFormProperties, NoListForm};
 
 void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFont, CmdFontAttribute);
@@ -583,7 +708,7 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdPreviousPage, CmdPages);
   RegisterCommandRoutine(kCmdCurrentPage, CmdPages);
   RegisterCommandRoutine(kCmdAcceptForm, CmdAcceptForm);
-  RegisterCommandRoutine(kCmdRedrawObjects, CmdRedrawObjects);
+  RegisterCommandRoutine(kCmdRedrawObjects, CmdObjectsOnly);
   RegisterCommandRoutine(kCmdGetEnteredText, CmdGetEnteredText);
   RegisterCommandRoutine(kCmdListFormObjects, CmdListFormObjects);
   RegisterCommandRoutine(kCmdSetObjectRGBColors, CmdSetObjectRGBColors);
@@ -598,5 +723,14 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdDefaultTablePointer, CmdDefaultTablePointer);
   RegisterCommandRoutine(kCmdGetFocusObject, CmdGetFocusObject);
   RegisterCommandRoutine(kCmdGetFocusItem, CmdGetFocusItem);
+  RegisterCommandRoutine(kCmdToggleButtonState, CmdObjectsOnly);
+  RegisterCommandRoutine(kCmdSetFormTimer, CmdSetFormTimer);
+  RegisterCommandRoutine(kCmdGetBestObjectSize, CmdGetBestObjectSize);
+  RegisterCommandRoutine(kCmdGetFormProperties, CmdGetFormProperties);
+  RegisterCommandRoutine(kCmdSetListValues, CmdSetListValues);
+  RegisterCommandRoutine(kCmdSetListGroupOne, CmdSetListGroup);
+  RegisterCommandRoutine(kCmdSetListGroupTwo, CmdSetListGroup);
+  RegisterCommandRoutine(kCmdPrintedPageNumber, CmdPrintedPageNumber);
+  RegisterCommandRoutine(kCmdRequestPrintBreak, CmdRequestPrintBreak);
   RegisterCommandRoutine(kCmdGetFormCharacter, CmdFormCharacter);
 }

@@ -73,6 +73,7 @@ enum : int16_t {
   kCmdOrderByExpressionRefused = 296,
   kCmdOrderByExpression = 300,
   kCmdQueryInSelection = 207,
+  kCmdQueryByForm = 292,
   kCmdQueryByCriteria = 277,
   kCmdQueryByCriteriaInSelection = 341,
   kCmdSetIndexScanLimit = 395,
@@ -341,6 +342,24 @@ void QueryByCodeOnClient(CommandCall& call, int16_t table, int16_t code) {
     default:
       if (kept >= 0) LoadRecordNumber(table, kept);
   }
+}
+
+// 292: the table's input form takes search values, which make the query once it is accepted. The
+// table is the first parameter's (a star stands for the default table), else the default table.
+void CmdQueryByForm(CommandCall& call) {
+  int16_t table = IsTableParameter(call, 1) ? ParamReference(call, 0)->field.table : DefaultTableOf(call);
+  if (table <= 0) {
+    RaiseCommandError(kErrorNoDefaultTable, call);
+    return;
+  }
+  if (!RecordsOnClient()) {
+    // The server shows no form.
+    RaiseCommandError(kErrorNotAvailable, call);
+    return;
+  }
+  if (!TableReachable(table) || !Reachable(call)) return;
+  const auto run = Installed<QueryEditorServices>().runQueryByForm;
+  if (!run || run(table) < 0) RaiseCommandError(kErrorNotAvailable, call);
 }
 
 // 48, 207 and 70: the criteria are code that each record of the table (48) or of the selection
@@ -1128,6 +1147,7 @@ void RegisterQueryCommands() {
   RegisterCommandRoutine(kCmdQueryByCriteria, CmdQueryByCriteria);
   RegisterCommandRoutine(kCmdQueryByCriteriaInSelection, CmdQueryByCriteria);
   RegisterCommandRoutine(kCmdQueryByIndex, CmdQueryByIndex);
+  RegisterCommandRoutine(kCmdQueryByForm, CmdQueryByForm);
   for (int16_t c : {kCmdQuery, kCmdQueryInSelection, kCmdQueryByFormula}) RegisterCommandRoutine(c, CmdQueryByCode);
   RegisterCommandRoutine(kCmdQueryWithArray, CmdQueryWithArray);
   RegisterCommandRoutine(kCmdFindKey, CmdFindKey);

@@ -14,6 +14,9 @@ struct QueryEditorServices {
   // The window of the table's indexed fields, the records equal to the values typed selected:
   // 1 selected, 0 cancelled or no indexed field, -1 when no window can show.
   int16_t (*searchByIndexedFields)(int16_t table);
+  // The table's input form shown to type search values in, the query they make run when it is
+  // accepted: 1 performed, 0 cancelled or nothing typed, -1 when the table has no form to show.
+  int16_t (*runQueryByForm)(int16_t table);
 };
 template <>
 const QueryEditorServices ServiceHook<QueryEditorServices>::kStandard;

@@ -34,6 +34,13 @@ constexpr int16_t kRequestChangeStamps = 41;
 // The offset of table t's descriptor number in the properties: 64 + 14 t.
 constexpr int32_t kPropertiesTableEntries = 64;
 constexpr int32_t kPropertiesTableEntrySize = 14;
+// The places of a table's access groups in its entry (16-bit group numbers, 0 everybody).
+enum : int32_t {
+  kTableReadGroupAt = 2,
+  kTableChangeGroupAt = 4,
+  kTableCreateGroupAt = 6,
+  kTableDeleteGroupAt = 8,
+};
 
 // The periodic check: at most every 600 ticks, under the structure lock, the server's change stamps
 // brought up to date and what changed reloaded (the properties, the table names, each table's

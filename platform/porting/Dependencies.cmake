@@ -5,3 +5,7 @@ target_link_libraries(${target} PUBLIC PkgConfig::CAIRO)
 add_executable(q9_porting_window_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/WindowProgram.cpp
                ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
 target_link_libraries(q9_porting_window_program PRIVATE ${target})
+# The classic menu bar's program for its test under Xvfb (tests/TbClassicMenuBarScreenTest.cpp).
+add_executable(q9_porting_menubar_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/MenuBarProgram.cpp
+               ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+target_link_libraries(q9_porting_menubar_program PRIVATE ${target})

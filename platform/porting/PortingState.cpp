@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbSerialPorts.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 // The native menu bar's band goes with the bar it shows; the menus themselves go after.
 void DisposeMenus(TbMenuState& menus) {
+  TbClearMenuBar();
+  TbDrawMenuBar();
   if (menus.shownBarWindow) TbSetMenu(menus.shownBarWindow, nullptr);
   menus.barWindows.clear();
   menus.nativeMenus.clear();

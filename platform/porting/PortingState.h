@@ -143,6 +143,13 @@ struct TbMenuState {
   int16_t hilitedTitle = 0;
   bool trackingBar = false;
   std::vector<TbRect> titles;         // global, one per title
+  // The classic bar as the band shows it: a bar of native menus made again at each drawing, owned by
+  // a window of its own that is never shown, and the choice each identifier stands for.
+  HWND classicOwner = nullptr;
+  TbNativeMenu classicBar = nullptr;
+  std::vector<TbNativeMenu> classicMenus;
+  std::vector<int32_t> classicChoices;  // identifier n: (menu id << 16) | item
+  HWND barBeforeClassic = nullptr;      // whose bar the band showed before the classic one
 };
 
 // Ports: the current one, the drawing state of each, and the offscreen worlds.

@@ -47,6 +47,14 @@ constexpr TbCursor kWatch = {
      0x3F00, 0x3F00},
     {8, 8}};
 
+// A closed hand: what is under it is being dragged.
+constexpr TbCursor kDragHand = {
+    {0x0000, 0x0000, 0x0000, 0x0DB0, 0x124C, 0x100A, 0x0802, 0x1802, 0x2002, 0x2004, 0x2004, 0x1004, 0x0808, 0x0408,
+     0x0408, 0x0000},
+    {0x0000, 0x0000, 0x0000, 0x0DB0, 0x1FFC, 0x1FFE, 0x0FFE, 0x1FFE, 0x3FFE, 0x3FFC, 0x3FFC, 0x1FFC, 0x0FF8, 0x07F8,
+     0x07F8, 0x0000},
+    {8, 8}};
+
 }  // namespace
 
 void TbSetCursor(const TbCursor* cursor) { TbTrapAs<TbSetCursorProc>(kTrapSetCursor)(cursor); }
@@ -61,6 +69,7 @@ const TbCursor* TbGetCursor(int16_t id) {
     case 2: return &kCross;
     case 3: return &kPlus;
     case 4: return &kWatch;
+    case kTbDragCursor: return &kDragHand;
     default: return nullptr;
   }
 }

@@ -21,8 +21,9 @@ void TbSetCursor(const TbCursor* cursor);
 // The standard arrow, and setting it as the cursor (through the trap table, as TbSetCursor).
 const TbCursor* TbArrowCursor();
 void TbInitCursor();
-// The layer's own cursors by number: 1 the text beam, 2 the cross, 3 the plus, 4 the watch; null for
-// any other number. They live as long as the program.
+// The layer's own cursors by number: 1 the text beam, 2 the cross, 3 the plus, 4 the watch, 803 the
+// hand that drags; null for any other number. They live as long as the program.
+constexpr int16_t kTbDragCursor = 803;
 const TbCursor* TbGetCursor(int16_t id);
 void TbOwnSetCursor(const TbCursor* cursor);
 const TbCursor* TbGetCurrentCursor();

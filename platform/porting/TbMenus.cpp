@@ -111,10 +111,6 @@ TbMenuHandle TbGetIndMenuBarMenu(int16_t index) {
   return index >= 1 && size_t(index) <= Menus().bar.size() ? Menus().bar[size_t(index) - 1] : nullptr;
 }
 
-void TbDrawMenuBar() { ++Menus().barDrawCount; }
-
-int32_t TbMenuBarDrawCount() { return Menus().barDrawCount; }
-
 void TbEnableMenuItem(TbMenuHandle menu, int16_t item) {
   if (menu && item == 0) menu->enabled = true;
   else if (TbMenuItem* i = Item(menu, item)) i->enabled = true;
@@ -161,6 +157,17 @@ int16_t TbGetMenuItemStyle(TbMenuHandle menu, int16_t item) {
 void TbSetMenuItemCommand(TbMenuHandle menu, int16_t item, int16_t command) {
   if (TbMenuItem* i = Item(menu, item)) i->command = command;
 }
+
+int16_t TbGetMenuItemCommandKey(TbMenuHandle menu, int16_t item) {
+  TbMenuItem* i = Item(menu, item);
+  return i ? i->command : 0;
+}
+
+void TbGetMenuTitle(TbMenuHandle menu, unsigned char* title) {
+  if (title) CopyText(title, menu ? menu->title : nullptr);
+}
+
+bool TbIsMenuEnabled(TbMenuHandle menu) { return menu && menu->enabled; }
 
 int32_t TbMenuKeyWithModifiers(int16_t character, bool, bool) {
   uint8_t wanted = Upper(character);

@@ -27,8 +27,16 @@ void TbClearMenuBar();
 // The menus of the bar from the first (index 1); null outside.
 int16_t TbCountMenuBarMenus();
 TbMenuHandle TbGetIndMenuBarMenu(int16_t index);
+// Shows the bar's menus in the menu-bar band (TbClassicMenuBar.cpp): the titles across it, each
+// pulling down its items (disabled ones greyed, marks as checks, "-" as a separator, the command
+// key shown). An empty bar gives the band back to the native bar it showed before.
 void TbDrawMenuBar();
 int32_t TbMenuBarDrawCount();
+// True while the band shows the classic bar.
+bool TbClassicMenuBarShown();
+// The loop of the classic bar from a press at a global point in the band: (menu id << 16) | item of
+// the enabled item chosen, 0 when none was.
+int32_t TbMenuSelect(TbPoint where);
 
 void TbEnableMenuItem(TbMenuHandle menu, int16_t item);  // item 0: the whole menu
 void TbDisableMenuItem(TbMenuHandle menu, int16_t item);
@@ -40,6 +48,9 @@ int16_t TbGetMenuItemMark(TbMenuHandle menu, int16_t item);
 void TbSetMenuItemStyle(TbMenuHandle menu, int16_t item, int16_t style);
 int16_t TbGetMenuItemStyle(TbMenuHandle menu, int16_t item);
 void TbSetMenuItemCommand(TbMenuHandle menu, int16_t item, int16_t command);
+int16_t TbGetMenuItemCommandKey(TbMenuHandle menu, int16_t item);
+void TbGetMenuTitle(TbMenuHandle menu, unsigned char* title);
+bool TbIsMenuEnabled(TbMenuHandle menu);
 
 // (menu id << 16) | item of the enabled item of a bar menu with that command key, 0 when none.
 int32_t TbMenuKeyWithModifiers(int16_t character, bool shift, bool option);

@@ -173,6 +173,8 @@ int32_t Highlighted(int16_t title, int16_t count, bool mouse) {
 
 bool InterceptBar(const TbEventRecord& event) {
   if (Bar().trackingBar || TbTrackedMenuWindow() || !ShownBar()) return false;
+  // The classic bar's press goes to the program, which runs its loop when it takes the press.
+  if (Bar().shownBarWindow == Bar().classicOwner) return false;
   if (event.what == kTbMouseDown && InBand(event.where)) {
     TbTrackMenuBar(Bar().shownBarWindow, event.where, 0);
     return true;
@@ -304,6 +306,11 @@ int32_t TrackBar(HWND window, TbPoint where, int16_t keyboardTitle) {
 void TbTrackMenuBar(HWND window, TbPoint where, int16_t keyboardTitle) {
   const int32_t chosen = TrackBar(window, where, keyboardTitle);
   if (chosen >= 0) TbSendMenuMessage(window, kTbMsgCommand, uintptr_t(chosen), 0);
+}
+
+int32_t TbTrackMenuBarChoice(HWND window, TbPoint where) {
+  const int32_t chosen = TrackBar(window, where, 0);
+  return chosen >= 0 ? chosen : -1;
 }
 
 void TbTrackMenuBarWithoutChoice(TbPoint where) {

@@ -61,6 +61,9 @@ int16_t TbHilitedMenuBarTitle();
 // Runs the bar's loop, from a press at a global point or, when title is given, from the keyboard
 // with that title highlighted.
 void TbTrackMenuBar(HWND window, TbPoint where, int16_t keyboardTitle);
+// Runs the bar's loop from a press at a global point and answers the identifier chosen, -1 for
+// none, without telling the window: the classic bar's own loop.
+int32_t TbTrackMenuBarChoice(HWND window, TbPoint where);
 // Runs the loop of the bar the band shows from a press at a global point and lets it go: the
 // item chosen is dropped (a loop that serves other windows than the bar's owner).
 void TbTrackMenuBarWithoutChoice(TbPoint where);

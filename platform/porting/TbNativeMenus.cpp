@@ -14,6 +14,7 @@
 #include "platform/porting/TbNativeMenuTracking.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
 #include "platform/porting/TbWindows.h"
 
 namespace {
@@ -24,6 +25,9 @@ constexpr uint16_t kInputMask = kTbMouseDownMask | kTbMouseUpMask | kTbKeyDownMa
 constexpr int16_t kMinimumWidth = 60;
 constexpr int16_t kTextRightMargin = 16;
 constexpr int16_t kTextBaseline = 13;
+constexpr int16_t kShortcutGap = 20;  // between an item's text and its shortcut
+constexpr TbRGBColor kGreyText{0x8080, 0x8080, 0x8080};
+constexpr TbRGBColor kBlackText{0, 0, 0};
 enum : uint8_t {
   kCharEnter = 0x03,
   kCharReturn = 0x0D,
@@ -141,6 +145,10 @@ class TbNativeMenuTracker {
         unsigned char text[256];
         PascalOf(item.text, text);
         w = int16_t(kTbNativeCheckWidth + TbStringWidth(text) + kTextRightMargin);
+        if (!item.shortcut.empty()) {
+          PascalOf(item.shortcut, text);
+          w = int16_t(w + kShortcutGap + TbStringWidth(text));
+        }
       }
       sizes.push_back(TbRect{0, 0, std::max<int16_t>(h, 1), w});
     }
@@ -188,6 +196,13 @@ class TbNativeMenuTracker {
     for (size_t n = 0; n < level.rects.size(); ++n) DrawItem(level, int16_t(n + 1));
   }
 
+  // A one-pixel frame over the items' outer edge, so a menu over a white window reads as one;
+  // drawn again after every item, which erases and inverts up to the edge.
+  static void FrameLevel(const Level& level) {
+    const TbRect frame{0, 0, int16_t(level.bounds.bottom - level.bounds.top), int16_t(level.bounds.right - level.bounds.left)};
+    TbFrameRect(&frame);
+  }
+
   void DrawItem(Level& level, int16_t index) {
     if (index <= 0) return;
     TbSetPort(&level.window->port);
@@ -203,6 +218,7 @@ class TbNativeMenuTracker {
       const int16_t middle = int16_t((rect.top + rect.bottom) / 2);
       TbMoveTo(int16_t(rect.left + 2), middle);
       TbLineTo(int16_t(rect.right - 3), middle);
+      FrameLevel(level);
       return;
     }
     unsigned char text[256];
@@ -216,10 +232,18 @@ class TbNativeMenuTracker {
       TbMoveTo(int16_t(rect.left + 2), int16_t(rect.top + kTextBaseline));
       TbDrawString(text);
     }
+    if (!item.enabled) TbRGBForeColor(&kGreyText);
     PascalOf(item.text, text);
     TbMoveTo(int16_t(rect.left + kTbNativeCheckWidth), int16_t(rect.top + kTextBaseline));
     TbDrawString(text);
+    if (!item.shortcut.empty()) {
+      PascalOf(item.shortcut, text);
+      TbMoveTo(int16_t(rect.right - kTextRightMargin / 2 - TbStringWidth(text)), int16_t(rect.top + kTextBaseline));
+      TbDrawString(text);
+    }
+    if (!item.enabled) TbRGBForeColor(&kBlackText);
     if (selected) TbInvertRect(&rect);
+    FrameLevel(level);
   }
 
   void Select(size_t depth, int16_t index) {

@@ -1,5 +1,6 @@
 // TbNativeMenus: the layer's native pop-up menus, drawn on the virtual screen. A menu holds items,
-// each with an identifier, a text or owner-drawn data, an enabled and a checked state, an optional
+// each with an identifier, a text (and the shortcut shown at its right) or owner-drawn data, an enabled
+// (disabled ones are greyed) and a checked state, an optional
 // submenu, and whether it starts a new column (a long menu lies in columns side by side).
 // Tracking a menu opens one window per open level below and to the right of a point and runs its
 // own loop on the input of the event queue until a choice or a dismissal: the mouse selects the item under
@@ -25,6 +26,7 @@ constexpr uint16_t kTbSystemCommandBase = 0xF000;
 struct TbNativeMenuItem {
   uint16_t identifier = 0;
   std::string text;  // of a text item
+  std::string shortcut;  // shown at the right of a text item ("Ctrl+O")
   bool separator = false;
   bool enabled = true;
   bool checked = false;

@@ -15,6 +15,7 @@
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientUpgrade.h"
 #include "app/shell/InputFormWindow.h"
+#include "app/shell/UserModeWindow.h"
 #include "app/shell/CommandSyntaxFile.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProgramInstance.h"
@@ -247,6 +248,8 @@ int RunClientProgram() {
     Line(gStartup.error == 0 ? "the start-up method ran"
                              : "the start-up method stopped with error " + std::to_string(gStartup.error));
   }
+  // User mode runs behind the forms when the structure defines menu bars.
+  if (screen && StartUserMode()) Line("user mode shows the structure's menu bar 1");
   if (screen) {
     InputFormShown shown;
     std::string failure;

@@ -1,5 +1,6 @@
 #include "server/shell/DatabaseClosing.h"
 
+#include "app/shell/DatabaseSettingsFile.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/callback/PluginCalls.h"
 #include "language/core/TableDescriptors.h"
@@ -37,6 +38,7 @@ void CloseStructure() {
   if (gDatabase.structureRef > 0) ClosePseudoResFile(gDatabase.structureRef, true);
   gDatabase.structureRef = 0;
   gDatabase.baseParameters = nullptr;  // a resource of the closed file
+  SetDatabaseSettingsFile({});
 }
 
 void FlushDatabaseVolumes() {

@@ -30,6 +30,7 @@
 #include "server/index/CacheWriter.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/DemoForms.h"
+#include "server/shell/DemoMenuBar.h"
 #include "server/shell/DemoWebSite.h"
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/TableLayout.h"
@@ -217,6 +218,8 @@ int16_t MarkDemoDatabase(const TbFileSpec& structure) {
 
 int16_t RepairDemoDatabase(const TbFileSpec& structure) {
   if (int16_t err = AddDemoForms()) return err;
+  if (int16_t err = AddMissingDemoMethods()) return err;
+  if (int16_t err = AddDemoMenuBar()) return err;
   if (HasLayoutMark(structure)) return 0;
   for (int16_t table = 1; table <= TableCount(); ++table)
     if (int16_t err = RepairTable(table)) return err;
@@ -268,5 +271,6 @@ int16_t FillDemoDatabase() {
   if (int16_t err = SaveCustomers(customers)) return err;
   if (int16_t err = SaveOrders(orders)) return err;
   if (int16_t err = AddDemoWebSite()) return err;
+  if (int16_t err = AddDemoMenuBar()) return err;
   return FlushCacheNow(true);
 }

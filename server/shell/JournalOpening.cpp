@@ -114,7 +114,7 @@ int16_t CatchUp(const std::string& path) {
   if ((err = ReplayJournalOperations(path, 0)) != 0)
     return Refuse(path, "has an operation that could not be applied after operation " +
                             std::to_string(DirectoryHead().lastOperation), err);
-  Integration() = JournalIntegration{path, started, int64_t(std::time(nullptr))};
+  Integration() = JournalIntegration{path, started, int64_t(std::time(nullptr)), Integration().number + 1};
   return 0;
 }
 

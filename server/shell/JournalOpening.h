@@ -32,5 +32,6 @@ struct JournalIntegration {
   std::string journal;
   int64_t started = 0;
   int64_t ended = 0;
+  int64_t number = 0;  // counts the integrations of this run: two in one second are still two
 };
 const JournalIntegration& LastJournalIntegration();

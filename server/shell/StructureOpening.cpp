@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/DatabaseSettingsFile.h"
 #include "app/network/NetworkOptions.h"
 #include "language/callback/ModuleMgr.h"
 #include "app/network/SecureSockets.h"
@@ -294,6 +295,7 @@ int16_t LoadTables() {
 
 int16_t OpenDatabase(const TbFileSpec& structure) {
   if (int16_t err = OpenAndCheckStructure(structure)) return err;
+  SetDatabaseSettingsFile(NativePathOf(structure));
   return LoadDatabase();
 }
 

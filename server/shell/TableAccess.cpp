@@ -12,13 +12,6 @@
 
 namespace {
 
-enum : int32_t {
-  kReadGroupAt = 2,
-  kChangeGroupAt = 4,
-  kCreateGroupAt = 6,
-  kDeleteGroupAt = 8,
-};
-
 // The group at that place of the table's entry; 0 (everybody) for a table the list lacks.
 int16_t TableGroup(int16_t table, int32_t at) {
   const TbHandle properties = gDatabase.baseParameters;
@@ -40,10 +33,10 @@ bool Admits(int16_t table, int32_t at) {
   return ServerPassCodeModuleActive() ? ModuleAdmits(group) : VSecurityManager::IsUserInGroup(group, nullptr);
 }
 
-bool MayCreate(int16_t table) { return Admits(table, kCreateGroupAt); }
-bool MayChange(int16_t table) { return Admits(table, kChangeGroupAt); }
-bool MayDelete(int16_t table) { return Admits(table, kDeleteGroupAt); }
-bool MayRead(int16_t table) { return Admits(table, kReadGroupAt); }
+bool MayCreate(int16_t table) { return Admits(table, kTableCreateGroupAt); }
+bool MayChange(int16_t table) { return Admits(table, kTableChangeGroupAt); }
+bool MayDelete(int16_t table) { return Admits(table, kTableDeleteGroupAt); }
+bool MayRead(int16_t table) { return Admits(table, kTableReadGroupAt); }
 
 int16_t OwnerGroup() {
   const int32_t owner = VSecurityManager::GetCurrentUserDefaultOwner();

@@ -238,8 +238,9 @@ int16_t RestoreOverDamagedData(bool deleteDamaged, const std::string& newName) {
 // follows, unless the user declines: it is then set aside there, before anything is numbered.
 // Asked only when the set had a journal and its integration is not automatic.
 void DecideJournalIntegration(const BackupSettings& settings) {
-if (settings.lastBackupLogPath.empty() || settings.automaticLogIntegration) return;
+  if (settings.lastBackupLogPath.empty() || settings.automaticLogIntegration) return;
   if (AskIntegrateJournal() == kLeaveJournal) LeaveJournalAtNextOpening();
+  else Backup().manualIntegration = true;
 }
 
 void ManualRestoreMain() {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/shell/PreferencesDialog.h"
 #include "language/commands/BackupCommandServices.h"
 #include "language/core/ClientRecordServices.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "services/backup/VBackupPref.h"
 #include "services/backup/VBackupScheduler.h"
 
 namespace {
@@ -152,15 +154,20 @@ int16_t ClientBackupInformation(bool integration, int32_t selector, BackupInform
     if (!DecodeMoment(bytes.data(), bytes.size(), m)) return kReplyDamaged;
     return AnswerIntegration(m, selector, answer);
   }
-  if (int16_t error = AskServer(kRequestBackupSettings, bytes)) return error;
   BackupSettings settings;
   int16_t state = -1;
-  if (!DecodeBackupFacts(bytes.data(), bytes.size(), settings, &state)) return kReplyDamaged;
+  if (int16_t error = FetchServerBackupFacts(settings, &state)) return error;
   const VBackupScheduler scheduler(settings);
   return AnswerBackupFacts(settings, state, &scheduler, selector, answer);
 }
 
 }  // namespace
+
+int16_t FetchServerBackupFacts(BackupSettings& settings, int16_t* state) {
+  std::vector<uint8_t> bytes;
+  if (int16_t error = AskServer(kRequestBackupSettings, bytes)) return error;
+  return DecodeBackupFacts(bytes.data(), bytes.size(), settings, state) ? int16_t(0) : kReplyDamaged;
+}
 
 std::vector<uint8_t> EncodeBackupFacts(const BackupSettings& s, int16_t state) {
   Writer w;
@@ -260,4 +267,5 @@ int16_t AnswerIntegration(const CivilMoment& integrated, int32_t selector, Backu
 
 void InstallClientBackupHooks() {
   InstallHook<BackupCommandServices>(BackupCommandServices{nullptr, ClientBackupInformation});
+  InstallHook<PreferencesPageServices>(PreferencesPageServices{RunClientBackupPages});
 }

@@ -20,6 +20,9 @@ std::vector<uint8_t> EncodeBackupFacts(const BackupSettings& settings, int16_t s
 // False when the bytes end inside a field (the record is then left as the defaults) or a length runs
 // past them; the two trailing fields may be missing (false and 0).
 bool DecodeBackupFacts(const uint8_t* bytes, size_t size, BackupSettings& settings, int16_t* state);
+// The server's settings and state asked with request 197: 0, the request's error, or -9999 for a
+// reply that does not read (the record then unchanged).
+int16_t FetchServerBackupFacts(BackupSettings& settings, int16_t* state);
 // A date and time (year, month, day, seconds) as 198 carries them.
 bool DecodeMoment(const uint8_t* bytes, size_t size, CivilMoment& moment);
 

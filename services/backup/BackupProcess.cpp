@@ -11,8 +11,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <ctime>
 
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
@@ -313,6 +317,8 @@ bool WaitForTransactions() {
   return true;
 }
 
+constexpr int16_t kBackupStartupMethodKind = 9, kBackupShutdownMethodKind = 10;
+
 struct Run {
   CivilMoment scheduled, start;
   std::string archive, logBackup, aside;
@@ -536,18 +542,53 @@ void RecordSuccess(Run* run) {
   if (b.log) b.log->LogFullBackup(entry);
 }
 
+// The block of a backup that did not take place, with what stopped it.
+void LogAborted(const Run& run, int16_t state) {
+  BackupState& b = Backup();
+  if (!b.log) return;
+  std::string message = "Error during Backup.";
+  if (state == kBackupCancelled) message = "Backup canceled by user.";
+  else if (state == kBackupTransactionsRunning) message = "Process with transactions are running. The backup can not be started.";
+  else if (state == kBackupNoDestination) message = "Destination folder can not be created : " + b.settings.destinationFolder;
+  b.log->AddErrors(run.errors);
+  b.log->LogBackupAborted(message, run.scheduled, run.start, BackupNow());
+}
+
+// The database method run before a backup, given 0: a result other than 0 cancels the backup. A
+// database without it lets every backup go.
+bool StartupMethodAllowsBackup() {
+  MethodInvocation method;
+  if (!method.SelectDatabaseMethod(kBackupStartupMethodKind)) return true;
+  LanguageTaskScope scope;
+  MethodArgumentList arguments(2);
+  arguments.SetArgumentLong(0, 0);
+  arguments.SetArgumentLong(1, 0);
+  method.RunMethod(arguments);
+  PendingRuntimeError() = 0;
+  const LangValue* result = arguments.Slot(0);
+  if (!result || (result->tag != kLangLong && result->tag != kLangReal)) return true;
+  return result->tag == kLangLong ? result->longValue == 0 : std::lround(result->real) == 0;
+}
+
+// The database method run after a backup, given its outcome.
+void RunShutdownMethod(int16_t state) {
+  MethodInvocation method;
+  if (!method.SelectDatabaseMethod(kBackupShutdownMethodKind)) return;
+  LanguageTaskScope scope;
+  MethodArgumentList arguments(2);
+  arguments.SetArgumentLong(0, 0);
+  arguments.SetArgumentLong(1, state);
+  method.RunMethod(arguments);
+  PendingRuntimeError() = 0;
+}
+
 void Undo(Run* run, int16_t state) {
   HoldDataFileWrites(false);
   unlink(UnfinishedName(run->archive).c_str());
   if (!run->logBackup.empty()) unlink(UnfinishedName(run->logBackup).c_str());
   if (run->cut && RejoinJournalFile(run->aside) != 0)
     LogServerLine("backup: the journal set aside at " + run->aside + " could not be joined again");
-  BackupState& b = Backup();
-  if (b.log) {
-    b.log->AddErrors(run->errors);
-    b.log->LogBackupAborted(state == kBackupCancelled ? "Backup canceled by user." : "Error during Backup.",
-                            run->scheduled, run->start, BackupNow());
-  }
+  LogAborted(*run, state);
 }
 
 int16_t Steps(Run* run) {
@@ -595,10 +636,13 @@ void CreateBackupObjects() {
   b.scheduler->Activate();
   b.open = true;
   const JournalIntegration& integration = LastJournalIntegration();
-  if (!integration.journal.empty() && integration.ended != b.integrationLogged) {
-    b.log->LogAutomaticIntegration(integration.journal, LocalMoment(integration.started), LocalMoment(integration.ended));
-    b.integrationLogged = integration.ended;
+  if (!integration.journal.empty() && integration.number != b.integrationLogged) {
+    const CivilMoment started = LocalMoment(integration.started), ended = LocalMoment(integration.ended);
+    if (b.manualIntegration) b.log->LogManualIntegration(integration.journal, started, ended);
+    else b.log->LogAutomaticIntegration(integration.journal, started, ended);
+    b.integrationLogged = integration.number;
   }
+  b.manualIntegration = false;
 }
 
 int16_t BeginEngineBackup(bool journalInUse) {
@@ -631,6 +675,13 @@ void RunBackup() {
   run.scheduled = b.scheduler ? b.scheduler->NextBackupTime(run.start) : run.start;
   LoadSettings();
   const int64_t mark = ChangeMark();
+  if (!StartupMethodAllowsBackup()) {
+    LogAborted(run, kBackupCancelled);
+    RunShutdownMethod(kBackupCancelled);
+    b.backupState = kBackupCancelled;
+    b.busy = false;
+    return;
+  }
   int16_t state = Steps(&run);
   if (state == 0) {
     if (run.cut) unlink(run.aside.c_str());
@@ -643,6 +694,7 @@ void RunBackup() {
     LogServerLine("backup: failed with " + std::to_string(state));
   }
   b.backupState = state;
+  RunShutdownMethod(state);
   b.busy = false;
 }
 

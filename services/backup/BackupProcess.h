@@ -26,8 +26,9 @@ struct BackupState {
   bool stopRequested = false;
   int64_t changeMarkAtBackup = -1;  // the data's change mark when the last backup began
   bool open = false;                 // the objects were made for the open database
-  int64_t integrationLogged = 0;     // the end of the last journal integration written to the log
+  int64_t integrationLogged = 0;     // the number of the last journal integration written to the log
   int16_t engineBackups = 0;         // begun through the call-back and not ended: no backup starts
+  bool manualIntegration = false;    // the next opening's integration was asked for by the user
 };
 BackupState& Backup();
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/shell/PreferencesDialog.h"
 #include "language/callback/BackupSelectorServices.h"
 #include "language/commands/BackupCommandServices.h"
 #include "server/requests/ServerDispatch.h"
@@ -19,6 +20,7 @@
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/JournalBrowser.h"
+#include "services/backup/VBackupPref.h"
 
 namespace {
 
@@ -86,6 +88,7 @@ void InstallBackupHooks() {
                                                          BackupStatusLine});
   InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand, ServerBackupInformation});
   InstallHook<BackupSelectorServices>(BackupSelectorServices{BeginEngineBackup, EndEngineBackup});
+  InstallHook<PreferencesPageServices>(PreferencesPageServices{RunBackupSettingsDialog});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);
   SetServerRequestHandler(kRequestJournalIntegration, LastIntegration);

@@ -85,6 +85,8 @@ int16_t RollBackTo(int64_t operation) {
   gNextOpening.pendingDataFile = Segment(1)->spec;
   LogServerLine("rollback: the database opens again at operation " + std::to_string(operation));
   ReleaseBackupObjects();
+  // The opening replays the journal up to the operation the user chose.
+  Backup().manualIntegration = true;
   CloseDatabase();
   return OpenDatabase(structure);
 }

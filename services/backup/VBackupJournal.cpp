@@ -113,6 +113,14 @@ int16_t VBackupJournal::LogAutomaticIntegration(const std::string& journal, cons
   return Write(lines);
 }
 
+int16_t VBackupJournal::LogManualIntegration(const std::string& journal, const CivilMoment& start,
+                                             const CivilMoment& end) {
+  std::vector<std::string> lines{"*** Manual log integration"};
+  Labelled(lines, "Log file : ", journal);
+  Moments(lines, nullptr, start, end);
+  return Write(lines);
+}
+
 int16_t VBackupJournal::LogNewJournal(const CivilMoment& at) {
   return Write({"*** New log file created.", "Starting : " + MomentText(at)});
 }

@@ -33,6 +33,7 @@ class VBackupJournal {
   int16_t LogManualRestore(const std::string& archive, const CivilMoment& start, const CivilMoment& end);
   int16_t LogAutomaticRestore(const std::string& archive, const CivilMoment& start, const CivilMoment& end);
   int16_t LogAutomaticIntegration(const std::string& journal, const CivilMoment& start, const CivilMoment& end);
+  int16_t LogManualIntegration(const std::string& journal, const CivilMoment& start, const CivilMoment& end);
   int16_t LogNewJournal(const CivilMoment& at);
   int16_t LogSchedulerStarted(const CivilMoment& at);
   int16_t LogSchedulerStopped(const CivilMoment& at);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -23,8 +25,10 @@
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupPaths.h"
 #include "services/backup/BackupDialogs.h"
+#include "services/backup/BackupInformation.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
+#include "services/backup/VBackupScheduler.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/BackupPaths.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -75,6 +79,11 @@ const char* const kPageObjects[] = {
     "brd1_AbortAfterWait", "txt_BkTimeOut", "ard2_RetryToScheduled", "ard2_RetryAfter", "txt_BkRetry",
     "pop_BkRetryUM", "pop_Segment", "pop_CompressionRate", "pop_Interlacing", "pop_Redundancy", "chk_UseLogFile",
     "txt_LogFileName", "b_Choose_Log", "chk_AutoRestore", "chk_AutoLogIntegration", "chk_AutoRestDBStart"};
+// The texts the pages only show, greyed with the rest in a read-only view.
+const char* const kShownTexts[] = {
+    "txt_StructFileName", "txt_StructFileSize", "txt_AltStructFileName", "txt_AltStructFileSize", "txt_DataFileName",
+    "txt_DataFileSize", "txt_UsedSize", "txt_FreeSize", "txt_LastSaveDate", "txt_LastSaveTime", "txt_LastBkName",
+    "txt_LastLogBkName", "txt_LastBkStatusExpl", "txt_Hours1", "txt_NextSaveDate", "txt_NextSaveTime"};
 
 std::string ListItem(int16_t list, int16_t item) {
   unsigned char text[256] = {0};
@@ -489,6 +498,7 @@ void VBackupPref::DisablePages() {
   if (!fContext) return;
   const Page p{fContext};
   for (const char* name : kPageObjects) p.Enable(name, false);
+  for (const char* name : kShownTexts) p.Enable(name, false);
 }
 
 void VBackupPref::ShowVolumeSizes(const std::string& folder) {
@@ -654,14 +664,13 @@ void VBackupPref::ChooseJournal() {
   ShowJournal();
 }
 
-// The pages work on a copy, so that a cancelled dialog changes nothing; an applied one keeps the
-// facts of the last backup as they are then (a backup may have ended meanwhile). The dialog's own
-// loop ends it when "Apply" passes the checks.
-bool RunBackupSettingsDialog() {
+namespace {
+
+// The pages run in this process until the dialog closes: filled from `pref`'s record, every object
+// disabled when read-only; `apply` takes the pages back when "Apply" passes the checks. True when
+// the dialog was applied.
+bool RunPagesDialog(VBackupPref& pref, bool readOnly, const std::function<void()>& apply) {
   if (!gCurrentTaskUser || gCurrentTaskUser->fAbortRequested) return false;
-  BackupState& b = Backup();
-  BackupSettings edited = b.settings;
-  VBackupPref pref(edited, b.place);
   DialogContext* context = NewDialogContext(true);
   if (!context) return false;
   TbPort* savedPort = TbGetPort();
@@ -676,6 +685,7 @@ bool RunBackupSettingsDialog() {
     RetainDialog(c);
     pref.SetupPages(c);
     pref.FillPages();
+    if (readOnly) pref.DisablePages();
     ReleaseDialog(c);
     unsigned char object[32];
     bool cancelled = false;
@@ -686,16 +696,10 @@ bool RunBackupSettingsDialog() {
       else if (name == "b_PageScheduler") GotoDialogPage(c, kPageScheduler);
       else if (name == "b_PageOptions") GotoDialogPage(c, kPageOptions);
       bool accept = name == "Apply";
-      pref.HandleEvent(name, accept);
+      // Read-only pages answer nothing but the page buttons; their Apply only closes.
+      if (!readOnly) pref.HandleEvent(name, accept);
       if (accept) {
-        const BackupSettings& live = b.settings;
-        edited.lastBackupPath = live.lastBackupPath;
-        edited.lastBackupLogPath = live.lastBackupLogPath;
-        edited.lastBackupDate = live.lastBackupDate;
-        edited.lastBackupTime = live.lastBackupTime;
-        edited.currentBackupSet = live.currentBackupSet;
-        pref.ReadPages();
-        b.settings = edited;
+        if (!readOnly) apply();
         applied = true;
       }
       ReleaseDialog(c);
@@ -705,4 +709,41 @@ bool RunBackupSettingsDialog() {
   CloseDialog(c, false);
   TbSetPort(savedPort);
   return applied;
+}
+
+}  // namespace
+
+// The pages work on a copy, so that a cancelled dialog changes nothing; an applied one keeps the
+// facts of the last backup as they are then (a backup may have ended meanwhile). The dialog's own
+// loop ends it when "Apply" passes the checks.
+bool RunBackupSettingsDialog() {
+  BackupState& b = Backup();
+  BackupSettings edited = b.settings;
+  VBackupPref pref(edited, b.place);
+  return RunPagesDialog(pref, false, [&] {
+    const BackupSettings& live = b.settings;
+    edited.lastBackupPath = live.lastBackupPath;
+    edited.lastBackupLogPath = live.lastBackupLogPath;
+    edited.lastBackupDate = live.lastBackupDate;
+    edited.lastBackupTime = live.lastBackupTime;
+    edited.currentBackupSet = live.currentBackupSet;
+    pref.ReadPages();
+    b.settings = edited;
+  });
+}
+
+// The client's copy of the server's settings and state, taken afresh from the server each time the
+// pages open: the record and the state as request 197 answers them, its scheduler for the next date.
+bool RunClientBackupPages() {
+  if (!gCurrentTaskUser || gCurrentTaskUser->fAbortRequested) return false;
+  BackupState& b = Backup();
+  int16_t state = -1;
+  BackupSettings fetched;
+  if (FetchServerBackupFacts(fetched, &state) != 0) return false;
+  b.scheduler.reset();
+  b.settings = std::move(fetched);
+  b.backupState = state;
+  b.scheduler = std::make_unique<VBackupScheduler>(b.settings);
+  VBackupPref pref(b.settings, b.place);
+  return RunPagesDialog(pref, true, [] {});
 }

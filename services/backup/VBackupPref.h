@@ -76,3 +76,6 @@ bool RepairBackupDestination(BackupSettings& settings, const BackupDatabasePlace
 // The settings dialog of the open database's backup, run in this process until it closes; true when
 // it was applied (the settings then written).
 bool RunBackupSettingsDialog();
+// The client's pages: the settings and state fetched from the server (request 197) and shown with
+// every object disabled; false when the server did not answer or the dialog was cancelled.
+bool RunClientBackupPages();

@@ -309,6 +309,8 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
 
 bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
 
+std::string WebRuntimeErrorText(int16_t code) { return ErrorMessage(code); }
+
 std::string WebValueText(const LangValue& value, const std::string& format) { return ValueToText(value, format); }
 
 void SetWebText(LangValue& value, const std::string& text) { SetText(value, text); }

@@ -48,6 +48,8 @@ void SetPostedProcessText(const std::string& name, const std::string& value);
 // The project method of that name when the running process's user may run it (its access group),
 // offered to the web or not; 0 otherwise.
 int16_t MethodNumberForUser(const std::string& name);
+// The language's message of a runtime error (or "error" and the code when it has none).
+std::string WebRuntimeErrorText(int16_t code);
 // A method's runtime error becomes the page the request answers with.
 void SendMethodError(WebRequestState& state, const std::string& error);
 // Runs a method chosen in a menu, without parameters; false with the message on an error.

@@ -33,8 +33,9 @@ const char* CodeWord(int16_t kind, bool version12) {
   }
 }
 
-// The message escaped as the toolbox's buffers write XML text.
-std::string XmlEscaped(const std::string& text) {
+}  // namespace
+
+std::string SoapEscaped(const std::string& text) {
   ByteBuffer buffer;
   InitWriteBuffer(&buffer, false, false);
   WriteBufferEscaped(&buffer, text.data(), int32_t(text.size()));
@@ -44,7 +45,7 @@ std::string XmlEscaped(const std::string& text) {
   return escaped;
 }
 
-std::string MacToUtf8(const std::string& mac) {
+std::string SoapMacToUtf8(const std::string& mac) {
   VText text;
   text.FromCString(mac.c_str(), kCharSetMac);
   std::vector<char> bytes(size_t(text.GetLength()) * 4 + 1);
@@ -52,9 +53,13 @@ std::string MacToUtf8(const std::string& mac) {
   return bytes.data();
 }
 
+namespace {
+
 std::string Attribute(const char* name, const char* value) { return std::string(" ") + name + "=\"" + value + "\""; }
 
-std::string EnvelopeStart(bool version12) {
+}  // namespace
+
+std::string SoapEnvelopeStart(bool version12) {
   std::string tag = "<SOAP-ENV:Envelope";
   if (version12) {
     tag += Attribute("xmlns:SOAP-ENV", "http://www.w3.org/2003/05/soap-envelope");
@@ -72,8 +77,6 @@ std::string EnvelopeStart(bool version12) {
   return tag + ">\n";
 }
 
-}  // namespace
-
 template <>
 const WebSoapServices ServiceHook<WebSoapServices>::kStandard{RefuseSoap, NoDescription};
 
@@ -81,7 +84,10 @@ bool IsSoapRequest(const WebRequestState& r) {
   return r.context.Method() == kHttpPost && StartsWithNoCase(r.context.Path(), kSoapPrefix);
 }
 
-bool IsWsdlRequest(const WebRequestState& r) { return StartsWithNoCase(r.context.Path(), kWsdlPrefix); }
+bool IsWsdlRequest(const WebRequestState& r) {
+  const std::string& path = r.context.Path();
+  return StartsWithNoCase(path, kWsdlPrefix) && (path.size() == sizeof kWsdlPrefix - 1 || path[sizeof kWsdlPrefix - 1] == '/');
+}
 
 int16_t ServeSoapRequest(WebRequestState& r) {
   r.keepAlive = false;
@@ -89,12 +95,16 @@ int16_t ServeSoapRequest(WebRequestState& r) {
   return Installed<WebSoapServices>().handleSoapRequest(r);
 }
 
-int16_t ServeWsdlRequest(WebRequestState& r) { return Installed<WebSoapServices>().sendWsdl(r); }
+// With SOAP switched off there is no description either: the URL is a page that does not exist.
+int16_t ServeWsdlRequest(WebRequestState& r) {
+  if (!CurrentWebSettings().soapAllowed) return kWebNotFound;
+  return Installed<WebSoapServices>().sendWsdl(r);
+}
 
 void SendSoapFault(WebRequestState& r, int16_t kind, const std::string& message, bool version12) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n" + EnvelopeStart(version12);
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n" + SoapEnvelopeStart(version12);
   xml += "<SOAP-ENV:Body>\n\t<SOAP-ENV:Fault>\n";
-  const std::string text = XmlEscaped(message.empty() ? std::string("Undefined error.") : message);
+  const std::string text = SoapEscaped(message.empty() ? std::string("Undefined error.") : message);
   const std::string code = CodeWord(kind, version12);
   if (version12) {
     xml += "\t\t<SOAP-ENV:Code>\n\t\t\t<SOAP-ENV:Value>SOAP-ENV:" + code + "</SOAP-ENV:Value>\n\t\t</SOAP-ENV:Code>\n";
@@ -103,5 +113,5 @@ void SendSoapFault(WebRequestState& r, int16_t kind, const std::string& message,
     xml += "\t\t<faultcode>SOAP-ENV:" + code + "</faultcode>\n\t\t<faultstring>" + text + "</faultstring>\n";
   }
   xml += "\t</SOAP-ENV:Fault>\n</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>";
-  ComposeReply(r, 500, "text/xml", MacToUtf8(xml));
+  ComposeReply(r, 500, "text/xml", SoapMacToUtf8(xml));
 }

@@ -24,7 +24,6 @@ struct WebSoapServices {
   // Answers a "/Q9WSDL" URL; a web server result (not found when there is no description).
   int16_t (*sendWsdl)(WebRequestState& state);
 };
-// Default-only: the XML and web services (the SOAP server and its description writer) are not built yet.
 template <>
 const WebSoapServices ServiceHook<WebSoapServices>::kStandard;
 
@@ -34,4 +33,9 @@ int16_t ServeSoapRequest(WebRequestState& state);
 int16_t ServeWsdlRequest(WebRequestState& state);
 // A SOAP 1.1 fault (SOAP 1.2 when asked) with status 500: the kind's code word and the message, in
 // the program's characters, escaped and sent in UTF-8.
+// A text of the program's characters escaped as XML text, and in UTF-8.
+std::string SoapEscaped(const std::string& text);
+std::string SoapMacToUtf8(const std::string& mac);
+// The XML declaration's line and the Envelope's start tag (its attributes in their fixed order).
+std::string SoapEnvelopeStart(bool version12);
 void SendSoapFault(WebRequestState& state, int16_t kind, const std::string& message, bool version12 = false);

@@ -41,6 +41,15 @@ std::vector<int16_t> MenuNumbers(TbHandle bar) {
   return numbers;
 }
 
+
+std::vector<TbMenuHandle> BarMenus() {
+  std::vector<TbMenuHandle> menus;
+  for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) menus.push_back(TbGetIndMenuBarMenu(n));
+  return menus;
+}
+
+}  // namespace
+
 TbMenuHandle MenuFromResource(int16_t number) {
   TbHandle resource = TbGetResource(kTbTypeMenu, number);
   if (!resource) return nullptr;
@@ -64,14 +73,6 @@ TbMenuHandle MenuFromResource(int16_t number) {
   TbReleaseResource(resource);
   return menu;
 }
-
-std::vector<TbMenuHandle> BarMenus() {
-  std::vector<TbMenuHandle> menus;
-  for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) menus.push_back(TbGetIndMenuBarMenu(n));
-  return menus;
-}
-
-}  // namespace
 
 TbHandle FindMenuBarResource(int16_t number) { return TbGetResource(kMenuBarType, number); }
 

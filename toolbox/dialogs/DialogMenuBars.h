@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/dialogs/DialogContexts.h"
 
@@ -14,6 +15,8 @@ constexpr int16_t kDialogMenuBar = 1500;
 constexpr int16_t kFallbackDialogMenuBar = 1701;
 constexpr int16_t kServerDialogMenuBar = 262;  // the server's in place of 1701
 
+// The program's 'MENU' of that number as a new menu of the layer (its items' command keys set), or null.
+TbMenuHandle MenuFromResource(int16_t number);
 // The menu-bar resource of that number, or null.
 TbHandle FindMenuBarResource(int16_t number);
 

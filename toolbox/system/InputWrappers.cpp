@@ -2,6 +2,8 @@
 
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
+#include "toolbox/system/MenuKeys.h"
+#include "toolbox/system/ShellServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
 #include "toolbox/system/VSystem.h"
 
@@ -53,6 +55,19 @@ bool MenuBarClick(const TbEventRecord* event, int32_t* menuResult) {
   if (event->what != kMouseDownEvent || TbFindWindow(event->where, &window) != kTbInMenuBar) return false;
   *menuResult = Installed<ToolboxWrapperServices>().selectMenuFromEvent(event);
   return true;
+}
+
+bool TakeMenuBarPress(const TbEventRecord* event) {
+  int32_t choice = 0;
+  if (!MenuBarClick(event, &choice)) return false;
+  if (choice != 0) ShellMenuChoice(choice);
+  return true;
+}
+
+bool TakeMenuKey(const TbEventRecord* event) {
+  if (!event || (event->what != kTbKeyDown && event->what != kTbAutoKey)) return false;
+  const int32_t choice = MenuKeyFromEvent(event);
+  return choice != 0 && ShellMenuChoice(choice);
 }
 
 int16_t GetClassicMenuBarHeight() { return kClassicMenuBarHeight; }

@@ -29,6 +29,11 @@ bool IsCapsLockOnNow();
 bool IsControlClickEvent(const TbEventRecord* event);  // a mouse-down with the control key
 // For a mouse-down in the menu bar: true with the chosen menu and item; otherwise false and 0.
 bool MenuBarClick(const TbEventRecord* event, int32_t* menuResult);
+// A press in the band runs the classic bar's loop and gives its choice to the shell for the running
+// process; true when the press was in the band. A key with the command key that an item of the bar
+// takes is given the same way; true when the shell took it.
+bool TakeMenuBarPress(const TbEventRecord* event);
+bool TakeMenuKey(const TbEventRecord* event);
 int16_t GetClassicMenuBarHeight();
 int16_t GetTitleBarHeight();
 // The distance from the top of a window's structure to the top of its content.

@@ -1,5 +1,7 @@
 #include "toolbox/system/ProcessEvents.h"
 
+#include "toolbox/system/ShellServices.h"
+
 #include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -7,6 +9,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTime.h"
+#include "toolbox/system/ShellServices.h"
 #include "toolbox/system/SystemState.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/VQ9EventQueue.h"
@@ -246,6 +249,7 @@ void SetMenuBarOwner(int16_t n) {
   if (n == Events().menuBarOwner || !e || !record || record->fInactive) return;
   Events().settingMenuBarOwner = true;
   if (e->menuBar) e->menuBar->Install();
+  ShowShellProcessMenus(n);
   TbDrawMenuBar();
   PostProcessMessage(1, kMessageChangeMenuBar, 0);
   Events().menuBarOwner = n;

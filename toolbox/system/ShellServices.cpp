@@ -4,15 +4,19 @@
 
 namespace {
 
-// Without a shell: nothing to mark, nothing to close but the scheduler's tables, no event noticed.
+// Without a shell: nothing to mark, nothing to close but the scheduler's tables, no event noticed,
+// no menu choice taken and no menus of a process to show.
 void NothingToMark() {}
 void DisposeScheduler() { DisposeSchedulerTables(); }
 void EventUnnoticed(const TbEventRecord*) {}
 void ActivationUnnoticed(bool) {}
 void NothingToSuspend() {}
+bool ChoiceNotTaken(int32_t) { return false; }
+void MenusUnchanged(int16_t) {}
 
 }  // namespace
 
 template <>
 const ShellServices ServiceHook<ShellServices>::kStandard = {NothingToMark, DisposeScheduler, EventUnnoticed,
-                                                             ActivationUnnoticed, NothingToSuspend};
+                                                             ActivationUnnoticed, NothingToSuspend, ChoiceNotTaken,
+                                                             MenusUnchanged};

@@ -1,5 +1,6 @@
 #include "toolbox/system/ToolboxWrapperServices.h"
 
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/system/ColorWrappers.h"
 
@@ -26,7 +27,8 @@ void ColourLongsForKind(int32_t foreground, int32_t background, int32_t, int32_t
 bool NotPrinting() { return false; }
 bool NotConfirmed(const unsigned char*) { return false; }
 void PortingLayerTitle(TbWindowPtr window, const unsigned char* title) { TbSetWTitle(window, title); }
-int32_t NoMenu(const TbEventRecord*) { return 0; }
+// The classic bar of the porting layer runs its own loop; without it no menu answers.
+int32_t PortingLayerMenu(const TbEventRecord* event) { return event ? TbMenuSelect(event->where) : 0; }
 bool NoMenuBar(int16_t) { return false; }
 bool NoTable(int16_t, unsigned char* name) {
   name[0] = 0;
@@ -39,4 +41,4 @@ void NoAreas(const TbEventRecord*) {}
 template <>
 const ToolboxWrapperServices ServiceHook<ToolboxWrapperServices>::kStandard = {
     NoRelief,          ColourLongs, ColourLongsForKind, NotPrinting, NotConfirmed,
-    PortingLayerTitle, NoMenu,      NoMenuBar,          NoTable,     NoAreas};
+    PortingLayerTitle, PortingLayerMenu, NoMenuBar,      NoTable,     NoAreas};

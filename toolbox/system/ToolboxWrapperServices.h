@@ -35,7 +35,8 @@ struct ToolboxWrapperServices {
 };
 
 // Without the folders above: no relief; colour longs set directly and look codes ignored; no
-// printing; no confirmation (never accepted); titles set by the porting layer; no menus, tables
+// printing; no confirmation (never accepted); titles set by the porting layer; the porting layer's
+// classic bar for a press in the menu band; no menu bars of the structure, tables
 // or plug-in areas.
 template <>
 const ToolboxWrapperServices ServiceHook<ToolboxWrapperServices>::kStandard;

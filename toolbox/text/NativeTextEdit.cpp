@@ -162,6 +162,8 @@ int32_t NativeTextEdit::FirstVisibleChar() {
   return CharFromPoint(r.left, r.top);
 }
 
+int32_t NativeTextEdit::FirstVisibleLine() { return int32_t(Send(EM_GETFIRSTVISIBLELINE)); }
+
 int32_t NativeTextEdit::GetLineCount() { return int32_t(Send(EM_GETLINECOUNT)); }
 
 void NativeTextEdit::ScrollLines(int32_t lines) { Send(EM_LINESCROLL, 0, -lines); }

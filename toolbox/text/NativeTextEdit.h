@@ -45,6 +45,7 @@ class NativeTextEdit : public VObject {
   bool CanRedo();
   int32_t CharFromPoint(int32_t x, int32_t y);
   int32_t FirstVisibleChar();
+  int32_t FirstVisibleLine();
   int32_t GetLineCount();
   void ScrollLines(int32_t lines);
   void ScrollToSelection(bool atEnd);

@@ -395,6 +395,7 @@ void VFrameTextEdit::ScrollLines(int32_t n, bool keepPosition) {
 }
 
 int32_t VFrameTextEdit::FirstVisibleChar() { return fNativeEdit->FirstVisibleChar(); }
+int32_t VFrameTextEdit::FirstVisibleLine() { return fNativeEdit->FirstVisibleLine(); }
 
 VFrameTextEditDropHandler VFrameTextEdit::SetDropHandler(VFrameTextEditDropHandler handler, int32_t data) {
   if (!fNativeEdit) return nullptr;

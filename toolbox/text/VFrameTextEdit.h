@@ -116,6 +116,7 @@ class VFrameTextEdit : public VFrame {
   void ScrollToSelection(bool toEnd);
   void ScrollLines(int32_t n, bool keepPosition);
   int32_t FirstVisibleChar();
+  int32_t FirstVisibleLine();
   void SetIntlManager(int32_t code) { fIntlCode = code; }
   int32_t GetIntlManagerCode() const { return fIntlCode; }
   VFrameTextEditDropHandler SetDropHandler(VFrameTextEditDropHandler handler, int32_t data);

@@ -59,11 +59,12 @@ class FormBytes {
     return title.empty() ? Word(0) : Word(1).Zeros(68).Text(title);
   }
   // A field of the table index and number with its display format, and the entry settings' 68
-  // bytes and filter text when given.
+  // bytes and filter text when given; flags 0x30 let it take the focus by click and by tab.
   FormBytes& Field(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t table, int16_t field,
-                   const std::vector<uint8_t>* entry = nullptr, const std::string& filter = std::string()) {
+                   const std::vector<uint8_t>* entry = nullptr, const std::string& filter = std::string(),
+                   const std::string& format = std::string(), uint8_t flags = 0x30) {
     Entry(1).Rect(top, left, bottom, right).Word(table).Word(field).Word(0).Word(12).Byte(0).Byte(0).Word(0);
-    Byte(0x30).Byte(1).Word(0).Word(1001).Word(0).Text(std::string());
+    Byte(flags).Byte(1).Word(0).Word(1001).Word(0).Text(format);
     if (!entry) return Word(0);
     Word(1);
     bytes.insert(bytes.end(), entry->begin(), entry->end());

@@ -15,6 +15,7 @@
 #include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
@@ -116,6 +117,46 @@ class FormCommandsTest : public FormStructureFixture {
   // Changes the loaded form before it opens (objects added, settings the bytes do not hold).
   std::function<void(FormRecord&)> prepare;
 
+  // A static text named "label" on page 0.
+  static void AddLabel(FormRecord& form, const std::string& text) {
+    auto label = std::make_unique<RuntimeObjectRecord>();
+    label->type = kRecordText;
+    label->eventWords[0] = 0;
+    label->name = "label";
+    label->text = text;
+    label->rect = ObjectRect{160, 10, 180, 90};
+    form.pages[0].push_back(std::move(label));
+    form.LinkChains();
+  }
+
+  // A list form whose rows are none: what its methods set is kept in its settings.
+  class NoRows : public VFormListContext {
+   public:
+    NoRows() : VFormListContext(nullptr) {}
+    int32_t RowCount() const override { return 0; }
+    bool ModifyRow(int32_t) override { return false; }
+    bool AddRow() override { return false; }
+    int32_t DeleteRows(const std::vector<int32_t>&) override { return 0; }
+    bool LoadRow(int32_t) override { return false; }
+  };
+  // Runs Go's method in the list form; the error it stopped on (0 none).
+  template <typename Check>
+  int16_t RunInList(Check check) {
+    int16_t pending = -1;
+    RunInProcess([&](LanguageTask*) {
+      std::unique_ptr<FormRecord> form;
+      if (LoadForm(kForm, kTable, &form) != 0 || !form) return;
+      form->pages[1][2]->name = "go";
+      NoRows rows;
+      rows.SetForm(std::move(form), kTable);
+      rows.FindFormObjectByName("go")->CallObjectMethod(kEventClicked);
+      pending = PendingRuntimeError();
+      PendingRuntimeError() = 0;
+      check(rows.Settings());
+    });
+    return pending;
+  }
+
 };
 
 TEST_F(FormCommandsTest, FontsSizesStylesAndColoursChangeTheObjectsByNameAndByVariable) {
@@ -164,14 +205,7 @@ TEST_F(FormCommandsTest, TitlesChangeAndABevelButtonKeepsItsOtherParts) {
     bevel->format = "Old;?12;;1;1";
     bevel->rect = ObjectRect{130, 10, 150, 90};
     form.pages[0].push_back(std::move(bevel));
-    auto label = std::make_unique<RuntimeObjectRecord>();
-    label->type = kRecordText;
-    label->eventWords[0] = 0;
-    label->name = "label";
-    label->text = "Before";
-    label->rect = ObjectRect{160, 10, 180, 90};
-    form.pages[0].push_back(std::move(label));
-    form.LinkChains();
+    AddLabel(form, "Before");
   };
   Install({"%SET OBJECT TITLE%(*;\"go\";\"Begin\")", "%SET OBJECT TITLE%(*;\"bevel\";\"New title\")",
            "%SET OBJECT TITLE%(*;\"label\";\"After\")", "%SET OBJECT TITLE%(*;\"nothing\";\"x\")",
@@ -183,6 +217,81 @@ TEST_F(FormCommandsTest, TitlesChangeAndABevelButtonKeepsItsOtherParts) {
     EXPECT_EQ(context.FindFormObjectByName("label")->GetRecord()->text, "After");
     EXPECT_EQ(Text("vTitle"), "Begin");
   });
+}
+
+// Only enterable and display-only variables turn over; twice is back as before.
+TEST_F(FormCommandsTest, TogglingTheStateTurnsOverTheVariablesShownDisabled) {
+  Install({"%TOGGLE OBJECT STATE%(*;\"name\")", "%TOGGLE OBJECT STATE%(vCity)", "%TOGGLE OBJECT STATE%(vCity)",
+           "%TOGGLE OBJECT STATE%(*;\"go\")"});
+  ClickGo([](VFormContext& context) {
+    EXPECT_TRUE(context.FindFormObjectByName("name")->IsDisabled());
+    EXPECT_FALSE(context.FindFormObjectByName("city")->IsDisabled()) << "toggled twice";
+    EXPECT_FALSE(context.FindFormObjectByName("go")->IsDisabled()) << "a button keeps its state";
+  });
+}
+
+TEST_F(FormCommandsTest, TheTimerIsSetForTheFormTheMethodRunsIn) {
+  Install({"%SET FORM TIMER%(30)"});
+  ClickGo([](VFormContext& context) { EXPECT_EQ(context.GetFormTimer(), 30); });
+}
+
+// A button measures its title in its font; a text wraps at the maximum width, which also bounds
+// the width; nothing is stored for an object the form does not have.
+TEST_F(FormCommandsTest, TheBestSizeMeasuresTitlesAndWrapsTexts) {
+  prepare = [](FormRecord& form) {
+    AddLabel(form, "one two three four");
+  };
+  Install({"%GET OBJECT BEST SIZE%(*;\"go\";vW;vH)", "%GET OBJECT BEST SIZE%(*;\"go\";vW2;vH2;5)",
+           "%GET OBJECT BEST SIZE%(*;\"label\";vW3;vH3;400)", "%GET OBJECT BEST SIZE%(*;\"label\";vW4;vH4;40)",
+           "vW5:=7", "%GET OBJECT BEST SIZE%(*;\"nothing\";vW5;vH5)"});
+  ClickGo([](VFormContext&) {
+    EXPECT_GT(Number("vW"), 8) << "\"Go\" in 12 points";
+    EXPECT_LT(Number("vW"), 40);
+    EXPECT_GT(Number("vH"), 8);
+    EXPECT_EQ(Number("vW2"), 5) << "no wider than the maximum";
+    EXPECT_GT(Number("vW3"), Number("vW4")) << "one line against several";
+    EXPECT_LE(Number("vW4"), 40);
+    EXPECT_GE(Number("vH4"), 2 * Number("vH3"));
+    EXPECT_EQ(Number("vW5"), 7) << "no object: the variables keep their values";
+  });
+}
+
+TEST_F(FormCommandsTest, AListFormKeepsTheValuesAndGroupsItsMethodsGive) {
+  Install({"%SET LIST VALUES%(\"total\";3;4)", "%SET LIST GROUP ONE%(1=0;7)", "%SET LIST GROUP TWO%(1=1;8;9)",
+           "vPage:=%PRINTED PAGE NUMBER%"});
+  EXPECT_EQ(RunInList([](VFormListContext::DisplaySettings& s) {
+              EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.name + 1), s.name[0]), "total");
+              EXPECT_EQ(s.first, -3) << "a name's values are kept negated";
+              EXPECT_EQ(s.second, -4);
+              EXPECT_TRUE(s.groups[0].hidden);
+              EXPECT_EQ(s.groups[0].first, 7);
+              EXPECT_EQ(s.groups[0].second, 0) << "not given";
+              EXPECT_FALSE(s.groups[1].hidden);
+              EXPECT_EQ(s.groups[1].first, 8);
+              EXPECT_EQ(s.groups[1].second, 9);
+              EXPECT_EQ(s.updates, 3u);
+              EXPECT_EQ(Number("vPage"), 0) << "no page is printed";
+            }),
+            0);
+}
+
+// Values without a name are kept as given, or negated by a star; one outside 0 to 32000 is error 48
+// and changes nothing; a print break outside printing is error -4.
+TEST_F(FormCommandsTest, ListValuesOutOfRangeAndABreakOutsidePrintingAreErrors) {
+  Install({"%SET LIST VALUES%(5;6;*)", "%SET LIST VALUES%(\"a\";1;2)", "%SET LIST VALUES%(5;6)",
+           "%SET LIST GROUP ONE%(1=1;40000)"});
+  EXPECT_EQ(RunInList([](VFormListContext::DisplaySettings& s) {
+              EXPECT_EQ(s.name[0], 0) << "no name";
+              EXPECT_EQ(s.first, 5);
+              EXPECT_EQ(s.second, 6);
+              EXPECT_EQ(s.updates, 3u);
+              EXPECT_FALSE(s.groups[0].hidden) << "the refused group is unchanged";
+            }),
+            48);
+  Install({"%SET LIST VALUES%(5;6;*)"});
+  RunInList([](VFormListContext::DisplaySettings& s) { EXPECT_EQ(s.first, -5); });
+  Install({"%REQUEST PRINT BREAK%"});
+  EXPECT_EQ(RunInList([](VFormListContext::DisplaySettings& s) { EXPECT_FALSE(s.breakRequested); }), -4);
 }
 
 TEST_F(FormCommandsTest, AnAreaMadeNotEnterableIsMadeEnterableAgainByTrue) {

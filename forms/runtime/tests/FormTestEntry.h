@@ -46,14 +46,16 @@ class RecordingEntry : public FormEntry {
   int16_t endMode = 0;
 };
 
-// A form context with the recording entry and variables of its own.
-class EntryTestContext : public VFormContext {
+// A form context with the recording entry (or one that does more) and variables of its own.
+template <typename Entry = RecordingEntry>
+class EntryContextOf : public VFormContext {
  public:
   FormEntry* GetEntryContext() override { return &entry; }
   VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
-  RecordingEntry entry;
+  Entry entry;
   mutable VQ9Variables variables;
 };
+using EntryTestContext = EntryContextOf<>;
 
 // An active object of the kind bound to the variable, shown by the record's name.
 inline std::unique_ptr<RuntimeObjectRecord> ActiveRecord(uint8_t kind, ObjectRect rect, const std::string& variable,

@@ -168,3 +168,32 @@ TEST_F(PictureButtonTest, WithoutAPictureTheObjectIsAGreyFrameAndTakesNoClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// A roll-over button shows its last cell while the mouse is over it, found by the window's idle
+// passes; the cells it steps through are one fewer.
+TEST_F(PictureButtonTest, ARollOverButtonShowsItsLastCellWhileTheMouseIsOverIt) {
+  Open(kActivePictureButton, "2;2;vPict;16");
+  EXPECT_EQ(button->SwitchableCells(), 3);
+  auto moveTo = [&](int16_t v, int16_t h) {
+    DisplayMoveMouse({.v = int16_t(sy + v), .h = int16_t(sx + h)});
+    TbEventRecord idle{};
+    DeliverTaskEvent(&task, idle);
+  };
+  moveTo(60, 60);
+  EXPECT_EQ(Middle(), kCellColors[0]);
+  moveTo(20, 20);
+  EXPECT_TRUE(button->IsMouseInside());
+  EXPECT_EQ(Middle(), kCellColors[3]) << "the roll-over cell";
+  moveTo(60, 60);
+  EXPECT_FALSE(button->IsMouseInside());
+  EXPECT_EQ(Middle(), kCellColors[0]) << "its own cell again";
+  // Without the option the mouse changes nothing.
+  button->GetRecord()->format = "2;2;vPict";
+  button->FormatChanged();
+  moveTo(20, 20);
+  EXPECT_EQ(Middle(), kCellColors[0]);
+}
+
+}  // namespace

@@ -16,9 +16,11 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostDrawing.h"
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/tests/WindowScreen.h"
@@ -207,6 +209,7 @@ TEST_F(PictureObjectsTest, DraggingMovesThePictureFromThreePixels) {
   DisplayInjectMouseDown(Screen(20, 20));
   Deliver();
   MoveTo(23, 20);
+  EXPECT_EQ(TbGetCurrentCursor(), TbGetCursor(kTbDragCursor)) << "the hand while dragging";
   MoveTo(30, 25);
   EXPECT_EQ(At(12, 12), kWhite) << "the picture left its first place";
   EXPECT_EQ(At(22, 17), kRed) << "its first cell at the new offset";
@@ -216,6 +219,7 @@ TEST_F(PictureObjectsTest, DraggingMovesThePictureFromThreePixels) {
   EXPECT_EQ(moved.vertical, 10);
   EXPECT_EQ(moved.horizontal, 5);
   EXPECT_EQ(moved.mode, 2) << "the mode is kept";
+  EXPECT_EQ(TbGetCurrentCursor(), TbArrowCursor()) << "the arrow again";
   EXPECT_FALSE(object->WantsMouseStillDown());
 }
 
@@ -236,6 +240,39 @@ TEST_F(PictureObjectsTest, TheChooserTakesTheSamplePressed) {
   press(10, 10 + 2 * 75);  // the current one
   EXPECT_FALSE(ChoosePictureTransferMode(&mode));
   EXPECT_EQ(mode, 2);
+}
+
+// Escape and the close box leave the chooser with no choice. The input is queued before the chooser
+// runs (the fixture's Key would hand it to the form's window first); a press on sample 5 queued
+// behind each would be taken were the chooser still open.
+TEST_F(PictureObjectsTest, EscapeAndTheCloseBoxLeaveTheChooserWithoutAChoice) {
+  const DisplayPoint sample5{.v = 60 + 70, .h = 100 + 90};
+  auto thenSample = [&] {
+    DisplayInjectMouseDown(sample5);
+    DisplayInjectMouseUp(sample5);
+  };
+  int16_t mode = 2;
+  DisplayInjectKeyDown(27, 0x35);
+  DisplayInjectKeyUp(27, 0x35);
+  thenSample();
+  EXPECT_FALSE(ChoosePictureTransferMode(&mode));
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "the chooser's window is gone";
+  TbFlushEvents(kTbEveryEvent, 0);
+  // The close box at the left of the title bar, 19 pixels above the content at (60, 100).
+  DisplayInjectMouseDown({.v = 51, .h = 113});
+  DisplayInjectMouseUp({.v = 51, .h = 113});
+  thenSample();
+  EXPECT_FALSE(ChoosePictureTransferMode(&mode));
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(TbGetWindowList(), nullptr);
+  TbFlushEvents(kTbEveryEvent, 0);
+  // Released away from the close box, the press closes nothing and the sample is chosen.
+  DisplayInjectMouseDown({.v = 51, .h = 113});
+  DisplayInjectMouseUp({.v = 51, .h = 200});
+  thenSample();
+  EXPECT_TRUE(ChoosePictureTransferMode(&mode));
+  EXPECT_EQ(mode, 5);
 }
 
 // A double click on the picture opens the chooser; the mode chosen is stored in the trailer.

@@ -404,3 +404,44 @@ TEST_F(FormWindowTest, TheTextBeingTypedIsAsTallAsTheTextShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's idle passes send the timer's event to the form once more than its period has passed,
+// and on every pass with a period of -1; a period of 0 stops it.
+TEST_F(FormWindowTest, TheTimerSendsItsEventWhenItsPeriodHasPassed) {
+  EntryTestContext context;
+  auto form = EmptyForm(1, 100, 60);
+  form->pages[1].push_back(ActiveRecord(kActiveButton, ObjectRect{10, 10, 30, 90}, "bOK", "ok", "OK"));
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  auto* window = new VFormWindow(&task, &context, 40, 40, "Timer");
+  auto timers = [&] {
+    int n = 0;
+    for (const auto& e : context.entry.events) n += e.first == "form" && e.second == kEventTimer;
+    return n;
+  };
+  const uint64_t tick = 1000000000ull / 60;
+  context.SetFormTimer(30);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 0);
+  HostClockAdvance(30 * tick);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 0) << "30 ticks are not more than the period";
+  HostClockAdvance(2 * tick);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 1);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 1) << "counted again from the event";
+  context.SetFormTimer(-1);
+  window->GetView()->Idle(false);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 3);
+  context.SetFormTimer(0);
+  HostClockAdvance(100 * tick);
+  window->GetView()->Idle(false);
+  EXPECT_EQ(timers(), 3);
+  delete window;
+}
+
+}  // namespace

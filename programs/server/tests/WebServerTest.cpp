@@ -649,7 +649,11 @@ TEST_F(WebServer, NamesTheCharacterSetItsSettingsChoose) {
   EXPECT_NE(page.body.find("Atelier Nord"), std::string::npos) << page.body;
 }
 
-TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileNoMethodIsPublished) {
+TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileSoapIsSwitchedOff) {
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  ASSERT_TRUE(WriteSetting(TbFourCC("SOOK"), -1, 0));
+  StartServer();
+  ASSERT_TRUE(server);
   const std::string envelope =
       "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
       "<SOAP-ENV:Body><ns1:Hello xmlns:ns1=\"urn:demo\"/></SOAP-ENV:Body></SOAP-ENV:Envelope>";
@@ -664,7 +668,7 @@ TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileNoMethodIsPublished) {
                             "</SOAP-ENV:Fault>\n</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>"})
     EXPECT_NE(fault.body.find(piece), std::string::npos) << piece << " in\n" << fault.body;
   EXPECT_EQ(Ask(Get("/Q9SOAP/rpc")).status, 404) << "only a POST is a SOAP request";
-  EXPECT_EQ(Ask(Get("/Q9WSDL")).status, 404) << "no description of methods nobody publishes";
+  EXPECT_EQ(Ask(Get("/Q9WSDL")).status, 404) << "no description while SOAP is off";
 }
 
 TEST_F(WebServer, AnswersPictureFieldUrlsOnlyForAPictureOfARecord) {
@@ -721,6 +725,10 @@ class WebServerInContextMode : public WebServer {
     ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\"", "#677(\"<P>new context</P>\")"}));
     ASSERT_TRUE(WriteSetting(TbFourCC("wcgi"), -1, 0));
     ASSERT_TRUE(WriteSetting(TbFourCC("tim!"), -1, ContextTimeOut()));
+    // The demo's bar 1 made "no such bar" (-1): a context with no page left to show says so instead
+    // of showing the bar's page.
+    const int16_t noBar[2] = {1, -1};
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("LIBA"), 0, noBar, sizeof noBar));
   }
   // The marker's context number of a redirect into a new context ("" when there is none).
   static std::string ContextOf(const Reply& reply) {
@@ -1637,3 +1645,299 @@ TEST_F(WebServerInContextMode, AContextsPageLeadsOnInAHeadlessBrowser) {
 }
 
 }  // namespace
+
+namespace {
+
+// A SOAP call over a raw connection: the envelope of that version around the body's content.
+std::string SoapPost(const std::string& path, const std::string& content, bool version12 = false,
+                     const std::string& more = "") {
+  const std::string envelope =
+      version12 ? "<?xml version=\"1.0\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+                  "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><env:Body>" + content +
+                  "</env:Body></env:Envelope>"
+                : "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                  "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SOAP-ENV:Body>" + content +
+                  "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  const std::string body = content == "<none/>" ? std::string() : envelope;
+  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n" + more +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// A stored argument description: direction, name, variable and type of each argument.
+std::vector<uint8_t> Description(const std::vector<std::vector<std::string>>& arguments) {
+  std::vector<uint8_t> bytes;
+  for (const auto& argument : arguments)
+    for (const std::string& text : argument) {
+      bytes.insert(bytes.end(), text.begin(), text.end());
+      bytes.push_back(0);
+    }
+  bytes.push_back(0);
+  return bytes;
+}
+
+}  // namespace
+
+// Methods offered as web services (attribute value 2), some also published in the description (4).
+class WebServerWithSoapMethods : public WebServer {
+ protected:
+  static constexpr uint8_t kService = 0x02;
+  static constexpr uint8_t kPublished = 0x04;
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    struct Method {
+      const char* name;
+      int16_t code;
+      uint8_t attributes;
+      std::vector<std::string> lines;
+      std::vector<std::vector<std::string>> arguments;
+    };
+    const Method methods[] = {
+        {"AddUp", 80, kService | kPublished, {"$0:=$1+$2"},
+         {{"IN", "Q9_arg1", "$1", "9"}, {"IN", "Q9_arg2", "$2", "9"}, {"OUT", "Q9_arg0", "$0", "9"}}},
+        {"Salute", 81, kService, {"vGreeting:=\"Hello \"+$1"},
+         {{"IN", "who", "$1", "2"}, {"OUT", "greeting", "vGreeting", "2"}}},
+        {"DescribedOnly", 82, kPublished, {"$0:=1"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
+        {"Bad Name", 83, kService | kPublished, {"$0:=1"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
+        {"Breaks", 84, kService, {"$0:=M:NoSuchMethod"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
+        {"ListNames", 86, kService | kPublished,
+         {"#222(aNames;3)", "aNames{1}:=\"a\"", "aNames{2}:=\"b<\"", "aNames{3}:=\"c\""},
+         {{"OUT", "names", "aNames", "18"}}},
+        {"SumAll", 88, kService, {"vLast:=aWords{9}", "$0:=aValues{1}+aValues{2}+aValues{3}+9"},
+         {{"IN", "values", "aValues", "16"}, {"IN", "words", "aWords", "18"}, {"OUT", "Q9_arg0", "$0", "9"}}},
+        {"Refuses", 89, kService, {"#781(1;\"not <today>\")", "$0:=5"}, {{"OUT", "Q9_arg0", "$0", "9"}}},
+        {"WhoCalls", 90, kService,
+         {"vIn:=\"no\"", "If (#783)", "vIn:=\"yes\"", "End if", "$0:=#784(1)+\"/\"+#784(2)+\"/\"+#784(3)+\"/\"+vIn"},
+         {{"OUT", "Q9_arg0", "$0", "2"}}},
+        {"PointsAtList", 91, kService, {"#222(aList;2)", "aList{1}:=\"x\"", "aList{2}:=\"y\"", "$0:=->aList"},
+         {{"OUT", "Q9_arg0", "$0", "18"}}},
+        {"FirstCustomer", 85, kService | kPublished, {"#47([1])", "$0:=[1:2]"}, {{"OUT", "name", "$0", "2"}}},
+    };
+    for (const Method& m : methods) {
+      ASSERT_TRUE(AppendProjectMethod(methodList, m.name, m.code, m.attributes, m.lines)) << m.name;
+      const std::vector<uint8_t> description = Description(m.arguments);
+      ASSERT_TRUE(WriteStructureResource(TbFourCC("PrTo"), m.code, description.data(), int32_t(description.size())));
+    }
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+  Reply Call(const std::string& path, const std::string& content, bool version12 = false) {
+    return Ask(SoapPost(path, content, version12));
+  }
+  static void ExpectPieces(const Reply& reply, const std::vector<std::string>& pieces, const std::string& what) {
+    for (const std::string& piece : pieces)
+      EXPECT_NE(reply.body.find(piece), std::string::npos) << what << ": " << piece << " in\n" << reply.body;
+  }
+};
+
+TEST_F(WebServerWithSoapMethods, RunsAPublishedMethodAndAnswersItsOutputs) {
+  const std::string addUp =
+      "<m:AddUp xmlns:m=\"urn:demo\"><Q9_arg1 xsi:type=\"xsd:int\">40</Q9_arg1><Q9_arg2>2</Q9_arg2>"
+      "<unknown>7</unknown></m:AddUp>";
+  const Reply rpc = Call("/Q9SOAP/", addUp);
+  ASSERT_EQ(rpc.status, 200) << rpc.head << rpc.body;
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(rpc.body.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SOAP-ENV:Envelope SOAP-ENV:encodingStyle=", 0), 0u);
+  ExpectPieces(rpc, {"<SOAP-ENV:Body>\n<ns1:AddUpResponse xmlns:ns1=\"urn:demo\">\n",
+                     "\t<Q9_arg0 xsi:type=\"xsd:int\">42</Q9_arg0>\n</ns1:AddUpResponse>\n</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>"},
+               "rpc style");
+  const Reply document = Call("/Q9SOAP/DOC", addUp);
+  ASSERT_EQ(document.status, 200) << document.head << document.body;
+  ExpectPieces(document, {"\t<ns1:Q9_arg0>42</ns1:Q9_arg0>\n"}, "document style");
+  const Reply version12 = Call("/Q9SOAP/", addUp, true);
+  ASSERT_EQ(version12.status, 200) << version12.head << version12.body;
+  ExpectPieces(version12, {"xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\"",
+                           "\t<rpc:result xmlns:rpc=\"http://www.w3.org/2003/05/soap-rpc\">Q9_arg0</rpc:result>\n"
+                           "\t<Q9_arg0 xsi:type=\"xsd:int\">42</Q9_arg0>"},
+               "SOAP 1.2");
+  // A method offered but not described, answering through a variable, to an element without a namespace.
+  const Reply greet = Call("/Q9SOAP/", "<salute><who>Ad\xC3\xA9le &amp; Bo</who></salute>");
+  ASSERT_EQ(greet.status, 200) << greet.head << greet.body;
+  ExpectPieces(greet, {"<SaluteResponse>\n\t<greeting xsi:type=\"xsd:string\">Hello Ad\xC3\xA9le &amp; Bo</greeting>\n"
+                       "</SaluteResponse>"},
+               "a variable's output");
+  // Against the demo's data file.
+  const Reply greet12 = Call("/Q9SOAP/", "<salute><who>x</who></salute>", true);
+  ExpectPieces(greet12, {"<SaluteResponse>\n\t<rpc:result xmlns:rpc=\"http://www.w3.org/2003/05/soap-rpc\">greeting"
+                         "</rpc:result>\n\t<greeting xsi:type=\"xsd:string\">Hello x</greeting>\n</SaluteResponse>"},
+               "SOAP 1.2 without a result");
+  // The commands of a method the SOAP server runs.
+  const Reply who = Ask(SoapPost("/Q9SOAP/", "<WhoCalls/>", false, "SOAPAction: \"urn:demo#WhoCalls\"\r\n"));
+  ASSERT_EQ(who.status, 200) << who.head << who.body;
+  ExpectPieces(who, {"<Q9_arg0 xsi:type=\"xsd:string\">whocalls//&quot;urn:demo#WhoCalls&quot;/yes</Q9_arg0>"},
+               "the call as its method sees it");
+  // An array variable as an output: a multi-reference array in rpc style, items in document style.
+  const Reply rpcArray = Call("/Q9SOAP/", "<ListNames/>");
+  ASSERT_EQ(rpcArray.status, 200) << rpcArray.head << rpcArray.body;
+  ExpectPieces(rpcArray, {"<ListNamesResponse>\n\t<names href=\"#ref-1\"/></ListNamesResponse>\n"
+                          "<SOAP-ENC:Array id=\"ref-1\" SOAP-ENC:arrayType=\"xsd:string[3]\"><item1>a</item1>\n"
+                          "<item2>b&lt;</item2>\n<item3>c</item3>\n</SOAP-ENC:Array></SOAP-ENV:Body>"},
+               "an array in rpc style");
+  const Reply pointed = Call("/Q9SOAP/", "<PointsAtList/>");
+  ExpectPieces(pointed, {"<Q9_arg0 href=\"#ref-1\"/></PointsAtListResponse>\n<SOAP-ENC:Array id=\"ref-1\" "
+                         "SOAP-ENC:arrayType=\"xsd:string[2]\"><item1>x</item1>\n<item2>y</item2>\n</SOAP-ENC:Array>"},
+               "a result that points to an array variable");
+  const Reply documentArray = Call("/Q9SOAP/DOC", "<ListNames/>");
+  ExpectPieces(documentArray, {"\t<ns1:names><ns1:item>a</ns1:item>\n<ns1:item>b&lt;</ns1:item>\n<ns1:item>c</ns1:item>\n"
+                               "\t</ns1:names></ListNamesResponse>"},
+               "an array in document style");
+  // Arrays received into array variables.
+  const Reply sum = Call("/Q9SOAP/", "<SumAll><values SOAP-ENC:arrayType=\"xsd:int[3]\"><item>1</item><item>2</item>"
+                                     "<item>30</item><item>1000</item></values><words SOAP-ENC:arrayType=\"xsd:string[9]\"/>"
+                                     "</SumAll>");
+  ASSERT_EQ(sum.status, 200) << sum.head << sum.body;
+  ExpectPieces(sum, {"<Q9_arg0 xsi:type=\"xsd:int\">42</Q9_arg0>"}, "received arrays (an item past the count ignored)");
+  const Reply first = Call("/Q9SOAP/", "<FirstCustomer/>");
+  ASSERT_EQ(first.status, 200) << first.head << first.body;
+  ExpectPieces(first, {"<name xsi:type=\"xsd:string\">Hopper Instruments</name>"}, "a record's field");
+}
+
+TEST_F(WebServerWithSoapMethods, AnswersEveryRefusalWithItsFault) {
+  static const char kEntities[] = "<!DOCTYPE a [<!ENTITY e \"boom\">]><a>&e;&e;&e;&e;</a>";
+  struct Case {
+    const char* what;
+    std::string request;
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no body", SoapPost("/Q9SOAP/", "<none/>"), "Client", "<faultstring>No XML was provided.</faultstring>"},
+      {"not well-formed", SoapPost("/Q9SOAP/", "<a></b>"), "Client", "<faultstring>error at line 1, column"},
+      {"not well-formed in SOAP 1.2", SoapPost("/Q9SOAP/", "<a></b>", true), "Client", "<faultstring>error at line"},
+      {"a document type", "POST /Q9SOAP/ HTTP/1.1\r\nContent-Length: " + std::to_string(sizeof kEntities - 1) + "\r\n\r\n" + kEntities,
+       "Client",
+       "<faultstring>Document type declarations are not accepted.</faultstring>"},
+      {"no method element", SoapPost("/Q9SOAP/", ""), "Client", "<faultstring>Bad Request.</faultstring>"},
+      {"a method nobody offers", SoapPost("/Q9SOAP/", "<Nothing/>"), "Client",
+       "<faultstring>No such function is published on this server.</faultstring>"},
+      {"a method only described", SoapPost("/Q9SOAP/", "<DescribedOnly/>"), "Client",
+       "<faultstring>No such function is published on this server.</faultstring>"},
+      {"a method that fails", SoapPost("/Q9SOAP/", "<Breaks/>"), "Server", "<faultstring>"},
+  };
+  for (const Case& c : cases) {
+    const Reply r = Ask(c.request);
+    EXPECT_EQ(r.status, 500) << c.what << "\n" << r.head << r.body;
+    EXPECT_NE(r.body.find(std::string("<faultcode>SOAP-ENV:") + c.code + "</faultcode>"), std::string::npos)
+        << c.what << "\n" << r.body;
+    EXPECT_NE(r.body.find(c.message), std::string::npos) << c.what << "\n" << r.body;
+    EXPECT_EQ(r.body.find("boom"), std::string::npos) << c.what;
+  }
+  // A body of exactly the largest request size (the fixture's 4096 bytes) is too big already.
+  const std::string padded = SoapPost("/Q9SOAP/", "<AddUp/>");
+  const std::string head = padded.substr(0, padded.find("Content-Length: "));
+  std::string body = padded.substr(padded.find("\r\n\r\n") + 4);
+  body += std::string(4096 - body.size(), ' ');
+  const Reply big = Ask(head + "Content-Length: 4096\r\n\r\n" + body);
+  EXPECT_EQ(big.status, 500) << big.head;
+  EXPECT_NE(big.body.find("<faultstring>Request too big. Processing denied.</faultstring>"), std::string::npos) << big.body;
+  const Reply refused = Ask(SoapPost("/Q9SOAP/", "<Refuses/>"));
+  EXPECT_EQ(refused.status, 500) << refused.head;
+  EXPECT_NE(refused.body.find("<faultcode>SOAP-ENV:Client</faultcode>\n\t\t<faultstring>not &lt;today&gt;</faultstring>"),
+            std::string::npos)
+      << "the method's own fault, whatever its outputs: " << refused.body;
+  const Reply quoted = Ask(SoapPost("/Q9SOAP/", "<m:AddUp xmlns:m=\"urn:a&quot;&gt;&lt;x\"><Q9_arg1>1</Q9_arg1>"
+                                                "<Q9_arg2>1</Q9_arg2></m:AddUp>"));
+  EXPECT_NE(quoted.body.find("<ns1:AddUpResponse xmlns:ns1=\"urn:a&quot;&gt;&lt;x\">"), std::string::npos)
+      << "the caller's namespace stays one attribute value: " << quoted.body;
+  const Reply v12 = Ask(SoapPost("/Q9SOAP/", "<Nothing/>", true));
+  EXPECT_NE(v12.body.find("<SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"), std::string::npos) << v12.body;
+  EXPECT_EQ(Ask(SoapPost("/Q9SOAP/", "<AddUp><Q9_arg1>1</Q9_arg1><Q9_arg2>1</Q9_arg2></AddUp>")).status, 200)
+      << "still serving";
+}
+
+TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
+  const Reply rpc = Ask(Get("/Q9WSDL"));
+  ASSERT_EQ(rpc.status, 200) << rpc.head;
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Pragma"), "no-cache");
+  const std::string port = std::to_string(webPort);
+  ExpectPieces(rpc, {"<definitions name=\"A_WebService\" targetNamespace=\"",
+                     "\tThe method \"Bad Name\" could not be published because its name is not conform to the XML specs for tags.\n",
+                     "\t<message name=\"AddUpRequest\">\n\t\t<part name=\"Q9_arg1\" type=\"xsd:int\"/>\n"
+                     "\t\t<part name=\"Q9_arg2\" type=\"xsd:int\"/>\n\t</message>\n",
+                     "\t<message name=\"AddUpResponse\">\n\t\t<part name=\"Q9_arg0\" type=\"xsd:int\"/>\n\t</message>\n",
+                     "\t<portType name=\"A_WebServiceRPC\">\n",
+                     "\t\t<operation name=\"AddUp\">\n\t\t\t<input message=\"tns:AddUpRequest\"/>\n",
+                     "\t\t\t<soap:operation soapAction=\"A_WebService#AddUp\"/>\n",
+                     "<documentation>no documentation is available</documentation>",
+                     "<soap:address location=\"http://127.0.0.1:" + port + "/Q9SOAP/\"/>",
+                     "\t<message name=\"FirstCustomerResponse\">\n\t\t<part name=\"name\" type=\"xsd:string\"/>\n",
+                     "\t\t<part name=\"names\" type=\"tns:ArrayOfstring\"/>\n",
+                     "</definitions>\n"},
+               "rpc style");
+  const size_t arrayType = rpc.body.find("<complexType name=\"ArrayOfstring\" xmlns:wsdl=");
+  EXPECT_NE(arrayType, std::string::npos) << rpc.body;
+  EXPECT_EQ(rpc.body.find("<complexType name=\"ArrayOfstring\"", arrayType + 1), std::string::npos) << "written once";
+  for (const char* absent : {"Salute", "DescribedOnly", "Breaks", "Sorry"})
+    EXPECT_EQ(rpc.body.find(absent), std::string::npos) << absent << " in\n" << rpc.body;
+  const Reply document = Ask("GET /Q9WSDL/DOC HTTP/1.1\r\nHost: example.test:81\r\n\r\n");
+  ASSERT_EQ(document.status, 200) << document.head;
+  ExpectPieces(document, {"<types><schema targetNamespace=\"",
+                          "<element name=\"AddUp\"> <complexType> <sequence><element minOccurs=\"1\" maxOccurs=\"1\" "
+                          "name=\"Q9_arg1\" type=\"xsd:int\"/>\n",
+                          "<element name=\"AddUpResponse\"> <complexType> <sequence>",
+                          "\t\t<part name=\"Q9_ArgIn\" element=\"tns:AddUp\"/>\n",
+                          "\t\t<part name=\"Q9_ArgOut\" element=\"tns:AddUpResponse\"/>\n",
+                          "style=\"document\" />\n",
+                          "<soap:address location=\"http://example.test:81/Q9SOAP/DOC\"/>"},
+               "document style");
+  EXPECT_EQ(Ask(Get("/Q9WSDLX")).status, 404) << "only the description's own URLs";
+}
+
+// A web service that only the group "Greeters" may call, where names and passwords are required.
+class WebServerWithSoapUsers : public WebServerWithUsers {
+ protected:
+  void BeforeStart() override {
+    WebServerWithUsers::BeforeStart();
+    if (HasFatalFailure()) return;
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Secret", 87, 0x02, {"$0:=\"kept\""}));
+    const int16_t group = 1;
+    std::memcpy(&methodList[methodList.size() - 44 + 40], &group, 2);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    const std::vector<uint8_t> description = Description({{"OUT", "Q9_arg0", "$0", "2"}});
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PrTo"), 87, description.data(), int32_t(description.size())));
+  }
+};
+
+TEST_F(WebServerWithSoapUsers, CallsAServiceOnlyForItsGroupsUsers) {
+  struct Case {
+    const char* who;
+    std::string field;
+    int status;
+    const char* piece;
+  };
+  const Case cases[] = {
+      {"the group's user", Basic("Ann:ann's secret"), 200, "<Q9_arg0 xsi:type=\"xsd:string\">kept</Q9_arg0>"},
+      {"a user outside the group", Basic("Administrator:admin words"), 500,
+       "<faultstring>&lt;!--/Q9SOAP/Secret--&gt; : This user may not run the method.</faultstring>"},
+      {"a wrong password", Basic("Ann:ann's guess"), 403, nullptr},
+      {"no name", "", 401, nullptr},
+  };
+  for (const Case& c : cases) {
+    const Reply r = Ask(SoapPost("/Q9SOAP/", "<Secret/>", false, c.field));
+    EXPECT_EQ(r.status, c.status) << c.who << "\n" << r.head << r.body;
+    if (c.piece) {
+      EXPECT_NE(r.body.find(c.piece), std::string::npos) << c.who << "\n" << r.body;
+    }
+    if (c.status == 401) {
+      EXPECT_EQ(WebPeer::Field(r.head, "WWW-Authenticate"), "Basic realm=\"Demo\"") << r.head;
+    }
+    EXPECT_EQ(r.body.find("secret"), std::string::npos) << c.who;
+  }
+}
+
+TEST_F(WebServer, TheDemosWebServiceAnswersACallAndIsDescribed) {
+  const Reply call = Ask(SoapPost("/Q9SOAP/", "<m:Welcome xmlns:m=\"urn:demo\"><who>Ada</who></m:Welcome>"));
+  ASSERT_EQ(call.status, 200) << call.head << call.body;
+  EXPECT_NE(call.body.find("<ns1:WelcomeResponse xmlns:ns1=\"urn:demo\">\n\t<Q9_arg0 xsi:type=\"xsd:string\">Welcome, Ada!"
+                           "</Q9_arg0>\n</ns1:WelcomeResponse>"),
+            std::string::npos)
+      << call.body;
+  const Reply description = Ask(Get("/Q9WSDL"));
+  ASSERT_EQ(description.status, 200) << description.head;
+  EXPECT_NE(description.body.find("\t<message name=\"WelcomeRequest\">\n\t\t<part name=\"who\" type=\"xsd:string\"/>"),
+            std::string::npos)
+      << description.body;
+  for (const char* notService : {"Hello", "Greet", "SelectCustomers"})
+    EXPECT_EQ(description.body.find(notService), std::string::npos) << notService << " is no web service";
+}

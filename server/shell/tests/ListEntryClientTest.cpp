@@ -18,11 +18,17 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "design/formeditor/TableForms.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/TableDescriptors.h"
+#include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/shell/tests/ClientMethodFixture.h"
+#include "server/shell/tests/InputOnceShown.h"
 #include "server/shell/tests/NumberedRecords.h"
+#include "server/shell/tests/TableGroupWords.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/views/TaskWindowEvents.h"
@@ -97,6 +103,17 @@ std::string StoredName(int32_t record) {
                                                          : std::string("<not a text>");
   DisposeValue(raw);
   return text;
+}
+
+int32_t InterprocessLong(const char* name) {
+  unsigned char pascal[32];
+  pascal[0] = uint8_t(std::strlen(name));
+  std::memcpy(pascal + 1, name, pascal[0]);
+  LangValue v;
+  GetNamedVariable(kScopeInterprocess, pascal, v, 0);
+  const int32_t value = v.tag == kLangLong ? v.longValue : v.tag == kLangReal ? int32_t(v.real) : -1;
+  DisposeValue(v);
+  return value;
 }
 
 uint64_t RequestsSent() {
@@ -348,6 +365,56 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
   });
 }
 
+// Query by form (command 292) on the table's input form (the demo's Customers Input): what is typed
+// into its number field, an operator before the value, selects the records a test of every record
+// finds; accepted with nothing typed, nothing is queried and OK is 0.
+TEST_F(ListEntryOnAClient, TheInputFormQueriedByFormSelectsWhatEachRecordHolds) {
+  AddMethod(9, "qbf", {command_names::Commands("%QUERY EDITOR%([1])"), "<>vOK:=OK"});
+  struct Case { const char* typed; std::function<bool(int32_t)> holds; int32_t ok; };
+  const Case kCases[] = {
+      {">=9990", [](int32_t n) { return n >= 9990; }, 1},
+      {"<3", [](int32_t n) { return n < 3; }, 1},
+      {"<=3", [](int32_t n) { return n <= 3; }, 1},
+      {">9997", [](int32_t n) { return n > 9997; }, 1},
+      {"#7", [](int32_t n) { return n != 7; }, 1},
+      {"42", [](int32_t n) { return n == 42; }, 1},
+      {"=", [](int32_t n) { return n == 0; }, 1},
+      {"", nullptr, 0},
+  };
+  RunConnected([&] {
+    StoreDemoCustomerForms();
+    for (const Case& c : kCases) {
+      ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+      InputOnceShown input([&] {
+        Type(c.typed);
+        // The demo input form's OK button (278, 288), the window's corner at (60, 60).
+        const DisplayPoint accept{.v = int16_t(60 + 280 + 8), .h = int16_t(60 + 290 + 8)};
+        DisplayInjectMouseDown(accept);
+        DisplayInjectMouseUp(accept);
+      });
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x03qbf"), &started);
+      EXPECT_TRUE(started) << c.typed;
+      EXPECT_EQ(PendingRuntimeError(), 0) << c.typed;
+      EXPECT_EQ(InterprocessLong("<>vOK"), c.ok) << c.typed;
+      int32_t expected = kRecords;
+      if (c.holds) {
+        expected = 0;
+        for (int32_t n = 0; n < kRecords; ++n) expected += c.holds(n) ? 1 : 0;
+      }
+      ASSERT_EQ(SelectionSizeOf(kTable), expected) << c.typed;
+      if (c.holds)
+        for (int32_t row = 0; row < expected; ++row) {
+          LangValue number;
+          ASSERT_TRUE(ReadStoredField(kTable, SelectionRecordAt(kTable, row), kNumber, number)) << c.typed;
+          ASSERT_TRUE(c.holds(number.longValue)) << c.typed << ": row " << row << " holds " << number.longValue;
+        }
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.typed << ": the search form closed";
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
 // The input form's own buttons, the window's corner at (60, 60): accept and next, accept.
 void ClickButton(int16_t top, int16_t left) {
   const DisplayPoint at{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)};
@@ -372,6 +439,137 @@ TEST_F(ListEntryOnAClient, TheInputFormMovesThroughTheRowsAndTheListFollows) {
     EXPECT_EQ(StoredName(fourth), NameOf(fourth) + "-");
     EXPECT_EQ(list->CurrentRow(), 4) << "the row the input form ended on";
     EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord) << "the list holds no record after its child";
+  });
+}
+
+// The list form with a button in its header that adds records.
+std::unique_ptr<FormRecord> ListFormWithAddButton() {
+  std::unique_ptr<FormRecord> form = ListForm();
+  auto button = std::make_unique<RuntimeObjectRecord>();
+  button->type = kRecordActive;
+  button->kind = kActiveButton;
+  button->action = uint8_t(kListActionAddRecord);
+  button->name = "add";
+  button->variable = "bAdd";
+  button->format = "Add";
+  button->rect = ObjectRect{1, 200, 19, 260};
+  form->pages[1].push_back(std::move(button));
+  form->LinkChains();
+  return form;
+}
+
+
+// New records from the list, by command-N or by the header's add button: the input form opens on a
+// new record; once it is accepted the next new record opens at once, and Escape cancels that one,
+// ending the chain. The accepted record is the list's new last row and its current row. The list's
+// form method runs for event 25 once each child's record is loaded and for 26 once each child ended
+// (twice each here), and for no other event it did not ask for.
+TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
+  constexpr int16_t kListMethod = 7001;
+  struct Case { const char* what; bool button; int16_t event; int32_t runs; const char* name; };
+  const Case kCases[] = {
+      {"command-N, event 25", false, kEventRowLoaded, 2, "Ann"},
+      {"the add button, event 26", true, kEventChildClosed, 2, "Bob"},
+      {"command-N, event 27 not sent", false, kEventTimer, 0, "Cy"},
+  };
+  RunConnected([&] {
+    const std::vector<uint8_t> code = AssembleMethod({"<>vRuns:=<>vRuns+1"});
+    ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), kListMethod, 0));
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    for (const Case& c : kCases) {
+      LangValue zero;
+      zero.tag = kLangLong;
+      zero.longValue = 0;
+      SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x07<>vRuns"), zero, 0);
+      const int32_t before = SelectionSizeOf(kTable);
+      auto list = std::make_unique<ListEntryContext>(kTable, true);
+      list->SetVisibleRows(kShownRows);
+      auto form = ListFormWithAddButton();
+      form->methodNumber = kListMethod;
+      form->events = FormEventMask::FromStored(1u << c.event, 0);
+      list->SetListForm(std::move(form), kListForm, kMarkers);
+      list->SetInputFormSource(InputForm);
+      InputOnceShown input([&c] {
+        if (c.button) {
+          const DisplayPoint at{.v = int16_t(40 + 10), .h = int16_t(40 + 230)};
+          DisplayInjectMouseDown(at);
+          DisplayInjectMouseUp(at);
+        } else {
+          DisplayInjectKeyDown('n', 0x2D, kTbCmdKey);
+        }
+        Type(c.name);
+        Type("\t\r");   // the accept button: the next new record opens
+        Type("\x1B");    // cancels it
+        Type("\x1B");    // cancels the list
+      });
+      RunListWindow(*list, "Numbers");
+      EXPECT_TRUE(list->Cancelled()) << c.what;
+      ASSERT_EQ(SelectionSizeOf(kTable), before + 1) << c.what << ": one record added, the cancelled one not";
+      const int32_t added = SelectionRecordAt(kTable, before);
+      EXPECT_EQ(StoredName(added), c.name) << c.what;
+      EXPECT_EQ(list->CurrentRow(), before) << c.what << ": the new last row is current";
+      EXPECT_EQ(InterprocessLong("<>vRuns"), c.runs) << c.what;
+      EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": the windows closed";
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+    EXPECT_EQ(RecordCountOf(kTable), kRecords + 3);
+    // A list that only displays adds nothing.
+    ListEntryContext shown(kTable, false);
+    shown.SetListForm(ListForm(), kListForm, kMarkers);
+    shown.SetInputFormSource(InputForm);
+    EXPECT_EQ(shown.AddRecords(), 0);
+    EXPECT_FALSE(shown.RunEntryAction(kListActionAddRecord));
+  });
+}
+
+// The table's access groups on a list: a user outside its read group sees the rows but opens no
+// input form (error -9991); outside its add group adds nothing; outside its delete group deletes
+// nothing.
+TEST_F(ListEntryOnAClient, TheTablesGroupsDecideWhatTheListOpensAddsAndDeletes) {
+  struct Case { const char* what; int32_t outside; bool opens; bool adds; bool deletes; };
+  const Case kCases[] = {
+      {"in every group", 0, true, true, true},
+      {"outside the read group", kReadGroupAt, false, false, true},
+      {"outside the add group", kAddGroupAt, true, false, true},
+      {"outside the delete group", kDeleteGroupAt, true, true, false},
+  };
+  RunConnected([&] {
+    SetTableGroups(kTable, {});
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    UserOutsideGroup user;
+    int32_t row = 0;
+    for (const Case& c : kCases) {
+      SetTableGroups(kTable, {c.outside});
+      auto list = OpenList(true);
+      {
+        DrawnList drawn(*list);
+        drawn.Draw();
+        EXPECT_EQ(list->LastLoadedRows() + list->LastCachedRows(), kShownRows) << c.what << ": the rows show";
+      }
+      const int32_t record = SelectionRecordAt(kTable, row);
+      {
+        InputOnceShown keys([] { Type("!\t\r"); });
+        EXPECT_TRUE(list->OpenRow(row));
+      }
+      EXPECT_EQ(StoredName(record) == NameOf(record) + "!", c.opens) << c.what;
+      EXPECT_EQ(PendingRuntimeError(), c.opens ? 0 : kErrorRefusedAccess) << c.what;
+      PendingRuntimeError() = 0;
+      TbFlushEvents(kTbEveryEvent, 0);
+      const int32_t before = SelectionSizeOf(kTable);
+      {
+        // Escape cancels the second new record, opened once the first is accepted.
+        InputOnceShown keys([] { Type("Zed\t\r\x1B"); });
+        EXPECT_EQ(list->AddRecords(), c.adds ? 1 : 0) << c.what;
+      }
+      EXPECT_EQ(SelectionSizeOf(kTable), before + (c.adds ? 1 : 0)) << c.what;
+      PendingRuntimeError() = 0;
+      TbFlushEvents(kTbEveryEvent, 0);
+      list->SelectRow(row + 1);
+      EXPECT_EQ(list->DeleteCurrentRow(false), c.deletes) << c.what;
+      row += 2;
+    }
+    SetTableGroups(kTable, {});
   });
 }
 

@@ -197,6 +197,49 @@ TEST_F(QueryEditorClient, SessionsOfTheModelSelectWhatTheRecordsHold) {
   }
 }
 
+// The values typed into a form queried by form: the operator read from the text's prefix, the
+// rest read by the field's type; a Boolean's choice is equal to it; the lines come in field order,
+// joined by "and", and select what the same test of every record finds.
+TEST_F(QueryEditorClient, SearchValuesTypedInAFormMakeTheirLinesAndSelectWhatTheRecordsHold) {
+  struct Case {
+    std::vector<FormSearchValue> typed;
+    std::vector<TypedLine> meant;  // as the editor would have the lines
+  };
+  const auto text = [](int16_t field, const char* t) { return FormSearchValue{field, false, false, t}; };
+  const auto flag = [](bool on) { return FormSearchValue{kBooleanField, true, on, ""}; };
+  const Case kCases[] = {
+      {{text(kLongField, ">=6")}, {{kLongField, 4, 0, "6"}}},
+      {{text(kTextField, "#Ada")}, {{kTextField, 2, 0, "Ada"}}},
+      {{text(kLongField, "<=4"), text(kTextField, "Bob")}, {{kLongField, 6, 0, "4"}, {kTextField, 1, 1, "Bob"}}},
+      {{text(kTextField, "=Eve"), text(kLongField, "<9")}, {{kLongField, 5, 0, "9"}, {kTextField, 1, 1, "Eve"}}},
+      {{flag(true)}, {{kBooleanField, 1, 0, "True"}}},
+      {{text(kRealField, ">7.5"), flag(false)}, {{kBooleanField, 1, 0, "False"}, {kRealField, 3, 1, "7.5"}}},
+      {{text(kLongField, "=")}, {{kLongField, 1, 0, "0"}}},
+  };
+  for (const Case& c : kCases) {
+    QueryEditorState state;
+    state.table = kTable;
+    state.lines = CriteriaFromSearchValues(kTable, c.typed);
+    ASSERT_EQ(state.lines.size(), c.meant.size()) << c.typed[0].text;
+    for (size_t i = 0; i < c.meant.size(); ++i) {
+      EXPECT_EQ(state.lines[i].field, c.meant[i].field) << i;
+      EXPECT_EQ(state.lines[i].op, c.meant[i].op) << i;
+      if (i > 0) EXPECT_EQ(state.lines[i].conjunction, kQueryConjunctionAnd) << i;
+    }
+    int16_t error = 0;
+    const std::vector<int32_t> expected = BruteForce(c.meant);
+    EXPECT_EQ(PerformQuery(state, &error), int32_t(expected.size())) << "error " << error;
+    EXPECT_EQ(Selection(), expected) << c.typed[0].text;
+  }
+  // Text beyond 80 characters is cut; a field the table lacks, or an empty text, makes no line.
+  const std::string longText(120, 'x');
+  const std::vector<QueryLine> cut =
+      CriteriaFromSearchValues(kTable, {text(kTextField, longText.c_str()), text(40, "1"), text(kLongField, "")});
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0].value[0], kQueryLineTextLimit);
+  EXPECT_EQ(cut[0].op, kQueryOperatorEqual);
+}
+
 // In the selection, the lines test only the records already selected.
 TEST_F(QueryEditorClient, AQueryInTheSelectionKeepsOnlySelectedRecords) {
   QueryEditorState first;

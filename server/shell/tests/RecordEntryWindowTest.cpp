@@ -8,6 +8,7 @@
 
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/EntryWindowGeometry.h"
+#include "app/dataentry/QueryLines.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/tests/FormBytes.h"
@@ -387,4 +388,21 @@ TEST_F(RecordEntryWindow, AFormRunsAsADialogAndTheChosenInputFormIsEntered) {
   });
   InstallHook<RecordEntryServices>(entries);
   InstallHook<FormWindowServices>(forms);
+}
+
+// A form queried by form without buttons of its own gets the search palette: Search at (10, 10)
+// takes what was typed, Cancel below it takes nothing.
+TEST_F(RecordEntryWindow, AFormQueriedByFormHasTheSearchPalette) {
+  RunConnected([&] {
+    std::vector<FormSearchValue> values;
+    Type(">=Mo");
+    ClickPalette(10, 10);
+    ASSERT_TRUE(EnterSearchValuesWithForm(EntryForm(false), kTable, &values)) << "Search accepts";
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].field, 1);
+    EXPECT_EQ(values[0].text, ">=Mo");
+    Type("Zed");
+    ClickPalette(40, 10);
+    EXPECT_FALSE(EnterSearchValuesWithForm(EntryForm(false), kTable, &values)) << "Cancel takes nothing";
+  });
 }

@@ -35,6 +35,8 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
+#include "server/shell/tests/InputOnceShown.h"
+#include "server/shell/tests/TableGroupWords.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/FileCodes.h"
@@ -357,34 +359,6 @@ void Type(const std::string& keys) {
   for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
 }
 
-// Input given at the first wait of the program once a window is shown, as a user gives it: given
-// before, it could be taken before the form and its rows were there.
-class InputOnceShown {
- public:
-  explicit InputOnceShown(std::function<void()> input) : fInput(std::move(input)) {
-    if (pipe(fPipe) == 0 && write(fPipe[1], "x", 1) == 1) HostWatchDescriptor(fPipe[0], POLLIN, &Step, this);
-  }
-  ~InputOnceShown() {
-    HostUnwatchDescriptor(fPipe[0]);
-    close(fPipe[0]);
-    close(fPipe[1]);
-  }
-  InputOnceShown(const InputOnceShown&) = delete;
-  InputOnceShown& operator=(const InputOnceShown&) = delete;
-
- private:
-  static void Step(int, short, void* data) {
-    auto* self = static_cast<InputOnceShown*>(data);
-    if (!self->fInput || !TbFrontWindow()) return;
-    HostUnwatchDescriptor(self->fPipe[0]);
-    std::function<void()> input = std::move(self->fInput);
-    self->fInput = nullptr;
-    input();
-  }
-  std::function<void()> fInput;
-  int fPipe[2] = {-1, -1};
-};
-
 TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
   const bool alerts = AlertsAllowed();
   SetAlertsAllowed(true);  // the delete question is a real dialog, answered by the keys
@@ -498,6 +472,38 @@ TEST_F(SubformEntry, NoContextWithoutDataEntryOrWhileItsTableIsEntered) {
   });
 }
 
+// The related table's groups: outside its read group the subform shows nothing; outside both its
+// change and add groups it shows the rows without entering them; outside its delete group its rows
+// are not deleted.
+TEST_F(SubformEntry, TheRelatedTablesGroupsDecideWhatTheSubformShowsAndEnters) {
+  struct Case { const char* what; std::initializer_list<int32_t> outside; bool shown; bool enterable; int32_t deleted; };
+  const Case kCases[] = {
+      {"in every group", {}, true, true, 1},
+      {"outside the read group", {kReadGroupAt}, false, false, 0},
+      {"outside the change and add groups", {kChangeGroupAt, kAddGroupAt}, true, false, 1},
+      {"outside the change group only", {kChangeGroupAt}, true, true, 1},
+      {"outside the delete group", {kDeleteGroupAt}, true, true, 0},
+  };
+  RunWithForms([&] {
+    SetTableGroups(kOrders, {});
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    UserOutsideGroup user;
+    for (const Case& c : kCases) {
+      NewRecord(kOrders, 1, "Lamp");
+      SetTableGroups(kOrders, c.outside);
+      auto customer = OpenCustomer(ada);
+      VFormListContext* rows = SubformOf(*customer)->GetSubformContext();
+      EXPECT_EQ(rows != nullptr, c.shown) << c.what;
+      if (rows) {
+        EXPECT_EQ(rows->Enterable(), c.enterable) << c.what;
+        EXPECT_EQ(rows->DeleteRows({0}), c.deleted) << c.what;
+      }
+      customer->EndWith(kEntryActionCancel);
+    }
+    SetTableGroups(kOrders, {});
+  });
+}
+
 // The related record of a typed key: one match needs no dialog, none answers -1, several are chosen
 // in "Select Record" by keys (or the first of them without a dialog), a key without an index finds
 // nothing.
@@ -573,6 +579,31 @@ TEST_F(SubformEntry, LeavingARelatedFieldLoadsOrCreatesTheRelatedRecord) {
     EXPECT_EQ(RecordCountOf(kCustomers), 2);
   });
   SetAlertsAllowed(alerts);
+}
+
+// A related table outside the user's read group is not looked in for a missing record: the typed
+// key is emptied and the order goes on without a customer; none is offered for creation.
+TEST_F(SubformEntry, ARelatedTableTheUserMayNotReadEmptiesTheKeyInsteadOfCreatingItsRecord) {
+  RunWithForms([&] {
+    SetTableGroups(kCustomers, {});
+    NewRecord(kCustomers, 1, "Ada");
+    TbHandle orders = GetTableDescriptor(kOrders);
+    SetFieldWord(orders, kKey, kFieldEntryFlags, int16_t(FieldWord(orders, kKey, kFieldEntryFlags) | kFieldFlagAutoManyToOne));
+    SetFieldWord(orders, kKey, kFieldEntryOptions, int16_t(kFieldOptionAutoCreate));
+    UserOutsideGroup user;
+    SetTableGroups(kCustomers, {kReadGroupAt});
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kOrders, "Order And Customer", &form), 0);
+    {
+      InputOnceShown keys([] { Type("7\tPen\t\r"); });
+      EXPECT_TRUE(EnterRecordWithForm(std::move(form), kOrders, kNewRecord, true));
+    }
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "no customer's form opened";
+    EXPECT_TRUE(OrdersOf(7).empty());
+    EXPECT_EQ(OrdersOf(0), std::vector<std::string>{"Pen"}) << "the order saved with its key emptied";
+    SetTableGroups(kCustomers, {});
+    EXPECT_EQ(RecordCountOf(kCustomers), 1) << "no customer made";
+  });
 }
 
 // With an alpha code beside them: the orders' code points to the customers' code, which offers the

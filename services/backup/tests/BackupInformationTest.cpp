@@ -252,38 +252,22 @@ TEST_F(BackupInformationServer, TheServerSendsItsSettingsAndTheStateOfItsLastBac
 
 // The client's answers of 888 and 889, in a client process of its own connected to the server.
 TEST_F(BackupInformationServer, AClientAnswersTheBackupCommandsFromTheServersReplies) {
-  WriteSettings([&](BackupSettings& s) {
-    s.destinationFolder = folder / "sets/";
-    s.frequency = kFrequencyDaily;
-    s.dailyEvery = 1;
-    s.dailyHour = 3600;
-  });
-  std::filesystem::create_directories(folder / "sets");
-  StartServer();
-  const int backup = InClient([](ShellServerConnection& c) { return c.Send(kRequestStartBackup, Fields()).status == 0 ? 0 : 30; });
-  ASSERT_EQ(backup, 0) << output;
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    SetProgramIsServer(false);
-    InstallClientRecordHooks();
-    InstallClientBackupHooks();
-    if (OpenProcessConnection(address.c_str(), "Designer", "") != 0) _exit(10);
+  ServeAfterOneDailyBackup();
+  const int status = InClientProgram([] {
     const BackupCommandServices& commands = Installed<BackupCommandServices>();
     BackupInformation state, last, next, integration, other;
-    if (commands.information(false, 2, &state) != 0) _exit(11);
-    if (state.isMoment || state.number != kBackupDone) _exit(12);
-    if (std::string(reinterpret_cast<const char*>(state.text + 1), state.text[0]) != "The last backup succeeded.") _exit(13);
-    if (commands.information(false, 0, &last) != 0 || !last.isMoment || last.year < 2000) _exit(14);
-    if (commands.information(false, 4, &next) != 0 || !next.isMoment || next.seconds != 3600) _exit(15);
+    if (commands.information(false, 2, &state) != 0) return 11;
+    if (state.isMoment || state.number != kBackupDone) return 12;
+    if (std::string(reinterpret_cast<const char*>(state.text + 1), state.text[0]) != "The last backup succeeded.") return 13;
+    if (commands.information(false, 0, &last) != 0 || !last.isMoment || last.year < 2000) return 14;
+    if (commands.information(false, 4, &next) != 0 || !next.isMoment || next.seconds != 3600) return 15;
     // The next one is due after the last one, on a later day.
-    if (std::tie(next.year, next.month, next.day) <= std::tie(last.year, last.month, last.day)) _exit(16);
-    if (commands.information(true, 0, &integration) != 0 || !integration.isMoment) _exit(17);
-    if (commands.information(false, 7, &other) != 1 || commands.information(true, 4, &other) != 1) _exit(18);
-    CloseAllServerConnections();
-    _exit(0);
-  }
-  EXPECT_EQ(Reaped(pid), 0) << output;
+    if (std::tie(next.year, next.month, next.day) <= std::tie(last.year, last.month, last.day)) return 16;
+    if (commands.information(true, 0, &integration) != 0 || !integration.isMoment) return 17;
+    if (commands.information(false, 7, &other) != 1 || commands.information(true, 4, &other) != 1) return 18;
+    return 0;
+  });
+  EXPECT_EQ(status, 0) << output;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "language/commands/BackupCommandServices.h"
 #include "services/backup/BackupCalendar.h"
 #include "services/backup/BackupCodes.h"
+#include "services/backup/BackupProcess.h"
 #include "services/backup/BackupRestore.h"
 #include "services/backup/BackupRollback.h"
 #include "server/index/JournalParser.h"
@@ -135,6 +136,19 @@ TEST_F(BackupRestore, ARollbackBringsBackTheRecordsSavedUpToTheOperation) {
   ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
   EXPECT_EQ(RollBackTo(target), 0);
   EXPECT_TRUE(gDatabase.dataFileOpen);
+  // The replay up to the chosen operation is the user's: the backup log tells of a manual integration.
+  ASSERT_TRUE(EnsureBackupObjects());
+  {
+    std::ifstream log(folder / "Backup Journal.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    // The opening before it replayed what the killed server left, an automatic integration.
+    const size_t manual = text.rfind("*** Manual log integration"), automatic = text.rfind("*** Automatic log integration");
+    ASSERT_NE(manual, std::string::npos) << text;
+    EXPECT_TRUE(automatic == std::string::npos || automatic < manual) << text;
+    EXPECT_NE(text.find("*** Manual log integration\r\nLog file : " + (folder / "Base.Q9L")), std::string::npos)
+        << text;
+  }
+  ReleaseBackupObjects();
   CloseDatabase();
   EXPECT_FALSE(std::filesystem::exists(folder / "Base.Q9D.rollback"));
 

@@ -9,8 +9,16 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "app/connection/ClientRecordHooks.h"
+#include "app/connection/ServerRequestSender.h"
 #include "server/shell/tests/ShellServerFixture.h"
+#include "services/backup/BackupInformation.h"
 #include "services/backup/BackupSettings.h"
+#include "toolbox/system/ProgramKind.h"
 
 constexpr int16_t kItemsTable = 1;
 constexpr int16_t kRequestStartBackup = 112;
@@ -79,5 +87,39 @@ class BackupServerFixture : public ShellServerFixture {
     change(settings);
     std::string problem;
     ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(place), place, settings, &problem), 0) << problem;
+  }
+
+  // The server started with daily backups at 1:00 into "sets", one backup asked for and made.
+  void ServeAfterOneDailyBackup() {
+    WriteSettings([&](BackupSettings& s) {
+      s.destinationFolder = folder / "sets/";
+      s.frequency = kFrequencyDaily;
+      s.dailyEvery = 1;
+      s.dailyHour = 3600;
+    });
+    std::filesystem::create_directories(folder / "sets");
+    StartServer();
+    const int backup =
+        InClient([](ShellServerConnection& c) { return c.Send(kRequestStartBackup, Fields()).status == 0 ? 0 : 30; });
+    ASSERT_EQ(backup, 0) << output;
+  }
+
+  // The work in a client program of its own, forked: the client's hooks of records and backups, its
+  // connection to the server open (exit status 10 when it cannot open). The work's failures show in
+  // its output; its exit status is 1 when it had any, else what the work answers.
+  int InClientProgram(const std::function<int()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      SetProgramIsServer(false);
+      InstallClientRecordHooks();
+      InstallClientBackupHooks();
+      const std::string address = "127.0.0.1," + std::to_string(port);
+      if (OpenProcessConnection(address.c_str(), "Designer", "") != 0) _exit(10);
+      const int status = work();
+      CloseAllServerConnections();
+      std::fflush(stdout);
+      _exit(::testing::Test::HasFailure() ? 1 : status);
+    }
+    return Reaped(pid);
   }
 };

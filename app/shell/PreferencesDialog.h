@@ -1,0 +1,21 @@
+// PreferencesDialog: the database settings dialog, opened at a page. The pages held are the backup
+// pages, which the backup subsystem shows through the hook below: editable on the server, on a client
+// read-only with the server's values.
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/values/ServiceHook.h"
+
+constexpr int16_t kBackupPreferencesPage = 13;
+
+struct PreferencesPageServices {
+  // The backup pages run in the calling process until they close; whether they were applied.
+  bool (*runBackupPages)();
+};
+template <>
+const PreferencesPageServices ServiceHook<PreferencesPageServices>::kStandard;
+
+// Opens the dialog at the page (0: its first page); a page it does not hold opens its first page.
+// Whether the user applied it; false without any page to show.
+bool ShowPreferences(int16_t page);

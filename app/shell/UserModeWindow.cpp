@@ -1,0 +1,277 @@
+// UserModeWindow: the loop waits for the process's events; the bar's choices come back through
+// TakeMenuBarPress and TakeMenuKey, which hand them to DoUserMenuChoice in the process that took
+// the press, so a form window's process runs its choices as its own.
+#include "app/shell/UserModeWindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryWindow.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/VSecurityManager.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/StoredResources.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbDisplayGeometry.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPictures.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+constexpr uint32_t kSleepTicks = 10;
+constexpr int32_t kMenuProcessSlice = 1;  // positive: the start waits until the process runs
+constexpr int16_t kMenuProcessStackKind = 4;
+constexpr int32_t kMenuProcessMode = -10;
+constexpr int32_t kMenuProcessRecordValue = 2;
+constexpr uint32_t kUserModeSlice = 4;
+constexpr uint32_t kUserModeStack = 512 * 1024;
+constexpr int16_t kFirstUserBar = 1;
+constexpr int16_t kTitleBand = 20, kBandGap = 2, kInsetLeft = 3, kInsetBottom = 4, kInsetRight = 5;
+constexpr TbTypeCode kBarPictureType = TbFourCC("MEPI");
+constexpr int16_t kBarPictureBase = 500;
+constexpr TbTypeCode kPictureType = TbFourCC("PICT");
+constexpr int16_t kDefaultPicture = 5002;
+constexpr int32_t kPictureFrameAt = 2;
+constexpr int16_t kFirstEntryAction = 23, kLastEntryAction = 27, kSaveAction = 32, kLeaveAction = 25;
+constexpr std::chrono::seconds kEndWait{5};
+
+struct UserModeState {
+  int16_t process = 0;
+  bool endAsked = false;  // the quit flag: the loop ends
+  TbWindowPtr window = nullptr;
+  int16_t currentBar = 0;
+  int32_t menuProcesses = 0;
+  int16_t pendingMethod = 0;  // handed to the process a menu starts
+};
+UserModeState gUser;
+
+void ToPascal(const std::string& text, unsigned char* out) {
+  const size_t n = std::min<size_t>(text.size(), 255);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text.data(), n);
+}
+
+// The bar's picture from the structure, else the program's; null when neither exists.
+TbHandle BackgroundPicture() {
+  TbHandle picture = nullptr;
+  if (gUser.currentBar != 0 &&
+      GetStoredResource(kBarPictureType, int16_t(kBarPictureBase + gUser.currentBar), &picture, true) == 0 && picture)
+    return picture;
+  if (picture) TbDisposeHandle(picture);
+  picture = TbGetResource(kPictureType, kDefaultPicture);
+  if (!picture) return nullptr;
+  TbHandle copy = TbNewHandle(TbGetHandleSize(picture));
+  if (copy) std::memcpy(*copy, *picture, size_t(TbGetHandleSize(picture)));
+  TbReleaseResource(picture);
+  return copy;
+}
+
+void DrawUserModeBackground() {
+  if (!gUser.window) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&gUser.window->port);
+  const TbRect all = gUser.window->port.portRect;
+  TbClipRect(&all);
+  TbEraseRect(&all);
+  if (TbHandle picture = BackgroundPicture()) {
+    TbRect frame{};  // after the picture's 16-bit size, in host order
+    if (TbGetHandleSize(picture) >= kPictureFrameAt + int32_t(sizeof frame))
+      std::memcpy(&frame, *picture + kPictureFrameAt, sizeof frame);
+    const int16_t width = int16_t(frame.right - frame.left), height = int16_t(frame.bottom - frame.top);
+    const int16_t left = int16_t(all.left + (all.right - all.left - width) / 2);
+    const int16_t top = int16_t(all.top + (all.bottom - all.top - height) / 2);
+    const TbRect at{top, left, int16_t(top + height), int16_t(left + width)};
+    TbDrawPicture(picture, &at);
+    TbDisposeHandle(picture);
+  }
+  TbSetPort(saved);
+}
+
+void RunChosenMethod() {
+  const int16_t method = gUser.pendingMethod;
+  LanguageProcessStarted();
+  LanguageTaskScope scope;
+  CurrentLanguageTask()->interfaceFlag = 1;
+  RunProjectMethod(method, 0, nullptr);
+}
+
+// A method named by an item: both its group and the method's own must hold the user.
+bool RunItemMethod(const RuntimeMenuItem& item) {
+  if (item.group != 0 && !VSecurityManager::IsUserInGroup(item.group, nullptr)) {
+    unsigned char message[256];
+    RuntimeErrorMessage(kErrorRefusedAccess, 0, nullptr, 0, message);
+    ShowToolboxAlert(message);
+    return true;
+  }
+  unsigned char name[256];
+  ToPascal(item.method, name);
+  MethodSite site;
+  const int16_t position = FindProjectMethod(name, site);
+  if (position <= 0) return true;
+  const ProjectMethodEntry entry = ProjectMethodAt(position);
+  if (entry.accessGroup != 0 && !VSecurityManager::IsUserInGroup(entry.accessGroup, nullptr)) {
+    unsigned char message[256];
+    RuntimeErrorMessage(kErrorRefusedAccess, 0, nullptr, 0, message);
+    ShowToolboxAlert(message);
+    return true;
+  }
+  if (item.newProcess) {
+    gUser.pendingMethod = entry.number;
+    ++gUser.menuProcesses;
+    unsigned char process[32];
+    // From the user-mode window "ML_", from an entry window's bar "M_", one counter for both.
+    const char* prefix = CurrentProcessNumber() == gUser.process ? "ML_" : "M_";
+    ToPascal(prefix + std::to_string(gUser.menuProcesses), process);
+    const int16_t slot = NewLanguageProcess(RunChosenMethod, kMenuProcessSlice,
+                                            int32_t(ProcessStackSize(kMenuProcessStackKind)), process, 0,
+                                            kMenuProcessMode);
+    if (slot > 0) SetProcessRecordValue(slot, kMenuProcessRecordValue);
+    return true;
+  }
+  if (CurrentLanguageTask() && CurrentProcessNumber() != 0) {
+    RunProjectMethod(entry.number, 0, nullptr);
+  } else {
+    LanguageTaskScope scope;
+    RunProjectMethod(entry.number, 0, nullptr);
+  }
+  return true;
+}
+
+void EndLoopAndQuit() {
+  gUser.endAsked = true;
+  RequestApplicationQuit();
+}
+
+bool OwnWindowPress(const TbEventRecord& event) {
+  TbWindowPtr under = nullptr;
+  const int16_t part = TbFindWindow(event.where, &under);
+  if (under != gUser.window) return false;
+  if (part == kTbInDrag) {
+    const TbRect screen = TbFromDisplay(DisplayGetScreenBounds());
+    TbDragWindow(under, event.where, &screen);
+  } else if (part == kTbInGrow) {
+    DrawUserModeBackground();
+  } else {
+    TbSelectWindow(under);
+  }
+  return true;
+}
+
+void Dispatch(const TbEventRecord& event) {
+  switch (event.what) {
+    case kTbMouseDown:
+      if (!TakeMenuBarPress(&event)) OwnWindowPress(event);
+      return;
+    case kTbKeyDown:
+    case kTbAutoKey:
+      TakeMenuKey(&event);
+      return;
+    case kTbUpdateEvt:
+      // An update left unanswered would come back at every wait: other windows answer their own.
+      if (TbWindowFromMessage(event.message) == gUser.window) {
+        BeginWindowUpdate(gUser.window);
+        DrawUserModeBackground();
+        EndWindowUpdate(gUser.window);
+      } else {
+        UpdateOtherWindow(TbWindowFromMessage(event.message));
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void RunUserMode() {
+  LanguageProcessStarted();
+  LanguageTaskScope scope;
+  CurrentLanguageTask()->interfaceFlag = 1;
+  const TbRect bounds = DefaultUserModeRect(0);
+  static const unsigned char kTitle[] = "\x09" "User mode";
+  gUser.window = TbNewCWindow(nullptr, &bounds, kTitle, true, 0, nullptr, true, 0);
+  if (gUser.window) TbSendBehind(gUser.window, nullptr);
+  gUser.currentBar = kFirstUserBar;
+  InstallUserMenuBar(gUser.currentBar, false);
+  DrawUserModeBackground();
+  TbEventRecord event{};
+  while (!gUser.endAsked && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
+    if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) Dispatch(event);
+  }
+  InstallUserMenuBar(0, false);
+  gUser.currentBar = 0;
+  if (gUser.window) TbDisposeWindow(gUser.window);
+  gUser.window = nullptr;
+}
+
+}  // namespace
+
+TbRect DefaultUserModeRect(int16_t mode) {
+  if (mode == 2) return TbRect{-1, -1, 1, 1};
+  VSystem system;
+  TbRect client{};
+  system.GetMainClientBounds(&client);
+  if (client.right <= client.left) client = TbFromDisplay(DisplayGetScreenBounds());
+  return TbRect{int16_t(client.top + DisplayMenuBarHeight() + kTitleBand + kBandGap), int16_t(client.left + kInsetLeft),
+                int16_t(client.bottom - kInsetBottom), int16_t(client.right - kInsetRight)};
+}
+
+bool StartUserMode() {
+  if (!StructureHasMenuBars()) return false;
+  gUser = UserModeState{};
+  static const unsigned char kName[] = "\x09" "User mode";
+  gUser.process = NewLanguageProcess(RunUserMode, kUserModeSlice, kUserModeStack, kName);
+  return gUser.process > 0;
+}
+
+bool UserModeRunning() { return gUser.process > 0 && ProcessIsAlive(gUser.process); }
+
+void EndUserMode() {
+  gUser.endAsked = true;
+  const auto limit = std::chrono::steady_clock::now() + kEndWait;
+  while (UserModeRunning() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+}
+
+int32_t MenuProcessCount() { return gUser.menuProcesses; }
+
+bool DoUserMenuChoice(int32_t choice) {
+  const int16_t menu = int16_t(choice >> 16), number = int16_t(choice & 0xFFFF);
+  if (choice == 0 || menu == 0) return false;
+  if (menu == kApplicationMenuId) {
+    if (number == kApplicationQuitItem) EndLoopAndQuit();
+    return true;
+  }
+  RuntimeMenuItem item;
+  if (!FindRuntimeMenuItem(choice, &item)) return false;
+  if (!item.method.empty()) {
+    RunItemMethod(item);
+  } else if ((item.action >= kFirstEntryAction && item.action <= kLastEntryAction && item.action != kLeaveAction) ||
+             item.action == kSaveAction) {
+    // The entry's own action, run by the entry of the process that chose, when it has one.
+    RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
+    return entry && entry->RunEntryAction(item.action);
+  } else {
+    EndLoopAndQuit();  // no design environment on the client: leaving user mode quits
+  }
+  DrawUserModeBackground();
+  return true;
+}

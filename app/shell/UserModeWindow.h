@@ -1,0 +1,25 @@
+// UserModeWindow: user mode on the client, for a database whose structure defines menu bars. The
+// application's first process ("User mode") shows the main window behind the forms, with the
+// picture of the current bar in its middle, gives itself the user's bar 1 and runs the loop that
+// turns choices of the bar (a press in the band or an item's command key) into method runs, in the
+// same process or in a new one ("ML_" and a counter). Every process's choices of the bar, the
+// form windows' among them, reach DoUserMenuChoice through the shell's hook.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+// Starts the process; false when the structure has no menu bar or the process cannot be made.
+bool StartUserMode();
+// True while its loop runs.
+bool UserModeRunning();
+// Ends the loop and passes the scheduler until the process ended (within a bound).
+void EndUserMode();
+// The choice ((menu << 16) | item) made in the running process; true when it was taken.
+bool DoUserMenuChoice(int32_t choice);
+// The main window's place for mode 0: the frame's client area below the band and a title bar,
+// inset by 3 on the left, 5 on the right and 4 at the bottom; mode 2: the empty rectangle -1, -1, 1, 1.
+TbRect DefaultUserModeRect(int16_t mode);
+// Processes started from menus since the database opened.
+int32_t MenuProcessCount();

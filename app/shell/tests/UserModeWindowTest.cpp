@@ -1,0 +1,315 @@
+// User mode's choices against a structure with menu bar 1 ("Tools": Count here, Count apart, a
+// separator, Leave): a choice runs its method in the process that made it or in a new process named
+// "ML_" and a counter; the bar is in the band behind the application's own menu, and a press there
+// or the item's command key chooses as the bar's loop does.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserModeWindow.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/tests/MethodAssembler.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/PortingState.h"
+#include "platform/porting/TbDisplayGeometry.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbNativeMenuBar.h"
+#include "tests/LanguageProcess.h"
+#include "tests/TemporaryStructure.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
+
+namespace {
+
+constexpr uint16_t kEnabled = 1u << 8, kNewProcess = 1u << 0, kSeparator = 1u << 9, kShortcut = 1u << 10;
+constexpr int16_t kCountCode = 80;
+
+struct Item {
+  const char* text;
+  const char* method;
+  uint16_t flags;
+  char key;
+  int16_t action = 0;
+};
+
+bool Write(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
+  return WriteNewPseudoResource(bytes.data(), int32_t(bytes.size()), type, id, 0);
+}
+
+void Put(std::vector<uint8_t>& bytes, size_t at, int16_t value) { std::memcpy(&bytes[at], &value, 2); }
+
+void PutText(std::vector<uint8_t>& bytes, size_t at, const std::string& text) {
+  bytes[at] = uint8_t(text.size());
+  std::memcpy(&bytes[at + 1], text.data(), text.size());
+}
+
+void Hold(int32_t hold) {
+  static const unsigned char kName[] = "\x07<>vHold";
+  LangValue value;
+  value.tag = kLangLong;
+  value.longValue = hold;
+  SetNamedVariable(kScopeInterprocess, kName, value, 0);
+}
+
+// Passes of the scheduler that fetch and route the screen's input, until the condition holds or 10 s passed.
+bool PassWithInput(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+  return done();
+}
+
+int16_t ProcessNamed(const std::string& name) {
+  unsigned char pascal[32];
+  pascal[0] = uint8_t(name.size());
+  std::memcpy(pascal + 1, name.data(), name.size());
+  return FindLiveProcessNamed(pascal);
+}
+
+// <>vRuns from 0, <>vHold as given.
+void StartCounting(int32_t hold) {
+  static const unsigned char kName[] = "\x07<>vRuns";
+  LangValue zero;
+  zero.tag = kLangLong;
+  zero.longValue = 0;
+  SetNamedVariable(kScopeInterprocess, kName, zero, 0);
+  Hold(hold);
+}
+
+double Runs() {
+  static const unsigned char kName[] = "\x07<>vRuns";
+  LangValue value;
+  GetNamedVariable(kScopeInterprocess, kName, value, 0);
+  return value.tag == kLangReal ? value.real : value.tag == kLangLong ? double(value.longValue) : -1;
+}
+
+class UserModeWindowTest : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    ASSERT_GT(structure.File(), 0);
+    std::vector<uint8_t> list(kMethodEntrySize, 0);
+    PutText(list, 0, "Count");
+    Put(list, 32, kCountCode);
+    ASSERT_TRUE(Write(kMethodListType, 0, list));
+    ASSERT_TRUE(Write(TbFourCC("CCQ9"), kCountCode, AssembleMethod({"<>vRuns:=<>vRuns+1", "While (<>vHold=1)", "End while"})));
+    LoadMethodNameList();
+    const std::vector<Item> items = {{"Count here", "Count", kEnabled | kShortcut, 'k'},
+                                     {"Count apart", "Count", kEnabled | kNewProcess, 0},
+                                     {"(-", "", kSeparator, 0},
+                                     {"Leave", "", kEnabled, 0},
+                                     {"Next record", "", kEnabled, 0, 24}};
+    std::vector<uint8_t> menu(24 + items.size() * 86, 0);
+    Put(menu, 0, int16_t(items.size()));
+    PutText(menu, 2, "Tools");
+    for (size_t i = 0; i < items.size(); ++i) {
+      const size_t at = 24 + i * 86;
+      PutText(menu, at, items[i].text);
+      PutText(menu, at + 32, items[i].method);
+      Put(menu, at + 64, int16_t(items[i].flags));
+      menu[at + 68] = uint8_t(items[i].key);
+      Put(menu, at + 74, items[i].action);
+    }
+    ASSERT_TRUE(Write(TbFourCC("MENQ"), 5, menu));
+    std::vector<uint8_t> form(24 + 86, 0);  // bar 2, a form's own: "Form" with one item
+    Put(form, 0, 1);
+    PutText(form, 2, "Form");
+    PutText(form, 24, "Count in the form");
+    PutText(form, 24 + 32, "Count");
+    Put(form, 24 + 64, int16_t(kEnabled));
+    ASSERT_TRUE(Write(TbFourCC("MENQ"), 6, form));
+    for (int16_t n : {1, 2}) {
+      std::vector<uint8_t> bar(12 + 6, 0);
+      Put(bar, 0, 1);
+      Put(bar, 12, int16_t(n == 1 ? 5 : 6));
+      ASSERT_TRUE(Write(TbFourCC("BAQ9"), n, bar));
+    }
+    ASSERT_TRUE(Write(TbFourCC("LIBA"), 0, {2, 0, 1, 0, 2, 0}));
+  }
+  void TearDown() override {
+    ReleaseAllMenuBars();
+    CurrentSystemState().shell.quitRequested = false;
+    LanguageProcessFixture::TearDown();
+  }
+  // In a process: the user bar shown, <>vRuns set to 0, the body run with the Tools menu's id.
+  void WithUserBar(std::function<void(int16_t)> body) {
+    RunInProcess([&](LanguageTask*) {
+      StartCounting(0);
+      InstallUserMenuBar(1, false);
+      TbMenuHandle tools = ProcessMenuAt(1);
+      ASSERT_NE(tools, nullptr);
+      body(TbGetMenuID(tools));
+      InstallUserMenuBar(0, false);
+    });
+  }
+
+  TemporaryStructure structure;
+};
+
+TEST_F(UserModeWindowTest, ChoicesRunTheirMethodsHereOrInNewProcessesNamedInTurn) {
+  ASSERT_TRUE(StructureHasMenuBars());
+  double here = 0;
+  std::vector<int16_t> apart;
+  WithUserBar([&](int16_t tools) {
+    EXPECT_TRUE(DoUserMenuChoice((int32_t(tools) << 16) | 1));
+    here = Runs();
+    Hold(1);  // the new processes wait in their method until let go
+    const int32_t before = MenuProcessCount();
+    EXPECT_TRUE(DoUserMenuChoice((int32_t(tools) << 16) | 2));
+    EXPECT_TRUE(DoUserMenuChoice((int32_t(tools) << 16) | 2));
+    EXPECT_EQ(MenuProcessCount(), before + 2);
+    // Chosen in a process that is not the user-mode window's, as an entry window's bar is.
+    for (int32_t n : {before + 1, before + 2}) apart.push_back(ProcessNamed("M_" + std::to_string(n)));
+    Hold(0);
+    EXPECT_FALSE(DoUserMenuChoice((int32_t(tools) << 16) | 3)) << "the separator is no choice";
+    EXPECT_FALSE(DoUserMenuChoice((int32_t(tools) << 16) | 5)) << "an entry's action without an entry";
+    EXPECT_FALSE(ApplicationQuitRequested()) << "and it does not leave";
+    EXPECT_FALSE(DoUserMenuChoice(0));
+    EXPECT_FALSE(DoUserMenuChoice(1));
+  });
+  EXPECT_EQ(here, 1) << "the first ran in the process that chose";
+  ASSERT_EQ(apart.size(), 2u);
+  EXPECT_GT(apart[0], 0) << "the first new process runs the method";
+  EXPECT_GT(apart[1], 0) << "the second too";
+  EXPECT_NE(apart[0], apart[1]);
+  ASSERT_TRUE(Pass([&] { return !ProcessIsAlive(apart[0]) && !ProcessIsAlive(apart[1]); }));
+  RunInProcess([](LanguageTask*) { EXPECT_EQ(Runs(), 3) << "each new process ran the method once"; });
+}
+
+TEST_F(UserModeWindowTest, ThePressInTheBandAndTheCommandKeyChooseTheItem) {
+  double afterPress = 0, afterKey = 0;
+  WithUserBar([&](int16_t) {
+    ASSERT_TRUE(TbClassicMenuBarShown());
+    TbRect file{}, tools{};
+    ASSERT_TRUE(TbGetMenuBarTitleRect(1, &file)) << "the application's own menu first";
+    ASSERT_TRUE(TbGetMenuBarTitleRect(2, &tools));
+    // The first item of the drop-down under "Tools", released on as the loop starts.
+    const DisplayPoint item{int16_t(tools.bottom + 8), int16_t(tools.left + 20)};
+    DisplayInjectMouseDown(item);
+    DisplayInjectMouseUp(item);
+    TbEventRecord press{};
+    press.what = kTbMouseDown;
+    press.where = TbPoint{int16_t((tools.top + tools.bottom) / 2), int16_t(tools.left + 5)};
+    EXPECT_TRUE(TakeMenuBarPress(&press));
+    afterPress = Runs();
+    TbEventRecord key{};
+    key.what = kTbKeyDown;
+    key.message = 'k';
+    key.modifiers = kTbCmdKey;
+    EXPECT_TRUE(TakeMenuKey(&key));
+    afterKey = Runs();
+    key.message = 'j';
+    EXPECT_FALSE(TakeMenuKey(&key)) << "no item takes Ctrl+J";
+  });
+  EXPECT_EQ(afterPress, 1);
+  EXPECT_EQ(afterKey, 2);
+}
+
+// The user-mode window's own loop: a press on "Tools" in the band reaches its process, the loop of
+// the bar runs there, and "Count apart" released on starts "ML_1", then "ML_2".
+TEST_F(UserModeWindowTest, TheWindowsLoopTakesThePressAndStartsMenuProcessesNamedInTurn) {
+  RunInProcess([](LanguageTask*) {
+    StartCounting(1);
+  });
+  ASSERT_TRUE(StartUserMode());
+  ASSERT_TRUE(PassWithInput([] { return TbClassicMenuBarShown() && TbCountMenuBarMenus() == 2; }));
+  TbRect tools{};
+  ASSERT_TRUE(TbGetMenuBarTitleRect(2, &tools));
+  static DisplayPoint item;
+  item = DisplayPoint{int16_t(tools.bottom + 18 + 8), int16_t(tools.left + 20)};
+  static bool clicked;
+  TbSetMenuMessageProc(CurrentPortingState().menus.classicOwner, [](HWND, uint16_t message, uintptr_t, intptr_t) -> intptr_t {
+    if (message == kTbMsgEnterMenuLoop) clicked = false;
+    if (message == kTbMsgEnterIdle && !clicked) {
+      clicked = true;
+      DisplayInjectMouseDown(item);
+      DisplayInjectMouseUp(item);
+    }
+    return 0;
+  });
+  const DisplayPoint title{int16_t((tools.top + tools.bottom) / 2), int16_t(tools.left + 5)};
+  std::vector<int16_t> started;
+  for (const char* name : {"ML_1", "ML_2"}) {
+    DisplayInjectMouseDown(title);
+    DisplayInjectMouseUp(title);
+    EXPECT_TRUE(PassWithInput([&] { return ProcessNamed(name) > 0; })) << name << " was not started";
+    started.push_back(ProcessNamed(name));
+  }
+  RunInProcess([](LanguageTask*) { Hold(0); });
+  ASSERT_TRUE(PassWithInput([&] {
+    for (int16_t n : started)
+      if (n > 0 && ProcessIsAlive(n)) return false;
+    return true;
+  }));
+  EndUserMode();
+  EXPECT_FALSE(UserModeRunning());
+  EXPECT_FALSE(TbClassicMenuBarShown()) << "the bar went with user mode";
+  RunInProcess([](LanguageTask*) { EXPECT_EQ(Runs(), 2); });
+}
+
+// Two processes with bars of their own: the band shows the menus of the one whose window is in
+// front (the bar's owner), and comes back to the other's when it is in front again.
+TEST_F(UserModeWindowTest, TheBandShowsTheMenusOfTheProcessInFront) {
+  static bool done;
+  done = false;
+  auto waiting = [](int16_t currentBar) {
+    return [currentBar](LanguageTask*) {
+      InstallUserMenuBar(1, false);
+      if (currentBar != 0) SetCurrentMenuBar(currentBar);
+      TbEventRecord event{};
+      while (!done) WaitNextProcessEvent(kTbEveryEvent, &event, 1);
+      ClearProcessMenuBars(CurrentProcessNumber());
+    };
+  };
+  const int16_t user = Spawn(waiting(0));
+  const int16_t form = Spawn(waiting(2));
+  ASSERT_GT(user, 0);
+  ASSERT_GT(form, 0);
+  ASSERT_TRUE(PassWithInput([] { return TbCountMenuBarMenus() == 3; })) << "the form's process showed its bars last";
+  auto titles = [] {
+    std::string all;
+    for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) {
+      unsigned char title[256];
+      TbGetMenuTitle(TbGetIndMenuBarMenu(n), title);
+      all += std::string(reinterpret_cast<const char*>(title + 1), title[0]) + " ";
+    }
+    return all;
+  };
+  SetMenuBarOwner(user);
+  EXPECT_EQ(titles(), "File Tools ");
+  SetMenuBarOwner(form);
+  EXPECT_EQ(titles(), "File Tools Form ") << "the form's own bar after the user's";
+  SetMenuBarOwner(user);
+  EXPECT_EQ(titles(), "File Tools ");
+  done = true;
+  ASSERT_TRUE(PassWithInput([&] { return !ProcessIsAlive(user) && !ProcessIsAlive(form); }));
+}
+
+TEST_F(UserModeWindowTest, QuitAndAnItemWithoutMethodEndUserModeAndTheProgram) {
+  struct Case {
+    const char* name;
+    bool applicationMenu;
+    int16_t item;
+  };
+  const Case cases[] = {{"Quit of the application's menu", true, kApplicationQuitItem}, {"Leave", false, 4}};
+  for (const Case& c : cases) {
+    CurrentSystemState().shell.quitRequested = false;
+    WithUserBar([&](int16_t tools) {
+      const int16_t menu = c.applicationMenu ? kApplicationMenuId : tools;
+      EXPECT_TRUE(DoUserMenuChoice((int32_t(menu) << 16) | c.item)) << c.name;
+    });
+    EXPECT_TRUE(ApplicationQuitRequested()) << c.name;
+  }
+}
+
+}  // namespace

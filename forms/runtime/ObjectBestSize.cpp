@@ -1,0 +1,139 @@
+#include "forms/runtime/ObjectBestSize.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "forms/runtime/FormLooks.h"
+#include "forms/runtime/TextScrollBars.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "platform/porting/TbGWorld.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+constexpr int32_t kTextWrapWithoutWidth = 10;
+constexpr int16_t kDefaultSize = 12;
+constexpr int32_t kLeastPopUpHeight = 15;
+
+// Extra width and height by the object's kind, for the looks 0 to 4.
+struct Margins {
+  int16_t width, height;
+};
+constexpr Margins kPushMargins[5] = {{0, 0}, {0, 0}, {3, 3}, {3, 3}, {3, 3}};
+constexpr Margins kRadioMargins[5] = {{3, 3}, {0, 0}, {23, 15}, {23, 15}, {23, 15}};
+constexpr Margins kCheckMargins[5] = {{20, 15}, {0, 0}, {23, 15}, {23, 15}, {23, 15}};
+constexpr Margins kPopUpMargins[5] = {{0, 0}, {21, 4}, {21, 4}, {25, 4}, {31, 4}};
+
+// The looks after the fifth take the margins of the look they are drawn like.
+int LookColumn(int16_t look) {
+  switch (look) {
+    case kLookSecondPlatinum: return kLookPlatinum;
+    case kLookSystem: return kLook2000;
+    case kLookMacOS: case kLook311: case kLook2000: case kLookPlatinum: return look;
+    default: return kLookDatabase;
+  }
+}
+
+const Margins* MarginsOf(uint8_t kind) {
+  switch (kind) {
+    case kActiveButton: case kActiveDefaultButton: return kPushMargins;
+    case kActiveRadio: return kRadioMargins;
+    case kActiveCheckBox: return kCheckMargins;
+    // A pop-up menu is the looks' type 24.
+    case kActivePopUp: case kActiveDropDownList: case kActivePopUpList: case kActiveComboBox: return kPopUpMargins;
+    default: return nullptr;
+  }
+}
+
+bool IsPopUpKind(uint8_t kind) { return kind == kActivePopUp || (kind >= kActiveDropDownList && kind <= kActivePopUpList); }
+
+struct Measure {
+  VFormObject* object;
+  int32_t maxWidth;
+  int32_t width, height;
+};
+
+float Width(VPainter& painter, const std::string& text) {
+  VStr<255> shown;
+  shown.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
+  return painter.GetTextWidth(shown);
+}
+
+void SetFont(VPainter& painter, const RuntimeObjectRecord& r) {
+  if (r.font > 0) painter.SetFontByNumber(r.font);
+  painter.SetFontSize(r.size > 0 ? r.size : kDefaultSize, false);
+  painter.SetStyle(r.style);
+}
+
+int32_t LineHeight(VPainter& painter) {
+  return std::max(painter.GetFontAscent() + painter.GetFontDescent() + painter.GetFontLeading(), 1);
+}
+
+// The text's lines wrapped at the width: the widest line and their height.
+void MeasureText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width, int32_t* height) {
+  const std::vector<std::string> lines = WrapTextLines(painter, text, wrapAt);
+  float widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, Width(painter, line));
+  *width = int32_t(widest + 0.5f);
+  *height = int32_t(lines.size()) * LineHeight(painter);
+}
+
+void MeasureInPort(void* data) {
+  auto* m = static_cast<Measure*>(data);
+  const RuntimeObjectRecord& r = *m->object->GetRecord();
+  const ObjectRect place = r.rect;
+  m->width = place.right - place.left;
+  m->height = place.bottom - place.top;
+  VPainter painter(TbGetPortHDCOf(TbGetPort()), false);
+  SetFont(painter, r);
+  if (r.type == kRecordText) {
+    MeasureText(painter, r.text, m->maxWidth > 0 ? m->maxWidth : kTextWrapWithoutWidth, &m->width, &m->height);
+    return;
+  }
+  auto* control = dynamic_cast<VFormObject_Control*>(m->object);
+  if (control && control->HasEntryArea()) {
+    MeasureText(painter, control->DisplayText(), m->maxWidth > 0 ? m->maxWidth : 32767, &m->width, &m->height);
+    return;
+  }
+  if (r.type != kRecordActive) return;
+  const bool titleOnly = (r.kind >= kActivePluginArea && r.kind <= kActiveBevelButton) || r.kind >= kActiveDropDownList;
+  if (titleOnly && r.format.empty()) {
+    m->width = m->height = 0;
+    return;
+  }
+  const Margins* margins = MarginsOf(r.kind);
+  if (!margins) return;
+  const Margins& extra = margins[LookColumn(m->object->GetContext()->GetFormLook())];
+  m->width = int32_t(Width(painter, r.format) + 0.5f) + extra.width;
+  m->height = LineHeight(painter) + extra.height;
+  if (IsPopUpKind(r.kind)) m->height = std::max(m->height, kLeastPopUpHeight);
+}
+
+}  // namespace
+
+void ObjectBestSize(VFormObject& object, int32_t maxWidth, int32_t* width, int32_t* height) {
+  Measure m{&object, maxWidth, 0, 0};
+  if (object.GetContext()->FindWindow()) {
+    WithFormPort(*object.GetContext(), MeasureInPort, &m);
+  } else {
+    // A form not shown measures in a port of its own.
+    const TbRect one{0, 0, 1, 1};
+    TbGWorldPtr world = nullptr;
+    if (TbNewGWorld(&world, 32, &one, nullptr, nullptr, 0) != 0) return;
+    TbPort* saved = TbGetPort();
+    TbSetPort(&world->port);
+    MeasureInPort(&m);
+    TbSetPort(saved);
+    TbDisposeGWorld(world);
+  }
+  if (maxWidth > 0 && maxWidth < m.width) m.width = maxWidth;
+  *width = m.width;
+  *height = m.height;
+}

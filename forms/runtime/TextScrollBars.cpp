@@ -1,0 +1,118 @@
+#include "forms/runtime/TextScrollBars.h"
+
+#include <algorithm>
+
+#include "forms/runtime/FormDrawing.h"
+#include "toolbox/graphics/LookElements.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+constexpr int32_t kLeastThumb = 8;
+
+int32_t Track(const ObjectRect& bar) { return std::max(bar.bottom - bar.top - 2 * kFormBarWidth, 0); }
+
+float WidthOf(VPainter& painter, const std::string& text) {
+  VStr<255> shown;
+  shown.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
+  return painter.GetTextWidth(shown);
+}
+
+// Cuts one paragraph into lines of at most width: at the last space that fits, else inside the word.
+void WrapParagraph(VPainter& painter, const std::string& paragraph, int32_t width, std::vector<std::string>& lines) {
+  size_t start = 0;
+  do {
+    size_t end = start, lastSpace = std::string::npos;
+    while (end < paragraph.size() && WidthOf(painter, paragraph.substr(start, end + 1 - start)) <= float(width)) {
+      if (paragraph[end] == ' ') lastSpace = end;
+      ++end;
+    }
+    if (end < paragraph.size()) {
+      if (lastSpace != std::string::npos) end = lastSpace + 1;
+      else if (end == start) end = start + 1;
+    }
+    lines.push_back(paragraph.substr(start, end - start));
+    start = end;
+  } while (start < paragraph.size());
+}
+
+}  // namespace
+
+ObjectRect VerticalBarRect(const ObjectRect& area) {
+  if (area.right - area.left <= kFormBarWidth) return ObjectRect{area.top, area.right, area.top, area.right};
+  return ObjectRect{area.top, int16_t(area.right - kFormBarWidth), area.bottom, area.right};
+}
+
+void VerticalBarThumb(const ObjectRect& bar, const BarPosition& position, int16_t* top, int16_t* bottom) {
+  const int32_t trackTop = bar.top + kFormBarWidth, track = Track(bar);
+  const int32_t count = position.most + position.page;
+  const int32_t length = position.most > 0 ? std::max(track * position.page / std::max(count, 1), kLeastThumb) : track;
+  const int32_t offset = position.most > 0 ? (track - length) * std::clamp(position.first, 0, position.most) / position.most : 0;
+  *top = int16_t(trackTop + offset);
+  *bottom = int16_t(std::min(trackTop + offset + length, trackTop + track));
+}
+
+void DrawVerticalBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position) {
+  if (bar.right <= bar.left) return;
+  DrawLookElementIn(painter, kElementScrollBarBack, kElementNormal, std::string(), bar);
+  const ObjectRect up{bar.top, bar.left, int16_t(bar.top + kFormBarWidth), bar.right};
+  const ObjectRect down{int16_t(bar.bottom - kFormBarWidth), bar.left, bar.bottom, bar.right};
+  DrawLookElementIn(painter, kElementUpArrow, kElementNormal, std::string(), up);
+  DrawLookElementIn(painter, kElementDownArrow, kElementNormal, std::string(), down);
+  if (position.most <= 0) return;
+  int16_t top = 0, bottom = 0;
+  VerticalBarThumb(bar, position, &top, &bottom);
+  if (bottom > top)
+    DrawLookElementIn(painter, kElementVerticalThumb, kElementNormal, std::string(), ObjectRect{top, bar.left, bottom, bar.right});
+}
+
+int16_t VerticalBarPartAt(const ObjectRect& bar, const BarPosition& position, int16_t v) {
+  if (bar.right <= bar.left || v < bar.top || v >= bar.bottom) return kBarPartNone;
+  if (v < bar.top + kFormBarWidth) return kBarPartUp;
+  if (v >= bar.bottom - kFormBarWidth) return kBarPartDown;
+  if (position.most <= 0) return kBarPartNone;
+  int16_t top = 0, bottom = 0;
+  VerticalBarThumb(bar, position, &top, &bottom);
+  if (v < top) return kBarPartPageUp;
+  if (v >= bottom) return kBarPartPageDown;
+  return kBarPartThumb;
+}
+
+int32_t StepVerticalBar(const BarPosition& position, int16_t part) {
+  int32_t first = position.first;
+  switch (part) {
+    case kBarPartUp: first -= 1; break;
+    case kBarPartDown: first += 1; break;
+    case kBarPartPageUp: first -= std::max(position.page, 1); break;
+    case kBarPartPageDown: first += std::max(position.page, 1); break;
+    default: break;
+  }
+  return std::clamp(first, 0, std::max(position.most, 0));
+}
+
+int32_t VerticalBarValueAt(const ObjectRect& bar, const BarPosition& position, int16_t v, int16_t grab) {
+  if (position.most <= 0) return 0;
+  int16_t top = 0, bottom = 0;
+  VerticalBarThumb(bar, position, &top, &bottom);
+  const int32_t room = Track(bar) - (bottom - top);
+  if (room <= 0) return position.first;
+  const int32_t offset = v - grab - (bar.top + kFormBarWidth);
+  return std::clamp((offset * position.most + room / 2) / room, 0, position.most);
+}
+
+std::vector<std::string> WrapTextLines(VPainter& painter, const std::string& text, int32_t width) {
+  std::vector<std::string> lines;
+  if (text.empty()) return lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    WrapParagraph(painter, text.substr(start, end - start), std::max(width, 1), lines);
+    // A return followed by a line feed is one break.
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}

@@ -1,0 +1,186 @@
+// Boolean fields of a form read from its resource, shown on the headless screen: a pair of radio
+// buttons when the format holds two labels (the first is true), the default labels when it holds
+// none, a single check box for one label; clicks and Space set the record's value, which the entry
+// stores as a Boolean, and a change raises the click event.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormTestEntry.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+constexpr int16_t kTable = 1;
+constexpr int16_t kPairField = 1, kDefaultField = 2, kCheckField = 3, kLockedField = 4;
+
+// An entry whose record holds the fields' values; a write marks the field changed.
+class RecordEntry : public RecordingEntry {
+ public:
+  bool ReadFieldValue(const RuntimeObjectRecord& r, LangValue& value) override {
+    const auto found = fields.find(r.fieldNumber);
+    if (found == fields.end()) return false;
+    value = found->second;
+    return true;
+  }
+  bool WriteFieldValue(const RuntimeObjectRecord& r, const LangValue& value) override {
+    fields[r.fieldNumber] = value;
+    changed.push_back(r.fieldNumber);
+    return true;
+  }
+  std::map<int16_t, LangValue> fields;
+  std::vector<int16_t> changed;
+};
+
+using RecordContext = EntryContextOf<RecordEntry>;
+
+LangValue Boolean(bool on) {
+  LangValue v;
+  v.tag = kLangBoolean;
+  v.boolean = on ? 1 : 0;
+  return v;
+}
+
+class BooleanFieldTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    TbHandle d = NewTableDescriptor(kTable, 4);
+    for (int16_t f = 1; f <= 4; ++f) SetFieldType(d, f, kFieldBoolean);
+    SetTableDescriptor(kTable, d);
+    for (int16_t f = 1; f <= 4; ++f) context.entry.fields[f] = Boolean(false);
+    FormBytes bytes;
+    bytes.Head(1)
+        .Field(10, 10, 30, 220, kTable, kPairField, nullptr, std::string(), "Paid;Owed")
+        .Field(40, 10, 60, 220, kTable, kDefaultField)
+        .Field(70, 10, 90, 220, kTable, kCheckField, nullptr, std::string(), "Urgent")
+        .Field(100, 10, 120, 220, kTable, kLockedField, nullptr, std::string(), "Locked", 0)
+        .End();
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(bytes.bytes.data(), int64_t(bytes.bytes.size()), kTable, &form), 0);
+    context.SetForm(std::move(form), 1);
+    context.SetFormLook(kLook2000);
+    window = new VFormWindow(&task, &context, 40, 40, "Booleans");
+    window->GetView()->GetScreenPosition(&sx, &sy);
+  }
+  void TearDown() override {
+    delete window;
+    DisposeMemHandle(GetTableDescriptor(kTable));
+    ForgetTableDescriptors();
+    WindowScreen::TearDown();
+  }
+  VFormObject_Control* FieldObject(int16_t field) {
+    for (VFormObject* o : context.CurrentObjects())
+      if (o->GetRecord()->fieldNumber == field) return dynamic_cast<VFormObject_Control*>(o);
+    return nullptr;
+  }
+  bool On(int16_t field) {
+    const LangValue& v = context.entry.fields[field];
+    EXPECT_EQ(v.tag, kLangBoolean) << "field " << field << " is stored as a Boolean";
+    return v.boolean != 0;
+  }
+  void ClickAt(int16_t v, int16_t h) { Click(int16_t(sx + h), int16_t(sy + v)); }
+  std::vector<COLORREF> Pixels(int16_t top, int16_t left, int16_t bottom, int16_t right) {
+    window->GetView()->Invalidate(kRedrawNow);
+    HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+    std::vector<COLORREF> out;
+    for (int16_t y = top; y < bottom; ++y)
+      for (int16_t x = left; x < right; ++x) out.push_back(GetPixel(dc, x, y));
+    return out;
+  }
+  int32_t Clicks(const std::string& name = std::string()) {
+    int32_t n = 0;
+    for (const auto& e : context.entry.events) n += e.second == kEventClicked && (name.empty() || e.first == name);
+    return n;
+  }
+
+  RecordContext context;
+  VFormWindow* window = nullptr;
+  int32_t sx = 0, sy = 0;
+};
+
+TEST_F(BooleanFieldTest, TheyHaveNoTextToEnterAndTakeTheFocusAsTheirFlagsSay) {
+  for (int16_t f : {kPairField, kDefaultField, kCheckField, kLockedField}) {
+    VFormObject_Control* o = FieldObject(f);
+    ASSERT_NE(o, nullptr) << f;
+    EXPECT_TRUE(o->IsBooleanField()) << f;
+    EXPECT_FALSE(o->HasEntryArea()) << f;
+  }
+  EXPECT_TRUE(FieldObject(kPairField)->CanTakeFocus(kFocusByTab));
+  EXPECT_FALSE(FieldObject(kLockedField)->CanTakeFocus(kFocusByClick)) << "without the focusable flag";
+}
+
+// A click on the second label makes the pair false, on the first true; a click on the label already
+// chosen changes nothing and raises no event.
+TEST_F(BooleanFieldTest, ThePairsLabelsChooseTrueAndFalse) {
+  ClickAt(20, 20);
+  EXPECT_TRUE(On(kPairField));
+  EXPECT_EQ(Clicks(), 1);
+  ClickAt(20, 20);
+  EXPECT_TRUE(On(kPairField));
+  EXPECT_EQ(Clicks(), 1) << "no change, no click event";
+  ClickAt(20, 200);
+  EXPECT_FALSE(On(kPairField));
+  EXPECT_EQ(Clicks(), 2);
+  // The default labels make a pair too.
+  ClickAt(50, 20);
+  EXPECT_TRUE(On(kDefaultField));
+  ClickAt(50, 200);
+  EXPECT_FALSE(On(kDefaultField));
+  EXPECT_EQ(context.entry.changed, (std::vector<int16_t>{kPairField, kPairField, kPairField, kDefaultField, kDefaultField}));
+}
+
+// One label is a check box: each click turns it over; Space does the same to the field holding the focus.
+TEST_F(BooleanFieldTest, ACheckBoxTurnsOverByClickAndBySpace) {
+  ClickAt(80, 20);
+  EXPECT_TRUE(On(kCheckField));
+  ClickAt(80, 20);
+  EXPECT_FALSE(On(kCheckField));
+  EXPECT_EQ(context.GetFocusObject(), FieldObject(kCheckField));
+  Key(' ', 0x31);
+  EXPECT_TRUE(On(kCheckField));
+  Key('a', 0x00);
+  EXPECT_TRUE(On(kCheckField)) << "typing sets nothing";
+  Key(' ', 0x31);
+  EXPECT_FALSE(On(kCheckField));
+  EXPECT_EQ(Clicks(), 4);
+}
+
+// Each value draws its own pixels in each look; the sheets are saved beside the test program.
+TEST_F(BooleanFieldTest, EachValueIsDrawnInEachLook) {
+  const int16_t looks[] = {kLookMacOS, kLook311, kLook2000, kLookPlatinum, kLookSystem};
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "form-sheets";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  for (int16_t look : looks) {
+    context.SetFormLook(look);
+    for (int16_t f = 1; f <= 4; ++f) context.entry.fields[f] = Boolean(false);
+    const std::vector<COLORREF> pairOff = Pixels(10, 10, 30, 220), checkOff = Pixels(70, 10, 90, 220);
+    EXPECT_NE(pairOff, std::vector<COLORREF>(pairOff.size(), RGB(255, 255, 255))) << "look " << look << " drew nothing";
+    context.entry.fields[kPairField] = Boolean(true);
+    context.entry.fields[kCheckField] = Boolean(true);
+    EXPECT_NE(Pixels(10, 10, 30, 220), pairOff) << "look " << look;
+    EXPECT_NE(Pixels(70, 10, 90, 220), checkOff) << "look " << look;
+    const std::string name = "boolean-fields-" + std::to_string(look) + ".png";
+    EXPECT_TRUE(DisplaySaveWindowPng(TbGetWindowHWND(window->GetMacWindow()), (folder / name).c_str()));
+  }
+}
+
+}  // namespace

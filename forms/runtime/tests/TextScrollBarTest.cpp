@@ -1,0 +1,180 @@
+// Text areas with a vertical scroll bar on the headless screen: a text variable whose entry settings
+// ask for the bar shows it at the area's right, its arrows, track, thumb and the wheel scroll the
+// wrapped lines, and while the text is typed in the bar follows the editor's lines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/FormTestEntry.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+constexpr ObjectRect kArea{10, 10, 70, 160};
+
+LangValue Text(const std::string& s) {
+  LangValue v;
+  v.tag = kLangText;
+  v.text.length = int16_t(s.size());
+  v.text.handle = s.empty() ? nullptr : NewMemHandle(int32_t(s.size()));
+  if (!s.empty()) std::memcpy(*v.text.handle, s.data(), s.size());
+  return v;
+}
+
+std::string Lines(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) s += (i > 1 ? "\r" : "") + std::string("Line ") + std::to_string(i);
+  return s;
+}
+
+class TextScrollBarTest : public WindowScreen {
+ protected:
+  void TearDown() override {
+    delete window;
+    WindowScreen::TearDown();
+  }
+  void Open(const std::string& text, bool bar = true) {
+    unsigned char name[32] = "\x06vNotes";
+    LangValue value = Text(text);
+    context.variables.SetVariableConverting(name, value, true, true);
+    DisposeValue(value);
+    auto form = EmptyForm(1, 220, 120);
+    // An area before it takes the focus as the form opens: the notes are drawn, not edited.
+    auto first = ActiveRecord(kActiveEnterable, ObjectRect{90, 10, 110, 160}, "vOther", "other");
+    first->flags = kRecordFlagFocusable | kRecordFlagTab;
+    form->pages[1].push_back(std::move(first));
+    auto record = ActiveRecord(kActiveEnterable, kArea, "vNotes", "notes");
+    record->flags = kRecordFlagFocusable | kRecordFlagTab;
+    EntryControls entry;
+    entry.verticalScrollBar = bar;
+    record->entry = entry;
+    form->pages[1].push_back(std::move(record));
+    form->LinkChains();
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 40, 40, "Notes");
+    window->GetView()->GetScreenPosition(&sx, &sy);
+    notes = dynamic_cast<VFormObject_Control*>(context.FindFormObjectByName("notes"));
+    ASSERT_NE(notes, nullptr);
+    Draw();
+  }
+  std::vector<COLORREF> Draw() {
+    window->GetView()->Invalidate(kRedrawNow);
+    HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+    std::vector<COLORREF> out;
+    for (int16_t y = kArea.top; y < kArea.bottom; ++y)
+      for (int16_t x = kArea.left; x < kArea.right; ++x) out.push_back(GetPixel(dc, x, y));
+    return out;
+  }
+  DisplayPoint Screen(int16_t v, int16_t h) const { return {.v = int16_t(sy + v), .h = int16_t(sx + h)}; }
+  void ClickAt(int16_t v, int16_t h) { Click(int16_t(sx + h), int16_t(sy + v)); }
+  int32_t First() const { return notes->TextScrollPosition().first; }
+  int32_t Most() const { return notes->TextScrollPosition().most; }
+  // The bar's arrows and the track between them, in form coordinates.
+  static constexpr int16_t kBarH = kArea.right - 8, kUpV = kArea.top + 4, kDownV = kArea.bottom - 4;
+  static constexpr int16_t kPageUpV = kArea.top + kFormBarWidth, kPageDownV = kArea.bottom - kFormBarWidth - 1;
+
+  EntryTestContext context;
+  VFormWindow* window = nullptr;
+  VFormObject_Control* notes = nullptr;
+  int32_t sx = 0, sy = 0;
+};
+
+TEST_F(TextScrollBarTest, TheBarIsShownOnlyWhenTheSettingsAskForIt) {
+  Open(Lines(12), false);
+  EXPECT_FALSE(notes->HasTextScrollBar());
+  const std::vector<COLORREF> plain = Draw();
+  delete window;
+  window = nullptr;
+  Open(Lines(12));
+  EXPECT_TRUE(notes->HasTextScrollBar());
+  EXPECT_NE(Draw(), plain);
+  EXPECT_EQ(First(), 0);
+  EXPECT_GT(Most(), 5) << "twelve lines, a page of " << notes->TextScrollPosition().page;
+  EXPECT_EQ(Most(), 12 - notes->TextScrollPosition().page);
+}
+
+TEST_F(TextScrollBarTest, AnEmptyTextHasNoLinesToScroll) {
+  Open(std::string());
+  EXPECT_EQ(Most(), 0);
+  ClickAt(kDownV, kBarH);
+  EXPECT_EQ(First(), 0);
+}
+
+// The arrows move a line, the track a page, stopping at either end; the drawn text moves with them.
+TEST_F(TextScrollBarTest, TheArrowsAndTheTrackScrollTheLinesWithinTheRange) {
+  Open(Lines(12));
+  const std::vector<COLORREF> top = Draw();
+  ClickAt(kUpV, kBarH);
+  EXPECT_EQ(First(), 0) << "up at the first line does nothing";
+  ClickAt(kDownV, kBarH);
+  EXPECT_EQ(First(), 1);
+  EXPECT_NE(Draw(), top) << "the text moved up a line";
+  const int32_t page = notes->TextScrollPosition().page;
+  ClickAt(kPageDownV, kBarH);  // the track below the thumb
+  EXPECT_EQ(First(), std::min(1 + page, Most()));
+  for (int i = 0; i < 5; ++i) ClickAt(kPageDownV, kBarH);
+  EXPECT_EQ(First(), Most()) << "page down stops at the last page";
+  ClickAt(kDownV, kBarH);
+  EXPECT_EQ(First(), Most());
+  ClickAt(kPageUpV, kBarH);  // the track above the thumb
+  EXPECT_EQ(First(), Most() - page);
+  EXPECT_EQ(context.GetFocusObject(), nullptr) << "the bar takes no focus";
+}
+
+TEST_F(TextScrollBarTest, TheWheelAndTheThumbScrollToo) {
+  Open(Lines(12));
+  DisplayInjectWheel(Screen(30, 40), -2);
+  Deliver();
+  EXPECT_EQ(First(), 2);
+  DisplayInjectWheel(Screen(30, 40), 5);
+  Deliver();
+  EXPECT_EQ(First(), 0) << "up past the start stops at the first line";
+  // The thumb dragged to the bottom of the track shows the last page.
+  int16_t thumbTop = 0, thumbBottom = 0;
+  const ObjectRect bar{kArea.top, int16_t(kArea.right - kFormBarWidth), kArea.bottom, kArea.right};
+  VerticalBarThumb(bar, notes->TextScrollPosition(), &thumbTop, &thumbBottom);
+  DisplayInjectMouseDown(Screen(int16_t(thumbTop + 1), kBarH));
+  Deliver();
+  EXPECT_TRUE(notes->WantsMouseStillDown());
+  DisplayInjectMouseUp(Screen(int16_t(kArea.bottom + 30), kBarH));
+  Deliver();
+  EXPECT_EQ(First(), Most());
+  EXPECT_FALSE(notes->WantsMouseStillDown());
+}
+
+// Typing new lines at the end grows the range, and the bar shows the editor's first line.
+TEST_F(TextScrollBarTest, TypingKeepsTheBarInStepWithTheEditor) {
+  Open(Lines(2));
+  EXPECT_EQ(Most(), 0);
+  ClickAt(30, 40);
+  ASSERT_EQ(context.GetFocusObject(), notes);
+  VFrameTextEdit* editor = notes->GetEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->SetSelection(1000, 1000);
+  for (int i = 3; i <= 10; ++i) {
+    Key(13, 0x24);
+    for (char c : "Line " + std::to_string(i)) Key(uint8_t(c), 0);
+  }
+  EXPECT_EQ(editor->GetLineCount(), 10);
+  const BarPosition typed = notes->TextScrollPosition();
+  EXPECT_EQ(typed.most, 10 - typed.page);
+  EXPECT_EQ(typed.first, editor->FirstVisibleLine());
+  EXPECT_GT(typed.first, 0) << "the editor scrolled to the caret";
+  ClickAt(kUpV, kBarH);
+  EXPECT_EQ(First(), typed.first - 1);
+  EXPECT_EQ(editor->FirstVisibleLine(), typed.first - 1) << "the bar scrolls the editor";
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// WsdlWriter: the document is written in the program's characters and sent in UTF-8; names are
+// escaped, the publication log (a comment) is not. Array complex types are written once per base
+// type, whatever the number of methods that use them.
+#include "services/xml/WsdlWriter.h"
+
+#include <set>
+#include <string>
+
+#include "language/core/MethodLookup.h"
+#include "services/web/WebContext.h"
+#include "services/web/WebRequests.h"
+#include "services/web/WebSettings.h"
+#include "services/web/WebSoap.h"
+#include "services/web/WebText.h"
+#include "services/xml/PublishedMethods.h"
+#include "services/xml/SoapHandlers.h"
+
+namespace {
+
+constexpr char kDocumentPrefix[] = "/Q9WSDL/DOC";
+
+bool IsArrayTag(uint8_t t) {
+  return t == kLangRealArray || t == kLangIntegerArray || t == kLangLongArray || t == kLangDateArray ||
+         t == kLangTextArray || t == kLangStringArray || t == kLangBooleanArray;
+}
+
+const char* ArrayBaseType(uint8_t t) {
+  switch (t) {
+    case kLangRealArray: return "float";
+    case kLangIntegerArray: case kLangLongArray: return "int";
+    case kLangDateArray: return "date";
+    case kLangBooleanArray: return "boolean";
+    default: return "string";
+  }
+}
+
+std::string TypeName(uint8_t type) {
+  if (!IsArrayTag(type)) return "xsd:" + XsdTypeName(type, 0);
+  return std::string("tns:ArrayOf") + ArrayBaseType(type);
+}
+
+struct WsdlMethod {
+  ProcInfoCell* cell;
+  std::string name;  // escaped
+};
+
+class Writer {
+ public:
+  Writer(bool document, const std::string& ns) : fDocument(document), fNamespace(SoapEscaped(ns)) {}
+  std::string text;
+
+  void OpenTypes() {
+    if (fTypesOpen) return;
+    fTypesOpen = true;
+    text += "<types><schema targetNamespace=\"" + fNamespace;
+    if (fDocument)
+      text += std::string("\" \t\t\telementFormDefault=\"qualified\" \t\t\txmlns=\"") + kXmlSchema +
+              "\" \t\t\txmlns:SOAP-ENC=\"" + kSoap11Encoding + "\">\n";
+    else
+      text += std::string("\"\t\t\txmlns=\"") + kXmlSchema + "\"\t\t\txmlns:SOAP-ENC=\"" + kSoap11Encoding + "\">\n";
+  }
+  void ArrayType(const std::string& base) {
+    OpenTypes();
+    text += "<complexType name=\"ArrayOf" + base;
+    if (fDocument)
+      text += "\">" + std::string(9, '\t') + " <sequence>" + std::string(10, '\t') +
+              "<element minOccurs=\"0\" maxOccurs=\"unbounded\" name=\"item\" nillable=\"true\" type=\"" + base +
+              "\"/>" + std::string(9, '\t') + " </sequence>" + std::string(8, '\t') + "</complexType>\n";
+    else
+      text += std::string("\" xmlns:wsdl=\"") + kWsdlNamespace + "\">\t\t\t<complexContent>\t\t\t\t" +
+              "<restriction base=\"SOAP-ENC:Array\">\t\t\t\t\t<attribute ref=\"SOAP-ENC:arrayType\" wsdl:arrayType=\"xsd:" +
+              base + "[]\"/>\t\t\t\t</restriction>\t\t\t</complexContent>\t\t</complexType>\n";
+  }
+  void Elements(const std::vector<WsdlMethod>& methods, int32_t direction, const char* suffix) {
+    for (const WsdlMethod& m : methods) {
+      bool any = false;
+      for (int32_t i = 0; i < m.cell->Count(); ++i) {
+        ProcInfoArgument& a = m.cell->Argument(i);
+        if (a.direction != direction) continue;
+        OpenTypes();
+        if (!any) text += "<element name=\"" + m.name + suffix + "\"> <complexType> <sequence>";
+        any = true;
+        text += "<element minOccurs=\"1\" maxOccurs=\"1\" name=\"" + SoapEscaped(a.GetArgumentName()) + "\" type=\"" +
+                TypeName(a.type) + "\"/>\n";
+      }
+      if (any) text += "</sequence></complexType></element>\n";
+    }
+  }
+  void CloseTypes() {
+    if (fTypesOpen) text += "</schema>" + std::string(9, '\t') + " </types>\n";
+  }
+  void Message(const WsdlMethod& m, int32_t direction, const char* suffix, const char* part, const char* element) {
+    text += "\t<message name=\"" + m.name + suffix + "\">\n";
+    bool any = false;
+    for (int32_t i = 0; i < m.cell->Count(); ++i) {
+      ProcInfoArgument& a = m.cell->Argument(i);
+      if (a.direction != direction) continue;
+      if (!fDocument)
+        text += "\t\t<part name=\"" + SoapEscaped(a.GetArgumentName()) + "\" type=\"" + TypeName(a.type) + "\"/>\n";
+      any = true;
+    }
+    if (fDocument && any) text += std::string("\t\t<part name=\"") + part + "\" element=\"tns:" + m.name + element + "\"/>\n";
+    text += "\t</message>\n";
+  }
+
+ private:
+  bool fDocument;
+  std::string fNamespace;
+  bool fTypesOpen = false;
+};
+
+std::string SoapAddress(WebRequestState& r, bool document) {
+  std::string host;
+  r.context.GetRequestField("Host", &host);
+  std::string address = r.secure ? "https://" : "http://";
+  address += SoapEscaped(host);
+  const uint16_t port = CurrentWebSettings().port;
+  if (port != 80 && port != 443 && host.find(':') == std::string::npos && !r.secure) address += ":" + std::to_string(port);
+  return address + (document ? "/Q9SOAP/DOC" : "/Q9SOAP/");
+}
+
+}  // namespace
+
+int16_t GenerateWsdl(WebRequestState& r) {
+  const bool document = StartsWithNoCase(r.context.Path(), kDocumentPrefix);
+  const WebSettings& settings = CurrentWebSettings();
+  const std::string service = SoapEscaped(settings.soapService);
+  const std::string ns = SoapEscaped(settings.soapNamespace);
+  const std::shared_ptr<ProcInfoManager> registry = PublishedMethods();
+  Writer w(document, settings.soapNamespace);
+  std::string& t = w.text;
+  t = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<!-- this WSDL file was automatically generated by Q9 -->\n";
+  t += "<definitions name=\"" + service + "\" targetNamespace=\"" + ns + "\"";
+  t += std::string(" xmlns=\"") + kWsdlNamespace + "\" xmlns:http=\"" + kWsdlHttpNamespace + "\" xmlns:SOAP-ENC=\"" +
+       kSoap11Encoding + "\" xmlns:soap=\"" + kWsdlSoapNamespace + "\" xmlns:tns=\"" + ns + "\" xmlns:xsd=\"" +
+       kXmlSchema + "\" xmlns:xsi=\"" + kXmlSchemaInstance + "\">\n";
+  if (registry->CollectWsdlTypes())
+    t += "<!--\nSome errors were encountered when generating the WSDL:\n" + registry->PublicationLog() + "-->\n";
+  std::vector<WsdlMethod> methods;
+  for (int16_t at = registry->FirstWsdlMethod(); at > 0; at = registry->NextWsdlMethod())
+    if (ProcInfoCell* cell = registry->FindCell(ProjectMethodNumberAt(at))) methods.push_back({cell, SoapEscaped(cell->MethodName())});
+  std::set<std::string> written;
+  for (uint8_t type : registry->TypeSet()) {
+    if (type == kLangUndefined) break;
+    if (IsArrayTag(type) && written.insert(ArrayBaseType(type)).second) w.ArrayType(ArrayBaseType(type));
+  }
+  if (document) {
+    w.Elements(methods, 0, "");
+    w.Elements(methods, 1, "Response");
+  }
+  w.CloseTypes();
+  for (const WsdlMethod& m : methods) w.Message(m, 0, "Request", "Q9_ArgIn", "");
+  for (const WsdlMethod& m : methods) w.Message(m, 1, "Response", "Q9_ArgOut", "Response");
+  if (methods.empty()) {
+    t += "<!-- Sorry, no methods have been published on this server -->\n";
+  } else {
+    const char* style = document ? "Document" : "RPC";
+    t += "\t<portType name=\"" + service + style + "\">\n";
+    for (const WsdlMethod& m : methods)
+      t += "\t\t<operation name=\"" + m.name + "\">\n\t\t\t<input message=\"tns:" + m.name + "Request\"/>\n" +
+           "\t\t\t<output message=\"tns:" + m.name + "Response\"/>\n\t\t</operation>\n";
+    t += "\t</portType>\n";
+    t += "\t<binding name=\"" + service + "Binding\" type=\"tns:" + service + style;
+    if (document)
+      t += std::string("\" transport=\"") + kSoapHttpTransport + "\">\n<soap:binding transport=\"" + kSoapHttpTransport +
+           "\" style=\"document\" />\n";
+    else
+      t += std::string("\">\n<soap:binding transport=\"") + kSoapHttpTransport + "\" style=\"rpc\" />\n";
+    const std::string body = document ? std::string("<soap:body use=\"literal\" namespace=\"") + ns + "\"/>\n"
+                                      : std::string("<soap:body use=\"encoded\" namespace=\"") + ns +
+                                            "\" encodingStyle=\"" + kSoap11Encoding + "\"/>\n";
+    for (const WsdlMethod& m : methods) {
+      t += "\t\t<operation name=\"" + m.name + "\">\n";
+      // Method comments are not kept with the structure's methods here, so none is ever available.
+      t += "<documentation>no documentation is available</documentation>\n";
+      t += "\t\t\t<soap:operation soapAction=\"" + service + "#" + m.name + (document ? "\" style=\"document\"/>\n" : "\"/>\n");
+      t += "\t\t\t<input>\n\t\t\t\t" + body + "\t\t\t</input>\n\t\t\t<output>\n\t\t\t\t" + body + "\t\t\t</output>\n";
+      t += "\t\t</operation>\n";
+    }
+    t += "\t</binding>\n";
+    t += "\t<service name=\"" + service + "\">\n\t\t<documentation></documentation>\n\t\t<port name=\"" + service +
+         "Port\" binding=\"tns:" + service + "Binding\">\n\t\t\t<soap:address location=\"" + SoapAddress(r, document) +
+         "\"/>\n\t\t</port>\n\t</service>\n";
+  }
+  t += "</definitions>\n";
+  r.context.reply.SetField("Pragma", "no-cache", true);
+  ComposeReply(r, 200, "text/xml", SoapMacToUtf8(t));
+  return 0;
+}

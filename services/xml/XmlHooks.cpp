@@ -1,0 +1,11 @@
+#include "services/xml/XmlHooks.h"
+
+#include "services/web/WebSoap.h"
+#include "services/xml/SoapCommands.h"
+#include "services/xml/SoapServer.h"
+#include "services/xml/WsdlWriter.h"
+
+void InstallXmlHooks() {
+  InstallHook<WebSoapServices>({HandleSoapRequest, GenerateWsdl});
+  RegisterSoapCommands();
+}
