@@ -58,7 +58,8 @@ const std::vector<Program> kPrograms = {
     {"a variable changing kind in the loop",
      {{"Changing", {"v:=0", "w:=0", "For ($i;1;200)", "v:=v+1", "If ($i=100)", "v:=1.5", "End if", "If ($i<150)",
                     "w:=w+1", "End if", "If ($i=150)", "w:=\"text\"", "End if", "End for"}}}},
-    {"typed variables", {{"Typed", {"For ($i;1;300)", "n:=n+$i", "x:=x+n", "n:=$i*2", "End for"}}}, false, true},
+    {"typed variables",
+     {{"Typed", {"b:=\"b\"", "For ($i;1;300)", "n:=n+$i", "x:=x+n", "n:=$i*2", "tx:=tx+b", "End for"}}}, false, true},
     {"a loop ending in an error",
      {{"Failing", {"t:=\"ab\"", "$i:=0", "While ($i<500)", "$i:=$i+1", "If ($i=400)", "u:=t*t", "End if",
                    "End while"}}}},
@@ -138,8 +139,17 @@ class CompiledForm : public LanguageFixture {
     }
   }
 
+  // n, x and the text tx typed; tx holds "t".
   static void MakeTyped() {
     VQ9Variables* table = CurrentLanguageTask()->processVariables;
+    LangValue text;
+    text.tag = kLangText;
+    text.text = LangTextPayload{1, NewMemHandle(1)};
+    **text.text.handle = 't';
+    unsigned char textName[32];
+    CStringToPString("tx", textName);
+    table->SetVariable(textName, &text);
+    reinterpret_cast<VariableEntry*>(*table->GetEntry(textName))->flags |= kVariableFixedTypeFlag;
     for (auto [n, kind] : {std::pair<const char*, uint8_t>{"n", kLangLong}, {"x", kLangReal}}) {
       LangValue zero;
       zero.tag = kind;
