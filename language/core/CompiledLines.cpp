@@ -55,12 +55,7 @@ bool CompiledLines::Operand(const DecodedItem& item, CompiledOperand& operand) {
       return true;
     case DecodedItemKind::kConstant:
       operand.kind = CompiledOperand::kConstant;
-      operand.tag = item.value.bytes[0];
-      operand.marker = item.value.bytes[1];
-      if (operand.tag == kLangLong) std::memcpy(&operand.longValue, item.value.bytes + 2, sizeof operand.longValue);
-      else if (operand.tag == kLangReal) std::memcpy(&operand.real, item.value.bytes + 2, sizeof operand.real);
-      else return false;
-      return true;
+      return ReadConstantNumber(item, operand);
     case DecodedItemKind::kParameter:
       operand.kind = CompiledOperand::kParameter;
       operand.index = item.number;
