@@ -514,7 +514,8 @@ FastRun FastLine(Walk& w, LanguageTask* task, bool clear) {
   if (!clear && (PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook || ProcessBeingStopped())) {
     return FastRun::kDeclined;
   }
-  if (RunCompiledLines(w, task)) return FastRun::kPlain;
+  // A line left to the general steps is seen without a call into the batch.
+  if (w.code.Compiled().At(w.line).kind != CompiledKind::kGeneral && RunCompiledLines(w, task)) return FastRun::kPlain;
   // Counted before the line, as the general steps count it; given back when they take the line.
   --task->linesUntilChecks;
   const FastRun run = RunFastLine(w, task);
@@ -652,7 +653,7 @@ constexpr uint8_t kDeclinesBeforeGeneral = 4;
 // take the line, after its checks. The line, the count to the next check and the line number the
 // call shows are kept in locals while the batch runs (no line of it reads them) and written back
 // after it.
-bool RunCompiledLines(Walk& w, LanguageTask* task) {
+[[gnu::noinline]] bool RunCompiledLines(Walk& w, LanguageTask* task) {
   // The record stays where it is for the program's life (a reset assigns into it).
   static LanguageCoreState& state = CurrentLanguageCoreState();
   CompiledLines& compiled = w.code.Compiled();
