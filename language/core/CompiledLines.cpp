@@ -94,8 +94,8 @@ void CompiledLines::Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* de
     c.kind = CompiledKind::kAssign;
     c.target = SlotOf(decoded->scope, decoded->name);
   } else if (decoded->shape == DecodedShape::kAssignParameter) {
-    c.kind = CompiledKind::kPlain;
-    c.decoded = decoded;
+    c.kind = CompiledKind::kParameter;
+    c.target = decoded->number;
   } else if (decoded->shape == DecodedShape::kAssignElement && decoded->plainElement && decoded->name[0] != 0 &&
              Operand(decoded->index, c.index)) {
     c.kind = CompiledKind::kElement;
@@ -167,6 +167,33 @@ bool CompiledLines::JoinTexts(const CompiledLine& c, VariableEntry* target, Lang
   std::memcpy(target->payload, &tt, sizeof tt);
   target->marker = kLangMarkerNone;
   ++target->stamp;
+  return true;
+}
+
+// What RunPlainParameter leaves: the target's parse (no element, the registers reset, no
+// reference asked), the value moved into the slot in its stored form (the bytes after the number
+// cleared, as a new value has them) with the slot's own marker kept.
+bool CompiledLines::AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call) {
+  LangValue* slot = CallParameterSlot(call, c.target);
+  if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
+  CompiledNumber value;
+  uint8_t flag = task->fixedTypeFlag;
+  if (!Value(c, task, call, value, &flag) || !IsLongOrReal(value.tag)) return false;
+  const uint8_t marker = slot->marker;
+  if (marker != 0 && slot->tag != value.tag) return false;
+  task->fixedTypeFlag = flag;
+  task->elementScope = kScopeProcess;
+  task->element = -1;
+  task->secondElement = -1;
+  ResetReferenceRegisters(task);
+  call->currentLine = c.line;
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  slot->tag = value.tag;
+  std::memset(slot->bytes, 0, size_t(kStoredValueSize - 2));
+  if (value.tag == kLangLong) slot->longValue = value.longValue;
+  else slot->real = value.real;
+  slot->marker = marker;
   return true;
 }
 

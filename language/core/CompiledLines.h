@@ -29,7 +29,7 @@ enum class CompiledKind : uint8_t {
   kEndWhile,
   kEndFor,    // the loop's counter stepped through its slot
   kAssign,    // slot := a op b (or a)
-  kPlain,     // $n := a op b: the decoded line's fast form
+  kParameter, // $n := a op b (or a)
   kElement,   // slot{index} := a op b (or a) over a real or long integer array
 };
 
@@ -50,9 +50,8 @@ struct CompiledLine {
   uint8_t op = 0;
   bool pair = false;   // a op b; else a alone
   uint8_t declines = 0;
-  int16_t target = 0;  // kAssign: the slot
+  int16_t target = 0;  // kAssign and kElement: the slot; kParameter: the parameter
   TbHandle line = nullptr;
-  DecodedLine* decoded = nullptr;  // kPlain: the line's decoded form
   CompiledOperand a, b;
   CompiledOperand index;  // kElement
 };
@@ -88,8 +87,14 @@ class CompiledLines {
   // The line's value as the fast forms compute it: false, with nothing written, where they decline.
   // flag: the fixed-type flag the operands' reads leave (as it was when no variable is read).
   bool Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value, uint8_t* flag);
+  // The condition's answer in on, noted as the fast form notes it; false, with nothing written,
+  // where the fast form would decline.
+  bool Condition(const CompiledLine& c, LanguageTask* task, MethodCall* call, bool* on);
   // slot := value, as the fast form assigns it; false, with nothing written, where it declines.
   bool Assign(const CompiledLine& c, LanguageTask* task, MethodCall* call);
+  // $n := value, as the fast form assigns a parameter: over a slot holding no value or a number (of
+  // the value's kind when the slot is marked); false, with nothing written, where it declines.
+  bool AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call);
   // slot{index} := value, as the decoded form stores an element; false, with nothing written, where
   // the element is out of range or the value not of the array's kind (the general road raises those).
   bool AssignElement(const CompiledLine& c, LanguageTask* task, MethodCall* call);
@@ -211,5 +216,17 @@ class CompiledLines {
   if (value.tag == kLangLong) std::memcpy(e->payload, &value.longValue, 4);
   else std::memcpy(e->payload, &value.real, 8);
   ++e->stamp;
+  return true;
+}
+
+inline bool CompiledLines::Condition(const CompiledLine& c, LanguageTask* task, MethodCall* call, bool* on) {
+  CompiledNumber value;
+  uint8_t flag = task->fixedTypeFlag;
+  if (!Value(c, task, call, value, &flag) || value.tag != kLangBoolean) return false;
+  task->fixedTypeFlag = flag;
+  call->currentLine = c.line;
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  *on = value.boolean != 0;
   return true;
 }

@@ -561,21 +561,6 @@ inline CompiledLine& CompiledAt(Walk& w, CompiledLines& compiled) {
   return c.kind != CompiledKind::kUnmade ? c : MakeCompiled(w, compiled);
 }
 
-// A condition's compiled answer, noted as the fast form notes it; false, with nothing done, when
-// the fast form would decline.
-inline bool CompiledCondition(const CompiledLine& c, CompiledLines& compiled, LanguageTask* task, MethodCall* call,
-                              bool* on) {
-  CompiledNumber value;
-  uint8_t flag = task->fixedTypeFlag;
-  if (!compiled.Value(c, task, call, value, &flag) || value.tag != kLangBoolean) return false;
-  task->fixedTypeFlag = flag;
-  call->currentLine = c.line;
-  task->referenceModeRequest = 0;
-  task->refSecondElement = -1;
-  *on = value.boolean != 0;
-  return true;
-}
-
 // One compiled line run as RunFastLine runs it, line the walk's line (kept apart from the walk
 // while the batch runs); false, with nothing done, when it declines.
 [[gnu::always_inline]] inline bool RunCompiledLine(Walk& w, int16_t& line, LanguageTask* task,
@@ -616,12 +601,12 @@ inline bool CompiledCondition(const CompiledLine& c, CompiledLines& compiled, La
       w.stack.back().again = 1;
       return true;
     case CompiledKind::kIf:
-      if (!CompiledCondition(c, compiled, task, call, &on)) return false;
+      if (!compiled.Condition(c, task, call, &on)) return false;
       w.line = line;
       line = on ? int16_t(line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
       return true;
     case CompiledKind::kWhile:
-      if (!CompiledCondition(c, compiled, task, call, &on)) return false;
+      if (!compiled.Condition(c, task, call, &on)) return false;
       w.line = line;
       TakeWhile(w, on);
       line = w.line;
@@ -630,8 +615,8 @@ inline bool CompiledCondition(const CompiledLine& c, CompiledLines& compiled, La
       w.line = line;
       line = Remembered(w, [&] { return SkipElse(w, w.line); });
       return true;
-    case CompiledKind::kPlain:
-      if (!RunPlainAssignment(*c.decoded, c.line, call, task)) return false;
+    case CompiledKind::kParameter:
+      if (!compiled.AssignParameter(c, task, call)) return false;
       ++line;
       return true;
     case CompiledKind::kElement:
