@@ -240,10 +240,3 @@ bool CompiledLines::AssignElement(const CompiledLine& c, LanguageTask* task, Met
   ++e->stamp;
   return true;
 }
-
-void CompiledLines::StartBatch() {
-  // The record stays where it is for the program's life (a reset assigns into it).
-  static LanguageCoreState& state = CurrentLanguageCoreState();
-  ++fBatch;
-  fEpsilon = state.settings.realEpsilon;
-}

@@ -15,6 +15,7 @@
 #include "language/core/BinaryOperators.h"
 #include "language/core/DecodedLine.h"
 #include "language/core/EvaluatorParts.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/VQ9Variables.h"
@@ -76,7 +77,10 @@ class CompiledLines {
   void Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* decoded);
 
   // A new batch: every slot is found again before it is used, the reals' tolerance read again.
-  void StartBatch();
+  void StartBatch() {
+    ++fBatch;
+    fEpsilon = RealTolerance();
+  }
   uint64_t Batch() const { return fBatch; }
   // The slot's entry in this batch; null when its variable is absent.
   VariableEntry* Entry(int16_t slot, LanguageTask* task) {
@@ -108,6 +112,11 @@ class CompiledLines {
     uint64_t batch = 0;
   };
   VariableEntry* Find(Slot& s, LanguageTask* task);
+  static double RealTolerance() {
+    // The record stays where it is for the program's life (a reset assigns into it).
+    static const LanguageCoreState& state = CurrentLanguageCoreState();
+    return state.settings.realEpsilon;
+  }
   int16_t SlotOf(uint8_t scope, const unsigned char* name);
   bool Operand(const DecodedItem& item, CompiledOperand& operand);
   bool JoinTexts(const CompiledLine& c, VariableEntry* target, LanguageTask* task, MethodCall* call);
