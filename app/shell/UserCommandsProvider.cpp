@@ -327,5 +327,5 @@ UserCommandServices ShellUserCommands() {
                              CurrentUserName, ChangeCurrentUserPassword, UserSystemActive, ChangeCurrentUser,
                              LoginDialog,     ValidatePassword, UserInGroup,  MayTransferUsers,
                              ExportUsers,     ImportUsers,      UserDeleted,  SetPluginAccessGroup,
-                             GetPluginAccessGroup};
+                             GetPluginAccessGroup, VSecurityManager::GetCurrentUserID};
 }

@@ -14,6 +14,7 @@
 #include "language/core/tests/LanguageFixture.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ServerUserCommandsFixture.h"
 #include "toolbox/system/VSystem.h"
 
@@ -33,14 +34,23 @@ class UsersPage : public ServerUserCommands {
     DisplayClearInput();
     ServerUserCommands::TearDown();
   }
+  static void Post(const std::string& keys) {
+    constexpr uint32_t kBackspaceCode = 0x33;
+    for (char k : keys) TbPostEvent(kTbKeyDown, k == '\x08' ? (kBackspaceCode << 8) | 8u : uint8_t(k));
+  }
   // Runs the lines as a method with the keys posted ahead, the scheduler routing them to the editor.
+  // Keys after a '|' are posted once the next page shows: between two pages no window takes them.
   Outcome RunWithKeys(const std::vector<std::string>& lines, const std::string& keys,
                       const std::vector<std::string>& variables) {
     std::vector<std::string> assembled;
     for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
     AddMethod(1, "editor", assembled);
-    constexpr uint32_t kBackspaceCode = 0x33;
-    for (char k : keys) TbPostEvent(kTbKeyDown, k == '\x08' ? (kBackspaceCode << 8) | 8u : uint8_t(k));
+    std::vector<std::string> pages(1);
+    for (char k : keys) {
+      if (k == '|') pages.emplace_back();
+      else pages.back() += k;
+    }
+    Post(pages[0]);
     // The editor is the design environment's: the program plays the client while it runs, its lists
     // the server's own.
     SetProgramIsServer(false);
@@ -55,7 +65,17 @@ class UsersPage : public ServerUserCommands {
     });
     EXPECT_GT(n, 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    // Each page names itself in its window's title; the editor opens on the users page.
+    size_t next = 1;
+    std::string shown = "Users";
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      RunSchedulerPass(true);
+      unsigned char title[256] = {0};
+      if (TbGetWindowList()) TbGetWTitle(TbGetWindowList(), title);
+      const std::string showing(reinterpret_cast<const char*>(title + 1), title[0]);
+      if (!showing.empty() && showing != shown && next < pages.size()) Post(pages[next++]);
+      if (!showing.empty()) shown = showing;
+    }
     EXPECT_FALSE(ProcessIsAlive(n)) << "the editor did not close";
     SetProgramIsServer(true);
     return outcome;
@@ -140,6 +160,92 @@ TEST_F(UsersPage, UsersAreRenamedGivenPasswordsAndMadeMembersAsTheKeysAsk) {
     int16_t number = 0;
     ASSERT_EQ(users.setUser(-1, ann, &first, false, nullptr, &number), 0);
     Outcome o = RunWithKeys({"%EDIT USERS AND GROUPS%", "opened:=OK"}, c.keys, {"opened"});
+    EXPECT_EQ(o.values["opened"], "1");
+    c.check();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The groups page, reached with the page button of the users page; its focus goes list, name, New
+// Group, Rename, members, Member, Not Member, Owner, Export, Import (both in use only for the
+// Administrator), the status line, Close, Users, Groups.
+class GroupsPage : public UsersPage {
+ protected:
+  void SetUp() override {
+    UsersPage::SetUp();
+    UserCommandUser ann;
+    ann.name = "Ann";
+    const std::string first = "first";
+    int16_t number = 0;
+    ASSERT_EQ(Installed<UserCommandServices>().setUser(-1, ann, &first, false, nullptr, &number), 0);
+  }
+  // From the users page's list (then name, password, New User, Change, groups, Member, Not Member,
+  // the status line, Close, Users) to its Groups button, which Space presses.
+  static constexpr const char* kToGroups = "\t\t\t\t\t\t\t\t\t\t\t |";
+};
+
+int16_t GroupNamed(const std::string& wanted) {
+  std::vector<std::string> names;
+  std::vector<int32_t> numbers;
+  Installed<UserCommandServices>().listGroups(&names, &numbers);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == wanted) return int16_t(numbers[i]);
+  return 0;
+}
+
+TEST_F(GroupsPage, AGroupIsCreatedRenamedGivenMembersAndAnOwnerAsTheKeysAsk) {
+  const UserCommandServices& users = Installed<UserCommandServices>();
+  // The members list shows the users (Designer, Administrator, Ann) and then the other groups.
+  struct Case {
+    const char* what;
+    bool withSales;
+    std::string keys;
+    std::function<void()> check;
+  } cases[] = {
+      {"Sales created with Ann in it", false, "\tSales\t \t\t\x1F\x1F\x1F\t \x1B",
+       [&] {
+         const int16_t sales = GroupNamed("Sales");
+         ASSERT_NE(sales, 0);
+         EXPECT_TRUE(InGroup("Ann", "Sales"));
+         UserCommandGroup group;
+         ASSERT_TRUE(users.getGroup(sales, &group));
+         EXPECT_EQ(group.owner, 1) << "the Designer made it";
+       }},
+      {"Sales renamed Staff", true, "\x1F\t\x08\x08\x08\x08\x08Staff\t\t \x1B",
+       [&] {
+         EXPECT_EQ(GroupNamed("Sales"), 0);
+         EXPECT_NE(GroupNamed("Staff"), 0);
+       }},
+      {"Ann made the owner of Sales", true, "\x1F\t\t\t\t\x1F\x1F\x1F\t\t\t \x1B",
+       [&] {
+         UserCommandGroup group;
+         ASSERT_TRUE(users.getGroup(GroupNamed("Sales"), &group));
+         EXPECT_EQ(group.owner, UserNamed("Ann"));
+       }},
+      {"Ann put in Sales and taken out again", true, "\x1F\t\t\t\t\x1F\x1F\x1F\t \t \x1B",
+       [&] { EXPECT_FALSE(InGroup("Ann", "Sales")); }},
+      {"a name already used, whatever its case, refused", true, "\tsALES\t \x1B",
+       [&] {
+         std::vector<std::string> names;
+         std::vector<int32_t> numbers;
+         users.listGroups(&names, &numbers);
+         EXPECT_EQ(names, std::vector<std::string>{"Sales"});
+       }},
+      {"back to the users page, where Bob is made", false, "\t\t\t\t\t\t\t\t\t\t\t\t |\tBob\t\t \x1B",
+       [&] { EXPECT_NE(UserNamed("Bob"), 0); }},
+  };
+  // Each case starts from the lists as they are now: importing them back replaces whatever the last made.
+  std::vector<uint8_t> start;
+  ASSERT_EQ(users.exportUsers(&start), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(users.importUsers(start), 0);
+    int16_t sales = 0;
+    if (c.withSales) ASSERT_EQ(users.setGroup(-1, "Sales", 1, nullptr, &sales), 0);
+    Outcome o = RunWithKeys({"%EDIT USERS AND GROUPS%", "opened:=OK"}, kToGroups + c.keys, {"opened"});
     EXPECT_EQ(o.values["opened"], "1");
     c.check();
   }
