@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +18,9 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/PathChooser.h"
 #include "server/shell/tests/ServerUserCommandsFixture.h"
 #include "toolbox/system/VSystem.h"
 
@@ -51,6 +57,8 @@ class UsersPage : public ServerUserCommands {
       else pages.back() += k;
     }
     Post(pages[0]);
+    VSecurityToken* token = runAs != 0 ? VSecurityManager::FindUserToken(runAs, &runAsPassword, false) : nullptr;
+    if (runAs != 0) EXPECT_NE(token, nullptr) << "the password of user " << runAs;
     // The editor is the design environment's: the program plays the client while it runs, its lists
     // the server's own.
     SetProgramIsServer(false);
@@ -64,17 +72,22 @@ class UsersPage : public ServerUserCommands {
       for (const std::string& v : variables) outcome.values[v] = Read(v);
     });
     EXPECT_GT(n, 0);
+    if (token) VSecurityManager::SetProcessToken(n, token);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    // Each page names itself in its window's title; the editor opens on the users page.
+    // A page, or a dialog it opens, shows as a window in front: another window, or one of another
+    // title (each page names itself; the editor opens on the users page).
     size_t next = 1;
-    std::string shown = "Users";
+    std::pair<TbWindowPtr, std::string> shown{nullptr, "Users"};
     while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
       RunSchedulerPass(true);
+      TbWindowPtr front = TbGetWindowList();
+      if (!front) continue;
       unsigned char title[256] = {0};
-      if (TbGetWindowList()) TbGetWTitle(TbGetWindowList(), title);
-      const std::string showing(reinterpret_cast<const char*>(title + 1), title[0]);
-      if (!showing.empty() && showing != shown && next < pages.size()) Post(pages[next++]);
-      if (!showing.empty()) shown = showing;
+      TbGetWTitle(front, title);
+      const std::pair<TbWindowPtr, std::string> showing{front, std::string(reinterpret_cast<const char*>(title + 1), title[0])};
+      const bool other = showing.second != shown.second || (shown.first && showing.first != shown.first);
+      if (other && next < pages.size()) Post(pages[next++]);
+      shown = showing;
     }
     EXPECT_FALSE(ProcessIsAlive(n)) << "the editor did not close";
     SetProgramIsServer(true);
@@ -82,6 +95,9 @@ class UsersPage : public ServerUserCommands {
   }
 
   VSystem fSystem;
+  // The user the editor's process runs for, with that password; 0 for none (the Designer).
+  int16_t runAs = 0;
+  std::string runAsPassword;
 };
 
 int16_t UserNamed(const std::string& wanted) {
@@ -249,6 +265,54 @@ TEST_F(GroupsPage, AGroupIsCreatedRenamedGivenMembersAndAnOwnerAsTheKeysAsk) {
     EXPECT_EQ(o.values["opened"], "1");
     c.check();
   }
+}
+
+// The Administrator carries the users and groups to a file and back; the file is chosen in the path
+// dialog by typing its path. The Designer's page offers neither.
+TEST_F(GroupsPage, TheAdministratorExportsTheUsersToAFileAndImportsThemBack) {
+  const UserCommandServices& users = Installed<UserCommandServices>();
+  InstallHook<FileDialogServices>(FileDialogServices{ChoosePathToSave, ChoosePathToOpen});
+  SetAlertsAllowed(true);  // someone at the screen answers the path dialog
+  TempFolder files;
+  const std::string path = files / "team.q9ug";
+  const std::string password = "open sesame";
+  for (int16_t user : {1, 2}) {
+    UserCommandUser record;
+    int16_t same = 0;
+    ASSERT_TRUE(users.getUser(user, &record));
+    ASSERT_EQ(users.setUser(user, record, &password, false, nullptr, &same), 0);
+  }
+  runAs = 2;
+  runAsPassword = password;
+  const std::vector<std::string> asAdministrator = { "%EDIT USERS AND GROUPS%", "opened:=OK"};
+  const std::string toExport = std::string(kToGroups) + "\t\t\t\t\t\t\t\t ";
+  const std::string toImport = std::string(kToGroups) + "\t\t\t\t\t\t\t\t\t ";
+  Outcome o = RunWithKeys(asAdministrator, toExport + "|" + path + "\r|\x1B", {"opened"});
+  EXPECT_EQ(o.values["opened"], "1");
+  std::vector<uint8_t> expected;
+  ASSERT_EQ(users.exportUsers(&expected), 0);
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << "the export wrote " << path;
+  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), expected);
+
+  VSecurityManager::ReleaseTokens();  // the test changes the lists as the Designer
+  UserCommandUser ann;
+  const int16_t number = UserNamed("Ann");
+  ASSERT_TRUE(users.getUser(number, &ann));
+  ann.name = "Zed";
+  int16_t same = 0;
+  ASSERT_EQ(users.setUser(number, ann, nullptr, false, nullptr, &same), 0);
+  o = RunWithKeys(asAdministrator, toImport + "|" + path + "\r|\x1B", {"opened"});
+  EXPECT_EQ(o.values["opened"], "1");
+  EXPECT_EQ(UserNamed("Zed"), 0) << "the import took the file's users";
+  EXPECT_EQ(UserNamed("Ann"), number);
+
+  std::filesystem::remove(path);
+  runAs = 1;
+  o = RunWithKeys({"%EDIT USERS AND GROUPS%", "opened:=OK"}, toExport + "\x1B", {"opened"});
+  EXPECT_FALSE(std::filesystem::exists(path)) << "the Designer's export button is not in use";
+  SetAlertsAllowed(false);
+  InstallHook<FileDialogServices>(FileDialogServices{});
 }
 
 }  // namespace
