@@ -8,28 +8,15 @@
 #include "language/commands/ToolkitCommandServices.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
-#include "server/requests/tests/FolderStructure.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
 
-int16_t CheckUser(const std::string&, const std::string&, int16_t* user) {
-  *user = 1;
-  return 0;
-}
-
-ServerSessionServices gUsers{CheckUser, [](int32_t, int32_t, int32_t) { return int32_t(0); },
-                             [](int32_t, int32_t, int32_t) {}};
-
-const TestServerSettings kSettings{.session = &gUsers,
-                                   .prepareIn = [](const std::string& folder) { MakeFolderStructure(folder); },
-                                   .fieldTypes = {kFieldText, kFieldLong}};
-
 class ToolkitNotices : public ClientMethodFixture {
  protected:
-  ToolkitNotices() : ClientMethodFixture(kSettings) {}
+  ToolkitNotices() : ClientMethodFixture(kFolderStructureSettings) {}
   void SetUp() override {
     ClientMethodFixture::SetUp();
     const ApplicationServices application = Installed<ApplicationServices>();
