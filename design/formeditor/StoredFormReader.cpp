@@ -19,7 +19,8 @@ constexpr int32_t kMaxNesting = 32;     // groups within groups; deeper data is 
 constexpr int32_t kLongestName = 31;
 constexpr uint32_t kOlderFormEvents = 0x9801FA;  // the form events of the forms written before version 2
 constexpr int32_t kDataHeadWords = 8;   // bounds, two flag bytes, extra word, help tip, method
-constexpr int32_t kVariableTail = 14;   // after the object type: option value, four bytes, shortcut
+constexpr int32_t kVariableTail = 14;
+constexpr uint8_t kDataFlagDraggable = 4, kDataFlagDroppable = 8;   // after the object type: option value, four bytes, shortcut
 constexpr int32_t kLongestStoredVariable = 32;
 constexpr TbTypeCode kStringList = TbFourCC("STR#");
 constexpr TbTypeCode kEntrySettingsChunk = TbFourCC("SATT");
@@ -118,11 +119,22 @@ bool ReadDataHead(IFFContext& c, LayoutObject& o) {
   return (length & 1) || Skip(c, 1);
 }
 
+// What fields and variables share after their name: the low word of their events (read past here),
+// then the flag byte whose draggable and droppable bits give the object its drag-and-drop part.
+bool ReadDataFlags(IFFContext& c, LayoutObject& o) {
+  int32_t events;
+  uint8_t flags;
+  if (!Long(c, events) || !Byte(c, flags)) return false;
+  o.draggable = (flags & kDataFlagDraggable) != 0;
+  o.droppable = (flags & kDataFlagDroppable) != 0;
+  return true;
+}
+
 void ReadField(IFFContext& c, LayoutObject& o) {
   int32_t look;
   int16_t border;
   ReadDataHead(c, o) && Word(c, o.fieldNumber) && Word(c, o.tableNumber) && Skip(c, 2) && Long(c, look) &&
-      Word(c, border) && Text(c, o.name);
+      Word(c, border) && Text(c, o.name) && ReadDataFlags(c, o);
 }
 
 // The variable's name: a length byte L and L bytes holding the name as a length-prefixed string.
@@ -141,7 +153,7 @@ void ReadVariable(IFFContext& c, LayoutObject& o) {
   int32_t look;
   int16_t border;
   ReadDataHead(c, o) && ReadVariableName(c, o) && Long(c, o.objectType) && Skip(c, kVariableTail) &&
-      Long(c, look) && Word(c, border) && Text(c, o.name);
+      Long(c, look) && Word(c, border) && Text(c, o.name) && ReadDataFlags(c, o);
 }
 
 // The list box's variable: a 32-bit count and that many 16-bit characters with a 0 behind them;

@@ -1,0 +1,134 @@
+// The form a process runs as plug-ins see it through the call-back: the drag-and-drop record of the
+// object under a point (536) and whether the form wants an event (537), for the form its window
+// shows, a dialog's form shown above it, and the form that delivers an event.
+#include <gtest/gtest.h>
+
+#include "design/formeditor/tests/StoredFormBytes.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/RunningForms.h"
+#include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/FormTestEntry.h"
+#include "language/callback/EngineCallBack.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+class RunningFormTest : public WindowScreen {
+ protected:
+  void TearDown() override {
+    delete second;
+    delete window;
+    WindowScreen::TearDown();
+  }
+  // Page 1: a plug-in area with a droppable variable over its right part; page 2: a button.
+  void Open() {
+    auto form = EmptyForm(2, 200, 160);
+    form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "area", "area", "Nothing"));
+    auto target = ActiveRecord(kActiveEnterable, ObjectRect{30, 100, 50, 160}, "vTarget", "target");
+    target->dragDrop.emplace();
+    target->dragDrop->dropArea = 1;
+    target->dragDrop->left = 3;
+    form->pages[1].push_back(std::move(target));
+    form->pages[2].push_back(ActiveRecord(kActiveButton, ObjectRect{100, 10, 120, 60}, "bOK", "ok"));
+    form->events.Set(kEventClicked);
+    form->events.Set(kEventLoad);
+    form->LinkChains();
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 50, 50, "Drops");
+    context.OpenForm();
+  }
+  static EngineBlock At(int16_t v, int16_t h) {
+    EngineBlock block;
+    block.handle = intptr_t(uint32_t(uint16_t(v)) | (uint32_t(uint16_t(h)) << 16));
+    DispatchEngineCallBack(536, &block);
+    return block;
+  }
+  static int EventOff(int16_t event) {
+    EngineBlock block;
+    block.table = event;
+    DispatchEngineCallBack(537, &block);
+    return block.flag;
+  }
+
+  EntryTestContext context, other;
+  VFormWindow* window = nullptr;
+  VFormWindow* second = nullptr;
+};
+
+TEST_F(RunningFormTest, APointFindsTheFirstObjectThatIsNoPluginAreaPageByPage) {
+  Open();
+  const RuntimeObjectRecord* target = context.FindFormObjectByName("target")->GetRecord();
+  ASSERT_EQ(context.FindFormObjectByName("target")->GetWindowRect(), target->rect) << "a form at its origin";
+  struct Case {
+    const char* what;
+    int16_t v, h;
+    int16_t error;
+    const void* record;
+  };
+  const Case kCases[] = {
+      {"the variable over the area", 40, 110, 0, &*target->dragDrop},
+      {"the plug-in area alone", 60, 50, -1, nullptr},
+      {"the button of page 2, without a record", 110, 20, 0, nullptr},
+      {"nothing there", 150, 190, -1, nullptr},
+  };
+  for (const Case& c : kCases) {
+    const EngineBlock block = At(c.v, c.h);
+    EXPECT_EQ(block.error, c.error) << c.what;
+    EXPECT_EQ(reinterpret_cast<const void*>(block.handle), c.record) << c.what << ": the object's own record";
+  }
+}
+
+TEST_F(RunningFormTest, TheEventSetOfTheRunningFormAnswersWhetherAnEventIsOff) {
+  EXPECT_EQ(EventOff(kEventClicked), 1) << "no form runs yet";
+  Open();
+  const struct {
+    int16_t event;
+    int off;
+  } kCases[] = {{kEventClicked, 0}, {kEventLoad, 0}, {kEventDragOver, 1}, {300, 1}, {-4, 1}};
+  for (const auto& c : kCases) EXPECT_EQ(EventOff(c.event), c.off) << "event " << c.event;
+  delete window;
+  window = nullptr;
+  EXPECT_EQ(EventOff(kEventClicked), 1) << "the window's form ended with it";
+  EXPECT_EQ(At(40, 110).error, -1);
+}
+
+TEST_F(RunningFormTest, ADialogsFormIsAboveItsWindowsAndTheFormDeliveringAnEventAboveBoth) {
+  Open();
+  auto form = EmptyForm(1, 100, 100);
+  form->LinkChains();
+  other.SetForm(std::move(form), 1);
+  second = new VFormWindow(&task, &other, 80, 80, "Dialog");
+  EXPECT_EQ(RunningForm(), &other);
+  EXPECT_EQ(EventOff(kEventClicked), 1) << "the dialog's form wants no click";
+  {
+    RunningFormScope delivering(&context);
+    EXPECT_EQ(RunningForm(), &context);
+    EXPECT_EQ(EventOff(kEventClicked), 0);
+  }
+  EXPECT_EQ(RunningForm(), &other);
+  delete second;
+  second = nullptr;
+  EXPECT_EQ(RunningForm(), &context) << "the window's form again once the dialog is gone";
+}
+
+// A stored form's draggable and droppable data objects carry a record; a droppable one takes drops.
+TEST(FormObjectDragDrop, AStoredFormsDataObjectsCarryTheirDragAndDropRecords) {
+  const StoredFormBytes f(false);
+  auto flags = [&](uint8_t bits) { return f.L(0) + StoredFormBytes::B(bits); };
+  const std::string bytes =
+      f.Group("LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) +
+                          f.Chunk("FILD", f.Field(1, 2, "Dropped", 0, "") + flags(0x09)) +
+                          f.Chunk("VAR ", f.Variable("vDrag", 0, "Dragged") + flags(0x05)) +
+                          f.Chunk("FILD", f.Field(1, 3, "Plain", 0, "") + flags(0x01)) + f.Chunk("PAGE", f.W(1)));
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(reinterpret_cast<const uint8_t*>(bytes.data()), int64_t(bytes.size()), 1, &form), 0);
+  ASSERT_EQ(form->pages[1].size(), 3u);
+  ASSERT_TRUE(form->pages[1][0]->dragDrop.has_value());
+  EXPECT_EQ(form->pages[1][0]->dragDrop->dropArea, 1) << "droppable";
+  EXPECT_EQ(form->pages[1][0]->dragDrop->version, kAreaDragDropVersion);
+  ASSERT_TRUE(form->pages[1][1]->dragDrop.has_value());
+  EXPECT_EQ(form->pages[1][1]->dragDrop->dropArea, 0) << "draggable only";
+  EXPECT_FALSE(form->pages[1][2]->dragDrop.has_value()) << "neither";
+}
+
+}  // namespace
