@@ -6,6 +6,7 @@
 
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -37,6 +38,16 @@ const AreaDragDropRecord* DragDropRecordAt(int16_t v, int16_t h, bool* found) {
 bool RunningFormWantsEvent(int16_t event) {
   VFormContext* form = RunningForm();
   return form && form->GetForm() && form->GetForm()->events.Has(event);
+}
+
+bool SendRunningFormAreaEvent(int32_t areaData) {
+  VFormContext* form = RunningForm();
+  if (!form || areaData == 0) return false;
+  for (VFormObject* o : form->AllObjects()) {
+    auto* area = dynamic_cast<VFormObject_Plugin*>(o);
+    if (area && area->IsActive() && area->AreaData() == areaData) return area->Send();
+  }
+  return false;
 }
 
 }  // namespace
@@ -84,4 +95,5 @@ RunningFormScope::~RunningFormScope() {
 void InstallRunningFormServices(CallBackServices& services) {
   services.dragDropRecordAt = DragDropRecordAt;
   services.runningFormWantsEvent = RunningFormWantsEvent;
+  services.sendRunningFormAreaEvent = SendRunningFormAreaEvent;
 }

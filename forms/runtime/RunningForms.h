@@ -28,6 +28,6 @@ class RunningFormScope {
   VFormContext* fContext;
 };
 
-// The call-back's view of the running form (its objects' drag-and-drop records and its event set),
-// installed with the forms runtime's hooks.
+// The call-back's view of the running form (its objects' drag-and-drop records, its event set and
+// its plug-in areas by their data words), installed with the forms runtime's hooks.
 void InstallRunningFormServices(CallBackServices& services);

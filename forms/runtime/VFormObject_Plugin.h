@@ -33,10 +33,10 @@ class VFormObject_Plugin : public VFormObject {
   bool TakesClicks() const { return fTakesClicks; }
   bool TakesKeyboard() const { return fTakesKeys; }
   int32_t AreaData() const { return fAreaData; }
-
- private:
   // Sends the shared area event as set, to the area's command; false without one.
   bool Send();
+
+ private:
   void SetEvent(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers);
 
   int16_t fCommand = 0;

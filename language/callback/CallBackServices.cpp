@@ -20,6 +20,7 @@ const AreaDragDropRecord* NoFormObjects(int16_t, int16_t, bool* found) {
   return nullptr;
 }
 bool NoRunningForm(int16_t) { return false; }
+bool NoFormArea(int32_t) { return false; }
 // The shell's first process is the environment process.
 int16_t FirstProcess() { return gShellWindows.firstProcess; }
 
@@ -29,4 +30,4 @@ template <>
 const CallBackServices ServiceHook<CallBackServices>::kStandard = {
     NoFormWindowMode, NoFormWindowPort, NoNamedObjects,  NoFieldObjects, NoTextArea,    NoParser,
     NoTextForm,       NoEnvironment,    NoAlternateMode, FirstProcess,   NoMethodStore, NoForms,
-    NoFormObjects,    NoRunningForm};
+    NoFormObjects,    NoRunningForm,    NoFormArea};

@@ -53,6 +53,8 @@ struct CallBackServices {
   const AreaDragDropRecord* (*dragDropRecordAt)(int16_t v, int16_t h, bool* found) = nullptr;
   // Whether that form's event set enables the event; false without a form.
   bool (*runningFormWantsEvent)(int16_t event) = nullptr;
+  // Hands the shared area event to that form's plug-in area of that data word; false when it has none.
+  bool (*sendRunningFormAreaEvent)(int32_t areaData) = nullptr;
 };
 template <>
 const CallBackServices ServiceHook<CallBackServices>::kStandard;
