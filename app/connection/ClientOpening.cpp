@@ -165,6 +165,7 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   TbHandle baseParameters = nullptr;
   if (LoadStructureTables(&baseParameters) != 0) return fail("the table definitions", kTablesIncomplete);
   out->tables = DescriptorTableCount();
+  RecomputeRelationMarks();
   if (int16_t error = LoadMethodList(&out->methods); error != 0) return fail("the method list", error);
   InitOpeningVariables();
   if (int16_t error = Installed<ClientComponentServices>().loadComponents(); error != 0)
