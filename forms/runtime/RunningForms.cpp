@@ -1,13 +1,17 @@
 #include "forms/runtime/RunningForms.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <vector>
 
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Plugin.h"
+#include "forms/runtime/VFormWindow.h"
+#include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/views/FrameMessages.h"
 
 namespace {
 
@@ -48,6 +52,48 @@ bool SendRunningFormAreaEvent(int32_t areaData) {
     if (area && area->IsActive() && area->AreaData() == areaData) return area->Send();
   }
   return false;
+}
+
+TbPort* RunningFormPort() {
+  VFormContext* form = RunningForm();
+  VFormWindow* window = form ? form->FindWindow() : nullptr;
+  TbWindowPtr mac = window ? window->GetMacWindow() : nullptr;
+  return mac ? &mac->port : nullptr;
+}
+
+// Marks the objects the test picks for redrawing; a form without objects is marked whole.
+template <typename Picks>
+void RedrawRunningFormObjects(const Picks& picks) {
+  VFormContext* form = RunningForm();
+  if (!form) return;
+  const std::vector<VFormObject*> objects = form->AllObjects();
+  if (objects.empty()) {
+    if (VFormWindow* window = form->FindWindow()) window->GetView()->Invalidate(kRedrawLater);
+    return;
+  }
+  for (VFormObject* o : objects)
+    if (picks(*o)) o->Invalidate();
+}
+
+void RedrawNamedAreas(const unsigned char* name) {
+  RedrawRunningFormObjects([name](const VFormObject& o) {
+    if (!o.IsPluginArea() || o.GetRecord()->IsHidden()) return false;
+    unsigned char own[32];
+    const std::string& n = o.GetRecord()->name;
+    own[0] = uint8_t(n.size() < 31 ? n.size() : 31);
+    std::memcpy(own + 1, n.data(), own[0]);
+    return CompareNames(own, name) == 0;
+  });
+}
+
+void RedrawFieldsOf(int16_t table, int16_t field) {
+  const VFormContext* form = RunningForm();
+  const int16_t formTable = form ? form->GetTable() : int16_t(0);
+  RedrawRunningFormObjects([=](const VFormObject& o) {
+    const RuntimeObjectRecord& r = *o.GetRecord();
+    if (r.type != kRecordField || r.IsHidden()) return false;
+    return (r.tableIndex != 0 ? r.tableIndex : formTable) == table && r.fieldNumber == field;
+  });
 }
 
 }  // namespace
@@ -96,4 +142,7 @@ void InstallRunningFormServices(CallBackServices& services) {
   services.dragDropRecordAt = DragDropRecordAt;
   services.runningFormWantsEvent = RunningFormWantsEvent;
   services.sendRunningFormAreaEvent = SendRunningFormAreaEvent;
+  services.formWindowPort = RunningFormPort;
+  services.redrawNamedObjects = RedrawNamedAreas;
+  services.redrawFieldObjects = RedrawFieldsOf;
 }

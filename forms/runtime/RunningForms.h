@@ -28,6 +28,7 @@ class RunningFormScope {
   VFormContext* fContext;
 };
 
-// The call-back's view of the running form (its objects' drag-and-drop records, its event set and
-// its plug-in areas by their data words), installed with the forms runtime's hooks.
+// The call-back's view of the running form (its window's port, its objects' drag-and-drop records,
+// its event set, its plug-in areas by their data words or redrawn by their names, its fields redrawn
+// by the field they show), installed with the forms runtime's hooks.
 void InstallRunningFormServices(CallBackServices& services);

@@ -3,12 +3,17 @@
 // shows, a dialog's form shown above it, and the form that delivers an event.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "language/callback/EngineCallBack.h"
+#include "platform/porting/TbRegion.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -109,6 +114,58 @@ TEST_F(RunningFormTest, ADialogsFormIsAboveItsWindowsAndTheFormDeliveringAnEvent
   delete second;
   second = nullptr;
   EXPECT_EQ(RunningForm(), &context) << "the window's form again once the dialog is gone";
+}
+
+// The window's port (81), and the form's areas by name (511) and fields by the field they show
+// (512) marked for redrawing, each in its own rectangle.
+TEST_F(RunningFormTest, ThePortAndTheObjectsMarkedForRedrawingAreTheRunningForms) {
+  EngineBlock none;
+  DispatchEngineCallBack(kSelGetWindowPort, &none);
+  EXPECT_EQ(none.handle, 0) << "no form runs";
+  auto form = EmptyForm(1, 200, 160);
+  form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 60, 90}, "area", "Dial", "Nothing"));
+  auto field = std::make_unique<RuntimeObjectRecord>();
+  field->type = kRecordField;
+  field->rect = ObjectRect{100, 100, 120, 180};
+  field->fieldNumber = 3;
+  form->pages[1].push_back(std::move(field));
+  form->LinkChains();
+  context.SetForm(std::move(form), 4);
+  window = new VFormWindow(&task, &context, 50, 50, "Redraws");
+  context.OpenForm();
+  EngineBlock port;
+  DispatchEngineCallBack(kSelGetWindowPort, &port);
+  EXPECT_EQ(reinterpret_cast<TbPort*>(port.handle), &window->GetMacWindow()->port);
+
+  TbWindowPtr mac = window->GetMacWindow();
+  // The bounds of what is marked, in the window's coordinates.
+  auto marked = [&](int16_t selector, const char* name, int16_t table, int16_t fieldNumber) {
+    window->GetView()->Invalidate(kRedrawNow);
+    TbSetEmptyRgn(mac->updateRgn);
+    EngineBlock block;
+    block.text[0] = uint8_t(std::strlen(name));
+    std::memcpy(block.text + 1, name, block.text[0]);
+    block.table = table;
+    block.field = fieldNumber;
+    DispatchEngineCallBack(selector, &block);
+    if (TbEmptyRgn(mac->updateRgn)) return TbRect{0, 0, 0, 0};
+    TbRect bounds{};
+    TbGetRegionBounds(mac->updateRgn, &bounds);
+    TbPoint corner{0, 0};
+    TbPortLocalToGlobal(&mac->port, &corner);
+    return TbRect{int16_t(bounds.top - corner.v), int16_t(bounds.left - corner.h), int16_t(bounds.bottom - corner.v),
+                  int16_t(bounds.right - corner.h)};
+  };
+  auto covers = [](const TbRect& r, const ObjectRect& o) {
+    return r.top <= o.top && r.left <= o.left && r.bottom >= o.bottom && r.right >= o.right && r.top > 0;
+  };
+  EXPECT_TRUE(covers(marked(kSelRedrawNamedObjects, "dial", 0, 0), ObjectRect{20, 30, 60, 90}))
+      << "the area by its name, as names compare";
+  EXPECT_EQ(marked(kSelRedrawNamedObjects, "Gauge", 0, 0).bottom, 0) << "no area of that name";
+  EXPECT_EQ(marked(kSelRedrawFieldObjects, "", 4, 2).bottom, 0) << "no object shows that field";
+  const TbRect fieldMarks = marked(kSelRedrawFieldObjects, "", 4, 3);
+  EXPECT_TRUE(covers(fieldMarks, ObjectRect{100, 100, 120, 180})) << "the field of the form's own table";
+  EXPECT_GT(fieldMarks.top, 60) << "and not the area";
 }
 
 // A stored form's draggable and droppable data objects carry a record; a droppable one takes drops.
