@@ -19,6 +19,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "tests/LanguageProcess.h"
+#include "tests/NamedFields.h"
 #include "tests/TempFolder.h"
 #include "tests/TestResourceFiles.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -647,13 +648,6 @@ TEST_F(DialogSelectorsTest, AFormulaRefusedByTheEditorChangesNothingAndAnAccepte
 
 // The fields of the structure as the dialog's outline: BLOBs and subtables left out, the object's
 // field selected with its table opened, and a double click on a field line taking it and accepting.
-void NameField(TbHandle d, int16_t f, const char* name, uint8_t type) {
-  char* entry = *d + kTableDescriptorHeadSize + kFieldEntrySize * (f - 1);
-  entry[0] = char(std::strlen(name));
-  std::memcpy(entry + 1, name, std::strlen(name));
-  SetFieldType(d, f, type);
-}
-
 std::vector<std::string> ItemTexts(HierItem first) {
   std::vector<std::string> texts;
   for (HierItem item = first; item; item = reinterpret_cast<HierListItem*>(*item)->next) {
