@@ -51,7 +51,7 @@ q9_folder(server/engine USES platform/host platform/porting toolbox/values toolb
           language/core server/index toolbox/dialogs)
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/dialogs app/network language/core server/engine)
+          toolbox/looks toolbox/dialogs app/network language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine
