@@ -348,6 +348,12 @@ class VGridView : public VCellView {
   // pane's content coordinates.
   bool TrackRowPlace(const VClic& clic, int32_t row, int32_t* drop);
 
+  // A header's help tip by number (0 none); the text is the database's tip of that number, else the
+  // string list item its two values name. Empty outside the columns.
+  void SetHeaderTip(int32_t column, int16_t number);
+  int16_t GetHeaderTip(int32_t column) const;
+  void GetHeaderTipText(int32_t column, unsigned char text[256]) const;
+
   // Geometry in the grid's coordinates; empty outside the counts.
   void GetHeaderRect(int32_t column, VRect& rect) const;
   void GetColumnRect(int32_t column, VRect& rect) const;

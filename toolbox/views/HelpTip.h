@@ -13,7 +13,7 @@
 struct HelpTipState {
   TbWindowPtr window = nullptr;
   TbPoint restPoint{-1000, -1000};  // global; (-1000, -1000) once a tip went because the mouse left it
-  uint32_t delay = 0;               // ticks the mouse must rest before a tip
+  uint32_t delay = 45;              // ticks the mouse must rest before a tip
   uint32_t lastMove = 0;            // ticks when the mouse last moved; in the future to keep tips away
   uint32_t shownAt = 0;
   TbRect area{};                    // the object's rectangle, global: the tip stays while the mouse is in it
