@@ -282,7 +282,7 @@ void VFormGridView::GetEditMenuState(GridEditMenuState& state) {
 // The mouse.
 
 void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
-  (void)pane;
+  const ControlPaneScope controls(*this, pane);
   if (fOwner && !fOwner->HoldsEntryFocus()) fOwner->FocusRequested();
   if (!IsFocused()) RequestFocus();
   if (PressInCellEditor(column, row, clic)) return;

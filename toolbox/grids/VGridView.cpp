@@ -500,6 +500,7 @@ void VGridView::DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_
 }
 
 void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
+  const ControlPaneScope controls(*this, pane);
   // The grid takes the keys of the window from a press in its cells.
   if (!IsFocused()) RequestFocus();
   if (PressInCellEditor(column, row, clic)) return;

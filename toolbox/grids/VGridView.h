@@ -525,4 +525,24 @@ class VGridView : public VCellView {
   int32_t fEditRow = 0;
   // The element's text when entry began, as long as a text-edit frame holds.
   std::unique_ptr<VStr<32000>> fStartText;
+
+  // While a press in a pane is taken, the cells' controls stand in that pane, so that a drop-down opens
+  // under the cell pressed; afterwards they go back to the first pane, which no split removes.
+  class ControlPaneScope {
+   public:
+    ControlPaneScope(VGridView& grid, VCellScrolledView* pane) : fGrid(grid) { grid.fControlPane = pane; }
+    ~ControlPaneScope() {
+      fGrid.fControlPane = nullptr;
+      fGrid.ReturnControlViews();
+    }
+    ControlPaneScope(const ControlPaneScope&) = delete;
+    ControlPaneScope& operator=(const ControlPaneScope&) = delete;
+
+   private:
+    VGridView& fGrid;
+  };
+  void ReturnControlViews();
+
+ private:
+  VCellScrolledView* fControlPane = nullptr;
 };

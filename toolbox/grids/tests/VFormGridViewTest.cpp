@@ -585,6 +585,40 @@ TEST_F(VFormGridViewTest, ACellsDropDownOffersTheColumnsItemsAndStoresTheChoice)
   EXPECT_EQ(Element(1, 2), "gamma");
 }
 
+TEST_F(VFormGridViewTest, ACellsDropDownInALowerPaneOpensUnderTheCellOfThatPane) {
+  ThreeColumns();
+  const std::vector<std::string> values = {"alpha", "beta", "gamma"};
+  grid->SetColumnRequiredValues(1, &values);
+  grid->SetColumnChoiceListPopup(1, true);
+  ASSERT_TRUE(grid->Split(false, 110, kRedrawNone));
+  VCellScrolledView* lower = VCellView::CellsOf(grid->GetPane(1, 2));
+  ASSERT_NE(lower, nullptr);
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  int32_t sx = 0, sy = 0, ox = 0, oy = 0;
+  lower->GetScreenPosition(&sx, &sy);
+  lower->GetScrollOrigin(&ox, &oy);
+  const int32_t cellBottom = sy + grid->GetRowTop(2, true) + grid->GetRowHeight(2, true) - oy;
+  VRect arrow;
+  grid->GetDropDownRect(1, 2, arrow);
+  int32_t listTop = -1;
+  ScriptedInput input({[&] {
+                         VDropDown* open = VDropDown::GetOpenDropDown();
+                         ASSERT_NE(open, nullptr);
+                         int32_t lx = 0;
+                         open->GetDropWindow()->GetScreenPosition(&lx, &listTop);
+                         DisplayInjectKeyDown(0, 0x35);
+                       },
+                       [] {}});
+  VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+  grid->CellClicked(lower, 1, 2, clic);
+  DisplayClearInput();
+  EXPECT_GE(listTop, cellBottom) << "the list opened above the lower pane's cell";
+  EXPECT_LE(listTop, cellBottom + 4) << "the list opened away from the lower pane's cell";
+  EXPECT_EQ(grid->GetColumn(1)->GetControlView()->GetParent(), grid->GetCellsPane())
+      << "the control went back to the first pane";
+}
+
 TEST_F(VFormGridViewTest, ACellsDropDownListIsAtMostSevenRowsHighAndKeepsRoomBelow) {
   ThreeColumns();
   std::vector<std::string> values;
