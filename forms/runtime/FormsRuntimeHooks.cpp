@@ -4,6 +4,7 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/FormObjectOperations.h"
+#include "forms/runtime/ListBoxVariables.h"
 #include "toolbox/system/FormsServices.h"
 
 void InstallFormsRuntimeHooks() {
@@ -11,4 +12,5 @@ void InstallFormsRuntimeHooks() {
   InstallHook<DialogFormServices>(DialogFormTable());
   InstallHook<RunningFormServices>(FormLookServices());
   InstallHook<FormCommandServices>(FormObjectCommandTable());
+  InstallHook<GridVariableServices>(ListBoxVariableServices());
 }

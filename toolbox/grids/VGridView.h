@@ -543,6 +543,11 @@ class VGridView : public VCellView {
   };
   void ReturnControlViews();
 
+ public:
+  // The form whose variables the bound arrays are (null: the running process's); kept for bindings made later.
+  void SetVariableOwner(void* owner);
+
  private:
   VCellScrolledView* fControlPane = nullptr;
+  void* fVariableOwner = nullptr;
 };
