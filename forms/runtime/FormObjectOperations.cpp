@@ -343,6 +343,20 @@ int32_t PaletteRGB(int32_t number) {
   return (int32_t(c.red >> 8) << 16) | (int32_t(c.green >> 8) << 8) | int32_t(c.blue >> 8);
 }
 
+int32_t ListBoxProperty(const VFormGridView& grid, int32_t number) {
+  switch (number) {
+    case kListBoxPropertySortable: return grid.IsSortable() ? 1 : 0;
+    case kListBoxPropertySelectionMode: return grid.GetSelectionMode();
+    case kListBoxPropertyMovableRows: return grid.AreRowsMovable() ? 1 : 0;
+    case kListBoxPropertyLockedColumns: return grid.GetLockedColumns();
+    case kListBoxPropertyHorizontalBar: return grid.IsHorizontalScrollBarShown() ? 1 : 0;
+    case kListBoxPropertySortedColumn: return grid.GetSortedColumn();
+    case kListBoxPropertyHeaderHeight: return grid.IsColumnHeaderShown() ? grid.GetColumnHeaderHeight(false) : 0;
+    case kListBoxPropertySelectedRows: return grid.CountSelectedRows();
+    default: return 0;
+  }
+}
+
 // A setter changes one list box; a question answers from it.
 int32_t ListBoxOperation(VFormObject_ListBox& box, VFormGridView& grid, ListBoxRequest& request) {
   const int32_t* v = request.values;
@@ -384,6 +398,7 @@ int32_t ListBoxOperation(VFormObject_ListBox& box, VFormGridView& grid, ListBoxR
       grid.SyncRowCount();
       break;
     case kListBoxRowCount: return grid.GetSelectionData() ? grid.GetSelectionElementCount() : 0;
+    case kListBoxProperty: return ListBoxProperty(grid, v[0]);
     default: return 0;
   }
   box.Invalidate();
@@ -397,7 +412,8 @@ bool IsListBoxQuestion(int16_t operation) {
     case kListBoxRowHeight:
     case kListBoxRowMove:
     case kListBoxLastCell:
-    case kListBoxRowCount: return true;
+    case kListBoxRowCount:
+    case kListBoxProperty: return true;
     default: return false;
   }
 }

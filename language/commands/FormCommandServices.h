@@ -66,6 +66,20 @@ enum ListBoxOperation : int16_t {
   kListBoxInsertRow,          // values: position
   kListBoxDeleteRow,          // values: row
   kListBoxRowCount,
+  kListBoxProperty,           // values: the property number (kListBoxProperty... below)
+};
+
+// The list box's properties by number, as 917 answers them (0, 2 and 4 are Booleans, 1 or 0); any other
+// number answers 0.
+enum ListBoxPropertyNumber : int32_t {
+  kListBoxPropertySortable = 0,       // a header click sorts
+  kListBoxPropertySelectionMode = 1,  // the grid's: 0 none, 1 one row, 3 several rows
+  kListBoxPropertyMovableRows = 2,    // rows move by dragging
+  kListBoxPropertyLockedColumns = 3,  // columns that stay while the others scroll
+  kListBoxPropertyHorizontalBar = 4,  // the horizontal scroll bar is shown
+  kListBoxPropertySortedColumn = 5,   // the column last sorted, 0 none
+  kListBoxPropertyHeaderHeight = 6,   // pixels, 0 without headers
+  kListBoxPropertySelectedRows = 7,   // how many rows are selected
 };
 
 struct ListBoxRequest {

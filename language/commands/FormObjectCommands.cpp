@@ -54,6 +54,7 @@ enum : int16_t {
   kCmdInsertListBoxRow = 913,
   kCmdDeleteListBoxRow = 914,
   kCmdCountListBoxRows = 915,
+  kCmdGetListBoxProperty = 917,
   kCmdSetObjectEnterable = 238,
   kCmdGoToPage = 247,
   kCmdNextPage = 248,
@@ -338,6 +339,15 @@ void CmdListBoxQuestion(CommandCall& call) {
   for (const auto& q : kQuestions)
     if (q.command == call.command) request.operation = q.operation;
   SetResultLong(call, request.operation ? RunListBox(call, objects, request) : 0);
+}
+
+void CmdListBoxProperty(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  ListBoxRequest request;
+  request.operation = kListBoxProperty;
+  request.values[0] = GetParamLong(call, n);
+  SetResultLong(call, RunListBox(call, objects, request));
 }
 
 // 837 and 844: a pair the list box recorded, into two numeric variables (neither is stored when
@@ -694,6 +704,7 @@ void RegisterFormObjectCommands() {
     RegisterCommandRoutine(command, CmdListBoxOperation);
   for (int16_t command : {kCmdCountListBoxColumns, kCmdGetListBoxColumnWidth, kCmdGetListBoxRowHeight, kCmdCountListBoxRows})
     RegisterCommandRoutine(command, CmdListBoxQuestion);
+  RegisterCommandRoutine(kCmdGetListBoxProperty, CmdListBoxProperty);
   RegisterCommandRoutine(kCmdGetListBoxRowMove, CmdListBoxPair);
   RegisterCommandRoutine(kCmdGetListBoxClickedCell, CmdListBoxPair);
   RegisterCommandRoutine(kCmdSetObjectEnterable, CmdSetObjectEnterable);

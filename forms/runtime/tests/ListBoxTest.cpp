@@ -444,6 +444,45 @@ TEST_F(ListBoxTest, ListBoxOperationsChangeAndAnswerForTheListBoxOrTheColumnsNam
 }
 
 // Scrolling a list box to a row by a command: into view, or to the top with force.
+// The property numbers of 917: Booleans as 1 or 0 at 0, 2 and 4, the others numbers; an unknown
+// number or a name that designates no list box answers 0.
+TEST_F(ListBoxTest, ThePropertyQuestionAnswersEachNumberFromTheListBox) {
+  Open(Definition());
+  const FormCommandServices table = FormObjectCommandTable();
+  auto property = [&](const char* name, int32_t number) {
+    ListBoxRequest request = Request(kListBoxProperty, {number});
+    return table.listBox(&context, Named(name), request);
+  };
+  grid->SetSortable(false);
+  grid->SetMovableRows(true);
+  grid->SetLockedColumns(1);
+  grid->SetScrollBarsShown(false, true);
+  grid->SelectRows(1, 2, 0, nullptr, false);
+  struct Case {
+    int32_t number;
+    int32_t answer;
+  };
+  const Case kCases[] = {
+      {kListBoxPropertySortable, 0},
+      {kListBoxPropertySelectionMode, grid->GetSelectionMode()},
+      {kListBoxPropertyMovableRows, 1},
+      {kListBoxPropertyLockedColumns, 1},
+      {kListBoxPropertyHorizontalBar, 0},
+      {kListBoxPropertySortedColumn, 0},
+      {kListBoxPropertyHeaderHeight, grid->GetColumnHeaderHeight(false)},
+      {kListBoxPropertySelectedRows, 2},
+      {8, 0},
+      {-1, 0},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(property("lines", c.number), c.answer) << "property " << c.number;
+  EXPECT_GT(property("lines", kListBoxPropertyHeaderHeight), 0);
+  grid->SetSortable(true);
+  grid->SetScrollBarsShown(true, true);
+  EXPECT_EQ(property("lines", kListBoxPropertySortable), 1);
+  EXPECT_EQ(property("lines", kListBoxPropertyHorizontalBar), 1);
+  EXPECT_EQ(property("nothing", kListBoxPropertySortable), 0) << "no list box of that name";
+}
+
 TEST_F(ListBoxTest, ScrollingToARowShowsItOrPutsItFirst) {
   LangValue& keys = engine.Array("keys", kLangLongArray, 40);
   LangValue& names = engine.Array("names", kLangTextArray, 40);

@@ -21,10 +21,10 @@ TEST_F(ListBoxCommandsTest, OutsideAFormTheCommandsDoNothingAndAnswerZero) {
                         "%SHOW LIST BOX GRID LINES%(*;\"lines\";1=1;1=0)", "%SET LIST BOX GRID COLOR%(*;\"lines\";3;1=1;1=1)",
                         "%SELECT LIST BOX ROW%(*;\"lines\";2)", "%SELECT LIST BOX ROW%(*;\"lines\";2;1)",
                         "%INSERT LIST BOX ROW%(*;\"lines\";1)", "%DELETE LIST BOX ROW%(*;\"lines\";1)",
-                        "vRows:=%COUNT LIST BOX ROWS%(*;\"lines\")"},
-                       {"vColumns", "vWidth", "vHeight", "vOld", "vNew", "vColumn", "vRow", "vRows"});
+                        "vRows:=%COUNT LIST BOX ROWS%(*;\"lines\")", "vSortable:=%GET LIST BOX PROPERTY%(*;\"lines\";0)"},
+                       {"vColumns", "vWidth", "vHeight", "vOld", "vNew", "vColumn", "vRow", "vRows", "vSortable"});
   ASSERT_EQ(o.error, 0);
-  for (const char* name : {"vColumns", "vWidth", "vHeight", "vOld", "vNew", "vColumn", "vRow", "vRows"})
+  for (const char* name : {"vColumns", "vWidth", "vHeight", "vOld", "vNew", "vColumn", "vRow", "vRows", "vSortable"})
     EXPECT_EQ(o.values[name], "0") << name;
 }
 
