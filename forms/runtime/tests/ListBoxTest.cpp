@@ -483,6 +483,40 @@ TEST_F(ListBoxTest, ThePropertyQuestionAnswersEachNumberFromTheListBox) {
   EXPECT_EQ(property("nothing", kListBoxPropertySortable), 0) << "no list box of that name";
 }
 
+// 832's operation lists each column of the first list box named: its name, its header's, its array and
+// the header's variable in their scopes, whether it shows; another name lists nothing.
+TEST_F(ListBoxTest, TheColumnArraysOperationListsEveryColumn) {
+  Open(Definition());
+  const FormCommandServices table = FormObjectCommandTable();
+  grid->GetColumn(2)->GetHeaderInfo().variableText = Text("sortNames");
+  grid->GetColumn(2)->GetHeaderInfo().variableScope = 2;
+  grid->SetFormColumnVisible(1, false);
+  std::vector<ListBoxColumnEntry> columns;
+  ListBoxRequest request = Request(kListBoxColumnArrays);
+  request.columns = &columns;
+  EXPECT_EQ(table.listBox(&context, Named("lines"), request), 2);
+  EXPECT_EQ(request.answers[0], 1) << "a list box answered";
+  ASSERT_EQ(columns.size(), 2u);
+  auto text = [](const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); };
+  EXPECT_EQ(text(columns[0].columnName), "cKeys");
+  EXPECT_EQ(text(columns[1].columnName), "cNames");
+  EXPECT_EQ(text(columns[1].headerName), "hNames");
+  EXPECT_EQ(text(columns[0].columnVariable), "keys");
+  EXPECT_EQ(columns[0].columnScope, 1);
+  EXPECT_EQ(text(columns[1].headerVariable), "sortNames");
+  EXPECT_EQ(columns[1].headerScope, 2);
+  EXPECT_EQ(columns[0].headerScope, 0) << "a header without a variable";
+  EXPECT_EQ(columns[0].pictureScope, 0);
+  EXPECT_FALSE(columns[0].visible);
+  EXPECT_TRUE(columns[1].visible);
+  std::vector<ListBoxColumnEntry> none;
+  ListBoxRequest missing = Request(kListBoxColumnArrays);
+  missing.columns = &none;
+  EXPECT_EQ(table.listBox(&context, Named("nothing"), missing), 0);
+  EXPECT_EQ(missing.answers[0], 0);
+  EXPECT_TRUE(none.empty());
+}
+
 TEST_F(ListBoxTest, ScrollingToARowShowsItOrPutsItFirst) {
   LangValue& keys = engine.Array("keys", kLangLongArray, 40);
   LangValue& names = engine.Array("names", kLangTextArray, 40);
