@@ -344,6 +344,8 @@ bool RecordEntryContext::Open() {
     EndWith(kEntryActionCancel);
     return false;
   }
+  // A form changed since it was read is read again before its objects are prepared.
+  ReloadChangedForm();
   if (fPrepare) fPrepare();
   LoadFormChoiceLists(*this);
   OpenForm();

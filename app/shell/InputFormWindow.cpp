@@ -116,6 +116,8 @@ void RunInputForm() {
   // The entry works on the server through a connection of its own: its record lock goes with it.
   if (RecordsOnClient() && Installed<ClientRecordServices>().connectProcess() != 0) return;
   LanguageTaskScope scope;
+  // The form's window is on the screen: methods its menu bar runs here may open windows and dialogs.
+  CurrentLanguageTask()->interfaceFlag = 1;
   RecordEntryContext context(gInput.table, FirstRecord(gInput.table), true);
   int16_t error = 0;
   if (!context.LoadFormObjects(gInput.table, gInput.name, &error)) return;

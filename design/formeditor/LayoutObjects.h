@@ -1,8 +1,9 @@
 // LayoutObjects: the objects of a form as the form-editing context holds them after reading the
 // stored form: each object's class (its chunk identifier and class code), bounds and name, and
 // what its kind adds (a data object's format, method and field or variable, a text's text, a
-// subform's table and forms, a group's members, a list box's grid). Only what the form's
-// descriptions and the running form need is kept; drawing attributes are read past.
+// subform's table and forms, a group's members, a list box's grid), its look and, for texts and
+// data objects, the font and text attributes of the 'FONT' before it. Only what the form's
+// descriptions and the running form need is kept; the other drawing attributes are read past.
 #pragma once
 
 #include <array>
@@ -38,6 +39,9 @@ struct LayoutObject {
   int16_t classCode = 0;
   LayoutBounds bounds;
   std::string name;  // at most 31 characters
+  int16_t lookNumber = 0;  // 0: the form's look
+  // Texts, group boxes and data objects: the last 'FONT' read before them (a style sheet of -1 none).
+  int16_t font = 0, fontSize = 0, justification = 0, fontStyle = 0, styleSheet = -1;
   // Data objects: the display format, the 'CCQ9' number of the object's method (0 none) and, for
   // a variable, its name and object type; for a field (and a subform) the table and field.
   std::string format;
@@ -51,8 +55,9 @@ struct LayoutObject {
   std::string text;                  // a text's or a group box's text
   std::string detailForm, listForm;  // a subform's forms
   std::vector<LayoutObject> members;  // a group's
-  // List boxes: the variable is the row selection's (interprocess when `interprocess`), the border
-  // style and event set their own, and the grid's definition the chunks that followed the object's,
+  // Data objects and list boxes: their own event set, when stored (else the kind's default). List
+  // boxes: the variable is the row selection's (interprocess when `interprocess`), the border
+  // style their own, and the grid's definition the chunks that followed the object's,
   // kept as a 'FORM' group of kind 'LBOX' in the form's byte order (what the grid's chunk reader takes).
   bool interprocess = false;
   int16_t borderStyle = 0;

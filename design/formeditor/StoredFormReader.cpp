@@ -27,6 +27,9 @@ constexpr int32_t kEntryBlockHead = 36;        // lists, flags and the two limit
 constexpr int32_t kEntryBlockDefaultAt = 36;   // the default value's length byte in the block
 constexpr int32_t kLongestEntryDefault = 31;   // what the block's 32 bytes hold behind their length byte
 constexpr int32_t kLongestEntryFilter = 255;
+constexpr int32_t kLongestFontName = 59;
+constexpr int32_t kStoredEventBytes = 8;      // a data object's whole event set: two longs
+constexpr int16_t kJustificationDefault = 10;  // read as 0
 
 struct ObjectClass {
   TbTypeCode chunk;
@@ -75,7 +78,15 @@ bool Text(IFFContext& c, std::string& s, int32_t longest = kLongestName) {
   return n == length;
 }
 
-void ReadShape(IFFContext& c, LayoutObject& o) { Bounds(c, o.bounds) && Text(c, o.name); }
+// A 32-bit look number of which only the low 16 bits count.
+bool Look(IFFContext& c, LayoutObject& o) {
+  int32_t look;
+  if (!Long(c, look)) return false;
+  o.lookNumber = int16_t(look);
+  return true;
+}
+
+void ReadShape(IFFContext& c, LayoutObject& o) { Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o); }
 
 void ReadPicture(IFFContext& c, LayoutObject& o) {
   int32_t length;
@@ -92,13 +103,15 @@ void ReadText(IFFContext& c, LayoutObject& o) {
   int32_t length;
   if (!Bounds(c, o.bounds) || !Skip(c, 9) || !Long(c, length) || length < 0 || length > Left(c)) return;
   o.text.assign(size_t(length), '\0');
-  Bytes(c, o.text.data(), length) && Text(c, o.name);
+  uint8_t resizing;
+  int32_t fore, back;
+  Bytes(c, o.text.data(), length) && Text(c, o.name) && Byte(c, resizing) && Long(c, fore) && Long(c, back) &&
+      Look(c, o);
 }
 
 void ReadSubForm(IFFContext& c, LayoutObject& o) {
-  int32_t look;
   int16_t border, flags;
-  Bounds(c, o.bounds) && Text(c, o.name) && Long(c, look) && Word(c, border) && Word(c, flags) &&
+  Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o) && Word(c, border) && Word(c, flags) &&
       Word(c, o.tableNumber) && Text(c, o.detailForm) && Text(c, o.listForm);
 }
 
@@ -118,11 +131,45 @@ bool ReadDataHead(IFFContext& c, LayoutObject& o) {
   return (length & 1) || Skip(c, 1);
 }
 
+// The low long of the event set; once it is there the stored events replace the kind's default.
+bool LowEvents(IFFContext& c, LayoutObject& o) {
+  int32_t low;
+  if (!Long(c, low)) return false;
+  o.hasEvents = true;
+  o.events[0] = uint32_t(low);
+  o.events[1] = 0;
+  return true;
+}
+
+// The whole event set behind its length (two longs; another length is read past).
+void WholeEvents(IFFContext& c, LayoutObject& o) {
+  int32_t length;
+  if (!Long(c, length) || length < 0 || length > Left(c)) return;
+  if (length != kStoredEventBytes) {
+    Skip(c, length);
+    return;
+  }
+  int32_t events[2];
+  if (IFFReadChunkLongs(&c, events, kStoredEventBytes) != 0) return;
+  o.events[0] = uint32_t(events[0]);
+  o.events[1] = uint32_t(events[1]);
+}
+
+// What fields and variables share behind their names: the low events, the flag byte, resizing, the
+// vertical bar, the help tip's parts, the transparent byte and the keyboard layout.
+bool DataTail(IFFContext& c, LayoutObject& o) {
+  uint8_t flags, resizing, verticalBar, transparent;
+  int32_t tipParts, keyboard;
+  return LowEvents(c, o) && Byte(c, flags) && Byte(c, resizing) && Byte(c, verticalBar) && Long(c, tipParts) &&
+         Byte(c, transparent) && Long(c, keyboard);
+}
+
 void ReadField(IFFContext& c, LayoutObject& o) {
-  int32_t look;
   int16_t border;
-  ReadDataHead(c, o) && Word(c, o.fieldNumber) && Word(c, o.tableNumber) && Skip(c, 2) && Long(c, look) &&
-      Word(c, border) && Text(c, o.name);
+  uint8_t horizontalBar, layer;
+  if (ReadDataHead(c, o) && Word(c, o.fieldNumber) && Word(c, o.tableNumber) && Skip(c, 2) && Look(c, o) &&
+      Word(c, border) && Text(c, o.name) && DataTail(c, o) && Byte(c, horizontalBar) && Byte(c, layer))
+    WholeEvents(c, o);
 }
 
 // The variable's name: a length byte L and L bytes holding the name as a length-prefixed string.
@@ -138,10 +185,12 @@ bool ReadVariableName(IFFContext& c, LayoutObject& o) {
 }
 
 void ReadVariable(IFFContext& c, LayoutObject& o) {
-  int32_t look;
   int16_t border;
-  ReadDataHead(c, o) && ReadVariableName(c, o) && Long(c, o.objectType) && Skip(c, kVariableTail) &&
-      Long(c, look) && Word(c, border) && Text(c, o.name);
+  uint8_t barHidden, marker, horizontalBar, layer;
+  if (ReadDataHead(c, o) && ReadVariableName(c, o) && Long(c, o.objectType) && Skip(c, kVariableTail) &&
+      Look(c, o) && Word(c, border) && Text(c, o.name) && DataTail(c, o) && Byte(c, barHidden) &&
+      Byte(c, marker) && Byte(c, horizontalBar) && Byte(c, layer))
+    WholeEvents(c, o);
 }
 
 // The list box's variable: a 32-bit count and that many 16-bit characters with a 0 behind them;
@@ -167,9 +216,8 @@ bool ReadWideName(IFFContext& c, std::string& name) {
 // mode, 2 for interprocess), the two drag flags, then the optional groups: the display option; the
 // event set with the object method; the option flag; the keyboard layout.
 void ReadListBox(IFFContext& c, LayoutObject& o) {
-  int16_t look;
   uint8_t resizing, layer, mode, draggable, droppable;
-  if (!Bounds(c, o.bounds) || !Text(c, o.name) || !Word(c, look) || !Word(c, o.borderStyle) ||
+  if (!Bounds(c, o.bounds) || !Text(c, o.name) || !Word(c, o.lookNumber) || !Word(c, o.borderStyle) ||
       !Byte(c, resizing) || !Byte(c, layer) || !ReadWideName(c, o.variable) || !Byte(c, mode))
     return;
   o.interprocess = mode == 2;
@@ -364,11 +412,55 @@ void CheckFieldTable(LayoutObject& o, int16_t table) {
   }
 }
 
+// 'FONT': font number, size, justification, style, style sheet and its line height, six words; a
+// chunk of 8 bytes or less is older and has no style sheet. The words the chunk lacks stay 0.
+struct FontAttributes {
+  int16_t font = 0, size = 0, justification = 0, style = 0, styleSheet = -1;
+};
+
+void ReadFontAttributes(IFFContext& c, FontAttributes& f) {
+  const bool older = Left(c) <= 8;
+  int16_t words[5] = {0, 0, 0, 0, -1};
+  for (int16_t& w : words)
+    if (!Word(c, w)) break;
+  f = FontAttributes{words[0], words[1], words[2], words[3], older ? int16_t(-1) : words[4]};
+}
+
+// Texts, group boxes and data objects take the attributes of the last 'FONT' read.
+void TakeFontAttributes(const FontAttributes& f, LayoutObject& o) {
+  if (o.classCode != kClassText && o.classCode != kClassGroupBox && o.classCode != kClassField &&
+      o.classCode != kClassVariable)
+    return;
+  o.font = f.font;
+  o.fontSize = f.size;
+  o.justification = f.justification == kJustificationDefault ? 0 : f.justification;
+  o.fontStyle = f.style;
+  o.styleSheet = f.styleSheet;
+}
+
+// 'FON#': a count, then per font its number and its name; the count is bounded by what the chunk holds.
+void ReadFontTable(IFFContext& c, std::vector<StoredFont>& fonts) {
+  fonts.clear();
+  int16_t count;
+  if (!Word(c, count)) return;
+  for (int16_t i = 0; i < count && Left(c) >= 3; ++i) {
+    StoredFont font;
+    if (!Word(c, font.number)) return;
+    const int32_t before = Left(c);
+    const bool whole = Text(c, font.name, kLongestFontName);
+    // Each entry is padded to an even length.
+    if ((before - Left(c)) & 1) Skip(c, 1);
+    fonts.push_back(std::move(font));
+    if (!whole) return;
+  }
+}
+
 struct Reader {
   StoredForm* form;
   int16_t table;
   int16_t pagesClosed = 0;
   EntrySettings entrySettings;
+  FontAttributes lastFont;
 
   void ClosePage(std::vector<LayoutObject>& chain) {
     if (pagesClosed >= int16_t(form->pages.size())) form->pages.resize(size_t(pagesClosed) + 1);
@@ -393,6 +485,7 @@ struct Reader {
         o.chunk = TbTypeCode(id);
         o.classCode = code;
         ReadObject(group, o);
+        TakeFontAttributes(lastFont, o);
         TakeEntrySettings(entrySettings, o, group.swap != 0);
         CheckFieldTable(o, table);
         if (code == kClassListBox)
@@ -402,6 +495,8 @@ struct Reader {
         if (int32_t r = ReadMembers(group, chain, depth)) return r;
       } else if (id == int32_t(kEntrySettingsChunk)) {
         ReadEntrySettings(group, entrySettings);
+      } else if (id == int32_t(TbFourCC("FONT"))) {
+        ReadFontAttributes(group, lastFont);
       } else if (id == int32_t(TbFourCC("CCQ9")) && !chain.empty()) {
         ReadCarriedMethod(group, chain.back());
       } else if (id == int32_t(TbFourCC("DfSt")) && !chain.empty() && chain.back().classCode == kClassVariable) {
@@ -429,6 +524,7 @@ struct Reader {
     else if (id == int32_t(TbFourCC("FLAG"))) ReadFlags(c, form->header);
     else if (id == int32_t(TbFourCC("PAG#"))) ReadPageCount(c);
     else if (id == int32_t(TbFourCC("PAGE"))) ClosePage(chain);
+    else if (id == int32_t(TbFourCC("FON#"))) ReadFontTable(c, form->fonts);
   }
 };
 

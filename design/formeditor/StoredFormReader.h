@@ -3,8 +3,9 @@
 // it inherits and its event set), the page count, each
 // page's objects followed by a 'PAGE' chunk, and the font table. Either byte order is read (the
 // first 'FORM' header tells which). A short chunk leaves the fields behind its end as they were;
-// a data object keeps the entry settings of the 'SATT' before it; drawing and text attributes,
-// themes and fonts are read past. A method carried behind an object
+// a data object keeps the entry settings of the 'SATT' before it and its event set; texts and data
+// objects take the font and text attributes of the last 'FONT'; the font table ('FON#') is kept for
+// the caller to map its numbers to this machine's fonts; other drawing attributes and themes are read past. A method carried behind an object
 // in a group's stream is kept with the object instead of being added to the structure, so that
 // reading a form changes nothing.
 #pragma once
@@ -37,9 +38,16 @@ struct StoredFormHeader {
   bool eventsRead = false;
 };
 
+// An entry of the form's font table: the font number its objects keep and the font's name.
+struct StoredFont {
+  int16_t number = 0;
+  std::string name;  // at most 59 characters
+};
+
 struct StoredForm {
   StoredFormHeader header;
   std::vector<LayoutPage> pages;  // page 0 shows on every page
+  std::vector<StoredFont> fonts;
 };
 
 // Reads the stored form held by `data` into `form`, for a form of `table` (its fields without a

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr TbTypeCode kFormMethodType = TbFourCC("CCQ9");
 constexpr int16_t kEndAccept = kActionAccept, kEndCancel = kActionCancel;
 constexpr int16_t kNameLimit = 31;
 
@@ -114,25 +113,34 @@ int16_t saisierec::Load(int16_t formId, int16_t methodId, int16_t* resourceFile)
   std::unique_ptr<FormRecord> form;
   int16_t err = 0;
   {
-    HandleStateSaver lock(resource);
-    err = ReadFormResource(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), 0, &form);
+    // The program's own form, read from its resource file as it stands: its texts keep their list
+    // references for the dialog's drawing to resolve.
+    LanguageTask* task = CurrentLanguageTask();
+    const uint8_t local = task->localResources, keep = task->keepReferences;
+    task->localResources = 1;
+    task->keepReferences = 1;
+    err = LoadForm(formId, 0, &form);
+    task->localResources = local;
+    task->keepReferences = keep;
   }
+  if (err == 0 && !form) err = kFormNotFound;
   if (err != 0) return err;
   form->formNumber = formId;
   form->methodNumber = methodId;
   ApplyDialogStyleTable(*form);
   SetForm(std::move(form), 0);
   if (methodId == 0) return 0;
-  // A method that cannot be read leaves the form open without it.
+  // A method that cannot be read leaves the form open without it; its code is in the form's own file.
   const int16_t saved = TbCurResFile();
   TbUseResFile(*resourceFile);
-  TbHandle code = TbGet1Resource(kFormMethodType, methodId);
-  TbUseResFile(saved);
-  if (!code) return 0;
-  HandleStateSaver lock(code);
+  LanguageTask* task = CurrentLanguageTask();
+  const uint8_t local = task->localResources;
+  task->localResources = 1;
   int16_t lines = 0;
   int32_t header[2];
-  TbHandle unpacked = UnpackMethodCode(reinterpret_cast<const char*>(*code), TbGetHandleSize(code), &lines, header);
+  TbHandle unpacked = LoadMethodCode(methodId, &lines, header);
+  task->localResources = local;
+  TbUseResFile(saved);
   if (unpacked) SetFormMethodCode(unpacked, lines);
   return 0;
 }

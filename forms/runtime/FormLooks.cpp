@@ -62,7 +62,7 @@ bool Describe(VFormObject* object, FormObjectLayout* layout) {
   layout->font = r.font;
   layout->size = r.size > 0 ? r.size : 12;
   layout->style = r.style;
-  layout->handler = FormLookHandler(*context);
+  layout->handler = FormLookHandler(*context, r.look);
   layout->objectType = r.kind;
   layout->disabled = object->IsDisabled();
   layout->hasFocus = context->GetFocusObject() == object;
@@ -149,6 +149,11 @@ struct PortSwap {
 
 VI_Handler* FormLookHandler(const VFormContext& context) {
   return gLookManager ? gLookManager->GetHandler(context.GetFormLook()) : nullptr;
+}
+
+VI_Handler* FormLookHandler(const VFormContext& context, int16_t objectLook) {
+  if (objectLook == 0) return FormLookHandler(context);
+  return gLookManager ? gLookManager->GetHandler(objectLook) : nullptr;
 }
 
 void FillInterfaceObject(VIObj& object, VFormObject& formObject) { object.SetFromFormObject(&formObject); }

@@ -20,6 +20,8 @@ class VPainter;
 
 // The look handler the context's form is drawn in (null without a look manager).
 VI_Handler* FormLookHandler(const VFormContext& context);
+// The look of one object: its own when it has one, else its form's.
+VI_Handler* FormLookHandler(const VFormContext& context, int16_t objectLook);
 // The object's interface object, filled from what the object says of itself.
 void FillInterfaceObject(VIObj& object, VFormObject& formObject);
 // Draws the interface object (in window coordinates) with the handler over the painter; margin

@@ -9,9 +9,12 @@
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/StringListReferences.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -23,6 +26,8 @@ constexpr int16_t kMarkerValue = -2;
 constexpr int32_t kMaxGroupNesting = 16;
 constexpr int32_t kFontSlotNameLength = 59;  // a font slot keeps 64 bytes: the number, the name, the local number
 constexpr int64_t kFontEntryHead = 3;         // the number and the name's length byte
+
+bool LocalResources() { return CurrentLanguageTask()->localResources != 0; }
 
 // The bytes of one resource with a position; every read is checked against what remains.
 class FormReader {
@@ -307,16 +312,61 @@ int16_t ReadFormat13(const uint8_t* data, int64_t size, bool big, FormRecord& fo
   return 0;
 }
 
-void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, ObjectChain& chain) {
+// The 'FON#' entries: the stored number and the name of each font the form's objects use.
+struct FontRemap {
+  int16_t stored = 0;
+  unsigned char name[kFontSlotNameLength + 1] = {0};
+  int16_t local = 0;
+};
+
+bool HasFont(uint8_t type) {
+  return type == kRecordField || type == kRecordText || type == kRecordActive || type == kRecordGroupBox;
+}
+
+// The local number of the first entry naming that stored number, or the number as it is.
+int16_t RemappedFont(const std::vector<FontRemap>& table, int16_t font) {
+  for (const FontRemap& entry : table)
+    if (entry.stored == font) return entry.local;
+  return font;
+}
+
+// A chunked form's own font table, each name looked up here.
+std::vector<FontRemap> LocalFonts(const std::vector<StoredFont>& fonts) {
+  std::vector<FontRemap> table;
+  for (const StoredFont& font : fonts) {
+    FontRemap entry;
+    entry.stored = font.number;
+    entry.name[0] = uint8_t(std::min<size_t>(font.name.size(), kFontSlotNameLength));
+    std::memcpy(entry.name + 1, font.name.data(), entry.name[0]);
+    TbGetFontNumber(entry.name, &entry.local);
+    table.push_back(entry);
+  }
+  return table;
+}
+
+void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::vector<FontRemap>& fonts,
+                          ObjectChain& chain) {
   for (const LayoutObject& lo : objects) {
     if (lo.classCode == kClassGroup) {
-      ConvertLayoutObjects(lo.members, chain);
+      ConvertLayoutObjects(lo.members, fonts, chain);
       continue;
     }
     auto o = std::make_unique<RuntimeObjectRecord>();
     o->type = uint8_t(lo.classCode);
     o->rect = {lo.bounds.top, lo.bounds.left, lo.bounds.bottom, lo.bounds.right};
     o->name = lo.name.substr(0, kLongestObjectName);
+    o->look = lo.lookNumber;
+    if (HasFont(o->type)) {
+      // An object with a style sheet keeps the style sheet's font.
+      o->font = lo.styleSheet < 0 ? RemappedFont(fonts, lo.font) : lo.font;
+      o->size = lo.fontSize;
+      o->style = uint8_t(lo.fontStyle);
+      o->alignment = lo.justification;
+    }
+    if (lo.hasEvents && (o->type == kRecordField || o->type == kRecordActive)) {
+      o->eventWords[0] = lo.events[0];
+      o->eventWords[1] = lo.events[1];
+    }
     o->format = lo.format;
     o->methodNumber = lo.objectMethod;
     o->variable = lo.variable.substr(0, kLongestObjectName);
@@ -363,7 +413,9 @@ int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRe
   const size_t pages = stored.pages.empty() ? 1 : stored.pages.size();
   form.pageCount = int16_t(pages - 1);
   form.pages.resize(pages);
-  for (size_t p = 0; p < stored.pages.size(); ++p) ConvertLayoutObjects(stored.pages[p].objects, form.pages[p]);
+  const std::vector<FontRemap> fonts = LocalFonts(stored.fonts);
+  for (size_t p = 0; p < stored.pages.size(); ++p) ConvertLayoutObjects(stored.pages[p].objects, fonts, form.pages[p]);
+  form.look = int16_t(stored.header.lookNumber);
   form.minWidth = stored.header.minWidth;
   form.maxWidth = stored.header.maxWidth;
   form.minHeight = stored.header.minHeight;
@@ -379,13 +431,6 @@ int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRe
       form.events.words[i] = stored.header.eventWords[i];
   return 0;
 }
-
-// The 'FON#' entries: the stored number and the name of each font the form's objects use.
-struct FontRemap {
-  int16_t stored = 0;
-  unsigned char name[kFontSlotNameLength + 1] = {0};
-  int16_t local = 0;
-};
 
 // A count, then per font its number and its length-prefixed name, each entry padded to an even
 // length; the count is bounded by the entries the table holds, a name by the bytes left.
@@ -409,10 +454,6 @@ std::vector<FontRemap> ReadFontTable(const uint8_t* data, int64_t size) {
   return table;
 }
 
-bool HasFont(uint8_t type) {
-  return type == kRecordField || type == kRecordText || type == kRecordActive || type == kRecordGroupBox;
-}
-
 // Each object takes the local number of the first entry naming its font, once: a number the table
 // gives is not looked up again.
 void RemapChainFonts(ObjectChain& chain, const std::vector<FontRemap>& table) {
@@ -428,6 +469,11 @@ void RemapChainFonts(ObjectChain& chain, const std::vector<FontRemap>& table) {
 }
 
 }  // namespace
+
+FormRecord::~FormRecord() {
+  LanguageTask* task = CurrentLanguageTask();
+  if (task && task->lastLoadedForm == this) task->lastLoadedForm = nullptr;
+}
 
 RuntimeObjectRecord* FormRecord::FindByName(const std::string& wanted) const {
   for (const ObjectChain& chain : pages)
@@ -486,12 +532,24 @@ int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loa
 void MergeInheritedForm(FormRecord& form, std::vector<int16_t>& loaded) {
   if (form.inheritedTable < 1) return;
   int16_t index = 0, number = 0;
-  const std::vector<TableFormEntry> forms = TableForms(form.inheritedTable);
-  for (size_t i = 0; i < forms.size() && number == 0; ++i)
-    if (SameFormName(forms[i].name, form.inheritedName)) {
-      index = int16_t(i + 1);
-      number = forms[i].formNumber;
+  if (LocalResources()) {
+    // The program's own forms inherit a form of the same resource file, named so.
+    unsigned char name[256];
+    name[0] = uint8_t(std::min<size_t>(form.inheritedName.size(), 255));
+    std::memcpy(name + 1, form.inheritedName.data(), name[0]);
+    if (TbHandle named = TbGetNamedResource(kFormResourceType, name)) {
+      TbTypeCode type = 0;
+      unsigned char ignored[256];
+      TbGetResInfo(named, &number, &type, ignored);
     }
+  } else {
+    const std::vector<TableFormEntry> forms = TableForms(form.inheritedTable);
+    for (size_t i = 0; i < forms.size() && number == 0; ++i)
+      if (SameFormName(forms[i].name, form.inheritedName)) {
+        index = int16_t(i + 1);
+        number = forms[i].formNumber;
+      }
+  }
   if (number == 0 || std::find(loaded.begin(), loaded.end(), number) != loaded.end()) return;
   std::unique_ptr<FormRecord> inherited;
   if (LoadFormMerging(number, form.inheritedTable, loaded, &inherited) != 0 || !inherited ||
@@ -530,8 +588,14 @@ void ResolveChainReferences(ObjectChain& chain) {
 int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form) {
   form->reset();
   if (number == 0) return 0;
-  TbHandle resource = GetPseudoResource(kFormResourceType, number, false);
+  LanguageTask* task = CurrentLanguageTask();
+  const bool local = LocalResources();
+  TbHandle resource = local ? TbGetResource(kFormResourceType, number) : GetPseudoResource(kFormResourceType, number, false);
   if (!resource) return kFormNotFound;
+  if (!local && task->freshResourceCopy) {
+    task->freshResourceCopy = 0;
+    RefreshPseudoResource(resource);
+  }
   int16_t err;
   {
     HandleStateSaver lock(resource);
@@ -539,11 +603,14 @@ int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loa
   }
   if (err != 0 || !*form) return err;
   (*form)->formNumber = number;
-  for (ObjectChain& chain : (*form)->pages) ResolveChainReferences(chain);
-  if (TbHandle fonts = GetPseudoResource(kFontTableType, number, false)) {
-    HandleStateSaver lock(fonts);
-    RemapFormFonts(**form, reinterpret_cast<const uint8_t*>(*fonts), TbGetHandleSize(fonts));
-  }
+  if (!local) (*form)->stamp = GetPseudoResourceStamp(kFormResourceType, number, true);
+  if (!task->keepReferences)
+    for (ObjectChain& chain : (*form)->pages) ResolveChainReferences(chain);
+  if (!local)
+    if (TbHandle fonts = GetPseudoResource(kFontTableType, number, false)) {
+      HandleStateSaver lock(fonts);
+      RemapFormFonts(**form, reinterpret_cast<const uint8_t*>(*fonts), TbGetHandleSize(fonts));
+    }
   loaded.push_back(number);
   MergeInheritedForm(**form, loaded);
   return 0;
@@ -553,7 +620,32 @@ int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loa
 
 int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form) {
   std::vector<int16_t> loaded;
-  return LoadFormMerging(number, table, loaded, form);
+  const int16_t err = LoadFormMerging(number, table, loaded, form);
+  CurrentLanguageTask()->lastLoadedForm = form->get();
+  return err;
+}
+
+const FormRecord* LastLoadedForm() { return static_cast<const FormRecord*>(CurrentLanguageTask()->lastLoadedForm); }
+
+namespace {
+
+bool HasResourceChanged(uint32_t* stamp, TbTypeCode type, int16_t number) {
+  // A client's mirror learns of a change on the server by its notice, which leaves the resource stale
+  // with its old stamp: it is fetched again here, which brings the new stamp with it.
+  if (TbHandle held = FindPseudoResourceHandle(type, number)) RefreshPseudoResource(held);
+  else GetPseudoResource(type, number, true);
+  const uint32_t now = GetPseudoResourceStamp(type, number, true);
+  const bool changed = now != *stamp;
+  *stamp = now;
+  return changed;
+}
+
+}  // namespace
+
+bool HasFormResourceChanged(uint32_t* stamp, int16_t number) { return HasResourceChanged(stamp, kFormResourceType, number); }
+
+bool HasMethodResourceChanged(uint32_t* stamp, int16_t number) {
+  return HasResourceChanged(stamp, kMethodCodeType, number);
 }
 
 int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form) {

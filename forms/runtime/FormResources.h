@@ -30,7 +30,17 @@ int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::
 // its texts that refer to a string list resolved, its fonts remapped by the 'FON#' of the same
 // number, and the objects of the form it inherits (named by table and name in the form's flags)
 // merged at the front of its page 0.
+// The process's switches decide where from: with its local-resources switch the current resource file
+// of the porting layer (no font table, an inherited form found there by name); its keep-references
+// flag leaves texts naming a string list as they are; its one-shot fresh-copy flag has the resource
+// fetched again from the server. The form (or null) is left as the process's last loaded form.
 int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form);
+// The form the running process loaded last (owned by whoever asked for it), or null.
+const FormRecord* LastLoadedForm();
+// The change stamp of the structure's 'FOQ9' (or 'CCQ9') of that number goes into *stamp; true when it
+// differs from the one passed in, which tells that the form (or the method's code) must be read again.
+bool HasFormResourceChanged(uint32_t* stamp, int16_t number);
+bool HasMethodResourceChanged(uint32_t* stamp, int16_t number);
 // The objects' font numbers (fields, texts, group boxes and active objects, groups' members too) that
 // a font table lists become the numbers of the fonts of those names here.
 void RemapFormFonts(FormRecord& form, const uint8_t* data, int64_t size);

@@ -114,6 +114,7 @@ struct RuntimeObjectRecord {
   uint8_t flags = 0;
   std::string name;  // at most 31 characters
   ObjectRect rect;
+  int16_t look = 0;  // the look it is drawn in: 0 the form's
   // What the types add.
   int16_t tableIndex = 0;   // fields: 0 the form's own table
   int16_t fieldNumber = 0;
@@ -170,10 +171,17 @@ struct FormRecord {
   int16_t minWidth = 0, minHeight = 0, maxWidth = 32767, maxHeight = 32767;
   int16_t width = -1, height = -1;  // -1: the objects' extent
   std::string title;
+  int16_t look = 0;  // the look its objects are drawn in: 0 the database's
   FormEventMask events;
   int16_t formNumber = 0;
   int16_t methodNumber = 0;
+  uint32_t stamp = 0;  // the change stamp of its resource when it was read (0: not from the structure)
   FormSizing sizing;
+
+  FormRecord() = default;
+  FormRecord(const FormRecord&) = delete;
+  FormRecord& operator=(const FormRecord&) = delete;
+  ~FormRecord();  // no longer the process's last loaded form
 
   // Links each chain's records through their next links, in chain order.
   void LinkChains() {

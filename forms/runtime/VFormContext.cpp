@@ -7,10 +7,12 @@
 #include "forms/runtime/VFormWindow.h"
 #include "language/callback/PluginNotifiers.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
 #include "platform/porting/TbTime.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeSupport.h"
+#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
@@ -24,13 +26,17 @@ constexpr int16_t kFormMethodMissing = -1;
 VFormContext::VFormContext(VFormContext* parent) : fParent(parent) {}
 
 VFormContext::~VFormContext() {
+  DisposeFormObjects();
+  if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
+}
+
+void VFormContext::DisposeFormObjects() {
   if (fForm)
     for (ObjectChain& chain : fForm->pages)
       for (auto& record : chain) {
         delete record->runtime;
         record->runtime = nullptr;
       }
-  if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
 }
 
 FormEntry* VFormContext::GetEntryContext() { return fParent ? fParent->GetEntryContext() : nullptr; }
@@ -62,8 +68,16 @@ void VFormContext::SetForm(std::unique_ptr<FormRecord> form, int16_t table) {
   fFocus = nullptr;
   fFocusItem = -1;
   fMouseObject = nullptr;
+  DisposeFormObjects();
+  // Another form's method is not this one's.
+  if (fMethodLoaded && !fMethodOwn && (!form || !fForm || form->methodNumber != fForm->methodNumber)) {
+    if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
+    fMethodLoaded = false;
+  }
   fForm = std::move(form);
   fTable = table;
+  // A form of its own look shows in it; one without keeps the look its context was given.
+  if (fForm && fForm->look != 0) fLook = fForm->look;
   fCurrentPage = fForm && fForm->pageCount > 0 ? 1 : 0;
   CreateFormObjects();
 }
@@ -79,7 +93,23 @@ void VFormContext::SetFormMethodCode(TbHandle code, int16_t lineCount) {
   fMethodCode = code;
   fMethodCodeCount = lineCount;
   fMethodLoaded = true;
+  fMethodOwn = true;
   fMethodError = 0;
+}
+
+bool VFormContext::ReloadChangedForm() {
+  if (!fForm || fForm->stamp == 0 || fForm->formNumber == 0) return false;
+  uint32_t stamp = fForm->stamp;
+  if (!HasFormResourceChanged(&stamp, fForm->formNumber)) return false;
+  std::unique_ptr<FormRecord> form;
+  // A form that can no longer be read stays as it is.
+  if (LoadForm(fForm->formNumber, fTable, &form) != 0 || !form) return false;
+  form->methodNumber = fForm->methodNumber;
+  const int16_t page = fCurrentPage;
+  SetForm(std::move(form), fTable);
+  if (page >= 1 && page <= fForm->pageCount) fCurrentPage = page;
+  UpdateView();
+  return true;
 }
 
 bool VFormContext::LoadFormObjects(int16_t number, int16_t table, int16_t* error) {
@@ -210,10 +240,17 @@ int32_t VFormContext::RunFormMethodForEvent(int16_t event) {
   if (!fForm || fForm->methodNumber == 0) return 0;
   int32_t effective = event;
   if (!FormEventEnabled(fForm->events, event, &effective)) return 0;
+  // Code read from the structure is read again once its resource changed.
+  if (fMethodLoaded && !fMethodOwn && HasMethodResourceChanged(&fMethodStamp, fForm->methodNumber)) {
+    if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
+    fMethodLoaded = false;
+  }
   if (!fMethodLoaded) {
     fMethodLoaded = true;
+    fMethodError = 0;
     int32_t header[2];
     fMethodCode = LoadMethodCode(fForm->methodNumber, &fMethodCodeCount, header);
+    fMethodStamp = GetPseudoResourceStamp(kMethodCodeType, fForm->methodNumber, true);
     if (!fMethodCode) fMethodError = kFormMethodMissing;
   }
   if (!fMethodCode || !CurrentLanguageTask()) return 0;
@@ -260,6 +297,7 @@ void VFormContext::BroadcastFormEvent(int16_t event) {
 }
 
 void VFormContext::OpenForm() {
+  ReloadChangedForm();
   for (VFormObject* o : AllObjects()) o->OpenObject();
   for (VFormObject* o : CurrentObjects()) o->LoadValue(true);
   if (FormEntry* entry = GetEntryContext()) {

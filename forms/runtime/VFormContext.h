@@ -51,6 +51,10 @@ class VFormContext {
   // The form method's unpacked code, for forms whose method is not the structure's (a dialog's own
   // resource file); the context owns it from then on.
   void SetFormMethodCode(TbHandle code, int16_t lineCount);
+  // A form of the structure whose resource changed since it was read (another user's design, on the
+  // server) is read again and its objects made anew, on the same page; true when it was. The open
+  // sequence asks first; an entry context that prepares its objects before asks before that.
+  bool ReloadChangedForm();
 
   FormRecord* GetForm() const { return fForm.get(); }
   int16_t GetTable() const { return fTable; }
@@ -142,6 +146,10 @@ class VFormContext {
   VFormObject* fFocus = nullptr;
   TbHandle fMethodCode = nullptr;
   int16_t fMethodCodeCount = 0;
+  void DisposeFormObjects();
+
   bool fMethodLoaded = false;
+  bool fMethodOwn = false;  // given by SetFormMethodCode, not read from the structure
+  uint32_t fMethodStamp = 0;
   int16_t fMethodError = 0;
 };

@@ -163,7 +163,7 @@ bool VFormObject::IsDisabled() const {
 }
 
 bool VFormObject::DrawInFormLook(VPainter& painter, int16_t margin) {
-  VI_Handler* handler = FormLookHandler(*fContext);
+  VI_Handler* handler = FormLookHandler(*fContext, fRecord->look);
   if (!handler) return false;
   VIObj object(this);
   if (object.data.objectType == kNoObjectType) return false;

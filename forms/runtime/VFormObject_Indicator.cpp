@@ -80,7 +80,7 @@ void VFormObject_Indicator::StoreIndicatorValue(double number) {
 }
 
 int32_t VFormObject_Indicator::GridCellAt(int16_t v, int16_t h) const {
-  VI_Handler* handler = FormLookHandler(*GetContext());
+  VI_Handler* handler = FormLookHandler(*GetContext(), GetRecord()->look);
   if (!handler) return 0;
   // Columns and rows as the look reads them from the format.
   VIObj object(const_cast<VFormObject_Indicator*>(this));

@@ -27,10 +27,18 @@ uint16_t ListModifiers(uint16_t modifiers) {
 
 }  // namespace
 
+VFormObject_List::~VFormObject_List() {
+  if (IsValidHierList(fShown)) DetachHierListFromFormObject(fShown, this);
+}
+
 HierList* VFormObject_List::GetBoundList() const {
   const int32_t reference = GetLongValue();
   HierList* list = reference > 0 ? HierListFromReference(uint32_t(reference)) : nullptr;
-  if (!list) return nullptr;
+  // The list shown before, when the variable names another now, is free for other areas.
+  if (fShown && fShown != list && IsValidHierList(fShown)) DetachHierListFromFormObject(fShown, this);
+  fShown = nullptr;
+  if (!list || !AttachHierListToFormObject(list, this)) return nullptr;
+  fShown = list;
   const ObjectRect r = GetWindowRect();
   const TbRect bounds{r.top, r.left, r.bottom, r.right};
   const RuntimeObjectRecord& record = *GetRecord();

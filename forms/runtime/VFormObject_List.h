@@ -3,7 +3,9 @@
 // its rectangle with its own font and colours, hands it its presses and keys, and raises the events the
 // list reports: 44 collapsed, 43 expanded, 31 selection changed, then 13 for a double click or 4. A
 // variable that holds no live list (0, a disposed list, a number never issued) shows the frame alone
-// and takes no input; the list itself belongs to the language and is never disposed here.
+// and takes no input, as does an area whose list another area of a form shows already (a list is
+// shown by one area at a time, the first that showed it, until that area goes or shows another list);
+// the list itself belongs to the language and is never disposed here.
 // An enterable item of a list the entry settings make enterable is edited in place when the list asks
 // (a double click, command-Return, or a press on the selected item followed by the double-click time,
 // which the window's idle pass watches): its text is typed over in a box on its line;
@@ -18,6 +20,7 @@
 class VFormObject_List : public VFormObject {
  public:
   using VFormObject::VFormObject;
+  ~VFormObject_List() override;
 
   void Draw(VPainter& painter) override;
   bool IsInteractive() const override { return !IsDisabled(); }
@@ -41,6 +44,7 @@ class VFormObject_List : public VFormObject {
   void TypeInEdit(uint8_t character);
   void DrawEdit(HierList* list, VPainter& painter);
 
+  mutable HierList* fShown = nullptr;  // the list this area is recorded as showing
   HierItem fEditItem = nullptr;  // the item being edited, null when none
   std::string fEditText;
   bool fEditReplaces = false;    // the whole text is selected: the next character replaces it

@@ -71,7 +71,7 @@ void VFormObject_TabControl::Draw(VPainter& painter) {
 }
 
 int32_t VFormObject_TabControl::TabAt(int16_t v, int16_t h) {
-  VI_Handler* handler = FormLookHandler(*GetContext());
+  VI_Handler* handler = FormLookHandler(*GetContext(), GetRecord()->look);
   if (!handler) return 0;
   TabHit hit{this, TbPoint{v, h}, -1};
   // The look measures the labels with the window's port current.

@@ -1,5 +1,6 @@
 // FormResourceFuzz: a form's resources from a structure file: the first byte chooses what the rest is.
-// 0: a form resource (format 13 in either byte order, or the editor's chunked form), read into a form
+// 0: a form resource (format 13 in either byte order, or the editor's chunked form with its fonts, its
+// objects' text attributes, event sets and looks), read into a form
 // record whose fonts the same bytes then remap as a font table; 1: a 270-byte entry of a table's form
 // list, which must write and read back to the same bytes; 2: a font table applied to a read form. The
 // seeds are forms, an entry and a font table as the system's own writers lay them out.
@@ -43,7 +44,10 @@ Bytes Chunked() {
   const std::string form = f.Group(
       "LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", flags) + f.Chunk("PAG#", f.W(1)) +
                   f.Chunk("RECT", f.Bounds(0, 0, 300, 400) + f.P("Frame")) + f.Chunk("PAGE", f.W(0)) +
-                  f.Chunk("FILD", f.Field(1, 2, "Field1", 9, "###")) + f.Chunk("PAGE", f.W(1)));
+                  f.Chunk("FILD", f.Field(1, 2, "Field1", 9, "###")) + f.Chunk("FONT", f.Font(3, 12, 1, 1)) +
+                  f.Chunk("FILD", f.FieldWithEvents(1, "Field2", 3, 0x12, 0x4)) +
+                  f.Chunk("VAR ", f.VariableWithEvents("vName", 0, "Var1", -1, 0x30)) + f.Chunk("PAGE", f.W(1)) +
+                  f.Chunk("FON#", f.FontTable({{3, "Courier"}, {7, "Geneva"}})));
   return Bytes(form.begin(), form.end());
 }
 

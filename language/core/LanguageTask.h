@@ -103,6 +103,14 @@ struct LanguageTask {
   uint8_t pluginAreaB[256] = {0};
 
   uint8_t interfaceFlag = 0;  // the process may show dialogs
+  // Form loading: the form read last (the forms runtime's record; a hand-over slot that owns nothing),
+  // the switch that reads forms and their code from the current resource file of the porting layer
+  // instead of the structure (set while a form of the program's own resources is read), the flag that
+  // keeps texts naming a string list as they are, and a one-shot ask for a fresh copy from the server.
+  const void* lastLoadedForm = nullptr;
+  uint8_t localResources = 0;
+  uint8_t keepReferences = 0;
+  uint8_t freshResourceCopy = 0;
   uint8_t drawingPhase = 0;   // set by the forms runtime while it runs a list or print phase
   int16_t webNesting = 0;     // above 0 while the web server runs a method for a request
   uint8_t modalDialogMark = 0;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLines.h"
@@ -117,7 +118,9 @@ int16_t Lines(int16_t count) { return int16_t(count < 0 ? -count : count); }
 LentCode BorrowMethodCode(int16_t methodNumber) {
   LentCode lent;
   lent.methodNumber = methodNumber;
-  if (Installed<MethodCodeServices>().loadMethodCode != LoadStructureMethodCode) {
+  // Code read from the program's own resources is not the structure's, which the cache keeps.
+  if (Installed<MethodCodeServices>().loadMethodCode != LoadStructureMethodCode ||
+      CurrentLanguageTask()->localResources) {
     lent.code = LoadMethodCode(methodNumber, &lent.lineCount, lent.header);
     return lent;
   }

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/RuntimeSupport.h"
+#include "platform/porting/TbResources.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -53,8 +55,17 @@ TbHandle UnpackMethodCode(const char* resource, int32_t size, int16_t* lineCount
 
 TbHandle LoadStructureMethodCode(int16_t methodNumber, int16_t* lineCount, int32_t* header) {
   *lineCount = 0;
-  TbHandle resource = GetPseudoResource(kMethodCodeType, methodNumber, false);
+  if (methodNumber == 0) return nullptr;
+  LanguageTask* task = CurrentLanguageTask();
+  // A form of the program's own resources has its code in the same resource file.
+  const bool local = task->localResources != 0;
+  TbHandle resource =
+      local ? TbGet1Resource(kMethodCodeType, methodNumber) : GetPseudoResource(kMethodCodeType, methodNumber, false);
   if (!resource) return nullptr;
+  if (!local && task->freshResourceCopy) {
+    task->freshResourceCopy = 0;
+    RefreshPseudoResource(resource);
+  }
   HandleStateSaver lock(resource);
   return UnpackMethodCode(*resource, TbGetHandleSize(resource), lineCount, header);
 }

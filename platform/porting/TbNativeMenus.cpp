@@ -14,6 +14,7 @@
 #include "platform/porting/TbNativeMenuTracking.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
 #include "platform/porting/TbWindows.h"
 
 namespace {
@@ -195,6 +196,13 @@ class TbNativeMenuTracker {
     for (size_t n = 0; n < level.rects.size(); ++n) DrawItem(level, int16_t(n + 1));
   }
 
+  // A one-pixel frame over the items' outer edge, so a menu over a white window reads as one;
+  // drawn again after every item, which erases and inverts up to the edge.
+  static void FrameLevel(const Level& level) {
+    const TbRect frame{0, 0, int16_t(level.bounds.bottom - level.bounds.top), int16_t(level.bounds.right - level.bounds.left)};
+    TbFrameRect(&frame);
+  }
+
   void DrawItem(Level& level, int16_t index) {
     if (index <= 0) return;
     TbSetPort(&level.window->port);
@@ -210,6 +218,7 @@ class TbNativeMenuTracker {
       const int16_t middle = int16_t((rect.top + rect.bottom) / 2);
       TbMoveTo(int16_t(rect.left + 2), middle);
       TbLineTo(int16_t(rect.right - 3), middle);
+      FrameLevel(level);
       return;
     }
     unsigned char text[256];
@@ -234,6 +243,7 @@ class TbNativeMenuTracker {
     }
     if (!item.enabled) TbRGBForeColor(&kBlackText);
     if (selected) TbInvertRect(&rect);
+    FrameLevel(level);
   }
 
   void Select(size_t depth, int16_t index) {

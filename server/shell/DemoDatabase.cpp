@@ -218,6 +218,7 @@ int16_t MarkDemoDatabase(const TbFileSpec& structure) {
 
 int16_t RepairDemoDatabase(const TbFileSpec& structure) {
   if (int16_t err = AddDemoForms()) return err;
+  if (int16_t err = AddMissingDemoMethods()) return err;
   if (int16_t err = AddDemoMenuBar()) return err;
   if (HasLayoutMark(structure)) return 0;
   for (int16_t table = 1; table <= TableCount(); ++table)

@@ -20,8 +20,8 @@ struct DemoItem {
 };
 
 const DemoItem kItems[] = {
-    {"All Customers", "SelectCustomers", kItemEnabled | kItemHasShortcut, 'K'},
-    {"All Customers Apart", "SelectCustomers", kItemEnabled | kItemNewProcess, 0},
+    {"All Customers", "ShowCustomers", kItemEnabled | kItemHasShortcut, 'K'},
+    {"All Customers Apart", "ShowCustomers", kItemEnabled | kItemNewProcess, 0},
     {"(-", "", kItemSeparator, 0},
     {"Leave", "", kItemEnabled, 0},  // no method, standard action 0: leaves user mode
 };

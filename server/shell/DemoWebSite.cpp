@@ -3,6 +3,7 @@
 // never replace files that are there.
 #include "server/shell/DemoWebSite.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -43,6 +44,8 @@ const DemoMethod kMethods[] = {
       "vPage:=vPage+\"<A href='/'>Back</A></BODY></HTML>\"", "SEND HTML TEXT(vPage)"}},
     // A web service: POST a call of it to /Q9SOAP/, its description is /Q9WSDL.
     {4, "Welcome", {"$0:=\"Welcome, \"+$1+\"!\""}, kMethodOfferedAsWebService | kMethodPublishedInWsdl},
+    // The demo menu bar's "All Customers": the whole table in its list form, open for changes.
+    {5, "ShowCustomers", {"SELECT WHOLE TABLE([Customers])", "EDIT SELECTION LIST([Customers])"}, 0},
 };
 
 // The stored description of the web service: its text parameter and its text result.
@@ -97,24 +100,57 @@ bool TokeniseMethod(const DemoMethod& m, std::vector<uint8_t>* code) {
   return true;
 }
 
+// The method list as stored: one entry of kMethodEntrySize bytes a method, its name a Pascal
+// string at 0 and its number at 32.
+std::vector<uint8_t> StoredMethodList() {
+  std::vector<uint8_t> list;
+  if (TbHandle stored = GetPseudoResource(kMethodListType, 0, false)) {
+    const int32_t size = TbGetHandleSize(stored);
+    list.assign(*stored, *stored + (size - size % kMethodEntrySize));
+  }
+  return list;
+}
+
+bool ListNames(const std::vector<uint8_t>& list, const char* name, int16_t* highest) {
+  bool found = false;
+  for (size_t at = 0; at + kMethodEntrySize <= list.size(); at += kMethodEntrySize) {
+    const size_t length = std::min<size_t>(list[at], 31);
+    if (length == std::strlen(name) && std::memcmp(&list[at + 1], name, length) == 0) found = true;
+    int16_t number = 0;
+    std::memcpy(&number, &list[at + 32], 2);
+    *highest = std::max(*highest, number);
+  }
+  return found;
+}
+
+// Methods are added by name: a demo made by an earlier version gets the ones it lacks, under
+// numbers after its own, and keeps every method it has.
 int16_t AddMethods() {
   // The tokeniser finds "[Customers]" among the structure's table names, which the tables just
   // defined have not yet put in memory.
   ReadStructureProperties();
-  std::vector<uint8_t> list;
+  std::vector<uint8_t> list = StoredMethodList();
+  const bool fresh = list.empty();
+  bool added = false;
   for (const DemoMethod& m : kMethods) {
+    int16_t highest = 0;
+    if (ListNames(list, m.name, &highest)) continue;
+    const int16_t number = fresh ? m.number : int16_t(highest + 1);
     std::vector<uint8_t> code;
     if (!TokeniseMethod(m, &code)) return kEngineNoMemory;
-    if (!WriteNewPseudoResource(code.data(), int32_t(code.size()), kMethodCodeType, m.number, 0)) return kEngineNoMemory;
+    if (!WriteNewPseudoResource(code.data(), int32_t(code.size()), kMethodCodeType, number, 0)) return kEngineNoMemory;
     std::vector<uint8_t> entry(kMethodEntrySize, 0);
     entry[0] = uint8_t(std::strlen(m.name));
     std::memcpy(entry.data() + 1, m.name, entry[0]);
-    std::memcpy(entry.data() + 32, &m.number, 2);
+    std::memcpy(entry.data() + 32, &number, 2);
     entry[34] = m.attributes;
     list.insert(list.end(), entry.begin(), entry.end());
+    added = true;
   }
+  if (!added) return 0;
+  // The code is written first: a demo stopped half-way lists no method without its code.
   if (!WriteNewPseudoResource(list.data(), int32_t(list.size()), kMethodListType, 0, 0)) return kEngineNoMemory;
-  if (!DescribeWelcome()) return kEngineNoMemory;
+  if (fresh && !DescribeWelcome()) return kEngineNoMemory;
   LoadMethodNameList();
   return 0;
 }
@@ -141,3 +177,5 @@ int16_t AddDemoWebSite() {
   WriteOnce(folder + "/hello.txt", "Hello from the demo's web folder.\n");
   return AddMethods();
 }
+
+int16_t AddMissingDemoMethods() { return AddMethods(); }

@@ -429,6 +429,21 @@ void DisposeHierList(HierList* list) {
   list->signature = 0;
   list->nextList = list->previousList = nullptr;
   list->lastAdded = list->lastRevealed = nullptr;
+  list->formObject = nullptr;
+}
+
+bool AttachHierListToFormObject(HierList* list, const void* object) {
+  if (!IsValidHierList(list)) return false;
+  if (object && list->formObject && list->formObject != object) return false;
+  list->formObject = object;
+  return true;
+}
+
+const void* DetachHierListFromFormObject(HierList* list, const void* object) {
+  if (!IsValidHierList(list)) return nullptr;
+  const void* shown = list->formObject;
+  if (object == kAnyFormObject || object == shown) list->formObject = nullptr;
+  return shown;
 }
 
 void ClearHierList(HierList* list) {

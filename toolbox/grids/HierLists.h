@@ -87,6 +87,7 @@ struct HierList {
   uint8_t selectionEvent = 0;
   uint8_t useDatabaseResources = 0;
   uint32_t reference = 0;  // the list's reference in the chain's table
+  const void* formObject = nullptr;  // the form's list area that shows the list, null when none
   TbHandle viewStates = nullptr;  // a view's own states of the items it shows (HierListViewState)
   TbHandle views = nullptr;       // the lists that are views of this one (HierList*)
   // Where a host shows the list and how its lines are measured (HierListView.cpp): the rectangle the
@@ -158,6 +159,12 @@ bool ExpandHierListPath(HierItem first, HierItem item, bool* changed, HierList* 
 // Attaches a list as an item's children (null detaches). An attached list is made with new: a list that does not
 // keep its attached lists deletes them with the items that carry them.
 void AttachHierListToItem(HierItem item, HierList* subList);
+// A list is shown by one form object at a time: attaching records the object when the list is live
+// and no other object shows it (true then; null detaches); detaching answers the recorded object and
+// clears it when it is the one given, or whichever it is with kAnyFormObject.
+bool AttachHierListToFormObject(HierList* list, const void* object);
+inline const void* const kAnyFormObject = reinterpret_cast<const void*>(intptr_t(-1));
+const void* DetachHierListFromFormObject(HierList* list, const void* object);
 // Clears the destination and gives it independent copies of the source's whole tree; attached lists
 // are copied as plain children, an item that cannot be copied is left out with its children.
 void CopyHierList(HierList* source, HierList* destination);

@@ -49,6 +49,40 @@ class StoredFormBytes {
     return DataHead(40, 20, 60, 120, 0, "") + B(uint8_t(stored.size())) + stored + L(objectType) + L(0) +
            std::string(4, '\0') + W(0) + std::string(2, '\0') + W(0) + L(0) + W(0) + P(name);
   }
+  // What a field or variable keeps behind its name: the low events, the flag byte, resizing, the
+  // vertical bar, the help tip's parts, transparency, the keyboard layout, then `between` (a
+  // variable's two bytes, none for a field), the horizontal bar, the layer and the whole event set.
+  std::string DataTail(uint32_t low, uint32_t high, const std::string& between = "") const {
+    return L(int32_t(low)) + B(1) + B(0) + B(0) + L(0) + B(0) + L(0) + between + B(0) + B(0) + L(8) +
+           L(int32_t(low)) + L(int32_t(high));
+  }
+  // A field with its look and, after its name, the tail with its events.
+  std::string FieldWithEvents(int16_t field, const std::string& name, int16_t look, uint32_t low, uint32_t high) const {
+    return DataHead(10, 20, 30, 120, 0, "") + W(field) + W(1) + B(0) + B(0) + L(look) + W(0) + P(name) +
+           DataTail(low, high);
+  }
+  std::string VariableWithEvents(const std::string& variable, int32_t objectType, const std::string& name, int16_t look,
+                                 uint32_t low) const {
+    std::string stored = P(variable);
+    stored.resize(stored.size() < 8 ? 8 : stored.size(), '\0');
+    return DataHead(40, 20, 60, 120, 0, "") + B(uint8_t(stored.size())) + stored + L(objectType) + L(0) +
+           std::string(4, '\0') + W(0) + std::string(2, '\0') + W(0) + L(look) + W(0) + P(name) +
+           DataTail(low, 0, B(0) + B(1));
+  }
+  // 'FONT': font, size, justification, style, style sheet, its line height.
+  std::string Font(int16_t font, int16_t size, int16_t justification, int16_t style, int16_t sheet = -1) const {
+    return W(font) + W(size) + W(justification) + W(style) + W(sheet) + W(0);
+  }
+  // 'FON#': a count, then per font its number and its name, each entry padded to an even length.
+  std::string FontTable(const std::initializer_list<std::pair<int16_t, std::string>>& fonts) const {
+    std::string out = W(int16_t(fonts.size()));
+    for (const auto& [number, name] : fonts) {
+      std::string entry = W(number) + P(name);
+      if (entry.size() & 1) entry += '\0';
+      out += entry;
+    }
+    return out;
+  }
   std::string Text(const std::string& text, const std::string& name) const {
     return Bounds(70, 20, 90, 200) + std::string(9, '\0') + L(int32_t(text.size())) + text + P(name);
   }

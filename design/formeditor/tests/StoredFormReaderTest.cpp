@@ -91,6 +91,82 @@ TEST_F(StoredForms, EitherByteOrderReadsTheSamePagesAndObjects) {
   }
 }
 
+// Texts and data objects take the font and text attributes of the 'FONT' before them, data objects
+// keep their own event sets and every object its look; the font table is kept for the caller. A
+// justification of 10 reads as 0; an older 'FONT' of 8 bytes has no style sheet.
+TEST_F(StoredForms, ObjectsTakeTheirFontsEventsAndLooksAndTheFormItsFontTable) {
+  for (bool big : {false, true}) {
+    const StoredFormBytes f(big);
+    const std::string text = f.Text("Hello", "Label1") + f.B(0) + f.L(0) + f.L(0) + f.L(5) + f.W(0);
+    const std::string bytes = f.Group(
+        "LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) +
+                    f.Chunk("FONT", f.Font(3, 12, 10, 1)) + f.Chunk("TEXT", text) +
+                    f.Chunk("FILD", f.FieldWithEvents(2, "Field1", 4, 0x12, 0x80000001u)) +
+                    f.Chunk("FONT", f.W(7) + f.W(9) + f.W(2) + f.W(4)) +
+                    f.Chunk("VAR ", f.VariableWithEvents("vName", 0, "Var1", -1, 0x30)) +
+                    f.Chunk("RECT", f.Bounds(0, 0, 9, 9) + f.P("Box") + f.L(6)) +
+                    f.Chunk("VAR ", f.Variable("vPlain", 0, "Var2")) + f.Chunk("PAGE", f.W(1)) +
+                    f.Chunk("FON#", f.FontTable({{3, "Courier"}, {7, "Geneva"}, {9, std::string(70, 'x')}})));
+    StoredForm form;
+    ASSERT_EQ(Read(bytes, &form), 0) << big;
+    ASSERT_EQ(form.pages.size(), 2u) << big;
+    const std::vector<LayoutObject>& objects = form.pages[1].objects;
+    ASSERT_EQ(objects.size(), 5u) << big;
+    struct Expected {
+      const char* name;
+      int16_t font, size, justification, style, sheet, look;
+      bool hasEvents;
+      uint32_t low, high;
+    } const kObjects[] = {
+        {"Label1", 3, 12, 0, 1, -1, 5, false, 0, 0},
+        {"Field1", 3, 12, 0, 1, -1, 4, true, 0x12, 0x80000001u},
+        {"Var1", 7, 9, 2, 4, -1, -1, true, 0x30, 0},
+        {"Box", 0, 0, 0, 0, -1, 6, false, 0, 0},
+        {"Var2", 7, 9, 2, 4, -1, 0, false, 0, 0},  // its chunk ends at its name: no events of its own
+    };
+    for (size_t i = 0; i < std::size(kObjects); ++i) {
+      const Expected& e = kObjects[i];
+      const LayoutObject& o = objects[i];
+      EXPECT_EQ(o.name, e.name) << big;
+      EXPECT_EQ(o.font, e.font) << e.name << big;
+      EXPECT_EQ(o.fontSize, e.size) << e.name << big;
+      EXPECT_EQ(o.justification, e.justification) << e.name << big;
+      EXPECT_EQ(o.fontStyle, e.style) << e.name << big;
+      EXPECT_EQ(o.styleSheet, e.sheet) << e.name << big;
+      EXPECT_EQ(o.lookNumber, e.look) << e.name << big;
+      EXPECT_EQ(o.hasEvents, e.hasEvents) << e.name << big;
+      EXPECT_EQ(o.events[0], e.low) << e.name << big;
+      EXPECT_EQ(o.events[1], e.high) << e.name << big;
+    }
+    ASSERT_EQ(form.fonts.size(), 3u) << big;
+    EXPECT_EQ(form.fonts[0].number, 3);
+    EXPECT_EQ(form.fonts[0].name, "Courier");
+    EXPECT_EQ(form.fonts[1].number, 7);
+    EXPECT_EQ(form.fonts[1].name, "Geneva") << "behind an entry of an even length";
+    EXPECT_EQ(form.fonts[2].name, std::string(59, 'x')) << "a name is cut to its slot";
+  }
+}
+
+// A font table whose count is more than it holds, or that ends inside a name, keeps the entries it has.
+TEST_F(StoredForms, AFontTableIsReadOnlyAsFarAsItHoldsEntries) {
+  const StoredFormBytes f(false);
+  const struct {
+    const char* what;
+    std::string table;
+    size_t fonts;
+  } kCases[] = {
+      {"a count beyond its entries", f.W(9) + f.W(3) + f.P("Courier"), 1},
+      {"a name cut short", f.W(2) + f.W(3) + f.P("Courier") + f.W(4) + f.B(40) + "Ti", 2},
+      {"a negative count", f.W(-1) + f.W(3) + f.P("Courier"), 0},
+      {"no count", "", 0},
+  };
+  for (const auto& c : kCases) {
+    StoredForm form;
+    ASSERT_EQ(Read(f.Group("LAYO", f.Chunk("PAG#", f.W(0)) + f.Chunk("FON#", c.table)), &form), 0) << c.what;
+    EXPECT_EQ(form.fonts.size(), c.fonts) << c.what;
+  }
+}
+
 TEST_F(StoredForms, DataThatIsNoStoredFormOrIsDamagedGivesAnErrorAndNoPages) {
   const StoredFormBytes f(false);
   std::string deep = f.Chunk("RECT", f.Bounds(1, 2, 3, 4));

@@ -30,6 +30,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "tests/DialogClicks.h"
+#include "language/core/tests/MethodAssembler.h"
 #include "tests/LanguageProcess.h"
 #include "toolbox/system/VSystem.h"
 
@@ -153,6 +154,26 @@ TEST_F(DialogFormTest, TheDialogsFormIsTheRuntimesAndItsVariablesAreTheDialogs) 
     EXPECT_EQ(DialogFields(context)->endKind, kDialogEndAccepted);
     CloseDialog(context, false);
   });
+}
+
+// The dialog's method is the code of the form's number in the same resource file: it runs for the
+// form's events with the dialog's variables.
+TEST_F(DialogFormTest, TheDialogsMethodComesFromItsOwnResourceFileAndRunsWithItsVariables) {
+  const std::vector<uint8_t> code = AssembleMethod({"vName:=\"Lee\""});
+  TbHandle data = TbNewHandle(int32_t(code.size()));
+  std::memcpy(*data, code.data(), code.size());
+  TbUseResFile(fFile);
+  TbAddResource(data, TbFourCC("CCQ9"), kOrderForm, reinterpret_cast<const unsigned char*>("\0"));
+  std::string name;
+  RunWithEvents([&] {
+    DialogContext* context = Open();
+    ASSERT_NE(context, nullptr);
+    unsigned char text[256];
+    GetDialogVariableText(context, "vName", text);
+    name = Text(text);
+    CloseDialog(context, false);
+  });
+  EXPECT_EQ(name, "Lee") << "the method ran as the form opened";
 }
 
 TEST_F(DialogFormTest, AStepEndsByTheCancelButtonItsKeyOrAnAcceptFromCode) {

@@ -230,6 +230,69 @@ TEST_F(FormLoading, TextsThatReferToAStringListTakeItsItemAsTheFormLoads) {
   EXPECT_EQ(form->pages[1][5]->format, "Second") << "the same after a lozenge";
 }
 
+// The stamps tell whether a form's or a method's resource changed since the stamp was taken.
+TEST_F(FormLoading, TheChangeStampOfAFormOrMethodResourceTellsWhetherItChanged) {
+  const std::vector<uint8_t> bytes{0, 13, 0, 1, 0, 0};
+  ASSERT_TRUE(WriteNewPseudoResource(bytes.data(), 6, kFormResourceType, 40, 5000));
+  ASSERT_TRUE(WriteNewPseudoResource(bytes.data(), 6, TbFourCC("CCQ9"), 41, 7000));
+  struct Case {
+    const char* step;
+    bool method;
+    uint32_t writeStamp;  // 0: nothing written
+    bool changed;
+  } const kCases[] = {
+      {"a form not seen before", false, 0, true},    {"the same form", false, 0, false},
+      {"the form rewritten", false, 5060, true},     {"and asked again", false, 0, false},
+      {"a method not seen before", true, 0, true},   {"the same method", true, 0, false},
+      {"the method rewritten", true, 7060, true},
+  };
+  uint32_t formStamp = 0, methodStamp = 0;
+  for (const Case& c : kCases) {
+    if (c.writeStamp)
+      ASSERT_TRUE(WriteNewPseudoResource(bytes.data(), 6, c.method ? TbFourCC("CCQ9") : kFormResourceType,
+                                         c.method ? 41 : 40, c.writeStamp));
+    const bool changed = c.method ? HasMethodResourceChanged(&methodStamp, 41) : HasFormResourceChanged(&formStamp, 40);
+    EXPECT_EQ(changed, c.changed) << c.step;
+  }
+  EXPECT_EQ(formStamp, 5060u);
+  EXPECT_EQ(methodStamp, 7060u);
+}
+
+// The process's switches: the form read last is handed over (and forgotten with it), the keep-references
+// flag leaves a text naming a string list as it is, and the fresh-copy ask is used up by one load.
+TEST_F(FormLoading, TheProcessKeepsTheFormReadLastAndItsSwitchesDecideHowItIsRead) {
+  FormBytes f;
+  f.Head(1).StaticText(10, 10, 30, 100, ":5000,2").End();
+  AddResource(kFormResourceType, 42, f.bytes);
+  AddResource(TbFourCC("STR#"), 5000, {1, 0, 3, 'O', 'n', 'e'});
+  LanguageTask* task = CurrentLanguageTask();
+  {
+    std::unique_ptr<FormRecord> form;
+    task->keepReferences = 1;
+    task->freshResourceCopy = 1;
+    ASSERT_EQ(LoadForm(42, kTable, &form), 0);
+    task->keepReferences = 0;
+    EXPECT_EQ(LastLoadedForm(), form.get());
+    EXPECT_EQ(form->pages[1][0]->text, ":5000,2");
+    EXPECT_EQ(task->freshResourceCopy, 0) << "a one-shot ask";
+    EXPECT_NE(form->stamp, 0u) << "the resource's stamp as it was read";
+  }
+  EXPECT_EQ(LastLoadedForm(), nullptr) << "a form disposed of is no longer handed over";
+  std::unique_ptr<FormRecord> form;
+  EXPECT_EQ(LoadForm(99, kTable, &form), kFormNotFound);
+  EXPECT_EQ(LastLoadedForm(), nullptr);
+  // A method's code uses up the fresh-copy ask too; number 0 reads nothing.
+  AddResource(TbFourCC("CCQ9"), 43, AssembleMethod({"vX:=1"}));
+  int16_t lines = 0;
+  int32_t header[2];
+  EXPECT_EQ(LoadMethodCode(0, &lines, header), nullptr);
+  task->freshResourceCopy = 1;
+  TbHandle code = LoadMethodCode(43, &lines, header);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(task->freshResourceCopy, 0);
+  DisposeHandleArray(&code, &lines);
+}
+
 TEST(StringListReferences, APartIsANumberOrTheValueOfTheInterprocessVariableItNames) {
   struct Case {
     const char* part;

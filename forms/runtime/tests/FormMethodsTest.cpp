@@ -70,6 +70,16 @@ class FormMethodsTest : public FormStructureFixture {
     return LangValueNumber(value, &number) ? std::to_string(int64_t(number)) : "(other)";
   }
 
+  // Loads the form, gives it that method and event set, and opens it; false when it cannot be loaded.
+  static bool OpenWithFormMethod(VFormContext& context, int16_t method, uint32_t events) {
+    int16_t error = 0;
+    if (!context.LoadFormObjects(kForm, kTable, &error)) return false;
+    context.GetForm()->methodNumber = method;
+    context.GetForm()->events = FormEventMask::FromStored(events, 0);
+    context.OpenForm();
+    return true;
+  }
+
   // The process's variables as a method of its own leaves them.
   static void StartVariables() {
     RunLinesInProcess({"vTrail:=\"\"", "vName:=\"\"", "vClicks:=0", "vFormRuns:=0", "cGift:=0", "bOK:=0", "vGiftSeen:=0"});
@@ -109,6 +119,57 @@ TEST_F(FormMethodsTest, ObjectAndFormMethodsRunForTheirEventsInOrderAndSetThePro
   EXPECT_EQ(values[4], "Ann") << "vName";
 }
 
+// Another user's change of the form or its method, seen by the stamps of their resources: the next
+// open reads the form again with its new objects, and the next event runs the method's new code.
+TEST_F(FormMethodsTest, AFormOrMethodChangedSinceItWasReadIsReadAgain) {
+  std::vector<size_t> objects;
+  std::string trail;
+  RunInProcess([&](LanguageTask*) {
+    StartVariables();
+    VFormContext context;
+    if (!OpenWithFormMethod(context, kFormMethod, Events({kEventLoad}))) return;
+    objects.push_back(context.GetForm()->pages[1].size());
+    context.OpenForm();  // nothing changed: the same form
+    objects.push_back(context.GetForm()->pages[1].size());
+    const std::vector<uint8_t> code = AssembleMethod({"vTrail:=vTrail+\"new;\""});
+    const uint32_t methodStamp = GetPseudoResourceStamp(TbFourCC("CCQ9"), kFormMethod, true);
+    WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), kFormMethod, methodStamp + 60);
+    FormBytes f;
+    f.Head(1)
+        .Active(kEnterable, 10, 10, 30, 150, "vName", "", kNameMethod, Events({kEventDataChange}))
+        .Active(kButton, 70, 10, 90, 90, "bOK", "OK", kOkMethod, Events({kEventClicked}))
+        .Active(kButton, 100, 10, 120, 90, "bMore", "More", kOkMethod, Events({kEventClicked}))
+        .Active(kButton, 130, 10, 150, 90, "bLess", "Less", kOkMethod, Events({kEventClicked}))
+        .End();
+    const uint32_t formStamp = GetPseudoResourceStamp(kFormResourceType, kForm, true);
+    WriteNewPseudoResource(f.bytes.data(), int32_t(f.bytes.size()), kFormResourceType, kForm, formStamp + 60);
+    context.OpenForm();
+    objects.push_back(context.GetForm()->pages[1].size());
+    EXPECT_EQ(context.GetForm()->methodNumber, kFormMethod) << "the form read again keeps its method";
+    context.Click(110, 20, 1);  // bMore, an object only the new form has
+    trail = Read("vTrail");
+  });
+  EXPECT_EQ(objects, (std::vector<size_t>{3, 3, 4}));
+  EXPECT_EQ(trail.substr(0, 5), "form;") << trail;
+  EXPECT_NE(trail.find("new;"), std::string::npos) << "the method's new code: " << trail;
+  EXPECT_NE(trail.find("ok;"), std::string::npos) << "the new object's method: " << trail;
+}
+
+// A context given another form runs that form's method, not the one it ran before.
+TEST_F(FormMethodsTest, AContextGivenAnotherFormRunsThatFormsMethod) {
+  constexpr int16_t kOtherMethod = 105;
+  AddResource(TbFourCC("CCQ9"), kOtherMethod, AssembleMethod({"vTrail:=vTrail+\"other;\""}));
+  std::string trail;
+  RunInProcess([&](LanguageTask*) {
+    StartVariables();
+    VFormContext context;
+    if (!OpenWithFormMethod(context, kFormMethod, Events({kEventLoad}))) return;
+    if (!OpenWithFormMethod(context, kOtherMethod, Events({kEventLoad}))) return;
+    trail = Read("vTrail");
+  });
+  EXPECT_EQ(trail, "form;other;");
+}
+
 // A form whose method code is missing still opens and runs its objects' methods; the error is kept.
 TEST_F(FormMethodsTest, AFormWhoseMethodIsMissingOpensWithTheErrorKept) {
   int16_t methodError = 0;
@@ -116,11 +177,7 @@ TEST_F(FormMethodsTest, AFormWhoseMethodIsMissingOpensWithTheErrorKept) {
   RunInProcess([&](LanguageTask*) {
     StartVariables();
     VFormContext context;
-    int16_t error = 0;
-    if (!context.LoadFormObjects(kForm, kTable, &error)) return;
-    context.GetForm()->methodNumber = 999;
-    context.GetForm()->events = FormEventMask::FromStored(Events({kEventLoad, kEventClicked}), 0);
-    context.OpenForm();
+    if (!OpenWithFormMethod(context, 999, Events({kEventLoad, kEventClicked}))) return;
     context.Click(80, 20, 1);
     methodError = context.GetMethodError();
     trail = Read("vTrail");

@@ -251,6 +251,23 @@ TEST_F(FormObjectsTest, EveryKindIsDrawnInEachLookAndStateAndTheSheetsAreSaved) 
   }
 }
 
+// An object with a look of its own is drawn in it whatever the form's look; the others in the form's.
+TEST_F(FormObjectsTest, AnObjectWithALookOfItsOwnIsDrawnInItAndTheOthersInTheFormsLook) {
+  const std::vector<std::string> names{"push0", "check0"};
+  std::map<std::string, std::vector<COLORREF>> inMacOS, in2000;
+  for (auto [look, pixels] : {std::pair{kLookMacOS, &inMacOS}, std::pair{kLook2000, &in2000}}) {
+    context.SetFormLook(look);
+    Redraw();
+    for (const std::string& name : names) (*pixels)[name] = Pixels(places.at(name));
+  }
+  for (const std::string& name : names) ASSERT_NE(inMacOS[name], in2000[name]) << name << " looks alike in both";
+  Object("push0")->GetRecord()->look = kLookMacOS;
+  context.SetFormLook(kLook2000);
+  Redraw();
+  EXPECT_EQ(Pixels(places.at("push0")), inMacOS["push0"]) << "its own look";
+  EXPECT_EQ(Pixels(places.at("check0")), in2000["check0"]) << "the form's look";
+}
+
 TEST_F(FormObjectsTest, TheStatesOfEachKindDrawDifferently) {
   SetStates();
   context.SetFormLook(kLook2000);

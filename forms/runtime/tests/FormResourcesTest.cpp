@@ -2,12 +2,16 @@
 
 #include <cstring>
 
+#include "design/formeditor/tests/StoredFormBytes.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/tests/FontNumber.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/streams/SwapWalker.h"
 
 namespace {
+
+constexpr int16_t kLook2000Number = 3;
 
 FormBytes SampleForm(bool big) {
   FormBytes f(big);
@@ -19,6 +23,42 @@ FormBytes SampleForm(bool big) {
       .Active(4, 10, 10, 26, 120, "cActive", "Active")
       .End();
   return f;
+}
+
+// A chunked form's objects keep the font its font table names (this machine's number for the name;
+// one with a style sheet keeps its number), their text attributes, their own event sets and looks;
+// the form its look from its flags.
+TEST(FormResources, AChunkedFormsObjectsKeepTheirFontsEventsAndLooks) {
+  const StoredFormBytes f(false);
+  const std::string text = f.Text("Hello", "Label1") + f.B(0) + f.L(0) + f.L(0) + f.L(5) + f.W(0);
+  const std::string stored = f.Group(
+      "LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", f.Flags(300, 200) + f.L(kLook2000Number)) +
+                  f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) + f.Chunk("FONT", f.Font(3, 12, 1, 1)) +
+                  f.Chunk("TEXT", text) + f.Chunk("FILD", f.FieldWithEvents(2, "Field1", 0, 0x12, 0x4)) +
+                  f.Chunk("FONT", f.Font(3, 10, 0, 0, 2)) +
+                  f.Chunk("VAR ", f.VariableWithEvents("vName", 0, "Var1", 0, 0x30)) + f.Chunk("PAGE", f.W(1)) +
+                  f.Chunk("FON#", f.FontTable({{3, "Courier"}})));
+  const std::vector<uint8_t> bytes(stored.begin(), stored.end());
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(bytes.data(), int64_t(bytes.size()), 1, &form), 0);
+  EXPECT_EQ(form->look, kLook2000Number);
+  ASSERT_EQ(form->pages[1].size(), 3u);
+  const RuntimeObjectRecord& label = *form->pages[1][0];
+  const RuntimeObjectRecord& field = *form->pages[1][1];
+  const RuntimeObjectRecord& variable = *form->pages[1][2];
+  EXPECT_EQ(label.font, FontNumber("Courier"));
+  EXPECT_EQ(label.size, 12);
+  EXPECT_EQ(label.style, 1);
+  EXPECT_EQ(label.alignment, 1);
+  EXPECT_EQ(label.look, 5);
+  EXPECT_EQ(label.eventWords[0], 0u) << "a text runs no events";
+  EXPECT_EQ(field.font, FontNumber("Courier"));
+  EXPECT_EQ(field.eventWords[0], 0x12u);
+  EXPECT_EQ(field.eventWords[1], 0x4u);
+  EXPECT_EQ(field.look, 0) << "the form's";
+  EXPECT_EQ(variable.font, 3) << "a style sheet's font is not remapped";
+  EXPECT_EQ(variable.size, 10);
+  EXPECT_EQ(variable.eventWords[0], 0x30u);
 }
 
 // A stored form goes through the resource converter before it is read: each object, a titled button

@@ -4,6 +4,7 @@
 // live list shows only the frame and takes no input.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "forms/runtime/FormResources.h"
@@ -236,6 +237,35 @@ TEST_F(ListObjectTest, WithoutALiveListOnlyTheFrameShows) {
   object->SetLongValue(0);
   EXPECT_EQ(object->GetBoundList(), nullptr);
   InitHierList(&list, false, 80);  // for the tear-down's disposal
+}
+
+// A list is shown by one area at a time: another area that names it shows the frame alone until the
+// first names another list or goes with its form; then it shows the list and takes its presses.
+TEST_F(ListObjectTest, AListIsShownByOneAreaAtATime) {
+  FormBytes f;
+  f.Head(1).Active(kActiveList, 20, 10, 140, 210, "hlOther", "").End();
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+  auto other = std::make_unique<RecordingContext>();
+  other->SetForm(std::move(form), 1);
+  auto* second = dynamic_cast<VFormObject_List*>(other->GetForm()->pages[1][0]->runtime);
+  ASSERT_NE(second, nullptr);
+  const int32_t reference = int32_t(HierListReference(&list));
+  second->SetLongValue(reference);
+  EXPECT_EQ(object->GetBoundList(), &list);
+  EXPECT_EQ(second->GetBoundList(), nullptr) << "the first area shows it";
+  object->SetLongValue(0);
+  EXPECT_EQ(object->GetBoundList(), nullptr);
+  EXPECT_EQ(second->GetBoundList(), &list) << "free once the first names no list";
+  object->SetLongValue(reference);
+  EXPECT_EQ(object->GetBoundList(), nullptr) << "now the second shows it";
+  Redraw();
+  PressLine(2);
+  EXPECT_EQ(Selected(), "") << "the area that does not show the list takes no presses";
+  other.reset();
+  EXPECT_EQ(object->GetBoundList(), &list) << "free once the second went with its form";
+  PressLine(2);
+  EXPECT_EQ(Selected(), "stone");
 }
 
 // A pop-up menu object whose variable holds a hierarchical list: its box shows the selected item and

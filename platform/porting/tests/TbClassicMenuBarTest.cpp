@@ -23,6 +23,7 @@ struct Look {
   TbRect bounds{};
   std::vector<uint32_t> rowDarkest;  // the darkest pixel of each item's text row
   uint32_t markDarkest = kWhite;      // before Ruler
+  uint32_t leftEdgeLightest = 0, rightEdgeLightest = 0;  // the drop-down's frame
   uint32_t shortcutDarkest = kWhite;  // at the right of Open
   std::vector<DisplayPoint> clicks;  // given on the first pass
   int passes = 0;
@@ -39,17 +40,30 @@ uint32_t Darkest(const TbRect& row) {
   return darkest;
 }
 
+uint32_t Lightest(const TbRect& area) {
+  uint32_t lightest = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) {
+      const uint32_t p = DisplayGetScreenPixel(x, y) & 0xFFFFFF;
+      if ((p & 0xFF) > (lightest & 0xFF)) lightest = p;
+    }
+  return lightest;
+}
+
 intptr_t OwnerProc(HWND, uint16_t message, uintptr_t, intptr_t) {
   if (message != kTbMsgEnterIdle || gLook.passes++ > 0) return 0;
   if (TbWindowPtr level = TbTrackedMenuWindow()) {
     TbGetWindowContentRect(level, &gLook.bounds);
     const int16_t tops[] = {0, 18, 26, 44};  // Open, the separator, Close, Ruler
     for (int16_t top : tops)
-      gLook.rowDarkest.push_back(Darkest(TbRect{int16_t(gLook.bounds.top + top + 2), gLook.bounds.left,
-                                                int16_t(gLook.bounds.top + top + 16), gLook.bounds.right}));
+      gLook.rowDarkest.push_back(Darkest(TbRect{int16_t(gLook.bounds.top + top + 2), int16_t(gLook.bounds.left + 1),
+                                                int16_t(gLook.bounds.top + top + 16), int16_t(gLook.bounds.right - 1)}));
     const TbRect& b = gLook.bounds;
-    gLook.markDarkest = Darkest(TbRect{int16_t(b.top + 46), b.left, int16_t(b.top + 60), int16_t(b.left + kTbNativeCheckWidth)});
-    gLook.shortcutDarkest = Darkest(TbRect{int16_t(b.top + 2), int16_t(b.right - 30), int16_t(b.top + 16), b.right});
+    // Inside the one-pixel frame; the frame's own columns apart.
+    gLook.markDarkest = Darkest(TbRect{int16_t(b.top + 46), int16_t(b.left + 1), int16_t(b.top + 60), int16_t(b.left + kTbNativeCheckWidth)});
+    gLook.shortcutDarkest = Darkest(TbRect{int16_t(b.top + 2), int16_t(b.right - 30), int16_t(b.top + 16), int16_t(b.right - 1)});
+    gLook.leftEdgeLightest = Lightest(TbRect{b.top, b.left, b.bottom, int16_t(b.left + 1)});
+    gLook.rightEdgeLightest = Lightest(TbRect{b.top, int16_t(b.right - 1), b.bottom, b.right});
   }
   for (DisplayPoint p : gLook.clicks) {
     DisplayInjectMouseDown(p);
@@ -153,6 +167,8 @@ TEST_F(TbClassicMenuBarTest, TheDropDownGreysDisabledItemsAndShowsMarksAndShortc
   EXPECT_LT(gLook.shortcutDarkest & 0xFF, 0x40u) << "Open's shortcut at the right";
   const TbRect& b = gLook.bounds;
   EXPECT_GT(b.right - b.left, 90) << "wide enough for the text and the shortcut";
+  EXPECT_LT(gLook.leftEdgeLightest & 0xFF, 0x40u) << "framed on the left, over every item";
+  EXPECT_LT(gLook.rightEdgeLightest & 0xFF, 0x40u) << "and on the right";
 }
 
 TEST_F(TbClassicMenuBarTest, CommandKeysChooseTheirItemsAndAnEmptyBarGivesTheBandBack) {

@@ -639,6 +639,53 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormButtonsSaveAndMoveWithRealClicks)
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The demo's menu bar over its input form: Ctrl+K chooses "All Customers", whose method opens the
+// customers' list in the form's own process.
+constexpr const char* kMenuScript = R"script(log=lines
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled before
+xdotool key --delay 80 ctrl+k
+settled listed "$out/before.xwd"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+constexpr uint32_t kListCurrentRowColour = 0xB8D4F8;
+
+TEST(ClientProgram, OnADesktopTheDemosMenuBarOpensTheCustomersListOverTheInputForm) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder, &structure);
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  TestConnection test(address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const int status = RunClientScript(folder, out, "100,50,900,650", kMenuScript, address);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  ASSERT_NE(lines.find("user mode shows the structure's menu bar 1"), std::string::npos) << lines;
+  ASSERT_NE(lines.find("form Customers Input shown at "), std::string::npos) << lines;
+  XwdImage before, listed;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "listed.xwd", &listed));
+  // The list's current row is drawn in the selection colour, which the input form does not use.
+  const auto highlighted = [](const XwdImage& image) {
+    return std::count(image.pixels.begin(), image.pixels.end(), kListCurrentRowColour);
+  };
+  EXPECT_EQ(highlighted(before), 0) << "no list before the choice";
+  EXPECT_GT(highlighted(listed), 2000) << "the list's current row: " << lines;
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
 constexpr const char* kListScript = R"script(log=lines
 until_line "connected to"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)

@@ -11,6 +11,8 @@
 
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodLookup.h"
 #include "language/core/StoredResources.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -211,6 +213,47 @@ TEST_F(DemoDatabase, ANewDemoHasMenuBarOneAndAnEarlierDemoGetsItOnce) {
   ASSERT_EQ(RepairDemoDatabase(structure), 0);
   EXPECT_EQ(bars(), std::make_pair(int16_t(1), int16_t(1)));
   EXPECT_EQ(menuTitle(), "Customers");
+}
+
+// The method the menu bar's items run is in the method list; a demo made before it was added gets
+// it once, under a number after its own methods, which it keeps.
+TEST_F(DemoDatabase, TheMenuBarsMethodIsThereAndAnEarlierDemoGetsItOnce) {
+  auto methods = [] {
+    std::vector<std::pair<std::string, int16_t>> found;
+    TbHandle h = GetPseudoResource(kMethodListType, 0, false);
+    const int32_t size = h ? TbGetHandleSize(h) : 0;
+    for (int32_t at = 0; at + kMethodEntrySize <= size; at += kMethodEntrySize) {
+      int16_t number = 0;
+      std::memcpy(&number, *h + at + 32, 2);
+      found.emplace_back(std::string(*h + at + 1, size_t(uint8_t((*h)[at]))), number);
+    }
+    return found;
+  };
+  const auto named = [](const std::vector<std::pair<std::string, int16_t>>& list, const std::string& name) {
+    return std::count_if(list.begin(), list.end(), [&](const auto& m) { return m.first == name; });
+  };
+  MakeDemo();
+  const auto fresh = methods();
+  ASSERT_EQ(named(fresh, "ShowCustomers"), 1);
+  EXPECT_NE(GetPseudoResource(kMethodCodeType, 5, false), nullptr) << "its code";
+  // An earlier demo: the list without it, its code gone.
+  std::vector<uint8_t> earlier;
+  TbHandle h = GetPseudoResource(kMethodListType, 0, false);
+  for (int32_t at = 0; at + kMethodEntrySize <= TbGetHandleSize(h); at += kMethodEntrySize)
+    if (std::string(*h + at + 1, size_t(uint8_t((*h)[at]))) != "ShowCustomers") earlier.insert(earlier.end(), *h + at, *h + at + kMethodEntrySize);
+  ASSERT_TRUE(WriteNewPseudoResource(earlier.data(), int32_t(earlier.size()), kMethodListType, 0, 0));
+  ASSERT_TRUE(RemovePseudoResourceByID(kMethodCodeType, 5, true));
+  ASSERT_TRUE(UpdatePseudoResFile(CurPseudoResFile()));
+  for (int pass = 0; pass < 2; ++pass) {
+    Reopen();
+    ASSERT_EQ(RepairDemoDatabase(structure), 0);
+  }
+  const auto repaired = methods();
+  EXPECT_EQ(repaired.size(), fresh.size()) << "every earlier method kept, the missing one added once";
+  ASSERT_EQ(named(repaired, "ShowCustomers"), 1);
+  EXPECT_EQ(repaired.back().first, "ShowCustomers");
+  EXPECT_EQ(repaired.back().second, 5) << "after the highest number the demo had";
+  EXPECT_NE(GetPseudoResource(kMethodCodeType, repaired.back().second, false), nullptr);
 }
 
 // The customers' input form shows the orders of the customer in a subform drawn with "Orders Rows",

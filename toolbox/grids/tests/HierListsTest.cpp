@@ -215,4 +215,26 @@ TEST(HierLists, DisposingAfterTheAttachedListWentFreesNothingTwice) {
   EXPECT_FALSE(IsValidHierList(&list));
 }
 
+// A disposed list shows no form object any more; a null object detaches, and -1 detaches whichever shows it.
+TEST(HierLists, AttachingRecordsOneObjectAndDetachingAnswersIt) {
+  HierList list;
+  InitHierList(&list, false, 80);
+  int a = 0, b = 0;
+  EXPECT_TRUE(AttachHierListToFormObject(&list, &a));
+  EXPECT_TRUE(AttachHierListToFormObject(&list, &a)) << "again by the same object";
+  EXPECT_FALSE(AttachHierListToFormObject(&list, &b)) << "shown by another";
+  EXPECT_EQ(DetachHierListFromFormObject(&list, &b), &a) << "answers the object and keeps it";
+  EXPECT_EQ(list.formObject, &a);
+  EXPECT_EQ(DetachHierListFromFormObject(&list, kAnyFormObject), &a);
+  EXPECT_EQ(list.formObject, nullptr);
+  EXPECT_TRUE(AttachHierListToFormObject(&list, &b));
+  EXPECT_TRUE(AttachHierListToFormObject(&list, nullptr)) << "a null object detaches";
+  EXPECT_EQ(list.formObject, nullptr);
+  EXPECT_TRUE(AttachHierListToFormObject(&list, &a));
+  DisposeHierList(&list);
+  EXPECT_EQ(list.formObject, nullptr);
+  EXPECT_FALSE(AttachHierListToFormObject(&list, &a)) << "a list that is no longer live";
+  EXPECT_EQ(DetachHierListFromFormObject(&list, kAnyFormObject), nullptr);
+}
+
 }  // namespace
