@@ -10,9 +10,8 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
-#include "tests/LanguageProcess.h"
+#include "tests/DialogProcess.h"
 #include "toolbox/dialogs/VDialQ9.h"
-#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -53,22 +52,7 @@ class LinesDialog : public VDialQ9 {
   int32_t line = -1;
 };
 
-class DialogListBoxTest : public LanguageProcessFixture {
- protected:
-  void SetUp() override {
-    LanguageProcessFixture::SetUp();
-    DisplayClearInput();
-    gVSystem = &fSystem;
-    TbFlushEvents(kTbEveryEvent, 0);
-  }
-  void TearDown() override {
-    TbFlushEvents(kTbEveryEvent, 0);
-    gVSystem = nullptr;
-    DisplayClearInput();
-    LanguageProcessFixture::TearDown();
-  }
-  VSystem fSystem;
-};
+class DialogListBoxTest : public DialogProcessFixture {};
 
 TEST_F(DialogListBoxTest, AClickOnALineSelectsItAndTellsTheDialog) {
   RunWithEvents([&] {
