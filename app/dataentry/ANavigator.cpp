@@ -38,6 +38,7 @@ constexpr uint64_t kTrackWaitNanoseconds = 1000000000ull / 60;
 constexpr int16_t kRecordMarkIcon = 692;
 // The string lists of the push buttons' titles.
 constexpr int16_t kSearchTitles = 151, kSearchButtons = 32, kDialogButtons = 28;
+constexpr int16_t kListButtons = 26, kListDone = 4;
 
 // The page palette, in the order its controls are built.
 struct PictureButton {
@@ -173,7 +174,7 @@ bool ANvButton::HitTest(int16_t v, int16_t h) const {
 // Without a look the button is a framed box with its title.
 void ANvButton::Draw(VPainter& painter) {
   const ObjectRect rect{fTop, fLeft, int16_t(fTop + fHeight), int16_t(fLeft + fWidth)};
-  if (fContext && DrawLookPushButton(painter, *fContext, rect, fTitle, fAction == kEntryActionAccept)) return;
+  if (fForm && DrawLookPushButton(painter, *fForm, rect, fTitle, fAction == kEntryActionAccept)) return;
   painter.SetFillRGB(RGB(255, 255, 255));
   painter.FillRectCoords(fLeft, fTop, fWidth, fHeight);
   painter.SetFillRGB(RGB(0, 0, 0));
@@ -224,10 +225,11 @@ void ANvRecordNumber::Draw(VPainter& painter) {
   DrawRecordText(painter, label, std::to_string(shown), place, 0);
 }
 
-void ANavigator::Attach(RecordEntryContext* context) {
-  fContext = context;
-  for (auto& control : fControls) control->SetContext(context);
+void ANavigator::Attach(VFormContext* context) {
+  fForm = context;
+  fContext = dynamic_cast<RecordEntryContext*>(context);
   fWidth = BuildControls();
+  for (auto& control : fControls) control->SetContext(fForm, fContext);
   context->SetContentLeft(int16_t(context->GetContentLeft() + fWidth));
   context->SetMinimumHeight(MinimumHeight());
   UpdateNavigator();
@@ -257,7 +259,7 @@ int16_t ANavigator::ClickNavigator(int16_t v, int16_t h) {
 }
 
 TbWindowPtr ANavigator::Window() const {
-  VFormWindow* window = fContext ? fContext->FindWindow() : nullptr;
+  VFormWindow* window = fForm ? fForm->FindWindow() : nullptr;
   return window ? window->GetMacWindow() : nullptr;
 }
 
@@ -304,12 +306,23 @@ int16_t ANvTwoButtons::BuildControls() {
 ANv_Search::ANv_Search() : ANvTwoButtons({kSearchTitles, 1}, {kSearchButtons, 2}) {}
 ANv_Dialog::ANv_Dialog() : ANvTwoButtons({kDialogButtons, 1}, {kDialogButtons, 2}) {}
 
-std::unique_ptr<ANavigator> CreateNavigator(RecordEntryContext* context, NavigatorKind kind) {
+// One button as wide as its title (bold, in the application font) and 40 pixels.
+int16_t ANv_List::BuildControls() {
+  unsigned char done[256];
+  GetIndexedString(done, kListButtons, kListDone);
+  const int16_t w = int16_t(TitleWidth(done, kTbBold) + kTitleMargin);
+  fControls.push_back(std::make_unique<ANvButton>(kButtonTop, kButtonLeft, int16_t(w + kTitleMargin), kButtonHeight,
+                                                  kEntryActionAccept, done));
+  return int16_t(w + 2 * kTitleMargin);
+}
+
+std::unique_ptr<ANavigator> CreateNavigator(VFormContext* context, NavigatorKind kind) {
   std::unique_ptr<ANavigator> navigator;
   switch (kind) {
     case NavigatorKind::kSearch: navigator = std::make_unique<ANv_Search>(); break;
     case NavigatorKind::kDialog: navigator = std::make_unique<ANv_Dialog>(); break;
     case NavigatorKind::kPage: navigator = std::make_unique<ANv_Page>(); break;
+    case NavigatorKind::kList: navigator = std::make_unique<ANv_List>(); break;
   }
   // The controls are measured in the system font, as the palette's port has it.
   MeasuringPort port;

@@ -1,7 +1,8 @@
 // ANavigator: the navigation palette of an entry: a strip along the window's left edge. An input
 // form's (`ANv_Page`) holds picture buttons for the moves between records, the page steps, accept,
 // cancel and delete, and the record counters; a search form's (`ANv_Search`) and a form run as a
-// dialog's (`ANv_Dialog`) hold an accepting default button and a cancelling one, drawn by the look.
+// dialog's (`ANv_Dialog`) hold an accepting default button and a cancelling one, drawn by the look;
+// a list form's (`ANv_List`) one accepting button that ends the list.
 // The entry asks it to draw, hands it the clicks in the strip, and after every change has it take
 // the command states, a disabled picture button drawn with its third icon. A picture button is
 // drawn pressed (its second icon) while the mouse is held over it; a click answers the action of
@@ -17,6 +18,7 @@
 
 struct FormRecord;
 class RecordEntryContext;
+class VFormContext;
 class VPainter;
 
 class ANavigatorControl {
@@ -31,13 +33,18 @@ class ANavigatorControl {
   // True when what it shows changed.
   virtual bool UpdateState(RecordEntryContext&, const uint8_t*) { return false; }
   bool Enabled() const { return fEnabled; }
-  void SetContext(RecordEntryContext* context) { fContext = context; }
+  // The form it is drawn for, and the record entry whose states it takes (null for a list).
+  void SetContext(VFormContext* form, RecordEntryContext* context) {
+    fForm = form;
+    fContext = context;
+  }
   int16_t Top() const { return fTop; }
   int16_t Left() const { return fLeft; }
 
  protected:
   int16_t fTop, fLeft;
   bool fEnabled = true;
+  VFormContext* fForm = nullptr;
   RecordEntryContext* fContext = nullptr;
 };
 
@@ -97,7 +104,7 @@ class ANavigator {
   // Builds the controls; the width of the strip.
   virtual int16_t BuildControls() = 0;
   virtual int16_t MinimumHeight() const { return 0; }
-  void Attach(RecordEntryContext* context);
+  void Attach(VFormContext* context);
   // The states taken from the context; true when the strip must be drawn again.
   bool UpdateNavigator();
   void DrawNavigator(VPainter& painter, int16_t height);
@@ -111,7 +118,8 @@ class ANavigator {
   std::vector<std::unique_ptr<ANavigatorControl>> fControls;
 
  private:
-  RecordEntryContext* fContext = nullptr;
+  VFormContext* fForm = nullptr;
+  RecordEntryContext* fContext = nullptr;  // null for a list, which has no command states here
   int16_t fWidth = 0;
 };
 
@@ -145,9 +153,15 @@ class ANv_Dialog : public ANvTwoButtons {
   ANv_Dialog();
 };
 
-enum class NavigatorKind : uint8_t { kPage, kSearch, kDialog };
+// The list form's palette: Done, which accepts the list.
+class ANv_List : public ANavigator {
+ public:
+  int16_t BuildControls() override;
+};
+
+enum class NavigatorKind : uint8_t { kPage, kSearch, kDialog, kList };
 
 // Whether a form is entered with the palette: not when it has a subform, a list box or a button
 // of its own (its designer gave it its own way to move and end).
 bool FormTakesNavigator(const FormRecord& form);
-std::unique_ptr<ANavigator> CreateNavigator(RecordEntryContext* context, NavigatorKind kind);
+std::unique_ptr<ANavigator> CreateNavigator(VFormContext* context, NavigatorKind kind);

@@ -9,7 +9,10 @@
 #include "app/dataentry/BrowserEntryServices.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/ListTableRows.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -18,10 +21,14 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/ClientSearchServices.h"
+#include "language/core/FieldReferences.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/TableDescriptors.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
@@ -31,6 +38,7 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
@@ -44,12 +52,16 @@ constexpr uint32_t kSleepTicks = 5;
 // The entry's questions: items 10 and 11 ask whether to delete the chosen records, or the one.
 constexpr int16_t kEntryQuestionStrings = 27;
 constexpr int16_t kDeleteOneRecord = 11;
+// The record-in-use texts of the language's record access; item 3 names a record another holds.
+constexpr int16_t kRecordInUseStrings = 176;
+constexpr int16_t kRecordHeldElsewhere = 3;
 
 enum : uint8_t {
   kKeyHome = 0x01,
   kKeyEnter = 0x03,
   kKeyEnd = 0x04,
   kKeyBackspace = 0x08,
+  kKeyTab = 0x09,
   kKeyPageUp = 0x0B,
   kKeyPageDown = 0x0C,
   kKeyReturn = 0x0D,
@@ -143,6 +155,11 @@ void ListEntryContext::SetListForm(std::unique_ptr<FormRecord> form, int16_t for
   ReleaseRecord(fTable);
 }
 
+void ListEntryContext::ShowNavigator() {
+  if (fNavigator || !GetForm() || !FormTakesNavigator(*GetForm())) return;
+  fNavigator = CreateNavigator(this, NavigatorKind::kList);
+}
+
 void ListEntryContext::SetVisibleRows(int32_t rows) {
   fVisibleRows = std::max(rows, 1);
   SizeToRows();
@@ -172,6 +189,13 @@ ObjectRect ListEntryContext::RowsArea() const {
 
 ObjectRect ListEntryContext::LocalToWindow(const ObjectRect& rect, int32_t row) const {
   ObjectRect r = VFormContext::LocalToWindow(rect, row);
+  // The detail objects live in the row entered in place.
+  if (fEnteredRow >= 0 && AreaOfObject(rect, fMarkers) == ListArea::kDetail) {
+    const int16_t shift = int16_t((fEnteredRow - fTopRow) * fMarkers.RowHeight());
+    r.top = int16_t(r.top + shift);
+    r.bottom = int16_t(r.bottom + shift);
+    return r;
+  }
   if (rect.top >= fMarkers.breakArea && AreaOfObject(rect, fMarkers) == ListArea::kFooter) {
     const int16_t shift = int16_t(RowsArea().bottom - fMarkers.breakArea);
     r.top = int16_t(r.top + shift);
@@ -193,14 +217,25 @@ void ListEntryContext::DrawContent(VPainter& painter) {
     const ListArea area = AreaOfObject(o->GetRecord()->rect, fMarkers);
     if (area == ListArea::kHeader || area == ListArea::kFooter) o->Draw(painter);
   }
-  ListTableRows rows(fTable, fFormNumber, !fChildOpen);
-  ListRowsView view{RowsArea(), fTopRow, fCurrentRow, GetContentLeft()};
-  if (GetForm()) DrawListRows(painter, *GetForm(), GetCurrentPage(), fMarkers, rows, view);
-  fLastCachedRows = rows.CachedRows();
-  fLastLoadedRows = rows.LoadedRows();
+  {
+    // The record entered in place stays the table's current one: no other row is loaded meanwhile.
+    ListTableRows rows(fTable, fFormNumber, !fChildOpen && fEnteredRow < 0);
+    ListRowsView view{RowsArea(), fTopRow, fEnteredRow >= 0 ? -1 : fCurrentRow, GetContentLeft()};
+    if (GetForm()) DrawListRows(painter, *GetForm(), GetCurrentPage(), fMarkers, rows, view);
+    fLastCachedRows = rows.CachedRows();
+    fLastLoadedRows = rows.LoadedRows();
+  }
+  if (fEnteredRow >= fTopRow && fEnteredRow < fTopRow + fVisibleRows) {
+    const ObjectRect area = RowsArea();
+    const int32_t top = area.top + (fEnteredRow - fTopRow) * fMarkers.RowHeight();
+    painter.SetFillRGB(RGB(255, 255, 255));
+    painter.PaintRectCoords(area.left + GetContentLeft(), top, area.right - area.left, fMarkers.RowHeight());
+    for (VFormObject* o : CurrentObjects())
+      if (AreaOfObject(o->GetRecord()->rect, fMarkers) == ListArea::kDetail) o->Draw(painter);
+  }
   // The scroll bar: the track, the thumb over the part of the rows shown.
   const ObjectRect area = RowsArea();
-  const int32_t left = fFormWidth, height = area.bottom - area.top;
+  const int32_t left = fFormWidth + GetContentLeft(), height = area.bottom - area.top;
   painter.SetFillRGB(kScrollTrack);
   painter.SetLineRGB(kScrollFrame);
   painter.PaintRectCoords(left, area.top, kListScrollBarWidth, height);
@@ -211,6 +246,12 @@ void ListEntryContext::DrawContent(VPainter& painter) {
     const int32_t top = area.top + int32_t(int64_t(height - thumb) * fTopRow / std::max(count - fVisibleRows, 1));
     painter.SetFillRGB(kScrollThumb);
     painter.PaintRectCoords(left + 2, top, kListScrollBarWidth - 4, thumb);
+  }
+  // The palette last: the rows' band begins at the window's edge.
+  if (fNavigator) {
+    int16_t width = 0, formHeight = 0;
+    GetFormSize(&width, &formHeight);
+    fNavigator->DrawNavigator(painter, formHeight);
   }
 }
 
@@ -243,6 +284,7 @@ void ListEntryContext::SelectRow(int32_t row) {
 
 int32_t ListEntryContext::RowAtPoint(int16_t v, int16_t h) const {
   const ObjectRect area = RowsArea();
+  h = int16_t(h - GetContentLeft());
   if (v < area.top || v >= area.bottom || h < area.left || h >= area.right) return -1;
   const int32_t row = fTopRow + (v - area.top) / std::max<int16_t>(fMarkers.RowHeight(), 1);
   return row < RowCount() ? row : -1;
@@ -259,12 +301,23 @@ void ListEntryContext::ClickScrollBar(int16_t v) {
 }
 
 void ListEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
+  if (fNavigator && h < fNavigator->Width()) {
+    if (const int16_t action = fNavigator->ClickNavigator(v, h)) RunEntryAction(action);
+    return;
+  }
   const ObjectRect area = RowsArea();
-  if (h >= fFormWidth && v >= area.top && v < area.bottom) {
+  const int16_t formH = int16_t(h - GetContentLeft());
+  if (formH >= fFormWidth && v >= area.top && v < area.bottom) {
     ClickScrollBar(v);
     return;
   }
   if (v >= area.top && v < area.bottom) {
+    if (fEnteredRow >= 0 && formH < fFormWidth &&
+        fTopRow + (v - area.top) / std::max<int16_t>(fMarkers.RowHeight(), 1) == fEnteredRow) {
+      VFormContext::Click(v, h, clickCount);  // the objects of the entered row
+      return;
+    }
+    if (fEnteredRow >= 0 && !ValidateRow(true)) return;
     const int32_t row = RowAtPoint(v, h);
     if (row < 0) return;
     SelectRow(row);
@@ -275,6 +328,7 @@ void ListEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
 }
 
 bool ListEntryContext::ListKey(uint8_t character, uint16_t modifiers) {
+  if (fEnteredRow >= 0) return InPlaceKey(character, modifiers);
   const int32_t last = RowCount() - 1;
   if ((modifiers & kTbCmdKey) && (character == 'n' || character == 'N')) {
     AddRecords();
@@ -304,8 +358,24 @@ bool ListEntryContext::ListKey(uint8_t character, uint16_t modifiers) {
 
 void ListEntryContext::Wheel(int16_t lines) { ScrollTo(fTopRow - lines); }
 
+bool ListEntryContext::ResizeToHeight(int16_t height) {
+  int16_t width = 0, formHeight = 0;
+  GetFormSize(&width, &formHeight);
+  const int32_t rowHeight = std::max<int32_t>(fMarkers.RowHeight(), 1);
+  const int32_t around = formHeight - fVisibleRows * rowHeight;  // the header and the footer
+  const int32_t before = fVisibleRows;
+  SetVisibleRows(std::max<int32_t>((height - around) / rowHeight, 1));
+  ScrollTo(fTopRow);
+  if (fCurrentRow >= 0) SelectRow(fCurrentRow);
+  Redraw();
+  if (fChildOpen) fResizePending = true;
+  else SendFormEvent(nullptr, kEventResize, 0);
+  return fVisibleRows != before;
+}
+
 bool ListEntryContext::OpenRow(int32_t row) {
   if (row < 0 || row >= RowCount() || !fInputSource || fChildOpen) return false;
+  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
   std::unique_ptr<FormRecord> form = fInputSource();
   if (!form) return false;
   SelectRow(row);
@@ -333,38 +403,46 @@ bool ListEntryContext::OpenRow(int32_t row) {
 
 int32_t ListEntryContext::AddRecords() {
   if (!fModifiable || !fInputSource || fChildOpen || fDone) return 0;
+  if (fEnteredRow >= 0 && !ValidateRow(true)) return 0;
   std::vector<int32_t> rows;
   if (!SelectionRecords(fTable, &rows)) return 0;
+  std::unique_ptr<FormRecord> form = fInputSource();
+  if (!form) return 0;
   int32_t added = 0;
   const int16_t table = fTable;
-  for (;;) {
-    std::unique_ptr<FormRecord> form = fInputSource();
-    if (!form) break;
-    fChildOpen = true;
-    // The list's method sees the new record; one that leaves the table without it gets a new one.
-    const bool accepted = EnterRecordWithForm(std::move(form), fTable, kNewRecord, true, [this, table] {
-      SendFormEvent(nullptr, kEventRowLoaded, 0);
-      if (CurrentRecordOf(table) != kNewRecord) MakeNewRecord(table);
-    });
-    fChildOpen = false;
-    const int32_t record = accepted ? CurrentRecordOf(fTable) : kNoRecord;
-    ReleaseRecord(fTable);
+  // Each accepted record joins the selection as its last row and becomes the current row.
+  auto join = [&](int32_t record) {
     const bool joined = record >= 0 && std::find(rows.begin(), rows.end(), record) == rows.end();
     if (joined) rows.push_back(record);
     RestoreSelection(fTable, rows);
     RefreshSelection(fTable);
-    if (joined) {
-      ++added;
-      SelectRow(RowCount() - 1);
-    }
-    ChildEnded();
-    // An accepted new record opens the next one at once; a cancelled one ends the chain.
-    if (!joined || fDone || ProcessBeingStopped()) break;
-  }
+    if (!joined) return;
+    ++added;
+    SelectRow(RowCount() - 1);
+    Redraw();
+  };
+  fChildOpen = true;
+  // One window for the chain: an accepted new record opens the next one at once in it, and a
+  // cancelled one ends the chain. The list's method sees each new record; one that leaves the
+  // table without it gets a new one.
+  const bool accepted = EnterRecordWithForm(
+      std::move(form), fTable, kNewRecord, true,
+      [this, table] {
+        SendFormEvent(nullptr, kEventRowLoaded, 0);
+        if (CurrentRecordOf(table) != kNewRecord) MakeNewRecord(table);
+      },
+      join);
+  fChildOpen = false;
+  // The chain's last entry, when it ended otherwise than by a plain accept.
+  const int32_t record = accepted ? CurrentRecordOf(fTable) : kNoRecord;
+  ReleaseRecord(fTable);
+  join(record);
+  ChildEnded();
   return added;
 }
 
 void ListEntryContext::ChildEnded() {
+  if (std::exchange(fResizePending, false)) SendFormEvent(nullptr, kEventResize, 0);
   SendFormEvent(nullptr, kEventChildClosed, 0);
   Redraw();
 }
@@ -375,13 +453,19 @@ int32_t ListEntryContext::SendFormEvent(VFormObject* object, int16_t event, int1
 
 bool ListEntryContext::RunEntryAction(int16_t action) {
   switch (action) {
+    case kEntryActionAccept:
+      EndList(true);
+      return fDone;
     case kRowOpensToModify: case kRowOpensToDisplay: {
       if (fCurrentRow < 0 || (action == kRowOpensToModify && !fModifiable)) return false;
       // A list that displays opens its rows to display whatever the button says.
       return OpenRow(fCurrentRow);
     }
     case kListActionDeleteRow: return DeleteCurrentRow(true);
-    case kListActionAddRow: case kListActionAddRecord: return AddRecords() > 0;
+    case kListActionAddRow: return AllowsEntryInPlace() ? AddRowInPlace() : AddRecords() > 0;
+    case kListActionAddRecord: return AddRecords() > 0;
+    case kListActionEnterRowInPlace: return fCurrentRow >= 0 && EnterRowInPlace(fCurrentRow);
+    case kListActionAddRowInPlace: return AddRowInPlace();
     default: return false;
   }
 }
@@ -396,6 +480,7 @@ bool ListEntryContext::RecordStillStored(int32_t row) const {
 
 bool ListEntryContext::DeleteCurrentRow(bool confirm) {
   if (!fModifiable || fCurrentRow < 0 || fCurrentRow >= RowCount() || !UserMayDeleteFromTable(fTable)) return false;
+  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
   if (confirm) {
     unsigned char question[256];
     GetIndexedString(question, kEntryQuestionStrings, kDeleteOneRecord);
@@ -413,7 +498,178 @@ bool ListEntryContext::DeleteCurrentRow(bool confirm) {
   return true;
 }
 
+std::vector<VFormObject*> ListEntryContext::RowFocusObjects() const {
+  std::vector<VFormObject*> objects;
+  for (VFormObject* o = NextEnterableObject(nullptr, true); o && objects.size() < 4096;
+       o = NextEnterableObject(o, true)) {
+    if (std::find(objects.begin(), objects.end(), o) != objects.end()) break;  // round the form once
+    if (AreaOfObject(o->GetRecord()->rect, fMarkers) == ListArea::kDetail) objects.push_back(o);
+  }
+  return objects;
+}
+
+bool ListEntryContext::IsInEnteredRow(const VFormObject* object) const {
+  return fEnteredRow >= 0 && object && AreaOfObject(object->GetRecord()->rect, fMarkers) == ListArea::kDetail;
+}
+
+bool ListEntryContext::AllowsEntryInPlace() const {
+  if (!fModifiable || !GetForm()) return false;
+  for (VFormObject* o : CurrentObjects())
+    if (AreaOfObject(o->GetRecord()->rect, fMarkers) == ListArea::kDetail && o->CanTakeFocus(kFocusByTab)) return true;
+  return false;
+}
+
+bool ListEntryContext::StartRowInPlace(int32_t row, int32_t record) {
+  if (record == kNewRecord) {
+    if (!UserMayAddToTable(fTable)) return false;
+    MakeNewRecord(fTable);
+    if (CurrentRecordOf(fTable) != kNewRecord) return false;
+  } else {
+    SetSelectionPosition(fTable, row);
+    if (!LoadRecordNumber(fTable, record)) return false;
+    if (CurrentRecordLockedElsewhere(fTable)) {
+      // Another process changes it: the row is not entered.
+      unsigned char text[256];
+      GetIndexedString(text, kRecordInUseStrings, kRecordHeldElsewhere);
+      fNotice.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+      ReleaseRecord(fTable);
+      return false;
+    }
+  }
+  fEnteredRow = row;
+  // The list's method sees the row's record, as when the input form opens it.
+  SendFormEvent(nullptr, kEventRowLoaded, 0);
+  if (record != kNewRecord && CurrentRecordOf(fTable) != record) LoadRecordNumber(fTable, record);
+  if (record == kNewRecord && CurrentRecordOf(fTable) != kNewRecord) MakeNewRecord(fTable);
+  for (VFormObject* o : CurrentObjects())
+    if (AreaOfObject(o->GetRecord()->rect, fMarkers) == ListArea::kDetail) o->LoadValue(false);
+  const std::vector<VFormObject*> objects = RowFocusObjects();
+  if (!objects.empty()) SetFocusObject(objects.front(), kFocusByTab);
+  Redraw();
+  return true;
+}
+
+bool ListEntryContext::EnterRowInPlace(int32_t row) {
+  if (!AllowsEntryInPlace() || fChildOpen || row < 0 || row >= RowCount()) return false;
+  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
+  SelectRow(row);
+  const int32_t record = SelectionRecordAt(fTable, row);
+  return record >= 0 && StartRowInPlace(row, record);
+}
+
+bool ListEntryContext::AddRowInPlace() {
+  if (!AllowsEntryInPlace() || fChildOpen || fDone) return false;
+  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
+  const int32_t row = RowCount();
+  // The new row is shown after the last one, the rows scrolled so far as to show it.
+  if (row >= fTopRow + fVisibleRows) {
+    fTopRow = std::max(row - fVisibleRows + 1, 0);
+    Redraw();
+  }
+  fCurrentRow = -1;
+  return StartRowInPlace(row, kNewRecord);
+}
+
+bool ListEntryContext::ValidateRow(bool validate) {
+  if (fEnteredRow < 0) return true;
+  fNotice.clear();
+  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  if (validate && control && !control->CommitEntry(true)) return false;
+  const bool isNew = CurrentRecordOf(fTable) == kNewRecord;
+  if (validate && (isNew || CurrentRecordModified(fTable))) {
+    std::vector<int32_t> rows;
+    const bool listed = isNew && SelectionRecords(fTable, &rows);
+    const int16_t error = SaveRecord(fTable);
+    if (error != 0 || CurrentRecordOf(fTable) == kNewRecord) {
+      unsigned char text[256];
+      RuntimeErrorMessage(error != 0 ? error : PendingRuntimeError(), fTable, nullptr, 0, text);
+      fNotice.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+      if (fNotice.empty()) fNotice = "Error " + std::to_string(error);
+      return false;
+    }
+    if (listed) {
+      // The saved record joins the selection as its last row.
+      const int32_t record = CurrentRecordOf(fTable);
+      if (std::find(rows.begin(), rows.end(), record) == rows.end()) rows.push_back(record);
+      RestoreSelection(fTable, rows);
+      RefreshSelection(fTable);
+      fCurrentRow = RowCount() - 1;
+    }
+  }
+  SetFocusObject(nullptr, kFocusByCode);
+  ReleaseRecord(fTable);
+  fEnteredRow = -1;
+  SelectRow(fCurrentRow);
+  ScrollTo(fTopRow);
+  Redraw();
+  return true;
+}
+
+void ListEntryContext::MoveInRow(bool forward) {
+  const std::vector<VFormObject*> objects = RowFocusObjects();
+  const auto at = std::find(objects.begin(), objects.end(), GetFocusObject());
+  if (at != objects.end()) {
+    const auto next = forward ? at + 1 : at;
+    if (forward ? next != objects.end() : at != objects.begin()) {
+      SetFocusObject(forward ? *next : *(at - 1), kFocusByTab);
+      return;
+    }
+  }
+  // Past the row's objects: the adjacent row is entered, or at the end the row is validated.
+  const int32_t adjacent = fEnteredRow + (forward ? 1 : -1);
+  if (adjacent >= 0 && adjacent < RowCount() && fEnteredRow < RowCount()) {
+    EnterRowInPlace(adjacent);
+    return;
+  }
+  ValidateRow(true);
+}
+
+bool ListEntryContext::InPlaceKey(uint8_t character, uint16_t modifiers) {
+  switch (character) {
+    case kKeyTab: case kKeyReturn: case kKeyEnter:
+      if (modifiers & kTbCmdKey) return false;
+      MoveInRow((modifiers & kTbShiftKey) == 0);
+      return true;
+    case kKeyEscape: ValidateRow(false); return true;  // the row's changes dropped
+    default: return false;  // typed into the focus object
+  }
+}
+
+bool ListEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
+  if (fEnteredRow < 0 || AreaOfObject(object.rect, fMarkers) != ListArea::kDetail) return false;
+  ValueReference field;
+  field.kind = kReferenceField;
+  field.field.field = object.fieldNumber;
+  field.field.table = object.tableIndex != 0 ? object.tableIndex : fTable;
+  return GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined;
+}
+
+bool ListEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
+  fValueRefused = false;
+  if (fEnteredRow < 0 || AreaOfObject(object.rect, fMarkers) != ListArea::kDetail) return false;
+  ValueReference field;
+  field.kind = kReferenceField;
+  field.field.field = object.fieldNumber;
+  field.field.table = object.tableIndex != 0 ? object.tableIndex : fTable;
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  if (!LangValueText(value, &chars, &length)) return SetFieldReferenceValue(field, value) == 0;
+  LangValue converted;
+  std::string reason;
+  const EntryControls* controls = object.entry ? &*object.entry : nullptr;
+  const uint8_t type = FieldType(GetTableDescriptor(field.field.table), field.field.field);
+  if (!ConvertEntryText(std::string(reinterpret_cast<const char*>(chars), size_t(length)), type, controls, &converted,
+                        &reason)) {
+    fNotice = reason;
+    fValueRefused = !reason.empty();
+    return false;
+  }
+  return SetFieldReferenceValue(field, converted) == 0;
+}
+
 void ListEntryContext::EndList(bool accepted) {
+  // The row entered in place is kept when the list is accepted, dropped when it is cancelled.
+  if (fEnteredRow >= 0 && !ValidateRow(accepted)) return;
   fDone = true;
   fCancelled = !accepted;
 }
@@ -429,6 +685,15 @@ void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& ev
       if (under != window) return;
       if (part == kTbInGoAway) {
         list.EndList(true);
+      } else if (part == kTbInGrow) {
+        // The rows follow the window's height; its width stays the form's.
+        GrowEntryWindow(formWindow, event.where);
+        list.ResizeToHeight(int16_t(formWindow.GetHeight()));
+        int16_t width = 0, height = 0;
+        list.GetFormSize(&width, &height);
+        SizeEntryWindow(formWindow, width, height);
+        formWindow.GetView()->SetSize(formWindow.GetWidth(), formWindow.GetHeight(), kRedrawLater);
+        PaintWindowUpdate(&formWindow);
       } else if (part == kTbInContent) {
         // A click brings the list forward, and its keys with it.
         if (TbFrontWindow() != window) SelectWindowForProcess(window);
@@ -481,8 +746,12 @@ void RunListWindow(ListEntryContext& list, const std::string& title, int16_t lef
         break;
       }
       TbEventRecord event{};
-      if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks) && !RouteEventToDialog(&event))
+      if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks) && !RouteEventToDialog(&event)) {
+        const std::string before = list.Notice();
         Dispatch(list, formWindow, event);
+        // A row entered in place that could not be entered or saved says why.
+        if (list.Notice() != before) TellEntryNotice(list.Notice());
+      }
     }
     list.CloseForm();
   }
@@ -505,6 +774,7 @@ int16_t ListSelection(int16_t table, bool modify, bool forceList, bool inputScro
     Installed<BrowserEntryServices>().listInBrowser(list);
     return list.Cancelled() ? 0 : 1;
   }
+  list.ShowNavigator();
   const std::string title = list.GetForm()->title.empty() ? list.ListFormName() : list.GetForm()->title;
   RunListWindow(list, title);
   return list.Cancelled() ? 0 : 1;

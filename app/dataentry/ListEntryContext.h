@@ -15,7 +15,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/dataentry/ANavigator.h"
 #include "app/dataentry/ListRowDrawing.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
@@ -23,9 +25,11 @@
 // The actions a list opens its rows with: modify, or display only.
 constexpr uint8_t kRowOpensToModify = 12;
 constexpr uint8_t kRowOpensToDisplay = 30;
-// The list actions of buttons and menus: delete the current row, add a record (in place or through
-// the input form; this list adds through the input form).
-constexpr int16_t kListActionDeleteRow = 13, kListActionAddRow = 14, kListActionAddRecord = 28;
+// The list actions of buttons and menus: delete the current row, add a record (in place when the
+// list allows entry in place, else through the input form), add one through the input form, enter
+// the current row in place, add a row in place.
+constexpr int16_t kListActionDeleteRow = 13, kListActionAddRow = 14, kListActionAddRecord = 28,
+                  kListActionEnterRowInPlace = 29, kListActionAddRowInPlace = 33;
 // The width of the list's vertical scroll bar, beside its rows.
 constexpr int16_t kListScrollBarWidth = 16;
 
@@ -43,6 +47,10 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   void SetInputFormSource(std::function<std::unique_ptr<FormRecord>()> source) { fInputSource = std::move(source); }
   // How many rows the list shows at once (the window's rows area); at least 1.
   void SetVisibleRows(int32_t rows);
+  // Gives the list its palette (Done), before its window is made: none when its form has buttons
+  // of its own.
+  void ShowNavigator();
+  ANavigator* Navigator() const { return fNavigator.get(); }
 
   void DrawContent(VPainter& painter) override;
   ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const override;
@@ -55,6 +63,10 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   bool ListKey(uint8_t character, uint16_t modifiers = 0);
   // The wheel's lines, up positive.
   void Wheel(int16_t lines);
+  // The window's content made `height` pixels high: as many whole rows as fit are shown (at least
+  // one); form event 29 follows, held while a child entry runs and sent once it ended. True when
+  // the number of rows changed.
+  bool ResizeToHeight(int16_t height);
 
   int32_t RowCount() const;
   int32_t TopRow() const { return fTopRow; }
@@ -73,7 +85,22 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   int32_t AddRecords();
   // Deletes the current row's record (asked first when confirm is set); false when nothing was deleted.
   bool DeleteCurrentRow(bool confirm);
-  // The row under a point of the window, -1 outside the rows.
+
+  // Entry in place: a modifiable list whose detail area holds an object that takes the focus enters
+  // a row's record in the row itself, its objects live there, the focus on the first of them.
+  bool AllowsEntryInPlace() const;
+  // The row entered in place (the row entered before validated first); false when it lies outside
+  // the list, the entered row may not be left, or another process holds its record.
+  bool EnterRowInPlace(int32_t row);
+  // A new record entered in a row after the last; it joins the selection when its row is validated.
+  bool AddRowInPlace();
+  // Ends the entered row: with validate its record is saved when it is new or changed; false, the row
+  // still entered and the reason in Notice(), when the save was refused.
+  bool ValidateRow(bool validate);
+  // The row entered in place (RowCount() for a new one), -1 none.
+  int32_t EnteredRow() const { return fEnteredRow; }
+  const std::string& Notice() const { return fNotice; }
+  // The row under a point of the window (after the palette), -1 outside the rows.
   int32_t RowAtPoint(int16_t v, int16_t h) const;
 
   // The list as the entry context of its form: its buttons' actions and its form method's events.
@@ -82,6 +109,10 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   bool InEntry() const override { return !fDone; }
   void RequestEnd(int16_t mode) override { EndList(mode == 1); }
   bool RunEntryAction(int16_t action) override;
+  // The fields of the row entered in place read and write its record; none outside that row.
+  bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
+  bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
+  bool LastWriteRefused() const override { return fValueRefused; }
 
   ObjectRect RowsArea() const;
   const ListMarkers& Markers() const { return fMarkers; }
@@ -110,6 +141,14 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   bool RecordStillStored(int32_t row) const;
   // The form coordinates of a point of the window (the footer lies lower in the window than in the form).
   int16_t WindowToFormV(int16_t v) const;
+  // The objects of the detail area that take the focus, in entry order.
+  std::vector<VFormObject*> RowFocusObjects() const;
+  // The row's record loaded (a new one for kNewRecord) and its objects shown in the row.
+  bool StartRowInPlace(int32_t row, int32_t record);
+  // Tab, Return and Enter in the entered row: the next object of the row, else the next row.
+  void MoveInRow(bool forward);
+  bool InPlaceKey(uint8_t character, uint16_t modifiers);
+  bool IsInEnteredRow(const VFormObject* object) const;
 
   int16_t fTable;
   bool fModifiable;
@@ -129,6 +168,11 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   uint8_t fCommandFlag = 0;
   int32_t fLastCachedRows = 0;
   int32_t fLastLoadedRows = 0;
+  int32_t fEnteredRow = -1;
+  bool fResizePending = false;
+  std::unique_ptr<ANavigator> fNavigator;
+  bool fValueRefused = false;
+  std::string fNotice;
 };
 
 // The place of a list's window on the screen when none is given.

@@ -97,7 +97,7 @@ void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == kActionAccep
 // The moves need the mandatory values; delete asks first; pages step when the focus lets go.
 bool RecordEntryContext::RunEntryAction(int16_t action) {
   // Search values have no record to move from or to delete.
-  if (fQueryMode && action != kEntryActionNextPage && action != kEntryActionPreviousPage &&
+  if ((fQueryMode || SubrecordMode()) && action != kEntryActionNextPage && action != kEntryActionPreviousPage &&
       action != kEntryActionFirstPage && action != kEntryActionLastPage)
     return false;
   switch (action) {
@@ -227,11 +227,32 @@ bool RecordEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangV
     std::memcpy(value.string + 1, text.data(), value.string[0]);
     return true;
   }
+  if (SubrecordMode()) return ReadFieldOf(fSubtable, fSubrecord, object.fieldNumber, value);
   ValueReference field;
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
   field.field.table = FieldTable(object);
   return GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined;
+}
+
+// A subfield takes the text typed as the value of its own type; the subtable has no indexes.
+bool RecordEntryContext::WriteSubfieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
+  if (object.fieldNumber <= 0 || object.fieldNumber > DescriptorFieldCount(fSubtable)) return false;
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  if (!LangValueText(value, &chars, &length)) return WriteFieldOf(fSubtable, fSubrecord, object.fieldNumber, value);
+  LangValue converted;
+  std::string reason;
+  const EntryControls* controls = object.entry ? &*object.entry : nullptr;
+  if (!ConvertEntryText(std::string(reinterpret_cast<const char*>(chars), size_t(length)),
+                        FieldType(fSubtable, object.fieldNumber), controls, &converted, &reason)) {
+    fNotice = reason;
+    fValueRefused = !reason.empty();
+    return false;
+  }
+  const bool written = WriteFieldOf(fSubtable, fSubrecord, object.fieldNumber, converted);
+  DisposeValue(converted);
+  return written;
 }
 
 bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
@@ -257,6 +278,7 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
     else fSearchValues[search.field] = search;
     return true;
   }
+  if (SubrecordMode()) return WriteSubfieldValue(object, value);
   ValueReference field;
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
@@ -284,7 +306,7 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
 }
 
 bool RecordEntryContext::AcceptLeftFieldValue(const RuntimeObjectRecord& object) {
-  if (!Modifiable() || fQueryMode) return true;
+  if (!Modifiable() || fQueryMode || SubrecordMode()) return true;
   return RelateOneOnLeave(*this, object) && CreateMissingRelatedRecord(*this, object);
 }
 
@@ -310,6 +332,7 @@ bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const La
 
 bool RecordEntryContext::LoadRecord(int32_t record) {
   fReadOnly = false;
+  if (SubrecordMode()) return true;  // the subform holds the buffer
   if (record == kNewRecord) {
     MakeNewRecord(fEntryTable);
     return CurrentRecordOf(fEntryTable) == kNewRecord;
@@ -362,7 +385,7 @@ bool RecordEntryContext::SaveEnteredRecord() {
     return false;
   }
   SendFormEvent(nullptr, kEventValidate, 0);
-  if (!Modifiable() || fQueryMode) return true;
+  if (!Modifiable() || fQueryMode || SubrecordMode()) return true;
   if (!CheckMandatory()) {
     Resume();
     return false;
@@ -392,6 +415,24 @@ bool RecordEntryContext::CheckMandatory() {
   if (missing.empty()) return true;
   fNotice = missing;
   return false;
+}
+
+bool RecordEntryContext::NextNewRecordOfChain() {
+  if (!fChain || fEndAction != kEntryActionAccept || fQueryMode || SubrecordMode() || fRecord < 0) return false;
+  const int32_t saved = fRecord;
+  ReleaseRecord(fEntryTable);
+  fChain(saved);
+  fRecord = kNewRecord;
+  Resume();
+  fEndAction = 0;
+  if (!UserMayAddToTable(fEntryTable) || !LoadRecord(kNewRecord)) return false;
+  if (fPrepare) fPrepare();
+  if (GetCurrentPage() != 1 && GetForm() && GetForm()->pageCount >= 1) SetCurrentPage(1);
+  for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
+  SendFormEvent(nullptr, kEventLoad, 0);
+  SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+  UpdateCommandStates();
+  return true;
 }
 
 bool RecordEntryContext::MoveEntryToRecord(int32_t record) {

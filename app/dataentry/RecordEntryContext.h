@@ -82,6 +82,12 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool Open();
   // Run on the loaded record before the form opens (a new related record given its link).
   void SetRecordPreparation(std::function<void()> prepare) { fPrepare = std::move(prepare); }
+  // A chain of new records in one window: each new record accepted is handed over (its number,
+  // once it is no longer current), and the entry goes on at once on the next new record.
+  void SetNewRecordChain(std::function<void(int32_t record)> joined) { fChain = std::move(joined); }
+  // After an accepted step: the next new record of the chain loaded, prepared and shown; false when
+  // the entry is no chain, did not end by a plain accept, or no new record can be made.
+  bool NextNewRecordOfChain();
   // Ends the entry with an action (the loop then acts on it).
   void EndWith(int16_t action);
   // The accept step: the typed text of the focus object stored, then the record saved when it
@@ -98,6 +104,15 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool QueryMode() const { return fQueryMode; }
   // The search values given, by field of the entry's table.
   const std::map<int16_t, FormSearchValue>& SearchValues() const { return fSearchValues; }
+
+  // Subrecord mode: the form edits one subrecord buffer of a subtable of the entry's table (a
+  // working copy or a new one) that the subform puts in the parent record; nothing is loaded or
+  // saved here, and there is no record to move to or delete.
+  void SetSubrecord(TbHandle subtable, TbHandle subrecord) {
+    fSubtable = subtable;
+    fSubrecord = subrecord;
+  }
+  bool SubrecordMode() const { return fSubrecord != nullptr; }
 
   bool Done() const { return fDone; }
   bool Cancelled() const { return fCancelled; }
@@ -118,6 +133,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // False, with the message in Notice(), when a mandatory field or object is left empty.
   bool CheckMandatory();
   int16_t FieldTable(const RuntimeObjectRecord& object) const;
+  bool WriteSubfieldValue(const RuntimeObjectRecord& object, const LangValue& value);
 
   int16_t fEntryTable;
   int32_t fRecord;
@@ -133,9 +149,12 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool fDialogMode = false;
   std::string fNotice;
   std::function<void()> fPrepare;
+  std::function<void(int32_t)> fChain;
   EntryContentSize fContentSize;
   bool fResizePending = false;
   ASlidesArray fSlides;
   bool fQueryMode = false;
   std::map<int16_t, FormSearchValue> fSearchValues;
+  TbHandle fSubtable = nullptr;
+  TbHandle fSubrecord = nullptr;
 };

@@ -35,6 +35,8 @@ bool FinishCancelled(RecordEntryContext& context, int16_t table) {
 bool FinishEntryStep(RecordEntryContext& context) {
   if (!context.Done()) return false;
   const int16_t table = context.EntryTable();
+  // A subrecord's entry leaves the parent record loaded: the subform keeps or drops the subrecord.
+  if (context.SubrecordMode()) return context.Cancelled() || context.SaveEnteredRecord();
   if (context.Cancelled()) return FinishCancelled(context, table);
   // The position in the selection before the save, which a new record's save replaces.
   const int32_t position = SelectionPositionOf(table);

@@ -179,7 +179,12 @@ bool RunEntry(RecordEntryContext& context) {
       if (!context.Done()) continue;
       const bool cancelled = context.Cancelled();
       if (FinishEntryStep(context)) {
-        accepted = !cancelled;
+        // A chain of new records goes on in the same window.
+        if (!cancelled && context.NextNewRecordOfChain()) {
+          PaintWindowUpdate(&formWindow);
+          continue;
+        }
+        accepted = !cancelled && context.EndAction() != 0;
         break;
       }
       // The entry goes on: a refused save says why, a move shows the other record.
@@ -195,10 +200,20 @@ bool RunEntry(RecordEntryContext& context) {
 }  // namespace
 
 bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable,
-                         std::function<void()> prepare) {
+                         std::function<void()> prepare, std::function<void(int32_t)> chain) {
   if (!form) return false;
   RecordEntryContext context(table, record, modifiable);
   context.SetRecordPreparation(std::move(prepare));
+  if (record == kNewRecord) context.SetNewRecordChain(std::move(chain));
+  context.SetForm(std::move(form), table);
+  return RunEntry(context);
+}
+
+bool EnterSubrecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, TbHandle subtable, TbHandle subrecord,
+                            bool modifiable) {
+  if (!form || !subtable || !subrecord) return false;
+  RecordEntryContext context(table, 0, modifiable);
+  context.SetSubrecord(subtable, subrecord);
   context.SetForm(std::move(form), table);
   return RunEntry(context);
 }

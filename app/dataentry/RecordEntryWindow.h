@@ -17,9 +17,14 @@
 
 // Runs the form on the record (kNewRecord for a new one) of the table; true when the entry ended
 // accepted. A record that cannot be shown ends it at once, not accepted.
-// prepare: run on the loaded record before the form opens.
+// prepare: run on the loaded record before the form opens. chain (a new record only): each new
+// record accepted is handed to it, and the same window goes on at once on the next new record.
 bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable,
-                         std::function<void()> prepare = nullptr);
+                         std::function<void()> prepare = nullptr, std::function<void(int32_t)> chain = nullptr);
+// The form run on one subrecord buffer of a subtable of the table's current record (the subform's
+// working copy or new subrecord), which it edits in place; true when the entry ended accepted.
+bool EnterSubrecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, TbHandle subtable, TbHandle subrecord,
+                            bool modifiable);
 // The form shown to query by form on the table: its fields take search values as typed, and
 // nothing is saved. True when it was accepted, the values typed then in *values.
 bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, std::vector<FormSearchValue>* values);

@@ -8,6 +8,7 @@
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/SubtableRows.h"
 #include "app/dataentry/TableGroups.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "design/formeditor/TableForms.h"
@@ -41,7 +42,7 @@ int16_t LinkFieldTo(int16_t table, int16_t other, int16_t* keyField) {
 }  // namespace
 
 SubformRecords::SubformRecords(VFormContext& parent, const SubformSettings& settings)
-    : VFormListContext(&parent), fParent(parent), fSettings(settings), fParentTable(parent.GetTable()),
+    : SubformRowsEntry(&parent), fParent(parent), fSettings(settings), fParentTable(parent.GetTable()),
       fRowTable(int16_t(-settings.table)) {
   fLinkField = LinkFieldTo(fRowTable, fParentTable, &fParentKeyField);
   SetFormLook(parent.GetFormLook());
@@ -57,13 +58,17 @@ bool SubformRecords::LoadListForm() {
     loaded = !forms.empty() && LoadFormObjects(fRowTable, forms.front().name, &error);
   }
   if (!loaded || !GetForm()) return false;
-  int16_t bottom = 0;
-  for (VFormObject* o : AllObjects()) bottom = std::max(bottom, o->GetRecord()->rect.bottom);
-  SetDetailArea(0, int16_t(bottom + kRowMargin));
-  // Subforms do not nest: one inside the rows shows nothing.
-  for (VFormObject* o : AllObjects())
-    if (o->GetRecord()->type == kRecordSubform) o->GetRecord()->subform.table = 0;
+  SetUpSubformRows(*this);
   return true;
+}
+
+void SetUpSubformRows(VFormListContext& rows) {
+  int16_t bottom = 0;
+  for (VFormObject* o : rows.AllObjects()) bottom = std::max(bottom, o->GetRecord()->rect.bottom);
+  rows.SetDetailArea(0, int16_t(bottom + kRowMargin));
+  // Subforms do not nest: one inside the rows shows nothing.
+  for (VFormObject* o : rows.AllObjects())
+    if (o->GetRecord()->type == kRecordSubform) o->GetRecord()->subform.table = 0;
 }
 
 bool SubformRecords::TableInEntry() const { return ProcessEntersTable(CurrentProcessNumber(), fRowTable); }
@@ -150,7 +155,7 @@ int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
   return deleted;
 }
 
-int32_t SubformRecords::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+int32_t SubformRowsEntry::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
 
@@ -162,8 +167,26 @@ bool SubformRecords::ReadFieldValue(const RuntimeObjectRecord& object, LangValue
   return GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined;
 }
 
+namespace {
+
+// A subform over a subtable field of the parent's table; none in a search form, whose record has
+// no subrecords to show. Its rows are entered only when the parent's entry may change the record.
+VFormListContext* CreateSubtableContext(VFormContext& parent, RuntimeObjectRecord& record) {
+  const int16_t field = record.subform.table;
+  if (FieldType(GetTableDescriptor(parent.GetTable()), field) != kFieldSubtable) return nullptr;
+  auto* entry = dynamic_cast<RecordEntryContext*>(&parent);
+  if (entry && entry->QueryMode()) return nullptr;
+  auto context = std::make_unique<SubtableRows>(parent, record.subform);
+  if (!context->LoadListForm()) return nullptr;
+  if (entry && !entry->Modifiable()) context->SetEnterable(false);
+  return context.release();
+}
+
+}  // namespace
+
 VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord& record) {
   const int16_t table = record.subform.table;
+  if (record.type == kRecordSubform && table > 0) return CreateSubtableContext(parent, record);
   if (record.type != kRecordSubform || table >= 0 || !IsValidTable(int16_t(-table))) return nullptr;
   if (ProcessEntersTable(CurrentProcessNumber(), int16_t(-table))) return nullptr;
   // A related table the user may not read shows no subform; one the user may neither change nor

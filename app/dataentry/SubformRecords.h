@@ -15,7 +15,18 @@
 #include "forms/runtime/VFormListContext.h"
 #include "toolbox/values/LangValue.h"
 
-class SubformRecords : public VFormListContext, public FormEntryCells {
+// What both kinds of subform rows are as the entry context of their list form: its events go to
+// its objects' and form's methods, and it is always in entry.
+class SubformRowsEntry : public VFormListContext, public FormEntryCells {
+ public:
+  explicit SubformRowsEntry(VFormContext* parent) : VFormListContext(parent) {}
+  FormEntry* GetEntryContext() override { return this; }
+  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
+  bool InEntry() const override { return true; }
+  void RequestEnd(int16_t) override {}
+};
+
+class SubformRecords : public SubformRowsEntry {
  public:
   // settings.table: minus the related table.
   SubformRecords(VFormContext& parent, const SubformSettings& settings);
@@ -39,10 +50,6 @@ class SubformRecords : public VFormListContext, public FormEntryCells {
   // The rows taken again: the related records of the parent's record selected afresh.
   void ReloadRows() override;
 
-  FormEntry* GetEntryContext() override { return this; }
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t) override {}
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
 
  private:
@@ -59,5 +66,8 @@ class SubformRecords : public VFormListContext, public FormEntryCells {
   int16_t fParentKeyField = 0;
 };
 
+// The rows of a subform's list form: as high as its objects reach and a margin; a subform inside
+// the rows emptied, since subforms do not nest.
+void SetUpSubformRows(VFormListContext& rows);
 // What the subform objects of the forms runtime ask for (SubformServices).
 VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord& record);

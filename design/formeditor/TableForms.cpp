@@ -27,12 +27,11 @@ int16_t Word(const uint8_t* bytes, int32_t at) {
 
 void PutWord(uint8_t* bytes, int32_t at, int16_t value) { std::memcpy(bytes + at, &value, 2); }
 
-// The table's form list with its head and entries; false when there is none.
-bool ReadFormList(int16_t table, int16_t* inputPosition, std::vector<TableFormEntry>* forms) {
+// The form list of a table's or a subtable's descriptor with its head and entries; false when
+// there is none.
+bool ReadDescriptorFormList(TbHandle descriptor, int16_t* inputPosition, std::vector<TableFormEntry>* forms) {
   forms->clear();
   *inputPosition = 0;
-  if (table < 1 || table > DescriptorTableCount()) return false;
-  TbHandle descriptor = TableDescriptor(table);
   if (!descriptor || !*descriptor) return false;
   TbHandle list = FormListOf(descriptor);
   const int32_t size = list && *list ? TbGetHandleSize(list) : 0;
@@ -50,7 +49,21 @@ bool ReadFormList(int16_t table, int16_t* inputPosition, std::vector<TableFormEn
   return true;
 }
 
+bool ReadFormList(int16_t table, int16_t* inputPosition, std::vector<TableFormEntry>* forms) {
+  forms->clear();
+  *inputPosition = 0;
+  if (table < 1 || table > DescriptorTableCount()) return false;
+  return ReadDescriptorFormList(TableDescriptor(table), inputPosition, forms);
+}
+
 }  // namespace
+
+std::vector<TableFormEntry> DescriptorForms(TbHandle descriptor) {
+  std::vector<TableFormEntry> forms;
+  int16_t input = 0;
+  ReadDescriptorFormList(descriptor, &input, &forms);
+  return forms;
+}
 
 bool ReadTableFormEntry(const uint8_t* bytes, int64_t size, TableFormEntry* entry) {
   *entry = TableFormEntry{};

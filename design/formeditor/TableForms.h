@@ -102,6 +102,8 @@ void WriteTableFormEntry(const TableFormEntry& entry, uint8_t (&bytes)[kFormList
 
 // The forms of table `table` (1 to the table count) in list order; none for another number.
 std::vector<TableFormEntry> TableForms(int16_t table);
+// The forms of a table's or a subtable's descriptor (a subtable has no table number).
+std::vector<TableFormEntry> DescriptorForms(TbHandle descriptor);
 // The table's input form: the one at the position the list's head names, else the first; forms in
 // the trash are passed over. False when there is none.
 bool TableInputForm(int16_t table, TableFormEntry* form);

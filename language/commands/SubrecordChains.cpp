@@ -94,3 +94,55 @@ int32_t CountSubrecords(const SubrecordField& f) {
   for (TbHandle sub = AllSubrecordsHead(f); sub && n < kMaxChain; sub = SubrecordLink(sub, kLinkAll)) ++n;
   return n;
 }
+
+TbHandle NewSubrecordOf(TbHandle subtable) {
+  return subtable ? Installed<RecordFormServices>().newSubrecord(subtable) : nullptr;
+}
+
+void DisposeSubrecordOf(TbHandle subtable, TbHandle subrecord) {
+  if (subtable && subrecord) Installed<RecordFormServices>().disposeSubrecord(subtable, subrecord);
+}
+
+// Field by field, so that the copy owns its texts and pictures; a subtable field's chain is copied
+// in its order, bounded as every walk of a chain.
+TbHandle CopySubrecord(TbHandle subtable, TbHandle subrecord) {
+  const RecordFormServices& form = Installed<RecordFormServices>();
+  TbHandle copy = NewSubrecordOf(subtable);
+  if (!copy || !subrecord) return copy;
+  const int16_t count = DescriptorFieldCount(subtable);
+  for (int16_t field = 1; field <= count; ++field) {
+    if (FieldType(subtable, field) == kFieldSubtable) {
+      TbHandle inner = DescriptorSubtable(subtable, field), last = nullptr;
+      int n = 0;
+      for (TbHandle s = form.firstSubrecord(subtable, subrecord, field); s && n < kMaxChain;
+           s = SubrecordLink(s, kLinkAll), ++n) {
+        TbHandle made = CopySubrecord(inner, s);
+        if (!made) {
+          DisposeSubrecordOf(subtable, copy);
+          return nullptr;
+        }
+        if (last) {
+          SetSubrecordLink(last, kLinkAll, made);
+          SetSubrecordLink(last, kLinkSubselection, made);
+        } else {
+          form.setFirstSubrecord(subtable, copy, field, made);
+        }
+        last = made;
+      }
+      continue;
+    }
+    LangValue value;
+    if (form.fieldValue(subtable, subrecord, field, &value)) form.setFieldValue(subtable, copy, field, value);
+    DisposeValue(value);
+  }
+  return copy;
+}
+
+void RefreshSubselection(const SubrecordField& f, TbHandle current) {
+  int n = 0;
+  for (TbHandle sub = AllSubrecordsHead(f); sub && n < kMaxChain; sub = SubrecordLink(sub, kLinkAll), ++n)
+    SetSubrecordLink(sub, kLinkSubselection, SubrecordLink(sub, kLinkAll));
+  f.state->subselection = AllSubrecordsHead(f);
+  ++f.state->subselectionCounter;
+  MakeCurrentSubrecord(f, current);
+}

@@ -40,3 +40,11 @@ TbHandle AllSubrecordsHead(const SubrecordField& f);
 void SetAllSubrecordsHead(const SubrecordField& f, TbHandle head);
 void MakeCurrentSubrecord(const SubrecordField& f, TbHandle subrecord);
 int32_t CountSubrecords(const SubrecordField& f);
+// A new empty subrecord of the subtable (null when memory lacks), one given back with what it
+// holds, and a copy of one with its own subrecords (null when it cannot be made).
+TbHandle NewSubrecordOf(TbHandle subtable);
+void DisposeSubrecordOf(TbHandle subtable, TbHandle subrecord);
+TbHandle CopySubrecord(TbHandle subtable, TbHandle subrecord);
+// After the chain changed under the process (a subrecord added, replaced or removed): the
+// subselection becomes every subrecord again and `current` the current one.
+void RefreshSubselection(const SubrecordField& f, TbHandle current);

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstring>
 
+#include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/dataentry/ANavigator.h"
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/ListEntryContext.h"
 #include "app/dataentry/RecordEntryContext.h"
@@ -15,7 +17,9 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/RecordEntryServices.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/host/HostDrawing.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/MethodRunner.h"
@@ -31,6 +35,7 @@
 #include "server/shell/tests/TableGroupWords.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/Scheduler.h"
 #include "toolbox/views/TaskWindowEvents.h"
 
 namespace {
@@ -443,6 +448,15 @@ TEST_F(ListEntryOnAClient, TheInputFormMovesThroughTheRowsAndTheListFollows) {
 }
 
 // The list form with a button in its header that adds records.
+// The number the next window made gets (windows are numbered in the order they are made).
+uint32_t NextWindowNumber() {
+  const TbRect bounds{0, 0, 10, 10};
+  TbWindowPtr probe = TbNewCWindow(nullptr, &bounds, nullptr, false, 0, kTbInFrontOfAll, false, 0);
+  const uint32_t number = TbWindowToMessage(probe);
+  TbDisposeWindow(probe);
+  return number + 1;
+}
+
 std::unique_ptr<FormRecord> ListFormWithAddButton() {
   std::unique_ptr<FormRecord> form = ListForm();
   auto button = std::make_unique<RuntimeObjectRecord>();
@@ -461,15 +475,16 @@ std::unique_ptr<FormRecord> ListFormWithAddButton() {
 
 // New records from the list, by command-N or by the header's add button: the input form opens on a
 // new record; once it is accepted the next new record opens at once, and Escape cancels that one,
-// ending the chain. The accepted record is the list's new last row and its current row. The list's
-// form method runs for event 25 once each child's record is loaded and for 26 once each child ended
-// (twice each here), and for no other event it did not ask for.
+// ending the chain; both are entered in the same window. The accepted record is the list's new last
+// row and its current row. The list's form method runs for event 25 once each new record is loaded
+// (twice here) and for 26 once the chain's entry ended (once), and for no other event it did not ask
+// for.
 TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
   constexpr int16_t kListMethod = 7001;
   struct Case { const char* what; bool button; int16_t event; int32_t runs; const char* name; };
   const Case kCases[] = {
       {"command-N, event 25", false, kEventRowLoaded, 2, "Ann"},
-      {"the add button, event 26", true, kEventChildClosed, 2, "Bob"},
+      {"the add button, event 26 once the chain ended", true, kEventChildClosed, 1, "Bob"},
       {"command-N, event 27 not sent", false, kEventTimer, 0, "Cy"},
   };
   RunConnected([&] {
@@ -502,7 +517,9 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
         Type("\x1B");    // cancels it
         Type("\x1B");    // cancels the list
       });
+      const uint32_t firstWindow = NextWindowNumber();
       RunListWindow(*list, "Numbers");
+      EXPECT_EQ(NextWindowNumber() - firstWindow, 3u) << c.what << ": the list's window and one for the chain";
       EXPECT_TRUE(list->Cancelled()) << c.what;
       ASSERT_EQ(SelectionSizeOf(kTable), before + 1) << c.what << ": one record added, the cancelled one not";
       const int32_t added = SelectionRecordAt(kTable, before);
@@ -629,3 +646,238 @@ TEST_F(ListEntryOnAClient, TheSelectionCommandsShowTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list form with a header button of the given action.
+std::unique_ptr<FormRecord> ListFormWithButton(uint8_t action) {
+  std::unique_ptr<FormRecord> form = ListForm();
+  auto button = std::make_unique<RuntimeObjectRecord>();
+  button->type = kRecordActive;
+  button->kind = kActiveButton;
+  button->action = action;
+  button->name = "act";
+  button->variable = "bAct";
+  button->format = "Act";
+  button->rect = ObjectRect{1, 200, 19, 260};
+  form->pages[1].push_back(std::move(button));
+  form->LinkChains();
+  return form;
+}
+
+void ClickAt(int16_t v, int16_t h) {
+  const DisplayPoint at{.v = int16_t(40 + v), .h = int16_t(40 + h)};
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+}
+
+}  // namespace
+
+// A row entered in place (a button's action 29): its fields live in the row; Tab goes from the
+// number to the name, and Return past the row's last field saves the row and enters the next one,
+// which Escape leaves unchanged.
+TEST_F(ListEntryOnAClient, ARowEnteredInPlaceIsSavedWhenItIsLeftForTheNext) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = std::make_unique<ListEntryContext>(kTable, true);
+    list->SetVisibleRows(kShownRows);
+    list->SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
+    list->SetInputFormSource(InputForm);
+    ASSERT_TRUE(list->AllowsEntryInPlace());
+    const int32_t second = SelectionRecordAt(kTable, 2), third = SelectionRecordAt(kTable, 3);
+    const std::string secondName = StoredName(second), thirdName = StoredName(third);
+    ClickAt(20 + 2 * 20 + 8, 120);  // the row chosen
+    ClickAt(10, 230);               // entered in place
+    Type("\t!");                    // after the name
+    Type("\r");                     // past the last field: saved, the next row entered
+    Type("?\x1B");                  // typed there, then dropped
+    Type("\x1B");                   // the list cancelled
+    RunListWindow(*list, "Numbers");
+    EXPECT_TRUE(list->Cancelled());
+    EXPECT_EQ(list->EnteredRow(), -1);
+    EXPECT_EQ(StoredName(second), secondName + "!") << "the row entered in place was saved";
+    EXPECT_EQ(StoredName(third), thirdName) << "the next row's change was dropped";
+    EXPECT_EQ(list->CurrentRow(), 3) << "the row entered last stays current";
+    EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+  });
+}
+
+// Rows added in place (action 33, and 14 on a list that allows entry in place) join the selection
+// as its last row once validated; one left with Escape adds nothing. A list that only displays
+// enters nothing in place.
+TEST_F(ListEntryOnAClient, RowsAddedInPlaceJoinTheSelectionOnceValidated) {
+  struct Case { uint8_t action; const char* keys; bool added; const char* what; };
+  const Case kCases[] = {
+      {uint8_t(kListActionAddRowInPlace), "7\tZed\r", true, "action 33"},
+      {uint8_t(kListActionAddRow), "8\tAmy\r", true, "action 14 adds in place"},
+      {uint8_t(kListActionAddRowInPlace), "9\tNot\x1B", false, "Escape drops the new row"},
+  };
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    for (const Case& c : kCases) {
+      const int32_t before = SelectionSizeOf(kTable);
+      auto list = std::make_unique<ListEntryContext>(kTable, true);
+      list->SetVisibleRows(kShownRows);
+      list->SetListForm(ListFormWithButton(c.action), kListForm, kMarkers);
+      list->SetInputFormSource(InputForm);
+      ClickAt(10, 230);
+      Type(c.keys);
+      Type("\x1B");
+      RunListWindow(*list, "Numbers");
+      ASSERT_EQ(SelectionSizeOf(kTable), before + (c.added ? 1 : 0)) << c.what;
+      if (c.added) {
+        const std::string name = std::string(c.keys).substr(2, 3);
+        EXPECT_EQ(StoredName(SelectionRecordAt(kTable, before)), name) << c.what;
+        EXPECT_EQ(list->CurrentRow(), before) << c.what << ": the new last row is current";
+      }
+      EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what;
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+    EXPECT_EQ(RecordCountOf(kTable), kRecords + 2);
+    ListEntryContext shown(kTable, false);
+    shown.SetListForm(ListForm(), kListForm, kMarkers);
+    EXPECT_FALSE(shown.AllowsEntryInPlace());
+    EXPECT_FALSE(shown.RunEntryAction(kListActionEnterRowInPlace));
+    EXPECT_FALSE(shown.RunEntryAction(kListActionAddRowInPlace));
+  });
+}
+
+// The list's window grown by its size box shows as many more rows as fit, its height brought to
+// whole rows, and its form method gets event 29; a resize while a row is open in the input form
+// sends event 29 only once that child ended.
+TEST_F(ListEntryOnAClient, TheSizeBoxShowsMoreRowsAndEvent29FollowsAnyChildEntry) {
+  constexpr int16_t kListMethod = 7002;
+  RunConnected([&] {
+    const std::vector<uint8_t> code = AssembleMethod({"<>vRuns:=<>vRuns+1"});
+    ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), kListMethod, 0));
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    const auto resetRuns = [] {
+      LangValue zero;
+      zero.tag = kLangLong;
+      zero.longValue = 0;
+      SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x07<>vRuns"), zero, 0);
+    };
+    const auto openList = [&] {
+      auto list = std::make_unique<ListEntryContext>(kTable, true);
+      list->SetVisibleRows(kShownRows);
+      auto form = ListForm();
+      form->methodNumber = kListMethod;
+      form->events = FormEventMask::FromStored(1u << kEventResize, 0);
+      list->SetListForm(std::move(form), kListForm, kMarkers);
+      list->SetInputFormSource(InputForm);
+      return list;
+    };
+    {
+      resetRuns();
+      auto list = openList();
+      int16_t width = 0, height = 0;
+      list->GetFormSize(&width, &height);
+      const DisplayPoint corner{.v = int16_t(40 + height - 4), .h = int16_t(40 + width - 4)};
+      const DisplayPoint to{.v = int16_t(corner.v + 2 * 20 + 7), .h = int16_t(corner.h + 50)};
+      InputOnceShown input([&] {
+        DisplayInjectMouseDown(corner);
+        DisplayMoveMouse(to);
+        DisplayInjectMouseUp(to);
+        Type("\x1B");
+      });
+      RunListWindow(*list, "Numbers");
+      EXPECT_EQ(list->VisibleRowCount(), kShownRows + 2) << "two more rows fit";
+      int16_t grownWidth = 0, grownHeight = 0;
+      list->GetFormSize(&grownWidth, &grownHeight);
+      EXPECT_EQ(grownHeight, height + 2 * 20) << "whole rows";
+      EXPECT_EQ(grownWidth, width) << "the width stays the form's";
+      EXPECT_EQ(InterprocessLong("<>vRuns"), 1) << "event 29 once";
+    }
+    {
+      resetRuns();
+      auto list = openList();
+      int32_t runsDuringChild = -1;
+      InputOnceShown input([&] {
+        list->ResizeToHeight(200);
+        runsDuringChild = InterprocessLong("<>vRuns");
+        Type("\x1B");  // the child cancelled
+      });
+      EXPECT_TRUE(list->OpenRow(1));
+      EXPECT_EQ(runsDuringChild, 0) << "held while the child runs";
+      EXPECT_EQ(InterprocessLong("<>vRuns"), 1) << "sent once the child ended";
+      EXPECT_EQ(TbGetWindowList(), nullptr);
+    }
+  });
+}
+
+// A list form without buttons of its own gets the list palette: a strip before the rows with one
+// button, Done, which accepts the list; the rows and their clicks lie after the strip. A form with
+// a button of its own gets none.
+TEST_F(ListEntryOnAClient, TheListPaletteHoldsDoneWhichAcceptsTheList) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = OpenList(true);
+    list->ShowNavigator();
+    ASSERT_NE(list->Navigator(), nullptr);
+    const int16_t strip = list->Navigator()->Width();
+    EXPECT_GT(strip, 40);
+    EXPECT_EQ(list->GetContentLeft(), strip) << "the rows start after the strip";
+    ASSERT_EQ(list->Navigator()->Controls().size(), 1u);
+    const auto* done = dynamic_cast<const ANvButton*>(list->Navigator()->Controls().front().get());
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(done->Title() + 1), done->Title()[0]), "Done");
+    EXPECT_EQ(done->Action(), kEntryActionAccept);
+    EXPECT_EQ(list->RowAtPoint(int16_t(20 + 20 + 5), int16_t(strip + 10)), 1) << "a point after the strip";
+    EXPECT_EQ(list->RowAtPoint(int16_t(20 + 20 + 5), int16_t(strip - 5)), -1) << "a point on the strip";
+    {
+      DrawnList drawn(*list);
+      drawn.Draw();
+      HDC dc = TbGetPortHDCOf(&drawn.window->port);
+      EXPECT_EQ(GetPixel(dc, 5, 100), RGB(212, 208, 200)) << "the strip's face below its button";
+      EXPECT_EQ(GetPixel(dc, int16_t(strip - 1), 100), RGB(128, 128, 128)) << "the strip's edge";
+    }
+    ClickAt(int16_t(20 + 2 * 20 + 8), int16_t(strip + 120));  // a row chosen, after the strip
+    ClickAt(15, 20);                                           // Done
+    RunListWindow(*list, "Numbers");
+    EXPECT_TRUE(list->Done());
+    EXPECT_FALSE(list->Cancelled()) << "Done accepts the list";
+    EXPECT_EQ(list->CurrentRow(), 2);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+
+    ListEntryContext buttoned(kTable, true);
+    buttoned.SetListForm(ListFormWithButton(kListActionAddRecord), kListForm, kMarkers);
+    buttoned.ShowNavigator();
+    EXPECT_EQ(buttoned.Navigator(), nullptr) << "a form with its own buttons";
+  });
+}
+
+// A row whose record another client's process holds is not entered in place: the list says why and
+// stays as it was; once the record is given back the row is entered.
+TEST_F(ListEntryOnAClient, ARowHeldElsewhereIsNotEnteredInPlace) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    ListEntryContext list(kTable, true);
+    list.SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
+    const int32_t record = SelectionRecordAt(kTable, 1);
+    bool held = false, release = false;
+    const int16_t other = Spawn([&](LanguageTask*) {
+      if (OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0)
+        held = LoadRecordNumber(kTable, record);
+      while (held && !release) YieldToScheduler();
+      ReleaseRecord(kTable);
+      ForgetClientTables(CurrentProcessNumber());
+    });
+    ASSERT_GT(other, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!held && ProcessIsAlive(other) && std::chrono::steady_clock::now() < limit) YieldToScheduler();
+    ASSERT_TRUE(held);
+    list.SelectRow(1);
+    EXPECT_FALSE(list.RunEntryAction(kListActionEnterRowInPlace));
+    EXPECT_EQ(list.EnteredRow(), -1);
+    EXPECT_FALSE(list.Notice().empty()) << "the record-in-use text";
+    EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord);
+    release = true;
+    while (ProcessIsAlive(other) && std::chrono::steady_clock::now() < limit) YieldToScheduler();
+    EXPECT_TRUE(list.RunEntryAction(kListActionEnterRowInPlace));
+    EXPECT_EQ(list.EnteredRow(), 1);
+    EXPECT_TRUE(list.ValidateRow(false));
+    EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord);
+  });
+}

@@ -36,6 +36,7 @@
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "server/shell/tests/InputOnceShown.h"
+#include "server/shell/tests/SubformTestParts.h"
 #include "server/shell/tests/TableGroupWords.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -53,10 +54,6 @@ const TestServerSettings kSettings{.fieldTypes = {kFieldLong, kFieldText}};
 constexpr int16_t kRowsTop = 40, kRowsLeft = 10, kRowsBottom = 140, kRowsRight = 210;
 constexpr int16_t kRowHeight = 20;  // the list form's field and its margin
 constexpr uint16_t kSubformFlags = kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable;
-
-void Button(FormBytes& f, int16_t left, const char* variable, const char* title, uint8_t action) {
-  f.Active(kActiveButton, 150, left, 170, int16_t(left + 80), variable, title, 0, 0, 0x30, action);
-}
 
 // The customer: its key, then the orders' subform (minus the orders' table, the list form "Rows").
 std::vector<uint8_t> CustomerForm() {
@@ -95,42 +92,10 @@ std::vector<uint8_t> RowsForm() {
   return f.Head(1).Field(0, 0, 18, 200, kOrders, kName).End().bytes;
 }
 
-std::string FormListEntry(const char* name, int16_t form) {
-  std::string entry(kFormListEntrySize, '\0');
-  entry[0] = char(std::strlen(name));
-  std::memcpy(entry.data() + 1, name, std::strlen(name));
-  std::memcpy(entry.data() + kFormEntryNumber, &form, 2);
-  return entry;
-}
-
-void Add(TbTypeCode type, int16_t id, const void* bytes, size_t size) {
-  TbHandle h = NewMemHandle(int32_t(size));
-  std::memcpy(*h, bytes, size);
-  ASSERT_TRUE(AddPseudoResource(h, type, id)) << PseudoResError;
-}
-
-void AddFormList(int16_t table, const std::vector<std::pair<const char*, int16_t>>& forms) {
-  std::string list(kFormListHeadSize, '\0');
-  const int16_t count = int16_t(forms.size());
-  std::memcpy(list.data(), &count, 2);
-  for (const auto& [name, number] : forms) list += FormListEntry(name, number);
-  Add(kTableFormListType, table, list.data(), list.size());
-  TbHandle descriptor = GetTableDescriptor(table);
-  std::memcpy(*descriptor + kDescriptorFieldListNumber, &table, 2);
-  SetDescriptorFieldList(descriptor, nullptr);
-}
-
 LangValue Typed(const std::string& text, uint8_t type) {
   LangValue value;
   std::string reason;
   EXPECT_TRUE(ConvertEntryText(text, type, nullptr, &value, &reason)) << text << ": " << reason;
-  return value;
-}
-
-LangValue Long(int32_t number) {
-  LangValue value;
-  value.tag = kLangLong;
-  value.longValue = number;
   return value;
 }
 
@@ -147,13 +112,6 @@ int32_t NewRecord(int16_t table, int32_t key, const std::string& name) {
   return record;
 }
 
-std::string Text(const LangValue& value) {
-  const uint8_t* chars = nullptr;
-  int32_t length = 0;
-  return LangValueText(value, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
-                                               : std::string("<not a text>");
-}
-
 // The items of the customer's orders, in record order, read from the server.
 std::vector<std::string> OrdersOf(int32_t customer) {
   const int32_t count = SelectRecordsWithValue(kOrders, kKey, Long(customer));
@@ -166,22 +124,9 @@ std::vector<std::string> OrdersOf(int32_t customer) {
   return items;
 }
 
-class SubformEntry : public ClientMethodFixture {
+class SubformEntry : public SubformClientFixture {
  protected:
-  explicit SubformEntry(const TestServerSettings& settings = kSettings) : ClientMethodFixture(settings) {}
-  void SetUp() override {
-    ClientMethodFixture::SetUp();
-    TbFlushEvents(kTbEveryEvent, 0);
-    fServices = Installed<SubformServices>();
-    InstallDataEntryHooks();
-    gVSystem = &fSystem;  // clicks are counted, for the double clicks
-  }
-  void TearDown() override {
-    gVSystem = nullptr;
-    InstallHook<SubformServices>(fServices);
-    TbFlushEvents(kTbEveryEvent, 0);
-    ClientMethodFixture::TearDown();
-  }
+  explicit SubformEntry(const TestServerSettings& settings = kSettings) : SubformClientFixture(settings) {}
 
   // The body runs in a client process connected to the server, on a structure that holds the
   // forms, with the orders' key field related to the customers' key.
@@ -205,8 +150,8 @@ class SubformEntry : public ClientMethodFixture {
     const std::vector<uint8_t> withCustomer = OrderWithCustomerForm();
     Add(kFormResourceType, 3, rows.data(), rows.size());
     Add(kFormResourceType, 4, withCustomer.data(), withCustomer.size());
-    AddFormList(kCustomers, {{"Customer Input", 1}});
-    AddFormList(kOrders, {{"Order Input", 2}, {"Rows", 3}, {"Order And Customer", 4}});
+    AddFormList(GetTableDescriptor(kCustomers), kCustomers, {{"Customer Input", 1}});
+    AddFormList(GetTableDescriptor(kOrders), kOrders, {{"Order Input", 2}, {"Rows", 3}, {"Order And Customer", 4}});
     TbHandle orders = GetTableDescriptor(kOrders);
     SetFieldWord(orders, kKey, kFieldEntryRelatedTable, kCustomers);
     SetFieldWord(orders, kKey, kFieldEntryRelatedField, kKey);
@@ -224,24 +169,9 @@ class SubformEntry : public ClientMethodFixture {
     EXPECT_TRUE(context->Open());
     return context;
   }
-  static VFormObject_Subform* SubformOf(VFormContext& context) {
-    for (VFormObject* o : context.AllObjects())
-      if (auto* subform = dynamic_cast<VFormObject_Subform*>(o)) return subform;
-    return nullptr;
-  }
   static std::string RowText(VFormListContext& rows, int32_t row) {
-    if (!rows.LoadRow(row)) return "<no record>";
-    LangValue value;
-    const RuntimeObjectRecord& field = *rows.DetailObjects().front()->GetRecord();
-    std::string text = rows.GetEntryContext()->ReadFieldValue(field, value) ? Text(value) : "<no value>";
-    DisposeValue(value);
-    rows.EndRows();
-    return text;
+    return SubformClientFixture::RowText(rows, row, "<no record>");
   }
-
-  TempFolder fFolder;
-  SubformServices fServices{};
-  VSystem fSystem;
 };
 
 TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
@@ -344,20 +274,6 @@ TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
   });
 }
 
-// Window content at (60, 60), the form after the palette.
-DisplayPoint At(int16_t left, int16_t v, int16_t h) { return DisplayPoint{.v = int16_t(60 + v), .h = int16_t(60 + left + h)}; }
-// A second press a pixel aside: injected presses share their tick, and one at the same place and
-// tick is the same press to the click counter.
-void Click(DisplayPoint at, int times = 1) {
-  for (int i = 0; i < times; ++i) {
-    const DisplayPoint here{.v = at.v, .h = int16_t(at.h + i)};
-    DisplayInjectMouseDown(here);
-    DisplayInjectMouseUp(here);
-  }
-}
-void Type(const std::string& keys) {
-  for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
-}
 
 TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
   const bool alerts = AlertsAllowed();

@@ -1,0 +1,191 @@
+// SubtableRows: the chain is read afresh from the parent's buffer each time, since the buffer
+// changes whenever the parent's record is loaded again. The language's current subrecord follows
+// the row being drawn and the row entered, so that methods of the rows read that subrecord; after
+// a change the subselection becomes the whole chain again.
+#include "app/dataentry/SubtableRows.h"
+
+#include <algorithm>
+
+#include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryWindow.h"
+#include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormObject.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/CommandCall.h"
+#include "language/core/TableDescriptors.h"
+#include "language/core/ApplicationServices.h"
+
+namespace {
+
+constexpr size_t kChainLimit = 1 << 20;
+
+// The form of the subtable's list named so, else its first; access refused outside its group.
+std::unique_ptr<FormRecord> SubtableForm(TbHandle subtable, int16_t table, const std::string& name,
+                                         const std::string& passOver) {
+  const std::vector<TableFormEntry> forms = DescriptorForms(subtable);
+  const TableFormEntry* chosen = nullptr;
+  for (const TableFormEntry& entry : forms)
+    if (!name.empty() && entry.name == name) chosen = &entry;
+  for (const TableFormEntry& entry : forms)
+    if (!chosen && !entry.InTrash() && entry.name != passOver) chosen = &entry;
+  if (!chosen) return nullptr;
+  if (chosen->accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(chosen->accessGroup)) return nullptr;
+  std::unique_ptr<FormRecord> form;
+  if (LoadForm(chosen->formNumber, table, &form) != 0 || !form) return nullptr;
+  form->methodNumber = chosen->methodNumber;
+  return form;
+}
+
+}  // namespace
+
+SubtableRows::SubtableRows(VFormContext& parent, const SubformSettings& settings)
+    : SubformRowsEntry(&parent), fSettings(settings), fParentTable(parent.GetTable()) {
+  fSubtable = DescriptorSubtable(GetTableDescriptor(fParentTable), settings.table);
+  SetFormLook(parent.GetFormLook());
+}
+
+SubtableRows::~SubtableRows() = default;
+
+bool SubtableRows::LoadListForm() {
+  if (!fSubtable) return false;
+  std::unique_ptr<FormRecord> form = SubtableForm(fSubtable, fParentTable, fSettings.listForm, std::string());
+  if (!form) return false;
+  SetForm(std::move(form), fParentTable);
+  SetUpSubformRows(*this);
+  return true;
+}
+
+bool SubtableRows::Field(SubrecordField* f) const {
+  if (!HasCurrentRecord(fParentTable)) return false;
+  ValueReference reference;
+  reference.kind = kReferenceField;
+  reference.field.table = fParentTable;
+  reference.field.field = fSettings.table;
+  int16_t subfield = 0;
+  return ResolveSubtableField(reference, fParentTable, f, &subfield) && subfield == 0;
+}
+
+std::vector<TbHandle> SubtableRows::Chain() const {
+  std::vector<TbHandle> chain;
+  SubrecordField f;
+  if (!Field(&f)) return chain;
+  for (TbHandle s = AllSubrecordsHead(f); s && chain.size() < kChainLimit; s = SubrecordLink(s, kLinkAll))
+    chain.push_back(s);
+  return chain;
+}
+
+int32_t SubtableRows::RowCount() const { return int32_t(Chain().size()); }
+
+bool SubtableRows::LoadRow(int32_t row) {
+  const std::vector<TbHandle> chain = Chain();
+  fDrawn = row >= 0 && size_t(row) < chain.size() ? chain[size_t(row)] : nullptr;
+  if (!fDrawn) return false;
+  SubrecordField f;
+  if (Field(&f)) MakeCurrentSubrecord(f, fDrawn);
+  if (FormWantsEvent(kEventDisplayDetail)) RunFormMethodForEvent(kEventDisplayDetail);
+  return true;
+}
+
+void SubtableRows::EndRows() { fDrawn = nullptr; }
+
+bool SubtableRows::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
+  TbHandle shown = fDrawn;
+  if (!shown) {
+    const std::vector<TbHandle> chain = Chain();
+    const int32_t row = SelectedRow();
+    if (row >= 0 && size_t(row) < chain.size()) shown = chain[size_t(row)];
+  }
+  return shown && ReadFieldOf(fSubtable, shown, object.fieldNumber, value) && value.tag != kLangUndefined;
+}
+
+std::unique_ptr<FormRecord> SubtableRows::DetailForm() const {
+  const std::string passOver = fSettings.detailForm.empty() ? fSettings.listForm : std::string();
+  std::unique_ptr<FormRecord> form = SubtableForm(fSubtable, fParentTable, fSettings.detailForm, passOver);
+  return form ? std::move(form) : SubtableForm(fSubtable, fParentTable, std::string(), std::string());
+}
+
+bool SubtableRows::EnterSubrecord(TbHandle subrecord) {
+  std::unique_ptr<FormRecord> form = DetailForm();
+  if (!form) return false;
+  SubrecordField f;
+  if (Field(&f)) MakeCurrentSubrecord(f, subrecord);
+  EndRows();
+  return EnterSubrecordWithForm(std::move(form), fParentTable, fSubtable, subrecord, true);
+}
+
+void SubtableRows::Relink(const SubrecordField& f, TbHandle old, TbHandle replacement, bool markChanged) {
+  const std::vector<TbHandle> chain = Chain();
+  const auto at = std::find(chain.begin(), chain.end(), old);
+  if (at == chain.end()) return;
+  TbHandle next = SubrecordLink(old, kLinkAll);
+  TbHandle follow = next;
+  if (replacement) {
+    SetSubrecordLink(replacement, kLinkAll, next);
+    follow = replacement;
+  }
+  if (at == chain.begin()) SetAllSubrecordsHead(f, follow);
+  else SetSubrecordLink(*(at - 1), kLinkAll, follow);
+  if (markChanged) MarkCurrentRecordChanged(fParentTable);
+  RefreshSubselection(f, replacement ? replacement : next);
+}
+
+bool SubtableRows::ModifyRow(int32_t row) {
+  const std::vector<TbHandle> chain = Chain();
+  if (row < 0 || size_t(row) >= chain.size() || !Enterable()) return false;
+  TbHandle original = chain[size_t(row)];
+  TbHandle copy = CopySubrecord(fSubtable, original);
+  if (!copy) return false;
+  const bool accepted = EnterSubrecord(copy);
+  SubrecordField f;
+  // The parent's record may have gone meanwhile: the copy then has no chain to join.
+  if (accepted && Field(&f) && Chain() == chain) {
+    Relink(f, original, copy, true);
+    DisposeSubrecordOf(fSubtable, original);
+  } else {
+    DisposeSubrecordOf(fSubtable, copy);
+    if (Field(&f)) RefreshSubselection(f, Chain() == chain ? original : nullptr);
+  }
+  ResetRows();
+  SelectRow(std::min(row, RowCount() - 1));
+  return accepted;
+}
+
+bool SubtableRows::AddRow() {
+  SubrecordField f;
+  if (!Enterable() || !Field(&f)) return false;
+  TbHandle made = NewSubrecordOf(fSubtable);
+  if (!made) return false;
+  const std::vector<TbHandle> chain = Chain();
+  if (chain.empty()) SetAllSubrecordsHead(f, made);
+  else SetSubrecordLink(chain.back(), kLinkAll, made);
+  RefreshSubselection(f, made);
+  const bool accepted = EnterSubrecord(made);
+  if (accepted) {
+    MarkCurrentRecordChanged(fParentTable);
+  } else if (Field(&f)) {
+    Relink(f, made, nullptr, false);  // nothing was added after all
+    DisposeSubrecordOf(fSubtable, made);
+  }
+  ResetRows();
+  if (accepted) SelectRow(RowCount() - 1);
+  return accepted;
+}
+
+int32_t SubtableRows::DeleteRows(const std::vector<int32_t>& rows) {
+  const std::vector<TbHandle> chain = Chain();
+  std::vector<TbHandle> doomed;
+  for (int32_t row : rows)
+    if (row >= 0 && size_t(row) < chain.size()) doomed.push_back(chain[size_t(row)]);
+  EndRows();
+  SubrecordField f;
+  int32_t deleted = 0;
+  for (TbHandle s : doomed) {
+    if (!Field(&f)) break;
+    Relink(f, s, nullptr, true);
+    DisposeSubrecordOf(fSubtable, s);
+    ++deleted;
+  }
+  return deleted;
+}

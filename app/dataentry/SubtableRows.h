@@ -1,0 +1,49 @@
+// SubtableRows: the list context of a subform over a subtable field of the parent's record: its
+// rows are the subrecords of the field in the parent's current record, drawn with a list form of
+// the subtable. A row is modified on a working copy in the subtable's input form, which takes the
+// subrecord's place in the chain only when accepted; a row is added as a new subrecord at the end
+// of the chain, dropped again when its entry is cancelled; rows are deleted after the question.
+// Every change marks the parent record changed: the subrecords are saved with it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/dataentry/SubformRecords.h"
+#include "language/commands/SubrecordChains.h"
+
+class SubtableRows : public SubformRowsEntry {
+ public:
+  // settings.table: the subtable field of the parent's table.
+  SubtableRows(VFormContext& parent, const SubformSettings& settings);
+  ~SubtableRows() override;
+
+  // The list form loaded and its detail area found; false when it cannot be shown.
+  bool LoadListForm();
+  TbHandle Subtable() const { return fSubtable; }
+
+  int32_t RowCount() const override;
+  bool ModifyRow(int32_t row) override;
+  bool AddRow() override;
+  int32_t DeleteRows(const std::vector<int32_t>& rows) override;
+  bool LoadRow(int32_t row) override;
+  void EndRows() override;
+
+  bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
+
+ private:
+  // The field in the parent's current record; false when the parent has no record.
+  bool Field(SubrecordField* f) const;
+  std::vector<TbHandle> Chain() const;
+  std::unique_ptr<FormRecord> DetailForm() const;
+  // The subrecord edited in the detail form; true when the entry was accepted.
+  bool EnterSubrecord(TbHandle subrecord);
+  // The chain's links around `old` moved to `replacement` (null removes it from the chain).
+  void Relink(const SubrecordField& f, TbHandle old, TbHandle replacement, bool markChanged);
+
+  SubformSettings fSettings;
+  int16_t fParentTable;
+  TbHandle fSubtable = nullptr;
+  TbHandle fDrawn = nullptr;  // the subrecord of the row being drawn
+};

@@ -1,0 +1,257 @@
+// Subforms over a subtable field on a client against a real server: the rows are the subrecords of
+// the parent's record, drawn with a list form of the subtable; posted clicks and keys modify one
+// (a cancelled modification leaving it as it was), add one and delete one, and the server keeps
+// them with the parent record once it is accepted.
+#include <cstring>
+#include <functional>
+
+#include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/SubtableRows.h"
+#include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/SubformServices.h"
+#include "forms/runtime/VFormObject_Subform.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/SubrecordChains.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbWindows.h"
+#include "server/shell/tests/ClientMethodFixture.h"
+#include "server/shell/tests/InputOnceShown.h"
+#include "server/shell/tests/SubformTestParts.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr int16_t kParts = 1;
+constexpr int16_t kKey = 1, kLines = 2;  // a long integer, a subtable of a text and a long integer
+constexpr int16_t kLineName = 1;
+const TestServerSettings kSettings{.fieldTypes = {kFieldLong, kFieldSubtable}};
+constexpr int16_t kSubtableForms = 50;
+constexpr int16_t kRowsTop = 40, kRowsLeft = 10, kRowsBottom = 140, kRowsRight = 210;
+constexpr int16_t kRowHeight = 20;
+constexpr uint16_t kSubformFlags = kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable;
+
+// The part: its key, then the subform over a field (list form "Rows"), then OK and Cancel.
+std::vector<uint8_t> PartForm(int16_t subformField) {
+  FormBytes f;
+  f.Head(1).Field(10, 10, 30, 100, kParts, kKey);
+  f.Entry(kRecordSubform).Rect(kRowsTop, kRowsLeft, kRowsBottom, kRowsRight).Word(kSubformFlags).Byte(0).Byte(0);
+  f.Word(subformField).Byte(1).Byte(1).Byte(0).Zeros(13).Byte(4);
+  f.bytes.insert(f.bytes.end(), {'R', 'o', 'w', 's'});
+  f.Zeros(13);
+  Button(f, 10, "bOK", "OK", kActionAccept);
+  Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  return f.End().bytes;
+}
+
+std::vector<uint8_t> LinesForm() {
+  FormBytes f;
+  return f.Head(1).Field(0, 0, 18, 200, 0, kLineName).End().bytes;
+}
+
+std::vector<uint8_t> LineInputForm() {
+  FormBytes f;
+  f.Head(1).Field(10, 10, 30, 200, 0, kLineName);
+  Button(f, 10, "bOK", "OK", kActionAccept);
+  Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  return f.End().bytes;
+}
+
+bool LinesField(SubrecordField* f) {
+  ValueReference reference;
+  reference.kind = kReferenceField;
+  reference.field.table = kParts;
+  reference.field.field = kLines;
+  int16_t subfield = 0;
+  return ResolveSubtableField(reference, kParts, f, &subfield);
+}
+
+// A part saved with its lines as subrecords.
+int32_t NewPart(int32_t key, const std::vector<std::string>& lines) {
+  MakeNewRecord(kParts);
+  EXPECT_TRUE(WriteCurrentField(kParts, kKey, Long(key)));
+  SubrecordField f;
+  EXPECT_TRUE(LinesField(&f));
+  TbHandle last = nullptr;
+  for (const std::string& line : lines) {
+    TbHandle made = NewSubrecordOf(f.subtable);
+    LangValue name;
+    std::string reason;
+    EXPECT_TRUE(ConvertEntryText(line, kFieldText, nullptr, &name, &reason)) << reason;
+    EXPECT_TRUE(WriteFieldOf(f.subtable, made, kLineName, name));
+    DisposeValue(name);
+    if (last) SetSubrecordLink(last, kLinkAll, made);
+    else SetAllSubrecordsHead(f, made);
+    last = made;
+  }
+  EXPECT_EQ(SaveRecord(kParts), 0);
+  const int32_t record = CurrentRecordOf(kParts);
+  ReleaseRecord(kParts);
+  return record;
+}
+
+// The part's lines as the server keeps them.
+std::vector<std::string> LinesOf(int32_t record) {
+  std::vector<std::string> lines;
+  if (!LoadRecordNumber(kParts, record)) return {"<no record>"};
+  SubrecordField f;
+  if (LinesField(&f))
+    for (TbHandle s = AllSubrecordsHead(f); s && lines.size() < 100; s = SubrecordLink(s, kLinkAll)) {
+      LangValue name;
+      lines.push_back(ReadFieldOf(f.subtable, s, kLineName, name) ? Text(name) : "<no value>");
+      DisposeValue(name);
+    }
+  ReleaseRecord(kParts);
+  return lines;
+}
+
+class SubtableSubform : public SubformClientFixture {
+ protected:
+  SubtableSubform() : SubformClientFixture(kSettings) {}
+
+  void RunWithForms(std::function<void()> body) {
+    RunConnected([&] {
+      TbFileSpec spec{};
+      TbPathToFileSpec((fFolder / "parts.q9b").c_str(), &spec);
+      const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+      ASSERT_GT(structure, 0);
+      UsePseudoResFile(structure);
+      const std::vector<uint8_t> part = PartForm(kLines), keyed = PartForm(kKey), lines = LinesForm(),
+                                 input = LineInputForm();
+      Add(kFormResourceType, 1, part.data(), part.size());
+      Add(kFormResourceType, 2, lines.data(), lines.size());
+      Add(kFormResourceType, 3, input.data(), input.size());
+      Add(kFormResourceType, 4, keyed.data(), keyed.size());
+      AddFormList(GetTableDescriptor(kParts), kParts, {{"Part Input", 1}, {"Part On Its Key", 4}});
+      AddFormList(DescriptorSubtable(GetTableDescriptor(kParts), kLines), kSubtableForms,
+                  {{"Rows", 2}, {"Line Input", 3}});
+      body();
+      ClosePseudoResFile(structure, false);
+    });
+  }
+
+  static std::unique_ptr<RecordEntryContext> OpenPart(int32_t record, const char* form, bool modifiable = true) {
+    auto context = std::make_unique<RecordEntryContext>(kParts, record, modifiable);
+    std::unique_ptr<FormRecord> loaded;
+    EXPECT_EQ(LoadTableForm(kParts, form, &loaded), 0);
+    context->SetForm(std::move(loaded), kParts);
+    EXPECT_TRUE(context->Open());
+    return context;
+  }
+  static VFormListContext* RowsOf(VFormContext& context) {
+    VFormObject_Subform* subform = SubformOf(context);
+    return subform ? subform->GetSubformContext() : nullptr;
+  }
+  static std::string RowText(VFormListContext& rows, int32_t row) {
+    return SubformClientFixture::RowText(rows, row, "<no row>");
+  }
+};
+
+TEST_F(SubtableSubform, TheRowsAreTheSubrecordsOfTheParentRecord) {
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt", "Nut", "Washer"});
+    const int32_t none = NewPart(2, {});
+    {
+      auto part = OpenPart(bolt, "Part Input");
+      VFormListContext* rows = RowsOf(*part);
+      ASSERT_NE(rows, nullptr) << "the subtable's list context was made";
+      ASSERT_EQ(rows->RowCount(), 3);
+      EXPECT_EQ(rows->RowHeight(), kRowHeight);
+      const char* shown[] = {"Bolt", "Nut", "Washer"};
+      for (int32_t row = 0; row < 3; ++row) EXPECT_EQ(RowText(*rows, row), shown[row]) << "row " << row;
+      EXPECT_EQ(RowText(*rows, 3), "<no row>");
+      EXPECT_TRUE(rows->Enterable());
+      part->EndWith(kEntryActionCancel);
+    }
+    {
+      auto part = OpenPart(none, "Part Input");
+      ASSERT_NE(RowsOf(*part), nullptr);
+      EXPECT_EQ(RowsOf(*part)->RowCount(), 0);
+      part->EndWith(kEntryActionCancel);
+    }
+    struct Case { const char* form; bool modifiable; bool context; bool enterable; const char* what; };
+    const Case kCases[] = {
+        {"Part On Its Key", true, false, false, "a field that is not a subtable shows no subform"},
+        {"Part Input", false, true, false, "a part only shown shows its lines without entering them"},
+    };
+    for (const Case& c : kCases) {
+      auto part = OpenPart(bolt, c.form, c.modifiable);
+      VFormListContext* rows = RowsOf(*part);
+      EXPECT_EQ(rows != nullptr, c.context) << c.what;
+      if (rows) EXPECT_EQ(rows->Enterable(), c.enterable) << c.what;
+      part->EndWith(kEntryActionCancel);
+    }
+    EXPECT_EQ(LinesOf(bolt), (std::vector<std::string>{"Bolt", "Nut", "Washer"})) << "nothing changed";
+  });
+}
+
+TEST_F(SubtableSubform, ClicksAndKeysModifyAddAndDeleteSubrecordsSavedWithTheParent) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);  // the delete question is a real dialog, answered by the keys
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt", "Nut"});
+    const int32_t other = NewPart(2, {"Gear"});
+    int16_t left = 0;
+    {
+      RecordEntryContext probe(kParts, bolt, true);
+      probe.ShowNavigator();
+      left = probe.GetContentLeft();
+    }
+    const int16_t h = kRowsLeft + 20;
+    InputOnceShown input([&] {
+      Click(At(left, kRowsTop + 5, h), 2);               // the first line opens in the line's form
+      Type("s\t\r");                                     // "Bolts", accepted
+      Click(At(left, kRowsTop + 3 * kRowHeight, h), 2);  // below the rows: a new line
+      Type("Washer\t\r");
+      Click(At(left, kRowsTop + 5, h), 2);               // the first line again,
+      Type("x\t\x1B");                                   // changed and cancelled
+      Click(At(left, kRowsTop + kRowHeight + 5, h));     // the second line chosen
+      Type("\x08\r");                                    // deleted, the question answered yes
+      Click(At(left, 160, 20));                          // the part accepted
+    });
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kParts, "Part Input", &form), 0);
+    EXPECT_TRUE(EnterRecordWithForm(std::move(form), kParts, bolt, true));
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "every window closed";
+    EXPECT_EQ(LinesOf(bolt), (std::vector<std::string>{"Bolts", "Washer"}))
+        << "modified, added and deleted, the cancelled change left out, saved with the part";
+    EXPECT_EQ(LinesOf(other), std::vector<std::string>{"Gear"}) << "another part's lines untouched";
+  });
+  SetAlertsAllowed(alerts);
+}
+
+// A cancelled parent keeps none of what its subform's rows changed.
+TEST_F(SubtableSubform, ACancelledParentKeepsItsSubrecords) {
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt"});
+    int16_t left = 0;
+    {
+      RecordEntryContext probe(kParts, bolt, true);
+      probe.ShowNavigator();
+      left = probe.GetContentLeft();
+    }
+    InputOnceShown input([&] {
+      Click(At(left, kRowsTop + 5, kRowsLeft + 20), 2);
+      Type("s\t\r");
+      Click(At(left, kRowsTop + 2 * kRowHeight, kRowsLeft + 20), 2);
+      Type("Nut\t\r\x1B");
+    });
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kParts, "Part Input", &form), 0);
+    EXPECT_FALSE(EnterRecordWithForm(std::move(form), kParts, bolt, true));
+    EXPECT_EQ(LinesOf(bolt), std::vector<std::string>{"Bolt"});
+  });
+}
+
+}  // namespace
