@@ -390,7 +390,7 @@ int32_t ListBoxProperty(const VFormGridView& grid, int32_t number) {
     case kListBoxPropertyLockedColumns: return grid.GetLockedColumns();
     case kListBoxPropertyHorizontalBar: return grid.IsHorizontalScrollBarShown() ? 1 : 0;
     case kListBoxPropertySortedColumn: return grid.GetSortedColumn();
-    case kListBoxPropertyHeaderHeight: return grid.IsColumnHeaderShown() ? grid.GetColumnHeaderHeight(false) : 0;
+    case kListBoxPropertyHeaderHeight: return grid.ColumnHeaderShownFlag() ? grid.GetColumnHeaderHeight(false) : 0;
     case kListBoxPropertySelectedRows: return grid.CountSelectedRows();
     default: return 0;
   }
