@@ -4,6 +4,7 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/FormObjectOperations.h"
+#include "forms/runtime/ListBoxVariables.h"
 #include "forms/runtime/RunningForms.h"
 #include "toolbox/system/FormsServices.h"
 
@@ -15,4 +16,5 @@ void InstallFormsRuntimeHooks() {
   CallBackServices callBack = Installed<CallBackServices>();
   InstallRunningFormServices(callBack);
   InstallHook<CallBackServices>(callBack);
+  InstallHook<GridVariableServices>(ListBoxVariableServices());
 }

@@ -18,6 +18,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "tests/DialogProcess.h"
 #include "tests/LanguageProcess.h"
 #include "tests/NamedFields.h"
 #include "tests/TempFolder.h"
@@ -48,13 +49,10 @@ FormBytes ParcelForm() {
   return f;
 }
 
-class DialogSelectorsTest : public LanguageProcessFixture {
+class DialogSelectorsTest : public DialogProcessFixture {
  protected:
   void SetUp() override {
-    LanguageProcessFixture::SetUp();
-    DisplayClearInput();
-    gVSystem = &fSystem;
-    TbFlushEvents(kTbEveryEvent, 0);
+    DialogProcessFixture::SetUp();
     fFile = CreateOpenResFile(fFolder / "dialogs.rsrc");
     ASSERT_NE(fFile, -1);
     const FormBytes form = ParcelForm();
@@ -65,10 +63,7 @@ class DialogSelectorsTest : public LanguageProcessFixture {
   }
   void TearDown() override {
     TbCloseResFile(fFile);
-    TbFlushEvents(kTbEveryEvent, 0);
-    gVSystem = nullptr;
-    DisplayClearInput();
-    LanguageProcessFixture::TearDown();
+    DialogProcessFixture::TearDown();
   }
 
   static void Call(int16_t selector, EngineBlock& block) {
@@ -83,7 +78,6 @@ class DialogSelectorsTest : public LanguageProcessFixture {
     return block;
   }
 
-  VSystem fSystem;
   TempFolder fFolder;
   int16_t fFile = -1;
 };
