@@ -467,11 +467,9 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
-// On a desktop the client shows the demo's Customers input form in its frame on the first customer;
-// a real X click in its Name area and typed keys (a Backspace among them) are entered there, Enter
-// saves the record on the server, where a second connection reads the change, a picture of the form
-// is saved beside the test program as screenshots/input-form.png, and SIGTERM closes it cleanly.
-constexpr const char* kFormScript = R"script(log=lines
+// The scripts' start on the input form: its place read from the client's lines (x, y), the frame
+// window found and focused, and the screen settled before the first input.
+constexpr const char* kInputFormOpening = R"script(log=lines
 until_line "ready"
 place=$(sed -n 's/.*form Customers Input shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
 set -- $place
@@ -479,7 +477,13 @@ x=$1 y=$2
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
 settled before
-xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+)script";
+
+// On a desktop the client shows the demo's Customers input form in its frame on the first customer;
+// a real X click in its Name area and typed keys (a Backspace among them) are entered there, Enter
+// saves the record on the server, where a second connection reads the change, a picture of the form
+// is saved beside the test program as screenshots/input-form.png, and SIGTERM closes it cleanly.
+const std::string kFormScript = std::string(kInputFormOpening) + R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
 xdotool key --delay 80 End
 xdotool type --delay 80 " Ltdx"
 xdotool key --delay 80 BackSpace Home
@@ -511,7 +515,7 @@ bool WritePng(const XwdImage& image, uint32_t left, uint32_t top, uint32_t width
 // Runs a desktop script for the client under Xvfb, the frame at the saved place given, in a program
 // folder of its own: one copy runs per folder, and the frame's test may run beside this one. The
 // script's status.
-int RunClientScript(const TempFolder& folder, const TempFolder& out, const char* frame, const char* script,
+int RunClientScript(const TempFolder& folder, const TempFolder& out, const char* frame, const std::string& script,
                     const std::string& address) {
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=" << frame << "\n";
@@ -564,23 +568,10 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAn
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
-// On a desktop a start-up method that selects every customer and asks to modify the selection shows
-// the demo's Customers list (its output form) in a window at (40, 40); with more customers than it
-// shows, real X keys scroll it (Page Down twice) and a real double click on a row opens that customer
-// in the input form; its palette's cancel button closes it, Escape the list, and the client goes on. Pictures
-// are saved beside the test program as screenshots/list-form*.png.
 // The demo input form's own buttons pressed by real X clicks: a name typed into the first customer
 // is saved by Next, which shows the second customer; a name typed there is saved by OK. A second
 // connection reads both from the server; screenshots/input-form-buttons.png shows the buttons.
-constexpr const char* kButtonsScript = R"script(log=lines
-until_line "ready"
-place=$(sed -n 's/.*form Customers Input shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
-set -- $place
-x=$1 y=$2
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled before
-xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+const std::string kButtonsScript = std::string(kInputFormOpening) + R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
 xdotool key --delay 80 End
 xdotool type --delay 80 " One"
 xdotool mousemove --window "$id" $((x + 140)) $((y + 288)) click 1
@@ -676,6 +667,11 @@ TEST(ClientProgram, OnADesktopTheDemosMenuBarOpensTheCustomersListOverTheInputFo
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// On a desktop a start-up method that selects every customer and asks to modify the selection shows
+// the demo's Customers list (its output form) in a window at (40, 40); with more customers than it
+// shows, real X keys scroll it (Page Down twice) and a real double click on a row opens that customer
+// in the input form; its palette's cancel button closes it, Escape the list, and the client goes on. Pictures
+// are saved beside the test program as screenshots/list-form*.png.
 constexpr const char* kListScript = R"script(log=lines
 until_line "connected to"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
