@@ -961,6 +961,7 @@ void RunLentProjectMethod(MethodCall* caller, TbHandle code, int16_t lineCount, 
   }
   call.paramCount = paramCount;
   call.params = params;
+  if (params) call.paramSlots = int32_t(paramCount) + 1;
   MethodCall* saved = task->currentCall;
   task->currentCall = &call;
   RunMethodLines(&call, methodNumber, code, lineCount, lines);

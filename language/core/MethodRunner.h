@@ -31,7 +31,8 @@ void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, 
 void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16_t lineCount,
                     MethodLines* lent = nullptr);
 // A project method's call from a caller outside any form, its code and lines lent by the cache:
-// RunMethodCode with the caller's context, the lines handed over instead of looked up.
+// RunMethodCode with the caller's context, the lines handed over instead of looked up. params is a
+// block NewParameterBlock made for paramCount values, so its slots are known without measuring it.
 void RunLentProjectMethod(MethodCall* caller, TbHandle code, int16_t lineCount, MethodLines* lines,
                           int16_t paramCount, TbHandle params, int16_t methodNumber);
 // Loads the project method's code, runs it with the parameters (-1: none) and releases the code;
