@@ -443,6 +443,52 @@ void VDialQ9::SetTextArray(const char* name, const std::vector<std::string>& tex
   for (const std::string& text : texts) SetArrayElementText(name, -1, text);
 }
 
+std::string VDialQ9::GetArrayElementText(const char* name, int16_t element) {
+  EngineBlock block = Block(name);
+  block.second = element;
+  Call(kSelDialogGetTextElement, block);
+  return TextOf(block.text).substr(0, kElementRoom);
+}
+
+// The element's characters come into a handle of ours.
+std::string VDialQ9::GetArrayElementLongText(const char* name, int16_t element) {
+  TbHandle handle = TbNewHandle(0);
+  if (!handle) return std::string();
+  EngineBlock block = Block(name);
+  block.second = element;
+  block.handle = reinterpret_cast<intptr_t>(handle);
+  Call(kSelDialogGetLongTextElement, block);
+  return HandleText(handle);
+}
+
+int32_t VDialQ9::GetArrayElementNumber(const char* name, int16_t element) {
+  EngineBlock block = Block(name);
+  block.second = element;
+  Call(kSelDialogGetLongElement, block);
+  return int32_t(block.third);
+}
+
+double VDialQ9::GetArrayElementReal(const char* name, int16_t element) {
+  EngineBlock block = Block(name);
+  block.second = element;
+  Call(kSelDialogGetRealElement, block);
+  return block.real;
+}
+
+bool VDialQ9::GetArrayElementBoolean(const char* name, int16_t element) {
+  EngineBlock block = Block(name);
+  block.second = element;
+  Call(kSelDialogGetBooleanElement, block);
+  return block.third != 0;
+}
+
+int32_t VDialQ9::GetArraySize(const char* name) {
+  EngineBlock block = Block(name);
+  block.second = -1;
+  Call(kSelDialogGetArraySize, block);
+  return int32_t(block.second);
+}
+
 void VDialQ9::EnableObject(const char* name, bool enabled) {
   EngineBlock block = Block(name);
   block.flag = enabled ? 1 : 0;
