@@ -112,8 +112,8 @@ class VDialQ9 : public VObject {
   // An element past the end appends.
   void SetArrayElementText(const char* name, int16_t element, const std::string& text);
   void SetTextArray(const char* name, const std::vector<std::string>& texts);
-  // One element by its number (0 the element a list shows chosen, for the kinds that keep one). A
-  // variable of another kind or an element out of range answers empty, 0 or false.
+  // One element by its number, the zero element included. A variable of another kind or an element
+  // out of range answers empty, 0 or false.
   std::string GetArrayElementText(const char* name, int16_t element);  // 80 characters at most
   std::string GetArrayElementLongText(const char* name, int16_t element);
   int32_t GetArrayElementNumber(const char* name, int16_t element);
