@@ -693,14 +693,6 @@ wait "$pid"
 echo $? > "$out/status"
 )script";
 
-// Pixels that differ between two dumps within a rectangle.
-int DifferentPixels(const XwdImage& a, const XwdImage& b, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
-  int n = 0;
-  for (uint32_t y = top; y < bottom; ++y)
-    for (uint32_t x = left; x < right; ++x) n += a.At(x, y) != b.At(x, y);
-  return n;
-}
-
 TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAndOpensARowWithRealInput) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
@@ -738,10 +730,10 @@ TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAn
   EXPECT_GT(DarkPixels(top, left, rows, right, end), 100) << "the first customers' names show";
   EXPECT_GT(DarkPixels(top, uint32_t(x + 50), uint32_t(y + 4), uint32_t(x + 100), uint32_t(y + 20)), 10)
       << "the Name title above the rows";
-  EXPECT_GT(DifferentPixels(top, scrolled, left, rows, right, end), 100) << "other rows show after Page Down";
+  EXPECT_GT(ChangedPixels(top, scrolled, left, rows, right, end), 100) << "other rows show after Page Down";
   EXPECT_GT(DarkPixels(scrolled, left, rows, right, end), 100) << "the rows scrolled to show names";
   // The input form's window (at 60, 60 of the screen) shows the row's record over what was there.
-  EXPECT_GT(DifferentPixels(scrolled, opened, 70, 70, 360, 200), 200) << "the input form opened";
+  EXPECT_GT(ChangedPixels(scrolled, opened, 70, 70, 360, 200), 200) << "the input form opened";
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(WritePng(top, uint32_t(x), uint32_t(y), 520, 300, shots / "list-form.png"));
