@@ -17,7 +17,11 @@
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/SubrecordChains.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
+#include "language/core/LanguageTask.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFiles.h"
@@ -40,6 +44,7 @@ const TestServerSettings kSettings{.fieldTypes = {kFieldLong, kFieldSubtable}};
 constexpr int16_t kSubtableForms = 50;
 constexpr int16_t kRowsTop = 40, kRowsLeft = 10, kRowsBottom = 140, kRowsRight = 210;
 constexpr int16_t kRowHeight = 20;
+constexpr int16_t kErrorNotSubtableField = 6;
 constexpr uint16_t kSubformFlags = kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable;
 
 // The part: its key, then the subform over a field (list form "Rows"), then OK and Cancel.
@@ -149,6 +154,27 @@ class SubtableSubform : public SubformClientFixture {
     EXPECT_TRUE(context->Open());
     return context;
   }
+  // A method of that number, its commands named %NAME%; added before the process runs.
+  void AddLines(int16_t number, const std::vector<std::string>& lines) {
+    std::vector<std::string> assembled;
+    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
+    AddMethod(number, "sub" + std::to_string(number), assembled);
+  }
+  // The method run in the client's process on the part loaded: the runtime error it left.
+  static int16_t RunOnPart(int16_t number, int32_t part) {
+    EXPECT_TRUE(LoadRecordNumber(kParts, part));
+    const std::string name = "sub" + std::to_string(number);
+    unsigned char pascal[32];
+    pascal[0] = uint8_t(name.size());
+    std::memcpy(pascal + 1, name.data(), name.size());
+    bool started = false;
+    RunMethodByName(pascal, &started);
+    EXPECT_TRUE(started) << name;
+    const int16_t error = PendingRuntimeError();
+    PendingRuntimeError() = 0;
+    ReleaseRecord(kParts);
+    return error;
+  }
   static VFormListContext* RowsOf(VFormContext& context) {
     VFormObject_Subform* subform = SubformOf(context);
     return subform ? subform->GetSubformContext() : nullptr;
@@ -229,6 +255,76 @@ TEST_F(SubtableSubform, ClicksAndKeysModifyAddAndDeleteSubrecordsSavedWithThePar
     EXPECT_EQ(LinesOf(other), std::vector<std::string>{"Gear"}) << "another part's lines untouched";
   });
   SetAlertsAllowed(alerts);
+}
+
+int32_t InterprocessLong(const char* name) {
+  unsigned char pascal[32];
+  pascal[0] = uint8_t(std::strlen(name));
+  std::memcpy(pascal + 1, name, pascal[0]);
+  LangValue v;
+  GetNamedVariable(kScopeInterprocess, pascal, v, 0);
+  const int32_t value = v.tag == kLangLong ? v.longValue : v.tag == kLangReal ? int32_t(v.real) : -1;
+  DisposeValue(v);
+  return value;
+}
+
+// A method enters a new subrecord or the current one in the subtable's form it names: what is typed
+// and accepted is kept with the part the method then stores, a cancel keeps nothing, and OK says
+// which it was.
+TEST_F(SubtableSubform, MethodsEnterANewOrTheCurrentSubrecordInTheFormTheyName) {
+  struct Case {
+    const char* command;
+    const char* typed;
+    int32_t ok;
+    std::vector<std::string> kept;
+    const char* what;
+  };
+  const Case kCases[] = {
+      {"%ENTER NEW SUBRECORD%([1:2];\"Line Input\")", "Washer\t\r", 1, {"Bolt", "Nut", "Washer"},
+       "a new line accepted joins the end"},
+      {"%ENTER NEW SUBRECORD%([1:2];\"line input\";*)", "Washer\t\x1B", 0, {"Bolt", "Nut"},
+       "a new line cancelled is dropped, the form found whatever the case of its name"},
+      {"%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "s\t\r", 1, {"Bolt", "Nuts"},
+       "the current line changed"},
+      {"%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "s\t\x1B", 0, {"Bolt", "Nut"},
+       "a cancelled change leaves the line as it was"},
+      {"%ENTER NEW SUBRECORD%([1:2];\"No Such Form\")", "", 0, {"Bolt", "Nut"},
+       "no form of that name: nothing entered"},
+  };
+  int16_t number = 20;
+  for (const Case& c : kCases)
+    AddLines(number++, {"%SELECT ALL SUBRECORDS%([1:2])", "%NEXT SUBRECORD%([1:2])", c.command, "<>vOK:=OK",
+                        "<>vCount:=%COUNT SUBRECORDS%([1:2])", "%STORE CURRENT RECORD%([1])"});
+  RunWithForms([&] {
+    number = 20;
+    for (const Case& c : kCases) {
+      const int32_t part = NewPart(1, {"Bolt", "Nut"});
+      InputOnceShown input([&] { Type(c.typed); });
+      EXPECT_EQ(RunOnPart(number++, part), 0) << c.what;
+      EXPECT_EQ(InterprocessLong("<>vOK"), c.ok) << c.what;
+      EXPECT_EQ(InterprocessLong("<>vCount"), int32_t(c.kept.size())) << c.what;
+      EXPECT_EQ(LinesOf(part), c.kept) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": the form closed";
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+// The commands want a subtable field and a process that shows its forms on a screen.
+TEST_F(SubtableSubform, EnteringSubrecordsRefusesOtherFieldsAndProcessesWithoutAnInterface) {
+  AddLines(30, {"%ENTER NEW SUBRECORD%([1:1];\"Line Input\")"});
+  AddLines(31, {"%EDIT CURRENT SUBRECORD%([1:1];\"Line Input\")"});
+  AddLines(32, {"%ENTER NEW SUBRECORD%([1:2];\"Line Input\")", "<>vOK:=OK"});
+  RunWithForms([&] {
+    const int32_t part = NewPart(1, {"Bolt"});
+    EXPECT_EQ(RunOnPart(30, part), kErrorNotSubtableField) << "a long integer field";
+    EXPECT_EQ(RunOnPart(31, part), kErrorNotSubtableField) << "a long integer field";
+    CurrentLanguageTask()->interfaceFlag = 0;
+    EXPECT_EQ(RunOnPart(32, part), kErrorNotAvailable) << "a process without an interface";
+    CurrentLanguageTask()->interfaceFlag = 1;
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "no form was shown";
+    EXPECT_EQ(LinesOf(part), std::vector<std::string>{"Bolt"});
+  });
 }
 
 // A cancelled parent keeps none of what its subform's rows changed.
