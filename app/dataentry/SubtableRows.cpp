@@ -135,6 +135,11 @@ bool SubtableRows::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& 
   return shown && ReadFieldOf(fSubtable, shown, object.fieldNumber, value) && value.tag != kLangUndefined;
 }
 
+TbHandle SubtableRows::GetFieldDescriptor(int16_t tableIndex) const {
+  if (tableIndex == 0 || tableIndex == fParentTable) return fSubtable;
+  return SubformRowsEntry::GetFieldDescriptor(tableIndex);
+}
+
 std::unique_ptr<FormRecord> SubtableRows::DetailForm() const {
   const std::string passOver = fSettings.detailForm.empty() ? fSettings.listForm : std::string();
   std::unique_ptr<FormRecord> form = SubtableForm(fSubtable, fParentTable, fSettings.detailForm, passOver);

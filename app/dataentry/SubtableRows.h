@@ -36,6 +36,7 @@ class SubtableRows : public SubformRowsEntry {
   void EndRows() override;
 
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
+  TbHandle GetFieldDescriptor(int16_t tableIndex) const override;
 
  private:
   // The field in the parent's current record; false when the parent has no record.

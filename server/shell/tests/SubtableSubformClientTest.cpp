@@ -13,6 +13,7 @@
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/SubformServices.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Subform.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/commands/DatabaseAccess.h"
@@ -33,6 +34,7 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -324,6 +326,53 @@ TEST_F(SubtableSubform, EnteringSubrecordsRefusesOtherFieldsAndProcessesWithoutA
     CurrentLanguageTask()->interfaceFlag = 1;
     EXPECT_EQ(TbGetWindowList(), nullptr) << "no form was shown";
     EXPECT_EQ(LinesOf(part), std::vector<std::string>{"Bolt"});
+  });
+}
+
+// The objects of a subtable's form show its fields as the subtable types them, not as the parent's
+// fields of the same numbers are typed: a check box, a picture, a date in the format's style.
+TEST_F(SubtableSubform, ASubtableFormsFieldsTakeTheirTypesFromTheSubtable) {
+  RunWithForms([&] {
+    TbHandle subtable = NewTableDescriptor(0, 3);
+    SetFieldType(subtable, 1, kFieldBoolean);
+    SetFieldType(subtable, 2, kFieldPicture);
+    SetFieldType(subtable, 3, kFieldDate);
+    const std::string dateStyle(1, '\x03');
+    FormBytes f;
+    f.Head(1).Field(10, 10, 30, 100, 0, 1).Field(40, 10, 90, 100, 0, 2);
+    f.Field(100, 10, 120, 100, 0, 3, nullptr, std::string(), dateStyle);
+    const std::vector<uint8_t> bytes = f.End().bytes;
+    Add(kFormResourceType, 9, bytes.data(), bytes.size());
+    TbHandle subrecord = NewSubrecordOf(subtable);
+    ASSERT_NE(subrecord, nullptr);
+    LangValue date;
+    date.tag = kLangDate;
+    date.date = {27, 12, 2026};
+    ASSERT_TRUE(WriteFieldOf(subtable, subrecord, 3, date));
+    {
+      RecordEntryContext context(kParts, 0, true);
+      context.SetSubrecord(subtable, subrecord);
+      std::unique_ptr<FormRecord> form;
+      ASSERT_EQ(LoadForm(9, kParts, &form), 0);
+      context.SetForm(std::move(form), kParts);
+      ASSERT_TRUE(context.Open());
+      const std::vector<VFormObject*> objects = context.CurrentObjects();
+      ASSERT_EQ(objects.size(), 3u);
+      auto* check = dynamic_cast<VFormObject_Control*>(objects[0]);
+      auto* picture = dynamic_cast<VFormObject_Control*>(objects[1]);
+      auto* day = dynamic_cast<VFormObject_Control*>(objects[2]);
+      ASSERT_TRUE(check && picture && day);
+      EXPECT_TRUE(check->IsBooleanField()) << "a Boolean subfield is a check box (the parent's field 1 is a long)";
+      EXPECT_FALSE(check->HasEntryArea());
+      EXPECT_TRUE(picture->IsPictureObject()) << "a picture subfield (the parent's field 2 is the subtable)";
+      unsigned char styled[256];
+      FormatDate(DateRec{27, 12, 2026}, styled, 3);
+      EXPECT_EQ(day->DisplayText(), std::string(reinterpret_cast<const char*>(styled + 1), styled[0]))
+          << "a date subfield shown in its format's style (the parent has no field 3)";
+      context.EndWith(kEntryActionCancel);
+    }
+    DisposeSubrecordOf(subtable, subrecord);
+    TbDisposeHandle(subtable);
   });
 }
 
