@@ -259,17 +259,6 @@ TEST_F(SubtableSubform, ClicksAndKeysModifyAddAndDeleteSubrecordsSavedWithThePar
   SetAlertsAllowed(alerts);
 }
 
-int32_t InterprocessLong(const char* name) {
-  unsigned char pascal[32];
-  pascal[0] = uint8_t(std::strlen(name));
-  std::memcpy(pascal + 1, name, pascal[0]);
-  LangValue v;
-  GetNamedVariable(kScopeInterprocess, pascal, v, 0);
-  const int32_t value = v.tag == kLangLong ? v.longValue : v.tag == kLangReal ? int32_t(v.real) : -1;
-  DisposeValue(v);
-  return value;
-}
-
 // A method enters a new subrecord or the current one in the subtable's form it names: what is typed
 // and accepted is kept with the part the method then stores, a cancel keeps nothing, and OK says
 // which it was.
