@@ -1,5 +1,7 @@
 #include "forms/runtime/VFormWindow.h"
 
+#include "forms/runtime/RunningForms.h"
+
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Subform.h"
@@ -123,6 +125,7 @@ VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int
   SetOwnerTask(task);
   if (title) SetTextFromCString(title);
   MakeView();
+  ShowRunningForm(context);
   if (fMade) TbShowWindow(fMade);
   TakeFocus();
   fView->RequestFocus();
@@ -131,6 +134,7 @@ VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int
 VFormWindow::VFormWindow(TbWindowPtr window, VFormContext* context)
     : FormMacWindow(), VWindow(nullptr, window), fContext(context) {
   MakeView();
+  ShowRunningForm(context);
   fView->RequestFocus();
 }
 
@@ -154,6 +158,7 @@ void VFormWindow::MakeView() {
 }
 
 VFormWindow::~VFormWindow() {
+  HideRunningForm(fContext);
   if (fContext->FindWindow() == this) fContext->SetFormWindow(nullptr);
   // A wrapping window leaves its task's list only when told.
   SetOwnerTask(nullptr);

@@ -43,6 +43,7 @@
 #include "language/commands/TextFunctions.h"
 #include "language/commands/UserCommands.h"
 #include "language/commands/UserDialogCommands.h"
+#include "language/commands/UserFormCommands.h"
 #include "language/commands/VariableCommands.h"
 #include "language/commands/WebCommands.h"
 #include "language/commands/WindowCommands.h"
@@ -94,4 +95,5 @@ void RegisterBuiltInCommands() {
   RegisterInterfaceEventCommands();
   RegisterQuitCommand();
   RegisterSpellingCommands();
+  RegisterUserFormCommands();
 }

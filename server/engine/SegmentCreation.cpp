@@ -33,6 +33,9 @@
 
 namespace {
 
+// What the save dialog of a first segment proposes: the data file beside the structure.
+TbFileSpec gFirstSegmentProposal{};
+
 constexpr int32_t kNewLayoutBytes = kNewFileZeroBlocks * kNewFileZeroBlockSize;
 constexpr int32_t kFirstBitmapPage = 17024;
 constexpr int32_t kFirstSegmentTable = 17536;
@@ -153,8 +156,7 @@ bool ChooseSegmentFile(int16_t mode, int32_t count, bool automatic, TbFileSpec* 
     }
   } else {
     // The first segment is the data file itself, which only the administrator names.
-    TbFileSpec proposed{};
-    if (automatic || !AskSegmentFile(proposed, kDataFileType, spec)) return false;
+    if (automatic || !AskSegmentFile(gFirstSegmentProposal, kDataFileType, spec)) return false;
   }
   if (int16_t err = MakeSegmentFile(*spec, count + 1, refNum)) {
     ReportSegmentFileError(err);
@@ -197,6 +199,28 @@ void DropAddedSegment(SegmentInfo* s, int16_t mode) {
   if (s->refNum != 0) TbCloseFile(s->refNum);
   if (mode == kSegmentsCreateFiles) TbDeleteFile(&s->spec);
   ClearSegment(s);
+}
+
+// An edit that began without segments made segment 1 as a plain file: it becomes the data file (its
+// header, bitmap, segment table and directory written, then opened), and the segments added after it
+// are put back behind it, still to be laid out. Answers 0 or the creation's error.
+int16_t MakeFirstSegmentTheDataFile() {
+  const int32_t count = SegmentCount();
+  std::vector<SegmentInfo> others(size_t(count - 1));
+  for (int32_t number = 2; number <= count; ++number) others[size_t(number - 2)] = *Segment(number);
+  SegmentInfo first = *Segment(1);
+  if (first.refNum != 0) TbCloseFile(first.refNum);
+  SetSegmentCount(0);
+  if (int16_t err = CreateNewDataFile(first.spec)) {
+    TbDeleteFile(&first.spec);
+    for (SegmentInfo& s : others) DropAddedSegment(&s, kSegmentsCreateFiles);
+    return err;
+  }
+  Segment(1)->sizeLimit = first.sizeLimit;
+  Segment(1)->recordChanged = 1;
+  SetSegmentCount(count);
+  for (int32_t number = 2; number <= count; ++number) *Segment(number) = others[size_t(number - 2)];
+  return 0;
 }
 
 }  // namespace
@@ -320,9 +344,15 @@ bool RemoveSegment(int16_t mode, int32_t segment) {
   return true;
 }
 
+void ProposeFirstSegment(const TbFileSpec& spec) { gFirstSegmentProposal = spec; }
+
 void InitSegments(int32_t firstNewMinusOne, int16_t mode, bool cancelled) {
   const int32_t count = SegmentCount();
   if (count <= firstNewMinusOne) return;
+  if (firstNewMinusOne == 0 && !cancelled && !DataFileIsOpen()) {
+    if (MakeFirstSegmentTheDataFile() != 0) return;
+    firstNewMinusOne = 1;
+  }
   for (int32_t number = firstNewMinusOne + 1; number <= count; ++number) {
     SegmentInfo* s = Segment(number);
     if (!cancelled && LayOutAddedSegment(s, number) == 0) continue;

@@ -28,8 +28,11 @@ bool CreateSegment(int16_t mode, int32_t count, bool automatic);
 bool RemoveSegment(int16_t mode, int32_t segment);
 // Ends an edit that began with firstNewMinusOne segments: cancelled drops the added ones (deleting
 // their files in mode 1); else each gets its bitmap page table and first bitmap page, is opened,
-// and the segment table is written again.
+// and the segment table is written again. An edit that began with none and no data file open made
+// the data file itself as segment 1: it is created and opened with the others behind it.
 void InitSegments(int32_t firstNewMinusOne, int16_t mode, bool cancelled);
+// The file the save dialog of segment 1 proposes (the data file beside the structure).
+void ProposeFirstSegment(const TbFileSpec& spec);
 // The segment's size limit: 0 without one, else megabytes x 1 MB, raised to end + 1024 when lower.
 void SetSegmentLimit(int32_t segment, bool limited, int32_t megabytes);
 

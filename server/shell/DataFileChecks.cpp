@@ -232,18 +232,41 @@ int16_t AskNewDataFile(const TbFileSpec& proposed, TbFileSpec* chosen, bool* seg
 
 }  // namespace
 
+namespace {
+
+bool DataFileIsThere(const TbFileSpec& spec) {
+  return std::filesystem::exists(NativePathOf(spec)) ||
+         std::filesystem::exists(NativePathOf(SpecWithExtension(spec, kDataResExtension)));
+}
+
+// Asked for in the save dialog: the segments dialog, starting from no segment, makes the data file
+// itself as segment 1 and the others after it. Cancelled, nothing is made and the save dialog asks again.
+bool MadeInTheSegmentsDialog(const TbFileSpec& proposed) {
+  if (DataFileIsOpen()) CloseDataFile();
+  SetSegmentCount(0);
+  ProposeFirstSegment(proposed);
+  return RunSegmentsDialog(kSegmentsCreateFiles, false) && DataFileIsOpen();
+}
+
+}  // namespace
+
 int16_t CreateDataFile(const TbFileSpec& proposed, bool interactive) {
   TbFileSpec spec = proposed;
-  bool segments = false;
-  if (interactive && AlertsAllowed())
-    if (int16_t err = AskNewDataFile(proposed, &spec, &segments)) return err;
-  const std::string path = NativePathOf(spec);
-  if (std::filesystem::exists(path) || std::filesystem::exists(NativePathOf(SpecWithExtension(spec, kDataResExtension))))
-    return kOpenDuplicateFile;  // a data file is never made over one that is there
-  if (int16_t err = CreateDataResFile(spec, false)) return err;
-  if (int16_t err = CreateNewDataFile(spec)) return err;
-  // Asked for in the save dialog: the administrator cuts the new file into segments.
-  if (segments) RunSegmentsDialog(kSegmentsCreateFiles, false);
+  for (bool made = false; !made;) {
+    bool segments = false;
+    if (interactive && AlertsAllowed())
+      if (int16_t err = AskNewDataFile(proposed, &spec, &segments)) return err;
+    if (segments) {
+      if (!MadeInTheSegmentsDialog(spec)) continue;
+      spec = Segment(1)->spec;
+      if (int16_t err = CreateDataResFile(spec, false)) return err;
+    } else {
+      if (DataFileIsThere(spec)) return kOpenDuplicateFile;  // a data file is never made over one that is there
+      if (int16_t err = CreateDataResFile(spec, false)) return err;
+      if (int16_t err = CreateNewDataFile(spec)) return err;
+    }
+    made = true;
+  }
   // Indexes made from now on follow the present sort order: the next opening must not ask to rebuild them.
   DirectoryHead().indexStamp = CurrentSortTable();
   ChangedParts().directoryHead = true;

@@ -41,6 +41,7 @@ int16_t AddMissingDataTables(bool reindex);
 // A new data file at the file spec, with its companion resource file, its preferences and
 // the structure's link key; it becomes the open data file. -48 when a file of its name, or of its
 // companion's, is there: nothing is replaced. Interactive, with alerts allowed, a save dialog offers
-// that path first (kOpenCancelled when it is cancelled), and its "Segments..." button has the
-// segments dialog follow the new file.
+// that path first (kOpenCancelled when it is cancelled), and its "Segments..." button hands the
+// making to the segments dialog, whose first segment is the data file (the chosen path proposed);
+// cancelling that dialog makes nothing and the save dialog asks again.
 int16_t CreateDataFile(const TbFileSpec& spec, bool interactive);

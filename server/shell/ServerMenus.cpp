@@ -247,6 +247,8 @@ void UpdateServerMenus(const ServerMenuState& state) {
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersExpandItem), state.windowShown, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersCollapseItem), state.windowShown, nullptr);
   changed |= SetItem(ServerMenuItem(kServerDataMenu, kDataSegmentsItem), state.databaseOpen, nullptr);
+  for (int16_t item : {kDataOpenFileItem, kDataNewFileItem})
+    changed |= SetItem(ServerMenuItem(kServerDataMenu, item), state.databaseOpen && !state.timedQuitPending, nullptr);
   const bool webRuns = WebServerRuns();
   changed |= SetItem(ServerMenuItem(kServerWebMenu, kWebStartItem), !webRuns, nullptr);
   changed |= SetItem(ServerMenuItem(kServerWebMenu, kWebStopItem), webRuns, nullptr);

@@ -40,6 +40,8 @@ enum : int16_t {
   kUsersCollapseItem = 4,
   kUsersToggleWindowItem = 6,
   kDataSegmentsItem = 1,
+  kDataOpenFileItem = 2,  // another data file, opened when the server has restarted
+  kDataNewFileItem = 3,   // a new data file, made when the server has restarted
   kWebStartItem = 1,
   kWebStopItem = 2,
 };

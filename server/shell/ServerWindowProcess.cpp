@@ -33,11 +33,13 @@
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/OpenDatabaseSequence.h"
+#include "server/shell/NextDataFile.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerMenus.h"
 #include "server/shell/ServerQuit.h"
 #include "server/shell/ServerWindowView.h"
 #include "server/shell/ShellTexts.h"
+#include "server/shell/StructureOpening.h"
 #include "services/web/WebServer.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -318,6 +320,28 @@ bool QuitDue() {
   return ConnectedUsers() <= 1;
 }
 
+void EndClientProcessesFirst();
+
+// The quit asked for another data file is over: the database opens again in this run, on the file
+// kept for the next opening, and the server takes connections again.
+void ReopenWithNextDataFile() {
+  gServerWindow.reopenAsked = false;
+  gServerWindow.quitting = false;
+  gServerWindow.timed = false;
+  CloseShutDownWindow();
+  EndClientProcessesFirst();
+  const TbFileSpec structure = gDatabase.structureSpec;
+  ClearSpec(gNextOpening.pendingStructure);
+  if (gDatabase.dataFileOpen) FlushCacheFully();
+  CloseDatabase();
+  OpenDatabase(structure);
+  ReadOpenedDatabaseSettings();
+  EnsureCacheWriterProcess();
+  if (gDatabase.databaseOpen) LogOpenedDatabase("opened");
+  RefuseNewConnections(false);
+  gServerWindow.refreshRequest = true;
+}
+
 // One turn of the main loop; false when the loop ends.
 bool Turn() {
   const uint32_t now = TbTickCount();
@@ -343,6 +367,7 @@ bool Turn() {
     gServerWindow.quitPreset = 0;
     StartQuit();
   }
+  if (QuitDue() && gServerWindow.reopenAsked) ReopenWithNextDataFile();
   if (QuitDue()) return false;
   TbEventRecord event{};
   if (WaitNextProcessEvent(0xFFFF, &event, kEventSleepTicks)) {
@@ -451,8 +476,23 @@ void BeginServerQuit() {
   StartQuit();
 }
 
+// The chosen file opens after a restart in place: the clients leave as for a quit, which the
+// administrator may still cancel.
+void RestartWithAnotherDataFile(bool create) {
+  if (gServerWindow.quitting || !AskForNextDataFile(create)) return;
+  BeginServerQuit();
+  if (!gServerWindow.quitting) {
+    ForgetNextDataFile();
+    return;
+  }
+  gServerWindow.reopenAsked = true;
+  LogServerLine(create ? "reopening to make a new data file" : "reopening to open another data file");
+}
+
 void CancelServerQuit() {
   if (!gServerWindow.quitting) return;
+  if (gServerWindow.reopenAsked) ForgetNextDataFile();
+  gServerWindow.reopenAsked = false;
   gServerWindow.quitting = false;
   gServerWindow.timed = false;
   CloseShutDownWindow();
@@ -509,6 +549,10 @@ void HandleServerMenuChoice(int32_t item) {
         LogServerLine("the data segments are changed");
       }
       gServerWindow.refreshRequest = true;
+      break;
+    case ServerMenuItem(kServerDataMenu, kDataOpenFileItem):
+    case ServerMenuItem(kServerDataMenu, kDataNewFileItem):
+      RestartWithAnotherDataFile(item == ServerMenuItem(kServerDataMenu, kDataNewFileItem));
       break;
     case ServerMenuItem(kServerWebMenu, kWebStartItem):
       StartWebServer(false);

@@ -20,6 +20,7 @@ struct ServerWindowState {
   bool quitRequest = false;
   bool quitting = false;
   bool timed = false;
+  bool reopenAsked = false;      // the quit under way ends by opening the database on the next data file
   uint32_t delayTicks = 0;
   uint32_t startTick = 0;
   bool refreshRequest = false;
@@ -60,6 +61,9 @@ void ToggleServerWindow();
 void HandleServerMenuChoice(int32_t item);
 // The quit as the menu's command asks it: with the question when someone can answer.
 void BeginServerQuit();
+// Another data file (or a new one, create) named in a file dialog, then a quit whose end opens the
+// database again on it in this run; nothing is kept when the file is refused or the quit is cancelled.
+void RestartWithAnotherDataFile(bool create);
 // Ends a quit under way: the clients are told it is off and new connections are accepted again.
 void CancelServerQuit();
 // The cache window (the hits of each kind of block), brought forward when it is open; with

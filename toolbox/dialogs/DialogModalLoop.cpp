@@ -11,8 +11,10 @@
 #include "platform/porting/TbTime.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowTable.h"
+#include "toolbox/system/WindowTraps.h"
 
 namespace {
 
@@ -116,6 +118,8 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
   if (context->wantsMenuBar) InstallDialogMenuBar(context);
   fields->closing = 0;
   fields->cancelled = 0;
+  // Every loop that steps a dialog itself is modal work: while the step waits, its process is in front.
+  FrontmostProcessScope inFront(CurrentProcessNumber());
   TbEventRecord event{};
   for (bool done = false; !done;) {
     const TbRect before = PortRect(fields->window);

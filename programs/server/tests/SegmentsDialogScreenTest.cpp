@@ -1,7 +1,8 @@
 // The segments dialog on the SDL2 screen in a real X server: the segments program
 // (tests/programs/SegmentsDialogProgram.cpp) creates a database under Xvfb with Q9_DISPLAY=sdl, and
-// real X keys (xdotool) take the new data file's save dialog with its Segments button, add a segment (its file named in the path chooser that opens), give it a
-// limit and accept, or add one and cancel. The data file is opened again afterwards and its segments
+// real X keys (xdotool) take the new data file's save dialog with its Segments button, add the data
+// file itself and a segment (each file named in the path chooser that opens), give the segment a
+// limit and accept, or add the data file and cancel. The data file is opened again afterwards and its segments
 // counted. Each key that opens or closes a window waits until the screen's dump has changed and
 // holds still.
 #include <gtest/gtest.h>
@@ -28,15 +29,23 @@ timeout 20 xdotool windowfocus --sync "$id"
 settled save "$out/none.xwd"
 )script";
 
-// The save dialog's Segments button, one Tab after the path, opens the segments dialog; Add opens
-// the chooser of the segment's file, which Return accepts.
+// The save dialog's Segments button, one Tab after the path, opens the segments dialog without any
+// segment; Add opens the chooser of the data file itself (segment 1), which Return accepts.
 constexpr const char* kSegmentsButton = R"script(
 xdotool key Tab space
 settled dialog "$out/save.xwd"
 xdotool key space
 settled chooser "$out/dialog.xwd"
 xdotool key Return
-settled added "$out/chooser.xwd"
+settled first "$out/chooser.xwd"
+)script";
+
+// Add again: the chooser of the second segment's file.
+constexpr const char* kSecondSegment = R"script(
+xdotool key space
+settled chooser2 "$out/first.xwd"
+xdotool key Return
+settled added "$out/chooser2.xwd"
 )script";
 
 // The new segment is selected with no limit: Tab reaches the limit's radio button, the field, the
@@ -49,12 +58,16 @@ wait "$pid"
 echo $? > "$out/status"
 )script";
 
+// Cancelling the segments dialog brings the save dialog back, whose cancel ends the creation; nothing
+// is there to open afterwards, and the program would tell so in an alert: it is ended.
 constexpr const char* kCancel = R"script(
 xdotool key Escape
-until_line "opened "
-until_line "segment Base.Q9D"
+settled again "$out/first.xwd"
+xdotool key Escape
+until_line "segments 0"
+kill -TERM "$pid"
 wait "$pid"
-echo $? > "$out/status"
+echo ended > "$out/status"
 )script";
 
 // Nothing is there to open again afterwards, and the program would tell so in an alert: it is ended.
@@ -93,7 +106,7 @@ bool ScreenToolsReady() {
 TEST(SegmentsDialogScreen, ASegmentAddedWithALimitIsInTheDataFileWhenItOpensAgain) {
   if (!ScreenToolsReady()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is not installed (scripts/install-deps)";
   TempFolder out;
-  const ProgramRun run = RunSegmentsProgram(out, std::string(kSegmentsButton) + kLimitAndAccept);
+  const ProgramRun run = RunSegmentsProgram(out, std::string(kSegmentsButton) + kSecondSegment + kLimitAndAccept);
   ASSERT_EQ(run.status, 0) << run.diagnostics;
   EXPECT_EQ(ReadText(out / "status"), "0\n") << run.diagnostics;
   const std::string expected = "created 0\nsegments 2\nsegment Base.Q9D 0\nsegment Base.Q9S 5242880\n";
@@ -102,15 +115,14 @@ TEST(SegmentsDialogScreen, ASegmentAddedWithALimitIsInTheDataFileWhenItOpensAgai
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(out / "base") / "Base.Q9S"));
 }
 
-TEST(SegmentsDialogScreen, ACancelledDialogLeavesTheDataFileAloneAndNoSegmentFile) {
+TEST(SegmentsDialogScreen, ACancelledDialogMakesNoDataFileAndTheSaveDialogAsksAgain) {
   if (!ScreenToolsReady()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is not installed (scripts/install-deps)";
   TempFolder out;
   const ProgramRun run = RunSegmentsProgram(out, std::string(kSegmentsButton) + kCancel);
   ASSERT_EQ(run.status, 0) << run.diagnostics;
-  EXPECT_NE(run.lines.find("created 0\nsegments 1\nsegment Base.Q9D 0\nopened 0\nsegments 1\n"), std::string::npos)
-      << run.lines;
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(out / "base") / "Base.Q9S")) << "the added segment's file is deleted";
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(out / "base") / "Base.Q9D"));
+  EXPECT_NE(run.lines.find("created 1\nsegments 0\n"), std::string::npos) << run.lines;
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(out / "base")))
+      << "the data file the dialog made is deleted, and the structure with it";
 }
 
 TEST(SegmentsDialogScreen, ACancelledSaveDialogCreatesNothing) {

@@ -150,6 +150,27 @@ wait "$pid"
 echo $? > "$out/status"
 )script";
 
+// The Data menu's third item (F10, Right three times, Return, Down twice, Return) names a new data file
+// in the save dialog, whose Return takes the name it proposes; once the quit question's 0 minutes are
+// over the database opens again on the new file; SIGTERM then ends the server.
+constexpr const char* kNewDataFileSteps = R"script(
+until_line "server window shown at"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled start
+xdotool key --delay 100 F10 Right Right Right Return Down Down Return
+settled save "$out/start.xwd"
+xdotool key Return
+settled asked-quit "$out/save.xwd"
+xdotool key --delay 100 BackSpace BackSpace 0 Return
+until_line "reopening to make a new data file"
+until_line "new.Q9D"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
 bool WaitForFile(const std::filesystem::path& path, int seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!std::filesystem::exists(path)) {
@@ -364,6 +385,24 @@ TEST_F(ServerWindowScreen, CtrlAltLTogglesTheRequestsLogTheDataMenuOpensTheSegme
       << "Ctrl+Q asked how to quit\n" << lines;
   EXPECT_EQ(lines.find("did not settle"), std::string::npos) << "each key changed the screen\n" << lines;
   EXPECT_EQ(lines.find("the data segments are changed"), std::string::npos) << "the cancelled dialog changed nothing";
+}
+
+TEST_F(ServerWindowScreen, TheDataMenuNamesANewDataFileThatTheDatabaseOpensOnOnceTheClientsHaveLeft) {
+  std::ofstream(out / "keys.sh") << kScript << kDesktopScriptFunctions << kNewDataFileSteps;
+  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+                              (out / "keys.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' 2>'" +
+                              (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  const size_t restart = lines.find("reopening to make a new data file");
+  ASSERT_NE(restart, std::string::npos) << lines;
+  const size_t reopened = lines.find("data file: ", restart);
+  ASSERT_NE(reopened, std::string::npos) << lines;
+  const std::string path = lines.substr(reopened + 11, lines.find('\n', reopened) - reopened - 11);
+  EXPECT_EQ(path.substr(path.size() - 8), " new.Q9D") << lines;
+  EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  EXPECT_EQ(lines.find("did not settle"), std::string::npos) << lines;
 }
 
 }  // namespace

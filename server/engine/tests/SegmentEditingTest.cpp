@@ -2,12 +2,15 @@
 // yet open, laid out or dropped at the end of the edit, and found again when the file reopens.
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "server/engine/DataBlockAllocator.h"
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/SegmentCreation.h"
 #include "server/engine/SegmentsDialog.h"
 #include "server/engine/tests/EngineFixture.h"
+#include "toolbox/streams/FileDialogs.h"
 
 namespace {
 
@@ -114,6 +117,65 @@ TEST_F(SegmentEditingTest, ACancelledEditDeletesTheFilesItMade) {
   EXPECT_FALSE(std::filesystem::exists(folder / "Data2.Q9S"));
   Reopen();
   EXPECT_EQ(SegmentCount(), 1);
+}
+
+// The administrator's save dialogs, each taking the name it proposes.
+class SegmentEditingFromNothingTest : public SegmentEditingTest {
+ protected:
+  void SetUp() override {
+    SegmentEditingTest::SetUp();
+    ASSERT_EQ(CloseDataFile(), 0);
+    std::filesystem::remove(folder / "Data.Q9D");
+    SetSegmentCount(0);
+    proposed.clear();
+    InstallHook<FileDialogServices>(FileDialogServices{TakeTheProposal, nullptr});
+    ProposeFirstSegment(SpecOf("Made.Q9D"));
+  }
+  void TearDown() override {
+    InstallHook<FileDialogServices>(FileDialogServices{});
+    ProposeFirstSegment(TbFileSpec{});
+    SegmentEditingTest::TearDown();
+  }
+  static TbOSErr TakeTheProposal(const FileDialogRequest& request, FileDialogAnswer* answer) {
+    proposed.push_back(request.proposedName);
+    answer->path = (std::filesystem::path(request.initialFolder) / request.proposedName).string();
+    return 0;
+  }
+  static inline std::vector<std::string> proposed;
+};
+
+TEST_F(SegmentEditingFromNothingTest, AnEditWithoutSegmentsMakesTheDataFileItselfAsTheFirst) {
+  ASSERT_TRUE(CreateSegment(kSegmentsCreateFiles, 0, false));
+  ASSERT_TRUE(CreateSegment(kSegmentsCreateFiles, 1, false));
+  SetSegmentLimit(1, true, 3);
+  EXPECT_EQ(proposed, (std::vector<std::string>{"Made.Q9D", "Made.Q9S"}));
+  EXPECT_FALSE(DataFileIsOpen()) << "nothing is a data file until the edit ends";
+  InitSegments(0, kSegmentsCreateFiles, false);
+  ASSERT_TRUE(DataFileIsOpen());
+  ASSERT_EQ(SegmentCount(), 2);
+  ASSERT_EQ(SynchronizeTablesWithStructure(), 0) << "the opening gives a new data file its tables";
+  const int32_t record = SaveNew(1, Bytes("in the file the dialog made"));
+  ASSERT_GE(record, 0);
+  ExpectAgrees();
+  spec = SpecOf("Made.Q9D");
+  Reopen();
+  ASSERT_EQ(SegmentCount(), 2);
+  EXPECT_EQ(NameOf(1), "Made.Q9D");
+  EXPECT_EQ(NameOf(2), "Made.Q9S");
+  EXPECT_EQ(Segment(1)->sizeLimit, 3 * 1048576) << "the first segment's limit set in the edit is kept";
+  EXPECT_EQ(StampOnDisk("Made.Q9S"), 2);
+  EXPECT_EQ(Load(1, record), Bytes("in the file the dialog made"));
+  ExpectAgrees();
+}
+
+TEST_F(SegmentEditingFromNothingTest, ACancelledEditWithoutSegmentsLeavesNoFile) {
+  ASSERT_TRUE(CreateSegment(kSegmentsCreateFiles, 0, false));
+  ASSERT_TRUE(CreateSegment(kSegmentsCreateFiles, 1, false));
+  InitSegments(0, kSegmentsCreateFiles, true);
+  EXPECT_EQ(SegmentCount(), 0);
+  EXPECT_FALSE(DataFileIsOpen());
+  EXPECT_FALSE(std::filesystem::exists(folder / "Made.Q9D"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Made.Q9S"));
 }
 
 TEST_F(SegmentEditingTest, TheSixtyFourthSegmentIsTheLast) {

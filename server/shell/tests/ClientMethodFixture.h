@@ -17,6 +17,7 @@
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/tests/LanguageFixture.h"
+#include "server/requests/tests/FolderStructure.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/system/ProgramKind.h"
 
@@ -31,6 +32,20 @@ inline int32_t InterprocessLong(const char* name) {
   DisposeValue(v);
   return value;
 }
+
+// A server of the folder structure's tables (a text and a long field) whose sessions admit every
+// name: the Designer as user 1, anyone else as user 5.
+inline int16_t AdmitFolderStructureUser(const std::string& name, const std::string&, int16_t* user) {
+  *user = name == "Designer" ? 1 : 5;
+  return 0;
+}
+inline ServerSessionServices gFolderStructureUsers{AdmitFolderStructureUser,
+                                                   [](int32_t, int32_t, int32_t) { return int32_t(0); },
+                                                   [](int32_t, int32_t, int32_t) {}};
+inline const TestServerSettings kFolderStructureSettings{
+    .session = &gFolderStructureUsers,
+    .prepareIn = [](const std::string& folder) { MakeFolderStructure(folder); },
+    .fieldTypes = {kFieldText, kFieldLong}};
 
 class ClientMethodFixture : public LanguageFixture {
  protected:

@@ -1,0 +1,92 @@
+// UserFormCommands: the table and form are read as the form commands read them; the form is found by
+// name through the forms' own loader (FormWindowServices), so a form that does not load has no variants.
+#include "language/commands/UserFormCommands.h"
+
+#include <string>
+#include <vector>
+
+#include "language/commands/CommandSupport.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/FormWindowServices.h"
+#include "language/commands/UserFormsFile.h"
+#include "language/core/CommandDispatch.h"
+#include "toolbox/dialogs/ErrorReports.h"
+
+namespace {
+
+enum : int16_t {
+  kCmdCreateUserForm = 808,
+  kCmdListUserForms = 809,
+  kCmdDeleteUserForm = 810,
+};
+
+// The message of a refused user-form command.
+constexpr int16_t kMessageUserForm = 1;
+
+// The form's number from the optional table and the form name; n then indexes what follows.
+int16_t FormOfCall(CommandCall& call, int16_t* n, int16_t* formNumber) {
+  SetOK(false);
+  *n = 1;
+  const int16_t table = TakeTableParameter(call, *n);
+  if (table == 0) return kUserFormNoForm;
+  unsigned char name[256];
+  GetParamText(call, *n, name);
+  ++*n;
+  FormWindowFacts facts;
+  if (name[0] == 0 || !Installed<FormWindowServices>().describeForm(table, name, &facts)) return kUserFormNoForm;
+  *formNumber = facts.formNumber;
+  return 0;
+}
+
+void Answer(int16_t err) {
+  if (err != 0) ReportError(kMessageUserForm, err);
+  SetOK(err == 0);
+}
+
+void CmdCreateUserForm(CommandCall& call) {
+  int16_t n = 0, form = 0;
+  int16_t err = FormOfCall(call, &n, &form);
+  if (err == 0) {
+    unsigned char name[256];
+    GetParamText(call, n, name);
+    err = CreateUserForm(form, name);
+  }
+  Answer(err);
+}
+
+void CmdDeleteUserForm(CommandCall& call) {
+  int16_t n = 0, form = 0;
+  int16_t err = FormOfCall(call, &n, &form);
+  if (err == 0) {
+    unsigned char name[256];
+    GetParamText(call, n, name);
+    err = DeleteUserForm(form, name);
+  }
+  Answer(err);
+}
+
+void CmdListUserForms(CommandCall& call) {
+  int16_t n = 0, form = 0;
+  int16_t err = FormOfCall(call, &n, &form);
+  std::vector<std::string> names;
+  if (err == 0) {
+    PrepareTextArrayParameter(call, n, 0);
+    err = ListUserForms(form, &names);
+    for (const std::string& name : names) {
+      unsigned char text[256];
+      text[0] = uint8_t(name.size());
+      name.copy(reinterpret_cast<char*>(text + 1), name.size());
+      AppendFetchedTextArrayElement(text);
+    }
+    StoreTextArrayParameter(call, n);
+  }
+  Answer(err);
+}
+
+}  // namespace
+
+void RegisterUserFormCommands() {
+  RegisterCommandRoutine(kCmdCreateUserForm, CmdCreateUserForm);
+  RegisterCommandRoutine(kCmdListUserForms, CmdListUserForms);
+  RegisterCommandRoutine(kCmdDeleteUserForm, CmdDeleteUserForm);
+}

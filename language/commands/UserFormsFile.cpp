@@ -1,0 +1,183 @@
+// UserFormsFile: each change opens the file, changes it and closes it again, so that the file on disk
+// is whole between two commands; the list's entries are read no further than the resource's bytes.
+#include "language/commands/UserFormsFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "server/engine/EngineCodes.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+constexpr TbTypeCode kTypeUserForm = TbFourCC("FOQU");
+constexpr TbTypeCode kTypeUserFormList = TbFourCC("FOQN");
+constexpr TbTypeCode kUserFormsFileType = TbFourCC("Q9UF");
+constexpr char kUserFormsExtension[] = ".Q9U";
+constexpr int32_t kEntrySize = 34;
+constexpr int32_t kLongestName = 31;
+
+struct Entry {
+  int16_t number = 0;
+  std::string name;
+};
+
+bool SameName(const std::string& a, const unsigned char* b) {
+  if (a.size() != b[0]) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(b[i + 1])) return false;
+  return true;
+}
+
+// The open file for the time of one command: made when asked and missing, closed (and written) at the end.
+class OpenUserForms {
+ public:
+  OpenUserForms(const TbFileSpec& spec, bool create) : fSaved(TbCurResFile()) {
+    char path[4096];
+    const bool exists = TbFileSpecToPath(&spec, path, int32_t(sizeof path)) == 0 && std::filesystem::exists(path);
+    if (!exists && !create) return;
+    if (!exists) TbCreateResFileSpec(&spec, kProgramCreator, kUserFormsFileType, 0);
+    fRef = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+  }
+  ~OpenUserForms() {
+    if (fRef > 0) TbCloseResFile(fRef);
+    if (fSaved >= 0) TbUseResFile(fSaved);
+  }
+  OpenUserForms(const OpenUserForms&) = delete;
+  OpenUserForms& operator=(const OpenUserForms&) = delete;
+  bool IsOpen() const { return fRef > 0; }
+  void Use() const { TbUseResFile(fRef); }
+
+ private:
+  int16_t fSaved;
+  int16_t fRef = -1;
+};
+
+std::vector<Entry> ReadList(int16_t formNumber) {
+  std::vector<Entry> entries;
+  TbHandle list = TbGet1Resource(kTypeUserFormList, formNumber);
+  if (!list || !*list) return entries;
+  const int32_t size = TbGetHandleSize(list);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*list);
+  for (int32_t at = 0; at + kEntrySize <= size; at += kEntrySize) {
+    Entry e;
+    e.number = int16_t(bytes[at] << 8 | bytes[at + 1]);
+    const int32_t length = std::min<int32_t>(bytes[at + 2], kLongestName);
+    e.name.assign(reinterpret_cast<const char*>(bytes + at + 3), size_t(length));
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+void WriteList(int16_t formNumber, const std::vector<Entry>& entries) {
+  TbHandle list = TbGet1Resource(kTypeUserFormList, formNumber);
+  const int32_t size = int32_t(entries.size()) * kEntrySize;
+  if (!list) {
+    list = TbNewHandleClear(size);
+    TbAddResource(list, kTypeUserFormList, formNumber, reinterpret_cast<const unsigned char*>(""));
+  } else {
+    TbSetHandleSize(list, size);
+  }
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(*list);
+  std::memset(bytes, 0, size_t(size));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    uint8_t* entry = bytes + i * kEntrySize;
+    entry[0] = uint8_t(uint16_t(entries[i].number) >> 8);
+    entry[1] = uint8_t(entries[i].number);
+    entry[2] = uint8_t(entries[i].name.size());
+    std::memcpy(entry + 3, entries[i].name.data(), entries[i].name.size());
+  }
+  TbChangedResource(list);
+}
+
+std::vector<Entry>::const_iterator Find(const std::vector<Entry>& entries, const unsigned char* name) {
+  return std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return SameName(e.name, name); });
+}
+
+}  // namespace
+
+bool UserFormsFileSpec(TbFileSpec* spec) {
+  // The open structure; before it is named as such, the file its design resources come from.
+  const CPseudoResFile* holder = gStructurePseudoResFile;
+  if (!holder && gPseudoResManager) holder = gPseudoResManager->Current();
+  if (!holder) return false;
+  const TbFileSpec& structure = holder->GetSpec();
+  char path[4096];
+  if (TbFileSpecToPath(&structure, path, int32_t(sizeof path)) != 0) return false;
+  std::filesystem::path file(path);
+  file.replace_extension(kUserFormsExtension);
+  const TbOSErr err = TbPathToFileSpec(file.c_str(), spec);
+  return err == kTbNoErr || err == kTbFnfErr;
+}
+
+int16_t CreateUserForm(int16_t formNumber, const unsigned char* name) {
+  if (name[0] == 0) return kUserFormNameRequired;
+  TbHandle design = GetPseudoResource(kTypeForm, formNumber, true);
+  if (!design || !*design) return kUserFormDesignUnreadable;
+  TbHandle copy = design;
+  if (TbHandToHand(&copy) != 0 || !copy) return kUserFormNotLoadable;
+  TbFileSpec spec{};
+  if (!UserFormsFileSpec(&spec)) {
+    TbDisposeHandle(copy);
+    return kUserFormNoForm;
+  }
+  OpenUserForms file(spec, true);
+  if (!file.IsOpen()) {
+    TbDisposeHandle(copy);
+    return kUserFormNotLoadable;
+  }
+  file.Use();
+  std::vector<Entry> entries = ReadList(formNumber);
+  if (Find(entries, name) != entries.end()) {
+    TbDisposeHandle(copy);
+    return kUserFormExists;
+  }
+  const int16_t number = TbUnique1ID(kTypeUserForm);
+  TbAddResource(copy, kTypeUserForm, number, name);
+  if (TbResError() != 0) {
+    TbDisposeHandle(copy);
+    return kUserFormNotLoadable;
+  }
+  entries.push_back(Entry{number, std::string(reinterpret_cast<const char*>(name + 1),
+                                              std::min<size_t>(name[0], kLongestName))});
+  WriteList(formNumber, entries);
+  return 0;
+}
+
+int16_t ListUserForms(int16_t formNumber, std::vector<std::string>* names) {
+  names->clear();
+  TbFileSpec spec{};
+  if (!UserFormsFileSpec(&spec)) return kUserFormsFileMissing;
+  OpenUserForms file(spec, false);
+  if (!file.IsOpen()) return kUserFormsFileMissing;
+  file.Use();
+  for (const Entry& e : ReadList(formNumber)) names->push_back(e.name);
+  return 0;
+}
+
+int16_t DeleteUserForm(int16_t formNumber, const unsigned char* name) {
+  TbFileSpec spec{};
+  if (!UserFormsFileSpec(&spec)) return kUserFormNotFound;
+  OpenUserForms file(spec, false);
+  if (!file.IsOpen()) return kUserFormNotFound;
+  file.Use();
+  std::vector<Entry> entries = ReadList(formNumber);
+  const auto found = Find(entries, name);
+  if (found == entries.end()) return kUserFormNotFound;
+  if (TbHandle variant = TbGet1Resource(kTypeUserForm, found->number)) {
+    TbRemoveResource(variant);
+    TbDisposeHandle(variant);
+  }
+  entries.erase(found);
+  WriteList(formNumber, entries);
+  return 0;
+}

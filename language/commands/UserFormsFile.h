@@ -1,0 +1,31 @@
+// UserFormsFile: the user variants of a database's forms, kept in a resource file of their own beside
+// the structure (its name with the extension ".Q9U"): each variant a 'FOQU' resource made from its
+// form's design, and per form ('FOQN' of the form's number) the list of its variants, 34 bytes each:
+// the variant's resource number, then its name as a 31-character length-prefixed text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+
+enum : int16_t {
+  kUserFormDesignUnreadable = -9750,
+  kUserFormNotLoadable = -9752,
+  kUserFormNoForm = -9753,
+  kUserFormNameRequired = -9755,
+  kUserFormsFileMissing = -9756,
+  kUserFormNotFound = -9757,
+  kUserFormExists = -9758,
+};
+
+// The file beside the open structure; false without one.
+bool UserFormsFileSpec(TbFileSpec* spec);
+// A copy of the form's design as a new variant of that name (the file made when it is missing).
+int16_t CreateUserForm(int16_t formNumber, const unsigned char* name);
+// The names of the form's variants in their order; kUserFormsFileMissing without the file.
+int16_t ListUserForms(int16_t formNumber, std::vector<std::string>* names);
+// The variant of that name removed with its entry; kUserFormNotFound when the form has none of that
+// name or there is no file.
+int16_t DeleteUserForm(int16_t formNumber, const unsigned char* name);
