@@ -443,50 +443,41 @@ void VDialQ9::SetTextArray(const char* name, const std::vector<std::string>& tex
   for (const std::string& text : texts) SetArrayElementText(name, -1, text);
 }
 
-std::string VDialQ9::GetArrayElementText(const char* name, int16_t element) {
+EngineBlock VDialQ9::ElementRead(int16_t selector, const char* name, int16_t element, TbHandle into) const {
   EngineBlock block = Block(name);
   block.second = element;
-  Call(kSelDialogGetTextElement, block);
-  return TextOf(block.text).substr(0, kElementRoom);
+  block.handle = reinterpret_cast<intptr_t>(into);
+  Call(selector, block);
+  return block;
+}
+
+std::string VDialQ9::GetArrayElementText(const char* name, int16_t element) {
+  return TextOf(ElementRead(kSelDialogGetTextElement, name, element).text).substr(0, kElementRoom);
 }
 
 // The element's characters come into a handle of ours.
 std::string VDialQ9::GetArrayElementLongText(const char* name, int16_t element) {
   TbHandle handle = TbNewHandle(0);
   if (!handle) return std::string();
-  EngineBlock block = Block(name);
-  block.second = element;
-  block.handle = reinterpret_cast<intptr_t>(handle);
-  Call(kSelDialogGetLongTextElement, block);
+  ElementRead(kSelDialogGetLongTextElement, name, element, handle);
   return HandleText(handle);
 }
 
 int32_t VDialQ9::GetArrayElementNumber(const char* name, int16_t element) {
-  EngineBlock block = Block(name);
-  block.second = element;
-  Call(kSelDialogGetLongElement, block);
-  return int32_t(block.third);
+  return int32_t(ElementRead(kSelDialogGetLongElement, name, element).third);
 }
 
 double VDialQ9::GetArrayElementReal(const char* name, int16_t element) {
-  EngineBlock block = Block(name);
-  block.second = element;
-  Call(kSelDialogGetRealElement, block);
-  return block.real;
+  return ElementRead(kSelDialogGetRealElement, name, element).real;
 }
 
 bool VDialQ9::GetArrayElementBoolean(const char* name, int16_t element) {
-  EngineBlock block = Block(name);
-  block.second = element;
-  Call(kSelDialogGetBooleanElement, block);
-  return block.third != 0;
+  return ElementRead(kSelDialogGetBooleanElement, name, element).third != 0;
 }
 
+// -1 stays when no live dialog answers.
 int32_t VDialQ9::GetArraySize(const char* name) {
-  EngineBlock block = Block(name);
-  block.second = -1;
-  Call(kSelDialogGetArraySize, block);
-  return int32_t(block.second);
+  return int32_t(ElementRead(kSelDialogGetArraySize, name, -1).second);
 }
 
 void VDialQ9::EnableObject(const char* name, bool enabled) {

@@ -168,6 +168,8 @@ class VDialQ9 : public VObject {
  private:
   EngineBlock Block(const char* name = nullptr) const;
   void Call(int16_t selector, EngineBlock& block) const;
+  // A read of one element (or the count, with element -1), the answer left in the block.
+  EngineBlock ElementRead(int16_t selector, const char* name, int16_t element, TbHandle into = nullptr) const;
   // Runs one changing operation with the context retained first.
   void Change(int16_t selector, EngineBlock& block);
   void RunLoop();
