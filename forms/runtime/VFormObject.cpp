@@ -146,6 +146,18 @@ int32_t VFormObject::PostFormEvent(int16_t event, int16_t mode) {
   return fContext->DeliverObjectEvent(this, event);
 }
 
+void VFormObject::DoMouseEnter() {
+  MouseEnter();
+  PostFormEvent(kEventMouseEnter, 0);
+}
+
+void VFormObject::DoMouseLeave() {
+  MouseLeave();
+  PostFormEvent(kEventMouseLeave, 0);
+}
+
+void VFormObject::DoMouseMove() { PostFormEvent(kEventMouseMove, 0); }
+
 bool VFormObject::HitTestVisible(int16_t v, int16_t h) const {
   return !fRecord->IsHidden() && GetWindowRect().Contains(v, h);
 }

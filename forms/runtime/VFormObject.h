@@ -58,9 +58,15 @@ class VFormObject {
   virtual bool HitTestVisible(int16_t v, int16_t h) const;
   // An object whose list or menu is open over the form: drawn last and hit first.
   virtual bool IsPoppedUp() const { return false; }
-  // The mouse came over the object, or left it (the window's idle pass finds it).
+  // The mouse came over the object, or left it (the window's idle pass finds it): the object's own
+  // roll-over drawing.
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
+  // What the idle pass calls: the roll-over drawing, then the form event (35 enter, 36 leave, 37 a
+  // move over the object) through the entry's dispatcher.
+  void DoMouseEnter();
+  void DoMouseLeave();
+  void DoMouseMove();
   // The window's idle pass, with the mouse button down or up.
   virtual void Idle(bool) {}
   // An object that follows the mouse after a press: it gets the mouse's place while the button
