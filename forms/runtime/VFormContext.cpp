@@ -284,6 +284,8 @@ void VFormContext::TrackMouse(int16_t v, int16_t h, bool inside) {
   if (!moved) return;
   if (under) {
     under->DoMouseMove();
+  } else if (!FormWantsEvent(kEventMouseMove)) {
+    return;
   } else if (FormEntry* entry = GetEntryContext()) {
     entry->SendFormEvent(nullptr, kEventMouseMove, 0);
   } else {

@@ -146,17 +146,25 @@ int32_t VFormObject::PostFormEvent(int16_t event, int16_t mode) {
   return fContext->DeliverObjectEvent(this, event);
 }
 
+// The mouse's events come at every move: only to an object or form that asks for them.
+bool VFormObject::WantsMouseEvent(int16_t event) const {
+  int32_t effective = event;
+  return IsEventEnabled(event, &effective) || fContext->FormWantsEvent(event);
+}
+
 void VFormObject::DoMouseEnter() {
   MouseEnter();
-  PostFormEvent(kEventMouseEnter, 0);
+  if (WantsMouseEvent(kEventMouseEnter)) PostFormEvent(kEventMouseEnter, 0);
 }
 
 void VFormObject::DoMouseLeave() {
   MouseLeave();
-  PostFormEvent(kEventMouseLeave, 0);
+  if (WantsMouseEvent(kEventMouseLeave)) PostFormEvent(kEventMouseLeave, 0);
 }
 
-void VFormObject::DoMouseMove() { PostFormEvent(kEventMouseMove, 0); }
+void VFormObject::DoMouseMove() {
+  if (WantsMouseEvent(kEventMouseMove)) PostFormEvent(kEventMouseMove, 0);
+}
 
 bool VFormObject::HitTestVisible(int16_t v, int16_t h) const {
   return !fRecord->IsHidden() && GetWindowRect().Contains(v, h);

@@ -1,4 +1,4 @@
-// The mouse's form events found by a form window's idle passes on the headless screen: 35 when the
+// The mouse's form events, for the objects and the form whose event sets have them, found by a form window's idle passes on the headless screen: 35 when the
 // mouse comes over an object, 36 when it leaves, 37 for a move over the same object, 37 to the form
 // for a move over no object, nothing while it stays still or lies outside the window.
 #include <gtest/gtest.h>
@@ -16,13 +16,26 @@
 
 namespace {
 
+// An object with a method whose event set has the mouse's events.
+std::unique_ptr<RuntimeObjectRecord> Asking(std::unique_ptr<RuntimeObjectRecord> r) {
+  r->methodNumber = 1;
+  FormEventMask mask = FormEventMask::FromStored(r->eventWords[0], r->eventWords[1]);
+  for (int16_t e : {kEventMouseEnter, kEventMouseLeave, kEventMouseMove}) mask.Set(e);
+  r->eventWords[0] = mask.words[0];
+  r->eventWords[1] = mask.words[1];
+  return r;
+}
+
 class MouseEventsTest : public WindowScreen {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
     auto form = EmptyForm(1, 200, 100);
-    form->pages[1].push_back(ActiveRecord(kActiveButton, ObjectRect{10, 10, 30, 60}, "vA", "a", "A"));
-    form->pages[1].push_back(ActiveRecord(kActiveButton, ObjectRect{10, 100, 30, 150}, "vB", "b", "B"));
+    form->pages[1].push_back(Asking(ActiveRecord(kActiveButton, ObjectRect{10, 10, 30, 60}, "vA", "a", "A")));
+    form->pages[1].push_back(Asking(ActiveRecord(kActiveButton, ObjectRect{10, 100, 30, 150}, "vB", "b", "B")));
+    // One that asks for none of them.
+    form->pages[1].push_back(ActiveRecord(kActiveButton, ObjectRect{60, 10, 80, 60}, "vQ", "quiet", "Q"));
+    form->events.Set(kEventMouseMove);
     form->LinkChains();
     context.SetForm(std::move(form), 1);
     window = new VFormWindow(&task, &context, 40, 40, "Mouse");
@@ -66,6 +79,10 @@ TEST_F(MouseEventsTest, EnteringMovingOverAndLeavingObjectsRaiseTheirEventsInOrd
       {-30, -30, ""},              // outside the window: no object, no form move
       {20, 20, "a:35"},
       {-30, -30, "a:36"},          // leaving the window leaves the object
+      {70, 20, ""},                // comes over the quiet object: it asks for no enter
+      {71, 21, "quiet:37"},        // its move still reaches the form's method, which asks for it
+      {50, 80, ""},                // leaves it: it asks for no leave
+      {51, 81, "form:37"},
   };
   for (const Step& s : steps) EXPECT_EQ(MoveTo(s.v, s.h), s.events) << s.v << "," << s.h;
 }
@@ -77,7 +94,7 @@ TEST_F(MouseEventsTest, AFormReplacedByTheLeaveEventIsNotToldOfTheEnter) {
   context.entry.onEvent = [&](VFormObject*, int16_t event) {
     if (event != kEventMouseLeave) return;
     auto form = EmptyForm(1, 200, 100);
-    form->pages[1].push_back(ActiveRecord(kActiveButton, ObjectRect{10, 100, 30, 150}, "vC", "c", "C"));
+    form->pages[1].push_back(Asking(ActiveRecord(kActiveButton, ObjectRect{10, 100, 30, 150}, "vC", "c", "C")));
     form->LinkChains();
     context.SetForm(std::move(form), 1);
   };
