@@ -42,6 +42,8 @@ class VFormObject {
   virtual void GainFocus(int16_t how);
   virtual bool LoseFocus(bool validate);
   virtual void LoadValue(bool) {}
+  // The clear command on the object: false when it has nothing to clear.
+  virtual bool RunClearCommand() { return false; }
   // The form opens and closes (plug-in areas start and end with it).
   virtual void OpenObject() {}
   virtual void CloseObject() {}
@@ -63,7 +65,8 @@ class VFormObject {
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
   // What the idle pass calls: the roll-over drawing, then the form event (35 enter, 36 leave, 37 a
-  // move over the object) through the entry's dispatcher.
+  // move over the object) through the entry's dispatcher when the object's or the form's event set
+  // has it.
   void DoMouseEnter();
   void DoMouseLeave();
   void DoMouseMove();
@@ -102,6 +105,7 @@ class VFormObject {
 
  private:
   void ReleaseMethodCode();
+  bool WantsMouseEvent(int16_t event) const;
 
   RuntimeObjectRecord* fRecord;
   VFormContext* fContext;
