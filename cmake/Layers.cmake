@@ -51,7 +51,7 @@ q9_folder(server/engine USES platform/host platform/porting toolbox/values toolb
           language/core server/index toolbox/dialogs)
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/dialogs app/network language/core server/engine)
+          toolbox/looks toolbox/dialogs app/network language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine
@@ -68,8 +68,10 @@ q9_folder(design/methods USES platform/porting toolbox/values toolbox/streams to
 # methods' texts written by the method editor's text writer.
 q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams language/core language/callback
           design/methods)
-# The design toolkit: the style editor's text box and the toolkit window with its users page.
-q9_folder(design/toolkit USES platform/porting toolbox/graphics toolbox/grids toolbox/dialogs language/commands)
+# The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
+# tell the other clients of their changes through the connection.
+q9_folder(design/toolkit USES platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids
+          toolbox/dialogs app/network app/connection language/commands)
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics

@@ -8,6 +8,7 @@
 #include "app/connection/ClientPlugins.h"
 #include "app/connection/ConnectionFile.h"
 #include "app/connection/ConnectionState.h"
+#include "app/connection/DatabaseLooks.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
@@ -165,6 +166,8 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   TbHandle baseParameters = nullptr;
   if (LoadStructureTables(&baseParameters) != 0) return fail("the table definitions", kTablesIncomplete);
   out->tables = DescriptorTableCount();
+  RecomputeRelationMarks();
+  ReloadDatabaseLooks();
   if (int16_t error = LoadMethodList(&out->methods); error != 0) return fail("the method list", error);
   InitOpeningVariables();
   if (int16_t error = Installed<ClientComponentServices>().loadComponents(); error != 0)
@@ -185,6 +188,7 @@ void CloseClientDatabase(ClientDatabase& database) {
   // The structure's mirror closes its alternate file's with it.
   Installed<ClientComponentServices>().closeComponents();
   if (database.structure) ClosePseudoResFile(database.structure, true);
+  ReloadDatabaseLooks();
   UnloadClientPlugins();
   database = ClientDatabase{};
   CloseAllServerConnections();

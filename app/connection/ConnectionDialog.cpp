@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kLocalAddressCapacity = 16;
 constexpr int16_t kRowHeight = 16;
 constexpr int16_t kRowInset = 4;
 constexpr int16_t kAddressColumn = 190;  // from the list's left
@@ -47,11 +46,6 @@ std::string Text(int16_t index) {
   unsigned char text[256];
   TbGetIndString(text, kConnectionTextsID, index);
   return Pascal(text);
-}
-
-std::string DottedAddress(uint32_t host) {
-  return std::to_string(host >> 24) + "." + std::to_string((host >> 16) & 0xFF) + "." +
-         std::to_string((host >> 8) & 0xFF) + "." + std::to_string(host & 0xFF);
 }
 
 // The state of one run of the dialog: its list, the row chosen in it, and where the last click was.
@@ -208,16 +202,10 @@ int16_t ConnectCallingProcess(const std::string& address, void*) { return Connec
 std::vector<ServerListEntry> ConnectionDialogServers() {
   std::vector<ServerListEntry> servers;
   for (const NamedServer& s : NamedServers()) servers.push_back({s.name, s.address});
-  uint32_t hosts[kLocalAddressCapacity] = {};
-  NetParamBlock b;
-  b.operation = kNetLocalAddresses;
-  b.data = hosts;
-  b.length = kLocalAddressCapacity;
-  const int32_t count = NetComponentCall(&b, FindNetComponentByKind(kTcpComponentKind));
   const int32_t setPort = GetNetworkOption(kNetOptionPort);
   const int32_t port = setPort > 0 && setPort <= 0xFFFF ? setPort : kDefaultServerPort;
-  for (int32_t n = 0; n < std::min(count, kLocalAddressCapacity); ++n)
-    servers.push_back({Text(kThisComputerText), DottedAddress(hosts[n]) + "," + std::to_string(port)});
+  for (uint32_t host : NetLocalAddresses())
+    servers.push_back({Text(kThisComputerText), DottedAddress(host) + "," + std::to_string(port)});
   return servers;
 }
 

@@ -42,8 +42,10 @@ bool PutField(std::vector<uint8_t>& bytes, int32_t at, int32_t field, const std:
   return true;
 }
 
+}  // namespace
+
 // Into "<path>.new" (made afresh, never through a link), flushed, then renamed over the path.
-int16_t ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+int16_t ReplaceOwnerOnlyFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   const std::string temporary = path + ".new";
   unlink(temporary.c_str());
   const int fd = open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
@@ -70,8 +72,6 @@ int16_t ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) 
   return 0;
 }
 
-}  // namespace
-
 int16_t WriteConnectionFile(const std::string& path, const ConnectionFileContents& contents) {
   std::vector<uint8_t> bytes(kConnectionFileBytes, 0);
   const std::string address = contents.encrypted ? "^" + contents.address : contents.address;
@@ -80,7 +80,7 @@ int16_t WriteConnectionFile(const std::string& path, const ConnectionFileContent
     return kBadField;
   bytes[kComponentAt] = uint8_t(contents.component);
   bytes[kComponentAt + 1] = uint8_t(uint16_t(contents.component) >> 8);
-  return ReplaceFile(path, bytes);
+  return ReplaceOwnerOnlyFile(path, bytes);
 }
 
 int16_t ReadConnectionFile(const std::string& path, ConnectionFileContents* out) {

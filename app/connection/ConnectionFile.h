@@ -37,3 +37,6 @@ struct NamedServer {
 };
 // The named servers of "Q9NCTCP.INI", in the file's order; a name without an address is left out.
 std::vector<NamedServer> NamedServers();
+// The bytes made the whole file of that path, readable by its owner only: a crash leaves the old
+// file or the new one. 0, -43 for a missing folder or -36.
+int16_t ReplaceOwnerOnlyFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -5,6 +5,7 @@
 #include "app/connection/ClientRegistration.h"
 #include "app/connection/ClientSearchHooks.h"
 #include "app/connection/ConnectionDialog.h"
+#include "app/connection/DatabaseLooks.h"
 #include "app/network/NetworkComponents.h"
 #include "app/connection/RecordFormCodec.h"
 #include "app/connection/ServerRequestSender.h"
@@ -36,6 +37,7 @@ void YieldWhileFetched() {
 }  // namespace
 
 void InstallConnectionHooks() {
+  InstallHook<LookPreferenceServices>(DatabaseLookServices());
   RegisterNetworkComponent(&kTcpNetworkComponent);
   SetServerRequestSender(ClientSendServerRequest);
   InstallClientRecordHooks();

@@ -50,3 +50,19 @@ void NetCloseConnection(int16_t component, int32_t connection) {
   b.connection = connection;
   NetComponentCall(&b, component);
 }
+
+std::vector<uint32_t> NetLocalAddresses() {
+  constexpr int32_t kCapacity = 16;
+  uint32_t hosts[kCapacity] = {};
+  NetParamBlock b;
+  b.operation = kNetLocalAddresses;
+  b.data = hosts;
+  b.length = kCapacity;
+  const int32_t count = NetComponentCall(&b, FindNetComponentByKind(kTcpComponentKind));
+  return std::vector<uint32_t>(hosts, hosts + (count < 0 ? 0 : count > kCapacity ? kCapacity : count));
+}
+
+std::string DottedAddress(uint32_t host) {
+  return std::to_string(host >> 24) + "." + std::to_string((host >> 16) & 0xFF) + "." +
+         std::to_string((host >> 8) & 0xFF) + "." + std::to_string(host & 0xFF);
+}

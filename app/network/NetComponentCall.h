@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/network/NetworkOptions.h"
 #include "platform/porting/TbTypes.h"
@@ -66,6 +68,10 @@ struct NetParamBlock {
 int32_t NetComponentCall(NetParamBlock* block, int16_t componentIndex);
 int16_t NetComponentCount();
 int16_t FindNetComponentByKind(int16_t kind);  // 1-based index, 0 when none
+// The machine's IPv4 addresses (host order) as the TCP/IP component lists them (operation 25).
+std::vector<uint32_t> NetLocalAddresses();
+// An IPv4 address (host order) as a dotted quad.
+std::string DottedAddress(uint32_t host);
 
 // Waits for a client connection on the published port without blocking: 0 and the new
 // connection's number in words[0] when one was accepted (the listener's poll).

@@ -1,12 +1,13 @@
-// PreferencesDialog: the database settings dialog, opened at a page. The pages held are the backup
-// pages, which the backup subsystem shows through the hook below: editable on the server, on a client
-// read-only with the server's values.
+// PreferencesDialog: the database settings dialog, opened at a page. The pages held are the web page
+// (WebPreferencesPage) and the backup pages, which the backup subsystem shows through the hook below:
+// both editable on the server, on a client read-only.
 #pragma once
 
 #include <cstdint>
 
 #include "toolbox/values/ServiceHook.h"
 
+constexpr int16_t kWebPreferencesPage = 12;
 constexpr int16_t kBackupPreferencesPage = 13;
 
 struct PreferencesPageServices {
@@ -16,6 +17,7 @@ struct PreferencesPageServices {
 template <>
 const PreferencesPageServices ServiceHook<PreferencesPageServices>::kStandard;
 
-// Opens the dialog at the page (0: its first page); a page it does not hold opens its first page.
+// Opens the dialog at the page (0: its first page, the web page on the server and the backup pages
+// on a client); a page it does not hold opens its first page.
 // Whether the user applied it; false without any page to show.
 bool ShowPreferences(int16_t page);

@@ -60,6 +60,7 @@ struct MenuBarsState {
   std::bitset<kMenuIdBits> ids;
   std::map<int16_t, ProcessMenus> processes;
   TbMenuHandle applicationMenu = nullptr;  // the program's, made at its first showing
+  TbMenuHandle editMenu = nullptr;         // the standard edit menu, likewise
 };
 
 MenuBarsState& State() {
@@ -235,9 +236,13 @@ void ShowMenusOf(const ProcessMenus& p) {
   const std::vector<int16_t> resources = ProcessMenuResources(p);
   for (const auto& [resource, built] : State().menus) TbDeleteMenu(built.id);
   TbDeleteMenu(kApplicationMenuId);
+  TbDeleteMenu(kStandardEditMenuId);
   if (!resources.empty()) {
+    // The application's own menu first, then the standard edit menu before the bars' menus.
     if (!State().applicationMenu) State().applicationMenu = MenuFromResource(kApplicationMenuId);
     if (State().applicationMenu) TbInsertMenu(State().applicationMenu, 0);
+    if (!State().editMenu) State().editMenu = MenuFromResource(kStandardEditMenuId);
+    if (State().editMenu) TbInsertMenu(State().editMenu, 0);
   }
   for (int16_t resource : resources) {
     const BuiltMenu* built = MenuOfResource(resource);
@@ -417,6 +422,10 @@ void ReleaseAllMenuBars() {
     TbDisposeMenu(built.menu);
   }
   if (state.applicationMenu) TbDisposeMenu(state.applicationMenu);
+  if (state.editMenu) {
+    TbDeleteMenu(kStandardEditMenuId);
+    TbDisposeMenu(state.editMenu);
+  }
   state = MenuBarsState{};
   TbDrawMenuBar();
 }

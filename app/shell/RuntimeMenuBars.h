@@ -62,5 +62,8 @@ void ShowMenusOfProcess(int16_t process);
 // The application's own first menu, shown before the bars' menus ('MENU' 1700: Quit).
 constexpr int16_t kApplicationMenuId = 1700;
 constexpr int16_t kApplicationQuitItem = 1;
+// The standard edit menu, shown after it: its items at the edit menu's numbers, the preferences at 12.
+constexpr int16_t kStandardEditMenuId = 1704;
+constexpr int16_t kEditPreferencesItem = 12;
 // Every bar and menu released (the database closes).
 void ReleaseAllMenuBars();

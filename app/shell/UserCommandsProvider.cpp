@@ -4,6 +4,7 @@
 #include "app/shell/UserCommandsProvider.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 #include "app/connection/ServerRequestSender.h"
@@ -283,13 +284,30 @@ const GroupRecord* GroupAtPosition(int32_t position) {
   return nullptr;
 }
 
+// The two built-in plug-ins ("0039" and "0049") keep their groups under numbers of their own,
+// whether they are loaded or not; any other plug-in under the number of its loaded entry.
+constexpr int32_t kBuiltInPlugins[] = {TbFourCC("0039"), TbFourCC("0049")};
+constexpr int16_t kBuiltInGroupResources[] = {3000, 3001};
+
+// The number of the plug-in's 'grac'; false for a plug-in that is neither built in nor loaded.
+bool PluginGroupResource(int32_t plugin, int16_t* number) {
+  for (size_t i = 0; i < std::size(kBuiltInPlugins); ++i) {
+    if (plugin != kBuiltInPlugins[i]) continue;
+    *number = kBuiltInGroupResources[i];
+    return true;
+  }
+  const int16_t index = PluginIndexOf(plugin);
+  if (index == 0) return false;
+  *number = PluginTableAt(index)->number;
+  return true;
+}
+
 // Lifting or moving a restriction changes the design: only a user with design access may.
 bool SetPluginAccessGroup(int32_t plugin, const std::string& name) {
-  const int16_t index = PluginIndexOf(plugin);
-  if (index == 0 || Provider().moduleActive() || !CurrentUserHasDesignAccess()) return false;
+  int16_t number = 0;
+  if (!PluginGroupResource(plugin, &number) || Provider().moduleActive() || !CurrentUserHasDesignAccess()) return false;
   const int32_t position = name.empty() ? 0 : GroupPositionOfName(name.substr(0, kNameCharacters));
   if (!name.empty() && position == 0) return false;
-  int16_t number = PluginTableAt(index)->number;
   if (WriteResourceData(kPluginGroupType, number, &position, int32_t(sizeof position), true) != 0) return false;
   if (!ProgramIsServer()) {
     TbHandle reply = ClientSendServerRequest(kRequestPluginGroupChanged, &number, 2, kTemplateWord, 0);
@@ -302,12 +320,11 @@ bool SetPluginAccessGroup(int32_t plugin, const std::string& name) {
 
 bool GetPluginAccessGroup(int32_t plugin, std::string* name) {
   name->clear();
-  const int16_t index = PluginIndexOf(plugin);
-  if (index == 0) return false;
+  int16_t number = 0;
+  if (!PluginGroupResource(plugin, &number)) return false;
   if (Provider().moduleActive()) return true;
   int32_t position = 0;
-  if (ReadResourceData(kPluginGroupType, PluginTableAt(index)->number, &position, int32_t(sizeof position), true) != 0)
-    return true;
+  if (ReadResourceData(kPluginGroupType, number, &position, int32_t(sizeof position), true) != 0) return true;
   if (const GroupRecord* group = GroupAtPosition(position)) *name = group->Name();
   return true;
 }
@@ -327,5 +344,5 @@ UserCommandServices ShellUserCommands() {
                              CurrentUserName, ChangeCurrentUserPassword, UserSystemActive, ChangeCurrentUser,
                              LoginDialog,     ValidatePassword, UserInGroup,  MayTransferUsers,
                              ExportUsers,     ImportUsers,      UserDeleted,  SetPluginAccessGroup,
-                             GetPluginAccessGroup};
+                             GetPluginAccessGroup, VSecurityManager::GetCurrentUserID};
 }

@@ -10,6 +10,7 @@
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/LanguageTask.h"
@@ -53,7 +54,7 @@ constexpr int16_t kBarPictureBase = 500;
 constexpr TbTypeCode kPictureType = TbFourCC("PICT");
 constexpr int16_t kDefaultPicture = 5002;
 constexpr int32_t kPictureFrameAt = 2;
-constexpr int16_t kFirstEntryAction = 23, kLastEntryAction = 27, kSaveAction = 32, kLeaveAction = 25;
+constexpr int16_t kFirstEntryAction = 23, kLastEntryAction = 27, kPreferencesAction = 32, kLeaveAction = 25;
 constexpr std::chrono::seconds kEndWait{5};
 
 struct UserModeState {
@@ -155,6 +156,12 @@ bool RunItemMethod(const RuntimeMenuItem& item) {
     LanguageTaskScope scope;
     RunProjectMethod(entry.number, 0, nullptr);
   }
+  return true;
+}
+
+// The database settings dialog, run in the process that chose until it closes.
+bool RunPreferences() {
+  ShowPreferences(0);
   return true;
 }
 
@@ -260,15 +267,18 @@ bool DoUserMenuChoice(int32_t choice) {
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     return true;
   }
+  if (menu == kStandardEditMenuId) return number == kEditPreferencesItem && RunPreferences();
   RuntimeMenuItem item;
   if (!FindRuntimeMenuItem(choice, &item)) return false;
   if (!item.method.empty()) {
     RunItemMethod(item);
   } else if ((item.action >= kFirstEntryAction && item.action <= kLastEntryAction && item.action != kLeaveAction) ||
-             item.action == kSaveAction) {
-    // The entry's own action, run by the entry of the process that chose, when it has one.
+             item.action == kPreferencesAction) {
+    // The entry's own action, run by the entry of the process that chose, when it has one; the
+    // preferences open without one too.
     RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
-    return entry && entry->RunEntryAction(item.action);
+    if (entry) return entry->RunEntryAction(item.action);
+    return item.action == kPreferencesAction && RunPreferences();
   } else {
     EndLoopAndQuit();  // no design environment on the client: leaving user mode quits
   }

@@ -76,6 +76,9 @@ struct LayoutObject {
   std::array<uint8_t, 68> entryBlock{};
   bool entryBlockBig = false;
   std::string entryFilter;
+  // Data objects that take part in drag and drop: offered as a source, accepting drops.
+  bool draggable = false;
+  bool droppable = false;
 };
 
 struct LayoutPage {

@@ -20,6 +20,7 @@ constexpr int32_t kLongestName = 31;
 constexpr uint32_t kOlderFormEvents = 0x9801FA;  // the form events of the forms written before version 2
 constexpr int32_t kDataHeadWords = 8;   // bounds, two flag bytes, extra word, help tip, method
 constexpr int32_t kVariableTail = 14;   // after the object type: option value, four bytes, shortcut
+constexpr uint8_t kDataFlagDraggable = 4, kDataFlagDroppable = 8;
 constexpr int32_t kLongestStoredVariable = 32;
 constexpr TbTypeCode kStringList = TbFourCC("STR#");
 constexpr TbTypeCode kEntrySettingsChunk = TbFourCC("SATT");
@@ -155,13 +156,16 @@ void WholeEvents(IFFContext& c, LayoutObject& o) {
   o.events[1] = uint32_t(events[1]);
 }
 
-// What fields and variables share behind their names: the low events, the flag byte, resizing, the
-// vertical bar, the help tip's parts, the transparent byte and the keyboard layout.
+// What fields and variables share behind their names: the low events, the flag byte (its draggable
+// and droppable bits give the object its part in drag and drop), resizing, the vertical bar, the
+// help tip's parts, the transparent byte and the keyboard layout.
 bool DataTail(IFFContext& c, LayoutObject& o) {
   uint8_t flags, resizing, verticalBar, transparent;
   int32_t tipParts, keyboard;
-  return LowEvents(c, o) && Byte(c, flags) && Byte(c, resizing) && Byte(c, verticalBar) && Long(c, tipParts) &&
-         Byte(c, transparent) && Long(c, keyboard);
+  if (!LowEvents(c, o) || !Byte(c, flags)) return false;
+  o.draggable = (flags & kDataFlagDraggable) != 0;
+  o.droppable = (flags & kDataFlagDroppable) != 0;
+  return Byte(c, resizing) && Byte(c, verticalBar) && Long(c, tipParts) && Byte(c, transparent) && Long(c, keyboard);
 }
 
 void ReadField(IFFContext& c, LayoutObject& o) {

@@ -343,6 +343,59 @@ int32_t PaletteRGB(int32_t number) {
   return (int32_t(c.red >> 8) << 16) | (int32_t(c.green >> 8) << 8) | int32_t(c.blue >> 8);
 }
 
+void NameBytes(const VString& text, unsigned char out[32]) {
+  const int32_t n = std::min<int32_t>(text.GetLength(), 31);
+  out[0] = uint8_t(n);
+  for (int32_t i = 1; i <= n; ++i) {
+    const char16_t c = text.GetUniChar(i);
+    out[i] = c < 256 ? uint8_t(c) : uint8_t('?');
+  }
+}
+
+// A variable is named in its scope; a name without a scope (none bound) lists as no variable.
+uint8_t ListedScope(int32_t scope) { return scope == 1 || scope == 2 ? uint8_t(scope) : 0; }
+
+void ListColumns(const VFormGridView& grid, std::vector<ListBoxColumnEntry>& out) {
+  out.clear();
+  for (int32_t n = 1; n <= grid.GetColumnCount(); ++n) {
+    const VGridColumn* column = grid.GetColumn(n);
+    ListBoxColumnEntry entry;
+    NameBytes(column->GetObjectName(), entry.columnName);
+    const VGridHeaderInfo& header = column->GetHeaderInfo();
+    NameBytes(header.objectName, entry.headerName);
+    if (const VGridVarData* data = column->GetData(); data && ListedScope(data->GetScope())) {
+      VStr<255> name;
+      data->GetNameText(name);
+      NameBytes(name, entry.columnVariable);
+      entry.columnScope = ListedScope(data->GetScope());
+    }
+    if (ListedScope(header.variableScope) && header.variableText.GetLength() > 0) {
+      NameBytes(header.variableText, entry.headerVariable);
+      entry.headerScope = ListedScope(header.variableScope);
+    }
+    if (header.pictureSource == 1 && ListedScope(header.pictureScope) && header.pictureReference.GetLength() > 0) {
+      NameBytes(header.pictureReference, entry.pictureVariable);
+      entry.pictureScope = ListedScope(header.pictureScope);
+    }
+    entry.visible = grid.IsFormColumnVisible(n);
+    out.push_back(entry);
+  }
+}
+
+int32_t ListBoxProperty(const VFormGridView& grid, int32_t number) {
+  switch (number) {
+    case kListBoxPropertySortable: return grid.IsSortable() ? 1 : 0;
+    case kListBoxPropertySelectionMode: return grid.GetSelectionMode();
+    case kListBoxPropertyMovableRows: return grid.AreRowsMovable() ? 1 : 0;
+    case kListBoxPropertyLockedColumns: return grid.GetLockedColumns();
+    case kListBoxPropertyHorizontalBar: return grid.IsHorizontalScrollBarShown() ? 1 : 0;
+    case kListBoxPropertySortedColumn: return grid.GetSortedColumn();
+    case kListBoxPropertyHeaderHeight: return grid.ColumnHeaderShownFlag() ? grid.GetColumnHeaderHeight(false) : 0;
+    case kListBoxPropertySelectedRows: return grid.CountSelectedRows();
+    default: return 0;
+  }
+}
+
 // A setter changes one list box; a question answers from it.
 int32_t ListBoxOperation(VFormObject_ListBox& box, VFormGridView& grid, ListBoxRequest& request) {
   const int32_t* v = request.values;
@@ -384,6 +437,11 @@ int32_t ListBoxOperation(VFormObject_ListBox& box, VFormGridView& grid, ListBoxR
       grid.SyncRowCount();
       break;
     case kListBoxRowCount: return grid.GetSelectionData() ? grid.GetSelectionElementCount() : 0;
+    case kListBoxProperty: return ListBoxProperty(grid, v[0]);
+    case kListBoxColumnArrays:
+      if (request.columns) ListColumns(grid, *request.columns);
+      request.answers[0] = 1;  // a list box answered
+      return grid.GetColumnCount();
     default: return 0;
   }
   box.Invalidate();
@@ -397,7 +455,9 @@ bool IsListBoxQuestion(int16_t operation) {
     case kListBoxRowHeight:
     case kListBoxRowMove:
     case kListBoxLastCell:
-    case kListBoxRowCount: return true;
+    case kListBoxRowCount:
+    case kListBoxProperty:
+    case kListBoxColumnArrays: return true;
     default: return false;
   }
 }

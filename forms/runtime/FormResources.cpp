@@ -411,6 +411,10 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
       }
       o->gridChunks = lo.gridChunks;
     }
+    if (lo.draggable || lo.droppable) {
+      o->dragDrop.emplace();
+      o->dragDrop->dropArea = lo.droppable ? 1 : 0;
+    }
     if (o->type == kRecordActive) {
       o->kind = uint8_t(lo.objectType == 15 ? 0 : lo.objectType);
       if (o->kind == kActiveEnterable || o->kind == kActivePluginArea) o->flags |= kRecordFlagEnterable;

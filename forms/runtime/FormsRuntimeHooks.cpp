@@ -4,6 +4,8 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/FormObjectOperations.h"
+#include "forms/runtime/ListBoxVariables.h"
+#include "forms/runtime/RunningForms.h"
 #include "toolbox/system/FormsServices.h"
 
 void InstallFormsRuntimeHooks() {
@@ -11,4 +13,8 @@ void InstallFormsRuntimeHooks() {
   InstallHook<DialogFormServices>(DialogFormTable());
   InstallHook<RunningFormServices>(FormLookServices());
   InstallHook<FormCommandServices>(FormObjectCommandTable());
+  CallBackServices callBack = Installed<CallBackServices>();
+  InstallRunningFormServices(callBack);
+  InstallHook<CallBackServices>(callBack);
+  InstallHook<GridVariableServices>(ListBoxVariableServices());
 }

@@ -13,6 +13,7 @@
 
 #include "forms/runtime/EntryControls.h"
 #include "forms/runtime/FormEvents.h"
+#include "language/callback/AreaDragDropRecord.h"
 
 class VFormObject;
 
@@ -143,6 +144,8 @@ struct RuntimeObjectRecord {
   std::vector<uint8_t> gridChunks;       // or in its chunk form, as a chunked form keeps it
   std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's
   SubformSettings subform;               // type 11 only
+  // Fields, active objects and list boxes that take part in drag and drop.
+  std::optional<AreaDragDropRecord> dragDrop;
 
   bool IsHidden() const { return (flags & kRecordFlagHidden) != 0; }
 };

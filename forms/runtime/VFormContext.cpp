@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/callback/PluginNotifiers.h"
@@ -26,6 +27,7 @@ constexpr int16_t kFormMethodMissing = -1;
 VFormContext::VFormContext(VFormContext* parent) : fParent(parent) {}
 
 VFormContext::~VFormContext() {
+  ForgetRunningForm(this);
   DisposeFormObjects();
   if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
 }
@@ -261,6 +263,7 @@ int32_t VFormContext::RunFormMethodForEvent(int16_t event) {
 
 int32_t VFormContext::DeliverObjectEvent(VFormObject* object, int16_t event) {
   FormEventNotifierScope running;
+  RunningFormScope form(this);
   const int32_t result = object ? object->CallObjectMethod(event) : 0;
   RunFormMethodForEvent(event);
   return result;
@@ -311,6 +314,7 @@ void VFormContext::TimerIdle() {
 void VFormContext::BroadcastFormEvent(int16_t event) {
   if (!FormWantsEvent(event)) return;
   FormEventNotifierScope running;
+  RunningFormScope form(this);
   for (VFormObject* o : CurrentObjects()) o->CallObjectMethod(event);
   RunFormMethodForEvent(event);
 }

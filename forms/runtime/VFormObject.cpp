@@ -170,6 +170,12 @@ bool VFormObject::HitTestVisible(int16_t v, int16_t h) const {
   return !fRecord->IsHidden() && GetWindowRect().Contains(v, h);
 }
 
+const AreaDragDropRecord* VFormObject::GetDragDropProperties() const {
+  const uint8_t type = fRecord->type;
+  if (!fRecord->dragDrop || (type != kRecordField && type != kRecordActive && type != kRecordListBox)) return nullptr;
+  return &*fRecord->dragDrop;
+}
+
 ObjectRect VFormObject::GetWindowRect() const { return fContext->LocalToWindow(fRecord->rect, -1); }
 
 void VFormObject::Invalidate() {

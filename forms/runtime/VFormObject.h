@@ -58,6 +58,9 @@ class VFormObject {
   // The event through the entry context's dispatcher, or to the object method and the form method.
   int32_t PostFormEvent(int16_t event, int16_t mode);
   virtual bool HitTestVisible(int16_t v, int16_t h) const;
+  virtual bool IsPluginArea() const { return false; }
+  // Fields, active objects and list boxes: their record's drag-and-drop properties; null otherwise.
+  const AreaDragDropRecord* GetDragDropProperties() const;
   // An object whose list or menu is open over the form: drawn last and hit first.
   virtual bool IsPoppedUp() const { return false; }
   // The mouse came over the object, or left it (the window's idle pass finds it): the object's own

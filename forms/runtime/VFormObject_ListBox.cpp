@@ -78,6 +78,7 @@ void VFormObject_ListBox::MakeGrid() {
   const VRect place(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
   fGrid = new VFormGridView(window->GetView(), &place, this);
   ReadDefinition();
+  fGrid->SetVariableOwner(GetContext());
   // The record's variable holds the row selection; an interprocess one is named with its prefix.
   std::string name = GetRecord()->variable;
   if (!name.empty() && (GetRecord()->flags & kRecordFlagInterprocess)) name = kInterprocessPrefix + name;

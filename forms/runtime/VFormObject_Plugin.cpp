@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/callback/PluginCommands.h"
@@ -46,6 +47,8 @@ bool VFormObject_Plugin::Send() {
   const size_t n = format.size() < 31 ? format.size() : 31;
   name[0] = uint8_t(n);
   std::memcpy(name + 1, format.data(), n);
+  // What the plug-in asks of "the current form" while it handles the event is this area's form.
+  RunningFormScope running(GetContext());
   DeliverPluginAreaEvent(fCommand, &rect, name, &fAreaData);
   return true;
 }

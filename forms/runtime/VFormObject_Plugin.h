@@ -22,6 +22,7 @@ class VFormObject_Plugin : public VFormObject {
   void CloseObject() override { DeinitArea(); }
   void Draw(VPainter& painter) override;
   bool IsInteractive() const override { return fActive; }
+  bool IsPluginArea() const override { return true; }
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
@@ -32,10 +33,10 @@ class VFormObject_Plugin : public VFormObject {
   bool TakesClicks() const { return fTakesClicks; }
   bool TakesKeyboard() const { return fTakesKeys; }
   int32_t AreaData() const { return fAreaData; }
-
- private:
   // Sends the shared area event as set, to the area's command; false without one.
   bool Send();
+
+ private:
   void SetEvent(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers);
 
   int16_t fCommand = 0;

@@ -1,5 +1,7 @@
 #include "forms/runtime/VFormWindow.h"
 
+#include "forms/runtime/RunningForms.h"
+
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Subform.h"
@@ -125,6 +127,7 @@ VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int
   SetOwnerTask(task);
   if (title) SetTextFromCString(title);
   MakeView();
+  ShowRunningForm(context);
   if (fMade) TbShowWindow(fMade);
   TakeFocus();
   fView->RequestFocus();
@@ -133,6 +136,7 @@ VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int
 VFormWindow::VFormWindow(TbWindowPtr window, VFormContext* context)
     : FormMacWindow(), VWindow(nullptr, window), fContext(context) {
   MakeView();
+  ShowRunningForm(context);
   fView->RequestFocus();
 }
 
@@ -156,6 +160,7 @@ void VFormWindow::MakeView() {
 }
 
 VFormWindow::~VFormWindow() {
+  HideRunningForm(fContext);
   if (fContext->FindWindow() == this) fContext->SetFormWindow(nullptr);
   // A wrapping window leaves its task's list only when told.
   SetOwnerTask(nullptr);

@@ -15,6 +15,12 @@ bool NoEnvironment(int16_t, int32_t) { return false; }
 bool NoAlternateMode() { return false; }
 int16_t NoMethodStore(const unsigned char*, TbHandle, const unsigned char*) { return kMethodTextRefused; }
 TbHandle NoForms(int16_t) { return nullptr; }
+const AreaDragDropRecord* NoFormObjects(int16_t, int16_t, bool* found) {
+  *found = false;
+  return nullptr;
+}
+bool NoRunningForm(int16_t) { return false; }
+bool NoFormArea(int32_t) { return false; }
 // The shell's first process is the environment process.
 int16_t FirstProcess() { return gShellWindows.firstProcess; }
 
@@ -23,4 +29,5 @@ int16_t FirstProcess() { return gShellWindows.firstProcess; }
 template <>
 const CallBackServices ServiceHook<CallBackServices>::kStandard = {
     NoFormWindowMode, NoFormWindowPort, NoNamedObjects,  NoFieldObjects, NoTextArea,    NoParser,
-    NoTextForm,       NoEnvironment,    NoAlternateMode, FirstProcess,   NoMethodStore, NoForms};
+    NoTextForm,       NoEnvironment,    NoAlternateMode, FirstProcess,   NoMethodStore, NoForms,
+    NoFormObjects,    NoRunningForm,    NoFormArea};

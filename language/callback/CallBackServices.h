@@ -3,11 +3,14 @@
 // parser, text form of tokenised code and method store, the forms' descriptions, and the
 // application shell's environment process. Each owner installs its part; a field left null keeps
 // its default, which is what the program does without that subsystem: no form window (mode 1, no
-// port, nothing to redraw or select), no parser (no text parses into code, no code turns into
-// text, no method text is stored), no forms to describe, and no environment process.
+// port, nothing to redraw or select, no objects to drop on, no events enabled), no parser (no text
+// parses into code, no code turns into text, no method text is stored), no forms to describe, and
+// no environment process.
 #pragma once
 
 #include <cstdint>
+
+#include "language/callback/AreaDragDropRecord.h"
 
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTypes.h"
@@ -43,6 +46,15 @@ struct CallBackServices {
   // The form editor describes the table's forms: the head of a new chain of form records (null when
   // the table has none or without the editor).
   TbHandle (*describeForms)(int16_t table) = nullptr;
+  // The form the current process runs (its dialog's while one is up, else its form window's): the
+  // drag-and-drop record of its first object, page by page, that is no plug-in area and whose
+  // window rectangle holds (v, h); found tells whether there was one (its record may be null).
+  // Without the forms runtime there is no form and nothing is found.
+  const AreaDragDropRecord* (*dragDropRecordAt)(int16_t v, int16_t h, bool* found) = nullptr;
+  // Whether that form's event set enables the event; false without a form.
+  bool (*runningFormWantsEvent)(int16_t event) = nullptr;
+  // Hands the shared area event to that form's plug-in area of that data word; false when it has none.
+  bool (*sendRunningFormAreaEvent)(int32_t areaData) = nullptr;
 };
 template <>
 const CallBackServices ServiceHook<CallBackServices>::kStandard;

@@ -15,7 +15,6 @@
 constexpr int16_t kSettingWordCount = 64;
 
 struct CallBackState {
-  uint8_t helpTipsEnabled = 1;
   int16_t pictureSetting = 0;   // read by the picture code; its address goes to plug-ins (159)
   int32_t startupSetting = 0;   // set at start-up; its address goes to plug-ins (163)
   int16_t backupRaised = 0;     // the two flags a plug-in raises for the backup journal (114)

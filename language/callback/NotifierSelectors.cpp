@@ -3,10 +3,12 @@
 // every area of the current process asked for (65). The area is the block's data word at 266; an
 // area that is no plug-in window and no form area of this program gets nothing, without an error.
 // An area's drag-and-drop properties are set (524) and read (525) and a form area's flag set (597);
-// those answer -1 for an area that is neither.
+// those answer -1 for an area that is neither. The running form, through the forms runtime, gives
+// the record of the object under a point (536) and tells whether it wants an event (537).
 #include <cstring>
 #include <memory>
 
+#include "language/callback/CallBackServices.h"
 #include "language/callback/PluginNotifiers.h"
 #include "language/callback/SelectorTable.h"
 #include "language/callback/StructureNumbering.h"
@@ -27,6 +29,8 @@ constexpr int16_t kSelResetNotifiers = 539;
 constexpr int16_t kSelSetDragDropProperties = 524;
 constexpr int16_t kSelGetDragDropProperties = 525;
 constexpr int16_t kSelSetAreaFlag = 597;
+constexpr int16_t kSelGetDragDropPropertiesAt = 536;
+constexpr int16_t kSelIsFormEventOff = 537;
 constexpr int16_t kAreaNotFound = -1;
 constexpr size_t kMostVariableName = 31;
 
@@ -112,6 +116,24 @@ void GetDragDropProperties(int16_t, EngineBlock& block) {
   if (!found) block.error = kAreaNotFound;
 }
 
+// 536: 266 holds a point (v in its low 16 bits, h in the next), replaced by the record found.
+void GetDragDropPropertiesAt(int16_t, EngineBlock& block) {
+  const auto word = uint32_t(uintptr_t(block.handle));
+  const auto v = int16_t(word & 0xFFFF), h = int16_t(word >> 16);
+  block.handle = 0;
+  bool found = false;
+  const AreaDragDropRecord* record = Installed<CallBackServices>().dragDropRecordAt(v, h, &found);
+  if (!found) {
+    block.error = kAreaNotFound;
+    return;
+  }
+  block.handle = reinterpret_cast<intptr_t>(record);
+}
+
+void IsFormEventOff(int16_t, EngineBlock& block) {
+  block.flag = Installed<CallBackServices>().runningFormWantsEvent(block.table) ? 0 : 1;
+}
+
 void SetAreaFlag(int16_t, EngineBlock& block) {
   if (!SetFormAreaFlag(AreaOf(block), block.flag != 0)) block.error = kAreaNotFound;
 }
@@ -120,6 +142,8 @@ const SelectorRow kRows[] = {
     {kSelSetDragDropProperties, SetDragDropProperties},
     {kSelGetDragDropProperties, GetDragDropProperties},
     {kSelSetAreaFlag, SetAreaFlag},
+    {kSelGetDragDropPropertiesAt, GetDragDropPropertiesAt},
+    {kSelIsFormEventOff, IsFormEventOff},
     {kSelUpdatePluginAreas, UpdatePluginAreas, SelectorSide::kClient},
     {kSelAddVariableNotifier, AddVariableNotifier},
     {kSelAddFieldNotifier, AddFieldNotifier},

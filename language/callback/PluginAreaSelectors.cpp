@@ -2,16 +2,21 @@
 // command list of the plug-in being called (23), the engine's presence (45), a plug-in found by its
 // id (64) or described by its number (169), a window's title (66), an area window opened (67) and
 // closed (68), the low-memory handler (69), the word all plug-ins share (183, 184), the samples of
-// the form wizard (593: none here) and an area record disposed of (599). An area is named by its
-// area data, the word the plug-in gave it at initialisation.
+// the form wizard (593: none here), an area record disposed of (599) and the engine's call on an
+// area (180: the plug-in window of the current port, else the running form's area whose data word
+// is 304; AreaEngineCall.h says where each field goes). An area is named by its area data, the word
+// the plug-in gave it at initialisation.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
+#include "language/callback/AreaEngineCall.h"
+#include "language/callback/CallBackServices.h"
 #include "language/callback/PluginWindows.h"
 #include "language/callback/SelectorTable.h"
 #include "language/core/LowMemoryHandler.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPorts.h"
 #include "toolbox/system/KeyboardSettings.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/values/CallBackCodes.h"
@@ -30,6 +35,7 @@ constexpr int16_t kSelGetSampleNames = 593;
 constexpr int16_t kSelDisposeAreaRecord = 599;
 constexpr int16_t kSelSetPluginSharedWord = 183;
 constexpr int16_t kSelGetPluginSharedWord = 184;
+constexpr int16_t kSelAreaEvent = 180;
 constexpr int16_t kAreaWindowKind = 8;
 constexpr size_t kPluginNameBytes = 32;
 // The record's second handle lies where the keyboard settings block keeps its entries (byte 20 in
@@ -135,6 +141,40 @@ void CloseAreaWindow(int16_t, EngineBlock& block) {
 void SetSharedWord(int16_t, EngineBlock& block) { gSharedWord = int32_t(block.handle); }
 void GetSharedWord(int16_t, EngineBlock& block) { block.handle = gSharedWord; }
 
+uint16_t SubCodeOf(intptr_t kind) {
+  if (uint32_t(kind) == TbFourCC("HRGN")) return kAreaCallRegion;
+  if (uint32_t(kind) == TbFourCC("MRGN")) return kAreaCallMacRegion;
+  return kAreaCallOther;
+}
+
+// 180: the shared event and extra word are the caller's again afterwards, since a plug-in may ask
+// this while it handles an event of its own.
+void AreaEvent(int16_t, EngineBlock& block) {
+  PluginWindowState& windows = ThePluginWindows();
+  const TbEventRecord savedEvent = windows.areaEvent;
+  void* savedExtra = windows.areaEventExtra;
+  AreaEngineCall call;
+  call.message = block.first;
+  call.extra = int32_t(block.fourth);
+  call.answer = block.first;
+  const auto where = uint32_t(uintptr_t(block.third));
+  windows.areaEvent = TbEventRecord{kAreaEngineCall, uint32_t(uintptr_t(block.first)), uint32_t(block.second),
+                                    TbPoint{int16_t(where & 0xFFFF), int16_t(where >> 16)}, SubCodeOf(block.handle)};
+  windows.areaEventExtra = &call;
+  TbPort* port = TbGetPort();
+  const int16_t index = port ? FindPluginAreaIndex(reinterpret_cast<TbWindowPtr>(port)) : int16_t(0);
+  bool sent = false;
+  if (index != 0) {
+    SendPluginWindowEvent(index, AreaSendMode::kCurrent);
+    sent = true;
+  } else {
+    sent = Installed<CallBackServices>().sendRunningFormAreaEvent(int32_t(block.fifth));
+  }
+  windows.areaEvent = savedEvent;
+  windows.areaEventExtra = savedExtra;
+  if (sent) block.first = call.answer;
+}
+
 const SelectorRow kRows[] = {
     {kSelGetPluginResourceBase, PluginResourceBase},
     {kSelIsEngineThere, IsEngineThere},
@@ -148,6 +188,7 @@ const SelectorRow kRows[] = {
     {kSelDisposeAreaRecord, DisposeAreaRecord},
     {kSelSetPluginSharedWord, SetSharedWord},
     {kSelGetPluginSharedWord, GetSharedWord},
+    {kSelAreaEvent, AreaEvent, SelectorSide::kClient},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "language/callback/AreaDragDropRecord.h"
 #include "toolbox/values/VObject.h"
 
 // Standard call: (area data, the ids that fired, their count).
@@ -92,15 +93,7 @@ class VPlugInNotifierList : public VObject {
 void AddFormPluginArea(int32_t areaData, int16_t plugin, int16_t process);
 void RemoveFormPluginArea(int32_t areaData);
 
-// An area's drag-and-drop properties as a plug-in gives them (version 1): the four drop margins and
-// whether the area takes drops; the area keeps its own copy.
-struct AreaDragDropRecord {
-  int16_t version = 1;
-  int16_t reserved = 0;
-  int32_t left = 0, right = 0, top = 0, bottom = 0;
-  int32_t dropArea = 0;
-};
-constexpr int16_t kAreaDragDropVersion = 1;
+// An area's drag-and-drop properties as a plug-in gives them; the area keeps its own copy.
 // A plug-in window's area or a form area of the current process: its copy replaced, or deleted with
 // a null record; false when there is no such area.
 bool SetAreaDragDropProperties(int32_t areaData, const AreaDragDropRecord* record);

@@ -192,7 +192,7 @@ int16_t FindPluginAreaCommand(const unsigned char* name) {
 void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData) {
   const PluginCommand* c = PluginCommandAt(command);
   if (!c) return;
-  void* block[5] = {&ThePluginWindows().areaEvent, rect, name, areaData, nullptr};
+  void* block[5] = {&ThePluginWindows().areaEvent, rect, name, areaData, ThePluginWindows().areaEventExtra};
   int32_t result = -1;
   CallPlugin(c->routine.plugin, c->routine.routine, block, &result);
 }

@@ -59,6 +59,7 @@ enum : int32_t { kPluginWindowOpen = 0, kPluginWindowCloseAsked = 1, kPluginWind
 struct PluginWindowState {
   std::vector<PluginWindowEntry> entries;
   TbEventRecord areaEvent{};  // the event being delivered; the plug-in answers in its message and modifiers
+  void* areaEventExtra = nullptr;  // the block's fifth word: an engine call's record (AreaEngineCall), else null
   int16_t lastClosingProcess = 0;
 };
 
@@ -71,7 +72,8 @@ PluginWindowEntry* PluginWindowAt(int16_t index);  // 1..count, null outside
 // The plug-in command of the area name ("%" and the area's name), 0 for none.
 int16_t FindPluginAreaCommand(const unsigned char* name);
 // Hands the shared area event to the area's command with the five-word block (the event, the area
-// rectangle, the name, the area data word, 0); the plug-in answers in the event and the data word.
+// rectangle, the name, the area data word, the extra word); the plug-in answers in the event and the
+// data word.
 void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData);
 
 // Null when name is no area command or the plug-in refuses the initialisation.

@@ -21,6 +21,7 @@
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/RealHelpers.h"
+#include "toolbox/views/HelpTip.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ constexpr int16_t kSelGetTipsEnabled = 256;
 constexpr int16_t kSelSetTipsEnabled = 257;
 constexpr int16_t kSelSetObjectValue22 = 258;
 constexpr int16_t kSelGetObjectValue22 = 259;
+constexpr int16_t kSelShowHelpTip = 305;
 constexpr int16_t kSelGetProgramPath = 335;
 
 constexpr int32_t kNotAvailableMeasure = 10000;
@@ -176,8 +178,32 @@ void ShowToolbar(int16_t, EngineBlock& block) {
   }
 }
 
-void TipsEnabled(int16_t, EngineBlock& block) { block.first = TheCallBackState().helpTipsEnabled; }
-void SetTipsEnabled(int16_t, EngineBlock& block) { TheCallBackState().helpTipsEnabled = uint8_t(block.first); }
+void TipsEnabled(int16_t, EngineBlock& block) { block.first = HelpTipsEnabled() ? 1 : 0; }
+void SetTipsEnabled(int16_t, EngineBlock& block) { SetHelpTipsEnabled(uint8_t(block.first) != 0); }
+
+constexpr intptr_t kTipsMarker = 0x54495053;  // 'TIPS': the text is the long one at 10
+constexpr intptr_t kWhereMarker = 0x57484552;  // 'WHER': a point comes with the rectangle
+constexpr size_t kShortTipText = 81;
+
+// The rectangle and the point are in the current port; a caller that gives no rectangle gets no tip.
+void ShowTipOfCaller(int16_t, EngineBlock& block) {
+  const auto* rect = reinterpret_cast<const int16_t*>(block.first);
+  if (!rect) return;
+  unsigned char text[256] = {};
+  if (block.fifth == kTipsMarker) {
+    std::memcpy(text, block.text, size_t(block.text[0]) + 1);
+  } else {
+    const size_t n = block.secondText[0] < kShortTipText ? block.secondText[0] : kShortTipText;
+    text[0] = uint8_t(n);
+    std::memcpy(text + 1, block.secondText + 1, n);
+  }
+  int16_t h = 0, v = 0;
+  if (block.second == kWhereMarker) {
+    h = int16_t(block.third);
+    v = int16_t(block.fourth);
+  }
+  ShowHelpTip(text, TbRect{rect[0], rect[1], rect[2], rect[3]}, h, v);
+}
 
 // The caller's record at 272 must hold the 32-bit value at byte 22; a null address does nothing.
 void SetObjectValue22(int16_t, EngineBlock& block) {
@@ -231,6 +257,7 @@ const SelectorRow kRows[] = {
     {kSelSetTipsEnabled, SetTipsEnabled},
     {kSelSetObjectValue22, SetObjectValue22},
     {kSelGetObjectValue22, GetObjectValue22},
+    {kSelShowHelpTip, ShowTipOfCaller},
     {kSelGetProgramPath, ProgramPath},
 };
 

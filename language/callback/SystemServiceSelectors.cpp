@@ -2,7 +2,8 @@
 // (through ShellSelectorServices: start, stop, state, port, time-out, the hooks a plug-in gives it),
 // the current user, the processes' drawing rectangles and mark, the hooks a plug-in installs
 // (progress display, form printing, the design environment's event hook: kept only while the
-// plug-in that holds their code is loaded), the program's folders by kind and the helper library.
+// plug-in that holds their code is loaded), the program's folders by kind, the helper library and the
+// database's interface look (164).
 // Every block field is checked before it is used.
 #include <cstring>
 #include <memory>
@@ -15,6 +16,9 @@
 #include "language/commands/DatabaseParameters.h"
 #include "language/commands/SerialChannelIO.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/StoredResources.h"
+#include "language/core/StructureCache.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -30,6 +34,7 @@
 namespace {
 
 constexpr int16_t kSelGetUserNames = 112;
+constexpr int16_t kSelGetInterfaceLook = 164;
 constexpr int16_t kSelSetProcessDrawingRect = 121;
 constexpr int16_t kSelMarkProcess = 135;
 constexpr int16_t kSelGetGroupNames = 145;
@@ -314,8 +319,32 @@ void SerialReceiveText(int16_t, EngineBlock& block) {
   block.text[0] = uint8_t(n);
 }
 
+// 164: the look of this platform that the structure's 'Look' 2 names (the system's, 6, when it names
+// none), for the processes of a structure of format 14 or older; -1 for the others and for a
+// process without an interface, whose painters then follow the look manager.
+constexpr TbTypeCode kTypeLook = TbFourCC("Look");
+constexpr int16_t kThisPlatformsLook = 2;
+constexpr int32_t kStructureFormatByte = 5;
+constexpr uint8_t kNewestLookFormat = 14;
+constexpr uint8_t kLookUnset = 255;
+constexpr int16_t kSystemLook = 6;
+
+void InterfaceLook(int16_t, EngineBlock& block) {
+  block.first = -1;
+  const LanguageTask* task = CurrentProcessNumber() != 0 ? CurrentLanguageTask() : nullptr;
+  if (!task || !task->interfaceFlag) return;
+  uint8_t properties[kStructureFormatByte + 1];
+  if (ReadResourceData(kStructurePropertiesType, 0, properties, int32_t(sizeof properties), true) != 0 ||
+      properties[kStructureFormatByte] > kNewestLookFormat)
+    return;
+  uint8_t look = kLookUnset;
+  ReadResourceData(kTypeLook, kThisPlatformsLook, &look, 1, true);
+  block.first = look == kLookUnset ? kSystemLook : look;
+}
+
 const SelectorRow kRows[] = {
     {kSelGetUserNames, UserNames},
+    {kSelGetInterfaceLook, InterfaceLook},
     {kSelSetProcessDrawingRect, SetProcessDrawingRect},
     {kSelMarkProcess, MarkProcess},
     {kSelGetGroupNames, GroupNames},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "toolbox/values/ServiceHook.h"
 
@@ -66,12 +67,43 @@ enum ListBoxOperation : int16_t {
   kListBoxInsertRow,          // values: position
   kListBoxDeleteRow,          // values: row
   kListBoxRowCount,
+  kListBoxProperty,           // values: the property number (kListBoxProperty... below)
+  kListBoxColumnArrays,       // columns: one entry per column of the first list box
+};
+
+// A list box column as 832 lists it: names as length-prefixed texts of at most 31 characters; a
+// variable's scope 1 (process) or 2 (interprocess), 0 with no variable. The picture variable is the
+// header's when its picture comes from a variable.
+struct ListBoxColumnEntry {
+  unsigned char columnName[32] = {};
+  unsigned char headerName[32] = {};
+  unsigned char columnVariable[32] = {};
+  uint8_t columnScope = 0;
+  unsigned char headerVariable[32] = {};
+  uint8_t headerScope = 0;
+  unsigned char pictureVariable[32] = {};
+  uint8_t pictureScope = 0;
+  bool visible = true;
+};
+
+// The list box's properties by number, as 917 answers them (0, 2 and 4 are Booleans, 1 or 0); any other
+// number answers 0.
+enum ListBoxPropertyNumber : int32_t {
+  kListBoxPropertySortable = 0,       // a header click sorts
+  kListBoxPropertySelectionMode = 1,  // the grid's: 0 none, 1 one row, 3 several rows
+  kListBoxPropertyMovableRows = 2,    // rows move by dragging
+  kListBoxPropertyLockedColumns = 3,  // columns that stay while the others scroll
+  kListBoxPropertyHorizontalBar = 4,  // the horizontal scroll bar is shown
+  kListBoxPropertySortedColumn = 5,   // the column last sorted, 0 none
+  kListBoxPropertyHeaderHeight = 6,   // pixels, 0 without headers
+  kListBoxPropertySelectedRows = 7,   // how many rows are selected
 };
 
 struct ListBoxRequest {
   int16_t operation = 0;
   int32_t values[3] = {};
   int32_t answers[2] = {};
+  std::vector<ListBoxColumnEntry>* columns = nullptr;  // filled by kListBoxColumnArrays
 };
 
 enum FormPageRequest : int16_t { kPageGoTo = 1, kPageNext, kPagePrevious, kPageCurrent };

@@ -1,5 +1,6 @@
 #include "language/commands/FormObjectCommands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,11 +9,14 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/FormCommandServices.h"
 #include "language/commands/PointerValues.h"
+#include "language/core/ArrayValues.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/VEngine.h"
 
 namespace {
 
@@ -54,6 +58,8 @@ enum : int16_t {
   kCmdInsertListBoxRow = 913,
   kCmdDeleteListBoxRow = 914,
   kCmdCountListBoxRows = 915,
+  kCmdGetListBoxProperty = 917,
+  kCmdGetListBoxColumnArrays = 832,
   kCmdSetObjectEnterable = 238,
   kCmdGoToPage = 247,
   kCmdNextPage = 248,
@@ -338,6 +344,64 @@ void CmdListBoxQuestion(CommandCall& call) {
   for (const auto& q : kQuestions)
     if (q.command == call.command) request.operation = q.operation;
   SetResultLong(call, request.operation ? RunListBox(call, objects, request) : 0);
+}
+
+void CmdListBoxProperty(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  ListBoxRequest request;
+  request.operation = kListBoxProperty;
+  request.values[0] = GetParamLong(call, n);
+  SetResultLong(call, RunListBox(call, objects, request));
+}
+
+namespace {
+
+constexpr int16_t kColumnNameCapacity = 32;
+
+void PutName(LangValue& array, int32_t i, const unsigned char* name) {
+  unsigned char* at = reinterpret_cast<unsigned char*>(ArrayElementAddress(array, i));
+  const int32_t n = std::min<int32_t>(name[0], kColumnNameCapacity - 1);
+  at[0] = uint8_t(n);
+  std::memcpy(at + 1, name + 1, size_t(n));
+}
+
+// A pointer to the variable, or the empty pointer when the column names none.
+void PutPointer(LangValue& array, int32_t i, const unsigned char* name, uint8_t scope) {
+  PointerRecord record;
+  std::memset(&record, 0, sizeof record);
+  record.kind = kPointerKindVariable;
+  record.element = -1;
+  if (scope != 0 && name[0] != 0) {
+    record.scope = scope;
+    std::memcpy(record.name, name, size_t(name[0]) + 1);
+  }
+  std::memcpy(ArrayElementAddress(array, i), &record, sizeof record);
+}
+
+}  // namespace
+
+// 832: the first list box's columns into six arrays, one element each: column names, header names
+// (string arrays of 32), pointers to the column arrays and to the header variables, the columns'
+// visibility, and pointers to the headers' picture variables. Outside a form, or without a list box,
+// nothing is stored and OK is 0.
+void CmdListBoxColumnArrays(CommandCall& call) {
+  SetOK(false);
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  std::vector<ListBoxColumnEntry> columns;
+  ListBoxRequest request;
+  request.operation = kListBoxColumnArrays;
+  request.columns = &columns;
+  RunListBox(call, objects, request);
+  if (request.answers[0] == 0) return;
+  LangValue arrays[6];
+  if (!MakeListBoxColumnArrays(columns, arrays)) return;
+  for (int16_t i = 0; i < 6; ++i) {
+    if (n + i <= call.paramCount) StoreValueInParameterVariable(call, int16_t(n + i), arrays[i]);
+    else DisposeValue(arrays[i]);
+  }
+  SetOK(PendingRuntimeError() == 0);
 }
 
 // 837 and 844: a pair the list box recorded, into two numeric variables (neither is stored when
@@ -694,6 +758,8 @@ void RegisterFormObjectCommands() {
     RegisterCommandRoutine(command, CmdListBoxOperation);
   for (int16_t command : {kCmdCountListBoxColumns, kCmdGetListBoxColumnWidth, kCmdGetListBoxRowHeight, kCmdCountListBoxRows})
     RegisterCommandRoutine(command, CmdListBoxQuestion);
+  RegisterCommandRoutine(kCmdGetListBoxProperty, CmdListBoxProperty);
+  RegisterCommandRoutine(kCmdGetListBoxColumnArrays, CmdListBoxColumnArrays);
   RegisterCommandRoutine(kCmdGetListBoxRowMove, CmdListBoxPair);
   RegisterCommandRoutine(kCmdGetListBoxClickedCell, CmdListBoxPair);
   RegisterCommandRoutine(kCmdSetObjectEnterable, CmdSetObjectEnterable);
@@ -733,4 +799,31 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdPrintedPageNumber, CmdPrintedPageNumber);
   RegisterCommandRoutine(kCmdRequestPrintBreak, CmdRequestPrintBreak);
   RegisterCommandRoutine(kCmdGetFormCharacter, CmdFormCharacter);
+}
+
+bool MakeListBoxColumnArrays(const std::vector<ListBoxColumnEntry>& columns, LangValue arrays[6]) {
+  const int32_t count = int32_t(columns.size());
+  constexpr int16_t kKinds[6] = {kLangStringArray, kLangStringArray, kLangPointerArray,
+                                 kLangPointerArray, kLangBooleanArray, kLangPointerArray};
+  bool made = true;
+  for (int i = 0; i < 6; ++i) {
+    arrays[i] = LangValue();
+    if (made)
+      made = DeclareArray(arrays[i], kKinds[i], count, true, kKinds[i] == kLangStringArray ? kColumnNameCapacity : 0,
+                          true);
+  }
+  if (!made) {
+    for (int i = 0; i < 6; ++i) DisposeValue(arrays[i]);
+    return false;
+  }
+  for (int32_t i = 1; i <= count; ++i) {
+    const ListBoxColumnEntry& c = columns[size_t(i - 1)];
+    PutName(arrays[0], i, c.columnName);
+    PutName(arrays[1], i, c.headerName);
+    PutPointer(arrays[2], i, c.columnVariable, c.columnScope);
+    PutPointer(arrays[3], i, c.headerVariable, c.headerScope);
+    VEngine::SetArrayBoolean(arrays[4], i, c.visible);
+    PutPointer(arrays[5], i, c.pictureVariable, c.pictureScope);
+  }
+  return true;
 }

@@ -4,4 +4,14 @@
 // FormCommandServices; outside a form they do nothing.
 #pragma once
 
+#include <vector>
+
+#include "language/commands/FormCommandServices.h"
+#include "toolbox/values/LangValue.h"
+
 void RegisterFormObjectCommands();
+
+// 832's six arrays of the columns: names and header names (string arrays of 32), pointers to the column
+// arrays and to the header variables, the visibility, pointers to the header picture variables. False,
+// with nothing made, when memory runs out.
+bool MakeListBoxColumnArrays(const std::vector<ListBoxColumnEntry>& columns, LangValue arrays[6]);

@@ -31,6 +31,7 @@ bool NoPluginAccess(int32_t, std::string* group) {
   group->clear();
   return false;
 }
+int16_t TheDesigner() { return 1; }
 
 }  // namespace
 
@@ -39,4 +40,4 @@ const UserCommandServices ServiceHook<UserCommandServices>::kStandard = {
     NoRefresh,  NoNames,           NoNames,  NoUser,  NoGroup,  RefuseUser, RefuseGroup,
     RefuseDeletion, NoName,        NoPassword, Inactive, NoLogin, NoDialog, NoPasswordMatches,
     NoMembership,   Inactive,      NoExport, NoImport, EveryUserDeleted,
-    NoPluginAccessChange, NoPluginAccess};
+    NoPluginAccessChange, NoPluginAccess, TheDesigner};

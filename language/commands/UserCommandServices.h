@@ -65,6 +65,8 @@ struct UserCommandServices {
   bool (*setPluginAccessGroup)(int32_t plugin, const std::string& group);
   // Its group's name, empty when it has none; false for an unknown plug-in.
   bool (*getPluginAccessGroup)(int32_t plugin, std::string* group);
+  // The running process's user: 1 (the Designer) when there are no users.
+  int16_t (*currentUser)();
 };
 template <>
 const UserCommandServices ServiceHook<UserCommandServices>::kStandard;

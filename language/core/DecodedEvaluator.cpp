@@ -160,14 +160,7 @@ struct NumberOperand {
     else return false;
     return true;
   }
-  if (item.kind == DecodedItemKind::kConstant) {
-    number.tag = item.value.bytes[0];
-    number.marker = item.value.bytes[1];
-    if (number.tag == kLangLong) std::memcpy(&number.longValue, item.value.bytes + 2, sizeof number.longValue);
-    else if (number.tag == kLangReal) std::memcpy(&number.real, item.value.bytes + 2, sizeof number.real);
-    else return false;
-    return true;
-  }
+  if (item.kind == DecodedItemKind::kConstant) return ReadConstantNumber(item, number);
   const LangValue* slot = CallParameterSlot(run.call, item.number);
   if (!slot || !IsLongOrReal(slot->tag)) return false;
   // Read as a copy, which takes none of the slot's marker.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,18 @@ struct DecodedLine {
   DecodedItem index{DecodedItemKind::kConstant};
   std::vector<DecodedItem> items;
 };
+
+// A constant item's number read into a record of tag, marker, longValue and real: false for a
+// constant of another kind than a long integer or a real.
+template <class Number>
+inline bool ReadConstantNumber(const DecodedItem& item, Number& number) {
+  number.tag = item.value.bytes[0];
+  number.marker = item.value.bytes[1];
+  if (number.tag == kLangLong) std::memcpy(&number.longValue, item.value.bytes + 2, sizeof number.longValue);
+  else if (number.tag == kLangReal) std::memcpy(&number.real, item.value.bytes + 2, sizeof number.real);
+  else return false;
+  return true;
+}
 
 // The decoded form of a line's token data, or null when the line has another shape. statement: the
 // line runs as a statement (else it is evaluated as a value).

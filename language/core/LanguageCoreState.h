@@ -56,6 +56,9 @@ struct StructureCacheState {
 };
 
 struct LanguageCoreState {
+  // The tests' switch: the runner leaves out the compiled form of the lines, to compare both roads.
+  bool compiledLinesOff = false;
+  uint64_t compiledBatches = 0;  // the runs of compiled lines, for the tests to see them taken
   CommandCallState command;
   LanguageSettingsState settings;
   ProcessNotificationState notifications;

@@ -505,7 +505,7 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
   if (params && PendingRuntimeError() == 0) {
     void* self = task->selfObject;
     task->selfObject = nullptr;
-    Installed<MethodDebuggerServices>().pushTraceList(number, nullptr);
+    DebuggerPushTraceList(number, nullptr);
     if (caller && caller->formContext) {
       RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, count, params, number);
     } else {
@@ -513,7 +513,7 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
                     caller ? caller->formData : nullptr, caller ? caller->defaultTable : 0,
                     caller ? caller->formEvent : 0, nullptr, count, params, number);
     }
-    Installed<MethodDebuggerServices>().popTraceList();
+    DebuggerPopTraceList();
     task->selfObject = self;
   }
   task->reachedThroughMethod = 1;

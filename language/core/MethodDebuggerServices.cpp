@@ -29,11 +29,11 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
     CheckLine, Enter, Leave, Show, Nothing, Push, Nothing, PushTrace, Nothing, Forget, No, Request, Nothing};
 
 void PushMethodCallDesc(int16_t position) {
-  if (!CompiledCodeHook) Installed<MethodDebuggerServices>().pushTraceList(ProjectMethodAt(position).number, nullptr);
+  if (!CompiledCodeHook) DebuggerPushTraceList(ProjectMethodAt(position).number, nullptr);
 }
 
 void PopMethodCallDesc() {
-  if (!CompiledCodeHook) Installed<MethodDebuggerServices>().popTraceList();
+  if (!CompiledCodeHook) DebuggerPopTraceList();
 }
 
 void ClosePendingDebugWindow() { Installed<MethodDebuggerServices>().closePendingWindow(); }

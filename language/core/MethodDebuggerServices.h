@@ -35,6 +35,34 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard;
 
 constexpr int16_t kOneTimeStopMarker = -3;
 
+// The steps every method call takes, left out while the standard's, which do nothing (enterMethod
+// answers 0), are in force: a call costs a few of them, each an indirect call.
+inline int32_t DebuggerEnterMethod(MethodCall* call, int16_t lineCountPlusOne) {
+  const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
+  if (d.enterMethod == ServiceHook<MethodDebuggerServices>::kStandard.enterMethod) return 0;
+  return d.enterMethod(call, lineCountPlusOne);
+}
+inline void DebuggerLeaveMethod(int32_t id) {
+  const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
+  if (d.leaveMethod != ServiceHook<MethodDebuggerServices>::kStandard.leaveMethod) d.leaveMethod(id);
+}
+inline void DebuggerPushCallContext(MethodCall* call) {
+  const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
+  if (d.pushCallContext != ServiceHook<MethodDebuggerServices>::kStandard.pushCallContext) d.pushCallContext(call);
+}
+inline void DebuggerPopCallContext() {
+  const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
+  if (d.popCallContext != ServiceHook<MethodDebuggerServices>::kStandard.popCallContext) d.popCallContext();
+}
+inline void DebuggerPushTraceList(int16_t methodNumber, const unsigned char* name) {
+  const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
+  if (d.pushTraceList != ServiceHook<MethodDebuggerServices>::kStandard.pushTraceList) d.pushTraceList(methodNumber, name);
+}
+inline void DebuggerPopTraceList() {
+  const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
+  if (d.popTraceList != ServiceHook<MethodDebuggerServices>::kStandard.popTraceList) d.popTraceList();
+}
+
 // The debugger's view of a call a process makes of a project method by its position in the list:
 // described in the process's call chain unless compiled code runs; the last one described removed
 // again.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "language/core/CompiledLines.h"
 #include "language/core/DecodedLine.h"
 #include "language/core/MethodCode.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -44,6 +45,11 @@ class MethodLines {
   // The line a control line goes on to when it skips its block (the matching Else, End if, End case
   // or loop end), found once by scanning the kinds, which never change: 0 until found.
   int16_t& Skip(int16_t l) { return fEntries[size_t(l - 1)].skip; }
+  // The compiled form of the lines, made on first use and kept with the decoded forms.
+  CompiledLines& Compiled() {
+    if (!fCompiled) fCompiled = std::make_unique<CompiledLines>(fCount);
+    return *fCompiled;
+  }
   // Some line's head holds a breakpoint marker (read when the table is made).
   bool HasMarkers() const { return fHasMarkers; }
   // A line's head was written: the code no longer is what its resource holds.
@@ -78,4 +84,5 @@ class MethodLines {
   bool fHeadWritten = false;
   bool fHasMarkers = false;
   std::vector<Entry> fEntries;
+  std::unique_ptr<CompiledLines> fCompiled;
 };

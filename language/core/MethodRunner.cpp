@@ -8,10 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "language/core/CompiledLines.h"
 #include "language/core/DecodedEvaluator.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/FormServices.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeCache.h"
 #include "language/core/MethodCodeServices.h"
@@ -48,6 +50,9 @@ struct ControlEntry {
   int32_t longStep = 1;
   Long8Value long8Step = 1;
   VariableBinding binding;
+  // For: the variable's entry as the compiled lines' batch found it (see RunCompiledLines).
+  VariableEntry* counter = nullptr;
+  uint64_t counterBatch = 0;
 };
 
 // The walk of one call: its code, its line and its loop stack.
@@ -292,16 +297,12 @@ void ContinueFor(Walk& w, const ControlEntry& e) {
   }
 }
 
-// A counter holding a long integer or a real, the common case, stepped in its entry found through
-// the loop's binding: what reading it, adding the step and storing it back give (the fixed-type
-// flag of the read, no marker, the stamp counted). False, with nothing done, for other kinds.
-bool StepNumberCounter(ControlEntry& e) {
-  VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(CurrentLanguageTask(), e.scope) : nullptr;
-  TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
-  if (!entry) return false;
-  VariableEntry* v = reinterpret_cast<VariableEntry*>(*entry);
+// A counter holding a long integer or a real, the common case, stepped in its entry: what reading
+// it, adding the step and storing it back give (the fixed-type flag of the read, no marker, the
+// stamp counted). False, with nothing done, for other kinds.
+bool StepCounterEntry(ControlEntry& e, VariableEntry* v, LanguageTask* task) {
   if (v->tag != kLangLong && v->tag != kLangReal) return false;
-  CurrentLanguageTask()->fixedTypeFlag = (v->flags & kVariableFixedTypeFlag) ? 1 : 0;
+  task->fixedTypeFlag = (v->flags & kVariableFixedTypeFlag) ? 1 : 0;
   int32_t number = 0;
   double real = 0;
   if (v->tag == kLangLong) std::memcpy(&number, v->payload, sizeof number);
@@ -321,6 +322,13 @@ bool StepNumberCounter(ControlEntry& e) {
   }
   e.current = v->tag == kLangLong ? double(number) : real;
   return true;
+}
+
+// The same with the entry found through the loop's binding.
+bool StepNumberCounter(ControlEntry& e) {
+  VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(CurrentLanguageTask(), e.scope) : nullptr;
+  TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
+  return entry && StepCounterEntry(e, reinterpret_cast<VariableEntry*>(*entry), CurrentLanguageTask());
 }
 
 void RunEndFor(Walk& w) {
@@ -497,6 +505,7 @@ bool FastCondition(Walk& w, LanguageTask* task, bool* on) {
 enum class FastRun : uint8_t { kDeclined, kPlain, kOther };
 
 FastRun RunFastLine(Walk& w, LanguageTask* task);
+bool RunCompiledLines(Walk& w, LanguageTask* task);
 
 // clear: the line before was plain and ran after the checks below found nothing, so they would
 // find nothing again.
@@ -505,11 +514,168 @@ FastRun FastLine(Walk& w, LanguageTask* task, bool clear) {
   if (!clear && (PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook || ProcessBeingStopped())) {
     return FastRun::kDeclined;
   }
+  // A line left to the general steps is seen without a call into the batch.
+  if (w.code.Compiled().At(w.line).kind != CompiledKind::kGeneral && RunCompiledLines(w, task)) return FastRun::kPlain;
   // Counted before the line, as the general steps count it; given back when they take the line.
   --task->linesUntilChecks;
   const FastRun run = RunFastLine(w, task);
   if (run == FastRun::kDeclined) ++task->linesUntilChecks;
   return run;
+}
+
+// The lines whose first token RunFastLine reads as a statement's.
+bool IsStatementKind(uint8_t kind) {
+  switch (kind) {
+    case kTokenEndOfLine:
+    case kTokenEndIf:
+    case kTokenEndCase:
+    case kTokenComment:
+    case kTokenIf:
+    case kTokenElse:
+    case kTokenWhile:
+    case kTokenEndWhile:
+    case kTokenEndFor:
+    case kTokenCaseOf:
+    case kTokenCaseBranch:
+    case kTokenRepeat:
+    case kTokenUntil:
+    case kTokenFor: return false;
+    default: return true;
+  }
+}
+
+// The compiled form of the walk's line, made the first time a batch reaches it from the decoded
+// form the fast lane would use.
+[[gnu::noinline]] CompiledLine& MakeCompiled(Walk& w, CompiledLines& compiled) {
+  CompiledLine& c = compiled.At(w.line);
+  const uint8_t kind = KindAt(w, w.line);
+  DecodedLine* decoded = nullptr;
+  if (kind == kTokenIf || kind == kTokenWhile) decoded = w.code.Decoded(w.line, false);
+  else if (IsStatementKind(kind)) decoded = w.code.Decoded(w.line, true);
+  compiled.Make(w.line, kind, w.code.Line(w.line), decoded);
+  return c;
+}
+
+inline CompiledLine& CompiledAt(Walk& w, CompiledLines& compiled) {
+  CompiledLine& c = compiled.At(w.line);
+  return c.kind != CompiledKind::kUnmade ? c : MakeCompiled(w, compiled);
+}
+
+// One compiled line run as RunFastLine runs it, line the walk's line (kept apart from the walk
+// while the batch runs); false, with nothing done, when it declines.
+[[gnu::always_inline]] inline bool RunCompiledLine(Walk& w, int16_t& line, LanguageTask* task,
+                                                   CompiledLines& compiled, const CompiledLine& c) {
+  MethodCall* call = w.call;
+  bool on = false;
+  // The assignments and loop ends first, the lines most loops are made of: tested before the table
+  // of kinds.
+  if (c.kind == CompiledKind::kAssign) {
+    if (!compiled.Assign(c, task, call)) return false;
+    ++line;
+    return true;
+  }
+  if (c.kind == CompiledKind::kEndFor) {
+    if (w.stack.empty()) return false;
+    ControlEntry& e = w.stack.back();
+    if (e.counterBatch != compiled.Batch()) {
+      VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(task, e.scope) : nullptr;
+      TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
+      e.counter = entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
+      e.counterBatch = compiled.Batch();
+    }
+    if (!e.counter || !StepCounterEntry(e, e.counter, task)) return false;
+    const double x = e.current;
+    if (e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance) {
+      line = e.line;
+    } else {
+      w.stack.pop_back();
+      ++line;
+    }
+    return true;
+  }
+  switch (c.kind) {
+    case CompiledKind::kNext: ++line; return true;
+    case CompiledKind::kEndWhile:
+      if (w.stack.empty()) return false;
+      line = w.stack.back().line;
+      w.stack.back().again = 1;
+      return true;
+    case CompiledKind::kIf:
+      if (!compiled.Condition(c, task, call, &on)) return false;
+      w.line = line;
+      line = on ? int16_t(line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
+      return true;
+    case CompiledKind::kWhile:
+      if (!compiled.Condition(c, task, call, &on)) return false;
+      w.line = line;
+      TakeWhile(w, on);
+      line = w.line;
+      return true;
+    case CompiledKind::kElse:
+      w.line = line;
+      line = Remembered(w, [&] { return SkipElse(w, w.line); });
+      return true;
+    case CompiledKind::kParameter:
+      if (!compiled.AssignParameter(c, task, call)) return false;
+      ++line;
+      return true;
+    case CompiledKind::kElement:
+      if (!compiled.AssignElement(c, task, call)) return false;
+      // The general road hands the evaluator the line locked.
+      w.code.Prepare(call, line);
+      ++line;
+      return true;
+    default: return false;
+  }
+}
+
+// A line that declines this often (its operands are not numbers, or its variable is missing) is
+// left to the general steps from then on.
+constexpr uint8_t kDeclinesBeforeGeneral = 4;
+
+// Compiled lines one after another, in one batch, while no check is due and each line has a
+// compiled form: true when one ran at least (each is a plain line). Taken where the fast lane would
+// take the line, after its checks. The line, the count to the next check and the line number the
+// call shows are kept in locals while the batch runs (no line of it reads them) and written back
+// after it.
+[[gnu::noinline]] bool RunCompiledLines(Walk& w, LanguageTask* task) {
+  // The record stays where it is for the program's life (a reset assigns into it).
+  static LanguageCoreState& state = CurrentLanguageCoreState();
+  CompiledLines& compiled = w.code.Compiled();
+  if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || state.compiledLinesOff) {
+    return false;
+  }
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return false;
+  compiled.StartBatch();
+  int16_t line = w.line;
+  int16_t shown = w.call->lineNumber;
+  int32_t left = task->linesUntilChecks;
+  const int16_t lines = w.lines;
+  bool ran = false;
+  while (left > 1 && line >= 1 && line <= lines) {
+    CompiledLine& c = compiled.At(line);
+    if (c.kind == CompiledKind::kUnmade) {
+      w.line = line;
+      MakeCompiled(w, compiled);
+    }
+    if (c.kind == CompiledKind::kGeneral) break;
+    if (!w.stack.empty() && w.stack.back().again && (c.kind != CompiledKind::kWhile || w.stack.back().line != line)) {
+      break;
+    }
+    const int16_t at = line;
+    if (!RunCompiledLine(w, line, task, compiled, c)) {
+      if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
+      break;
+    }
+    --left;
+    shown = at;
+    ran = true;
+  }
+  w.line = line;
+  w.call->lineNumber = shown;
+  task->linesUntilChecks = left;
+  if (ran) ++state.compiledBatches;
+  return ran;
 }
 
 FastRun RunFastLine(Walk& w, LanguageTask* task) {
@@ -587,7 +753,7 @@ void RunStructured(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
   const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
   const bool markers = !debuggerOff && w.code.HasMarkers();
-  int32_t debuggerId = Installed<MethodDebuggerServices>().enterMethod(w.call, int16_t(w.lines + 1));
+  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
   bool clear = false;
   for (;;) {
     const FastRun run = !markers && task->linesUntilChecks > 1 ? FastLine(w, task, clear) : FastRun::kDeclined;
@@ -615,7 +781,7 @@ void RunStructured(Walk& w) {
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
     if (!AfterLine(w, task, debuggerOff)) break;
   }
-  Installed<MethodDebuggerServices>().leaveMethod(debuggerId);
+  DebuggerLeaveMethod(debuggerId);
 }
 
 void RunLinked(Walk& w) {
@@ -719,7 +885,7 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
   task->localVariables = locals;
   task->callChain.push_back(locals);
   call->methodNumber = methodNumber;
-  Installed<MethodDebuggerServices>().pushCallContext(call);
+  DebuggerPushCallContext(call);
   bool isErrorMethod = task->errorMethodStarting != 0;
   if (isErrorMethod) {
     task->errorMethodStarting = 0;
@@ -743,7 +909,7 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
   task->callChain.pop_back();
   task->localVariables = callerLocals;
   GiveBackLocalTable(locals);
-  Installed<MethodDebuggerServices>().popCallContext();
+  DebuggerPopCallContext();
 }
 
 void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
@@ -819,9 +985,9 @@ bool RunMethodByName(const unsigned char* name, bool* started) {
   LentCode code = BorrowMethodCode(entry.number);
   void* self = task->selfObject;
   task->selfObject = nullptr;
-  Installed<MethodDebuggerServices>().pushTraceList(entry.number, nullptr);
+  DebuggerPushTraceList(entry.number, nullptr);
   RunMethodCode(code.code, code.lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number);
-  Installed<MethodDebuggerServices>().popTraceList();
+  DebuggerPopTraceList();
   task->selfObject = self;
   ReturnMethodCode(code);
   task->deferredError = 0;

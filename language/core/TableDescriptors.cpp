@@ -1,5 +1,6 @@
 #include "language/core/TableDescriptors.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -233,4 +234,55 @@ bool MarkTablesLeadingToSet(TableSet& marked, TableSet& path, TbHandle descripto
   }
   if (walked) path.Set(table, false);
   return answer;
+}
+
+namespace {
+
+template <typename Visit>
+void ForEachField(TbHandle descriptor, const Visit& visit, int depth = 0) {
+  // Subtables nest a bounded number of levels; a loop in damaged descriptors stops there.
+  if (!descriptor || depth > kMostRelationPath) return;
+  for (int16_t f = 1; f <= DescriptorFieldCount(descriptor); ++f) {
+    if (FieldType(descriptor, f) == kSubtableFieldType) ForEachField(DescriptorSubtable(descriptor, f), visit, depth + 1);
+    else visit(descriptor, f);
+  }
+}
+
+uint8_t* AttributeAt(TbHandle descriptor, int16_t field, int32_t offset) {
+  if (FieldType(descriptor, field) == kSubtableFieldType) return nullptr;
+  return reinterpret_cast<uint8_t*>(EntryAt(descriptor, field, offset, 1));
+}
+
+// The field a relation ends on: its related field, in the subtable its path leads to; null when the
+// path leaves the descriptors.
+uint8_t* TargetOf(TbHandle source, int16_t field) {
+  const int16_t table = DescriptorRelatedTable(source, field);
+  const int16_t target = FieldWord(source, field, kFieldEntryRelatedField);
+  if (table < 1 || target < 1) return nullptr;
+  TbHandle current = GetTableDescriptor(table);
+  const int16_t length = std::clamp<int16_t>(DescriptorPathLength(source, field), 0, kMostRelationPath);
+  for (int16_t step = 0; current && step < length; ++step)
+    current = DescriptorSubtable(current, FieldWord(source, field, kFieldEntryPath + 2 * step));
+  if (!current || target > DescriptorFieldCount(current)) return nullptr;
+  return AttributeAt(current, target, kFieldEntryAttributes);
+}
+
+}  // namespace
+
+void RecomputeRelationMarks() {
+  const int16_t tables = DescriptorTableCount();
+  for (int16_t t = 1; t <= tables; ++t)
+    ForEachField(GetTableDescriptor(t), [](TbHandle d, int16_t f) {
+      if (uint8_t* a = AttributeAt(d, f, kFieldEntryAttributes)) *a = uint8_t(*a & ~kAttributeRelationTarget);
+    });
+  for (int16_t t = 1; t <= tables; ++t)
+    ForEachField(GetTableDescriptor(t), [](TbHandle d, int16_t f) {
+      uint8_t* target = TargetOf(d, f);
+      if (!target) return;
+      *target = uint8_t(*target | kAttributeRelationTarget);
+      const uint8_t* source = AttributeAt(d, f, kFieldEntryAttributes);
+      if (!source || !(*source & kAttributeAutomaticRelation)) return;
+      uint8_t* second = target + (kFieldEntrySecondAttributes - kFieldEntryAttributes);
+      *second = uint8_t((*second | kSecondAttributeAutomatic) & ~kSecondAttributeManual);
+    });
 }

@@ -38,6 +38,19 @@ enum : int32_t {
   kFieldEntryFlags = 48,  // for a subtable field: the 'FIQ9' id of the subtable's descriptor
   kFieldEntrySubtableNumber = 48,
   kFieldEntryPathLength = 50,  // 16-bit subtable path of the relation
+  kFieldEntryAttributes = 48,  // a field's attribute byte (not a subtable field's)
+  kFieldEntrySecondAttributes = 49,
+  kFieldEntryPath = 52,        // the path's field numbers, 16-bit each
+};
+constexpr int16_t kMostRelationPath = (kFieldEntrySize - kFieldEntryPath) / 2;
+
+// The relation marks of the attribute bytes: a field some relation ends on; a relation that fills
+// its field automatically, whose target then takes the automatic mark in place of the manual one.
+enum : uint8_t {
+  kAttributeAutomaticRelation = 0x04,
+  kAttributeRelationTarget = 0x10,
+  kSecondAttributeManual = 0x08,
+  kSecondAttributeAutomatic = 0x40,
 };
 
 enum : uint8_t {
@@ -111,3 +124,7 @@ struct TableSet {
 };
 
 bool MarkTablesLeadingToSet(TableSet& marked, TableSet& path, TbHandle descriptor);
+
+// Marks again every field that a relation of the loaded tables ends on (through subtables too),
+// after clearing the old marks. A subtable field keeps its descriptor number where the marks lie.
+void RecomputeRelationMarks();

@@ -3,7 +3,9 @@
 // gets the number it had); a transaction's operations wait until its validation is read.
 #include "server/engine/JournalOperations.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "server/engine/AddressTables.h"
@@ -15,6 +17,7 @@
 #include "server/engine/Records.h"
 #include "server/index/CacheWriter.h"
 #include "server/index/Journal.h"
+#include "server/index/JournalProgressServices.h"
 
 namespace {
 
@@ -72,6 +75,10 @@ int16_t ReplayJournalOperations(const std::string& path, int64_t last) {
   JournalReader reader;
   if (int16_t err = reader.Open(path)) return err;
   const int64_t start = DirectoryHead().lastOperation;
+  // The window opens at the first operation to apply; the header's last number may lag behind the
+  // records a killed server left, so the total never falls below what is read.
+  const int64_t end = last > 0 ? last : reader.Header().lastOperation;
+  std::optional<JournalProgress> progress;
   std::map<int16_t, std::vector<JournalRecord>> transactions;
   int64_t operations = 0, bytes = 0;
   JournalRecord record;
@@ -88,6 +95,8 @@ int16_t ReplayJournalOperations(const std::string& path, int64_t last) {
   while (reader.Next(&record)) {
     if (!IsJournalOperation(record.head.kind) || record.operation <= start) continue;
     if (last > 0 && record.operation > last) break;
+    if (!progress) progress.emplace(kJournalReplayTitle, uint64_t(std::max(end, record.operation) - start));
+    progress->Show(uint64_t(record.operation - start));
     const int16_t process = record.head.process;
     auto open = transactions.find(process);
     switch (record.head.kind) {

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "server/index/JournalProgressServices.h"
+
 namespace {
 
 constexpr int16_t kEndOfFile = -39;
@@ -72,8 +74,11 @@ int16_t JournalParser::Analyse(bool buildIndex) {
   fOperations = 0;
   fRecords = 0;
   std::set<int16_t> open;
+  const int64_t span = fHeader.lastOperation - fHeader.firstOperation;
+  const JournalProgress progress(kJournalParsingTitle, uint64_t(span > 0 ? span : 0));
   for (JournalRecordHead head; StepOver(&head);) {
     ++fRecords;
+    progress.Show(uint64_t(fOperations));
     if (head.kind == kJournalStartTransaction && !open.insert(head.first).second) code = kJournalMarksUnmatched;
     if ((head.kind == kJournalValidateTransaction || head.kind == kJournalCancelTransaction) && open.erase(head.first) == 0)
       code = kJournalMarksUnmatched;

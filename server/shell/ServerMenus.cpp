@@ -186,8 +186,8 @@ void InsertMenu(int16_t number, const std::string& titleOverride, bool laidOut) 
   built.menu = TbCreatePopupMenu();
   if (laidOut && number == kServerFileMenu) AddLaidOutItems(built, list);
   else AddListedItems(built, list);
-  // Nothing the server shows has text to edit, and the clipboard window and the preferences
-  // dialog the last two would open are not the server's: the edit menu stays disabled.
+  // Nothing the server shows has text to edit and it has no clipboard window: the edit menu stays
+  // disabled but for the preferences, enabled while a database is open.
   if (number == kServerEditMenu)
     for (int16_t i = 1; i <= int16_t(built.items.size()); ++i) {
       TbNativeMenuItem item = *TbGetNativeMenuItem(built.menu, i);
@@ -247,6 +247,7 @@ void UpdateServerMenus(const ServerMenuState& state) {
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersExpandItem), state.windowShown, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersCollapseItem), state.windowShown, nullptr);
   changed |= SetItem(ServerMenuItem(kServerDataMenu, kDataSegmentsItem), state.databaseOpen, nullptr);
+  changed |= SetItem(ServerMenuItem(kServerEditMenu, kEditPreferencesItem), state.databaseOpen, nullptr);
   for (int16_t item : {kDataOpenFileItem, kDataNewFileItem})
     changed |= SetItem(ServerMenuItem(kServerDataMenu, item), state.databaseOpen && !state.timedQuitPending, nullptr);
   const bool webRuns = WebServerRuns();

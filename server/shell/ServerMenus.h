@@ -1,7 +1,7 @@
 // ServerMenus: the server's own menu bar, shown as the native bar of the server window: the file
 // menu (the backup dialog, the journal browser, the service items, quit), the edit menu (its items
-// all disabled: the server's windows hold no text to edit, and it has no clipboard window and no
-// preferences dialog), the users menu (abort the selected user or process, expand or collapse the task
+// disabled: the server's windows hold no text to edit and it has no clipboard window; but the
+// preferences, the database settings dialog while a database is open), the users menu (abort the selected user or process, expand or collapse the task
 // list, show or hide the server window), the data menu (the data file's segments) and the web server
 // menu (start, stop). An item is named by a 32-bit word, the menu
 // number in the high half and the item in the low half (0x01900008: item 8 of menu 400). A choice

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/network/NetworkOptions.h"
+#include "app/shell/PreferencesDialog.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
@@ -548,6 +549,11 @@ void HandleServerMenuChoice(int32_t item) {
         CacheWriteSoon();
         LogServerLine("the data segments are changed");
       }
+      gServerWindow.refreshRequest = true;
+      break;
+    case ServerMenuItem(kServerEditMenu, kEditPreferencesItem):
+      // Modal in this process, at the web page; the clients' processes go on meanwhile.
+      ShowPreferences(0);
       gServerWindow.refreshRequest = true;
       break;
     case ServerMenuItem(kServerDataMenu, kDataOpenFileItem):

@@ -34,6 +34,7 @@
 #include "services/backup/BackupProgress.h"
 #include "services/backup/VBackupJournal.h"
 #include "services/backup/VBackupPref.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -281,7 +282,8 @@ void RunBackupDialog() {
       Backup().stopRequested = true;  // the next progress call cancels the archive
       return;
     }
-    if (StartBackupProcess() != 0) ConfigureForBackup(c);
+    // A backup that ended at once (transactions kept it from starting) has closed the dialog already.
+    if (StartBackupProcess() != 0 && BackupProcessRuns()) ConfigureForBackup(c);
   };
   RunForm("BackupPreferences", &d.backupDialog, run);
   d.message.clear();
@@ -330,32 +332,33 @@ void ShowRestoreProgressInDialog(int32_t phase, int32_t percent) {
   });
 }
 
-void ShowRecoverWindow(int32_t phase, uint64_t done, uint64_t total) {
-  BackupDialogsState& d = BackupDialogs();
+namespace {
+
+void ShowPlainProgress(PlainProgressWindow& w, const unsigned char* title, int32_t phase, uint64_t done,
+                       uint64_t total) {
   if (phase == 2) {
-    if (d.recoverWindow) TbDisposeWindow(d.recoverWindow);
-    d.recoverWindow = nullptr;
+    if (w.window) TbDisposeWindow(w.window);
+    w.window = nullptr;
     return;
   }
   const uint32_t now = TbTickCount();
-  if (phase == 0 && !d.recoverWindow) {
-    static const unsigned char kTitle[] = "\x0d" "Recovering...";
+  if (phase == 0 && !w.window) {
     const TbRect bounds{kRecoverTop, kRecoverLeft, kRecoverTop + kRecoverHeight, kRecoverLeft + kRecoverWidth};
-    d.recoverWindow = TbNewCWindow(nullptr, &bounds, kTitle, true, 0, kTbInFrontOfAll, false, 0);
-    d.lastShownTick = now - uint32_t(kWatchTicks);
+    w.window = TbNewCWindow(nullptr, &bounds, title, true, 0, kTbInFrontOfAll, false, 0);
+    w.lastShownTick = now - uint32_t(kWatchTicks);
   }
-  if (!d.recoverWindow) return;
-  d.recoverPercent = phase == 0 ? 0 : ScaledProgress(done, total, 100);
-  if (phase == 1 && now - d.lastShownTick < uint32_t(kWatchTicks)) return;
-  d.lastShownTick = now;
+  if (!w.window) return;
+  w.percent = phase == 0 ? 0 : ScaledProgress(done, total, 100);
+  if (phase == 1 && now - w.lastShownTick < uint32_t(kWatchTicks)) return;
+  w.lastShownTick = now;
   TbPort* saved = TbGetPort();
-  TbSetPort(&d.recoverWindow->port);
-  const TbRect all = d.recoverWindow->port.portRect;
+  TbSetPort(&w.window->port);
+  const TbRect all = w.window->port.portRect;
   TbEraseRect(&all);
   const TbRect gauge{int16_t(all.top + 12), int16_t(all.left + 12), int16_t(all.top + 26), int16_t(all.right - 12)};
   TbFrameRect(&gauge);
   const TbRect filled{gauge.top, gauge.left, gauge.bottom,
-                      int16_t(gauge.left + (gauge.right - gauge.left) * std::clamp(d.recoverPercent, 0, 100) / 100)};
+                      int16_t(gauge.left + (gauge.right - gauge.left) * std::clamp(w.percent, 0, 100) / 100)};
   TbPaintRect(&filled);
   unsigned char text[256];
   const std::string line = std::to_string(done) + " / " + std::to_string(total);
@@ -364,6 +367,18 @@ void ShowRecoverWindow(int32_t phase, uint64_t done, uint64_t total) {
   TbMoveTo(int16_t(all.left + 12), int16_t(all.top + 44));
   TbDrawString(text);
   TbSetPort(saved);
+}
+
+}  // namespace
+
+void ShowRecoverWindow(int32_t phase, uint64_t done, uint64_t total) {
+  static const unsigned char kTitle[] = "\x0d" "Recovering...";
+  ShowPlainProgress(BackupDialogs().recover, kTitle, phase, done, total);
+}
+
+void ShowJournalProgress(const unsigned char* title, int32_t phase, uint64_t done, uint64_t total) {
+  PlainProgressWindow& w = BackupDialogs().journal;
+  if (AlertsAllowed() || w.window) ShowPlainProgress(w, title, phase, done, total);
 }
 
 void BackupEndedForDialog() {
@@ -491,7 +506,7 @@ int16_t RestoreDamagedData(const std::string& dataFile, const std::vector<std::s
   if (settings.currentBackupSet <= 0 || !std::filesystem::exists(settings.lastBackupPath)) return kArchiveFileMissing;
   Backup().place = place;
   Backup().settings = settings;
-  if (!Backup().log) Backup().log = std::make_unique<VBackupJournal>(place.folder + kBackupLogFileName);
+  if (!Backup().log) Backup().log = std::make_unique<VBackupJournal>(BackupLogPath(place));
   BackupDialogs().dataFile = dataFile;
   BackupDialogs().segments = segments;
   if (!gCurrentTaskUser) {

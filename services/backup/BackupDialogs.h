@@ -16,13 +16,20 @@
 struct DialogContext;
 struct TbWindowRecord;
 
+// A plain progress window: its title, a gauge and "done / total", redrawn at most every 15 ticks.
+struct PlainProgressWindow {
+  TbWindowRecord* window = nullptr;
+  int32_t percent = 0;
+  uint32_t lastShownTick = 0;
+};
+
 struct BackupDialogsState {
   DialogContext* backupDialog = nullptr;
   DialogContext* restorePathDialog = nullptr;
   DialogContext* manualRestoreDialog = nullptr;
   DialogContext* settingsDialog = nullptr;
-  TbWindowRecord* recoverWindow = nullptr;  // "Recovering...", while a restore runs with no dialog open
-  int32_t recoverPercent = 0;
+  PlainProgressWindow recover;  // "Recovering...", while a restore runs with no dialog open
+  PlainProgressWindow journal;  // the journal's analysis or replay, on a desktop
   int16_t dialogProcess = 0;  // the process that shows the backup dialog or runs a restore; 0 when none
   // The backup dialog's own fields.
   std::string message;
@@ -54,6 +61,9 @@ void ShowRestoreProgressInDialog(int32_t phase, int32_t percent);
 // With no restore dialog open: the plain window "Recovering..." opened at the start (phase 0), its
 // gauge following done of total (at most every 15 ticks), closed at the end (phase 2).
 void ShowRecoverWindow(int32_t phase, uint64_t done, uint64_t total);
+// The journal's analysis or replay in a plain window of that title (phases as above), only where
+// someone looks at the screen.
+void ShowJournalProgress(const unsigned char* title, int32_t phase, uint64_t done, uint64_t total);
 // The backup process ended: the open backup dialog closes as validated.
 void BackupEndedForDialog();
 

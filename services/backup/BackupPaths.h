@@ -9,7 +9,8 @@
 #include "toolbox/values/VText.h"
 #include "toolbox/values/ValueCodes.h"
 
-// The backup log, beside the structure file.
+// The backup log's name where the program's texts give none, and its place in earlier versions:
+// beside the structure file.
 constexpr char kBackupLogFileName[] = "Backup Journal.txt";
 
 inline VText BackupPathText(const std::string& path) {

@@ -20,6 +20,7 @@
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/DataFileWrites.h"
@@ -40,6 +41,7 @@
 #include "services/backup/RecentBackupPaths.h"
 #include "services/backup/VBackupPref.h"
 #include "toolbox/dialogs/BackupPaths.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileFolderStream.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
@@ -594,7 +596,11 @@ void Undo(Run* run, int16_t state) {
 int16_t Steps(Run* run) {
   BackupState& b = Backup();
   const BackupSettings& s = b.settings;
-  if (!WaitForTransactions()) return kBackupTransactionsRunning;
+  if (!WaitForTransactions()) {
+    // The backup does not start: an open backup dialog closes now, not after a retry.
+    BackupEndedForDialog();
+    return kBackupTransactionsRunning;
+  }
   {
     std::unique_ptr<VFolder> made(CreateFolderPath(T(s.destinationFolder)));
     if (!made || !Exists(s.destinationFolder)) return kBackupNoDestination;
@@ -627,12 +633,12 @@ std::string MakeLogBackupName() {
   return LogBackupName(s.destinationFolder, DataBase(), s.currentBackupSet, CurrentJournalState().sequence);
 }
 
-void CreateBackupObjects() {
+void CreateBackupObjects(bool createSettings) {
   BackupState& b = Backup();
   b.place = CurrentPlace();
-  LoadSettings();
+  LoadBackupSettings(b.settings, b.place, createSettings);
   b.scheduler = std::make_unique<VBackupScheduler>(b.settings);
-  b.log = std::make_unique<VBackupJournal>(b.place.folder + kBackupLogFileName);
+  b.log = std::make_unique<VBackupJournal>(BackupLogPath(b.place));
   b.scheduler->Activate();
   b.open = true;
   const JournalIntegration& integration = LastJournalIntegration();
@@ -643,6 +649,17 @@ void CreateBackupObjects() {
     b.integrationLogged = integration.number;
   }
   b.manualIntegration = false;
+}
+
+uint8_t StructureBackupPolicy() {
+  TbHandle policy = GetPseudoResource(kBackupPolicyType, kBackupPolicyId, false);
+  if (!policy || !*policy || TbGetHandleSize(policy) < 1) return 0;
+  return uint8_t((*policy)[0]);
+}
+
+void InitBackup(bool readStructureFlag) {
+  Backup().process = 0;
+  CreateBackupObjects(readStructureFlag && StructureBackupPolicy() != 0);
 }
 
 int16_t BeginEngineBackup(bool journalInUse) {
@@ -758,7 +775,7 @@ int16_t StartBackupProcess() {
 
 bool EnsureBackupObjects() {
   BackupState& b = Backup();
-  if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
+  if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) InitBackup(true);
   return b.open;
 }
 

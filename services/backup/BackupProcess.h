@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/porting/TbTypes.h"
 #include "services/backup/BackupSettings.h"
 #include "services/backup/VBackupJournal.h"
 #include "services/backup/VBackupScheduler.h"
@@ -32,9 +33,17 @@ struct BackupState {
 };
 BackupState& Backup();
 
-// The objects for the open database: the settings read (and, when missing, the defaults written),
-// the log beside the structure, the scheduler activated. Called once the database is open.
-void CreateBackupObjects();
+// The objects for the open database: the settings read (when missing, the defaults, written with
+// `createSettings`), the log beside the data file, the scheduler activated.
+void CreateBackupObjects(bool createSettings = false);
+// The structure's one-byte 'bprf' 130: whether a database without settings is given the default
+// backup settings in a file of its own (0 when the structure has none).
+constexpr TbTypeCode kBackupPolicyType = TbFourCC("bprf");
+constexpr int16_t kBackupPolicyId = 130;
+uint8_t StructureBackupPolicy();
+// The objects made afresh once the database is open, no backup process counted; with
+// `readStructureFlag` the structure's policy byte says whether missing settings are written.
+void InitBackup(bool readStructureFlag);
 // The objects made when the database is open and they are not yet (the periodic pass makes them
 // otherwise); whether they are there.
 bool EnsureBackupObjects();

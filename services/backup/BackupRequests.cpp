@@ -9,6 +9,7 @@
 #include "app/shell/PreferencesDialog.h"
 #include "language/callback/BackupSelectorServices.h"
 #include "language/commands/BackupCommandServices.h"
+#include "server/index/JournalProgressServices.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
@@ -89,6 +90,7 @@ void InstallBackupHooks() {
   InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand, ServerBackupInformation});
   InstallHook<BackupSelectorServices>(BackupSelectorServices{BeginEngineBackup, EndEngineBackup});
   InstallHook<PreferencesPageServices>(PreferencesPageServices{RunBackupSettingsDialog});
+  InstallHook<JournalProgressServices>(JournalProgressServices{ShowJournalProgress});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);
   SetServerRequestHandler(kRequestJournalIntegration, LastIntegration);

@@ -52,7 +52,7 @@ void SyncFolder(const std::string& folder) {
 
 int16_t RestoreForRollback(int64_t operation) {
   if (!gDatabase.dataFileOpen) return kArchiveFileMissing;
-  if (!Backup().open) CreateBackupObjects();
+  if (!Backup().open) InitBackup(true);
   const std::string archive = Backup().settings.lastBackupPath;
   const std::string folder = Backup().place.folder;
   if (archive.empty() || !std::filesystem::exists(archive)) return kArchiveFileMissing;

@@ -261,8 +261,8 @@ int16_t ReadBackupSettings(const std::string& path, const BackupDatabasePlace& p
 }
 
 int16_t WriteBackupSettings(const std::string& path, const BackupDatabasePlace& place, const BackupSettings& given,
-                            std::string* problem) {
-  if (!Exists(path) && IsPristineBackupSettings(given, place)) return 0;
+                            std::string* problem, bool create) {
+  if (!create && !Exists(path) && IsPristineBackupSettings(given, place)) return 0;
   const size_t slash = path.rfind('/');
   if (slash != std::string::npos) {
     std::unique_ptr<VFolder> made(CreateFolderPath(T(path.substr(0, slash))));

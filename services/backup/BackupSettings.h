@@ -69,7 +69,8 @@ std::string BackupSettingsPath(const BackupDatabasePlace& place);
 // not parse gives the defaults and its message in `problem`.
 int16_t ReadBackupSettings(const std::string& path, const BackupDatabasePlace& place, BackupSettings& settings,
                            std::string* problem);
-// Writes the record (nothing when the file is missing and the record pristine); 0 or the file error. A
-// file that does not parse is left as it is (its message in `problem`).
+// Writes the record (nothing when the file is missing and the record pristine, unless asked to
+// create it); 0 or the file error. A file that does not parse is left as it is (its message in
+// `problem`).
 int16_t WriteBackupSettings(const std::string& path, const BackupDatabasePlace& place,
-                            const BackupSettings& settings, std::string* problem);
+                            const BackupSettings& settings, std::string* problem, bool create = false);

@@ -3,10 +3,14 @@
 #include "services/backup/VBackupJournal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "platform/porting/TbResources.h"
+#include "services/backup/BackupPaths.h"
 
 namespace {
 
@@ -25,7 +29,30 @@ void AddDeleted(std::vector<std::string>& lines, const char* label, const std::v
   for (const std::string& path : paths) lines.push_back("\t" + path);
 }
 
+constexpr int16_t kBackupTexts = 3100, kBackupLogName = 95;
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
 }  // namespace
+
+std::string BackupLogPath(const BackupDatabasePlace& place) {
+  unsigned char name[256] = {0};
+  TbGetIndString(name, kBackupTexts, kBackupLogName);
+  const std::string file = name[0] != 0 ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) : kBackupLogFileName;
+  const std::string path = FolderOf(place.dataFile.empty() ? place.folder : place.dataFile) + file;
+  const std::string old = place.folder + kBackupLogFileName;
+  if (old == path || Exists(path) || !Exists(old)) return path;
+  // Within one volume the move is one step; across volumes the old file stays the log.
+  return std::rename(old.c_str(), path.c_str()) == 0 ? path : old;
+}
 
 std::string VBackupJournal::MomentText(const CivilMoment& m) {
   return TwoDigits(m.date.month) + "/" + TwoDigits(m.date.day) + "/" + std::to_string(m.date.year) + " " +

@@ -1,5 +1,5 @@
 // VBackupJournal: the backup log, a plain-text history of backups, restores, journal integrations and
-// scheduler events in one file beside the database. Each event appends one block of lines (ended by
+// scheduler events in one file beside the data file. Each event appends one block of lines (ended by
 // carriage return and line feed) and an empty line; the file is opened for each block and closed after.
 #pragma once
 
@@ -8,11 +8,17 @@
 #include <vector>
 
 #include "services/backup/BackupCalendar.h"
+#include "services/backup/BackupSettings.h"
 
 struct BackupFileError {
   std::string file;
   std::string message;
 };
+
+// The log's file: in the data file's folder, named by item 95 of list 3100 ("Backup Journal.txt"
+// without it). A log that an earlier version kept beside the structure file, when none is there yet,
+// is moved there; when it cannot be moved it stays in use where it is.
+std::string BackupLogPath(const BackupDatabasePlace& place);
 
 class VBackupJournal {
  public:

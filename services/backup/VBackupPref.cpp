@@ -283,11 +283,16 @@ bool RepairBackupDestination(BackupSettings& settings, const BackupDatabasePlace
   return true;
 }
 
-void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place) {
+void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place, bool createWhenMissing) {
   const std::string path = BackupSettingsPath(place);
   std::string problem;
   const bool missing = ReadBackupSettings(path, place, settings, &problem) == kArchiveFileMissing;
   if (missing) SetDefaultBackupSettings(settings, place);
+  if (missing && createWhenMissing) {
+    WriteBackupSettings(path, place, settings, &problem, true);
+    if (!problem.empty()) LogServerLine("backup: the settings cannot be written: " + problem);
+    problem.clear();
+  }
   // The structure remembers its settings file (written only when it moved).
   if (!missing) {
     VText stored;

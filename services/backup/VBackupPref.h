@@ -64,10 +64,11 @@ bool FolderMayBeIncluded(const std::string& folder, const BackupDatabasePlace& p
 // A path that names a folder of another computer, which a backup may not go to.
 bool IsNetworkPath(const std::string& path);
 
-// The server's load of the open database's settings: "Backup.xml" read (the defaults when it is
-// missing, in memory only) and a destination that is no folder (nothing, or a file, at its path)
-// mended and written back (`RepairBackupDestination`).
-void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place);
+// The server's load of the open database's settings: "Backup.xml" read (when it is missing, the
+// defaults: written, making the file, with `createWhenMissing`, else in memory only) and a
+// destination that is no folder (nothing, or a file, at its path) mended and written back
+// (`RepairBackupDestination`).
+void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place, bool createWhenMissing = false);
 // A destination that is no folder replaced: on a desktop the user is asked for another folder
 // (one of another computer refused, the chooser shown again), else, or when the user declines, it
 // becomes the database folder. True when it was replaced.

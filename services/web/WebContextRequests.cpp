@@ -90,8 +90,8 @@ void SendMenuBarPage(WebRequestState& r, const std::shared_ptr<WebContextProcess
   WebContextProcess& c = *context;
   std::string page;
   bool composed = false;
-  const std::string marker = Marker(c);
-  RunInContext(context, r, [&] { composed = ComposeMenuBarPage(MenuBarOf(c), marker, &page); });
+  const WebPageLinks links = ContextPageLinks(r, c);
+  RunInContext(context, r, [&] { composed = ComposeMenuBarPage(MenuBarOf(c), links, &page); });
   if (!composed) {
     SendErrorPage(r, kNoMenuBarPage);
     EndContext(c);
@@ -105,10 +105,10 @@ void SendMenuBarPage(WebRequestState& r, const std::shared_ptr<WebContextProcess
 void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   WebContextProcess& c = *context;
   std::string page;
-  const std::string marker = Marker(c);
+  const WebPageLinks links = ContextPageLinks(r, c);
   const bool positioned = IsModernBrowser(r);
-  RunInContext(context, r, [&page, &c, &marker, positioned] {
-    if (c.entry) page = RenderEntryPage(*c.entry, marker, positioned);
+  RunInContext(context, r, [&page, &c, &links, positioned] {
+    if (c.entry) page = RenderEntryPage(*c.entry, links, positioned);
   });
   if (page.empty()) {
     SendErrorPage(r, kNoMenuBarPage);
@@ -122,9 +122,9 @@ void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>&
 void SendListPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   WebContextProcess& c = *context;
   std::string page;
-  const std::string marker = Marker(c);
-  RunInContext(context, r, [&page, &c, &marker] {
-    if (c.list) page = RenderDisplaySelection(*c.list, marker);
+  const WebPageLinks links = ContextPageLinks(r, c);
+  RunInContext(context, r, [&page, &c, &links] {
+    if (c.list) page = RenderDisplaySelection(*c.list, links);
   });
   if (page.empty()) {
     SendErrorPage(r, kNoMenuBarPage);

@@ -121,6 +121,7 @@ std::shared_ptr<WebContextProcess> OpenWebContext() {
   const int32_t programTicks = ProgramWebFields().timeOut;
   context->timeOut = TimeOutTicks(programTicks != 0 ? programTicks : CurrentWebSettings().contextTimeOut);
   context->fields.folder = ProgramWebFields().folder;
+  context->baseUrl = CurrentWebSettings().baseUrl;
   Table().starting = context;
   if (NewLanguageProcess(ContextProcessMain, kContextSlice, ProcessStackSize(kContextStackKind), kContextName) <= 0) {
     Table().starting = nullptr;

@@ -26,6 +26,7 @@ struct WebContextProcess {
   RecordEntryContext* entry = nullptr;  // the entry its pages show while one of its methods runs it
   ListEntryContext* list = nullptr;     // the selection its pages list, under any entry of a row
   int32_t firstListed = 0;              // the list's first row on its page
+  bool baseUrl = false;  // its pages name it in a BASE element ('cook' when it opened; off once a request lacks a Host)
   bool end = false;
   // The hand-over: the context sleeps on waitWord, the web process on servingWord.
   int16_t waitWord = 1;

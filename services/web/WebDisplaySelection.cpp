@@ -212,11 +212,11 @@ bool ShowListInBrowser(ListEntryContext& list) {
   return true;
 }
 
-std::string RenderDisplaySelection(ListEntryContext& list, const std::string& marker) {
+std::string RenderDisplaySelection(ListEntryContext& list, const WebPageLinks& links) {
   const int16_t table = list.Table();
   const ListAreas areas = BuildListAreas(list);
   std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">") + kLineEnd + "<HTML>" +
-                     kLineEnd + "<HEAD>" + kLineEnd + "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd +
+                     kLineEnd + "<HEAD>" + kLineEnd + links.BaseElement() + "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd +
                      "<TITLE>Display Selection: " + Html(WebTableName(table)) + "</TITLE>" + kLineEnd + "</HEAD>" +
                      kLineEnd + "<BODY>" + kLineEnd;
   page += WritePart(areas.head, table) + "<BR><BR>" + kLineEnd + kLineEnd;
@@ -243,7 +243,7 @@ std::string RenderDisplaySelection(ListEntryContext& list, const std::string& ma
   SetTableReadOnlyAccess(table, true);
   for (int32_t row = first; row < last; ++row) {
     if (!LoadRecordNumber(table, SelectionRecordAt(table, row))) continue;
-    page += "<TR><TD><A Href=\"/Q9disprec/" + std::to_string(row) + marker + "\"><IMG Src=\"" + icon +
+    page += "<TR><TD><A Href=\"" + links.Url("/Q9disprec/" + std::to_string(row)) + "\"><IMG Src=\"" + icon +
             "\" Border=\"0\"></A></TD>";
     for (const Column& column : areas.columns) page += "<TD>" + WritePart(column.objects, table) + "</TD>";
     page += std::string("</TR>") + kLineEnd;
@@ -256,11 +256,11 @@ std::string RenderDisplaySelection(ListEntryContext& list, const std::string& ma
     const int32_t shown = first / perPage + 1;
     for (int32_t n = 1; n <= pages; ++n)
       page += n == shown ? std::to_string(n) + " "
-                         : "<A Href=\"/Q9DisplaySel/" + std::to_string(n) + marker + "\">" + std::to_string(n) + "</A> ";
+                         : "<A Href=\"" + links.Url("/Q9DisplaySel/" + std::to_string(n)) + "\">" + std::to_string(n) + "</A> ";
   }
   page += std::string(kLineEnd) + kLineEnd;
-  page += "<FORM Method=\"POST\" Action=\"/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table) + marker +
-          "\">" + kLineEnd + WritePart(areas.foot, table) + "</FORM>" + kLineEnd;
+  page += "<FORM Method=\"POST\" Action=\"" +
+          links.FolderUrl("/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table)) + "\">" + kLineEnd + WritePart(areas.foot, table) + "</FORM>" + kLineEnd;
   return page + "</BODY>" + kLineEnd + "</HTML>" + kLineEnd;
 }
 

@@ -10,13 +10,15 @@
 
 #include <string>
 
+#include "services/web/WebPageLinks.h"
+
 class ListEntryContext;
 
 // Runs in the context process: serves the browser's requests until the list ends; false when there
 // is no context to serve.
 bool ShowListInBrowser(ListEntryContext& list);
-// The whole page of the list, its links carrying the marker (in the context process).
-std::string RenderDisplaySelection(ListEntryContext& list, const std::string& marker);
+// The whole page of the list, its links naming the context (in the context process).
+std::string RenderDisplaySelection(ListEntryContext& list, const WebPageLinks& links);
 // "position" of a "/Q9disprec/" URL: that row's record in the input form (in the context process);
 // false when the text names no row.
 bool ShowSelectionRecord(ListEntryContext& list, const std::string& position);

@@ -20,6 +20,7 @@
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Indicator.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/RuntimeErrors.h"
@@ -138,13 +139,52 @@ int32_t PictureObjectNumber(const RecordEntryContext& entry, const RuntimeObject
   return 0;
 }
 
-void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+// The buttons that may lie over a picture, which the browser then clicks through the picture.
+bool IsClickableOverPicture(const RuntimeObjectRecord& o) {
+  if (o.type != kRecordActive || o.IsHidden()) return false;
+  return o.kind == kActiveInvisibleButton || o.kind == kActiveHighlightButton || o.kind == kActiveBevelButton ||
+         o.kind == kActiveButtonGrid;
+}
+
+bool Intersect(const ObjectRect& a, const ObjectRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The objects of the page the entry shows (page 0 and its current page), in form order.
+template <typename Visit>
+void ForEachShownObject(const RecordEntryContext& entry, Visit visit) {
+  const FormRecord* form = entry.GetForm();
+  if (!form) return;
+  const size_t page = size_t(std::max<int16_t>(1, entry.GetCurrentPage()));
+  for (size_t p : {size_t(0), page})
+    if (p < form->pages.size())
+      for (const auto& o : form->pages[p])
+        if (visit(*o)) return;
+}
+
+// The first button over the picture, in form order; null when none lies over it.
+const RuntimeObjectRecord* FindButtonOverPicture(const RecordEntryContext& entry, const RuntimeObjectRecord& picture) {
+  const RuntimeObjectRecord* found = nullptr;
+  ForEachShownObject(entry, [&](const RuntimeObjectRecord& o) {
+    if (IsClickableOverPicture(o) && Intersect(o.rect, picture.rect)) found = &o;
+    return found != nullptr;
+  });
+  return found;
+}
+
+// A picture with a button over it is an image input named by its number: the browser posts where
+// it was clicked ("n.x", "n.y"), which the post hands to the button under that point.
+void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   const int32_t number = PictureObjectNumber(entry, o);
   if (number == 0 || o.picture.empty()) return;
   // The marker's counter is the picture's number: asking for a picture is no step of the pages.
-  std::string context = marker.substr(0, marker.rfind('.'));
-  out += "<IMG Src=\"/Q9img/Q9layout/" + std::to_string(number) + context + "." + std::to_string(number) + "\"" +
-         AlignAttribute(entry, o) + ">" + kLineEnd;
+  const std::string url = links.Picture("/Q9img/Q9layout/" + std::to_string(number),
+                                        links.ContextPart() + "." + std::to_string(number));
+  if (FindButtonOverPicture(entry, o))
+    out += "<INPUT Type=\"image\" Src=" + Quoted(url) + " Name=" + Quoted(std::to_string(number)) + " Border=\"0\"";
+  else
+    out += "<IMG Src=" + Quoted(url);
+  out += AlignAttribute(entry, o) + ">" + kLineEnd;
 }
 
 // Radio buttons whose variables begin with the same character are one group of the page.
@@ -167,7 +207,7 @@ uint8_t FieldTypeOfValue(const LangValue& value) {
 
 // A variable's area: an input while the object may be entered, else its value as text; check
 // boxes and radio buttons checked while their variable is not 0.
-void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker,
+void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links,
                    std::string& out) {
   if (!o.runtime) return;
   if (IsArrayList(o)) {
@@ -200,9 +240,10 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
   if (read && value.tag == kLangPicture) {
     // A picture variable: an image the context answers, named to never come from a browser's cache.
     if (value.sized.size <= 0) return;
-    const std::string counter = marker.substr(marker.rfind('.') + 1);
-    out += "<IMG Src=\"/Q9img/" + Html(VariableInputName(o)) + "/" + std::to_string(NextPictureSerial()) + counter +
-           marker + "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
+    out += "<IMG Src=\"" +
+           links.Picture("/Q9img/" + Html(VariableInputName(o)) + "/" + std::to_string(NextPictureSerial()) + links.Counter(),
+                         links.marker) +
+           "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
     return;
   }
   const uint8_t type = read ? FieldTypeOfValue(value) : uint8_t(kFieldText);
@@ -218,7 +259,7 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
 }
 
 // One link a tab, the tab of the page shown without one; the page's objects follow under a rule.
-void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   auto* tabs = dynamic_cast<VFormObject_TabControl*>(o.runtime);
   if (!tabs) return;
   const std::vector<std::string> labels = tabs->TabLabels();
@@ -229,7 +270,8 @@ void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, co
       out += label + "  ";
       continue;
     }
-    out += "<A HREF=\"/Q9TAB/" + Html(VariableInputName(o)) + "=" + std::to_string(n) + marker + "\">" + label + "</A>  ";
+    out += "<A HREF=\"" + links.Url("/Q9TAB/" + Html(VariableInputName(o)) + "=" + std::to_string(n)) + "\">" + label +
+           "</A>  ";
   }
   out += "<BR><HR><BR>";
 }
@@ -342,23 +384,25 @@ bool IsMandatoryEntry(const RuntimeObjectRecord& o, TbHandle descriptor, uint8_t
 }
 
 // A picture field holding a picture of the current record; nothing when it holds none.
-void WritePictureField(RecordEntryContext& entry, const RuntimeObjectRecord& o, int16_t table, const std::string& marker,
+void WritePictureField(RecordEntryContext& entry, const RuntimeObjectRecord& o, int16_t table, const WebPageLinks& links,
                        std::string& out) {
   LangValue value;
   const bool held = entry.ReadFieldValue(o, value) && value.tag == kLangPicture && value.sized.size > 0;
   DisposeValue(value);
   if (!held) return;
-  const std::string counter = marker.substr(marker.rfind('.') + 1);
-  out += "<IMG Src=\"/Q9img/" + Html(FieldInputName(table, o.fieldNumber)) + "/" + std::to_string(NextPictureSerial()) +
-         counter + marker + "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
+  out += "<IMG Src=\"" +
+         links.Picture("/Q9img/" + Html(FieldInputName(table, o.fieldNumber)) + "/" + std::to_string(NextPictureSerial()) +
+                           links.Counter(),
+                       links.marker) +
+         "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
 }
 
-void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   const int16_t table = TableOf(entry, o);
   TbHandle descriptor = GetTableDescriptor(table);
   const uint8_t type = FieldType(descriptor, o.fieldNumber);
   if (type == kFieldPicture) {
-    WritePictureField(entry, o, table, marker, out);
+    WritePictureField(entry, o, table, links, out);
     return;
   }
   if (type == kFieldSubtable || type == kFieldBlob || type == 255) return;
@@ -396,18 +440,18 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const s
          EntryCheckHandler(o, type, IsMandatoryEntry(o, descriptor, type)) + ">" + kLineEnd;
 }
 
-void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const std::string& marker, std::string& out) {
+void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   if (IsTabControl(o)) {
-    WriteTabControl(entry, o, marker, out);
+    WriteTabControl(entry, o, links, out);
     return;
   }
   if (IsVariableArea(o) || IsChoice(o)) {
-    WriteVariable(entry, o, marker, out);
+    WriteVariable(entry, o, links, out);
     return;
   }
   switch (o.type) {
-    case kRecordField: WriteField(entry, o, marker, out); break;
-    case kRecordPicture: WritePicture(entry, o, marker, out); break;
+    case kRecordField: WriteField(entry, o, links, out); break;
+    case kRecordPicture: WritePicture(entry, o, links, out); break;
     case kRecordText:
     case kRecordGroupBox: out += WebStyledText(o, o.text); break;
     case kRecordLine: out += std::string("<HR>") + kLineEnd; break;
@@ -443,7 +487,7 @@ struct Span {
 
 // The objects in a grid of 5-pixel cells, each cell spanning the cells its objects cover.
 void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
-                const std::string& marker, std::string& out) {
+                const WebPageLinks& links, std::string& out) {
   int right = 0, bottom = 0;
   for (const RuntimeObjectRecord* o : objects) {
     right = std::max<int>(right, o->rect.right);
@@ -451,7 +495,7 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
   }
   const int columns = std::max(1, right / kCell + 1), rows = std::max(1, bottom / kCell + 1);
   if (int64_t(columns) * rows > kMostGridCells) {
-    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, marker, out);
+    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, links, out);
     return;
   }
   std::vector<Cell> grid(size_t(columns) * size_t(rows));
@@ -471,7 +515,7 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
       cell.rect.bottom = std::max(cell.rect.bottom, snapped.bottom);
       cell.rect.right = std::max(cell.rect.right, snapped.right);
     }
-    WriteObject(entry, *o, marker, cell.html);
+    WriteObject(entry, *o, links, cell.html);
   }
   out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"" + std::to_string(right) + "\">" + kLineEnd;
   std::vector<Span> spans;
@@ -556,12 +600,12 @@ std::string StyleSheet(const std::vector<const RuntimeObjectRecord*>& objects) {
 }
 
 void WriteDivs(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
-               const std::string& marker, std::string& out) {
+               const WebPageLinks& links, std::string& out) {
   for (size_t n = 0; n < objects.size(); ++n) {
     const ObjectRect r = PlacedRect(*objects[n]);
     if (r.bottom - r.top < 1 || r.right - r.left < 1) continue;
     std::string html;
-    WriteObject(entry, *objects[n], marker, html);
+    WriteObject(entry, *objects[n], links, html);
     if (html.empty()) continue;
     out += "<DIV CLASS=" + DivClass(n) + ">" + kLineEnd + html + "</DIV>" + kLineEnd;
   }
@@ -598,9 +642,9 @@ bool TableAndField(const std::string& text, int16_t* table, int16_t* field) {
 bool ShowEntryWithoutContext(RecordEntryContext& entry) {
   WebRequestState* r = CurrentWebRequest();
   if (!r) return false;
-  const std::string marker = "/%23%23" + std::to_string(CurrentProcessNumber()) + ".0";
+  const WebPageLinks links = MarkerLinks("/%23%23" + std::to_string(CurrentProcessNumber()) + ".0");
   r->extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
-  ComposeReply(*r, 200, HtmlContentType(), RenderEntryPage(entry, marker, IsModernBrowser(*r)));
+  ComposeReply(*r, 200, HtmlContentType(), RenderEntryPage(entry, links, IsModernBrowser(*r)));
   entry.EndWith(kEntryActionCancel);
   FinishEntryStep(entry);
   PendingRuntimeError() = kErrorFormShownToBrowser;
@@ -652,25 +696,25 @@ bool EnterRecordInBrowser(RecordEntryContext& entry) {
   return accepted;
 }
 
-std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker, bool positioned) {
+std::string RenderEntryPage(RecordEntryContext& entry, const WebPageLinks& links, bool positioned) {
   const int16_t table = entry.EntryTable();
   const std::vector<const RuntimeObjectRecord*> objects = RenderedObjects(entry);
   std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML ") + (positioned ? "4.0" : "3.2") +
-                     " Final//EN\">" + kLineEnd + "<HTML>" + kLineEnd + "<HEAD>" + kLineEnd +
+                     " Final//EN\">" + kLineEnd + "<HTML>" + kLineEnd + "<HEAD>" + kLineEnd + links.BaseElement() +
                      "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd + "<TITLE>Data Entry: " +
                      Html(WebTableName(table)) + "</TITLE>" + kLineEnd;
   if (positioned) page += StyleSheet(objects);
   page += std::string("</HEAD>") + kLineEnd + "<BODY>" + kLineEnd;
   if (CurrentWebSettings().entryChecks) page += EntryCheckScript();
-  page += "<FORM Method=\"POST\" Action=\"/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table) +
-          marker + "\">" + kLineEnd;
+  page += "<FORM Method=\"POST\" Action=\"" +
+          links.FolderUrl("/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table)) + "\">" + kLineEnd;
   if (!entry.Notice().empty()) page += "<P>" + Html(entry.Notice()) + "</P>" + kLineEnd;
   if (positioned) {
-    WriteDivs(entry, objects, marker, page);
+    WriteDivs(entry, objects, links, page);
   } else if (objects.size() < 2) {
-    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, marker, page);
+    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, links, page);
   } else {
-    WriteTable(entry, objects, marker, page);
+    WriteTable(entry, objects, links, page);
   }
   page += std::string("</FORM>") + kLineEnd + "</BODY>" + kLineEnd + "</HTML>" + kLineEnd;
   return page;
@@ -713,6 +757,54 @@ void ApplyPostedVariable(RecordEntryContext& entry, const std::string& variable,
     DisposeValue(posted);
     return;
   }
+}
+
+// Where a picture of the page was clicked, as its image input posts it.
+struct PictureClick {
+  const RuntimeObjectRecord* picture = nullptr;
+  int32_t h = 0, v = 0;
+};
+
+// "n.x" or "n.y" of a picture object n the page shows: the coordinate taken; false for any other
+// name, which is then a process variable's.
+bool TakePictureClick(const RecordEntryContext& entry, const std::string& name, const std::string& value,
+                      PictureClick* click) {
+  const size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string::npos || dot > 5 || name.find_first_not_of("0123456789") != dot) return false;
+  const int32_t number = std::stoi(name.substr(0, dot));
+  const RuntimeObjectRecord* picture = nullptr;
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+    if (o->type == kRecordPicture && PictureObjectNumber(entry, *o) == number) picture = o;
+  if (!picture) return false;
+  const long coordinate = std::strtol(value.c_str(), nullptr, 10);
+  const int32_t bounded = int32_t(std::clamp<long>(coordinate, 0, INT16_MAX));
+  click->picture = picture;
+  const char axis = dot + 1 < name.size() ? name[dot + 1] : '\0';
+  if (axis == 'x' || axis == 'X') click->h = bounded;
+  else click->v = bounded;
+  return true;
+}
+
+// The button under the click, in form order: it takes its cell (a button grid) or 1 and is the
+// clicked object; null when the click fell on none.
+const RuntimeObjectRecord* ClickPictureAt(const RecordEntryContext& entry, const PictureClick& click) {
+  const int32_t v = click.picture->rect.top + click.v, h = click.picture->rect.left + click.h;
+  if (v > INT16_MAX || h > INT16_MAX) return nullptr;
+  const RuntimeObjectRecord* hit = nullptr;
+  ForEachShownObject(entry, [&](const RuntimeObjectRecord& o) {
+    if (IsClickableOverPicture(o) && o.rect.Contains(int16_t(v), int16_t(h))) hit = &o;
+    return hit != nullptr;
+  });
+  if (!hit || !hit->runtime) return hit;
+  int32_t cell = 1;
+  if (auto* grid = dynamic_cast<VFormObject_Indicator*>(hit->runtime); grid && grid->IsButtonGrid()) {
+    // The grid finds its cell in window coordinates.
+    const ObjectRect place = grid->GetWindowRect();
+    cell = grid->GridCellAt(int16_t(v - hit->rect.top + place.top), int16_t(h - hit->rect.left + place.left));
+    if (cell == 0) return nullptr;
+  }
+  hit->runtime->SetLongValue(cell);
+  return hit;
 }
 
 // The radio button of the group whose variable the post names is on, the group's others off.
@@ -781,6 +873,7 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
     if (IsCheckBox(*o) && o->runtime) o->runtime->SetLongValue(0);
   bool accept = false, cancel = false;
   const RuntimeObjectRecord* clicked = nullptr;
+  PictureClick pictureClick;
   for (const auto& [name, value] : DecodeFormData(body)) {
     if (FindNoCase(name, "cancel") != std::string::npos || FindNoCase(value, "cancel") != std::string::npos) cancel = true;
     if (FindNoCase(name, "accept") != std::string::npos || FindNoCase(value, "accept") != std::string::npos) accept = true;
@@ -814,12 +907,14 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
       const std::string variable = name.substr(variableAt + sizeof kVariablePrefix);
       if (const RuntimeObjectRecord* o = FindButton(entry, variable)) clicked = o;
       else ApplyPostedVariable(entry, variable, value);
-    } else {
+    } else if (!TakePictureClick(entry, name, value, &pictureClick)) {
       std::string variable = name;
       std::replace(variable.begin(), variable.end(), '.', '_');
       SetPostedProcessText(variable, value);
     }
   }
+  if (pictureClick.picture)
+    if (const RuntimeObjectRecord* button = ClickPictureAt(entry, pictureClick)) clicked = button;
   if (accept) {
     entry.EndWith(kEntryActionAccept);
   } else if (cancel) {

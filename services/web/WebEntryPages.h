@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "services/web/WebPageLinks.h"
 #include "services/web/WebServer.h"
 
 class RecordEntryContext;
@@ -24,9 +25,9 @@ std::string WebStyledText(const RuntimeObjectRecord& object, const std::string& 
 std::string WebTableName(int16_t table);
 // Runs in the context process: serves the browser's requests until the entry ends.
 bool EnterRecordInBrowser(RecordEntryContext& entry);
-// The whole page of the entry, with its links carrying the marker (in the context process); with
+// The whole page of the entry, its links naming the context (in the context process); with
 // positioned, absolutely placed DIVs, else a table of cells.
-std::string RenderEntryPage(RecordEntryContext& entry, const std::string& marker, bool positioned);
+std::string RenderEntryPage(RecordEntryContext& entry, const WebPageLinks& links, bool positioned);
 // Whether the request's browser places elements itself ("Mozilla/4" or "Mozilla/5" in its User-Agent).
 bool IsModernBrowser(const WebRequestState& state);
 // The picture a "/Q9img/" URL of the entry's page names (in the context process): "Q9layout/n"

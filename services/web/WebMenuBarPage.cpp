@@ -35,7 +35,7 @@ std::string WidthAttribute(int width) {
   return width > 5 ? "WIDTH=\"" + std::to_string(width) + "%\"" : std::string();
 }
 
-void AppendItem(const WebMenuItem& item, int16_t bar, size_t menu, size_t number, const std::string& marker,
+void AppendItem(const WebMenuItem& item, int16_t bar, size_t menu, size_t number, const WebPageLinks& links,
                 std::string& page) {
   if (!item.usable) {
     page += "<BR><FONT COLOR=\"#777777\"><B>&nbsp;</B>" + Prepared(item.text) + "   </FONT>";
@@ -43,13 +43,13 @@ void AppendItem(const WebMenuItem& item, int16_t bar, size_t menu, size_t number
   }
   const std::string target =
       item.newWindow ? "/Q9METHOD/" + EncodeWebText(item.method, kWebEncodeUrl)
-                     : "/Q9menu/" + std::to_string(bar) + "-" + std::to_string(menu) + "-" + std::to_string(number) + marker;
+                     : links.Url("/Q9menu/" + std::to_string(bar) + "-" + std::to_string(menu) + "-" + std::to_string(number));
   page += "<BR><B>&nbsp;</B><A Href=\"" + target + "\"";
   if (item.newWindow) page += " Target=\"_blank\"";
   page += ">" + Prepared(item.text) + "</A>&nbsp;&nbsp;&nbsp;";
 }
 
-void AppendRow(const std::vector<WebMenu>& menus, size_t first, int16_t bar, const std::string& marker,
+void AppendRow(const std::vector<WebMenu>& menus, size_t first, int16_t bar, const WebPageLinks& links,
                std::string& page) {
   const size_t inRow = std::min(menus.size() - first, size_t(kMenusPerRow));
   page += "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"1\" BGCOLOR=\"#CCCCCC\">";
@@ -69,7 +69,7 @@ void AppendRow(const std::vector<WebMenu>& menus, size_t first, int16_t bar, con
     page += "<TD NOWRAP " + WidthAttribute(CellWidth(menus.size(), inRow, c)) +
             " VALIGN=\"TOP\" BGCOLOR=\"#FFFFFF\">";
     const WebMenu& menu = menus[first + c];
-    for (size_t i = 0; i < menu.items.size(); ++i) AppendItem(menu.items[i], bar, first + c + 1, i + 1, marker, page);
+    for (size_t i = 0; i < menu.items.size(); ++i) AppendItem(menu.items[i], bar, first + c + 1, i + 1, links, page);
     page += "</TD>";
   }
   page += "</TR></TABLE></TD></TR></TABLE>";
@@ -99,7 +99,7 @@ bool WebMenuBarExists(int16_t bar) {
   return Installed<WebMenuBarServices>().readMenuBar(bar, &menus);
 }
 
-bool ComposeMenuBarPage(int16_t bar, const std::string& marker, std::string* page) {
+bool ComposeMenuBarPage(int16_t bar, const WebPageLinks& links, std::string* page) {
   std::vector<WebMenu> menus;
   if (!Installed<WebMenuBarServices>().readMenuBar(bar, &menus)) return false;
   // An item whose method is gone, or refuses the user, is shown without its link.
@@ -112,6 +112,7 @@ bool ComposeMenuBarPage(int16_t bar, const std::string& marker, std::string* pag
   p += kLineEnd;
   p += "<HEAD>";
   p += kLineEnd;
+  p += links.BaseElement();
   p += "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">";
   p += kLineEnd;
   p += "<TITLE>Menu Bar " + std::to_string(bar) + "</TITLE>";
@@ -120,7 +121,7 @@ bool ComposeMenuBarPage(int16_t bar, const std::string& marker, std::string* pag
   p += kLineEnd;
   p += "<BODY BGCOLOR=\"#EEEEEE\">";
   p += kLineEnd;
-  for (size_t first = 0; first < menus.size(); first += kMenusPerRow) AppendRow(menus, first, bar, marker, p);
+  for (size_t first = 0; first < menus.size(); first += kMenusPerRow) AppendRow(menus, first, bar, links, p);
   if (HasMenuBarPicture(bar)) {
     p += "<BR><BR><CENTER><IMG SRC=\"/Q9img/Q9mbarpict/" + std::to_string(kMenuBarPictureBase + bar) + "\"></CENTER>";
     p += kLineEnd;

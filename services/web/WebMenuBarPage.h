@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "services/web/WebPageLinks.h"
 #include "toolbox/values/ServiceHook.h"
 
 struct WebMenuItem {
@@ -30,9 +31,9 @@ template <>
 const WebMenuBarServices ServiceHook<WebMenuBarServices>::kStandard;
 
 bool WebMenuBarExists(int16_t bar);
-// The whole page of bar n (head included) with links carrying the context's marker; false when the
+// The whole page of bar n (head included) with links naming the context; false when the
 // bar does not exist.
-bool ComposeMenuBarPage(int16_t bar, const std::string& marker, std::string* page);
+bool ComposeMenuBarPage(int16_t bar, const WebPageLinks& links, std::string* page);
 // The method of the item a "bar-menu-item" segment names, when the item exists, the running
 // process's user may choose it and may run its method; 0 otherwise.
 int16_t ChosenMenuItemMethod(const std::string& segment);

@@ -83,6 +83,11 @@ void CreateWebFolder(const std::string& path) {
 
 }  // namespace
 
+const SoapProxySettings& ProgramProxySettings() {
+  static const SoapProxySettings proxy;
+  return proxy;
+}
+
 std::string WebDatabaseFolder() {
   std::string folder = ServedDatabaseFolder();
   if (folder.empty()) {

@@ -50,6 +50,16 @@ struct WebSettings {
   std::string databaseName = "Q9";  // the name of the database's folder, for heads and realms
 };
 
+// The SOAP client's proxy, program-wide: the use flag is on from the start; the host (empty: no proxy)
+// and port are those of the system's proxy settings once the client reads them. The preferences
+// dialog shows it and never stores it.
+struct SoapProxySettings {
+  bool use = true;
+  std::string host;
+  uint16_t port = 80;
+};
+const SoapProxySettings& ProgramProxySettings();
+
 // Reads every setting; the web folder is resolved (and created with a home page when it is a plain
 // name that does not exist yet and create is set).
 WebSettings LoadWebSettings(bool create);

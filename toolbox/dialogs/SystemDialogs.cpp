@@ -3,6 +3,7 @@
 #include "toolbox/dialogs/SystemDialogs.h"
 
 #include "platform/porting/TbPorts.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogFormServices.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -46,6 +47,12 @@ std::optional<bool> RunSystemDialog(const char* formName, const SystemDialogRun&
       break;
     }
     if (name[0] && run.object) run.object(opened, name);
+    // The object's work may end the dialog (an accept or a cancel from code): the next step would
+    // start afresh and lose it.
+    if (const DialogFormFields* fields = DialogFields(opened); fields && fields->closing) {
+      cancelled = fields->cancelled != 0;
+      break;
+    }
   }
   if (run.read) run.read(opened);
   CloseDialog(opened, false);

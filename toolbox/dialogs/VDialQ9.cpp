@@ -9,6 +9,7 @@
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogSelectorCodes.h"
 #include "platform/porting/TbPorts.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/views/VKeySwitch.h"
@@ -65,6 +66,7 @@ VDialQ9::VDialQ9(VFrame* owner, const char* formName, bool ownVariables) : fOwne
 VDialQ9::~VDialQ9() {
   LiveDialogs().erase(this);
   if (!fContext) return;
+  DisposeLists();
   EngineBlock block = Block();
   Call(kSelDialogClose, block);
   fContext = nullptr;
@@ -169,6 +171,7 @@ void VDialQ9::RunLoop() {
 
 void VDialQ9::EndOfOpen(bool opened) {
   CleanUp();
+  DisposeLists();
   fWindow = nullptr;
   if (opened && fContext) {
     EngineBlock block = Block();
@@ -176,6 +179,45 @@ void VDialQ9::EndOfOpen(bool opened) {
   }
   fState = kIdle;
   if (fOwner) fOwner->SendMessage(nullptr, kDialogClosedMessage, reinterpret_cast<intptr_t>(this));
+}
+
+void VDialQ9::DisposeLists() {
+  for (const std::string& name : fListNames) {
+    EngineBlock block = Block(name.c_str());
+    Call(kSelDialogDisposeList, block);
+  }
+  fListNames.clear();
+}
+
+void VDialQ9::FillWithFieldTree(const char* name, int16_t table, const std::string& excludedKinds) {
+  if (std::find(fListNames.begin(), fListNames.end(), name) != fListNames.end()) {
+    EngineBlock old = Block(name);
+    Call(kSelDialogDisposeList, old);
+  } else {
+    fListNames.emplace_back(name);
+  }
+  EngineBlock block = Block(name);
+  block.table = table;
+  const std::string filter = excludedKinds.substr(0, excludedKinds.find('\0'));
+  block.second = filter.empty() ? 0 : reinterpret_cast<intptr_t>(filter.c_str());
+  Change(kSelDialogBuildStructureList, block);
+}
+
+bool VDialQ9::GetListSelection(const char* name, int16_t* table, int16_t* field) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogGetListSelection, block);
+  *table = block.table;
+  *field = block.field;
+  return block.table != 0;
+}
+
+bool VDialQ9::SelectListItem(const char* name, int16_t table, int16_t field, bool aliasOrder) {
+  EngineBlock block = Block(name);
+  block.table = table;
+  block.field = field;
+  if (aliasOrder) block.fourth = kUserStructure;
+  Change(kSelDialogSelectListItem, block);
+  return block.error == 0;
 }
 
 void VDialQ9::Accept() {
@@ -192,6 +234,7 @@ void VDialQ9::Cancel() {
 
 void VDialQ9::CloseAndDelete() {
   CleanUp();
+  DisposeLists();
   ReleaseResources();
   EngineBlock block = Block();
   Call(kSelDialogCloseAndDispose, block);
@@ -201,6 +244,7 @@ void VDialQ9::CloseAndDelete() {
 
 void VDialQ9::CloseKeepWindowAndDelete() {
   CleanUp();
+  DisposeLists();
   ReleaseResources();
   EngineBlock block = Block();
   Call(kSelDialogForget, block);

@@ -113,6 +113,17 @@ class VDialQ9 : public VObject {
   void SetArrayElementText(const char* name, int16_t element, const std::string& text);
   void SetTextArray(const char* name, const std::vector<std::string>& texts);
 
+  // The structure's tables with their fields beneath as an outline list held by the variable, any
+  // older list of this dialog's there disposed first: one table (below 1 every table), leaving out
+  // the field kinds of the filter (each kind written as its number plus one; a table left with no
+  // field goes too). The dialog disposes of the list when it ends.
+  void FillWithFieldTree(const char* name, int16_t table, const std::string& excludedKinds);
+  // The list's selected field (table -1 for a subtable's); false when nothing is selected.
+  bool GetListSelection(const char* name, int16_t* table, int16_t* field);
+  // Selects the field, opening its table; false when the list does not hold it. aliasOrder: the
+  // numbers are those the user sees.
+  bool SelectListItem(const char* name, int16_t table, int16_t field, bool aliasOrder);
+
   // Objects by name.
   void EnableObject(const char* name, bool enabled);
   bool IsObjectEnabled(const char* name);
@@ -157,10 +168,12 @@ class VDialQ9 : public VObject {
   void RouteFormEvent(const TbEventRecord& event, const std::string& name, int16_t code);
   TbPoint PointInObject(const std::string& name, TbPoint global);
   void EndOfOpen(bool opened);
+  void DisposeLists();
 
   VFrame* fOwner;
   std::string fFormName;
   std::string fTitle;
+  std::vector<std::string> fListNames;  // the variables holding the lists this dialog made
   DialogContext* fContext = nullptr;
   int16_t fWindowType = -1;
   TbWindowPtr fWindow = nullptr;

@@ -16,6 +16,9 @@ namespace {
 constexpr int16_t kSelNormalizeFormula = 248;
 constexpr size_t kFormatRoom = 80;
 constexpr int16_t kMaxListItems = 4096;
+// The field kinds the tree leaves out, each as its number plus one: BLOBs (30) and subtables (7),
+// which hold nothing an engine object can show, and kind 5, which no field has any more.
+const std::string kFieldTreeFilter = {char(31), char(8), char(6)};
 
 std::string MacText(const VString& value) {
   unsigned char text[256] = {0};
@@ -172,25 +175,8 @@ bool VEngineObjectDialog::BeforeOpen() {
 }
 
 bool VEngineObjectDialog::AfterOpen() {
-  std::vector<std::string> names;
-  fFields.clear();
-  const int16_t tables = VEngine::CountTables(false);
-  for (int16_t t = 1; t <= tables; ++t) {
-    if (!VEngine::IsTableVisible(t, false)) continue;
-    VStr<255> table;
-    VEngine::GetTableName(table, t, false);
-    const int16_t fields = VEngine::CountFields(t, false);
-    for (int16_t f = 1; f <= fields; ++f) {
-      if (!VEngine::IsFieldVisible(t, f, false)) continue;
-      VStr<255> field;
-      VEngine::GetFieldName(field, t, f, false);
-      names.push_back("[" + MacText(table) + "]" + MacText(field));
-      fFields.emplace_back(t, f);
-    }
-  }
-  SetTextArray("vFields", names);
-  const auto chosen = std::find(fFields.begin(), fFields.end(), std::make_pair(fTable, fField));
-  SetVariableFlag("vFields", chosen == fFields.end() ? 0 : int32_t(chosen - fFields.begin()) + 1);
+  FillWithFieldTree("vFields", 0, kFieldTreeFilter);
+  SelectListItem("vFields", fTable, fField, true);
   if (fFormula) SetVariableFlag("vTab", 2);
   RefreshFormatList(fFormula != nullptr);
   return true;
@@ -214,10 +200,18 @@ void VEngineObjectDialog::RefreshFormatList(bool formulaMode) {
 }
 
 void VEngineObjectDialog::ReadFieldSelection() {
-  const int32_t n = GetVariableFlag("vFields");
-  if (n < 1 || size_t(n) > fFields.size()) return;
-  fTable = fFields[size_t(n) - 1].first;
-  fField = fFields[size_t(n) - 1].second;
+  int16_t table = 0, field = 0;
+  // A table's own line, or a subtable's field, chooses nothing.
+  if (!GetListSelection("vFields", &table, &field) || table < 1 || field < 1) return;
+  fTable = table;
+  fField = field;
+}
+
+void VEngineObjectDialog::ObjectDoubleClicked(const std::string& name, int16_t, TbPoint) {
+  if (name != "vFields") return;
+  ReadFieldSelection();
+  RefreshFormatList(false);
+  Accept();
 }
 
 void VEngineObjectDialog::ObjectClicked(const std::string& name, int16_t) {

@@ -1,7 +1,8 @@
 // VEngineObjectDialog: edits what an engine object shows, a field of a table or a formula, with its
 // display format, in the form "EditEngineObject". The form's one page holds both: "vTab" says which
-// of the two the object takes (1 the field chosen in "vFields", 2 the formula of "vFormula"). The
-// table and field are kept as real numbers throughout.
+// of the two the object takes (1 the field chosen in the outline of tables and fields "vFields", a
+// double click on one accepting at once; 2 the formula of "vFormula"). The table and field are kept
+// as real numbers throughout.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,8 @@ class VEngineObjectDialog : public VDialQ9 {
   bool BeforeOpen() override;
   bool AfterOpen() override;
   void ObjectClicked(const std::string& name, int16_t page) override;
+  // A double click on a field of the tree takes it and accepts the dialog.
+  void ObjectDoubleClicked(const std::string& name, int16_t page, TbPoint where) override;
   bool Accepted() override;
 
   // The list of the field page for a field type, 0 when the type takes no format.
@@ -68,7 +71,6 @@ class VEngineObjectDialog : public VDialQ9 {
 
   VEngineObject& fObject;
   std::vector<std::string> fAlpha, fNumber, fDate, fTime, fBoolean, fAll;
-  std::vector<std::pair<int16_t, int16_t>> fFields;  // the fields of "vFields", element n at n - 1
   EngineFormatChoice fChoice;
   int16_t fTable = 1;
   int16_t fField = 1;

@@ -237,3 +237,21 @@ void VCellScrolledView::Followed() {
   fCellView->FollowPane(fCellView->FindPaneOf(this));
   fCellView->StripsFollow();
 }
+
+void VCellScrolledView::GetHorizontalScrollInfo(int32_t* value, int32_t* maximum, int32_t* page) {
+  if (fFirstScrollableColumn <= 1) {
+    VScrolledView::GetHorizontalScrollInfo(value, maximum, page);
+    return;
+  }
+  const int32_t start = fCellView->GetColumnLeft(fFirstScrollableColumn, true);
+  const int32_t span = GetContentWidth() - start - 2;
+  const int32_t most = std::max(span - GetWidth(), 0);
+  int32_t x = 0, y = 0;
+  GetScrollOrigin(&x, &y);
+  if (GetWidthFollowsView()) x = 0;
+  x = std::clamp(x, start, start + most);
+  SetOrigin(x, y, false, 1);
+  *value = x - start;
+  *maximum = most;
+  *page = GetWidth();
+}

@@ -43,6 +43,8 @@ class VCellScrolledView : public VScrolledView {
   // The cells drawn by the last pass: a redraw costs what it shows.
   int64_t GetCellsDrawnLastPass() const { return fCellsDrawnLastPass; }
   void SetFirstScrollableColumn(int32_t column) { fFirstScrollableColumn = column; }
+  // With columns before the first scrollable one, the bar measures only the columns from it on.
+  void GetHorizontalScrollInfo(int32_t* value, int32_t* maximum, int32_t* page) override;
   int32_t GetFirstScrollableColumn() const { return fFirstScrollableColumn; }
 
  private:

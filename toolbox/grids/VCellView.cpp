@@ -175,12 +175,23 @@ bool StripVisible(const VSplittedPane* pane, VSplittedPane::Strip strip) {
   return view && view->IsVisible();
 }
 
+bool StripShown(const VSplittedPane* pane, VSplittedPane::Strip strip) {
+  const VFrame* view = pane ? pane->GetStrip(strip) : nullptr;
+  return view && view->IsShown();
+}
+
 }  // namespace
 
 bool VCellView::IsColumnHeaderVisible() const { return StripVisible(GetMainPane(), VSplittedPane::Strip::kColumnHeader); }
 bool VCellView::IsRowHeaderVisible() const { return StripVisible(GetMainPane(), VSplittedPane::Strip::kRowHeader); }
 bool VCellView::IsColumnFooterVisible() const {
   return StripVisible(GetPane(1, GetPaneRowCount()), VSplittedPane::Strip::kColumnFooter);
+}
+
+bool VCellView::ColumnHeaderShownFlag() const { return StripShown(GetMainPane(), VSplittedPane::Strip::kColumnHeader); }
+bool VCellView::RowHeaderShownFlag() const { return StripShown(GetMainPane(), VSplittedPane::Strip::kRowHeader); }
+bool VCellView::ColumnFooterShownFlag() const {
+  return StripShown(GetPane(1, GetPaneRowCount()), VSplittedPane::Strip::kColumnFooter);
 }
 
 int16_t VCellView::GetColumnWidth(int32_t column, bool scaled) const {

@@ -255,6 +255,10 @@ class VCellView : public VPaneSplitter {
   bool IsColumnHeaderVisible() const;
   bool IsRowHeaderVisible() const;
   bool IsColumnFooterVisible() const;
+  // The strips' shown flags, which the pane sets with a strip's visibility (false without the view).
+  bool ColumnHeaderShownFlag() const;
+  bool RowHeaderShownFlag() const;
+  bool ColumnFooterShownFlag() const;
   void ShowColumnHeader(bool show, bool force);
   void ShowRowHeader(bool show, bool force);
   void ShowColumnFooter(bool show);
@@ -266,6 +270,17 @@ class VCellView : public VPaneSplitter {
   // Moves the current pane's scroll position, its neighbours and the strips following it.
   void ScrollCellsTo(int32_t x, int32_t y, int16_t redraw);
   void InvalidateCell(int32_t column, int32_t row, int16_t redraw);
+  // A column's strip: its left and width, from the top to the bottom of the last row; a row's: from the
+  // left to the right of the last column. Unscaled.
+  void GetColumnStripBounds(int32_t column, VShape& shape) const;
+  void GetRowStripBounds(int32_t row, VShape& shape) const;
+  int32_t LastRowBottom() const;     // unscaled; 0 without rows
+  int32_t LastColumnRight() const;   // unscaled; 0 without columns
+  // In the cells of the current pane only, or of every pane.
+  void InvalidateColumn(int32_t column, bool currentPaneOnly, int16_t redraw);
+  void InvalidateRow(int32_t row, bool currentPaneOnly, int16_t redraw);
+  void InvalidateCell(int32_t column, int32_t row, bool currentPaneOnly, int16_t redraw);
+  void InvalidateCurrentCell(bool currentPaneOnly, int16_t redraw);
   // The header strips of every pane take their pane's scroll position along their axis.
   void StripsFollow();
 

@@ -123,12 +123,66 @@ void VCellView::StripsFollow() {
   }
 }
 
-void VCellView::InvalidateCell(int32_t column, int32_t row, int16_t redraw) {
+void VCellView::InvalidateCell(int32_t column, int32_t row, int16_t redraw) { InvalidateCell(column, row, false, redraw); }
+
+int32_t VCellView::LastRowBottom() const {
+  const int32_t last = GetRowCount();
+  return last < 1 ? 0 : GetRowTop(last, false) + GetRowHeight(last, false);
+}
+
+int32_t VCellView::LastColumnRight() const {
+  const int32_t last = GetColumnCount();
+  return last < 1 ? 0 : GetColumnLeft(last, false) + GetColumnWidth(last, false);
+}
+
+void VCellView::GetColumnStripBounds(int32_t column, VShape& shape) const {
+  shape.SetPosition(GetColumnLeft(column, false), 0);
+  shape.SetSize(GetColumnWidth(column, false), LastRowBottom());
+}
+
+void VCellView::GetRowStripBounds(int32_t row, VShape& shape) const {
+  shape.SetPosition(0, GetRowTop(row, false));
+  shape.SetSize(LastColumnRight(), GetRowHeight(row, false));
+}
+
+namespace {
+
+void InvalidateIn(const VCellView& view, bool currentPaneOnly, const VRect& rect, int16_t redraw) {
+  auto invalidate = [&](const VSplittedPane* pane) {
+    if (VCellScrolledView* cells = VCellView::CellsOf(pane))
+      cells->InvalidateRect(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight(), redraw);
+  };
+  if (currentPaneOnly) {
+    invalidate(view.GetCurrentPane());
+    return;
+  }
+  for (VSplittedPane* pane : view.GetPanes()) invalidate(pane);
+}
+
+}  // namespace
+
+void VCellView::InvalidateColumn(int32_t column, bool currentPaneOnly, int16_t redraw) {
+  VRect strip;
+  GetColumnStripBounds(column, strip);
+  InvalidateIn(*this, currentPaneOnly, strip, redraw);
+}
+
+void VCellView::InvalidateRow(int32_t row, bool currentPaneOnly, int16_t redraw) {
+  VRect strip;
+  GetRowStripBounds(row, strip);
+  InvalidateIn(*this, currentPaneOnly, strip, redraw);
+}
+
+void VCellView::InvalidateCell(int32_t column, int32_t row, bool currentPaneOnly, int16_t redraw) {
   VRect cell;
   GetCellBounds(column, row, cell, true);
-  for (VSplittedPane* pane : GetPanes())
-    if (VCellScrolledView* cells = CellsOf(pane))
-      cells->InvalidateRect(cell.GetLeft(), cell.GetTop(), cell.GetWidth(), cell.GetHeight(), redraw);
+  InvalidateIn(*this, currentPaneOnly, cell, redraw);
+}
+
+void VCellView::InvalidateCurrentCell(bool currentPaneOnly, int16_t redraw) {
+  int32_t column = 0, row = 0;
+  GetCurrentCell(&column, &row);
+  if (column > 0 && row > 0) InvalidateCell(column, row, currentPaneOnly, redraw);
 }
 
 int32_t VCellView::FirstVisibleColumn(int16_t paneColumn) const {

@@ -10,6 +10,8 @@
 #include "toolbox/grids/GridKeys.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridInput.h"
+#include "platform/porting/TbEvents.h"
+#include "toolbox/views/HelpTip.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/views/FrameMessages.h"
@@ -280,7 +282,7 @@ void VFormGridView::GetEditMenuState(GridEditMenuState& state) {
 // The mouse.
 
 void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
-  (void)pane;
+  const ControlPaneScope controls(*this, pane);
   if (fOwner && !fOwner->HoldsEntryFocus()) fOwner->FocusRequested();
   if (!IsFocused()) RequestFocus();
   if (PressInCellEditor(column, row, clic)) return;
@@ -536,7 +538,7 @@ int16_t VFormGridView::HandleKey(VKeySwitch& key) {
 
 // The idle pass: the delayed entry of a second click on a selected row.
 
-void VFormGridView::Idle(bool) {
+void VFormGridView::Idle(bool mouseDown) {
   if (fPendingFlags & kPendingDelayedEntry) {
     if (VGridEventRecorder::IsButtonDown()) {
       fRecorder.SetClickTime(VSystem::GetTicks());
@@ -553,6 +555,13 @@ void VFormGridView::Idle(bool) {
   if (fPendingFlags & kPendingRedraw) {
     Invalidate(kRedrawLater);
     fPendingFlags = 0;
+  }
+  if (!mouseDown && IsVisible() && MouseRestedForTip()) {
+    TbPoint mouse{};
+    TbGetGlobalMouse(&mouse);
+    int32_t x = 0, y = 0;
+    GetScreenPosition(&x, &y);
+    ShowHeaderTip(VPoint(mouse.h - x, mouse.v - y));
   }
 }
 

@@ -134,6 +134,8 @@ class VFormGridView : public VGridView {
   void EndCellEntryWithEvents(bool store);
   // Stores a running entry before the form is validated (20 when stored); true when a box was open.
   bool CommitCellEntry();
+  // The help tip of the header under the point (grid coordinates), over the header; true when shown.
+  bool ShowHeaderTip(const VPoint& point);
   // The next Tab stop after (column, row) along the rows, wrapping to the next or previous row and from
   // the last row to the first; false when the start is outside the grid.
   bool FindNextTabCell(int32_t column, int32_t row, int32_t* outColumn, int32_t* outRow, bool backwardColumns,

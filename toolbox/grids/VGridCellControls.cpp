@@ -40,9 +40,9 @@ VGridControlView* VGridView::EnsureControlView(int32_t column) {
                    ? view->IsDropDown()
                    : view->IsCheckBox() && static_cast<VGridCheckBox*>(view->GetControl())->IsThreeState() ==
                                                (kind == VGridColumn::kLongCheckBox));
+  VCellScrolledView* pane = fControlPane ? fControlPane : GetCellsPane();
   if (!matches) {
     grid->InvalidateControl();
-    VCellScrolledView* pane = GetCellsPane();
     if (kind == VGridColumn::kNoControl || !pane) return nullptr;
     if (kind == VGridColumn::kDropDownControl) {
       std::vector<std::string> items;
@@ -53,6 +53,8 @@ VGridControlView* VGridView::EnsureControlView(int32_t column) {
     }
     view->SetColumn(grid);
     grid->SetControlView(view);
+  } else if (pane && view->GetParent() != pane) {
+    view->AttachToParent(pane);
   }
   // Cheap to copy at each use, so they follow the column without a rebuild.
   view->SetEnabled(grid->TakesEntry());
@@ -63,6 +65,13 @@ VGridControlView* VGridView::EnsureControlView(int32_t column) {
     view->SetControlTitle(title);
   }
   return view;
+}
+
+void VGridView::ReturnControlViews() {
+  VCellScrolledView* first = GetCellsPane();
+  for (const auto& column : fGridColumns)
+    if (VGridControlView* view = column->GetControlView(); view && first && view->GetParent() != first)
+      view->AttachToParent(first);
 }
 
 VGridControlView* VGridView::ControlViewOverCell(int32_t column, int32_t row) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/grids/GridVariableServices.h"
 #include "toolbox/grids/VGridStyles.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/CallBackCodes.h"
@@ -102,7 +103,7 @@ void VGridVarData::ResolveFromNameText() {
 bool VGridVarData::ReadArray(LangValue& value) const {
   value = LangValue();
   if (!HasResolvedName() || (fScope != kScopeProcess && fScope != kScopeInterprocess)) return false;
-  if (!VEngine::GetVariable(value, fResolvedName, int16_t(fScope))) {
+  if (!Installed<GridVariableServices>().read(fOwner, uint8_t(fScope), fResolvedName, &value)) {
     value = LangValue();
     return false;
   }
@@ -111,15 +112,9 @@ bool VGridVarData::ReadArray(LangValue& value) const {
 
 bool VGridVarData::WriteArray(const LangValue& value) const {
   if (!HasResolvedName() || (fScope != kScopeProcess && fScope != kScopeInterprocess)) return false;
-  // The bridge's set converts a toolbox value; an array is stored as it is, its handles the variable's.
-  EngineBlock block;
-  VEngine::ResolveVariableName(block.text, fResolvedName, int16_t(fScope));
+  // An array is stored as it is, its handles the variable's.
   LangValue copy = value;
-  block.handle = reinterpret_cast<intptr_t>(&copy);
-  block.lastFlag = 0;
-  const int16_t selector = fScope == kScopeProcess ? int16_t(kSelSetVariable) : int16_t(kSelSetInterprocessVariable);
-  VEngine::GetCallBack()(int16_t(-selector), &block);
-  return block.error == 0;
+  return Installed<GridVariableServices>().write(fOwner, uint8_t(fScope), fResolvedName, &copy, false);
 }
 
 int32_t VGridVarData::GetArrayType() const {
@@ -165,13 +160,10 @@ void VGridVarData::EnsureArrayType(uint8_t type) {
   if (value.tag == type) return;
   LangValue empty;
   MakeEmptyGridArray(empty, type);
-  // The old contents go: the bridge frees them before it stores the empty array.
-  EngineBlock block;
-  VEngine::ResolveVariableName(block.text, fResolvedName, int16_t(fScope));
-  block.handle = reinterpret_cast<intptr_t>(&empty);
-  block.lastFlag = value.tag != kLangUndefined ? 1 : 0;
-  const int16_t selector = fScope == kScopeProcess ? int16_t(kSelSetVariable) : int16_t(kSelSetInterprocessVariable);
-  if (fScope == kScopeProcess || fScope == kScopeInterprocess) VEngine::GetCallBack()(int16_t(-selector), &block);
+  // The old contents go: they are freed before the empty array is stored.
+  if (fScope == kScopeProcess || fScope == kScopeInterprocess)
+    Installed<GridVariableServices>().write(fOwner, uint8_t(fScope), fResolvedName, &empty,
+                                            value.tag != kLangUndefined);
 }
 
 int32_t VGridVarData::GetLongElement(int32_t n) const {

@@ -80,6 +80,9 @@ class VGridVarData : public VGridData, public VGridVarObject {
   // The resolved name taken from the name text, as a database that is not compiled gives it.
   void ResolveFromNameText();
   bool HasResolvedName() const { return fResolvedName[0] != 0; }
+  // The form whose variables the array is read among (GridVariableServices); null: the running process's.
+  void SetVariableOwner(void* owner) { fOwner = owner; }
+  void* GetVariableOwner() const { return fOwner; }
 
   // The variable's value, shallow: the handles stay the variable's. Undefined (tag 5) when absent.
   bool ReadArray(LangValue& value) const;
@@ -119,6 +122,7 @@ class VGridVarData : public VGridData, public VGridVarObject {
   int32_t fScope = kScopeNone;
   uint8_t fDataKind = kDataAlpha;
   unsigned char fResolvedName[32] = {0};
+  void* fOwner = nullptr;
 };
 
 // The empty array of a type (14 to 22; another type gives a text array) in value, whose old contents are

@@ -151,6 +151,7 @@ VGridColumn* VGridView::AppendBoundColumn(const VString& arrayName, const VStrin
   if (!column) return nullptr;
   auto data = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
   data->ResolveFromNameText();
+  data->SetVariableOwner(fVariableOwner);
   column->SetData(std::move(data));
   column->SetTitle(title);
   ColumnsChanged(kRedrawLater);
@@ -168,6 +169,7 @@ void VGridView::BindSelection(const VString& arrayName) {
   fSelectionData = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
   fSelectionData->SetDataKind(VGridVarData::kDataBoolean);
   fSelectionData->ResolveFromNameText();
+  fSelectionData->SetVariableOwner(fVariableOwner);
 }
 
 void VGridView::BindRowArray(int32_t kind, const VString& arrayName) {
@@ -177,6 +179,16 @@ void VGridView::BindRowArray(int32_t kind, const VString& arrayName) {
   fRowData[kind] = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
   fRowData[kind]->SetDataKind(VGridVarData::kDataNumber);
   fRowData[kind]->ResolveFromNameText();
+  fRowData[kind]->SetVariableOwner(fVariableOwner);
+}
+
+void VGridView::SetVariableOwner(void* owner) {
+  fVariableOwner = owner;
+  for (const auto& column : fGridColumns)
+    if (VGridVarData* data = column->GetData()) data->SetVariableOwner(owner);
+  if (fSelectionData) fSelectionData->SetVariableOwner(owner);
+  for (auto& rows : fRowData)
+    if (rows) rows->SetVariableOwner(owner);
 }
 
 int32_t VGridView::GetRowArrayValue(int32_t kind, int32_t row) const {
@@ -500,6 +512,7 @@ void VGridView::DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_
 }
 
 void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
+  const ControlPaneScope controls(*this, pane);
   // The grid takes the keys of the window from a press in its cells.
   if (!IsFocused()) RequestFocus();
   if (PressInCellEditor(column, row, clic)) return;

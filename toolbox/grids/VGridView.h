@@ -348,6 +348,12 @@ class VGridView : public VCellView {
   // pane's content coordinates.
   bool TrackRowPlace(const VClic& clic, int32_t row, int32_t* drop);
 
+  // A header's help tip by number (0 none); the text is the database's tip of that number, else the
+  // string list item its two values name. Empty outside the columns.
+  void SetHeaderTip(int32_t column, int16_t number);
+  int16_t GetHeaderTip(int32_t column) const;
+  void GetHeaderTipText(int32_t column, unsigned char text[256]) const;
+
   // Geometry in the grid's coordinates; empty outside the counts.
   void GetHeaderRect(int32_t column, VRect& rect) const;
   void GetColumnRect(int32_t column, VRect& rect) const;
@@ -519,4 +525,29 @@ class VGridView : public VCellView {
   int32_t fEditRow = 0;
   // The element's text when entry began, as long as a text-edit frame holds.
   std::unique_ptr<VStr<32000>> fStartText;
+
+  // While a press in a pane is taken, the cells' controls stand in that pane, so that a drop-down opens
+  // under the cell pressed; afterwards they go back to the first pane, which no split removes.
+  class ControlPaneScope {
+   public:
+    ControlPaneScope(VGridView& grid, VCellScrolledView* pane) : fGrid(grid) { grid.fControlPane = pane; }
+    ~ControlPaneScope() {
+      fGrid.fControlPane = nullptr;
+      fGrid.ReturnControlViews();
+    }
+    ControlPaneScope(const ControlPaneScope&) = delete;
+    ControlPaneScope& operator=(const ControlPaneScope&) = delete;
+
+   private:
+    VGridView& fGrid;
+  };
+  void ReturnControlViews();
+
+ public:
+  // The form whose variables the bound arrays are (null: the running process's); kept for bindings made later.
+  void SetVariableOwner(void* owner);
+
+ private:
+  VCellScrolledView* fControlPane = nullptr;
+  void* fVariableOwner = nullptr;
 };

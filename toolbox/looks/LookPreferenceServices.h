@@ -1,8 +1,8 @@
 // LookPreferenceServices: what the look manager reads of the open database and of the application's
 // preferences to choose the default look: the first byte of the structure's resources "Look" 2
 // (this platform's look) and 3 (the Mac OS platform's), the structure's flag that chooses the
-// default of the latter, and the first byte of the database's look preference record. The language
-// core and the application shell are to install it; without them no database is open.
+// default of the latter, and the first byte of the database's look preference record. The client's
+// connection installs it; without it no database is open.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,5 @@ struct LookPreferenceServices {
   // False without a look preference record.
   bool (*applicationLookByte)(int8_t* value);
 };
-// Default-only: the database's look preferences are not read yet.
 template <>
 const LookPreferenceServices ServiceHook<LookPreferenceServices>::kStandard;

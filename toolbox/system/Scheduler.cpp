@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolbox/system/EventRouting.h"
+#include "toolbox/system/HelpTipServices.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostIniFile.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -459,6 +460,11 @@ bool FetchAndRouteEvent(uint32_t sleepTicks) {
   EventFetchInProgress = fetchWas;
   EndSchedulerCategory();
   BeginSchedulerCategory(kSchedulerCategoryDispatch);
+  if (FilterHelpTipEvent(&record) == kTbNullEvent && event) {  // the tip window's own update, drawn
+    ReleaseEvent(&event);
+    EndSchedulerCategory();
+    return true;
+  }
   if (event) UpdateMenuBarOwner();
   ShellIdleEvent(&record);
   if (!event) SetApplicationActive(false);

@@ -14,5 +14,6 @@ void VEngine::ShowTip(const VString& text, const int16_t rect[4], const VPoint* 
     block.fourth = where->GetY();
   }
   text.ToPString(block.text, 255, kCharSetMac);
+  block.fifth = TbFourCC("TIPS");  // the text is the long one at 10
   GetCallBack()(-kSelShowTip, &block);
 }

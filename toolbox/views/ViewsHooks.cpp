@@ -3,11 +3,13 @@
 #include "platform/porting/TbCursor.h"
 #include "toolbox/graphics/FrameGeometryServices.h"
 #include "toolbox/system/FrameActivationServices.h"
+#include "toolbox/system/HelpTipServices.h"
 #include "toolbox/system/ToolboxStartServices.h"
 #include "toolbox/values/PointerValueServices.h"
 #include "toolbox/views/CommandDisplayServices.h"
 #include "toolbox/views/CursorServices.h"
 #include "toolbox/views/FrameMenuProc.h"
+#include "toolbox/views/HelpTip.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VCursor.h"
 #include "toolbox/views/VFrame.h"
@@ -102,4 +104,5 @@ void InstallViewsHooks() {
   start.deleteMenuTable = TerminateMenus;
   InstallHook<ViewsStartServices>(start);
   InstallHook<CursorServices>(CursorServices{SetCursorObjectId, CursorObjectId});
+  InstallHook<HelpTipServices>(HelpTipServices{HelpTipEventFilter});
 }

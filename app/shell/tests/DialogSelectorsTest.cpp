@@ -13,11 +13,14 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/callback/SelectorTable.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "tests/DialogProcess.h"
 #include "tests/LanguageProcess.h"
+#include "tests/NamedFields.h"
 #include "tests/TempFolder.h"
 #include "tests/TestResourceFiles.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -25,6 +28,7 @@
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/dialogs/VEngineObjectDialog.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/EngineObjectEditServices.h"
 #include "toolbox/streams/VEngineObject.h"
 #include "toolbox/system/VSystem.h"
@@ -45,13 +49,10 @@ FormBytes ParcelForm() {
   return f;
 }
 
-class DialogSelectorsTest : public LanguageProcessFixture {
+class DialogSelectorsTest : public DialogProcessFixture {
  protected:
   void SetUp() override {
-    LanguageProcessFixture::SetUp();
-    DisplayClearInput();
-    gVSystem = &fSystem;
-    TbFlushEvents(kTbEveryEvent, 0);
+    DialogProcessFixture::SetUp();
     fFile = CreateOpenResFile(fFolder / "dialogs.rsrc");
     ASSERT_NE(fFile, -1);
     const FormBytes form = ParcelForm();
@@ -62,10 +63,7 @@ class DialogSelectorsTest : public LanguageProcessFixture {
   }
   void TearDown() override {
     TbCloseResFile(fFile);
-    TbFlushEvents(kTbEveryEvent, 0);
-    gVSystem = nullptr;
-    DisplayClearInput();
-    LanguageProcessFixture::TearDown();
+    DialogProcessFixture::TearDown();
   }
 
   static void Call(int16_t selector, EngineBlock& block) {
@@ -80,7 +78,6 @@ class DialogSelectorsTest : public LanguageProcessFixture {
     return block;
   }
 
-  VSystem fSystem;
   TempFolder fFolder;
   int16_t fFile = -1;
 };
@@ -640,6 +637,106 @@ TEST_F(DialogSelectorsTest, AFormulaRefusedByTheEditorChangesNothingAndAnAccepte
     object.GetFieldReference(&table, &field);
     EXPECT_EQ(table, 0);
     EXPECT_EQ(field, 0);
+  });
+}
+
+// The fields of the structure as the dialog's outline: BLOBs and subtables left out, the object's
+// field selected with its table opened, and a double click on a field line taking it and accepting.
+std::vector<std::string> ItemTexts(HierItem first) {
+  std::vector<std::string> texts;
+  for (HierItem item = first; item; item = reinterpret_cast<HierListItem*>(*item)->next) {
+    unsigned char text[256];
+    GetHierListItemText(item, text);
+    std::string line(reinterpret_cast<char*>(text + 1), text[0]);
+    if (HierItem children = GetHierListItemChildren(item)) {
+      line += " (";
+      for (const std::string& child : ItemTexts(children)) line += child + ";";
+      line += ")";
+    }
+    texts.push_back(line);
+  }
+  return texts;
+}
+
+class TreeDialog : public VEngineObjectDialog {
+ public:
+  using VEngineObjectDialog::VEngineObjectDialog;
+  bool AfterOpen() override {
+    VEngineObjectDialog::AfterOpen();
+    const int32_t first = GetVariableLong("vFields");
+    FillWithFieldTree("vFields", 0, std::string{char(31), char(8), char(6)});
+    olderDisposed = HierListFromReference(uint32_t(first)) == nullptr;
+    SelectListItem("vFields", 2, 2, true);
+    reference = GetVariableLong("vFields");
+    HierList* list = HierListFromReference(uint32_t(reference));
+    if (list) tree = ItemTexts(list->firstItem);
+    GetListSelection("vFields", &selectedTable, &selectedField);
+    SetTimer(1, 0);
+    return true;
+  }
+  // Once the form is drawn: a double click on the line of the second field of the opened table.
+  void TimerFired(int16_t) override {
+    StopTimer();
+    HierList* list = HierListFromReference(uint32_t(GetVariableLong("vFields")));
+    if (!list || list->lineHeight <= 0) return;
+    TbPoint where{int16_t(list->contentRect.top + list->lineHeight * (clickedLine - 1) + list->lineHeight / 2),
+                  int16_t(list->contentRect.left + 40)};
+    TbPortLocalToGlobal(&GetNativeWindow()->port, &where);
+    for (int i = 0; i < 2; ++i) {
+      DisplayInjectMouseDown(DisplayPoint{where.v, where.h});
+      DisplayInjectMouseUp(DisplayPoint{where.v, where.h});
+    }
+  }
+  std::vector<std::string> tree;
+  int16_t selectedTable = 0, selectedField = 0;
+  int16_t clickedLine = 3;
+  int32_t reference = 0;
+  bool olderDisposed = false;
+};
+
+class EngineObjectTreeTest : public DialogSelectorsTest {
+ protected:
+  void SetUp() override {
+    DialogSelectorsTest::SetUp();
+    people = NewTableDescriptor(1, 3);
+    NameField(people, 1, "Name", kFieldAlpha);
+    NameField(people, 2, "Photo", kFieldBlob);
+    NameField(people, 3, "Lines", kFieldSubtable);
+    lines = NewTableDescriptor(0, 1);
+    NameField(lines, 1, "Line", kFieldAlpha);
+    SetDescriptorSubtable(people, 3, lines);
+    things = NewTableDescriptor(2, 2);
+    NameField(things, 1, "Count", kFieldLong);
+    NameField(things, 2, "Born", kFieldDate);
+    SetTableDescriptor(1, people);
+    SetTableDescriptor(2, things);
+  }
+  void TearDown() override {
+    ForgetTableDescriptors();
+    for (TbHandle d : {people, lines, things}) TbDisposeHandle(d);
+    DialogSelectorsTest::TearDown();
+  }
+  TbHandle people = nullptr, lines = nullptr, things = nullptr;
+};
+
+TEST_F(EngineObjectTreeTest, TheTreeShowsTheFieldsItCanAndADoubleClickOnOneAcceptsIt) {
+  RunWithEvents([&] {
+    VEngineObject object(0, 0, false);
+    object.SetFieldReference(2, 2);
+    TreeDialog dialog(object);
+    EXPECT_TRUE(dialog.Open(0, 1)) << "the double click accepts";
+    // Sorted by name: table 2's lines first.
+    ASSERT_EQ(dialog.tree.size(), 2u);
+    EXPECT_EQ(dialog.tree[0].substr(dialog.tree[0].find(' ')), " (Born;Count;)") << dialog.tree[0];
+    EXPECT_EQ(dialog.tree[1].substr(dialog.tree[1].find(' ')), " (Name;)") << "no BLOB, no subtable";
+    EXPECT_EQ(dialog.selectedTable, 2);
+    EXPECT_EQ(dialog.selectedField, 2) << "the object's field is selected";
+    int16_t table = -1, field = -1;
+    object.GetFieldReference(&table, &field);
+    EXPECT_EQ(table, 2);
+    EXPECT_EQ(field, 1) << "line 3, under the opened table and Born, is Count";
+    EXPECT_TRUE(dialog.olderDisposed) << "filled again, the older list went";
+    EXPECT_EQ(HierListFromReference(uint32_t(dialog.reference)), nullptr) << "the list ends with the dialog";
   });
 }
 

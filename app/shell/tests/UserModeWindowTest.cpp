@@ -34,6 +34,7 @@ namespace {
 
 constexpr uint16_t kEnabled = 1u << 8, kNewProcess = 1u << 0, kSeparator = 1u << 9, kShortcut = 1u << 10;
 constexpr int16_t kCountCode = 80;
+constexpr int16_t kToolsInBand = 3;  // after the application's menu and the standard edit menu
 
 struct Item {
   const char* text;
@@ -192,7 +193,7 @@ TEST_F(UserModeWindowTest, ThePressInTheBandAndTheCommandKeyChooseTheItem) {
     ASSERT_TRUE(TbClassicMenuBarShown());
     TbRect file{}, tools{};
     ASSERT_TRUE(TbGetMenuBarTitleRect(1, &file)) << "the application's own menu first";
-    ASSERT_TRUE(TbGetMenuBarTitleRect(2, &tools));
+    ASSERT_TRUE(TbGetMenuBarTitleRect(kToolsInBand, &tools));
     // The first item of the drop-down under "Tools", released on as the loop starts.
     const DisplayPoint item{int16_t(tools.bottom + 8), int16_t(tools.left + 20)};
     DisplayInjectMouseDown(item);
@@ -222,9 +223,9 @@ TEST_F(UserModeWindowTest, TheWindowsLoopTakesThePressAndStartsMenuProcessesName
     StartCounting(1);
   });
   ASSERT_TRUE(StartUserMode());
-  ASSERT_TRUE(PassWithInput([] { return TbClassicMenuBarShown() && TbCountMenuBarMenus() == 2; }));
+  ASSERT_TRUE(PassWithInput([] { return TbClassicMenuBarShown() && TbCountMenuBarMenus() == kToolsInBand; }));
   TbRect tools{};
-  ASSERT_TRUE(TbGetMenuBarTitleRect(2, &tools));
+  ASSERT_TRUE(TbGetMenuBarTitleRect(kToolsInBand, &tools));
   static DisplayPoint item;
   item = DisplayPoint{int16_t(tools.bottom + 18 + 8), int16_t(tools.left + 20)};
   static bool clicked;
@@ -275,7 +276,7 @@ TEST_F(UserModeWindowTest, TheBandShowsTheMenusOfTheProcessInFront) {
   const int16_t form = Spawn(waiting(2));
   ASSERT_GT(user, 0);
   ASSERT_GT(form, 0);
-  ASSERT_TRUE(PassWithInput([] { return TbCountMenuBarMenus() == 3; })) << "the form's process showed its bars last";
+  ASSERT_TRUE(PassWithInput([] { return TbCountMenuBarMenus() == kToolsInBand + 1; })) << "the form's process showed its bars last";
   auto titles = [] {
     std::string all;
     for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) {
@@ -286,11 +287,11 @@ TEST_F(UserModeWindowTest, TheBandShowsTheMenusOfTheProcessInFront) {
     return all;
   };
   SetMenuBarOwner(user);
-  EXPECT_EQ(titles(), "File Tools ");
+  EXPECT_EQ(titles(), "File Edit Tools ");
   SetMenuBarOwner(form);
-  EXPECT_EQ(titles(), "File Tools Form ") << "the form's own bar after the user's";
+  EXPECT_EQ(titles(), "File Edit Tools Form ") << "the form's own bar after the user's";
   SetMenuBarOwner(user);
-  EXPECT_EQ(titles(), "File Tools ");
+  EXPECT_EQ(titles(), "File Edit Tools ");
   done = true;
   ASSERT_TRUE(PassWithInput([&] { return !ProcessIsAlive(user) && !ProcessIsAlive(form); }));
 }

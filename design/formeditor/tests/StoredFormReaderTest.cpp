@@ -324,6 +324,40 @@ TEST_F(StoredForms, AnOlderListBoxChunkEndingAfterItsDragFlagsIsRead) {
   EXPECT_FALSE(box.gridChunks.empty());
 }
 
+TEST_F(StoredForms, TheDataObjectsFlagByteGivesTheirDragAndDropPart) {
+  struct Case {
+    const char* what;
+    bool withFlags;
+    uint8_t flags;
+    bool draggable, droppable;
+  };
+  const Case kCases[] = {
+      {"a chunk ending at the name", false, 0, false, false},
+      {"enterable only", true, 0x01, false, false},
+      {"draggable", true, 0x05, true, false},
+      {"droppable", true, 0x08, false, true},
+      {"both", true, 0x0C, true, true},
+  };
+  for (bool big : {false, true})
+    for (const Case& c : kCases) {
+      const StoredFormBytes f(big);
+      const std::string tail = c.withFlags ? f.L(0x10) + StoredFormBytes::B(c.flags) : "";
+      StoredForm form;
+      ASSERT_EQ(Read(f.Group("LAYO", f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(1)) +
+                                         f.Chunk("FILD", f.Field(1, 2, "F", 0, "") + tail) +
+                                         f.Chunk("VAR ", f.Variable("v", 0, "V") + tail)),
+                     &form),
+                0)
+          << c.what;
+      ASSERT_EQ(form.pages.size(), 2u) << c.what;
+      ASSERT_EQ(form.pages[1].objects.size(), 2u) << c.what;
+      for (const LayoutObject& o : form.pages[1].objects) {
+        EXPECT_EQ(o.draggable, c.draggable) << c.what << " " << o.name << (big ? " big-endian" : "");
+        EXPECT_EQ(o.droppable, c.droppable) << c.what << " " << o.name << (big ? " big-endian" : "");
+      }
+    }
+}
+
 namespace {
 
 // A 32-byte 'DRAW' with those two colours (patterns, pen sizes and flags left 0).

@@ -31,7 +31,7 @@
 #include "platform/porting/TbDisplayGeometry.h"
 #include "tests/DialogClicks.h"
 #include "language/core/tests/MethodAssembler.h"
-#include "tests/LanguageProcess.h"
+#include "tests/DialogProcess.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -55,23 +55,17 @@ FormBytes OrderForm() {
 
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-class DialogFormTest : public LanguageProcessFixture {
+class DialogFormTest : public DialogProcessFixture {
  protected:
   void SetUp() override {
-    LanguageProcessFixture::SetUp();
-    DisplayClearInput();
-    gVSystem = &fSystem;
-    TbFlushEvents(kTbEveryEvent, 0);
+    DialogProcessFixture::SetUp();
     fFile = CreateOpenResFile(fFolder / "dialogs.rsrc");
     ASSERT_NE(fFile, -1);
     AddForm(kOrderForm, "Order", OrderForm());
   }
   void TearDown() override {
     TbCloseResFile(fFile);
-    TbFlushEvents(kTbEveryEvent, 0);
-    gVSystem = nullptr;
-    DisplayClearInput();
-    LanguageProcessFixture::TearDown();
+    DialogProcessFixture::TearDown();
   }
 
   void AddForm(int16_t id, const std::string& name, const FormBytes& form) {
@@ -113,7 +107,6 @@ class DialogFormTest : public LanguageProcessFixture {
     return Step{closing, Text(name), cancelled};
   }
 
-  VSystem fSystem;
   TempFolder fFolder;
   int16_t fFile = -1;
 };

@@ -444,6 +444,79 @@ TEST_F(ListBoxTest, ListBoxOperationsChangeAndAnswerForTheListBoxOrTheColumnsNam
 }
 
 // Scrolling a list box to a row by a command: into view, or to the top with force.
+// The property numbers of 917: Booleans as 1 or 0 at 0, 2 and 4, the others numbers; an unknown
+// number or a name that designates no list box answers 0.
+TEST_F(ListBoxTest, ThePropertyQuestionAnswersEachNumberFromTheListBox) {
+  Open(Definition());
+  const FormCommandServices table = FormObjectCommandTable();
+  auto property = [&](const char* name, int32_t number) {
+    ListBoxRequest request = Request(kListBoxProperty, {number});
+    return table.listBox(&context, Named(name), request);
+  };
+  grid->SetSortable(false);
+  grid->SetMovableRows(true);
+  grid->SetLockedColumns(1);
+  grid->SetScrollBarsShown(false, true);
+  grid->SelectRows(1, 2, 0, nullptr, false);
+  struct Case {
+    int32_t number;
+    int32_t answer;
+  };
+  const Case kCases[] = {
+      {kListBoxPropertySortable, 0},
+      {kListBoxPropertySelectionMode, grid->GetSelectionMode()},
+      {kListBoxPropertyMovableRows, 1},
+      {kListBoxPropertyLockedColumns, 1},
+      {kListBoxPropertyHorizontalBar, 0},
+      {kListBoxPropertySortedColumn, 0},
+      {kListBoxPropertyHeaderHeight, grid->GetColumnHeaderHeight(false)},
+      {kListBoxPropertySelectedRows, 2},
+      {8, 0},
+      {-1, 0},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(property("lines", c.number), c.answer) << "property " << c.number;
+  EXPECT_GT(property("lines", kListBoxPropertyHeaderHeight), 0);
+  grid->SetSortable(true);
+  grid->SetScrollBarsShown(true, true);
+  EXPECT_EQ(property("lines", kListBoxPropertySortable), 1);
+  EXPECT_EQ(property("lines", kListBoxPropertyHorizontalBar), 1);
+  EXPECT_EQ(property("nothing", kListBoxPropertySortable), 0) << "no list box of that name";
+}
+
+// 832's operation lists each column of the first list box named: its name, its header's, its array and
+// the header's variable in their scopes, whether it shows; another name lists nothing.
+TEST_F(ListBoxTest, TheColumnArraysOperationListsEveryColumn) {
+  Open(Definition());
+  const FormCommandServices table = FormObjectCommandTable();
+  grid->GetColumn(2)->GetHeaderInfo().variableText = Text("sortNames");
+  grid->GetColumn(2)->GetHeaderInfo().variableScope = 2;
+  grid->SetFormColumnVisible(1, false);
+  std::vector<ListBoxColumnEntry> columns;
+  ListBoxRequest request = Request(kListBoxColumnArrays);
+  request.columns = &columns;
+  EXPECT_EQ(table.listBox(&context, Named("lines"), request), 2);
+  EXPECT_EQ(request.answers[0], 1) << "a list box answered";
+  ASSERT_EQ(columns.size(), 2u);
+  auto text = [](const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); };
+  EXPECT_EQ(text(columns[0].columnName), "cKeys");
+  EXPECT_EQ(text(columns[1].columnName), "cNames");
+  EXPECT_EQ(text(columns[1].headerName), "hNames");
+  EXPECT_EQ(text(columns[0].columnVariable), "keys");
+  EXPECT_EQ(columns[0].columnScope, 1);
+  EXPECT_EQ(text(columns[1].headerVariable), "sortNames");
+  EXPECT_EQ(columns[1].headerScope, 2);
+  EXPECT_EQ(columns[0].headerScope, 0) << "a header without a variable";
+  EXPECT_EQ(columns[0].pictureScope, 0);
+  EXPECT_FALSE(columns[0].visible);
+  EXPECT_TRUE(columns[1].visible);
+  std::vector<ListBoxColumnEntry> none;
+  ListBoxRequest missing = Request(kListBoxColumnArrays);
+  missing.columns = &none;
+  EXPECT_EQ(table.listBox(&context, Named("nothing"), missing), 0);
+  EXPECT_EQ(missing.answers[0], 0);
+  EXPECT_TRUE(none.empty());
+}
+
 TEST_F(ListBoxTest, ScrollingToARowShowsItOrPutsItFirst) {
   LangValue& keys = engine.Array("keys", kLangLongArray, 40);
   LangValue& names = engine.Array("names", kLangTextArray, 40);

@@ -12,6 +12,7 @@
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormTestEntry.h"
+#include "language/callback/EngineCallBack.h"
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginWindows.h"
@@ -157,6 +158,50 @@ TEST_F(PluginAreaTest, AnAreaWithoutItsPluginIsAFrameThatTakesNothing) {
   ClickForm(40, 60);
   EXPECT_EQ(int32_t(context.entry.clicks.size()), 0);
   EXPECT_EQ(Kinds(), std::vector<int16_t>{});
+}
+
+// The engine's call on an area (180) reaches the running form's area named by its data word: kind
+// 100 with the message, the point and the sub-code of the kind of what it carries, answered at 272.
+TEST_F(PluginAreaTest, TheEnginesCallReachesTheFormsAreaByItsDataAndTakesItsAnswer) {
+  Open("Dial", 101 | (1 << 8));
+  Kinds();
+  struct Case {
+    uint32_t kind;
+    int32_t areaData;
+    bool reached;
+    uint32_t subCode;
+  };
+  const Case kCases[] = {
+      {TbFourCC("HRGN"), 99, true, 22344},
+      {TbFourCC("MRGN"), 99, true, 19784},
+      {TbFourCC("MREC"), 99, true, 19794},
+      {TbFourCC("MREC"), 98, false, 0},
+  };
+  for (const Case& c : kCases) {
+    EngineBlock block;
+    block.handle = intptr_t(c.kind);
+    block.first = 5000;
+    block.second = 7;
+    block.third = intptr_t(uint32_t(40) | (uint32_t(60) << 16));
+    block.fourth = 300;
+    block.fifth = c.areaData;
+    const TbEventRecord before = ThePluginWindows().areaEvent;
+    DispatchEngineCallBack(180, &block);
+    EXPECT_EQ(block.first, c.reached ? 5000 + 300 + 99 : 5000) << c.kind << " to " << c.areaData;
+    Take();
+    if (c.reached) {
+      ASSERT_EQ(seen.size(), 1u) << c.kind;
+      EXPECT_EQ(seen[0].kind, 100);
+      EXPECT_EQ(seen[0].message, c.subCode) << c.kind;
+      EXPECT_EQ(seen[0].point.v, 40);
+      EXPECT_EQ(seen[0].point.h, 60);
+    } else {
+      EXPECT_TRUE(seen.empty()) << "no area has that data word";
+    }
+    seen.clear();
+    EXPECT_EQ(ThePluginWindows().areaEvent.what, before.what) << "the shared event is the caller's again";
+    EXPECT_EQ(ThePluginWindows().areaEventExtra, nullptr);
+  }
 }
 
 }  // namespace

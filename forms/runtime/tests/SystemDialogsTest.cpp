@@ -14,7 +14,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
-#include "tests/LanguageProcess.h"
+#include "tests/DialogProcess.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -31,26 +31,13 @@ namespace {
 const unsigned char* P(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-class SystemDialogsTest : public LanguageProcessFixture {
+class SystemDialogsTest : public DialogProcessFixture {
  protected:
-  void SetUp() override {
-    LanguageProcessFixture::SetUp();
-    DisplayClearInput();
-    gVSystem = &fSystem;
-    TbFlushEvents(kTbEveryEvent, 0);
-  }
-  void TearDown() override {
-    TbFlushEvents(kTbEveryEvent, 0);
-    gVSystem = nullptr;
-    DisplayClearInput();
-    LanguageProcessFixture::TearDown();
-  }
   // Backspace comes with its key code, as the screen gives it.
   static void Type(const std::string& keys) {
     constexpr uint32_t kBackspaceCode = 0x33;
     for (char c : keys) TbPostEvent(kTbKeyDown, c == '\x08' ? (kBackspaceCode << 8) | 8u : uint8_t(c));
   }
-  VSystem fSystem;
 };
 
 TEST_F(SystemDialogsTest, EachSystemFormBindsItsVariablesAndHasItsButtons) {

@@ -10,6 +10,7 @@
 #include "language/core/NamedVariables.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/UpdateRecords.h"
@@ -304,6 +305,28 @@ TEST_F(PluginWindows, Selector46DrawsTheWindowsOfTheProcessWhereAnUpdateWaits) {
   EXPECT_EQ(b.error, 0);
   EXPECT_EQ(Kinds(), (std::vector<int16_t>{kAreaUpdate}));
   EXPECT_FALSE(IsWindowUpdatePending(window));
+}
+
+// The engine's call (180) while the current port is a plug-in window goes to that window's area;
+// another port, with no form running, reaches nobody and leaves 272 as it was.
+TEST_F(PluginWindows, TheEnginesCallReachesTheAreaOfTheCurrentPortsWindow) {
+  ASSERT_EQ(OpenThroughCallBack(), 4711);
+  Kinds();
+  TbPort* saved = TbGetPort();
+  TbSetPort(&PluginWindowAt(1)->window->port);
+  EngineBlock b{};
+  b.handle = intptr_t(TbFourCC("MREC"));
+  b.first = 21;
+  VEngine::GetCallBack()(180, &b);
+  EXPECT_EQ(b.first, 42) << "the area's answer";
+  EXPECT_EQ(Kinds(), std::vector<int16_t>{100});
+  TbSetPort(saved);
+  EngineBlock other{};
+  other.first = 21;
+  other.fifth = 4711;
+  VEngine::GetCallBack()(180, &other);
+  EXPECT_EQ(other.first, 21);
+  EXPECT_TRUE(Kinds().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/porting/TbMemory.h"
 #include "tests/DialogTestForm.h"
 #include "tests/LanguageProcess.h"
+#include "tests/NamedFields.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/grids/HierLists.h"
@@ -17,13 +18,6 @@
 #include "toolbox/values/VEngine.h"
 
 namespace {
-
-void NameField(TbHandle d, int16_t f, const char* name, uint8_t type) {
-  char* entry = *d + kTableDescriptorHeadSize + kFieldEntrySize * (f - 1);
-  entry[0] = char(std::strlen(name));
-  std::memcpy(entry + 1, name, std::strlen(name));
-  SetFieldType(d, f, type);
-}
 
 // Table 1: Name (alpha), Age (long), Lines (a subtable of one alpha field, Line); table 2: Count
 // (long) alone.

@@ -8,6 +8,7 @@
 
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
+#include "language/core/CompiledLines.h"
 #include "language/core/DecodedEvaluator.h"
 #include "language/core/DecodedLine.h"
 #include "language/core/ExpressionEvaluator.h"
@@ -23,6 +24,7 @@ struct Both {
   std::string tokens;  // the variables read back and the error, after the line ran from its tokens
   std::string items;   // the same after it ran from its decoded form
   std::string fast;    // the same after it ran from the fast form where it has one, else as items
+  std::string compiled;  // the same after it ran from the compiled form where it has one, else as items
 };
 
 // The process variables the lines read, set afresh before each run.
@@ -63,7 +65,13 @@ class DecodedLines : public LanguageFixture {
       RunMethodByName(name, &started);
       SetUpArrays();
       decoded = DecodeLine(probe.tokens, probe.end, statement);
-      if (decoded) both.fast = Evaluate(line, decoded.get(), true);
+      if (decoded) both.fast = Evaluate(line, decoded.get(), kFast);
+      PendingRuntimeError() = 0;
+
+      RunMethodByName(name, &started);
+      SetUpArrays();
+      decoded = DecodeLine(probe.tokens, probe.end, statement);
+      if (decoded) both.compiled = Evaluate(line, decoded.get(), kCompiled);
       PendingRuntimeError() = 0;
       DisposeMemHandle(line);
     });
@@ -76,10 +84,30 @@ class DecodedLines : public LanguageFixture {
     EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
     EXPECT_EQ(both.items, both.tokens) << line;
     EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
+    EXPECT_EQ(both.compiled, both.tokens) << line << " from its compiled form";
     return both;
   }
 
-  std::string Evaluate(TbHandle line, DecodedLine* decoded, bool fast = false) {
+  enum Way { kItems, kFast, kCompiled };
+
+  // The line from its compiled form, as the runner's batch runs it: false where it has none or
+  // the form declines (the line then runs from its items).
+  bool RunCompiled(TbHandle line, DecodedLine* decoded, MethodCall* call, LanguageTask* task, bool* on) {
+    CompiledLines compiled(1);
+    compiled.Make(1, fStatement ? FirstTokenKind(line) : uint8_t(kTokenIf), line, decoded);
+    compiled.StartBatch();
+    const CompiledLine& c = compiled.At(1);
+    switch (c.kind) {
+      case CompiledKind::kAssign: return compiled.Assign(c, task, call);
+      case CompiledKind::kParameter: return compiled.AssignParameter(c, task, call);
+      case CompiledKind::kElement: return compiled.AssignElement(c, task, call);
+      case CompiledKind::kIf: return compiled.Condition(c, task, call, on);
+      default: return false;
+    }
+  }
+
+  std::string Evaluate(TbHandle line, DecodedLine* decoded, Way way = kItems) {
+    const bool fast = way == kFast;
     MethodCall call;
     LangValue one;
     one.tag = kLangLong;
@@ -91,7 +119,13 @@ class DecodedLines : public LanguageFixture {
     const int16_t mode = fStatement ? kStatementMode : kValueMode;
     LanguageTask* task = CurrentLanguageTask();
     bool on = false;
-    if (fast && fStatement && RunPlainAssignment(*decoded, line, &call, task)) {
+    if (way == kCompiled && RunCompiled(line, decoded, &call, task, &on)) {
+      ++fCompiledRuns;
+      if (!fStatement) {
+        value.tag = kLangBoolean;
+        value.boolean = on ? 1 : 0;
+      }
+    } else if (fast && fStatement && RunPlainAssignment(*decoded, line, &call, task)) {
       ++fFastRuns;
     } else if (fast && !fStatement && EvaluatePlainCondition(*decoded, line, &call, task, &on)) {
       ++fFastRuns;
@@ -112,7 +146,7 @@ class DecodedLines : public LanguageFixture {
     if (fArrays) seen += ArraysSeen();
     for (const char* v : {"r", "a"}) seen += std::string(" ") + v + "=" + Read(v) + " marked " + MarkerOf(v);
     LangValue* slot = reinterpret_cast<LangValue*>(*call.params + 260);
-    seen += " $1=" + Describe(*slot);
+    seen += " $1=" + Describe(*slot) + " marked " + std::to_string(slot->marker);
     DisposeValue(*slot);
     DisposeValue(*reinterpret_cast<LangValue*>(*call.params));
     DisposeMemHandle(call.params);
@@ -171,6 +205,7 @@ class DecodedLines : public LanguageFixture {
   bool fArrays = false;
   std::map<std::string, uint32_t> fStamps;  // each array's stamp after it was made
   int fFastRuns = 0;
+  int fCompiledRuns = 0;
 };
 
 TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
@@ -202,6 +237,7 @@ TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
   };
   for (const std::string& line : lines) RunAlike(line, true);
   EXPECT_GE(fFastRuns, 10) << "pairs of numbers over variables and parameters holding numbers take the fast form";
+  EXPECT_GE(fCompiledRuns, 10) << "and the compiled form";
 }
 
 // A parameter passed with a marker: the values made of it keep the marker as the walk of the

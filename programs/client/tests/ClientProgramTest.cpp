@@ -174,17 +174,23 @@ int16_t StartupMethodOwner(TestConnection& test) {
   return owner;
 }
 
-TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMethodOnTheServer) {
+// The demo prepared in a data folder of its own and served by a real Q9Server on its port.
+struct ServedDemo {
   TempFolder folder;
   std::string structure;
-  const uint16_t port = PrepareDemo(folder, &structure);
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  uint16_t port = PrepareDemo(folder, &structure);
+  std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server{folder.Path(), {structure}};
+  bool Serving() { return server.WaitForOutput("serving on port " + std::to_string(port)); }
+};
 
-  ServerRun client(folder.Path(), {address}, Q9_CLIENT_PROGRAM);
+TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMethodOnTheServer) {
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+
+  ServerRun client(demo.folder.Path(), {demo.address}, Q9_CLIENT_PROGRAM);
   ASSERT_TRUE(client.Started());
-  TestConnection test(address);
+  TestConnection test(demo.address);
   const int16_t owner = StartupMethodOwner(test);
   EXPECT_GT(owner, 0) << "the start-up method took the semaphore on the server";
   EXPECT_EQ(test.Semaphore("test done", 1), 0);
@@ -199,19 +205,19 @@ TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMetho
   EXPECT_EQ(after, 0) << "given back with the client's connection";
   EXPECT_TRUE(ready) << ran.out << ran.err;
   EXPECT_EQ(ran.exitCode, 0) << ran.err;
-  const std::string expected = "Q9Client: connected to " + address + "\n" +
+  const std::string expected = "Q9Client: connected to " + demo.address + "\n" +
                                "Q9Client: table Customers: 5 fields\n" + "Q9Client: table Orders: 5 fields\n" +
                                "Q9Client: the start-up method ran\n" +
                                "Q9Client: ready (SIGINT or SIGTERM stops the client)\n" + "Q9Client: stopped\n";
   EXPECT_EQ(ran.out, expected) << ran.err;
-  EXPECT_TRUE(std::filesystem::exists(folder / ("q9/Client/127_0_0_1_" + std::to_string(port) + "/Structure.LOCQ")))
+  EXPECT_TRUE(std::filesystem::exists(demo.folder / ("q9/Client/127_0_0_1_" + std::to_string(demo.port) + "/Structure.LOCQ")))
       << "the structure's cache stays for the next opening";
 
-  ServerRun bad(folder.Path(), {"127.0.0.1,1"}, Q9_CLIENT_PROGRAM);
+  ServerRun bad(demo.folder.Path(), {"127.0.0.1,1"}, Q9_CLIENT_PROGRAM);
   const ServerOutcome refused = bad.Wait();
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("cannot be opened"), std::string::npos) << refused.err;
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
 // Two clients at once: each reads the structure's table list without keeping its edit lock, so the
@@ -428,21 +434,17 @@ echo $? > "$out/first-status"
 TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCopyHandsOver) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd", "xwininfo"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = PrepareDemo(folder, &structure);
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
-  TestConnection test(address);
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
 
   TempFolder out;
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
   std::ofstream(out / "check.sh") << kClientScriptHead << kDesktopScriptFunctions << kDesktopScript;
-  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
-                              (out / "check.sh") + "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address +
+  const std::string command = "XDG_DATA_HOME='" + demo.folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+                              (out / "check.sh") + "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + demo.address +
                               "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
   const std::string first = ReadText(out / "first");
@@ -458,11 +460,11 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
   EXPECT_NE(ReadText(out / "second").find("another copy runs in this folder and took the argument"), std::string::npos)
       << ReadText(out / "second");
   EXPECT_EQ(ReadText(out / "second").find("connected"), std::string::npos) << "the second copy opened nothing";
-  EXPECT_NE(first.find("another copy was started with " + address), std::string::npos) << first;
+  EXPECT_NE(first.find("another copy was started with " + demo.address), std::string::npos) << first;
   EXPECT_EQ(ReadText(out / "first-status"), "0\n") << first << ReadText(out / "stderr");
   EXPECT_NE(ReadText(out / "config/win.ini").find("MDI=100 50 900 650"), std::string::npos)
       << ReadText(out / "config/win.ini");
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
 // On a desktop the client shows the demo's Customers input form in its frame on the first customer;
@@ -527,17 +529,13 @@ int RunClientScript(const TempFolder& folder, const TempFolder& out, const char*
 TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAndClosesAtSigterm) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = PrepareDemo(folder, &structure);
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
-  TestConnection test(address);
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
 
   TempFolder out;
-  const int status = RunClientScript(folder, out, "100,50,900,650", kFormScript, address);
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kFormScript, demo.address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   int x = -1, y = -1;
@@ -563,7 +561,7 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAn
   const std::string entered = "The Hopper Instruments Ltd";
   EXPECT_NE(std::search(stored.begin(), stored.end(), entered.begin(), entered.end()), stored.end())
       << "the accepted name is saved: " << std::string(stored.begin(), stored.end());
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
 // On a desktop a start-up method that selects every customer and asks to modify the selection shows
@@ -601,19 +599,15 @@ echo $? > "$out/status"
 TEST(ClientProgram, OnADesktopTheDemosInputFormButtonsSaveAndMoveWithRealClicks) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = PrepareDemo(folder, &structure);
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
-  TestConnection test(address);
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
   const std::vector<uint8_t> second = test.RecordBytes(1, 1);
   ASSERT_FALSE(second.empty()) << "the demo has a second customer";
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
 
   TempFolder out;
-  const int status = RunClientScript(folder, out, "100,50,900,650", kButtonsScript, address);
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kButtonsScript, demo.address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   int x = -1, y = -1;
@@ -636,7 +630,7 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormButtonsSaveAndMoveWithRealClicks)
                                                        << std::string(first.begin(), first.end());
   EXPECT_TRUE(holds(secondAfter, " Two")) << "OK saved the second customer: "
                                           << std::string(secondAfter.begin(), secondAfter.end());
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
 // The demo's menu bar over its input form: Ctrl+K chooses "All Customers", whose method opens the
@@ -659,16 +653,12 @@ constexpr uint32_t kListCurrentRowColour = 0xB8D4F8;
 TEST(ClientProgram, OnADesktopTheDemosMenuBarOpensTheCustomersListOverTheInputForm) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = PrepareDemo(folder, &structure);
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
-  TestConnection test(address);
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   TempFolder out;
-  const int status = RunClientScript(folder, out, "100,50,900,650", kMenuScript, address);
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kMenuScript, demo.address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   ASSERT_NE(lines.find("user mode shows the structure's menu bar 1"), std::string::npos) << lines;
@@ -683,7 +673,7 @@ TEST(ClientProgram, OnADesktopTheDemosMenuBarOpensTheCustomersListOverTheInputFo
   EXPECT_EQ(highlighted(before), 0) << "no list before the choice";
   EXPECT_GT(highlighted(listed), 2000) << "the list's current row: " << lines;
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
 constexpr const char* kListScript = R"script(log=lines

@@ -24,11 +24,15 @@
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/core/tests/MethodAssembler.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "server/engine/TableCreation.h"
+#include "server/shell/TableLayout.h"
 #include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
 #include "tests/TempFolder.h"
+#include "toolbox/values/StructureCounts.h"
 #include "toolbox/graphics/GifWriter.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 
@@ -826,9 +830,12 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     const char* method;
     uint16_t flags;
   };
+  // The pages name their context by the marker in each link unless a fixture asks for a BASE element.
+  virtual bool BaseUrlMode() const { return false; }
   void BeforeStart() override {
     WebServerInContextMode::BeforeStart();
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteSetting(TbFourCC("cook"), -1, BaseUrlMode() ? 1 : 0));
     ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\""}));
     std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
     ASSERT_TRUE(AppendProjectMethod(methodList, "EditFirst", 74, 0, {"#47([1])", "#57([1])", "#677(\"after:\"+[1:2])"}));
@@ -883,6 +890,23 @@ class WebServerWithMenuBar : public WebServerInContextMode {
       if (std::search(form.begin(), form.end(), kIdField.begin(), kIdField.end()) != form.end()) return number;
     }
     return 0;
+  }
+  // A green picture as a GIF file of the test's folder, for methods to read; its path, "" when it
+  // could not be written.
+  std::string WriteGreenPictureFile() {
+    PictBuilder green(4, 8);
+    green.Word(0x001A).Word(0).Word(0xFFFF).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
+    green.End();
+    TbHandle pictHandle = TbNewHandle(green.Size());
+    if (!pictHandle) return {};
+    std::memcpy(*pictHandle, green.Data(), size_t(green.Size()));
+    TbHandle gif = PictureToGif(pictHandle);
+    TbDisposeHandle(pictHandle);
+    if (!gif) return {};
+    const std::string pictureFile = folder.Path() + "/green.gif";
+    std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
+    TbDisposeHandle(gif);
+    return pictureFile;
   }
   static size_t Occurrences(const std::string& text, const std::string& piece) {
     size_t n = 0;
@@ -1069,18 +1093,8 @@ class WebServerWithTabs : public WebServerWithMenuBar {
     WebServerWithMenuBar::BeforeStart();
     if (HasFatalFailure()) return;
     // A picture file the method reads into the variable its area shows.
-    PictBuilder green(4, 8);
-    green.Word(0x001A).Word(0).Word(0xFFFF).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
-    green.End();
-    TbHandle pictHandle = TbNewHandle(green.Size());
-    ASSERT_NE(pictHandle, nullptr);
-    std::memcpy(*pictHandle, green.Data(), size_t(green.Size()));
-    TbHandle gif = PictureToGif(pictHandle);
-    TbDisposeHandle(pictHandle);
-    ASSERT_NE(gif, nullptr);
-    const std::string pictureFile = folder.Path() + "/green.gif";
-    std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
-    TbDisposeHandle(gif);
+    const std::string pictureFile = WriteGreenPictureFile();
+    ASSERT_FALSE(pictureFile.empty());
     ASSERT_TRUE(WriteMethodCode(74, {"#678(\"" + pictureFile + "\";vPicture)", "#222(aTabs;2)", "aTabs{1}:=\"Who\"",
                                      "aTabs{2}:=\"Where\"", "#222(aCity;3)", "aCity{1}:=\"Lyon\"", "aCity{2}:=\"Nantes\"",
                                      "aCity{3}:=\"Lille & Co\"", "aCity:=2", "#47([1])", "#57([1])",
@@ -1178,6 +1192,122 @@ TEST_F(WebServerWithTabs, FollowsATabToItsPageShowsItsPictureAndKeepsItThroughTh
   const Reply saved = Ask("POST " + Marked("/Q9dataentry/1/1", context, 7) +
                           " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
   EXPECT_EQ(saved.body, "after:Lille:Lille & Co") << "the field and the list of the tab's page took the post";
+}
+
+// "Customers Input" with a picture under two invisible buttons, the upper accepting and the lower
+// cancelling, beside the customer's name: the picture is the page's image input.
+class WebServerWithPictureButtons : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    const int16_t number = CustomersInputNumber();
+    ASSERT_NE(number, 0);
+    PictBuilder pict(40, 80);
+    pict.Word(0x001A).Word(0).Word(0).Word(0xFFFF).Word(0x0031).Word(0).Word(0).Word(40).Word(80);
+    pict.End();
+    FormBytes f;
+    f.Head(1);
+    f.Entry(kRecordPicture).Rect(30, 10, 70, 90).Long(uint32_t(pict.Size()));
+    f.bytes.insert(f.bytes.end(), pict.Data(), pict.Data() + pict.Size());
+    if (f.bytes.size() & 1) f.bytes.push_back(0);
+    f.Active(kActiveInvisibleButton, 30, 10, 50, 50, "bAccept", "", 0, 0, 0x30, kActionAccept);
+    f.Active(kActiveInvisibleButton, 50, 10, 70, 50, "bCancel", "", 0, 0, 0x30, kActionCancel);
+    f.Field(30, 100, 50, 300, 1, 2);
+    f.End();
+    f.End();
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+  }
+};
+
+TEST_F(WebServerWithPictureButtons, APictureUnderButtonsIsAnImageInputWhoseClickPressesTheButtonThere) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const std::string input = "<INPUT Type=\"image\" Src=\"/Q9img/Q9layout/1/%23%23" + context + ".1\" Name=\"1\" Border=\"0\"";
+  EXPECT_NE(form.body.find(input), std::string::npos) << form.body;
+  EXPECT_EQ(form.body.find("<IMG Src=\"/Q9img/Q9layout/"), std::string::npos) << form.body;
+  const auto post = [this](const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+               body);
+  };
+  // Beside the buttons the click presses nothing: the page is shown again.
+  const Reply missed = post(Marked("/Q9dataentry/1/1", context, 1), "Q9Field-1-2=Hopper+Instruments&1.x=60&1.y=3");
+  EXPECT_NE(missed.body.find(input.substr(0, input.find("%23%23"))), std::string::npos) << missed.body;
+  const Reply cancelled = post(Marked("/Q9dataentry/1/1", context, 2), "Q9Field-1-2=Gone&1.x=5&1.y=30");
+  EXPECT_EQ(cancelled.status, 200) << cancelled.head;
+  const Reply kept = Ask(Get(Marked("/Q9menu/1-1-6", context, 3)));
+  EXPECT_NE(kept.body.find("Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\""), std::string::npos)
+      << "the lower button cancelled: " << kept.body;
+  const Reply accepted = post(Marked("/Q9dataentry/1/1", context, 4), "Q9Field-1-2=Clicked&1.X=5&1.Y=3");
+  EXPECT_EQ(accepted.body, "after:Clicked") << "the upper button accepted";
+}
+
+// The demo's customers given a picture field, "Photo", which "Customers Input" shows beside the
+// name; the entry's method first stores a picture in the first customer.
+class WebServerWithPictureField : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WithStructure([] {
+      TbHandle head = GetPseudoResource(kStructureHeadType, 0, false);
+      int16_t tables = 0, id = 0;
+      constexpr int32_t kTableListAt = 64, kTableListEntrySize = 14;
+      if (!head || !*head || TbGetHandleSize(head) < kTableListAt + 2 * kTableListEntrySize) return false;
+      std::memcpy(&tables, *head, 2);
+      std::memcpy(&id, *head + kTableListAt + kTableListEntrySize, 2);
+      TbHandle customers = GetPseudoResource(kTableDefinitionType, id, false);
+      if (tables != 2 || !customers) return false;
+      SetStructureCounts({5, 5});
+      const bool made = DefineTable(1, "Customers", customers,
+                                    {{"ID", kFieldLong, 0, 0}, {"Name", kFieldText, 0, 0}, {"City", kFieldText, 0, 0},
+                                     {"Since", kFieldDate, 0, 0}, {"Active", kFieldBoolean, 0, 0},
+                                     {"Photo", kFieldPicture, 0, 0}}) == 0;
+      // The descriptors belong to the structure file, which is closed next.
+      SetStructureCounts({});
+      return made;
+    }));
+    const std::string pictureFile = WriteGreenPictureFile();
+    ASSERT_FALSE(pictureFile.empty());
+    ASSERT_TRUE(WriteMethodCode(74, {"#678(\"" + pictureFile + "\";vPhoto)", "#47([1])", "[1:6]:=vPhoto", "#53([1])",
+                                     "#57([1])", "#677(\"after:\"+[1:2])"}));
+    const int16_t number = CustomersInputNumber();
+    ASSERT_NE(number, 0);
+    FormBytes f;
+    f.Head(1).Field(30, 100, 50, 300, 1, 2).Field(60, 100, 100, 200, 1, 6).End().End();
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+  }
+};
+
+TEST_F(WebServerWithPictureField, ShowsARecordsPictureFieldInItsEntryPageAndAnswersIt) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const std::string start = "<IMG Src=\"/Q9img/Q9Field-1-6/";
+  const size_t at = form.body.find(start);
+  ASSERT_NE(at, std::string::npos) << form.body;
+  const size_t src = at + 10;
+  const std::string url = form.body.substr(src, form.body.find('"', src) - src);
+  EXPECT_NE(url.find(Marked("", context, 1)), std::string::npos) << url;
+  struct Case {
+    const char* what;
+    std::string url;
+  };
+  const Case shown[] = {{"in the context", url}, {"outside any context", "/Q9ImgField/1.6.0-1"}};
+  for (const Case& c : shown) {
+    const Reply picture = Ask(Get(c.url));
+    ASSERT_EQ(picture.status, 200) << c.what << "\n" << picture.head;
+    EXPECT_EQ(WebPeer::Field(picture.head, "Content-Type"), "image/jpeg") << c.what;
+    EXPECT_EQ(picture.body.substr(0, 2), "\xFF\xD8") << c.what << ": a JPEG";
+  }
+  EXPECT_EQ(Ask(Get("/Q9ImgField/1.6.1-1")).status, 404) << "the second customer holds no picture";
+  const std::string body = "Q9Field-1-2=Pictured&accept=OK";
+  const Reply saved = Ask("POST " + Marked("/Q9dataentry/1/1", context, 1) +
+                          " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(saved.body, "after:Pictured") << "the entry with a picture field took its post";
 }
 
 // "Customers List" drawn in two column rectangles, ID and name, each headed by its title; the menu
@@ -1392,6 +1522,67 @@ TEST_F(WebServerWithMenuBarAndJudge, JudgesEveryRequestOfAContextOnItsOwnCredent
 }
 
 TEST_F(WebServerWithMenuBar, ShowsItsEntryInAHeadlessBrowser) {
+  RunBrowserChecks("/", "menus");
+}
+
+// The same bar and entry in base-URL mode: each page's head names the context in a BASE element and
+// its links are relative, so the browser puts the marker first.
+class WebServerWithBaseUrls : public WebServerWithMenuBar {
+ protected:
+  bool BaseUrlMode() const override { return true; }
+  Reply Post(const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n\r\n" + body);
+  }
+};
+
+TEST_F(WebServerWithBaseUrls, PagesCarryABaseAndRelativeLinksThatLeadOnInTheContext) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const std::string host = "127.0.0.1";
+  const Reply bar = Ask(Get(Marked("/Q9Home", context, 0)));
+  ASSERT_EQ(bar.status, 200) << bar.head;
+  for (const std::string piece : {"<HEAD>\r\n<BASE HREF=\"http://" + host + Marked("", context, 0) + "/\">\r\n",
+                                  std::string("<A Href=\"Q9menu/1-1-6\">Edit first</A>"),
+                                  std::string("<A Href=\"/Q9METHOD/Brief\" Target=\"_blank\">Apart</A>")})
+    EXPECT_NE(bar.body.find(piece), std::string::npos) << piece << "\nin\n" << bar.body;
+  EXPECT_EQ(bar.body.find("Q9menu/1-1-6/%23%23"), std::string::npos) << "no marker in the links: " << bar.body;
+
+  // The link as the browser resolves it against the BASE: the marker first.
+  const Reply form = Ask(Get(Marked("", context, 0) + "/Q9menu/1-1-6"));
+  ASSERT_EQ(form.status, 200) << form.head;
+  for (const std::string piece : {"<BASE HREF=\"http://" + host + Marked("", context, 1) + "/\">",
+                                  std::string("<FORM Method=\"POST\" Action=\"Q9dataentry/1/1/\">")})
+    EXPECT_NE(form.body.find(piece), std::string::npos) << piece << "\nin\n" << form.body;
+  const Reply stale = Post(Marked("", context, 0) + "/Q9dataentry/1/1/", "Q9Field-1-2=Old&accept=OK");
+  EXPECT_NE(stale.body.find("Page out of date"), std::string::npos) << "an old base posts nothing: " << stale.body;
+  const Reply saved = Post(Marked("", context, 1) + "/Q9dataentry/1/1/", "Q9Field-1-2=Based&accept=OK");
+  EXPECT_EQ(saved.body, "after:Based") << saved.head;
+}
+
+// A request without a Host (or with one a BASE cannot hold) ends base-URL mode for its context: the
+// links carry the marker from then on, also for later requests that name a host.
+TEST_F(WebServerWithBaseUrls, WithoutAHostTheContextGoesBackToMarkedLinks) {
+  struct Case {
+    const char* what;
+    std::string host;  // the Host line, or none
+  };
+  const Case cases[] = {{"no Host", ""}, {"a Host that would end the attribute", "Host: a\"><SCRIPT>\r\n"}};
+  for (const Case& c : cases) {
+    const std::string context = ContextOf(Ask(Get("/")));
+    ASSERT_FALSE(context.empty()) << c.what;
+    const Reply bar = Ask("GET " + Marked("/Q9Home", context, 0) + " HTTP/1.0\r\n" + c.host + "\r\n");
+    ASSERT_EQ(bar.status, 200) << c.what << "\n" << bar.head;
+    EXPECT_EQ(bar.body.find("<BASE"), std::string::npos) << c.what << ": " << bar.body;
+    EXPECT_EQ(bar.body.find("SCRIPT"), std::string::npos) << c.what << ": " << bar.body;
+    EXPECT_NE(bar.body.find("<A Href=\"/Q9menu/1-1-6" + Marked("", context, 0) + "\">"), std::string::npos)
+        << c.what << ": " << bar.body;
+    const Reply later = Ask(Get(Marked("/Q9Home", context, 0)));
+    EXPECT_EQ(later.body.find("<BASE"), std::string::npos) << c.what << ": the context stays marked: " << later.body;
+  }
+}
+
+TEST_F(WebServerWithBaseUrls, ShowsItsEntryInAHeadlessBrowser) {
   RunBrowserChecks("/", "menus");
 }
 

@@ -7,10 +7,14 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "server/engine/JournalOperations.h"
 #include "server/engine/Transactions.h"
 #include "server/index/Journal.h"
+#include "server/index/JournalProgressServices.h"
 #include "server/engine/tests/TypedTableFixture.h"
 
 namespace {
@@ -167,6 +171,38 @@ TEST_F(JournalReplayTest, AKilledWriterLosesNoAnsweredOperation) {
     EXPECT_EQ(bytes, RowBytes(row)) << "record " << record;
   }
   ExpectAgrees();
+}
+
+// The replay shows "Restore Log" while it applies the operations after the data file's last one,
+// and nothing when there is none to apply.
+std::vector<std::pair<int32_t, uint64_t>> gReplaySteps;  // phase, done
+uint64_t gReplayTotal = 0;
+
+void RecordReplay(const unsigned char* title, int32_t phase, uint64_t done, uint64_t total) {
+  if (std::string(reinterpret_cast<const char*>(title + 1), title[0]) != "Restore Log") return;
+  gReplaySteps.emplace_back(phase, done);
+  gReplayTotal = total;
+}
+
+TEST_F(JournalReplayTest, TheReplayShowsItsProgressOnlyWhileItApplies) {
+  for (int32_t i = 0; i < 5; ++i) Add(Row(i));
+  Backup();
+  OpenWithJournal();
+  for (int32_t i = 5; i < 25; ++i) Add(Row(i));
+  gReplaySteps.clear();
+  InstallHook<JournalProgressServices>({RecordReplay});
+  RestoreAndReplay();
+  const std::vector<std::pair<int32_t, uint64_t>> applied = gReplaySteps;
+  gReplaySteps.clear();
+  EXPECT_EQ(ReplayJournalOperations(journalPath, 0), 0);
+  InstallHook<JournalProgressServices>({});
+  EXPECT_TRUE(gReplaySteps.empty()) << "nothing left to apply shows nothing";
+  ASSERT_GE(applied.size(), 3u);
+  EXPECT_EQ(applied.front().first, kJournalProgressOpen);
+  EXPECT_EQ(applied.back().first, kJournalProgressClose);
+  EXPECT_EQ(gReplayTotal, 20u) << "the operations after the backup's";
+  EXPECT_EQ(applied[applied.size() - 2].second, 20u) << "the last step reached the journal's end";
+  ExpectRows();
 }
 
 }  // namespace

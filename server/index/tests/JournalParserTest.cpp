@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "server/index/JournalParser.h"
+#include "server/index/JournalProgressServices.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -162,6 +165,40 @@ TEST_F(JournalParserTest, ANewJournalTakesThePlaceOfTheOld) {
   }
   EXPECT_EQ(StartNewJournal(path, "", 5), 0);
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// What the journal's progress was asked to show, in order.
+struct ProgressCall {
+  std::string title;
+  int32_t phase;
+  uint64_t done, total;
+};
+std::vector<ProgressCall> gProgressCalls;
+
+void RecordProgress(const unsigned char* title, int32_t phase, uint64_t done, uint64_t total) {
+  gProgressCalls.push_back({std::string(reinterpret_cast<const char*>(title + 1), title[0]), phase, done, total});
+}
+
+// The analysis shows "Parsing log file ..." from its start to its end, the operations read against
+// the journal's span.
+TEST_F(JournalParserTest, TheAnalysisShowsItsProgressFromStartToEnd) {
+  WriteJournal(path, 40, Saves(300));
+  gProgressCalls.clear();
+  InstallHook<JournalProgressServices>({RecordProgress});
+  JournalParser parser;
+  ASSERT_EQ(parser.Open(path), 0);
+  EXPECT_EQ(parser.Analyse(true), 0);
+  InstallHook<JournalProgressServices>({});
+  ASSERT_GE(gProgressCalls.size(), 3u);
+  for (const ProgressCall& c : gProgressCalls) {
+    EXPECT_EQ(c.title, "Parsing log file ...");
+    EXPECT_EQ(c.total, 300u);
+  }
+  EXPECT_EQ(gProgressCalls.front().phase, kJournalProgressOpen);
+  EXPECT_EQ(gProgressCalls.back().phase, kJournalProgressClose);
+  EXPECT_EQ(gProgressCalls[gProgressCalls.size() - 2].done, 300u) << "the last step reached every operation";
+  for (size_t n = 2; n + 1 < gProgressCalls.size(); ++n)
+    EXPECT_GE(gProgressCalls[n].done, gProgressCalls[n - 1].done) << "step " << n;
 }
 
 }  // namespace

@@ -19,21 +19,9 @@
 
 namespace {
 
-int16_t CheckUser(const std::string& name, const std::string&, int16_t* user) {
-  *user = name == "Designer" ? 1 : 5;
-  return 0;
-}
-
-ServerSessionServices gUsers{CheckUser, [](int32_t, int32_t, int32_t) { return int32_t(0); },
-                             [](int32_t, int32_t, int32_t) {}};
-
-const TestServerSettings kSettings{.session = &gUsers,
-                                   .prepareIn = [](const std::string& folder) { MakeFolderStructure(folder); },
-                                   .fieldTypes = {kFieldText, kFieldLong}};
-
 class ClientAdministration : public ClientMethodFixture {
  protected:
-  ClientAdministration() : ClientMethodFixture(kSettings) {}
+  ClientAdministration() : ClientMethodFixture(kFolderStructureSettings) {}
 
   std::string Folder() const { return std::filesystem::canonical(server.folder.Path()).string(); }
 };

@@ -14,8 +14,23 @@
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/tests/LanguageFixture.h"
+#include "server/requests/tests/FolderStructure.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/system/ProgramKind.h"
+
+// A server of the folder structure's tables (a text and a long field) whose sessions admit every
+// name: the Designer as user 1, anyone else as user 5.
+inline int16_t AdmitFolderStructureUser(const std::string& name, const std::string&, int16_t* user) {
+  *user = name == "Designer" ? 1 : 5;
+  return 0;
+}
+inline ServerSessionServices gFolderStructureUsers{AdmitFolderStructureUser,
+                                                   [](int32_t, int32_t, int32_t) { return int32_t(0); },
+                                                   [](int32_t, int32_t, int32_t) {}};
+inline const TestServerSettings kFolderStructureSettings{
+    .session = &gFolderStructureUsers,
+    .prepareIn = [](const std::string& folder) { MakeFolderStructure(folder); },
+    .fieldTypes = {kFieldText, kFieldLong}};
 
 class ClientMethodFixture : public LanguageFixture {
  protected:

@@ -445,6 +445,47 @@ TEST_F(ServerUsers, AClientKeepsAPluginToAGroupInTheServersStructure) {
   ClearPluginTable();
 }
 
+// The built-in plug-ins "0039" and "0049" keep their groups in 'grac' 3000 and 3001 even when neither
+// is loaded; another identifier without a loaded plug-in is unknown.
+TEST_F(ServerUsers, TheBuiltInPluginsKeepTheirGroupsWithoutBeingLoaded) {
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  ClientDatabase database;
+  ASSERT_EQ(OpenClientDatabase({address, false, "Designer", ScrambledText(kDesignerPassword)}, root.Path(), &database), 0);
+  ClearPluginTable();
+  const UserCommandServices users = ShellUserCommands();
+  int16_t first = 0, second = 0;
+  ASSERT_EQ(users.setGroup(-1, "Charting", 1, nullptr, &first), 0);
+  ASSERT_EQ(users.setGroup(-1, "Writing", 1, nullptr, &second), 0);
+  struct Case { int32_t plugin; const char* group; int16_t resource; int16_t stored; };
+  const Case kCases[] = {{TbFourCC("0039"), "Charting", 3000, first}, {TbFourCC("0049"), "Writing", 3001, second}};
+  for (const Case& c : kCases) {
+    EXPECT_TRUE(users.setPluginAccessGroup(c.plugin, c.group)) << c.resource;
+    std::string name;
+    EXPECT_TRUE(users.getPluginAccessGroup(c.plugin, &name));
+    EXPECT_EQ(name, c.group);
+    struct {
+      int32_t reference;
+      TbTypeCode type;
+      int16_t id, zero;
+    } where{gServerStructureRef, TbFourCC("grac"), c.resource, 0};
+    TbHandle copy = ClientSendServerRequest(kRequestGetResource, &where, int32_t(sizeof where), 0, 0);
+    ASSERT_NE(copy, nullptr) << c.resource;
+    ASSERT_GE(TbGetHandleSize(copy), 4);
+    int32_t stored = -1;
+    std::memcpy(&stored, *copy, 4);
+    TbDisposeHandle(copy);
+    EXPECT_EQ(stored, c.stored - 15000) << c.resource;
+  }
+  std::string name = "stale";
+  EXPECT_FALSE(users.setPluginAccessGroup(TbFourCC("0059"), "Charting")) << "no such plug-in is loaded";
+  EXPECT_FALSE(users.getPluginAccessGroup(TbFourCC("0059"), &name));
+  EXPECT_EQ(name, "");
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+  BecomeServerAgain();
+}
+
 // The packed record of Items: the version, two fields, the key, then the name's length and characters.
 std::vector<uint8_t> PackedItem(int32_t key, const std::string& name) {
   Fields f;

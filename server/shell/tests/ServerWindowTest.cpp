@@ -105,12 +105,17 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
     const char* text;
   } const kEditItems[] = {{kEditUndoItem, "Undo"},       {kEditCutItem, "Cut"},     {kEditCopyItem, "Copy"},
                           {kEditPasteItem, "Paste"},     {kEditClearItem, "Clear"}, {kEditSelectAllItem, "Select All"},
-                          {kEditShowClipboardItem, "Show Clipboard"}, {kEditPreferencesItem, "Preferences..."}};
+                          {kEditShowClipboardItem, "Show Clipboard"}};
+  const int32_t preferences = ServerMenuItem(kServerEditMenu, kEditPreferencesItem);
   UpdateServerMenus(ServerMenuState{true, false, 0, 0, false, true});
   for (const EditItem& e : kEditItems) {
     EXPECT_EQ(ServerMenuItemText(ServerMenuItem(kServerEditMenu, e.item)), e.text);
     EXPECT_FALSE(ServerMenuItemEnabled(ServerMenuItem(kServerEditMenu, e.item))) << e.text << ": nothing to edit";
   }
+  EXPECT_EQ(ServerMenuItemText(preferences), "Preferences...");
+  EXPECT_TRUE(ServerMenuItemEnabled(preferences)) << "the settings of the open database";
+  UpdateServerMenus(ServerMenuState{true, false, 0, 0, false, false});
+  EXPECT_FALSE(ServerMenuItemEnabled(preferences)) << "no database open";
   EXPECT_EQ(ServerMenuItemForKey('c'), ServerMenuItem(kServerEditMenu, kEditCopyItem));
   HandleServerMenuChoice(ServerMenuItem(kServerEditMenu, kEditCopyItem));  // disabled: does nothing
   struct Case {

@@ -12,11 +12,18 @@
 #include <vector>
 
 #include "app/shell/PreferencesDialog.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserModeWindow.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbNativeMenuBar.h"
 #include "platform/porting/TbWindows.h"
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupDialogs.h"
@@ -25,10 +32,13 @@
 #include "services/backup/tests/BackupServerFixture.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
+#include "tests/TemporaryStructure.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -48,11 +58,7 @@ class BackupClientPages : public BackupServerFixture {
   // Escape.
   bool ShowAndLook(const std::function<void(DialogContext*)>& look, std::vector<const char*> pages = {}) {
     ClientProcesses processes;
-    processes.SetUp();
-    ClearModalDialogScreen();
-    ResetBackupDialogs();
-    gVSystem = &fSystem;
-    SetAlertsAllowed(true);
+    StartScreen(processes);
     bool applied = true;
     size_t looks = 0;
     int16_t lookedPage = -1;
@@ -78,6 +84,14 @@ class BackupClientPages : public BackupServerFixture {
     EXPECT_EQ(looks, pages.size() + 1) << "pages looked at";
     processes.TearDown();
     return applied;
+  }
+  // The client's processes and its screen, with no dialog shown yet.
+  void StartScreen(ClientProcesses& processes) {
+    processes.SetUp();
+    ClearModalDialogScreen();
+    ResetBackupDialogs();
+    gVSystem = &fSystem;
+    SetAlertsAllowed(true);
   }
   static void ClickObject(DialogContext* c, const char* variable) {
     VFormObject* object = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable(variable);
@@ -210,6 +224,99 @@ TEST_F(BackupClientPages, WithoutTheServersAnswerNothingOpens) {
     EXPECT_FALSE(applied);
     EXPECT_FALSE(shown);
     processes.TearDown();
+  });
+}
+
+// The structure's menu bar 1: one menu "Tools" with one item that runs nothing.
+void WriteOneMenuBar() {
+  constexpr size_t kMenuHeader = 24, kItemSize = 86, kItemFlagsAt = 64;
+  constexpr uint16_t kEnabled = 1u << 8;
+  std::vector<uint8_t> menu(kMenuHeader + kItemSize, 0);
+  menu[0] = 1;
+  const std::string title = "Tools", item = "Nothing";
+  menu[2] = uint8_t(title.size());
+  std::copy(title.begin(), title.end(), menu.begin() + 3);
+  menu[kMenuHeader] = uint8_t(item.size());
+  std::copy(item.begin(), item.end(), menu.begin() + kMenuHeader + 1);
+  menu[kMenuHeader + kItemFlagsAt + 1] = uint8_t(kEnabled >> 8);
+  std::vector<uint8_t> bar(12 + 6, 0);
+  bar[0] = 1;
+  bar[12] = 5;
+  const std::vector<uint8_t> bars = {1, 0, 1, 0};
+  ASSERT_TRUE(WriteNewPseudoResource(menu.data(), int32_t(menu.size()), TbFourCC("MENQ"), 5, 0));
+  ASSERT_TRUE(WriteNewPseudoResource(bar.data(), int32_t(bar.size()), TbFourCC("BAQ9"), 1, 0));
+  ASSERT_TRUE(WriteNewPseudoResource(bars.data(), int32_t(bars.size()), TbFourCC("LIBA"), 0, 0));
+}
+
+// The client program's own resources (this test program carries the server's): the image built
+// beside the test programs, opened as a resource file.
+int16_t OpenClientResources() {
+  const std::filesystem::path image = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "resources/client.rsr";
+  TbFileSpec spec{};
+  if (TbPathToFileSpec(image.c_str(), &spec) != 0) return -1;
+  return TbOpenResFileSpec(&spec, kTbFsRdPerm);
+}
+
+// In user mode the standard edit menu's "Preferences..." (its item 12) opens the backup pages with
+// the server's settings, read-only: chosen in the band by the keys of the menu loop.
+TEST_F(BackupClientPages, ThePreferencesItemOfUserModeOpensThePages) {
+  WriteSettings([&](BackupSettings& s) {
+    s.destinationFolder = folder / "sets/";
+    s.frequency = kFrequencyDaily;
+    s.dailyEvery = 4;
+  });
+  std::filesystem::create_directories(folder / "sets");
+  StartServer();
+  AsClient([&] {
+    const int16_t client = OpenClientResources();
+    ASSERT_GT(client, 0) << "the client's resource image";
+    TemporaryStructure structure;
+    ASSERT_GT(structure.File(), 0);
+    WriteOneMenuBar();
+    ClientProcesses processes;
+    StartScreen(processes);
+    Backup().settings = BackupSettings{};
+    auto passUntil = [](const std::function<bool()>& done) {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!done() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+      return done();
+    };
+    ASSERT_TRUE(StartUserMode());
+    ASSERT_TRUE(passUntil([] { return TbClassicMenuBarShown() && TbCountMenuBarMenus() == 3; }))
+        << TbClassicMenuBarShown() << " " << TbCountMenuBarMenus() << " " << UserModeRunning();
+    unsigned char title[256];
+    TbGetMenuTitle(TbGetIndMenuBarMenu(2), title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Edit");
+    TbRect edit{};
+    ASSERT_TRUE(TbGetMenuBarTitleRect(2, &edit));
+    static bool keyed;
+    keyed = false;
+    TbSetMenuMessageProc(CurrentPortingState().menus.classicOwner, [](HWND, uint16_t message, uintptr_t, intptr_t) -> intptr_t {
+      if (message == kTbMsgEnterIdle && !keyed) {
+        keyed = true;
+        constexpr uint8_t kUp = 0x1E, kReturn = 0x0D;
+        DisplayInjectKeyDown(kUp, 0);  // from the top round to the last item
+        DisplayInjectKeyDown(kReturn, 0);
+      }
+      return 0;
+    });
+    const DisplayPoint at{int16_t((edit.top + edit.bottom) / 2), int16_t(edit.left + 5)};
+    DisplayInjectMouseDown(at);
+    DisplayInjectMouseUp(at);
+    ASSERT_TRUE(passUntil([] { return BackupDialogs().settingsDialog != nullptr && DisplayPendingInputCount() == 0; }))
+        << "the pages did not open";
+    DialogContext* c = BackupDialogs().settingsDialog;
+    EXPECT_EQ(Text(c, "txt_BkDays"), "4") << "the server's settings";
+    VFormObject* destination = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable("txt_DestFolder");
+    ASSERT_NE(destination, nullptr);
+    EXPECT_TRUE(destination->IsDisabled());
+    DisplayInjectKeyDown(0x1B, 0);
+    EXPECT_TRUE(passUntil([] { return BackupDialogs().settingsDialog == nullptr; })) << "Escape closes the pages";
+    EXPECT_TRUE(UserModeRunning()) << "user mode goes on";
+    EndUserMode();
+    ReleaseAllMenuBars();
+    processes.TearDown();
+    TbCloseResFile(client);
   });
 }
 

@@ -15,6 +15,8 @@
 
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
+#include "server/index/JournalParser.h"
+#include "server/index/JournalProgressServices.h"
 #include "server/shell/CurrentDatabase.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupPaths.h"
@@ -206,7 +208,7 @@ TEST_F(BackupDamagedRestore, WithNoRestoreDialogOpenTheProgressShowsInARecoverin
   const Case kCases[] = {{250, 1000, 25}, {3ull << 33, 6ull << 33, 50}, {1000, 1000, 100}};
   for (const Case& c : kCases) {
     RecoverProgress(1, uint32_t(c.done), uint32_t(c.done >> 32), uint32_t(c.total), uint32_t(c.total >> 32), &cancel);
-    EXPECT_EQ(BackupDialogs().recoverPercent, c.percent) << c.done << " of " << c.total;
+    EXPECT_EQ(BackupDialogs().recover.percent, c.percent) << c.done << " of " << c.total;
   }
   RecoverProgress(2, 0, 0, 1000, 0, &cancel);
   EXPECT_FALSE(WindowTitled("Recovering...")) << "closed at the end";
@@ -215,6 +217,34 @@ TEST_F(BackupDamagedRestore, WithNoRestoreDialogOpenTheProgressShowsInARecoverin
   EXPECT_EQ(RestoreArchive(archive, folder / "elsewhere"), 0);
   EXPECT_FALSE(WindowTitled("Recovering..."));
   EXPECT_EQ(Contents(folder / "elsewhere/Base.Q9S"), "restored segment");
+}
+
+// The journal's analysis, run on an empty journal through the backup subsystem's window: "Parsing log
+// file ..." shows from its start to its end where someone looks at the screen, and never without.
+bool gJournalWindowSeen = false;
+
+void ShowAndLook(const unsigned char* title, int32_t phase, uint64_t done, uint64_t total) {
+  ShowJournalProgress(title, phase, done, total);
+  if (phase == kJournalProgressOpen) gJournalWindowSeen = WindowTitled("Parsing log file ...");
+}
+
+TEST_F(BackupDamagedRestore, TheJournalsAnalysisShowsItsWindowOnlyOnADesktop) {
+  const std::string journal = folder / "Base.Q9L";
+  uint8_t header[kJournalHeaderSize];
+  EncodeJournalHeader(JournalHeader{}, header);
+  std::ofstream(journal, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+  InstallHook<JournalProgressServices>({ShowAndLook});
+  for (const bool desktop : {true, false}) {
+    SetAlertsAllowed(desktop);
+    gJournalWindowSeen = false;
+    JournalParser parser;
+    ASSERT_EQ(parser.Open(journal), 0);
+    EXPECT_EQ(parser.Analyse(false), 0);
+    EXPECT_EQ(gJournalWindowSeen, desktop) << (desktop ? "on a desktop" : "without one");
+    EXPECT_FALSE(WindowTitled("Parsing log file ...")) << "closed at the end";
+  }
+  InstallHook<JournalProgressServices>({});
+  SetAlertsAllowed(true);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -12,18 +13,29 @@
 
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "language/core/TableDescriptors.h"
+#include "server/engine/CurrentRecords.h"
+#include "server/engine/EngineCodes.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/Records.h"
+#include "server/engine/Transactions.h"
 #include "server/index/Journal.h"
+#include "server/requests/tests/TestServer.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/StructureOpening.h"
+#include "server/shell/TableLayout.h"
 #include "server/shell/tests/ServerShellFixture.h"
 #include "services/backup/BackupDialogs.h"
+#include "services/backup/BackupCodes.h"
 #include "services/backup/BackupProcess.h"
+#include "services/backup/BackupSettings.h"
 #include "toolbox/dialogs/BackupPaths.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/values/ValueCodes.h"
 #include "tests/ModalDialogScreen.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/VSystem.h"
@@ -227,6 +239,66 @@ TEST_F(BackupDialogOverADatabase, ItsButtonBacksUpAndTheDialogClosesAtTheEnd) {
   EXPECT_TRUE(std::filesystem::exists(Backup().settings.lastBackupPath)) << Backup().settings.lastBackupPath;
   EXPECT_EQ(BackupDialogs().dialogProcess, 0);
   EXPECT_EQ(BackupDialogs().backupDialog, nullptr);
+}
+
+// A process validating a transaction of new records, its slice over at each record, so that it
+// holds the engine's write section across many passes of the scheduler.
+constexpr int32_t kSlowRecords = 400;
+
+void ValidateSlowly() {
+  EngineStartTransaction(false);
+  for (int32_t key = 0; key < kSlowRecords; ++key) {
+    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    TableSelectionState* s = TableState(1);
+    const std::string name = "item " + std::to_string(key);
+    Fields f;
+    f.W(1).W(2).L(key).L(int32_t(name.size())).Bytes(name);
+    TbSetHandleSize(s->recordData, int32_t(f.bytes.size()));
+    std::memcpy(*s->recordData, f.bytes.data(), f.bytes.size());
+    s->changed = 1;
+    SaveCurrentRecord(1, false);
+  }
+  SetProcessTimeSlice(CurrentProcessNumber(), 0);
+  YieldToScheduler();  // the slice of 0 counts from the next turn
+  EngineValidateTransaction(false);
+}
+
+// A backup that transactions keep from starting (1405) closes the backup dialog it was started from.
+TEST_F(BackupDialogOverADatabase, TransactionsThatKeepTheBackupFromStartingCloseTheDialog) {
+  ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
+  const std::vector<FieldDefinition> fields = {{"Key", kFieldLong, 0, 0}, {"Name", kFieldText, 0, 0}};
+  ASSERT_EQ(DefineTable(1, "Items", GetTableDescriptor(1), fields), 0);
+  CreateBackupObjects();
+  BackupSettings settings = Backup().settings;
+  settings.waitForEndOfTransaction = false;
+  settings.transactionTimeout = 0;
+  std::string problem;
+  ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(Backup().place), Backup().place, settings, &problem, true), 0)
+      << problem;
+  ReleaseBackupObjects();
+  CreateBackupObjects();
+  const int16_t dialog = StartBackupDialogProcess();
+  ASSERT_GT(dialog, 0);
+  const auto passUntil = [](const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    return done();
+  };
+  ASSERT_TRUE(passUntil([] { return BackupDialogs().backupDialog != nullptr && WindowCount() > 0; }));
+  const int16_t validation = NewLanguageProcess(ValidateSlowly, 2, 512 * 1024, reinterpret_cast<const unsigned char*>("\x0aValidation"));
+  ASSERT_GT(validation, 0);
+  ASSERT_TRUE(passUntil([] { return WriteSectionOwner() >= 0; })) << "the validation holds the write section";
+  // Held there, between two of its records, until the backup has tried.
+  constexpr uint32_t kHeld = 3600 * 60;
+  DelayProcess(validation, kHeld);
+  TbPostEvent(kTbKeyDown, ' ');
+  EXPECT_TRUE(passUntil([&] { return !ProcessIsAlive(dialog); })) << "the dialog did not close";
+  EXPECT_EQ(Backup().backupState, kBackupTransactionsRunning);
+  EXPECT_EQ(BackupDialogs().backupDialog, nullptr);
+  EXPECT_EQ(Backup().settings.currentBackupSet, 0) << "no set was made";
+  DelayProcess(validation, 0);
+  EXPECT_TRUE(passUntil([&] { return !BackupProcessRuns() && !ProcessIsAlive(validation); }));
+  EXPECT_EQ(WriteSectionOwner(), -1);
 }
 
 }  // namespace

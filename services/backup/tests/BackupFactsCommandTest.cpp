@@ -205,4 +205,18 @@ TEST_F(BackupDatabaseMethods, TheMethodBeforeMayCancelTheBackupAndTheMethodAfter
       << text;
 }
 
+// Documents the methods create on the server: by a full path, and by a name alone in the database
+// folder.
+TEST_F(BackupDatabaseMethods, TheMethodsCreateDocumentsOnTheServer) {
+  const std::string f = folder.Path();
+  SetMethods({"$0:=0", "ref:=%CREATE DOCUMENT%(\"" + f + "/before.txt\")", "%CLOSE DOCUMENT%(ref)"},
+             {"ref:=%CREATE DOCUMENT%(\"after.txt\")", "%CLOSE DOCUMENT%(ref)"});
+  WriteSettings([&](BackupSettings& s) { s.destinationFolder = folder / "sets/"; });
+  std::filesystem::create_directories(folder / "sets");
+  StartServer();
+  EXPECT_EQ(StateAfterBackupRequest(), kBackupDone) << output;
+  EXPECT_TRUE(std::filesystem::exists(folder / "before.txt")) << "by its full path, in the method before\n" << output;
+  EXPECT_TRUE(std::filesystem::exists(folder / "after.txt")) << "by its name, in the method after\n" << output;
+}
+
 }  // namespace

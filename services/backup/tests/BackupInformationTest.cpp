@@ -4,6 +4,7 @@
 // backup through request 112.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <tuple>
 #include <iterator>
@@ -15,7 +16,10 @@
 #include "language/commands/BackupCommandServices.h"
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupInformation.h"
+#include "services/backup/BackupProcess.h"
+#include "services/backup/BackupSettings.h"
 #include "services/backup/tests/BackupServerFixture.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
@@ -271,3 +275,37 @@ TEST_F(BackupInformationServer, AClientAnswersTheBackupCommandsFromTheServersRep
 }
 
 }  // namespace
+
+// The structure's 'bprf' 130 byte: set, a database without settings is given the default settings in
+// a file of its own when the server opens it; clear or absent, the defaults stay in memory.
+TEST_F(BackupInformationServer, TheStructuresPolicyByteSaysWhetherMissingSettingsAreWritten) {
+  struct Case {
+    const char* what;
+    int policy;  // -1: no resource
+    bool written;
+  };
+  const Case kCases[] = {{"no byte", -1, false}, {"byte 0", 0, false}, {"byte 1", 1, true}};
+  BackupDatabasePlace place;
+  place.folder = folder.Path() + "/";
+  place.dataFile = folder / "Base.Q9D";
+  place.structureFile = folder / "Base.Q9B";
+  const std::string settings = BackupSettingsPath(place);
+  for (const Case& c : kCases) {
+    const int16_t structure = OpenPseudoResFileByPath(place.structureFile.c_str());
+    ASSERT_GT(structure, 0) << c.what;
+    UsePseudoResFile(structure);
+    RemovePseudoResourceByID(kBackupPolicyType, kBackupPolicyId, false);
+    const uint8_t byte = uint8_t(c.policy);
+    if (c.policy >= 0) ASSERT_TRUE(WriteNewPseudoResource(&byte, 1, kBackupPolicyType, kBackupPolicyId, 0)) << c.what;
+    ASSERT_TRUE(ClosePseudoResFile(structure, true)) << c.what;
+    std::filesystem::remove(settings);
+    StartServer();
+    std::vector<uint8_t> bytes = Ask(kRequestBackupSettings);
+    BackupSettings read;
+    int16_t state = 0;
+    ASSERT_TRUE(DecodeBackupFacts(bytes.data(), bytes.size(), read, &state)) << c.what;
+    EXPECT_EQ(read.destinationFolder, place.folder) << c.what << ": the defaults";
+    EXPECT_EQ(std::filesystem::exists(settings), c.written) << c.what;
+    StopServer();
+  }
+}

@@ -315,3 +315,40 @@ TEST(BackupLog, BlocksHoldOnlyTheirLinesAndErrorsGoOnce) {
 }
 
 }  // namespace
+
+// The log lies in the data file's folder under the name of the program's texts; a log left beside the
+// structure by an earlier version is moved there with what it holds, and one already there is used
+// with the older one left as it is.
+TEST(BackupLog, ItLiesBesideTheDataFileAndAnOlderOneBesideTheStructureIsMovedThere) {
+  struct Case {
+    const char* what;
+    const char* atOldPlace;  // null: no file
+    const char* atNewPlace;
+    const char* expected;    // what the log holds
+    bool oldLeft;
+  };
+  const Case kCases[] = {
+      {"no log yet", nullptr, nullptr, nullptr, false},
+      {"an older log only", "older blocks\r\n", nullptr, "older blocks\r\n", false},
+      {"both", "older blocks\r\n", "newer blocks\r\n", "newer blocks\r\n", true},
+  };
+  for (const Case& c : kCases) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "structure");
+    std::filesystem::create_directories(folder / "data");
+    BackupDatabasePlace place;
+    place.folder = folder / "structure/";
+    place.structureFile = folder / "structure/Base.Q9B";
+    place.dataFile = folder / "data/Base.Q9D";
+    if (c.atOldPlace) std::ofstream(folder / "structure/Backup Journal.txt", std::ios::binary) << c.atOldPlace;
+    if (c.atNewPlace) std::ofstream(folder / "data/Backup Journal.txt", std::ios::binary) << c.atNewPlace;
+    const std::string path = BackupLogPath(place);
+    EXPECT_EQ(path, folder / "data/Backup Journal.txt") << c.what;
+    if (c.expected) EXPECT_EQ(Contents(path), c.expected) << c.what;
+    else EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
+    EXPECT_EQ(std::filesystem::exists(folder / "structure/Backup Journal.txt"), c.oldLeft) << c.what;
+    VBackupJournal log(path);
+    ASSERT_EQ(log.LogNewJournal(At(2027, 1, 5, 2)), 0) << c.what;
+    if (c.expected) EXPECT_EQ(Contents(path).rfind(c.expected, 0), 0u) << c.what << ": the older blocks were kept";
+  }
+}

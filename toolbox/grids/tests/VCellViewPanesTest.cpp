@@ -4,12 +4,15 @@
 // which the panes still tile the view, share their axes and hold their strips by place.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
@@ -243,6 +246,108 @@ TEST_F(VCellViewPanesTest, RandomSplitsMovesAndScrollsKeepThePaneGridWhole) {
         ASSERT_EQ(origin.second % 20, 0) << "not a whole row";
       }
   }
+}
+
+
+// The window's pending update covers the point (window coordinates).
+bool Pending(VWindow* window, int32_t x, int32_t y) {
+  TbRegion* update = TbNewRgn();
+  TbGetWindowUpdateRgn(window->GetMacWindow(), update);
+  const bool inside = TbPtInRgn(TbPoint{int16_t(y), int16_t(x)}, update);
+  TbDisposeRgn(update);
+  return inside;
+}
+
+void ForgetUpdates(VWindow* window) {
+  TbRegion* all = TbNewRgn();
+  TbSetRectRgn(all, -30000, -30000, 30000, 30000);
+  TbValidWindowRgn(window->GetMacWindow(), all);
+  TbDisposeRgn(all);
+}
+
+TEST_F(VCellViewPanesTest, StripsAndCellsAreInvalidatedInTheCurrentPaneOnlyOrInEvery) {
+  ASSERT_TRUE(view->Split(false, 120, kRedrawNone));
+  VRect strip;
+  view->GetColumnStripBounds(2, strip);
+  EXPECT_EQ(strip.GetLeft(), 80);
+  EXPECT_EQ(strip.GetTop(), 0);
+  EXPECT_EQ(strip.GetWidth(), 80);
+  EXPECT_EQ(strip.GetHeight(), 1000 * 20);
+  view->GetRowStripBounds(3, strip);
+  EXPECT_EQ(strip.GetLeft(), 0);
+  EXPECT_EQ(strip.GetTop(), 40);
+  EXPECT_EQ(strip.GetWidth(), 6 * 80);
+  EXPECT_EQ(strip.GetHeight(), 20);
+
+  // The middle of cell (2, 3) in each pane's cells, in the window.
+  auto at = [&](int16_t paneRow, int32_t column, int32_t row) {
+    VCellScrolledView* cells = Cells(1, paneRow);
+    const auto [ox, oy] = Origin(cells);
+    return std::make_pair(cells->GetWindowX() + view->GetColumnLeft(column, true) - ox + 40,
+                          cells->GetWindowY() + view->GetRowTop(row, true) - oy + 10);
+  };
+  view->SetCurrentPane(view->GetPane(1, 2));
+  view->SelectCell(2, 3, 0, 2, 3, false);
+  struct Case {
+    const char* what;
+    std::function<void()> invalidate;
+    int32_t column, row;
+    bool inUpper, inLower;
+  };
+  const Case kCases[] = {
+      {"cell, current pane", [&] { view->InvalidateCell(2, 3, true, kRedrawLater); }, 2, 3, false, true},
+      {"cell, every pane", [&] { view->InvalidateCell(2, 3, false, kRedrawLater); }, 2, 3, true, true},
+      {"column, current pane", [&] { view->InvalidateColumn(4, true, kRedrawLater); }, 4, 2, false, true},
+      {"row, every pane", [&] { view->InvalidateRow(1, false, kRedrawLater); }, 3, 1, true, true},
+      {"row, current pane", [&] { view->InvalidateRow(1, true, kRedrawLater); }, 3, 1, false, true},
+      {"current cell, current pane", [&] { view->InvalidateCurrentCell(true, kRedrawLater); }, 2, 3, false, true},
+  };
+  for (const Case& c : kCases) {
+    ForgetUpdates(window);
+    c.invalidate();
+    const auto upper = at(1, c.column, c.row), lower = at(2, c.column, c.row);
+    EXPECT_EQ(Pending(window, upper.first, upper.second), c.inUpper) << c.what << ": upper pane";
+    EXPECT_EQ(Pending(window, lower.first, lower.second), c.inLower) << c.what << ": lower pane";
+    const auto beside = at(2, c.column == 1 ? 3 : 1, c.row == 1 ? 4 : c.row + 2);
+    EXPECT_FALSE(Pending(window, beside.first, beside.second)) << c.what << ": a cell beside";
+  }
+}
+
+TEST_F(VCellViewPanesTest, TheStripsShownFlagsAnswerBesideTheirVisibility) {
+  EXPECT_TRUE(view->IsColumnHeaderVisible());
+  EXPECT_TRUE(view->ColumnHeaderShownFlag());
+  EXPECT_TRUE(view->RowHeaderShownFlag());
+  EXPECT_TRUE(view->ColumnFooterShownFlag());
+  view->SetVisible(false);
+  EXPECT_FALSE(view->IsColumnHeaderVisible()) << "the view is hidden";
+  EXPECT_TRUE(view->ColumnHeaderShownFlag()) << "the strip itself is still shown";
+  view->SetVisible(true);
+  view->ShowColumnHeader(false, false);
+  view->ShowColumnFooter(false);
+  EXPECT_FALSE(view->IsColumnHeaderVisible());
+  EXPECT_FALSE(view->ColumnHeaderShownFlag());
+  EXPECT_FALSE(view->ColumnFooterShownFlag());
+  EXPECT_TRUE(view->RowHeaderShownFlag());
+}
+
+TEST_F(VCellViewPanesTest, ColumnsBeforeTheFirstScrollableOneAreLeftOutOfTheScrollValues) {
+  VCellScrolledView* cells = Cells(1, 1);
+  int32_t value = 0, maximum = 0, page = 0;
+  cells->GetHorizontalScrollInfo(&value, &maximum, &page);
+  const int32_t allMaximum = maximum;
+  cells->SetFirstScrollableColumn(3);
+  cells->GetHorizontalScrollInfo(&value, &maximum, &page);
+  EXPECT_EQ(Origin(cells).first, 160) << "the position starts at the first scrollable column";
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(page, cells->GetWidth());
+  EXPECT_EQ(maximum, std::max(cells->GetContentWidth() - 160 - 2 - cells->GetWidth(), 0));
+  EXPECT_LE(maximum, allMaximum);
+  cells->SetScrollPosition(200, 0);
+  cells->GetHorizontalScrollInfo(&value, &maximum, &page);
+  EXPECT_EQ(value, std::min(40, maximum));
+  cells->SetScrollPosition(5000, 0);
+  cells->GetHorizontalScrollInfo(&value, &maximum, &page);
+  EXPECT_EQ(value, maximum) << "held at the end";
 }
 
 }  // namespace

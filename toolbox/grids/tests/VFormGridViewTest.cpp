@@ -30,6 +30,13 @@
 #include "toolbox/views/VDropWindow.h"
 #include "toolbox/views/tests/ScriptedInput.h"
 #include "toolbox/views/tests/WindowScreen.h"
+#include "tests/TempFolder.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VMacResFile.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/views/HelpTip.h"
 
 namespace {
 
@@ -422,7 +429,6 @@ TEST_F(VFormGridViewTest, ColumnPropertiesAnswerForMissingColumns) {
   EXPECT_EQ(owner.Take(), "4:1 31:0");
 }
 
-}  // namespace
 
 TEST_F(VFormGridViewTest, DraggingAHeaderThroughTheWindowMovesTheColumn) {
   ThreeColumns();
@@ -579,6 +585,40 @@ TEST_F(VFormGridViewTest, ACellsDropDownOffersTheColumnsItemsAndStoresTheChoice)
   EXPECT_EQ(Element(1, 2), "gamma");
 }
 
+TEST_F(VFormGridViewTest, ACellsDropDownInALowerPaneOpensUnderTheCellOfThatPane) {
+  ThreeColumns();
+  const std::vector<std::string> values = {"alpha", "beta", "gamma"};
+  grid->SetColumnRequiredValues(1, &values);
+  grid->SetColumnChoiceListPopup(1, true);
+  ASSERT_TRUE(grid->Split(false, 110, kRedrawNone));
+  VCellScrolledView* lower = VCellView::CellsOf(grid->GetPane(1, 2));
+  ASSERT_NE(lower, nullptr);
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  int32_t sx = 0, sy = 0, ox = 0, oy = 0;
+  lower->GetScreenPosition(&sx, &sy);
+  lower->GetScrollOrigin(&ox, &oy);
+  const int32_t cellBottom = sy + grid->GetRowTop(2, true) + grid->GetRowHeight(2, true) - oy;
+  VRect arrow;
+  grid->GetDropDownRect(1, 2, arrow);
+  int32_t listTop = -1;
+  ScriptedInput input({[&] {
+                         VDropDown* open = VDropDown::GetOpenDropDown();
+                         ASSERT_NE(open, nullptr);
+                         int32_t lx = 0;
+                         open->GetDropWindow()->GetScreenPosition(&lx, &listTop);
+                         DisplayInjectKeyDown(0, 0x35);
+                       },
+                       [] {}});
+  VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+  grid->CellClicked(lower, 1, 2, clic);
+  DisplayClearInput();
+  EXPECT_GE(listTop, cellBottom) << "the list opened above the lower pane's cell";
+  EXPECT_LE(listTop, cellBottom + 4) << "the list opened away from the lower pane's cell";
+  EXPECT_EQ(grid->GetColumn(1)->GetControlView()->GetParent(), grid->GetCellsPane())
+      << "the control went back to the first pane";
+}
+
 TEST_F(VFormGridViewTest, ACellsDropDownListIsAtMostSevenRowsHighAndKeepsRoomBelow) {
   ThreeColumns();
   std::vector<std::string> values;
@@ -602,3 +642,97 @@ TEST_F(VFormGridViewTest, ACellsDropDownListIsAtMostSevenRowsHighAndKeepsRoomBel
   view = static_cast<VGridDropDownView*>(grid->ControlViewOverCell(1, 2));
   EXPECT_EQ(view->GetDropDown()->GetList()->GetListHeight(0), 3 * h) << "the items rebuilt from the new values";
 }
+
+// Header tips: the database's tip text of the header's number, or the string list item its two values
+// name, shown over the header once the mouse rests there, in the help-tip window.
+class HeaderTips : public VFormGridViewTest {
+ protected:
+  void SetUp() override {
+    VFormGridViewTest::SetUp();
+    ResetHelpTipState();
+    VText path;
+    PathTextFromNative(path, temp / "tips");
+    file = std::make_unique<VMacResFile>(VFile(path, 0, 0, 0), true);
+    ASSERT_TRUE(file->IsOpen());
+    const unsigned char tip[] = {13, 'T', 'h', 'e', ' ', 'c', 'l', 'i', 'e', 'n', 't', '\'', 's', ' '};
+    ASSERT_EQ(file->AddResourceData(TbFourCC("HEQ9"), 7, nullptr, tip, sizeof tip - 1), 7);
+    const unsigned char damaged[] = {200, 'A', 'B'};  // says 200 characters, holds 2
+    ASSERT_EQ(file->AddResourceData(TbFourCC("HEQ9"), 8, nullptr, damaged, sizeof damaged), 8);
+    const unsigned char list[] = {0, 2, 3, 'O', 'n', 'e', 3, 'T', 'w', 'o'};
+    ASSERT_EQ(file->AddResourceData(TbFourCC("STR#"), 3000, nullptr, list, sizeof list), 3000);
+    ASSERT_EQ(file->UpdateFile(), 0);
+    savedResFile = TbCurResFile();
+    TbUseResFile(file->GetRefNum());
+    ThreeColumns();
+  }
+  void TearDown() override {
+    ResetHelpTipState();
+    TbUseResFile(savedResFile);
+    file.reset();
+    VFormGridViewTest::TearDown();
+  }
+  static std::string TipText() {
+    const HelpTipState& s = CurrentHelpTipState();
+    return s.window ? std::string(reinterpret_cast<const char*>(s.text + 1), s.text[0]) : std::string("(none)");
+  }
+  // The mouse over a header (global), at rest for longer than the delay, then an idle pass.
+  void RestOver(int32_t column) {
+    int32_t x = 0, y = 0;
+    grid->GetScreenPosition(&x, &y);
+    const DisplayPoint at{.v = int16_t(y + 4), .h = int16_t(x + grid->GetColumnLeft(column, true) + 10)};
+    DisplayMoveMouse(at);
+    grid->Idle(false);
+    HostClockAdvance(uint64_t(kHelpTipDelayAfterInput + 2) * 1000000000ull / 60);
+    grid->Idle(false);
+  }
+  TempFolder temp;
+  std::unique_ptr<VMacResFile> file;
+  int16_t savedResFile = -1;
+};
+
+TEST_F(HeaderTips, TheTipOfTheHeaderUnderTheRestingMouseShowsOverIt) {
+  grid->SetHeaderTip(1, 7);
+  grid->SetHeaderTip(2, 8);
+  grid->GetColumn(3)->GetHeaderInfo().helpTip = 99;  // no such tip: the list item stands in
+  grid->GetColumn(3)->GetHeaderInfo().helpTipData[0] = 3000;
+  grid->GetColumn(3)->GetHeaderInfo().helpTipData[1] = 2;
+  struct Case {
+    int32_t column;
+    const char* text;
+  };
+  const Case kCases[] = {{1, "The client's"}, {2, "AB"}, {3, "Two"}};
+  for (const Case& c : kCases) {
+    ResetHelpTipState();
+    RestOver(c.column);
+    EXPECT_EQ(TipText(), c.text) << "column " << c.column;
+  }
+  ResetHelpTipState();
+  RestOver(1);
+  ASSERT_TRUE(HelpTipShown());
+  int32_t x = 0, y = 0;
+  grid->GetScreenPosition(&x, &y);
+  EXPECT_EQ(CurrentHelpTipState().area.top, y);
+  EXPECT_EQ(CurrentHelpTipState().area.left, x + grid->GetColumnLeft(1, true));
+  EXPECT_EQ(CurrentHelpTipState().area.bottom, y + grid->GetColumnHeaderHeight(true));
+}
+
+TEST_F(HeaderTips, NoTipBeforeTheMouseRestsNorOutsideTheHeadersNorWithoutANumber) {
+  grid->SetHeaderTip(1, 7);
+  int32_t x = 0, y = 0;
+  grid->GetScreenPosition(&x, &y);
+  DisplayMoveMouse({.v = int16_t(y + 4), .h = int16_t(x + 10)});
+  grid->Idle(false);
+  grid->Idle(false);
+  EXPECT_FALSE(HelpTipShown()) << "a tip before the delay";
+  DisplayMoveMouse({.v = int16_t(y + grid->GetColumnHeaderHeight(true) + 30), .h = int16_t(x + 10)});
+  grid->Idle(false);
+  HostClockAdvance(uint64_t(kHelpTipDelayAfterInput + 2) * 1000000000ull / 60);
+  grid->Idle(false);
+  EXPECT_FALSE(HelpTipShown()) << "a tip over the cells";
+  RestOver(2);
+  EXPECT_FALSE(HelpTipShown()) << "a tip for a header without one";
+  EXPECT_EQ(grid->GetHeaderTip(1), 7);
+  EXPECT_EQ(grid->GetHeaderTip(9), 0);
+}
+
+}  // namespace

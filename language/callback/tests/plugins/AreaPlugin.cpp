@@ -1,8 +1,10 @@
 // AreaPlugin: a plug-in whose one area answers the events of its window: it accepts the
 // initialisation with area data 4711 unless told to refuse, leaves the key "x" unconsumed, can
-// refuse its closing, and writes down each event's kind and point.
+// refuse its closing, answers the engine's call (kind 100) with twice its message, and writes down
+// each event's kind and point.
 #include <cstdint>
 
+#include "language/callback/AreaEngineCall.h"
 #include "platform/porting/TbTypes.h"
 
 namespace {
@@ -26,6 +28,10 @@ extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t, void* par
   if (event->what == 16 && !gRefuseOpening) *areaData = kAreaData;
   if (event->what == 17 && gRefuseClosing) event->message = 122;
   if (event->what == 3 && (event->message & 0xFF) == 'x') event->modifiers = 112;
+  if (event->what == kAreaEngineCall && block[4]) {
+    auto* call = static_cast<AreaEngineCall*>(block[4]);
+    call->answer = call->message * 2;
+  }
   *static_cast<int32_t*>(result) = 0;
 }
 

@@ -1,0 +1,276 @@
+#include "app/shell/WebPreferencesPage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "app/network/NetComponentCall.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbResources.h"
+#include "services/web/WebCodes.h"
+#include "services/web/WebPageCache.h"
+#include "toolbox/dialogs/ArrayElements.h"
+#include "toolbox/dialogs/DialogArrays.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
+
+namespace {
+
+constexpr char kPageForm[] = "WebSettingsPage";
+constexpr int16_t kDialogWindowType = 5;
+constexpr int16_t kServerPage = 1, kSoapPage = 2;
+constexpr int16_t kAnyAddressText = 29;
+constexpr int16_t kCharacterSetNames = 874;
+constexpr int32_t kNeverPosition = 50;
+constexpr int32_t kTicksPerMinute = 3600;
+
+DialogContext* gOpenPage = nullptr;
+
+void SetText(DialogContext* c, const char* name, const std::string& text) {
+  unsigned char pascal[256];
+  const size_t n = std::min<size_t>(text.size(), 255);
+  pascal[0] = uint8_t(n);
+  std::copy_n(text.data(), n, pascal + 1);
+  SetDialogVariableText(c, name, pascal);
+}
+
+std::string Text(DialogContext* c, const char* name) {
+  unsigned char text[256] = {0};
+  GetDialogVariableText(c, name, text);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// A number typed into a field; `fallback` when the field holds none.
+int64_t Number(DialogContext* c, const char* name, int64_t fallback) {
+  const std::string text = Text(c, name);
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return fallback;
+  int64_t n = 0;
+  const auto [end, error] = std::from_chars(text.data() + first, text.data() + text.size(), n);
+  return error == std::errc() ? n : fallback;
+}
+
+void SetCheck(DialogContext* c, const char* name, bool on) { SetDialogVariableLong(c, name, on ? 1 : 0); }
+bool Checked(DialogContext* c, const char* name) { return GetDialogVariableLong(c, name) != 0; }
+
+// The selected element of a pop-up (from 1; 0 when none is).
+int32_t Selected(DialogContext* c, const char* name) {
+  int32_t current = 0;
+  InDialogScope(c, name, [&](const unsigned char* pascal) {
+    LangValue value;
+    ReadScopeVariable(pascal, value);
+    if (value.array.count >= 0) current = value.array.current;
+  });
+  return current;
+}
+
+void Select(DialogContext* c, const char* name, int32_t element) {
+  InDialogScope(c, name, [&](const unsigned char* pascal) {
+    LangValue value;
+    ReadScopeVariable(pascal, value);
+    if (element >= 0 && element <= value.array.count) value.array.current = int16_t(element);
+    StoreScopeVariable(pascal, value);
+  });
+}
+
+// The address pop-up: "any address" first, then the machine's; the setting's place, 1 when it is 0
+// or not one of them.
+void FillAddresses(DialogContext* c, uint32_t listenAddress) {
+  NewDialogTextArray(c, "ipaddrlist");
+  unsigned char any[256] = {0};
+  TbGetIndString(any, kWebTextList, kAnyAddressText);
+  SetDialogArrayElementText(c, "ipaddrlist", -1, any);
+  int32_t place = 1;
+  const std::vector<uint32_t> hosts = NetLocalAddresses();
+  for (size_t n = 0; n < hosts.size(); ++n) {
+    unsigned char quad[32];
+    const std::string text = DottedAddress(hosts[n]);
+    quad[0] = uint8_t(text.size());
+    std::copy(text.begin(), text.end(), quad + 1);
+    SetDialogArrayElementText(c, "ipaddrlist", -1, quad);
+    if (listenAddress != 0 && hosts[n] == listenAddress) place = int32_t(n) + 2;
+  }
+  Select(c, "ipaddrlist", place);
+}
+
+uint32_t ChosenAddress(DialogContext* c, uint32_t shown) {
+  const int32_t place = Selected(c, "ipaddrlist");
+  if (place <= 1) return 0;
+  const std::vector<uint32_t> hosts = NetLocalAddresses();
+  return size_t(place - 2) < hosts.size() ? hosts[size_t(place - 2)] : shown;
+}
+
+// Whether the page still shows the character set it was opened with: a set below 0 (the system's
+// own) is shown as the first choice and kept while that choice stays.
+int16_t ChosenCharacterSet(DialogContext* c, int16_t stored) {
+  const int32_t chosen = Selected(c, "WebCharSet");
+  if (chosen <= 0) return stored;
+  if (stored < 0 && chosen == 1) return stored;
+  return int16_t(chosen - 1);
+}
+
+void EnablePasswordCheck(DialogContext* c) {
+  const bool on = Checked(c, "WebDvPass");
+  if (!on) SetCheck(c, "WebQ9Pass", false);
+  EnableDialogObject(c, "WebQ9Pass", on);
+}
+
+constexpr const char* kEditedObjects[] = {
+    "bweb", "TCPport", "sslport", "ipaddrlist", "WebPath", "WebHomePage", "WebVars", "WebExtChars", "WebLog",
+    "WebJSControl", "WebUseKeepAlive", "WebKAMax", "WebKATimeout", "WebPriority", "WebMaxTasks", "ReuseContext",
+    "bAllowWebCache", "WebCache", "WebCacheClear", "xtimeoutw", "WebRemoveSlash", "WebDvPass", "WebQ9Pass",
+    "WebAllowQ9Connect", "WebCharSet", "vSoapAllow", "vSoapServiceName", "vSoapNamespace", "vSoapPrefix", "Apply"};
+
+void DisablePage(DialogContext* c) {
+  for (const char* name : kEditedObjects) {
+    EnableDialogObject(c, name, false);
+    unsigned char pascal[64];
+    CopyCStringToPascal(name, pascal);
+    SetDialogObjectEnterable(c, pascal, false);
+  }
+}
+
+}  // namespace
+
+int32_t ContextTimeOutPosition(int32_t ticks) {
+  if (ticks <= 0 || ticks >= kNoTimeOut) return kNeverPosition;
+  return std::clamp(ticks / kTicksPerMinute, 1, kNeverPosition - 1);
+}
+
+int32_t ContextTimeOutTicks(int32_t position) {
+  if (position >= kNeverPosition) return kNoTimeOut;
+  return std::max(position, 1) * kTicksPerMinute;
+}
+
+void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
+  SetCheck(c, "bweb", s.autoStart);
+  SetText(c, "TCPport", std::to_string(s.port));
+  SetText(c, "sslport", std::to_string(s.securePort));
+  FillAddresses(c, s.listenAddress);
+  SetText(c, "WebPath", s.folderSetting);
+  SetText(c, "WebHomePage", s.homePage);
+  SetCheck(c, "WebVars", s.tags);
+  SetCheck(c, "WebExtChars", s.extendedAsIs);
+  SetCheck(c, "WebLog", s.log);
+  SetCheck(c, "WebJSControl", s.entryChecks);
+  SetCheck(c, "WebUseKeepAlive", s.keepAlive);
+  SetText(c, "WebKAMax", std::to_string(s.keepAliveMax));
+  SetText(c, "WebKATimeout", std::to_string(s.keepAliveSeconds));
+  SetText(c, "WebPriority", std::to_string(s.priority));
+  SetText(c, "WebMaxTasks", std::to_string(s.processMaximum));
+  SetCheck(c, "ReuseContext", s.reuseContextProcess);
+  SetCheck(c, "bAllowWebCache", s.pageCacheOn);
+  SetText(c, "WebCache", std::to_string(s.pageCacheSize / 1024));
+  SetText(c, "xtimeoutw", std::to_string(ContextTimeOutPosition(s.contextTimeOut)));
+  SetCheck(c, "WebRemoveSlash", s.removeSlash);
+  SetCheck(c, "WebDvPass", s.requireUser);
+  SetCheck(c, "WebQ9Pass", s.requireUser && s.checkPasswords);
+  EnablePasswordCheck(c);
+  SetCheck(c, "WebAllowQ9Connect", s.connectPreference);
+  FillDialogArrayFromResource(c, "WebCharSet", TbFourCC("STR#"), kCharacterSetNames);
+  Select(c, "WebCharSet", s.characterSetSetting < 0 ? 1 : s.characterSetSetting + 1);
+  SetCheck(c, "vSoapAllow", s.soapAllowed);
+  SetText(c, "vSoapServiceName", s.soapService);
+  SetText(c, "vSoapNamespace", s.soapNamespace);
+  SetText(c, "vSoapPrefix", s.soapPrefix);
+  const SoapProxySettings& proxy = ProgramProxySettings();
+  SetCheck(c, "vSoapUseProxy", proxy.use);
+  SetText(c, "vSoapProxyAddress", proxy.host);
+  SetText(c, "vSoapProxyPort", std::to_string(proxy.port));
+}
+
+WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base) {
+  WebSettings s = base;
+  const auto port = [&](const char* name, uint16_t shown) {
+    const int64_t n = Number(c, name, shown);
+    return n >= 1 && n <= 0xFFFF ? uint16_t(n) : shown;
+  };
+  const auto positive = [&](const char* name, int32_t shown) {
+    const int64_t n = Number(c, name, shown);
+    return n >= 1 && n <= INT32_MAX ? int32_t(n) : shown;
+  };
+  s.autoStart = Checked(c, "bweb");
+  s.port = port("TCPport", base.port);
+  s.securePort = port("sslport", base.securePort);
+  s.listenAddress = ChosenAddress(c, base.listenAddress);
+  s.folderSetting = Text(c, "WebPath");
+  s.homePage = Text(c, "WebHomePage");
+  s.tags = Checked(c, "WebVars");
+  s.extendedAsIs = Checked(c, "WebExtChars");
+  s.log = Checked(c, "WebLog");
+  s.entryChecks = Checked(c, "WebJSControl");
+  s.keepAlive = Checked(c, "WebUseKeepAlive");
+  s.keepAliveMax = positive("WebKAMax", base.keepAliveMax);
+  s.keepAliveSeconds = positive("WebKATimeout", base.keepAliveSeconds);
+  s.priority = std::clamp(positive("WebPriority", base.priority), 1, int32_t(kMostWebSlice));
+  s.processMaximum = positive("WebMaxTasks", base.processMaximum);
+  s.reuseContextProcess = Checked(c, "ReuseContext");
+  s.pageCacheOn = Checked(c, "bAllowWebCache");
+  const int64_t kilobytes = Number(c, "WebCache", base.pageCacheSize / 1024);
+  if (kilobytes >= 0 && kilobytes <= INT32_MAX / 1024) s.pageCacheSize = kilobytes * 1024;
+  const int64_t position = Number(c, "xtimeoutw", ContextTimeOutPosition(base.contextTimeOut));
+  s.contextTimeOut = ContextTimeOutTicks(int32_t(std::clamp<int64_t>(position, 1, kNeverPosition)));
+  s.removeSlash = Checked(c, "WebRemoveSlash");
+  s.requireUser = Checked(c, "WebDvPass");
+  s.checkPasswords = s.requireUser && Checked(c, "WebQ9Pass");
+  s.connectPreference = Checked(c, "WebAllowQ9Connect");
+  s.characterSetSetting = ChosenCharacterSet(c, base.characterSetSetting);
+  if (s.characterSetSetting != base.characterSetSetting) s.characterSet = LoadWebCharacterSet(s.characterSetSetting);
+  s.soapAllowed = Checked(c, "vSoapAllow");
+  s.soapService = Text(c, "vSoapServiceName");
+  s.soapNamespace = Text(c, "vSoapNamespace");
+  s.soapPrefix = Text(c, "vSoapPrefix");
+  // The dialog keeps the base-URL mode off, as it stores its hidden switch cleared.
+  s.baseUrl = false;
+  return s;
+}
+
+DialogContext* OpenWebPreferencesPage() { return gOpenPage; }
+
+WebPageEnd RunWebPreferencesPage(bool readOnly) {
+  if (!gCurrentTaskUser || gCurrentTaskUser->fAbortRequested) return WebPageEnd::kCancelled;
+  DialogContext* context = NewDialogContext(true);
+  if (!context) return WebPageEnd::kCancelled;
+  TbPort* savedPort = TbGetPort();
+  DialogContext* c = OpenDialog(kPageForm, nullptr, kDialogModal, kDialogWindowType, false, context, false);
+  if (!c) {
+    DiscardDialogContext(context);
+    return WebPageEnd::kCancelled;
+  }
+  WebPageEnd end = WebPageEnd::kCancelled;
+  if (!c->closed) {
+    const WebSettings shown = LoadWebSettings(false);
+    RetainDialog(c);
+    FillWebPreferencesPage(c, shown);
+    if (readOnly) DisablePage(c);
+    ReleaseDialog(c);
+    gOpenPage = c;
+    unsigned char object[32];
+    bool cancelled = false;
+    bool done = false;
+    while (!done && !RunDialogStep(c, object, &cancelled) && !gCurrentTaskUser->fAbortRequested) {
+      const std::string name(reinterpret_cast<const char*>(object + 1), object[0]);
+      RetainDialog(c);
+      if (name == "b_PageWeb") GotoDialogPage(c, kServerPage);
+      else if (name == "b_PageSoap") GotoDialogPage(c, kSoapPage);
+      else if (name == "WebDvPass") EnablePasswordCheck(c);
+      else if (name == "WebCacheClear" && !readOnly) ClearPageCache();
+      else if (name == "b_PageBackup") {
+        end = WebPageEnd::kBackupPages;
+        done = true;
+      } else if (name == "Apply") {
+        if (!readOnly && SaveWebSettings(ReadWebPreferencesPage(c, shown)) == 0) end = WebPageEnd::kApplied;
+        done = true;
+      }
+      ReleaseDialog(c);
+    }
+    gOpenPage = nullptr;
+  }
+  CloseDialog(c, false);
+  TbSetPort(savedPort);
+  return end;
+}

@@ -1,0 +1,212 @@
+// The web page of the database settings dialog, run in a language process on the headless screen:
+// the structure's web settings shown, changed by clicks and keys as a user does, applied, and read
+// back from the structure and in the page opened again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/PreferencesDialog.h"
+#include "app/shell/WebPreferencesPage.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbWindows.h"
+#include "services/web/WebCodes.h"
+#include "services/web/WebSettings.h"
+#include "tests/LanguageProcess.h"
+#include "tests/ModalDialogScreen.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+TEST(WebPreferencesTimeOut, PositionsAreMinutesAndFiftyIsNever) {
+  struct Case {
+    int32_t ticks, position, back;
+  };
+  const Case kCases[] = {{18000, 5, 18000}, {3600, 1, 3600}, {kNoTimeOut, 50, kNoTimeOut}, {0, 50, kNoTimeOut},
+                         {100, 1, 3600},    {49 * 3600, 49, 49 * 3600}, {60 * 3600, 49, 49 * 3600}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(ContextTimeOutPosition(c.ticks), c.position) << c.ticks;
+    EXPECT_EQ(ContextTimeOutTicks(ContextTimeOutPosition(c.ticks)), c.back) << c.ticks;
+  }
+}
+
+class WebPreferencesPageTest : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    SetProgramIsServer(true);
+    InitPseudoResources();
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder / "structure.q9b").c_str(), &spec);
+    structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+    ASSERT_GT(structure, 0) << PseudoResError;
+    UsePseudoResFile(structure);
+    ClearModalDialogScreen();
+    gVSystem = &fSystem;
+    SetAlertsAllowed(true);
+  }
+  void TearDown() override {
+    SetAlertsAllowed(false);
+    ClearModalDialogScreen();
+    gVSystem = nullptr;
+    if (structure > 0) ClosePseudoResFile(structure, false);
+    LanguageProcessFixture::TearDown();
+  }
+
+  using Step = std::function<bool()>;
+  // Opens the settings dialog at `page` and takes the steps, each once the dialog shows and the
+  // input before it was taken; answers whether it was applied.
+  bool RunDialog(int16_t page, std::vector<Step> steps) {
+    bool applied = false;
+    const int16_t n = Spawn([&](LanguageTask*) { applied = ShowPreferences(page); });
+    EXPECT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    size_t next = 0;
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      RunSchedulerPass(true);
+      if (next < steps.size() && Page() && DisplayPendingInputCount() == 0 && !TbEventAvail(kTbEveryEvent, nullptr) &&
+          steps[next]())
+        ++next;
+    }
+    EXPECT_FALSE(ProcessIsAlive(n)) << "the dialog did not close; steps done: " << next;
+    EXPECT_EQ(next, steps.size()) << "the dialog closed before every step was done";
+    return applied;
+  }
+  static DialogContext* Page() { return OpenWebPreferencesPage(); }
+  static VFormObject* Object(const char* variable) {
+    return static_cast<VFormContext*>(Page()->form)->FindFormObjectByVariable(variable);
+  }
+  // A click in the middle of the object bound to the variable, once the page that holds it shows.
+  static Step Click(const char* variable, int16_t page = 1) {
+    return [variable, page] {
+      if (GetDialogPage(Page()) != page) return false;
+      VFormObject* object = Object(variable);
+      if (!object) return false;
+      TbRect content{};
+      TbGetWindowContentRect(TbGetWindowList(), &content);
+      const auto r = object->GetRecord()->rect;
+      const DisplayPoint at{.v = int16_t(content.top + (r.top + r.bottom) / 2),
+                            .h = int16_t(content.left + (r.left + r.right) / 2)};
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+      return true;
+    };
+  }
+  // Empties the field that has the focus (forward, then back over it) and types into it.
+  static Step Type(const std::string& keys) {
+    return [keys] {
+      constexpr uint8_t kDelete = 0x7F, kDeleteCode = 0x75, kBackspace = 8, kBackspaceCode = 0x33;
+      constexpr int kLongest = 40;
+      for (int n = 0; n < kLongest; ++n) DisplayInjectKeyDown(kDelete, kDeleteCode);
+      for (int n = 0; n < kLongest; ++n) DisplayInjectKeyDown(kBackspace, kBackspaceCode);
+      for (char k : keys) DisplayInjectKeyDown(uint8_t(k), 0);
+      return true;
+    };
+  }
+  static Step Check(std::function<void(DialogContext*)> check) {
+    return [check] {
+      check(Page());
+      return true;
+    };
+  }
+  static std::string Text(DialogContext* c, const char* name) {
+    unsigned char text[256] = {0};
+    GetDialogVariableText(c, name, text);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  }
+
+  VSystem fSystem;
+  TempFolder folder;
+  int16_t structure = 0;
+};
+
+TEST_F(WebPreferencesPageTest, ShowsChangesAppliesAndShowsAgainWhatWasSaved) {
+  WebSettings s;
+  s.port = 8123;
+  s.homePage = "start.html";
+  s.log = true;
+  s.pageCacheSize = 65536;
+  s.contextTimeOut = kNoTimeOut;
+  s.soapService = "Orders";
+  ASSERT_EQ(SaveWebSettings(s), 0);
+  const bool applied = RunDialog(
+      0, {Check([](DialogContext* c) {
+            struct Case {
+              const char* name;
+              const char* text;
+            };
+            const Case kCases[] = {{"TCPport", "8123"},       {"WebHomePage", "start.html"}, {"WebCache", "64"},
+                                   {"xtimeoutw", "50"},       {"vSoapServiceName", "Orders"}, {"vSoapProxyPort", "80"},
+                                   {"vSoapProxyAddress", ""}, {"sslport", "443"}};
+            for (const Case& k : kCases) EXPECT_EQ(Text(c, k.name), k.text) << k.name;
+            EXPECT_EQ(GetDialogVariableLong(c, "WebLog"), 1);
+            EXPECT_EQ(GetDialogVariableLong(c, "bweb"), 0);
+            EXPECT_EQ(GetDialogVariableLong(c, "vSoapUseProxy"), 1) << "the proxy's flag is on from the start";
+          }),
+          Click("TCPport"), Type("8200"), Click("xtimeoutw"), Type("7"), Click("bweb"), Click("WebLog"),
+          Click("WebDvPass"), Click("WebQ9Pass"), Click("b_PageSoap"), Click("vSoapServiceName", 2), Type("Stock"),
+          Click("Apply", 2)});
+  EXPECT_TRUE(applied);
+  const WebSettings stored = LoadWebSettings(false);
+  EXPECT_EQ(stored.port, 8200);
+  EXPECT_EQ(stored.contextTimeOut, 7 * 3600);
+  EXPECT_TRUE(stored.autoStart);
+  EXPECT_FALSE(stored.log);
+  EXPECT_TRUE(stored.requireUser);
+  EXPECT_TRUE(stored.checkPasswords);
+  EXPECT_EQ(stored.soapService, "Stock");
+  EXPECT_EQ(stored.homePage, "start.html") << "what was not changed stays";
+  EXPECT_EQ(stored.pageCacheSize, 65536);
+
+  // Opened again, the page shows what was saved; turning the passwords off clears the check of the
+  // database's users; Escape then changes nothing.
+  const bool again = RunDialog(0, {Check([](DialogContext* c) {
+                                     EXPECT_EQ(Text(c, "TCPport"), "8200");
+                                     EXPECT_EQ(Text(c, "xtimeoutw"), "7");
+                                     EXPECT_EQ(Text(c, "vSoapServiceName"), "Stock");
+                                     EXPECT_EQ(GetDialogVariableLong(c, "WebQ9Pass"), 1);
+                                   }),
+                                   Click("WebDvPass"), Check([](DialogContext* c) {
+                                     EXPECT_EQ(GetDialogVariableLong(c, "WebQ9Pass"), 0);
+                                   }),
+                                   [] {
+                                     DisplayInjectKeyDown(0x1B, 0);
+                                     return true;
+                                   }});
+  EXPECT_FALSE(again);
+  EXPECT_TRUE(LoadWebSettings(false).checkPasswords) << "a cancelled page writes nothing";
+}
+
+// A client shows the page with nothing it can change; applying writes nothing.
+TEST_F(WebPreferencesPageTest, AClientShowsThePageWithoutChangingIt) {
+  SetProgramIsServer(false);
+  WebSettings s;
+  s.port = 8300;
+  ASSERT_EQ(SaveWebSettings(s), 0);
+  const bool applied = RunDialog(kWebPreferencesPage, {Check([](DialogContext* c) {
+                                                         EXPECT_EQ(Text(c, "TCPport"), "8300");
+                                                         EXPECT_TRUE(Object("TCPport")->IsDisabled());
+                                                       }),
+                                                       [] {
+                                                         DisplayInjectKeyDown(0x1B, 0);
+                                                         return true;
+                                                       }});
+  EXPECT_FALSE(applied);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "forms/runtime/RunningForms.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Plugin.h"
+#include "forms/runtime/VFormWindow.h"
+#include "toolbox/system/NameComparison.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/views/FrameMessages.h"
+
+namespace {
+
+struct ProcessForms {
+  std::vector<VFormContext*> shown;    // in the order their windows showed them
+  std::vector<VFormContext*> running;  // innermost last
+};
+
+std::map<int16_t, ProcessForms>& Forms() {
+  static std::map<int16_t, ProcessForms> forms;
+  return forms;
+}
+
+void Forget(std::vector<VFormContext*>& list, VFormContext* context) { std::erase(list, context); }
+
+const AreaDragDropRecord* DragDropRecordAt(int16_t v, int16_t h, bool* found) {
+  *found = false;
+  VFormContext* form = RunningForm();
+  if (!form) return nullptr;
+  for (VFormObject* o : form->AllObjects()) {
+    if (o->IsPluginArea() || !o->GetWindowRect().Contains(v, h)) continue;
+    *found = true;
+    return o->GetDragDropProperties();
+  }
+  return nullptr;
+}
+
+bool RunningFormWantsEvent(int16_t event) {
+  VFormContext* form = RunningForm();
+  return form && form->GetForm() && form->GetForm()->events.Has(event);
+}
+
+bool SendRunningFormAreaEvent(int32_t areaData) {
+  VFormContext* form = RunningForm();
+  if (!form || areaData == 0) return false;
+  for (VFormObject* o : form->AllObjects()) {
+    auto* area = dynamic_cast<VFormObject_Plugin*>(o);
+    if (area && area->IsActive() && area->AreaData() == areaData) return area->Send();
+  }
+  return false;
+}
+
+TbPort* RunningFormPort() {
+  VFormContext* form = RunningForm();
+  VFormWindow* window = form ? form->FindWindow() : nullptr;
+  TbWindowPtr mac = window ? window->GetMacWindow() : nullptr;
+  return mac ? &mac->port : nullptr;
+}
+
+// Marks the objects the test picks for redrawing; a form without objects is marked whole.
+template <typename Picks>
+void RedrawRunningFormObjects(const Picks& picks) {
+  VFormContext* form = RunningForm();
+  if (!form) return;
+  const std::vector<VFormObject*> objects = form->AllObjects();
+  if (objects.empty()) {
+    if (VFormWindow* window = form->FindWindow()) window->GetView()->Invalidate(kRedrawLater);
+    return;
+  }
+  for (VFormObject* o : objects)
+    if (picks(*o)) o->Invalidate();
+}
+
+void RedrawNamedAreas(const unsigned char* name) {
+  RedrawRunningFormObjects([name](const VFormObject& o) {
+    if (!o.IsPluginArea() || o.GetRecord()->IsHidden()) return false;
+    unsigned char own[32];
+    const std::string& n = o.GetRecord()->name;
+    own[0] = uint8_t(n.size() < 31 ? n.size() : 31);
+    std::memcpy(own + 1, n.data(), own[0]);
+    return CompareNames(own, name) == 0;
+  });
+}
+
+void RedrawFieldsOf(int16_t table, int16_t field) {
+  const VFormContext* form = RunningForm();
+  const int16_t formTable = form ? form->GetTable() : int16_t(0);
+  RedrawRunningFormObjects([=](const VFormObject& o) {
+    const RuntimeObjectRecord& r = *o.GetRecord();
+    if (r.type != kRecordField || r.IsHidden()) return false;
+    return (r.tableIndex != 0 ? r.tableIndex : formTable) == table && r.fieldNumber == field;
+  });
+}
+
+}  // namespace
+
+void ShowRunningForm(VFormContext* context) {
+  auto& shown = Forms()[CurrentProcessNumber()].shown;
+  Forget(shown, context);
+  shown.push_back(context);
+}
+
+void HideRunningForm(VFormContext* context) {
+  for (auto& entry : Forms()) Forget(entry.second.shown, context);
+}
+
+void ForgetRunningForm(VFormContext* context) {
+  for (auto it = Forms().begin(); it != Forms().end();) {
+    Forget(it->second.shown, context);
+    Forget(it->second.running, context);
+    it = it->second.shown.empty() && it->second.running.empty() ? Forms().erase(it) : std::next(it);
+  }
+}
+
+VFormContext* RunningForm() {
+  auto found = Forms().find(CurrentProcessNumber());
+  if (found == Forms().end()) return nullptr;
+  const ProcessForms& p = found->second;
+  if (!p.running.empty()) return p.running.back();
+  return p.shown.empty() ? nullptr : p.shown.back();
+}
+
+RunningFormScope::RunningFormScope(VFormContext* context) : fProcess(CurrentProcessNumber()), fContext(context) {
+  Forms()[fProcess].running.push_back(context);
+}
+
+// The context may have ended inside the scope (ForgetRunningForm took it out): only its own entry goes.
+RunningFormScope::~RunningFormScope() {
+  auto found = Forms().find(fProcess);
+  if (found == Forms().end()) return;
+  auto& running = found->second.running;
+  auto last = std::find(running.rbegin(), running.rend(), fContext);
+  if (last != running.rend()) running.erase(std::next(last).base());
+  if (running.empty() && found->second.shown.empty()) Forms().erase(found);
+}
+
+void InstallRunningFormServices(CallBackServices& services) {
+  services.dragDropRecordAt = DragDropRecordAt;
+  services.runningFormWantsEvent = RunningFormWantsEvent;
+  services.sendRunningFormAreaEvent = SendRunningFormAreaEvent;
+  services.formWindowPort = RunningFormPort;
+  services.redrawNamedObjects = RedrawNamedAreas;
+  services.redrawFieldObjects = RedrawFieldsOf;
+}

@@ -1,0 +1,242 @@
+// The reads, the arithmetic and the stores here follow the fast forms of DecodedEvaluator step by
+// step (PlainNumber, CombinePlainPair, RunPlainAssignment, EvaluatePlainCondition): what differs
+// is only that a variable's entry is found once per batch instead of once per read.
+#include "language/core/CompiledLines.h"
+
+#include <cstring>
+
+#include "language/core/BinaryOperators.h"
+#include "language/core/EvaluatorParts.h"
+#include "language/core/LanguageCoreState.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/NumberResults.h"
+#include "language/core/References.h"
+#include "language/core/Statements.h"
+#include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+bool IsPlainOperand(const DecodedItem& item) {
+  return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
+         item.kind == DecodedItemKind::kParameter;
+}
+
+// The value of a line that is two plain operands around an operator, or one alone.
+bool PlainValue(const DecodedLine& decoded, const DecodedItem** first) {
+  const int32_t count = int32_t(decoded.items.size()) - decoded.valueStart;
+  const DecodedItem* value = decoded.items.data() + decoded.valueStart;
+  const bool one = count == 1 && IsPlainOperand(value[0]);
+  const bool pair = count == 3 && IsPlainOperand(value[0]) && value[1].kind == DecodedItemKind::kOperator &&
+                    IsPlainOperand(value[2]);
+  *first = value;
+  return one || pair;
+}
+
+}  // namespace
+
+int16_t CompiledLines::SlotOf(uint8_t scope, const unsigned char* name) {
+  for (size_t i = 0; i < fSlots.size(); ++i) {
+    const Slot& s = fSlots[i];
+    if (s.scope == scope && std::memcmp(s.name, name, size_t(name[0]) + 1) == 0) return int16_t(i);
+  }
+  Slot& s = fSlots.emplace_back();
+  s.scope = scope;
+  s.name = name;
+  return int16_t(fSlots.size() - 1);
+}
+
+bool CompiledLines::Operand(const DecodedItem& item, CompiledOperand& operand) {
+  switch (item.kind) {
+    case DecodedItemKind::kVariable:
+      if (item.token[2] == 0 || fSlots.size() >= size_t(INT16_MAX)) return false;
+      operand.kind = CompiledOperand::kSlot;
+      operand.index = SlotOf(item.code, item.token + 2);
+      return true;
+    case DecodedItemKind::kConstant:
+      operand.kind = CompiledOperand::kConstant;
+      return ReadConstantNumber(item, operand);
+    case DecodedItemKind::kParameter:
+      operand.kind = CompiledOperand::kParameter;
+      operand.index = item.number;
+      return true;
+    default: return false;
+  }
+}
+
+void CompiledLines::Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* decoded) {
+  CompiledLine& c = At(l);
+  c.kind = CompiledKind::kGeneral;
+  c.line = line;
+  switch (kind) {
+    case kTokenEndOfLine:
+    case kTokenEndIf:
+    case kTokenEndCase:
+    case kTokenComment: c.kind = CompiledKind::kNext; return;
+    case kTokenElse: c.kind = CompiledKind::kElse; return;
+    case kTokenEndWhile: c.kind = CompiledKind::kEndWhile; return;
+    case kTokenEndFor: c.kind = CompiledKind::kEndFor; return;
+    case kTokenCaseOf:
+    case kTokenCaseBranch:
+    case kTokenRepeat:
+    case kTokenUntil:
+    case kTokenFor: return;
+    default: break;
+  }
+  const DecodedItem* value = nullptr;
+  if (!decoded || !PlainValue(*decoded, &value)) return;
+  c.pair = decoded->items.size() - size_t(decoded->valueStart) == 3;
+  if (!Operand(value[0], c.a) || (c.pair && !Operand(value[2], c.b))) return;
+  if (c.pair) c.op = value[1].code;
+  if (kind == kTokenIf || kind == kTokenWhile) {
+    if (decoded->shape == DecodedShape::kExpression) c.kind = kind == kTokenIf ? CompiledKind::kIf : CompiledKind::kWhile;
+  } else if (decoded->shape == DecodedShape::kAssignVariable && decoded->name[0] != 0) {
+    c.kind = CompiledKind::kAssign;
+    c.target = SlotOf(decoded->scope, decoded->name);
+  } else if (decoded->shape == DecodedShape::kAssignParameter) {
+    c.kind = CompiledKind::kParameter;
+    c.target = decoded->number;
+  } else if (decoded->shape == DecodedShape::kAssignElement && decoded->plainElement && decoded->name[0] != 0 &&
+             Operand(decoded->index, c.index)) {
+    c.kind = CompiledKind::kElement;
+    c.target = SlotOf(decoded->scope, decoded->name);
+  }
+}
+
+VariableEntry* CompiledLines::Find(Slot& s, LanguageTask* task) {
+  VQ9Variables* table = ProcessScopeTable(task, s.scope);
+  TbHandle entry = table ? BoundEntry(table, s.name, s.binding) : nullptr;
+  s.entry = entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
+  s.batch = fBatch;
+  return s.entry;
+}
+
+namespace {
+
+int32_t StoredTextLength(const LangTextPayload& text) {
+  if (!text.handle || text.length <= 0) return 0;
+  const int32_t size = TbGetHandleSize(text.handle);
+  return text.length < size ? text.length : size;
+}
+
+}  // namespace
+
+// text := a + b over a text variable of no fixed type, both operands text variables: the joined
+// text written into the target's own handle, grown or shrunk in place (the block keeps its
+// capacity, so a text of the same length allocates nothing), instead of a new text replacing the
+// old one. What the variable holds afterwards is what the general road leaves (the length cut as
+// the text operator cuts it, no marker, the stamp counted, the fixed-type flag cleared). Resizing a
+// handle moves no other block, so the batch's entries stay where they are.
+bool CompiledLines::JoinTexts(const CompiledLine& c, VariableEntry* target, LanguageTask* task, MethodCall* call) {
+  if (target->flags & kVariableFixedTypeFlag) return false;
+  VariableEntry* a = Entry(c.a.index, task);
+  VariableEntry* b = Entry(c.b.index, task);
+  if (!a || !b || a->tag != kLangText || b->tag != kLangText) return false;
+  LangTextPayload ta, tb, tt;
+  std::memcpy(&ta, a->payload, sizeof ta);
+  std::memcpy(&tb, b->payload, sizeof tb);
+  std::memcpy(&tt, target->payload, sizeof tt);
+  TbHandle h = tt.handle;
+  // A handle held by two variables is left to the general road.
+  if (h && ((h == ta.handle && a != target) || (h == tb.handle && b != target))) return false;
+  int32_t la = StoredTextLength(ta), lb = StoredTextLength(tb);
+  if (la > kMaxTextResult) la = kMaxTextResult;
+  if (la + lb > kMaxTextResult) lb = kMaxTextResult - la;
+  const int32_t n = la + lb;
+  if (n == 0) {
+    if (h) DisposeMemHandle(h);
+    h = nullptr;
+  } else if (!h) {
+    h = NewMemHandleQuiet(n);
+    if (!h) return false;
+  } else if (SetMemHandleSizeQuiet(h, n) != 0) {
+    return false;
+  }
+  if (n > 0) {
+    // The target's own bytes move first when it is the right operand; the left one's are in place.
+    if (b == target) std::memmove(*h + la, *h, size_t(lb));
+    else if (lb > 0) std::memcpy(*h + la, *tb.handle, size_t(lb));
+    if (a != target && la > 0) std::memcpy(*h, *ta.handle, size_t(la));
+  }
+  call->currentLine = c.line;
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  task->fixedTypeFlag = 0;
+  tt.length = int16_t(n);
+  tt.handle = h;
+  std::memcpy(target->payload, &tt, sizeof tt);
+  target->marker = kLangMarkerNone;
+  ++target->stamp;
+  return true;
+}
+
+// What RunPlainParameter leaves: the target's parse (no element, the registers reset, no
+// reference asked), the value moved into the slot in its stored form (the bytes after the number
+// cleared, as a new value has them) with the slot's own marker kept.
+bool CompiledLines::AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call) {
+  LangValue* slot = CallParameterSlot(call, c.target);
+  if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
+  CompiledNumber value;
+  uint8_t flag = task->fixedTypeFlag;
+  if (!Value(c, task, call, value, &flag) || !IsLongOrReal(value.tag)) return false;
+  const uint8_t marker = slot->marker;
+  if (marker != 0 && slot->tag != value.tag) return false;
+  task->fixedTypeFlag = flag;
+  task->elementScope = kScopeProcess;
+  task->element = -1;
+  task->secondElement = -1;
+  ResetReferenceRegisters(task);
+  call->currentLine = c.line;
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  slot->tag = value.tag;
+  std::memset(slot->bytes, 0, size_t(kStoredValueSize - 2));
+  if (value.tag == kLangLong) slot->longValue = value.longValue;
+  else slot->real = value.real;
+  slot->marker = marker;
+  return true;
+}
+
+// What RunPlainElement leaves: the target's parse (the reference registers reset, its scope and
+// element noted), the value, the element context, the element written into the array's block and
+// the array stored back over itself (no marker, the stamp counted).
+bool CompiledLines::AssignElement(const CompiledLine& c, LanguageTask* task, MethodCall* call) {
+  VariableEntry* e = Entry(c.target, task);
+  if (!e || (e->tag != kLangRealArray && e->tag != kLangLongArray)) return false;
+  uint8_t flag = task->fixedTypeFlag;
+  CompiledNumber number;
+  if (!Read(c.index, task, call, number, &flag)) return false;
+  LangValue index;
+  index.tag = number.tag;
+  if (number.tag == kLangLong) index.longValue = number.longValue;
+  else index.real = number.real;
+  const int32_t element = ValueToLong(index);
+  LangValue whole;
+  whole.tag = e->tag;
+  std::memcpy(&whole.array, e->payload, sizeof whole.array);
+  char* at = element >= 0 && whole.array.handle ? ArrayElementAddress(whole, element) : nullptr;
+  if (!at || element > whole.array.count) return false;
+  CompiledNumber value;
+  if (!Value(c, task, call, value, &flag)) return false;
+  if (e->tag == kLangLongArray && value.tag != kLangLong) return false;
+  if (!IsLongOrReal(value.tag)) return false;
+  ResetReferenceRegisters(task);
+  task->refScope = fSlots[size_t(c.target)].scope;
+  task->refElement = element;
+  task->refSecondElement = -1;
+  task->referenceModeRequest = 0;
+  call->currentLine = c.line;
+  task->fixedTypeFlag = (e->flags & kVariableFixedTypeFlag) ? 1 : 0;
+  task->elementScope = fSlots[size_t(c.target)].scope;
+  task->element = element;
+  task->secondElement = -1;
+  if (e->tag == kLangRealArray) {
+    const double real = value.tag == kLangReal ? value.real : double(value.longValue);
+    std::memcpy(at, &real, sizeof real);
+  } else {
+    std::memcpy(at, &value.longValue, sizeof value.longValue);
+  }
+  e->marker = kLangMarkerNone;
+  ++e->stamp;
+  return true;
+}

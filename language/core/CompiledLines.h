@@ -1,0 +1,241 @@
+// CompiledLines: the lines of a method that loops are made of, made once per method version into a
+// small register form over typed slots, for the runner's fast lane. Each variable a line names is a
+// slot whose entry is found once per batch (a run of compiled lines with nothing else in between),
+// after which its number is read and written where it lies; constants are kept as numbers. A batch
+// runs no other code, so no entry comes, goes or moves while it runs. Each line does exactly what
+// its fast form (DecodedEvaluator) does, or declines with nothing done and is left from then on to
+// the general steps. The runner (MethodRunner) walks the control lines; this file holds the forms.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "language/core/BinaryOperators.h"
+#include "language/core/DecodedLine.h"
+#include "language/core/EvaluatorParts.h"
+#include "language/core/LanguageCoreState.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+#include "language/core/VQ9Variables.h"
+
+enum class CompiledKind : uint8_t {
+  kUnmade,    // not yet looked at
+  kGeneral,   // left to the general steps
+  kNext,      // an empty line, a comment, End if, End case
+  kIf,        // the condition a op b (or a)
+  kElse,
+  kWhile,     // the condition a op b (or a)
+  kEndWhile,
+  kEndFor,    // the loop's counter stepped through its slot
+  kAssign,    // slot := a op b (or a)
+  kParameter, // $n := a op b (or a)
+  kElement,   // slot{index} := a op b (or a) over a real or long integer array
+};
+
+struct CompiledOperand {
+  enum Kind : uint8_t { kSlot, kConstant, kParameter };
+  Kind kind = kConstant;
+  uint8_t tag = 0;
+  uint8_t marker = 0;
+  int16_t index = 0;  // slot: its number; parameter: its number
+  union {
+    int32_t longValue = 0;
+    double real;
+  };
+};
+
+struct CompiledLine {
+  CompiledKind kind = CompiledKind::kUnmade;
+  uint8_t op = 0;
+  bool pair = false;   // a op b; else a alone
+  uint8_t declines = 0;
+  int16_t target = 0;  // kAssign and kElement: the slot; kParameter: the parameter
+  TbHandle line = nullptr;
+  CompiledOperand a, b;
+  CompiledOperand index;  // kElement
+};
+
+// A number read from an operand (the tag kLangLong or kLangReal) or a line's value (also a Boolean).
+struct CompiledNumber {
+  uint8_t tag = 0;
+  uint8_t marker = 0;
+  union {
+    int32_t longValue = 0;
+    double real;
+    uint8_t boolean;
+  };
+};
+
+class CompiledLines {
+ public:
+  explicit CompiledLines(int16_t count) : fLines(size_t(count > 0 ? count : 0)) {}
+
+  CompiledLine& At(int16_t l) { return fLines[size_t(l - 1)]; }
+  // The line made from its first token's kind and its decoded form (null when it has none).
+  void Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* decoded);
+
+  // A new batch: every slot is found again before it is used, the reals' tolerance read again.
+  void StartBatch() {
+    ++fBatch;
+    fEpsilon = RealTolerance();
+  }
+  uint64_t Batch() const { return fBatch; }
+  // The slot's entry in this batch; null when its variable is absent.
+  VariableEntry* Entry(int16_t slot, LanguageTask* task) {
+    Slot& s = fSlots[size_t(slot)];
+    return s.batch == fBatch ? s.entry : Find(s, task);
+  }
+
+  // The line's value as the fast forms compute it: false, with nothing written, where they decline.
+  // flag: the fixed-type flag the operands' reads leave (as it was when no variable is read).
+  bool Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value, uint8_t* flag);
+  // The condition's answer in on, noted as the fast form notes it; false, with nothing written,
+  // where the fast form would decline.
+  bool Condition(const CompiledLine& c, LanguageTask* task, MethodCall* call, bool* on);
+  // slot := value, as the fast form assigns it; false, with nothing written, where it declines.
+  bool Assign(const CompiledLine& c, LanguageTask* task, MethodCall* call);
+  // $n := value, as the fast form assigns a parameter: over a slot holding no value or a number (of
+  // the value's kind when the slot is marked); false, with nothing written, where it declines.
+  bool AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call);
+  // slot{index} := value, as the decoded form stores an element; false, with nothing written, where
+  // the element is out of range or the value not of the array's kind (the general road raises those).
+  bool AssignElement(const CompiledLine& c, LanguageTask* task, MethodCall* call);
+
+ private:
+  struct Slot {
+    uint8_t scope = 0;
+    const unsigned char* name = nullptr;
+    VariableBinding binding;
+    VariableEntry* entry = nullptr;
+    uint64_t batch = 0;
+  };
+  VariableEntry* Find(Slot& s, LanguageTask* task);
+  static double RealTolerance() {
+    // The record stays where it is for the program's life (a reset assigns into it).
+    static const LanguageCoreState& state = CurrentLanguageCoreState();
+    return state.settings.realEpsilon;
+  }
+  int16_t SlotOf(uint8_t scope, const unsigned char* name);
+  bool Operand(const DecodedItem& item, CompiledOperand& operand);
+  bool JoinTexts(const CompiledLine& c, VariableEntry* target, LanguageTask* task, MethodCall* call);
+  bool Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n, uint8_t* flag);
+
+  std::vector<CompiledLine> fLines;
+  std::vector<Slot> fSlots;
+  uint64_t fBatch = 1;
+  double fEpsilon = 0;
+};
+
+// A variable's read notes its fixed type; a parameter is read as a copy, which takes none of its
+// slot's marker.
+[[gnu::always_inline]] inline bool CompiledLines::Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n,
+                                uint8_t* flag) {
+  if (o.kind == CompiledOperand::kSlot) {
+    const VariableEntry* e = Entry(o.index, task);
+    if (!e) return false;
+    n.tag = e->tag;
+    n.marker = kLangMarkerNone;
+    if (e->tag == kLangReal) std::memcpy(&n.real, e->payload, sizeof n.real);
+    else if (e->tag == kLangLong) std::memcpy(&n.longValue, e->payload, sizeof n.longValue);
+    else return false;
+    *flag = (e->flags & kVariableFixedTypeFlag) ? 1 : 0;
+    return true;
+  }
+  if (o.kind == CompiledOperand::kConstant) {
+    n.tag = o.tag;
+    n.marker = o.marker;
+    std::memcpy(&n.real, &o.real, sizeof n.real);
+    return true;
+  }
+  const LangValue* slot = CallParameterSlot(call, o.index);
+  if (!slot || !IsLongOrReal(slot->tag)) return false;
+  n.tag = slot->tag;
+  n.marker = kLangMarkerNone;
+  if (slot->tag == kLangLong) n.longValue = slot->longValue;
+  else n.real = slot->real;
+  return true;
+}
+
+// Two reals as the real operator combines and compares them (RealComparison's tolerance); false
+// for the operators left to ApplyNumberOperator.
+[[gnu::always_inline]] inline bool CombineReals(double x, double y, uint8_t op, double epsilon, CompiledNumber& value) {
+  value.tag = kLangReal;
+  switch (op) {
+    case kOpAdd: value.real = x + y; return true;
+    case kOpSubtract: value.real = x - y; return true;
+    case kOpMultiply: value.real = x * y; return true;
+    case kOpDivide: value.real = x / y; return true;
+    default: break;
+  }
+  value.tag = kLangBoolean;
+  switch (op) {
+    case kOpLess: value.boolean = y - x > epsilon; return true;
+    case kOpGreater: value.boolean = x - y > epsilon; return true;
+    case kOpEqual: value.boolean = std::fabs(y - x) <= epsilon; return true;
+    case kOpNotEqual: value.boolean = !(std::fabs(y - x) <= epsilon); return true;
+    case kOpLessOrEqual: value.boolean = !(x - y > epsilon); return true;
+    case kOpGreaterOrEqual: value.boolean = !(y - x > epsilon); return true;
+    default: return false;
+  }
+}
+
+[[gnu::always_inline]] inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
+                                 uint8_t* flag) {
+  CompiledNumber a, b;
+  if (!Read(c.a, task, call, a, flag)) return false;
+  if (!c.pair) {
+    value = a;
+    return true;
+  }
+  if (!Read(c.b, task, call, b, flag)) return false;
+  // A real among them makes a new value without a marker.
+  value.marker = kLangMarkerNone;
+  if (a.tag == kLangReal && b.tag == kLangReal && CombineReals(a.real, b.real, c.op, fEpsilon, value)) return true;
+  LangValue result;
+  int16_t code = kOperatorDone;
+  if (!ApplyNumberOperator(a, b, c.op, result, &code) || code != kOperatorDone) return false;
+  value.tag = result.tag;
+  if (result.tag == kLangBoolean) value.boolean = result.boolean;
+  else if (result.tag == kLangLong) value.longValue = result.longValue;
+  else if (result.tag == kLangReal) value.real = result.real;
+  else return false;
+  // The walk moves the first operand into the result with its marker, which two long integers keep.
+  if (a.tag == kLangLong && b.tag == kLangLong) value.marker = a.marker;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool CompiledLines::Assign(const CompiledLine& c, LanguageTask* task, MethodCall* call) {
+  VariableEntry* e = Entry(c.target, task);
+  if (!e) return false;
+  if (e->tag == kLangText) {
+    return c.pair && c.op == kOpAdd && c.a.kind == CompiledOperand::kSlot && c.b.kind == CompiledOperand::kSlot &&
+           JoinTexts(c, e, task, call);
+  }
+  CompiledNumber value;
+  uint8_t flag = task->fixedTypeFlag;
+  if (!Value(c, task, call, value, &flag) || e->tag != value.tag || !IsLongOrReal(value.tag)) return false;
+  call->currentLine = c.line;
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  const bool typed = (e->flags & kVariableFixedTypeFlag) != 0;
+  task->fixedTypeFlag = typed ? 1 : 0;
+  if (!typed) e->marker = value.marker;
+  if (value.tag == kLangLong) std::memcpy(e->payload, &value.longValue, 4);
+  else std::memcpy(e->payload, &value.real, 8);
+  ++e->stamp;
+  return true;
+}
+
+inline bool CompiledLines::Condition(const CompiledLine& c, LanguageTask* task, MethodCall* call, bool* on) {
+  CompiledNumber value;
+  uint8_t flag = task->fixedTypeFlag;
+  if (!Value(c, task, call, value, &flag) || value.tag != kLangBoolean) return false;
+  task->fixedTypeFlag = flag;
+  call->currentLine = c.line;
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  *on = value.boolean != 0;
+  return true;
+}

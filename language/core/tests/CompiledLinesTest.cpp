@@ -1,0 +1,227 @@
+// A method run from the compiled form of its lines must leave exactly what it leaves without it:
+// each method of the tables runs both ways in a process over the same variables, and everything
+// the process holds afterwards is compared (every process variable with its kind, value, stamp,
+// marker and flags, array elements, the error, the fixed-type flag and the count of lines to the
+// next check, which places the time slice's and the abort's checks).
+#include "language/core/tests/LanguageFixture.h"
+
+#include "language/core/ArrayElements.h"
+#include "language/core/ArrayValues.h"
+#include "language/core/LanguageCoreState.h"
+
+namespace {
+
+struct Method {
+  std::string name;
+  std::vector<std::string> lines;
+};
+
+struct Program {
+  const char* what;
+  std::vector<Method> methods;  // the first is run
+  bool arrays = false;          // a real array ra of 200 elements and a long array la of 3 made first
+  bool typed = false;           // the process variables n (a long) and x (a real) made typed first
+};
+
+// The language's own programs as users write them (decimal constants are reals there) and the
+// shapes around them the compiled form takes, declines or leaves to the general steps.
+const std::vector<Program> kPrograms = {
+    {"while loop", {{"WhileLoop", {"$i:=0.0", "While ($i<1000.0)", "  $i:=$i+1.0", "End while", "w:=$i"}}}},
+    {"for loop", {{"ForLoop", {"$sum:=0.0", "For ($i;1.0;1000.0)", "  $sum:=$sum+$i", "End for", "s:=$sum"}}}},
+    {"concatenations",
+     {{"Concatenations", {"$a:=\"hello \"", "$b:=\"world\"", "For ($i;1.0;300.0)", "  $t:=$a+$b", "End for", "t:=$t"}}}},
+    {"texts joined into their own variables",
+     {{"Joins", {"a:=\"ab\"", "b:=\"xyz\"", "e:=\"\"", "t:=\"\"", "u:=\"\"", "d:=\"d\"", "z:=\"\"",
+                 "For ($i;1;300)", "t:=t+b", "u:=a+u", "d:=d+d", "z:=e+e", "s:=a+e", "a:=b+a", "If ($i=200)",
+                 "a:=\"\"", "End if", "End for"}}}},
+    {"calls",
+     {{"Calls", {"For ($i;1.0;300.0)", "  $r:=M:Increment($i)", "End for", "r:=$r"}}, {"Increment", {"$0:=$1+1.0"}}}},
+    {"array fill", {{"ArrayFill", {"For ($i;1.0;200.0)", "  ra{$i}:=$i*0.5", "End for"}}}, true},
+    {"fibonacci",
+     {{"Fibonacci", {"r:=M:Fib(12.0)"}},
+      {"Fib", {"If ($1<2.0)", "  $0:=$1", "Else", "  $0:=M:Fib($1-1.0)+M:Fib($1-2.0)", "End if"}}}},
+    {"long counters and every operator",
+     {{"Longs", {"a:=0", "b:=0", "c:=0", "For ($k;1;700)", "a:=a+$k", "b:=a-$k", "c:=$k*3", "d:=$k/4", "e:=$k<300",
+                 "f:=$k>=5", "g:=$k=7", "h:=7#$k", "i:=$k\\3", "j:=$k%5", "l:=$k&6", "End for"}}}},
+    {"real operators and comparisons",
+     {{"Reals", {"x:=0.5", "y:=0.0", "$i:=0.0", "While ($i<=300.0)", "y:=y+x", "z:=y*x", "q:=y/x", "u:=y-1.25",
+                 "v:=$i<=150.0", "o:=$i>=150.0", "p:=$i=150.0", "m:=150.0#$i", "k:=$i>150.0", "$i:=$i+1.0",
+                 "End while", "w:=$i"}}}},
+    {"mixed kinds and a long wrapping",
+     {{"Mixed", {"big:=2147483600", "$n:=0", "While ($n<100)", "big:=big+1", "mix:=$n+0.5", "$n:=$n+1", "End while"}}}},
+    {"if, else and nested loops",
+     {{"Nested", {"s:=0", "For ($i;1;40)", "If ($i<20)", "s:=s+1", "Else", "s:=s+2", "End if", "$j:=0",
+                  "While ($j<$i)", "$j:=$j+1", "If ($j=3)", "t:=$j", "End if", "End while", "End for"}}}},
+    {"steps down and by reals",
+     {{"Steps", {"s:=0.0", "For ($i;100;1;-3)", "s:=s+$i", "End for", "For ($r;1.0;30.0;0.25)", "s:=s+$r", "End for",
+                 "For ($z;5;1)", "s:=0.0", "End for"}}}},
+    {"a variable changing kind in the loop",
+     {{"Changing", {"v:=0", "w:=0", "For ($i;1;200)", "v:=v+1", "If ($i=100)", "v:=1.5", "End if", "If ($i<150)",
+                    "w:=w+1", "End if", "If ($i=150)", "w:=\"text\"", "End if", "End for"}}}},
+    {"typed variables",
+     {{"Typed", {"b:=\"b\"", "For ($i;1;300)", "n:=n+$i", "x:=x+n", "n:=$i*2", "tx:=tx+b", "End for"}}}, false, true},
+    {"a loop ending in an error",
+     {{"Failing", {"t:=\"ab\"", "$i:=0", "While ($i<500)", "$i:=$i+1", "If ($i=400)", "u:=t*t", "End if",
+                   "End while"}}}},
+    {"parameters in loops",
+     {{"Params", {"r:=M:Count(250;3)"}},
+      {"Count", {"$0:=0", "While ($0<$1)", "$0:=$0+$2", "$2:=$2+1", "End while"}}}},
+    {"a loop over a long array", {{"LongArray", {"For ($i;1;3)", "la{$i}:=$i+1", "s:=$i", "End for"}}}, true},
+    {"elements at the edges of their arrays",
+     {{"Edges", {"$r:=0.0", "For ($i;0;3)", "la{$i}:=$i*7", "ra{$i}:=$i", "$r:=$r+0.75", "ra{$r}:=$r", "End for",
+                 "la{1}:=2.5", "ra{2}:=la{1}", "$j:=0", "While ($j<10)", "$j:=$j+1", "la{$j}:=$j", "End while"}}},
+     true},
+    {"a negative element",
+     {{"Negative", {"For ($i;1;5)", "ra{$i}:=$i", "ra{2-$i}:=1", "End for"}}}, true},
+    {"a variable made in the loop",
+     {{"Made", {"For ($i;1;100)", "$x:=$i*2", "made:=$x", "End for"}}}},
+};
+
+class CompiledForm : public LanguageFixture {
+ protected:
+  void Install(const Program& p) {
+    AddMethod(1, "Unused", {"r:=0"});
+    int16_t number = 2;
+    for (const Method& m : p.methods) AddMethod(number++, m.name, m.lines);
+  }
+
+  // Runs the program's first method in a process, with or without the compiled form, and answers
+  // what the process holds afterwards.
+  std::string RunSeen(const Program& p, bool compiled) {
+    std::string seen;
+    CurrentLanguageCoreState().compiledLinesOff = !compiled;
+    CurrentLanguageCoreState().compiledBatches = 0;
+    RunInProcess([&](LanguageTask* task) {
+      if (p.arrays) MakeArrays();
+      if (p.typed) MakeTyped();
+      unsigned char name[32];
+      CStringToPString(p.methods.front().name, name);
+      bool started = false;
+      RunMethodByName(name, &started);
+      seen = "started " + std::to_string(started) + " compiled " + std::to_string(CurrentLanguageCoreState().compiledBatches > 0) + " error " + std::to_string(PendingRuntimeError()) + " fixed " +
+             std::to_string(task->fixedTypeFlag) + " lines to the check " + std::to_string(task->linesUntilChecks) + " registers " + std::to_string(task->refScope) + "," +
+             std::to_string(task->refElement) + "," + std::to_string(task->refSecondElement) + "," +
+             std::to_string(task->refLevel) + "," + std::to_string(task->referenceModeRequest) + " element " +
+             std::to_string(task->elementScope) + "," + std::to_string(task->element) + "," +
+             std::to_string(task->secondElement);
+      VQ9Variables* table = task->processVariables;
+      for (int32_t i = 1; table && i <= table->Count(); ++i) seen += "\n" + EntrySeen(table->EntryAt(i));
+    });
+    CurrentLanguageCoreState().compiledLinesOff = false;
+    return seen;
+  }
+
+  static std::string EntrySeen(TbHandle entry) {
+    const VariableEntry* e = reinterpret_cast<const VariableEntry*>(*entry);
+    std::string seen(reinterpret_cast<const char*>(e->name + 1), e->name[0]);
+    seen += " tag " + std::to_string(e->tag) + " stamp " + std::to_string(e->stamp) + " marker " +
+            std::to_string(e->marker) + " flags " + std::to_string(e->flags) + " ";
+    LangValue value;
+    ReadEntryValue(entry, value);
+    if (!IsLangArrayType(value.tag)) return seen + Describe(value);
+    seen += "current " + std::to_string(value.array.current);
+    for (int32_t i = 0; i <= value.array.count; ++i) {
+      LangValue element;
+      GetArrayElement(value, i, -1, true, element);
+      seen += " " + Describe(element);
+      DisposeValue(element);
+    }
+    return seen;
+  }
+
+  static void MakeArrays() {
+    for (auto [n, kind, size] : {std::tuple<const char*, int16_t, int32_t>{"ra", kLangReal, 200}, {"la", kLangLong, 3}}) {
+      LangValue array;
+      ASSERT_TRUE(DeclareArray(array, kind, size, true, 0, false));
+      unsigned char name[32];
+      CStringToPString(n, name);
+      SetNamedVariable(kScopeProcess, name, array, 0);
+    }
+  }
+
+  // n, x and the text tx typed; tx holds "t".
+  static void MakeTyped() {
+    VQ9Variables* table = CurrentLanguageTask()->processVariables;
+    LangValue text;
+    text.tag = kLangText;
+    text.text = LangTextPayload{1, NewMemHandle(1)};
+    **text.text.handle = 't';
+    unsigned char textName[32];
+    CStringToPString("tx", textName);
+    table->SetVariable(textName, &text);
+    reinterpret_cast<VariableEntry*>(*table->GetEntry(textName))->flags |= kVariableFixedTypeFlag;
+    for (auto [n, kind] : {std::pair<const char*, uint8_t>{"n", kLangLong}, {"x", kLangReal}}) {
+      LangValue zero;
+      zero.tag = kind;
+      if (kind == kLangLong) zero.longValue = 3;
+      else zero.real = 0.25;
+      unsigned char name[32];
+      CStringToPString(n, name);
+      table->SetVariable(name, &zero);
+      reinterpret_cast<VariableEntry*>(*table->GetEntry(name))->flags |= kVariableFixedTypeFlag;
+    }
+  }
+};
+
+TEST_F(CompiledForm, EveryProgramLeavesWhatTheGeneralStepsLeave) {
+  for (const Program& p : kPrograms) {
+    Install(p);
+    const std::string general = RunSeen(p, false);
+    std::string compiled = RunSeen(p, true);
+    EXPECT_NE(compiled.find("started 1 compiled 1"), std::string::npos) << p.what << " ran compiled lines";
+    EXPECT_NE(general.find("started 1 compiled 0"), std::string::npos) << p.what;
+    compiled.replace(compiled.find("compiled 1"), 10, "compiled 0");
+    EXPECT_EQ(compiled, general) << p.what;
+  }
+}
+
+// The same programs each run twice in one process: the second run finds the compiled lines made,
+// with slots bound to the first run's locals, which are gone.
+TEST_F(CompiledForm, ASecondRunOverNewLocalsLeavesWhatTheFirstLeft) {
+  for (const Program& p : kPrograms) {
+    if (p.arrays || p.typed) continue;
+    Install(p);
+    std::string first, second;
+    RunInProcess([&](LanguageTask* task) {
+      unsigned char name[32];
+      CStringToPString(p.methods.front().name, name);
+      bool started = false;
+      for (std::string* seen : {&first, &second}) {
+        RunMethodByName(name, &started);
+        *seen = "error " + std::to_string(PendingRuntimeError());
+        PendingRuntimeError() = 0;
+        VQ9Variables* table = task->processVariables;
+        for (int32_t i = 1; table && i <= table->Count(); ++i) {
+          const std::string entry = EntrySeen(table->EntryAt(i));
+          *seen += "\n" + entry.substr(0, entry.find(" stamp")) + entry.substr(entry.find(" marker"));
+        }
+      }
+    });
+    EXPECT_EQ(second, first) << p.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Trace mode makes every line a line of the general steps, which show it to the debugger.
+TEST_F(CompiledForm, UnderTraceNoLineRunsCompiled) {
+  const Program& loop = kPrograms[1];
+  Install(loop);
+  std::string traced;
+  CurrentLanguageCoreState().compiledBatches = 0;
+  RunInProcess([&](LanguageTask* task) {
+    task->traceMode = 1;
+    unsigned char name[32];
+    CStringToPString(loop.methods.front().name, name);
+    bool started = false;
+    RunMethodByName(name, &started);
+    task->traceMode = 0;
+    traced = "error " + std::to_string(PendingRuntimeError()) + " s=" + Read("s");
+  });
+  EXPECT_EQ(traced, "error 0 s=500500");
+  EXPECT_EQ(CurrentLanguageCoreState().compiledBatches, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The toolkit's change notices between clients over a real server: a page of one client that takes
+// an event tells the others, through the server, which page's objects to show again.
+#include <gtest/gtest.h>
+
+#include "app/network/ClientServerProtocol.h"
+#include "app/shell/ShellHooks.h"
+#include "design/toolkit/ToolkitNotices.h"
+#include "language/commands/ToolkitCommandServices.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "server/shell/tests/ClientMethodFixture.h"
+#include "toolbox/streams/PseudoResRequests.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+class ToolkitNotices : public ClientMethodFixture {
+ protected:
+  ToolkitNotices() : ClientMethodFixture(kFolderStructureSettings) {}
+  void SetUp() override {
+    ClientMethodFixture::SetUp();
+    const ApplicationServices application = Installed<ApplicationServices>();
+    InstallShellHooks();
+    InstallHook<ApplicationServices>(application);
+    DisplayClearInput();
+    gVSystem = &fSystem;
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  void TearDown() override {
+    TbFlushEvents(kTbEveryEvent, 0);
+    gVSystem = nullptr;
+    DisplayClearInput();
+    ClientMethodFixture::TearDown();
+  }
+  VSystem fSystem;
+};
+
+// The kinds and subjects of the 50-byte notices in the interim replies the observer was given.
+std::vector<std::pair<int16_t, uint8_t>> ToolkitNoticesHeard() {
+  std::vector<std::pair<int16_t, uint8_t>> heard;
+  std::vector<uint8_t>& design = ReceivedServerNotices().design;
+  for (size_t at = 0; at + kDesignNoticeBytes <= design.size(); at += kDesignNoticeBytes)
+    heard.emplace_back(int16_t(design[at] | design[at + 1] << 8), design[at + 2]);
+  design.clear();
+  return heard;
+}
+
+TEST_F(ToolkitNotices, AnEventOnTheUsersPageTellsTheOtherClients) {
+  TestClient observer;
+  ASSERT_EQ(observer.Open(server), 0);
+  ASSERT_EQ(observer.Session("Designer"), 0);
+  ToolkitNoticesHeard();
+  int16_t next = 0;
+  RunConnected([&] {
+    TbPostEvent(kTbKeyDown, 0x1B);  // Escape presses Close
+    next = Installed<ToolkitCommandServices>().openToolkit(kToolkitUsersPage);
+  });
+  EXPECT_EQ(next, kToolkitClosed);
+  ASSERT_EQ(observer.Send(kRequestPoll).status, 0);
+  const std::vector<std::pair<int16_t, uint8_t>> expected{{7, 0}};
+  EXPECT_EQ(ToolkitNoticesHeard(), expected) << "one notice of the users page, kind 7";
+}
+
+// What another client sent reaches the page by its subject with the next reply; the design notices of
+// other kinds stay for their readers, and applying sends nothing back.
+TEST_F(ToolkitNotices, TheNoticesOfAnotherClientReachThePagesBySubject) {
+  TestClient observer;
+  ASSERT_EQ(observer.Open(server), 0);
+  ASSERT_EQ(observer.Session("Designer"), 0);
+  std::vector<uint8_t> subjects;
+  std::vector<std::pair<int16_t, uint8_t>> left;
+  RunConnected([&] {
+    for (int16_t kind : {7, 2, 7}) {
+      Fields notice;
+      notice.W(kind).Put(std::vector<uint8_t>(kDesignNoticeBytes - 2, kind == 7 ? 0 : 5).data(), kDesignNoticeBytes - 2);
+      notice.bytes[2] = kind == 7 ? kNoticeSubjectGroups : 9;
+      ASSERT_EQ(observer.Send(kRequestDesignNotice, notice).status, 0);
+    }
+    ToolkitNoticesHeard();
+    if (TbHandle reply = ClientSendServerRequest(kRequestPoll, nullptr, 0, 0, 0)) TbDisposeHandle(reply);
+    ApplyToolkitNotices([&](uint8_t subject) {
+      subjects.push_back(subject);
+      SendToolkitChangeNotice(subject);
+    });
+    left = ToolkitNoticesHeard();
+  });
+  EXPECT_EQ(subjects, (std::vector<uint8_t>{kNoticeSubjectGroups})) << "the same notice is kept once";
+  EXPECT_EQ(left.size(), 1u) << "the other kind stays";
+  ASSERT_EQ(observer.Send(kRequestPoll).status, 0);
+  EXPECT_TRUE(ToolkitNoticesHeard().empty()) << "a notice applied is not sent again";
+}
+
+}  // namespace
