@@ -188,11 +188,12 @@ bool VFormObject::IsDisabled() const {
   return false;
 }
 
-bool VFormObject::DrawInFormLook(VPainter& painter, int16_t margin) {
+bool VFormObject::DrawInFormLook(VPainter& painter, int16_t margin, int32_t state) {
   VI_Handler* handler = FormLookHandler(*fContext, fRecord->look);
   if (!handler) return false;
   VIObj object(this);
   if (object.data.objectType == kNoObjectType) return false;
+  if (state >= 0) object.hiliteState = state;
   if (fRecord->type == kRecordActive && fRecord->kind == kActiveDefaultButton) object.data.flags |= kIObjDefaultRing;
   DrawInterfaceObject(painter, object, handler, margin);
   return true;

@@ -101,8 +101,9 @@ class VFormObject {
   bool StoreArrayCurrentElement(int32_t item);
 
  protected:
-  // Draws the object as an interface object of the form's look; false when no look can draw it.
-  bool DrawInFormLook(VPainter& painter, int16_t margin = 4);
+  // Draws the object as an interface object of the form's look, in that state when one is given
+  // (0 or more); false when no look can draw it.
+  bool DrawInFormLook(VPainter& painter, int16_t margin = 4, int32_t state = -1);
   const unsigned char* VariableName(unsigned char buffer[32]) const;
   uint8_t VariableScope() const;
 

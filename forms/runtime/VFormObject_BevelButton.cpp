@@ -32,7 +32,8 @@ void VFormObject_BevelButton::FormatChanged() { fBlock.reset(); }
 void VFormObject_BevelButton::Draw(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;
   GetBevelBlock();
-  if (DrawInFormLook(painter)) return;
+  // Held, it shows pressed; while the arrow or long-click event is delivered, the pop-up state.
+  if (DrawInFormLook(painter, 4, fHeld ? kMenuStateLongClick : fMenuState)) return;
   const int32_t state = IsDisabled() ? kElementDisabled : GetLongValue() != 0 ? kElementPushed : kElementNormal;
   DrawLookElementIn(painter, kElementPushButton, state, std::string(), GetWindowRect());
 }
@@ -52,6 +53,7 @@ void VFormObject_BevelButton::HandleMouseDown(int32_t clickCount, int16_t v, int
     fHeldSince = TbTickCount();
     fHeldV = v;
     fHeldH = h;
+    Invalidate();
     return;
   }
   VFormObject_Control::HandleMouseDown(clickCount, v, h);
@@ -74,6 +76,7 @@ void VFormObject_BevelButton::MouseUp(int16_t v, int16_t h) {
     return;
   }
   fHeld = false;
+  Invalidate();
   // Released before the long click: an ordinary click when it ends over the button.
   if (GetWindowRect().Contains(v, h) && !IsDisabled()) VFormObject_Control::HandleMouseDown(1, v, h);
 }

@@ -420,9 +420,13 @@ TEST_F(FormObjectsTest, ABevelHeldStillRaisesTheLongClickAndAShortPressPressesIt
   DisplayMoveMouse({.v = v, .h = h});
   idle();
 
+  Redraw();
+  const std::vector<COLORREF> atRest = Pixels(r);
   DisplayInjectMouseDown({.v = v, .h = h}, 0);
   Deliver();
   EXPECT_TRUE(menu->IsHeld());
+  Redraw();
+  EXPECT_NE(Pixels(r), atRest) << "drawn pressed while held";
   idle();
   EXPECT_TRUE(menu->IsHeld()) << "not yet held long enough";
   HostClockAdvance(uint64_t(TbGetDoubleClickTime() + 2) * 1000000000ull / 60);
