@@ -13,6 +13,7 @@
 #include "platform/porting/TbTime.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeSupport.h"
+#include "language/core/TableDescriptors.h"
 #include "toolbox/streams/PseudoResources.h"
 
 namespace {
@@ -25,6 +26,10 @@ constexpr int16_t kFormMethodMissing = -1;
 }  // namespace
 
 VFormContext::VFormContext(VFormContext* parent) : fParent(parent) {}
+
+TbHandle VFormContext::GetFieldDescriptor(int16_t tableIndex) const {
+  return GetTableDescriptor(tableIndex != 0 ? tableIndex : fTable);
+}
 
 VFormContext::~VFormContext() {
   ForgetRunningForm(this);

@@ -176,7 +176,7 @@ std::string VFormObject_Control::ValueText() const {
 uint8_t VFormObject_Control::FieldTypeOf() const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.type != kRecordField) return 255;
-  return FieldType(GetTableDescriptor(r.tableIndex != 0 ? r.tableIndex : GetContext()->GetTable()), r.fieldNumber);
+  return FieldType(GetContext()->GetFieldDescriptor(r.tableIndex), r.fieldNumber);
 }
 
 std::string VFormObject_Control::DisplayText() const {
