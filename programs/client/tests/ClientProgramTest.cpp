@@ -31,6 +31,8 @@
 #include "tests/XwdImage.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
+#include "toolbox/system/ToolbarMargins.h"
+#include "toolbox/system/VSystem.h"
 #include "app/network/ClientServerProtocol.h"
 
 namespace {
@@ -668,22 +670,22 @@ TEST(ClientProgram, OnADesktopTheDemosMenuBarOpensTheCustomersListOverTheInputFo
 }
 
 // On a desktop a start-up method that selects every customer and asks to modify the selection shows
-// the demo's Customers list (its output form) in a window at (40, 40); with more customers than it
-// shows, real X keys scroll it (Page Down twice) and a real double click on a row opens that customer
-// in the input form; its palette's cancel button closes it, Escape the list, and the client goes on. Pictures
-// are saved beside the test program as screenshots/list-form*.png.
+// the demo's Customers list (its output form) in a window at (40, 40) of the frame's document area;
+// with more customers than it shows, real X keys scroll it (Page Down twice) and a real double click
+// on a row opens that customer in the input form; its palette's cancel button closes it, Escape the
+// list, and the client goes on. Pictures are saved beside the test program as screenshots/list-form*.png.
 constexpr const char* kListScript = R"script(log=lines
 until_line "connected to"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
-x=40 y=40
+x=LIST_X y=LIST_Y
 settled top
 xdotool mousemove --window "$id" $((x + 120)) $((y + 24 + 11)) click 1
 xdotool key --delay 120 Next Next
 settled scrolled "$out/top.xwd"
 xdotool mousemove --window "$id" $((x + 120)) $((y + 24 + 22 * 2 + 11)) click --repeat 2 --delay 90 1
 settled opened "$out/scrolled.xwd"
-xdotool mousemove --window "$id" 300 348 click 1
+xdotool mousemove --window "$id" $((x + 20 + 240)) $((y + 20 + 288)) click 1
 settled closed "$out/opened.xwd"
 xdotool key --delay 150 Escape
 until_line "ready"
@@ -692,14 +694,6 @@ while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
 wait "$pid"
 echo $? > "$out/status"
 )script";
-
-// Pixels that differ between two dumps within a rectangle.
-int DifferentPixels(const XwdImage& a, const XwdImage& b, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
-  int n = 0;
-  for (uint32_t y = top; y < bottom; ++y)
-    for (uint32_t x = left; x < right; ++x) n += a.At(x, y) != b.At(x, y);
-  return n;
-}
 
 TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAndOpensARowWithRealInput) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
@@ -723,11 +717,20 @@ TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAn
     ASSERT_GE(test.SaveNewRecord(1, first), 0) << row;
   }
 
+  // The list opens inside the frame: from the top left of its document area, which the system places
+  // inside the frame's border and below its menu band.
+  constexpr int kFrameLeft = 100, kFrameTop = 50;
+  TbRect area{};
+  VSystem().GetDocumentArea(ToolbarMargins{}, &area);
+  const int x = kFrameLeft + area.left + kListWindowLeft, y = kFrameTop + area.top + kListWindowTop;
+  std::string script = kListScript;
+  script.replace(script.find("LIST_X"), 6, std::to_string(x));
+  script.replace(script.find("LIST_Y"), 6, std::to_string(y));
   TempFolder out;
-  const int status = RunClientScript(folder, out, "100,50,900,750", kListScript, address);
+  const std::string frame = std::to_string(kFrameLeft) + "," + std::to_string(kFrameTop) + ",900,750";
+  const int status = RunClientScript(folder, out, frame.c_str(), script.c_str(), address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
-  const int x = kListWindowLeft, y = kListWindowTop;
   EXPECT_NE(lines.find("the start-up method ran"), std::string::npos) << "the list ended\n" << lines;
   XwdImage top, scrolled, opened;
   ASSERT_TRUE(ReadXwd(out / "top.xwd", &top));
@@ -738,10 +741,13 @@ TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAn
   EXPECT_GT(DarkPixels(top, left, rows, right, end), 100) << "the first customers' names show";
   EXPECT_GT(DarkPixels(top, uint32_t(x + 50), uint32_t(y + 4), uint32_t(x + 100), uint32_t(y + 20)), 10)
       << "the Name title above the rows";
-  EXPECT_GT(DifferentPixels(top, scrolled, left, rows, right, end), 100) << "other rows show after Page Down";
+  EXPECT_GT(ChangedPixels(top, scrolled, left, rows, right, end), 100) << "other rows show after Page Down";
   EXPECT_GT(DarkPixels(scrolled, left, rows, right, end), 100) << "the rows scrolled to show names";
-  // The input form's window (at 60, 60 of the screen) shows the row's record over what was there.
-  EXPECT_GT(DifferentPixels(scrolled, opened, 70, 70, 360, 200), 200) << "the input form opened";
+  // The input form's window (20 pixels right of and below the list's) shows the row's record over
+  // what was there.
+  const uint32_t input = uint32_t(x + 20), inputTop = uint32_t(y + 20);
+  EXPECT_GT(ChangedPixels(scrolled, opened, input + 10, inputTop + 10, input + 300, inputTop + 140), 200)
+      << "the input form opened";
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(WritePng(top, uint32_t(x), uint32_t(y), 520, 300, shots / "list-form.png"));
