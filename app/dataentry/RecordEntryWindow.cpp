@@ -256,7 +256,10 @@ std::string TableInputFormName(int16_t table) {
 
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable) {
   const std::string name = TableInputFormName(table);
+  // The user's variant goes with the form the process chose, not with the table's default.
+  const TableCommandState& chosen = CommandState().Table(table);
+  const std::string userForm = name == chosen.inputForm ? chosen.inputFormText : std::string();
   std::unique_ptr<FormRecord> form;
-  if (name.empty() || LoadTableForm(table, name, &form) != 0 || !form) return -1;
+  if (name.empty() || LoadTableForm(table, name, &form, userForm) != 0 || !form) return -1;
   return EnterRecordWithForm(std::move(form), table, record, modifiable) ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include "design/formeditor/StoredFormReader.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/StringListReferences.h"
+#include "language/commands/UserFormsFile.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
@@ -528,7 +529,8 @@ bool SameFormName(const std::string& a, const std::string& b) {
   return true;
 }
 
-int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form);
+int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form,
+                        const std::string& userForm = {});
 
 // The inherited form's objects of page 1 go to the front of this form's page 0 (behind a leading
 // placeholder of the inherited form), marked with the table and the index they came from. A form met
@@ -589,23 +591,42 @@ void ResolveChainReferences(ObjectChain& chain) {
   }
 }
 
-int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form) {
+// The user's variant of the form under that name, when the user-forms file holds one copied from
+// the design as it now stands (the caller's to dispose of); null otherwise.
+TbHandle UserVariant(int16_t number, const std::string& userForm, uint32_t designStamp) {
+  if (userForm.empty()) return nullptr;
+  unsigned char name[256];
+  name[0] = uint8_t(std::min<size_t>(userForm.size(), kLongestObjectName));
+  std::memcpy(name + 1, userForm.data(), name[0]);
+  return FindUserFormCopy(number, name, designStamp);
+}
+
+int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form,
+                        const std::string& userForm) {
   form->reset();
   if (number == 0) return 0;
   LanguageTask* task = CurrentLanguageTask();
   const bool local = LocalResources();
   TbHandle resource = local ? TbGetResource(kFormResourceType, number) : GetPseudoResource(kFormResourceType, number, false);
   if (!resource) return kFormNotFound;
-  if (!local && task->freshResourceCopy) {
-    task->freshResourceCopy = 0;
-    RefreshPseudoResource(resource);
+  TbHandle variant = nullptr;
+  if (!local) {
+    // The stamp is the design's as the structure now holds it, not as it was cached.
+    variant = UserVariant(number, userForm, GetPseudoResourceStamp(kFormResourceType, number, true));
+    if (!variant && task->freshResourceCopy) {
+      task->freshResourceCopy = 0;
+      RefreshPseudoResource(resource);
+    }
   }
   int16_t err;
   {
-    HandleStateSaver lock(resource);
-    err = ReadFormResource(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), table, form);
+    TbHandle read = variant ? variant : resource;
+    HandleStateSaver lock(read);
+    err = ReadFormResource(reinterpret_cast<const uint8_t*>(*read), TbGetHandleSize(read), table, form);
   }
+  if (variant) TbDisposeHandle(variant);
   if (err != 0 || !*form) return err;
+  if (variant) (*form)->userForm = userForm;
   (*form)->formNumber = number;
   if (!local) (*form)->stamp = GetPseudoResourceStamp(kFormResourceType, number, true);
   if (!task->keepReferences)
@@ -622,9 +643,9 @@ int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loa
 
 }  // namespace
 
-int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form) {
+int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form, const std::string& userForm) {
   std::vector<int16_t> loaded;
-  const int16_t err = LoadFormMerging(number, table, loaded, form);
+  const int16_t err = LoadFormMerging(number, table, loaded, form, userForm);
   CurrentLanguageTask()->lastLoadedForm = form->get();
   return err;
 }
@@ -652,14 +673,15 @@ bool HasMethodResourceChanged(uint32_t* stamp, int16_t number) {
   return HasResourceChanged(stamp, kMethodCodeType, number);
 }
 
-int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form) {
+int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form,
+                      const std::string& userForm) {
   form->reset();
   for (const TableFormEntry& entry : TableForms(table)) {
     if (!SameFormName(entry.name, name)) continue;
     // A form that belongs to a group opens only for its members.
     if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup))
       return kErrorRefusedAccess;
-    const int16_t err = LoadForm(entry.formNumber, table, form);
+    const int16_t err = LoadForm(entry.formNumber, table, form, userForm);
     if (err == 0 && *form) (*form)->methodNumber = entry.methodNumber;
     return err == 0 && !*form ? kFormNotFound : err;
   }

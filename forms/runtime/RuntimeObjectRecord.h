@@ -179,6 +179,7 @@ struct FormRecord {
   int16_t formNumber = 0;
   int16_t methodNumber = 0;
   uint32_t stamp = 0;  // the change stamp of its resource when it was read (0: not from the structure)
+  std::string userForm;  // the user's variant it was read from (empty: the design itself)
   FormSizing sizing;
 
   FormRecord() = default;
