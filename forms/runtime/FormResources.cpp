@@ -16,6 +16,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/graphics/VComputingPainter.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -250,6 +251,30 @@ bool ReadMatrix(FormReader& r, RuntimeObjectRecord& o) {
   return true;
 }
 
+bool IsScrollArea(const RuntimeObjectRecord& r) { return r.type == kRecordActive && r.kind == kActiveScrollArea; }
+
+// The group's scrollable areas (those of a group inside it keep their own chain) are linked in their
+// order behind the first, and all take the highest line that their fonts make.
+void LinkGroupScrollAreas(ObjectChain& members) {
+  std::vector<RuntimeObjectRecord*> areas;
+  for (auto& member : members)
+    if (IsScrollArea(*member) && !member->areaHead) areas.push_back(member.get());
+  if (areas.empty()) return;
+  // Measured apart from any window, so that a form reads the same wherever it is loaded.
+  VComputingPainter painter;
+  int16_t highest = 0;
+  for (size_t i = 0; i < areas.size(); ++i) {
+    RuntimeObjectRecord& area = *areas[i];
+    area.areaHead = areas.front();
+    if (i + 1 < areas.size()) area.linkedArea = areas[i + 1];
+    if (area.font > 0) painter.SetFontByNumber(area.font);
+    painter.SetFontSize(area.size > 0 ? area.size : 12, false);
+    painter.SetStyle(area.style);
+    highest = std::max<int16_t>(highest, int16_t(painter.GetFontAscent() + painter.GetFontDescent() + painter.GetFontLeading()));
+  }
+  for (RuntimeObjectRecord* area : areas) area->lineHeight = highest;
+}
+
 bool EndsChain(uint8_t type) { return type == 7 || type == 8 || (type >= 12 && type <= 17) || type > 20; }
 
 enum class ChainEnd { kEndMark, kStopped, kDamaged };
@@ -269,7 +294,9 @@ bool ReadPayload(FormReader& r, RuntimeObjectRecord& o, ObjectChain& members, in
       const int64_t base = r.At();
       if (!r.Skip(8) || depth >= kMaxGroupNesting) return false;
       o.rect = RectAt(r, base);
-      return ReadObjectChain(r, members, depth + 1) == ChainEnd::kEndMark;
+      if (ReadObjectChain(r, members, depth + 1) != ChainEnd::kEndMark) return false;
+      LinkGroupScrollAreas(members);
+      return true;
     }
     default: return false;
   }
@@ -349,7 +376,10 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
                           ObjectChain& chain) {
   for (const LayoutObject& lo : objects) {
     if (lo.classCode == kClassGroup) {
-      ConvertLayoutObjects(lo.members, fonts, chain);
+      ObjectChain members;
+      ConvertLayoutObjects(lo.members, fonts, members);
+      LinkGroupScrollAreas(members);
+      for (auto& member : members) chain.push_back(std::move(member));
       continue;
     }
     auto o = std::make_unique<RuntimeObjectRecord>();
