@@ -918,8 +918,8 @@ bool ClickEntryArea(RecordEntryContext& entry, const std::string& name, const st
   int32_t h = 0, v = 0;
   const size_t comma = point.find(',');
   const auto coordinate = [](const std::string& digits) {
-    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-    return std::min(std::stoi(digits), int(INT16_MAX));
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return digits.size() > 5 ? int(INT16_MAX) : std::min(std::stoi(digits), int(INT16_MAX));
   };
   if (comma != std::string::npos) {
     h = coordinate(point.substr(0, comma));
