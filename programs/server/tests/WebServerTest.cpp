@@ -1338,6 +1338,33 @@ TEST_F(WebServerWithPluginArea, TheAreaPublishesItsPictureAndAClickThroughQ9mapR
   }
 }
 
+// In base-URL mode the area's links are relative, the page counter after the tick.
+class WebServerWithPluginAreaAndBaseUrls : public WebServerWithPluginArea {
+ protected:
+  bool BaseUrlMode() const override { return true; }
+};
+
+TEST_F(WebServerWithPluginAreaAndBaseUrls, TheAreasLinksAreRelativeAndItsClickReachesIt) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("", context, 0) + "/Q9menu/1-1-6"));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const size_t link = form.body.find("<A HREF=\"Q9map/Q9Var.vArea/");
+  ASSERT_NE(link, std::string::npos) << form.body;
+  const std::string href = form.body.substr(link + 9, form.body.find('"', link + 9) - link - 9);
+  EXPECT_EQ(href.substr(href.size() - 3), "/1/") << href;
+  EXPECT_EQ(href.find("%23%23"), std::string::npos) << href;
+  const size_t image = form.body.find("<IMG ISMAP Src=\"Q9img/Q9Var.vArea/", link);
+  ASSERT_NE(image, std::string::npos) << form.body;
+  const std::string tick = href.substr(sizeof "Q9map/Q9Var.vArea/" - 1, href.size() - 3 - (sizeof "Q9map/Q9Var.vArea/" - 1));
+  const std::string src = "Q9img/Q9Var.vArea/" + tick + "1\"";
+  EXPECT_EQ(form.body.substr(image + 16, src.size()), src) << "the counter after the tick";
+  const Reply clicked = Ask(Get(Marked("", context, 1) + "/" + href + "?20,15"));
+  EXPECT_EQ(clicked.status, 200) << clicked.head;
+  EXPECT_NE(clicked.body.find("<IMG Src=\"Q9img/Q9Var.vArea/"), std::string::npos) << clicked.body;
+  EXPECT_NE(Log().find("click 45 30\n"), std::string::npos) << Log();
+}
+
 // The demo's customers given a picture field, "Photo", which "Customers Input" shows beside the
 // name; the entry's method first stores a picture in the first customer.
 class WebServerWithPictureField : public WebServerWithMenuBar {
