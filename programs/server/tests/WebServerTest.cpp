@@ -911,6 +911,11 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     TbDisposeHandle(gif);
     return pictureFile;
   }
+  // "Customers Input" replaced by the form's bytes; false when the structure has none.
+  bool WriteCustomersInput(const FormBytes& f) {
+    const int16_t number = CustomersInputNumber();
+    return number != 0 && WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size()));
+  }
   static size_t Occurrences(const std::string& text, const std::string& piece) {
     size_t n = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
@@ -1102,8 +1107,6 @@ class WebServerWithTabs : public WebServerWithMenuBar {
                                      "aTabs{2}:=\"Where\"", "#222(aCity;3)", "aCity{1}:=\"Lyon\"", "aCity{2}:=\"Nantes\"",
                                      "aCity{3}:=\"Lille & Co\"", "aCity:=2", "#47([1])", "#57([1])",
                                      "#677(\"after:\"+[1:3]+\":\"+aCity{aCity})"}));
-    const int16_t number = CustomersInputNumber();
-    ASSERT_NE(number, 0);
     // A red picture beside the first page's field.
     PictBuilder pict(4, 8);
     pict.Word(0x001A).Word(0xFFFF).Word(0).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
@@ -1122,7 +1125,7 @@ class WebServerWithTabs : public WebServerWithMenuBar {
       else f.Active(kActivePopUp, 60, 100, 80, 200, "aCity", "");
       f.End();
     }
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+    ASSERT_TRUE(WriteCustomersInput(f));
   }
 };
 
@@ -1204,8 +1207,6 @@ class WebServerWithPictureButtons : public WebServerWithMenuBar {
   void BeforeStart() override {
     WebServerWithMenuBar::BeforeStart();
     if (HasFatalFailure()) return;
-    const int16_t number = CustomersInputNumber();
-    ASSERT_NE(number, 0);
     PictBuilder pict(40, 80);
     pict.Word(0x001A).Word(0).Word(0).Word(0xFFFF).Word(0x0031).Word(0).Word(0).Word(40).Word(80);
     pict.End();
@@ -1219,7 +1220,7 @@ class WebServerWithPictureButtons : public WebServerWithMenuBar {
     f.Field(30, 100, 50, 300, 1, 2);
     f.End();
     f.End();
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+    ASSERT_TRUE(WriteCustomersInput(f));
   }
 };
 
@@ -1255,15 +1256,13 @@ class WebServerWithPluginArea : public WebServerWithMenuBar {
   void BeforeStart() override {
     WebServerWithMenuBar::BeforeStart();
     if (HasFatalFailure()) return;
-    const int16_t number = CustomersInputNumber();
-    ASSERT_NE(number, 0);
     FormBytes f;
     f.Head(1);
     f.Active(kActivePluginArea, 30, 10, 70, 90, "vArea", "Dial");
     f.Field(30, 100, 50, 300, 1, 2);
     f.End();
     f.End();
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+    ASSERT_TRUE(WriteCustomersInput(f));
     const std::string program = folder.Path() + "/program";
     std::filesystem::create_directories(program);
     std::filesystem::copy(std::filesystem::path(Q9_SERVER_PROGRAM).parent_path() / "Q9 Extensions",
@@ -1394,11 +1393,9 @@ class WebServerWithPictureField : public WebServerWithMenuBar {
     ASSERT_FALSE(pictureFile.empty());
     ASSERT_TRUE(WriteMethodCode(74, {"#678(\"" + pictureFile + "\";vPhoto)", "#47([1])", "[1:6]:=vPhoto", "#53([1])",
                                      "#57([1])", "#677(\"after:\"+[1:2])"}));
-    const int16_t number = CustomersInputNumber();
-    ASSERT_NE(number, 0);
     FormBytes f;
     f.Head(1).Field(30, 100, 50, 300, 1, 2).Field(60, 100, 100, 200, 1, 6).End().End();
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+    ASSERT_TRUE(WriteCustomersInput(f));
   }
 };
 
