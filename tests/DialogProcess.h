@@ -5,20 +5,17 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "tests/LanguageProcess.h"
+#include "tests/DialogScreen.h"
 #include "toolbox/system/VSystem.h"
 
 class DialogProcessFixture : public LanguageProcessFixture {
  protected:
   void SetUp() override {
     LanguageProcessFixture::SetUp();
-    DisplayClearInput();
-    gVSystem = &fSystem;
-    TbFlushEvents(kTbEveryEvent, 0);
+    StartDialogScreen(fSystem);
   }
   void TearDown() override {
-    TbFlushEvents(kTbEveryEvent, 0);
-    gVSystem = nullptr;
-    DisplayClearInput();
+    EndDialogScreen();
     LanguageProcessFixture::TearDown();
   }
 

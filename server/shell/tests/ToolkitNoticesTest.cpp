@@ -10,6 +10,7 @@
 #include "platform/porting/TbEvents.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "toolbox/streams/PseudoResRequests.h"
+#include "tests/DialogScreen.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -22,14 +23,10 @@ class ToolkitNotices : public ClientMethodFixture {
     const ApplicationServices application = Installed<ApplicationServices>();
     InstallShellHooks();
     InstallHook<ApplicationServices>(application);
-    DisplayClearInput();
-    gVSystem = &fSystem;
-    TbFlushEvents(kTbEveryEvent, 0);
+    StartDialogScreen(fSystem);
   }
   void TearDown() override {
-    TbFlushEvents(kTbEveryEvent, 0);
-    gVSystem = nullptr;
-    DisplayClearInput();
+    EndDialogScreen();
     ClientMethodFixture::TearDown();
   }
   VSystem fSystem;

@@ -22,6 +22,7 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/PathChooser.h"
 #include "server/shell/tests/ServerUserCommandsFixture.h"
+#include "tests/DialogScreen.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -30,14 +31,10 @@ class UsersPage : public ServerUserCommands {
  protected:
   void SetUp() override {
     ServerUserCommands::SetUp();
-    DisplayClearInput();
-    gVSystem = &fSystem;
-    TbFlushEvents(kTbEveryEvent, 0);
+    StartDialogScreen(fSystem);
   }
   void TearDown() override {
-    TbFlushEvents(kTbEveryEvent, 0);
-    gVSystem = nullptr;
-    DisplayClearInput();
+    EndDialogScreen();
     ServerUserCommands::TearDown();
   }
   static void Post(const std::string& keys) {
