@@ -19,6 +19,7 @@
 #include "platform/porting/TbWindows.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebSettings.h"
+#include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
@@ -97,13 +98,7 @@ class WebPreferencesPageTest : public LanguageProcessFixture {
       if (GetDialogPage(Page()) != page) return false;
       VFormObject* object = Object(variable);
       if (!object) return false;
-      TbRect content{};
-      TbGetWindowContentRect(TbGetWindowList(), &content);
-      const auto r = object->GetRecord()->rect;
-      const DisplayPoint at{.v = int16_t(content.top + (r.top + r.bottom) / 2),
-                            .h = int16_t(content.left + (r.left + r.right) / 2)};
-      DisplayInjectMouseDown(at);
-      DisplayInjectMouseUp(at);
+      InjectClickInFrontWindow(object->GetRecord()->rect);
       return true;
     };
   }

@@ -30,6 +30,7 @@
 #include "services/backup/BackupInformation.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/tests/BackupServerFixture.h"
+#include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TemporaryStructure.h"
@@ -96,13 +97,7 @@ class BackupClientPages : public BackupServerFixture {
   static void ClickObject(DialogContext* c, const char* variable) {
     VFormObject* object = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable(variable);
     ASSERT_NE(object, nullptr) << variable;
-    TbRect content{};
-    TbGetWindowContentRect(TbGetWindowList(), &content);
-    const auto r = object->GetRecord()->rect;
-    const DisplayPoint at{.v = int16_t(content.top + (r.top + r.bottom) / 2),
-                          .h = int16_t(content.left + (r.left + r.right) / 2)};
-    DisplayInjectMouseDown(at);
-    DisplayInjectMouseUp(at);
+    InjectClickInFrontWindow(object->GetRecord()->rect);
   }
 
   void AsClient(const std::function<void()>& work) {
