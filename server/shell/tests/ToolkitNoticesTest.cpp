@@ -5,9 +5,11 @@
 #include "app/network/ClientServerProtocol.h"
 #include "app/shell/ShellHooks.h"
 #include "design/toolkit/ToolkitNotices.h"
+#include "language/commands/tests/CommandNames.h"
 #include "language/commands/ToolkitCommandServices.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/system/VSystem.h"
@@ -88,6 +90,39 @@ TEST_F(ToolkitNotices, TheNoticesOfAnotherClientReachThePagesBySubject) {
   EXPECT_EQ(left.size(), 1u) << "the other kind stays";
   ASSERT_EQ(observer.Send(kRequestPoll).status, 0);
   EXPECT_TRUE(ToolkitNoticesHeard().empty()) << "a notice applied is not sent again";
+}
+
+// The users-and-groups editor puts up its own bar while it runs; the bar the process showed before
+// comes back after it and is drawn again.
+TEST_F(ToolkitNotices, TheUsersEditorGivesTheBarShownBeforeItBack) {
+  AddMethod(1, "onclient", {command_names::Commands("%EDIT USERS AND GROUPS%"), "<>done:=OK"});
+  std::vector<int16_t> during, after;
+  int32_t drawsBefore = 0, drawsAfter = 0;
+  int16_t error = 0;
+  bool ran = false;
+  RunConnected([&] {
+    TbClearMenuBar();
+    TbInsertMenu(TbNewMenu(3001, reinterpret_cast<const unsigned char*>("\x05Start")), 0);
+    TbInsertMenu(TbNewMenu(3002, reinterpret_cast<const unsigned char*>("\x05Sales")), 0);
+    drawsBefore = TbMenuBarDrawCount();
+    TbPostEvent(kTbKeyDown, 0x1B);  // Escape presses Close
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x08onclient"), &started);
+    error = PendingRuntimeError();
+    ran = started;
+    drawsAfter = TbMenuBarDrawCount();
+    for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) after.push_back(TbGetMenuID(TbGetIndMenuBarMenu(n)));
+    for (int16_t id : after) {
+      TbMenuHandle menu = TbGetMenuHandle(id);
+      TbDeleteMenu(id);
+      TbDisposeMenu(menu);
+    }
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(after, (std::vector<int16_t>{3001, 3002}));
+  EXPECT_GT(drawsAfter, drawsBefore) << "the bar is drawn again";
+  EXPECT_EQ(Read("<>done"), "1");
 }
 
 }  // namespace
