@@ -228,6 +228,8 @@ int16_t ChangeCurrentUser(const std::string* name, int16_t number, const std::st
 
 int16_t LoginDialog() { return LoginCurrentUser(false); }
 
+bool UsersFromModule() { return ClientPassCodeModuleActive() || Provider().moduleActive(); }
+
 bool ValidatePassword(int16_t user, const std::string& password) {
   return VSecurityManager::FindUserToken(user, &password, false) != nullptr;
 }
@@ -352,5 +354,5 @@ UserCommandServices ShellUserCommands() {
                              CurrentUserName, ChangeCurrentUserPassword, UserSystemActive, ChangeCurrentUser,
                              LoginDialog,     ValidatePassword, UserInGroup,  MayTransferUsers,
                              ExportUsers,     ImportUsers,      UserDeleted,  SetPluginAccessGroup,
-                             GetPluginAccessGroup, VSecurityManager::GetCurrentUserID};
+                             GetPluginAccessGroup, VSecurityManager::GetCurrentUserID, UsersFromModule};
 }

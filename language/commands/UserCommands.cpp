@@ -325,9 +325,11 @@ class KeptMenuBar {
 };
 
 // The editor holds the users-and-groups lock for as long as it is open, so that no other station
-// changes the lists under it; a lock held elsewhere refuses the editor.
+// changes the lists under it; a lock held elsewhere refuses the editor. An outside pass-code module
+// keeps its users itself: then there is no editor.
 void CmdEditUsersAndGroups(CommandCall&) {
   SetOK(false);
+  if (Users().usersFromModule()) return;
   KeptMenuBar kept;
   TbInitCursor();
   bool busy = false;

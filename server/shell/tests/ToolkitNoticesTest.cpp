@@ -2,16 +2,22 @@
 // an event tells the others, through the server, which page's objects to show again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "app/network/ClientServerProtocol.h"
+#include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/ShellHooks.h"
 #include "design/toolkit/ToolkitNotices.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/ToolkitCommandServices.h"
+#include "language/commands/UserCommandServices.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "toolbox/streams/PseudoResRequests.h"
+#include "tests/TempFolder.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -123,6 +129,18 @@ TEST_F(ToolkitNotices, TheUsersEditorGivesTheBarShownBeforeItBack) {
   EXPECT_EQ(after, (std::vector<int16_t>{3001, 3002}));
   EXPECT_GT(drawsAfter, drawsBefore) << "the bar is drawn again";
   EXPECT_EQ(Read("<>done"), "1");
+}
+
+// While an outside pass-code module keeps the users there is nothing for the users-and-groups
+// editor to edit: the shell says so to the command, which then opens no editor.
+TEST_F(ToolkitNotices, APassCodeModuleKeepsTheUsersFromTheEditor) {
+  EXPECT_FALSE(Installed<UserCommandServices>().usersFromModule());
+  TempFolder modules;
+  std::filesystem::copy_file(std::string(Q9_TEST_PLUGINS) + "PassCodeTestModule.so", modules / kClientPassCodeModuleName);
+  ASSERT_EQ(LoadClientPassCodeModule(modules.Path() + "/", true), 0);
+  EXPECT_TRUE(Installed<UserCommandServices>().usersFromModule());
+  UnloadClientPassCodeModule();
+  EXPECT_FALSE(Installed<UserCommandServices>().usersFromModule());
 }
 
 }  // namespace
