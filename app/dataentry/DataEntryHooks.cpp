@@ -10,6 +10,7 @@
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/dataentry/SubformRecords.h"
+#include "app/dataentry/SubtableRows.h"
 #include "forms/runtime/SubformServices.h"
 #include "language/commands/DocumentSelectionServices.h"
 #include "language/commands/QueryEditorServices.h"
@@ -21,7 +22,7 @@ void InstallDataEntryHooks() {
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
   InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea,
                                                        [] { return Installed<BrowserEntryServices>().servesBrowser(); },
-                                                       ListSelection});
+                                                       ListSelection, EnterSubrecordWithNamedForm});
   InstallHook<SubformServices>(SubformServices{CreateSubformContext});
   InstallHook<FormWindowServices>(FormWindowServices{DescribeTableForm, KeptFormWindowPlace, RunTableFormDialog});
   InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand, SearchByIndexedFields, RunQueryByForm});

@@ -10,11 +10,15 @@
 #include "forms/runtime/VFormWindow.h"
 #include "language/core/ApplicationServices.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbOptions.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/system/ToolbarMargins.h"
 #include "toolbox/system/ToolboxResources.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/views/FrameMessages.h"
 
 namespace {
@@ -169,6 +173,20 @@ void WindowToFormPoint(const VFormContext& context, int16_t*, int16_t* h) { *h =
 int16_t EntryPositionUser() {
   const int16_t user = Installed<ApplicationServices>().currentUserId();
   return user <= 0 ? 1 : user;
+}
+
+TbPoint EntryWindowPlace(int16_t h, int16_t v) {
+  TbPoint place{v, h};
+  // Without a frame the system would measure the front window instead.
+  if (!TbMainFrameFromId(TbGetLayerOption(kTbMainFrameOption))) return place;
+  VSystem system;
+  TbRect client{}, area{};
+  system.GetMainClientBounds(&client);
+  if (client.right <= client.left) return place;
+  system.GetDocumentArea(ToolbarMargins{}, &area);
+  place.h = int16_t(client.left + area.left + h);
+  place.v = int16_t(client.top + area.top + v);
+  return place;
 }
 
 bool ReadEntryWindowPosition(int16_t formNumber, int16_t user, TbRect* place) {

@@ -45,6 +45,11 @@ bool ResizeEntryContent(VFormContext& context, VFormWindow& window, EntryContent
 void FormToWindowPoint(const VFormContext& context, int16_t* v, int16_t* h);
 void WindowToFormPoint(const VFormContext& context, int16_t* v, int16_t* h);
 
+// The screen point (h, v) from the top left of the program frame's document area, where data entry's
+// windows open when no place is kept for them, so that they open inside the frame wherever it lies;
+// from the screen's corner when the program has no frame.
+TbPoint EntryWindowPlace(int16_t h, int16_t v);
+
 // The stored place of the user's window of the form (its global content rectangle); false when there
 // is none, or the resource is damaged or the place unusable.
 bool ReadEntryWindowPosition(int16_t formNumber, int16_t user, TbRect* place);

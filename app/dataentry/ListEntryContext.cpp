@@ -730,7 +730,8 @@ void RunListWindow(ListEntryContext& list, const std::string& title, int16_t lef
                    const std::function<void()>& shown) {
   int16_t width = 0, height = 0;
   list.GetFormSize(&width, &height);
-  const TbRect bounds{top, left, int16_t(top + std::max<int16_t>(height, 1)), int16_t(left + std::max<int16_t>(width, 1))};
+  const TbPoint at = EntryWindowPlace(left, top);
+  const TbRect bounds{at.v, at.h, int16_t(at.v + std::max<int16_t>(height, 1)), int16_t(at.h + std::max<int16_t>(width, 1))};
   unsigned char name[256];
   name[0] = uint8_t(std::min<size_t>(title.size(), 255));
   std::copy_n(title.begin(), name[0], name + 1);

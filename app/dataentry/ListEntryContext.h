@@ -175,11 +175,11 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   std::string fNotice;
 };
 
-// The place of a list's window on the screen when none is given.
+// The place of a list's window from the top left of the frame's document area when none is given.
 constexpr int16_t kListWindowLeft = 40, kListWindowTop = 40;
-// Runs the list in a window of its own, its content's top left at (left, top) of the screen, on the
-// process's events until it is accepted or cancelled (or its process is stopped); shown is called
-// once the window is drawn. A window that another covers comes forward when it is clicked.
+// Runs the list in a window of its own, its content's top left at (left, top) of the program frame's
+// document area (of the screen without a frame, EntryWindowPlace), on the process's events until it
+// is accepted or cancelled (or its process is stopped); shown is called once the window is drawn. A window that another covers comes forward when it is clicked.
 void RunListWindow(ListEntryContext& list, const std::string& title, int16_t left = kListWindowLeft,
                    int16_t top = kListWindowTop, const std::function<void()>& shown = {});
 // Shows the table's selection: a selection of exactly one record goes straight to the input form

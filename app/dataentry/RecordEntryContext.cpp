@@ -207,6 +207,11 @@ void RecordEntryContext::EndWith(int16_t action) {
   fCancelled = action == kEntryActionCancel || action == kEntryActionDelete;
 }
 
+TbHandle RecordEntryContext::GetFieldDescriptor(int16_t tableIndex) const {
+  if (SubrecordMode() && (tableIndex == 0 || tableIndex == fEntryTable)) return fSubtable;
+  return VFormContext::GetFieldDescriptor(tableIndex);
+}
+
 int16_t RecordEntryContext::FieldTable(const RuntimeObjectRecord& object) const {
   return object.tableIndex != 0 ? object.tableIndex : fEntryTable;
 }

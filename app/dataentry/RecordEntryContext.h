@@ -113,6 +113,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
     fSubrecord = subrecord;
   }
   bool SubrecordMode() const { return fSubrecord != nullptr; }
+  TbHandle GetFieldDescriptor(int16_t tableIndex) const override;
 
   bool Done() const { return fDone; }
   bool Cancelled() const { return fCancelled; }

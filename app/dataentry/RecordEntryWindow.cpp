@@ -92,7 +92,7 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
 }
 
 // The window's global content rectangle: the user's stored place of the form's window, else the
-// form's size at the usual place, brought within the form's limits.
+// form's size at the usual place inside the program's frame, brought within the form's limits.
 TbRect EntryWindowBounds(const RecordEntryContext& context) {
   const int16_t formNumber = context.GetForm()->formNumber;
   MakeEntryWindowPositions(formNumber);
@@ -100,8 +100,8 @@ TbRect EntryWindowBounds(const RecordEntryContext& context) {
   if (ReadEntryWindowPosition(formNumber, EntryPositionUser(), &bounds)) return bounds;
   int16_t width = 0, height = 0;
   context.GetFormSize(&width, &height);
-  return TbRect{kWindowTop, kWindowLeft, int16_t(kWindowTop + std::max<int16_t>(height, 1)),
-                int16_t(kWindowLeft + std::max<int16_t>(width, 1))};
+  const TbPoint at = EntryWindowPlace(kWindowLeft, kWindowTop);
+  return TbRect{at.v, at.h, int16_t(at.v + std::max<int16_t>(height, 1)), int16_t(at.h + std::max<int16_t>(width, 1))};
 }
 
 // The form laid out for the window's first size, without form event 29.

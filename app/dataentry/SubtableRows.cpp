@@ -5,9 +5,11 @@
 #include "app/dataentry/SubtableRows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/TableGroups.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
@@ -16,6 +18,7 @@
 #include "language/core/CommandCall.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/ApplicationServices.h"
+#include "toolbox/system/NameComparison.h"
 
 namespace {
 
@@ -38,7 +41,39 @@ std::unique_ptr<FormRecord> SubtableForm(TbHandle subtable, int16_t table, const
   return form;
 }
 
+void ToPascal(const std::string& text, unsigned char* out) {
+  out[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(out + 1, text.data(), out[0]);
+}
+
+// The first form of the subtable's list with that name (compared as names are); null when there is
+// none, or when its access group refuses the user, who is told.
+std::unique_ptr<FormRecord> NamedSubtableForm(TbHandle subtable, int16_t table, const std::string& name) {
+  unsigned char wanted[256];
+  ToPascal(name, wanted);
+  for (const TableFormEntry& entry : DescriptorForms(subtable)) {
+    unsigned char named[256];
+    ToPascal(entry.name, named);
+    if (entry.InTrash() || CompareNames(named, wanted) != 0) continue;
+    if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup)) {
+      TellEntryAccessRefused(kFormRefused);
+      return nullptr;
+    }
+    std::unique_ptr<FormRecord> form;
+    if (LoadForm(entry.formNumber, table, &form) != 0 || !form) return nullptr;
+    form->methodNumber = entry.methodNumber;
+    return form;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+int16_t EnterSubrecordWithNamedForm(int16_t table, TbHandle subtable, TbHandle subrecord, const std::string& formName) {
+  std::unique_ptr<FormRecord> form = NamedSubtableForm(subtable, table, formName);
+  if (!form) return -1;
+  return EnterSubrecordWithForm(std::move(form), table, subtable, subrecord, true) ? 1 : 0;
+}
 
 SubtableRows::SubtableRows(VFormContext& parent, const SubformSettings& settings)
     : SubformRowsEntry(&parent), fSettings(settings), fParentTable(parent.GetTable()) {
@@ -98,6 +133,11 @@ bool SubtableRows::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& 
     if (row >= 0 && size_t(row) < chain.size()) shown = chain[size_t(row)];
   }
   return shown && ReadFieldOf(fSubtable, shown, object.fieldNumber, value) && value.tag != kLangUndefined;
+}
+
+TbHandle SubtableRows::GetFieldDescriptor(int16_t tableIndex) const {
+  if (tableIndex == 0 || tableIndex == fParentTable) return fSubtable;
+  return SubformRowsEntry::GetFieldDescriptor(tableIndex);
 }
 
 std::unique_ptr<FormRecord> SubtableRows::DetailForm() const {

@@ -8,10 +8,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/dataentry/SubformRecords.h"
 #include "language/commands/SubrecordChains.h"
+
+// What the commands that enter a new or the current subrecord run (the form found among the
+// subtable's forms by its name): 1 accepted, 0 cancelled, -1 when no such form may be shown.
+int16_t EnterSubrecordWithNamedForm(int16_t table, TbHandle subtable, TbHandle subrecord, const std::string& formName);
 
 class SubtableRows : public SubformRowsEntry {
  public:
@@ -31,6 +36,7 @@ class SubtableRows : public SubformRowsEntry {
   void EndRows() override;
 
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
+  TbHandle GetFieldDescriptor(int16_t tableIndex) const override;
 
  private:
   // The field in the parent's current record; false when the parent has no record.

@@ -42,6 +42,12 @@ struct LayoutObject {
   int16_t lookNumber = 0;  // 0: the form's look
   // Texts, group boxes and data objects: the last 'FONT' read before them (a style sheet of -1 none).
   int16_t font = 0, fontSize = 0, justification = 0, fontStyle = 0, styleSheet = -1;
+  // Shapes, lines, matrices and data objects: the colours of the last 'DRAW' read before them, when
+  // one was: 0x00RRGGBB with -1 the automatic fore colour and -2 the automatic back colour, or with
+  // `colorNumbers` (an older chunk) the form's colour numbers.
+  bool hasColors = false;
+  bool colorNumbers = false;
+  int32_t foreColor = -1, backColor = -2;
   // Data objects: the display format, the 'CCQ9' number of the object's method (0 none) and, for
   // a variable, its name and object type; for a field (and a subform) the table and field.
   std::string format;

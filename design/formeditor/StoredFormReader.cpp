@@ -430,6 +430,53 @@ void ReadFontAttributes(IFFContext& c, FontAttributes& f) {
   f = FontAttributes{words[0], words[1], words[2], words[3], older ? int16_t(-1) : words[4]};
 }
 
+// 'DRAW': the drawing attributes, of which the colours are read: two longs at 20 in a chunk of 32
+// bytes, two words there in an older chunk of another length: the form's colour numbers (1000 and
+// 1001 the automatic ones), the back colour's 0 and 1 the other way round.
+struct DrawColors {
+  bool read = false;
+  bool numbers = false;
+  int32_t fore = -1, back = -2;
+};
+
+constexpr int32_t kDrawChunkLength = 32, kDrawColorsAt = 20;
+constexpr int32_t kStoredWhite = int32_t(0xFFFF00FF);
+
+void ReadDrawColors(IFFContext& c, DrawColors& d) {
+  const int32_t length = Left(c);
+  if (!Skip(c, kDrawColorsAt)) return;
+  DrawColors read;
+  read.read = true;
+  if (length == kDrawChunkLength) {
+    if (!Long(c, read.fore) || !Long(c, read.back)) return;
+    if (read.fore == kStoredWhite) read.fore = 0xFFFFFF;
+    if (read.back == kStoredWhite) read.back = 0xFFFFFF;
+  } else {
+    int16_t fore, back;
+    if (!Word(c, fore) || !Word(c, back)) return;
+    read.numbers = true;
+    read.fore = fore;
+    read.back = back == 0 ? 1 : back == 1 ? 0 : back;
+  }
+  d = read;
+}
+
+// Shapes, lines, matrices and data objects take the colours of the last 'DRAW' read.
+void TakeDrawColors(const DrawColors& d, LayoutObject& o) {
+  if (!d.read) return;
+  switch (o.classCode) {
+    case kClassRect: case kClassRoundRect: case kClassOval: case kClassLine: case kClassMatrix:
+    case kClassField: case kClassVariable:
+      break;
+    default:
+      return;
+  }
+  o.hasColors = true;
+  o.colorNumbers = d.numbers;
+  o.foreColor = d.fore;
+  o.backColor = d.back;
+}
+
 // Texts, group boxes and data objects take the attributes of the last 'FONT' read.
 void TakeFontAttributes(const FontAttributes& f, LayoutObject& o) {
   if (o.classCode != kClassText && o.classCode != kClassGroupBox && o.classCode != kClassField &&
@@ -465,6 +512,7 @@ struct Reader {
   int16_t pagesClosed = 0;
   EntrySettings entrySettings;
   FontAttributes lastFont;
+  DrawColors lastDraw;
 
   void ClosePage(std::vector<LayoutObject>& chain) {
     if (pagesClosed >= int16_t(form->pages.size())) form->pages.resize(size_t(pagesClosed) + 1);
@@ -490,6 +538,7 @@ struct Reader {
         o.classCode = code;
         ReadObject(group, o);
         TakeFontAttributes(lastFont, o);
+        TakeDrawColors(lastDraw, o);
         TakeEntrySettings(entrySettings, o, group.swap != 0);
         CheckFieldTable(o, table);
         if (code == kClassListBox)
@@ -501,6 +550,8 @@ struct Reader {
         ReadEntrySettings(group, entrySettings);
       } else if (id == int32_t(TbFourCC("FONT"))) {
         ReadFontAttributes(group, lastFont);
+      } else if (id == int32_t(TbFourCC("DRAW"))) {
+        ReadDrawColors(group, lastDraw);
       } else if (id == int32_t(TbFourCC("CCQ9")) && !chain.empty()) {
         ReadCarriedMethod(group, chain.back());
       } else if (id == int32_t(TbFourCC("DfSt")) && !chain.empty() && chain.back().classCode == kClassVariable) {

@@ -7,6 +7,7 @@
 
 #include "design/formeditor/StoredFormReader.h"
 #include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/StringListReferences.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageTask.h"
@@ -344,6 +345,23 @@ std::vector<FontRemap> LocalFonts(const std::vector<StoredFont>& fonts) {
   return table;
 }
 
+// A colour number the form knows, or none.
+int16_t ColorNumber(int32_t number, int16_t none) { return number >= 0 && number < 32768 ? int16_t(number) : none; }
+
+// The colours of the stored form's last drawing attributes: colour numbers as they are, or
+// 0x00RRGGBB values, the automatic ones (negative) leaving the look's.
+void TakeLayoutColors(const LayoutObject& lo, RuntimeObjectRecord& o) {
+  if (lo.colorNumbers) {
+    o.foreColor = ColorNumber(lo.foreColor, kNoForeColor);
+    o.backColor = ColorNumber(lo.backColor, kNoBackColor);
+    return;
+  }
+  o.foreRGB = lo.foreColor < 0 ? -1 : lo.foreColor & 0xFFFFFF;
+  o.backRGB = lo.backColor < 0 ? -1 : lo.backColor & 0xFFFFFF;
+  if (lo.foreColor < 0) o.foreColor = kNoForeColor;
+  if (lo.backColor < 0) o.backColor = kNoBackColor;
+}
+
 void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::vector<FontRemap>& fonts,
                           ObjectChain& chain) {
   for (const LayoutObject& lo : objects) {
@@ -367,6 +385,7 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
       o->eventWords[0] = lo.events[0];
       o->eventWords[1] = lo.events[1];
     }
+    if (lo.hasColors) TakeLayoutColors(lo, *o);
     o->format = lo.format;
     o->methodNumber = lo.objectMethod;
     o->variable = lo.variable.substr(0, kLongestObjectName);

@@ -72,6 +72,8 @@ enum ActiveKind : uint8_t {
 constexpr uint8_t kActionCancel = 1, kActionAccept = 2;
 // The action that shows the page the object's value names.
 constexpr uint8_t kActionGoToPage = 15;
+// The action that clears what the object being entered holds.
+constexpr uint8_t kActionClear = 21;
 
 constexpr uint8_t kRecordFlagHidden = 2;
 constexpr uint8_t kRecordFlagFocusable = 0x10;

@@ -13,6 +13,7 @@
 #include "platform/porting/TbTime.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeSupport.h"
+#include "language/core/TableDescriptors.h"
 #include "toolbox/streams/PseudoResources.h"
 
 namespace {
@@ -25,6 +26,10 @@ constexpr int16_t kFormMethodMissing = -1;
 }  // namespace
 
 VFormContext::VFormContext(VFormContext* parent) : fParent(parent) {}
+
+TbHandle VFormContext::GetFieldDescriptor(int16_t tableIndex) const {
+  return GetTableDescriptor(tableIndex != 0 ? tableIndex : fTable);
+}
 
 VFormContext::~VFormContext() {
   ForgetRunningForm(this);
@@ -269,12 +274,31 @@ int32_t VFormContext::DeliverObjectEvent(VFormObject* object, int16_t event) {
   return result;
 }
 
-void VFormContext::TrackMouse(int16_t v, int16_t h) {
-  VFormObject* under = ObjectAtPoint(v, h, false);
-  if (under == fMouseObject) return;
-  if (fMouseObject) fMouseObject->MouseLeave();
-  fMouseObject = under;
-  if (under) under->MouseEnter();
+void VFormContext::TrackMouse(int16_t v, int16_t h, bool inside) {
+  VFormObject* under = inside ? ObjectAtPoint(v, h, false) : nullptr;
+  const bool moved = inside && (!fMouseKnown || v != fMouseV || h != fMouseH);
+  fMouseKnown = inside;
+  fMouseV = v;
+  fMouseH = h;
+  if (under != fMouseObject) {
+    VFormObject* left = fMouseObject;
+    fMouseObject = under;
+    if (left) left->DoMouseLeave();
+    // A method run by the event may have replaced the form, and its objects with it.
+    if (fMouseObject != under) return;
+    if (under) under->DoMouseEnter();
+    return;
+  }
+  if (!moved) return;
+  if (under) {
+    under->DoMouseMove();
+  } else if (!FormWantsEvent(kEventMouseMove)) {
+    return;
+  } else if (FormEntry* entry = GetEntryContext()) {
+    entry->SendFormEvent(nullptr, kEventMouseMove, 0);
+  } else {
+    RunFormMethodForEvent(kEventMouseMove);
+  }
 }
 
 void VFormContext::SetFormTimer(int32_t ticks) {

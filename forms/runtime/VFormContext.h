@@ -36,6 +36,9 @@ class VFormContext {
   virtual void DrawContent(VPainter& painter);
   virtual ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const;
   virtual void UpdateView();
+  // The structure entry describing the fields of a field object of that table index (0 the form's
+  // table): the table's, but a subtable's for the form of a subtable that an entry context shows.
+  virtual TbHandle GetFieldDescriptor(int16_t tableIndex) const;
   // The table the objects' variables of that scope live in; null: the running process's.
   virtual VQ9Variables* GetObjectVariables(uint8_t scope) const {
     return fParent ? fParent->GetObjectVariables(scope) : nullptr;
@@ -94,8 +97,10 @@ class VFormContext {
   int32_t GetFormTimer() const { return fTimerPeriod; }
   // The window's idle pass: the timer's event when it is due.
   void TimerIdle();
-  // The mouse at (v, h) of the form in an idle pass: the object it left and the one it entered are told.
-  void TrackMouse(int16_t v, int16_t h);
+  // The mouse at (v, h) of the form in an idle pass (inside: over the form's view): the object it
+  // left and the one it entered are told; a move over the same object is that object's move, a move
+  // over no object the form's.
+  void TrackMouse(int16_t v, int16_t h, bool inside = true);
 
   // Events.
   void BroadcastFormEvent(int16_t event);
@@ -141,6 +146,8 @@ class VFormContext {
   uint8_t fFormCharacter = 0;
   int32_t fFocusItem = -1;
   VFormObject* fMouseObject = nullptr;  // the object under the mouse at the last idle pass
+  bool fMouseKnown = false;             // fMouseV, fMouseH: where the mouse was then, inside the view
+  int16_t fMouseV = 0, fMouseH = 0;
   int32_t fTimerPeriod = 0;
   uint32_t fTimerStart = 0;
   VFormObject* fFocus = nullptr;

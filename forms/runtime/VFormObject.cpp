@@ -146,6 +146,26 @@ int32_t VFormObject::PostFormEvent(int16_t event, int16_t mode) {
   return fContext->DeliverObjectEvent(this, event);
 }
 
+// The mouse's events come at every move: only to an object or form that asks for them.
+bool VFormObject::WantsMouseEvent(int16_t event) const {
+  int32_t effective = event;
+  return IsEventEnabled(event, &effective) || fContext->FormWantsEvent(event);
+}
+
+void VFormObject::DoMouseEnter() {
+  MouseEnter();
+  if (WantsMouseEvent(kEventMouseEnter)) PostFormEvent(kEventMouseEnter, 0);
+}
+
+void VFormObject::DoMouseLeave() {
+  MouseLeave();
+  if (WantsMouseEvent(kEventMouseLeave)) PostFormEvent(kEventMouseLeave, 0);
+}
+
+void VFormObject::DoMouseMove() {
+  if (WantsMouseEvent(kEventMouseMove)) PostFormEvent(kEventMouseMove, 0);
+}
+
 bool VFormObject::HitTestVisible(int16_t v, int16_t h) const {
   return !fRecord->IsHidden() && GetWindowRect().Contains(v, h);
 }
@@ -168,11 +188,12 @@ bool VFormObject::IsDisabled() const {
   return false;
 }
 
-bool VFormObject::DrawInFormLook(VPainter& painter, int16_t margin) {
+bool VFormObject::DrawInFormLook(VPainter& painter, int16_t margin, int32_t state) {
   VI_Handler* handler = FormLookHandler(*fContext, fRecord->look);
   if (!handler) return false;
   VIObj object(this);
   if (object.data.objectType == kNoObjectType) return false;
+  if (state >= 0) object.hiliteState = state;
   if (fRecord->type == kRecordActive && fRecord->kind == kActiveDefaultButton) object.data.flags |= kIObjDefaultRing;
   DrawInterfaceObject(painter, object, handler, margin);
   return true;

@@ -42,6 +42,8 @@ class VFormObject {
   virtual void GainFocus(int16_t how);
   virtual bool LoseFocus(bool validate);
   virtual void LoadValue(bool) {}
+  // The clear command on the object: false when it has nothing to clear.
+  virtual bool RunClearCommand() { return false; }
   // The form opens and closes (plug-in areas start and end with it).
   virtual void OpenObject() {}
   virtual void CloseObject() {}
@@ -61,9 +63,16 @@ class VFormObject {
   const AreaDragDropRecord* GetDragDropProperties() const;
   // An object whose list or menu is open over the form: drawn last and hit first.
   virtual bool IsPoppedUp() const { return false; }
-  // The mouse came over the object, or left it (the window's idle pass finds it).
+  // The mouse came over the object, or left it (the window's idle pass finds it): the object's own
+  // roll-over drawing.
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
+  // What the idle pass calls: the roll-over drawing, then the form event (35 enter, 36 leave, 37 a
+  // move over the object) through the entry's dispatcher when the object's or the form's event set
+  // has it.
+  void DoMouseEnter();
+  void DoMouseLeave();
+  void DoMouseMove();
   // The window's idle pass, with the mouse button down or up.
   virtual void Idle(bool) {}
   // An object that follows the mouse after a press: it gets the mouse's place while the button
@@ -92,13 +101,15 @@ class VFormObject {
   bool StoreArrayCurrentElement(int32_t item);
 
  protected:
-  // Draws the object as an interface object of the form's look; false when no look can draw it.
-  bool DrawInFormLook(VPainter& painter, int16_t margin = 4);
+  // Draws the object as an interface object of the form's look, in that state when one is given
+  // (0 or more); false when no look can draw it.
+  bool DrawInFormLook(VPainter& painter, int16_t margin = 4, int32_t state = -1);
   const unsigned char* VariableName(unsigned char buffer[32]) const;
   uint8_t VariableScope() const;
 
  private:
   void ReleaseMethodCode();
+  bool WantsMouseEvent(int16_t event) const;
 
   RuntimeObjectRecord* fRecord;
   VFormContext* fContext;

@@ -1,14 +1,19 @@
 #include "forms/runtime/VFormObject_BevelButton.h"
 
+#include <cstdlib>
+
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "toolbox/graphics/LookElements.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbUserSettings.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
 
 namespace {
 
-constexpr int32_t kMenuStateAtRest = -1, kMenuStateArrow = 4;
+constexpr int32_t kMenuStateAtRest = -1, kMenuStateArrow = 4, kMenuStateLongClick = 1;
+constexpr int16_t kStillDistance = 2;
 
 }  // namespace
 
@@ -27,7 +32,8 @@ void VFormObject_BevelButton::FormatChanged() { fBlock.reset(); }
 void VFormObject_BevelButton::Draw(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;
   GetBevelBlock();
-  if (DrawInFormLook(painter)) return;
+  // Held, it shows pressed; while the arrow or long-click event is delivered, the pop-up state.
+  if (DrawInFormLook(painter, 4, fHeld ? kMenuStateLongClick : fMenuState)) return;
   const int32_t state = IsDisabled() ? kElementDisabled : GetLongValue() != 0 ? kElementPushed : kElementNormal;
   DrawLookElementIn(painter, kElementPushButton, state, std::string(), GetWindowRect());
 }
@@ -42,5 +48,45 @@ void VFormObject_BevelButton::HandleMouseDown(int32_t clickCount, int16_t v, int
     Invalidate();
     return;
   }
+  if (block && block->menuKind == kBevelMenuWhole && clickCount == 1) {
+    fHeld = fHeldStill = true;
+    fHeldSince = TbTickCount();
+    fHeldV = v;
+    fHeldH = h;
+    Invalidate();
+    return;
+  }
   VFormObject_Control::HandleMouseDown(clickCount, v, h);
+}
+
+bool VFormObject_BevelButton::WantsMouseStillDown() const { return fHeld || VFormObject_Control::WantsMouseStillDown(); }
+
+void VFormObject_BevelButton::MouseStillDown(int16_t v, int16_t h) {
+  if (!fHeld) {
+    VFormObject_Control::MouseStillDown(v, h);
+    return;
+  }
+  if (std::abs(v - fHeldV) > kStillDistance || std::abs(h - fHeldH) > kStillDistance) fHeldStill = false;
+  CheckLongClick();
+}
+
+void VFormObject_BevelButton::MouseUp(int16_t v, int16_t h) {
+  if (!fHeld) {
+    VFormObject_Control::MouseUp(v, h);
+    return;
+  }
+  fHeld = false;
+  Invalidate();
+  // Released before the long click: an ordinary click when it ends over the button.
+  if (GetWindowRect().Contains(v, h) && !IsDisabled()) VFormObject_Control::HandleMouseDown(1, v, h);
+}
+
+void VFormObject_BevelButton::CheckLongClick() {
+  // Tick counts are compared by their difference, which survives their wrap.
+  if (!fHeldStill || TbTickCount() - fHeldSince <= TbGetDoubleClickTime()) return;
+  fHeld = false;
+  fMenuState = kMenuStateLongClick;
+  ClickAction(kEventLongClick);
+  fMenuState = kMenuStateAtRest;
+  Invalidate();
 }

@@ -2,7 +2,9 @@
 // form's look from the parameter string of their format (title, pictures, placement, style,
 // margins, pop-up menu), which the bevel block parses and lays out. Values, keys and focus are the
 // control's; a click on the pop-up arrow part raises the arrow event (38) with the pop-up state 4
-// while its methods run, any other click presses the button.
+// while its methods run. A bevel whose whole button opens its menu is held: kept still past the
+// double-click time it raises the long-click event (39) with the pop-up state 1; released sooner
+// over the button it presses it. Any other click presses the button.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,11 @@ class VFormObject_BevelButton : public VFormObject_Control {
 
   void Draw(VPainter& painter) override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  bool WantsMouseStillDown() const override;
+  void MouseStillDown(int16_t v, int16_t h) override;
+  void MouseUp(int16_t v, int16_t h) override;
+  // Between the press and its end on a bevel that takes long clicks.
+  bool IsHeld() const { return fHeld; }
 
   // The bevel block, read from the format at first use and again after the format changed.
   VI_BevelInfoBlock* GetBevelBlock();
@@ -28,6 +35,14 @@ class VFormObject_BevelButton : public VFormObject_Control {
   void SetBevelMenuState(int32_t state) { fMenuState = state; }
 
  private:
+  // The long click once the press has been held still long enough (the window's passes while the
+  // button is down call MouseStillDown, moved or not).
+  void CheckLongClick();
+
   std::unique_ptr<VI_BevelInfoBlock> fBlock;
   int32_t fMenuState = -1;
+  bool fHeld = false;
+  bool fHeldStill = false;  // not moved more than 2 pixels since the press
+  uint32_t fHeldSince = 0;
+  int16_t fHeldV = 0, fHeldH = 0;
 };

@@ -138,6 +138,8 @@ bool VFormObject_Control::CanTakeFocus(int16_t how) const {
   }
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
+  // A clear button leaves the focus on the object it clears.
+  if (how == kFocusByClick && r.action == kActionClear) return false;
   switch (r.kind) {
     case kActiveEnterable: case kActiveComboBox: case kActiveButton: case kActiveRadio: case kActiveCheckBox: case kActiveDefaultButton:
     case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:
@@ -174,7 +176,7 @@ std::string VFormObject_Control::ValueText() const {
 uint8_t VFormObject_Control::FieldTypeOf() const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.type != kRecordField) return 255;
-  return FieldType(GetTableDescriptor(r.tableIndex != 0 ? r.tableIndex : GetContext()->GetTable()), r.fieldNumber);
+  return FieldType(GetContext()->GetFieldDescriptor(r.tableIndex), r.fieldNumber);
 }
 
 std::string VFormObject_Control::DisplayText() const {
@@ -312,10 +314,46 @@ bool VFormObject_Control::IsRadioPartner(const VFormObject_Control& other) const
 void VFormObject_Control::ClickAction(int16_t event) {
   PostFormEvent(event, 0);
   const int16_t action = GetRecord()->action;
+  // The clear action works on the object being entered, whoever shows the form.
+  if (action == kActionClear) {
+    if (VFormObject* focus = GetContext()->GetFocusObject(); focus && focus != this) focus->RunClearCommand();
+    return;
+  }
   FormEntry* entry = GetContext()->GetEntryContext();
   if (!entry) return;
   if (action == kActionAccept || action == kActionCancel) entry->RequestEnd(action);
   else if (action != 0) entry->RunEntryAction(action);
+}
+
+bool VFormObject_Control::RunClearCommand() {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (IsBooleanField() || IsPictureObject()) {
+    if (fNotEnterable || (r.entry && !r.entry->enterable) || IsDisabled()) return false;
+    LangValue value;
+    if (IsBooleanField()) {
+      value.tag = kLangBoolean;
+      value.boolean = 0;
+    } else {
+      value.tag = kLangPicture;
+      value.sized.size = 0;
+      value.sized.handle = TbNewHandle(0);
+      if (!value.sized.handle) return false;
+    }
+    const bool stored = SetValue(value);
+    if (value.tag == kLangPicture) TbDisposeHandle(value.sized.handle);
+    if (!stored) return false;
+    Invalidate();
+    PostFormEvent(kEventDataChange, 0);
+    PostFormEvent(kEventAfterEdit, 1);
+    return true;
+  }
+  int32_t start = 0, end = 0;
+  if (!GetEntrySelection(&start, &end) || start == end) return false;
+  TypeCharacter(kKeyDelete, KeyTypeOf(kKeyDelete), 0);
+  fModified = true;
+  Invalidate();
+  PostFormEvent(kEventAfterEdit, 1);
+  return true;
 }
 
 void VFormObject_Control::TurnOffRadioPartners() {
@@ -415,6 +453,11 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
     return true;
   }
   if (!HasEntryArea()) {
+    // A picture takes no typing: Backspace and Delete clear it.
+    if (IsPictureObject() && (character == kKeyBackspace || character == kKeyDelete)) {
+      RunClearCommand();
+      return true;
+    }
     if (character == kKeySpace && IsPressableKind(r.kind)) {
       Press();
       return true;

@@ -39,6 +39,9 @@ class VFormObject_Control : public VFormObject {
   void MouseStillDown(int16_t v, int16_t h) override;
   void MouseUp(int16_t v, int16_t h) override;
   void Idle(bool mouseDown) override;
+  // A Boolean field becomes false and a picture empty, each with the data-change event; an area
+  // being typed in loses its selection; then the after-edit event.
+  bool RunClearCommand() override;
 
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
   void Press();

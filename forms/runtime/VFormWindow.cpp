@@ -29,7 +29,9 @@ void VFormView::Idle(bool mouseDown) {
   TbGetGlobalMouse(&mouse);
   int32_t x = 0, y = 0;
   GetScreenPosition(&x, &y);
-  fContext->TrackMouse(int16_t(mouse.v - y), int16_t(mouse.h - x));
+  const int32_t v = mouse.v - y, h = mouse.h - x;
+  const bool inside = v >= 0 && h >= 0 && v < GetHeight() && h < GetWidth();
+  fContext->TrackMouse(int16_t(v), int16_t(h), inside);
   fContext->TimerIdle();
 }
 

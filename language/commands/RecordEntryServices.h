@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "platform/porting/TbTypes.h"
 
 #include "toolbox/values/ServiceHook.h"
 
@@ -22,6 +25,10 @@ struct RecordEntryServices {
   // cancelled, -1 when no form can show it. The value (0 to 2) and the flag are the command's.
   int16_t (*listSelection)(int16_t table, bool modify, bool forceList, bool inputScrollBars, int32_t value,
                            uint8_t flag) = nullptr;
+  // Runs the subtable's form of that name on one subrecord of a subtable field of the table's
+  // current record, which the form edits in place, until the entry ends: 1 accepted, 0 cancelled,
+  // -1 when the subtable has no such form or its access group refuses the user (who is told).
+  int16_t (*enterSubrecord)(int16_t table, TbHandle subtable, TbHandle subrecord, const std::string& formName) = nullptr;
 };
 template <>
 const RecordEntryServices ServiceHook<RecordEntryServices>::kStandard;

@@ -1,15 +1,20 @@
 // The subrecord commands over the record buffer of the running process: moves, appending, the
 // sort of the subselection, a statement applied to each subrecord and a query that rebuilds the
-// subselection. Chain walks are bounded by the number of subrecords, so a damaged chain ends a walk.
+// subselection, and the entry of a new or the current subrecord in a form of the subtable. Chain walks
+// are bounded by the number of subrecords, so a damaged chain ends a walk.
 #include "language/commands/SubrecordCommands.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/RecordEntryServices.h"
 #include "language/commands/SubrecordChains.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/LanguageTask.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/MethodCode.h"
 #include "language/core/RuntimeErrors.h"
@@ -18,6 +23,7 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/RecordFormServices.h"
 #include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -45,6 +51,7 @@ enum : int16_t {
 
 constexpr uint8_t kOperatorGreater = 5;
 constexpr size_t kSortCriteriaLimit = 49;
+constexpr size_t kFormNameLimit = 80;
 constexpr int32_t kChainLimit = 1 << 20;
 
 // The subtable field of parameter 1; error 6 when it is none.
@@ -236,9 +243,79 @@ void CmdQuerySubrecords(CommandCall& call) {
   RebuildSubselection(f, found);
 }
 
+// The field resolved again after an entry, which ran the process's events and methods: the same
+// parent buffer, or false when the parent's record went meanwhile.
+bool SameSubtableField(CommandCall& call, const SubrecordField& before, SubrecordField* after) {
+  int16_t subfield = 0;
+  return ResolveSubtableField(*ParamReference(call, 0), DefaultTableOf(call), after, &subfield) && subfield == 0 &&
+         after->parent == before.parent && after->state == before.state;
+}
+
+// `copy` takes the place of `original` in both chains.
+void ReplaceSubrecord(const SubrecordField& f, TbHandle original, TbHandle copy) {
+  for (int16_t which : {kLinkAll, kLinkSubselection}) {
+    SetSubrecordLink(copy, which, SubrecordLink(original, which));
+    const TbHandle head = which == kLinkAll ? AllSubrecordsHead(f) : f.state->subselection;
+    if (head == original) {
+      if (which == kLinkAll) SetAllSubrecordsHead(f, copy);
+      else f.state->subselection = copy;
+      continue;
+    }
+    for (TbHandle s : Chain(head, which))
+      if (SubrecordLink(s, which) == original) {
+        SetSubrecordLink(s, which, copy);
+        break;
+      }
+  }
+}
+
+// 202 enters a new subrecord, joining the chain's end when accepted; 203 the current one, on a
+// working copy that takes its place only when accepted, so that a cancel leaves it as it was.
 void CmdEnterSubrecord(CommandCall& call) {
   SetOK(false);
-  RaiseCommandError(kErrorNotAvailable, call);
+  const RecordEntryServices& entries = Installed<RecordEntryServices>();
+  if (entries.entriesForBrowser()) return;
+  SubrecordField f;
+  int16_t subfield = 0;
+  if (!SubtableParameter(call, &f, &subfield)) return;
+  if (!CurrentLanguageTask()->interfaceFlag || ProgramIsServer() || !entries.enterSubrecord) {
+    RaiseCommandError(kErrorNotAvailable, call);
+    return;
+  }
+  const bool add = call.command == kCmdEnterNewSubrecord;
+  TbHandle original = add ? nullptr : f.state->current;
+  if (!add && !original) return;
+  TbHandle entered = add ? NewSubrecordOf(f.subtable) : CopySubrecord(f.subtable, original);
+  if (!entered) {
+    ReportError(kMessageNoSubrecord, kNoMemory);
+    return;
+  }
+  unsigned char text[256] = {0};
+  GetParamText(call, 2, text);
+  const std::string name(reinterpret_cast<const char*>(text + 1), std::min<size_t>(text[0], kFormNameLimit));
+  MakeCurrentSubrecord(f, entered);
+  const bool accepted = entries.enterSubrecord(f.table, f.subtable, entered, name) == 1;
+  SubrecordField now;
+  if (!SameSubtableField(call, f, &now)) {
+    DisposeSubrecordOf(f.subtable, entered);
+    return;
+  }
+  if (!accepted) {
+    DisposeSubrecordOf(f.subtable, entered);
+    MakeCurrentSubrecord(now, original);
+    return;
+  }
+  if (add) {
+    const std::vector<TbHandle> all = Chain(AllSubrecordsHead(now), kLinkAll);
+    if (all.empty()) SetAllSubrecordsHead(now, entered);
+    else SetSubrecordLink(all.back(), kLinkAll, entered);
+  } else {
+    ReplaceSubrecord(now, original, entered);
+    DisposeSubrecordOf(f.subtable, original);
+  }
+  MakeCurrentSubrecord(now, entered);
+  MarkCurrentRecordChanged(now.table);
+  SetOK(true);
 }
 
 }  // namespace

@@ -508,6 +508,8 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
     DebuggerPushTraceList(number, nullptr);
     if (caller && caller->formContext) {
       RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, count, params, number);
+    } else if (code.lines) {
+      RunLentProjectMethod(caller, code.code, code.lineCount, code.lines, count, params, number);
     } else {
       RunMethodCode(code.code, code.lineCount, caller ? caller->recordContext : nullptr,
                     caller ? caller->formData : nullptr, caller ? caller->defaultTable : 0,

@@ -878,7 +878,7 @@ void GiveBackLocalTable(VQ9Variables* table) {
 
 }  // namespace
 
-void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16_t lineCount) {
+void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16_t lineCount, MethodLines* lent) {
   LanguageTask* task = CurrentLanguageTask();
   VQ9Variables* callerLocals = task->localVariables;
   VQ9Variables* locals = TakeLocalTable();
@@ -895,7 +895,7 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
   }
   if (lineCount != 0) {
     const int16_t count = int16_t(lineCount < 0 ? -lineCount : lineCount);
-    MethodLines* lines = LentMethodLines(code, count);
+    MethodLines* lines = lent && lent->Code() == code && lent->Count() == count ? lent : LentMethodLines(code, count);
     std::optional<MethodLines> own;
     if (!lines) lines = &own.emplace(code, count);
     Walk w{call, *lines, lines->Count(), 1, {}};
@@ -941,6 +941,31 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
   }
   RunMethodInContext(defaultTable, callerContext, methodNumber, code, lineCount, recordContext, formData, formEvent,
                      paramCount, params);
+}
+
+void RunLentProjectMethod(MethodCall* caller, TbHandle code, int16_t lineCount, MethodLines* lines,
+                          int16_t paramCount, TbHandle params, int16_t methodNumber) {
+  if (!code) return;
+  LanguageTask* task = CurrentLanguageTask();
+  if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
+    StackFullAlert();
+    return;
+  }
+  if (ProcessBeingStopped()) return;
+  MethodCall call;
+  if (caller) {
+    call.recordContext = caller->recordContext;
+    call.defaultTable = int16_t(caller->defaultTable < 0 ? -caller->defaultTable : caller->defaultTable);
+    call.formData = caller->formData;
+    call.formEvent = caller->formEvent;
+  }
+  call.paramCount = paramCount;
+  call.params = params;
+  if (params) call.paramSlots = int32_t(paramCount) + 1;
+  MethodCall* saved = task->currentCall;
+  task->currentCall = &call;
+  RunMethodLines(&call, methodNumber, code, lineCount, lines);
+  task->currentCall = saved;
 }
 
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,

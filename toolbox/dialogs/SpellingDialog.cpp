@@ -33,8 +33,10 @@ class VNLSAPISpellingDialog : public VDialQ9 {
   }
   void ObjectClicked(const std::string& name, int16_t) override {
     if (Named(name, kSuggestions)) {
+      // The list is read by its chosen element, as the user sees it.
       const int32_t chosen = GetVariableFlag(kSuggestions);
-      if (chosen >= 1 && chosen <= int32_t(fSuggestions.size())) SetVariableText(kCorrectWord, fSuggestions[size_t(chosen - 1)]);
+      if (chosen >= 1 && chosen <= GetArraySize(kSuggestions))
+        SetVariableText(kCorrectWord, GetArrayElementText(kSuggestions, int16_t(chosen)));
       return;
     }
     if (Named(name, "butIgnore")) fRun.Ignore();
@@ -49,11 +51,11 @@ class VNLSAPISpellingDialog : public VDialQ9 {
 
   // The word, its suggestions and the first of them as the replacement.
   void Show() {
-    fSuggestions = fRun.Suggestions();
+    const std::vector<std::string> suggestions = fRun.Suggestions();
     SetVariableText(kWrongWord, fRun.CurrentWord());
-    SetVariableText(kCorrectWord, fSuggestions.empty() ? std::string() : fSuggestions.front());
-    SetTextArray(kSuggestions, fSuggestions);
-    SetVariableFlag(kSuggestions, fSuggestions.empty() ? 0 : 1);
+    SetVariableText(kCorrectWord, suggestions.empty() ? std::string() : suggestions.front());
+    SetTextArray(kSuggestions, suggestions);
+    SetVariableFlag(kSuggestions, suggestions.empty() ? 0 : 1);
   }
 
  private:
@@ -66,7 +68,6 @@ class VNLSAPISpellingDialog : public VDialQ9 {
   }
 
   VNLSAPISpellChecker& fRun;
-  std::vector<std::string> fSuggestions;
 };
 
 }  // namespace

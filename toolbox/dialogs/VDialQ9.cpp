@@ -443,6 +443,43 @@ void VDialQ9::SetTextArray(const char* name, const std::vector<std::string>& tex
   for (const std::string& text : texts) SetArrayElementText(name, -1, text);
 }
 
+EngineBlock VDialQ9::ElementRead(int16_t selector, const char* name, int16_t element, TbHandle into) const {
+  EngineBlock block = Block(name);
+  block.second = element;
+  block.handle = reinterpret_cast<intptr_t>(into);
+  Call(selector, block);
+  return block;
+}
+
+std::string VDialQ9::GetArrayElementText(const char* name, int16_t element) {
+  return TextOf(ElementRead(kSelDialogGetTextElement, name, element).text).substr(0, kElementRoom);
+}
+
+// The element's characters come into a handle of ours.
+std::string VDialQ9::GetArrayElementLongText(const char* name, int16_t element) {
+  TbHandle handle = TbNewHandle(0);
+  if (!handle) return std::string();
+  ElementRead(kSelDialogGetLongTextElement, name, element, handle);
+  return HandleText(handle);
+}
+
+int32_t VDialQ9::GetArrayElementNumber(const char* name, int16_t element) {
+  return int32_t(ElementRead(kSelDialogGetLongElement, name, element).third);
+}
+
+double VDialQ9::GetArrayElementReal(const char* name, int16_t element) {
+  return ElementRead(kSelDialogGetRealElement, name, element).real;
+}
+
+bool VDialQ9::GetArrayElementBoolean(const char* name, int16_t element) {
+  return ElementRead(kSelDialogGetBooleanElement, name, element).third != 0;
+}
+
+// -1 stays when no live dialog answers.
+int32_t VDialQ9::GetArraySize(const char* name) {
+  return int32_t(ElementRead(kSelDialogGetArraySize, name, -1).second);
+}
+
 void VDialQ9::EnableObject(const char* name, bool enabled) {
   EngineBlock block = Block(name);
   block.flag = enabled ? 1 : 0;

@@ -112,6 +112,15 @@ class VDialQ9 : public VObject {
   // An element past the end appends.
   void SetArrayElementText(const char* name, int16_t element, const std::string& text);
   void SetTextArray(const char* name, const std::vector<std::string>& texts);
+  // One element by its number, the zero element included. A variable of another kind or an element
+  // out of range answers empty, 0 or false.
+  std::string GetArrayElementText(const char* name, int16_t element);  // 80 characters at most
+  std::string GetArrayElementLongText(const char* name, int16_t element);
+  int32_t GetArrayElementNumber(const char* name, int16_t element);
+  double GetArrayElementReal(const char* name, int16_t element);
+  bool GetArrayElementBoolean(const char* name, int16_t element);
+  // -1 when the variable is no array.
+  int32_t GetArraySize(const char* name);
 
   // The structure's tables with their fields beneath as an outline list held by the variable, any
   // older list of this dialog's there disposed first: one table (below 1 every table), leaving out
@@ -159,6 +168,8 @@ class VDialQ9 : public VObject {
  private:
   EngineBlock Block(const char* name = nullptr) const;
   void Call(int16_t selector, EngineBlock& block) const;
+  // A read of one element (or the count, with element -1), the answer left in the block.
+  EngineBlock ElementRead(int16_t selector, const char* name, int16_t element, TbHandle into = nullptr) const;
   // Runs one changing operation with the context retained first.
   void Change(int16_t selector, EngineBlock& block);
   void RunLoop();

@@ -338,6 +338,55 @@ TEST_F(DialogSelectorsTest, TheToolboxDialogClassRunsAFormThroughTheCallBack) {
   });
 }
 
+// The class reads its arrays by element: texts (cut to 80 characters, whole as a long text), numbers,
+// reals and Booleans, and the size; other kinds and elements out of range answer empty, 0 or false.
+TEST_F(DialogSelectorsTest, TheToolboxDialogClassReadsItsArraysByElement) {
+  RunWithEvents([&] {
+    ParcelDialog dialog;
+    DialogContext* context = dialog.GetContext();
+    ASSERT_NE(context, nullptr);
+    const std::string longName(100, 'w');
+    dialog.SetTextArray("aNames", {"first", "second", longName});
+    EngineBlock longs = Block(context, "aCounts");
+    Call(239, longs);
+    EngineBlock booleans = Block(context, "aMarks");
+    Call(589, booleans);
+    for (int16_t element = 1; element <= 3; ++element) {
+      EngineBlock number = Block(context, "aCounts");
+      number.second = element;
+      number.third = element * 10;
+      Call(240, number);
+      EngineBlock mark = Block(context, "aMarks");
+      mark.second = element;
+      mark.lastFlag = element == 2 ? 1 : 0;
+      Call(590, mark);
+    }
+    EXPECT_EQ(dialog.GetArraySize("aNames"), 3);
+    EXPECT_EQ(dialog.GetArraySize("aCounts"), 3);
+    EXPECT_EQ(dialog.GetArraySize("vWeight"), -1) << "no array";
+    struct Case { const char* name; int16_t element; std::string text; int32_t number; bool mark; };
+    const Case kCases[] = {
+        {"aNames", 2, "second", 0, false},
+        {"aNames", 3, longName.substr(0, 80), 0, false},
+        {"aNames", 9, "", 0, false},
+        {"aCounts", 3, "", 30, false},
+        {"aCounts", 4, "", 0, false},
+        {"aMarks", 2, "", 0, true},
+        {"aMarks", 1, "", 0, false},
+        {"aMarks", 7, "", 0, false},
+        {"vWeight", 1, "", 0, false},
+    };
+    for (const Case& c : kCases) {
+      EXPECT_EQ(dialog.GetArrayElementText(c.name, c.element), c.text) << c.name << " " << c.element;
+      EXPECT_EQ(dialog.GetArrayElementNumber(c.name, c.element), c.number) << c.name << " " << c.element;
+      EXPECT_EQ(dialog.GetArrayElementReal(c.name, c.element), double(c.number)) << c.name << " " << c.element;
+      EXPECT_EQ(dialog.GetArrayElementBoolean(c.name, c.element), c.mark) << c.name << " " << c.element;
+    }
+    EXPECT_EQ(dialog.GetArrayElementLongText("aNames", 3), longName) << "the long text is not cut";
+    EXPECT_EQ(dialog.GetArrayElementLongText("aCounts", 1), "");
+  });
+}
+
 // A dialog whose hooks note each form event the form sends while it runs: typed keys, the focus
 // leaving the field, a data change and a click with Shift held, its point in the button's own frame.
 class HookedParcel : public VDialQ9 {

@@ -357,3 +357,46 @@ TEST_F(StoredForms, TheDataObjectsFlagByteGivesTheirDragAndDropPart) {
       }
     }
 }
+
+namespace {
+
+// A 32-byte 'DRAW' with those two colours (patterns, pen sizes and flags left 0).
+std::string Draw(const StoredFormBytes& f, int32_t fore, int32_t back) {
+  return std::string(16, '\0') + f.W(1) + f.W(1) + f.L(fore) + f.L(back) + std::string(4, '\0');
+}
+
+// Shapes and data objects take the colours of the 'DRAW' before them, in either byte order: longs
+// of 0x00RRGGBB in a chunk of 32 bytes (the stored white 0xFFFF00FF as 0xFFFFFF), colour numbers in
+// an older chunk of another length (the back colour's 0 and 1 exchanged); texts keep none; a chunk
+// too short for its colours changes nothing.
+TEST_F(StoredForms, ShapesAndDataObjectsTakeTheColoursOfTheLastDrawingAttributes) {
+  for (bool big : {false, true}) {
+    const StoredFormBytes f(big);
+    const std::string older = std::string(20, '\0') + f.W(3) + f.W(0) + std::string(3, '\0');
+    const std::string bytes = f.Group(
+        "LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) +
+                    f.Chunk("RECT", f.Bounds(0, 0, 9, 9) + f.P("Plain")) +
+                    f.Chunk("DRAW", Draw(f, 0x123456, int32_t(0xFFFF00FF))) +
+                    f.Chunk("RECT", f.Bounds(0, 0, 9, 9) + f.P("Box")) +
+                    f.Chunk("TEXT", f.Text("Hello", "Label1")) +
+                    f.Chunk("FILD", f.Field(0, 1, "Field1", 0, "")) +
+                    f.Chunk("DRAW", Draw(f, -1, -2)) + f.Chunk("OVAL", f.Bounds(0, 0, 9, 9) + f.P("Auto")) +
+                    f.Chunk("DRAW", older) + f.Chunk("LINE", f.Bounds(0, 0, 0, 9) + f.P("Old")) +
+                    f.Chunk("DRAW", std::string(10, '\0')) + f.Chunk("VAR ", f.Variable("v", 0, "Var1")) +
+                    f.Chunk("PAGE", f.W(1)));
+    StoredForm form;
+    ASSERT_EQ(Read(bytes, &form), 0) << big;
+    ASSERT_EQ(form.pages.size(), 2u) << big;
+    std::string seen;
+    for (const LayoutObject& o : form.pages[1].objects) {
+      seen += o.name + ":";
+      if (o.hasColors)
+        seen += std::string(o.colorNumbers ? "n" : "") + std::to_string(o.foreColor) + "/" + std::to_string(o.backColor);
+      seen += " ";
+    }
+    EXPECT_EQ(seen, "Plain: Box:1193046/16777215 Label1: Field1:1193046/16777215 Auto:-1/-2 Old:n3/1 Var1:n3/1 ")
+        << (big ? "big-endian" : "little-endian");
+  }
+}
+
+}  // namespace

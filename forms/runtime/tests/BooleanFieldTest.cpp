@@ -75,6 +75,10 @@ class BooleanFieldTest : public WindowScreen {
         .End();
     std::unique_ptr<FormRecord> form;
     ASSERT_EQ(ReadFormResource(bytes.bytes.data(), int64_t(bytes.bytes.size()), kTable, &form), 0);
+    // A button whose action clears the object being entered.
+    form->pages[1].push_back(ActiveRecord(kActiveButton, ObjectRect{130, 10, 150, 100}, "vClear", "clear", "Clear"));
+    form->pages[1].back()->action = kActionClear;
+    form->LinkChains();
     context.SetForm(std::move(form), 1);
     context.SetFormLook(kLook2000);
     window = new VFormWindow(&task, &context, 40, 40, "Booleans");
@@ -161,6 +165,26 @@ TEST_F(BooleanFieldTest, ACheckBoxTurnsOverByClickAndBySpace) {
   Key(' ', 0x31);
   EXPECT_FALSE(On(kCheckField));
   EXPECT_EQ(Clicks(), 4);
+}
+
+// The clear command sets the Boolean field being entered to false, with the data-change and
+// after-edit events; without a field being entered it clears nothing.
+TEST_F(BooleanFieldTest, TheClearCommandSetsTheFieldBeingEnteredToFalse) {
+  ClickAt(140, 50);
+  EXPECT_EQ(context.entry.changed.size(), 0u) << "nothing is being entered";
+  ClickAt(80, 20);
+  ASSERT_TRUE(On(kCheckField));
+  ASSERT_EQ(context.GetFocusObject(), FieldObject(kCheckField));
+  context.entry.events.clear();
+  ClickAt(140, 50);
+  EXPECT_FALSE(On(kCheckField));
+  EXPECT_EQ(context.GetFocusObject(), FieldObject(kCheckField)) << "the button takes no focus";
+  std::vector<int16_t> fieldEvents;
+  for (const auto& [name, event] : context.entry.events)
+    if (name == FieldObject(kCheckField)->GetRecord()->name && event != kEventMouseEnter && event != kEventMouseLeave &&
+        event != kEventMouseMove)
+      fieldEvents.push_back(event);
+  EXPECT_EQ(fieldEvents, (std::vector<int16_t>{kEventDataChange, kEventAfterEdit}));
 }
 
 // Each value draws its own pixels in each look; the sheets are saved beside the test program.

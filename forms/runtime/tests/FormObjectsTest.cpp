@@ -30,6 +30,8 @@
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "platform/porting/TbUserSettings.h"
+#include "platform/host/HostClock.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -386,6 +388,78 @@ TEST_F(FormObjectsTest, BevelsPushToggleAndGroupAndTheArrowPartRaisesItsOwnEvent
   EXPECT_EQ(Number("abevelmenu"), 0) << "the arrow part does not press the button";
   ClickObject("bevelmenu0", -1, 10);
   EXPECT_EQ(Number("abevelmenu"), 1) << "the body does";
+}
+
+// A bevel whose whole button opens its menu: held still past the double-click time it raises the
+// long click with the pop-up state 1 and is not pressed; released sooner, or after moving away from
+// where it was pressed, it is an ordinary click.
+TEST_F(FormObjectsTest, ABevelHeldStillRaisesTheLongClickAndAShortPressPressesIt) {
+  context.SetFormLook(kLook2000);
+  auto* menu = dynamic_cast<VFormObject_BevelButton*>(Object("bevelmenu0"));
+  ASSERT_NE(menu, nullptr);
+  menu->GetRecord()->format = "Menu;;;0;1;0;2;10;10;0;1";
+  menu->FormatChanged();
+  Redraw();
+  const ObjectRect r = places.at("bevelmenu0");
+  const int16_t v = int16_t(sy + (r.top + r.bottom) / 2), h = int16_t(sx + (r.left + r.right) / 2);
+  TakeEvents();
+  context.menuStates.clear();
+  int16_t mouseH = h;
+  auto idle = [&] {
+    TbEventRecord none{};
+    none.where.v = v;
+    none.where.h = mouseH;
+    DeliverTaskEvent(&task, none);
+  };
+  auto clicks = [&] {
+    int n = 0;
+    for (const auto& [name, event] : TakeEvents()) n += name == "bevelmenu0" && event == kEventClicked;
+    return n;
+  };
+  // The mouse comes over the button before it is pressed, as a real one does.
+  DisplayMoveMouse({.v = v, .h = h});
+  idle();
+
+  Redraw();
+  const std::vector<COLORREF> atRest = Pixels(r);
+  DisplayInjectMouseDown({.v = v, .h = h}, 0);
+  Deliver();
+  EXPECT_TRUE(menu->IsHeld());
+  Redraw();
+  EXPECT_NE(Pixels(r), atRest) << "drawn pressed while held";
+  idle();
+  EXPECT_TRUE(menu->IsHeld()) << "not yet held long enough";
+  HostClockAdvance(uint64_t(TbGetDoubleClickTime() + 2) * 1000000000ull / 60);
+  idle();
+  EXPECT_FALSE(menu->IsHeld());
+  auto events = TakeEvents();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), (std::pair<std::string, int16_t>{"bevelmenu0", kEventLongClick}));
+  EXPECT_EQ(context.menuStates.back(), 1) << "the pop-up state while the long click is delivered";
+  EXPECT_EQ(menu->GetBevelMenuState(), -1);
+  DisplayInjectMouseUp({.v = v, .h = h}, 0);
+  Deliver();
+  EXPECT_EQ(Number("abevelmenu"), 0) << "a long click does not press the button";
+  EXPECT_EQ(clicks(), 0);
+
+  Click(h, v);
+  EXPECT_FALSE(menu->IsHeld());
+  EXPECT_EQ(Number("abevelmenu"), 1) << "a short press presses it";
+  EXPECT_EQ(clicks(), 1);
+
+  SetReal("abevelmenu", 0);
+  DisplayInjectMouseDown({.v = v, .h = h}, 0);
+  Deliver();
+  mouseH = int16_t(h + 5);
+  DisplayMoveMouse({.v = v, .h = mouseH});
+  idle();
+  HostClockAdvance(uint64_t(TbGetDoubleClickTime() + 2) * 1000000000ull / 60);
+  idle();
+  EXPECT_TRUE(menu->IsHeld()) << "moved away: no long click any more";
+  DisplayInjectMouseUp({.v = v, .h = int16_t(h + 5)}, 0);
+  Deliver();
+  EXPECT_EQ(Number("abevelmenu"), 1);
+  EXPECT_EQ(clicks(), 1);
 }
 
 TEST_F(FormObjectsTest, IndicatorsTakeTheValueUnderTheMouse) {

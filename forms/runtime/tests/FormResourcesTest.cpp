@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "design/formeditor/tests/StoredFormBytes.h"
+#include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/tests/FontNumber.h"
 #include "forms/runtime/tests/FormBytes.h"
@@ -59,6 +60,40 @@ TEST(FormResources, AChunkedFormsObjectsKeepTheirFontsEventsAndLooks) {
   EXPECT_EQ(variable.font, 3) << "a style sheet's font is not remapped";
   EXPECT_EQ(variable.size, 10);
   EXPECT_EQ(variable.eventWords[0], 0x30u);
+}
+
+// A chunked form's shapes and data objects are drawn in the colours of its drawing attributes:
+// 0x00RRGGBB values as given colours, the automatic ones as none, an older chunk's colour numbers
+// as they are.
+TEST(FormResources, AChunkedFormsDrawingColoursBecomeTheObjectsColours) {
+  for (bool big : {false, true}) {
+    const StoredFormBytes f(big);
+    auto draw = [&](int32_t fore, int32_t back) {
+      return f.Chunk("DRAW", std::string(16, '\0') + f.W(1) + f.W(1) + f.L(fore) + f.L(back) + std::string(4, '\0'));
+    };
+    const std::string stored = f.Group(
+        "LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) +
+                    draw(0xFF0000, 0x00FF00) + f.Chunk("RECT", f.Bounds(0, 0, 9, 9) + f.P("Box")) +
+                    draw(-1, -2) + f.Chunk("FILD", f.Field(0, 1, "Field1", 0, "")) +
+                    f.Chunk("DRAW", std::string(20, '\0') + f.W(2) + f.W(1) + std::string(4, '\0')) +
+                    f.Chunk("OVAL", f.Bounds(0, 0, 9, 9) + f.P("Old")) + f.Chunk("PAGE", f.W(1)));
+    const std::vector<uint8_t> bytes(stored.begin(), stored.end());
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(bytes.data(), int64_t(bytes.size()), 1, &form), 0) << big;
+    ASSERT_EQ(form->pages[1].size(), 3u) << big;
+    COLORREF color = 0;
+    const RuntimeObjectRecord& box = *form->pages[1][0];
+    ASSERT_TRUE(RecordForeRGB(box, &color)) << big;
+    EXPECT_EQ(color, RGB(255, 0, 0)) << big;
+    ASSERT_TRUE(RecordBackRGB(box, &color)) << big;
+    EXPECT_EQ(color, RGB(0, 255, 0)) << big;
+    const RuntimeObjectRecord& field = *form->pages[1][1];
+    EXPECT_FALSE(RecordForeRGB(field, &color)) << "automatic: the look's";
+    EXPECT_FALSE(RecordBackRGB(field, &color));
+    const RuntimeObjectRecord& old = *form->pages[1][2];
+    EXPECT_EQ(old.foreColor, 2) << big;
+    EXPECT_EQ(old.backColor, 0) << "the older back colour 1 is number 0";
+  }
 }
 
 // A stored form goes through the resource converter before it is read: each object, a titled button

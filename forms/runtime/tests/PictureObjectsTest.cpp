@@ -293,3 +293,30 @@ TEST_F(PictureObjectsTest, ADoubleClickChoosesTheTransferMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Backspace and Delete clear the picture being entered: the variable holds an empty picture and the
+// object shows nothing; other keys change nothing.
+TEST_F(PictureObjectsTest, BackspaceAndDeleteClearThePicture) {
+  for (uint8_t key : {uint8_t(8), uint8_t(127)}) {
+    SetPicture(PictureTrailer{});
+    delete window;
+    window = nullptr;
+    Open("\x04");
+    context.SetFocusObject(object, kFocusByClick);
+    ASSERT_EQ(context.GetFocusObject(), object);
+    EXPECT_EQ(At(15, 15), kRed);
+    EXPECT_FALSE(context.Key('a', 0));
+    EXPECT_EQ(At(15, 15), kRed) << "typing changes nothing";
+    EXPECT_TRUE(context.Key(key, 0));
+    LangValue value;
+    unsigned char p[32] = "\x05vPict";
+    ASSERT_TRUE(context.variables.GetVariable(p, value));
+    EXPECT_EQ(value.tag, kLangPicture);
+    EXPECT_EQ(value.sized.size, 0) << int(key);
+    EXPECT_EQ(At(15, 15), kWhite) << int(key);
+  }
+}
+
+}  // namespace

@@ -35,14 +35,16 @@ class SpellingDialog : public LanguageProcessFixture {
   SpellingInTempFolder fSpelling;
 };
 
-std::string First(const std::string& word) {
+std::string Suggestion(const std::string& word, size_t index) {
   std::vector<std::string> list;
   GetSuggestionsList(word, &list);
-  return list.empty() ? std::string() : list.front();
+  return index < list.size() ? list[index] : std::string();
 }
+std::string First(const std::string& word) { return Suggestion(word, 0); }
 
 TEST_F(SpellingDialog, EachReportedWordIsChangedIgnoredOrAddedAsTheUserAsks) {
-  const std::string hello = First("helo"), world = First("wrld");
+  const std::string hello = First("helo"), world = First("wrld"), secondForHello = Suggestion("helo", 1);
+  ASSERT_FALSE(secondForHello.empty());
   ASSERT_FALSE(hello.empty());
   ASSERT_FALSE(world.empty());
   // The focus starts in the replacement; Tab goes to the suggestions, then to Change, Change All
@@ -53,6 +55,8 @@ TEST_F(SpellingDialog, EachReportedWordIsChangedIgnoredOrAddedAsTheUserAsks) {
       {"helo wrld", "\x1B", "helo wrld"},     // Escape ends the check
       {"helo wrld", "\t\t  ", hello + " " + world},
       {"helo wrld", "\t\t\t\t \x1B", "helo wrld"},  // Ignore, then Escape
+      // The down arrow in the suggestions chooses the second, read from the list by its element.
+      {"helo", "\t\x1F\t ", secondForHello},
   };
   RunWithEvents([&] {
     for (const Case& c : kCases) {

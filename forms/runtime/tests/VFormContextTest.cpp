@@ -445,3 +445,22 @@ TEST_F(FormWindowTest, TheTimerSendsItsEventWhenItsPeriodHasPassed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The clear command on an area being typed in deletes its selection and nothing when none is made.
+TEST_F(FormWindowTest, TheClearCommandDeletesTheSelectionOfTheAreaBeingTypedIn) {
+  EntryContext context;
+  VFormWindow* window = nullptr;
+  VFormObject_Control* name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenInWindow(context, &window, &name));
+  for (uint8_t c : {'w', 'x', 'y', 'z'}) Key(c, 0);
+  EXPECT_FALSE(name->RunClearCommand()) << "no selection";
+  EXPECT_EQ(name->EnteredText(), "wxyz");
+  ASSERT_TRUE(name->SetEntrySelection(1, 3));
+  EXPECT_TRUE(name->RunClearCommand());
+  EXPECT_EQ(name->EnteredText(), "wz");
+  delete window;
+}
+
+}  // namespace

@@ -31,6 +31,8 @@
 #include "tests/XwdImage.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
+#include "toolbox/system/ToolbarMargins.h"
+#include "toolbox/system/VSystem.h"
 #include "app/network/ClientServerProtocol.h"
 
 namespace {
@@ -174,17 +176,23 @@ int16_t StartupMethodOwner(TestConnection& test) {
   return owner;
 }
 
-TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMethodOnTheServer) {
+// The demo prepared in a data folder of its own and served by a real Q9Server on its port.
+struct ServedDemo {
   TempFolder folder;
   std::string structure;
-  const uint16_t port = PrepareDemo(folder, &structure);
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  uint16_t port = PrepareDemo(folder, &structure);
+  std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server{folder.Path(), {structure}};
+  bool Serving() { return server.WaitForOutput("serving on port " + std::to_string(port)); }
+};
 
-  ServerRun client(folder.Path(), {address}, Q9_CLIENT_PROGRAM);
+TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMethodOnTheServer) {
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+
+  ServerRun client(demo.folder.Path(), {demo.address}, Q9_CLIENT_PROGRAM);
   ASSERT_TRUE(client.Started());
-  TestConnection test(address);
+  TestConnection test(demo.address);
   const int16_t owner = StartupMethodOwner(test);
   EXPECT_GT(owner, 0) << "the start-up method took the semaphore on the server";
   EXPECT_EQ(test.Semaphore("test done", 1), 0);
@@ -199,19 +207,19 @@ TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMetho
   EXPECT_EQ(after, 0) << "given back with the client's connection";
   EXPECT_TRUE(ready) << ran.out << ran.err;
   EXPECT_EQ(ran.exitCode, 0) << ran.err;
-  const std::string expected = "Q9Client: connected to " + address + "\n" +
+  const std::string expected = "Q9Client: connected to " + demo.address + "\n" +
                                "Q9Client: table Customers: 5 fields\n" + "Q9Client: table Orders: 5 fields\n" +
                                "Q9Client: the start-up method ran\n" +
                                "Q9Client: ready (SIGINT or SIGTERM stops the client)\n" + "Q9Client: stopped\n";
   EXPECT_EQ(ran.out, expected) << ran.err;
-  EXPECT_TRUE(std::filesystem::exists(folder / ("q9/Client/127_0_0_1_" + std::to_string(port) + "/Structure.LOCQ")))
+  EXPECT_TRUE(std::filesystem::exists(demo.folder / ("q9/Client/127_0_0_1_" + std::to_string(demo.port) + "/Structure.LOCQ")))
       << "the structure's cache stays for the next opening";
 
-  ServerRun bad(folder.Path(), {"127.0.0.1,1"}, Q9_CLIENT_PROGRAM);
+  ServerRun bad(demo.folder.Path(), {"127.0.0.1,1"}, Q9_CLIENT_PROGRAM);
   const ServerOutcome refused = bad.Wait();
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("cannot be opened"), std::string::npos) << refused.err;
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
 // Two clients at once: each reads the structure's table list without keeping its edit lock, so the
@@ -428,21 +436,17 @@ echo $? > "$out/first-status"
 TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCopyHandsOver) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd", "xwininfo"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = PrepareDemo(folder, &structure);
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
-  TestConnection test(address);
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
 
   TempFolder out;
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
   std::ofstream(out / "check.sh") << kClientScriptHead << kDesktopScriptFunctions << kDesktopScript;
-  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
-                              (out / "check.sh") + "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address +
+  const std::string command = "XDG_DATA_HOME='" + demo.folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+                              (out / "check.sh") + "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + demo.address +
                               "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
   const std::string first = ReadText(out / "first");
@@ -458,18 +462,16 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
   EXPECT_NE(ReadText(out / "second").find("another copy runs in this folder and took the argument"), std::string::npos)
       << ReadText(out / "second");
   EXPECT_EQ(ReadText(out / "second").find("connected"), std::string::npos) << "the second copy opened nothing";
-  EXPECT_NE(first.find("another copy was started with " + address), std::string::npos) << first;
+  EXPECT_NE(first.find("another copy was started with " + demo.address), std::string::npos) << first;
   EXPECT_EQ(ReadText(out / "first-status"), "0\n") << first << ReadText(out / "stderr");
   EXPECT_NE(ReadText(out / "config/win.ini").find("MDI=100 50 900 650"), std::string::npos)
       << ReadText(out / "config/win.ini");
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
-// On a desktop the client shows the demo's Customers input form in its frame on the first customer;
-// a real X click in its Name area and typed keys (a Backspace among them) are entered there, Enter
-// saves the record on the server, where a second connection reads the change, a picture of the form
-// is saved beside the test program as screenshots/input-form.png, and SIGTERM closes it cleanly.
-constexpr const char* kFormScript = R"script(log=lines
+// The scripts' start on the input form: its place read from the client's lines (x, y), the frame
+// window found and focused, and the screen settled before the first input.
+constexpr const char* kInputFormOpening = R"script(log=lines
 until_line "ready"
 place=$(sed -n 's/.*form Customers Input shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
 set -- $place
@@ -477,7 +479,13 @@ x=$1 y=$2
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
 settled before
-xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+)script";
+
+// On a desktop the client shows the demo's Customers input form in its frame on the first customer;
+// a real X click in its Name area and typed keys (a Backspace among them) are entered there, Enter
+// saves the record on the server, where a second connection reads the change, a picture of the form
+// is saved beside the test program as screenshots/input-form.png, and SIGTERM closes it cleanly.
+const std::string kFormScript = std::string(kInputFormOpening) + R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
 xdotool key --delay 80 End
 xdotool type --delay 80 " Ltdx"
 xdotool key --delay 80 BackSpace Home
@@ -509,7 +517,7 @@ bool WritePng(const XwdImage& image, uint32_t left, uint32_t top, uint32_t width
 // Runs a desktop script for the client under Xvfb, the frame at the saved place given, in a program
 // folder of its own: one copy runs per folder, and the frame's test may run beside this one. The
 // script's status.
-int RunClientScript(const TempFolder& folder, const TempFolder& out, const char* frame, const char* script,
+int RunClientScript(const TempFolder& folder, const TempFolder& out, const char* frame, const std::string& script,
                     const std::string& address) {
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=" << frame << "\n";
@@ -527,17 +535,13 @@ int RunClientScript(const TempFolder& folder, const TempFolder& out, const char*
 TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAndClosesAtSigterm) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = PrepareDemo(folder, &structure);
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
-  TestConnection test(address);
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
 
   TempFolder out;
-  const int status = RunClientScript(folder, out, "100,50,900,650", kFormScript, address);
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kFormScript, demo.address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   int x = -1, y = -1;
@@ -563,26 +567,13 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAn
   const std::string entered = "The Hopper Instruments Ltd";
   EXPECT_NE(std::search(stored.begin(), stored.end(), entered.begin(), entered.end()), stored.end())
       << "the accepted name is saved: " << std::string(stored.begin(), stored.end());
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
-// On a desktop a start-up method that selects every customer and asks to modify the selection shows
-// the demo's Customers list (its output form) in a window at (40, 40); with more customers than it
-// shows, real X keys scroll it (Page Down twice) and a real double click on a row opens that customer
-// in the input form; its palette's cancel button closes it, Escape the list, and the client goes on. Pictures
-// are saved beside the test program as screenshots/list-form*.png.
 // The demo input form's own buttons pressed by real X clicks: a name typed into the first customer
 // is saved by Next, which shows the second customer; a name typed there is saved by OK. A second
 // connection reads both from the server; screenshots/input-form-buttons.png shows the buttons.
-constexpr const char* kButtonsScript = R"script(log=lines
-until_line "ready"
-place=$(sed -n 's/.*form Customers Input shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
-set -- $place
-x=$1 y=$2
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled before
-xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+const std::string kButtonsScript = std::string(kInputFormOpening) + R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
 xdotool key --delay 80 End
 xdotool type --delay 80 " One"
 xdotool mousemove --window "$id" $((x + 140)) $((y + 288)) click 1
@@ -601,19 +592,15 @@ echo $? > "$out/status"
 TEST(ClientProgram, OnADesktopTheDemosInputFormButtonsSaveAndMoveWithRealClicks) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = PrepareDemo(folder, &structure);
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
-  TestConnection test(address);
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
   const std::vector<uint8_t> second = test.RecordBytes(1, 1);
   ASSERT_FALSE(second.empty()) << "the demo has a second customer";
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
 
   TempFolder out;
-  const int status = RunClientScript(folder, out, "100,50,900,650", kButtonsScript, address);
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kButtonsScript, demo.address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   int x = -1, y = -1;
@@ -636,7 +623,7 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormButtonsSaveAndMoveWithRealClicks)
                                                        << std::string(first.begin(), first.end());
   EXPECT_TRUE(holds(secondAfter, " Two")) << "OK saved the second customer: "
                                           << std::string(secondAfter.begin(), secondAfter.end());
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
 // The demo's menu bar over its input form: Ctrl+K chooses "All Customers", whose method opens the
@@ -659,16 +646,12 @@ constexpr uint32_t kListCurrentRowColour = 0xB8D4F8;
 TEST(ClientProgram, OnADesktopTheDemosMenuBarOpensTheCustomersListOverTheInputForm) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = PrepareDemo(folder, &structure);
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
-  TestConnection test(address);
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   TempFolder out;
-  const int status = RunClientScript(folder, out, "100,50,900,650", kMenuScript, address);
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kMenuScript, demo.address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   ASSERT_NE(lines.find("user mode shows the structure's menu bar 1"), std::string::npos) << lines;
@@ -683,21 +666,26 @@ TEST(ClientProgram, OnADesktopTheDemosMenuBarOpensTheCustomersListOverTheInputFo
   EXPECT_EQ(highlighted(before), 0) << "no list before the choice";
   EXPECT_GT(highlighted(listed), 2000) << "the list's current row: " << lines;
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// On a desktop a start-up method that selects every customer and asks to modify the selection shows
+// the demo's Customers list (its output form) in a window at (40, 40) of the frame's document area;
+// with more customers than it shows, real X keys scroll it (Page Down twice) and a real double click
+// on a row opens that customer in the input form; its palette's cancel button closes it, Escape the
+// list, and the client goes on. Pictures are saved beside the test program as screenshots/list-form*.png.
 constexpr const char* kListScript = R"script(log=lines
 until_line "connected to"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
-x=40 y=40
+x=LIST_X y=LIST_Y
 settled top
 xdotool mousemove --window "$id" $((x + 120)) $((y + 24 + 11)) click 1
 xdotool key --delay 120 Next Next
 settled scrolled "$out/top.xwd"
 xdotool mousemove --window "$id" $((x + 120)) $((y + 24 + 22 * 2 + 11)) click --repeat 2 --delay 90 1
 settled opened "$out/scrolled.xwd"
-xdotool mousemove --window "$id" 300 348 click 1
+xdotool mousemove --window "$id" $((x + 20 + 240)) $((y + 20 + 288)) click 1
 settled closed "$out/opened.xwd"
 xdotool key --delay 150 Escape
 until_line "ready"
@@ -706,14 +694,6 @@ while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
 wait "$pid"
 echo $? > "$out/status"
 )script";
-
-// Pixels that differ between two dumps within a rectangle.
-int DifferentPixels(const XwdImage& a, const XwdImage& b, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
-  int n = 0;
-  for (uint32_t y = top; y < bottom; ++y)
-    for (uint32_t x = left; x < right; ++x) n += a.At(x, y) != b.At(x, y);
-  return n;
-}
 
 TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAndOpensARowWithRealInput) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
@@ -737,11 +717,20 @@ TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAn
     ASSERT_GE(test.SaveNewRecord(1, first), 0) << row;
   }
 
+  // The list opens inside the frame: from the top left of its document area, which the system places
+  // inside the frame's border and below its menu band.
+  constexpr int kFrameLeft = 100, kFrameTop = 50;
+  TbRect area{};
+  VSystem().GetDocumentArea(ToolbarMargins{}, &area);
+  const int x = kFrameLeft + area.left + kListWindowLeft, y = kFrameTop + area.top + kListWindowTop;
+  std::string script = kListScript;
+  script.replace(script.find("LIST_X"), 6, std::to_string(x));
+  script.replace(script.find("LIST_Y"), 6, std::to_string(y));
   TempFolder out;
-  const int status = RunClientScript(folder, out, "100,50,900,750", kListScript, address);
+  const std::string frame = std::to_string(kFrameLeft) + "," + std::to_string(kFrameTop) + ",900,750";
+  const int status = RunClientScript(folder, out, frame.c_str(), script.c_str(), address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
-  const int x = kListWindowLeft, y = kListWindowTop;
   EXPECT_NE(lines.find("the start-up method ran"), std::string::npos) << "the list ended\n" << lines;
   XwdImage top, scrolled, opened;
   ASSERT_TRUE(ReadXwd(out / "top.xwd", &top));
@@ -752,10 +741,13 @@ TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAn
   EXPECT_GT(DarkPixels(top, left, rows, right, end), 100) << "the first customers' names show";
   EXPECT_GT(DarkPixels(top, uint32_t(x + 50), uint32_t(y + 4), uint32_t(x + 100), uint32_t(y + 20)), 10)
       << "the Name title above the rows";
-  EXPECT_GT(DifferentPixels(top, scrolled, left, rows, right, end), 100) << "other rows show after Page Down";
+  EXPECT_GT(ChangedPixels(top, scrolled, left, rows, right, end), 100) << "other rows show after Page Down";
   EXPECT_GT(DarkPixels(scrolled, left, rows, right, end), 100) << "the rows scrolled to show names";
-  // The input form's window (at 60, 60 of the screen) shows the row's record over what was there.
-  EXPECT_GT(DifferentPixels(scrolled, opened, 70, 70, 360, 200), 200) << "the input form opened";
+  // The input form's window (20 pixels right of and below the list's) shows the row's record over
+  // what was there.
+  const uint32_t input = uint32_t(x + 20), inputTop = uint32_t(y + 20);
+  EXPECT_GT(ChangedPixels(scrolled, opened, input + 10, inputTop + 10, input + 300, inputTop + 140), 200)
+      << "the input form opened";
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(WritePng(top, uint32_t(x), uint32_t(y), 520, 300, shots / "list-form.png"));

@@ -3,7 +3,9 @@
 // client, and a method of lines run to its end in a process of this client.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -13,10 +15,23 @@
 #include "app/connection/ServerRequestSender.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/ShippedSyntax.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "server/requests/tests/FolderStructure.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/system/ProgramKind.h"
+
+// An interprocess variable's number as a method left it (-1 when it holds none).
+inline int32_t InterprocessLong(const char* name) {
+  unsigned char pascal[32];
+  pascal[0] = uint8_t(std::min<size_t>(std::strlen(name), 31));
+  std::memcpy(pascal + 1, name, pascal[0]);
+  LangValue v;
+  GetNamedVariable(kScopeInterprocess, pascal, v, 0);
+  const int32_t value = v.tag == kLangLong ? v.longValue : v.tag == kLangReal ? int32_t(v.real) : -1;
+  DisposeValue(v);
+  return value;
+}
 
 // A server of the folder structure's tables (a text and a long field) whose sessions admit every
 // name: the Designer as user 1, anyone else as user 5.

@@ -110,17 +110,6 @@ std::string StoredName(int32_t record) {
   return text;
 }
 
-int32_t InterprocessLong(const char* name) {
-  unsigned char pascal[32];
-  pascal[0] = uint8_t(std::strlen(name));
-  std::memcpy(pascal + 1, name, pascal[0]);
-  LangValue v;
-  GetNamedVariable(kScopeInterprocess, pascal, v, 0);
-  const int32_t value = v.tag == kLangLong ? v.longValue : v.tag == kLangReal ? int32_t(v.real) : -1;
-  DisposeValue(v);
-  return value;
-}
-
 uint64_t RequestsSent() {
   const ServerConnection* c = CurrentServerConnection();
   return c ? c->requestCount : 0;

@@ -20,8 +20,10 @@
 #include "language/commands/RecordEntryServices.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
+#include "server/shell/tests/InputOnceShown.h"
 #include "language/core/NamedVariables.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/ArrayElements.h"
@@ -30,6 +32,8 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SystemState.h"
+#include "toolbox/system/ToolbarMargins.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/text/tests/SpellingInTempFolder.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -114,6 +118,44 @@ TEST_F(RecordEntryWindow, PostedKeysEnterSaveCancelAndOnlyDisplayARecord) {
       Type(c.keys);
       EXPECT_EQ(EnterRecordWithForm(EntryForm(), kTable, record, c.modifiable), c.accepted) << c.keys;
       EXPECT_EQ(StoredText(record), c.stored) << c.keys;
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+// An entry window opens inside the program's frame wherever the frame lies on the screen: from the
+// top left of its document area; without a frame from the screen's corner.
+TEST_F(RecordEntryWindow, AnEntryWindowOpensInsideTheProgramsFrame) {
+  constexpr int16_t kOffset = 60;  // the entry window's place in the document area
+  RunConnected([&] {
+    struct Case { bool frame; const char* what; };
+    const Case kCases[] = {{true, "a frame away from the screen's corner"}, {false, "no frame"}};
+    for (const Case& c : kCases) {
+      const DisplayRect frameBounds{200, 300, 700, 1000};
+      TbMainFrameRecord frame{};
+      if (c.frame) {
+        frame.frameWindow = DisplayCreateWindow(nullptr, frameBounds);
+        TbSetMainFrame(&frame);
+      }
+      TbPoint expected{kOffset, kOffset};
+      if (c.frame) {
+        TbRect area{};
+        VSystem().GetDocumentArea(ToolbarMargins{}, &area);
+        EXPECT_GT(area.top, 0) << "the menu band lies above the document area";
+        expected = TbPoint{int16_t(frameBounds.top + area.top + kOffset), int16_t(frameBounds.left + area.left + kOffset)};
+      }
+      TbRect shown{};
+      InputOnceShown input([&] {
+        TbGetWindowContentRect(TbFrontWindow(), &shown);
+        Type("\x1B");
+      });
+      EXPECT_FALSE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true)) << c.what;
+      EXPECT_EQ(shown.left, expected.h) << c.what;
+      EXPECT_EQ(shown.top, expected.v) << c.what;
+      if (c.frame) {
+        TbSetMainFrame(nullptr);
+        DisplayDestroyWindow(frame.frameWindow);
+      }
       TbFlushEvents(kTbEveryEvent, 0);
     }
   });

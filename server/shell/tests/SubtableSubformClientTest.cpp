@@ -13,11 +13,16 @@
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/SubformServices.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Subform.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/SubrecordChains.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
+#include "language/core/LanguageTask.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFiles.h"
@@ -29,6 +34,7 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -40,6 +46,7 @@ const TestServerSettings kSettings{.fieldTypes = {kFieldLong, kFieldSubtable}};
 constexpr int16_t kSubtableForms = 50;
 constexpr int16_t kRowsTop = 40, kRowsLeft = 10, kRowsBottom = 140, kRowsRight = 210;
 constexpr int16_t kRowHeight = 20;
+constexpr int16_t kErrorNotSubtableField = 6;
 constexpr uint16_t kSubformFlags = kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable;
 
 // The part: its key, then the subform over a field (list form "Rows"), then OK and Cancel.
@@ -149,6 +156,27 @@ class SubtableSubform : public SubformClientFixture {
     EXPECT_TRUE(context->Open());
     return context;
   }
+  // A method of that number, its commands named %NAME%; added before the process runs.
+  void AddLines(int16_t number, const std::vector<std::string>& lines) {
+    std::vector<std::string> assembled;
+    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
+    AddMethod(number, "sub" + std::to_string(number), assembled);
+  }
+  // The method run in the client's process on the part loaded: the runtime error it left.
+  static int16_t RunOnPart(int16_t number, int32_t part) {
+    EXPECT_TRUE(LoadRecordNumber(kParts, part));
+    const std::string name = "sub" + std::to_string(number);
+    unsigned char pascal[32];
+    pascal[0] = uint8_t(name.size());
+    std::memcpy(pascal + 1, name.data(), name.size());
+    bool started = false;
+    RunMethodByName(pascal, &started);
+    EXPECT_TRUE(started) << name;
+    const int16_t error = PendingRuntimeError();
+    PendingRuntimeError() = 0;
+    ReleaseRecord(kParts);
+    return error;
+  }
   static VFormListContext* RowsOf(VFormContext& context) {
     VFormObject_Subform* subform = SubformOf(context);
     return subform ? subform->GetSubformContext() : nullptr;
@@ -229,6 +257,112 @@ TEST_F(SubtableSubform, ClicksAndKeysModifyAddAndDeleteSubrecordsSavedWithThePar
     EXPECT_EQ(LinesOf(other), std::vector<std::string>{"Gear"}) << "another part's lines untouched";
   });
   SetAlertsAllowed(alerts);
+}
+
+// A method enters a new subrecord or the current one in the subtable's form it names: what is typed
+// and accepted is kept with the part the method then stores, a cancel keeps nothing, and OK says
+// which it was.
+TEST_F(SubtableSubform, MethodsEnterANewOrTheCurrentSubrecordInTheFormTheyName) {
+  struct Case {
+    const char* command;
+    const char* typed;
+    int32_t ok;
+    std::vector<std::string> kept;
+    const char* what;
+  };
+  const Case kCases[] = {
+      {"%ENTER NEW SUBRECORD%([1:2];\"Line Input\")", "Washer\t\r", 1, {"Bolt", "Nut", "Washer"},
+       "a new line accepted joins the end"},
+      {"%ENTER NEW SUBRECORD%([1:2];\"line input\";*)", "Washer\t\x1B", 0, {"Bolt", "Nut"},
+       "a new line cancelled is dropped, the form found whatever the case of its name"},
+      {"%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "s\t\r", 1, {"Bolt", "Nuts"},
+       "the current line changed"},
+      {"%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "s\t\x1B", 0, {"Bolt", "Nut"},
+       "a cancelled change leaves the line as it was"},
+      {"%ENTER NEW SUBRECORD%([1:2];\"No Such Form\")", "", 0, {"Bolt", "Nut"},
+       "no form of that name: nothing entered"},
+  };
+  int16_t number = 20;
+  for (const Case& c : kCases)
+    AddLines(number++, {"%SELECT ALL SUBRECORDS%([1:2])", "%NEXT SUBRECORD%([1:2])", c.command, "<>vOK:=OK",
+                        "<>vCount:=%COUNT SUBRECORDS%([1:2])", "%STORE CURRENT RECORD%([1])"});
+  RunWithForms([&] {
+    number = 20;
+    for (const Case& c : kCases) {
+      const int32_t part = NewPart(1, {"Bolt", "Nut"});
+      InputOnceShown input([&] { Type(c.typed); });
+      EXPECT_EQ(RunOnPart(number++, part), 0) << c.what;
+      EXPECT_EQ(InterprocessLong("<>vOK"), c.ok) << c.what;
+      EXPECT_EQ(InterprocessLong("<>vCount"), int32_t(c.kept.size())) << c.what;
+      EXPECT_EQ(LinesOf(part), c.kept) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": the form closed";
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+// The commands want a subtable field and a process that shows its forms on a screen.
+TEST_F(SubtableSubform, EnteringSubrecordsRefusesOtherFieldsAndProcessesWithoutAnInterface) {
+  AddLines(30, {"%ENTER NEW SUBRECORD%([1:1];\"Line Input\")"});
+  AddLines(31, {"%EDIT CURRENT SUBRECORD%([1:1];\"Line Input\")"});
+  AddLines(32, {"%ENTER NEW SUBRECORD%([1:2];\"Line Input\")", "<>vOK:=OK"});
+  RunWithForms([&] {
+    const int32_t part = NewPart(1, {"Bolt"});
+    EXPECT_EQ(RunOnPart(30, part), kErrorNotSubtableField) << "a long integer field";
+    EXPECT_EQ(RunOnPart(31, part), kErrorNotSubtableField) << "a long integer field";
+    CurrentLanguageTask()->interfaceFlag = 0;
+    EXPECT_EQ(RunOnPart(32, part), kErrorNotAvailable) << "a process without an interface";
+    CurrentLanguageTask()->interfaceFlag = 1;
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "no form was shown";
+    EXPECT_EQ(LinesOf(part), std::vector<std::string>{"Bolt"});
+  });
+}
+
+// The objects of a subtable's form show its fields as the subtable types them, not as the parent's
+// fields of the same numbers are typed: a check box, a picture, a date in the format's style.
+TEST_F(SubtableSubform, ASubtableFormsFieldsTakeTheirTypesFromTheSubtable) {
+  RunWithForms([&] {
+    TbHandle subtable = NewTableDescriptor(0, 3);
+    SetFieldType(subtable, 1, kFieldBoolean);
+    SetFieldType(subtable, 2, kFieldPicture);
+    SetFieldType(subtable, 3, kFieldDate);
+    const std::string dateStyle(1, '\x03');
+    FormBytes f;
+    f.Head(1).Field(10, 10, 30, 100, 0, 1).Field(40, 10, 90, 100, 0, 2);
+    f.Field(100, 10, 120, 100, 0, 3, nullptr, std::string(), dateStyle);
+    const std::vector<uint8_t> bytes = f.End().bytes;
+    Add(kFormResourceType, 9, bytes.data(), bytes.size());
+    TbHandle subrecord = NewSubrecordOf(subtable);
+    ASSERT_NE(subrecord, nullptr);
+    LangValue date;
+    date.tag = kLangDate;
+    date.date = {27, 12, 2026};
+    ASSERT_TRUE(WriteFieldOf(subtable, subrecord, 3, date));
+    {
+      RecordEntryContext context(kParts, 0, true);
+      context.SetSubrecord(subtable, subrecord);
+      std::unique_ptr<FormRecord> form;
+      ASSERT_EQ(LoadForm(9, kParts, &form), 0);
+      context.SetForm(std::move(form), kParts);
+      ASSERT_TRUE(context.Open());
+      const std::vector<VFormObject*> objects = context.CurrentObjects();
+      ASSERT_EQ(objects.size(), 3u);
+      auto* check = dynamic_cast<VFormObject_Control*>(objects[0]);
+      auto* picture = dynamic_cast<VFormObject_Control*>(objects[1]);
+      auto* day = dynamic_cast<VFormObject_Control*>(objects[2]);
+      ASSERT_TRUE(check && picture && day);
+      EXPECT_TRUE(check->IsBooleanField()) << "a Boolean subfield is a check box (the parent's field 1 is a long)";
+      EXPECT_FALSE(check->HasEntryArea());
+      EXPECT_TRUE(picture->IsPictureObject()) << "a picture subfield (the parent's field 2 is the subtable)";
+      unsigned char styled[256];
+      FormatDate(DateRec{27, 12, 2026}, styled, 3);
+      EXPECT_EQ(day->DisplayText(), std::string(reinterpret_cast<const char*>(styled + 1), styled[0]))
+          << "a date subfield shown in its format's style (the parent has no field 3)";
+      context.EndWith(kEntryActionCancel);
+    }
+    DisposeSubrecordOf(subtable, subrecord);
+    TbDisposeHandle(subtable);
+  });
 }
 
 // A cancelled parent keeps none of what its subform's rows changed.
