@@ -473,19 +473,10 @@ int32_t saisierec::CurrentEditState() {
 
 // Each item asks for its own state bit, so that a menu drawn before the text changed does nothing.
 bool saisierec::CurrentEditCommand(int16_t item) {
-  struct Command {
-    int16_t item;
-    int32_t state;
-  };
-  constexpr Command kCommands[] = {{kDialogEditUndoItem, kDialogEditUndo},   {kDialogEditCutItem, kDialogEditCut},
-                                   {kDialogEditCopyItem, kDialogEditCopy},   {kDialogEditPasteItem, kDialogEditPaste},
-                                   {kDialogEditClearItem, kDialogEditClear}, {kDialogEditSelectAllItem, kDialogEditSelectAll}};
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
   VFrameTextEdit* editor = control ? control->GetEditor() : nullptr;
-  if (!editor) return false;
-  for (const Command& c : kCommands)
-    if (c.item == item) return (editor->GetEditState() & c.state) && editor->SendMessage(nullptr, item, 0) == 1;
-  return false;
+  const int32_t needed = DialogEditStateFor(item);
+  return editor && needed && (editor->GetEditState() & needed) && editor->SendMessage(nullptr, item, 0) == 1;
 }
 
 void saisierec::CurrentObjectName(unsigned char* name) {

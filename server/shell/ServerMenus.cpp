@@ -112,21 +112,10 @@ int16_t IndexOf(const BuiltMenu& m, int16_t item) {
 
 // A press in the bar ends in a command message to the window: the choice is kept for the
 // server window process, which carries it out at its next turn, outside the bar's loop.
-// The edit items and what the text being edited must allow for each.
-struct EditItem {
-  int16_t item;
-  int32_t state;
-};
-constexpr EditItem kEditItems[] = {{kEditUndoItem, kDialogEditUndo},   {kEditCutItem, kDialogEditCut},
-                                   {kEditCopyItem, kDialogEditCopy},   {kEditPasteItem, kDialogEditPaste},
-                                   {kEditClearItem, kDialogEditClear}, {kEditSelectAllItem, kDialogEditSelectAll}};
+// The edit items that act on the text being edited.
+constexpr int16_t kEditItems[] = {kEditUndoItem, kEditCutItem, kEditCopyItem, kEditPasteItem, kEditClearItem, kEditSelectAllItem};
 
-bool IsEditItem(int32_t item) {
-  if ((item >> 16) != kServerEditMenu) return false;
-  for (const EditItem& e : kEditItems)
-    if (e.item == int16_t(item & 0xFFFF)) return true;
-  return false;
-}
+bool IsEditItem(int32_t item) { return (item >> 16) == kServerEditMenu && DialogEditStateFor(int16_t(item & 0xFFFF)); }
 
 // The dialog in front, whose text the edit items act on; null when the server window or another
 // window without text is in front.
@@ -140,7 +129,8 @@ bool SetItem(int32_t item, bool enabled, const std::string* text);
 bool UpdateEditItems() {
   const int32_t state = GetDialogEditState(FrontDialog());
   bool changed = false;
-  for (const EditItem& e : kEditItems) changed |= SetItem(ServerMenuItem(kServerEditMenu, e.item), state & e.state, nullptr);
+  for (int16_t item : kEditItems)
+    changed |= SetItem(ServerMenuItem(kServerEditMenu, item), state & DialogEditStateFor(item), nullptr);
   return changed;
 }
 

@@ -171,6 +171,18 @@ enum : int16_t {
   kDialogEditClearItem = 6,
   kDialogEditSelectAllItem = 7,
 };
+// The state bit an edit item needs, 0 for an item that is none of them.
+constexpr int32_t DialogEditStateFor(int16_t item) {
+  switch (item) {
+    case kDialogEditUndoItem: return kDialogEditUndo;
+    case kDialogEditCutItem: return kDialogEditCut;
+    case kDialogEditCopyItem: return kDialogEditCopy;
+    case kDialogEditPasteItem: return kDialogEditPaste;
+    case kDialogEditClearItem: return kDialogEditClear;
+    case kDialogEditSelectAllItem: return kDialogEditSelectAll;
+    default: return 0;
+  }
+}
 
 // Bits of the flags word of a variable's entry.
 constexpr uint16_t kVariableFlaggedBit = 0x2000;
