@@ -254,9 +254,19 @@ std::string TableInputFormName(int16_t table) {
   return forms[size_t(input >= 0 ? input : 0)].name;
 }
 
-int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable) {
+int16_t LoadTableInputForm(int16_t table, std::unique_ptr<FormRecord>* form) {
+  form->reset();
   const std::string name = TableInputFormName(table);
+  if (name.empty()) return kFormNotFound;
+  // The user's variant goes with the form the process chose, not with the table's default.
+  const TableCommandState& chosen = CommandState().Table(table);
+  const std::string userForm = name == chosen.inputForm ? chosen.inputFormText : std::string();
+  const int16_t err = LoadTableForm(table, name, form, userForm);
+  return err == 0 && !*form ? kFormNotFound : err;
+}
+
+int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable) {
   std::unique_ptr<FormRecord> form;
-  if (name.empty() || LoadTableForm(table, name, &form) != 0 || !form) return -1;
+  if (LoadTableInputForm(table, &form) != 0) return -1;
   return EnterRecordWithForm(std::move(form), table, record, modifiable) ? 1 : 0;
 }

@@ -31,6 +31,9 @@ bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, 
 // The name of the table's input form: the one the process chose, else the one its form list names,
 // else its first; empty when it has no form.
 std::string TableInputFormName(int16_t table);
+// That form loaded; the user form variant the process chose with it is read in its place while the
+// variant is current. 0 and the form, or the loading's error (kFormNotFound without a form).
+int16_t LoadTableInputForm(int16_t table, std::unique_ptr<FormRecord>* form);
 // A form run as a dialog on the record, which it does not save: without buttons of its own it has
 // OK and Cancel in its palette.
 bool EnterRecordAsDialog(std::unique_ptr<FormRecord> form, int16_t table, int32_t record);

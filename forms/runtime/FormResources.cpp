@@ -9,6 +9,7 @@
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/StringListReferences.h"
+#include "language/commands/UserFormsFile.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
@@ -16,6 +17,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/graphics/VComputingPainter.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -250,6 +252,30 @@ bool ReadMatrix(FormReader& r, RuntimeObjectRecord& o) {
   return true;
 }
 
+bool IsScrollArea(const RuntimeObjectRecord& r) { return r.type == kRecordActive && r.kind == kActiveScrollArea; }
+
+// The group's scrollable areas (those of a group inside it keep their own chain) are linked in their
+// order behind the first, and all take the highest line that their fonts make.
+void LinkGroupScrollAreas(ObjectChain& members) {
+  std::vector<RuntimeObjectRecord*> areas;
+  for (auto& member : members)
+    if (IsScrollArea(*member) && !member->areaHead) areas.push_back(member.get());
+  if (areas.empty()) return;
+  // Measured apart from any window, so that a form reads the same wherever it is loaded.
+  VComputingPainter painter;
+  int16_t highest = 0;
+  for (size_t i = 0; i < areas.size(); ++i) {
+    RuntimeObjectRecord& area = *areas[i];
+    area.areaHead = areas.front();
+    if (i + 1 < areas.size()) area.linkedArea = areas[i + 1];
+    if (area.font > 0) painter.SetFontByNumber(area.font);
+    painter.SetFontSize(area.size > 0 ? area.size : 12, false);
+    painter.SetStyle(area.style);
+    highest = std::max<int16_t>(highest, int16_t(painter.GetFontAscent() + painter.GetFontDescent() + painter.GetFontLeading()));
+  }
+  for (RuntimeObjectRecord* area : areas) area->lineHeight = highest;
+}
+
 bool EndsChain(uint8_t type) { return type == 7 || type == 8 || (type >= 12 && type <= 17) || type > 20; }
 
 enum class ChainEnd { kEndMark, kStopped, kDamaged };
@@ -269,7 +295,9 @@ bool ReadPayload(FormReader& r, RuntimeObjectRecord& o, ObjectChain& members, in
       const int64_t base = r.At();
       if (!r.Skip(8) || depth >= kMaxGroupNesting) return false;
       o.rect = RectAt(r, base);
-      return ReadObjectChain(r, members, depth + 1) == ChainEnd::kEndMark;
+      if (ReadObjectChain(r, members, depth + 1) != ChainEnd::kEndMark) return false;
+      LinkGroupScrollAreas(members);
+      return true;
     }
     default: return false;
   }
@@ -366,7 +394,10 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
                           ObjectChain& chain) {
   for (const LayoutObject& lo : objects) {
     if (lo.classCode == kClassGroup) {
-      ConvertLayoutObjects(lo.members, fonts, chain);
+      ObjectChain members;
+      ConvertLayoutObjects(lo.members, fonts, members);
+      LinkGroupScrollAreas(members);
+      for (auto& member : members) chain.push_back(std::move(member));
       continue;
     }
     auto o = std::make_unique<RuntimeObjectRecord>();
@@ -547,7 +578,8 @@ bool SameFormName(const std::string& a, const std::string& b) {
   return true;
 }
 
-int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form);
+int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form,
+                        const std::string& userForm = {});
 
 // The inherited form's objects of page 1 go to the front of this form's page 0 (behind a leading
 // placeholder of the inherited form), marked with the table and the index they came from. A form met
@@ -608,23 +640,42 @@ void ResolveChainReferences(ObjectChain& chain) {
   }
 }
 
-int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form) {
+// The user's variant of the form under that name, when the user-forms file holds one copied from
+// the design as it now stands (the caller's to dispose of); null otherwise.
+TbHandle UserVariant(int16_t number, const std::string& userForm, uint32_t designStamp) {
+  if (userForm.empty()) return nullptr;
+  unsigned char name[256];
+  name[0] = uint8_t(std::min<size_t>(userForm.size(), kLongestObjectName));
+  std::memcpy(name + 1, userForm.data(), name[0]);
+  return FindUserFormCopy(number, name, designStamp);
+}
+
+int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form,
+                        const std::string& userForm) {
   form->reset();
   if (number == 0) return 0;
   LanguageTask* task = CurrentLanguageTask();
   const bool local = LocalResources();
   TbHandle resource = local ? TbGetResource(kFormResourceType, number) : GetPseudoResource(kFormResourceType, number, false);
   if (!resource) return kFormNotFound;
-  if (!local && task->freshResourceCopy) {
-    task->freshResourceCopy = 0;
-    RefreshPseudoResource(resource);
+  TbHandle variant = nullptr;
+  if (!local) {
+    // The stamp is the design's as the structure now holds it, not as it was cached.
+    variant = UserVariant(number, userForm, GetPseudoResourceStamp(kFormResourceType, number, true));
+    if (!variant && task->freshResourceCopy) {
+      task->freshResourceCopy = 0;
+      RefreshPseudoResource(resource);
+    }
   }
   int16_t err;
   {
-    HandleStateSaver lock(resource);
-    err = ReadFormResource(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), table, form);
+    TbHandle read = variant ? variant : resource;
+    HandleStateSaver lock(read);
+    err = ReadFormResource(reinterpret_cast<const uint8_t*>(*read), TbGetHandleSize(read), table, form);
   }
+  if (variant) TbDisposeHandle(variant);
   if (err != 0 || !*form) return err;
+  if (variant) (*form)->userForm = userForm;
   (*form)->formNumber = number;
   if (!local) (*form)->stamp = GetPseudoResourceStamp(kFormResourceType, number, true);
   if (!task->keepReferences)
@@ -641,9 +692,9 @@ int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loa
 
 }  // namespace
 
-int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form) {
+int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form, const std::string& userForm) {
   std::vector<int16_t> loaded;
-  const int16_t err = LoadFormMerging(number, table, loaded, form);
+  const int16_t err = LoadFormMerging(number, table, loaded, form, userForm);
   CurrentLanguageTask()->lastLoadedForm = form->get();
   return err;
 }
@@ -671,14 +722,15 @@ bool HasMethodResourceChanged(uint32_t* stamp, int16_t number) {
   return HasResourceChanged(stamp, kMethodCodeType, number);
 }
 
-int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form) {
+int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form,
+                      const std::string& userForm) {
   form->reset();
   for (const TableFormEntry& entry : TableForms(table)) {
     if (!SameFormName(entry.name, name)) continue;
     // A form that belongs to a group opens only for its members.
     if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup))
       return kErrorRefusedAccess;
-    const int16_t err = LoadForm(entry.formNumber, table, form);
+    const int16_t err = LoadForm(entry.formNumber, table, form, userForm);
     if (err == 0 && *form) (*form)->methodNumber = entry.methodNumber;
     return err == 0 && !*form ? kFormNotFound : err;
   }

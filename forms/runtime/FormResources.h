@@ -33,8 +33,10 @@ int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::
 // The process's switches decide where from: with its local-resources switch the current resource file
 // of the porting layer (no font table, an inherited form found there by name); its keep-references
 // flag leaves texts naming a string list as they are; its one-shot fresh-copy flag has the resource
-// fetched again from the server. The form (or null) is left as the process's last loaded form.
-int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form);
+// fetched again from the server. With a user form name, the user's variant of that name is read in
+// place of the design when the user-forms file holds one copied from the design as it now stands.
+// The form (or null) is left as the process's last loaded form.
+int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form, const std::string& userForm = {});
 // The form the running process loaded last (owned by whoever asked for it), or null.
 const FormRecord* LastLoadedForm();
 // The change stamp of the structure's 'FOQ9' (or 'CCQ9') of that number goes into *stamp; true when it
@@ -46,5 +48,6 @@ bool HasMethodResourceChanged(uint32_t* stamp, int16_t number);
 void RemapFormFonts(FormRecord& form, const uint8_t* data, int64_t size);
 // Loads the form of the table's form list named so (without regard to case), with its form method's
 // number; kFormNotFound when the list has no such form, -9991 (access refused) when the form belongs
-// to a group the current user is not in.
-int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form);
+// to a group the current user is not in. A user form name asks for that variant as LoadForm does.
+int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form,
+                      const std::string& userForm = {});

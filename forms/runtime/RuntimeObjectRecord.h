@@ -144,6 +144,11 @@ struct RuntimeObjectRecord {
   std::vector<uint8_t> gridChunks;       // or in its chunk form, as a chunked form keeps it
   std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's
   SubformSettings subform;               // type 11 only
+  // The scrollable areas of one group scroll and choose together: the first of them, the next one,
+  // and the line height they share (the highest of their fonts'; 0: each its own font's).
+  RuntimeObjectRecord* areaHead = nullptr;
+  RuntimeObjectRecord* linkedArea = nullptr;
+  int16_t lineHeight = 0;
   // Fields, active objects and list boxes that take part in drag and drop.
   std::optional<AreaDragDropRecord> dragDrop;
 
@@ -181,6 +186,7 @@ struct FormRecord {
   int16_t formNumber = 0;
   int16_t methodNumber = 0;
   uint32_t stamp = 0;  // the change stamp of its resource when it was read (0: not from the structure)
+  std::string userForm;  // the user's variant it was read from (empty: the design itself)
   FormSizing sizing;
 
   FormRecord() = default;

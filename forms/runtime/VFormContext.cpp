@@ -110,7 +110,7 @@ bool VFormContext::ReloadChangedForm() {
   if (!HasFormResourceChanged(&stamp, fForm->formNumber)) return false;
   std::unique_ptr<FormRecord> form;
   // A form that can no longer be read stays as it is.
-  if (LoadForm(fForm->formNumber, fTable, &form) != 0 || !form) return false;
+  if (LoadForm(fForm->formNumber, fTable, &form, fForm->userForm) != 0 || !form) return false;
   form->methodNumber = fForm->methodNumber;
   const int16_t page = fCurrentPage;
   SetForm(std::move(form), fTable);

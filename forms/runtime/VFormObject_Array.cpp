@@ -25,6 +25,7 @@ int16_t Height(const ObjectRect& r) { return int16_t(r.bottom - r.top); }
 int16_t VFormObject_Array::GetLineHeight(VPainter* painter) const {
   if (fLineHeight > 0) return fLineHeight;
   const RuntimeObjectRecord& record = *GetRecord();
+  if (record.lineHeight > 0) return fLineHeight = record.lineHeight;
   const int16_t size = record.size > 0 ? record.size : kDefaultSize;
   if (!painter) return int16_t(size + 4);  // until the first drawing measures the font
   if (record.font > 0) painter->SetFontByNumber(record.font);
@@ -32,6 +33,22 @@ int16_t VFormObject_Array::GetLineHeight(VPainter* painter) const {
   painter->SetStyle(record.style);
   fLineHeight = int16_t(std::max(painter->GetFontAscent() + painter->GetFontDescent() + painter->GetFontLeading(), 1));
   return fLineHeight;
+}
+
+std::vector<VFormObject_Array*> VFormObject_Array::LinkedAreas() const {
+  std::vector<VFormObject_Array*> areas;
+  for (const RuntimeObjectRecord* r = GetRecord()->areaHead; r; r = r->linkedArea)
+    if (auto* area = dynamic_cast<VFormObject_Array*>(r->runtime)) areas.push_back(area);
+  return areas;
+}
+
+void VFormObject_Array::LinkedFollowFirstLine() {
+  for (VFormObject_Array* area : LinkedAreas()) {
+    if (area == this || area->fFirstLine == fFirstLine) continue;
+    area->fFirstLine = fFirstLine;
+    area->LimitFirstLine();
+    area->Invalidate();
+  }
 }
 
 int32_t VFormObject_Array::ElementCount() const {
@@ -124,10 +141,19 @@ void VFormObject_Array::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h
   LangValue array;
   if (!IsDisabled() && GetValue(array) && IsChoiceArray(array.tag)) {
     const ObjectRect r = GetWindowRect();
-    int32_t element = (v - r.top) / GetLineHeight() + fFirstLine + 1;
-    if (element < 1 || element > HeldElementCount(array)) element = 0;
-    // A press that changes the choice is a new choice, never the second press of a double click.
-    if (element != array.array.current && StoreArrayCurrentElement(element)) doubleClick = false;
+    const int32_t element = (v - r.top) / GetLineHeight() + fFirstLine + 1;
+    std::vector<VFormObject_Array*> areas = LinkedAreas();
+    if (areas.empty()) areas.push_back(this);
+    for (VFormObject_Array* area : areas) {
+      LangValue held;
+      if (!area->GetValue(held) || !IsChoiceArray(held.tag)) continue;
+      const int32_t chosen = element >= 1 && element <= HeldElementCount(held) ? element : 0;
+      // A press that changes the choice is a new choice, never the second press of a double click.
+      if (chosen != held.array.current && area->StoreArrayCurrentElement(chosen)) {
+        doubleClick = false;
+        if (area != this) area->Invalidate();
+      }
+    }
   }
   PostFormEvent(doubleClick ? kEventDoubleClicked : kEventClicked, 0);
 }
@@ -142,10 +168,12 @@ void VFormObject_Array::ScrollToLine(int32_t line, bool force) {
   fFirstLine = line - 1;
   LimitFirstLine();
   Invalidate();
+  LinkedFollowFirstLine();
 }
 
 void VFormObject_Array::ScrollBy(int32_t lines) {
   fFirstLine = int32_t(std::clamp<int64_t>(int64_t(fFirstLine) + lines, 0, INT32_MAX));
   LimitFirstLine();
   Invalidate();
+  LinkedFollowFirstLine();
 }

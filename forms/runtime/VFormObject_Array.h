@@ -4,8 +4,11 @@
 // double click. The area keeps its first shown line across drawings and scrolls to show a line asked
 // for. Lines are as high as the record's font makes them. The area never holds the entry focus.
 // A method may show a vertical scroll bar along its right side: its arrows scroll by a line, its
-// track above or below the thumb by the lines shown.
+// track above or below the thumb by the lines shown. The areas of one group are linked: they share
+// their line height, scroll together and a choice in one is the choice of all.
 #pragma once
+
+#include <vector>
 
 #include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/VFormObject.h"
@@ -19,7 +22,8 @@ class VFormObject_Array : public VFormObject {
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
 
-  // The line height, measured once with the record's font (12 points without one).
+  // The line height: the one its group's areas share, else measured once with the record's font
+  // (12 points without one).
   int16_t GetLineHeight(VPainter* painter = nullptr) const;
   int32_t GetFirstLine() const { return fFirstLine; }
   // Shows element line (negative: the current element); without force nothing happens when it is
@@ -34,6 +38,9 @@ class VFormObject_Array : public VFormObject {
   ObjectRect BarRect() const;
 
  private:
+  // The areas linked with this one, this one included, in their order; empty when it is alone.
+  std::vector<VFormObject_Array*> LinkedAreas() const;
+  void LinkedFollowFirstLine();
   int32_t WholeLines() const;
   int32_t ElementCount() const;
   void LimitFirstLine();

@@ -1,5 +1,6 @@
 #include "forms/runtime/VFormObject_Plugin.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "forms/runtime/FormDrawing.h"
@@ -38,7 +39,7 @@ void VFormObject_Plugin::SetEvent(int16_t what, uint32_t message, TbPoint where,
   e.modifiers = modifiers;
 }
 
-bool VFormObject_Plugin::Send() {
+bool VFormObject_Plugin::Send(void* extra) {
   if (fCommand == 0) return false;
   const ObjectRect place = GetWindowRect();
   TbRect rect{place.top, place.left, place.bottom, place.right};
@@ -49,8 +50,48 @@ bool VFormObject_Plugin::Send() {
   std::memcpy(name + 1, format.data(), n);
   // What the plug-in asks of "the current form" while it handles the event is this area's form.
   RunningFormScope running(GetContext());
-  DeliverPluginAreaEvent(fCommand, &rect, name, &fAreaData);
+  DeliverPluginAreaEvent(fCommand, &rect, name, &fAreaData, extra);
   return true;
+}
+
+AreaWebAnswer VFormObject_Plugin::Publish() {
+  AreaWebAnswer answer;
+  if (!fActive) return answer;
+  SetEvent(kAreaWebPublish, uint32_t(kAreaWebNone), TbPoint{}, 0);
+  Send(&answer);
+  const uint32_t form = ThePluginWindows().areaEvent.message;
+  answer.form = form <= uint32_t(kAreaWebClickableImage) ? int32_t(form) : kAreaWebNone;
+  return answer;
+}
+
+AreaWebAnswer VFormObject_Plugin::AskPicture(int32_t* kind) {
+  AreaWebAnswer answer;
+  *kind = 0;
+  if (!fActive) return answer;
+  SetEvent(kAreaWebPicture, 0, TbPoint{}, 0);
+  Send(&answer);
+  *kind = int32_t(ThePluginWindows().areaEvent.message);
+  answer.form = kAreaWebImage;
+  return answer;
+}
+
+void VFormObject_Plugin::Release(const AreaWebAnswer& given) {
+  // Nothing to give back when the plug-in left nothing.
+  if (!fActive || !given.bytes) return;
+  AreaWebAnswer answer = given;
+  SetEvent(kAreaWebRelease, uint32_t(given.form), TbPoint{}, 0);
+  Send(&answer);
+}
+
+void VFormObject_Plugin::ClickPicture(int32_t v, int32_t h) {
+  if (!fActive) return;
+  const ObjectRect place = GetWindowRect();
+  const int32_t height = std::max(0, place.bottom - place.top - 1), width = std::max(0, place.right - place.left - 1);
+  const TbPoint where{int16_t(place.top + std::clamp(v, 0, height)), int16_t(place.left + std::clamp(h, 0, width))};
+  AreaWebAnswer answer;
+  answer.form = kAreaWebClickableImage;
+  SetEvent(kAreaWebClick, uint32_t(kAreaWebClickableImage), where, 0);
+  Send(&answer);
 }
 
 void VFormObject_Plugin::InitArea() {

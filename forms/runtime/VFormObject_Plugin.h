@@ -5,12 +5,15 @@
 // drawing is event 6 with the window as message, into the form's painter; a click is event 1 at
 // the point in the window, a key event 3 (a character without key code has bit 31 set); closing
 // the form ends the area (event 17, message 130). An area that takes no clicks raises the click
-// event for every click. Without its plug-in the area is a frame that takes nothing.
+// event for every click. Without its plug-in the area is a frame that takes nothing. On a web page
+// the area is asked for its form (128), its picture (129), given back what it answered (130) and
+// told of a click on its picture (131), with the record of AreaWebAnswer.h as the block's fifth word.
 #pragma once
 
 #include <cstdint>
 
 #include "forms/runtime/VFormObject.h"
+#include "language/callback/AreaWebAnswer.h"
 #include "platform/porting/TbTypes.h"
 
 class VFormObject_Plugin : public VFormObject {
@@ -34,7 +37,17 @@ class VFormObject_Plugin : public VFormObject {
   bool TakesKeyboard() const { return fTakesKeys; }
   int32_t AreaData() const { return fAreaData; }
   // Sends the shared area event as set, to the area's command; false without one.
-  bool Send();
+  bool Send(void* extra = nullptr);
+
+  // The area's form in a web page and, for HTML, its bytes as the plug-in left them (not yet
+  // checked); form none for an area without its plug-in or an answer out of range.
+  AreaWebAnswer Publish();
+  // The area's picture for a web page: the bytes as left (not yet checked) and the kind's answer.
+  AreaWebAnswer AskPicture(int32_t* kind);
+  // Hands back what Publish or AskPicture answered, for the plug-in to release.
+  void Release(const AreaWebAnswer& answer);
+  // A click on the area's picture at (v, h) from its top-left corner, kept inside the area.
+  void ClickPicture(int32_t v, int32_t h);
 
  private:
   void SetEvent(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers);

@@ -189,10 +189,11 @@ int16_t FindPluginAreaCommand(const unsigned char* name) {
 }
 
 // The area's command with the five-word block; the area data word is the entry's own copy.
-void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData) {
+void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData, void* extra) {
   const PluginCommand* c = PluginCommandAt(command);
   if (!c) return;
-  void* block[5] = {&ThePluginWindows().areaEvent, rect, name, areaData, ThePluginWindows().areaEventExtra};
+  void* block[5] = {&ThePluginWindows().areaEvent, rect, name, areaData,
+                    extra ? extra : ThePluginWindows().areaEventExtra};
   int32_t result = -1;
   CallPlugin(c->routine.plugin, c->routine.routine, block, &result);
 }

@@ -73,8 +73,10 @@ PluginWindowEntry* PluginWindowAt(int16_t index);  // 1..count, null outside
 int16_t FindPluginAreaCommand(const unsigned char* name);
 // Hands the shared area event to the area's command with the five-word block (the event, the area
 // rectangle, the name, the area data word, the extra word); the plug-in answers in the event and the
-// data word.
-void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData);
+// data word. The extra word is `extra` when given (a web page's record, AreaWebAnswer.h), else the
+// engine call's record or null.
+void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData,
+                            void* extra = nullptr);
 
 // Null when name is no area command or the plug-in refuses the initialisation.
 TbWindowPtr OpenPluginWindow(const unsigned char* areaName, const TbRect& bounds, const unsigned char* title,

@@ -58,7 +58,7 @@ struct TableCommandState {
   uint8_t readOnly = 0;  // the process keeps the table in read-only access
   // The forms the process chose for the table's input and output (empty: the table's first form).
   std::string inputForm, outputForm;
-  std::string inputFormText, outputFormText;  // the text stored with the choice
+  std::string inputFormText, outputFormText;  // the user form variant chosen with it (empty: the design)
 };
 
 // The subrecords of one subtable field of one record buffer as the process sees them: the head of

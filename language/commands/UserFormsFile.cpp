@@ -21,6 +21,7 @@ namespace {
 
 constexpr TbTypeCode kTypeUserForm = TbFourCC("FOQU");
 constexpr TbTypeCode kTypeUserFormList = TbFourCC("FOQN");
+constexpr TbTypeCode kTypeUserFormStamp = TbFourCC("FOQS");
 constexpr TbTypeCode kUserFormsFileType = TbFourCC("Q9UF");
 constexpr char kUserFormsExtension[] = ".Q9U";
 constexpr int32_t kEntrySize = 34;
@@ -99,6 +100,32 @@ void WriteList(int16_t formNumber, const std::vector<Entry>& entries) {
   TbChangedResource(list);
 }
 
+void WriteStamp(int16_t variant, uint32_t stamp) {
+  TbHandle held = TbNewHandleClear(4);
+  if (!held) return;
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(*held);
+  for (int i = 0; i < 4; ++i) bytes[i] = uint8_t(stamp >> (24 - 8 * i));
+  TbAddResource(held, kTypeUserFormStamp, variant, reinterpret_cast<const unsigned char*>(""));
+  if (TbResError() != 0) TbDisposeHandle(held);
+}
+
+// False when the variant has no stamp kept (or a cut one): it cannot be told current.
+bool ReadStamp(int16_t variant, uint32_t* stamp) {
+  TbHandle held = TbGet1Resource(kTypeUserFormStamp, variant);
+  if (!held || !*held || TbGetHandleSize(held) < 4) return false;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*held);
+  *stamp = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+  return true;
+}
+
+void RemoveVariant(int16_t variant) {
+  for (TbTypeCode type : {kTypeUserForm, kTypeUserFormStamp})
+    if (TbHandle held = TbGet1Resource(type, variant)) {
+      TbRemoveResource(held);
+      TbDisposeHandle(held);
+    }
+}
+
 std::vector<Entry>::const_iterator Find(const std::vector<Entry>& entries, const unsigned char* name) {
   return std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return SameName(e.name, name); });
 }
@@ -141,12 +168,14 @@ int16_t CreateUserForm(int16_t formNumber, const unsigned char* name) {
     TbDisposeHandle(copy);
     return kUserFormExists;
   }
+  const uint32_t stamp = GetPseudoResourceStamp(kTypeForm, formNumber, true);
   const int16_t number = TbUnique1ID(kTypeUserForm);
   TbAddResource(copy, kTypeUserForm, number, name);
   if (TbResError() != 0) {
     TbDisposeHandle(copy);
     return kUserFormNotLoadable;
   }
+  WriteStamp(number, stamp);
   entries.push_back(Entry{number, std::string(reinterpret_cast<const char*>(name + 1),
                                               std::min<size_t>(name[0], kLongestName))});
   WriteList(formNumber, entries);
@@ -173,11 +202,27 @@ int16_t DeleteUserForm(int16_t formNumber, const unsigned char* name) {
   std::vector<Entry> entries = ReadList(formNumber);
   const auto found = Find(entries, name);
   if (found == entries.end()) return kUserFormNotFound;
-  if (TbHandle variant = TbGet1Resource(kTypeUserForm, found->number)) {
-    TbRemoveResource(variant);
-    TbDisposeHandle(variant);
-  }
+  RemoveVariant(found->number);
   entries.erase(found);
   WriteList(formNumber, entries);
   return 0;
+}
+
+TbHandle FindUserFormCopy(int16_t formNumber, const unsigned char* name, uint32_t designStamp) {
+  if (name[0] == 0) return nullptr;
+  TbFileSpec spec{};
+  if (!UserFormsFileSpec(&spec)) return nullptr;
+  OpenUserForms file(spec, false);
+  if (!file.IsOpen()) return nullptr;
+  file.Use();
+  const std::vector<Entry> entries = ReadList(formNumber);
+  const auto found = Find(entries, name);
+  uint32_t stamp = 0;
+  if (found == entries.end() || !ReadStamp(found->number, &stamp) || stamp != designStamp) return nullptr;
+  TbHandle variant = TbGet1Resource(kTypeUserForm, found->number);
+  if (!variant || !*variant) return nullptr;
+  // The file closes when this returns, and its resources with it.
+  TbHandle copy = variant;
+  if (TbHandToHand(&copy) != 0) return nullptr;
+  return copy;
 }

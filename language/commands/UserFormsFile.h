@@ -1,7 +1,9 @@
 // UserFormsFile: the user variants of a database's forms, kept in a resource file of their own beside
 // the structure (its name with the extension ".Q9U"): each variant a 'FOQU' resource made from its
 // form's design, and per form ('FOQN' of the form's number) the list of its variants, 34 bytes each:
-// the variant's resource number, then its name as a 31-character length-prefixed text.
+// the variant's resource number, then its name as a 31-character length-prefixed text. Beside each
+// variant a 'FOQS' of its number keeps the design's change stamp it was copied at (4 bytes,
+// big-endian), which tells a variant made from the design as it now stands from an out-of-date one.
 #pragma once
 
 #include <cstdint>
@@ -29,3 +31,7 @@ int16_t ListUserForms(int16_t formNumber, std::vector<std::string>* names);
 // The variant of that name removed with its entry; kUserFormNotFound when the form has none of that
 // name or there is no file.
 int16_t DeleteUserForm(int16_t formNumber, const unsigned char* name);
+// A copy of the bytes of the form's variant of that name (the caller's to dispose of), or null when
+// there is no file, no such variant, or the variant was copied from another state of the design
+// than the one whose change stamp is given.
+TbHandle FindUserFormCopy(int16_t formNumber, const unsigned char* name, uint32_t designStamp);

@@ -629,8 +629,10 @@ inline CompiledLine& CompiledAt(Walk& w, CompiledLines& compiled) {
   }
 }
 
-// A line that declines this often (its operands are not numbers, or its variable is missing) is
-// left to the general steps from then on.
+// A line that declines this often in a row (its operands are not numbers, or its variable is
+// missing) is left to the general steps from then on. A run in between starts the count again: a
+// line that declines only on a method's first pass, before its variables hold numbers or texts,
+// keeps its compiled form for the passes after, run after run.
 constexpr uint8_t kDeclinesBeforeGeneral = 4;
 
 // Compiled lines one after another, in one batch, while no check is due and each line has a
@@ -667,6 +669,7 @@ constexpr uint8_t kDeclinesBeforeGeneral = 4;
       if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
       break;
     }
+    if (c.declines) c.declines = 0;
     --left;
     shown = at;
     ran = true;

@@ -2,6 +2,7 @@
 // the context process; the reply is then made in the web process from what the context left.
 #include "services/web/WebContextRequests.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -182,19 +183,21 @@ int16_t SendEntryPicture(WebRequestState& r, const std::shared_ptr<WebContextPro
   const std::string name = r.context.Path().substr(sizeof "/Q9img/" - 1);
   WebContextProcess* c = context.get();
   std::vector<uint8_t> picture;
-  RunInContext(context, r, [c, &name, &picture] {
+  int32_t kind = 0;
+  RunInContext(context, r, [c, &name, &picture, &kind] {
     if (!WebRequestAccepted(*CurrentContextRequest())) {
       CurrentContextRequest()->authenticationFailed = true;
       return;
     }
-    if (c->entry) EntryPicture(*c->entry, name, &picture);
+    if (c->entry) EntryPicture(*c->entry, name, &picture, &kind);
   });
   if (r.authenticationFailed) return 0;
   if (picture.empty()) return kWebNotFound;
   TbHandle h = TbNewHandle(int32_t(picture.size()));
   if (!h) return kWebNotFound;
   std::memcpy(*h, picture.data(), picture.size());
-  const bool sent = SendPictureReply(r, h, !StartsWithNoCase(name, "Q9layout"), kPictureKindPict);
+  const TbTypeCode kinds[] = {kPictureKindPict, kPictureKindGif, kPictureKindJpeg};
+  const bool sent = SendPictureReply(r, h, !StartsWithNoCase(name, "Q9layout"), kinds[std::clamp(kind, 0, 2)]);
   TbDisposeHandle(h);
   return sent ? 0 : kWebNotFound;
 }
@@ -206,6 +209,17 @@ void ChooseTab(WebRequestState& r, const std::shared_ptr<WebContextProcess>& con
   WebContextProcess* c = context.get();
   RunInContext(context, r, [c, segment] {
     if (c->entry) ChooseEntryTab(*c->entry, segment);
+  });
+}
+
+// "/Q9map/Q9Var.variable/tick/?h,v": the entry's plug-in area of that variable is told of the click
+// on its picture, and the entry's page is the reply.
+void ClickArea(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const std::string segment = SegmentAfterKeyword(r.context.Path());
+  const std::string point = r.context.HasQuery() ? r.context.Query() : std::string();
+  WebContextProcess* c = context.get();
+  RunInContext(context, r, [c, segment, point] {
+    if (c->entry) ClickEntryArea(*c->entry, segment, point);
   });
 }
 
@@ -331,7 +345,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   const std::string keyword = KeywordOf(path);
   // What the context shows is its user's: each request is judged on its own credentials.
   if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9menu") || IsKeyword(keyword, "Q9dataentry") ||
-       IsKeyword(keyword, "Q9TAB") || IsKeyword(keyword, "Q9disprec") ||
+       IsKeyword(keyword, "Q9TAB") || IsKeyword(keyword, "Q9map") || IsKeyword(keyword, "Q9disprec") ||
        IsKeyword(keyword, "Q9DisplaySel")) &&
       !AcceptedInContext(r, context))
     return true;
@@ -364,6 +378,12 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (IsKeyword(keyword, "Q9TAB")) {
     if (!CheckContextSequence(r, *context, sequence, false)) return true;
     ChooseTab(r, context);
+    *result = ReplyFromContext(r, context);
+    return true;
+  }
+  if (IsKeyword(keyword, "Q9map")) {
+    if (!CheckContextSequence(r, *context, sequence, false)) return true;
+    ClickArea(r, context);
     *result = ReplyFromContext(r, context);
     return true;
   }

@@ -21,11 +21,13 @@
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Indicator.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "services/web/WebContexts.h"
 #include "services/web/WebMethods.h"
@@ -67,6 +69,7 @@ bool IsVariableArea(const RuntimeObjectRecord& o) {
   return o.type == kRecordActive && (o.kind == kActiveEnterable || o.kind == kActiveDisplay);
 }
 bool IsCheckBox(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveCheckBox; }
+bool IsPluginArea(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActivePluginArea; }
 bool IsRadio(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveRadio; }
 bool IsArrayList(const RuntimeObjectRecord& o) {
   if (o.type != kRecordActive) return false;
@@ -90,7 +93,7 @@ bool IsRendered(const RuntimeObjectRecord& o) {
     case kRecordGroupBox:
     case kRecordPicture: return true;
     case kRecordLine: return std::abs(o.rect.bottom - o.rect.top) < kCell;
-    case kRecordActive: return IsButton(o) || IsTabControl(o) || IsVariableArea(o) || IsChoice(o);
+    case kRecordActive: return IsButton(o) || IsTabControl(o) || IsVariableArea(o) || IsChoice(o) || IsPluginArea(o);
     default: return false;
   }
 }
@@ -276,6 +279,37 @@ void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, co
   out += "<BR><HR><BR>";
 }
 
+// The form the area's plug-in answers: its HTML as it is, or its picture, which the browser asks
+// for by the area's name and may click through "/Q9map/" when the area takes clicks there.
+void WriteArea(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
+  auto* area = dynamic_cast<VFormObject_Plugin*>(o.runtime);
+  if (!area) return;
+  const AreaWebAnswer answer = area->Publish();
+  const std::string name = Html(VariableInputName(o));
+  const std::string tick = std::to_string(TbTickCount());
+  switch (answer.form) {
+    case kAreaWebHtml:
+      // Only a live handle is read: the plug-in's word could be anything.
+      if (answer.bytes && TbIsHandle(answer.bytes) && *answer.bytes)
+        out.append(*answer.bytes, size_t(std::max<int32_t>(0, TbGetHandleSize(answer.bytes))));
+      break;
+    case kAreaWebImage:
+    case kAreaWebClickableImage: {
+      const bool clickable = answer.form == kAreaWebClickableImage;
+      // In base-URL mode the page counter follows the tick, else the marker does.
+      const std::string counter = links.BaseUrl() ? links.Counter() : std::string();
+      if (clickable)
+        out += "<A HREF=\"" + links.Url("/Q9map/" + name + "/" + tick + (links.BaseUrl() ? "/" + counter : "")) + "/\">";
+      out += std::string(clickable ? "<IMG ISMAP Src=\"" : "<IMG Src=\"") +
+             links.Picture("/Q9img/" + name + "/" + tick + counter, links.marker) + "\" " + AlignAttribute(entry, o) + ">";
+      if (clickable) out += std::string("</A>") + kLineEnd;
+      break;
+    }
+    default: break;
+  }
+  area->Release(answer);
+}
+
 int LineHeight(const RuntimeObjectRecord& o) { return std::max(1, (o.size > 0 ? o.size : kDefaultFontSize) * 4 / 3); }
 int Columns(int width) { return std::max(1, width / kAverageCharWidth); }
 
@@ -441,6 +475,10 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const W
 }
 
 void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
+  if (IsPluginArea(o)) {
+    WriteArea(entry, o, links, out);
+    return;
+  }
   if (IsTabControl(o)) {
     WriteTabControl(entry, o, links, out);
     return;
@@ -815,8 +853,9 @@ void ApplyPostedRadio(RecordEntryContext& entry, const std::string& group, const
 
 }  // namespace
 
-bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vector<uint8_t>* picture) {
+bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vector<uint8_t>* picture, int32_t* kind) {
   picture->clear();
+  if (kind) *kind = 0;
   if (StartsWithNoCase(name, "Q9layout/")) {
     const std::string digits = name.substr(9, name.find('/', 9) - 9);
     if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -831,6 +870,20 @@ bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vecto
   if (StartsWithNoCase(name, kVariablePrefix)) {
     const std::string input = name.substr(0, name.find('/'));
     for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
+      if (IsPluginArea(*o) && input == VariableInputName(*o)) {
+        auto* area = dynamic_cast<VFormObject_Plugin*>(o->runtime);
+        if (!area) return false;
+        int32_t answered = 0;
+        const AreaWebAnswer answer = area->AskPicture(&answered);
+        // Only a live handle is read, and only a kind the replies know.
+        if (answered >= 0 && answered <= 2 && answer.bytes && TbIsHandle(answer.bytes) && *answer.bytes) {
+          const auto* bytes = reinterpret_cast<const uint8_t*>(*answer.bytes);
+          picture->assign(bytes, bytes + std::max<int32_t>(0, TbGetHandleSize(answer.bytes)));
+          if (kind) *kind = answered;
+        }
+        area->Release(answer);
+        return !picture->empty();
+      }
       if (!IsVariableArea(*o) || !o->runtime || input != VariableInputName(*o)) continue;
       LangValue value;
       if (o->runtime->GetValue(value) && value.tag == kLangPicture && value.sized.handle && value.sized.size > 0)
@@ -852,6 +905,34 @@ bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vecto
                     reinterpret_cast<const uint8_t*>(*value.sized.handle) + value.sized.size);
   DisposeValue(value);
   return !picture->empty();
+}
+
+bool ClickEntryArea(RecordEntryContext& entry, const std::string& name, const std::string& point) {
+  // "Q9Var" and its separator, then at most 31 characters of the variable's name.
+  const std::string input = UrlDecode(name.substr(0, name.find('/')), false);
+  if (!StartsWithNoCase(input, kVariablePrefix) || input.size() <= sizeof kVariablePrefix) return false;
+  const char separator = input[sizeof kVariablePrefix - 1];
+  if (separator != '-' && separator != '.') return false;
+  const std::string variable = input.substr(sizeof kVariablePrefix, 31);
+  // The point as the browser gives it, "h,v"; a missing or malformed one is the corner.
+  int32_t h = 0, v = 0;
+  const size_t comma = point.find(',');
+  const auto coordinate = [](const std::string& digits) {
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return digits.size() > 5 ? int(INT16_MAX) : std::min(std::stoi(digits), int(INT16_MAX));
+  };
+  if (comma != std::string::npos) {
+    h = coordinate(point.substr(0, comma));
+    v = coordinate(point.substr(comma + 1));
+  }
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
+    if (!IsPluginArea(*o) || o->variable.substr(0, 31) != variable || (separator == '-') != IsInterprocess(*o)) continue;
+    auto* area = dynamic_cast<VFormObject_Plugin*>(o->runtime);
+    if (!area) return false;
+    area->ClickPicture(v, h);
+    return true;
+  }
+  return false;
 }
 
 bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice) {

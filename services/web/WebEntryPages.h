@@ -32,8 +32,14 @@ std::string RenderEntryPage(RecordEntryContext& entry, const WebPageLinks& links
 bool IsModernBrowser(const WebRequestState& state);
 // The picture a "/Q9img/" URL of the entry's page names (in the context process): "Q9layout/n"
 // the form's picture object n, "Q9Field-table-field" a picture field the page shows,
-// "Q9Var.variable" a picture variable it shows; false when there is no such picture.
-bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vector<uint8_t>* picture);
+// "Q9Var.variable" a picture variable it shows, or the picture of a plug-in area it shows (its
+// kind, 0 'PICT', 1 'GIF ', 2 'JPEG', in *kind); false when there is no such picture.
+bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vector<uint8_t>* picture,
+                  int32_t* kind = nullptr);
+// "Q9Var.variable" of a plug-in area the entry's page shows, clicked at "h,v" (the query an ISMAP
+// picture's link gets) from its top-left corner: the area is told (in the context process); false
+// when the page shows no such area.
+bool ClickEntryArea(RecordEntryContext& entry, const std::string& name, const std::string& point);
 // "Q9Var.variable=n" (as a tab's link carries it): the entry's tab control of that variable
 // chooses its tab n as a click would (in the context process); false when there is none.
 bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice);

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "app/dataentry/EntryWindowGeometry.h"
+#include "app/dataentry/RecordEntryWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/commands/CommandProcessState.h"
+#include "language/commands/UserFormsFile.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/tests/LanguageFixture.h"
@@ -142,6 +145,35 @@ TEST_F(WindowCommands, PrintingAFormReportsThatNoPrintDriverOpens) {
   EXPECT_EQ(print.error, -192) << "the print driver's failure";
   const Outcome setup = Lines({"%USE FORM PAGE SETUP%([1];\"Entry\")"}, {});
   EXPECT_EQ(setup.error, -192);
+}
+
+// The user form chosen with the input form is what an entry shows, while the variant is current.
+TEST_F(WindowCommands, TheInputFormIsTheUserFormChosenWithIt) {
+  ASSERT_EQ(CreateUserForm(kForm, reinterpret_cast<const unsigned char*>("\x07" "Compact")), 0);
+  struct Case {
+    const char* choice;
+    const char* userForm;  // the variant the loaded form was read from
+  } const kCases[] = {
+      {"%SET INPUT FORM%([1];\"Entry\";\"Compact\")", "Compact"},
+      {"%SET INPUT FORM%([1];\"Entry\")", ""},
+      {"%SET INPUT FORM%([1];\"Entry\";\"Wide\")", ""},
+  };
+  for (const Case& c : kCases) {
+    AddMethod(1, "test", {command_names::Commands(c.choice)});
+    std::string readFrom = "(none)";
+    RunInProcess([&](LanguageTask*) {
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
+      std::unique_ptr<FormRecord> form;
+      if (LoadTableInputForm(kTable, &form) == 0) readFrom = form->userForm;
+    });
+    EXPECT_EQ(readFrom, c.userForm) << c.choice;
+  }
+  TbFileSpec spec{};
+  ASSERT_TRUE(UserFormsFileSpec(&spec));
+  char path[4096];
+  ASSERT_EQ(TbFileSpecToPath(&spec, path, int32_t(sizeof path)), 0);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -139,3 +139,80 @@ TEST(ArrayObjectFocus, TheAreaLeavesTheFocusToTheNextObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three scrollable areas of a group (the third inside a group of its own) and one outside: the first
+// two are linked, share the higher line of their fonts, scroll together and choose together.
+class LinkedAreasTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    FormBytes f;
+    f.Head(1).Group(10, 10, 200, 400);
+    f.Active(kActiveScrollArea, 20, 10, 100, 160, "aNames", "", 0, 0, 0x30, 0, 0, 12);
+    f.Active(kActiveScrollArea, 20, 170, 100, 320, "aDates", "", 0, 0, 0x30, 0, 0, 24);
+    f.Group(110, 10, 190, 160).Active(kActiveScrollArea, 110, 10, 190, 160, "aInner", "").End();
+    f.End().Active(kActiveScrollArea, 20, 330, 100, 480, "aOther", "").End();
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 100, 100, "Linked");
+    context.OpenForm();
+    const ObjectChain& page = context.GetForm()->pages[1];
+    ASSERT_EQ(page.size(), 4u) << "the groups' members take their place";
+    for (int i = 0; i < 4; ++i) {
+      records[i] = page[size_t(i)].get();
+      areas[i] = dynamic_cast<VFormObject_Array*>(records[i]->runtime);
+      ASSERT_NE(areas[i], nullptr);
+      std::vector<std::string> items;
+      for (int k = 1; k <= 20; ++k) items.push_back(std::to_string(i) + "-" + std::to_string(k));
+      LangValue array = TextArray(items, 1);
+      areas[i]->SetValue(array);
+      DisposeValue(array);
+    }
+  }
+  void TearDown() override {
+    delete window;
+    WindowScreen::TearDown();
+  }
+  int32_t Current(int i) {
+    LangValue array;
+    return areas[i]->GetValue(array) ? array.array.current : -1;
+  }
+
+  RecordingContext context;
+  VFormWindow* window = nullptr;
+  RuntimeObjectRecord* records[4] = {};
+  VFormObject_Array* areas[4] = {};
+};
+
+TEST_F(LinkedAreasTest, TheAreasOfAGroupAreLinkedShareTheirLineAndMoveTogether) {
+  struct Case {
+    int area;
+    int head, linked;  // indexes, -1 none
+  } const kCases[] = {{0, 0, 1}, {1, 0, -1}, {2, 2, -1}, {3, -1, -1}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(records[c.area]->areaHead, c.head < 0 ? nullptr : records[c.head]) << c.area;
+    EXPECT_EQ(records[c.area]->linkedArea, c.linked < 0 ? nullptr : records[c.linked]) << c.area;
+  }
+  ASSERT_GT(records[0]->lineHeight, 0) << "measured as the form loads";
+  EXPECT_EQ(records[1]->lineHeight, records[0]->lineHeight);
+  EXPECT_EQ(areas[0]->GetLineHeight(), areas[1]->GetLineHeight());
+  EXPECT_GT(areas[0]->GetLineHeight(), records[2]->lineHeight) << "the 24-point font's line, above a 12-point one";
+  // A press on the first area chooses in both linked ones, not in the others.
+  areas[0]->HandleMouseDown(1, int16_t(20 + 2 * areas[0]->GetLineHeight() + 1), 40);
+  EXPECT_EQ(Current(0), 3);
+  EXPECT_EQ(Current(1), 3);
+  EXPECT_EQ(Current(2), 1);
+  EXPECT_EQ(Current(3), 1);
+  // Scrolling one scrolls the other.
+  areas[1]->ScrollBy(2);
+  EXPECT_EQ(areas[1]->GetFirstLine(), 2);
+  EXPECT_EQ(areas[0]->GetFirstLine(), 2);
+  areas[0]->ScrollToLine(10, true);
+  EXPECT_EQ(areas[1]->GetFirstLine(), 9);
+  EXPECT_EQ(areas[3]->GetFirstLine(), 0);
+}
+
+}  // namespace

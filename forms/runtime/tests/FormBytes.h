@@ -51,13 +51,15 @@ class FormBytes {
   // An active object of that kind bound to the variable, its method and events, its title, its font.
   FormBytes& Active(uint8_t kind, int16_t top, int16_t left, int16_t bottom, int16_t right, const std::string& variable,
                     const std::string& title, int16_t method = 0, uint32_t events = 0, uint8_t flags = 0x30,
-                    uint8_t action = 0, int16_t font = 0) {
+                    uint8_t action = 0, int16_t font = 0, int16_t size = 12) {
     Entry(9).Rect(top, left, bottom, right).Byte(0).Byte(flags).Word(method).Long(events).Long(0);
-    Word(font).Byte(0).Byte(0).Word(12).Byte(0).Byte(0).Word(0).Word(1001).Byte(kind).Byte(action).Zeros(8);
+    Word(font).Byte(0).Byte(0).Word(size).Byte(0).Byte(0).Word(0).Word(1001).Byte(kind).Byte(action).Zeros(8);
     Text(variable);
     // The title is the display format that follows the entry block.
     return title.empty() ? Word(0) : Word(1).Zeros(68).Text(title);
   }
+  // A group: its members follow, ended by their own End().
+  FormBytes& Group(int16_t top, int16_t left, int16_t bottom, int16_t right) { return Entry(18).Rect(top, left, bottom, right); }
   // A field of the table index and number with its display format, and the entry settings' 68
   // bytes and filter text when given; flags 0x30 let it take the focus by click and by tab.
   FormBytes& Field(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t table, int16_t field,

@@ -17,6 +17,7 @@
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginWindows.h"
 #include "platform/host/HostLibraries.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/views/tests/WindowScreen.h"
@@ -205,3 +206,85 @@ TEST_F(PluginAreaTest, TheEnginesCallReachesTheFormsAreaByItsDataAndTakesItsAnsw
 }
 
 }  // namespace
+
+// A web page asks the area for its form (128) with a record as the block's fifth word: its HTML
+// comes back in a handle of the program's, which the area gets back with 130 and the form; an
+// answer out of range is no form; the picture (129) answers its kind.
+TEST_F(PluginAreaTest, AWebPageGetsTheAreasFormAndHandsItsBytesBack) {
+  using SetWebAnswerProc = void (*)(void (*)(int16_t, EngineBlock*), uint32_t, const char*, uint32_t, int32_t);
+  using WebReleasesProc = void (*)(intptr_t*, intptr_t*, uint32_t*);
+  auto set = reinterpret_cast<SetWebAnswerProc>(GetProcAddress(library, "SetWebAnswer"));
+  auto releases = reinterpret_cast<WebReleasesProc>(GetProcAddress(library, "WebReleases"));
+  ASSERT_NE(set, nullptr);
+  Open("Dial", 101);
+  Kinds();
+  struct Case {
+    const char* what;
+    uint32_t form;
+    int32_t noHandle;
+    int32_t published;     // the form Publish answers
+    const char* bytes;     // in a live handle; null for none
+  };
+  const Case cases[] = {
+      {"HTML in a handle", kAreaWebHtml, 0, kAreaWebHtml, "<B>dial</B>"},
+      {"HTML at an address that is no handle", kAreaWebHtml, 1, kAreaWebHtml, nullptr},
+      {"a picture", kAreaWebImage, 0, kAreaWebImage, nullptr},
+      {"a clickable picture", kAreaWebClickableImage, 0, kAreaWebClickableImage, nullptr},
+      {"a form it does not know", 7, 0, kAreaWebNone, nullptr},
+  };
+  for (const Case& c : cases) {
+    set(DispatchEngineCallBack, c.form, "<B>dial</B>", 0, c.noHandle);
+    const AreaWebAnswer answer = area->Publish();
+    EXPECT_EQ(answer.form, c.published) << c.what;
+    EXPECT_EQ(answer.bytes != nullptr && TbIsHandle(answer.bytes), c.bytes != nullptr) << c.what;
+    if (c.bytes && answer.bytes && TbIsHandle(answer.bytes)) {
+      EXPECT_EQ(std::string(*answer.bytes, size_t(TbGetHandleSize(answer.bytes))), c.bytes) << c.what;
+    }
+    area->Release(answer);
+    intptr_t made = 0, released = 0;
+    uint32_t form = 0;
+    releases(&made, &released, &form);
+    EXPECT_EQ(released, reinterpret_cast<intptr_t>(answer.bytes)) << c.what << ": what it left comes back";
+    if (answer.bytes) {
+      EXPECT_EQ(form, uint32_t(c.form)) << c.what;
+    }
+    Take();
+    ASSERT_FALSE(seen.empty()) << c.what;
+    EXPECT_EQ(seen.front().kind, kAreaWebPublish) << c.what;
+    seen.clear();
+  }
+  set(DispatchEngineCallBack, 0, "GIF89a", 1, 0);
+  int32_t kind = -1;
+  const AreaWebAnswer picture = area->AskPicture(&kind);
+  EXPECT_EQ(kind, 1);
+  ASSERT_TRUE(picture.bytes && TbIsHandle(picture.bytes));
+  EXPECT_EQ(std::string(*picture.bytes, size_t(TbGetHandleSize(picture.bytes))), "GIF89a");
+  area->Release(picture);
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{kAreaWebPicture, kAreaWebRelease}));
+}
+
+// A click on the area's picture is event 131 at the point in the window, kept inside the area.
+TEST_F(PluginAreaTest, AClickOnTheAreasPictureReachesItInsideTheArea) {
+  Open("Dial", 101);
+  Kinds();
+  const ObjectRect place = area->GetWindowRect();
+  struct Case {
+    int32_t v, h;
+    int16_t seenV, seenH;
+  };
+  const Case cases[] = {
+      {10, 20, int16_t(place.top + 10), int16_t(place.left + 20)},
+      {-5, 5000, place.top, int16_t(place.right - 1)},
+      {INT32_MAX, INT32_MIN, int16_t(place.bottom - 1), place.left},
+  };
+  for (const Case& c : cases) {
+    area->ClickPicture(c.v, c.h);
+    Take();
+    ASSERT_EQ(seen.size(), 1u) << c.v << "," << c.h;
+    EXPECT_EQ(seen[0].kind, kAreaWebClick);
+    EXPECT_EQ(seen[0].message, uint32_t(kAreaWebClickableImage));
+    EXPECT_EQ(seen[0].point.v, c.seenV) << c.v;
+    EXPECT_EQ(seen[0].point.h, c.seenH) << c.h;
+    seen.clear();
+  }
+}

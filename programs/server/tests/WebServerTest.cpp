@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,11 +24,13 @@
 #include "forms/runtime/EntryControls.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "language/callback/AreaWebAnswer.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/TableCreation.h"
 #include "server/shell/TableLayout.h"
+#include "server/shell/tests/PluginFiles.h"
 #include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
@@ -908,6 +911,11 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     TbDisposeHandle(gif);
     return pictureFile;
   }
+  // "Customers Input" replaced by the form's bytes; false when the structure has none.
+  bool WriteCustomersInput(const FormBytes& f) {
+    const int16_t number = CustomersInputNumber();
+    return number != 0 && WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size()));
+  }
   static size_t Occurrences(const std::string& text, const std::string& piece) {
     size_t n = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
@@ -1099,8 +1107,6 @@ class WebServerWithTabs : public WebServerWithMenuBar {
                                      "aTabs{2}:=\"Where\"", "#222(aCity;3)", "aCity{1}:=\"Lyon\"", "aCity{2}:=\"Nantes\"",
                                      "aCity{3}:=\"Lille & Co\"", "aCity:=2", "#47([1])", "#57([1])",
                                      "#677(\"after:\"+[1:3]+\":\"+aCity{aCity})"}));
-    const int16_t number = CustomersInputNumber();
-    ASSERT_NE(number, 0);
     // A red picture beside the first page's field.
     PictBuilder pict(4, 8);
     pict.Word(0x001A).Word(0xFFFF).Word(0).Word(0).Word(0x0031).Word(0).Word(0).Word(4).Word(8);
@@ -1119,7 +1125,7 @@ class WebServerWithTabs : public WebServerWithMenuBar {
       else f.Active(kActivePopUp, 60, 100, 80, 200, "aCity", "");
       f.End();
     }
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+    ASSERT_TRUE(WriteCustomersInput(f));
   }
 };
 
@@ -1201,8 +1207,6 @@ class WebServerWithPictureButtons : public WebServerWithMenuBar {
   void BeforeStart() override {
     WebServerWithMenuBar::BeforeStart();
     if (HasFatalFailure()) return;
-    const int16_t number = CustomersInputNumber();
-    ASSERT_NE(number, 0);
     PictBuilder pict(40, 80);
     pict.Word(0x001A).Word(0).Word(0).Word(0xFFFF).Word(0x0031).Word(0).Word(0).Word(40).Word(80);
     pict.End();
@@ -1216,7 +1220,7 @@ class WebServerWithPictureButtons : public WebServerWithMenuBar {
     f.Field(30, 100, 50, 300, 1, 2);
     f.End();
     f.End();
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+    ASSERT_TRUE(WriteCustomersInput(f));
   }
 };
 
@@ -1242,6 +1246,122 @@ TEST_F(WebServerWithPictureButtons, APictureUnderButtonsIsAnImageInputWhoseClick
       << "the lower button cancelled: " << kept.body;
   const Reply accepted = post(Marked("/Q9dataentry/1/1", context, 4), "Q9Field-1-2=Clicked&1.X=5&1.Y=3");
   EXPECT_EQ(accepted.body, "after:Clicked") << "the upper button accepted";
+}
+
+// "Customers Input" with a plug-in area "Dial" of the variable vArea beside the customer's name; the
+// server loads the area's plug-in from its program folder. The plug-in answers a clickable picture
+// until it is clicked, then a picture, then HTML at an address that is no handle, then nothing.
+class WebServerWithPluginArea : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    FormBytes f;
+    f.Head(1);
+    f.Active(kActivePluginArea, 30, 10, 70, 90, "vArea", "Dial");
+    f.Field(30, 100, 50, 300, 1, 2);
+    f.End();
+    f.End();
+    ASSERT_TRUE(WriteCustomersInput(f));
+    const std::string program = folder.Path() + "/program";
+    std::filesystem::create_directories(program);
+    std::filesystem::copy(std::filesystem::path(Q9_SERVER_PROGRAM).parent_path() / "Q9 Extensions",
+                          program + "/Q9 Extensions", std::filesystem::copy_options::recursive);
+    PutPluginFile(program + "/Plugins", "WebArea", Plugin{Q9_WEB_AREA_PLUGIN, 15002, "WebArea", {"%Dial"}});
+    if (HasFatalFailure()) return;
+    log = folder.Path() + "/area.log";
+    setenv("Q9_APPLICATION_FOLDER", program.c_str(), 1);
+    setenv("Q9_TEST_AREA_LOG", log.c_str(), 1);
+  }
+  void TearDown() override {
+    WebServerWithMenuBar::TearDown();
+    unsetenv("Q9_APPLICATION_FOLDER");
+    unsetenv("Q9_TEST_AREA_LOG");
+  }
+  std::string Log() const {
+    std::ifstream in(log);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  std::string log;
+};
+
+TEST_F(WebServerWithPluginArea, TheAreaPublishesItsPictureAndAClickThroughQ9mapReachesIt) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const size_t link = form.body.find("<A HREF=\"/Q9map/Q9Var.vArea/");
+  ASSERT_NE(link, std::string::npos) << form.body;
+  const std::string href = form.body.substr(link + 9, form.body.find('"', link + 9) - link - 9);
+  EXPECT_EQ(href.substr(href.size() - context.size() - 9), "%23%23" + context + ".1/") << href;
+  const size_t image = form.body.find("<IMG ISMAP Src=\"/Q9img/Q9Var.vArea/", link);
+  ASSERT_NE(image, std::string::npos) << form.body;
+  EXPECT_NE(form.body.find("</A>", image), std::string::npos) << form.body;
+  const std::string src = form.body.substr(image + 16, form.body.find('"', image + 16) - image - 16);
+  EXPECT_EQ(src.substr(src.size() - context.size() - 8), "%23%23" + context + ".1") << src;
+
+  // The area's picture lies at an address that is no handle: it is not read, and given back.
+  const Reply picture = Ask(Get(src));
+  EXPECT_EQ(picture.status, 404) << picture.head;
+  EXPECT_NE(Log().find("release 2 1\n"), std::string::npos) << Log();
+
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* logged;  // the click the area was told of, empty for none
+    const char* shown;   // in the page answered
+    const char* absent;  // not in it
+  };
+  const std::string tail = "/1/%23%23" + context + ".";
+  const Case cases[] = {
+      {"another variable", "/Q9map/Q9Var.vOther" + tail + "1/?5,6", "", "<IMG ISMAP", ""},
+      {"a name without its separator", "/Q9map/Q9VarvArea" + tail + "2/?5,6", "", "<IMG ISMAP", ""},
+      {"a page from before", "/Q9map/Q9Var.vArea" + tail + "0/?5,6", "", "Page out of date", ""},
+      {"the click", "/Q9map/Q9Var.vArea" + tail + "3/?20,15", "click 45 30\n", "<IMG Src=\"/Q9img/Q9Var.vArea/", "ISMAP"},
+      {"a point past the area", "/Q9map/Q9Var.vArea" + tail + "4/?99999999999,-3", "click 30 89\n",
+       "Name=\"Q9Field-1-2\"", "Q9img/Q9Var.vArea"},
+      {"no point", "/Q9map/Q9Var.vArea" + tail + "5/", "click 30 10\n", "Name=\"Q9Field-1-2\"", "Q9Var.vArea"},
+  };
+  for (const Case& c : cases) {
+    std::remove(log.c_str());
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, 200) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.shown), std::string::npos) << c.what << ": " << reply.body;
+    if (*c.absent) {
+      EXPECT_EQ(reply.body.find(c.absent), std::string::npos) << c.what << ": " << reply.body;
+    }
+    const std::string logged = Log();
+    const std::string click = *c.logged ? logged.substr(0, logged.find('\n') + 1) : std::string();
+    EXPECT_EQ(*c.logged ? click : std::to_string(logged.find("click")), *c.logged ? c.logged : std::to_string(std::string::npos))
+        << c.what << ": " << logged;
+  }
+}
+
+// In base-URL mode the area's links are relative, the page counter after the tick.
+class WebServerWithPluginAreaAndBaseUrls : public WebServerWithPluginArea {
+ protected:
+  bool BaseUrlMode() const override { return true; }
+};
+
+TEST_F(WebServerWithPluginAreaAndBaseUrls, TheAreasLinksAreRelativeAndItsClickReachesIt) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("", context, 0) + "/Q9menu/1-1-6"));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const size_t link = form.body.find("<A HREF=\"Q9map/Q9Var.vArea/");
+  ASSERT_NE(link, std::string::npos) << form.body;
+  const std::string href = form.body.substr(link + 9, form.body.find('"', link + 9) - link - 9);
+  EXPECT_EQ(href.substr(href.size() - 3), "/1/") << href;
+  EXPECT_EQ(href.find("%23%23"), std::string::npos) << href;
+  const size_t image = form.body.find("<IMG ISMAP Src=\"Q9img/Q9Var.vArea/", link);
+  ASSERT_NE(image, std::string::npos) << form.body;
+  const std::string tick = href.substr(sizeof "Q9map/Q9Var.vArea/" - 1, href.size() - 3 - (sizeof "Q9map/Q9Var.vArea/" - 1));
+  const std::string src = "Q9img/Q9Var.vArea/" + tick + "1\"";
+  EXPECT_EQ(form.body.substr(image + 16, src.size()), src) << "the counter after the tick";
+  const Reply clicked = Ask(Get(Marked("", context, 1) + "/" + href + "?20,15"));
+  EXPECT_EQ(clicked.status, 200) << clicked.head;
+  EXPECT_NE(clicked.body.find("<IMG Src=\"Q9img/Q9Var.vArea/"), std::string::npos) << clicked.body;
+  EXPECT_NE(Log().find("click 45 30\n"), std::string::npos) << Log();
 }
 
 // The demo's customers given a picture field, "Photo", which "Customers Input" shows beside the
@@ -1273,11 +1393,9 @@ class WebServerWithPictureField : public WebServerWithMenuBar {
     ASSERT_FALSE(pictureFile.empty());
     ASSERT_TRUE(WriteMethodCode(74, {"#678(\"" + pictureFile + "\";vPhoto)", "#47([1])", "[1:6]:=vPhoto", "#53([1])",
                                      "#57([1])", "#677(\"after:\"+[1:2])"}));
-    const int16_t number = CustomersInputNumber();
-    ASSERT_NE(number, 0);
     FormBytes f;
     f.Head(1).Field(30, 100, 50, 300, 1, 2).Field(60, 100, 100, 200, 1, 6).End().End();
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size())));
+    ASSERT_TRUE(WriteCustomersInput(f));
   }
 };
 

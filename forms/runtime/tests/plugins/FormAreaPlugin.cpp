@@ -2,10 +2,16 @@
 // the area rectangle's corner) and answers the opening with what the test set: 101 for clicks,
 // with a second byte of 1 for the keyboard. The engine's call (kind 100) is written down with its
 // sub-code as the message, and answered with its message plus its extra value and the area data.
+// For a web page it answers the form and text the test set, its text in a handle of the program's
+// (made and disposed of through the entry the test hands it), or an address that is no handle, and
+// writes down what each release gave back.
 #include <cstdint>
+#include <cstring>
 
 #include "language/callback/AreaEngineCall.h"
+#include "language/callback/AreaWebAnswer.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/EngineBlock.h"
 
 namespace {
 
@@ -15,6 +21,46 @@ TbPoint gPoints[64];
 uint32_t gMessages[64];
 int32_t gCount = 0;
 uint32_t gOpeningAnswer = 0;
+
+using Entry = void (*)(int16_t selector, EngineBlock* block);
+Entry gEntry = nullptr;
+uint32_t gWebForm = 0, gPictureKind = 0;
+const char* gWebText = nullptr;
+bool gNoHandle = false;
+char gNotAHandle[16];
+intptr_t gMade = 0, gReleased = 0;
+uint32_t gReleasedForm = 0;
+
+intptr_t MadeHandle() {
+  if (gNoHandle) return reinterpret_cast<intptr_t>(gNotAHandle);
+  if (!gEntry || !gWebText) return 0;
+  EngineBlock b{};
+  b.first = 1;
+  b.second = int32_t(std::strlen(gWebText));
+  gEntry(434, &b);
+  if (b.handle) std::memcpy(*reinterpret_cast<char**>(b.handle), gWebText, std::strlen(gWebText));
+  return gMade = b.handle;
+}
+
+void Answer(TbEventRecord* event, AreaWebAnswer* record) {
+  if (!record) return;
+  if (event->what == kAreaWebPublish) {
+    event->message = gWebForm;
+    if (gWebForm == kAreaWebHtml) record->bytes = reinterpret_cast<TbHandle>(MadeHandle());
+  } else if (event->what == kAreaWebPicture) {
+    event->message = gPictureKind;
+    record->bytes = reinterpret_cast<TbHandle>(MadeHandle());
+  } else if (event->what == kAreaWebRelease) {
+    gReleased = reinterpret_cast<intptr_t>(record->bytes);
+    gReleasedForm = event->message;
+    if (gEntry && !gNoHandle) {
+      EngineBlock b{};
+      b.first = 2;
+      b.handle = gReleased;
+      gEntry(434, &b);
+    }
+  }
+}
 
 }  // namespace
 
@@ -31,6 +77,7 @@ extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t, void* par
   if (event->what == kAreaEngineCall && call) call->answer = call->message + call->extra + *areaData;
   if (event->what == 16) *areaData = kAreaData;
   if (event->what == 20) event->message = gOpeningAnswer;
+  if (event->what >= kAreaWebPublish && event->what <= kAreaWebClick) Answer(event, static_cast<AreaWebAnswer*>(block[4]));
   *static_cast<int32_t*>(result) = 0;
 }
 
@@ -47,3 +94,21 @@ extern "C" __attribute__((visibility("default"))) int32_t AreaEvents(int16_t* ki
 }
 
 extern "C" __attribute__((visibility("default"))) void SetOpeningAnswer(uint32_t answer) { gOpeningAnswer = answer; }
+
+extern "C" __attribute__((visibility("default"))) void SetWebAnswer(Entry entry, uint32_t form, const char* text,
+                                                                    uint32_t kind, int32_t noHandle) {
+  gEntry = entry;
+  gWebForm = form;
+  gWebText = text;
+  gPictureKind = kind;
+  gNoHandle = noHandle != 0;
+  gMade = gReleased = 0;
+  gReleasedForm = 0;
+}
+
+// The handle the last answer made, the one the last release gave back and that release's form.
+extern "C" __attribute__((visibility("default"))) void WebReleases(intptr_t* made, intptr_t* released, uint32_t* form) {
+  *made = gMade;
+  *released = gReleased;
+  *form = gReleasedForm;
+}
