@@ -7,9 +7,11 @@
 #include <iterator>
 #include <cstring>
 
+#include "app/connection/ClientOpening.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/WireOrder.h"
+#include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/ClientUsers.h"
 #include "app/shell/SecurityProviderServices.h"
 #include "app/shell/UsersAndGroups.h"
@@ -205,12 +207,18 @@ void ChangeCurrentUserPassword(const std::string& password) {
   if (token) token->SetPassword(password.substr(0, size_t(kMostPasswordCharacters)));
 }
 
+// An outside pass-code module decides through its own login; otherwise a client asks the server
+// (request 72), whose lists are the ones that count, and the server program looks at its own.
 bool UserSystemActive() {
+  if (ClientPassCodeModuleActive()) return true;
+  if (!ProgramIsServer()) return DesignerHasPassword();
   Refresh(false);
   return !IsPasswordSystemOff(Lists());
 }
 
 int16_t ChangeCurrentUser(const std::string* name, int16_t number, const std::string& password) {
+  if (ClientPassCodeModuleActive()) return LoginCurrentUser(false);
+  Refresh(false);
   const int16_t user = name ? FindUserIDByName(Lists(), *name) : number;
   VSecurityToken* token = user == -1 ? nullptr : VSecurityManager::FindUserToken(user, &password, false);
   // The server program's own processes have no session to register.
@@ -219,6 +227,8 @@ int16_t ChangeCurrentUser(const std::string* name, int16_t number, const std::st
 }
 
 int16_t LoginDialog() { return LoginCurrentUser(false); }
+
+bool UsersFromModule() { return ClientPassCodeModuleActive() || Provider().moduleActive(); }
 
 bool ValidatePassword(int16_t user, const std::string& password) {
   return VSecurityManager::FindUserToken(user, &password, false) != nullptr;
@@ -344,5 +354,5 @@ UserCommandServices ShellUserCommands() {
                              CurrentUserName, ChangeCurrentUserPassword, UserSystemActive, ChangeCurrentUser,
                              LoginDialog,     ValidatePassword, UserInGroup,  MayTransferUsers,
                              ExportUsers,     ImportUsers,      UserDeleted,  SetPluginAccessGroup,
-                             GetPluginAccessGroup, VSecurityManager::GetCurrentUserID};
+                             GetPluginAccessGroup, VSecurityManager::GetCurrentUserID, UsersFromModule};
 }

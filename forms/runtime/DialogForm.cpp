@@ -465,6 +465,20 @@ void saisierec::SelectCurrentText(int32_t start, int32_t end) {
     if (VFrameTextEdit* editor = control->GetEditor()) editor->SetSelection(start, end);
 }
 
+int32_t saisierec::CurrentEditState() {
+  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  VFrameTextEdit* editor = control ? control->GetEditor() : nullptr;
+  return editor ? editor->GetEditState() : 0;
+}
+
+// Each item asks for its own state bit, so that a menu drawn before the text changed does nothing.
+bool saisierec::CurrentEditCommand(int16_t item) {
+  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  VFrameTextEdit* editor = control ? control->GetEditor() : nullptr;
+  const int32_t needed = DialogEditStateFor(item);
+  return editor && needed && (editor->GetEditState() & needed) && editor->SendMessage(nullptr, item, 0) == 1;
+}
+
 void saisierec::CurrentObjectName(unsigned char* name) {
   name[0] = 0;
   if (VFormObject* o = GetFocusObject()) CopyName(o->GetRecord()->variable, name);
@@ -565,6 +579,8 @@ void Objects(saisierec* form, const unsigned char* name, DialogObjectRequest* re
 TbHandle CurrentTextOf(saisierec* form) { return form->CurrentText(); }
 void SelectText(saisierec* form, int32_t start, int32_t end) { form->SelectCurrentText(start, end); }
 void CurrentName(saisierec* form, unsigned char* name) { form->CurrentObjectName(name); }
+int32_t EditStateOf(saisierec* form) { return form->CurrentEditState(); }
+bool EditCommandOn(saisierec* form, int16_t item) { return form->CurrentEditCommand(item); }
 bool FlagsOfVariable(VQ9Variables* table, const unsigned char* name, uint16_t* flags) {
   *flags = 0;
   LangValue value;
@@ -583,6 +599,6 @@ const DialogFormServices& DialogFormTable() {
                                            Page,     MenuBar,    NewTable, Retain,         Release,
                                            GetVariable, SetVariable, ChangeFlags, Sort,     Enterable,
                                            Title,    Objects,    CurrentTextOf, SelectText, CurrentName, FlagsOfVariable,
-                                           DisablePage};
+                                           DisablePage, EditStateOf, EditCommandOn};
   return table;
 }

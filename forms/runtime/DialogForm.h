@@ -61,6 +61,9 @@ class saisierec : public VFormContext, public FormEntryCells {
   void ChangeObjects(const unsigned char* name, DialogObjectRequest& request);
   TbHandle CurrentText();
   void SelectCurrentText(int32_t start, int32_t end);
+  // The edit menu on the text being edited: what it may do (kDialogEdit bits) and an item done.
+  int32_t CurrentEditState();
+  bool CurrentEditCommand(int16_t item);
   void CurrentObjectName(unsigned char* name);
   void DisablePage(int16_t page, bool disabled);
 

@@ -40,4 +40,4 @@ const UserCommandServices ServiceHook<UserCommandServices>::kStandard = {
     NoRefresh,  NoNames,           NoNames,  NoUser,  NoGroup,  RefuseUser, RefuseGroup,
     RefuseDeletion, NoName,        NoPassword, Inactive, NoLogin, NoDialog, NoPasswordMatches,
     NoMembership,   Inactive,      NoExport, NoImport, EveryUserDeleted,
-    NoPluginAccessChange, NoPluginAccess, TheDesigner};
+    NoPluginAccessChange, NoPluginAccess, TheDesigner, Inactive};

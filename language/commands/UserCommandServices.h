@@ -67,6 +67,8 @@ struct UserCommandServices {
   bool (*getPluginAccessGroup)(int32_t plugin, std::string* group);
   // The running process's user: 1 (the Designer) when there are no users.
   int16_t (*currentUser)();
+  // Whether an outside pass-code module keeps the users and groups: there is nothing to edit.
+  bool (*usersFromModule)();
 };
 template <>
 const UserCommandServices ServiceHook<UserCommandServices>::kStandard;

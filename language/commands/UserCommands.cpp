@@ -14,7 +14,9 @@
 #include "language/commands/UserCommandServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/RuntimeErrors.h"
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -22,6 +24,7 @@
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VQ9MenuBar.h"
 
 namespace {
 
@@ -297,10 +300,38 @@ void CmdBlobToUsers(CommandCall& call) {
 
 constexpr TbTypeCode kUsersAndGroupsType = TbFourCC("PAQ9");
 
+// The bar the process showed before the editor, put back and drawn once the editor is gone, whatever
+// bar its pages put up in between.
+class KeptMenuBar {
+ public:
+  KeptMenuBar() : fProcess(CurrentProcessNumber()), fBar(GetProcessMenuBar(fProcess)) {
+    if (fBar) fBar->Retain();
+    for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) fMenus.push_back(TbGetIndMenuBarMenu(n));
+  }
+  ~KeptMenuBar() {
+    TbClearMenuBar();
+    for (TbMenuHandle menu : fMenus) TbInsertMenu(menu, 0);
+    SetProcessMenuBar(fProcess, fBar);
+    if (fBar) fBar->Release();
+    TbDrawMenuBar();
+  }
+  KeptMenuBar(const KeptMenuBar&) = delete;
+  KeptMenuBar& operator=(const KeptMenuBar&) = delete;
+
+ private:
+  int16_t fProcess;
+  VQ9MenuBar* fBar;
+  std::vector<TbMenuHandle> fMenus;
+};
+
 // The editor holds the users-and-groups lock for as long as it is open, so that no other station
-// changes the lists under it; a lock held elsewhere refuses the editor.
+// changes the lists under it; a lock held elsewhere refuses the editor. An outside pass-code module
+// keeps its users itself: then there is no editor.
 void CmdEditUsersAndGroups(CommandCall&) {
   SetOK(false);
+  if (Users().usersFromModule()) return;
+  KeptMenuBar kept;
+  TbInitCursor();
   bool busy = false;
   FetchPseudoResource(kUsersAndGroupsType, 0, &busy, true);
   if (busy) return ReportError(kMessageUsersChange, kUsersChangeRefused);

@@ -15,9 +15,13 @@
 
 #include "platform/porting/TbNativeMenuBar.h"
 #include "platform/porting/TbNativeMenus.h"
+#include "platform/porting/TbWindows.h"
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/ShellTexts.h"
 #include "services/web/WebServer.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogFormServices.h"
+#include "toolbox/dialogs/DialogObjects.h"
 
 namespace {
 
@@ -108,9 +112,38 @@ int16_t IndexOf(const BuiltMenu& m, int16_t item) {
 
 // A press in the bar ends in a command message to the window: the choice is kept for the
 // server window process, which carries it out at its next turn, outside the bar's loop.
+// The edit items that act on the text being edited.
+constexpr int16_t kEditItems[] = {kEditUndoItem, kEditCutItem, kEditCopyItem, kEditPasteItem, kEditClearItem, kEditSelectAllItem};
+
+bool IsEditItem(int32_t item) { return (item >> 16) == kServerEditMenu && DialogEditStateFor(int16_t(item & 0xFFFF)); }
+
+// The dialog in front, whose text the edit items act on; null when the server window or another
+// window without text is in front.
+DialogContext* FrontDialog() {
+  TbWindowPtr front = TbFrontWindow();
+  return front ? FindDialogContextOfWindow(front) : nullptr;
+}
+
+bool SetItem(int32_t item, bool enabled, const std::string* text);
+
+bool UpdateEditItems() {
+  const int32_t state = GetDialogEditState(FrontDialog());
+  bool changed = false;
+  for (int16_t item : kEditItems)
+    changed |= SetItem(ServerMenuItem(kServerEditMenu, item), state & DialogEditStateFor(item), nullptr);
+  return changed;
+}
+
+// The items' states are those of the text in front as the menus open. An edit item acts at once,
+// inside the bar's loop: while a dialog runs, the server window process that takes the other
+// choices is in that dialog's loop.
 intptr_t ServerMenuMessages(HWND, uint16_t message, uintptr_t wParam, intptr_t) {
+  if (message == kTbMsgInitMenu) UpdateEditItems();
   if (message == kTbMsgCommand && wParam != 0 && wParam < kTbSystemCommandBase)
-    if (const int32_t item = ItemOfIdentifier(wParam)) ChooseServerMenuItem(item);
+    if (const int32_t item = ItemOfIdentifier(wParam)) {
+      if (IsEditItem(item)) DoServerEditCommand(int16_t(item & 0xFFFF));
+      else ChooseServerMenuItem(item);
+    }
   return 0;
 }
 
@@ -186,8 +219,8 @@ void InsertMenu(int16_t number, const std::string& titleOverride, bool laidOut) 
   built.menu = TbCreatePopupMenu();
   if (laidOut && number == kServerFileMenu) AddLaidOutItems(built, list);
   else AddListedItems(built, list);
-  // Nothing the server shows has text to edit and it has no clipboard window: the edit menu stays
-  // disabled but for the preferences, enabled while a database is open.
+  // The edit items follow the text in front (UpdateEditItems); the server has no clipboard window,
+  // so that item stays disabled, and the preferences are enabled while a database is open.
   if (number == kServerEditMenu)
     for (int16_t i = 1; i <= int16_t(built.items.size()); ++i) {
       TbNativeMenuItem item = *TbGetNativeMenuItem(built.menu, i);
@@ -248,6 +281,7 @@ void UpdateServerMenus(const ServerMenuState& state) {
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersCollapseItem), state.windowShown, nullptr);
   changed |= SetItem(ServerMenuItem(kServerDataMenu, kDataSegmentsItem), state.databaseOpen, nullptr);
   changed |= SetItem(ServerMenuItem(kServerEditMenu, kEditPreferencesItem), state.databaseOpen, nullptr);
+  changed |= UpdateEditItems();
   for (int16_t item : {kDataOpenFileItem, kDataNewFileItem})
     changed |= SetItem(ServerMenuItem(kServerDataMenu, item), state.databaseOpen && !state.timedQuitPending, nullptr);
   const bool webRuns = WebServerRuns();
@@ -292,6 +326,13 @@ int32_t TakeServerMenuChoice() {
   const int32_t choice = Bar().choice;
   Bar().choice = 0;
   return choice;
+}
+
+bool DoServerEditCommand(int16_t item) {
+  if (!IsEditItem(ServerMenuItem(kServerEditMenu, item))) return false;
+  UpdateEditItems();
+  if (!ServerMenuItemEnabled(ServerMenuItem(kServerEditMenu, item))) return false;
+  return DoDialogEditCommand(FrontDialog(), item);
 }
 
 void ChooseServerMenuItem(int32_t item) {

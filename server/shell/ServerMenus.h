@@ -1,7 +1,8 @@
 // ServerMenus: the server's own menu bar, shown as the native bar of the server window: the file
-// menu (the backup dialog, the journal browser, the service items, quit), the edit menu (its items
-// disabled: the server's windows hold no text to edit and it has no clipboard window; but the
-// preferences, the database settings dialog while a database is open), the users menu (abort the selected user or process, expand or collapse the task
+// menu (the backup dialog, the journal browser, the service items, quit), the edit menu (undo, cut,
+// copy, paste, clear and select all on the text being edited in the dialog in front, disabled while
+// the server window is in front; the clipboard item disabled, the server has no clipboard window;
+// the preferences, the database settings dialog while a database is open), the users menu (abort the selected user or process, expand or collapse the task
 // list, show or hide the server window), the data menu (the data file's segments) and the web server
 // menu (start, stop). An item is named by a 32-bit word, the menu
 // number in the high half and the item in the low half (0x01900008: item 8 of menu 400). A choice
@@ -76,3 +77,6 @@ int32_t ServerMenuItemForKey(char key);
 int32_t TakeServerMenuChoice();
 // The choice as the bar's loop hands it: kept for the server window process, which is woken.
 void ChooseServerMenuItem(int32_t item);
+// An edit item (undo, cut, copy, paste, clear, select all) done at once on the text being edited in
+// the dialog in front; false when the item is disabled for it.
+bool DoServerEditCommand(int16_t item);

@@ -551,6 +551,14 @@ void HandleServerMenuChoice(int32_t item) {
       }
       gServerWindow.refreshRequest = true;
       break;
+    case ServerMenuItem(kServerEditMenu, kEditUndoItem):
+    case ServerMenuItem(kServerEditMenu, kEditCutItem):
+    case ServerMenuItem(kServerEditMenu, kEditCopyItem):
+    case ServerMenuItem(kServerEditMenu, kEditPasteItem):
+    case ServerMenuItem(kServerEditMenu, kEditClearItem):
+    case ServerMenuItem(kServerEditMenu, kEditSelectAllItem):
+      DoServerEditCommand(int16_t(item & 0xFFFF));
+      break;
     case ServerMenuItem(kServerEditMenu, kEditPreferencesItem):
       // Modal in this process, at the web page; the clients' processes go on meanwhile.
       ShowPreferences(0);

@@ -32,6 +32,8 @@ void NoSelect(saisierec*, int32_t, int32_t) {}
 void NoName(saisierec*, unsigned char* name) { name[0] = 0; }
 bool NoFlags(VQ9Variables*, const unsigned char*, uint16_t* flags) { return *flags = 0, false; }
 void NoPageState(saisierec*, int16_t, bool) {}
+int32_t NoEditState(saisierec*) { return 0; }
+bool NoEditCommand(saisierec*, int16_t) { return false; }
 
 }  // namespace
 
@@ -39,4 +41,5 @@ template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard = {
     NoFormContext, NoDelete, NoFields,  NoLoad,    NoForm,    NoGeometry, NoWindow,  NoEvent,  NoFocus,
     NoForm,        NoPage,   NoMenuBar, NoTable,   NoReference, NoReference, NoVariable, NoStore, NoFlag,
-    NoSort,        NoEnterable, NoTitle, NoObjects, NoText, NoSelect, NoName, NoFlags, NoPageState};
+    NoSort,        NoEnterable, NoTitle, NoObjects, NoText, NoSelect, NoName, NoFlags, NoPageState,
+    NoEditState,   NoEditCommand};

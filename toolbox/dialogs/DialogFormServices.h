@@ -145,9 +145,44 @@ struct DialogFormServices {
   bool (*variableFlags)(VQ9Variables* table, const unsigned char* name, uint16_t* flags);
   // Every variable object of the page (0 to the last) disabled or enabled, then redrawn.
   void (*setPageDisabled)(saisierec* form, int16_t page, bool disabled);
+  // The text being edited in the current entry object: what the edit menu may do with it (the
+  // kDialogEdit bits, 0 without one), and that command done (the edit menu's item numbers).
+  int32_t (*editState)(saisierec* form);
+  bool (*editCommand)(saisierec* form, int16_t item);
 };
 template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard;
+
+// What the edit menu may do with the text being edited.
+enum : int32_t {
+  kDialogEditUndo = 1,
+  kDialogEditCut = 4,
+  kDialogEditCopy = 8,
+  kDialogEditPaste = 16,
+  kDialogEditClear = 32,
+  kDialogEditSelectAll = 64,
+};
+// The edit menu's items, numbered as in its menus.
+enum : int16_t {
+  kDialogEditUndoItem = 1,
+  kDialogEditCutItem = 3,
+  kDialogEditCopyItem = 4,
+  kDialogEditPasteItem = 5,
+  kDialogEditClearItem = 6,
+  kDialogEditSelectAllItem = 7,
+};
+// The state bit an edit item needs, 0 for an item that is none of them.
+constexpr int32_t DialogEditStateFor(int16_t item) {
+  switch (item) {
+    case kDialogEditUndoItem: return kDialogEditUndo;
+    case kDialogEditCutItem: return kDialogEditCut;
+    case kDialogEditCopyItem: return kDialogEditCopy;
+    case kDialogEditPasteItem: return kDialogEditPaste;
+    case kDialogEditClearItem: return kDialogEditClear;
+    case kDialogEditSelectAllItem: return kDialogEditSelectAll;
+    default: return 0;
+  }
+}
 
 // Bits of the flags word of a variable's entry.
 constexpr uint16_t kVariableFlaggedBit = 0x2000;

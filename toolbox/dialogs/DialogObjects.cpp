@@ -154,6 +154,14 @@ TbHandle GetDialogCurrentText(DialogContext* context) {
   return context && context->form ? Form().currentText(context->form) : nullptr;
 }
 
+int32_t GetDialogEditState(DialogContext* context) {
+  return context && context->form ? Form().editState(context->form) : 0;
+}
+
+bool DoDialogEditCommand(DialogContext* context, int16_t item) {
+  return context && context->form && Form().editCommand(context->form, item);
+}
+
 void GetDialogCurrentObjectName(DialogContext* context, unsigned char* name) {
   name[0] = 0;
   if (context && context->form) Form().currentObjectName(context->form, name);

@@ -37,6 +37,10 @@ void InvalidateDialogObject(DialogContext* context, const unsigned char* variabl
 void SetDialogTextSelection(DialogContext* context, int32_t start, int32_t end);
 // A new handle of the current entry object's text; null without one or without text.
 TbHandle GetDialogCurrentText(DialogContext* context);
+// What the edit menu may do with the text being edited (the kDialogEdit bits), and an item of the
+// edit menu done on it; false when nothing was done.
+int32_t GetDialogEditState(DialogContext* context);
+bool DoDialogEditCommand(DialogContext* context, int16_t item);
 // The variable name of the current object, length-prefixed, 31 characters at most; empty without one.
 void GetDialogCurrentObjectName(DialogContext* context, unsigned char* name);
 // Stores the value into the long variable named by the object name followed by "#".

@@ -241,6 +241,39 @@ TEST_F(DialogFormTest, ADamagedFormBuildsNoDialog) {
   });
 }
 
+// The edit menu on the entry being edited: what its text allows, and each item done on it.
+TEST_F(DialogFormTest, TheEditMenuCutsCopiesAndPastesInTheEntryBeingEdited) {
+  RunWithEvents([&] {
+    DialogContext* context = Open();
+    ASSERT_EQ(context->closed, 0);
+    auto current = [&] {
+      TbHandle text = GetDialogCurrentText(context);
+      std::string s = text ? std::string(*text, size_t(TbGetHandleSize(text))) : std::string();
+      if (text) TbDisposeHandle(text);
+      return s;
+    };
+    ASSERT_EQ(current(), "Ann");
+    SetDialogTextSelection(context, 0, 3);
+    constexpr int32_t kSelectionCommands = kDialogEditCut | kDialogEditCopy | kDialogEditPaste | kDialogEditClear;
+    EXPECT_EQ(GetDialogEditState(context) & kSelectionCommands, kSelectionCommands) << "a selection";
+    EXPECT_TRUE(DoDialogEditCommand(context, kDialogEditCopyItem));
+    SetDialogTextSelection(context, 3, 3);
+    EXPECT_FALSE(GetDialogEditState(context) & (kDialogEditCut | kDialogEditCopy)) << "nothing selected";
+    EXPECT_FALSE(DoDialogEditCommand(context, kDialogEditCutItem)) << "no selection to cut";
+    EXPECT_TRUE(DoDialogEditCommand(context, kDialogEditPasteItem));
+    EXPECT_EQ(current(), "AnnAnn");
+    EXPECT_TRUE(DoDialogEditCommand(context, kDialogEditSelectAllItem));
+    EXPECT_TRUE(DoDialogEditCommand(context, kDialogEditCutItem));
+    EXPECT_EQ(current(), "");
+    EXPECT_EQ(GetDialogEditState(context) & ~kDialogEditUndo, kDialogEditPaste) << "an empty entry can only be pasted into";
+    EXPECT_TRUE(DoDialogEditCommand(context, kDialogEditPasteItem));
+    EXPECT_EQ(current(), "AnnAnn") << "the cut text came back";
+    EXPECT_FALSE(DoDialogEditCommand(context, 9)) << "not an edit item";
+    CloseDialog(context, false);
+    EXPECT_EQ(GetDialogEditState(nullptr), 0);
+  });
+}
+
 }  // namespace
 
 namespace {

@@ -2,15 +2,23 @@
 // an event tells the others, through the server, which page's objects to show again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "app/network/ClientServerProtocol.h"
+#include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/ShellHooks.h"
 #include "design/toolkit/ToolkitNotices.h"
+#include "language/commands/tests/CommandNames.h"
 #include "language/commands/ToolkitCommandServices.h"
+#include "language/commands/UserCommandServices.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "toolbox/streams/PseudoResRequests.h"
 #include "tests/DialogScreen.h"
+#include "tests/TempFolder.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -85,6 +93,51 @@ TEST_F(ToolkitNotices, TheNoticesOfAnotherClientReachThePagesBySubject) {
   EXPECT_EQ(left.size(), 1u) << "the other kind stays";
   ASSERT_EQ(observer.Send(kRequestPoll).status, 0);
   EXPECT_TRUE(ToolkitNoticesHeard().empty()) << "a notice applied is not sent again";
+}
+
+// The users-and-groups editor puts up its own bar while it runs; the bar the process showed before
+// comes back after it and is drawn again.
+TEST_F(ToolkitNotices, TheUsersEditorGivesTheBarShownBeforeItBack) {
+  AddMethod(1, "onclient", {command_names::Commands("%EDIT USERS AND GROUPS%"), "<>done:=OK"});
+  std::vector<int16_t> during, after;
+  int32_t drawsBefore = 0, drawsAfter = 0;
+  int16_t error = 0;
+  bool ran = false;
+  RunConnected([&] {
+    TbClearMenuBar();
+    TbInsertMenu(TbNewMenu(3001, reinterpret_cast<const unsigned char*>("\x05Start")), 0);
+    TbInsertMenu(TbNewMenu(3002, reinterpret_cast<const unsigned char*>("\x05Sales")), 0);
+    drawsBefore = TbMenuBarDrawCount();
+    TbPostEvent(kTbKeyDown, 0x1B);  // Escape presses Close
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x08onclient"), &started);
+    error = PendingRuntimeError();
+    ran = started;
+    drawsAfter = TbMenuBarDrawCount();
+    for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) after.push_back(TbGetMenuID(TbGetIndMenuBarMenu(n)));
+    for (int16_t id : after) {
+      TbMenuHandle menu = TbGetMenuHandle(id);
+      TbDeleteMenu(id);
+      TbDisposeMenu(menu);
+    }
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(after, (std::vector<int16_t>{3001, 3002}));
+  EXPECT_GT(drawsAfter, drawsBefore) << "the bar is drawn again";
+  EXPECT_EQ(Read("<>done"), "1");
+}
+
+// While an outside pass-code module keeps the users there is nothing for the users-and-groups
+// editor to edit: the shell says so to the command, which then opens no editor.
+TEST_F(ToolkitNotices, APassCodeModuleKeepsTheUsersFromTheEditor) {
+  EXPECT_FALSE(Installed<UserCommandServices>().usersFromModule());
+  TempFolder modules;
+  std::filesystem::copy_file(std::string(Q9_TEST_PLUGINS) + "PassCodeTestModule.so", modules / kClientPassCodeModuleName);
+  ASSERT_EQ(LoadClientPassCodeModule(modules.Path() + "/", true), 0);
+  EXPECT_TRUE(Installed<UserCommandServices>().usersFromModule());
+  UnloadClientPassCodeModule();
+  EXPECT_FALSE(Installed<UserCommandServices>().usersFromModule());
 }
 
 }  // namespace
