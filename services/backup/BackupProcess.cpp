@@ -118,7 +118,7 @@ void LoadSettings() { LoadBackupSettings(Backup().settings, Backup().place); }
 void SaveSettings() {
   BackupState& b = Backup();
   std::string problem;
-  WriteBackupSettings(BackupSettingsPath(b.place), b.place, b.settings, &problem);
+  WriteBackupSettings(GetBackupSettingsPath(b.place), b.place, b.settings, &problem);
   if (!problem.empty()) LogServerLine("backup: the settings cannot be written: " + problem);
 }
 

@@ -230,7 +230,7 @@ bool IsPristineBackupSettings(const BackupSettings& s, const BackupDatabasePlace
          s.retryCountBeforeAbort == 5;
 }
 
-std::string BackupSettingsPath(const BackupDatabasePlace& place) { return place.folder + "Preferences/Backup/Backup.xml"; }
+std::string GetBackupSettingsPath(const BackupDatabasePlace& place) { return place.folder + "Preferences/Backup/Backup.xml"; }
 
 int16_t ReadBackupSettings(const std::string& path, const BackupDatabasePlace& place, BackupSettings& s,
                            std::string* problem) {

@@ -63,7 +63,7 @@ struct BackupDatabasePlace {
 // The defaults of a new settings file (the last backup: the data file's creation).
 void SetDefaultBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place);
 bool IsPristineBackupSettings(const BackupSettings& settings, const BackupDatabasePlace& place);
-std::string BackupSettingsPath(const BackupDatabasePlace& place);
+std::string GetBackupSettingsPath(const BackupDatabasePlace& place);
 
 // 0, or 208 when the file does not exist (the record is then as created: all zero). A file that does
 // not parse gives the defaults and its message in `problem`.

@@ -284,7 +284,7 @@ bool RepairBackupDestination(BackupSettings& settings, const BackupDatabasePlace
 }
 
 void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place, bool createWhenMissing) {
-  const std::string path = BackupSettingsPath(place);
+  const std::string path = GetBackupSettingsPath(place);
   std::string problem;
   const bool missing = ReadBackupSettings(path, place, settings, &problem) == kArchiveFileMissing;
   if (missing) SetDefaultBackupSettings(settings, place);
@@ -566,7 +566,7 @@ int16_t VBackupPref::ReadPages() {
   if (const std::optional<int32_t> n = p.Number("txt_NumberAttempts")) s.retryCountBeforeAbort = *n;
   s.abortIfBackupFail = p.Checked("chk_AbortAfter");
   std::string problem;
-  return WriteBackupSettings(BackupSettingsPath(fPlace), fPlace, s, &problem);
+  return WriteBackupSettings(GetBackupSettingsPath(fPlace), fPlace, s, &problem);
 }
 
 void VBackupPref::HandleEvent(const std::string& name, bool& accept) {

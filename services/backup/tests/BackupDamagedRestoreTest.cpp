@@ -106,7 +106,7 @@ class BackupDamagedRestore : public LanguageProcessFixture {
     settings.lastBackupPath = archive;
     settings.automaticRestore = automaticRestore;
     std::string problem;
-    ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(place), place, settings, &problem), 0) << problem;
+    ASSERT_EQ(WriteBackupSettings(GetBackupSettingsPath(place), place, settings, &problem), 0) << problem;
   }
   std::vector<std::string> Segments() const { return {folder / "Base.Q9D", folder / "Base.Q9S"}; }
   // The one file of the folder named as the damaged `name`.`extension` set aside at some moment.

@@ -48,12 +48,12 @@ class BackupDestinationTest : public LanguageProcessFixture {
     settings.destinationFolder = destination;
     settings.currentBackupSet = 2;  // not pristine: the file is written
     std::string problem;
-    ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(place), place, settings, &problem), 0) << problem;
+    ASSERT_EQ(WriteBackupSettings(GetBackupSettingsPath(place), place, settings, &problem), 0) << problem;
   }
   std::string StoredDestination() {
     BackupSettings stored;
     std::string problem;
-    EXPECT_EQ(ReadBackupSettings(BackupSettingsPath(place), place, stored, &problem), 0) << problem;
+    EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, stored, &problem), 0) << problem;
     return stored.destinationFolder;
   }
   static void Type(const std::string& keys) {

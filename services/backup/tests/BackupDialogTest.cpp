@@ -131,7 +131,7 @@ TEST_F(BackupDialogOverADatabase, TheStructureRemembersItsLastBackupAndItsSettin
   VText settings;
   ASSERT_EQ(LoadBackupSettingsPath(&settings), 0);
   settings.ToPString(text, sizeof text, kCharSetMac);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), BackupSettingsPath(Backup().place));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), GetBackupSettingsPath(Backup().place));
   ReleaseBackupObjects();
   Close();
 }
@@ -191,7 +191,7 @@ TEST_F(BackupDialogOverADatabase, AfterARestoreTheJournalIsIntegratedOrSetAsideA
     CreateBackupObjects();
     Backup().settings.automaticLogIntegration = false;
     std::string problem;
-    ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(Backup().place), Backup().place, Backup().settings, &problem), 0) << problem;
+    ASSERT_EQ(WriteBackupSettings(GetBackupSettingsPath(Backup().place), Backup().place, Backup().settings, &problem), 0) << problem;
     BackUpOnce();
     ASSERT_FALSE(Backup().settings.lastBackupLogPath.empty()) << c.name << ": the set has a journal backup";
     ReleaseBackupObjects();
@@ -273,7 +273,7 @@ TEST_F(BackupDialogOverADatabase, TransactionsThatKeepTheBackupFromStartingClose
   settings.waitForEndOfTransaction = false;
   settings.transactionTimeout = 0;
   std::string problem;
-  ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(Backup().place), Backup().place, settings, &problem, true), 0)
+  ASSERT_EQ(WriteBackupSettings(GetBackupSettingsPath(Backup().place), Backup().place, settings, &problem, true), 0)
       << problem;
   ReleaseBackupObjects();
   CreateBackupObjects();

@@ -289,7 +289,7 @@ TEST_F(BackupInformationServer, TheStructuresPolicyByteSaysWhetherMissingSetting
   place.folder = folder.Path() + "/";
   place.dataFile = folder / "Base.Q9D";
   place.structureFile = folder / "Base.Q9B";
-  const std::string settings = BackupSettingsPath(place);
+  const std::string settings = GetBackupSettingsPath(place);
   for (const Case& c : kCases) {
     const int16_t structure = OpenPseudoResFileByPath(place.structureFile.c_str());
     ASSERT_GT(structure, 0) << c.what;

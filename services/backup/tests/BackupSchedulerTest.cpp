@@ -213,7 +213,7 @@ TEST(BackupSettingsFile, ReadsBackWhatWasWritten) {
   written.dataChangeSkip = 1;
   written.setNumberValue = 5;
   std::string problem;
-  const std::string path = BackupSettingsPath(place);
+  const std::string path = GetBackupSettingsPath(place);
   ASSERT_EQ(WriteBackupSettings(path, place, written, &problem), 0) << problem;
   BackupSettings read;
   ASSERT_EQ(ReadBackupSettings(path, place, read, &problem), 0) << problem;
@@ -238,19 +238,19 @@ TEST(BackupSettingsFile, MissingFileAnswers208AndUnreadableOneGivesTheDefaults) 
   const BackupDatabasePlace place = PlaceIn(folder);
   BackupSettings read;
   std::string problem;
-  EXPECT_EQ(ReadBackupSettings(BackupSettingsPath(place), place, read, &problem), 208);
+  EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, read, &problem), 208);
   BackupSettings pristine;
   SetDefaultBackupSettings(pristine, place);
   pristine.dailyEvery = pristine.hourlyEvery = pristine.monthlyEvery = pristine.weeklyEvery = 0;
   for (bool& day : pristine.weekdaySave) day = false;
   ASSERT_TRUE(IsPristineBackupSettings(pristine, place));
-  ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(place), place, pristine, &problem), 0);
-  EXPECT_EQ(ReadBackupSettings(BackupSettingsPath(place), place, read, &problem), 208)
+  ASSERT_EQ(WriteBackupSettings(GetBackupSettingsPath(place), place, pristine, &problem), 0);
+  EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, read, &problem), 208)
       << "pristine settings are not written";
-  std::filesystem::create_directories(std::filesystem::path(BackupSettingsPath(place)).parent_path());
-  std::ofstream(BackupSettingsPath(place)) << "<not <xml";
+  std::filesystem::create_directories(std::filesystem::path(GetBackupSettingsPath(place)).parent_path());
+  std::ofstream(GetBackupSettingsPath(place)) << "<not <xml";
   problem.clear();
-  EXPECT_EQ(ReadBackupSettings(BackupSettingsPath(place), place, read, &problem), 0);
+  EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, read, &problem), 0);
   EXPECT_FALSE(problem.empty());
   BackupSettings defaults;
   SetDefaultBackupSettings(defaults, place);

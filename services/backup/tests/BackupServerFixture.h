@@ -86,7 +86,7 @@ class BackupServerFixture : public ShellServerFixture {
     SetDefaultBackupSettings(settings, place);
     change(settings);
     std::string problem;
-    ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(place), place, settings, &problem), 0) << problem;
+    ASSERT_EQ(WriteBackupSettings(GetBackupSettingsPath(place), place, settings, &problem), 0) << problem;
   }
 
   // The server started with daily backups at 1:00 into "sets", one backup asked for and made.

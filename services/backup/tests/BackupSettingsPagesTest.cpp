@@ -92,7 +92,7 @@ TEST(BackupSettingsRules, RetryAfterIsShownInMinutesOrHours) {
 TEST(BackupSettingsRules, TheSettingsFileSurvivesAWriterKilledMidWrite) {
   TempFolder folder;
   const BackupDatabasePlace place = PlaceIn(folder.Path());
-  const std::string path = BackupSettingsPath(place);
+  const std::string path = GetBackupSettingsPath(place);
   for (int round = 0; round < 8; ++round) {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
@@ -231,7 +231,7 @@ class BackupSettingsPagesTest : public LanguageProcessFixture {
   BackupSettings Stored() {
     BackupSettings stored;
     std::string problem;
-    EXPECT_EQ(ReadBackupSettings(BackupSettingsPath(Backup().place), Backup().place, stored, &problem), 0) << problem;
+    EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(Backup().place), Backup().place, stored, &problem), 0) << problem;
     return stored;
   }
 
