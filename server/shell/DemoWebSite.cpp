@@ -23,6 +23,7 @@
 #include "services/xml/PublishedMethods.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -100,42 +101,29 @@ bool TokeniseMethod(const DemoMethod& m, std::vector<uint8_t>* code) {
   return true;
 }
 
-// The method list as stored: one entry of kMethodEntrySize bytes a method, its name a Pascal
-// string at 0 and its number at 32.
-std::vector<uint8_t> StoredMethodList() {
-  std::vector<uint8_t> list;
-  if (TbHandle stored = GetPseudoResource(kMethodListType, 0, false)) {
-    const int32_t size = TbGetHandleSize(stored);
-    list.assign(*stored, *stored + (size - size % kMethodEntrySize));
-  }
-  return list;
-}
-
-bool ListNames(const std::vector<uint8_t>& list, const char* name, int16_t* highest) {
-  bool found = false;
-  for (size_t at = 0; at + kMethodEntrySize <= list.size(); at += kMethodEntrySize) {
-    const size_t length = std::min<size_t>(list[at], 31);
-    if (length == std::strlen(name) && std::memcmp(&list[at + 1], name, length) == 0) found = true;
-    int16_t number = 0;
-    std::memcpy(&number, &list[at + 32], 2);
-    *highest = std::max(*highest, number);
-  }
-  return found;
-}
-
-// Methods are added by name: a demo made by an earlier version gets the ones it lacks, under
-// numbers after its own, and keeps every method it has.
 int16_t AddMethods() {
   // The tokeniser finds "[Customers]" among the structure's table names, which the tables just
   // defined have not yet put in memory.
   ReadStructureProperties();
-  std::vector<uint8_t> list = StoredMethodList();
-  const bool fresh = list.empty();
-  bool added = false;
+  LoadMethodNameList();
+  const TbHandle stored = ProjectMethodList();
+  const int16_t count = ProjectMethodCount();
+  std::vector<uint8_t> list;
+  if (stored) list.assign(*stored, *stored + int32_t(count) * kMethodEntrySize);
+  const bool fresh = count == 0;
+  int16_t next = 1;
+  for (int16_t i = 1; i <= count; ++i) next = std::max<int16_t>(next, int16_t(ProjectMethodNumberAt(i) + 1));
+  // Found by name before anything is written, while the list is the one read.
+  std::vector<const DemoMethod*> missing;
   for (const DemoMethod& m : kMethods) {
-    int16_t highest = 0;
-    if (ListNames(list, m.name, &highest)) continue;
-    const int16_t number = fresh ? m.number : int16_t(highest + 1);
+    unsigned char name[32];
+    CStringToPString(m.name, name, sizeof name);
+    if (FindMethodByName(stored, count, name, true) == 0) missing.push_back(&m);
+  }
+  if (missing.empty()) return 0;
+  for (const DemoMethod* method : missing) {
+    const DemoMethod& m = *method;
+    const int16_t number = fresh ? m.number : next++;
     std::vector<uint8_t> code;
     if (!TokeniseMethod(m, &code)) return kEngineNoMemory;
     if (!WriteNewPseudoResource(code.data(), int32_t(code.size()), kMethodCodeType, number, 0)) return kEngineNoMemory;
@@ -145,9 +133,7 @@ int16_t AddMethods() {
     std::memcpy(entry.data() + 32, &number, 2);
     entry[34] = m.attributes;
     list.insert(list.end(), entry.begin(), entry.end());
-    added = true;
   }
-  if (!added) return 0;
   // The code is written first: a demo stopped half-way lists no method without its code.
   if (!WriteNewPseudoResource(list.data(), int32_t(list.size()), kMethodListType, 0, 0)) return kEngineNoMemory;
   if (fresh && !DescribeWelcome()) return kEngineNoMemory;
