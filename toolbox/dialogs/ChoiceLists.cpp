@@ -152,6 +152,14 @@ bool ReadChoiceListHead(const uint8_t* data, int64_t size, ChoiceListHead* head)
   return true;
 }
 
+// The head of the list stored under the number; false when there is none or it is damaged.
+bool ReadStoredChoiceListHead(int16_t number, ChoiceListHead* head) {
+  TbHandle data = GetPseudoResource(kChoiceListType, number, false);
+  if (!data) return false;
+  HandleStateSaver lock(data);
+  return ReadChoiceListHead(reinterpret_cast<const uint8_t*>(*data), TbGetHandleSize(data), head);
+}
+
 // A list made for one look and disposed at the end of the scope.
 struct TemporaryList {
   HierList list;
@@ -202,9 +210,8 @@ int16_t SaveHierListToResource(int16_t number, const HierList* list, const Choic
   ChoiceListHead head;
   if (given) {
     head = *given;
-  } else if (TbHandle old = GetPseudoResource(kChoiceListType, number, false)) {
-    HandleStateSaver lock(old);
-    ReadChoiceListHead(reinterpret_cast<const uint8_t*>(*old), TbGetHandleSize(old), &head);
+  } else {
+    ReadStoredChoiceListHead(number, &head);
   }
   const std::vector<uint8_t> bytes = WriteHierListBytes(list, head);
   TbHandle data = TbNewHandle(int32_t(bytes.size()));
@@ -422,12 +429,8 @@ bool GetChoiceFromList(int16_t number, unsigned char* text) {
     if (GetDialogVariableValue(c, "EnumList", &array) && array.tag == kLangTextArray) chosen = array.array.current;
   };
   // An editable list may be changed from here: "bModify" ends the choice and opens the editor.
-  bool editable = false;
-  if (TbHandle data = GetPseudoResource(kChoiceListType, number, false)) {
-    HandleStateSaver lock(data);
-    ChoiceListHead head;
-    editable = ReadChoiceListHead(reinterpret_cast<const uint8_t*>(*data), TbGetHandleSize(data), &head) && head.editable;
-  }
+  ChoiceListHead head;
+  const bool editable = ReadStoredChoiceListHead(number, &head) && head.editable;
   bool modify = false;
   run.opened = [editable](DialogContext* c) { EnableDialogObject(c, "bModify", editable); };
   run.object = [&modify, editable](DialogContext* c, const unsigned char* name) {

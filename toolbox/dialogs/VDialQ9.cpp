@@ -118,9 +118,7 @@ bool VDialQ9::Open(intptr_t /*parentReference*/, int16_t windowKind) {
   bool opened = false;
   if (fRunning) {
     EngineBlock block = Block();
-    const size_t n = std::min(fFormName.size(), kTextRoom);
-    block.text[0] = uint8_t(n);
-    std::memcpy(block.text + 1, fFormName.data(), n);
+    PutText(block, fFormName, kTextRoom);
     std::strncpy(reinterpret_cast<char*>(block.secondText), fTitle.c_str(), kTitleRoom);
     TbRect rect{fTop, fLeft, int16_t(fTop + fHeight), int16_t(fLeft + fWidth)};
     block.handle = reinterpret_cast<intptr_t>(&rect);

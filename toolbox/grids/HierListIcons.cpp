@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kHighestIcon = 0xFFFF;
 constexpr int32_t kProgramPicture = 0x10000, kStructurePicture = 0x20000, kPictureNumberMask = 0xFFFF;
-constexpr TbTypeCode kPictureType = TbFourCC("PICT");
 
 std::unique_ptr<VPicture> PictureOf(int32_t icon) {
   const int16_t number = int16_t(icon & kPictureNumberMask);
@@ -26,7 +25,7 @@ std::unique_ptr<VPicture> PictureOf(int32_t icon) {
     return file ? std::make_unique<VPicture>(*file, number, nullptr) : nullptr;
   }
   if ((icon & ~kPictureNumberMask) != kStructurePicture) return nullptr;
-  TbHandle data = GetPseudoResource(kPictureType, number, false);
+  TbHandle data = GetPseudoResource(kResourceTypePict, number, false);
   if (!data || !*data) return nullptr;
   HandleStateSaver lock(data);
   return std::make_unique<VPicture>(*data, TbGetHandleSize(data), kImageKindPict);

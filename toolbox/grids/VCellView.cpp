@@ -117,8 +117,6 @@ void VCellView::PanesChanged() {
   StripsFollow();
 }
 
-void VCellView::PaneFollowed(VSplittedPane*) { StripsFollow(); }
-
 void VCellView::GetPaneMargins(int16_t paneColumn, int16_t paneRow, int32_t* left, int32_t* top, int32_t* right,
                                int32_t* bottom) const {
   VPaneSplitter::GetPaneMargins(paneColumn, paneRow, left, top, right, bottom);

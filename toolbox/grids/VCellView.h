@@ -36,7 +36,6 @@ class VCellView : public VPaneSplitter {
                       int32_t* bottom) const override;
   VScrolledView* NewPaneView(VSplittedPane* model) override;
   void PanesChanged() override;
-  void PaneFollowed(VSplittedPane* pane) override;
 
   // After those of VView, in the order of their slots.
   virtual int32_t RowScrollAmount(VCellScrolledView* view, int32_t pixels);

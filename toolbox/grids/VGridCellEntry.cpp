@@ -47,15 +47,6 @@ bool VGridColumn::ShowsCheckBoxes() const {
   return data->GetArrayType() == kLangLongArray && fNumberDisplay == kNumbersAsCheckBoxes;
 }
 
-
-bool VGridView::IsChecked(int32_t column, int32_t row) const {
-  const VGridColumn* grid = GetColumn(column);
-  if (!grid || !grid->ShowsCheckBoxes()) return false;
-  const auto* data = static_cast<const VGridVarData*>(grid->GetData());
-  return data->GetArrayType() == kLangBooleanArray ? data->GetBooleanElement(row) : data->GetLongElement(row) != 0;
-}
-
-
 bool VGridView::IsColumnEditedAsText(int32_t column) const {
   const VGridColumn* grid = GetColumn(column);
   return grid && IsColumnShown(column) && grid->TakesEntry() && grid->IsEditedAsText();

@@ -6,17 +6,18 @@
 
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/graphics/GraphicsCodes.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/ValueCodes.h"
 
 namespace {
 
-constexpr TbTypeCode kPictureResourceType = TbFourCC("PICT");
 
 // The reference's number, 0 unless it is a whole number of resource range.
 int16_t ReferenceNumber(const VString& reference) {
@@ -42,7 +43,7 @@ VPicture* PictureOfVariable(const VGridHeaderInfo& header) {
 
 // A copy of the library's picture, made while the resource is locked.
 VPicture* PictureOfLibrary(int16_t number) {
-  TbHandle data = GetPseudoResource(kPictureResourceType, number, true);
+  TbHandle data = GetPseudoResource(kResourceTypePict, number, true);
   if (!data || !*data) return nullptr;
   LockPseudoResource(data);
   const VPictData borrowed(data, false);
@@ -52,13 +53,14 @@ VPicture* PictureOfLibrary(int16_t number) {
 }
 
 VPicture* PictureOfResource(int16_t number) {
-  TbHandle data = TbGetResource(kPictureResourceType, number);
+  TbHandle data = TbGetResource(kResourceTypePict, number);
   if (!data || !*data) return nullptr;
-  const uint8_t state = TbHGetState(data);
-  TbHLock(data);
-  const VPictData borrowed(data, false);
-  auto* copy = new VPictData(borrowed);
-  TbHSetState(data, state);
+  VPictData* copy = nullptr;
+  {
+    HandleStateSaver lock(data);
+    const VPictData borrowed(data, false);
+    copy = new VPictData(borrowed);  // a copy of its own: the resource's block may go
+  }
   return new VPicture(copy);
 }
 

@@ -252,8 +252,6 @@ class VGridView : public VCellView {
 
   // The check box of a cell of a check-box column, in the grid's content coordinates; empty otherwise.
   void GetCheckBoxRect(int32_t column, int32_t row, VRect& rect) const;
-  // The check box's value of a cell: a Boolean, or a long integer other than 0.
-  bool IsChecked(int32_t column, int32_t row) const;
   // Flips the value of a cell of an enterable check-box column; false when there is none.
   bool ToggleCheckBox(int32_t column, int32_t row);
   // The drop-down arrow of a cell of a drop-down column (at the cell's right and bottom, inset by 2), in

@@ -1,6 +1,5 @@
 #include "toolbox/system/ProcessEvents.h"
 
-#include "toolbox/system/ShellServices.h"
 
 #include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/ProcessControl.h"
