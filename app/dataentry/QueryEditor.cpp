@@ -180,7 +180,7 @@ int32_t PerformQuery(QueryEditorState& state, int16_t* error) {
       case kFieldInteger: c.value.tag = kLangInteger; std::memcpy(&c.value.integer, v, 2); break;
       case kFieldLong: c.value.tag = kLangLong; std::memcpy(&c.value.longValue, v, 4); break;
       case kFieldTime: c.value.tag = kLangTime; std::memcpy(&c.value.longValue, v, 4); break;
-      case kFieldLong8: c.value.tag = kFieldLong8; std::memcpy(&c.value.long8, v, 8); break;
+      case kFieldLong8: c.value.tag = kLangLong8; std::memcpy(&c.value.long8, v, 8); break;
       default: continue;
     }
     criteria.push_back(c);

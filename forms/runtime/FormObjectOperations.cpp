@@ -17,7 +17,6 @@
 #include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_Control.h"
-#include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbPortDrawing.h"

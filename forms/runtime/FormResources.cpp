@@ -513,12 +513,7 @@ std::vector<FontRemap> ReadFontTable(const uint8_t* data, int64_t size) {
 void RemapChainFonts(ObjectChain& chain, const std::vector<FontRemap>& table) {
   for (auto& record : chain) {
     RemapChainFonts(record->members, table);
-    if (!HasFont(record->type)) continue;
-    for (const FontRemap& entry : table)
-      if (entry.stored == record->font) {
-        record->font = entry.local;
-        break;
-      }
+    if (HasFont(record->type)) record->font = RemappedFont(table, record->font);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "forms/runtime/PictureTrailers.h"
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/values/ByteSwap.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -25,13 +26,7 @@ bool ReadPictureTrailer(TbHandle picture, PictureTrailer* trailer) {
   *trailer = PictureTrailer{};
   char* at = TrailerOf(picture);
   if (!at) return false;
-  if (at[4] != 0) {  // the other byte order: the three words swapped in place
-    for (int i = 0; i < kPictureTrailerSize; i += 2) {
-      char c = at[i];
-      at[i] = at[i + 1];
-      at[i + 1] = c;
-    }
-  }
+  if (at[4] != 0) SwapWordsInPlace(at, kPictureTrailerSize / 2);  // the other byte order: the three words swapped in place
   trailer->vertical = BigEndianAt(at);
   trailer->horizontal = BigEndianAt(at + 2);
   trailer->mode = BigEndianAt(at + 4);

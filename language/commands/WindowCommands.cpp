@@ -20,6 +20,7 @@
 #include "platform/host/HostSystemParameters.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/ProcessWindows.h"
@@ -74,11 +75,6 @@ constexpr int16_t kSmallCaptionHeight = 11;
 constexpr uint8_t kLongestRememberedTitle = 31;
 constexpr uint8_t kLongestFormName = 80;
 
-void CopyPString(const unsigned char* from, unsigned char* to, uint8_t longest) {
-  to[0] = std::min(from[0], longest);
-  std::memcpy(to + 1, from + 1, to[0]);
-}
-
 std::string AsString(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 // Opens the process's window: stacked on the process's windows, the remembered size and title used
@@ -106,7 +102,7 @@ void CmdOpenProcessWindow(CommandCall& call) {
   int32_t type = kTypePlain;
   GetOptionalParamLong(call, 5, &type);
   unsigned char title[256];
-  if (!GetOptionalParamText(call, 6, title)) CopyPString(state.rememberedTitle, title, kLongestRememberedTitle);
+  if (!GetOptionalParamText(call, 6, title)) CopyPString(state.rememberedTitle, title, kLongestRememberedTitle + 1);
   unsigned char method[256];
   const bool closeMethod = GetOptionalParamText(call, 7, method) && method[0] > 0;
   if (bounds.right <= bounds.left && bounds.bottom <= bounds.top) {
@@ -224,7 +220,7 @@ void CmdSetEntryForm(CommandCall& call) {
     CommandProcessState& process = CommandState();
     process.rememberedWidth = facts.width;
     process.rememberedHeight = facts.height;
-    CopyPString(facts.title, process.rememberedTitle, kLongestRememberedTitle);
+    CopyPString(facts.title, process.rememberedTitle, kLongestRememberedTitle + 1);
   }
   SetOK(true);
 }

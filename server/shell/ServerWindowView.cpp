@@ -10,6 +10,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegion.h"
 #include "platform/porting/TbShapes.h"
 #include "server/engine/EngineStatistics.h"
 #include "server/index/CachePool.h"
@@ -229,7 +230,7 @@ TbRect ShowCacheRect() {
 
 bool ShowCacheAt(TbPoint local) {
   const TbRect r = ShowCacheRect();
-  return local.v >= r.top && local.v < r.bottom && local.h >= r.left && local.h < r.right;
+  return TbPtInRect(local, &r);
 }
 
 CacheWindowFigures TakeCacheWindowFigures() {
