@@ -1,6 +1,7 @@
 #include "services/backup/RecentBackupPaths.h"
 
 #include "language/callback/VDatabasePrefStream.h"
+#include "app/shell/Utf8Texts.h"
 #include "platform/porting/TbTypes.h"
 #include "services/backup/BackupPaths.h"
 #include "toolbox/streams/VCompressStream.h"
@@ -34,12 +35,6 @@ bool ReadList(TbTypeCode type, VArrayString& list) {
   return read && closed <= kStreamEndOfData;
 }
 
-std::string Utf8(const VString& text) {
-  std::vector<char> bytes(size_t(text.GetLength()) * 4 + 1);
-  text.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
-  return bytes.data();
-}
-
 }  // namespace
 
 int16_t AddRecentBackupPath(const std::string& path, int16_t kind) {
@@ -63,6 +58,6 @@ std::vector<std::string> RecentBackupPaths(int16_t kind) {
   std::vector<std::string> paths;
   if (!ReadList(TypeOfKind(kind), list)) return paths;
   for (int32_t n = 1; n <= list.GetCount(); ++n)
-    paths.push_back(list.GetElementString(n) ? Utf8(*list.GetElementString(n)) : std::string());
+    paths.push_back(list.GetElementString(n) ? Utf8Of(*list.GetElementString(n)) : std::string());
   return paths;
 }

@@ -3,7 +3,6 @@
 #include "services/backup/VBackupJournal.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,11 +35,6 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
-
 }  // namespace
 
 std::string BackupLogPath(const BackupDatabasePlace& place) {
@@ -49,7 +43,7 @@ std::string BackupLogPath(const BackupDatabasePlace& place) {
   const std::string file = name[0] != 0 ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) : kBackupLogFileName;
   const std::string path = FolderOf(place.dataFile.empty() ? place.folder : place.dataFile) + file;
   const std::string old = place.folder + kBackupLogFileName;
-  if (old == path || Exists(path) || !Exists(old)) return path;
+  if (old == path || BackupItemExists(path) || !BackupItemExists(old)) return path;
   // Within one volume the move is one step; across volumes the old file stays the log.
   return std::rename(old.c_str(), path.c_str()) == 0 ? path : old;
 }
