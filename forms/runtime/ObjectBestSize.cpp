@@ -60,12 +60,6 @@ struct Measure {
   int32_t width, height;
 };
 
-float Width(VPainter& painter, const std::string& text) {
-  VStr<255> shown;
-  shown.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
-  return painter.GetTextWidth(shown);
-}
-
 void SetFont(VPainter& painter, const RuntimeObjectRecord& r) {
   if (r.font > 0) painter.SetFontByNumber(r.font);
   painter.SetFontSize(r.size > 0 ? r.size : kDefaultSize, false);
@@ -80,7 +74,7 @@ int32_t LineHeight(VPainter& painter) {
 void MeasureText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width, int32_t* height) {
   const std::vector<std::string> lines = WrapTextLines(painter, text, wrapAt);
   float widest = 0;
-  for (const std::string& line : lines) widest = std::max(widest, Width(painter, line));
+  for (const std::string& line : lines) widest = std::max(widest, TextWidth(painter, line));
   *width = int32_t(widest + 0.5f);
   *height = int32_t(lines.size()) * LineHeight(painter);
 }
@@ -111,7 +105,7 @@ void MeasureInPort(void* data) {
   const Margins* margins = MarginsOf(r.kind);
   if (!margins) return;
   const Margins& extra = margins[LookColumn(m->object->GetContext()->GetFormLook())];
-  m->width = int32_t(Width(painter, r.format) + 0.5f) + extra.width;
+  m->width = int32_t(TextWidth(painter, r.format) + 0.5f) + extra.width;
   m->height = LineHeight(painter) + extra.height;
   if (IsPopUpKind(r.kind)) m->height = std::max(m->height, kLeastPopUpHeight);
 }

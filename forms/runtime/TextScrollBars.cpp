@@ -14,18 +14,13 @@ constexpr int32_t kLeastThumb = 8;
 
 int32_t Track(const ObjectRect& bar) { return std::max(bar.bottom - bar.top - 2 * kFormBarWidth, 0); }
 
-float WidthOf(VPainter& painter, const std::string& text) {
-  VStr<255> shown;
-  shown.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
-  return painter.GetTextWidth(shown);
-}
 
 // Cuts one paragraph into lines of at most width: at the last space that fits, else inside the word.
 void WrapParagraph(VPainter& painter, const std::string& paragraph, int32_t width, std::vector<std::string>& lines) {
   size_t start = 0;
   do {
     size_t end = start, lastSpace = std::string::npos;
-    while (end < paragraph.size() && WidthOf(painter, paragraph.substr(start, end + 1 - start)) <= float(width)) {
+    while (end < paragraph.size() && TextWidth(painter, paragraph.substr(start, end + 1 - start)) <= float(width)) {
       if (paragraph[end] == ' ') lastSpace = end;
       ++end;
     }
@@ -39,6 +34,12 @@ void WrapParagraph(VPainter& painter, const std::string& paragraph, int32_t widt
 }
 
 }  // namespace
+
+float TextWidth(VPainter& painter, const std::string& text) {
+  VStr<255> shown;
+  shown.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
+  return painter.GetTextWidth(shown);
+}
 
 ObjectRect VerticalBarRect(const ObjectRect& area) {
   if (area.right - area.left <= kFormBarWidth) return ObjectRect{area.top, area.right, area.top, area.right};

@@ -33,6 +33,8 @@ struct BarPosition {
 };
 
 // The bar along the right edge of the area, of the system's width; empty when the area is too narrow.
+// The width of a text of the program's character set (its first 255 characters) in the painter's font.
+float TextWidth(VPainter& painter, const std::string& text);
 ObjectRect VerticalBarRect(const ObjectRect& area);
 void DrawVerticalBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position);
 int16_t VerticalBarPartAt(const ObjectRect& bar, const BarPosition& position, int16_t v);
