@@ -70,8 +70,28 @@ def check_entry_page(driver, wait, url, check):
     name.send_keys("Hopper & Co")
     driver.execute_script("document.forms[0].submit();")
     wait.until(ready.staleness_of(name))
-    again = wait.until(ready.presence_of_element_located((By.NAME, "Q9Field-1-2")))
-    check(again.get_attribute("value") == "Hopper & Co", "the posted value came back %r" % again.get_attribute("value"))
+    posted = "Hopper & Co"
+    came_back = field_value_once_settled(driver, "Q9Field-1-2", posted)
+    check(came_back == posted, "the posted value came back %r" % came_back)
+
+
+def field_value_once_settled(driver, name, expected):
+    """The field's value, read afresh until it is the one expected or the wait ends: the reply's page
+    may still be replaced while it loads, which leaves an element found before it behind."""
+    seen = [None]
+
+    def read(d):
+        try:
+            seen[0] = d.find_element(By.NAME, name).get_attribute("value")
+        except WebDriverException:
+            return False
+        return seen[0] == expected
+
+    try:
+        WebDriverWait(driver, WAIT_SECONDS).until(read)
+    except WebDriverException:
+        pass
+    return seen[0]
 
 
 def check_entry_checks(driver, wait, url, check):
