@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int16_t kDefaultSize = 12;
 // The highlight of the current element: the selection colour over white, and white text on it.
 constexpr COLORREF kHighlightBack = RGB(0, 0, 128);
 constexpr COLORREF kHighlightText = RGB(255, 255, 255);
@@ -26,13 +25,10 @@ int16_t VFormObject_Array::GetLineHeight(VPainter* painter) const {
   if (fLineHeight > 0) return fLineHeight;
   const RuntimeObjectRecord& record = *GetRecord();
   if (record.lineHeight > 0) return fLineHeight = record.lineHeight;
-  const int16_t size = record.size > 0 ? record.size : kDefaultSize;
-  if (!painter) return int16_t(size + 4);  // until the first drawing measures the font
-  if (record.font > 0) painter->SetFontByNumber(record.font);
-  painter->SetFontSize(size, false);
-  painter->SetStyle(record.style);
-  fLineHeight = int16_t(std::max(painter->GetFontAscent() + painter->GetFontDescent() + painter->GetFontLeading(), 1));
-  return fLineHeight;
+  // Until the first drawing measures the font.
+  if (!painter) return int16_t((record.size > 0 ? record.size : kDefaultFontSize) + 4);
+  SetRecordFont(*painter, record);
+  return fLineHeight = FontLineHeight(*painter);
 }
 
 std::vector<VFormObject_Array*> VFormObject_Array::LinkedAreas() const {
@@ -115,9 +111,7 @@ void VFormObject_Array::Draw(VPainter& painter) {
       }
       const ObjectRect inside{line.top, int16_t(line.left + kTextInset), line.bottom, int16_t(line.right - kTextInset)};
       painter.SetTextRGB(text);
-      if (shown.font > 0) painter.SetFontByNumber(shown.font);
-      painter.SetFontSize(shown.size > 0 ? shown.size : kDefaultSize, false);
-      painter.SetStyle(shown.style);
+      SetRecordFont(painter, shown);
       VStr<255> words;
       words.FromCString(ArrayElementText(array, element).c_str(), kCharSetMac);
       painter.DrawTextInBox(words, 0, 1, inside.left, inside.top, inside.right - inside.left, Height(inside), true);
