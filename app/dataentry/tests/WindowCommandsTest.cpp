@@ -81,6 +81,13 @@ class WindowCommands : public LanguageFixture {
     });
     return outcome;
   }
+  static void RemoveUserFormsFile() {
+    TbFileSpec spec{};
+    ASSERT_TRUE(UserFormsFileSpec(&spec));
+    char path[4096];
+    ASSERT_EQ(TbFileSpecToPath(&spec, path, int32_t(sizeof path)), 0);
+    std::filesystem::remove(path);
+  }
   struct Shown {
     TbRect content{};
     std::string title;
@@ -170,11 +177,7 @@ TEST_F(WindowCommands, TheInputFormIsTheUserFormChosenWithIt) {
     });
     EXPECT_EQ(readFrom, c.userForm) << c.choice;
   }
-  TbFileSpec spec{};
-  ASSERT_TRUE(UserFormsFileSpec(&spec));
-  char path[4096];
-  ASSERT_EQ(TbFileSpecToPath(&spec, path, int32_t(sizeof path)), 0);
-  std::filesystem::remove(path);
+  RemoveUserFormsFile();
 }
 
 // A list shows the output form the process chose and opens its rows in the input form it chose,
@@ -239,11 +242,7 @@ TEST_F(WindowCommands, AListAndItsRowsShowTheFormsAndUserFormsChosenForThem) {
     EXPECT_EQ(rowForm, c.rowForm) << c.choice;
     EXPECT_EQ(rowUser, c.rowUser) << c.choice;
   }
-  TbFileSpec spec{};
-  ASSERT_TRUE(UserFormsFileSpec(&spec));
-  char path[4096];
-  ASSERT_EQ(TbFileSpecToPath(&spec, path, int32_t(sizeof path)), 0);
-  std::filesystem::remove(path);
+  RemoveUserFormsFile();
 }
 
 }  // namespace

@@ -144,9 +144,43 @@ TEST(ArrayObjectFocus, TheAreaLeavesTheFocusToTheNextObject) {
 
 namespace {
 
+// A form of scrollable areas in a window, each area showing 20 elements "<area>-<n>", the first current.
+class AreasWindow : public WindowScreen {
+ protected:
+  void Show(std::unique_ptr<FormRecord> form, const char* title) {
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 100, 100, title);
+    context.OpenForm();
+    const ObjectChain& page = context.GetForm()->pages[1];
+    for (size_t i = 0; i < page.size(); ++i) {
+      records.push_back(page[i].get());
+      areas.push_back(dynamic_cast<VFormObject_Array*>(page[i]->runtime));
+      ASSERT_NE(areas.back(), nullptr);
+      std::vector<std::string> items;
+      for (int k = 1; k <= 20; ++k) items.push_back(std::to_string(i) + "-" + std::to_string(k));
+      LangValue array = TextArray(items, 1);
+      areas.back()->SetValue(array);
+      DisposeValue(array);
+    }
+  }
+  void TearDown() override {
+    delete window;
+    WindowScreen::TearDown();
+  }
+  int32_t Current(size_t i) {
+    LangValue array;
+    return areas[i]->GetValue(array) ? array.array.current : -1;
+  }
+
+  RecordingContext context;
+  VFormWindow* window = nullptr;
+  std::vector<RuntimeObjectRecord*> records;
+  std::vector<VFormObject_Array*> areas;
+};
+
 // Three scrollable areas of a group (the third inside a group of its own) and one outside: the first
 // two are linked, share the higher line of their fonts, scroll together and choose together.
-class LinkedAreasTest : public WindowScreen {
+class LinkedAreasTest : public AreasWindow {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
@@ -158,35 +192,9 @@ class LinkedAreasTest : public WindowScreen {
     f.End().Active(kActiveScrollArea, 20, 330, 100, 480, "aOther", "").End();
     std::unique_ptr<FormRecord> form;
     ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
-    context.SetForm(std::move(form), 1);
-    window = new VFormWindow(&task, &context, 100, 100, "Linked");
-    context.OpenForm();
-    const ObjectChain& page = context.GetForm()->pages[1];
-    ASSERT_EQ(page.size(), 4u) << "the groups' members take their place";
-    for (int i = 0; i < 4; ++i) {
-      records[i] = page[size_t(i)].get();
-      areas[i] = dynamic_cast<VFormObject_Array*>(records[i]->runtime);
-      ASSERT_NE(areas[i], nullptr);
-      std::vector<std::string> items;
-      for (int k = 1; k <= 20; ++k) items.push_back(std::to_string(i) + "-" + std::to_string(k));
-      LangValue array = TextArray(items, 1);
-      areas[i]->SetValue(array);
-      DisposeValue(array);
-    }
+    Show(std::move(form), "Linked");
+    ASSERT_EQ(areas.size(), 4u) << "the groups' members take their place";
   }
-  void TearDown() override {
-    delete window;
-    WindowScreen::TearDown();
-  }
-  int32_t Current(int i) {
-    LangValue array;
-    return areas[i]->GetValue(array) ? array.array.current : -1;
-  }
-
-  RecordingContext context;
-  VFormWindow* window = nullptr;
-  RuntimeObjectRecord* records[4] = {};
-  VFormObject_Array* areas[4] = {};
 };
 
 TEST_F(LinkedAreasTest, TheAreasOfAGroupAreLinkedShareTheirLineAndMoveTogether) {
@@ -220,7 +228,7 @@ TEST_F(LinkedAreasTest, TheAreasOfAGroupAreLinkedShareTheirLineAndMoveTogether) 
 // Three linked areas, the second asking for the bar in its entry settings: it drives the third,
 // the first before it has no driving area; the wheel over a follower scrolls the driving one; a bar
 // refused comes back at the next opening.
-class DrivingAreaTest : public WindowScreen {
+class DrivingAreaTest : public AreasWindow {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
@@ -234,34 +242,13 @@ class DrivingAreaTest : public WindowScreen {
     RuntimeObjectRecord& driving = *form->pages[1][1];
     driving.entry = EntryControls{};
     driving.entry->verticalScrollBar = true;
-    context.SetForm(std::move(form), 1);
-    window = new VFormWindow(&task, &context, 100, 100, "Driving");
-    context.OpenForm();
-    for (int i = 0; i < 3; ++i) {
-      areas[i] = dynamic_cast<VFormObject_Array*>(context.GetForm()->pages[1][size_t(i)]->runtime);
-      ASSERT_NE(areas[i], nullptr);
-      std::vector<std::string> items;
-      for (int k = 1; k <= 20; ++k) items.push_back(std::to_string(k));
-      LangValue array = TextArray(items, 1);
-      areas[i]->SetValue(array);
-      DisposeValue(array);
-    }
-  }
-  void TearDown() override {
-    delete window;
-    WindowScreen::TearDown();
-  }
-  int32_t Current(int i) {
-    LangValue array;
-    return areas[i]->GetValue(array) ? array.array.current : -1;
+    Show(std::move(form), "Driving");
+    ASSERT_EQ(areas.size(), 3u);
   }
   void PressLine(int i, int line) {
-    areas[i]->HandleMouseDown(1, int16_t(20 + (line - 1) * areas[i]->GetLineHeight() + 1), int16_t(20 + 160 * i));
+    areas[size_t(i)]->HandleMouseDown(1, int16_t(20 + (line - 1) * areas[size_t(i)]->GetLineHeight() + 1),
+                                      int16_t(20 + 160 * i));
   }
-
-  RecordingContext context;
-  VFormWindow* window = nullptr;
-  VFormObject_Array* areas[3] = {};
 };
 
 TEST_F(DrivingAreaTest, TheAreaAskingForTheBarDrivesTheAreasAfterIt) {
@@ -282,7 +269,7 @@ TEST_F(DrivingAreaTest, TheAreaAskingForTheBarDrivesTheAreasAfterIt) {
   };
   for (const Step& s : kSteps) {
     s.act();
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(Current(i), s.current[i]) << s.what << ": area " << i;
       EXPECT_EQ(areas[i]->GetFirstLine(), s.first[i]) << s.what << ": area " << i;
     }
