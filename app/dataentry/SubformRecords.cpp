@@ -52,12 +52,16 @@ SubformRecords::~SubformRecords() = default;
 
 bool SubformRecords::LoadListForm() {
   int16_t error = 0;
-  bool loaded = !fSettings.listForm.empty() && LoadFormObjects(fRowTable, fSettings.listForm, &error);
-  if (!loaded) {
-    const std::vector<TableFormEntry> forms = TableForms(fRowTable);
-    loaded = !forms.empty() && LoadFormObjects(fRowTable, forms.front().name, &error);
+  const std::vector<TableFormEntry> forms = TableForms(fRowTable);
+  std::string name = fSettings.listForm;
+  bool loaded = !name.empty() && LoadFormObjects(fRowTable, name, &error);
+  if (!loaded && !forms.empty()) {
+    name = forms.front().name;
+    loaded = LoadFormObjects(fRowTable, name, &error);
   }
   if (!loaded || !GetForm()) return false;
+  for (const TableFormEntry& entry : forms)
+    if (entry.name == name) fListFormNumber = entry.formNumber;
   SetUpSubformRows(*this);
   return true;
 }
@@ -87,10 +91,21 @@ void SubformRecords::ReloadRows() {
 
 int32_t SubformRecords::RowCount() const { return std::max(SelectionSizeOf(fRowTable), 0); }
 
-void SubformRecords::BeginRows(int32_t, int32_t) {}
+void SubformRecords::BeginRows(int32_t first, int32_t count) {
+  fScope.reset();
+  fPrefetcher = std::make_unique<VDBPrefetcher>(fListFormNumber, fRowTable);
+  fScope = std::make_unique<CurrentPrefetcherScope>(fPrefetcher.get());
+  // The parent's record, and any other an entry of the process holds, is never replaced by a row's.
+  fPrefetcher->ExcludeTablesInEntry(TablesInEntry(CurrentProcessNumber()));
+  if (!TableInEntry()) fPrefetcher->Fetch(first, count);
+}
 
 bool SubformRecords::LoadRow(int32_t row) {
   if (TableInEntry()) return false;
+  if (fPrefetcher && fPrefetcher->UseRow(row)) {
+    if (FormWantsEvent(kEventDisplayDetail)) RunFormMethodForEvent(kEventDisplayDetail);
+    return true;
+  }
   VDBTableContext* rows = NewTableContext(fRowTable);
   const bool loaded = rows && rows->GoToIndex(row, true);
   if (rows) rows->Release();
@@ -99,6 +114,8 @@ bool SubformRecords::LoadRow(int32_t row) {
 }
 
 void SubformRecords::EndRows() {
+  fScope.reset();
+  fPrefetcher.reset();
   if (TableInEntry()) return;
   if (VDBTableContext* rows = NewTableContext(fRowTable)) {
     rows->UnloadCurrent(false);

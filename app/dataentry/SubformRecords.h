@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dataentry/VDBPrefetcher.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormListContext.h"
 #include "toolbox/values/LangValue.h"
@@ -64,6 +65,10 @@ class SubformRecords : public SubformRowsEntry {
   int16_t fRowTable = 0;
   int16_t fLinkField = 0;
   int16_t fParentKeyField = 0;
+  int16_t fListFormNumber = 0;  // names the rows' learned layout
+  // One per drawing pass: the rows' records installed from one request.
+  std::unique_ptr<VDBPrefetcher> fPrefetcher;
+  std::unique_ptr<CurrentPrefetcherScope> fScope;
 };
 
 // The rows of a subform's list form: as high as its objects reach and a margin; a subform inside
