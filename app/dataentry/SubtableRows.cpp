@@ -111,11 +111,35 @@ std::vector<TbHandle> SubtableRows::Chain() const {
   return chain;
 }
 
-int32_t SubtableRows::RowCount() const { return int32_t(Chain().size()); }
+TbHandle SubtableRows::SubrecordAt(int32_t row) const {
+  SubrecordField f;
+  if (row < 0 || !Field(&f)) return nullptr;
+  TbHandle s = AllSubrecordsHead(f);
+  for (int32_t n = 0; s && n < row && size_t(n) < kChainLimit; ++n) s = SubrecordLink(s, kLinkAll);
+  return s;
+}
+
+int32_t SubtableRows::RowCount() const {
+  SubrecordField f;
+  if (!Field(&f)) return 0;
+  int32_t count = 0;
+  for (TbHandle s = AllSubrecordsHead(f); s && size_t(count) < kChainLimit; s = SubrecordLink(s, kLinkAll)) ++count;
+  return count;
+}
+
+// The pass's rows are walked to once: each row drawn is then found without walking the chain again.
+// A form method run for each row may change the chain, so with one each row is walked to afresh.
+void SubtableRows::BeginRows(int32_t first, int32_t count) {
+  fPassFirst = first;
+  fPassRows.clear();
+  if (FormWantsEvent(kEventDisplayDetail)) return;
+  for (TbHandle s = SubrecordAt(first); s && int32_t(fPassRows.size()) < count; s = SubrecordLink(s, kLinkAll))
+    fPassRows.push_back(s);
+}
 
 bool SubtableRows::LoadRow(int32_t row) {
-  const std::vector<TbHandle> chain = Chain();
-  fDrawn = row >= 0 && size_t(row) < chain.size() ? chain[size_t(row)] : nullptr;
+  const int32_t inPass = row - fPassFirst;
+  fDrawn = inPass >= 0 && size_t(inPass) < fPassRows.size() ? fPassRows[size_t(inPass)] : SubrecordAt(row);
   if (!fDrawn) return false;
   SubrecordField f;
   if (Field(&f)) MakeCurrentSubrecord(f, fDrawn);
@@ -123,15 +147,13 @@ bool SubtableRows::LoadRow(int32_t row) {
   return true;
 }
 
-void SubtableRows::EndRows() { fDrawn = nullptr; }
+void SubtableRows::EndRows() {
+  fDrawn = nullptr;
+  fPassRows.clear();
+}
 
 bool SubtableRows::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
-  TbHandle shown = fDrawn;
-  if (!shown) {
-    const std::vector<TbHandle> chain = Chain();
-    const int32_t row = SelectedRow();
-    if (row >= 0 && size_t(row) < chain.size()) shown = chain[size_t(row)];
-  }
+  TbHandle shown = fDrawn ? fDrawn : SubrecordAt(SelectedRow());
   return shown && ReadFieldOf(fSubtable, shown, object.fieldNumber, value) && value.tag != kLangUndefined;
 }
 

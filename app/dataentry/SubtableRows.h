@@ -32,6 +32,7 @@ class SubtableRows : public SubformRowsEntry {
   bool ModifyRow(int32_t row) override;
   bool AddRow() override;
   int32_t DeleteRows(const std::vector<int32_t>& rows) override;
+  void BeginRows(int32_t first, int32_t count) override;
   bool LoadRow(int32_t row) override;
   void EndRows() override;
 
@@ -42,6 +43,8 @@ class SubtableRows : public SubformRowsEntry {
   // The field in the parent's current record; false when the parent has no record.
   bool Field(SubrecordField* f) const;
   std::vector<TbHandle> Chain() const;
+  // The row's subrecord (null past the chain's end), walked to from the chain's head.
+  TbHandle SubrecordAt(int32_t row) const;
   std::unique_ptr<FormRecord> DetailForm() const;
   // The subrecord edited in the detail form; true when the entry was accepted.
   bool EnterSubrecord(TbHandle subrecord);
@@ -52,4 +55,6 @@ class SubtableRows : public SubformRowsEntry {
   int16_t fParentTable;
   TbHandle fSubtable = nullptr;
   TbHandle fDrawn = nullptr;  // the subrecord of the row being drawn
+  int32_t fPassFirst = 0;
+  std::vector<TbHandle> fPassRows;  // the subrecords of the drawing pass's rows, from fPassFirst
 };
