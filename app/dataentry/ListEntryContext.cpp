@@ -243,12 +243,10 @@ void ListEntryContext::DrawContent(VPainter& painter) {
   painter.SetLineRGB(kScrollFrame);
   painter.PaintRectCoords(left, area.top, kListScrollBarWidth, height);
   painter.FrameRectCoords(left, area.top, kListScrollBarWidth, height);
-  const int32_t count = RowCount();
-  if (count > fVisibleRows && height > 4) {
-    const int32_t thumb = std::max<int32_t>(height * fVisibleRows / count, 8);
-    const int32_t top = area.top + int32_t(int64_t(height - thumb) * fTopRow / std::max(count - fVisibleRows, 1));
+  int32_t thumbTop = 0, thumb = 0;
+  if (height > 4 && ThumbSpan(&thumbTop, &thumb)) {
     painter.SetFillRGB(kScrollThumb);
-    painter.PaintRectCoords(left + 2, top, kListScrollBarWidth - 4, thumb);
+    painter.PaintRectCoords(left + 2, thumbTop, kListScrollBarWidth - 4, thumb);
   }
   // The palette last: the rows' band begins at the window's edge.
   if (fNavigator) {
@@ -293,12 +291,26 @@ int32_t ListEntryContext::RowAtPoint(int16_t v, int16_t h) const {
   return row < RowCount() ? row : -1;
 }
 
-void ListEntryContext::ClickScrollBar(int16_t v) {
+bool ListEntryContext::ThumbSpan(int32_t* top, int32_t* size) const {
   const ObjectRect area = RowsArea();
   const int32_t height = area.bottom - area.top, count = RowCount();
-  if (count <= fVisibleRows || height <= 0) return;
-  const int32_t thumb = std::max<int32_t>(height * fVisibleRows / count, 8);
-  const int32_t thumbTop = area.top + int32_t(int64_t(height - thumb) * fTopRow / std::max(count - fVisibleRows, 1));
+  if (count <= fVisibleRows || height <= 0) return false;
+  *size = std::max<int32_t>(height * fVisibleRows / count, 8);
+  *top = area.top + int32_t(int64_t(height - *size) * fTopRow / std::max(count - fVisibleRows, 1));
+  return true;
+}
+
+void ListEntryContext::ShowRowsFrom(int32_t row) {
+  SelectRow(std::min(row, RowCount() - 1));
+  ScrollTo(fTopRow);
+  Redraw();
+}
+
+bool ListEntryContext::LeaveEnteredRow() { return fEnteredRow < 0 || ValidateRow(true); }
+
+void ListEntryContext::ClickScrollBar(int16_t v) {
+  int32_t thumbTop = 0, thumb = 0;
+  if (!ThumbSpan(&thumbTop, &thumb)) return;
   if (v < thumbTop) ScrollTo(fTopRow - fVisibleRows);
   else if (v >= thumbTop + thumb) ScrollTo(fTopRow + fVisibleRows);
 }
@@ -320,7 +332,7 @@ void ListEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
       VFormContext::Click(v, h, clickCount);  // the objects of the entered row
       return;
     }
-    if (fEnteredRow >= 0 && !ValidateRow(true)) return;
+    if (!LeaveEnteredRow()) return;
     const int32_t row = RowAtPoint(v, h);
     if (row < 0) return;
     SelectRow(row);
@@ -378,7 +390,7 @@ bool ListEntryContext::ResizeToHeight(int16_t height) {
 
 bool ListEntryContext::OpenRow(int32_t row) {
   if (row < 0 || row >= RowCount() || !fInputSource || fChildOpen) return false;
-  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
+  if (!LeaveEnteredRow()) return false;
   std::unique_ptr<FormRecord> form = RowInputForm();
   if (!form) return false;
   SelectRow(row);
@@ -406,7 +418,7 @@ bool ListEntryContext::OpenRow(int32_t row) {
 
 int32_t ListEntryContext::AddRecords() {
   if (!fModifiable || !fInputSource || fChildOpen || fDone) return 0;
-  if (fEnteredRow >= 0 && !ValidateRow(true)) return 0;
+  if (!LeaveEnteredRow()) return 0;
   std::vector<int32_t> rows;
   if (!SelectionRecords(fTable, &rows)) return 0;
   std::unique_ptr<FormRecord> form = RowInputForm();
@@ -483,7 +495,7 @@ bool ListEntryContext::RecordStillStored(int32_t row) const {
 
 bool ListEntryContext::DeleteCurrentRow(bool confirm) {
   if (!fModifiable || fCurrentRow < 0 || fCurrentRow >= RowCount() || !UserMayDeleteFromTable(fTable)) return false;
-  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
+  if (!LeaveEnteredRow()) return false;
   if (confirm) {
     unsigned char question[256];
     GetIndexedString(question, kEntryQuestionStrings, kDeleteOneRecord);
@@ -495,9 +507,7 @@ bool ListEntryContext::DeleteCurrentRow(bool confirm) {
   RefreshSelection(fTable);
   const int32_t row = fCurrentRow;
   fCurrentRow = -1;
-  SelectRow(std::min(row, RowCount() - 1));
-  ScrollTo(fTopRow);
-  Redraw();
+  ShowRowsFrom(row);
   return true;
 }
 
@@ -554,7 +564,7 @@ bool ListEntryContext::StartRowInPlace(int32_t row, int32_t record) {
 
 bool ListEntryContext::EnterRowInPlace(int32_t row) {
   if (!AllowsEntryInPlace() || fChildOpen || row < 0 || row >= RowCount()) return false;
-  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
+  if (!LeaveEnteredRow()) return false;
   SelectRow(row);
   const int32_t record = SelectionRecordAt(fTable, row);
   return record >= 0 && StartRowInPlace(row, record);
@@ -562,7 +572,7 @@ bool ListEntryContext::EnterRowInPlace(int32_t row) {
 
 bool ListEntryContext::AddRowInPlace() {
   if (!AllowsEntryInPlace() || fChildOpen || fDone) return false;
-  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
+  if (!LeaveEnteredRow()) return false;
   const int32_t row = RowCount();
   // The new row is shown after the last one, the rows scrolled so far as to show it.
   if (row >= fTopRow + fVisibleRows) {
@@ -602,9 +612,7 @@ bool ListEntryContext::ValidateRow(bool validate) {
   SetFocusObject(nullptr, kFocusByCode);
   ReleaseRecord(fTable);
   fEnteredRow = -1;
-  SelectRow(fCurrentRow);
-  ScrollTo(fTopRow);
-  Redraw();
+  ShowRowsFrom(fCurrentRow);
   return true;
 }
 

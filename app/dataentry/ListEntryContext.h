@@ -140,6 +140,12 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   void ChildEnded();
   void Redraw();
   void ClickScrollBar(int16_t v);
+  // The scroll bar's thumb: its top in the window and its height; false when every row is shown.
+  bool ThumbSpan(int32_t* top, int32_t* size) const;
+  // After the rows changed: the row (bounded by the rows) current and in view, the list drawn again.
+  void ShowRowsFrom(int32_t row);
+  // The row entered in place, if any, validated first; false when it may not be left.
+  bool LeaveEnteredRow();
   // Whether the row's record is still in the data file (a child may have deleted it).
   bool RecordStillStored(int32_t row) const;
   // The form coordinates of a point of the window (the footer lies lower in the window than in the form).
