@@ -278,9 +278,32 @@ void ListEntryContext::SelectRow(int32_t row) {
     fCurrentRow = row;
     Redraw();
   }
+  ScrollIntoView(row);
+}
+
+void ListEntryContext::ScrollIntoView(int32_t row) {
   if (row < 0) return;
   if (row < fTopRow) ScrollTo(row);
   else if (row >= fTopRow + fVisibleRows) ScrollTo(row - fVisibleRows + 1);
+}
+
+// The list's method sees the row's record; one that loads another gets the row's back.
+bool ListEntryContext::LoadRowForModification(int32_t row) {
+  const int32_t record = SelectionRecordAt(fTable, row);
+  if (record < 0) return false;
+  SetSelectionPosition(fTable, row);
+  if (CurrentRecordOf(fTable) != record && !LoadRecordNumber(fTable, record)) return false;
+  SendFormEvent(nullptr, kEventRowLoaded, 0);
+  if (CurrentRecordOf(fTable) != record) LoadRecordNumber(fTable, record);
+  return true;
+}
+
+// The list's method sees the new record; one that leaves the table without it gets a new one.
+bool ListEntryContext::PrepareNewRow() {
+  if (CurrentRecordOf(fTable) != kNewRecord) MakeNewRecord(fTable);
+  SendFormEvent(nullptr, kEventRowLoaded, 0);
+  if (CurrentRecordOf(fTable) != kNewRecord) MakeNewRecord(fTable);
+  return true;
 }
 
 int32_t ListEntryContext::RowAtPoint(int16_t v, int16_t h) const {
@@ -398,12 +421,8 @@ bool ListEntryContext::OpenRow(int32_t row) {
   const int32_t record = SelectionRecordAt(fTable, row);
   if (record < 0) return false;
   fChildOpen = true;
-  const int16_t table = fTable;
-  // The list's method sees the row's record; one that loads another gets the row's back.
-  const bool accepted = EnterRecordWithForm(std::move(form), fTable, record, fModifiable, [this, table, record] {
-    SendFormEvent(nullptr, kEventRowLoaded, 0);
-    if (CurrentRecordOf(table) != record) LoadRecordNumber(table, record);
-  });
+  const bool accepted =
+      EnterRecordWithForm(std::move(form), fTable, record, fModifiable, [this, row] { LoadRowForModification(row); });
   fChildOpen = false;
   // The child moved through the rows (accept and next, previous...) or deleted its record.
   const int32_t position = SelectionPositionOf(fTable);
@@ -412,7 +431,7 @@ bool ListEntryContext::OpenRow(int32_t row) {
   RefreshSelection(fTable);
   const int32_t count = RowCount();
   SelectRow(position >= 0 && position < count ? position : std::min(row, count - 1));
-  ChildEnded();
+  EndChildEntry();
   return true;
 }
 
@@ -424,7 +443,6 @@ int32_t ListEntryContext::AddRecords() {
   std::unique_ptr<FormRecord> form = RowInputForm();
   if (!form) return 0;
   int32_t added = 0;
-  const int16_t table = fTable;
   // Each accepted record joins the selection as its last row and becomes the current row.
   auto join = [&](int32_t record) {
     const bool joined = record >= 0 && std::find(rows.begin(), rows.end(), record) == rows.end();
@@ -438,25 +456,18 @@ int32_t ListEntryContext::AddRecords() {
   };
   fChildOpen = true;
   // One window for the chain: an accepted new record opens the next one at once in it, and a
-  // cancelled one ends the chain. The list's method sees each new record; one that leaves the
-  // table without it gets a new one.
-  const bool accepted = EnterRecordWithForm(
-      std::move(form), fTable, kNewRecord, true,
-      [this, table] {
-        SendFormEvent(nullptr, kEventRowLoaded, 0);
-        if (CurrentRecordOf(table) != kNewRecord) MakeNewRecord(table);
-      },
-      join);
+  // cancelled one ends the chain.
+  const bool accepted = EnterRecordWithForm(std::move(form), fTable, kNewRecord, true, [this] { PrepareNewRow(); }, join);
   fChildOpen = false;
   // The chain's last entry, when it ended otherwise than by a plain accept.
   const int32_t record = accepted ? CurrentRecordOf(fTable) : kNoRecord;
   ReleaseRecord(fTable);
   join(record);
-  ChildEnded();
+  EndChildEntry();
   return added;
 }
 
-void ListEntryContext::ChildEnded() {
+void ListEntryContext::EndChildEntry() {
   if (std::exchange(fResizePending, false)) SendFormEvent(nullptr, kEventResize, 0);
   SendFormEvent(nullptr, kEventChildClosed, 0);
   Redraw();
