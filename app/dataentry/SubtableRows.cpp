@@ -81,7 +81,9 @@ SubtableRows::SubtableRows(VFormContext& parent, const SubformSettings& settings
   SetFormLook(parent.GetFormLook());
 }
 
-SubtableRows::~SubtableRows() = default;
+SubtableRows::~SubtableRows() {
+  if (fWorkingCopy) DisposeSubrecordOf(fSubtable, fWorkingCopy);
+}
 
 bool SubtableRows::LoadListForm() {
   if (!fSubtable) return false;
@@ -197,21 +199,43 @@ bool SubtableRows::ModifyRow(int32_t row) {
   const std::vector<TbHandle> chain = Chain();
   if (row < 0 || size_t(row) >= chain.size() || !Enterable()) return false;
   TbHandle original = chain[size_t(row)];
-  TbHandle copy = CopySubrecord(fSubtable, original);
-  if (!copy) return false;
-  const bool accepted = EnterSubrecord(copy);
-  SubrecordField f;
-  // The parent's record may have gone meanwhile: the copy then has no chain to join.
-  if (accepted && Field(&f) && Chain() == chain) {
-    Relink(f, original, copy, true);
-    DisposeSubrecordOf(fSubtable, original);
-  } else {
-    DisposeSubrecordOf(fSubtable, copy);
-    if (Field(&f)) RefreshSubselection(f, Chain() == chain ? original : nullptr);
-  }
+  fWorkingCopy = CopySubrecord(fSubtable, original);
+  if (!fWorkingCopy) return false;
+  fEditedSubrecord = original;
+  fEditedChain = chain;
+  const bool accepted = EnterSubrecord(fWorkingCopy);
+  if (accepted) CommitSubrecordEdit();
+  else DiscardSubrecordEdit();
   ResetRows();
   SelectRow(std::min(row, RowCount() - 1));
   return accepted;
+}
+
+void SubtableRows::CommitSubrecordEdit() {
+  if (!fWorkingCopy) return;
+  SubrecordField f;
+  // The parent's record may have gone meanwhile: the copy then has no chain to join.
+  if (Field(&f) && Chain() == fEditedChain) {
+    Relink(f, fEditedSubrecord, fWorkingCopy, true);
+    DisposeSubrecordOf(fSubtable, fEditedSubrecord);
+  } else {
+    DisposeSubrecordOf(fSubtable, fWorkingCopy);
+    if (Field(&f)) RefreshSubselection(f, nullptr);
+  }
+  ForgetSubrecordEdit();
+}
+
+void SubtableRows::DiscardSubrecordEdit() {
+  if (!fWorkingCopy) return;
+  DisposeSubrecordOf(fSubtable, fWorkingCopy);
+  SubrecordField f;
+  if (Field(&f)) RefreshSubselection(f, Chain() == fEditedChain ? fEditedSubrecord : nullptr);
+  ForgetSubrecordEdit();
+}
+
+void SubtableRows::ForgetSubrecordEdit() {
+  fWorkingCopy = fEditedSubrecord = nullptr;
+  fEditedChain.clear();
 }
 
 bool SubtableRows::AddRow() {
