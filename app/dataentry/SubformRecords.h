@@ -50,8 +50,15 @@ class SubformRecords : public SubformRowsEntry {
   void EndRows() override;
   // The rows taken again: the related records of the parent's record selected afresh.
   void ReloadRows() override;
+  // The row's record loaded for modification and its objects shown in the row, the focus on the
+  // first of them; refused for a record another process holds. Leaving it saves a changed record
+  // when validating; a refused save keeps the row entered.
+  bool EnterRowInPlace(int32_t row) override;
+  bool LeaveEnteredRow(bool validate) override;
 
+  // The entered row's fields read and write its record; the other rows show the prefetched values.
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
+  bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
 
  private:
   bool TableInEntry() const;

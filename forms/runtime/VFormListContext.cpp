@@ -139,7 +139,7 @@ std::vector<VFormObject*> VFormListContext::DetailObjects() const {
 }
 
 ObjectRect VFormListContext::LocalToWindow(const ObjectRect& rect, int32_t row) const {
-  if (row < 0) row = fDrawingRow >= 0 ? fDrawingRow : std::max(SelectedRow(), 0);
+  if (row < 0) row = fDrawingRow >= 0 ? fDrawingRow : fEnteredRow >= 0 ? fEnteredRow : std::max(SelectedRow(), 0);
   const int32_t dv = fContentRect.top - fDetailTop + row * RowHeight() - fScrollV;
   const int32_t dh = fContentRect.left - fScrollH;
   return ObjectRect{int16_t(rect.top + dv), int16_t(rect.left + dh), int16_t(rect.bottom + dv), int16_t(rect.right + dh)};
@@ -172,4 +172,23 @@ void VFormListContext::DrawRows(VPainter& painter) {
     EndRows();
   }
   painter.PopClip();
+}
+
+std::vector<VFormObject*> VFormListContext::RowFocusObjects() const {
+  const std::vector<VFormObject*> detail = DetailObjects();
+  std::vector<VFormObject*> objects;
+  for (VFormObject* o = NextEnterableObject(nullptr, true); o && objects.size() < detail.size();
+       o = NextEnterableObject(o, true)) {
+    if (std::find(objects.begin(), objects.end(), o) != objects.end()) break;  // round the form once
+    if (std::find(detail.begin(), detail.end(), o) != detail.end()) objects.push_back(o);
+  }
+  return objects;
+}
+
+bool VFormListContext::MoveInEnteredRow(bool forward) {
+  const std::vector<VFormObject*> objects = RowFocusObjects();
+  const auto at = std::find(objects.begin(), objects.end(), GetFocusObject());
+  if (at == objects.end()) return false;
+  if (forward ? at + 1 == objects.end() : at == objects.begin()) return false;
+  return SetFocusObject(forward ? *(at + 1) : *(at - 1), kFocusByTab);
 }

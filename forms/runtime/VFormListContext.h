@@ -33,6 +33,17 @@ class VFormListContext : public VFormContext {
   virtual void EndRows() {}
   // The rows are taken again from their source, before ResetRows counts them.
   virtual void ReloadRows() {}
+  // Entry in place: the row's record entered in the row itself, its objects live there; false when
+  // it cannot be. Leaving it (validate: its record saved) answers false when it may not be left.
+  virtual bool EnterRowInPlace(int32_t row) { (void)row; return false; }
+  virtual bool LeaveEnteredRow(bool validate) { (void)validate; return true; }
+  // The row entered in place, -1 none; the row being drawn, -1 outside a drawing pass.
+  int32_t EnteredRow() const { return fEnteredRow; }
+  int32_t DrawingRow() const { return fDrawingRow; }
+  // The objects of the detail area that take the focus, in entry order.
+  std::vector<VFormObject*> RowFocusObjects() const;
+  // Tab in the entered row: the focus to the row's next (or previous) object; false past its last.
+  bool MoveInEnteredRow(bool forward);
 
   // The detail area of the list form (form coordinates, header marker to detail marker).
   void SetDetailArea(int16_t top, int16_t bottom);
@@ -111,7 +122,11 @@ class VFormListContext : public VFormContext {
   // The objects of the list form's detail area, in chain order.
   std::vector<VFormObject*> DetailObjects() const;
 
+ protected:
+  void SetEnteredRow(int32_t row) { fEnteredRow = row; }
+
  private:
+  int32_t fEnteredRow = -1;
   int16_t fDetailTop = 0, fDetailBottom = 0;
   ObjectRect fContentRect;
   int32_t fContentHeight = 0, fContentWidth = 0;
