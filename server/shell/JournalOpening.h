@@ -20,6 +20,11 @@ int16_t RecordJournalInDataFile(const char* path);
 // data file misses are replayed; journaling stops when the data file names none. 0, or 3 after a
 // message that names the journal and what is wrong with it.
 int16_t OpenDatabaseJournal();
+// The operations of the journal the data file names, from the data file's last one up to
+// `journalRange` (0: the journal's last), applied to the open data file: 0; 220 when one could not
+// be applied (those before it stay applied); with `checkFirst` the journal's read error when it
+// cannot be read.
+int16_t ReplayJournal(int64_t journalRange, bool checkFirst);
 
 // A restore whose journal is not to be integrated: at the next opening the journal the data file
 // names is set aside (its name followed by ".not-integrated") instead of replayed, and a new one

@@ -244,7 +244,7 @@ void DecideJournalIntegration(const BackupSettings& settings) {
   else Backup().manualIntegration = true;
 }
 
-void ManualRestoreMain() {
+void RestoreProcessBody() {
   for (int i = 0; i < 3; ++i) YieldToScheduler();
   BackupDialogsState& d = BackupDialogs();
   d.result = RestoreOverDamagedData(d.deleteChosen, d.destination);
@@ -449,7 +449,7 @@ void RestoreProcessMain() {
 int16_t StartRestoreProcess() {
   BackupDialogsState& d = BackupDialogs();
   static const unsigned char kName[] = "\x0e" "RestoreProcess";
-  d.dialogProcess = NewLanguageProcess(ManualRestoreMain, kProcessSlice, kProcessStack, kName);
+  d.dialogProcess = NewLanguageProcess(RestoreProcessBody, kProcessSlice, kProcessStack, kName);
   return d.dialogProcess;
 }
 
@@ -502,11 +502,12 @@ int16_t RestoreDamagedData(const std::string& dataFile, const std::vector<std::s
   place.dataFile = dataFile;
   BackupSettings settings;
   std::string problem;
-  if (ReadBackupSettings(GetBackupSettingsPath(place), place, settings, &problem) != 0) return kArchiveFileMissing;
+  if (LoadBackupSettingsFromFile(GetBackupSettingsPath(place), place, settings, &problem) != 0)
+    return kArchiveFileMissing;
   if (settings.currentBackupSet <= 0 || !std::filesystem::exists(settings.lastBackupPath)) return kArchiveFileMissing;
   Backup().place = place;
   Backup().settings = settings;
-  if (!Backup().log) Backup().log = std::make_unique<VBackupJournal>(BackupLogPath(place));
+  if (!Backup().log) OpenServerBackupJournal();
   BackupDialogs().dataFile = dataFile;
   BackupDialogs().segments = segments;
   if (!gCurrentTaskUser) {

@@ -286,7 +286,7 @@ bool RepairBackupDestination(BackupSettings& settings, const BackupDatabasePlace
 void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place, bool createWhenMissing) {
   const std::string path = GetBackupSettingsPath(place);
   std::string problem;
-  const bool missing = ReadBackupSettings(path, place, settings, &problem) == kArchiveFileMissing;
+  const bool missing = LoadBackupSettingsFromFile(path, place, settings, &problem) == kArchiveFileMissing;
   if (missing) SetDefaultBackupSettings(settings, place);
   if (missing && createWhenMissing) {
     WriteBackupSettings(path, place, settings, &problem, true);

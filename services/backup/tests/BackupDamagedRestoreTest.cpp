@@ -15,7 +15,7 @@
 
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
-#include "server/index/JournalParser.h"
+#include "server/index/xBackupLogParser.h"
 #include "server/index/JournalProgressServices.h"
 #include "server/shell/CurrentDatabase.h"
 #include "services/backup/BackupDialogs.h"
@@ -237,9 +237,9 @@ TEST_F(BackupDamagedRestore, TheJournalsAnalysisShowsItsWindowOnlyOnADesktop) {
   for (const bool desktop : {true, false}) {
     SetAlertsAllowed(desktop);
     gJournalWindowSeen = false;
-    JournalParser parser;
-    ASSERT_EQ(parser.Open(journal), 0);
-    EXPECT_EQ(parser.Analyse(false), 0);
+    xBackupLogParser parser(journal);
+    ASSERT_EQ(parser.Open(nullptr), 0);
+    EXPECT_EQ(parser.Analyse(nullptr, false), 0);
     EXPECT_EQ(gJournalWindowSeen, desktop) << (desktop ? "on a desktop" : "without one");
     EXPECT_FALSE(WindowTitled("Parsing log file ...")) << "closed at the end";
   }

@@ -13,7 +13,7 @@
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupRestore.h"
 #include "services/backup/BackupRollback.h"
-#include "server/index/JournalParser.h"
+#include "server/index/xBackupLogParser.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/StructureOpening.h"
@@ -128,9 +128,9 @@ TEST_F(BackupRestore, ARollbackBringsBackTheRecordsSavedUpToTheOperation) {
   ASSERT_EQ(SaveRecords(301, 500), 0);
   StopServer(SIGKILL);
 
-  JournalParser parser;
-  ASSERT_EQ(parser.Open(folder / "Base.Q9L"), 0);
-  ASSERT_EQ(parser.Analyse(false), 0);
+  xBackupLogParser parser(folder / "Base.Q9L");
+  ASSERT_EQ(parser.Open(nullptr), 0);
+  ASSERT_EQ(parser.Analyse(nullptr, false), 0);
   ASSERT_EQ(parser.LastOperation() - parser.Header().firstOperation, 200) << "one operation a save";
   const int64_t target = parser.Header().firstOperation + 100;
   ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);

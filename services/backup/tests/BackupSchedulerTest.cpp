@@ -216,7 +216,7 @@ TEST(BackupSettingsFile, ReadsBackWhatWasWritten) {
   const std::string path = GetBackupSettingsPath(place);
   ASSERT_EQ(WriteBackupSettings(path, place, written, &problem), 0) << problem;
   BackupSettings read;
-  ASSERT_EQ(ReadBackupSettings(path, place, read, &problem), 0) << problem;
+  ASSERT_EQ(LoadBackupSettingsFromFile(path, place, read, &problem), 0) << problem;
   EXPECT_EQ(read.frequency, written.frequency);
   EXPECT_EQ(read.weeklyEvery, 2);
   for (int day = 0; day < 7; ++day) {
@@ -238,19 +238,19 @@ TEST(BackupSettingsFile, MissingFileAnswers208AndUnreadableOneGivesTheDefaults) 
   const BackupDatabasePlace place = PlaceIn(folder);
   BackupSettings read;
   std::string problem;
-  EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, read, &problem), 208);
+  EXPECT_EQ(LoadBackupSettingsFromFile(GetBackupSettingsPath(place), place, read, &problem), 208);
   BackupSettings pristine;
   SetDefaultBackupSettings(pristine, place);
   pristine.dailyEvery = pristine.hourlyEvery = pristine.monthlyEvery = pristine.weeklyEvery = 0;
   for (bool& day : pristine.weekdaySave) day = false;
   ASSERT_TRUE(IsPristineBackupSettings(pristine, place));
   ASSERT_EQ(WriteBackupSettings(GetBackupSettingsPath(place), place, pristine, &problem), 0);
-  EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, read, &problem), 208)
+  EXPECT_EQ(LoadBackupSettingsFromFile(GetBackupSettingsPath(place), place, read, &problem), 208)
       << "pristine settings are not written";
   std::filesystem::create_directories(std::filesystem::path(GetBackupSettingsPath(place)).parent_path());
   std::ofstream(GetBackupSettingsPath(place)) << "<not <xml";
   problem.clear();
-  EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, read, &problem), 0);
+  EXPECT_EQ(LoadBackupSettingsFromFile(GetBackupSettingsPath(place), place, read, &problem), 0);
   EXPECT_FALSE(problem.empty());
   BackupSettings defaults;
   SetDefaultBackupSettings(defaults, place);
@@ -312,6 +312,49 @@ TEST(BackupLog, BlocksHoldOnlyTheirLinesAndErrorsGoOnce) {
   EXPECT_EQ(text, expected);
   VBackupJournal nowhere("");
   EXPECT_NE(nowhere.LogSchedulerStarted(a), 0) << "a log without a file answers an error";
+}
+
+// One deleted file stands on its labelled line, several under a heading with a tab before each; the
+// journal backups' heading keeps its space after the colon.
+TEST(BackupLog, DeletedSetsAreListedOnTheirLabelledLines) {
+  TempFolder folder;
+  VBackupJournal log(folder / "Backup Journal.txt");
+  const CivilMoment a = At(2027, 1, 5, 2);
+  VBackupJournal::FullBackup one{"/b/Base[0005].Q9BK", {"/b/Base[0002].Q9BK"}, "/b/Base[0004].Q9BL",
+                                 {"/b/Base[0001].Q9BL"}, {}, {}, a, a, a};
+  VBackupJournal::FullBackup several{"/b/Base[0006].Q9BK", {"/b/Base[0003].Q9BK", "/b/Base[0002].Q9BK"},
+                                     "/b/Base[0005].Q9BL", {"/b/Base[0002].Q9BL", "/b/Base[0001].Q9BL"},
+                                     {}, {}, a, a, a};
+  ASSERT_EQ(log.LogFullBackup(one), 0);
+  ASSERT_EQ(log.LogFullBackup(several), 0);
+  EXPECT_EQ(log.lastResult, 0);
+  const std::string text = Contents(log.Path());
+  const std::string moments =
+      "Archive content :\r\n"
+      "Scheduled : 01/05/2027 02:00:00\r\n"
+      "Starting : 01/05/2027 02:00:00\r\n"
+      "Ending : 01/05/2027 02:00:00\r\n"
+      "\r\n";
+  EXPECT_EQ(text,
+            "*** Full Backup\r\n"
+            "Creating archive : /b/Base[0005].Q9BK\r\n"
+            "Deleting old archive : /b/Base[0002].Q9BK\r\n"
+            "Creating log backup : /b/Base[0004].Q9BL\r\n"
+            "Deleting old log backup : /b/Base[0001].Q9BL\r\n" +
+                moments +
+                "*** Full Backup\r\n"
+                "Creating archive : /b/Base[0006].Q9BK\r\n"
+                "Deleting old archive :\r\n"
+                "\t/b/Base[0003].Q9BK\r\n"
+                "\t/b/Base[0002].Q9BK\r\n"
+                "Creating log backup : /b/Base[0005].Q9BL\r\n"
+                "Deleting old log backup : \r\n"
+                "\t/b/Base[0002].Q9BL\r\n"
+                "\t/b/Base[0001].Q9BL\r\n" +
+                moments);
+  VBackupJournal nowhere("");
+  nowhere.LogSchedulerStarted(a);
+  EXPECT_EQ(nowhere.lastResult, 213) << "no file";
 }
 
 }  // namespace
