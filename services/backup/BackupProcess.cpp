@@ -348,7 +348,15 @@ struct Run {
   std::vector<BackupFileError> errors;
 };
 
-int16_t Verify(const std::string& path, Run* run, bool keepContents) {
+// The first file of what was written under `path`: the path itself, or its first segment's once the
+// stream cut it into segments.
+std::string FirstFileOf(const std::string& path) {
+  const std::string first = SegmentPath(path, 1);
+  return !Exists(path) && Exists(first) ? first : path;
+}
+
+int16_t Verify(const std::string& written, Run* run, bool keepContents) {
+  const std::string path = FirstFileOf(written);
   if (!Exists(path)) return -1;
   ReadAhead ahead({path});
   gReadAhead = &ahead;
@@ -357,6 +365,7 @@ int16_t Verify(const std::string& path, Run* run, bool keepContents) {
   } done;
   VFileFolderUnStream reader;
   reader.SetProgressCallback(keepContents ? ArchiveVerifyProgress : LogVerifyProgress);
+  reader.SetSegmentNameCallback(SegmentFileName);
   int16_t err = reader.SetArchivePath(T(path));
   if (err == 0) err = reader.ReadCatalog();
   if (err == 0 && keepContents) {
@@ -383,6 +392,7 @@ void Packing(VFileFolderStream& stream, const std::string& path, TbTypeCode type
   stream.SetInterlacing(s.interlacing);
   stream.SetSegmentSize(s.segmentSizeMB > 0 ? uint32_t(s.segmentSizeMB) * 1048576u : 0);
   stream.SetProgressCallback(type == kLogBackupType ? LogBackupProgress : ArchiveProgress);
+  stream.SetSegmentNameCallback(SegmentFileName);
   stream.SetBaseFolder(T(Backup().place.folder));
 }
 
@@ -522,11 +532,37 @@ int16_t VerifyAll(Run* run) {
   return log != 0 ? kBackupJournalVerifyFailed : 0;
 }
 
+// What was written under its unfinished name takes the final one, segment by segment, the first
+// last; the final path of its first file, empty when a rename failed.
+std::string TakeFinalName(const std::string& final) {
+  const std::string unfinished = UnfinishedName(final);
+  if (Exists(unfinished)) return rename(unfinished.c_str(), final.c_str()) == 0 ? final : std::string();
+  int32_t count = 0;
+  while (count < 9999 && Exists(SegmentPath(unfinished, count + 1))) ++count;
+  if (count == 0) return {};
+  // Only the first segment's writeback was followed: the others reach the disk before they are named.
+  for (int32_t k = count; k >= 1; --k) {
+    const std::string from = SegmentPath(unfinished, k);
+    if (const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+      fdatasync(fd);
+      close(fd);
+    }
+    if (rename(from.c_str(), SegmentPath(final, k).c_str()) != 0) return {};
+  }
+  return SegmentPath(final, 1);
+}
+
 // The set takes its names: the journal backup first, the archive last, which makes the set whole.
-int16_t NameTheSet(const Run& run) {
-  if (run.journal && rename(UnfinishedName(run.logBackup).c_str(), run.logBackup.c_str()) != 0)
-    return kBackupJournalWriteFailed;
-  if (rename(UnfinishedName(run.archive).c_str(), run.archive.c_str()) != 0) return kBackupArchiveWriteFailed;
+// A segmented file is known by its first segment's path.
+int16_t NameTheSet(Run* run) {
+  if (run->journal) {
+    const std::string log = TakeFinalName(run->logBackup);
+    if (log.empty()) return kBackupJournalWriteFailed;
+    run->logBackup = log;
+  }
+  const std::string archive = TakeFinalName(run->archive);
+  if (archive.empty()) return kBackupArchiveWriteFailed;
+  run->archive = archive;
   SyncFolder(Backup().settings.destinationFolder);
   return 0;
 }
@@ -621,7 +657,7 @@ int16_t Steps(Run* run) {
     if (int16_t state = WriteLogBackup(run)) return state;
   if (int16_t state = WriteArchive(run)) return state;
   if (int16_t state = VerifyAll(run)) return state;
-  return NameTheSet(*run);
+  return NameTheSet(run);
 }
 
 }  // namespace

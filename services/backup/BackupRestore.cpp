@@ -9,6 +9,7 @@
 
 #include "services/backup/BackupCodes.h"
 #include "toolbox/streams/UnitTexts.h"
+#include "services/backup/BackupSets.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -77,6 +78,7 @@ int16_t RestoreArchive(const std::string& archive, const std::string& destinatio
     // The archive is there: a part of it that cannot be found is a cut archive, not a missing one.
     VFileFolderUnStream check;
     check.SetProgressCallback(RecoverProgress);
+    check.SetSegmentNameCallback(SegmentFileName);
     if (int16_t err = check.SetArchivePath(T(archive))) return err;
     int16_t err = check.ReadCatalog();
     if (err == 0) err = check.ReadAll();
@@ -84,6 +86,7 @@ int16_t RestoreArchive(const std::string& archive, const std::string& destinatio
   }
   VFileFolderUnStream reader;
   reader.SetProgressCallback(RecoverProgress);
+  reader.SetSegmentNameCallback(SegmentFileName);
   if (int16_t err = reader.SetArchivePath(T(archive))) return err;
   if (int16_t err = reader.SetDestinationFolder(T(destination))) return err;
   if (int16_t err = reader.ReadCatalog()) return err;

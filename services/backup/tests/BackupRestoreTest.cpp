@@ -2,6 +2,8 @@
 // backup (request 112), writes more; the server is killed (SIGKILL); the set is restored into a new
 // folder with the journal the server left, and the server started there replays it: every record a
 // client was told was saved is there. A damaged archive is refused and leaves its folder untouched.
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -115,6 +117,40 @@ TEST_F(BackupRestore, RestoreThenReplayGivesBackEverySavedRecordAfterAKill) {
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("*** Automatic log integration\r\nLog file : " + (restored / "Base.Q9L").string()), std::string::npos)
       << text;
+}
+
+// A backup cut into segments of 1 MB names each file inside the set's brackets, [0001-0001] and on,
+// leaves nothing under an unfinished name, and restores from its first segment.
+TEST_F(BackupRestore, ASegmentedSetIsNamedPerSegmentAndRestoresFromItsFirst) {
+  WriteSettings([&](BackupSettings& s) {
+    s.destinationFolder = folder / "sets/";
+    s.segmentSizeMB = 1;
+  });
+  std::filesystem::create_directories(folder / "sets");
+  StartServer();
+  const int saved = InClient([&](ShellServerConnection& c) {
+    for (int32_t key = 1; key <= 300; ++key) {
+      const std::vector<uint8_t> bytes = PackedItem(key, 8000);
+      if (c.Send(kRequestSaveNewRecord, Fields().W(kTable).Put(bytes.data(), bytes.size())).status != 0) return 20;
+    }
+    return 0;
+  });
+  ASSERT_EQ(saved, 0) << output;
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "sets"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_GE(names.size(), 2u) << output;
+  for (size_t n = 0; n < names.size(); ++n) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "Base[0001-%04d].Q9BK", int(n + 1));
+    EXPECT_EQ(names[n], expected);
+  }
+  StopServer(SIGTERM);
+  const std::filesystem::path restored = folder / "restored";
+  ASSERT_EQ(RestoreArchive(folder / ("sets/" + names[0]), restored.string()), 0);
+  EXPECT_EQ(std::filesystem::file_size(restored / "Base.Q9D"), std::filesystem::file_size(folder / "Base.Q9D"));
 }
 
 // A rollback to an operation of the journal written after the backup: the backup's data segments
