@@ -195,6 +195,37 @@ BackupDatabasePlace PlaceIn(const TempFolder& folder) {
   return place;
 }
 
+// The month's last day is written as the words, which are read in any case; another day as its number.
+TEST(BackupSettingsFile, TheLastDayOfTheMonthIsWrittenInWords) {
+  TempFolder folder;
+  const BackupDatabasePlace place = PlaceIn(folder);
+  const std::string path = GetBackupSettingsPath(place);
+  const struct {
+    int32_t day;
+    const char* written;
+  } kCases[] = {{kLastDayOfMonth, ">Last day of month<"}, {15, ">15<"}};
+  for (const auto& c : kCases) {
+    BackupSettings written;
+    SetDefaultBackupSettings(written, place);
+    written.frequency = kFrequencyMonthly;
+    written.monthlyDay = c.day;
+    std::string problem;
+    ASSERT_EQ(WriteBackupSettings(path, place, written, &problem), 0) << problem;
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(c.written), std::string::npos) << text;
+    BackupSettings read;
+    ASSERT_EQ(LoadBackupSettingsFromFile(path, place, read, &problem), 0) << problem;
+    EXPECT_EQ(read.monthlyDay, c.day);
+    if (c.day != kLastDayOfMonth) continue;
+    std::string shouted = text;
+    shouted.replace(shouted.find("Last day of month"), 17, "LAST DAY OF MONTH");
+    std::ofstream(path, std::ios::trunc) << shouted;
+    ASSERT_EQ(LoadBackupSettingsFromFile(path, place, read, &problem), 0) << problem;
+    EXPECT_EQ(read.monthlyDay, kLastDayOfMonth) << "the words in capitals";
+  }
+}
+
 TEST(BackupSettingsFile, ReadsBackWhatWasWritten) {
   TempFolder folder;
   const BackupDatabasePlace place = PlaceIn(folder);
