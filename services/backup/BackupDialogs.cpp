@@ -541,7 +541,7 @@ int16_t RestoreDamagedData(const std::string& dataFile, const std::vector<std::s
   place.dataFile = dataFile;
   BackupSettings settings;
   std::string problem;
-  if (LoadBackupSettingsFromFile(GetBackupSettingsPath(place), place, settings, &problem) != 0)
+  if (ReadBackupSettings(GetBackupSettingsPath(place), place, settings, &problem) != 0)
     return kArchiveFileMissing;
   if (settings.currentBackupSet <= 0 || !std::filesystem::exists(settings.lastBackupPath)) return kArchiveFileMissing;
   Backup().place = place;

@@ -234,8 +234,8 @@ bool IsPristineBackupSettings(const BackupSettings& s, const BackupDatabasePlace
 
 std::string GetBackupSettingsPath(const BackupDatabasePlace& place) { return place.folder + "Preferences/Backup/Backup.xml"; }
 
-int16_t LoadBackupSettingsFromFile(const std::string& path, const BackupDatabasePlace& place, BackupSettings& s,
-                                   std::string* problem) {
+int16_t ReadBackupSettings(const std::string& path, const BackupDatabasePlace& place, BackupSettings& s,
+                           std::string* problem) {
   s = BackupSettings{};
   if (!Exists(path)) return kFileMissing;
   VFile file(T(path), kSettingsFileType, 0, kFileKeepsExtension);

@@ -67,8 +67,8 @@ std::string GetBackupSettingsPath(const BackupDatabasePlace& place);
 
 // 0, or 208 when the file does not exist (the record is then as created: all zero). A file that does
 // not parse gives the defaults and its message in `problem`.
-int16_t LoadBackupSettingsFromFile(const std::string& path, const BackupDatabasePlace& place, BackupSettings& settings,
-                                   std::string* problem);
+int16_t ReadBackupSettings(const std::string& path, const BackupDatabasePlace& place, BackupSettings& settings,
+                           std::string* problem);
 // Writes the record (nothing when the file is missing and the record pristine, unless asked to
 // create it); 0 or the file error. A file that does not parse is left as it is (its message in
 // `problem`).

@@ -53,7 +53,7 @@ class BackupDestinationTest : public LanguageProcessFixture {
   std::string StoredDestination() {
     BackupSettings stored;
     std::string problem;
-    EXPECT_EQ(LoadBackupSettingsFromFile(GetBackupSettingsPath(place), place, stored, &problem), 0) << problem;
+    EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, stored, &problem), 0) << problem;
     return stored.destinationFolder;
   }
   static void Type(const std::string& keys) {

@@ -10,6 +10,7 @@
 #include "platform/host/HostClock.h"
 #include "services/backup/BackupSettings.h"
 #include "services/backup/VBackupJournal.h"
+#include "services/backup/VBackupPref.h"
 #include "services/backup/VBackupScheduler.h"
 #include "tests/TempFolder.h"
 
@@ -215,13 +216,13 @@ TEST(BackupSettingsFile, TheLastDayOfTheMonthIsWrittenInWords) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find(c.written), std::string::npos) << text;
     BackupSettings read;
-    ASSERT_EQ(LoadBackupSettingsFromFile(path, place, read, &problem), 0) << problem;
+    ASSERT_EQ(ReadBackupSettings(path, place, read, &problem), 0) << problem;
     EXPECT_EQ(read.monthlyDay, c.day);
     if (c.day != kLastDayOfMonth) continue;
     std::string shouted = text;
     shouted.replace(shouted.find("Last day of month"), 17, "LAST DAY OF MONTH");
     std::ofstream(path, std::ios::trunc) << shouted;
-    ASSERT_EQ(LoadBackupSettingsFromFile(path, place, read, &problem), 0) << problem;
+    ASSERT_EQ(ReadBackupSettings(path, place, read, &problem), 0) << problem;
     EXPECT_EQ(read.monthlyDay, kLastDayOfMonth) << "the words in capitals";
   }
 }
@@ -247,7 +248,7 @@ TEST(BackupSettingsFile, ReadsBackWhatWasWritten) {
   const std::string path = GetBackupSettingsPath(place);
   ASSERT_EQ(WriteBackupSettings(path, place, written, &problem), 0) << problem;
   BackupSettings read;
-  ASSERT_EQ(LoadBackupSettingsFromFile(path, place, read, &problem), 0) << problem;
+  ASSERT_EQ(ReadBackupSettings(path, place, read, &problem), 0) << problem;
   EXPECT_EQ(read.frequency, written.frequency);
   EXPECT_EQ(read.weeklyEvery, 2);
   for (int day = 0; day < 7; ++day) {
@@ -269,25 +270,30 @@ TEST(BackupSettingsFile, MissingFileAnswers208AndUnreadableOneGivesTheDefaults) 
   const BackupDatabasePlace place = PlaceIn(folder);
   BackupSettings read;
   std::string problem;
-  EXPECT_EQ(LoadBackupSettingsFromFile(GetBackupSettingsPath(place), place, read, &problem), 208);
+  EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, read, &problem), 208);
   BackupSettings pristine;
   SetDefaultBackupSettings(pristine, place);
   pristine.dailyEvery = pristine.hourlyEvery = pristine.monthlyEvery = pristine.weeklyEvery = 0;
   for (bool& day : pristine.weekdaySave) day = false;
   ASSERT_TRUE(IsPristineBackupSettings(pristine, place));
   ASSERT_EQ(WriteBackupSettings(GetBackupSettingsPath(place), place, pristine, &problem), 0);
-  EXPECT_EQ(LoadBackupSettingsFromFile(GetBackupSettingsPath(place), place, read, &problem), 208)
+  EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, read, &problem), 208)
       << "pristine settings are not written";
   std::filesystem::create_directories(std::filesystem::path(GetBackupSettingsPath(place)).parent_path());
   std::ofstream(GetBackupSettingsPath(place)) << "<not <xml";
   problem.clear();
-  EXPECT_EQ(LoadBackupSettingsFromFile(GetBackupSettingsPath(place), place, read, &problem), 0);
+  EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, read, &problem), 0);
   EXPECT_FALSE(problem.empty());
   BackupSettings defaults;
   SetDefaultBackupSettings(defaults, place);
   EXPECT_EQ(read.setNumberValue, defaults.setNumberValue);
   EXPECT_EQ(read.frequency, defaults.frequency);
   EXPECT_EQ(read.destinationFolder, defaults.destinationFolder);
+  // The server's load answers alike.
+  BackupSettings server;
+  EXPECT_EQ(LoadBackupSettingsFromFile(GetBackupSettingsPath(place), place, server), 0);
+  EXPECT_EQ(server.setNumberValue, defaults.setNumberValue);
+  EXPECT_EQ(LoadBackupSettingsFromFile(folder / "none.xml", place, server), 208);
 }
 
 std::string Contents(const std::string& path) {

@@ -120,7 +120,7 @@ TEST(BackupSettingsRules, TheSettingsFileSurvivesAWriterKilledMidWrite) {
     close(pipeFds[0]);
     BackupSettings stored;
     std::string problem;
-    ASSERT_EQ(LoadBackupSettingsFromFile(path, place, stored, &problem), 0) << "round " << round;
+    ASSERT_EQ(ReadBackupSettings(path, place, stored, &problem), 0) << "round " << round;
     EXPECT_TRUE(problem.empty()) << "round " << round << ": " << problem;
     EXPECT_GE(stored.setNumberValue, writes) << "round " << round << ": a finished write is kept";
     EXPECT_EQ(stored.includesFiles.size(), size_t(stored.setNumberValue % 50)) << "round " << round << ": one write whole";
@@ -231,7 +231,7 @@ class BackupSettingsPagesTest : public LanguageProcessFixture {
   BackupSettings Stored() {
     BackupSettings stored;
     std::string problem;
-    EXPECT_EQ(LoadBackupSettingsFromFile(GetBackupSettingsPath(Backup().place), Backup().place, stored, &problem), 0)
+    EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(Backup().place), Backup().place, stored, &problem), 0)
         << problem;
     return stored;
   }
