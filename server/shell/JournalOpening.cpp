@@ -123,6 +123,8 @@ int16_t CatchUp(const std::string& path) {
 
 const JournalIntegration& LastJournalIntegration() { return Integration(); }
 
+void ForgetJournalIntegration() { Integration() = JournalIntegration{{}, 0, 0, Integration().number}; }
+
 int16_t ReplayJournal(int64_t journalRange, bool checkFirst) {
   const std::string path = RecordedJournalPath();
   if (checkFirst) {

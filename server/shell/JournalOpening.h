@@ -32,7 +32,7 @@ int16_t ReplayJournal(int64_t journalRange, bool checkFirst);
 void LeaveJournalAtNextOpening();
 
 // The last replay of a journal at an opening (the journal and when it began and ended, host seconds
-// since 1970); an empty journal when none was made since the program started.
+// since 1970); an empty journal when none was made since the database was opened.
 struct JournalIntegration {
   std::string journal;
   int64_t started = 0;
@@ -40,3 +40,5 @@ struct JournalIntegration {
   int64_t number = 0;  // counts the integrations of this run: two in one second are still two
 };
 const JournalIntegration& LastJournalIntegration();
+// The database closes: its integration is no longer the last of the database open (the count goes on).
+void ForgetJournalIntegration();

@@ -6,6 +6,8 @@
 // shows its progress in the plain window "Recovering...".
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -58,7 +60,7 @@ class BackupDamagedRestore : public LanguageProcessFixture {
     LanguageProcessFixture::SetUp();
     ClearModalDialogScreen();
     ResetBackupDialogs();
-    gVSystem = &fSystem;
+    fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
     std::ofstream(folder / "Base.Q9B") << "structure";
     std::ofstream(folder / "Base.Q9D") << "damaged data";
@@ -74,7 +76,7 @@ class BackupDamagedRestore : public LanguageProcessFixture {
     ResetBackupDialogs();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     LanguageProcessFixture::TearDown();
   }
   // The set as a backup writes it: both segments tagged as the data file's.
@@ -135,6 +137,8 @@ class BackupDamagedRestore : public LanguageProcessFixture {
   }
 
   VSystem fSystem;
+
+  VSystem* fSavedSystem = nullptr;
   TempFolder folder;
   std::string archive;
 };
