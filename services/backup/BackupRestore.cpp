@@ -1,15 +1,16 @@
 #include "services/backup/BackupRestore.h"
-#include "services/backup/BackupProgress.h"
-#include "services/backup/BackupPaths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "services/backup/BackupCodes.h"
-#include "toolbox/streams/UnitTexts.h"
+#include "services/backup/BackupPaths.h"
+#include "services/backup/BackupProgress.h"
 #include "services/backup/BackupSets.h"
+#include "toolbox/streams/UnitTexts.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -52,6 +53,11 @@ std::vector<std::string> DataSegmentPaths(const VFileFolderUnStream& reader) {
       number = number * 10 + (name[at] - u'0');
     }
     if (number < 1 || number > kMostSegments) continue;
+    // The whole tag as the backup writes it, the number right-aligned in four places.
+    char tagText[32];
+    std::snprintf(tagText, sizeof tagText, "::Data-%4d::", int(number));
+    const std::u16string whole(tagText, tagText + std::strlen(tagText));
+    if (name.compare(tag, whole.size(), whole) != 0) continue;
     const VString& path = *destinations.GetElementString(n);
     std::vector<char> bytes(size_t(path.GetLength()) * 4 + 1);
     path.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
