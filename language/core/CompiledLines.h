@@ -96,6 +96,14 @@ class CompiledLines {
   bool Condition(const CompiledLine& c, LanguageTask* task, MethodCall* call, bool* on);
   // slot := value, as the fast form assigns it; false, with nothing written, where it declines.
   bool Assign(const CompiledLine& c, LanguageTask* task, MethodCall* call);
+  // The same with the entries of the target and of the operands that are slots found already in
+  // this batch (an operand's null when it is no slot or its variable is absent).
+  bool AssignFound(const CompiledLine& c, VariableEntry* e, const VariableEntry* a, const VariableEntry* b,
+                   LanguageTask* task, MethodCall* call);
+  // An operand's entry in this batch: null when it is no slot or its variable is absent.
+  const VariableEntry* OperandEntry(const CompiledOperand& o, LanguageTask* task) {
+    return o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr;
+  }
   // $n := value, as the fast form assigns a parameter: over a slot holding no value or a number (of
   // the value's kind when the slot is marked); false, with nothing written, where it declines.
   bool AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call);
@@ -119,8 +127,15 @@ class CompiledLines {
   }
   int16_t SlotOf(uint8_t scope, const unsigned char* name);
   bool Operand(const DecodedItem& item, CompiledOperand& operand);
+  bool AssignNumber(const CompiledLine& c, VariableEntry* e, const CompiledNumber& value, LanguageTask* task,
+                    MethodCall* call);
   bool JoinTexts(const CompiledLine& c, VariableEntry* target, LanguageTask* task, MethodCall* call);
-  bool Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n, uint8_t* flag);
+  bool Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n, uint8_t* flag) {
+    return ReadFound(o, o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr, call, n, flag);
+  }
+  bool ReadFound(const CompiledOperand& o, const VariableEntry* e, MethodCall* call, CompiledNumber& n, uint8_t* flag);
+  bool ValueFound(const CompiledLine& c, const VariableEntry* ea, const VariableEntry* eb, MethodCall* call,
+                  CompiledNumber& value, uint8_t* flag);
 
   std::vector<CompiledLine> fLines;
   std::vector<Slot> fSlots;
@@ -130,10 +145,9 @@ class CompiledLines {
 
 // A variable's read notes its fixed type; a parameter is read as a copy, which takes none of its
 // slot's marker.
-[[gnu::always_inline]] inline bool CompiledLines::Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n,
-                                uint8_t* flag) {
+[[gnu::always_inline]] inline bool CompiledLines::ReadFound(const CompiledOperand& o, const VariableEntry* e,
+                                                           MethodCall* call, CompiledNumber& n, uint8_t* flag) {
   if (o.kind == CompiledOperand::kSlot) {
-    const VariableEntry* e = Entry(o.index, task);
     if (!e) return false;
     n.tag = e->tag;
     n.marker = kLangMarkerNone;
@@ -183,13 +197,22 @@ class CompiledLines {
 
 [[gnu::always_inline]] inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
                                  uint8_t* flag) {
+  // The second operand's entry is found only when the first is read, as the reads find them.
+  const VariableEntry* ea = OperandEntry(c.a, task);
+  if (c.a.kind == CompiledOperand::kSlot && !ea) return false;
+  return ValueFound(c, ea, c.pair ? OperandEntry(c.b, task) : nullptr, call, value, flag);
+}
+
+[[gnu::always_inline]] inline bool CompiledLines::ValueFound(const CompiledLine& c, const VariableEntry* ea,
+                                                            const VariableEntry* eb, MethodCall* call,
+                                                            CompiledNumber& value, uint8_t* flag) {
   CompiledNumber a, b;
-  if (!Read(c.a, task, call, a, flag)) return false;
+  if (!ReadFound(c.a, ea, call, a, flag)) return false;
   if (!c.pair) {
     value = a;
     return true;
   }
-  if (!Read(c.b, task, call, b, flag)) return false;
+  if (!ReadFound(c.b, eb, call, b, flag)) return false;
   // A real among them makes a new value without a marker.
   value.marker = kLangMarkerNone;
   if (a.tag == kLangReal && b.tag == kLangReal && CombineReals(a.real, b.real, c.op, fEpsilon, value)) return true;
@@ -215,7 +238,27 @@ class CompiledLines {
   }
   CompiledNumber value;
   uint8_t flag = task->fixedTypeFlag;
-  if (!Value(c, task, call, value, &flag) || e->tag != value.tag || !IsLongOrReal(value.tag)) return false;
+  if (!Value(c, task, call, value, &flag)) return false;
+  return AssignNumber(c, e, value, task, call);
+}
+
+[[gnu::always_inline]] inline bool CompiledLines::AssignFound(const CompiledLine& c, VariableEntry* e,
+                                                             const VariableEntry* a, const VariableEntry* b,
+                                                             LanguageTask* task, MethodCall* call) {
+  if (e->tag == kLangText) {
+    return c.pair && c.op == kOpAdd && c.a.kind == CompiledOperand::kSlot && c.b.kind == CompiledOperand::kSlot &&
+           JoinTexts(c, e, task, call);
+  }
+  CompiledNumber value;
+  uint8_t flag = task->fixedTypeFlag;
+  if (!ValueFound(c, a, b, call, value, &flag)) return false;
+  return AssignNumber(c, e, value, task, call);
+}
+
+[[gnu::always_inline]] inline bool CompiledLines::AssignNumber(const CompiledLine& c, VariableEntry* e,
+                                                              const CompiledNumber& value, LanguageTask* task,
+                                                              MethodCall* call) {
+  if (e->tag != value.tag || !IsLongOrReal(value.tag)) return false;
   call->currentLine = c.line;
   task->referenceModeRequest = 0;
   task->refSecondElement = -1;

@@ -286,10 +286,13 @@ void ParseForHeader(Walk& w, ControlEntry& e) {
 }
 
 // The loop goes on while its variable's value (in the entry) has not passed the end.
-void ContinueFor(Walk& w, const ControlEntry& e) {
+inline bool ForGoesOn(const ControlEntry& e) {
   const double x = e.current;
-  bool goOn = e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance;
-  if (goOn) {
+  return e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance;
+}
+
+void ContinueFor(Walk& w, const ControlEntry& e) {
+  if (ForGoesOn(e)) {
     w.line = e.line;
   } else {
     w.stack.pop_back();
@@ -324,11 +327,18 @@ bool StepCounterEntry(ControlEntry& e, VariableEntry* v, LanguageTask* task) {
   return true;
 }
 
+// The loop variable's entry, found through the loop's binding; null when it is absent.
+inline VariableEntry* CounterEntry(ControlEntry& e, LanguageTask* task) {
+  VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(task, e.scope) : nullptr;
+  TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
+  return entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
+}
+
 // The same with the entry found through the loop's binding.
 bool StepNumberCounter(ControlEntry& e) {
-  VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(CurrentLanguageTask(), e.scope) : nullptr;
-  TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
-  return entry && StepCounterEntry(e, reinterpret_cast<VariableEntry*>(*entry), CurrentLanguageTask());
+  LanguageTask* task = CurrentLanguageTask();
+  VariableEntry* v = CounterEntry(e, task);
+  return v && StepCounterEntry(e, v, task);
 }
 
 void RunEndFor(Walk& w) {
@@ -578,14 +588,11 @@ inline CompiledLine& CompiledAt(Walk& w, CompiledLines& compiled) {
     if (w.stack.empty()) return false;
     ControlEntry& e = w.stack.back();
     if (e.counterBatch != compiled.Batch()) {
-      VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(task, e.scope) : nullptr;
-      TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
-      e.counter = entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
+      e.counter = CounterEntry(e, task);
       e.counterBatch = compiled.Batch();
     }
     if (!e.counter || !StepCounterEntry(e, e.counter, task)) return false;
-    const double x = e.current;
-    if (e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance) {
+    if (ForGoesOn(e)) {
       line = e.line;
     } else {
       w.stack.pop_back();
@@ -635,6 +642,99 @@ inline CompiledLine& CompiledAt(Walk& w, CompiledLines& compiled) {
 // keeps its compiled form for the passes after, run after run.
 constexpr uint8_t kDeclinesBeforeGeneral = 4;
 
+// The longest body whose turns RunForTurns takes together.
+constexpr int16_t kMostFusedBody = 16;
+
+// Turns of a For loop whose body is compiled assignments only, after its End for ran and sent the
+// walk back to the body (line): the body's lines and the End for run turn after turn as the batch
+// runs them one by one, with the counter's value, step, end and stamp kept in registers. The
+// counter is written to its entry at every step, as End for writes it, so that the body reads it
+// there; no body line assigns it (checked first), so the register holds what the entry holds. A
+// turn is taken only while the whole of it comes before the next check, so the checks fall where
+// they fall line by line. False when a line declined: the batch ends at it, as it would.
+bool RunForTurns(Walk& w, int16_t& line, int16_t endFor, LanguageTask* task, CompiledLines& compiled, int32_t& left,
+                 int16_t& shown) {
+  const int16_t start = line;
+  const int32_t body = endFor - start;
+  if (body < 1 || body > kMostFusedBody || left <= body + 1) return true;
+  ControlEntry& e = w.stack.back();
+  // The End for just run found the entry in this batch and stepped a long integer or a real.
+  VariableEntry* v = e.counter;
+  // Each body line with its entries, found once: no entry comes, goes or moves in a batch.
+  struct Found {
+    CompiledLine* line;
+    VariableEntry* target;
+    const VariableEntry* a;
+    const VariableEntry* b;
+  };
+  Found found[kMostFusedBody];
+  for (int16_t l = start; l < endFor; ++l) {
+    CompiledLine& b = compiled.At(l);
+    if (b.kind != CompiledKind::kAssign) return true;
+    Found& f = found[l - start];
+    f.line = &b;
+    f.target = compiled.Entry(b.target, task);
+    f.a = compiled.OperandEntry(b.a, task);
+    f.b = b.pair ? compiled.OperandEntry(b.b, task) : nullptr;
+    if (!f.target || f.target == v || (b.a.kind == CompiledOperand::kSlot && !f.a) ||
+        (b.pair && b.b.kind == CompiledOperand::kSlot && !f.b)) {
+      return true;
+    }
+  }
+  MethodCall* call = w.call;
+  const bool isLong = v->tag == kLangLong;
+  const uint8_t typed = (v->flags & kVariableFixedTypeFlag) ? 1 : 0;
+  int32_t number = 0;
+  double real = 0;
+  if (isLong) std::memcpy(&number, v->payload, sizeof number);
+  else std::memcpy(&real, v->payload, sizeof real);
+  uint32_t stamp = v->stamp;
+  const bool down = e.step < 0;
+  const double limit = down ? e.end - kForTolerance : e.end + kForTolerance;
+  const double step = e.step;
+  const uint32_t longStep = uint32_t(e.longStep);
+  double current = e.current;
+  while (left > body + 1) {
+    for (int16_t l = start; l < endFor; ++l) {
+      const Found& f = found[l - start];
+      CompiledLine& b = *f.line;
+      if (!compiled.AssignFound(b, f.target, f.a, f.b, task, call)) {
+        if (++b.declines >= kDeclinesBeforeGeneral) b.kind = CompiledKind::kGeneral;
+        e.current = current;
+        line = l;
+        return false;
+      }
+      if (b.declines) b.declines = 0;
+      --left;
+      shown = l;
+    }
+    // What StepCounterEntry leaves.
+    task->fixedTypeFlag = typed;
+    if (isLong) {
+      number = int32_t(uint32_t(number) + longStep);
+      std::memcpy(v->payload, &number, sizeof number);
+      current = double(number);
+    } else {
+      real += step;
+      std::memcpy(v->payload, &real, sizeof real);
+      current = real;
+    }
+    v->marker = kLangMarkerNone;
+    v->stamp = ++stamp;
+    --left;
+    shown = endFor;
+    if (!(down ? current >= limit : current <= limit)) {
+      e.current = current;
+      w.stack.pop_back();
+      line = int16_t(endFor + 1);
+      return true;
+    }
+  }
+  e.current = current;
+  line = start;
+  return true;
+}
+
 // Compiled lines one after another, in one batch, while no check is due and each line has a
 // compiled form: true when one ran at least (each is a plain line). Taken where the fast lane would
 // take the line, after its checks. The line, the count to the next check and the line number the
@@ -673,6 +773,7 @@ constexpr uint8_t kDeclinesBeforeGeneral = 4;
     --left;
     shown = at;
     ran = true;
+    if (c.kind == CompiledKind::kEndFor && line <= at && !RunForTurns(w, line, at, task, compiled, left, shown)) break;
   }
   w.line = line;
   w.call->lineNumber = shown;
@@ -781,6 +882,12 @@ void RunStructured(Walk& w) {
       w.stack.pop_back();
     }
     w.call->lineNumber = w.line;
+    // The checks found nothing to do: the line may take the fast lane like the lines between checks,
+    // counted once (the lane counts it again).
+    if (due && !markers && task->linesUntilChecks > 1 && PendingRuntimeError() == 0) {
+      ++task->linesUntilChecks;
+      continue;
+    }
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
     if (!AfterLine(w, task, debuggerOff)) break;
   }
