@@ -69,7 +69,7 @@ uint8_t KindAt(const Walk& w, int16_t line) { return w.code.Kind(line); }
 // The clock of the time slice and the interrupt flags are looked at every few lines (a line takes
 // well under a microsecond, a slice milliseconds), at the line after SetInterruptFlag wrote one, and
 // at every line while trace mode or an abort is on. Between those a line tests the counter only.
-constexpr int32_t kLinesPerSliceCheck = 64;
+constexpr int32_t kLinesPerSliceCheck = 256;
 
 // At the start of a line: true when the checks were due (and the slice looked at). The trace request
 // is cleared at each line, which needs doing only when one was set, and setting one trips the count.
