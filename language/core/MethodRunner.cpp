@@ -1024,7 +1024,7 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
 
 void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
                         int16_t lineCount, void* recordContext, void* formData, uint8_t formEvent,
-                        int16_t paramCount, TbHandle params) {
+                        int16_t paramCount, TbHandle params, MethodLines* lent) {
   if (ProcessBeingStopped()) return;
   LanguageTask* task = CurrentLanguageTask();
   MethodCall call;
@@ -1036,46 +1036,23 @@ void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodN
   call.formEvent = formEvent;
   call.paramCount = paramCount;
   call.params = params;
+  if (lent && params) call.paramSlots = int32_t(paramCount) + 1;
   MethodCall* saved = task->currentCall;
   task->currentCall = &call;
-  RunMethodLines(&call, methodNumber, code, lineCount);
+  RunMethodLines(&call, methodNumber, code, lineCount, lent);
   task->currentCall = saved;
 }
 
 void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* formData, int16_t defaultTable,
-                   uint8_t formEvent, void* callerContext, int16_t paramCount, TbHandle params, int16_t methodNumber) {
+                   uint8_t formEvent, void* callerContext, int16_t paramCount, TbHandle params, int16_t methodNumber,
+                   MethodLines* lent) {
   if (!code) return;
   if (LanguageStackLeft(CurrentLanguageTask()) < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
     StackFullAlert();
     return;
   }
   RunMethodInContext(defaultTable, callerContext, methodNumber, code, lineCount, recordContext, formData, formEvent,
-                     paramCount, params);
-}
-
-void RunLentProjectMethod(MethodCall* caller, TbHandle code, int16_t lineCount, MethodLines* lines,
-                          int16_t paramCount, TbHandle params, int16_t methodNumber) {
-  if (!code) return;
-  LanguageTask* task = CurrentLanguageTask();
-  if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
-    StackFullAlert();
-    return;
-  }
-  if (ProcessBeingStopped()) return;
-  MethodCall call;
-  if (caller) {
-    call.recordContext = caller->recordContext;
-    call.defaultTable = int16_t(caller->defaultTable < 0 ? -caller->defaultTable : caller->defaultTable);
-    call.formData = caller->formData;
-    call.formEvent = caller->formEvent;
-  }
-  call.paramCount = paramCount;
-  call.params = params;
-  if (params) call.paramSlots = int32_t(paramCount) + 1;
-  MethodCall* saved = task->currentCall;
-  task->currentCall = &call;
-  RunMethodLines(&call, methodNumber, code, lineCount, lines);
-  task->currentCall = saved;
+                     paramCount, params, lent);
 }
 
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
