@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "language/core/BinaryOperators.h"
@@ -32,7 +33,10 @@ enum class CompiledKind : uint8_t {
   kAssign,    // slot := a op b (or a)
   kParameter, // $n := a op b (or a)
   kElement,   // slot{index} := a op b (or a) over a real or long integer array
+  kCall,      // Method(arguments) alone or assigned to a variable, each argument a op b (or a)
 };
+
+struct CompiledCall;
 
 struct CompiledOperand {
   enum Kind : uint8_t { kSlot, kConstant, kParameter };
@@ -51,11 +55,19 @@ struct CompiledLine {
   uint8_t op = 0;
   bool pair = false;   // a op b; else a alone
   uint8_t declines = 0;
-  int16_t target = 0;  // kAssign and kElement: the slot; kParameter: the parameter
+  int16_t target = 0;  // kAssign and kElement: the slot; kParameter: the parameter; kCall: its call
   TbHandle line = nullptr;
   CompiledOperand a, b;
   CompiledOperand index;  // kElement
 };
+
+// A call line's decoded form, which runs the call, and its arguments as lines of one value each.
+struct CompiledCall {
+  DecodedLine* decoded = nullptr;
+  DecodedItem* method = nullptr;
+  std::vector<CompiledLine> arguments;
+};
+constexpr size_t kMostCompiledArguments = 4;
 
 // A number read from an operand (the tag kLangLong or kLangReal) or a line's value (also a Boolean).
 struct CompiledNumber {
@@ -107,6 +119,10 @@ class CompiledLines {
   // $n := value, as the fast form assigns a parameter: over a slot holding no value or a number (of
   // the value's kind when the slot is marked); false, with nothing written, where it declines.
   bool AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call);
+  // The arguments of a call line read as numbers into values (as many as the line has), flag the
+  // fixed-type flag their reads leave; false, with nothing written, where one is no number.
+  bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* values, uint8_t* flag);
+  CompiledCall& Call(const CompiledLine& c) { return *fCalls[size_t(c.target)]; }
   // slot{index} := value, as the decoded form stores an element; false, with nothing written, where
   // the element is out of range or the value not of the array's kind (the general road raises those).
   bool AssignElement(const CompiledLine& c, LanguageTask* task, MethodCall* call);
@@ -126,6 +142,7 @@ class CompiledLines {
     return state.settings.realEpsilon;
   }
   int16_t SlotOf(uint8_t scope, const unsigned char* name);
+  bool MakeCall(CompiledLine& c, DecodedLine& decoded);
   bool Operand(const DecodedItem& item, CompiledOperand& operand);
   bool AssignNumber(const CompiledLine& c, VariableEntry* e, const CompiledNumber& value, LanguageTask* task,
                     MethodCall* call);
@@ -139,6 +156,7 @@ class CompiledLines {
 
   std::vector<CompiledLine> fLines;
   std::vector<Slot> fSlots;
+  std::vector<std::unique_ptr<CompiledCall>> fCalls;
   uint64_t fBatch = 1;
   double fEpsilon = 0;
 };

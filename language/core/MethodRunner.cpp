@@ -515,7 +515,7 @@ bool FastCondition(Walk& w, LanguageTask* task, bool* on) {
 enum class FastRun : uint8_t { kDeclined, kPlain, kOther };
 
 FastRun RunFastLine(Walk& w, LanguageTask* task);
-bool RunCompiledLines(Walk& w, LanguageTask* task);
+FastRun RunCompiledLines(Walk& w, LanguageTask* task);
 
 // clear: the line before was plain and ran after the checks below found nothing, so they would
 // find nothing again.
@@ -525,7 +525,10 @@ FastRun FastLine(Walk& w, LanguageTask* task, bool clear) {
     return FastRun::kDeclined;
   }
   // A line left to the general steps is seen without a call into the batch.
-  if (w.code.Compiled().At(w.line).kind != CompiledKind::kGeneral && RunCompiledLines(w, task)) return FastRun::kPlain;
+  if (w.code.Compiled().At(w.line).kind != CompiledKind::kGeneral) {
+    const FastRun compiled = RunCompiledLines(w, task);
+    if (compiled != FastRun::kDeclined) return compiled;
+  }
   // Counted before the line, as the general steps count it; given back when they take the line.
   --task->linesUntilChecks;
   const FastRun run = RunFastLine(w, task);
@@ -735,25 +738,53 @@ bool RunForTurns(Walk& w, int16_t& line, int16_t endFor, LanguageTask* task, Com
   return true;
 }
 
+// A compiled call line, the batch's last: what the fast lane does for the line (counted, its number
+// shown, locked for the evaluator, the interrupt looked at after it), the call run by the decoded
+// form with its arguments read from the batch's slots. False, with nothing done, where an argument
+// is no number or the method is unknown.
+[[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled, const CompiledLine& c,
+                     int32_t& left, int16_t& shown) {
+  MethodCall* call = w.call;
+  LangValue values[kMostCompiledArguments];
+  uint8_t flag = task->fixedTypeFlag;
+  if (!compiled.CallArguments(c, task, call, values, &flag)) return false;
+  const CompiledCall& site = compiled.Call(c);
+  const int16_t count = int16_t(site.arguments.size());
+  task->linesUntilChecks = left - 1;
+  call->lineNumber = at;
+  w.code.Prepare(call, at);
+  if (!RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag)) {
+    task->linesUntilChecks = left;
+    call->lineNumber = shown;
+    return false;
+  }
+  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) CheckInterrupt(call);
+  left = task->linesUntilChecks;
+  shown = call->lineNumber;
+  return true;
+}
+
 // Compiled lines one after another, in one batch, while no check is due and each line has a
-// compiled form: true when one ran at least (each is a plain line). Taken where the fast lane would
+// compiled form: kPlain when one ran at least (each is a plain line), kOther when the last was a
+// call (which runs other code, so the batch ends after it). Taken where the fast lane would
 // take the line, after its checks. The line, the count to the next check and the line number the
 // call shows are kept in locals while the batch runs (no line of it reads them) and written back
 // after it.
-[[gnu::noinline]] bool RunCompiledLines(Walk& w, LanguageTask* task) {
+[[gnu::noinline]] FastRun RunCompiledLines(Walk& w, LanguageTask* task) {
   // The record stays where it is for the program's life (a reset assigns into it).
   static LanguageCoreState& state = CurrentLanguageCoreState();
   CompiledLines& compiled = w.code.Compiled();
   if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || state.compiledLinesOff) {
-    return false;
+    return FastRun::kDeclined;
   }
-  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return false;
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return FastRun::kDeclined;
   compiled.StartBatch();
   int16_t line = w.line;
   int16_t shown = w.call->lineNumber;
   int32_t left = task->linesUntilChecks;
   const int16_t lines = w.lines;
   bool ran = false;
+  bool other = false;
   while (left > 1 && line >= 1 && line <= lines) {
     CompiledLine& c = compiled.At(line);
     if (c.kind == CompiledKind::kUnmade) {
@@ -765,6 +796,17 @@ bool RunForTurns(Walk& w, int16_t& line, int16_t endFor, LanguageTask* task, Com
       break;
     }
     const int16_t at = line;
+    if (c.kind == CompiledKind::kCall) {
+      if (!RunCompiledCall(w, at, task, compiled, c, left, shown)) {
+        if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
+        break;
+      }
+      if (c.declines) c.declines = 0;
+      line = int16_t(at + 1);
+      ran = true;
+      other = true;
+      break;
+    }
     if (!RunCompiledLine(w, line, task, compiled, c)) {
       if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
       break;
@@ -779,7 +821,7 @@ bool RunForTurns(Walk& w, int16_t& line, int16_t endFor, LanguageTask* task, Com
   w.call->lineNumber = shown;
   task->linesUntilChecks = left;
   if (ran) ++state.compiledBatches;
-  return ran;
+  return other ? FastRun::kOther : ran ? FastRun::kPlain : FastRun::kDeclined;
 }
 
 FastRun RunFastLine(Walk& w, LanguageTask* task) {
