@@ -655,7 +655,7 @@ constexpr int16_t kMostFusedBody = 16;
 // there; no body line assigns it (checked first), so the register holds what the entry holds. A
 // turn is taken only while the whole of it comes before the next check, so the checks fall where
 // they fall line by line. False when a line declined: the batch ends at it, as it would.
-bool RunForTurns(Walk& w, int16_t& line, int16_t endFor, LanguageTask* task, CompiledLines& compiled, int32_t& left,
+[[gnu::always_inline]] inline bool RunForTurns(Walk& w, int16_t& line, int16_t endFor, LanguageTask* task, CompiledLines& compiled, int32_t& left,
                  int16_t& shown) {
   const int16_t start = line;
   const int32_t body = endFor - start;
@@ -742,8 +742,9 @@ bool RunForTurns(Walk& w, int16_t& line, int16_t endFor, LanguageTask* task, Com
 // shown, locked for the evaluator, the interrupt looked at after it), the call run by the decoded
 // form with its arguments read from the batch's slots. False, with nothing done, where an argument
 // is no number or the method is unknown.
-[[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled, const CompiledLine& c,
-                     int32_t& left, int16_t& shown) {
+// After it the count to the next check and the line shown are the task's and the call's.
+[[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
+                                       const CompiledLine& c, int32_t left) {
   MethodCall* call = w.call;
   LangValue values[kMostCompiledArguments];
   uint8_t flag = task->fixedTypeFlag;
@@ -753,14 +754,8 @@ bool RunForTurns(Walk& w, int16_t& line, int16_t endFor, LanguageTask* task, Com
   task->linesUntilChecks = left - 1;
   call->lineNumber = at;
   w.code.Prepare(call, at);
-  if (!RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag)) {
-    task->linesUntilChecks = left;
-    call->lineNumber = shown;
-    return false;
-  }
+  if (!RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag)) return false;
   if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) CheckInterrupt(call);
-  left = task->linesUntilChecks;
-  shown = call->lineNumber;
   return true;
 }
 
@@ -797,10 +792,13 @@ bool RunForTurns(Walk& w, int16_t& line, int16_t endFor, LanguageTask* task, Com
     }
     const int16_t at = line;
     if (c.kind == CompiledKind::kCall) {
-      if (!RunCompiledCall(w, at, task, compiled, c, left, shown)) {
+      // A decline leaves the count and the line shown to the batch's end, which writes them.
+      if (!RunCompiledCall(w, at, task, compiled, c, left)) {
         if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
         break;
       }
+      left = task->linesUntilChecks;
+      shown = w.call->lineNumber;
       if (c.declines) c.declines = 0;
       line = int16_t(at + 1);
       ran = true;
@@ -1064,9 +1062,13 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
   DebuggerPopCallContext();
 }
 
-void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
-                        int16_t lineCount, void* recordContext, void* formData, uint8_t formEvent,
-                        int16_t paramCount, TbHandle params, MethodLines* lent) {
+namespace {
+
+// RunMethodInContext's steps, inlined into RunMethodCode, which every project-method call takes.
+[[gnu::always_inline]] inline void RunInContext(int16_t defaultTable, void* formContext, int16_t methodNumber,
+                                                TbHandle code, int16_t lineCount, void* recordContext, void* formData,
+                                                uint8_t formEvent, int16_t paramCount, TbHandle params,
+                                                MethodLines* lent) {
   if (ProcessBeingStopped()) return;
   LanguageTask* task = CurrentLanguageTask();
   MethodCall call;
@@ -1085,6 +1087,15 @@ void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodN
   task->currentCall = saved;
 }
 
+}  // namespace
+
+void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
+                        int16_t lineCount, void* recordContext, void* formData, uint8_t formEvent,
+                        int16_t paramCount, TbHandle params, MethodLines* lent) {
+  RunInContext(defaultTable, formContext, methodNumber, code, lineCount, recordContext, formData, formEvent, paramCount,
+               params, lent);
+}
+
 void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* formData, int16_t defaultTable,
                    uint8_t formEvent, void* callerContext, int16_t paramCount, TbHandle params, int16_t methodNumber,
                    MethodLines* lent) {
@@ -1093,8 +1104,8 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
     StackFullAlert();
     return;
   }
-  RunMethodInContext(defaultTable, callerContext, methodNumber, code, lineCount, recordContext, formData, formEvent,
-                     paramCount, params, lent);
+  RunInContext(defaultTable, callerContext, methodNumber, code, lineCount, recordContext, formData, formEvent,
+               paramCount, params, lent);
 }
 
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
