@@ -151,6 +151,7 @@ class CompiledLines {
     return ReadFound(o, o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr, call, n, flag);
   }
   bool ReadFound(const CompiledOperand& o, const VariableEntry* e, MethodCall* call, CompiledNumber& n, uint8_t* flag);
+  bool Combine(const CompiledLine& c, const CompiledNumber& a, const CompiledNumber& b, CompiledNumber& value);
   bool ValueFound(const CompiledLine& c, const VariableEntry* ea, const VariableEntry* eb, MethodCall* call,
                   CompiledNumber& value, uint8_t* flag);
 
@@ -215,10 +216,13 @@ class CompiledLines {
 
 [[gnu::always_inline]] inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
                                  uint8_t* flag) {
-  // The second operand's entry is found only when the first is read, as the reads find them.
-  const VariableEntry* ea = OperandEntry(c.a, task);
-  if (c.a.kind == CompiledOperand::kSlot && !ea) return false;
-  return ValueFound(c, ea, c.pair ? OperandEntry(c.b, task) : nullptr, call, value, flag);
+  CompiledNumber a, b;
+  if (!Read(c.a, task, call, a, flag)) return false;
+  if (!c.pair) {
+    value = a;
+    return true;
+  }
+  return Read(c.b, task, call, b, flag) && Combine(c, a, b, value);
 }
 
 [[gnu::always_inline]] inline bool CompiledLines::ValueFound(const CompiledLine& c, const VariableEntry* ea,
@@ -230,7 +234,11 @@ class CompiledLines {
     value = a;
     return true;
   }
-  if (!ReadFound(c.b, eb, call, b, flag)) return false;
+  return ReadFound(c.b, eb, call, b, flag) && Combine(c, a, b, value);
+}
+
+[[gnu::always_inline]] inline bool CompiledLines::Combine(const CompiledLine& c, const CompiledNumber& a,
+                                                         const CompiledNumber& b, CompiledNumber& value) {
   // A real among them makes a new value without a marker.
   value.marker = kLangMarkerNone;
   if (a.tag == kLangReal && b.tag == kLangReal && CombineReals(a.real, b.real, c.op, fEpsilon, value)) return true;

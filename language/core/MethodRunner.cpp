@@ -655,11 +655,20 @@ constexpr int16_t kMostFusedBody = 16;
 // there; no body line assigns it (checked first), so the register holds what the entry holds. A
 // turn is taken only while the whole of it comes before the next check, so the checks fall where
 // they fall line by line. False when a line declined: the batch ends at it, as it would.
-[[gnu::always_inline]] inline bool RunForTurns(Walk& w, int16_t& line, int16_t endFor, LanguageTask* task, CompiledLines& compiled, int32_t& left,
-                 int16_t& shown) {
-  const int16_t start = line;
+// Where the turns left the batch: its line, count and line shown, and false when a line declined.
+struct ForTurns {
+  int16_t line;
+  int16_t shown;
+  int32_t left;
+  bool goOn;
+};
+
+// Apart from the batch's loop, whose registers it would otherwise take for every batch.
+[[gnu::noinline]] ForTurns RunForTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task,
+                                       CompiledLines& compiled, int32_t left, int16_t shown) {
   const int32_t body = endFor - start;
-  if (body < 1 || body > kMostFusedBody || left <= body + 1) return true;
+  int16_t line = start;
+  if (body < 1 || body > kMostFusedBody || left <= body + 1) return {line, shown, left, true};
   ControlEntry& e = w.stack.back();
   // The End for just run found the entry in this batch and stepped a long integer or a real.
   VariableEntry* v = e.counter;
@@ -673,7 +682,7 @@ constexpr int16_t kMostFusedBody = 16;
   Found found[kMostFusedBody];
   for (int16_t l = start; l < endFor; ++l) {
     CompiledLine& b = compiled.At(l);
-    if (b.kind != CompiledKind::kAssign) return true;
+    if (b.kind != CompiledKind::kAssign) return {line, shown, left, true};
     Found& f = found[l - start];
     f.line = &b;
     f.target = compiled.Entry(b.target, task);
@@ -681,7 +690,7 @@ constexpr int16_t kMostFusedBody = 16;
     f.b = b.pair ? compiled.OperandEntry(b.b, task) : nullptr;
     if (!f.target || f.target == v || (b.a.kind == CompiledOperand::kSlot && !f.a) ||
         (b.pair && b.b.kind == CompiledOperand::kSlot && !f.b)) {
-      return true;
+      return {line, shown, left, true};
     }
   }
   MethodCall* call = w.call;
@@ -704,8 +713,7 @@ constexpr int16_t kMostFusedBody = 16;
       if (!compiled.AssignFound(b, f.target, f.a, f.b, task, call)) {
         if (++b.declines >= kDeclinesBeforeGeneral) b.kind = CompiledKind::kGeneral;
         e.current = current;
-        line = l;
-        return false;
+        return {l, shown, left, false};
       }
       if (b.declines) b.declines = 0;
       --left;
@@ -729,13 +737,11 @@ constexpr int16_t kMostFusedBody = 16;
     if (!(down ? current >= limit : current <= limit)) {
       e.current = current;
       w.stack.pop_back();
-      line = int16_t(endFor + 1);
-      return true;
+      return {int16_t(endFor + 1), shown, left, true};
     }
   }
   e.current = current;
-  line = start;
-  return true;
+  return {start, shown, left, true};
 }
 
 // A compiled call line, the batch's last: what the fast lane does for the line (counted, its number
@@ -791,21 +797,18 @@ constexpr int16_t kMostFusedBody = 16;
       break;
     }
     const int16_t at = line;
-    if (c.kind == CompiledKind::kCall) {
-      // A decline leaves the count and the line shown to the batch's end, which writes them.
-      if (!RunCompiledCall(w, at, task, compiled, c, left)) {
-        if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
+    // RunCompiledLine leaves a call line (the batch's last) to the steps below.
+    if (!RunCompiledLine(w, line, task, compiled, c)) {
+      if (c.kind == CompiledKind::kCall && RunCompiledCall(w, at, task, compiled, c, left)) {
+        if (c.declines) c.declines = 0;
+        left = task->linesUntilChecks;
+        shown = w.call->lineNumber;
+        line = int16_t(at + 1);
+        ran = true;
+        other = true;
         break;
       }
-      left = task->linesUntilChecks;
-      shown = w.call->lineNumber;
-      if (c.declines) c.declines = 0;
-      line = int16_t(at + 1);
-      ran = true;
-      other = true;
-      break;
-    }
-    if (!RunCompiledLine(w, line, task, compiled, c)) {
+      // A decline leaves the count and the line shown to the batch's end, which writes them.
       if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
       break;
     }
@@ -813,7 +816,13 @@ constexpr int16_t kMostFusedBody = 16;
     --left;
     shown = at;
     ran = true;
-    if (c.kind == CompiledKind::kEndFor && line <= at && !RunForTurns(w, line, at, task, compiled, left, shown)) break;
+    if (c.kind == CompiledKind::kEndFor && line <= at) {
+      const ForTurns turns = RunForTurns(w, line, at, task, compiled, left, shown);
+      line = turns.line;
+      shown = turns.shown;
+      left = turns.left;
+      if (!turns.goOn) break;
+    }
   }
   w.line = line;
   w.call->lineNumber = shown;
