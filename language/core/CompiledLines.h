@@ -216,13 +216,8 @@ class CompiledLines {
 
 [[gnu::always_inline]] inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
                                  uint8_t* flag) {
-  CompiledNumber a, b;
-  if (!Read(c.a, task, call, a, flag)) return false;
-  if (!c.pair) {
-    value = a;
-    return true;
-  }
-  return Read(c.b, task, call, b, flag) && Combine(c, a, b, value);
+  // Finding an entry only fills the slot's cache, so both are found before either is read.
+  return ValueFound(c, OperandEntry(c.a, task), c.pair ? OperandEntry(c.b, task) : nullptr, call, value, flag);
 }
 
 [[gnu::always_inline]] inline bool CompiledLines::ValueFound(const CompiledLine& c, const VariableEntry* ea,
