@@ -661,7 +661,11 @@ struct ForTurns {
   int16_t shown;
   int32_t left;
   bool goOn;
+  bool never = false;  // a body line is made and no assignment: it never becomes one
 };
+
+// kEndFor's op: its body found to hold a line that never becomes an assignment.
+constexpr uint8_t kBodyNeverFused = 1;
 
 // Apart from the batch's loop, whose registers it would otherwise take for every batch.
 [[gnu::noinline]] ForTurns RunForTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task,
@@ -682,7 +686,7 @@ struct ForTurns {
   Found found[kMostFusedBody];
   for (int16_t l = start; l < endFor; ++l) {
     CompiledLine& b = compiled.At(l);
-    if (b.kind != CompiledKind::kAssign) return {line, shown, left, true};
+    if (b.kind != CompiledKind::kAssign) return {line, shown, left, true, b.kind != CompiledKind::kUnmade};
     Found& f = found[l - start];
     f.line = &b;
     f.target = compiled.Entry(b.target, task);
@@ -816,11 +820,12 @@ struct ForTurns {
     --left;
     shown = at;
     ran = true;
-    if (c.kind == CompiledKind::kEndFor && line <= at) {
+    if (c.kind == CompiledKind::kEndFor && line <= at && c.op != kBodyNeverFused) {
       const ForTurns turns = RunForTurns(w, line, at, task, compiled, left, shown);
       line = turns.line;
       shown = turns.shown;
       left = turns.left;
+      if (turns.never) c.op = kBodyNeverFused;
       if (!turns.goOn) break;
     }
   }
