@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <poll.h>
-#include <unistd.h>
 
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormObjectDrag.h"
@@ -21,10 +19,10 @@
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
-#include "platform/host/HostWaitPoint.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
+#include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
@@ -43,38 +41,6 @@ std::string TextOf(const VString& s) {
   for (int32_t i = 1; i <= s.GetLength(); ++i) out += char(s.GetUniChar(i));
   return out;
 }
-
-// The mouse moves along the path each time the program waits; after the last point the button is
-// released. Before each step `look` sees the screen as the last move left it.
-class MousePath {
- public:
-  MousePath(std::deque<DisplayPoint> path, std::function<void()> look) : fPath(std::move(path)), fLook(std::move(look)) {
-    EXPECT_EQ(pipe(fPipe), 0);
-    EXPECT_EQ(write(fPipe[1], "x", 1), 1);
-    HostWatchDescriptor(fPipe[0], POLLIN, &MousePath::Step, this);
-  }
-  ~MousePath() {
-    HostUnwatchDescriptor(fPipe[0]);
-    close(fPipe[0]);
-    close(fPipe[1]);
-  }
-
- private:
-  static void Step(int, short, void* data) {
-    auto* path = static_cast<MousePath*>(data);
-    if (path->fLook) path->fLook();
-    if (path->fPath.empty()) {
-      DisplayInjectMouseUp(DisplayGetMouse());
-      HostUnwatchDescriptor(path->fPipe[0]);
-      return;
-    }
-    DisplayMoveMouse(path->fPath.front());
-    path->fPath.pop_front();
-  }
-  std::deque<DisplayPoint> fPath;
-  std::function<void()> fLook;
-  int fPipe[2] = {-1, -1};
-};
 
 // The entry the form's methods stand behind: it writes down each event and lets the test act as the
 // object's method; the drag-over event of the object named in `refuse` answers 1.
@@ -163,7 +129,7 @@ class FormObjectDragTest : public WindowScreen {
         DeliverTaskEvent(&task, event);
         continue;
       }
-      MousePath script(std::move(path), std::move(look));
+      InputScript script(std::move(path), std::move(look));
       DeliverTaskEvent(&task, event);
       break;
     }
