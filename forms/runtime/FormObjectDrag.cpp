@@ -17,7 +17,6 @@
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/VSystem.h"
-#include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VDragger.h"
 #include "toolbox/views/VWindow.h"
@@ -141,7 +140,6 @@ class FormObjectDragger : public VDragger {
                             &column, &mark);
       fElement = grid->GetDropRow() > 0 ? grid->GetDropRow() : -1;
       fMarked = target;
-      grid->Invalidate(kRedrawNow);
     }
     // The drag-over event: a result other than 0 refuses the drop.
     if (target->PostFormEvent(kEventDragOver, 0) != 0) {
@@ -152,10 +150,7 @@ class FormObjectDragger : public VDragger {
     fTarget = target;
   }
   void ClearMark() {
-    if (VFormGridView* grid = GridOf(fMarked)) {
-      grid->ResetDropMark();
-      grid->Invalidate(kRedrawNow);
-    }
+    if (VFormGridView* grid = GridOf(fMarked)) grid->ClearDropMark();
     fMarked = nullptr;
   }
 

@@ -42,8 +42,41 @@ bool VFormGridView::ScrollForDrop(VCellScrolledView* pane, int32_t x, int32_t y)
   return true;
 }
 
+// Only the rows the mark leaves and enters are drawn again, in every pane.
+void VFormGridView::RedrawDropMarkRows(int32_t oldRow, int32_t newRow) {
+  if (oldRow == newRow) return;
+  VCellRangeList rows;
+  for (const int32_t r : {oldRow, newRow})
+    if (r >= 1 && GetRowCount() >= 1) {
+      const int32_t row = std::min(r, GetRowCount());
+      rows.InsertLast(new VCellRange(1, row, std::max(GetColumnCount(), 1), row));
+    }
+  if (rows.GetCount() == 0) return;
+  for (VSplittedPane* split : GetPanes()) {
+    VCellScrolledView* pane = CellsOf(split);
+    VPainter* painter = BeginPanePainting(pane);
+    if (!painter) continue;
+    pane->RedrawRanges(*painter, rows);
+    EndPanePainting(pane, painter);
+  }
+}
+
+void VFormGridView::ClearDropMark() {
+  const int32_t old = fDropKind == kDropNone ? -1 : fDropRow;
+  ResetDropMark();
+  RedrawDropMarkRows(old, -1);
+}
+
 bool VFormGridView::TrackDropTarget(const VPoint& point, bool probe, uint8_t kind, int32_t* row, int32_t* column,
                                     VRect* mark) {
+  const int32_t oldMark = fDropKind == kDropNone ? -1 : fDropRow;
+  const bool marked = MarkDropTarget(point, probe, kind, row, column, mark);
+  RedrawDropMarkRows(oldMark, fDropKind == kDropNone ? -1 : fDropRow);
+  return marked;
+}
+
+bool VFormGridView::MarkDropTarget(const VPoint& point, bool probe, uint8_t kind, int32_t* row, int32_t* column,
+                                   VRect* mark) {
   ResetDropMark();
   *row = -1;
   *column = -1;

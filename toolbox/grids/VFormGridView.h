@@ -134,6 +134,8 @@ class VFormGridView : public VGridView {
   // for the lower half). Near the edges of the cells the list scrolls while the button is held. The
   // drop mark is kept for the next drawing; false when the point is on no row.
   bool TrackDropTarget(const VPoint& point, bool probe, uint8_t kind, int32_t* row, int32_t* column, VRect* mark);
+  // The drag left the list box: the mark goes and its row is drawn again.
+  void ClearDropMark();
   // The drop mark, drawn after the cells instead of the cell view's highlight (the list box shows its
   // selection in its cells).
   void EndCellLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int16_t layer) override;
@@ -175,6 +177,8 @@ class VFormGridView : public VGridView {
   void ClickWithModifiers(int32_t row, const VClic& clic, bool* changed);
   bool TrackRowMove(VCellScrolledView* pane, int32_t row, const VClic& clic, bool* changed);
   bool ScrollForDrop(VCellScrolledView* pane, int32_t x, int32_t y);
+  bool MarkDropTarget(const VPoint& point, bool probe, uint8_t kind, int32_t* row, int32_t* column, VRect* mark);
+  void RedrawDropMarkRows(int32_t oldRow, int32_t newRow);
   int16_t MoveSelection(bool up, bool shift);
   void MoveToTabCell(bool backward);
   void EndEntryAndSelectRow(bool store);
