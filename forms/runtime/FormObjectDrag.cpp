@@ -4,19 +4,24 @@
 // the target's form once the button is up, so a method that handles it sees the drag finished.
 #include "forms/runtime/FormObjectDrag.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostWaitPoint.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VDragger.h"
 #include "toolbox/views/VWindow.h"
@@ -56,6 +61,35 @@ VFormGridView* GridOf(VFormObject* object) {
   return box ? box->GetGrid() : nullptr;
 }
 
+HierList* HierListOf(VFormObject* object) {
+  auto* list = dynamic_cast<VFormObject_List*>(object);
+  HierList* bound = list ? list->GetBoundList() : nullptr;
+  return bound && bound->laidOut && bound->lineHeight > 0 ? bound : nullptr;
+}
+
+ObjectRect ToObjectRect(const TbRect& r) { return {r.top, r.left, r.bottom, r.right}; }
+
+// The line of a hierarchical list under the point (window coordinates), -1 below its lines, with the
+// line's band, or the space below the last line. In the half line along the top or the bottom edge
+// the list first scrolls by one line, when it can, and the form is drawn again at once.
+int32_t HierListDropLine(VFormObject& object, HierList* list, int32_t v, ObjectRect* band) {
+  const TbRect& c = list->contentRect;
+  const int32_t half = list->lineHeight / 2, before = list->topLine;
+  if (v >= c.top && v < c.top + half) ScrollHierListBy(list, 1);
+  else if (v >= c.bottom - half && v < c.bottom) ScrollHierListBy(list, -1);
+  if (list->topLine != before)
+    if (VFormWindow* window = object.GetContext()->FindWindow()) window->GetView()->Invalidate(kRedrawNow);
+  const int32_t line = v < c.top ? 0 : (v - c.top) / list->lineHeight + list->topLine + 1;
+  TbRect r{};
+  if (line >= 1 && line <= list->lineCount && GetHierListLineGeometry(list, line, &r, nullptr)) {
+    *band = ToObjectRect(r);
+    return line;
+  }
+  const int32_t below = c.top + (list->lineCount - list->topLine) * list->lineHeight;
+  *band = {int16_t(std::clamp<int32_t>(below, c.top, c.bottom)), c.left, c.bottom, c.right};
+  return -1;
+}
+
 // The outline of what is dragged follows the mouse, drawn and erased by inversion in the source view's
 // coordinates; the target under the mouse is found again at every move.
 class FormObjectDragger : public VDragger {
@@ -88,7 +122,18 @@ class FormObjectDragger : public VDragger {
     painter->SetLineSize(1);
     painter->FrameRectXor(fOutline.left + fShownDx, fOutline.top + fShownDy, fOutline.right - fOutline.left,
                           fOutline.bottom - fOutline.top);
-    fView->ReleasePainter();
+    if (!erasing) fShownBand = fBand;
+    // The line of a hierarchical list a drop would go to, framed in the target's window.
+    if (fShownBand.bottom > fShownBand.top && fBandView) {
+      fView->ReleasePainter();
+      painter = fBandView->GetPainter();
+      if (painter)
+        painter->FrameRectXor(fShownBand.left, fShownBand.top, fShownBand.right - fShownBand.left,
+                              fShownBand.bottom - fShownBand.top);
+      fBandView->ReleasePainter();
+    } else {
+      fView->ReleasePainter();
+    }
     fShown = !erasing;
   }
 
@@ -129,7 +174,12 @@ class FormObjectDragger : public VDragger {
     if (target != fMarked) ClearMark();
     fTarget = nullptr;
     fElement = -1;
+    fBand = ObjectRect();
     if (!target) return;
+    if (HierList* list = HierListOf(target)) {
+      fElement = HierListDropLine(*target, list, at.GetY(), &fBand);
+      fBandView = view;
+    }
     if (VFormGridView* grid = GridOf(target)) {
       int32_t vx = 0, vy = 0, gx = 0, gy = 0;
       view->GetScreenPosition(&vx, &vy);
@@ -145,6 +195,7 @@ class FormObjectDragger : public VDragger {
     if (target->PostFormEvent(kEventDragOver, 0) != 0) {
       ClearMark();
       fElement = -1;
+      fBand = ObjectRect();
       return;
     }
     fTarget = target;
@@ -163,6 +214,8 @@ class FormObjectDragger : public VDragger {
   int32_t fElement = -1;
   bool fShown = false;
   int32_t fShownDx = 0, fShownDy = 0;
+  ObjectRect fBand, fShownBand;  // a hierarchical list's line under the mouse, in fBandView
+  VFormView* fBandView = nullptr;
 };
 
 // Runs the drag from the press (in the view's coordinates) and hands the drop over; false when no drop
@@ -230,6 +283,8 @@ bool StartFieldDrag(VFormView& view, const VClic& clic) {
   if (!object || object->IsPluginArea() || object->IsDisabled() || !VSystem::IsMouseButtonDown()) return false;
   const uint8_t type = object->GetRecord()->type;
   if ((type != kRecordField && type != kRecordActive) || !IsObjectDraggable(*object)) return false;
+  // A hierarchical list selects the pressed line first and drags it from its own press.
+  if (type == kRecordActive && object->GetRecord()->kind == kActiveList) return false;
   if (!clic.IsAlt() && !DragsWithoutModifier(*object)) return false;
   int32_t vx = 0, vy = 0;
   view.GetScreenPosition(&vx, &vy);
@@ -264,5 +319,24 @@ bool StartListBoxRowDrag(VFormObject& listBox, int32_t row, const VClic& clic, i
                int16_t(px - vx + pane->GetWidth())};
   }
   TrackAndDeliver(view, press, listBox, row, outline, dropRow, movedInside);
+  return true;
+}
+
+bool StartListDrag(VFormObject& list, int16_t v, int16_t h) {
+  VFormWindow* window = list.GetContext()->FindWindow();
+  if (!window || !IsObjectDraggable(list) || VSystem::IsControlKeyDown() || !VSystem::IsMouseButtonDown()) return false;
+  VFormView& view = *window->GetView();
+  int32_t vx = 0, vy = 0;
+  view.GetScreenPosition(&vx, &vy);
+  if (!WaitForDragStart(vx + h, vy + v)) return false;
+  HierList* bound = HierListOf(&list);
+  const int32_t line = bound && bound->selectedLine > 0 ? bound->selectedLine : -1;
+  TbRect band{};
+  const ObjectRect outline =
+      line > 0 && GetHierListLineGeometry(bound, line, &band, nullptr) ? ToObjectRect(band) : list.GetWindowRect();
+  const VClic press(h, v, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+  int32_t dropRow = -1;
+  bool inside = false;
+  TrackAndDeliver(view, press, list, line, outline, &dropRow, &inside);
   return true;
 }

@@ -49,3 +49,7 @@ bool StartFieldDrag(VFormView& view, const VClic& clic);
 // its rows movable; false when no drag took place.
 bool StartListBoxRowDrag(VFormObject& listBox, int32_t row, const VClic& clic, int32_t* dropRow,
                          bool* movedInside);
+
+// A press on a hierarchical list that selected a line: when the list is draggable and the button is
+// still down (without Control), drags the selected line. True when a drag took place.
+bool StartListDrag(VFormObject& list, int16_t v, int16_t h);

@@ -5,6 +5,7 @@
 // by the drag-over event, and presses that start no drag.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
@@ -14,12 +15,17 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/grids/tests/InputScript.h"
@@ -295,6 +301,106 @@ TEST_F(FormObjectDragTest, AReleaseBeforeTheMouseMovesFourPixelsIsAPlainClick) {
   PressAndDrag(InForm(30, 40), {InForm(32, 43)});
   EXPECT_EQ(Trail().find(":21"), std::string::npos);
   EXPECT_FALSE(context.GetDropRecord().pending);
+}
+
+// A hierarchical list: a line dragged from it carries its number; a drop onto it goes to the line
+// under the mouse; near its top edge the list scrolls by one line per move.
+class HierListDragTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    InitHierList(&list, false, 80);
+    for (const char* item : {"ash", "birch", "cedar", "elm", "fir", "oak", "pine", "teak", "yew", "yucca"}) {
+      unsigned char text[32];
+      text[0] = uint8_t(std::strlen(item));
+      std::memcpy(text + 1, item, text[0]);
+      AppendHierListTopItem(&list, text, 1);
+    }
+    FormBytes f;
+    f.Head(1)
+        .Active(kActiveList, 20, 10, 100, 150, "hlTrees", "")
+        .Active(kActiveDisplay, 20, 200, 40, 300, "vFrom", "")
+        .Active(kActiveDisplay, 70, 200, 90, 300, "vTo", "")
+        .End();
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+    for (auto& record : form->pages[1]) {
+      record->dragDrop.emplace();
+      record->dragDrop->dropArea = record->variable == "vFrom" ? 0 : 1;
+      record->draggable = record->variable != "vTo";
+      record->name = record->variable;
+    }
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 80, 80, "Trees");
+    context.OpenForm();
+    object = dynamic_cast<VFormObject_List*>(context.GetForm()->pages[1][0]->runtime);
+    ASSERT_NE(object, nullptr);
+    object->SetLongValue(int32_t(HierListReference(&list)));
+    window->GetView()->Invalidate(kRedrawNow);
+    Deliver();
+    window->GetView()->GetScreenPosition(&vx, &vy);
+    context.entry.events.clear();
+  }
+  void TearDown() override {
+    delete window;
+    DisposeHierList(&list);
+    WindowScreen::TearDown();
+  }
+  DisplayPoint InForm(int32_t v, int32_t h) const { return {.v = int16_t(vy + v), .h = int16_t(vx + h)}; }
+  DisplayPoint Line(int32_t line, int32_t down) const {
+    return InForm(list.contentRect.top + (line - list.topLine - 1) * list.lineHeight + down, list.contentRect.left + 40);
+  }
+  void PressAndDrag(DisplayPoint at, std::deque<DisplayPoint> path) {
+    DisplayInjectMouseDown(at);
+    TbEventRecord event{};
+    for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
+      if (event.what != kTbMouseDown) continue;
+      InputScript script(std::move(path));
+      DeliverTaskEvent(&task, event);
+      break;
+    }
+    Deliver();
+    HostClockAdvance(2000000000ull);
+  }
+  bool Saw(const std::string& name, int16_t event) const {
+    for (const auto& [n, e] : context.entry.events)
+      if (n == name && e == event) return true;
+    return false;
+  }
+
+  HierList list;
+  DragContext context;
+  VFormWindow* window = nullptr;
+  VFormObject_List* object = nullptr;
+  int32_t vx = 0, vy = 0;
+};
+
+TEST_F(HierListDragTest, LinesAreDraggedOutAndDropsGoToTheLineUnderTheMouse) {
+  ASSERT_GT(list.lineHeight, 0);
+  // The selected line 3 onto the second variable.
+  const DisplayPoint press = Line(3, 3);
+  PressAndDrag(press, {{.v = int16_t(press.v + 6), .h = press.h}, InForm(80, 250)});
+  EXPECT_EQ(list.selectedLine, 3) << "the press selected the line it dragged";
+  EXPECT_TRUE(Saw("vTo", kEventDrop));
+  EXPECT_EQ(context.GetDropRecord().sourceName, "hlTrees");
+  EXPECT_EQ(context.GetDropRecord().sourceElement, 3);
+  EXPECT_TRUE(Saw("hlTrees", kEventSelectionChange)) << "the list's own reports follow the drag";
+
+  // The first variable onto line 2 of the list.
+  context.entry.events.clear();
+  PressAndDrag(InForm(30, 250), {InForm(36, 250), Line(2, list.lineHeight / 2 + 1)});
+  EXPECT_TRUE(Saw("hlTrees", kEventDragOver));
+  EXPECT_TRUE(Saw("hlTrees", kEventDrop));
+  EXPECT_EQ(context.GetDropRecord().element, 2);
+  EXPECT_EQ(context.GetDropRecord().sourceName, "vFrom");
+
+  // Near the top edge the list scrolls back one line at each move.
+  list.topLine = 3;
+  window->GetView()->Invalidate(kRedrawNow);
+  Deliver();
+  const DisplayPoint top = InForm(list.contentRect.top + 1, list.contentRect.left + 40);
+  PressAndDrag(InForm(30, 250), {InForm(36, 250), top, {.v = top.v, .h = int16_t(top.h + 1)}});
+  EXPECT_EQ(list.topLine, 1) << "two moves in the top band, two lines";
 }
 
 }  // namespace
