@@ -29,6 +29,7 @@
 namespace {
 
 constexpr uint64_t kDragWaitNanoseconds = 2000000;
+constexpr int16_t kTargetFrameOutset = 3;
 
 bool IsDataObject(const VFormObject& object) {
   const uint8_t type = object.GetRecord()->type;
@@ -112,27 +113,24 @@ class FormObjectDragger : public VDragger {
     DrawFeedback(painter, false);
   }
   void EndFeedback(VPainter&, VFrame*, int32_t*) override { ClearMark(); }
-  // Drawn through the source view's own painter: the screen-wide port the drag loop lends draws on no
+  // Drawn through the views' own painters: the screen-wide port the drag loop lends draws on no
   // window, so the outline stays within the source's window, as feedback of a drag started by a click.
+  // The target, in its own window, is framed 3 pixels outside its rectangle with a 2-pixel pen, and a
+  // hierarchical list's line under the mouse with a 1-pixel one.
   void DrawFeedback(VPainter&, bool erasing) override {
     if (erasing != fShown) return;
-    VPainter* painter = fView->GetPainter();
-    if (!painter) return;
-    if (!erasing) GetMoveSinceStart(&fShownDx, &fShownDy);
-    painter->SetLineSize(1);
-    painter->FrameRectXor(fOutline.left + fShownDx, fOutline.top + fShownDy, fOutline.right - fOutline.left,
-                          fOutline.bottom - fOutline.top);
-    if (!erasing) fShownBand = fBand;
-    // The line of a hierarchical list a drop would go to, framed in the target's window.
-    if (fShownBand.bottom > fShownBand.top && fBandView) {
-      fView->ReleasePainter();
-      painter = fBandView->GetPainter();
-      if (painter)
-        painter->FrameRectXor(fShownBand.left, fShownBand.top, fShownBand.right - fShownBand.left,
-                              fShownBand.bottom - fShownBand.top);
-      fBandView->ReleasePainter();
-    } else {
-      fView->ReleasePainter();
+    if (!erasing) {
+      GetMoveSinceStart(&fShownDx, &fShownDy);
+      fShownFrame = fFrame;
+      fShownBand = fBand;
+      fShownView = fTargetView;
+    }
+    const ObjectRect moved{int16_t(fOutline.top + fShownDy), int16_t(fOutline.left + fShownDx),
+                           int16_t(fOutline.bottom + fShownDy), int16_t(fOutline.right + fShownDx)};
+    FrameInverted(fView, moved, 1);
+    if (fShownView) {
+      FrameInverted(fShownView, fShownFrame, 2);
+      FrameInverted(fShownView, fShownBand, 1);
     }
     fShown = !erasing;
   }
@@ -150,6 +148,14 @@ class FormObjectDragger : public VDragger {
   }
 
  private:
+  static void FrameInverted(VFormView* view, const ObjectRect& r, int32_t pen) {
+    if (r.bottom <= r.top || r.right <= r.left) return;
+    VPainter* painter = view->GetPainter();
+    if (!painter) return;
+    painter->SetLineSize(pen);
+    painter->FrameRectXor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    view->ReleasePainter();
+  }
   bool TakesDrop(const VFormObject& object) const {
     if (!IsDataObject(object) || object.GetRecord()->IsHidden() || object.IsDisabled()) return false;
     if (AcceptsObjectDrops(object)) return true;
@@ -174,12 +180,11 @@ class FormObjectDragger : public VDragger {
     if (target != fMarked) ClearMark();
     fTarget = nullptr;
     fElement = -1;
-    fBand = ObjectRect();
+    fBand = fFrame = ObjectRect();
+    fTargetView = nullptr;
     if (!target) return;
-    if (HierList* list = HierListOf(target)) {
-      fElement = HierListDropLine(*target, list, at.GetY(), &fBand);
-      fBandView = view;
-    }
+    ObjectRect band;
+    if (HierList* list = HierListOf(target)) fElement = HierListDropLine(*target, list, at.GetY(), &band);
     if (VFormGridView* grid = GridOf(target)) {
       int32_t vx = 0, vy = 0, gx = 0, gy = 0;
       view->GetScreenPosition(&vx, &vy);
@@ -195,10 +200,14 @@ class FormObjectDragger : public VDragger {
     if (target->PostFormEvent(kEventDragOver, 0) != 0) {
       ClearMark();
       fElement = -1;
-      fBand = ObjectRect();
       return;
     }
     fTarget = target;
+    fTargetView = view;
+    fBand = band;
+    const ObjectRect r = target->GetWindowRect();
+    fFrame = {int16_t(r.top - kTargetFrameOutset), int16_t(r.left - kTargetFrameOutset),
+              int16_t(r.bottom + kTargetFrameOutset), int16_t(r.right + kTargetFrameOutset)};
   }
   void ClearMark() {
     if (VFormGridView* grid = GridOf(fMarked)) grid->ClearDropMark();
@@ -214,8 +223,10 @@ class FormObjectDragger : public VDragger {
   int32_t fElement = -1;
   bool fShown = false;
   int32_t fShownDx = 0, fShownDy = 0;
-  ObjectRect fBand, fShownBand;  // a hierarchical list's line under the mouse, in fBandView
-  VFormView* fBandView = nullptr;
+  // What is shown of the target, in its view: its frame and a hierarchical list's line.
+  VFormView* fTargetView = nullptr;
+  VFormView* fShownView = nullptr;
+  ObjectRect fFrame, fShownFrame, fBand, fShownBand;
 };
 
 // Runs the drag from the press (in the view's coordinates) and hands the drop over; false when no drop

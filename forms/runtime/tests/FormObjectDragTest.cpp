@@ -275,7 +275,15 @@ TEST_F(FormObjectDragTest, AVariableDraggedOntoAVariableTellsTheTargetAndANonZer
     context.GetDropRecord() = FormDropRecord();
     Open(std::move(form));
     context.entry.refuse = c.refuse;
-    PressAndDrag(InForm(30, 40), {InForm(36, 40), InForm(60, 100), InForm(80, 200)}, {}, c.modifiers);
+    // At the last place the target shows its frame 3 pixels outside its rectangle.
+    uint32_t frameThen = 0xFFFFFF;
+    const auto look = [&] {
+      if (DisplayGetMouse().v == InForm(80, 200).v) frameThen = DisplayGetScreenPixel(int16_t(vx + 200), int16_t(vy + 67));
+    };
+    PressAndDrag(InForm(30, 40), {InForm(36, 40), InForm(60, 100), InForm(80, 200)}, look, c.modifiers);
+    const bool accepted = std::string(c.trail).find(":16") != std::string::npos;
+    EXPECT_EQ(IsDark(frameThen), accepted) << c.why << ": " << std::hex << frameThen;
+    EXPECT_FALSE(IsDark(DisplayGetScreenPixel(int16_t(vx + 200), int16_t(vy + 67)))) << c.why << ": gone after";
     const std::string trail = Trail();
     std::string drops;
     for (const std::string& item : {std::string("target:21"), std::string("target:16")})
