@@ -40,15 +40,7 @@ class FormObjectDragMethodsTest : public FormStructureFixture {
     DisplayClearInput();
     FormStructureFixture::TearDown();
   }
-  static std::string Trail() {
-    LangValue value;
-    unsigned char buffer[32];
-    const uint8_t* chars = nullptr;
-    int32_t length = 0;
-    if (!ReadVariable(nullptr, kScopeProcess, P("vTrail", buffer), value) || !LangValueText(value, &chars, &length))
-      return "(none)";
-    return std::string(reinterpret_cast<const char*>(chars), size_t(length));
-  }
+  static std::string Trail() { return ProcessText("vTrail"); }
   // The form's trail after a drag from the source to the target, with the drag-over's answer.
   std::string DragWith(int32_t refuse) {
     std::string trail;

@@ -128,18 +128,7 @@ class FormObjectDragTest : public WindowScreen {
   // A press at the point, delivered; the mouse then follows the path while the program waits.
   void PressAndDrag(DisplayPoint at, std::deque<DisplayPoint> path, std::function<void()> look = {},
                     uint16_t modifiers = 0) {
-    DisplayInjectMouseDown(at, modifiers);
-    TbEventRecord event{};
-    for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
-      if (event.what != kTbMouseDown) {
-        DeliverTaskEvent(&task, event);
-        continue;
-      }
-      InputScript script(std::move(path), std::move(look));
-      DeliverTaskEvent(&task, event);
-      break;
-    }
-    Deliver();
+    PressAndDragThrough(&task, at, std::move(path), std::move(look), modifiers);
     HostClockAdvance(2000000000ull);
   }
   // The events of the objects, each run of one event once, without the focus and click events.
@@ -359,15 +348,7 @@ class HierListDragTest : public WindowScreen {
     return InForm(list.contentRect.top + (line - list.topLine - 1) * list.lineHeight + down, list.contentRect.left + 40);
   }
   void PressAndDrag(DisplayPoint at, std::deque<DisplayPoint> path) {
-    DisplayInjectMouseDown(at);
-    TbEventRecord event{};
-    for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
-      if (event.what != kTbMouseDown) continue;
-      InputScript script(std::move(path));
-      DeliverTaskEvent(&task, event);
-      break;
-    }
-    Deliver();
+    PressAndDragThrough(&task, at, std::move(path));
     HostClockAdvance(2000000000ull);
   }
   bool Saw(const std::string& name, int16_t event) const {

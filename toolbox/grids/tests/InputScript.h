@@ -48,17 +48,18 @@ class InputScript {
 };
 
 // A press at the point handed out by the window's event loop, then the path while the tracker the press
-// started waits for it; the rest of the queue is delivered after.
+// started waits for it (`look` before each step); the rest of the queue is delivered after.
 template <typename Task>
-void PressAndDragThrough(Task* task, DisplayPoint at, std::deque<DisplayPoint> path) {
-  DisplayInjectMouseDown(at);
+void PressAndDragThrough(Task* task, DisplayPoint at, std::deque<DisplayPoint> path, std::function<void()> look = {},
+                         uint16_t modifiers = 0) {
+  DisplayInjectMouseDown(at, modifiers);
   TbEventRecord event{};
   for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
     if (event.what != kTbMouseDown) {
       DeliverTaskEvent(task, event);
       continue;
     }
-    InputScript script(std::move(path));
+    InputScript script(std::move(path), std::move(look));
     DeliverTaskEvent(task, event);
     break;
   }
