@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormContext.h"
@@ -57,6 +58,14 @@ bool WaitForDragStart(int32_t pressX, int32_t pressY) {
   return false;
 }
 
+// Whether the object is still one of the form the view shows in that window: a method run during the
+// drag may have closed the window or replaced the form.
+bool StillShown(HWND window, VFormView* view, const VFormObject* object) {
+  if (!window || !VWindow::FromNativeWindow(window) || !view->GetContext()) return false;
+  const std::vector<VFormObject*> objects = view->GetContext()->AllObjects();
+  return std::find(objects.begin(), objects.end(), object) != objects.end();
+}
+
 VFormGridView* GridOf(VFormObject* object) {
   auto* box = dynamic_cast<VFormObject_ListBox*>(object);
   return box ? box->GetGrid() : nullptr;
@@ -96,7 +105,7 @@ int32_t HierListDropLine(VFormObject& object, HierList* list, int32_t v, ObjectR
 class FormObjectDragger : public VDragger {
  public:
   FormObjectDragger(VFormView* view, const VClic& press, VFormObject* source, int32_t element, const ObjectRect& outline)
-      : VDragger(view, press), fView(view), fSource(source), fSourceElement(element), fOutline(outline) {
+      : VDragger(view, press), fView(view), fSourceWindow(view->GetNativeWindow()), fSource(source), fSourceElement(element), fOutline(outline) {
     SetClipMode(kDragClipScreen);
   }
 
@@ -127,7 +136,7 @@ class FormObjectDragger : public VDragger {
     }
     const ObjectRect moved{int16_t(fOutline.top + fShownDy), int16_t(fOutline.left + fShownDx),
                            int16_t(fOutline.bottom + fShownDy), int16_t(fOutline.right + fShownDx)};
-    FrameInverted(fView, moved, 1);
+    if (VWindow::FromNativeWindow(fSourceWindow)) FrameInverted(fView, moved, 1);
     if (fShownView) {
       FrameInverted(fShownView, fShownFrame, 2);
       FrameInverted(fShownView, fShownBand, 1);
@@ -197,7 +206,14 @@ class FormObjectDragger : public VDragger {
       fMarked = target;
     }
     // The drag-over event: a result other than 0 refuses the drop.
-    if (target->PostFormEvent(kEventDragOver, 0) != 0) {
+    const HWND window = view->GetNativeWindow();
+    const int32_t answer = target->PostFormEvent(kEventDragOver, 0);
+    if (!StillShown(window, view, target)) {
+      fMarked = nullptr;
+      fElement = -1;
+      return;
+    }
+    if (answer != 0) {
       ClearMark();
       fElement = -1;
       return;
@@ -215,6 +231,7 @@ class FormObjectDragger : public VDragger {
   }
 
   VFormView* fView;
+  HWND fSourceWindow;
   VFormObject* fSource;
   int32_t fSourceElement;
   ObjectRect fOutline;  // in the source view's coordinates
@@ -237,9 +254,10 @@ bool TrackAndDeliver(VFormView& view, const VClic& press, VFormObject& source, i
   *movedInside = false;
   source.GetContext()->NoteDragSource(source, element);
   FormObjectDragger dragger(&view, press, &source, element, outline);
+  const HWND sourceWindow = view.GetNativeWindow();
   dragger.Track();
   VFormObject* target = dragger.GetTarget();
-  if (!target) return false;
+  if (!target || !StillShown(sourceWindow, &view, &source)) return false;
   const int32_t dropped = dragger.GetTargetElement();
   if (target == &source) {
     VFormGridView* grid = GridOf(target);

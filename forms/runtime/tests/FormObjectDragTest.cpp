@@ -288,6 +288,29 @@ TEST_F(FormObjectDragTest, AVariableDraggedOntoAVariableTellsTheTargetAndANonZer
   }
 }
 
+// A drag-over method that closes the window under the drag ends the drag without a drop.
+TEST_F(FormObjectDragTest, AWindowClosedByTheDragOverMethodEndsTheDragWithoutADrop) {
+  auto form = EmptyForm(1, 300, 120);
+  auto source = ActiveRecord(kActiveDisplay, ObjectRect{20, 20, 40, 120}, "vFrom", "source");
+  source->dragDrop.emplace();
+  source->draggable = true;
+  auto target = ActiveRecord(kActiveDisplay, ObjectRect{70, 150, 90, 260}, "vTo", "target");
+  target->dragDrop.emplace();
+  target->dragDrop->dropArea = 1;
+  form->pages[1].push_back(std::move(source));
+  form->pages[1].push_back(std::move(target));
+  Open(std::move(form));
+  context.entry.onEvent = [&](VFormObject*, int16_t event) {
+    if (event != kEventDragOver || !window) return;
+    delete window;
+    window = nullptr;
+  };
+  PressAndDrag(InForm(30, 40), {InForm(36, 40), InForm(80, 200), InForm(82, 210)});
+  EXPECT_EQ(window, nullptr) << "the method closed it";
+  EXPECT_FALSE(context.GetDropRecord().pending);
+  EXPECT_EQ(Trail().find(":16"), std::string::npos);
+}
+
 TEST_F(FormObjectDragTest, AReleaseBeforeTheMouseMovesFourPixelsIsAPlainClick) {
   auto form = EmptyForm(1, 300, 120);
   auto source = ActiveRecord(kActiveDisplay, ObjectRect{20, 20, 40, 120}, "vFrom", "source");
