@@ -209,6 +209,8 @@ class FormObjectDragger : public VDragger {
     const HWND window = view->GetNativeWindow();
     const int32_t answer = target->PostFormEvent(kEventDragOver, 0);
     if (!StillShown(window, view, target)) {
+      // Nothing of the gone window is told of the drag's end either.
+      SetDropFrame(nullptr, at);
       fMarked = nullptr;
       fElement = -1;
       return;

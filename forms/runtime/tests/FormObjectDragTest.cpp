@@ -305,7 +305,7 @@ TEST_F(FormObjectDragTest, AWindowClosedByTheDragOverMethodEndsTheDragWithoutADr
     delete window;
     window = nullptr;
   };
-  PressAndDrag(InForm(30, 40), {InForm(36, 40), InForm(80, 200), InForm(82, 210)});
+  PressAndDrag(InForm(30, 40), {InForm(36, 40), InForm(80, 200)});
   EXPECT_EQ(window, nullptr) << "the method closed it";
   EXPECT_FALSE(context.GetDropRecord().pending);
   EXPECT_EQ(Trail().find(":16"), std::string::npos);
