@@ -26,6 +26,7 @@
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/views/FrameMessages.h"
 #include "server/index/Journal.h"
+#include "server/shell/DataFileOpening.h"
 #include "toolbox/views/VClic.h"
 
 namespace {
@@ -126,6 +127,8 @@ xBackupPlugInCellView::xBackupPlugInCellView(VFrame* parent, const VShape* shape
   SetRowHeaderWidth(kRowHeaderWidth);
   Rows().defaultSize = kRowHeight;
   ReadRows();
+  // A browser opened again starts with no rollback asked of the next opening.
+  gRollback = RollbackRequest{};
 }
 
 xBackupPlugInCellView::~xBackupPlugInCellView() = default;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/porting/TbDateTime.h"
+#include "server/shell/DataFileOpening.h"
 #include "services/backup/xBackupPlugInCellView.h"
 #include "toolbox/graphics/VShape.h"
 #include "tests/TempFolder.h"
@@ -106,6 +107,14 @@ TEST_F(BackupGridTest, RowHeadersTakeTheFirstNumbersLow32Bits) {
   EXPECT_EQ(grid.RowHeader(2), "9");
   grid.SelectRow(2);
   EXPECT_EQ(grid.GetSelectedOperation(), first + 2) << "the operation keeps all 64 bits";
+}
+
+TEST_F(BackupGridTest, AGridMadeClearsTheRollbackAskedOfTheNextOpening) {
+  gRollback = RollbackRequest{12, {"a", "b"}, "journal"};
+  xBackupPlugInCellView other(nullptr, &place);
+  EXPECT_EQ(gRollback.operation, 0);
+  EXPECT_TRUE(gRollback.segmentPaths.empty());
+  EXPECT_TRUE(gRollback.journalPath.empty());
 }
 
 TEST_F(BackupGridTest, TheChosenRowIsAnOperationOfTheJournal) {
