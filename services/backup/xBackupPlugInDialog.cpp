@@ -34,6 +34,7 @@ constexpr int16_t kConfirmRollbackText = 100;
 constexpr int16_t kSelBeginBackup = 443, kSelEndBackup = 444;
 constexpr int16_t kModalKind = 1;
 constexpr int16_t kAreaNumber = 1;  // the form's one plug-in area
+constexpr int32_t kIdleTicks = 6;   // the panel's idle events while the dialog is open
 
 std::string IndString(int16_t list, int16_t index) {
   unsigned char text[256];
@@ -133,12 +134,25 @@ bool xBackupPlugInDialog::AfterOpen() {
   fReadError = fPlugIn ? fPlugIn->ReadJournal() : 0;
   SetVariableText(kHeaderText, fReadError != 0 ? IndString(kBrowserTexts, kUnreadableJournalText) : std::string());
   FollowChoice();
+  if (fPlugIn) SetTimer(kIdleTicks, 0);
   return true;
+}
+
+void xBackupPlugInDialog::TimerFired(int16_t) {
+  VFormObject* area = AreaObject(GetContext());
+  TbWindowPtr window = GetNativeWindow();
+  if (!fPlugIn || !area || !window) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  AreaEvent idle(kAreaIdle, 0, area->GetWindowRect());
+  fPlugIn->HandleAreaEvent(idle.data);
+  TbSetPort(saved);
 }
 
 void xBackupPlugInDialog::CleanUp() {
   xBackupPlugin* panel = std::exchange(fPlugIn, nullptr);
   if (!panel) return;
+  StopTimer();
   fChosen = panel->GetSelectedOperation();
   VFormObject* area = AreaObject(GetContext());
   AreaEvent close(kAreaCloseEvent, kAreaAnswerForcedClose, area ? area->GetWindowRect() : ObjectRect{});

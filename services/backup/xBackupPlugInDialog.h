@@ -19,6 +19,8 @@ class xBackupPlugInDialog : public VDialQ9 {
   bool AfterOpen() override;
   bool CanAccept(const std::string& name, int16_t page) override;
   void CleanUp() override;
+  // The panel's idle work: the refresh it collected, the frame under the mouse.
+  void TimerFired(int16_t page) override;
   bool HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) override;
   VPlugIn* CreateAreaView(const std::string& areaName, AreaCallData* data) override;
 

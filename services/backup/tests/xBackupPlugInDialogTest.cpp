@@ -226,7 +226,8 @@ TEST_F(BackupBrowserDialogTest, ThePanelOverTheAreaShowsTheJournalsOperationsAnd
       dialog = static_cast<xBackupPlugInDialog*>(panel->GetDialog());
       enabledBefore = integrateEnabled(dialog);
       ClickFirstRow();
-    } else if (panel && !escaped && panel->GetSelectedOperation() != 0) {
+      panel->InvalidateChildFrame(&panel->GetGrid());
+    } else if (panel && !escaped && panel->GetSelectedOperation() != 0 && panel->GetPendingRegion().IsEmpty()) {
       chosen = panel->GetSelectedOperation();
       enabledAfter = integrateEnabled(dialog);
       DisplayInjectKeyDown(0x1B, 0);
@@ -241,6 +242,7 @@ TEST_F(BackupBrowserDialogTest, ThePanelOverTheAreaShowsTheJournalsOperationsAnd
   EXPECT_FALSE(enabledBefore) << "no row chosen yet";
   EXPECT_EQ(chosen, 1) << "the first row is the first operation";
   EXPECT_TRUE(enabledAfter);
+  EXPECT_TRUE(escaped) << "the collected refresh was flushed by the panel's idle events";
   EXPECT_EQ(answer, 1) << "closed by Escape: no rollback";
 }
 
