@@ -78,6 +78,22 @@ class PlugInPanel : public WindowScreen {
     return event.message;
   }
 
+  // A panel of area 4 made in a shown window, the way a form makes it at the init event.
+  template <typename Kind = VPlugIn>
+  Kind* PanelInWindow() {
+    window = Shown(100, 100, 300, 200);
+    TbSetPort(&window->GetMacWindow()->port);
+    AreaCallData d = Data(kAreaInitEvent, 4);
+    auto* panel = new Kind(nullptr, kName, &d);
+    panel->HandleAreaEvent(d);
+    return panel;
+  }
+  void TearDown() override {
+    delete window;
+    WindowScreen::TearDown();
+  }
+
+  VWindow* window = nullptr;
   int16_t rect[4] = {30, 20, 90, 120};  // top, left, bottom, right
   TbEventRecord event{};
   AreaCallData data;
@@ -103,7 +119,7 @@ TEST_F(PlugInPanel, APanelWithoutCallDataIsTwoHundredSquareWithNoWindow) {
 
 // The area's reference comes from the init event's time field; without one the panel is a pixel taller.
 TEST_F(PlugInPanel, ThePanelJoinsTheWindowOfTheCurrentPortOverTheArea) {
-  VWindow* window = Shown(100, 100, 300, 200);
+  window = Shown(100, 100, 300, 200);
   struct Case {
     uint32_t when;
     int16_t areaRef, height;
@@ -127,7 +143,6 @@ TEST_F(PlugInPanel, ThePanelJoinsTheWindowOfTheCurrentPortOverTheArea) {
     delete panel;
     EXPECT_EQ(window->CountChildren(), 0) << "it leaves the window";
   }
-  delete window;
 }
 
 TEST_F(PlugInPanel, APanelOverAWindowWithoutFramesMakesTheWindowAndTakesItAlong) {
@@ -158,11 +173,7 @@ TEST_F(PlugInPanel, CommandsOneToSevenGoToTheFocusHolderOthersToThePanel) {
 }
 
 TEST_F(PlugInPanel, TheAnswersInTheEventRecord) {
-  VWindow* window = Shown(100, 100, 300, 200);
-  TbSetPort(&window->GetMacWindow()->port);
-  AreaCallData d = Data(kAreaInitEvent, 4);
-  auto* panel = new Panel(nullptr, kName, &d);
-  panel->HandleAreaEvent(d);
+  auto* panel = PanelInWindow<Panel>();
   struct Case {
     int16_t what;
     uint32_t message, when, answer;
@@ -182,17 +193,12 @@ TEST_F(PlugInPanel, TheAnswersInTheEventRecord) {
   EXPECT_EQ(Send(*panel, kAreaCloseEvent, kAreaAnswerForcedClose), kAreaAnswerForcedClose);
   EXPECT_TRUE(panel->closed) << "a forced close closes even a panel that refuses";
   delete panel;
-  delete window;
 }
 
 // A press reaches the frame under it in its own coordinates and is taken (301); a holder that
 // will not lose the focus keeps a press outside it from reaching anything.
 TEST_F(PlugInPanel, ClicksReachTheFramesInsideUnlessTheHolderKeepsTheFocus) {
-  VWindow* window = Shown(100, 100, 300, 200);
-  TbSetPort(&window->GetMacWindow()->port);
-  AreaCallData d = Data(kAreaInitEvent, 4);
-  auto* panel = new VPlugIn(nullptr, kName, &d);
-  panel->HandleAreaEvent(d);
+  auto* panel = PanelInWindow();
   std::vector<std::string> log;
   const VRect left(0, 0, 40, 60), right(50, 0, 50, 60);
   auto* a = new Logger(panel, &left, &log);
@@ -208,14 +214,10 @@ TEST_F(PlugInPanel, ClicksReachTheFramesInsideUnlessTheHolderKeepsTheFocus) {
   Send(*panel, kAreaMouseDownEvent, 0, 0, 40, 90);
   EXPECT_EQ(log, std::vector<std::string>{"down 20,10"});
   delete panel;
-  delete window;
 }
 
 TEST_F(PlugInPanel, TheFrameUnderTheMouseIsToldOnceWhenTheMouseLeaves) {
-  VWindow* window = Shown(100, 100, 300, 200);
-  TbSetPort(&window->GetMacWindow()->port);
-  AreaCallData d = Data(kAreaInitEvent, 4);
-  auto* panel = new VPlugIn(nullptr, kName, &d);
+  auto* panel = PanelInWindow();
   std::vector<std::string> log;
   const VRect whole(0, 0, 100, 60);
   auto* frame = new Logger(panel, &whole, &log);
@@ -231,15 +233,11 @@ TEST_F(PlugInPanel, TheFrameUnderTheMouseIsToldOnceWhenTheMouseLeaves) {
   EXPECT_EQ(log, (std::vector<std::string>{"enter", "left"}));
   EXPECT_EQ(panel->GetMouseFrame(), nullptr);
   delete panel;
-  delete window;
 }
 
 // Invalidations from the frames inside wait for the first idle event after the quiet spell.
 TEST_F(PlugInPanel, InvalidationsAreCollectedUntilTheRefreshIsDue) {
-  VWindow* window = Shown(100, 100, 300, 200);
-  TbSetPort(&window->GetMacWindow()->port);
-  AreaCallData d = Data(kAreaInitEvent, 4);
-  auto* panel = new VPlugIn(nullptr, kName, &d);
+  auto* panel = PanelInWindow();
   const VRect place(5, 5, 20, 20);
   auto* child = new VFrame(panel, &place);
   child->Invalidate(kRedrawThroughParents);
@@ -252,7 +250,6 @@ TEST_F(PlugInPanel, InvalidationsAreCollectedUntilTheRefreshIsDue) {
   EXPECT_TRUE(panel->GetPendingRegion().IsEmpty());
   EXPECT_EQ(panel->GetRefreshTime(), 0u);
   delete panel;
-  delete window;
 }
 
 TEST_F(PlugInPanel, ADockWithoutBarsGivesItsContentTheWholeViewAndWaitsWhileHidden) {
