@@ -220,7 +220,9 @@ bool VPlugIn::HandleCommand(VFrame*, int32_t, intptr_t) { return true; }
 
 VPainter* VPlugIn::GetPainter() {
   if (fPainter && fPainterLent) return nullptr;
-  if (!fPainter) {
+  if (fPainter) {
+    fPainter->ResetState();
+  } else {
     if (fHostWindow) {
       HostPort port(fHostWindow->GetMacWindow());
       fPainter = new VScreenPainter(TbGetPortHDC());
@@ -325,6 +327,14 @@ void VEngine::SetEditMenuState(int32_t bits, const VString& undoText, const VStr
   undoText.ToPString(block.text, 255, kCharSetMac);
   redoText.ToPString(block.secondText, 80, kCharSetMac);
   GetCallBack()(-kSelSetEditMenuState, &block);
+}
+
+bool VEngine::GetProcessMode() {
+  constexpr intptr_t kNoAnswer = -1, kProcessFlagClear = 2;
+  EngineBlock block;
+  block.first = kNoAnswer;
+  GetCallBack()(-kSelGetRunState, &block);
+  return block.first == kProcessFlagClear;
 }
 
 bool VPlugIn::BuildClick(const TbEventRecord& event, VClic* clic) const {
@@ -532,6 +542,8 @@ uint32_t VPlugIn::HandleKeyEvent(const TbEventRecord& event) {
       if (command && command->IsEnabled()) {
         if (shortcut->GetValue()) command->SetLong(nullptr, command->GetLong() == 0 ? 1 : 0, 1);
         SendMessage(this, number, 0);
+      } else if (VEngine::GetProcessMode() && PassDisabledShortcut(number)) {
+        result = 1;
       }
     }
   }

@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
+#include "tests/TempFolder.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VMacResFile.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/VCommand.h"
+#include "toolbox/views/VShortcut.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VDockView.h"
@@ -197,6 +205,47 @@ TEST_F(PlugInPanel, TheAnswersInTheEventRecord) {
 
 // A press reaches the frame under it in its own coordinates and is taken (301); a holder that
 // will not lose the focus keeps a press outside it from reaching anything.
+// The panel's shortcuts come from an 'XKEY' resource: an enabled command's key sends it, a disabled
+// command's key is taken all the same, and a key no shortcut has goes back to the engine.
+TEST_F(PlugInPanel, ShortcutsSendTheirEnabledCommandsAndTakeTheirKeys) {
+  TempFolder folder;
+  const std::string where = folder / "keys";
+  VStr<255> text;
+  text.FromCString(where.c_str(), kCharSetMac);
+  VFile file(text, 0, 0, 0);
+  VMacResFile resources(file, true);
+  ASSERT_TRUE(resources.IsOpen());
+  uint8_t keys[14] = {};
+  const int16_t count = 2;
+  const int32_t commands[2] = {40, 41};
+  std::memcpy(keys, &count, 2);
+  std::memcpy(keys + 2, &commands[0], 4);
+  keys[6] = 'K';
+  std::memcpy(keys + 8, &commands[1], 4);
+  keys[12] = 'J';
+  ASSERT_EQ(resources.AddResourceData(TbFourCC("XKEY"), 1000, nullptr, keys, sizeof keys), 1000);
+  auto* panel = PanelInWindow<Panel>();
+  panel->LoadShortcuts(resources, 1000);
+  VStr<255> name;
+  ASSERT_NE(panel->MakeCommand(40, name), nullptr);
+  EXPECT_EQ(panel->MakeCommand(40, name), nullptr) << "a number in use";
+  EXPECT_EQ(panel->MakeCommand(0, name), nullptr);
+  VCommand* disabled = panel->MakeCommand(41, name);
+  ASSERT_NE(disabled, nullptr);
+  disabled->SetEnabled(false, 0);
+  EXPECT_EQ(panel->GetShortcut(41)->GetKeyType(), 'J');
+  // The character and its key code on the keyboard.
+  constexpr uint32_t kKeyK = 'k' | 40 << 8, kKeyJ = 'j' | 38 << 8, kKeyZ = 'z' | 6 << 8;
+  EXPECT_EQ(Send(*panel, kAreaKeyDownEvent, kKeyK), kAreaAnswerTaken);
+  EXPECT_EQ(Send(*panel, kAreaKeyDownEvent, kKeyJ), kAreaAnswerTaken);
+  EXPECT_EQ(Send(*panel, kAreaKeyDownEvent, kKeyZ), kAreaAnswerNotHandled);
+  EXPECT_EQ(Send(*panel, kAreaKeyDownEvent, 0), 0u) << "a key without a character changes nothing";
+  EXPECT_EQ(panel->commands, std::vector<int32_t>{40});
+  panel->DeleteCommand(40);
+  EXPECT_EQ(panel->GetCommand(40), nullptr);
+  delete panel;
+}
+
 TEST_F(PlugInPanel, ClicksReachTheFramesInsideUnlessTheHolderKeepsTheFocus) {
   auto* panel = PanelInWindow();
   std::vector<std::string> log;
