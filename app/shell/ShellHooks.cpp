@@ -18,6 +18,7 @@
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UserCommandsProvider.h"
+#include "app/shell/UserEditMenu.h"
 #include "app/shell/UserModeWindow.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/callback/ModuleMgr.h"
@@ -68,7 +69,7 @@ void InstallShellHooks() {
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
   InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
-  InstallHook<EntryShellServices>({[] { return ShowPreferences(0); }});
+  InstallHook<EntryShellServices>({[] { return ShowPreferences(0); }, ApplyMenuActionStates});
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<WebMenuBarServices>({ReadWebMenuBar});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
