@@ -21,6 +21,7 @@ constexpr TbTypeCode kScrapPicture = TbFourCC("PICT");
 constexpr int32_t kSmallestPicture = 7;   // a picture's size word and frame, and one opcode byte
 constexpr int32_t kMostPastedText = 32700;
 constexpr uint8_t kKeyDelete = 127;
+constexpr size_t kMostEntryText = 255;
 
 struct EditAction {
   int16_t action;
@@ -55,6 +56,15 @@ std::string ClipboardText() {
   }
   TbDisposeHandle(block);
   return text;
+}
+
+// The text on the clipboard as both an editor and another program read it.
+void PutClipboardText(const std::string& text) {
+  std::string wide;
+  for (char c : text) wide.push_back(c), wide.push_back('\0');
+  TbZeroScrap();
+  TbPutScrap(int32_t(text.size()), kTbScrapText, text.data());
+  TbPutScrap(int32_t(wide.size()), kTbScrapUnicodeText, wide.data());
 }
 
 }  // namespace
@@ -133,7 +143,16 @@ int32_t VFormObject_Control::GetEditState() const {
     if (enterable) state |= (held ? kObjectCanClear : 0) | (ClipboardHoldsPicture() ? kObjectCanPaste : 0);
     return state;
   }
-  if (!fEditing || !fEditor) return 0;
+  if (!fEditing) return 0;
+  if (!fEditor) {
+    // The plain text of an area without an editor: its selection and the clipboard, no undo.
+    int32_t start = 0, end = 0;
+    GetEntrySelection(&start, &end);
+    int32_t state = start != end ? kObjectCanCopy | (enterable ? kObjectCanCut | kObjectCanClear : 0) : 0;
+    if (enterable && ClipboardHoldsText()) state |= kObjectCanPaste;
+    if (!fEntered.empty()) state |= kObjectCanSelectAll;
+    return state;
+  }
   int32_t state = fEditor->GetEditState();
   if (fEditor->CanRedo()) state |= kObjectCanRedo;
   if (!ClipboardHoldsText()) state &= ~kObjectCanPaste;
@@ -142,7 +161,8 @@ int32_t VFormObject_Control::GetEditState() const {
 
 bool VFormObject_Control::DoEditCommand(int16_t item) {
   if (IsPictureObject()) return PictureEditCommand(item);
-  if (!fEditing || !fEditor) return false;
+  if (!fEditing) return false;
+  if (!fEditor) return PlainEditCommand(item);
   switch (item) {
     case kEntryEditCopy: fEditor->Copy(); return true;
     case kEntryEditSelectAll:
@@ -208,4 +228,41 @@ bool VFormObject_Control::PictureEditCommand(int16_t item) {
     }
     default: return false;
   }
+}
+
+bool VFormObject_Control::PlainEditCommand(int16_t item) {
+  int32_t start = 0, end = 0;
+  GetEntrySelection(&start, &end);
+  const std::string selected = fEntered.substr(size_t(start), size_t(end - start));
+  switch (item) {
+    case kEntryEditCopy: PutClipboardText(selected); return true;
+    case kEntryEditSelectAll: return SetEntrySelection(0, int32_t(fEntered.size()));
+    case kEntryEditCut:
+      PutClipboardText(selected);
+      if (fFilter.HasTemplate()) return true;
+      TypeCharacter(kKeyDelete, 0, 0);
+      break;
+    case kEntryEditClear:
+      if (fFilter.HasTemplate()) TypeThroughFilter(kKeyDelete);
+      else TypeCharacter(kKeyDelete, 0, 0);
+      break;
+    case kEntryEditPaste: {
+      const std::string pasted = ClipboardText();
+      if (!fFilter.IsEmpty()) {
+        for (char c : pasted) TypeThroughFilter(uint8_t(c));
+        break;
+      }
+      // The plain text holds what one typed line does.
+      const size_t room = kMostEntryText - std::min(kMostEntryText, fEntered.size() - selected.size());
+      fEntered.replace(size_t(start), selected.size(), pasted.substr(0, room));
+      const size_t caret = size_t(start) + std::min(room, pasted.size());
+      fPlainStart = fPlainEnd = caret >= fEntered.size() ? -1 : int32_t(caret);
+      break;
+    }
+    default: return false;
+  }
+  fModified = true;
+  Invalidate();
+  PostFormEvent(kEventAfterEdit, 1);
+  return true;
 }

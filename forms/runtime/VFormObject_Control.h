@@ -122,6 +122,7 @@ class VFormObject_Control : public VFormObject {
   void CheckSpelling();
   void ClickPicture(int32_t clickCount, int16_t v, int16_t h);
   bool PictureEditCommand(int16_t item);
+  bool PlainEditCommand(int16_t item);
   void FollowPicture(int16_t v, int16_t h);
   void EndPictureDrag();
   // The value a press at (v, h) gives a Boolean field, from which label it falls on; the keyboard
