@@ -13,6 +13,7 @@
 #include "app/shell/ClientUsers.h"
 #include "app/shell/DatabaseSettingsFile.h"
 #include "app/shell/LocalPreferences.h"
+#include "app/shell/MenuItemProvider.h"
 #include "app/shell/PluginLoading.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
@@ -70,6 +71,7 @@ void InstallShellHooks() {
   InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<EntryShellServices>({[] { return ShowPreferences(0); }, ApplyMenuActionStates});
+  InstallHook<MenuItemServices>(ShellMenuItemServices());
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<WebMenuBarServices>({ReadWebMenuBar});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
