@@ -28,10 +28,13 @@ namespace {
 
 constexpr int16_t kTable = 1;
 const TestServerSettings kSettings{.fieldTypes = {kFieldText, kFieldText}};
+constexpr uint8_t kEntryActionCut = 18;
 constexpr uint8_t kTab = 9, kReturn = 13, kTabCode = 0x30, kReturnCode = 0x24;
 
-// The table's two text fields, then an accept button, in the entry order.
-std::unique_ptr<FormRecord> TwoFieldForm() {
+// The table's two text fields, then an accept button, in the entry order; with a cut button beside
+// them when asked.
+constexpr ObjectRect kCutButton{80, 100, 100, 180}, kOkButton{80, 10, 100, 90};
+std::unique_ptr<FormRecord> TwoFieldForm(bool cutButton = false) {
   auto form = std::make_unique<FormRecord>();
   form->pageCount = 1;
   form->pages.resize(2);
@@ -49,8 +52,18 @@ std::unique_ptr<FormRecord> TwoFieldForm() {
   button->action = kActionAccept;
   button->name = button->variable = "bOK";
   button->format = "OK";
-  button->rect = ObjectRect{80, 10, 100, 90};
+  button->rect = kOkButton;
   form->pages[1].push_back(std::move(button));
+  if (cutButton) {
+    auto cut = std::make_unique<RuntimeObjectRecord>();
+    cut->type = kRecordActive;
+    cut->kind = kActiveButton;
+    cut->action = kEntryActionCut;
+    cut->name = cut->variable = "bCut";
+    cut->format = "Cut";
+    cut->rect = kCutButton;
+    form->pages[1].push_back(std::move(cut));
+  }
   form->LinkChains();
   return form;
 }
@@ -194,6 +207,32 @@ TEST_F(UserEditMenuClient, CutFromTheBandAndPasteElsewhereFollowTheFocusAndAreSa
   // This program loads no text services: the fields keep their text themselves, with no undo.
   EXPECT_EQ(gPulls.seen[0], "Cut Copy Clear Select All") << "the whole name selected, nothing on the clipboard";
   EXPECT_EQ(gPulls.seen[1], "Paste") << "an empty field: only the cut name to paste";
+}
+
+// A button whose action is cut acts on the field that had the focus: its click leaves the focus there.
+TEST_F(UserEditMenuClient, AButtonWithTheCutActionCutsTheSelectionOfTheField) {
+  RunConnected([&] {
+    gPulls.menu = ShowStandardEditMenu();
+    static TbRect content;
+    InputOnceShown input([] {
+      TbGetWindowContentRect(TbFrontWindow(), &content);
+      for (char c : std::string("Hopper")) Key(uint8_t(c), 0);
+      Key('a', 0, kDisplayCmdKey);  // Select All's command key
+      auto at = [](const ObjectRect& r) {
+        return DisplayPoint{int16_t(content.top + (r.top + r.bottom) / 2), int16_t(content.left + (r.left + r.right) / 2)};
+      };
+      Click(at(kCutButton));
+      Click(at(kOkButton));
+    });
+    EXPECT_TRUE(EnterRecordWithForm(TwoFieldForm(true), kTable, kNewRecord, true));
+    const int32_t record = CurrentRecordOf(kTable);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(StoredText(record, 1), "") << "the button cut the name";
+    EXPECT_TRUE(ClipboardHoldsText()) << "onto the clipboard";
+    TbDeleteMenu(kUserEditMenu);
+    TbDisposeMenu(gPulls.menu);
+    TbDrawMenuBar();
+  });
 }
 
 }  // namespace
