@@ -22,6 +22,7 @@
 #include "platform/porting/TbScrap.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "server/shell/tests/InputOnceShown.h"
+#include "server/shell/tests/StoredFieldText.h"
 #include "toolbox/system/ShellServices.h"
 
 namespace {
@@ -31,9 +32,21 @@ const TestServerSettings kSettings{.fieldTypes = {kFieldText, kFieldText}};
 constexpr uint8_t kEntryActionCut = 18;
 constexpr uint8_t kTab = 9, kReturn = 13, kTabCode = 0x30, kReturnCode = 0x24;
 
-// The table's two text fields, then an accept button, in the entry order; with a cut button beside
-// them when asked.
 constexpr ObjectRect kCutButton{80, 100, 100, 180}, kOkButton{80, 10, 100, 90};
+
+std::unique_ptr<RuntimeObjectRecord> Button(const char* variable, const char* title, uint8_t action, ObjectRect rect) {
+  auto button = std::make_unique<RuntimeObjectRecord>();
+  button->type = kRecordActive;
+  button->kind = kActiveButton;
+  button->action = action;
+  button->name = button->variable = variable;
+  button->format = title;
+  button->rect = rect;
+  return button;
+}
+
+// The table's two text fields, then an accept button, in the entry order; with a cut button beside
+// it when asked.
 std::unique_ptr<FormRecord> TwoFieldForm(bool cutButton = false) {
   auto form = std::make_unique<FormRecord>();
   form->pageCount = 1;
@@ -46,38 +59,13 @@ std::unique_ptr<FormRecord> TwoFieldForm(bool cutButton = false) {
     field->rect = ObjectRect{int16_t(10 + 30 * (n - 1)), 10, int16_t(30 + 30 * (n - 1)), 200};
     form->pages[1].push_back(std::move(field));
   }
-  auto button = std::make_unique<RuntimeObjectRecord>();
-  button->type = kRecordActive;
-  button->kind = kActiveButton;
-  button->action = kActionAccept;
-  button->name = button->variable = "bOK";
-  button->format = "OK";
-  button->rect = kOkButton;
-  form->pages[1].push_back(std::move(button));
-  if (cutButton) {
-    auto cut = std::make_unique<RuntimeObjectRecord>();
-    cut->type = kRecordActive;
-    cut->kind = kActiveButton;
-    cut->action = kEntryActionCut;
-    cut->name = cut->variable = "bCut";
-    cut->format = "Cut";
-    cut->rect = kCutButton;
-    form->pages[1].push_back(std::move(cut));
-  }
+  form->pages[1].push_back(Button("bOK", "OK", kActionAccept, kOkButton));
+  if (cutButton) form->pages[1].push_back(Button("bCut", "Cut", kEntryActionCut, kCutButton));
   form->LinkChains();
   return form;
 }
 
-std::string StoredText(int32_t record, int16_t field) {
-  LangValue raw;
-  if (!ReadStoredField(kTable, record, field, raw)) return "<none>";
-  const uint8_t* chars = nullptr;
-  int32_t length = 0;
-  std::string text = LangValueText(raw, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
-                                                         : std::string("<not a text>");
-  DisposeValue(raw);
-  return text;
-}
+std::string StoredText(int32_t record, int16_t field) { return StoredFieldText(kTable, record, field); }
 
 // The standard edit menu as user mode puts it in the band, its items at the edit menu's numbers.
 TbMenuHandle ShowStandardEditMenu() {
