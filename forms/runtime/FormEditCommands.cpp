@@ -37,24 +37,25 @@ bool ScrapHolds(TbTypeCode type, int32_t least) { return TbGetScrap(nullptr, typ
 
 // The clipboard's text as the entry areas hold it (one byte a character, as their editors give it),
 // at most what one entry takes: the editors' own text first, else the text another program left.
+// It is read in place in the scrap, so a large clipboard is never copied.
 std::string ClipboardText() {
   const bool unicode = TbGetScrap(nullptr, kTbScrapUnicodeText, nullptr) > 0;
   const TbTypeCode type = unicode ? kTbScrapUnicodeText : kTbScrapText;
-  const int32_t length = TbGetScrap(nullptr, type, nullptr);
-  if (length <= 0) return std::string();
-  TbHandle block = TbNewHandle(length);
-  if (!block) return std::string();
-  const int32_t got = std::min(TbGetScrap(block, type, nullptr), TbGetHandleSize(block));
+  int32_t offset = 0;
+  const int32_t length = TbGetScrap(nullptr, type, &offset);
+  const TbScrapStuff* scrap = TbInfoScrap();
+  if (length <= 0 || !scrap || !scrap->scrapHandle || offset < 0) return std::string();
+  const int64_t held = std::min<int64_t>(length, int64_t(TbGetHandleSize(scrap->scrapHandle)) - offset);
+  const char* bytes = *scrap->scrapHandle + offset;
   std::string text;
   if (unicode) {
-    for (int32_t at = 0; at + 1 < got && int32_t(text.size()) < kMostPastedText; at += 2) {
-      const char16_t c = char16_t(uint8_t((*block)[at]) | (uint8_t((*block)[at + 1]) << 8));
+    for (int64_t at = 0; at + 1 < held && int32_t(text.size()) < kMostPastedText; at += 2) {
+      const char16_t c = char16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8));
       text.push_back(c < 0x100 ? char(c) : '?');
     }
-  } else {
-    text.assign(*block, *block + std::clamp(got, 0, kMostPastedText));
+  } else if (held > 0) {
+    text.assign(bytes, size_t(std::min<int64_t>(held, kMostPastedText)));
   }
-  TbDisposeHandle(block);
   return text;
 }
 
