@@ -61,6 +61,7 @@ struct MenuBarsState {
   std::map<int16_t, ProcessMenus> processes;
   TbMenuHandle applicationMenu = nullptr;  // the program's, made at its first showing
   TbMenuHandle editMenu = nullptr;         // the standard edit menu, likewise
+  int16_t commandProcess = 0;              // the process a menu command names, while it runs
 };
 
 MenuBarsState& State() {
@@ -69,6 +70,7 @@ MenuBarsState& State() {
 }
 
 int16_t RunningProcess() {
+  if (State().commandProcess != 0) return State().commandProcess;
   const int16_t running = CurrentProcessNumber();
   return running != 0 ? running : kFirstProcess;
 }
@@ -395,6 +397,26 @@ bool EnableProcessMenuItem(int16_t menu, int16_t item, bool enable) {
   else TbDisableMenuItem(handle, item);
   return true;
 }
+
+bool GetProcessMenuItemText(int16_t menu, int16_t item, unsigned char* text) {
+  TbMenuHandle handle = MenuForNumber(menu, item);
+  if (!handle) return false;
+  TbGetMenuItemText(handle, item, text);
+  return true;
+}
+
+bool MarkProcessMenuItem(int16_t menu, int16_t item, int16_t mark) {
+  TbMenuHandle handle = MenuForNumber(menu, item);
+  if (!handle) return false;
+  TbSetMenuItemMark(handle, item, mark);
+  return true;
+}
+
+ProcessMenusScope::ProcessMenusScope(int16_t process) : fSaved(State().commandProcess) {
+  if (process != 0) State().commandProcess = process;
+}
+
+ProcessMenusScope::~ProcessMenusScope() { State().commandProcess = fSaved; }
 
 bool IsProcessMenuItemEnabled(int16_t menu, int16_t item) {
   TbMenuHandle handle = MenuForNumber(menu, item);

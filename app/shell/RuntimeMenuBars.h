@@ -46,6 +46,20 @@ bool EnableProcessMenuItem(int16_t menu, int16_t item, bool enable);
 bool IsProcessMenuItemEnabled(int16_t menu, int16_t item);
 bool CheckProcessMenuItem(int16_t menu, int16_t item, bool checked);
 bool SetProcessMenuItemText(int16_t menu, int16_t item, const unsigned char* text);
+bool GetProcessMenuItemText(int16_t menu, int16_t item, unsigned char* text);
+// The item's mark character (0: none).
+bool MarkProcessMenuItem(int16_t menu, int16_t item, int16_t mark);
+// While it lives, the process menu operations work on that process's menus (0: the running one's).
+class ProcessMenusScope {
+ public:
+  explicit ProcessMenusScope(int16_t process);
+  ~ProcessMenusScope();
+  ProcessMenusScope(const ProcessMenusScope&) = delete;
+  ProcessMenusScope& operator=(const ProcessMenusScope&) = delete;
+
+ private:
+  int16_t fSaved;
+};
 // What a chosen item of a built menu asks for.
 struct RuntimeMenuItem {
   std::string method;  // the project method it runs, empty for none
