@@ -1253,12 +1253,14 @@ TEST_F(WebServerWithPictureButtons, APictureUnderButtonsIsAnImageInputWhoseClick
 // until it is clicked, then a picture, then HTML at an address that is no handle, then nothing.
 class WebServerWithPluginArea : public WebServerWithMenuBar {
  protected:
+  // The areas of "Customers Input", before the customer's name.
+  virtual void PutAreas(FormBytes& f) { f.Active(kActivePluginArea, 30, 10, 70, 90, "vArea", "Dial"); }
   void BeforeStart() override {
     WebServerWithMenuBar::BeforeStart();
     if (HasFatalFailure()) return;
     FormBytes f;
     f.Head(1);
-    f.Active(kActivePluginArea, 30, 10, 70, 90, "vArea", "Dial");
+    PutAreas(f);
     f.Field(30, 100, 50, 300, 1, 2);
     f.End();
     f.End();
@@ -1267,7 +1269,8 @@ class WebServerWithPluginArea : public WebServerWithMenuBar {
     std::filesystem::create_directories(program);
     std::filesystem::copy(std::filesystem::path(Q9_SERVER_PROGRAM).parent_path() / "Q9 Extensions",
                           program + "/Q9 Extensions", std::filesystem::copy_options::recursive);
-    PutPluginFile(program + "/Plugins", "WebArea", Plugin{Q9_WEB_AREA_PLUGIN, 15002, "WebArea", {"%Dial"}});
+    PutPluginFile(program + "/Plugins", "WebArea",
+                  Plugin{Q9_WEB_AREA_PLUGIN, 15002, "WebArea", {"%Dial", "%Note", "%Snap"}});
     if (HasFatalFailure()) return;
     log = folder.Path() + "/area.log";
     setenv("Q9_APPLICATION_FOLDER", program.c_str(), 1);
@@ -1335,6 +1338,35 @@ TEST_F(WebServerWithPluginArea, TheAreaPublishesItsPictureAndAClickThroughQ9mapR
     EXPECT_EQ(*c.logged ? click : std::to_string(logged.find("click")), *c.logged ? c.logged : std::to_string(std::string::npos))
         << c.what << ": " << logged;
   }
+}
+
+// Areas whose plug-in answers from handles it makes through the call-back entry the server hands it
+// at its initialisation: "Note" its HTML, "Snap" a GIF picture.
+class WebServerWithPluginHandles : public WebServerWithPluginArea {
+ protected:
+  void PutAreas(FormBytes& f) override {
+    f.Active(kActivePluginArea, 30, 10, 50, 90, "vNote", "Note");
+    f.Active(kActivePluginArea, 50, 10, 70, 90, "vSnap", "Snap");
+  }
+};
+
+TEST_F(WebServerWithPluginHandles, APageShowsTheHtmlAndPictureAPluginMadeThroughItsCallBackEntry) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  EXPECT_NE(form.body.find("<B>A note from the plug-in</B>"), std::string::npos) << form.body;
+  EXPECT_NE(Log().find("disposed 1 0\n"), std::string::npos) << "the HTML's handle given back: " << Log();
+  const size_t image = form.body.find("<IMG Src=\"/Q9img/Q9Var.vSnap/");
+  ASSERT_NE(image, std::string::npos) << form.body;
+  const std::string src = form.body.substr(image + 10, form.body.find('"', image + 10) - image - 10);
+  std::remove(log.c_str());
+  const Reply picture = Ask(Get(src));
+  EXPECT_EQ(picture.status, 200) << picture.head;
+  EXPECT_NE(picture.head.find("Content-Type: image/gif"), std::string::npos) << picture.head;
+  EXPECT_EQ(picture.body.substr(0, 6), "GIF89a");
+  EXPECT_EQ(picture.body.size(), 43u);
+  EXPECT_NE(Log().find("disposed 2 0\n"), std::string::npos) << "the picture's handle given back: " << Log();
 }
 
 // In base-URL mode the area's links are relative, the page counter after the tick.
