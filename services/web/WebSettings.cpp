@@ -176,6 +176,8 @@ WebCharacterSet LoadWebCharacterSet(int16_t number) {
   return set;
 }
 
+int16_t SaveSecureWebSetting(bool on) { return WriteResourceLong(kSettingSecure, SettingId(1), on ? 1 : 0); }
+
 int16_t SaveWebSettings(const WebSettings& given) {
   WebSettings s = given;
   s.processMaximum = std::clamp(s.processMaximum, kFewestProcesses, kMostProcesses);

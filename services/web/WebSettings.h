@@ -67,6 +67,8 @@ WebSettings LoadWebSettings(bool create);
 // secure-connection settings own; the translation tables under the character set's own numbers.
 // 0, or the first write's error.
 int16_t SaveWebSettings(const WebSettings& settings);
+// The secure-connection switch, as the settings dialog writes it; 0 or the write's error.
+int16_t SaveSecureWebSetting(bool on);
 // The set of that number as the server uses it: Latin-1 in place of a double-byte set or of a
 // number no set has; the tables of a set that has its own from the structure.
 WebCharacterSet LoadWebCharacterSet(int16_t set);
