@@ -61,6 +61,12 @@ class ProcInfoCell {
   std::vector<std::unique_ptr<ProcInfoArgument>> fArguments;
 };
 
+// The text of a stored comment (the styled record or the older plain form), in the Macintosh
+// character set with its lines ended by CR; empty for an empty or damaged one.
+std::string CommentText(const uint8_t* bytes, int32_t size);
+// The comment of the project method of that number; empty when it has none.
+std::string GetMethodComment(int16_t method);
+
 class ProcInfoManager {
  public:
   ProcInfoManager();

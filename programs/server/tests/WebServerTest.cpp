@@ -2060,6 +2060,20 @@ class WebServerWithSoapMethods : public WebServer {
       ASSERT_TRUE(WriteStructureResource(TbFourCC("PrTo"), m.code, description.data(), int32_t(description.size())));
     }
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    // ListNames carries a comment as the comment pane stores it: no style runs, a text with a
+    // character of the Macintosh set (0x8E) and markup.
+    const std::string text = "Lists the <names>, caf\x8E\r";
+    std::vector<uint8_t> comment;
+    const auto put = [&comment](int32_t v) { comment.insert(comment.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); };
+    put(int32_t(TbFourCC("HECO")));
+    put(128);
+    put(2);
+    comment.push_back(0);
+    comment.push_back(0);
+    put(int32_t(text.size()));
+    comment.insert(comment.end(), text.begin(), text.end());
+    for (int n = 0; n < 4; ++n) put(0);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCHE"), 86, comment.data(), int32_t(comment.size())));
   }
   Reply Call(const std::string& path, const std::string& content, bool version12 = false) {
     return Ask(SoapPost(path, content, version12));
@@ -2200,6 +2214,7 @@ TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
                      "\t\t<operation name=\"AddUp\">\n\t\t\t<input message=\"tns:AddUpRequest\"/>\n",
                      "\t\t\t<soap:operation soapAction=\"A_WebService#AddUp\"/>\n",
                      "<documentation>no documentation is available</documentation>",
+                     "\t\t<operation name=\"ListNames\">\n<documentation>Lists the &lt;names&gt;, caf\xC3\xA9\r</documentation>\n",
                      "<soap:address location=\"http://127.0.0.1:" + port + "/Q9SOAP/\"/>",
                      "\t<message name=\"FirstCustomerResponse\">\n\t\t<part name=\"name\" type=\"xsd:string\"/>\n",
                      "\t\t<part name=\"names\" type=\"tns:ArrayOfstring\"/>\n",

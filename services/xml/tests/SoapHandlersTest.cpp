@@ -205,6 +205,32 @@ TEST(PublishedMethods, ReadsAndWritesStoredArgumentDescriptions) {
   EXPECT_FALSE(IsValidXmlTagName(reinterpret_cast<const unsigned char*>("\x00")));
 }
 
+// Stored comments: the styled record, the older plain form, and what is empty or damaged.
+TEST(PublishedMethods, ReadsTheTextOfStoredComments) {
+  const auto longs = [](std::initializer_list<int32_t> values) {
+    std::string out;
+    for (int32_t v : values) out.append(reinterpret_cast<const char*>(&v), 4);
+    return out;
+  };
+  const std::string styles = longs({0}).substr(0, 2);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"styled", longs({int32_t(TbFourCC("HECO")), 128, 2}) + styles + longs({5}) + "Adds\r" + longs({0, 0, 0, 0}), "Adds\r"},
+      {"plain", longs({1, 3}) + "Sum", "Sum"},
+      {"empty", longs({0, 0}), ""},
+      {"a text past the end", longs({int32_t(TbFourCC("HECO")), 128, 2}) + styles + longs({50}) + "Adds", ""},
+      {"styles past the end", longs({int32_t(TbFourCC("HECO")), 128, 4000}) + "Adds", ""},
+      {"a negative length", longs({1, -3}) + "Sum", ""},
+      {"too short", "HE", ""},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(CommentText(reinterpret_cast<const uint8_t*>(c.bytes.data()), int32_t(c.bytes.size())), c.text) << c.what;
+}
+
 }  // namespace
 
 namespace {
