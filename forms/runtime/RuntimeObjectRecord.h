@@ -85,6 +85,7 @@ struct ObjectRect {
   int16_t top = 0, left = 0, bottom = 0, right = 0;
   bool operator==(const ObjectRect&) const = default;
   bool Contains(int16_t v, int16_t h) const { return v >= top && v < bottom && h >= left && h < right; }
+  bool Intersects(const ObjectRect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
 };
 
 // What a subform object (type 11) adds: the rows it lists and how they may be entered.
