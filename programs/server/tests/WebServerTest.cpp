@@ -867,6 +867,16 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     pict.Word(0x001A).Word(0).Word(0).Word(0xFFFF).Word(0x0031).Word(0).Word(4).Word(4).Word(8);
     pict.End();
     ASSERT_TRUE(WriteStructureResource(TbFourCC("MEPI"), 501, pict.Data(), pict.Size()));
+    // The picture library lists picture 9001 as "Logo"; picture 9002 is no picture of it.
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PICT"), 9001, pict.Data(), pict.Size()));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PICT"), 9002, pict.Data(), pict.Size()));
+    std::vector<uint8_t> library(2 + 34, 0);
+    const int16_t count = 1, number = 9001;
+    std::memcpy(library.data(), &count, 2);
+    library[2] = 4;
+    std::memcpy(&library[3], "Logo", 4);
+    std::memcpy(&library[2 + 32], &number, 2);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PIC#"), 128, library.data(), int32_t(library.size())));
   }
   bool WriteMenu(int16_t id, const std::string& title, const std::vector<Item>& items) {
     std::vector<uint8_t> menu(24 + items.size() * 86, 0);
@@ -975,6 +985,23 @@ TEST_F(WebServerWithMenuBar, LeadsANewBrowserToItsMenusAndRunsTheItemItChooses) 
     const Reply reply = Ask(Get(c.path));
     EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
     EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+}
+
+TEST_F(WebServerWithMenuBar, AnswersThePicturesOfItsPictureLibraryOnly) {
+  struct Case {
+    const char* path;
+    int status;
+  };
+  const Case kCases[] = {{"/Q9img/Q9static/9001.1", 200}, {"/Q9img/Q9static/9001", 200}, {"/Q9img/Q9static/9002.1", 404},
+                         {"/Q9img/Q9static/x.1", 404},     {"/Q9img/Q9static/", 404},     {"/Q9img/Q9static/99999999999", 404}};
+  for (const Case& c : kCases) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, c.status) << c.path << "\n" << reply.head;
+    if (c.status == 200) {
+      EXPECT_EQ(WebPeer::Field(reply.head, "Content-Type"), "image/jpeg") << c.path;
+      EXPECT_EQ(reply.body.substr(0, 2), "\xFF\xD8") << c.path;
+    }
   }
 }
 
