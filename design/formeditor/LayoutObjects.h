@@ -59,6 +59,7 @@ struct LayoutObject {
   int16_t fieldNumber = 0;
   std::vector<std::string> choices;  // a variable's choice list
   std::string text;                  // a text's or a group box's text
+  int16_t libraryPicture = 0;        // a picture of the picture library ('SPIC'): its number there
   std::string detailForm, listForm;  // a subform's forms
   std::vector<LayoutObject> members;  // a group's
   // Data objects and list boxes: their own event set, when stored (else the kind's default). List

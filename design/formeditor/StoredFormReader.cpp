@@ -95,9 +95,8 @@ void ReadPicture(IFFContext& c, LayoutObject& o) {
 }
 
 void ReadLibraryPicture(IFFContext& c, LayoutObject& o) {
-  int16_t library;
   std::string libraryName;
-  Bounds(c, o.bounds) && Word(c, library) && Text(c, libraryName) && Text(c, o.name);
+  Bounds(c, o.bounds) && Word(c, o.libraryPicture) && Text(c, libraryName) && Text(c, o.name);
 }
 
 void ReadText(IFFContext& c, LayoutObject& o) {

@@ -423,6 +423,7 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
     o->tableIndex = lo.tableNumber;
     o->fieldNumber = lo.fieldNumber;
     o->text = lo.text;
+    o->libraryPicture = lo.libraryPicture;
     if (lo.hasEntryControls) {
       o->entry = ReadEntryControls(lo.entryBlock.data(), lo.entryBlockBig);
       o->entryFormat = lo.entryFilter;

@@ -141,6 +141,7 @@ struct RuntimeObjectRecord {
   std::optional<EntryControls> entry;    // the entry settings, when the form keeps them
   std::string entryFormat;               // the entry filter or display format behind them
   std::vector<uint8_t> picture;
+  int16_t libraryPicture = 0;            // a picture of the picture library, by its number there
   std::vector<uint8_t> gridDefinition;   // a list box's grid in its stream form
   std::vector<uint8_t> gridChunks;       // or in its chunk form, as a chunked form keeps it
   std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's

@@ -173,9 +173,12 @@ const RuntimeObjectRecord* FindButtonOverPicture(const RecordEntryContext& entry
 // it was clicked ("n.x", "n.y"), which the post hands to the button under that point.
 void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   const int32_t number = PictureObjectNumber(entry, o);
-  if (number == 0 || o.picture.empty()) return;
-  // The marker's counter is the picture's number: asking for a picture is no step of the pages.
-  const std::string url = links.Picture("/Q9img/Q9layout/" + std::to_string(number),
+  if (number == 0 || (o.picture.empty() && o.libraryPicture <= 0)) return;
+  // The marker's counter is the picture's number: asking for a picture is no step of the pages. A
+  // picture of the library needs no context.
+  const std::string url =
+      o.picture.empty() ? "/Q9img/Q9static/" + std::to_string(o.libraryPicture) + "." + std::to_string(number)
+                        : links.Picture("/Q9img/Q9layout/" + std::to_string(number),
                                         links.ContextPart() + "." + std::to_string(number));
   if (FindButtonOverPicture(entry, o))
     out += "<INPUT Type=\"image\" Src=" + Quoted(url) + " Name=" + Quoted(std::to_string(number)) + " Border=\"0\"";

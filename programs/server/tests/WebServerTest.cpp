@@ -21,6 +21,7 @@
 
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/UsersAndGroups.h"
+#include "design/formeditor/tests/StoredFormBytes.h"
 #include "forms/runtime/EntryControls.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/tests/FormBytes.h"
@@ -1273,6 +1274,37 @@ TEST_F(WebServerWithPictureButtons, APictureUnderButtonsIsAnImageInputWhoseClick
       << "the lower button cancelled: " << kept.body;
   const Reply accepted = post(Marked("/Q9dataentry/1/1", context, 4), "Q9Field-1-2=Clicked&1.X=5&1.Y=3");
   EXPECT_EQ(accepted.body, "after:Clicked") << "the upper button accepted";
+}
+
+// "Customers Input" stored in chunks, as the form editor stores it, showing picture 9001 of the
+// picture library.
+class WebServerWithLibraryPicture : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    const StoredFormBytes f(false);
+    const std::string stored = f.Group(
+        "LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", f.Flags(400, 300) + f.L(0)) + f.Chunk("PAG#", f.W(1)) +
+                    f.Chunk("PAGE", f.W(0)) +
+                    f.Chunk("SPIC", f.Bounds(0, 20, 40, 100) + f.W(9001) + f.P("Logo") + f.P("Picture1")) +
+                    f.Chunk("PAGE", f.W(1)));
+    const int16_t number = CustomersInputNumber();
+    ASSERT_NE(number, 0);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, stored.data(), int32_t(stored.size())));
+  }
+};
+
+TEST_F(WebServerWithLibraryPicture, AFormsLibraryPictureIsAnImageOfThePictureLibrary) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const size_t image = form.body.find("<IMG Src=\"/Q9img/Q9static/9001.1\"");
+  ASSERT_NE(image, std::string::npos) << form.body;
+  const Reply picture = Ask(Get("/Q9img/Q9static/9001.1"));
+  EXPECT_EQ(picture.status, 200) << picture.head;
+  EXPECT_EQ(WebPeer::Field(picture.head, "Content-Type"), "image/jpeg");
 }
 
 // "Customers Input" with a plug-in area "Dial" of the variable vArea beside the customer's name; the
