@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "language/core/MethodLookup.h"
+#include "services/xml/MethodArguments.h"
 #include "services/xml/SoapValues.h"
 #include "services/xml/XmlState.h"
 #include "platform/porting/TbMemory.h"
@@ -180,7 +181,7 @@ std::string GetMethodComment(int16_t method) {
 
 ProcInfoManager::ProcInfoManager() { fTypeSet.fill(kLangUndefined); }
 
-void ProcInfoManager::BuildFromResources() {
+void ProcInfoManager::BuildFromResources(ProcInfoManager* previous) {
   const int16_t count = ProjectMethodCount();
   for (int16_t position = 1; position <= count; ++position) {
     const ProjectMethodEntry entry = ProjectMethodAt(position);
@@ -190,6 +191,9 @@ void ProcInfoManager::BuildFromResources() {
       TbHLock(h);
       cell->ParseArguments(reinterpret_cast<const uint8_t*>(*h), TbGetHandleSize(h));
       TbHUnlock(h);
+    } else if (previous && !previous->FindCell(entry.number)) {
+      // Offered since the last build without a description: its code declares its arguments.
+      ScanMethodCode(*cell, true);
     }
     InsertCell(std::move(cell));
   }
@@ -282,8 +286,9 @@ std::shared_ptr<ProcInfoManager> PublishedMethods() {
   const uint32_t stamp = MethodIndexStamp();
   if (!s.published || s.published->BuiltFrom() != stamp || s.descriptionsChanged || !s.watching) {
     s.descriptionsChanged = false;
+    const std::shared_ptr<ProcInfoManager> previous = s.published;
     s.published = std::make_shared<ProcInfoManager>();
-    s.published->BuildFromResources();
+    s.published->BuildFromResources(previous.get());
     s.published->SetBuiltFrom(stamp);
   }
   return s.published;

@@ -70,8 +70,10 @@ std::string GetMethodComment(int16_t method);
 class ProcInfoManager {
  public:
   ProcInfoManager();
-  // A cell per offered method of the list, its arguments from its stored description.
-  void BuildFromResources();
+  // A cell per offered method of the list, its arguments from its stored description; a method
+  // without one that `previous` (the registry this one replaces) did not offer yet has them derived
+  // from its code and stored. The first build (no previous) scans no code.
+  void BuildFromResources(ProcInfoManager* previous = nullptr);
   ProcInfoCell* FindCell(int16_t number);
   void InsertCell(std::unique_ptr<ProcInfoCell> cell);
   void RemoveCell(int16_t number);
