@@ -220,10 +220,8 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
   const ObjectRect inside{int16_t(place.top + 1), int16_t(place.left + kEntryInset), int16_t(place.bottom - 1),
                           int16_t(bar.left - kEntryInset)};
   if (!fEditor) {
-    if (r.font > 0) painter.SetFontByNumber(r.font);
-    painter.SetFontSize(r.size > 0 ? r.size : 12, false);
-    painter.SetStyle(r.style);
-    fTextLineHeight = int16_t(std::max(painter.GetFontAscent() + painter.GetFontDescent() + painter.GetFontLeading(), 1));
+    SetRecordFont(painter, r);
+    fTextLineHeight = FontLineHeight(painter);
     const std::vector<std::string> lines = WrapTextLines(painter, fEditing ? fEntered : ValueText(), inside.right - inside.left);
     fTextLines = int32_t(lines.size());
     fTextFirst = std::clamp(fTextFirst, 0, TextScrollPosition().most);
@@ -633,7 +631,7 @@ void VFormObject_Control::OpenEditor() {
   // The text being typed keeps the look it has when drawn unfocused.
   const RuntimeObjectRecord* r = GetRecord();
   if (r->font > 0) fEditor->SetFontNumber(r->font, 0);
-  fEditor->SetFontSize(EditorPixelSize(r->size > 0 ? r->size : 12, nullptr), 0);
+  fEditor->SetFontSize(EditorPixelSize(r->size > 0 ? r->size : kDefaultFontSize, nullptr), 0);
   if (IsPasswordEntry()) fEditor->SetOption(kTextEditPassword, 1);
   VText text;
   text.FromCString(fEntered.c_str(), kMacRoman);
