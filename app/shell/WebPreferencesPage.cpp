@@ -86,13 +86,18 @@ uint32_t ChosenAddress(DialogContext* c, uint32_t shown) {
 }
 
 // Whether the page still shows the character set it was opened with: a set below 0 (the system's
-// own) is shown as the first choice and kept while that choice stays.
+// own) is shown as the first choice and kept while that choice stays. With own tables chosen the
+// user's tables are the set, but for the one own-table set that stays.
 int16_t ChosenCharacterSet(DialogContext* c, int16_t stored) {
   const int32_t chosen = SelectedPopupElement(c, "WebCharSet");
-  if (chosen <= 0) return stored;
-  if (stored < 0 && chosen == 1) return stored;
-  return int16_t(chosen - 1);
+  int16_t set = stored;
+  if (chosen > 0 && !(stored < 0 && chosen == 1)) set = int16_t(chosen - 1);
+  if (Checked(c, "bXuserSet")) return set == kKeptOwnTablesSet ? set : kUserTablesSet;
+  return set;
 }
+
+// The set's pop-up is chosen from only while the standard sets are.
+void EnableCharacterSets(DialogContext* c) { EnableDialogObject(c, "WebCharSet", !Checked(c, "bXuserSet")); }
 
 void EnablePasswordCheck(DialogContext* c) {
   const bool on = Checked(c, "WebDvPass");
@@ -104,7 +109,7 @@ constexpr const char* kEditedObjects[] = {
     "bweb", "TCPport", "sslport", "WebSSL", "ipaddrlist", "WebGenUser", "WebPath", "WebHomePage", "WebVars", "WebExtChars", "WebLog",
     "WebJSControl", "WebUseKeepAlive", "WebKAMax", "WebKATimeout", "WebPriority", "WebMaxTasks", "ReuseContext",
     "bAllowWebCache", "WebCache", "WebCacheClear", "xtimeoutw", "WebRemoveSlash", "WebDvPass", "WebQ9Pass",
-    "WebAllowQ9Connect", "WebCharSet", "vSoapAllow", "vSoapServiceName", "vSoapNamespace", "vSoapPrefix", "Apply"};
+    "WebAllowQ9Connect", "WebCharSet", "bStandardSet", "bXuserSet", "vSoapAllow", "vSoapServiceName", "vSoapNamespace", "vSoapPrefix", "Apply"};
 
 void DisablePage(DialogContext* c) {
   for (const char* name : kEditedObjects) {
@@ -156,6 +161,10 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
   SetCheck(c, "WebAllowQ9Connect", s.connectPreference);
   FillDialogArrayFromResource(c, "WebCharSet", TbFourCC("STR#"), kCharacterSetNames);
   SelectPopupElement(c, "WebCharSet", s.characterSetSetting < 0 ? 1 : s.characterSetSetting + 1);
+  const bool own = SetHasOwnTables(s.characterSetSetting);
+  SetCheck(c, "bStandardSet", !own);
+  SetCheck(c, "bXuserSet", own);
+  EnableCharacterSets(c);
   SetCheck(c, "vSoapAllow", s.soapAllowed);
   SetText(c, "vSoapServiceName", s.soapService);
   SetText(c, "vSoapNamespace", s.soapNamespace);
@@ -243,6 +252,7 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
       if (name == "b_PageWeb") GotoDialogPage(c, kServerPage);
       else if (name == "b_PageSoap") GotoDialogPage(c, kSoapPage);
       else if (name == "WebDvPass") EnablePasswordCheck(c);
+      else if (name == "bStandardSet" || name == "bXuserSet") EnableCharacterSets(c);
       else if (name == "WebCacheClear" && !readOnly) ClearPageCache();
       else if (name == "b_PageBackup") {
         end = WebPageEnd::kBackupPages;

@@ -237,6 +237,40 @@ TEST_F(WebPreferencesPageTest, ChoosesTheGenericUserAmongTheUsersAndSwitchesSecu
   ++lists.stamp;
 }
 
+// Own tables in place of a standard set: the set's pop-up is chosen from only with the standard
+// sets, and the own tables are the user's (set 4) unless set 12 is chosen.
+TEST_F(WebPreferencesPageTest, OwnTablesTakeTheUsersSetInPlaceOfAStandardOne) {
+  WebSettings s;
+  s.characterSetSetting = 1;
+  ASSERT_EQ(SaveWebSettings(s), 0);
+  const bool applied = RunDialog(0, {Check([](DialogContext* c) {
+                                       EXPECT_EQ(GetDialogVariableLong(c, "bStandardSet"), 1);
+                                       EXPECT_EQ(GetDialogVariableLong(c, "bXuserSet"), 0);
+                                       EXPECT_FALSE(Object("WebCharSet")->IsDisabled());
+                                     }),
+                                     Click("bXuserSet"), Check([](DialogContext*) {
+                                       EXPECT_TRUE(Object("WebCharSet")->IsDisabled()) << "own tables chosen";
+                                     }),
+                                     Click("Apply")});
+  EXPECT_TRUE(applied);
+  EXPECT_EQ(LoadWebSettings(false).characterSetSetting, kUserTablesSet);
+
+  s.characterSetSetting = kKeptOwnTablesSet;
+  ASSERT_EQ(SaveWebSettings(s), 0);
+  EXPECT_TRUE(RunDialog(0, {Check([](DialogContext* c) {
+                              EXPECT_EQ(GetDialogVariableLong(c, "bXuserSet"), 1) << "set 12 has tables of its own";
+                              EXPECT_TRUE(Object("WebCharSet")->IsDisabled());
+                            }),
+                            Click("Apply")}));
+  EXPECT_EQ(LoadWebSettings(false).characterSetSetting, kKeptOwnTablesSet) << "set 12 stays";
+
+  EXPECT_TRUE(RunDialog(0, {Click("bStandardSet"), Check([](DialogContext*) {
+                              EXPECT_FALSE(Object("WebCharSet")->IsDisabled());
+                            }),
+                            Click("Apply")}));
+  EXPECT_EQ(LoadWebSettings(false).characterSetSetting, kKeptOwnTablesSet) << "the pop-up still shows set 12";
+}
+
 // A client shows the page with nothing it can change; applying writes nothing.
 TEST_F(WebPreferencesPageTest, AClientShowsThePageWithoutChangingIt) {
   SetProgramIsServer(false);
