@@ -52,6 +52,7 @@ struct LayoutObject {
   // a variable, its name and object type; for a field (and a subform) the table and field.
   std::string format;
   int16_t objectMethod = 0;
+  int16_t helpTip = 0;  // the number of its help tip ('HEQ9'), 0 none
   std::vector<uint8_t> methodData;  // a method carried with the object in a group's stream
   std::string variable;
   int32_t objectType = 0;

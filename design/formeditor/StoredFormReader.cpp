@@ -120,6 +120,7 @@ bool ReadDataHead(IFFContext& c, LayoutObject& o) {
   int16_t head[kDataHeadWords];
   if (Left(c) < int32_t(sizeof head) || IFFReadChunkWords(&c, head, sizeof head) != 0) return false;
   o.bounds = LayoutBounds{head[0], head[1], head[2], head[3]};
+  o.helpTip = head[6];
   o.objectMethod = head[7];
   uint8_t length;
   if (!Byte(c, length)) return false;

@@ -417,6 +417,7 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
     if (lo.hasColors) TakeLayoutColors(lo, *o);
     o->format = lo.format;
     o->methodNumber = lo.objectMethod;
+    o->helpTip = lo.helpTip;
     o->variable = lo.variable.substr(0, kLongestObjectName);
     o->tableIndex = lo.tableNumber;
     o->fieldNumber = lo.fieldNumber;

@@ -128,6 +128,7 @@ struct RuntimeObjectRecord {
   std::string format;       // an active object's format (a button's title), a field's display format
   std::string text;         // a static text's or a group box's text
   int16_t methodNumber = 0;
+  int16_t helpTip = 0;      // fields and active objects: the number of their help tip, 0 none
   uint32_t eventWords[kStoredEventWords] = {kDefaultObjectEvents, 0};
   int16_t font = 0, size = 0;
   uint8_t style = 0;

@@ -27,6 +27,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "services/web/WebContexts.h"
@@ -43,6 +44,7 @@ constexpr int kAverageCharWidth = 7;
 constexpr int kDefaultFontSize = 12;
 constexpr int kMostGridCells = 1 << 20;
 constexpr char kLineEnd[] = "\r\n";
+constexpr TbTypeCode kHelpTipType = TbFourCC("HEQ9");
 constexpr char kFieldPrefix[] = "Q9Field";
 constexpr char kVariablePrefix[] = "Q9Var";
 constexpr int16_t kErrorFormShownToBrowser = -1000;  // ends the method without an error of its own
@@ -169,6 +171,20 @@ const RuntimeObjectRecord* FindButtonOverPicture(const RecordEntryContext& entry
   return found;
 }
 
+// The text of the structure's help tip of that number (at most 255 characters), empty without one.
+std::string HelpTipText(int16_t tip) {
+  if (tip <= 0) return {};
+  TbHandle h = nullptr;
+  if (GetStoredResource(kHelpTipType, tip, &h, true) != 0 || !h) return {};
+  std::string text;
+  if (TbGetHandleSize(h) > 0) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
+    text.assign(reinterpret_cast<const char*>(bytes + 1), size_t(std::min<int32_t>(bytes[0], TbGetHandleSize(h) - 1)));
+  }
+  TbDisposeHandle(h);
+  return text;
+}
+
 // A picture with a button over it is an image input named by its number: the browser posts where
 // it was clicked ("n.x", "n.y"), which the post hands to the button under that point.
 void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
@@ -180,11 +196,16 @@ void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o,
       o.picture.empty() ? "/Q9img/Q9static/" + std::to_string(o.libraryPicture) + "." + std::to_string(number)
                         : links.Picture("/Q9img/Q9layout/" + std::to_string(number),
                                         links.ContextPart() + "." + std::to_string(number));
-  if (FindButtonOverPicture(entry, o))
+  const RuntimeObjectRecord* button = FindButtonOverPicture(entry, o);
+  if (button)
     out += "<INPUT Type=\"image\" Src=" + Quoted(url) + " Name=" + Quoted(std::to_string(number)) + " Border=\"0\"";
   else
     out += "<IMG Src=" + Quoted(url);
-  out += AlignAttribute(entry, o) + ">" + kLineEnd;
+  out += AlignAttribute(entry, o);
+  // The button's help tip tells what a click on the picture does.
+  if (const std::string tip = button ? HelpTipText(button->helpTip) : std::string(); !tip.empty())
+    out += " ALT=" + Quoted(WebHtml(tip));
+  out += std::string(">") + kLineEnd;
 }
 
 // Radio buttons whose variables begin with the same character are one group of the page.

@@ -1288,11 +1288,13 @@ class WebServerWithLibraryPicture : public WebServerWithMenuBar {
         "LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", f.Flags(400, 300) + f.L(0)) + f.Chunk("PAG#", f.W(1)) +
                     f.Chunk("PAGE", f.W(0)) +
                     f.Chunk("SPIC", f.Bounds(0, 20, 40, 100) + f.W(9001) + f.P("Logo") + f.P("Picture1")) +
-                    f.Chunk("PAGE", f.W(1)));
+                    MoreObjects(f) + f.Chunk("PAGE", f.W(1)));
     const int16_t number = CustomersInputNumber();
     ASSERT_NE(number, 0);
     ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, stored.data(), int32_t(stored.size())));
   }
+  // The chunks of the form's other objects on its page 0.
+  virtual std::string MoreObjects(const StoredFormBytes&) { return {}; }
 };
 
 TEST_F(WebServerWithLibraryPicture, AFormsLibraryPictureIsAnImageOfThePictureLibrary) {
@@ -1305,6 +1307,38 @@ TEST_F(WebServerWithLibraryPicture, AFormsLibraryPictureIsAnImageOfThePictureLib
   const Reply picture = Ask(Get("/Q9img/Q9static/9001.1"));
   EXPECT_EQ(picture.status, 200) << picture.head;
   EXPECT_EQ(WebPeer::Field(picture.head, "Content-Type"), "image/jpeg");
+}
+
+// An invisible button over the library picture, with help tip 5.
+class WebServerWithTippedPictureButton : public WebServerWithLibraryPicture {
+ protected:
+  void BeforeStart() override {
+    WebServerWithLibraryPicture::BeforeStart();
+    if (HasFatalFailure()) return;
+    const std::string tip = std::string(1, char(15)) + "Open the <map>";
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("HEQ9"), 5, tip.data(), int32_t(tip.size())));
+  }
+  std::string MoreObjects(const StoredFormBytes& f) override {
+    // A variable's head as the form editor stores it: bounds, two flag bytes, a word, the help tip
+    // and the method; then its name padded to 8 bytes and its object type.
+    std::string stored = f.P("bOpen");
+    stored.resize(8, '\0');
+    return f.Chunk("VAR ", f.Bounds(0, 20, 40, 100) + f.B(1) + f.B(0) + f.W(0) + f.W(5) + f.W(0) + f.P("") + f.B(0) +
+                               f.B(uint8_t(stored.size())) + stored + f.L(kActiveInvisibleButton) + f.L(0) +
+                               std::string(4, '\0') + f.W(0) + std::string(2, '\0') + f.W(0) + f.L(0) + f.W(0) +
+                               f.P("Button1"));
+  }
+};
+
+TEST_F(WebServerWithTippedPictureButton, AnImageInputTellsItsButtonsHelpTip) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const size_t input = form.body.find("<INPUT Type=\"image\" Src=\"/Q9img/Q9static/9001.1\" Name=\"1\" Border=\"0\"");
+  ASSERT_NE(input, std::string::npos) << form.body;
+  const std::string tag = form.body.substr(input, form.body.find('>', input) - input + 1);
+  EXPECT_NE(tag.find(" ALT=\"Open the &#60;map&#62;\">"), std::string::npos) << tag;
 }
 
 // "Customers Input" with a plug-in area "Dial" of the variable vArea beside the customer's name; the
