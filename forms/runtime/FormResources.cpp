@@ -445,6 +445,7 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
     if (lo.draggable || lo.droppable) {
       o->dragDrop.emplace();
       o->dragDrop->dropArea = lo.droppable ? 1 : 0;
+      o->draggable = lo.draggable;
     }
     if (o->type == kRecordActive) {
       o->kind = uint8_t(lo.objectType == 15 ? 0 : lo.objectType);

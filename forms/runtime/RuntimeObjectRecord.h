@@ -154,6 +154,7 @@ struct RuntimeObjectRecord {
   int16_t lineHeight = 0;
   // Fields, active objects and list boxes that take part in drag and drop.
   std::optional<AreaDragDropRecord> dragDrop;
+  bool draggable = false;  // offered as the source of drags
 
   bool IsHidden() const { return (flags & kRecordFlagHidden) != 0; }
 };
