@@ -268,6 +268,22 @@ TbMenuHandle MenuForNumber(int16_t menu, int16_t item) {
   return handle;
 }
 
+// The 'MENQ' numbers of a bar's menus, at most a process's count; false when the structure has no
+// such bar. Without `menus` only the bar's head is read.
+bool ReadBarMenus(int16_t bar, std::vector<int16_t>* menus) {
+  const int16_t resource = BarResource(bar);
+  const std::vector<uint8_t> bytes = resource ? Resource(kBarDefinitionType, resource) : std::vector<uint8_t>{};
+  if (bytes.size() < size_t(kBarHeadBytes)) return false;
+  if (!menus) return true;
+  const int16_t count = Word(bytes, 0);
+  for (int16_t m = 0; m < count && m < kMostProcessMenus; ++m) {
+    const size_t at = size_t(kBarHeadBytes) + size_t(m) * kBarEntryBytes;
+    if (at + kBarEntryBytes > bytes.size()) break;
+    menus->push_back(Word(bytes, at));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LoadMenuBar(int16_t bar, bool refill) {
@@ -278,34 +294,25 @@ bool LoadMenuBar(int16_t bar, bool refill) {
     for (int16_t menu : found->second.menus) UseMenu(menu, refill);
     return true;
   }
-  const int16_t resource = BarResource(bar);
-  const std::vector<uint8_t> bytes = resource ? Resource(kBarDefinitionType, resource) : std::vector<uint8_t>{};
-  if (bytes.size() < size_t(kBarHeadBytes)) return false;
+  std::vector<int16_t> menus;
+  if (!ReadBarMenus(bar, &menus)) return false;
   BuiltBar built;
   built.uses = 1;
-  const int16_t count = Word(bytes, 0);
-  for (int16_t m = 0; m < count && m < kMostProcessMenus; ++m) {
-    const size_t at = size_t(kBarHeadBytes) + size_t(m) * kBarEntryBytes;
-    if (at + kBarEntryBytes > bytes.size()) break;
-    const int16_t menu = Word(bytes, at);
+  for (int16_t menu : menus)
     if (UseMenu(menu, refill)) built.menus.push_back(menu);
-  }
   state.bars[bar] = std::move(built);
   return true;
 }
 
 bool ReadWebMenuBar(int16_t bar, std::vector<WebMenu>* menus) {
-  const int16_t resource = BarResource(bar);
-  const std::vector<uint8_t> bytes = resource ? Resource(kBarDefinitionType, resource) : std::vector<uint8_t>{};
-  if (bytes.size() < size_t(kBarHeadBytes)) return false;
+  std::vector<int16_t> numbers;
+  if (!ReadBarMenus(bar, menus ? &numbers : nullptr)) return false;
+  if (!menus) return true;
   menus->clear();
-  const int16_t count = Word(bytes, 0);
-  for (int16_t m = 0; m < count && m < kMostProcessMenus; ++m) {
-    const size_t at = size_t(kBarHeadBytes) + size_t(m) * kBarEntryBytes;
-    if (at + kBarEntryBytes > bytes.size()) break;
+  for (int16_t number : numbers) {
     std::string title;
     std::vector<MenuItemDefinition> items;
-    if (!ReadMenu(Word(bytes, at), &title, &items)) continue;
+    if (!ReadMenu(number, &title, &items)) continue;
     WebMenu menu;
     menu.title = Resolved(title, "");
     for (const MenuItemDefinition& item : items) {

@@ -22,7 +22,7 @@ bool LoadMenuBar(int16_t bar, bool refill);
 void ReleaseMenuBar(int16_t bar);
 // Bar n's menus as its definitions give them, for a page of the web server: separators left out,
 // each item usable when enabled and its access group holds the running process's user; false when
-// n is no bar.
+// n is no bar. Without `menus` only whether the bar exists.
 bool ReadWebMenuBar(int16_t bar, std::vector<WebMenu>* menus);
 // The running process runs with the user's bar `bar` (0: none) and no current bar; its menus become
 // those of the layer's bar, each item's access group checked for the process's user.
