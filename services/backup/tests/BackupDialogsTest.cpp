@@ -3,6 +3,8 @@
 // in a language process with their keys posted as the user types them.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +26,7 @@
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/BackupRestore.h"
-#include "services/backup/JournalBrowser.h"
+#include "services/backup/xBackupPlugInDialog.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
@@ -52,7 +54,7 @@ class BackupDialogsTest : public LanguageProcessFixture {
     ClearModalDialogScreen();
     ResetBackupDialogs();
     ResetServerBackupPage();
-    gVSystem = &fSystem;
+    fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
   }
   void TearDown() override {
@@ -64,7 +66,7 @@ class BackupDialogsTest : public LanguageProcessFixture {
     ResetServerBackupPage();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     LanguageProcessFixture::TearDown();
   }
   static void Type(const std::string& keys) {
@@ -118,6 +120,8 @@ class BackupDialogsTest : public LanguageProcessFixture {
   }
 
   VSystem fSystem;
+
+  VSystem* fSavedSystem = nullptr;
   TempFolder folder;
   std::vector<std::string> seen;
 };
@@ -145,7 +149,7 @@ TEST_F(BackupDialogsTest, TheServerMenuOpensTheJournalBrowserWhileAJournalIsInUs
   Type("\x1B");
   RunWatching([] { HandleServerMenuChoice(kJournalItem); });
   EXPECT_FALSE(ServerMenuItemEnabled(kJournalItem)) << "no journal is in use";
-  EXPECT_FALSE(Saw("BackupLogReader")) << "the browser did not open";
+  EXPECT_FALSE(Saw("Journal")) << "the browser did not open";
   TbFlushEvents(kTbEveryEvent, 0);
 
   OpenTheJournal();
@@ -153,7 +157,7 @@ TEST_F(BackupDialogsTest, TheServerMenuOpensTheJournalBrowserWhileAJournalIsInUs
   Backup().scheduler->Activate();
   RunWatching([] { HandleServerMenuChoice(kJournalItem); }, {"\x1B"});
   EXPECT_TRUE(ServerMenuItemEnabled(kJournalItem));
-  EXPECT_TRUE(Saw("BackupLogReader")) << "the browser opened from the menu";
+  EXPECT_TRUE(Saw("Journal")) << "the browser opened from the menu, titled by its text";
   EXPECT_TRUE(Backup().scheduler->IsActive()) << "the scheduler runs again after it";
 }
 
