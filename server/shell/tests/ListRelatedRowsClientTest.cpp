@@ -2,6 +2,7 @@
 // a real server: once the fields are learned each pass fetches its rows in one request, installs
 // each row's person and city as the current records while the row is drawn, and the client's field
 // access answers both from the fetched rows.
+#include <memory>
 #include <string>
 
 #include "app/dataentry/ListTableRows.h"
@@ -10,12 +11,8 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
 #include "server/requests/tests/RelatedTables.h"
-#include "platform/porting/TbFiles.h"
 #include "server/shell/tests/RelatedClientFixture.h"
-#include "tests/TempFolder.h"
-#include "toolbox/streams/CPseudoResManager.h"
-#include "toolbox/streams/FileCodes.h"
-#include "toolbox/streams/PseudoResources.h"
+#include "tests/TemporaryStructure.h"
 
 namespace {
 
@@ -70,19 +67,15 @@ class ListRelatedRows : public RelatedClientFixture {
   ListRelatedRows() : RelatedClientFixture(TestServerSettings{}) {}
   void SetUp() override {
     RelatedClientFixture::SetUp();
-    TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / "structure.q9b").c_str(), &spec);
-    fStructure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
-    ASSERT_GT(fStructure, 0) << PseudoResError;
-    UsePseudoResFile(fStructure);
+    fStructure = std::make_unique<TemporaryStructure>();
+    ASSERT_GT(fStructure->File(), 0);
   }
   void TearDown() override {
-    ClosePseudoResFile(fStructure, false);
+    fStructure.reset();
     RelatedClientFixture::TearDown();
   }
 
-  TempFolder fFolder;
-  int16_t fStructure = 0;
+  std::unique_ptr<TemporaryStructure> fStructure;
 };
 
 TEST_F(ListRelatedRows, EachPassFetchesItsRowsAndTheirRelatedRecordsInOneRequest) {
