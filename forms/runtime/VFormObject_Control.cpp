@@ -11,6 +11,7 @@
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostTextServices.h"
 #include "platform/porting/TbCursor.h"
@@ -43,6 +44,8 @@ namespace {
 constexpr uint8_t kKeyEnter = 3, kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyDelete = 127;
 constexpr uint8_t kKeyLeft = 28, kKeyUp = 30;
 constexpr int16_t kEntryInset = 3;
+// A row's Boolean states.
+constexpr int32_t kBooleanUndetermined = 0, kBooleanTrue = 1, kBooleanFalse = 2;
 // The room the look gives each label of a Boolean pair for its button.
 constexpr int16_t kBooleanLabelRoom = 40;
 constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
@@ -104,6 +107,16 @@ bool VFormObject_Control::BooleanFieldValue() const {
   if (!GetValue(value)) return false;
   if (value.tag == kLangBoolean) return value.boolean != 0;
   return GetLongValue() != 0;
+}
+
+bool VFormObject_Control::InListRows() const { return dynamic_cast<const VFormListContext*>(GetContext()) != nullptr; }
+
+int32_t VFormObject_Control::BooleanFieldState() const {
+  if (const auto* rows = dynamic_cast<const VFormListContext*>(GetContext())) {
+    const int32_t stored = rows->BooleanLineState(this, rows->ObjectRow());
+    if (stored >= 0) return stored;
+  }
+  return BooleanFieldValue() ? kBooleanTrue : kBooleanFalse;
 }
 
 bool VFormObject_Control::IsPictureObject() const {
@@ -260,7 +273,12 @@ void VFormObject_Control::Draw(VPainter& painter) {
   }
   if (IsBooleanField()) {
     if (DrawInFormLook(painter)) return;
-    DrawLookElementIn(painter, kElementCheckBox, disabled == kElementDisabled ? kElementDisabled : BooleanFieldValue() ? kElementOn : kElementNormal,
+    const int32_t state = BooleanFieldState();
+    DrawLookElementIn(painter, kElementCheckBox,
+                      disabled == kElementDisabled ? kElementDisabled
+                      : state == kBooleanTrue      ? kElementOn
+                      : state == kBooleanFalse     ? kElementNormal
+                                                   : kElementMixed,
                       r.format, place);
     if (focused) DrawFocusFrame(painter, place);
     return;
@@ -408,7 +426,9 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
     return;
   }
   if (IsBooleanField()) {
-    if (GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
+    // In a list's rows the click sets the row's state; the object, drawn in every row, takes no focus.
+    if (!InListRows() && GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick))
+      GetContext()->SetFocusObject(this, kFocusByClick);
     TrackBooleanField(clickCount, v, h);
     return;
   }
@@ -959,9 +979,28 @@ bool VFormObject_Control::BooleanChoiceAt(int16_t, int16_t h) const {
   return h < GetWindowRect().left + measure.width + kBooleanLabelRoom;
 }
 
+int32_t VFormObject_Control::NextBooleanLineState(int32_t now, int16_t v, int16_t h) const {
+  VIObj object(const_cast<VFormObject_Control*>(this));
+  unsigned char first[256] = {0}, second[256] = {0};
+  if (h < 0 || !object.SplitTitle(second, first))
+    return now == kBooleanFalse ? kBooleanTrue : now == kBooleanTrue ? kBooleanUndetermined : kBooleanFalse;
+  LabelWidth measure{&object, first, 0};
+  WithFormPort(*GetContext(), MeasureLabel, &measure);
+  (void)v;
+  const int32_t chosen = h < GetWindowRect().left + measure.width + kBooleanLabelRoom ? kBooleanTrue : kBooleanFalse;
+  return chosen == now ? kBooleanUndetermined : chosen;
+}
+
 void VFormObject_Control::TrackBooleanField(int32_t clickCount, int16_t v, int16_t h) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (fNotEnterable || (r.entry && !r.entry->enterable)) return;
+  if (auto* rows = dynamic_cast<VFormListContext*>(GetContext())) {
+    // The row keeps the state; its record is left as it is.
+    const int32_t row = rows->ObjectRow();
+    rows->SetBooleanLineState(this, row, NextBooleanLineState(BooleanFieldState(), v, h));
+    Invalidate();
+    return;
+  }
   const bool before = BooleanFieldValue();
   const bool chosen = BooleanChoiceAt(v, h);
   LangValue value;

@@ -50,6 +50,10 @@ class VFormObject_Control : public VFormObject {
   // joined by ";" (true first); a click or Space sets it, never typing.
   bool IsBooleanField() const;
   bool BooleanFieldValue() const;
+  // In the rows of a list the field shows and sets the state of the row it stands in, which may be
+  // undetermined: 0 undetermined, 1 true, 2 false. A row with no state of its own shows its value.
+  int32_t BooleanFieldState() const;
+  bool InListRows() const;
   // A text field or an area showing a text variable whose entry settings ask for a vertical scroll
   // bar: its text wraps into lines and the bar at its right scrolls them, drawn or being edited.
   bool HasTextScrollBar() const;
@@ -124,6 +128,9 @@ class VFormObject_Control : public VFormObject {
   // (h < 0) and a single check box turn it over.
   bool BooleanChoiceAt(int16_t v, int16_t h) const;
   void TrackBooleanField(int32_t clickCount, int16_t v, int16_t h);
+  // The state a press gives a row: the label already chosen returns to undetermined, a single box
+  // goes from false to true to undetermined and round again.
+  int32_t NextBooleanLineState(int32_t now, int16_t v, int16_t h) const;
   ObjectRect TextBarRect() const;
   void DrawTextArea(VPainter& painter, const RuntimeObjectRecord& r, const ObjectRect& place, int32_t state);
   void TrackTextScrollBar(int16_t v);
