@@ -166,8 +166,6 @@ bool ResizeEntryContent(VFormContext& context, VFormWindow& window, EntryContent
 }
 
 // The entry windows show no scroll bars: only the palette's strip lies before the content.
-void FormToWindowPoint(const VFormContext& context, int16_t*, int16_t* h) { *h = int16_t(*h + context.GetContentLeft()); }
-
 void WindowToFormPoint(const VFormContext& context, int16_t*, int16_t* h) { *h = int16_t(*h - context.GetContentLeft()); }
 
 int16_t EntryPositionUser() {

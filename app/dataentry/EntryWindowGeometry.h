@@ -42,7 +42,6 @@ struct EntryContentSize {
 // difference. Form event 29 is sent at once (sendNow) or left for *pending. True when the size changed.
 bool ResizeEntryContent(VFormContext& context, VFormWindow& window, EntryContentSize& content, bool sendNow, bool force,
                         bool* pending);
-void FormToWindowPoint(const VFormContext& context, int16_t* v, int16_t* h);
 void WindowToFormPoint(const VFormContext& context, int16_t* v, int16_t* h);
 
 // The screen point (h, v) from the top left of the program frame's document area, where data entry's

@@ -114,25 +114,28 @@ ListEntryContext::ListEntryContext(int16_t table, bool modifiable)
 ListEntryContext::~ListEntryContext() = default;
 
 bool ListEntryContext::LoadForms(int16_t* error) {
-  const std::vector<TableFormEntry> forms = TableForms(fTable);
-  *error = -1;
-  if (forms.empty()) return false;
-  int32_t input = -1, output = -1;
-  TableDefaultForms(fTable, &input, &output);
-  const TableFormEntry& list = forms[size_t(output >= 0 ? output : 0)];
+  // The list is the table's current output form and a row opens in its current input form, each
+  // as the process chose it, with the user's variant chosen with it.
   std::unique_ptr<FormRecord> form;
-  *error = LoadTableForm(fTable, list.name, &form);
+  *error = LoadTableChosenForm(fTable, TableFormRole::kOutput, &form);
   if (*error != 0 || !form) return false;
-  fListForm = list.name;
+  // Its markers are kept in its entry of the form list.
+  const std::vector<TableFormEntry> forms = TableForms(fTable);
+  const auto list = std::find_if(forms.begin(), forms.end(),
+                                 [&](const TableFormEntry& entry) { return entry.formNumber == form->formNumber; });
+  if (list == forms.end()) {
+    *error = kFormNotFound;
+    return false;
+  }
+  fListForm = list->name;
   const int16_t table = fTable;
-  const std::string inputName = forms[size_t(input >= 0 ? input : 0)].name;
-  fInputSource = [table, inputName] {
+  fInputSource = [table] {
     std::unique_ptr<FormRecord> inputForm;
-    if (LoadTableForm(table, inputName, &inputForm) != 0) inputForm.reset();
+    if (LoadTableInputForm(table, &inputForm) != 0) inputForm.reset();
     return inputForm;
   };
-  SetListForm(std::move(form), list.formNumber,
-              ListMarkers{list.HeaderMarker(), list.DetailMarker(), list.BreakMarker(), list.FooterMarker()});
+  SetListForm(std::move(form), list->formNumber,
+              ListMarkers{list->HeaderMarker(), list->DetailMarker(), list->BreakMarker(), list->FooterMarker()});
   return true;
 }
 
@@ -376,7 +379,7 @@ bool ListEntryContext::ResizeToHeight(int16_t height) {
 bool ListEntryContext::OpenRow(int32_t row) {
   if (row < 0 || row >= RowCount() || !fInputSource || fChildOpen) return false;
   if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
-  std::unique_ptr<FormRecord> form = fInputSource();
+  std::unique_ptr<FormRecord> form = RowInputForm();
   if (!form) return false;
   SelectRow(row);
   SetSelectionPosition(fTable, row);
@@ -406,7 +409,7 @@ int32_t ListEntryContext::AddRecords() {
   if (fEnteredRow >= 0 && !ValidateRow(true)) return 0;
   std::vector<int32_t> rows;
   if (!SelectionRecords(fTable, &rows)) return 0;
-  std::unique_ptr<FormRecord> form = fInputSource();
+  std::unique_ptr<FormRecord> form = RowInputForm();
   if (!form) return 0;
   int32_t added = 0;
   const int16_t table = fTable;

@@ -38,13 +38,16 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   ListEntryContext(int16_t table, bool modifiable);
   ~ListEntryContext() override;
 
-  // The table's output form as the list and its input form for the rows (the first form of the
-  // list when no default is named); false when the table has no form that loads.
+  // The table's current output form as the list and its current input form for the rows: each the
+  // one the process chose with its user form variant, else the list's default, else its first; false
+  // when the table has no form that loads.
   bool LoadForms(int16_t* error);
   // A list form given as it is, with the number that names its layout and its markers.
   void SetListForm(std::unique_ptr<FormRecord> form, int16_t formNumber, const ListMarkers& markers);
   // Where the input form a row opens in comes from (the table's input form after LoadForms).
   void SetInputFormSource(std::function<std::unique_ptr<FormRecord>()> source) { fInputSource = std::move(source); }
+  // The input form a row opens in, read afresh; null without one.
+  std::unique_ptr<FormRecord> RowInputForm() const { return fInputSource ? fInputSource() : nullptr; }
   // How many rows the list shows at once (the window's rows area); at least 1.
   void SetVisibleRows(int32_t rows);
   // Gives the list its palette (Done), before its window is made: none when its form has buttons

@@ -501,9 +501,8 @@ int16_t RunQuery(int16_t table, RememberedCriteria* remembered, bool freeAfter, 
 }
 
 int16_t RunQueryByForm(int16_t table) {
-  const std::string name = TableInputFormName(table);
   std::unique_ptr<FormRecord> form;
-  if (name.empty() || LoadTableForm(table, name, &form) != 0 || !form) return -1;
+  if (LoadTableInputForm(table, &form) != 0) return -1;
   std::vector<FormSearchValue> values;
   const bool accepted = EnterSearchValuesWithForm(std::move(form), table, &values);
   QueryEditorState state;

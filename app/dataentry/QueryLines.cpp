@@ -29,22 +29,10 @@ constexpr int16_t kDamagedFile = -39;  // the end of the file came before the qu
 constexpr int16_t kFileError = -36;
 constexpr int16_t kFileNotFound = -43;
 
-enum : uint8_t {
-  kAlpha = 0,
-  kReal = 1,
-  kText = 2,
-  kDate = 4,
-  kBoolean = 6,
-  kInteger = 8,
-  kLong = 9,
-  kTime = 11,
-  kLong8 = 25,
-};
-
 bool KnownType(uint8_t type) {
   switch (type) {
-    case kAlpha: case kReal: case kText: case kDate: case kQueryTypeNone: case kBoolean: case kInteger:
-    case kLong: case kTime: case kLong8: return true;
+    case kFieldAlpha: case kFieldReal: case kFieldText: case kFieldDate: case kQueryTypeNone: case kFieldBoolean: case kFieldInteger:
+    case kFieldLong: case kFieldTime: case kFieldLong8: return true;
     default: return false;
   }
 }
@@ -99,10 +87,10 @@ bool ValueIsConverted(const QueryLine& line, int16_t queriedTable) {
 // except the real, which the caller turns each way.
 void SwapValueWords(uint8_t type, uint8_t* value) {
   switch (type) {
-    case kDate: for (int i = 0; i < 3; ++i) SwapWord(value + 2 * i); break;
-    case kBoolean: case kInteger: SwapWord(value); break;
-    case kLong: case kTime: SwapLong(value); break;
-    case kLong8: SwapBytes64(value); break;
+    case kFieldDate: for (int i = 0; i < 3; ++i) SwapWord(value + 2 * i); break;
+    case kFieldBoolean: case kFieldInteger: SwapWord(value); break;
+    case kFieldLong: case kFieldTime: SwapLong(value); break;
+    case kFieldLong8: SwapBytes64(value); break;
     default: break;
   }
 }
@@ -119,20 +107,20 @@ void QueryValueToText(const QueryLine& line, unsigned char* text) {
   text[0] = 0;
   const uint8_t* v = line.value;
   switch (line.type) {
-    case kAlpha:
-    case kText: CopyText(v, text, kQueryLineTextLimit); break;
-    case kReal: RealToText(Get<double>(v), text, false); break;
-    case kDate: {
+    case kFieldAlpha:
+    case kFieldText: CopyText(v, text, kQueryLineTextLimit); break;
+    case kFieldReal: RealToText(Get<double>(v), text, false); break;
+    case kFieldDate: {
       const DateRec date{Get<int16_t>(v), Get<int16_t>(v + 2), Get<int16_t>(v + 4)};
       const bool valid = date.day >= 1 && date.day <= 31 && date.month >= 1 && date.month <= 12 && date.year > 0;
       if (valid) FormatDate(date, text, kDateStyle);
       break;
     }
-    case kBoolean: TbGetIndString(text, kQueryWordsList, Get<int16_t>(v) ? kQueryWordTrue : kQueryWordFalse); break;
-    case kInteger: Decimal(Get<int16_t>(v), text); break;
-    case kLong: Decimal(Get<int32_t>(v), text); break;
-    case kTime: FormatTime(Get<int32_t>(v), text, kTimeStyle); break;
-    case kLong8: Decimal(Get<int64_t>(v), text); break;
+    case kFieldBoolean: TbGetIndString(text, kQueryWordsList, Get<int16_t>(v) ? kQueryWordTrue : kQueryWordFalse); break;
+    case kFieldInteger: Decimal(Get<int16_t>(v), text); break;
+    case kFieldLong: Decimal(Get<int32_t>(v), text); break;
+    case kFieldTime: FormatTime(Get<int32_t>(v), text, kTimeStyle); break;
+    case kFieldLong8: Decimal(Get<int64_t>(v), text); break;
     default: break;
   }
 }
@@ -142,15 +130,15 @@ void TextToQueryValue(const unsigned char* text, uint8_t type, QueryLine* line) 
   line->type = type;
   uint8_t* v = line->value;
   switch (type) {
-    case kAlpha:
-    case kText: CopyText(text, v, kQueryLineTextLimit); break;
-    case kReal: {
+    case kFieldAlpha:
+    case kFieldText: CopyText(text, v, kQueryLineTextLimit); break;
+    case kFieldReal: {
       double x = 0;
       TextToReal(text, &x, false);
       Put(v, x);
       break;
     }
-    case kDate: {
+    case kFieldDate: {
       DateRec date{};
       PStringToDate(text, &date);
       Put(v, date.day);
@@ -158,16 +146,16 @@ void TextToQueryValue(const unsigned char* text, uint8_t type, QueryLine* line) 
       Put(v + 4, date.year);
       break;
     }
-    case kBoolean: Put<int16_t>(v, SameWord(text, kQueryWordTrue) ? 1 : 0); break;
-    case kInteger: Put(v, int16_t(PStringToLong(text))); break;
-    case kLong: Put(v, PStringToLong(text)); break;
-    case kTime: {
+    case kFieldBoolean: Put<int16_t>(v, SameWord(text, kQueryWordTrue) ? 1 : 0); break;
+    case kFieldInteger: Put(v, int16_t(PStringToLong(text))); break;
+    case kFieldLong: Put(v, PStringToLong(text)); break;
+    case kFieldTime: {
       int32_t seconds = 0;
       PStringToTime(text, &seconds);
       Put(v, seconds);
       break;
     }
-    case kLong8: Put(v, ReadDecimal64(text)); break;
+    case kFieldLong8: Put(v, ReadDecimal64(text)); break;
     default: break;
   }
 }
@@ -183,13 +171,13 @@ std::vector<QueryLine> CriteriaFromSearchValues(int16_t table, const std::vector
   std::vector<QueryLine> lines;
   for (const FormSearchValue* v : ordered) {
     const uint8_t type = FieldType(descriptor, v->field);
-    if (type != kAlpha && type != kReal && type != kText && type != kDate && type != kBoolean && type != kInteger &&
-        type != kLong && type != kTime && type != kLong8)
+    if (type != kFieldAlpha && type != kFieldReal && type != kFieldText && type != kFieldDate && type != kFieldBoolean && type != kFieldInteger &&
+        type != kFieldLong && type != kFieldTime && type != kFieldLong8)
       continue;
     QueryLine line = EmptyQueryLine(kQueryConjunctionAnd);
     line.field = v->field;
     line.op = kQueryOperatorEqual;
-    if (type == kBoolean) {
+    if (type == kFieldBoolean) {
       if (lines.empty()) line.conjunction = 0;
       line.type = type;
       if (v->isBoolean) {
@@ -222,7 +210,7 @@ std::vector<QueryLine> CriteriaFromSearchValues(int16_t table, const std::vector
 
 void NormaliseQueryBooleans(std::vector<QueryLine>* lines) {
   for (QueryLine& line : *lines)
-    if (line.type == kBoolean) Put<int16_t>(line.value, Get<int16_t>(line.value) != 0 ? 1 : 0);
+    if (line.type == kFieldBoolean) Put<int16_t>(line.value, Get<int16_t>(line.value) != 0 ? 1 : 0);
 }
 
 std::vector<uint8_t> EncodeQueryFile(const std::vector<QueryLine>& lines, const std::vector<QueryLinePath>& paths,
@@ -234,7 +222,7 @@ std::vector<uint8_t> EncodeQueryFile(const std::vector<QueryLine>& lines, const 
   for (size_t i = 0; i < n; ++i) {
     QueryLine line = lines[i];
     if (ValueIsConverted(line, queriedTable)) {
-      if (line.type == kReal) {
+      if (line.type == kFieldReal) {
         const double x = Get<double>(line.value);
         std::memset(line.value, 0, 8);
         DoubleToExtended80(&x, line.value);
@@ -268,9 +256,9 @@ bool DecodeQueryFile(const uint8_t* bytes, size_t size, int16_t queriedTable, st
     SwapWord(reinterpret_cast<uint8_t*>(&line.field));
     SwapWord(reinterpret_cast<uint8_t*>(&line.table));
     if (!KnownType(line.type) || line.conjunction > 3) return false;
-    if ((line.type == kAlpha || line.type == kText) && line.value[0] > kQueryLineTextLimit) return false;
+    if ((line.type == kFieldAlpha || line.type == kFieldText) && line.value[0] > kQueryLineTextLimit) return false;
     if (ValueIsConverted(line, queriedTable)) {
-      if (line.type == kReal) {
+      if (line.type == kFieldReal) {
         double x = 0;
         Extended80ToDouble(line.value, &x);
         std::memset(line.value, 0, 10);

@@ -243,26 +243,36 @@ bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, 
   return accepted;
 }
 
-std::string TableInputFormName(int16_t table) {
+std::string TableChosenFormName(int16_t table, TableFormRole role) {
   // The form the process chose, else the one the table's form list names, else its first.
-  std::string name = CommandState().Table(table).inputForm;
+  const TableCommandState& chosen = CommandState().Table(table);
+  std::string name = role == TableFormRole::kInput ? chosen.inputForm : chosen.outputForm;
   if (!name.empty()) return name;
-  const std::vector<TableFormEntry> forms = TableForms(table);
-  if (forms.empty()) return name;
   int32_t input = -1, output = -1;
-  TableDefaultForms(table, &input, &output);
-  return forms[size_t(input >= 0 ? input : 0)].name;
+  const std::vector<TableFormEntry> forms = TableForms(table, &input, &output);
+  if (forms.empty()) return name;
+  const int32_t named = role == TableFormRole::kInput ? input : output;
+  return forms[size_t(named >= 0 ? named : 0)].name;
 }
 
-int16_t LoadTableInputForm(int16_t table, std::unique_ptr<FormRecord>* form) {
+std::string TableInputFormName(int16_t table) { return TableChosenFormName(table, TableFormRole::kInput); }
+
+int16_t LoadTableChosenForm(int16_t table, TableFormRole role, std::unique_ptr<FormRecord>* form) {
   form->reset();
-  const std::string name = TableInputFormName(table);
+  const std::string name = TableChosenFormName(table, role);
   if (name.empty()) return kFormNotFound;
   // The user's variant goes with the form the process chose, not with the table's default.
   const TableCommandState& chosen = CommandState().Table(table);
-  const std::string userForm = name == chosen.inputForm ? chosen.inputFormText : std::string();
+  const bool input = role == TableFormRole::kInput;
+  const std::string userForm =
+      name == (input ? chosen.inputForm : chosen.outputForm) ? (input ? chosen.inputFormText : chosen.outputFormText)
+                                                             : std::string();
   const int16_t err = LoadTableForm(table, name, form, userForm);
   return err == 0 && !*form ? kFormNotFound : err;
+}
+
+int16_t LoadTableInputForm(int16_t table, std::unique_ptr<FormRecord>* form) {
+  return LoadTableChosenForm(table, TableFormRole::kInput, form);
 }
 
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable) {

@@ -28,11 +28,15 @@ bool EnterSubrecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, TbH
 // The form shown to query by form on the table: its fields take search values as typed, and
 // nothing is saved. True when it was accepted, the values typed then in *values.
 bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, std::vector<FormSearchValue>* values);
-// The name of the table's input form: the one the process chose, else the one its form list names,
-// else its first; empty when it has no form.
+// The table's current forms: the input form records are entered in, the output form lists show.
+enum class TableFormRole { kInput, kOutput };
+// The name of the table's current form in that role: the one the process chose, else the one its
+// form list names, else its first; empty when it has no form.
+std::string TableChosenFormName(int16_t table, TableFormRole role);
 std::string TableInputFormName(int16_t table);
 // That form loaded; the user form variant the process chose with it is read in its place while the
 // variant is current. 0 and the form, or the loading's error (kFormNotFound without a form).
+int16_t LoadTableChosenForm(int16_t table, TableFormRole role, std::unique_ptr<FormRecord>* form);
 int16_t LoadTableInputForm(int16_t table, std::unique_ptr<FormRecord>* form);
 // A form run as a dialog on the record, which it does not save: without buttons of its own it has
 // OK and Cancel in its palette.

@@ -27,11 +27,15 @@ int16_t Word(const uint8_t* bytes, int32_t at) {
 
 void PutWord(uint8_t* bytes, int32_t at, int16_t value) { std::memcpy(bytes + at, &value, 2); }
 
-// The form list of a table's or a subtable's descriptor with its head and entries; false when
-// there is none.
-bool ReadDescriptorFormList(TbHandle descriptor, int16_t* inputPosition, std::vector<TableFormEntry>* forms) {
+// The form list of a table's or a subtable's descriptor with its entries and the two default
+// positions of its head (from 1; 0 none); false when there is none.
+struct FormListHead {
+  int16_t input = 0, output = 0;
+};
+
+bool ReadDescriptorFormList(TbHandle descriptor, FormListHead* head, std::vector<TableFormEntry>* forms) {
   forms->clear();
-  *inputPosition = 0;
+  *head = FormListHead{};
   if (!descriptor || !*descriptor) return false;
   TbHandle list = FormListOf(descriptor);
   const int32_t size = list && *list ? TbGetHandleSize(list) : 0;
@@ -39,7 +43,8 @@ bool ReadDescriptorFormList(TbHandle descriptor, int16_t* inputPosition, std::ve
   HandleStateSaver lock(list);
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*list);
   const int32_t count = Word(bytes, 0);
-  *inputPosition = Word(bytes, kFormListInputPosition);
+  head->input = Word(bytes, kFormListInputPosition);
+  head->output = Word(bytes, kFormListOutputPosition);
   const int32_t held = (size - kFormListHeadSize) / kFormListEntrySize;
   for (int32_t i = 0; i < count && i < held; ++i) {
     TableFormEntry form;
@@ -49,19 +54,24 @@ bool ReadDescriptorFormList(TbHandle descriptor, int16_t* inputPosition, std::ve
   return true;
 }
 
-bool ReadFormList(int16_t table, int16_t* inputPosition, std::vector<TableFormEntry>* forms) {
+bool ReadFormList(int16_t table, FormListHead* head, std::vector<TableFormEntry>* forms) {
   forms->clear();
-  *inputPosition = 0;
+  *head = FormListHead{};
   if (table < 1 || table > DescriptorTableCount()) return false;
-  return ReadDescriptorFormList(TableDescriptor(table), inputPosition, forms);
+  return ReadDescriptorFormList(TableDescriptor(table), head, forms);
+}
+
+// A position of the head as an index into the entries read, -1 for none or one outside them.
+int32_t EntryIndex(int16_t position, const std::vector<TableFormEntry>& forms) {
+  return position >= 1 && size_t(position) <= forms.size() ? position - 1 : -1;
 }
 
 }  // namespace
 
 std::vector<TableFormEntry> DescriptorForms(TbHandle descriptor) {
   std::vector<TableFormEntry> forms;
-  int16_t input = 0;
-  ReadDescriptorFormList(descriptor, &input, &forms);
+  FormListHead head;
+  ReadDescriptorFormList(descriptor, &head, &forms);
   return forms;
 }
 
@@ -120,19 +130,20 @@ void WriteTableFormEntry(const TableFormEntry& entry, uint8_t (&bytes)[kFormList
   bytes[kFormEntryAutomaticOrder] = entry.automaticOrder;
 }
 
-std::vector<TableFormEntry> TableForms(int16_t table) {
+std::vector<TableFormEntry> TableForms(int16_t table, int32_t* input, int32_t* output) {
   std::vector<TableFormEntry> forms;
-  int16_t input = 0;
-  ReadFormList(table, &input, &forms);
+  FormListHead head;
+  ReadFormList(table, &head, &forms);
+  if (input) *input = EntryIndex(head.input, forms);
+  if (output) *output = EntryIndex(head.output, forms);
   return forms;
 }
 
 bool TableInputForm(int16_t table, TableFormEntry* form) {
-  std::vector<TableFormEntry> forms;
-  int16_t input = 0;
-  if (!ReadFormList(table, &input, &forms)) return false;
-  if (input >= 1 && size_t(input) <= forms.size() && !forms[size_t(input - 1)].InTrash()) {
-    *form = forms[size_t(input - 1)];
+  int32_t input = -1;
+  const std::vector<TableFormEntry> forms = TableForms(table, &input);
+  if (input >= 0 && !forms[size_t(input)].InTrash()) {
+    *form = forms[size_t(input)];
     return true;
   }
   for (const TableFormEntry& entry : forms)
@@ -141,18 +152,4 @@ bool TableInputForm(int16_t table, TableFormEntry* form) {
       return true;
     }
   return false;
-}
-
-void TableDefaultForms(int16_t table, int32_t* input, int32_t* output) {
-  *input = *output = -1;
-  if (table < 1 || table > DescriptorTableCount()) return;
-  TbHandle descriptor = TableDescriptor(table);
-  TbHandle list = descriptor && *descriptor ? FormListOf(descriptor) : nullptr;
-  const int32_t size = list && *list ? TbGetHandleSize(list) : 0;
-  if (size < kFormListHeadSize) return;
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*list);
-  const int32_t held = std::min<int32_t>(Word(bytes, 0), (size - kFormListHeadSize) / kFormListEntrySize);
-  const int16_t in = Word(bytes, kFormListInputPosition), out = Word(bytes, kFormListOutputPosition);
-  if (in >= 1 && in <= held) *input = in - 1;
-  if (out >= 1 && out <= held) *output = out - 1;
 }

@@ -100,13 +100,12 @@ bool ReadTableFormEntry(const uint8_t* bytes, int64_t size, TableFormEntry* entr
 // The entry's 270 bytes, the spare ones 0.
 void WriteTableFormEntry(const TableFormEntry& entry, uint8_t (&bytes)[kFormListEntrySize]);
 
-// The forms of table `table` (1 to the table count) in list order; none for another number.
-std::vector<TableFormEntry> TableForms(int16_t table);
+// The forms of table `table` (1 to the table count) in list order; none for another number. The
+// default input and output forms come as indexes into them when asked (-1 when the list names none
+// or a position outside them).
+std::vector<TableFormEntry> TableForms(int16_t table, int32_t* input = nullptr, int32_t* output = nullptr);
 // The forms of a table's or a subtable's descriptor (a subtable has no table number).
 std::vector<TableFormEntry> DescriptorForms(TbHandle descriptor);
 // The table's input form: the one at the position the list's head names, else the first; forms in
 // the trash are passed over. False when there is none.
 bool TableInputForm(int16_t table, TableFormEntry* form);
-// The table's default input and output forms as indexes into TableForms (-1 when the list names
-// none or a position outside it).
-void TableDefaultForms(int16_t table, int32_t* input, int32_t* output);

@@ -36,7 +36,7 @@ int32_t DropDownList::NextSelectable(int32_t from, int32_t step) const {
 }
 
 int16_t DropDownList::RowHeight() const {
-  const int16_t size = fOwner.GetRecord()->size > 0 ? fOwner.GetRecord()->size : 12;
+  const int16_t size = fOwner.GetRecord()->size > 0 ? fOwner.GetRecord()->size : kDefaultFontSize;
   return int16_t(size + 6);
 }
 

@@ -156,12 +156,20 @@ bool RecordBackRGB(const RuntimeObjectRecord& record, COLORREF* color) {
   return GivenRGB(record.backRGB, color) || (record.backRGB < 0 && ColorNumberToRGB(record.backColor, color));
 }
 
+void SetRecordFont(VPainter& painter, const RuntimeObjectRecord& record) {
+  if (record.font > 0) painter.SetFontByNumber(record.font);
+  painter.SetFontSize(record.size > 0 ? record.size : kDefaultFontSize, false);
+  painter.SetStyle(record.style);
+}
+
+int16_t FontLineHeight(VPainter& painter) {
+  return int16_t(std::max(painter.GetFontAscent() + painter.GetFontDescent() + painter.GetFontLeading(), 1));
+}
+
 void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
                     const ObjectRect& rect, int16_t horizontal) {
   if (text.empty()) return;
-  if (record.font > 0) painter.SetFontByNumber(record.font);
-  painter.SetFontSize(record.size > 0 ? record.size : 12, false);
-  painter.SetStyle(record.style);
+  SetRecordFont(painter, record);
   COLORREF color;
   painter.SetTextRGB(RecordForeRGB(record, &color) ? color : RGB(0, 0, 0));
   painter.DrawTextInRect(Words(text), horizontal, 1, ToVRect(rect), true);
@@ -181,9 +189,7 @@ void DrawFocusFrame(VPainter& painter, const ObjectRect& rect) {
 
 void DrawTitledFrame(VPainter& painter, const RuntimeObjectRecord& record, const std::string& title,
                      const ObjectRect& r) {
-  if (record.font > 0) painter.SetFontByNumber(record.font);
-  painter.SetFontSize(record.size > 0 ? record.size : 12, false);
-  painter.SetStyle(record.style);
+  SetRecordFont(painter, record);
   const VStr<255> words = Words(title);
   const int32_t width = title.empty() ? 0 : int32_t(painter.GetTextWidth(words) + 0.5);
   COLORREF frame;

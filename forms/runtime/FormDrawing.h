@@ -15,12 +15,19 @@ class VPainter;
 
 constexpr int16_t kNoForeColor = 1000;
 constexpr int16_t kNoBackColor = 1001;
+// The size of an object's font when its record gives none.
+constexpr int16_t kDefaultFontSize = 12;
 
 // The 24-bit colour of a colour number; false for none.
 bool ColorNumberToRGB(int16_t number, COLORREF* color);
 // The record's foreground or background colour: the one a method gave, else its colour number's.
 bool RecordForeRGB(const RuntimeObjectRecord& record, COLORREF* color);
 bool RecordBackRGB(const RuntimeObjectRecord& record, COLORREF* color);
+// The painter set to the record's font (the painter's own when it names none), size (12 when it
+// has none) and style.
+void SetRecordFont(VPainter& painter, const RuntimeObjectRecord& record);
+// The height of a line of the painter's font: ascent, descent and leading, at least 1.
+int16_t FontLineHeight(VPainter& painter);
 void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& windowRect);
 // A text in the rectangle with the record's font, size, style, colour and alignment.
 void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,

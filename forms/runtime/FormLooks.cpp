@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "forms/runtime/FormArrays.h"
+#include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
@@ -60,7 +61,7 @@ bool Describe(VFormObject* object, FormObjectLayout* layout) {
   layout->title = object->FormatPString();
   layout->justification = r.alignment;
   layout->font = r.font;
-  layout->size = r.size > 0 ? r.size : 12;
+  layout->size = r.size > 0 ? r.size : kDefaultFontSize;
   layout->style = r.style;
   layout->handler = FormLookHandler(*context, r.look);
   layout->objectType = r.kind;

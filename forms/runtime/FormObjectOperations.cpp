@@ -18,6 +18,7 @@
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
+#include "forms/runtime/VFormObject_Subform.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbPortDrawing.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
@@ -115,13 +116,18 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       break;
     }
     case kChangeEnterable:
+      if (auto* subform = dynamic_cast<VFormObject_Subform*>(&object)) subform->SetEnterable(change.flag);
       if (auto* control = dynamic_cast<VFormObject_Control*>(&object)) {
         if (control->HasEntryArea()) control->SetEnterable(change.flag);
         else if (!change.flag) object.SetDisabledByCode(true);
       }
       break;
     case kChangeEnabled: object.SetDisabledByCode(!change.flag); break;
-    case kChangeRect: Move(object, change); return;
+    case kChangeRect:
+      Move(object, change);
+      // The rows and their bars follow the subform's rectangle.
+      if (auto* subform = dynamic_cast<VFormObject_Subform*>(&object)) subform->Moved();
+      return;
     case kChangeRedraw: break;
     case kChangeRGBColors:
       // A negative colour is none: nor does the colour number show.
@@ -133,6 +139,7 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       break;
     case kChangeScrollBars:
       if (auto* area = dynamic_cast<VFormObject_Array*>(&object)) area->ShowScrollBars(change.values[0], change.values[1]);
+      if (auto* subform = dynamic_cast<VFormObject_Subform*>(&object)) subform->SetScrollBars(change.values[0], change.values[1]);
       return;
     case kChangeToggleState:
       if (r.type != kRecordActive || (r.kind != kActiveEnterable && r.kind != kActiveDisplay)) return;
@@ -140,6 +147,7 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       break;
     case kChangeScrollTo:
       if (auto* area = dynamic_cast<VFormObject_Array*>(&object)) area->ScrollToLine(change.values[0], change.flag);
+      if (auto* subform = dynamic_cast<VFormObject_Subform*>(&object)) subform->ScrollToLine(change.values[0], change.flag);
       return;
     default: return;
   }

@@ -268,10 +268,8 @@ void LinkGroupScrollAreas(ObjectChain& members) {
     RuntimeObjectRecord& area = *areas[i];
     area.areaHead = areas.front();
     if (i + 1 < areas.size()) area.linkedArea = areas[i + 1];
-    if (area.font > 0) painter.SetFontByNumber(area.font);
-    painter.SetFontSize(area.size > 0 ? area.size : 12, false);
-    painter.SetStyle(area.style);
-    highest = std::max<int16_t>(highest, int16_t(painter.GetFontAscent() + painter.GetFontDescent() + painter.GetFontLeading()));
+    SetRecordFont(painter, area);
+    highest = std::max(highest, FontLineHeight(painter));
   }
   for (RuntimeObjectRecord* area : areas) area->lineHeight = highest;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/VFormContext.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int32_t kTextWrapWithoutWidth = 10;
-constexpr int16_t kDefaultSize = 12;
 constexpr int32_t kLeastPopUpHeight = 15;
 
 // Extra width and height by the object's kind, for the looks 0 to 4.
@@ -60,23 +60,13 @@ struct Measure {
   int32_t width, height;
 };
 
-void SetFont(VPainter& painter, const RuntimeObjectRecord& r) {
-  if (r.font > 0) painter.SetFontByNumber(r.font);
-  painter.SetFontSize(r.size > 0 ? r.size : kDefaultSize, false);
-  painter.SetStyle(r.style);
-}
-
-int32_t LineHeight(VPainter& painter) {
-  return std::max(painter.GetFontAscent() + painter.GetFontDescent() + painter.GetFontLeading(), 1);
-}
-
 // The text's lines wrapped at the width: the widest line and their height.
 void MeasureText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width, int32_t* height) {
   const std::vector<std::string> lines = WrapTextLines(painter, text, wrapAt);
   float widest = 0;
   for (const std::string& line : lines) widest = std::max(widest, TextWidth(painter, line));
   *width = int32_t(widest + 0.5f);
-  *height = int32_t(lines.size()) * LineHeight(painter);
+  *height = int32_t(lines.size()) * FontLineHeight(painter);
 }
 
 void MeasureInPort(void* data) {
@@ -86,7 +76,7 @@ void MeasureInPort(void* data) {
   m->width = place.right - place.left;
   m->height = place.bottom - place.top;
   VPainter painter(TbGetPortHDCOf(TbGetPort()), false);
-  SetFont(painter, r);
+  SetRecordFont(painter, r);
   if (r.type == kRecordText) {
     MeasureText(painter, r.text, m->maxWidth > 0 ? m->maxWidth : kTextWrapWithoutWidth, &m->width, &m->height);
     return;
@@ -106,7 +96,7 @@ void MeasureInPort(void* data) {
   if (!margins) return;
   const Margins& extra = margins[LookColumn(m->object->GetContext()->GetFormLook())];
   m->width = int32_t(TextWidth(painter, r.format) + 0.5f) + extra.width;
-  m->height = LineHeight(painter) + extra.height;
+  m->height = FontLineHeight(painter) + extra.height;
   if (IsPopUpKind(r.kind)) m->height = std::max(m->height, kLeastPopUpHeight);
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int16_t kDefaultSize = 12;
 // The highlight of the current element: the selection colour over white, and white text on it.
 constexpr COLORREF kHighlightBack = RGB(0, 0, 128);
 constexpr COLORREF kHighlightText = RGB(255, 255, 255);
@@ -26,13 +25,14 @@ int16_t VFormObject_Array::GetLineHeight(VPainter* painter) const {
   if (fLineHeight > 0) return fLineHeight;
   const RuntimeObjectRecord& record = *GetRecord();
   if (record.lineHeight > 0) return fLineHeight = record.lineHeight;
-  const int16_t size = record.size > 0 ? record.size : kDefaultSize;
-  if (!painter) return int16_t(size + 4);  // until the first drawing measures the font
-  if (record.font > 0) painter->SetFontByNumber(record.font);
-  painter->SetFontSize(size, false);
-  painter->SetStyle(record.style);
-  fLineHeight = int16_t(std::max(painter->GetFontAscent() + painter->GetFontDescent() + painter->GetFontLeading(), 1));
-  return fLineHeight;
+  // Until the first drawing measures the font.
+  if (!painter) return int16_t((record.size > 0 ? record.size : kDefaultFontSize) + 4);
+  SetRecordFont(*painter, record);
+  return fLineHeight = FontLineHeight(*painter);
+}
+
+bool VFormObject_Array::WantsVerticalBar(const RuntimeObjectRecord& record) {
+  return record.entry && record.entry->verticalScrollBar;
 }
 
 std::vector<VFormObject_Array*> VFormObject_Array::LinkedAreas() const {
@@ -42,8 +42,23 @@ std::vector<VFormObject_Array*> VFormObject_Array::LinkedAreas() const {
   return areas;
 }
 
+// The nearest area at or before this one in the chain whose record asks for the bar drives it and
+// those after it; one before every such area has none, and its chain is empty. A chain where no area
+// asks (older and compiled forms keep no entry settings, so no flag) is driven by its first area, as
+// a lone area drives itself.
+std::vector<VFormObject_Array*> VFormObject_Array::DrivenChain() const {
+  std::vector<VFormObject_Array*> areas = LinkedAreas();
+  const auto self = std::find(areas.begin(), areas.end(), this);
+  if (self == areas.end()) return {const_cast<VFormObject_Array*>(this)};
+  const auto asks = [](VFormObject_Array* area) { return WantsVerticalBar(*area->GetRecord()); };
+  if (std::none_of(areas.begin(), areas.end(), asks)) return areas;
+  const auto driving = std::find_if(std::make_reverse_iterator(std::next(self)), areas.rend(), asks);
+  if (driving == areas.rend()) return {};
+  return std::vector<VFormObject_Array*>(std::prev(driving.base()), areas.end());
+}
+
 void VFormObject_Array::LinkedFollowFirstLine() {
-  for (VFormObject_Array* area : LinkedAreas()) {
+  for (VFormObject_Array* area : DrivenChain()) {
     if (area == this || area->fFirstLine == fFirstLine) continue;
     area->fFirstLine = fFirstLine;
     area->LimitFirstLine();
@@ -66,10 +81,30 @@ void VFormObject_Array::LimitFirstLine() {
 // every active object that is not entered or pressed.
 bool VFormObject_Array::CanTakeFocus(int16_t) const { return false; }
 
+// The bar asked for is noted in the record, which keeps it when the bar is refused again: the area
+// shows it once more at the next opening.
 void VFormObject_Array::ShowScrollBars(bool, bool vertical) {
   if (fVerticalBar == vertical) return;
+  if (vertical) {
+    RuntimeObjectRecord& record = *GetRecord();
+    if (!record.entry) record.entry = EntryControls{};
+    record.entry->verticalScrollBar = true;
+  }
   fVerticalBar = vertical;
   Invalidate();
+}
+
+void VFormObject_Array::OpenObject() {
+  if (WantsVerticalBar(*GetRecord())) fVerticalBar = true;
+}
+
+void VFormObject_Array::CloseObject() { fVerticalBar = false; }
+
+void VFormObject_Array::HandleWheel(int32_t notches) {
+  const std::vector<VFormObject_Array*> chain = DrivenChain();
+  if (chain.empty()) return;
+  if (chain.front() != this) return chain.front()->HandleWheel(notches);
+  if (fVerticalBar) ScrollBy(-notches);
 }
 
 ObjectRect VFormObject_Array::BarRect() const {
@@ -115,9 +150,7 @@ void VFormObject_Array::Draw(VPainter& painter) {
       }
       const ObjectRect inside{line.top, int16_t(line.left + kTextInset), line.bottom, int16_t(line.right - kTextInset)};
       painter.SetTextRGB(text);
-      if (shown.font > 0) painter.SetFontByNumber(shown.font);
-      painter.SetFontSize(shown.size > 0 ? shown.size : kDefaultSize, false);
-      painter.SetStyle(shown.style);
+      SetRecordFont(painter, shown);
       VStr<255> words;
       words.FromCString(ArrayElementText(array, element).c_str(), kCharSetMac);
       painter.DrawTextInBox(words, 0, 1, inside.left, inside.top, inside.right - inside.left, Height(inside), true);
@@ -142,9 +175,7 @@ void VFormObject_Array::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h
   if (!IsDisabled() && GetValue(array) && IsChoiceArray(array.tag)) {
     const ObjectRect r = GetWindowRect();
     const int32_t element = (v - r.top) / GetLineHeight() + fFirstLine + 1;
-    std::vector<VFormObject_Array*> areas = LinkedAreas();
-    if (areas.empty()) areas.push_back(this);
-    for (VFormObject_Array* area : areas) {
+    for (VFormObject_Array* area : DrivenChain()) {
       LangValue held;
       if (!area->GetValue(held) || !IsChoiceArray(held.tag)) continue;
       const int32_t chosen = element >= 1 && element <= HeldElementCount(held) ? element : 0;

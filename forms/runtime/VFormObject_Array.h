@@ -3,9 +3,12 @@
 // current (below the last line: none) and stores the array; a press that changes the choice is never a
 // double click. The area keeps its first shown line across drawings and scrolls to show a line asked
 // for. Lines are as high as the record's font makes them. The area never holds the entry focus.
-// A method may show a vertical scroll bar along its right side: its arrows scroll by a line, its
-// track above or below the thumb by the lines shown. The areas of one group are linked: they share
-// their line height, scroll together and a choice in one is the choice of all.
+// A vertical scroll bar along its right side, which its entry settings or a method ask for: its
+// arrows scroll by a line, its track above or below the thumb by the lines shown, the wheel by a line
+// a notch. The areas of one group are linked and share their line height; the one that asks for the
+// bar drives the areas after it: they scroll with it, a choice in one is the choice of all, and the
+// wheel over any of them scrolls the driving one. An area before every one that asks changes no
+// choice; in a group where none asks, the first area drives.
 #pragma once
 
 #include <vector>
@@ -21,6 +24,10 @@ class VFormObject_Array : public VFormObject {
   bool IsInteractive() const override { return true; }
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  void OpenObject() override;
+  void CloseObject() override;
+  // Notches of the wheel, up positive.
+  void HandleWheel(int32_t notches);
 
   // The line height: the one its group's areas share, else measured once with the record's font
   // (12 points without one).
@@ -40,6 +47,10 @@ class VFormObject_Array : public VFormObject {
  private:
   // The areas linked with this one, this one included, in their order; empty when it is alone.
   std::vector<VFormObject_Array*> LinkedAreas() const;
+  // The driving area of this one's chain and the areas after it (none when nothing drives this one);
+  // this one alone when it is not linked.
+  std::vector<VFormObject_Array*> DrivenChain() const;
+  static bool WantsVerticalBar(const RuntimeObjectRecord& record);
   void LinkedFollowFirstLine();
   int32_t WholeLines() const;
   int32_t ElementCount() const;

@@ -242,10 +242,8 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
   const ObjectRect inside = TextInside();
   const bool unwrapped = HasHorizontalTextBar();
   if (!fEditor) {
-    if (r.font > 0) painter.SetFontByNumber(r.font);
-    painter.SetFontSize(r.size > 0 ? r.size : 12, false);
-    painter.SetStyle(r.style);
-    fTextLineHeight = int16_t(std::max(painter.GetFontAscent() + painter.GetFontDescent() + painter.GetFontLeading(), 1));
+    SetRecordFont(painter, r);
+    fTextLineHeight = FontLineHeight(painter);
     const std::string text = fEditing ? fEntered : ValueText();
     // With a horizontal bar the lines break at returns only and are scrolled sideways instead.
     const std::vector<std::string> lines = unwrapped ? SplitTextLines(text) : WrapTextLines(painter, text, inside.right - inside.left);
@@ -683,7 +681,7 @@ void VFormObject_Control::OpenEditor() {
   // The text being typed keeps the look it has when drawn unfocused.
   const RuntimeObjectRecord* r = GetRecord();
   if (r->font > 0) fEditor->SetFontNumber(r->font, 0);
-  fEditor->SetFontSize(EditorPixelSize(r->size > 0 ? r->size : 12, nullptr), 0);
+  fEditor->SetFontSize(EditorPixelSize(r->size > 0 ? r->size : kDefaultFontSize, nullptr), 0);
   if (IsPasswordEntry()) fEditor->SetOption(kTextEditPassword, 1);
   // Under a horizontal bar the lines run on past the right edge, as they are drawn.
   if (HasHorizontalTextBar()) fEditor->SetOption(kTextEditWordWrap, 0);

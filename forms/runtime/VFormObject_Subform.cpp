@@ -12,6 +12,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormScroller.h"
+#include "forms/runtime/VFormWindow.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -99,24 +100,21 @@ void VFormObject_Subform::SetEnterable(bool enterable) {
   if (fRows) fRows->SetEnterable(enterable);
 }
 
+void VFormObject_Subform::InvalidateOuterRect() const {
+  if (VFormWindow* window = GetContext()->FindWindow()) window->InvalidateFormRect(GetOuterRect());
+}
+
 void VFormObject_Subform::SetScrollBars(bool horizontal, bool vertical) {
   SubformSettings& s = GetRecord()->subform;
   const bool hasHorizontal = (s.flags & kSubformHorizontalBar) != 0, hasVertical = (s.flags & kSubformVerticalBar) != 0;
-  if (fRows && fRows->GetScroller() && (horizontal != hasHorizontal || vertical != hasVertical)) {
-    MakeScroller(horizontal, vertical);
-    Invalidate();
-    GetContext()->InvalidateFormRect(ObjectRect{GetRecord()->rect.top, GetRecord()->rect.left,
-                                                int16_t(GetRecord()->rect.bottom + kScrollBarWidth),
-                                                int16_t(GetRecord()->rect.right + kScrollBarWidth)});
-  }
+  const bool rebuild = fRows && fRows->GetScroller() && (horizontal != hasHorizontal || vertical != hasVertical);
+  // The place of the bars that go and of those that come.
+  if (rebuild) InvalidateOuterRect();
   s.flags = uint16_t((s.flags & ~(kSubformHorizontalBar | kSubformVerticalBar)) |
                      (horizontal ? kSubformHorizontalBar : 0) | (vertical ? kSubformVerticalBar : 0));
-}
-
-void VFormObject_Subform::SelectLine(int32_t line) {
-  if (!fRows || !IsShownNow()) return;
-  const int32_t row = line <= 0 ? fRows->SelectedRow() : line - 1;
-  if (row >= 0 && row < fRows->RowCount()) fRows->SelectRow(row);
+  if (!rebuild) return;
+  MakeScroller(horizontal, vertical);
+  InvalidateOuterRect();
 }
 
 void VFormObject_Subform::ScrollToLine(int32_t line, bool force) {
@@ -156,12 +154,6 @@ void VFormObject_Subform::Moved() {
   if (IsShownNow() && fRows->GetScroller()) fRows->GetScroller()->Relayout();
   fRows->InvalidateRows();
 }
-
-void VFormObject_Subform::HiddenChanged(bool hidden) {
-  if (fRows && fRows->GetScroller()) fRows->GetScroller()->ShowBars(!hidden);
-}
-
-void VFormObject_Subform::RefreshValue() { LoadValue(false); }
 
 void VFormObject_Subform::Draw(VPainter& painter) {
   if (!fRows || !IsShownNow()) return;

@@ -20,8 +20,6 @@ class VFormObject_Subform : public VFormObject {
   VFormListContext* GetSubformContext() const { return fRows.get(); }
   const SubformSettings& Settings() const { return GetRecord()->subform; }
 
-  int16_t GetMinimumWidth() const { return 30; }
-  int16_t GetMinimumHeight() const { return 30; }
   int16_t GetVerticalBarSpace() const;
   int16_t GetHorizontalBarSpace() const;
   // The window rectangle grown by the bars and the border.
@@ -29,8 +27,6 @@ class VFormObject_Subform : public VFormObject {
   void SetEnterable(bool enterable);
   // Replaces the scroller when the bars asked for differ from those shown; the flags follow.
   void SetScrollBars(bool horizontal, bool vertical);
-  // Line n (from 1; 0 or less the selected row) selected when it lies within the rows.
-  void SelectLine(int32_t line);
   // The row brought into view: -1 the selected one; force scrolls it to the top.
   void ScrollToLine(int32_t line, bool force);
   bool CanSelectAll() const { return fRows != nullptr; }
@@ -42,9 +38,6 @@ class VFormObject_Subform : public VFormObject {
   void HandleWheel(int32_t notches, int16_t flags);
   // The object moved or was resized: the rows follow its rectangle, the bars their rows.
   void Moved();
-  void HiddenChanged(bool hidden);
-  // The context reads its rows again from the start.
-  void RefreshValue();
   // Whether the subform is shown now: not hidden and on page 0 or the current page.
   bool IsShownNow() const;
 
@@ -62,6 +55,7 @@ class VFormObject_Subform : public VFormObject {
 
  private:
   void PlaceRows();
+  void InvalidateOuterRect() const;
   void MakeScroller(bool horizontal, bool vertical);
 
   std::unique_ptr<VFormListContext> fRows;

@@ -79,14 +79,6 @@ ObjectRect VFormScroller::GetHorizontalBarRect(bool withVertical) const {
   return r;
 }
 
-void VFormScroller::SetActive(bool active) {
-  for (ScrollBarState* bar : {&fVertical, &fHorizontal}) {
-    if (!bar->present || bar->active == active) continue;
-    bar->active = active;
-    Invalidate(bar->rect);
-  }
-}
-
 void VFormScroller::Invalidate(const ObjectRect& rect) const {
   if (VFormWindow* window = fContext.FindWindow()) window->InvalidateFormRect(rect);
 }
@@ -98,7 +90,7 @@ void VFormScroller::SetBarValues(ScrollBarState& bar, int32_t value, int32_t max
   bar.value = value;
   bar.maximum = maximum;
   bar.page = page;
-  if (changed && bar.shown) Invalidate(bar.rect);
+  if (changed) Invalidate(bar.rect);
 }
 
 void VFormScroller::SyncVerticalBar() {
@@ -164,13 +156,13 @@ void VFormScroller::ThumbSpan(const ScrollBarState& bar, int16_t* from, int16_t*
 }
 
 bool VFormScroller::IsOnBar(int16_t v, int16_t h) const {
-  return (fVertical.present && fVertical.shown && fVertical.rect.Contains(v, h)) ||
-         (fHorizontal.present && fHorizontal.shown && fHorizontal.rect.Contains(v, h));
+  return (fVertical.present && fVertical.rect.Contains(v, h)) ||
+         (fHorizontal.present && fHorizontal.rect.Contains(v, h));
 }
 
 bool VFormScroller::TrackClick(int16_t v, int16_t h) {
   for (ScrollBarState* bar : {&fVertical, &fHorizontal}) {
-    if (!bar->present || !bar->shown || !bar->rect.Contains(v, h)) continue;
+    if (!bar->present || !bar->rect.Contains(v, h)) continue;
     const int32_t at = bar->vertical ? v : h;
     const int32_t start = bar->vertical ? bar->rect.top : bar->rect.left;
     const int32_t end = bar->vertical ? bar->rect.bottom : bar->rect.right;
@@ -209,9 +201,9 @@ bool VFormScroller::HandleKey(int16_t keyCommand) {
 
 void VFormScroller::MoveBar(ScrollBarState& bar, const ObjectRect& rect) {
   if (bar.rect == rect) return;
-  if (bar.shown) Invalidate(bar.rect);
+  Invalidate(bar.rect);
   bar.rect = rect;
-  if (bar.shown) Invalidate(bar.rect);
+  Invalidate(bar.rect);
 }
 
 void VFormScroller::Relayout() {
@@ -221,18 +213,9 @@ void VFormScroller::Relayout() {
   SyncHorizontalBar();
 }
 
-void VFormScroller::ShowBars(bool show) {
-  for (ScrollBarState* bar : {&fVertical, &fHorizontal}) {
-    if (!bar->present || bar->shown == show) continue;
-    bar->shown = show;
-    Invalidate(bar->rect);
-  }
-}
-
 void VFormScroller::DrawBar(VPainter& painter, const ScrollBarState& bar) const {
   const ObjectRect& r = bar.rect;
-  const int32_t state = bar.active ? kElementNormal : kElementDisabled;
-  DrawLookElementIn(painter, kElementScrollBarBack, state, std::string(), r);
+  DrawLookElementIn(painter, kElementScrollBarBack, kElementNormal, std::string(), r);
   const ObjectRect first = bar.vertical ? ObjectRect{r.top, r.left, int16_t(r.top + kScrollBarWidth), r.right}
                                         : ObjectRect{r.top, r.left, r.bottom, int16_t(r.left + kScrollBarWidth)};
   const ObjectRect last = bar.vertical ? ObjectRect{int16_t(r.bottom - kScrollBarWidth), r.left, r.bottom, r.right}
@@ -241,11 +224,11 @@ void VFormScroller::DrawBar(VPainter& painter, const ScrollBarState& bar) const 
   const ObjectRect track = bar.vertical ? ObjectRect{first.bottom, r.left, last.top, r.right}
                                         : ObjectRect{r.top, first.right, r.bottom, last.left};
   if (track.bottom > track.top && track.right > track.left)
-    DrawLookElementIn(painter, bar.vertical ? kElementVerticalTrack : kElementHorizontalTrack, state, std::string(),
+    DrawLookElementIn(painter, bar.vertical ? kElementVerticalTrack : kElementHorizontalTrack, kElementNormal, std::string(),
                       track);
-  DrawLookElementIn(painter, bar.vertical ? kElementUpArrow : kElementLeftArrow, state, std::string(), first);
-  DrawLookElementIn(painter, bar.vertical ? kElementDownArrow : kElementRightArrow, state, std::string(), last);
-  if (bar.maximum <= 0 || !bar.active) return;
+  DrawLookElementIn(painter, bar.vertical ? kElementUpArrow : kElementLeftArrow, kElementNormal, std::string(), first);
+  DrawLookElementIn(painter, bar.vertical ? kElementDownArrow : kElementRightArrow, kElementNormal, std::string(), last);
+  if (bar.maximum <= 0) return;
   int16_t from = 0, to = 0;
   ThumbSpan(bar, &from, &to);
   if (to <= from) return;
@@ -256,5 +239,5 @@ void VFormScroller::DrawBar(VPainter& painter, const ScrollBarState& bar) const 
 
 void VFormScroller::DrawBars(VPainter& painter) const {
   for (const ScrollBarState* bar : {&fVertical, &fHorizontal})
-    if (bar->present && bar->shown) DrawBar(painter, *bar);
+    if (bar->present) DrawBar(painter, *bar);
 }

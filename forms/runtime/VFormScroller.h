@@ -24,8 +24,6 @@ constexpr int16_t kScrollBarWidth = 16;
 struct ScrollBarState {
   bool present = false;
   bool vertical = true;
-  bool shown = true;
-  bool active = true;
   int32_t value = 0, maximum = 0, page = 0;
   ObjectRect rect;
 };
@@ -42,15 +40,10 @@ class VFormScroller {
     if (--fReferences == 0) delete this;
   }
 
-  ObjectRect GetVerticalBarRect(bool withHorizontal) const;
-  ObjectRect GetHorizontalBarRect(bool withVertical) const;
-  void SetActive(bool active);
   void DrawBars(VPainter& painter) const;
   bool IsOnBar(int16_t v, int16_t h) const;
   // A press at the window point: true when it was on a bar, which then acted.
   bool TrackClick(int16_t v, int16_t h);
-  bool ScrollVerticallyBy(int32_t pixels);
-  bool ScrollHorizontallyBy(int32_t pixels);
   // The action of a bar's part: arrows step, pages step by the visible size, the thumb only scrolls
   // to the bar's value. Never past the ends.
   void Act(bool vertical, int16_t part);
@@ -62,12 +55,15 @@ class VFormScroller {
   void SyncHorizontalBar();
   // Both bars moved to their places around the context's content rectangle and synchronised.
   void Relayout();
-  void ShowBars(bool show);
 
   const ScrollBarState& VerticalBar() const { return fVertical; }
   const ScrollBarState& HorizontalBar() const { return fHorizontal; }
 
  private:
+  ObjectRect GetVerticalBarRect(bool withHorizontal) const;
+  ObjectRect GetHorizontalBarRect(bool withVertical) const;
+  bool ScrollVerticallyBy(int32_t pixels);
+  bool ScrollHorizontallyBy(int32_t pixels);
   void SetBarValues(ScrollBarState& bar, int32_t value, int32_t maximum, int32_t page);
   void MoveBar(ScrollBarState& bar, const ObjectRect& rect);
   void SetValue(ScrollBarState& bar, int32_t value);

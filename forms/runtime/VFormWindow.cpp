@@ -4,6 +4,7 @@
 
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_Subform.h"
 #include "platform/porting/TbEvents.h"
@@ -77,6 +78,7 @@ bool VFormView::MouseUp(VClic& clic) {
 void VFormView::HandleWheel(VClic& clic) {
   VFormObject* object = fContext->ObjectAtPoint(int16_t(clic.GetY()), int16_t(clic.GetX()), false);
   if (auto* subform = dynamic_cast<VFormObject_Subform*>(object)) subform->HandleWheel(clic.GetWheelDelta(), 0);
+  else if (auto* area = dynamic_cast<VFormObject_Array*>(object)) area->HandleWheel(clic.GetWheelDelta());
   else if (auto* control = dynamic_cast<VFormObject_Control*>(object)) control->ScrollTextByWheel(clic.GetWheelDelta());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/streams/ResourceValues.h"
 #include "toolbox/values/VMemoryMgr.h"
 
 namespace {
@@ -13,28 +14,9 @@ namespace {
 constexpr int16_t kLengthResource = 1;
 constexpr int16_t kDataResource = 2;
 
-// The settings file's own resource of the type and number, its data replaced (or added); false when
-// there is no memory or the resource manager refuses.
+// The settings file's own resource of the type and number, its data replaced (or added).
 bool Stage(TbTypeCode type, int16_t id, const void* data, int32_t length) {
-  TbHandle h = TbGet1Resource(type, id);
-  if (h && TbHomeResFile(h) == TbCurResFile()) {
-    TbLoadResource(h);
-    TbSetHandleSize(h, length);
-    if (TbGetHandleSize(h) != length) return false;
-    if (length > 0) std::memcpy(*h, data, size_t(length));
-    TbChangedResource(h);
-    return TbResError() == 0;
-  }
-  h = TbNewHandle(length);
-  if (!h) return false;
-  if (length > 0) std::memcpy(*h, data, size_t(length));
-  const unsigned char noName[1] = {0};
-  TbAddResource(h, type, id, noName);
-  if (TbResError() != 0) {
-    TbDisposeHandle(h);
-    return false;
-  }
-  return true;
+  return WriteResourceValue(type, id, data, length, false) == 0;
 }
 
 }  // namespace

@@ -162,6 +162,17 @@ std::vector<int32_t> CandidateRecords(int16_t table, bool inSelection) {
   return records;
 }
 
+// After a query whose records the engine or the client access already delivered: the selection
+// as destination is made current, the count goes to the destination variable.
+void FinishDeliveredQuery(int16_t table, int32_t found) {
+  const CommandProcessState& state = CommandState();
+  if (state.query.destination == kDestinationSelection) {
+    FinishSelectionChange(table);
+  } else if (state.query.destination == kDestinationVariable && state.hasDestinationVariable) {
+    SetReferencedVariableLong(state.destinationVariable, found);
+  }
+}
+
 // On the server; on a client the client database access answers for the server.
 bool Reachable(CommandCall& call) { return DatabaseReachable(call); }
 
@@ -334,14 +345,8 @@ void QueryByCodeOnClient(CommandCall& call, int16_t table, int16_t code) {
     RaiseCommandError(kNoServer, call);
     return;
   }
-  switch (state.query.destination) {
-    case kDestinationSelection: FinishSelectionChange(table); break;
-    case kDestinationVariable:
-      if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
-      [[fallthrough]];
-    default:
-      if (kept >= 0) LoadRecordNumber(table, kept);
-  }
+  FinishDeliveredQuery(table, found);
+  if (state.query.destination != kDestinationSelection && kept >= 0) LoadRecordNumber(table, kept);
 }
 
 // 292: the table's input form takes search values, which make the query once it is accepted. The
@@ -1078,11 +1083,7 @@ int32_t RunQueryLines(int16_t table, const std::vector<CriterionLine>& lines, bo
     SetOK(false);
     return -1;
   }
-  if (q.destination == kDestinationVariable) {
-    if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
-  } else if (q.destination == kDestinationSelection) {
-    FinishSelectionChange(table);
-  }
+  FinishDeliveredQuery(table, found);
   return found;
 }
 
@@ -1129,12 +1130,9 @@ int16_t QueryByFormulaText(int16_t table, const unsigned char* text, bool inSele
   }
   FormulaQuery query{line, table};
   int32_t found = -1;
-  const CommandProcessState& state = CommandState();
   if (RecordsOnClient() && SendClientQuerySettings() == 0)
     found = Installed<ClientSearchServices>().queryByFormula(table, inSelection, FormulaMatches, &query);
-  if (found >= 0 && state.query.destination == kDestinationSelection) FinishSelectionChange(table);
-  if (found >= 0 && state.query.destination == kDestinationVariable && state.hasDestinationVariable)
-    SetReferencedVariableLong(state.destinationVariable, found);
+  if (found >= 0) FinishDeliveredQuery(table, found);
   TbDisposeHandle(line);
   const int16_t error = PendingRuntimeError();
   SetOK(found >= 0 && error == 0);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "language/core/BinaryOperators.h"
+#include "language/core/DecodedEvaluator.h"
 #include "language/core/EvaluatorParts.h"
 #include "language/core/LanguageCoreState.h"
 #include "language/core/NamedVariables.h"
@@ -83,6 +84,7 @@ void CompiledLines::Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* de
     case kTokenFor: return;
     default: break;
   }
+  if (decoded && MakeCall(c, *decoded)) return;
   const DecodedItem* value = nullptr;
   if (!decoded || !PlainValue(*decoded, &value)) return;
   c.pair = decoded->items.size() - size_t(decoded->valueStart) == 3;
@@ -101,6 +103,46 @@ void CompiledLines::Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* de
     c.kind = CompiledKind::kElement;
     c.target = SlotOf(decoded->scope, decoded->name);
   }
+}
+
+bool CompiledLines::MakeCall(CompiledLine& c, DecodedLine& decoded) {
+  DecodedItem* method = CallOfNumbersItem(decoded);
+  if (!method || size_t(method->number) > kMostCompiledArguments) return false;
+  auto call = std::make_unique<CompiledCall>();
+  call->decoded = &decoded;
+  call->method = method;
+  const DecodedItem* argument = method + 1;
+  for (int16_t i = 0; i < method->number; ++i) {
+    CompiledLine& a = call->arguments.emplace_back();
+    a.kind = CompiledKind::kNext;
+    a.pair = argument->span == 3;
+    if (!Operand(argument[1], a.a) || (a.pair && !Operand(argument[3], a.b))) return false;
+    if (a.pair) a.op = argument[2].code;
+    argument += 1 + argument->span;
+  }
+  if (fCalls.size() >= size_t(INT16_MAX)) return false;
+  c.target = int16_t(fCalls.size());
+  fCalls.push_back(std::move(call));
+  c.kind = CompiledKind::kCall;
+  return true;
+}
+
+bool CompiledLines::CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* values,
+                                  uint8_t* flag) {
+  const std::vector<CompiledLine>& arguments = Call(c).arguments;
+  CompiledNumber numbers[kMostCompiledArguments];
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (!Value(arguments[i], task, call, numbers[i], flag)) return false;
+  }
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    LangValue& v = values[i];
+    v.tag = numbers[i].tag;
+    v.marker = numbers[i].marker;
+    if (v.tag == kLangLong) v.longValue = numbers[i].longValue;
+    else if (v.tag == kLangReal) v.real = numbers[i].real;
+    else v.boolean = numbers[i].boolean;
+  }
+  return true;
 }
 
 VariableEntry* CompiledLines::Find(Slot& s, LanguageTask* task) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "language/core/BinaryOperators.h"
@@ -32,7 +33,10 @@ enum class CompiledKind : uint8_t {
   kAssign,    // slot := a op b (or a)
   kParameter, // $n := a op b (or a)
   kElement,   // slot{index} := a op b (or a) over a real or long integer array
+  kCall,      // Method(arguments) alone or assigned to a variable, each argument a op b (or a)
 };
+
+struct CompiledCall;
 
 struct CompiledOperand {
   enum Kind : uint8_t { kSlot, kConstant, kParameter };
@@ -51,11 +55,19 @@ struct CompiledLine {
   uint8_t op = 0;
   bool pair = false;   // a op b; else a alone
   uint8_t declines = 0;
-  int16_t target = 0;  // kAssign and kElement: the slot; kParameter: the parameter
+  int16_t target = 0;  // kAssign and kElement: the slot; kParameter: the parameter; kCall: its call
   TbHandle line = nullptr;
   CompiledOperand a, b;
   CompiledOperand index;  // kElement
 };
+
+// A call line's decoded form, which runs the call, and its arguments as lines of one value each.
+struct CompiledCall {
+  DecodedLine* decoded = nullptr;
+  DecodedItem* method = nullptr;
+  std::vector<CompiledLine> arguments;
+};
+constexpr size_t kMostCompiledArguments = 4;
 
 // A number read from an operand (the tag kLangLong or kLangReal) or a line's value (also a Boolean).
 struct CompiledNumber {
@@ -96,9 +108,21 @@ class CompiledLines {
   bool Condition(const CompiledLine& c, LanguageTask* task, MethodCall* call, bool* on);
   // slot := value, as the fast form assigns it; false, with nothing written, where it declines.
   bool Assign(const CompiledLine& c, LanguageTask* task, MethodCall* call);
+  // The same with the entries of the target and of the operands that are slots found already in
+  // this batch (an operand's null when it is no slot or its variable is absent).
+  bool AssignFound(const CompiledLine& c, VariableEntry* e, const VariableEntry* a, const VariableEntry* b,
+                   LanguageTask* task, MethodCall* call);
+  // An operand's entry in this batch: null when it is no slot or its variable is absent.
+  const VariableEntry* OperandEntry(const CompiledOperand& o, LanguageTask* task) {
+    return o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr;
+  }
   // $n := value, as the fast form assigns a parameter: over a slot holding no value or a number (of
   // the value's kind when the slot is marked); false, with nothing written, where it declines.
   bool AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call);
+  // The arguments of a call line read as numbers into values (as many as the line has), flag the
+  // fixed-type flag their reads leave; false, with nothing written, where one is no number.
+  bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* values, uint8_t* flag);
+  CompiledCall& Call(const CompiledLine& c) { return *fCalls[size_t(c.target)]; }
   // slot{index} := value, as the decoded form stores an element; false, with nothing written, where
   // the element is out of range or the value not of the array's kind (the general road raises those).
   bool AssignElement(const CompiledLine& c, LanguageTask* task, MethodCall* call);
@@ -118,22 +142,31 @@ class CompiledLines {
     return state.settings.realEpsilon;
   }
   int16_t SlotOf(uint8_t scope, const unsigned char* name);
+  bool MakeCall(CompiledLine& c, DecodedLine& decoded);
   bool Operand(const DecodedItem& item, CompiledOperand& operand);
+  bool AssignNumber(const CompiledLine& c, VariableEntry* e, const CompiledNumber& value, LanguageTask* task,
+                    MethodCall* call);
   bool JoinTexts(const CompiledLine& c, VariableEntry* target, LanguageTask* task, MethodCall* call);
-  bool Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n, uint8_t* flag);
+  bool Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n, uint8_t* flag) {
+    return ReadFound(o, o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr, call, n, flag);
+  }
+  bool ReadFound(const CompiledOperand& o, const VariableEntry* e, MethodCall* call, CompiledNumber& n, uint8_t* flag);
+  bool Combine(const CompiledLine& c, const CompiledNumber& a, const CompiledNumber& b, CompiledNumber& value);
+  bool ValueFound(const CompiledLine& c, const VariableEntry* ea, const VariableEntry* eb, MethodCall* call,
+                  CompiledNumber& value, uint8_t* flag);
 
   std::vector<CompiledLine> fLines;
   std::vector<Slot> fSlots;
+  std::vector<std::unique_ptr<CompiledCall>> fCalls;
   uint64_t fBatch = 1;
   double fEpsilon = 0;
 };
 
 // A variable's read notes its fixed type; a parameter is read as a copy, which takes none of its
 // slot's marker.
-[[gnu::always_inline]] inline bool CompiledLines::Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n,
-                                uint8_t* flag) {
+[[gnu::always_inline]] inline bool CompiledLines::ReadFound(const CompiledOperand& o, const VariableEntry* e,
+                                                           MethodCall* call, CompiledNumber& n, uint8_t* flag) {
   if (o.kind == CompiledOperand::kSlot) {
-    const VariableEntry* e = Entry(o.index, task);
     if (!e) return false;
     n.tag = e->tag;
     n.marker = kLangMarkerNone;
@@ -183,13 +216,24 @@ class CompiledLines {
 
 [[gnu::always_inline]] inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
                                  uint8_t* flag) {
+  // Finding an entry only fills the slot's cache, so both are found before either is read.
+  return ValueFound(c, OperandEntry(c.a, task), c.pair ? OperandEntry(c.b, task) : nullptr, call, value, flag);
+}
+
+[[gnu::always_inline]] inline bool CompiledLines::ValueFound(const CompiledLine& c, const VariableEntry* ea,
+                                                            const VariableEntry* eb, MethodCall* call,
+                                                            CompiledNumber& value, uint8_t* flag) {
   CompiledNumber a, b;
-  if (!Read(c.a, task, call, a, flag)) return false;
+  if (!ReadFound(c.a, ea, call, a, flag)) return false;
   if (!c.pair) {
     value = a;
     return true;
   }
-  if (!Read(c.b, task, call, b, flag)) return false;
+  return ReadFound(c.b, eb, call, b, flag) && Combine(c, a, b, value);
+}
+
+[[gnu::always_inline]] inline bool CompiledLines::Combine(const CompiledLine& c, const CompiledNumber& a,
+                                                         const CompiledNumber& b, CompiledNumber& value) {
   // A real among them makes a new value without a marker.
   value.marker = kLangMarkerNone;
   if (a.tag == kLangReal && b.tag == kLangReal && CombineReals(a.real, b.real, c.op, fEpsilon, value)) return true;
@@ -215,7 +259,27 @@ class CompiledLines {
   }
   CompiledNumber value;
   uint8_t flag = task->fixedTypeFlag;
-  if (!Value(c, task, call, value, &flag) || e->tag != value.tag || !IsLongOrReal(value.tag)) return false;
+  if (!Value(c, task, call, value, &flag)) return false;
+  return AssignNumber(c, e, value, task, call);
+}
+
+[[gnu::always_inline]] inline bool CompiledLines::AssignFound(const CompiledLine& c, VariableEntry* e,
+                                                             const VariableEntry* a, const VariableEntry* b,
+                                                             LanguageTask* task, MethodCall* call) {
+  if (e->tag == kLangText) {
+    return c.pair && c.op == kOpAdd && c.a.kind == CompiledOperand::kSlot && c.b.kind == CompiledOperand::kSlot &&
+           JoinTexts(c, e, task, call);
+  }
+  CompiledNumber value;
+  uint8_t flag = task->fixedTypeFlag;
+  if (!ValueFound(c, a, b, call, value, &flag)) return false;
+  return AssignNumber(c, e, value, task, call);
+}
+
+[[gnu::always_inline]] inline bool CompiledLines::AssignNumber(const CompiledLine& c, VariableEntry* e,
+                                                              const CompiledNumber& value, LanguageTask* task,
+                                                              MethodCall* call) {
+  if (e->tag != value.tag || !IsLongOrReal(value.tag)) return false;
   call->currentLine = c.line;
   task->referenceModeRequest = 0;
   task->refSecondElement = -1;

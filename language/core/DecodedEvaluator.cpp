@@ -546,3 +546,73 @@ void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, Lang
   }
   task->currentCall = saved;
 }
+
+DecodedItem* CallOfNumbersItem(DecodedLine& decoded) {
+  DecodedItem* items = decoded.items.data();
+  const int32_t size = int32_t(decoded.items.size());
+  DecodedItem* method = nullptr;
+  if (decoded.shape == DecodedShape::kCallMethod && size > 0) {
+    method = items;
+    if (1 + method->span != size) return nullptr;
+  } else if (decoded.shape == DecodedShape::kAssignVariable && decoded.name[0] != 0 && decoded.valueStart < size) {
+    method = items + decoded.valueStart;
+    if (decoded.valueStart + 1 + method->span != size) return nullptr;
+  } else {
+    return nullptr;
+  }
+  if (method->kind != DecodedItemKind::kMethod) return nullptr;
+  // Each argument one plain operand or two around an operator.
+  DecodedItem* argument = method + 1;
+  for (int16_t i = 0; i < method->number; ++i) {
+    if (argument >= items + size || argument->kind != DecodedItemKind::kArgument) return nullptr;
+    const bool one = argument->span == 1 && IsPlainOperand(argument[1]);
+    const bool pair = argument->span == 3 && IsPlainOperand(argument[1]) &&
+                      argument[2].kind == DecodedItemKind::kOperator && IsPlainOperand(argument[3]);
+    if (!one && !pair) return nullptr;
+    argument += 1 + argument->span;
+  }
+  return argument == method + 1 + method->span ? method : nullptr;
+}
+
+// EvaluateDecodedLine, RunDecodedLine, EvaluateItems (for the value), CallMethod, EvaluateArguments
+// (each argument's EvaluateItems reading its numbers) and the assignment, in their order.
+bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, MethodCall* call, LanguageTask* task,
+                      LangValue* values, int16_t count, uint8_t flag) {
+  LoadMethodNameList();
+  const int16_t position = FindProjectMethodOfToken(method->token, method->site);
+  if (position == 0) return false;
+  MethodCall* saved = task->currentCall;
+  task->currentCall = call;
+  call->currentLine = line;
+  const bool assign = decoded.shape == DecodedShape::kAssignVariable;
+  if (assign) {
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+  }
+  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
+  if (count > 0) {
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+    task->fixedTypeFlag = flag;
+  }
+  TbHandle params = NewParameterBlock(values, count);
+  LangValue operand;
+  RunProjectMethodCall(call, code, params, count, operand);
+  if (assign) {
+    LangValue value;
+    EvaluationState s;
+    s.accumulator = &value;
+    ApplyOperand(s, operand, line, method->appliedAt);
+    DisposeValue(operand);
+    if (PendingRuntimeError() != 0) {
+      DisposeValue(value);
+    } else {
+      const ErrorSite site{line, decoded.endAt};
+      AssignBoundVariable(decoded.scope, decoded.name, decoded.binding, value, &site);
+    }
+  } else {
+    DisposeValue(operand);
+  }
+  task->currentCall = saved;
+  return true;
+}

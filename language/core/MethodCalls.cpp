@@ -508,12 +508,10 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
     DebuggerPushTraceList(number, nullptr);
     if (caller && caller->formContext) {
       RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, count, params, number);
-    } else if (code.lines) {
-      RunLentProjectMethod(caller, code.code, code.lineCount, code.lines, count, params, number);
     } else {
       RunMethodCode(code.code, code.lineCount, caller ? caller->recordContext : nullptr,
                     caller ? caller->formData : nullptr, caller ? caller->defaultTable : 0,
-                    caller ? caller->formEvent : 0, nullptr, count, params, number);
+                    caller ? caller->formEvent : 0, nullptr, count, params, number, code.lines);
     }
     DebuggerPopTraceList();
     task->selfObject = self;

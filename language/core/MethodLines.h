@@ -46,10 +46,7 @@ class MethodLines {
   // or loop end), found once by scanning the kinds, which never change: 0 until found.
   int16_t& Skip(int16_t l) { return fEntries[size_t(l - 1)].skip; }
   // The compiled form of the lines, made on first use and kept with the decoded forms.
-  CompiledLines& Compiled() {
-    if (!fCompiled) fCompiled = std::make_unique<CompiledLines>(fCount);
-    return *fCompiled;
-  }
+  CompiledLines& Compiled() { return fCompiled ? *fCompiled : MakeCompiled(); }
   // Some line's head holds a breakpoint marker (read when the table is made).
   bool HasMarkers() const { return fHasMarkers; }
   // A line's head was written: the code no longer is what its resource holds.
@@ -76,6 +73,10 @@ class MethodLines {
   }
   void Lock(int16_t l, Entry& e);
   DecodedLine* Decode(int16_t l, bool statement);
+  [[gnu::noinline]] CompiledLines& MakeCompiled() {
+    fCompiled = std::make_unique<CompiledLines>(fCount);
+    return *fCompiled;
+  }
 
   TbHandle fCode;
   HandleStateSaver fLock;

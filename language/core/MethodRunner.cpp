@@ -69,7 +69,7 @@ uint8_t KindAt(const Walk& w, int16_t line) { return w.code.Kind(line); }
 // The clock of the time slice and the interrupt flags are looked at every few lines (a line takes
 // well under a microsecond, a slice milliseconds), at the line after SetInterruptFlag wrote one, and
 // at every line while trace mode or an abort is on. Between those a line tests the counter only.
-constexpr int32_t kLinesPerSliceCheck = 64;
+constexpr int32_t kLinesPerSliceCheck = 256;
 
 // At the start of a line: true when the checks were due (and the slice looked at). The trace request
 // is cleared at each line, which needs doing only when one was set, and setting one trips the count.
@@ -286,10 +286,13 @@ void ParseForHeader(Walk& w, ControlEntry& e) {
 }
 
 // The loop goes on while its variable's value (in the entry) has not passed the end.
-void ContinueFor(Walk& w, const ControlEntry& e) {
+inline bool ForGoesOn(const ControlEntry& e) {
   const double x = e.current;
-  bool goOn = e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance;
-  if (goOn) {
+  return e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance;
+}
+
+void ContinueFor(Walk& w, const ControlEntry& e) {
+  if (ForGoesOn(e)) {
     w.line = e.line;
   } else {
     w.stack.pop_back();
@@ -324,11 +327,18 @@ bool StepCounterEntry(ControlEntry& e, VariableEntry* v, LanguageTask* task) {
   return true;
 }
 
+// The loop variable's entry, found through the loop's binding; null when it is absent.
+inline VariableEntry* CounterEntry(ControlEntry& e, LanguageTask* task) {
+  VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(task, e.scope) : nullptr;
+  TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
+  return entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
+}
+
 // The same with the entry found through the loop's binding.
 bool StepNumberCounter(ControlEntry& e) {
-  VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(CurrentLanguageTask(), e.scope) : nullptr;
-  TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
-  return entry && StepCounterEntry(e, reinterpret_cast<VariableEntry*>(*entry), CurrentLanguageTask());
+  LanguageTask* task = CurrentLanguageTask();
+  VariableEntry* v = CounterEntry(e, task);
+  return v && StepCounterEntry(e, v, task);
 }
 
 void RunEndFor(Walk& w) {
@@ -505,7 +515,7 @@ bool FastCondition(Walk& w, LanguageTask* task, bool* on) {
 enum class FastRun : uint8_t { kDeclined, kPlain, kOther };
 
 FastRun RunFastLine(Walk& w, LanguageTask* task);
-bool RunCompiledLines(Walk& w, LanguageTask* task);
+FastRun RunCompiledLines(Walk& w, LanguageTask* task);
 
 // clear: the line before was plain and ran after the checks below found nothing, so they would
 // find nothing again.
@@ -515,7 +525,10 @@ FastRun FastLine(Walk& w, LanguageTask* task, bool clear) {
     return FastRun::kDeclined;
   }
   // A line left to the general steps is seen without a call into the batch.
-  if (w.code.Compiled().At(w.line).kind != CompiledKind::kGeneral && RunCompiledLines(w, task)) return FastRun::kPlain;
+  if (w.code.Compiled().At(w.line).kind != CompiledKind::kGeneral) {
+    const FastRun compiled = RunCompiledLines(w, task);
+    if (compiled != FastRun::kDeclined) return compiled;
+  }
   // Counted before the line, as the general steps count it; given back when they take the line.
   --task->linesUntilChecks;
   const FastRun run = RunFastLine(w, task);
@@ -578,14 +591,11 @@ inline CompiledLine& CompiledAt(Walk& w, CompiledLines& compiled) {
     if (w.stack.empty()) return false;
     ControlEntry& e = w.stack.back();
     if (e.counterBatch != compiled.Batch()) {
-      VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(task, e.scope) : nullptr;
-      TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
-      e.counter = entry ? reinterpret_cast<VariableEntry*>(*entry) : nullptr;
+      e.counter = CounterEntry(e, task);
       e.counterBatch = compiled.Batch();
     }
     if (!e.counter || !StepCounterEntry(e, e.counter, task)) return false;
-    const double x = e.current;
-    if (e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance) {
+    if (ForGoesOn(e)) {
       line = e.line;
     } else {
       w.stack.pop_back();
@@ -635,25 +645,151 @@ inline CompiledLine& CompiledAt(Walk& w, CompiledLines& compiled) {
 // keeps its compiled form for the passes after, run after run.
 constexpr uint8_t kDeclinesBeforeGeneral = 4;
 
+// The longest body whose turns RunForTurns takes together.
+constexpr int16_t kMostFusedBody = 16;
+
+// Turns of a For loop whose body is compiled assignments only, after its End for ran and sent the
+// walk back to the body (line): the body's lines and the End for run turn after turn as the batch
+// runs them one by one, with the counter's value, step, end and stamp kept in registers. The
+// counter is written to its entry at every step, as End for writes it, so that the body reads it
+// there; no body line assigns it (checked first), so the register holds what the entry holds. A
+// turn is taken only while the whole of it comes before the next check, so the checks fall where
+// they fall line by line. False when a line declined: the batch ends at it, as it would.
+// Where the turns left the batch: its line, count and line shown, and false when a line declined.
+struct ForTurns {
+  int16_t line;
+  int16_t shown;
+  int32_t left;
+  bool goOn;
+  bool never = false;  // a body line is made and no assignment: it never becomes one
+};
+
+// kEndFor's op: its body found to hold a line that never becomes an assignment.
+constexpr uint8_t kBodyNeverFused = 1;
+
+// Apart from the batch's loop, whose registers it would otherwise take for every batch.
+[[gnu::noinline]] ForTurns RunForTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task,
+                                       CompiledLines& compiled, int32_t left, int16_t shown) {
+  const int32_t body = endFor - start;
+  int16_t line = start;
+  if (body < 1 || body > kMostFusedBody || left <= body + 1) return {line, shown, left, true};
+  ControlEntry& e = w.stack.back();
+  // The End for just run found the entry in this batch and stepped a long integer or a real.
+  VariableEntry* v = e.counter;
+  // Each body line with its entries, found once: no entry comes, goes or moves in a batch.
+  struct Found {
+    CompiledLine* line;
+    VariableEntry* target;
+    const VariableEntry* a;
+    const VariableEntry* b;
+  };
+  Found found[kMostFusedBody];
+  for (int16_t l = start; l < endFor; ++l) {
+    CompiledLine& b = compiled.At(l);
+    if (b.kind != CompiledKind::kAssign) return {line, shown, left, true, b.kind != CompiledKind::kUnmade};
+    Found& f = found[l - start];
+    f.line = &b;
+    f.target = compiled.Entry(b.target, task);
+    f.a = compiled.OperandEntry(b.a, task);
+    f.b = b.pair ? compiled.OperandEntry(b.b, task) : nullptr;
+    if (!f.target || f.target == v || (b.a.kind == CompiledOperand::kSlot && !f.a) ||
+        (b.pair && b.b.kind == CompiledOperand::kSlot && !f.b)) {
+      return {line, shown, left, true};
+    }
+  }
+  MethodCall* call = w.call;
+  const bool isLong = v->tag == kLangLong;
+  const uint8_t typed = (v->flags & kVariableFixedTypeFlag) ? 1 : 0;
+  int32_t number = 0;
+  double real = 0;
+  if (isLong) std::memcpy(&number, v->payload, sizeof number);
+  else std::memcpy(&real, v->payload, sizeof real);
+  uint32_t stamp = v->stamp;
+  const bool down = e.step < 0;
+  const double limit = down ? e.end - kForTolerance : e.end + kForTolerance;
+  const double step = e.step;
+  const uint32_t longStep = uint32_t(e.longStep);
+  double current = e.current;
+  while (left > body + 1) {
+    for (int16_t l = start; l < endFor; ++l) {
+      const Found& f = found[l - start];
+      CompiledLine& b = *f.line;
+      if (!compiled.AssignFound(b, f.target, f.a, f.b, task, call)) {
+        if (++b.declines >= kDeclinesBeforeGeneral) b.kind = CompiledKind::kGeneral;
+        e.current = current;
+        return {l, shown, left, false};
+      }
+      if (b.declines) b.declines = 0;
+      --left;
+      shown = l;
+    }
+    // What StepCounterEntry leaves.
+    task->fixedTypeFlag = typed;
+    if (isLong) {
+      number = int32_t(uint32_t(number) + longStep);
+      std::memcpy(v->payload, &number, sizeof number);
+      current = double(number);
+    } else {
+      real += step;
+      std::memcpy(v->payload, &real, sizeof real);
+      current = real;
+    }
+    v->marker = kLangMarkerNone;
+    v->stamp = ++stamp;
+    --left;
+    shown = endFor;
+    if (!(down ? current >= limit : current <= limit)) {
+      e.current = current;
+      w.stack.pop_back();
+      return {int16_t(endFor + 1), shown, left, true};
+    }
+  }
+  e.current = current;
+  return {start, shown, left, true};
+}
+
+// A compiled call line, the batch's last: what the fast lane does for the line (counted, its number
+// shown, locked for the evaluator, the interrupt looked at after it), the call run by the decoded
+// form with its arguments read from the batch's slots. False, with nothing done, where an argument
+// is no number or the method is unknown.
+// After it the count to the next check and the line shown are the task's and the call's.
+[[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
+                                       const CompiledLine& c, int32_t left) {
+  MethodCall* call = w.call;
+  LangValue values[kMostCompiledArguments];
+  uint8_t flag = task->fixedTypeFlag;
+  if (!compiled.CallArguments(c, task, call, values, &flag)) return false;
+  const CompiledCall& site = compiled.Call(c);
+  const int16_t count = int16_t(site.arguments.size());
+  task->linesUntilChecks = left - 1;
+  call->lineNumber = at;
+  w.code.Prepare(call, at);
+  if (!RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag)) return false;
+  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) CheckInterrupt(call);
+  return true;
+}
+
 // Compiled lines one after another, in one batch, while no check is due and each line has a
-// compiled form: true when one ran at least (each is a plain line). Taken where the fast lane would
+// compiled form: kPlain when one ran at least (each is a plain line), kOther when the last was a
+// call (which runs other code, so the batch ends after it). Taken where the fast lane would
 // take the line, after its checks. The line, the count to the next check and the line number the
 // call shows are kept in locals while the batch runs (no line of it reads them) and written back
 // after it.
-[[gnu::noinline]] bool RunCompiledLines(Walk& w, LanguageTask* task) {
+[[gnu::noinline]] FastRun RunCompiledLines(Walk& w, LanguageTask* task) {
   // The record stays where it is for the program's life (a reset assigns into it).
   static LanguageCoreState& state = CurrentLanguageCoreState();
   CompiledLines& compiled = w.code.Compiled();
   if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || state.compiledLinesOff) {
-    return false;
+    return FastRun::kDeclined;
   }
-  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return false;
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return FastRun::kDeclined;
   compiled.StartBatch();
   int16_t line = w.line;
   int16_t shown = w.call->lineNumber;
   int32_t left = task->linesUntilChecks;
   const int16_t lines = w.lines;
   bool ran = false;
+  bool other = false;
   while (left > 1 && line >= 1 && line <= lines) {
     CompiledLine& c = compiled.At(line);
     if (c.kind == CompiledKind::kUnmade) {
@@ -665,7 +801,18 @@ constexpr uint8_t kDeclinesBeforeGeneral = 4;
       break;
     }
     const int16_t at = line;
+    // RunCompiledLine leaves a call line (the batch's last) to the steps below.
     if (!RunCompiledLine(w, line, task, compiled, c)) {
+      if (c.kind == CompiledKind::kCall && RunCompiledCall(w, at, task, compiled, c, left)) {
+        if (c.declines) c.declines = 0;
+        left = task->linesUntilChecks;
+        shown = w.call->lineNumber;
+        line = int16_t(at + 1);
+        ran = true;
+        other = true;
+        break;
+      }
+      // A decline leaves the count and the line shown to the batch's end, which writes them.
       if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
       break;
     }
@@ -673,12 +820,20 @@ constexpr uint8_t kDeclinesBeforeGeneral = 4;
     --left;
     shown = at;
     ran = true;
+    if (c.kind == CompiledKind::kEndFor && line <= at && c.op != kBodyNeverFused) {
+      const ForTurns turns = RunForTurns(w, line, at, task, compiled, left, shown);
+      line = turns.line;
+      shown = turns.shown;
+      left = turns.left;
+      if (turns.never) c.op = kBodyNeverFused;
+      if (!turns.goOn) break;
+    }
   }
   w.line = line;
   w.call->lineNumber = shown;
   task->linesUntilChecks = left;
   if (ran) ++state.compiledBatches;
-  return ran;
+  return other ? FastRun::kOther : ran ? FastRun::kPlain : FastRun::kDeclined;
 }
 
 FastRun RunFastLine(Walk& w, LanguageTask* task) {
@@ -781,6 +936,12 @@ void RunStructured(Walk& w) {
       w.stack.pop_back();
     }
     w.call->lineNumber = w.line;
+    // The checks found nothing to do: the line may take the fast lane like the lines between checks,
+    // counted once (the lane counts it again).
+    if (due && !markers && task->linesUntilChecks > 1 && PendingRuntimeError() == 0) {
+      ++task->linesUntilChecks;
+      continue;
+    }
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
     if (!AfterLine(w, task, debuggerOff)) break;
   }
@@ -915,9 +1076,13 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
   DebuggerPopCallContext();
 }
 
-void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
-                        int16_t lineCount, void* recordContext, void* formData, uint8_t formEvent,
-                        int16_t paramCount, TbHandle params) {
+namespace {
+
+// RunMethodInContext's steps, inlined into RunMethodCode, which every project-method call takes.
+[[gnu::always_inline]] inline void RunInContext(int16_t defaultTable, void* formContext, int16_t methodNumber,
+                                                TbHandle code, int16_t lineCount, void* recordContext, void* formData,
+                                                uint8_t formEvent, int16_t paramCount, TbHandle params,
+                                                MethodLines* lent) {
   if (ProcessBeingStopped()) return;
   LanguageTask* task = CurrentLanguageTask();
   MethodCall call;
@@ -929,46 +1094,32 @@ void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodN
   call.formEvent = formEvent;
   call.paramCount = paramCount;
   call.params = params;
+  if (lent && params) call.paramSlots = int32_t(paramCount) + 1;
   MethodCall* saved = task->currentCall;
   task->currentCall = &call;
-  RunMethodLines(&call, methodNumber, code, lineCount);
+  RunMethodLines(&call, methodNumber, code, lineCount, lent);
   task->currentCall = saved;
 }
 
+}  // namespace
+
+void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
+                        int16_t lineCount, void* recordContext, void* formData, uint8_t formEvent,
+                        int16_t paramCount, TbHandle params, MethodLines* lent) {
+  RunInContext(defaultTable, formContext, methodNumber, code, lineCount, recordContext, formData, formEvent, paramCount,
+               params, lent);
+}
+
 void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* formData, int16_t defaultTable,
-                   uint8_t formEvent, void* callerContext, int16_t paramCount, TbHandle params, int16_t methodNumber) {
+                   uint8_t formEvent, void* callerContext, int16_t paramCount, TbHandle params, int16_t methodNumber,
+                   MethodLines* lent) {
   if (!code) return;
   if (LanguageStackLeft(CurrentLanguageTask()) < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
     StackFullAlert();
     return;
   }
-  RunMethodInContext(defaultTable, callerContext, methodNumber, code, lineCount, recordContext, formData, formEvent,
-                     paramCount, params);
-}
-
-void RunLentProjectMethod(MethodCall* caller, TbHandle code, int16_t lineCount, MethodLines* lines,
-                          int16_t paramCount, TbHandle params, int16_t methodNumber) {
-  if (!code) return;
-  LanguageTask* task = CurrentLanguageTask();
-  if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
-    StackFullAlert();
-    return;
-  }
-  if (ProcessBeingStopped()) return;
-  MethodCall call;
-  if (caller) {
-    call.recordContext = caller->recordContext;
-    call.defaultTable = int16_t(caller->defaultTable < 0 ? -caller->defaultTable : caller->defaultTable);
-    call.formData = caller->formData;
-    call.formEvent = caller->formEvent;
-  }
-  call.paramCount = paramCount;
-  call.params = params;
-  if (params) call.paramSlots = int32_t(paramCount) + 1;
-  MethodCall* saved = task->currentCall;
-  task->currentCall = &call;
-  RunMethodLines(&call, methodNumber, code, lineCount, lines);
-  task->currentCall = saved;
+  RunInContext(defaultTable, callerContext, methodNumber, code, lineCount, recordContext, formData, formEvent,
+               paramCount, params, lent);
 }
 
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,

@@ -17,11 +17,15 @@ constexpr int32_t kProjectMethodStackNeed = 12000;
 constexpr int32_t kErrorMethodStackReserve = 4000;
 constexpr double kForTolerance = 0.000001;
 
+// lent: the lines of the code as the method code cache lent them, when the caller holds them (null
+// to find them among the loans); with them, params is a block NewParameterBlock made for paramCount
+// values, so its slots are known without measuring it.
 void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* formData, int16_t defaultTable,
-                   uint8_t formEvent, void* callerContext, int16_t paramCount, TbHandle params, int16_t methodNumber);
+                   uint8_t formEvent, void* callerContext, int16_t paramCount, TbHandle params, int16_t methodNumber,
+                   MethodLines* lent = nullptr);
 void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
                         int16_t lineCount, void* recordContext, void* formData, uint8_t formEvent,
-                        int16_t paramCount, TbHandle params);
+                        int16_t paramCount, TbHandle params, MethodLines* lent = nullptr);
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
                      TbHandle params, int16_t methodNumber);
 void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, TbHandle params,
@@ -30,11 +34,6 @@ void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, 
 // to find them among the loans.
 void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16_t lineCount,
                     MethodLines* lent = nullptr);
-// A project method's call from a caller outside any form, its code and lines lent by the cache:
-// RunMethodCode with the caller's context, the lines handed over instead of looked up. params is a
-// block NewParameterBlock made for paramCount values, so its slots are known without measuring it.
-void RunLentProjectMethod(MethodCall* caller, TbHandle code, int16_t lineCount, MethodLines* lines,
-                          int16_t paramCount, TbHandle params, int16_t methodNumber);
 // Loads the project method's code, runs it with the parameters (-1: none) and releases the code;
 // the parameters stay the caller's. False when the code could not be loaded.
 bool RunProjectMethod(int16_t methodNumber, int16_t paramCount, TbHandle params);

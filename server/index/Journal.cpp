@@ -16,6 +16,7 @@
 #include "platform/porting/TbFiles.h"
 #include "server/index/CacheShellServices.h"
 #include "server/index/JournalFile.h"
+#include "server/index/xBackupLogCutter.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -151,10 +152,12 @@ int16_t ReopenJournal(const std::string& path) {
   j.end = end;
   j.current = last;
   for (int16_t transaction : open) {
-    const uint8_t data[2] = {uint8_t(uint16_t(transaction) >> 8), uint8_t(transaction)};
-    std::vector<uint8_t> bytes;
-    AppendRecord(bytes, kJournalCancelTransaction, transaction, 0, data, 2);
-    if (int16_t err = Append(bytes, 1, 1, 0)) return err;
+    if (int16_t err = xBackupLogCutter::AppendCancelMark(j.fd, &j.header, transaction, j.current + 1)) {
+      CloseJournal();
+      return err;
+    }
+    ++j.current;
+    j.end += kJournalRecordHeadSize + 2;
   }
   if (int16_t err = WriteHeader()) return err;
   return SyncJournalWrites();

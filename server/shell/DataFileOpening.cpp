@@ -19,7 +19,7 @@
 #include "server/engine/DataFile.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/IndexStorage.h"
-#include "server/index/JournalParser.h"
+#include "server/index/xBackupLogCutter.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DataFileChecks.h"
 #include "server/shell/ServerBackupServices.h"
@@ -169,7 +169,7 @@ void CutJournalForRollback(const RollbackRequest& request) {
     LogServerLine("rollback: the journal " + journal + " could not be copied; it is left whole");
     return;
   }
-  if (int16_t err = CutJournalAt(journal, request.operation))
+  if (int16_t err = xBackupLogCutter::CutJournalAt(journal, request.operation))
     LogServerLine("rollback: the journal " + journal + " could not be cut after operation " +
                   std::to_string(request.operation) + " (" + std::to_string(err) + ")");
 }

@@ -10,6 +10,7 @@
 #include "server/engine/DataFileSegments.h"
 #include "server/index/Journal.h"
 #include "server/shell/CurrentDatabase.h"
+#include "server/shell/JournalOpening.h"
 #include "server/shell/PassCodeModule.h"
 #include "server/shell/VPrefsXMLData.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -20,6 +21,7 @@ int16_t CloseDatabase() {
   // The data file's last write makes the journal durable first; the journal closes after it.
   const int16_t err = CloseDataFile();
   CloseJournal();
+  ForgetJournalIntegration();
   DeleteDatabasePrefs();
   gDatabase.dataFileOpen = false;
   return err;

@@ -16,7 +16,7 @@
 #include "server/engine/JournalOperations.h"
 #include "server/index/Journal.h"
 #include "server/index/JournalFile.h"
-#include "server/index/JournalParser.h"
+#include "server/index/xBackupLogParser.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FileProblems.h"
@@ -83,9 +83,10 @@ int16_t Refuse(const std::string& path, const std::string& problem, int16_t code
 // records' data are stepped over. Unmatched transaction marks do not stop the opening: the replay
 // applies what was validated, and the journal's own opening closes a transaction left open.
 bool ReadThrough(const std::string& path, int64_t* first, int64_t* last, int16_t* err) {
-  JournalParser parser;
-  if ((*err = parser.Open(path)) != 0) return false;
-  if (const int16_t marks = parser.Analyse(false); marks != 0)
+  xBackupLogParser parser(path);
+  xBackupError error;
+  if ((*err = parser.Open(&error)) != 0) return false;
+  if (const int16_t marks = parser.Analyse(&error, false); marks != 0)
     LogServerLine("journal: transaction marks that do not match in " + path);
   *first = parser.Header().firstOperation;
   *last = parser.LastOperation();
@@ -111,7 +112,7 @@ int16_t CatchUp(const std::string& path) {
   LogServerLine("journal: replaying operations " + std::to_string(held + 1) + " to " + std::to_string(last) +
                 " of " + path);
   const int64_t started = std::time(nullptr);
-  if ((err = ReplayJournalOperations(path, 0)) != 0)
+  if ((err = ReplayJournal(last, false)) != 0)
     return Refuse(path, "has an operation that could not be applied after operation " +
                             std::to_string(DirectoryHead().lastOperation), err);
   Integration() = JournalIntegration{path, started, int64_t(std::time(nullptr)), Integration().number + 1};
@@ -121,6 +122,17 @@ int16_t CatchUp(const std::string& path) {
 }  // namespace
 
 const JournalIntegration& LastJournalIntegration() { return Integration(); }
+
+void ForgetJournalIntegration() { Integration() = JournalIntegration{{}, 0, 0, Integration().number}; }
+
+int16_t ReplayJournal(int64_t journalRange, bool checkFirst) {
+  const std::string path = RecordedJournalPath();
+  if (checkFirst) {
+    xBackupLogParser parser(path);
+    if (int16_t err = parser.Open(nullptr)) return err;
+  }
+  return ReplayJournalOperations(path, journalRange);
+}
 
 void LeaveJournalAtNextOpening() { LeaveJournal() = true; }
 

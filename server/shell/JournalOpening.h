@@ -20,6 +20,11 @@ int16_t RecordJournalInDataFile(const char* path);
 // data file misses are replayed; journaling stops when the data file names none. 0, or 3 after a
 // message that names the journal and what is wrong with it.
 int16_t OpenDatabaseJournal();
+// The operations of the journal the data file names, from the data file's last one up to
+// `journalRange` (0: the journal's last), applied to the open data file: 0; 220 when one could not
+// be applied (those before it stay applied); with `checkFirst` the journal's read error when it
+// cannot be read.
+int16_t ReplayJournal(int64_t journalRange, bool checkFirst);
 
 // A restore whose journal is not to be integrated: at the next opening the journal the data file
 // names is set aside (its name followed by ".not-integrated") instead of replayed, and a new one
@@ -27,7 +32,7 @@ int16_t OpenDatabaseJournal();
 void LeaveJournalAtNextOpening();
 
 // The last replay of a journal at an opening (the journal and when it began and ended, host seconds
-// since 1970); an empty journal when none was made since the program started.
+// since 1970); an empty journal when none was made since the database was opened.
 struct JournalIntegration {
   std::string journal;
   int64_t started = 0;
@@ -35,3 +40,5 @@ struct JournalIntegration {
   int64_t number = 0;  // counts the integrations of this run: two in one second are still two
 };
 const JournalIntegration& LastJournalIntegration();
+// The database closes: its integration is no longer the last of the database open (the count goes on).
+void ForgetJournalIntegration();

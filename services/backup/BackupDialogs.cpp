@@ -90,38 +90,28 @@ std::string PercentText(int32_t percent) { return std::to_string(percent) + " %"
 std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // Variables changed on an open dialog are shown when it is released.
-void Change(DialogContext* c, const std::function<void(DialogContext*)>& change) {
+void ChangeShown(DialogContext* c, const std::function<void(DialogContext*)>& change) {
   RetainDialog(c);
   change(c);
   ReleaseDialog(c);
 }
 
-struct FormRun {
-  std::function<void(DialogContext*)> load;                       // once the form is open
-  std::function<void(DialogContext*, const std::string&)> object;  // an object without an action
-  std::function<void(DialogContext*)> read;                       // before it closes, accepted or not
-};
+void WatchEveryFifteenTicks(DialogContext* c) { SetDialogTimer(c, kWatchTicks, TbTickCount()); }
 
-// The form run modally until accepted (true) or cancelled (false); nothing when it cannot run.
-// `slot` names the dialog to the processes it watches while it is open.
-std::optional<bool> RunForm(const char* formName, DialogContext** slot, const FormRun& form) {
-  SystemDialogRun run;
-  run.opened = [&](DialogContext* c) {
-    if (slot) *slot = c;
-    if (form.load) Change(c, form.load);
-  };
-  run.object = [&](DialogContext* c, const unsigned char* name) {
-    if (form.object)
-      Change(c, [&](DialogContext* d) { form.object(d, std::string(reinterpret_cast<const char*>(name + 1), name[0])); });
-  };
-  run.read = [&](DialogContext* c) {
-    if (slot) *slot = nullptr;
-    if (form.read) form.read(c);
-  };
-  return RunSystemDialog(formName, run);
+// The window of a backup dialog: the system dialogs' kind, titled with its form's name.
+void ShapeWindow(VDialQ9& dialog, const char* form) {
+  dialog.SetWindowType(kDialogWindowType, false, false, false);
+  dialog.SetTitle(form);
 }
 
-void WatchEveryFifteenTicks(DialogContext* c) { SetDialogTimer(c, kWatchTicks, TbTickCount()); }
+// A dialog that an object's work ended (a backup that ended at once accepts it, the progress of a
+// process that failed to start) ends now: the next step would start afresh and lose it.
+void EndWhenEnded(VDialQ9& dialog) {
+  const DialogFormFields* fields = DialogFields(dialog.GetContext());
+  if (!fields || !fields->closing) return;
+  if (fields->cancelled) dialog.Cancel();
+  else dialog.Accept();
+}
 
 // The backup dialog set for a backup under way: only its button, which now stops it.
 void ConfigureForBackup(DialogContext* c) {
@@ -244,7 +234,7 @@ void DecideJournalIntegration(const BackupSettings& settings) {
   else Backup().manualIntegration = true;
 }
 
-void ManualRestoreMain() {
+void RestoreProcessBody() {
   for (int i = 0; i < 3; ++i) YieldToScheduler();
   BackupDialogsState& d = BackupDialogs();
   d.result = RestoreOverDamagedData(d.deleteChosen, d.destination);
@@ -267,26 +257,38 @@ BackupDialogsState& BackupDialogs() {
 
 void ResetBackupDialogs() { BackupDialogs() = BackupDialogsState{}; }
 
+VBackupDialog::VBackupDialog() : VDialQ9(nullptr, "BackupPreferences", true) { ShapeWindow(*this, "BackupPreferences"); }
+
+bool VBackupDialog::AfterOpen() {
+  BackupDialogs().backupDialog = GetContext();
+  ChangeShown(GetContext(), FillBackupDialog);
+  return true;
+}
+
+void VBackupDialog::ObjectClicked(const std::string& name, int16_t /*page*/) {
+  DialogContext* c = GetContext();
+  if (name == "b_Prefs") {
+    if (!BackupProcessRuns() && RunBackupSettingsDialog()) ChangeShown(c, FillBackupDialog);
+    return;
+  }
+  if (name != "b_Save") return;
+  if (BackupProcessRuns()) {
+    Backup().stopRequested = true;  // the next progress call cancels the archive
+    return;
+  }
+  if (StartBackupProcess() != 0 && BackupProcessRuns()) ChangeShown(c, ConfigureForBackup);
+  EndWhenEnded(*this);
+}
+
+void VBackupDialog::CleanUp() {
+  BackupDialogs().backupDialog = nullptr;
+  BackupDialogs().message.clear();
+}
+
 void RunBackupDialog() {
-  BackupDialogsState& d = BackupDialogs();
-  if (d.backupDialog) return;
-  FormRun run;
-  run.load = FillBackupDialog;
-  run.object = [](DialogContext* c, const std::string& name) {
-    if (name == "b_Prefs") {
-      if (!BackupProcessRuns() && RunBackupSettingsDialog()) FillBackupDialog(c);
-      return;
-    }
-    if (name != "b_Save") return;
-    if (BackupProcessRuns()) {
-      Backup().stopRequested = true;  // the next progress call cancels the archive
-      return;
-    }
-    // A backup that ended at once (transactions kept it from starting) has closed the dialog already.
-    if (StartBackupProcess() != 0 && BackupProcessRuns()) ConfigureForBackup(c);
-  };
-  RunForm("BackupPreferences", &d.backupDialog, run);
-  d.message.clear();
+  if (BackupDialogs().backupDialog) return;
+  VBackupDialog dialog;
+  dialog.Open(0, kDialogModal);
 }
 
 int16_t StartBackupDialogProcess() {
@@ -306,7 +308,7 @@ void ShowBackupStageInDialog(int32_t phase, const std::string& message, int32_t 
     d.message = message;
     d.progress = 0;
     d.lastShownTick = now;
-    Change(c, [&](DialogContext* dialog) {
+    ChangeShown(c, [&](DialogContext* dialog) {
       ConfigureForBackup(dialog);
       SetText(dialog, "txt_Message", d.message);
       SetText(dialog, "thermo_Save", PercentText(0));
@@ -316,7 +318,7 @@ void ShowBackupStageInDialog(int32_t phase, const std::string& message, int32_t 
   d.progress = phase == 2 ? 100 : percent;
   if (phase == 1 && now - d.lastShownTick < uint32_t(kWatchTicks)) return;
   d.lastShownTick = now;
-  Change(c, [&](DialogContext* dialog) { SetText(dialog, "thermo_Save", PercentText(d.progress)); });
+  ChangeShown(c, [&](DialogContext* dialog) { SetText(dialog, "thermo_Save", PercentText(d.progress)); });
 }
 
 void ShowRestoreProgressInDialog(int32_t phase, int32_t percent) {
@@ -327,7 +329,7 @@ void ShowRestoreProgressInDialog(int32_t phase, int32_t percent) {
   const uint32_t now = TbTickCount();
   if (phase == 1 && now - d.lastShownTick < uint32_t(kWatchTicks)) return;
   d.lastShownTick = now;
-  Change(c, [&](DialogContext* dialog) {
+  ChangeShown(c, [&](DialogContext* dialog) {
     SetText(dialog, "thermo_Restore", phase == 2 ? std::string() : PercentText(percent));
   });
 }
@@ -385,12 +387,57 @@ void BackupEndedForDialog() {
   BackupDialogsState& d = BackupDialogs();
   if (!d.backupDialog) return;
   d.message.clear();
-  Change(d.backupDialog, [](DialogContext* c) {
+  ChangeShown(d.backupDialog, [](DialogContext* c) {
     SetText(c, "txt_Message", std::string());
     EnableDialogObject(c, "b_Cancel", true);
   });
   AcceptDialogLater(d.backupDialog);
 }
+
+VBackupDialogRestorePath::VBackupDialogRestorePath(std::string archive)
+    : VDialQ9(nullptr, "BackupRestoreP", true), fArchive(std::move(archive)) {
+  ShapeWindow(*this, "BackupRestoreP");
+}
+
+bool VBackupDialogRestorePath::AfterOpen() {
+  BackupDialogsState& d = BackupDialogs();
+  d.restorePathDialog = GetContext();
+  ChangeShown(GetContext(), [&](DialogContext* c) {
+    SetText(c, "mPrompt", ListItem(kBackupTexts, kRestorePathPrompt));
+    SetText(c, "var_DestinationFolder", d.destination);
+    SetText(c, "thermo_Restore", std::string());
+  });
+  return true;
+}
+
+void VBackupDialogRestorePath::ObjectClicked(const std::string& name, int16_t /*page*/) {
+  BackupDialogsState& d = BackupDialogs();
+  DialogContext* c = GetContext();
+  if (name == "b_Choose" && d.dialogProcess == 0) {
+    FileDialogRequest request;
+    request.prompt = ListItem(kBackupTexts, kRestorePathPrompt);
+    request.initialFolder = std::filesystem::path(fArchive).parent_path().string() + "/";
+    FileDialogAnswer answer;
+    if (ChooseFolderPath(request, &answer) == 0)
+      ChangeShown(c, [&](DialogContext* dialog) { SetText(dialog, "var_DestinationFolder", answer.path); });
+    return;
+  }
+  if (name != "b_ok" || d.dialogProcess != 0) return;
+  d.destination = GetText(c, "var_DestinationFolder");
+  static const unsigned char kName[] = "\x0e" "RestoreProcess";
+  d.dialogProcess = NewLanguageProcess(RestoreProcessMain, kProcessSlice, kProcessStack, kName);
+  ChangeShown(c, [](DialogContext* dialog) {
+    EnableDialogObject(dialog, "b_ok", false);
+    EnableDialogObject(dialog, "b_Cancel", false);
+    WatchEveryFifteenTicks(dialog);
+  });
+  if (d.dialogProcess == 0) {
+    d.result = kBackupArchiveWriteFailed;
+    Accept();
+  }
+}
+
+void VBackupDialogRestorePath::CleanUp() { BackupDialogs().restorePathDialog = nullptr; }
 
 int16_t RestoreWithPathDialog(const std::string& archive, std::string* destination) {
   BackupDialogsState& d = BackupDialogs();
@@ -398,35 +445,8 @@ int16_t RestoreWithPathDialog(const std::string& archive, std::string* destinati
   d.destination = DefaultRestoreFolder(archive);
   d.result = kCancelledResult;
   d.restoreProgress = 0;
-  FormRun run;
-  run.load = [&](DialogContext* c) {
-    SetText(c, "mPrompt", ListItem(kBackupTexts, kRestorePathPrompt));
-    SetText(c, "var_DestinationFolder", d.destination);
-    SetText(c, "thermo_Restore", std::string());
-  };
-  run.object = [&](DialogContext* c, const std::string& name) {
-    if (name == "b_Choose" && d.dialogProcess == 0) {
-      FileDialogRequest request;
-      request.prompt = ListItem(kBackupTexts, kRestorePathPrompt);
-      request.initialFolder = std::filesystem::path(archive).parent_path().string() + "/";
-      FileDialogAnswer answer;
-      if (ChooseFolderPath(request, &answer) == 0) SetText(c, "var_DestinationFolder", answer.path);
-      return;
-    }
-    if (name != "b_ok" || d.dialogProcess != 0) return;
-    d.destination = GetText(c, "var_DestinationFolder");
-    static const unsigned char kName[] = "\x0e" "RestoreProcess";
-    d.dialogProcess = NewLanguageProcess(RestoreProcessMain, kProcessSlice, kProcessStack, kName);
-    EnableDialogObject(c, "b_ok", false);
-    EnableDialogObject(c, "b_Cancel", false);
-    WatchEveryFifteenTicks(c);
-    if (d.dialogProcess == 0) {
-      d.result = kBackupArchiveWriteFailed;
-      AcceptDialogLater(c);
-    }
-  };
-  const std::optional<bool> accepted = RunForm("BackupRestoreP", &d.restorePathDialog, run);
-  if (!accepted || !*accepted) d.result = kCancelledResult;
+  VBackupDialogRestorePath dialog(archive);
+  if (!dialog.Open(0, kDialogModal)) d.result = kCancelledResult;
   if (destination) *destination = d.destination;
   return d.result;
 }
@@ -449,9 +469,55 @@ void RestoreProcessMain() {
 int16_t StartRestoreProcess() {
   BackupDialogsState& d = BackupDialogs();
   static const unsigned char kName[] = "\x0e" "RestoreProcess";
-  d.dialogProcess = NewLanguageProcess(ManualRestoreMain, kProcessSlice, kProcessStack, kName);
+  d.dialogProcess = NewLanguageProcess(RestoreProcessBody, kProcessSlice, kProcessStack, kName);
   return d.dialogProcess;
 }
+
+VBackupDialogRestoreManual::VBackupDialogRestoreManual() : VDialQ9(nullptr, "BackupRestoreManual", true) {
+  ShapeWindow(*this, "BackupRestoreManual");
+}
+
+void VBackupDialogRestoreManual::StartRestore() {
+  BackupDialogsState& d = BackupDialogs();
+  ChangeShown(GetContext(), [&](DialogContext* c) {
+    d.deleteChosen = GetDialogVariableLong(c, "rd_Delete") != 0;
+    d.destination = GetText(c, "var_DataFileName");
+    d.restoreStart = BackupNow();
+    for (const char* name : {"rd_Rename", "rd_Delete", "var_DataFileName", "b_cancel", "b_next"})
+      EnableDialogObject(c, name, false);
+    WatchEveryFifteenTicks(c);
+  });
+  if (StartRestoreProcess() == 0) {
+    d.result = kBackupArchiveWriteFailed;
+    Accept();
+  }
+}
+
+bool VBackupDialogRestoreManual::AfterOpen() {
+  BackupDialogsState& d = BackupDialogs();
+  d.manualRestoreDialog = GetContext();
+  ChangeShown(GetContext(), [&](DialogContext* c) {
+    SetText(c, "mPrompt", ListItem(kBackupTexts, kManualRestorePrompt));
+    SetDialogVariableLong(c, "rd_Rename", 1);
+    SetDialogVariableLong(c, "rd_Delete", 0);
+    SetText(c, "var_DataFileName", std::filesystem::path(TimeStampedPath(d.dataFile, StampNow())).filename().string());
+    SetText(c, "thermo_Restore", std::string());
+  });
+  if (Backup().settings.automaticRestore) StartRestore();
+  return true;
+}
+
+void VBackupDialogRestoreManual::ObjectClicked(const std::string& name, int16_t /*page*/) {
+  DialogContext* c = GetContext();
+  if (name == "rd_Rename" || name == "rd_Delete")
+    ChangeShown(c, [](DialogContext* dialog) {
+      EnableDialogObject(dialog, "var_DataFileName", GetDialogVariableLong(dialog, "rd_Rename") != 0);
+    });
+  else if (name == "b_next" && BackupDialogs().dialogProcess == 0)
+    StartRestore();
+}
+
+void VBackupDialogRestoreManual::CleanUp() { BackupDialogs().manualRestoreDialog = nullptr; }
 
 int16_t RunManualRestoreDialog() {
   BackupDialogsState& d = BackupDialogs();
@@ -459,35 +525,8 @@ int16_t RunManualRestoreDialog() {
   d.restoreProgress = 0;
   d.deleteChosen = false;
   const bool automatic = Backup().settings.automaticRestore;
-  auto start = [&](DialogContext* c) {
-    d.deleteChosen = GetDialogVariableLong(c, "rd_Delete") != 0;
-    d.destination = GetText(c, "var_DataFileName");
-    d.restoreStart = BackupNow();
-    for (const char* name : {"rd_Rename", "rd_Delete", "var_DataFileName", "b_cancel", "b_next"})
-      EnableDialogObject(c, name, false);
-    WatchEveryFifteenTicks(c);
-    if (StartRestoreProcess() == 0) {
-      d.result = kBackupArchiveWriteFailed;
-      AcceptDialogLater(c);
-    }
-  };
-  FormRun run;
-  run.load = [&](DialogContext* c) {
-    SetText(c, "mPrompt", ListItem(kBackupTexts, kManualRestorePrompt));
-    SetDialogVariableLong(c, "rd_Rename", 1);
-    SetDialogVariableLong(c, "rd_Delete", 0);
-    SetText(c, "var_DataFileName", std::filesystem::path(TimeStampedPath(d.dataFile, StampNow())).filename().string());
-    SetText(c, "thermo_Restore", std::string());
-    if (automatic) start(c);
-  };
-  run.object = [&](DialogContext* c, const std::string& name) {
-    if (name == "rd_Rename" || name == "rd_Delete")
-      EnableDialogObject(c, "var_DataFileName", GetDialogVariableLong(c, "rd_Rename") != 0);
-    else if (name == "b_next" && d.dialogProcess == 0)
-      start(c);
-  };
-  const std::optional<bool> accepted = RunForm("BackupRestoreManual", &d.manualRestoreDialog, run);
-  if (!accepted || !*accepted) return d.dialogProcess == 0 ? d.result : kCancelledResult;
+  VBackupDialogRestoreManual dialog;
+  if (!dialog.Open(0, kDialogModal)) return d.dialogProcess == 0 ? d.result : kCancelledResult;
   if (d.result == 0 && automatic && Backup().log)
     Backup().log->LogAutomaticRestore(Backup().settings.lastBackupPath, d.restoreStart, BackupNow());
   return d.result;
@@ -502,11 +541,12 @@ int16_t RestoreDamagedData(const std::string& dataFile, const std::vector<std::s
   place.dataFile = dataFile;
   BackupSettings settings;
   std::string problem;
-  if (ReadBackupSettings(GetBackupSettingsPath(place), place, settings, &problem) != 0) return kArchiveFileMissing;
+  if (ReadBackupSettings(GetBackupSettingsPath(place), place, settings, &problem) != 0)
+    return kArchiveFileMissing;
   if (settings.currentBackupSet <= 0 || !std::filesystem::exists(settings.lastBackupPath)) return kArchiveFileMissing;
   Backup().place = place;
   Backup().settings = settings;
-  if (!Backup().log) Backup().log = std::make_unique<VBackupJournal>(BackupLogPath(place));
+  if (!Backup().log) OpenServerBackupJournal();
   BackupDialogs().dataFile = dataFile;
   BackupDialogs().segments = segments;
   if (!gCurrentTaskUser) {
@@ -523,22 +563,52 @@ int16_t RestoreDamagedData(const std::string& dataFile, const std::vector<std::s
   return restored;
 }
 
-bool AskRestoreDamagedData() {
-  FormRun run;
-  run.load = [](DialogContext* c) { SetText(c, "mess0", ListItem(kBackupTexts, kDamagedQuestion)); };
-  const std::optional<bool> accepted = RunForm("BackupDataDamaged", nullptr, run);
-  return accepted && *accepted;
+VBackupDialogDataDamaged::VBackupDialogDataDamaged(uint8_t* answer)
+    : VDialQ9(nullptr, "BackupDataDamaged", true), fAnswer(answer) {
+  ShapeWindow(*this, "BackupDataDamaged");
 }
 
-int32_t AskIntegrateJournal() {
-  bool integrate = true;
-  FormRun run;
-  run.load = [](DialogContext* c) {
+bool VBackupDialogDataDamaged::AfterOpen() {
+  *fAnswer = 0;
+  ChangeShown(GetContext(), [](DialogContext* c) { SetText(c, "mess0", ListItem(kBackupTexts, kDamagedQuestion)); });
+  return true;
+}
+
+bool VBackupDialogDataDamaged::Accepted() {
+  *fAnswer = 1;
+  return true;
+}
+
+bool AskRestoreDamagedData() {
+  uint8_t answer = 0;
+  VBackupDialogDataDamaged dialog(&answer);
+  dialog.Open(0, kDialogModal);
+  return answer == 1;
+}
+
+VBackupDialogIntegrate::VBackupDialogIntegrate(int32_t* answer)
+    : VDialQ9(nullptr, "BackupIntegrat", true), fAnswer(answer) {
+  ShapeWindow(*this, "BackupIntegrat");
+}
+
+bool VBackupDialogIntegrate::AfterOpen() {
+  *fAnswer = 1;
+  ChangeShown(GetContext(), [](DialogContext* c) {
     SetText(c, "mess0", ListItem(kBackupTexts, kIntegrateQuestion));
     SetDialogVariableLong(c, "br_Integrate", 1);
     SetDialogVariableLong(c, "br_Leave", 0);
-  };
-  run.read = [&](DialogContext* c) { integrate = GetDialogVariableLong(c, "br_Integrate") != 0; };
-  const std::optional<bool> accepted = RunForm("BackupIntegrat", nullptr, run);
-  return accepted && *accepted && !integrate ? 2 : 1;
+  });
+  return true;
+}
+
+bool VBackupDialogIntegrate::Accepted() {
+  *fAnswer = GetDialogVariableLong(GetContext(), "br_Integrate") != 0 ? 1 : kLeaveJournal;
+  return true;
+}
+
+int32_t AskIntegrateJournal() {
+  int32_t answer = 1;
+  VBackupDialogIntegrate dialog(&answer);
+  dialog.Open(0, kDialogModal);
+  return answer;
 }

@@ -1,5 +1,5 @@
-// BackupDialogs: the five small dialogs of backup and restore, each a form of the server's
-// resources run modally in the calling language process: the backup dialog ("BackupPreferences":
+// BackupDialogs: the five small dialogs of backup and restore, each a VDialQ9 over a form of the
+// server's resources run modally in the calling language process: the backup dialog ("BackupPreferences":
 // starts or stops a backup, shows its progress), the restore to a chosen folder ("BackupRestoreP"),
 // the manual restore of damaged data ("BackupRestoreManual"), and the two questions, whether
 // damaged data are to be restored ("BackupDataDamaged") and whether the journal is to be integrated
@@ -12,9 +12,71 @@
 #include <vector>
 
 #include "services/backup/BackupCalendar.h"
+#include "toolbox/dialogs/VDialQ9.h"
 
 struct DialogContext;
 struct TbWindowRecord;
+
+// The five dialogs, each over its form. Each names itself to the processes it watches while it is
+// open (BackupDialogs()), and those show their progress in it and accept it when they end.
+
+// "BackupPreferences": "b_Save" starts "BackupProcess" or, while one runs, asks it to stop; the
+// dialog closes when the backup ends.
+class VBackupDialog : public VDialQ9 {
+ public:
+  VBackupDialog();
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  void CleanUp() override;
+};
+
+// "BackupRestoreP": the folder an archive is restored into, then the restore process watched.
+class VBackupDialogRestorePath : public VDialQ9 {
+ public:
+  explicit VBackupDialogRestorePath(std::string archive);
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  void CleanUp() override;
+
+ private:
+  std::string fArchive;
+};
+
+// "BackupRestoreManual": how the damaged data file is set aside, then the server's restore process
+// watched; with AutomaticRestore it starts at once.
+class VBackupDialogRestoreManual : public VDialQ9 {
+ public:
+  VBackupDialogRestoreManual();
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  void CleanUp() override;
+
+ private:
+  void StartRestore();
+};
+
+// "BackupDataDamaged": the caller's answer 0 at the opening, 1 when accepted.
+class VBackupDialogDataDamaged : public VDialQ9 {
+ public:
+  explicit VBackupDialogDataDamaged(uint8_t* answer);
+  bool AfterOpen() override;
+  bool Accepted() override;
+
+ private:
+  uint8_t* fAnswer;
+};
+
+// "BackupIntegrat": the caller's answer 1 at the opening; when accepted, 1 with "br_Integrate"
+// selected, else 2.
+class VBackupDialogIntegrate : public VDialQ9 {
+ public:
+  explicit VBackupDialogIntegrate(int32_t* answer);
+  bool AfterOpen() override;
+  bool Accepted() override;
+
+ private:
+  int32_t* fAnswer;
+};
 
 // A plain progress window: its title, a gauge and "done / total", redrawn at most every 15 ticks.
 struct PlainProgressWindow {

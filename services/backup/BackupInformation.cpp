@@ -226,14 +226,15 @@ bool DecodeMoment(const uint8_t* bytes, size_t size, CivilMoment& moment) {
   return true;
 }
 
-std::string BackupStateText(int16_t state) {
+void GetBackupStateText(int16_t state, std::string* text) {
+  text->clear();
   int16_t item = 0;
   if (state == 0) item = kDoneText;
   else if (state >= 1404 && state <= 1413) item = int16_t(kFirstFailureText + state - 1404);
-  if (item == 0) return {};
-  unsigned char text[256] = {0};
-  TbGetIndString(text, kBackupTexts, item);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  if (item == 0) return;
+  unsigned char listed[256] = {0};
+  TbGetIndString(listed, kBackupTexts, item);
+  text->assign(reinterpret_cast<const char*>(listed + 1), listed[0]);
 }
 
 int16_t AnswerBackupFacts(const BackupSettings& settings, int16_t state, const VBackupScheduler* scheduler,
@@ -244,7 +245,9 @@ int16_t AnswerBackupFacts(const BackupSettings& settings, int16_t state, const V
   } else if (selector == 2) {
     answer->isMoment = false;
     answer->number = state;
-    PutText(answer->text, BackupStateText(state));
+    std::string text;
+    GetBackupStateText(state, &text);
+    PutText(answer->text, text);
   } else if (selector == 4) {
     PutMoment(answer, scheduler && settings.frequency != kFrequencyNever ? scheduler->NextBackupTime(BackupNow())
                                                                           : CivilMoment{});

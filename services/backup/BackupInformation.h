@@ -26,8 +26,9 @@ int16_t FetchServerBackupFacts(BackupSettings& settings, int16_t* state);
 // A date and time (year, month, day, seconds) as 198 carries them.
 bool DecodeMoment(const uint8_t* bytes, size_t size, CivilMoment& moment);
 
-// The text of a backup state (list 3100); empty for a code without one.
-std::string BackupStateText(int16_t state);
+// The text of a backup state (list 3100); empty for a code without one. The state is given, as a
+// client tells the server's state fetched by request 197.
+void GetBackupStateText(int16_t state, std::string* text);
 
 // The answers of 888 (from the settings, the state and the scheduler's next due moment) and of 889
 // (from the last journal integration) for the selector: 0, or 1 for a selector that changes nothing.

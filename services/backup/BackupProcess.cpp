@@ -280,17 +280,34 @@ class ReadAhead {
   uint64_t fFetched = 0;
 };
 ReadAhead* gReadAhead = nullptr;
-BackupProgressStage gStage = kStageArchive;  // what the archive stream at work writes or reads back
 
 // Other processes go on between the pieces of an archive; a stop request cancels it.
-void ArchiveProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow, uint32_t allHigh,
-                     uint8_t* cancel) {
+void StageProgress(BackupProgressStage stage, int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow,
+                   uint32_t allHigh, uint8_t* cancel) {
   *cancel = Backup().stopRequested ? 1 : 0;
   const uint64_t done = uint64_t(doneHigh) << 32 | doneLow;
-  ReportBackupProgress(gStage, phase, done, uint64_t(allHigh) << 32 | allLow, cancel);
+  ReportBackupProgress(stage, phase, done, uint64_t(allHigh) << 32 | allLow, cancel);
   if (gReadAhead && (phase == 0 || phase == 1)) gReadAhead->Keep(done);
   if (gWriteback && phase == 1) FollowWriteback(ArchiveLength(), done >= (uint64_t(allHigh) << 32 | allLow));
   GiveWayWhenTurnOver();
+}
+
+// The progress call-backs of the four stages, one each as the streams take them.
+void ArchiveProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow, uint32_t allHigh,
+                     uint8_t* cancel) {
+  StageProgress(kStageArchive, phase, doneLow, doneHigh, allLow, allHigh, cancel);
+}
+void LogBackupProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow, uint32_t allHigh,
+                       uint8_t* cancel) {
+  StageProgress(kStageLogBackup, phase, doneLow, doneHigh, allLow, allHigh, cancel);
+}
+void ArchiveVerifyProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow, uint32_t allHigh,
+                           uint8_t* cancel) {
+  StageProgress(kStageArchiveVerify, phase, doneLow, doneHigh, allLow, allHigh, cancel);
+}
+void LogVerifyProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow, uint32_t allHigh,
+                       uint8_t* cancel) {
+  StageProgress(kStageLogVerify, phase, doneLow, doneHigh, allLow, allHigh, cancel);
 }
 
 std::vector<BackupFileError> ErrorsOf(const VFileErrorStack& stack) {
@@ -331,7 +348,15 @@ struct Run {
   std::vector<BackupFileError> errors;
 };
 
-int16_t Verify(const std::string& path, Run* run, bool keepContents) {
+// The first file of what was written under `path`: the path itself, or its first segment's once the
+// stream cut it into segments.
+std::string FirstFileOf(const std::string& path) {
+  const std::string first = SegmentPath(path, 1);
+  return !Exists(path) && Exists(first) ? first : path;
+}
+
+int16_t Verify(const std::string& written, Run* run, bool keepContents) {
+  const std::string path = FirstFileOf(written);
   if (!Exists(path)) return -1;
   ReadAhead ahead({path});
   gReadAhead = &ahead;
@@ -339,8 +364,8 @@ int16_t Verify(const std::string& path, Run* run, bool keepContents) {
     ~Done() { gReadAhead = nullptr; }
   } done;
   VFileFolderUnStream reader;
-  gStage = keepContents ? kStageArchiveVerify : kStageLogVerify;
-  reader.SetProgressCallback(ArchiveProgress);
+  reader.SetProgressCallback(keepContents ? ArchiveVerifyProgress : LogVerifyProgress);
+  reader.SetSegmentNameCallback(SegmentFileName);
   int16_t err = reader.SetArchivePath(T(path));
   if (err == 0) err = reader.ReadCatalog();
   if (err == 0 && keepContents) {
@@ -366,8 +391,8 @@ void Packing(VFileFolderStream& stream, const std::string& path, TbTypeCode type
   stream.SetRedundancy(s.redundancy);
   stream.SetInterlacing(s.interlacing);
   stream.SetSegmentSize(s.segmentSizeMB > 0 ? uint32_t(s.segmentSizeMB) * 1048576u : 0);
-  gStage = type == kLogBackupType ? kStageLogBackup : kStageArchive;
-  stream.SetProgressCallback(ArchiveProgress);
+  stream.SetProgressCallback(type == kLogBackupType ? LogBackupProgress : ArchiveProgress);
+  stream.SetSegmentNameCallback(SegmentFileName);
   stream.SetBaseFolder(T(Backup().place.folder));
 }
 
@@ -507,23 +532,41 @@ int16_t VerifyAll(Run* run) {
   return log != 0 ? kBackupJournalVerifyFailed : 0;
 }
 
+// What was written under its unfinished name takes the final one, segment by segment, the first
+// last; the final path of its first file, empty when a rename failed.
+std::string TakeFinalName(const std::string& final) {
+  const std::string unfinished = UnfinishedName(final);
+  if (Exists(unfinished)) return rename(unfinished.c_str(), final.c_str()) == 0 ? final : std::string();
+  int32_t count = 0;
+  while (count < 9999 && Exists(SegmentPath(unfinished, count + 1))) ++count;
+  if (count == 0) return {};
+  // Only the first segment's writeback was followed: the others reach the disk before they are named.
+  for (int32_t k = count; k >= 1; --k) {
+    const std::string from = SegmentPath(unfinished, k);
+    if (const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+      fdatasync(fd);
+      close(fd);
+    }
+    if (rename(from.c_str(), SegmentPath(final, k).c_str()) != 0) return {};
+  }
+  return SegmentPath(final, 1);
+}
+
 // The set takes its names: the journal backup first, the archive last, which makes the set whole.
-int16_t NameTheSet(const Run& run) {
-  if (run.journal && rename(UnfinishedName(run.logBackup).c_str(), run.logBackup.c_str()) != 0)
-    return kBackupJournalWriteFailed;
-  if (rename(UnfinishedName(run.archive).c_str(), run.archive.c_str()) != 0) return kBackupArchiveWriteFailed;
+// A segmented file is known by its first segment's path.
+int16_t NameTheSet(Run* run) {
+  if (run->journal) {
+    const std::string log = TakeFinalName(run->logBackup);
+    if (log.empty()) return kBackupJournalWriteFailed;
+    run->logBackup = log;
+  }
+  const std::string archive = TakeFinalName(run->archive);
+  if (archive.empty()) return kBackupArchiveWriteFailed;
+  run->archive = archive;
   SyncFolder(Backup().settings.destinationFolder);
   return 0;
 }
 
-void DeleteOldSets(Run* run) {
-  const BackupSettings& s = Backup().settings;
-  if (!s.setNumberEnable || s.setNumberValue <= 0) return;
-  // One set more than the number kept is there after a success: the oldest of them goes.
-  const int32_t oldest = s.currentBackupSet + 1 - s.setNumberValue;
-  for (int32_t set = oldest; set >= 1 && set > oldest - 64; --set)
-    DeleteBackupSet(s.destinationFolder, DataBase(), set, &run->deletedArchives, &run->deletedLogs);
-}
 
 void RecordSuccess(Run* run) {
   BackupState& b = Backup();
@@ -586,8 +629,8 @@ void RunShutdownMethod(int16_t state) {
 
 void Undo(Run* run, int16_t state) {
   HoldDataFileWrites(false);
-  unlink(UnfinishedName(run->archive).c_str());
-  if (!run->logBackup.empty()) unlink(UnfinishedName(run->logBackup).c_str());
+  std::vector<std::string> archives, logBackups;
+  DeletePartialBackupSet(&archives, &logBackups);
   if (run->cut && RejoinJournalFile(run->aside) != 0)
     LogServerLine("backup: the journal set aside at " + run->aside + " could not be joined again");
   LogAborted(*run, state);
@@ -606,17 +649,33 @@ int16_t Steps(Run* run) {
     if (!made || !Exists(s.destinationFolder)) return kBackupNoDestination;
   }
   DeleteUnfinishedFiles(s.destinationFolder, DataBase());
-  if (s.eraseOldBackupBefore) DeleteOldSets(run);
+  if (s.eraseOldBackupBefore && s.setNumberEnable && s.setNumberValue > 0)
+    DeleteOldBackupSets(&run->deletedArchives, &run->deletedLogs);
   run->archive = ArchiveName(s.destinationFolder, DataBase(), s.currentBackupSet + 1);
   if (TakeSnapshot(run) != 0) return kBackupJournalWriteFailed;
   if (run->journal)
     if (int16_t state = WriteLogBackup(run)) return state;
   if (int16_t state = WriteArchive(run)) return state;
   if (int16_t state = VerifyAll(run)) return state;
-  return NameTheSet(*run);
+  return NameTheSet(run);
 }
 
 }  // namespace
+
+void DeleteOldBackupSets(std::vector<std::string>* archives, std::vector<std::string>* logBackups) {
+  const BackupSettings& s = Backup().settings;
+  // The set that keeping SetNumberValue sets lets go; older ones a smaller number left behind too.
+  const int32_t oldest = s.currentBackupSet + 1 - s.setNumberValue;
+  for (int32_t set = oldest; set >= 1 && set > oldest - 64; --set)
+    DeleteBackupSet(s.destinationFolder, DataBase(), set, archives, logBackups);
+}
+
+void DeletePartialBackupSet(std::vector<std::string>* archives, std::vector<std::string>* logBackups) {
+  const BackupSettings& s = Backup().settings;
+  // Only one backup runs: every unfinished file of this database is the one cut short.
+  DeleteUnfinishedFiles(s.destinationFolder, DataBase());
+  DeleteBackupSet(s.destinationFolder, DataBase(), s.currentBackupSet + 1, archives, logBackups);
+}
 
 BackupState& Backup() {
   static BackupState state;
@@ -633,12 +692,14 @@ std::string MakeLogBackupName() {
   return LogBackupName(s.destinationFolder, DataBase(), s.currentBackupSet, CurrentJournalState().sequence);
 }
 
+void OpenServerBackupJournal() { Backup().log = std::make_unique<VBackupJournal>(BackupLogPath(Backup().place)); }
+
 void CreateBackupObjects(bool createSettings) {
   BackupState& b = Backup();
   b.place = CurrentPlace();
   LoadBackupSettings(b.settings, b.place, createSettings);
   b.scheduler = std::make_unique<VBackupScheduler>(b.settings);
-  b.log = std::make_unique<VBackupJournal>(BackupLogPath(b.place));
+  OpenServerBackupJournal();
   b.scheduler->Activate();
   b.open = true;
   const JournalIntegration& integration = LastJournalIntegration();
@@ -702,7 +763,8 @@ void RunBackup() {
   int16_t state = Steps(&run);
   if (state == 0) {
     if (run.cut) unlink(run.aside.c_str());
-    if (!b.settings.eraseOldBackupBefore) DeleteOldSets(&run);
+    if (!b.settings.eraseOldBackupBefore && b.settings.setNumberEnable && b.settings.setNumberValue > 0)
+      DeleteOldBackupSets(&run.deletedArchives, &run.deletedLogs);
     RecordSuccess(&run);
     b.changeMarkAtBackup = mark;
     LogServerLine("backup: " + run.archive);

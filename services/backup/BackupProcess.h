@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "services/backup/BackupSettings.h"
@@ -36,6 +37,8 @@ BackupState& Backup();
 // The objects for the open database: the settings read (when missing, the defaults, written with
 // `createSettings`), the log beside the data file, the scheduler activated.
 void CreateBackupObjects(bool createSettings = false);
+// The server's backup log made afresh on the file of the database's place (`BackupLogPath`).
+void OpenServerBackupJournal();
 // The structure's one-byte 'bprf' 130: whether a database without settings is given the default
 // backup settings in a file of its own (0 when the structure has none).
 constexpr TbTypeCode kBackupPolicyType = TbFourCC("bprf");
@@ -68,6 +71,13 @@ int16_t BackupNowAndWait();
 // backup runs, so the journal is not cut under the reader.
 int16_t BeginEngineBackup(bool journalInUse);
 void EndEngineBackup(bool journalInUse);
+
+// The sets beyond the number kept deleted (the set number kept less, and any older one left over);
+// the files deleted are added to the lists.
+void DeleteOldBackupSets(std::vector<std::string>* archives, std::vector<std::string>* logBackups);
+// What a backup that failed wrote of the next set deleted: its archive, its journal backup and the
+// files still under their unfinished names.
+void DeletePartialBackupSet(std::vector<std::string>* archives, std::vector<std::string>* logBackups);
 
 // The archive's name for the next set, and the journal backup's.
 std::string MakeArchiveName();

@@ -1,13 +1,15 @@
 #include "services/backup/BackupRestore.h"
-#include "services/backup/BackupProgress.h"
-#include "services/backup/BackupPaths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "services/backup/BackupCodes.h"
+#include "services/backup/BackupPaths.h"
+#include "services/backup/BackupProgress.h"
+#include "services/backup/BackupSets.h"
 #include "toolbox/streams/UnitTexts.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
 #include "toolbox/system/ProcessTable.h"
@@ -51,6 +53,11 @@ std::vector<std::string> DataSegmentPaths(const VFileFolderUnStream& reader) {
       number = number * 10 + (name[at] - u'0');
     }
     if (number < 1 || number > kMostSegments) continue;
+    // The whole tag as the backup writes it, the number right-aligned in four places.
+    char tagText[32];
+    std::snprintf(tagText, sizeof tagText, "::Data-%4d::", int(number));
+    const std::u16string whole(tagText, tagText + std::strlen(tagText));
+    if (name.compare(tag, whole.size(), whole) != 0) continue;
     const VString& path = *destinations.GetElementString(n);
     std::vector<char> bytes(size_t(path.GetLength()) * 4 + 1);
     path.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
@@ -77,6 +84,7 @@ int16_t RestoreArchive(const std::string& archive, const std::string& destinatio
     // The archive is there: a part of it that cannot be found is a cut archive, not a missing one.
     VFileFolderUnStream check;
     check.SetProgressCallback(RecoverProgress);
+    check.SetSegmentNameCallback(SegmentFileName);
     if (int16_t err = check.SetArchivePath(T(archive))) return err;
     int16_t err = check.ReadCatalog();
     if (err == 0) err = check.ReadAll();
@@ -84,6 +92,7 @@ int16_t RestoreArchive(const std::string& archive, const std::string& destinatio
   }
   VFileFolderUnStream reader;
   reader.SetProgressCallback(RecoverProgress);
+  reader.SetSegmentNameCallback(SegmentFileName);
   if (int16_t err = reader.SetArchivePath(T(archive))) return err;
   if (int16_t err = reader.SetDestinationFolder(T(destination))) return err;
   if (int16_t err = reader.ReadCatalog()) return err;

@@ -129,9 +129,11 @@ void BindSettings(Keys& k, BackupSettings& s) {
   }
   k.Long(c + "Monthly/Every", s.monthlyEvery);
   k.Time(c + "Monthly/Hour", s.monthlyHour);
-  std::string day = std::to_string(s.monthlyDay);
+  // Day 29 stands for the month's last day and is written as such.
+  static const std::string kLastDay = "Last day of month";
+  std::string day = s.monthlyDay == kLastDayOfMonth ? kLastDay : std::to_string(s.monthlyDay);
   k.Text(c + "Monthly/Day", day);
-  if (!k.writing) s.monthlyDay = Lower(day) == "last day of month" ? kLastDayOfMonth : std::atoi(day.c_str());
+  if (!k.writing) s.monthlyDay = Lower(day) == Lower(kLastDay) ? kLastDayOfMonth : std::atoi(day.c_str());
 }
 
 // The six history lists, read whole or not at all.

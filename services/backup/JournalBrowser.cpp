@@ -86,9 +86,9 @@ std::string Format(const char* format, int a, int b, int c) {
 int16_t JournalBrowser::Open(const std::string& path) {
   fParser.reset();
   fSelected = 0;
-  auto parser = std::make_unique<JournalParser>();
-  if (int16_t err = parser->Open(path)) return err;
-  if (int16_t err = parser->Analyse(true); err != 0 && err != kJournalMarksUnmatched) return err;
+  auto parser = std::make_unique<xBackupLogParser>(path);
+  if (int16_t err = parser->Open(nullptr)) return err;
+  if (int16_t err = parser->Analyse(nullptr, true); err != 0 && err != kJournalMarksUnmatched) return err;
   fFirst = parser->Header().firstOperation;
   fLast = parser->LastOperation();
   fParser = std::move(parser);

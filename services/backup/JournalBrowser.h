@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "server/index/JournalParser.h"
+#include "server/index/xBackupLogParser.h"
 
 enum JournalColumnKind : int16_t {
   kJournalColumnOperation = 1,  // the operation type's name
@@ -45,7 +45,7 @@ class JournalBrowser {
   bool MayIntegrate(bool backupExists) const { return backupExists && fSelected != 0; }
 
  private:
-  std::unique_ptr<JournalParser> fParser;
+  std::unique_ptr<xBackupLogParser> fParser;
   int64_t fFirst = 0;
   int64_t fLast = 0;
   int64_t fSelected = 0;

@@ -18,13 +18,16 @@ constexpr int16_t kNoLogFile = 213;
 
 std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-void AddDeleted(std::vector<std::string>& lines, const char* label, const std::vector<std::string>& paths) {
+// One deleted file on the labelled line; several under a heading, a tab before each. The two
+// headings differ: the archives' ends at its colon, the journal backups' keeps the space after it.
+void AddDeleted(std::vector<std::string>& lines, const char* label, const char* heading,
+                const std::vector<std::string>& paths) {
   if (paths.empty()) return;
   if (paths.size() == 1) {
-    lines.push_back(std::string(label) + " : " + paths[0]);
+    lines.push_back(label + paths[0]);
     return;
   }
-  lines.push_back(std::string(label) + " :");
+  lines.push_back(heading);
   for (const std::string& path : paths) lines.push_back("\t" + path);
 }
 
@@ -87,9 +90,9 @@ void VBackupJournal::Moments(std::vector<std::string>& lines, const CivilMoment*
 int16_t VBackupJournal::LogFullBackup(const FullBackup& b) {
   std::vector<std::string> lines{"*** Full Backup"};
   Labelled(lines, "Creating archive : ", b.archive);
-  AddDeleted(lines, "Deleting old archive", b.deletedArchives);
+  AddDeleted(lines, "Deleting old archive : ", "Deleting old archive :", b.deletedArchives);
   Labelled(lines, "Creating log backup : ", b.logBackup);
-  AddDeleted(lines, "Deleting old log backup", b.deletedLogBackups);
+  AddDeleted(lines, "Deleting old log backup : ", "Deleting old log backup : ", b.deletedLogBackups);
   if (b.entryNames.size() == b.entrySizes.size()) {
     lines.push_back("Archive content :");
     for (size_t i = 0; i < b.entryNames.size(); ++i)
@@ -160,14 +163,14 @@ void VBackupJournal::AddErrors(const std::vector<BackupFileError>& errors) {
 
 int16_t VBackupJournal::Write(const std::vector<std::string>& lines) {
   fErrors.clear();
-  if (fPath.empty()) return fLastResult = kNoLogFile;
+  if (fPath.empty()) return lastResult = kNoLogFile;
   std::string block;
   for (const std::string& line : lines) block += line.substr(0, kLongestLine) + "\r\n";
   block += "\r\n";
   const int fd = open(fPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return fLastResult = kNoLogFile;
+  if (fd < 0) return lastResult = kNoLogFile;
   const ssize_t n = write(fd, block.data(), block.size());
-  fLastResult = n == ssize_t(block.size()) ? 0 : int16_t(-36);
+  lastResult = n == ssize_t(block.size()) ? 0 : int16_t(-36);
   close(fd);
-  return fLastResult;
+  return lastResult;
 }

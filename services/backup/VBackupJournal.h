@@ -45,7 +45,10 @@ class VBackupJournal {
   int16_t LogSchedulerStopped(const CivilMoment& at);
   void AddErrors(const std::vector<BackupFileError>& errors);
 
-  int16_t LastResult() const { return fLastResult; }
+  // The result of the last write: 0, a file error, or 213 when there is no file. Callers may look;
+  // a log that cannot be written never stops what it records.
+  int16_t lastResult = 0;
+
   const std::string& Path() const { return fPath; }
 
   // 512 gives "512B", 1,536 "1.5KB", 3,000,000 "2.86MB" (cut, not rounded, to two decimals).
@@ -59,6 +62,5 @@ class VBackupJournal {
                       const CivilMoment& end);
 
   std::string fPath;
-  int16_t fLastResult = 0;
   std::vector<BackupFileError> fErrors;
 };

@@ -283,10 +283,17 @@ bool RepairBackupDestination(BackupSettings& settings, const BackupDatabasePlace
   return true;
 }
 
+int16_t LoadBackupSettingsFromFile(const std::string& file, const BackupDatabasePlace& place, BackupSettings& settings) {
+  std::string problem;
+  const int16_t read = ReadBackupSettings(file, place, settings, &problem);
+  if (!problem.empty()) LogServerLine("backup: the settings cannot be read: " + problem);
+  return read;
+}
+
 void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place, bool createWhenMissing) {
   const std::string path = GetBackupSettingsPath(place);
   std::string problem;
-  const bool missing = ReadBackupSettings(path, place, settings, &problem) == kArchiveFileMissing;
+  const bool missing = LoadBackupSettingsFromFile(path, place, settings) == kArchiveFileMissing;
   if (missing) SetDefaultBackupSettings(settings, place);
   if (missing && createWhenMissing) {
     WriteBackupSettings(path, place, settings, &problem, true);
@@ -303,7 +310,6 @@ void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& pla
     current.ToPString(now, sizeof now, kCharSetMac);
     if (!known || std::memcmp(was, now, size_t(now[0]) + 1) != 0) SaveBackupSettingsPath(current);
   }
-  if (!problem.empty()) LogServerLine("backup: the settings cannot be read: " + problem);
   // No destination written: the database folder, as a new file has it.
   if (settings.destinationFolder.empty() || settings.destinationFolder == "/")
     settings.destinationFolder = WithFinalSlash(place.folder);

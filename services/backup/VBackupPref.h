@@ -69,6 +69,9 @@ bool IsNetworkPath(const std::string& path);
 // destination that is no folder (nothing, or a file, at its path) mended and written back
 // (`RepairBackupDestination`).
 void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place, bool createWhenMissing = false);
+// The server's settings read from `file`: 0, or 208 when it does not exist (the record then as
+// created). A file that does not parse gives the defaults, its problem written to the server's log.
+int16_t LoadBackupSettingsFromFile(const std::string& file, const BackupDatabasePlace& place, BackupSettings& settings);
 // A destination that is no folder replaced: on a desktop the user is asked for another folder
 // (one of another computer refused, the chooser shown again), else, or when the user declines, it
 // becomes the database folder. True when it was replaced.

@@ -28,13 +28,17 @@ int16_t WriteResourceValue(TbTypeCode type, int16_t id, const void* data, int32_
     if (!h) {
       h = TbNewHandle(length);
       if (!h) return TbMemError();
-      std::memcpy(*h, data, size_t(length));
+      if (length > 0) std::memcpy(*h, data, size_t(length));
       TbAddResource(h, type, id, nullptr);
-      return TbResError();
+      const int16_t error = TbResError();
+      // A handle the file did not take is still ours.
+      if (error != 0) TbDisposeHandle(h);
+      return error;
     }
+    TbLoadResource(h);
     TbSetHandleSize(h, length);
     if (TbGetHandleSize(h) != length) return TbMemError();
-    std::memcpy(*h, data, size_t(length));
+    if (length > 0) std::memcpy(*h, data, size_t(length));
     TbChangedResource(h);
     return TbResError();
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/dataentry/EntryWindowGeometry.h"
+#include "app/dataentry/ListEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
@@ -79,6 +80,13 @@ class WindowCommands : public LanguageFixture {
       }
     });
     return outcome;
+  }
+  static void RemoveUserFormsFile() {
+    TbFileSpec spec{};
+    ASSERT_TRUE(UserFormsFileSpec(&spec));
+    char path[4096];
+    ASSERT_EQ(TbFileSpecToPath(&spec, path, int32_t(sizeof path)), 0);
+    std::filesystem::remove(path);
   }
   struct Shown {
     TbRect content{};
@@ -169,11 +177,72 @@ TEST_F(WindowCommands, TheInputFormIsTheUserFormChosenWithIt) {
     });
     EXPECT_EQ(readFrom, c.userForm) << c.choice;
   }
-  TbFileSpec spec{};
-  ASSERT_TRUE(UserFormsFileSpec(&spec));
-  char path[4096];
-  ASSERT_EQ(TbFileSpecToPath(&spec, path, int32_t(sizeof path)), 0);
-  std::filesystem::remove(path);
+  RemoveUserFormsFile();
+}
+
+// A list shows the output form the process chose and opens its rows in the input form it chose,
+// each read from the user form chosen with it while that variant is current.
+TEST_F(WindowCommands, AListAndItsRowsShowTheFormsAndUserFormsChosenForThem) {
+  // A second form, "Rows", beside "Entry".
+  constexpr int16_t kRowsForm = 6;
+  std::vector<uint8_t> list(kFormListHeadSize + 2 * kFormListEntrySize, 0);
+  list[0] = 2;
+  const char* names[] = {"Entry", "Rows"};
+  const int16_t numbers[] = {kForm, kRowsForm};
+  for (int i = 0; i < 2; ++i) {
+    uint8_t* entry = list.data() + kFormListHeadSize + i * kFormListEntrySize;
+    entry[0] = uint8_t(std::strlen(names[i]));
+    std::memcpy(entry + 1, names[i], entry[0]);
+    std::memcpy(entry + kFormEntryNumber, &numbers[i], 2);
+  }
+  Replace(kTableFormListType, kFormList, list);
+  FormBytes f;
+  f.Head(1).Shape(2, 0, 0, 20, 200, 1, 0).End();
+  Replace(kFormResourceType, kRowsForm, f.bytes);
+  ASSERT_EQ(CreateUserForm(kForm, reinterpret_cast<const unsigned char*>("\x07" "Compact")), 0);
+  ASSERT_EQ(CreateUserForm(kRowsForm, reinterpret_cast<const unsigned char*>("\x04" "Slim")), 0);
+  struct Case {
+    const char* choice;
+    const char* listForm;   // the list's form and the variant it was read from
+    const char* listUser;
+    int16_t rowForm;        // the form a row opens in and its variant
+    const char* rowUser;
+  } const kCases[] = {
+      {"", "Entry", "", kForm, ""},
+      {"%SET OUTPUT FORM%([1];\"Rows\";\"Slim\")\r%SET INPUT FORM%([1];\"Entry\";\"Compact\")", "Rows", "Slim",
+       kForm, "Compact"},
+      {"%SET OUTPUT FORM%([1];\"Rows\")\r%SET INPUT FORM%([1];\"Rows\";\"Slim\")", "Rows", "", kRowsForm, "Slim"},
+      {"%SET OUTPUT FORM%([1];\"Entry\";\"Slim\")", "Entry", "", kForm, ""},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::string> lines;
+    std::string choice = c.choice;
+    for (size_t at; !choice.empty(); choice = at == std::string::npos ? std::string() : choice.substr(at + 1)) {
+      at = choice.find('\r');
+      lines.push_back(command_names::Commands(choice.substr(0, at)));
+    }
+    AddMethod(1, "test", lines);
+    std::string listForm = "(none)", listUser = "(none)", rowUser = "(none)";
+    int16_t rowForm = 0;
+    RunInProcess([&](LanguageTask*) {
+      bool started = false;
+      if (!lines.empty()) RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
+      ListEntryContext listed(kTable, false);
+      int16_t error = 0;
+      if (!listed.LoadForms(&error)) return;
+      listForm = listed.ListFormName();
+      listUser = listed.GetForm()->userForm;
+      if (std::unique_ptr<FormRecord> row = listed.RowInputForm()) {
+        rowForm = row->formNumber;
+        rowUser = row->userForm;
+      }
+    });
+    EXPECT_EQ(listForm, c.listForm) << c.choice;
+    EXPECT_EQ(listUser, c.listUser) << c.choice;
+    EXPECT_EQ(rowForm, c.rowForm) << c.choice;
+    EXPECT_EQ(rowUser, c.rowUser) << c.choice;
+  }
+  RemoveUserFormsFile();
 }
 
 }  // namespace

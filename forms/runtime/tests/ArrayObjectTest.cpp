@@ -4,6 +4,8 @@
 // scrolls to show a line asked for.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 #include "forms/runtime/FormResources.h"
@@ -142,9 +144,43 @@ TEST(ArrayObjectFocus, TheAreaLeavesTheFocusToTheNextObject) {
 
 namespace {
 
+// A form of scrollable areas in a window, each area showing 20 elements "<area>-<n>", the first current.
+class AreasWindow : public WindowScreen {
+ protected:
+  void Show(std::unique_ptr<FormRecord> form, const char* title) {
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 100, 100, title);
+    context.OpenForm();
+    const ObjectChain& page = context.GetForm()->pages[1];
+    for (size_t i = 0; i < page.size(); ++i) {
+      records.push_back(page[i].get());
+      areas.push_back(dynamic_cast<VFormObject_Array*>(page[i]->runtime));
+      ASSERT_NE(areas.back(), nullptr);
+      std::vector<std::string> items;
+      for (int k = 1; k <= 20; ++k) items.push_back(std::to_string(i) + "-" + std::to_string(k));
+      LangValue array = TextArray(items, 1);
+      areas.back()->SetValue(array);
+      DisposeValue(array);
+    }
+  }
+  void TearDown() override {
+    delete window;
+    WindowScreen::TearDown();
+  }
+  int32_t Current(size_t i) {
+    LangValue array;
+    return areas[i]->GetValue(array) ? array.array.current : -1;
+  }
+
+  RecordingContext context;
+  VFormWindow* window = nullptr;
+  std::vector<RuntimeObjectRecord*> records;
+  std::vector<VFormObject_Array*> areas;
+};
+
 // Three scrollable areas of a group (the third inside a group of its own) and one outside: the first
 // two are linked, share the higher line of their fonts, scroll together and choose together.
-class LinkedAreasTest : public WindowScreen {
+class LinkedAreasTest : public AreasWindow {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
@@ -156,35 +192,9 @@ class LinkedAreasTest : public WindowScreen {
     f.End().Active(kActiveScrollArea, 20, 330, 100, 480, "aOther", "").End();
     std::unique_ptr<FormRecord> form;
     ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
-    context.SetForm(std::move(form), 1);
-    window = new VFormWindow(&task, &context, 100, 100, "Linked");
-    context.OpenForm();
-    const ObjectChain& page = context.GetForm()->pages[1];
-    ASSERT_EQ(page.size(), 4u) << "the groups' members take their place";
-    for (int i = 0; i < 4; ++i) {
-      records[i] = page[size_t(i)].get();
-      areas[i] = dynamic_cast<VFormObject_Array*>(records[i]->runtime);
-      ASSERT_NE(areas[i], nullptr);
-      std::vector<std::string> items;
-      for (int k = 1; k <= 20; ++k) items.push_back(std::to_string(i) + "-" + std::to_string(k));
-      LangValue array = TextArray(items, 1);
-      areas[i]->SetValue(array);
-      DisposeValue(array);
-    }
+    Show(std::move(form), "Linked");
+    ASSERT_EQ(areas.size(), 4u) << "the groups' members take their place";
   }
-  void TearDown() override {
-    delete window;
-    WindowScreen::TearDown();
-  }
-  int32_t Current(int i) {
-    LangValue array;
-    return areas[i]->GetValue(array) ? array.array.current : -1;
-  }
-
-  RecordingContext context;
-  VFormWindow* window = nullptr;
-  RuntimeObjectRecord* records[4] = {};
-  VFormObject_Array* areas[4] = {};
 };
 
 TEST_F(LinkedAreasTest, TheAreasOfAGroupAreLinkedShareTheirLineAndMoveTogether) {
@@ -213,6 +223,66 @@ TEST_F(LinkedAreasTest, TheAreasOfAGroupAreLinkedShareTheirLineAndMoveTogether) 
   areas[0]->ScrollToLine(10, true);
   EXPECT_EQ(areas[1]->GetFirstLine(), 9);
   EXPECT_EQ(areas[3]->GetFirstLine(), 0);
+}
+
+// Three linked areas, the second asking for the bar in its entry settings: it drives the third,
+// the first before it has no driving area; the wheel over a follower scrolls the driving one; a bar
+// refused comes back at the next opening.
+class DrivingAreaTest : public AreasWindow {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    FormBytes f;
+    f.Head(1).Group(10, 10, 200, 500);
+    for (int i = 0; i < 3; ++i)
+      f.Active(kActiveScrollArea, 20, int16_t(10 + 160 * i), 100, int16_t(160 + 160 * i), "a" + std::to_string(i), "");
+    f.End().End();
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+    RuntimeObjectRecord& driving = *form->pages[1][1];
+    driving.entry = EntryControls{};
+    driving.entry->verticalScrollBar = true;
+    Show(std::move(form), "Driving");
+    ASSERT_EQ(areas.size(), 3u);
+  }
+  void PressLine(int i, int line) {
+    areas[size_t(i)]->HandleMouseDown(1, int16_t(20 + (line - 1) * areas[size_t(i)]->GetLineHeight() + 1),
+                                      int16_t(20 + 160 * i));
+  }
+};
+
+TEST_F(DrivingAreaTest, TheAreaAskingForTheBarDrivesTheAreasAfterIt) {
+  EXPECT_FALSE(areas[0]->HasVerticalBar());
+  EXPECT_TRUE(areas[1]->HasVerticalBar()) << "its entry settings ask for it";
+  EXPECT_FALSE(areas[2]->HasVerticalBar());
+  struct Step {
+    std::function<void()> act;
+    int32_t current[3];
+    int32_t first[3];
+    const char* what;
+  } const kSteps[] = {
+      {[&] { PressLine(2, 3); }, {1, 3, 3}, {0, 0, 0}, "a choice in the follower is the driving area's"},
+      {[&] { PressLine(0, 5); }, {1, 3, 3}, {0, 0, 0}, "nothing drives the first: it changes no choice"},
+      {[&] { areas[2]->HandleWheel(-2); }, {1, 3, 3}, {0, 2, 2}, "the wheel over the follower scrolls the driver"},
+      {[&] { areas[0]->HandleWheel(-2); }, {1, 3, 3}, {0, 2, 2}, "and over the first nothing"},
+      {[&] { areas[1]->ScrollBy(3); }, {1, 3, 3}, {0, 5, 5}, "the follower follows its bar"},
+  };
+  for (const Step& s : kSteps) {
+    s.act();
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(Current(i), s.current[i]) << s.what << ": area " << i;
+      EXPECT_EQ(areas[i]->GetFirstLine(), s.first[i]) << s.what << ": area " << i;
+    }
+  }
+  areas[1]->ShowScrollBars(false, false);
+  EXPECT_FALSE(areas[1]->HasVerticalBar());
+  context.CloseForm();
+  context.OpenForm();
+  EXPECT_TRUE(areas[1]->HasVerticalBar()) << "the record still asks for it";
+  areas[0]->ShowScrollBars(false, true);
+  PressLine(0, 4);
+  EXPECT_EQ(Current(0), 4) << "asking for the bar made the first a driving area";
+  EXPECT_EQ(Current(1), 4);
 }
 
 }  // namespace

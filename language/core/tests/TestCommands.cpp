@@ -4,6 +4,7 @@
 
 #include "language/core/CommandDispatch.h"
 #include "language/core/ExpressionEvaluator.h"
+#include "language/core/LanguageTask.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NumberResults.h"
 #include "language/core/RealTextConversion.h"
@@ -87,6 +88,14 @@ void Parameter(CommandCall& call) {
   SetLongResult(r->kind == kReferenceParameter ? r->parameter : 0, *call.result);
 }
 
+void Interrupt(CommandCall& call) {
+  const int32_t which = ValueToLong(*ParamValue(call, 0));
+  const InterruptFlag flag = which == 1 ? InterruptFlag::kAbortAsked
+                             : which == 2 ? InterruptFlag::kTraceMode
+                                          : InterruptFlag::kTraceRequest;
+  SetInterruptFlag(CurrentLanguageTask(), flag, 1);
+}
+
 void ErrorMethod(CommandCall& call) {
   unsigned char name[256];
   GetValueText255(*ParamValue(call, 0), name);
@@ -114,6 +123,7 @@ void RegisterTestCommands() {
   RegisterCommandRoutine(kTestStop, Stop);
   RegisterCommandRoutine(kTestParameter, Parameter);
   RegisterCommandRoutine(kTestErrorMethod, ErrorMethod);
+  RegisterCommandRoutine(kTestInterrupt, Interrupt);
 }
 
 std::string TestSyntaxList() {
@@ -131,6 +141,7 @@ std::string TestSyntaxList() {
   lines[kTestStop - 1] = "TEST STOP:";
   lines[kTestParameter - 1] = "TEST PARAMETER: y";
   lines[kTestNoCommand - 1] = "TEST NO COMMAND: L";
+  lines[kTestInterrupt - 1] = "TEST INTERRUPT: L";
   lines[kTestErrorMethod - 1] = "ON ERR CALL: A";
   std::string text;
   for (const std::string& l : lines) text += l + "\r";

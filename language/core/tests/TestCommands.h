@@ -19,6 +19,7 @@ enum : int16_t {
   kTestStop = 11,      // the abort command: pending error 2000
   kTestParameter = 12,  // y -> the parameter's number, or 0 for a variable
   kTestNoCommand = 13,  // a line of the list without a routine
+  kTestInterrupt = 14,  // L: 1 asks the process to abort, 2 turns trace mode on, 3 asks for the debugger
   kTestErrorMethod = 155,
 };
 

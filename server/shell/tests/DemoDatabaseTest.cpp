@@ -285,9 +285,8 @@ TEST_F(DemoDatabase, EachTablesListFormIsItsOutputFormWithItsRowMarkers) {
   struct Case { int16_t table; const char* input; const char* output; };
   const Case kCases[] = {{1, "Customers Input", "Customers List"}, {2, "Orders Input", "Orders List"}};
   for (const Case& c : kCases) {
-    const std::vector<TableFormEntry> forms = TableForms(c.table);
     int32_t input = -1, output = -1;
-    TableDefaultForms(c.table, &input, &output);
+    const std::vector<TableFormEntry> forms = TableForms(c.table, &input, &output);
     ASSERT_GE(input, 0) << c.table;
     ASSERT_GE(output, 0) << c.table;
     EXPECT_EQ(forms[size_t(input)].name, c.input);

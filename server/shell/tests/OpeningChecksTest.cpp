@@ -11,7 +11,7 @@
 #include "platform/porting/TbResources.h"
 #include "server/engine/DataFileLayout.h"
 #include "server/engine/EngineShellServices.h"
-#include "server/index/JournalParser.h"
+#include "server/index/xBackupLogParser.h"
 #include "server/shell/DataFileChecks.h"
 #include "server/shell/DataFileOpening.h"
 #include "server/shell/DatabaseFiles.h"
@@ -371,9 +371,9 @@ TEST_F(DataFileChecksTest, ARollbackKeepsTheJournalAsItWasAndCutsItAfterTheOpera
   uint8_t reindex = 0;
   int16_t index = 0;
   EXPECT_EQ(LocateDataFile(&spec, &reindex, &index), 0);
-  JournalParser parser;
-  ASSERT_EQ(parser.Open(journal), 0);
-  EXPECT_EQ(parser.Analyse(false), 0);
+  xBackupLogParser parser(journal);
+  ASSERT_EQ(parser.Open(nullptr), 0);
+  EXPECT_EQ(parser.Analyse(nullptr, false), 0);
   EXPECT_EQ(parser.LastOperation(), 104) << "the journal ends after the operation rolled back to";
   EXPECT_EQ(parser.Header().lastOperation, 104);
   int copies = 0;

@@ -24,6 +24,7 @@
 #include "forms/runtime/VFormScroller.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/FormCommandServices.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
@@ -270,6 +271,52 @@ TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
     EXPECT_EQ(rows->RowCount(), 6);
     subform->EditSelectAll();
     EXPECT_EQ(rows->SelectedRows().size(), 6u);
+    customer->EndWith(kEntryActionCancel);
+  });
+}
+
+// The object commands reach a subform by its name: bars shown or hidden rebuild its scroller, a
+// scroll to an item scrolls its rows, a move takes the rows and their bars along, and it stops
+// being enterable.
+TEST_F(SubformEntry, TheObjectCommandsGiveTheSubformBarsScrollMoveAndLockIt) {
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    for (const char* item : {"Lamp", "Desk", "Pen", "Chair", "Rug", "Mat"}) NewRecord(kOrders, 1, item);
+    auto customer = OpenCustomer(ada);
+    VFormObject_Subform* subform = SubformOf(*customer);
+    ASSERT_NE(subform, nullptr);
+    VFormListContext* rows = subform->GetSubformContext();
+    ASSERT_NE(rows, nullptr);
+    FormObjectDesignation named;
+    named.byName = true;
+    std::memcpy(named.name, "\x04Rows", 5);
+    auto apply = [&](int16_t kind, std::initializer_list<int32_t> values, bool flag) {
+      FormObjectChange change;
+      change.kind = kind;
+      std::copy(values.begin(), values.end(), change.values);
+      change.flag = flag;
+      return Installed<FormCommandServices>().change(customer.get(), named, change);
+    };
+
+    EXPECT_EQ(apply(kChangeScrollBars, {1, 1}, false), 1);
+    ASSERT_NE(rows->GetScroller(), nullptr);
+    EXPECT_TRUE(rows->GetScroller()->HorizontalBar().present) << "the scroller was rebuilt with both bars";
+    EXPECT_EQ(subform->GetOuterRect().bottom, kRowsBottom + kScrollBarWidth);
+
+    EXPECT_EQ(apply(kChangeScrollTo, {6}, true), 1);
+    EXPECT_EQ(rows->ScrollV(), 20) << "the last line scrolled as far up as it goes";
+
+    const ObjectRect before = rows->GetContentRect();
+    EXPECT_EQ(apply(kChangeRect, {15, 5, 0, 0}, false), 1);
+    const ObjectRect after = rows->GetContentRect();
+    EXPECT_EQ(after.left, before.left + 15) << "the rows follow the moved object";
+    EXPECT_EQ(after.top, before.top + 5);
+    EXPECT_EQ(rows->GetScroller()->VerticalBar().rect.left, after.right) << "and so does the bar";
+
+    ASSERT_TRUE(rows->Enterable());
+    EXPECT_EQ(apply(kChangeEnterable, {}, false), 1);
+    EXPECT_FALSE(rows->Enterable());
+    EXPECT_EQ(customer->GetForm()->pages[1][1]->subform.flags & kSubformEnterable, 0);
     customer->EndWith(kEntryActionCancel);
   });
 }

@@ -6,6 +6,8 @@
 // shows its progress in the plain window "Recovering...".
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +17,7 @@
 
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
-#include "server/index/JournalParser.h"
+#include "server/index/xBackupLogParser.h"
 #include "server/index/JournalProgressServices.h"
 #include "server/shell/CurrentDatabase.h"
 #include "services/backup/BackupDialogs.h"
@@ -58,7 +60,7 @@ class BackupDamagedRestore : public LanguageProcessFixture {
     LanguageProcessFixture::SetUp();
     ClearModalDialogScreen();
     ResetBackupDialogs();
-    gVSystem = &fSystem;
+    fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
     std::ofstream(folder / "Base.Q9B") << "structure";
     std::ofstream(folder / "Base.Q9D") << "damaged data";
@@ -74,7 +76,7 @@ class BackupDamagedRestore : public LanguageProcessFixture {
     ResetBackupDialogs();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     LanguageProcessFixture::TearDown();
   }
   // The set as a backup writes it: both segments tagged as the data file's.
@@ -135,6 +137,8 @@ class BackupDamagedRestore : public LanguageProcessFixture {
   }
 
   VSystem fSystem;
+
+  VSystem* fSavedSystem = nullptr;
   TempFolder folder;
   std::string archive;
 };
@@ -237,9 +241,9 @@ TEST_F(BackupDamagedRestore, TheJournalsAnalysisShowsItsWindowOnlyOnADesktop) {
   for (const bool desktop : {true, false}) {
     SetAlertsAllowed(desktop);
     gJournalWindowSeen = false;
-    JournalParser parser;
-    ASSERT_EQ(parser.Open(journal), 0);
-    EXPECT_EQ(parser.Analyse(false), 0);
+    xBackupLogParser parser(journal);
+    ASSERT_EQ(parser.Open(nullptr), 0);
+    EXPECT_EQ(parser.Analyse(nullptr, false), 0);
     EXPECT_EQ(gJournalWindowSeen, desktop) << (desktop ? "on a desktop" : "without one");
     EXPECT_FALSE(WindowTitled("Parsing log file ...")) << "closed at the end";
   }

@@ -4,6 +4,8 @@
 // mended settings are written back. The dialogs are answered with keys on the headless screen.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +30,7 @@ class BackupDestinationTest : public LanguageProcessFixture {
   void SetUp() override {
     LanguageProcessFixture::SetUp();
     ClearModalDialogScreen();
-    gVSystem = &fSystem;
+    fSavedSystem = std::exchange(gVSystem, &fSystem);
     place.folder = folder.Path() + "/";
     place.structureFile = folder / "Base.Q9B";
     place.dataFile = folder / "Base.Q9D";
@@ -39,7 +41,7 @@ class BackupDestinationTest : public LanguageProcessFixture {
   void TearDown() override {
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     LanguageProcessFixture::TearDown();
   }
   void WriteDestination(const std::string& destination) {
@@ -78,6 +80,8 @@ class BackupDestinationTest : public LanguageProcessFixture {
   }
 
   VSystem fSystem;
+
+  VSystem* fSavedSystem = nullptr;
   TempFolder folder;
   BackupDatabasePlace place;
 };

@@ -3,6 +3,8 @@
 // A data file found damaged at the opening is restored from the last set once the user agrees.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -48,7 +50,7 @@ class BackupDialogOverADatabase : public ServerShellFixture {
     ServerShellFixture::SetUp();
     ClearModalDialogScreen();
     ResetBackupDialogs();
-    gVSystem = &fSystem;
+    fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
   }
   void TearDown() override {
@@ -58,7 +60,7 @@ class BackupDialogOverADatabase : public ServerShellFixture {
     ResetBackupDialogs();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     ServerShellFixture::TearDown();
   }
   static size_t WindowCount() {
@@ -114,6 +116,7 @@ class BackupDialogOverADatabase : public ServerShellFixture {
 
   static inline std::function<void()> fBody;
   VSystem fSystem;
+  VSystem* fSavedSystem = nullptr;
 };
 
 // The structure keeps the path of its last backup and of its settings file as its own resources.

@@ -3,6 +3,8 @@
 // in a language process with their keys posted as the user types them.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +54,7 @@ class BackupDialogsTest : public LanguageProcessFixture {
     ClearModalDialogScreen();
     ResetBackupDialogs();
     ResetServerBackupPage();
-    gVSystem = &fSystem;
+    fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
   }
   void TearDown() override {
@@ -64,7 +66,7 @@ class BackupDialogsTest : public LanguageProcessFixture {
     ResetServerBackupPage();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     LanguageProcessFixture::TearDown();
   }
   static void Type(const std::string& keys) {
@@ -118,6 +120,8 @@ class BackupDialogsTest : public LanguageProcessFixture {
   }
 
   VSystem fSystem;
+
+  VSystem* fSavedSystem = nullptr;
   TempFolder folder;
   std::vector<std::string> seen;
 };

@@ -184,12 +184,20 @@ TEST(BackupInformation, MomentsOf198AreReadWholeOrNotAtAll) {
 }
 
 TEST(BackupInformation, TheStatesHaveTheirTextsAndOtherCodesNone) {
-  EXPECT_EQ(BackupStateText(kBackupDone), "The last backup succeeded.");
-  EXPECT_EQ(BackupStateText(kBackupInsideTransaction), "The backup cannot run inside a transaction.");
-  EXPECT_EQ(BackupStateText(kBackupJournalVerifyFailed), "The journal backup does not read back as written.");
-  EXPECT_EQ(BackupStateText(kBackupRunningOrNone), "");
-  EXPECT_EQ(BackupStateText(kBackupSchedulerStopped), "");
-  EXPECT_EQ(BackupStateText(999), "");
+  const struct {
+    int16_t state;
+    const char* text;
+  } kCases[] = {{kBackupDone, "The last backup succeeded."},
+                {kBackupInsideTransaction, "The backup cannot run inside a transaction."},
+                {kBackupJournalVerifyFailed, "The journal backup does not read back as written."},
+                {kBackupRunningOrNone, ""},
+                {kBackupSchedulerStopped, ""},
+                {999, ""}};
+  for (const auto& c : kCases) {
+    std::string text = "left over";
+    GetBackupStateText(c.state, &text);
+    EXPECT_EQ(text, c.text) << c.state;
+  }
 }
 
 class BackupInformationServer : public BackupServerFixture {

@@ -2,6 +2,8 @@
 // backup (request 112), writes more; the server is killed (SIGKILL); the set is restored into a new
 // folder with the journal the server left, and the server started there replays it: every record a
 // client was told was saved is there. A damaged archive is refused and leaves its folder untouched.
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -13,7 +15,7 @@
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupRestore.h"
 #include "services/backup/BackupRollback.h"
-#include "server/index/JournalParser.h"
+#include "server/index/xBackupLogParser.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/StructureOpening.h"
@@ -117,6 +119,40 @@ TEST_F(BackupRestore, RestoreThenReplayGivesBackEverySavedRecordAfterAKill) {
       << text;
 }
 
+// A backup cut into segments of 1 MB names each file inside the set's brackets, [0001-0001] and on,
+// leaves nothing under an unfinished name, and restores from its first segment.
+TEST_F(BackupRestore, ASegmentedSetIsNamedPerSegmentAndRestoresFromItsFirst) {
+  WriteSettings([&](BackupSettings& s) {
+    s.destinationFolder = folder / "sets/";
+    s.segmentSizeMB = 1;
+  });
+  std::filesystem::create_directories(folder / "sets");
+  StartServer();
+  const int saved = InClient([&](ShellServerConnection& c) {
+    for (int32_t key = 1; key <= 300; ++key) {
+      const std::vector<uint8_t> bytes = PackedItem(key, 8000);
+      if (c.Send(kRequestSaveNewRecord, Fields().W(kTable).Put(bytes.data(), bytes.size())).status != 0) return 20;
+    }
+    return 0;
+  });
+  ASSERT_EQ(saved, 0) << output;
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "sets"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_GE(names.size(), 2u) << output;
+  for (size_t n = 0; n < names.size(); ++n) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "Base[0001-%04d].Q9BK", int(n + 1));
+    EXPECT_EQ(names[n], expected);
+  }
+  StopServer(SIGTERM);
+  const std::filesystem::path restored = folder / "restored";
+  ASSERT_EQ(RestoreArchive(folder / ("sets/" + names[0]), restored.string()), 0);
+  EXPECT_EQ(std::filesystem::file_size(restored / "Base.Q9D"), std::filesystem::file_size(folder / "Base.Q9D"));
+}
+
 // A rollback to an operation of the journal written after the backup: the backup's data segments
 // come back, the journal is cut there and replayed, and the records saved up to that operation are
 // all there, none saved after it.
@@ -128,9 +164,9 @@ TEST_F(BackupRestore, ARollbackBringsBackTheRecordsSavedUpToTheOperation) {
   ASSERT_EQ(SaveRecords(301, 500), 0);
   StopServer(SIGKILL);
 
-  JournalParser parser;
-  ASSERT_EQ(parser.Open(folder / "Base.Q9L"), 0);
-  ASSERT_EQ(parser.Analyse(false), 0);
+  xBackupLogParser parser(folder / "Base.Q9L");
+  ASSERT_EQ(parser.Open(nullptr), 0);
+  ASSERT_EQ(parser.Analyse(nullptr, false), 0);
   ASSERT_EQ(parser.LastOperation() - parser.Header().firstOperation, 200) << "one operation a save";
   const int64_t target = parser.Header().firstOperation + 100;
   ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);

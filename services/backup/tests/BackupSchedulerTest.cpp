@@ -10,6 +10,7 @@
 #include "platform/host/HostClock.h"
 #include "services/backup/BackupSettings.h"
 #include "services/backup/VBackupJournal.h"
+#include "services/backup/VBackupPref.h"
 #include "services/backup/VBackupScheduler.h"
 #include "tests/TempFolder.h"
 
@@ -195,6 +196,37 @@ BackupDatabasePlace PlaceIn(const TempFolder& folder) {
   return place;
 }
 
+// The month's last day is written as the words, which are read in any case; another day as its number.
+TEST(BackupSettingsFile, TheLastDayOfTheMonthIsWrittenInWords) {
+  TempFolder folder;
+  const BackupDatabasePlace place = PlaceIn(folder);
+  const std::string path = GetBackupSettingsPath(place);
+  const struct {
+    int32_t day;
+    const char* written;
+  } kCases[] = {{kLastDayOfMonth, ">Last day of month<"}, {15, ">15<"}};
+  for (const auto& c : kCases) {
+    BackupSettings written;
+    SetDefaultBackupSettings(written, place);
+    written.frequency = kFrequencyMonthly;
+    written.monthlyDay = c.day;
+    std::string problem;
+    ASSERT_EQ(WriteBackupSettings(path, place, written, &problem), 0) << problem;
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(c.written), std::string::npos) << text;
+    BackupSettings read;
+    ASSERT_EQ(ReadBackupSettings(path, place, read, &problem), 0) << problem;
+    EXPECT_EQ(read.monthlyDay, c.day);
+    if (c.day != kLastDayOfMonth) continue;
+    std::string shouted = text;
+    shouted.replace(shouted.find("Last day of month"), 17, "LAST DAY OF MONTH");
+    std::ofstream(path, std::ios::trunc) << shouted;
+    ASSERT_EQ(ReadBackupSettings(path, place, read, &problem), 0) << problem;
+    EXPECT_EQ(read.monthlyDay, kLastDayOfMonth) << "the words in capitals";
+  }
+}
+
 TEST(BackupSettingsFile, ReadsBackWhatWasWritten) {
   TempFolder folder;
   const BackupDatabasePlace place = PlaceIn(folder);
@@ -257,6 +289,11 @@ TEST(BackupSettingsFile, MissingFileAnswers208AndUnreadableOneGivesTheDefaults) 
   EXPECT_EQ(read.setNumberValue, defaults.setNumberValue);
   EXPECT_EQ(read.frequency, defaults.frequency);
   EXPECT_EQ(read.destinationFolder, defaults.destinationFolder);
+  // The server's load answers alike.
+  BackupSettings server;
+  EXPECT_EQ(LoadBackupSettingsFromFile(GetBackupSettingsPath(place), place, server), 0);
+  EXPECT_EQ(server.setNumberValue, defaults.setNumberValue);
+  EXPECT_EQ(LoadBackupSettingsFromFile(folder / "none.xml", place, server), 208);
 }
 
 std::string Contents(const std::string& path) {
@@ -312,6 +349,49 @@ TEST(BackupLog, BlocksHoldOnlyTheirLinesAndErrorsGoOnce) {
   EXPECT_EQ(text, expected);
   VBackupJournal nowhere("");
   EXPECT_NE(nowhere.LogSchedulerStarted(a), 0) << "a log without a file answers an error";
+}
+
+// One deleted file stands on its labelled line, several under a heading with a tab before each; the
+// journal backups' heading keeps its space after the colon.
+TEST(BackupLog, DeletedSetsAreListedOnTheirLabelledLines) {
+  TempFolder folder;
+  VBackupJournal log(folder / "Backup Journal.txt");
+  const CivilMoment a = At(2027, 1, 5, 2);
+  VBackupJournal::FullBackup one{"/b/Base[0005].Q9BK", {"/b/Base[0002].Q9BK"}, "/b/Base[0004].Q9BL",
+                                 {"/b/Base[0001].Q9BL"}, {}, {}, a, a, a};
+  VBackupJournal::FullBackup several{"/b/Base[0006].Q9BK", {"/b/Base[0003].Q9BK", "/b/Base[0002].Q9BK"},
+                                     "/b/Base[0005].Q9BL", {"/b/Base[0002].Q9BL", "/b/Base[0001].Q9BL"},
+                                     {}, {}, a, a, a};
+  ASSERT_EQ(log.LogFullBackup(one), 0);
+  ASSERT_EQ(log.LogFullBackup(several), 0);
+  EXPECT_EQ(log.lastResult, 0);
+  const std::string text = Contents(log.Path());
+  const std::string moments =
+      "Archive content :\r\n"
+      "Scheduled : 01/05/2027 02:00:00\r\n"
+      "Starting : 01/05/2027 02:00:00\r\n"
+      "Ending : 01/05/2027 02:00:00\r\n"
+      "\r\n";
+  EXPECT_EQ(text,
+            "*** Full Backup\r\n"
+            "Creating archive : /b/Base[0005].Q9BK\r\n"
+            "Deleting old archive : /b/Base[0002].Q9BK\r\n"
+            "Creating log backup : /b/Base[0004].Q9BL\r\n"
+            "Deleting old log backup : /b/Base[0001].Q9BL\r\n" +
+                moments +
+                "*** Full Backup\r\n"
+                "Creating archive : /b/Base[0006].Q9BK\r\n"
+                "Deleting old archive :\r\n"
+                "\t/b/Base[0003].Q9BK\r\n"
+                "\t/b/Base[0002].Q9BK\r\n"
+                "Creating log backup : /b/Base[0005].Q9BL\r\n"
+                "Deleting old log backup : \r\n"
+                "\t/b/Base[0002].Q9BL\r\n"
+                "\t/b/Base[0001].Q9BL\r\n" +
+                moments);
+  VBackupJournal nowhere("");
+  nowhere.LogSchedulerStarted(a);
+  EXPECT_EQ(nowhere.lastResult, 213) << "no file";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // settings file read back from the disk.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,7 +135,7 @@ class BackupSettingsPagesTest : public LanguageProcessFixture {
     LanguageProcessFixture::SetUp();
     ClearModalDialogScreen();
     ResetBackupDialogs();
-    gVSystem = &fSystem;
+    fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
     std::ofstream(folder / "Base.Q9B") << std::string(4096, 's');
     std::ofstream(folder / "Base.Q9D") << std::string(8192, 'd');
@@ -146,7 +148,7 @@ class BackupSettingsPagesTest : public LanguageProcessFixture {
     ResetBackupDialogs();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     LanguageProcessFixture::TearDown();
   }
 
@@ -231,11 +233,14 @@ class BackupSettingsPagesTest : public LanguageProcessFixture {
   BackupSettings Stored() {
     BackupSettings stored;
     std::string problem;
-    EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(Backup().place), Backup().place, stored, &problem), 0) << problem;
+    EXPECT_EQ(ReadBackupSettings(GetBackupSettingsPath(Backup().place), Backup().place, stored, &problem), 0)
+        << problem;
     return stored;
   }
 
   VSystem fSystem;
+
+  VSystem* fSavedSystem = nullptr;
   TempFolder folder;
   bool applied = false;
 };

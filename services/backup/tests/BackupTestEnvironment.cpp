@@ -37,6 +37,16 @@ class BackupEnvironment : public SystemStart {
   TempFolder fData;
 };
 
+// The language process fixture ends each test as a client program: every test starts again as the
+// server, so that tests run one after the other in one process as they run alone.
+class ServerProgramEachTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { SetProgramIsServer(true); }
+};
+
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new BackupEnvironment);
+const bool kServerEachTest = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ServerProgramEachTest);
+  return true;
+}();
 
 }  // namespace

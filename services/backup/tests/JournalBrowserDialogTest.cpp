@@ -39,7 +39,7 @@ class JournalBrowserDialogTest : public LanguageProcessFixture {
   void SetUp() override {
     LanguageProcessFixture::SetUp();
     ClearModalDialogScreen();
-    gVSystem = &fSystem;
+    fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);  // the confirmation is a dialog the keys answer
     path = folder / "Data.Q9L";
     TbPathToFileSpec(path.c_str(), &spec);
@@ -54,7 +54,7 @@ class JournalBrowserDialogTest : public LanguageProcessFixture {
     CloseJournal();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     LanguageProcessFixture::TearDown();
   }
   static void Type(const std::string& keys) {
@@ -90,6 +90,8 @@ class JournalBrowserDialogTest : public LanguageProcessFixture {
   }
 
   VSystem fSystem;
+
+  VSystem* fSavedSystem = nullptr;
   TempFolder folder;
   std::string path;
   TbFileSpec spec{};

@@ -1,14 +1,17 @@
 // The journal's parser and cutter on journals written record by record: operations counted and
 // transaction marks checked, any operation reached through the index in either direction, a journal
 // cut back after an operation and read again, and a fresh journal started in the place of the old.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "server/index/JournalParser.h"
+#include "server/index/xBackupLogCutter.h"
+#include "server/index/xBackupLogParser.h"
 #include "server/index/JournalProgressServices.h"
 #include "tests/TempFolder.h"
 
@@ -54,13 +57,13 @@ std::vector<Rec> Saves(int count) {
   return records;
 }
 
-class JournalParserTest : public ::testing::Test {
+class xBackupLogParserTest : public ::testing::Test {
  protected:
   TempFolder folder;
   std::string path = folder / "Data.Q9L";
 };
 
-TEST_F(JournalParserTest, TransactionMarksAreMatched) {
+TEST_F(xBackupLogParserTest, TransactionMarksAreMatched) {
   struct Case {
     const char* what;
     std::vector<Rec> records;
@@ -74,28 +77,67 @@ TEST_F(JournalParserTest, TransactionMarksAreMatched) {
   };
   for (const Case& c : kCases) {
     WriteJournal(path, 40, c.records);
-    JournalParser parser;
-    ASSERT_EQ(parser.Open(path), 0) << c.what;
-    EXPECT_EQ(parser.Analyse(false), c.expected) << c.what;
+    xBackupLogParser parser(path);
+    ASSERT_EQ(parser.Open(nullptr), 0) << c.what;
+    EXPECT_EQ(parser.Analyse(nullptr, false), c.expected) << c.what;
     EXPECT_EQ(parser.RecordCount(), int32_t(c.records.size())) << c.what;
     EXPECT_EQ(parser.LastOperation(), 40 + int64_t(c.records.size())) << c.what;
   }
 }
 
-TEST_F(JournalParserTest, AFileWithoutAWholeHeaderOrNoFileIsRefused) {
-  JournalParser parser;
-  EXPECT_EQ(parser.Open(path), kJournalNoFile);
+TEST_F(xBackupLogParserTest, AFileWithoutAWholeHeaderOrNoFileIsRefused) {
+  xBackupLogParser parser(path);
+  xBackupError error;
+  EXPECT_EQ(parser.Open(&error), kJournalNoFile);
+  EXPECT_EQ(error.GetCode(), kJournalNoFile);
   std::ofstream(path, std::ios::binary) << "";
-  EXPECT_NE(parser.Open(path), 0);
+  EXPECT_NE(parser.Open(&error), 0);
+  EXPECT_EQ(error.GetCode(), -39) << "an empty file has no header to read";
+  EXPECT_EQ(error.GetPath(), path);
+  EXPECT_EQ(error.GetName(), "Data.Q9L");
+  EXPECT_NE(error.GetMoment(), 0u) << "the moment the code was set";
   EXPECT_EQ(parser.PositionAfter(1), 0);
 }
 
-TEST_F(JournalParserTest, AnyOperationIsReachedInEitherDirection) {
+// Transactions a journal leaves open are closed by cancel marks appended one by one, each bringing
+// the header up to date, so the journal then analyses with every mark matched.
+TEST_F(xBackupLogParserTest, CancelMarksCloseTheTransactionsLeftOpen) {
+  WriteJournal(path, 40, {{4, 7, ""}, {1, 1, "a"}, {4, 9, ""}, {1, 1, "b"}});
+  JournalHeader header;
+  {
+    xBackupLogParser parser(path);
+    ASSERT_EQ(parser.Open(nullptr), 0);
+    header = parser.Header();
+  }
+  const auto before = int64_t(std::filesystem::file_size(path));
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(xBackupLogCutter::AppendCancelMark(fd, &header, 7, 45), 0);
+  EXPECT_EQ(xBackupLogCutter::AppendCancelMark(fd, &header, 9, 46), 0);
+  ::close(fd);
+  xBackupLogParser parser(path);
+  xBackupError error;
+  ASSERT_EQ(parser.Open(&error), 0);
+  EXPECT_EQ(parser.Analyse(&error, true), 0) << "both transactions closed";
+  EXPECT_EQ(parser.RecordCount(), 6);
+  EXPECT_EQ(parser.Header().recordCount, 6);
+  EXPECT_EQ(parser.Header().lastOperation, 46);
+  EXPECT_EQ(parser.Header().lastRecordOffset, before + kJournalRecordHeadSize + 2) << "the last mark's place";
+  ASSERT_NE(parser.PositionAfter(44), 0);
+  JournalRecord record;
+  ASSERT_TRUE(parser.ReadNextOperation(&record));
+  EXPECT_EQ(record.head.kind, kJournalCancelTransaction);
+  EXPECT_EQ(record.head.first, 7);
+  EXPECT_EQ(record.head.process, 1);
+  EXPECT_EQ(record.data, (std::vector<uint8_t>{0, 7}));
+}
+
+TEST_F(xBackupLogParserTest, AnyOperationIsReachedInEitherDirection) {
   const int64_t first = (int64_t(1) << 33) + 5;  // beyond 32 bits
   WriteJournal(path, first, Saves(1000));
-  JournalParser parser;
-  ASSERT_EQ(parser.Open(path), 0);
-  ASSERT_EQ(parser.Analyse(true), 0);
+  xBackupLogParser parser(path);
+  ASSERT_EQ(parser.Open(nullptr), 0);
+  ASSERT_EQ(parser.Analyse(nullptr, true), 0);
   EXPECT_EQ(parser.LastOperation(), first + 1000);
   for (int64_t n : {500, 3, 999, 0, 128, 129, 127, 256, 700, 701, 1}) {
     ASSERT_NE(parser.PositionAfter(first + n), 0) << n;
@@ -110,9 +152,9 @@ TEST_F(JournalParserTest, AnyOperationIsReachedInEitherDirection) {
   EXPECT_EQ(parser.PositionAfter(first - 1), 0);
 }
 
-TEST_F(JournalParserTest, ACutJournalEndsAfterTheOperation) {
+TEST_F(xBackupLogParserTest, ACutJournalEndsAfterTheOperation) {
   WriteJournal(path, 10, Saves(1000));
-  ASSERT_EQ(CutJournalAt(path, 10 + 650), 0);
+  ASSERT_EQ(xBackupLogCutter::CutJournalAt(path, 10 + 650), 0);
   JournalReader reader;
   ASSERT_EQ(reader.Open(path), 0);
   EXPECT_EQ(reader.Header().lastOperation, 660);
@@ -124,22 +166,22 @@ TEST_F(JournalParserTest, ACutJournalEndsAfterTheOperation) {
   }
   EXPECT_EQ(reader.LastOperation(), 660);
   EXPECT_EQ(reader.End(), int64_t(std::filesystem::file_size(path)));
-  EXPECT_EQ(CutJournalAt(path, 661), kJournalOperationOutside);
-  EXPECT_EQ(CutJournalAt(path, 9), kJournalOperationOutside);
+  EXPECT_EQ(xBackupLogCutter::CutJournalAt(path, 661), kJournalOperationOutside);
+  EXPECT_EQ(xBackupLogCutter::CutJournalAt(path, 9), kJournalOperationOutside);
 }
 
-TEST_F(JournalParserTest, CuttingAtTheLastOperationKeepsEveryRecord) {
+TEST_F(xBackupLogParserTest, CuttingAtTheLastOperationKeepsEveryRecord) {
   WriteJournal(path, 0, Saves(300));
   const auto size = std::filesystem::file_size(path);
-  ASSERT_EQ(CutJournalAt(path, 300), 0);
+  ASSERT_EQ(xBackupLogCutter::CutJournalAt(path, 300), 0);
   EXPECT_EQ(std::filesystem::file_size(path), size);
-  JournalParser parser;
-  ASSERT_EQ(parser.Open(path), 0);
+  xBackupLogParser parser(path);
+  ASSERT_EQ(parser.Open(nullptr), 0);
   EXPECT_EQ(parser.Header().recordCount, 303);
   EXPECT_EQ(parser.Header().lastOperation, 300);
 }
 
-TEST_F(JournalParserTest, ANewJournalTakesThePlaceOfTheOld) {
+TEST_F(xBackupLogParserTest, ANewJournalTakesThePlaceOfTheOld) {
   struct Case {
     const char* newName;
     int32_t sequence;
@@ -147,23 +189,23 @@ TEST_F(JournalParserTest, ANewJournalTakesThePlaceOfTheOld) {
   for (const Case& c : {Case{"", 1}, Case{"Kept.Q9L", 4}}) {
     WriteJournal(path, 10, Saves(20));
     const std::string kept = c.newName[0] ? folder / c.newName : std::string();
-    ASSERT_EQ(StartNewJournal(path, kept, 77), 0) << c.newName;
-    JournalParser parser;
-    ASSERT_EQ(parser.Open(path), 0);
-    EXPECT_EQ(parser.Analyse(false), 0);
+    ASSERT_EQ(xBackupLogCutter::StartNewJournal(path, kept, 77), 0) << c.newName;
+    xBackupLogParser parser(path);
+    ASSERT_EQ(parser.Open(nullptr), 0);
+    EXPECT_EQ(parser.Analyse(nullptr, false), 0);
     EXPECT_EQ(parser.RecordCount(), 0);
     EXPECT_EQ(parser.Header().firstOperation, 77);
     EXPECT_EQ(parser.Header().lastOperation, 77);
     EXPECT_EQ(parser.Header().sequence, c.sequence) << c.newName;
     EXPECT_FALSE(std::filesystem::exists(path + ".old")) << c.newName;
     if (!kept.empty()) {
-      JournalParser old;
-      ASSERT_EQ(old.Open(kept), 0);
+      xBackupLogParser old(kept);
+      ASSERT_EQ(old.Open(nullptr), 0);
       EXPECT_EQ(old.Header().lastOperation, 30);
     }
     std::filesystem::remove(path);
   }
-  EXPECT_EQ(StartNewJournal(path, "", 5), 0);
+  EXPECT_EQ(xBackupLogCutter::StartNewJournal(path, "", 5), 0);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -181,13 +223,13 @@ void RecordProgress(const unsigned char* title, int32_t phase, uint64_t done, ui
 
 // The analysis shows "Parsing log file ..." from its start to its end, the operations read against
 // the journal's span.
-TEST_F(JournalParserTest, TheAnalysisShowsItsProgressFromStartToEnd) {
+TEST_F(xBackupLogParserTest, TheAnalysisShowsItsProgressFromStartToEnd) {
   WriteJournal(path, 40, Saves(300));
   gProgressCalls.clear();
   InstallHook<JournalProgressServices>({RecordProgress});
-  JournalParser parser;
-  ASSERT_EQ(parser.Open(path), 0);
-  EXPECT_EQ(parser.Analyse(true), 0);
+  xBackupLogParser parser(path);
+  ASSERT_EQ(parser.Open(nullptr), 0);
+  EXPECT_EQ(parser.Analyse(nullptr, true), 0);
   InstallHook<JournalProgressServices>({});
   ASSERT_GE(gProgressCalls.size(), 3u);
   for (const ProgressCall& c : gProgressCalls) {

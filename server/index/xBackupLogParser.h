@@ -1,8 +1,8 @@
-// JournalParser: reads a journal of data operations from end to end through a 1 MB buffer, stepping
-// over the records' data, to count its operations, check that every transaction mark is matched and
-// keep the position after every 128th operation, so that reaching an operation later starts close
-// to it. JournalCutter: a journal cut back after an operation, and a fresh journal in the place of
-// one that is set aside. Both work on a journal file that no one writes meanwhile.
+// xBackupLogParser: reads a journal of data operations from end to end through a 1 MB buffer,
+// stepping over the records' data, to count its operations, check that every transaction mark is
+// matched and keep the position after every 128th operation, so that reaching an operation later
+// starts close to it. xBackupError carries the outcome of a reading with the journal it concerns.
+// The parser works on a journal file that no one writes meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/index/JournalFile.h"
+#include "toolbox/values/VObject.h"
 
 constexpr int16_t kJournalNoStream = 100;
 constexpr int16_t kJournalNoFile = 208;
@@ -18,13 +19,33 @@ constexpr int16_t kJournalMarksUnmatched = 220;
 constexpr int16_t kJournalOperationOutside = -50;  // an operation the journal does not hold
 constexpr int64_t kJournalIndexStep = 128;
 
-class JournalParser {
+// The outcome of a journal's reading: its code (0 done, 100 no stream, 208 no journal file, 220
+// transaction marks that do not match, or a file error), the journal's path and name, and when the
+// code was set (seconds since 1904, local time).
+class xBackupError : public VObject {
  public:
-  // 208 without a file, 100 when it cannot be opened, -39 without a whole header.
-  int16_t Open(const std::string& path);
+  void SetCode(int32_t code);
+  void SetJournal(const std::string& path);
+  int32_t GetCode() const { return fCode; }
+  const std::string& GetPath() const { return fPath; }
+  const std::string& GetName() const { return fName; }
+  uint32_t GetMoment() const { return fMoment; }
+
+ private:
+  int32_t fCode = 0;
+  std::string fPath, fName;
+  uint32_t fMoment = 0;
+};
+
+class xBackupLogParser : public VObject {
+ public:
+  explicit xBackupLogParser(std::string journal) : fJournal(std::move(journal)) {}
+
+  // 208 without a file, 100 when it cannot be opened, -39 without a whole header; also in `error`.
+  int16_t Open(xBackupError* error);
   // Reads every whole record; 220 (after reading to the end) when a transaction is opened twice or
   // closed without being open. With buildIndex the positions of every 128th operation are kept.
-  int16_t Analyse(bool buildIndex);
+  int16_t Analyse(xBackupError* error, bool buildIndex);
   // The position just after operation `operation` (the header's first number: no operation read),
   // 0 outside the header's first and last numbers or past the whole records.
   int64_t PositionAfter(int64_t operation);
@@ -41,6 +62,7 @@ class JournalParser {
   // The head at fPosition when a whole record starts there; the position then moves past it.
   bool StepOver(JournalRecordHead* head);
 
+  std::string fJournal;
   JournalFileBuffer fFile;
   JournalHeader fHeader;
   int64_t fPosition = kJournalHeaderSize;
@@ -50,11 +72,3 @@ class JournalParser {
   int64_t fEnd = kJournalHeaderSize;
   std::vector<int64_t> fIndex;  // fIndex[i]: the position after i * 128 operations
 };
-
-// Cuts the journal after `operation`: the file ends there, its header counts the records left and
-// names that operation as its last. 0, or the code of the first step that failed.
-int16_t CutJournalAt(const std::string& path, int64_t operation);
-// The journal moves to `newName` (none: its own name with ".old", deleted once done) and a fresh
-// one takes its path, numbered from `currentOperation`; its sequence one more than the old one's with
-// a new name, else 1. 0 also when there is no journal; the old journal comes back on a failure.
-int16_t StartNewJournal(const std::string& path, const std::string& newName, int64_t currentOperation);
