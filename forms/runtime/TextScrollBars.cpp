@@ -60,18 +60,31 @@ void VerticalBarThumb(const ObjectRect& bar, const BarPosition& position, int16_
   *bottom = int16_t(std::min(trackTop + offset + length, trackTop + track));
 }
 
-void DrawVerticalBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position) {
-  if (bar.right <= bar.left) return;
+namespace {
+
+// The bar's back, its two arrows and its thumb; a horizontal bar's arrows point left and right.
+void DrawBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position, bool sideways) {
+  if (bar.right <= bar.left || bar.bottom <= bar.top) return;
   DrawLookElementIn(painter, kElementScrollBarBack, kElementNormal, std::string(), bar);
-  const ObjectRect up{bar.top, bar.left, int16_t(bar.top + kFormBarWidth), bar.right};
-  const ObjectRect down{int16_t(bar.bottom - kFormBarWidth), bar.left, bar.bottom, bar.right};
-  DrawLookElementIn(painter, kElementUpArrow, kElementNormal, std::string(), up);
-  DrawLookElementIn(painter, kElementDownArrow, kElementNormal, std::string(), down);
+  const ObjectRect first = sideways ? ObjectRect{bar.top, bar.left, bar.bottom, int16_t(bar.left + kFormBarWidth)}
+                                    : ObjectRect{bar.top, bar.left, int16_t(bar.top + kFormBarWidth), bar.right};
+  const ObjectRect last = sideways ? ObjectRect{bar.top, int16_t(bar.right - kFormBarWidth), bar.bottom, bar.right}
+                                   : ObjectRect{int16_t(bar.bottom - kFormBarWidth), bar.left, bar.bottom, bar.right};
+  DrawLookElementIn(painter, sideways ? kElementLeftArrow : kElementUpArrow, kElementNormal, std::string(), first);
+  DrawLookElementIn(painter, sideways ? kElementRightArrow : kElementDownArrow, kElementNormal, std::string(), last);
   if (position.most <= 0) return;
-  int16_t top = 0, bottom = 0;
-  VerticalBarThumb(bar, position, &top, &bottom);
-  if (bottom > top)
-    DrawLookElementIn(painter, kElementVerticalThumb, kElementNormal, std::string(), ObjectRect{top, bar.left, bottom, bar.right});
+  int16_t start = 0, end = 0;
+  if (sideways) HorizontalBarThumb(bar, position, &start, &end);
+  else VerticalBarThumb(bar, position, &start, &end);
+  if (end <= start) return;
+  const ObjectRect thumb = sideways ? ObjectRect{bar.top, start, bar.bottom, end} : ObjectRect{start, bar.left, end, bar.right};
+  DrawLookElementIn(painter, sideways ? kElementHorizontalThumb : kElementVerticalThumb, kElementNormal, std::string(), thumb);
+}
+
+}  // namespace
+
+void DrawVerticalBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position) {
+  DrawBar(painter, bar, position, false);
 }
 
 int16_t VerticalBarPartAt(const ObjectRect& bar, const BarPosition& position, int16_t v) {
@@ -128,17 +141,7 @@ void HorizontalBarThumb(const ObjectRect& bar, const BarPosition& position, int1
 }
 
 void DrawHorizontalBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position) {
-  if (bar.bottom <= bar.top) return;
-  DrawLookElementIn(painter, kElementScrollBarBack, kElementNormal, std::string(), bar);
-  const ObjectRect leftArrow{bar.top, bar.left, bar.bottom, int16_t(bar.left + kFormBarWidth)};
-  const ObjectRect rightArrow{bar.top, int16_t(bar.right - kFormBarWidth), bar.bottom, bar.right};
-  DrawLookElementIn(painter, kElementLeftArrow, kElementNormal, std::string(), leftArrow);
-  DrawLookElementIn(painter, kElementRightArrow, kElementNormal, std::string(), rightArrow);
-  if (position.most <= 0) return;
-  int16_t left = 0, right = 0;
-  HorizontalBarThumb(bar, position, &left, &right);
-  if (right > left)
-    DrawLookElementIn(painter, kElementHorizontalThumb, kElementNormal, std::string(), ObjectRect{bar.top, left, bar.bottom, right});
+  DrawBar(painter, bar, position, true);
 }
 
 int16_t HorizontalBarPartAt(const ObjectRect& bar, const BarPosition& position, int16_t h) {

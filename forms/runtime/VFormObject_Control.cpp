@@ -460,8 +460,8 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
     return;
   }
   if (!ClickTakesFocus(v, h)) {
-    if (HasHorizontalTextBar() && HorizontalTextBarRect().Contains(v, h)) TrackHorizontalTextBar(h);
-    else TrackTextScrollBar(v);
+    const bool sideways = HasHorizontalTextBar() && HorizontalTextBarRect().Contains(v, h);
+    TrackTextScrollBar(sideways, sideways ? h : v);
     return;
   }
   if (HasEntryArea()) {
@@ -1095,20 +1095,6 @@ BarPosition VFormObject_Control::HorizontalTextPosition() const {
   return position;
 }
 
-void VFormObject_Control::TrackHorizontalTextBar(int16_t h) {
-  const ObjectRect bar = HorizontalTextBarRect();
-  const BarPosition position = HorizontalTextPosition();
-  const int16_t part = HorizontalBarPartAt(bar, position, h);
-  if (part == kBarPartThumb) {
-    int16_t left = 0, right = 0;
-    HorizontalBarThumb(bar, position, &left, &right);
-    fThumbPressed = fThumbHorizontal = true;
-    fThumbGrab = int16_t(h - left);
-    return;
-  }
-  if (part != kBarPartNone) ScrollTextLeftTo(StepHorizontalBar(position, part));
-}
-
 void VFormObject_Control::ScrollTextLeftTo(int32_t left) {
   left = std::clamp(left, 0, HorizontalTextPosition().most);
   if (left == fTextLeft) return;
@@ -1125,18 +1111,23 @@ BarPosition VFormObject_Control::TextScrollPosition() const {
   return position;
 }
 
-void VFormObject_Control::TrackTextScrollBar(int16_t v) {
-  const ObjectRect bar = TextBarRect();
-  const BarPosition position = TextScrollPosition();
-  const int16_t part = VerticalBarPartAt(bar, position, v);
+// A press on a bar: the thumb follows the mouse from where it was grabbed, the other parts step.
+void VFormObject_Control::TrackTextScrollBar(bool sideways, int16_t at) {
+  const ObjectRect bar = sideways ? HorizontalTextBarRect() : TextBarRect();
+  const BarPosition position = sideways ? HorizontalTextPosition() : TextScrollPosition();
+  const int16_t part = sideways ? HorizontalBarPartAt(bar, position, at) : VerticalBarPartAt(bar, position, at);
   if (part == kBarPartThumb) {
-    int16_t top = 0, bottom = 0;
-    VerticalBarThumb(bar, position, &top, &bottom);
+    int16_t start = 0, end = 0;
+    if (sideways) HorizontalBarThumb(bar, position, &start, &end);
+    else VerticalBarThumb(bar, position, &start, &end);
     fThumbPressed = true;
-    fThumbGrab = int16_t(v - top);
+    fThumbHorizontal = sideways;
+    fThumbGrab = int16_t(at - start);
     return;
   }
-  if (part != kBarPartNone) ScrollTextTo(StepVerticalBar(position, part));
+  if (part == kBarPartNone) return;
+  if (sideways) ScrollTextLeftTo(StepHorizontalBar(position, part));
+  else ScrollTextTo(StepVerticalBar(position, part));
 }
 
 void VFormObject_Control::ReleaseThumb() { fThumbPressed = fThumbHorizontal = false; }

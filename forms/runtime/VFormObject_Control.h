@@ -143,10 +143,10 @@ class VFormObject_Control : public VFormObject {
   ObjectRect HorizontalTextBarRect() const;
   // Where the text is drawn: the entry area less its bars.
   ObjectRect TextInside() const;
-  void TrackHorizontalTextBar(int16_t h);
   void FollowThumb(int16_t v, int16_t h);
   void DrawTextArea(VPainter& painter, const RuntimeObjectRecord& r, const ObjectRect& place, int32_t state);
-  void TrackTextScrollBar(int16_t v);
+  // A press on the vertical bar at v, or on the horizontal one at h.
+  void TrackTextScrollBar(bool sideways, int16_t at);
   // After the editor changed or scrolled its text: the bar takes its line count and first line.
   void SyncTextScrollBar();
   void ReleaseThumb();

@@ -60,13 +60,23 @@ LangValue Boolean(bool on) {
   return v;
 }
 
+// The table of four Boolean fields the forms show.
+void DescribeBooleanTable() {
+  TbHandle d = NewTableDescriptor(kTable, 4);
+  for (int16_t f = 1; f <= 4; ++f) SetFieldType(d, f, kFieldBoolean);
+  SetTableDescriptor(kTable, d);
+}
+
+void ForgetBooleanTable() {
+  DisposeMemHandle(GetTableDescriptor(kTable));
+  ForgetTableDescriptors();
+}
+
 class BooleanFieldTest : public WindowScreen {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
-    TbHandle d = NewTableDescriptor(kTable, 4);
-    for (int16_t f = 1; f <= 4; ++f) SetFieldType(d, f, kFieldBoolean);
-    SetTableDescriptor(kTable, d);
+    DescribeBooleanTable();
     for (int16_t f = 1; f <= 4; ++f) context.entry.fields[f] = Boolean(false);
     FormBytes bytes;
     bytes.Head(1)
@@ -88,8 +98,7 @@ class BooleanFieldTest : public WindowScreen {
   }
   void TearDown() override {
     delete window;
-    DisposeMemHandle(GetTableDescriptor(kTable));
-    ForgetTableDescriptors();
+    ForgetBooleanTable();
     WindowScreen::TearDown();
   }
   VFormObject_Control* FieldObject(int16_t field) {
@@ -252,9 +261,7 @@ class ListBooleanTest : public WindowScreen {
   static constexpr int16_t kRowHeight = 30;
   void SetUp() override {
     WindowScreen::SetUp();
-    TbHandle d = NewTableDescriptor(kTable, 4);
-    for (int16_t f = 1; f <= 4; ++f) SetFieldType(d, f, kFieldBoolean);
-    SetTableDescriptor(kTable, d);
+    DescribeBooleanTable();
     FormBytes bytes;
     bytes.Head(1)
         .Field(5, 10, 25, 220, kTable, kPairField, nullptr, std::string(), "Paid;Owed")
@@ -274,8 +281,7 @@ class ListBooleanTest : public WindowScreen {
   }
   void TearDown() override {
     delete window;
-    DisposeMemHandle(GetTableDescriptor(kTable));
-    ForgetTableDescriptors();
+    ForgetBooleanTable();
     WindowScreen::TearDown();
   }
   VFormObject* Field(int16_t field) {
