@@ -179,15 +179,6 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
 
 std::vector<std::string> WrapTextLines(VPainter& painter, const std::string& text, int32_t width) {
   std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    WrapParagraph(painter, text.substr(start, end - start), std::max(width, 1), lines);
-    // A return followed by a line feed is one break.
-    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  for (const std::string& paragraph : SplitTextLines(text)) WrapParagraph(painter, paragraph, std::max(width, 1), lines);
   return lines;
 }
