@@ -19,6 +19,7 @@
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/views/TaskWindowEvents.h"
@@ -148,6 +149,19 @@ int16_t saisierec::Load(int16_t formId, int16_t methodId, int16_t* resourceFile)
 void saisierec::AttachWindow(TbWindowPtr window) {
   fFormWindow.reset();
   if (window) fFormWindow = std::make_unique<VFormWindow>(window, this);
+}
+
+// The three numbers kept with the drag: the row dragged (-1 none), the process it started in, its kind.
+void saisierec::NoteDragSource(const VFormObject& source, int32_t element) {
+  if (!fOwner) return;
+  DialogDragSource& noted = fOwner->dragSource;
+  noted = DialogDragSource();
+  const RuntimeObjectRecord& record = *source.GetRecord();
+  record.variable.copy(noted.variable, sizeof noted.variable - 1);
+  record.name.copy(noted.objectName, sizeof noted.objectName - 1);
+  noted.values[0] = element;
+  noted.values[1] = CurrentProcessNumber();
+  noted.values[2] = kFormObjectDragKind;
 }
 
 int32_t saisierec::SendFormEvent(VFormObject* object, int16_t event, int16_t) {

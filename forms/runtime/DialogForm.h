@@ -66,6 +66,8 @@ class saisierec : public VFormContext, public FormEntryCells {
   bool CurrentEditCommand(int16_t item);
   void CurrentObjectName(unsigned char* name);
   void DisablePage(int16_t page, bool disabled);
+  // The dialog notes the source of a drag started from one of its objects, for its plug-ins to ask.
+  void NoteDragSource(const VFormObject& source, int32_t element) override;
 
  private:
   bool HandleFormEvent(TbEventRecord& event);

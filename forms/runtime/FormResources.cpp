@@ -426,10 +426,12 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
     }
     o->format = lo.format;
     o->methodNumber = lo.objectMethod;
+    o->helpTip = lo.helpTip;
     o->variable = lo.variable.substr(0, kLongestObjectName);
     o->tableIndex = lo.tableNumber;
     o->fieldNumber = lo.fieldNumber;
     o->text = lo.text;
+    o->libraryPicture = lo.libraryPicture;
     if (lo.hasEntryControls) {
       o->entry = ReadEntryControls(lo.entryBlock.data(), lo.entryBlockBig);
       o->entryFormat = lo.entryFilter;
@@ -452,6 +454,7 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
     if (lo.draggable || lo.droppable) {
       o->dragDrop.emplace();
       o->dragDrop->dropArea = lo.droppable ? 1 : 0;
+      o->draggable = lo.draggable;
     }
     if (o->type == kRecordActive) {
       o->kind = uint8_t(lo.objectType == 15 ? 0 : lo.objectType);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/runtime/FormEntry.h"
+#include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "platform/porting/TbTypes.h"
 
@@ -125,6 +126,10 @@ class VFormContext {
 
   // Input from the form's window, in form coordinates.
   virtual void Click(int16_t v, int16_t h, int32_t clickCount);
+  // What the form keeps of the last drop onto one of its objects.
+  FormDropRecord& GetDropRecord() { return fDropRecord; }
+  // A drag starts from one of the form's objects (the row of a list box, else -1).
+  virtual void NoteDragSource(const VFormObject&, int32_t) {}
   // The content starts this far right of the window's left edge (an entry palette lies before it).
   void SetContentLeft(int16_t left) { fContentLeft = left; }
   int16_t GetContentLeft() const { return fContentLeft; }
@@ -135,6 +140,7 @@ class VFormContext {
 
  private:
   VFormContext* fParent;
+  FormDropRecord fDropRecord;
   VFormWindow* fWindow = nullptr;
   int16_t fContentLeft = 0;
   int16_t fMinimumHeight = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/VFormContext.h"
 #include "toolbox/graphics/VComputingPainter.h"
 #include "toolbox/graphics/VPainter.h"
@@ -182,6 +183,8 @@ void VFormObject_List::HandleMouseDown(int32_t, int16_t v, int16_t h) {
   }
   const bool doubleClick = ClickHierList(list, v, h, VSystem::GetTicks(), 0);
   const bool edit = list->editRequested != 0;
+  // The selected line may be dragged away before its reports go out.
+  if (StartListDrag(*this, v, h) && GetBoundList() != list) return;
   RaiseReports(list, doubleClick);
   if (edit && GetBoundList() == list) BeginEdit(list);
 }

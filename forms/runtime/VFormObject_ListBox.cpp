@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/FormObjectOperations.h"
@@ -171,11 +172,10 @@ void VFormObject_ListBox::RunColumnMethod(int16_t methodId, int32_t event) {
   RunObjectMethod(known->code, known->lineCount, GetContext(), uint8_t(effective), 0, nullptr, methodId);
 }
 
-// Dragging rows and objects between forms is not offered: no drag takes place.
-bool VFormObject_ListBox::TrackRowDrag(const VClic&, int32_t* dropRow, bool* movedInside) {
-  *dropRow = -1;
-  *movedInside = false;
-  return false;
+// The row just pressed is the grid's anchor.
+bool VFormObject_ListBox::TrackRowDrag(const VClic& clic, int32_t* dropRow, bool* movedInside) {
+  VFormGridView* grid = GetGrid();
+  return StartListBoxRowDrag(*this, grid ? grid->GetAnchorRow() : 0, clic, dropRow, movedInside);
 }
 
 uint8_t VFormObject_ListBox::GetKeystroke() const {

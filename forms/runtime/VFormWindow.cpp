@@ -2,6 +2,7 @@
 
 #include "forms/runtime/RunningForms.h"
 
+#include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Array.h"
@@ -52,6 +53,8 @@ void VFormView::Draw(VPainter& painter) {
 
 bool VFormView::MouseDown(VClic& clic) {
   RequestFocus();
+  // A press that drags a field or a variable is no click.
+  if (StartFieldDrag(*this, clic)) return true;
   fContext->Click(int16_t(clic.GetY()), int16_t(clic.GetX()), clic.GetClickCount() > 0 ? clic.GetClickCount() : 1);
   return true;
 }

@@ -14,6 +14,7 @@ class VTask_Root;
 class VFormView : public VView {
  public:
   VFormView(VFrame* parent, VFormContext* context);
+  VFormContext* GetContext() const { return fContext; }
   void Draw(VPainter& painter) override;
   bool MouseDown(VClic& clic) override;
   int16_t HandleKey(VKeySwitch& key) override;

@@ -329,6 +329,9 @@ class VCellView : public VPaneSplitter {
   void SetShownCountsFrozen(bool frozen) { fShownCountsFrozen = frozen; }
   VCellAxis& Columns() { return fColumns; }
   VCellAxis& Rows() { return fRows; }
+  // The painter of the cells pane, placed at its content origin and clipped to it; null when not shown.
+  VPainter* BeginPanePainting(VCellScrolledView* pane);
+  void EndPanePainting(VCellScrolledView* pane, VPainter* painter);
 
  private:
   friend class VCellScrolledView;
@@ -360,9 +363,6 @@ class VCellView : public VPaneSplitter {
   void MoveCurrentCellAndRedraw(const VCellRangeList& changed, int32_t oldColumn, int32_t oldRow, int32_t column,
                                 int32_t row);
   void InvertCurrentCellFrame(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t row);
-  // The painter of the cells pane, placed at its content origin and clipped to it; null when not shown.
-  VPainter* BeginPanePainting(VCellScrolledView* pane);
-  void EndPanePainting(VCellScrolledView* pane, VPainter* painter);
   void RedrawRangesInPane(VCellScrolledView* pane, const VCellRangeList& ranges);
   void RedrawSelectionChangeInPane(VCellScrolledView* pane, const VCellRangeList& redrawn, int32_t oldColumn,
                                    int32_t oldRow, int32_t newColumn, int32_t newRow);

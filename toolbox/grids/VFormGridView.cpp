@@ -343,7 +343,7 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
       if (fOwner) fOwner->RedrawFormNow();
     }
     bool moveChanged = false;
-    if (TrackRowMove(row, clic, &moveChanged)) {
+    if (TrackRowMove(pane, row, clic, &moveChanged)) {
       SelectionChanged(changed || moveChanged);
       return;
     }
@@ -385,12 +385,17 @@ void VFormGridView::ClickWithModifiers(int32_t row, const VClic& clic, bool* cha
   }
 }
 
-bool VFormGridView::TrackRowMove(int32_t row, const VClic& clic, bool* changed) {
+bool VFormGridView::TrackRowMove(VCellScrolledView* pane, int32_t row, const VClic& clic, bool* changed) {
   int32_t drop = -1;
   bool inside = false;
   if (!fOwner) return false;
+  VClic inGrid = clic;
+  int32_t px = 0, py = 0, gx = 0, gy = 0;
+  pane->GetScreenPosition(&px, &py);
+  GetScreenPosition(&gx, &gy);
+  inGrid.Offset(px - gx, py - gy);
   // Where the form offers no drag of its own, movable rows are dragged within the list box.
-  if (!fOwner->TrackRowDrag(clic, &drop, &inside)) {
+  if (!fOwner->TrackRowDrag(inGrid, &drop, &inside)) {
     if (!AreRowsMovable() || !TrackRowPlace(clic, row, &drop)) return false;
     inside = true;
   }

@@ -54,8 +54,9 @@ class VFormGridOwner {
   virtual ~VFormGridOwner() = default;
   // Runs the event at once; the handler's answer.
   virtual int32_t RunGridEvent(const VFrameScriptContext& context) = 0;
-  // Tracks a drag of the row from the click: the row before which it was dropped (-1 none) and whether
-  // it fell on this list box with its rows movable. False when no drag took place.
+  // Tracks a drag of the row from the click (in the grid's coordinates): the row before which it was
+  // dropped (-1 none) and whether it fell on this list box with its rows movable. False when no drag
+  // took place.
   virtual bool TrackRowDrag(const VClic& clic, int32_t* dropRow, bool* movedInside) = 0;
   // The form's keystroke slot, written before the key events and read back after them.
   virtual uint8_t GetKeystroke() const = 0;
@@ -125,6 +126,19 @@ class VFormGridView : public VGridView {
     fDropRow = -1;
     fDropKind = kDropNone;
   }
+  int32_t GetDropRow() const { return fDropRow; }
+  uint8_t GetDropKind() const { return fDropKind; }
+  // While something is dragged over the list box: the row under the point (grid coordinates) and its
+  // column, and the mark's rectangle (grid coordinates; empty when probing or off the rows). Kind 1
+  // marks the row itself, kind 2 the place before the row of the half the point is in (the row after
+  // for the lower half). Near the edges of the cells the list scrolls while the button is held. The
+  // drop mark is kept for the next drawing; false when the point is on no row.
+  bool TrackDropTarget(const VPoint& point, bool probe, uint8_t kind, int32_t* row, int32_t* column, VRect* mark);
+  // The drag left the list box: the mark goes and its row is drawn again.
+  void ClearDropMark();
+  // The drop mark, drawn after the cells instead of the cell view's highlight (the list box shows its
+  // selection in its cells).
+  void EndCellLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int16_t layer) override;
   uint8_t GetPendingFlags() const { return fPendingFlags; }
   // Scrolls the row into view; with force it becomes the first row shown.
   void ScrollToRow(int32_t row, bool force);
@@ -161,7 +175,10 @@ class VFormGridView : public VGridView {
   int32_t PostForListBox(int32_t event);
   void SelectionChanged(bool changed);
   void ClickWithModifiers(int32_t row, const VClic& clic, bool* changed);
-  bool TrackRowMove(int32_t row, const VClic& clic, bool* changed);
+  bool TrackRowMove(VCellScrolledView* pane, int32_t row, const VClic& clic, bool* changed);
+  bool ScrollForDrop(VCellScrolledView* pane, int32_t x, int32_t y);
+  bool MarkDropTarget(const VPoint& point, bool probe, uint8_t kind, int32_t* row, int32_t* column, VRect* mark);
+  void RedrawDropMarkRows(int32_t oldRow, int32_t newRow);
   int16_t MoveSelection(bool up, bool shift);
   void MoveToTabCell(bool backward);
   void EndEntryAndSelectRow(bool store);

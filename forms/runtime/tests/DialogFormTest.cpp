@@ -32,6 +32,7 @@
 #include "tests/DialogClicks.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "tests/DialogProcess.h"
+#include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -332,6 +333,40 @@ TEST_F(DialogFormTest, TextAndFilesDroppedOnAnEntryAreaGoIntoIt) {
 }
 
 }  // namespace
+
+// A drag started from an object of the dialog's form is noted in the dialog for its plug-ins: the
+// source's variable and object name and the numbers kept with the drag.
+TEST_F(DialogFormTest, ADragFromAnObjectIsNotedAsTheDialogsDragSource) {
+  RunWithEvents([&] {
+    DialogContext* context = Open();
+    ASSERT_NE(context, nullptr);
+    auto* form = static_cast<VFormContext*>(context->form);
+    VFormObject* name = form->FindFormObjectByVariable("vName");
+    ASSERT_NE(name, nullptr);
+    name->GetRecord()->dragDrop.emplace();
+    name->GetRecord()->draggable = true;
+    EXPECT_EQ(context->dragSource.variable[0], 0) << "nothing noted before a drag";
+    const TbPoint press = DialogPointToGlobal(context, 20, 120);
+    const DisplayPoint at{.v = press.v, .h = press.h};
+    std::deque<DisplayPoint> path = {{.v = int16_t(at.v + 8), .h = at.h}, {.v = int16_t(at.v + 30), .h = int16_t(at.h + 20)}};
+    // With Alt the enterable field drags; once the button is up the OK button ends the step.
+    DisplayInjectMouseDown(at, 0x0800);
+    bool okPosted = false;
+    InputScript script(std::move(path), [&] {
+      if (!okPosted && DisplayGetMouse().v == at.v + 30) {
+        okPosted = true;
+        Click(context, 90, 120);
+      }
+    });
+    const Step step = RunStep(context);
+    EXPECT_TRUE(step.closing) << "the OK button after the drag";
+    EXPECT_STREQ(context->dragSource.variable, "vName");
+    EXPECT_STREQ(context->dragSource.objectName, name->GetRecord()->name.c_str());
+    EXPECT_EQ(context->dragSource.values[0], -1) << "no row";
+    EXPECT_EQ(context->dragSource.values[2], 1024) << "the drag kind of form objects";
+    CloseDialog(context, false);
+  });
+}
 
 TEST_F(DialogFormTest, ObjectsFoundByTheirVariableChangeHowTheyLookAndBehave) {
   RunWithEvents([&] {

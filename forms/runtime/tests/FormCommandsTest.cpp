@@ -73,15 +73,7 @@ class FormCommandsTest : public FormStructureFixture {
     if (!ReadVariable(nullptr, kScopeProcess, P(name, buffer), value) || !LangValueNumber(value, &number)) return -1;
     return number;
   }
-  static std::string Text(const char* name) {
-    LangValue value;
-    unsigned char buffer[32];
-    const uint8_t* chars = nullptr;
-    int32_t length = 0;
-    if (!ReadVariable(nullptr, kScopeProcess, P(name, buffer), value) || !LangValueText(value, &chars, &length))
-      return "(none)";
-    return std::string(reinterpret_cast<const char*>(chars), size_t(length));
-  }
+  static std::string Text(const char* name) { return ProcessText(name); }
   // Opens the form in a process, names its objects, clicks Go and hands the context to check.
   template <typename Check>
   void ClickGo(Check check, bool click = true, const char* typed = "") {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/core/MethodCodeServices.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeSupport.h"
 #include "language/core/tests/MethodAssembler.h"
@@ -55,6 +56,17 @@ class FormStructureFixture : public LanguageProcessFixture {
     ASSERT_NE(code, nullptr);
     RunProjectMethodCode(code, lines, -1, nullptr, 0);
     DisposeHandleArray(&code, &lines);
+  }
+
+  // The text a process variable holds, "(none)" when it holds none.
+  static std::string ProcessText(const char* name) {
+    LangValue value;
+    unsigned char buffer[32];
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    if (!ReadVariable(nullptr, kScopeProcess, P(name, buffer), value) || !LangValueText(value, &chars, &length))
+      return "(none)";
+    return std::string(reinterpret_cast<const char*>(chars), size_t(length));
   }
 
   std::unique_ptr<TemporaryStructure> fStructure;

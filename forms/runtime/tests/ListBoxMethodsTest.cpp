@@ -29,15 +29,7 @@ class ListBoxMethodsTest : public FormStructureFixture {
     AddResource(TbFourCC("CCQ9"), kColumnMethod, AssembleMethod({"vTrail:=vTrail+\"column;\""}));
     AddResource(TbFourCC("CCQ9"), kListBoxMethod, AssembleMethod({"vTrail:=vTrail+\"box;\""}));
   }
-  static std::string Trail() {
-    LangValue value;
-    unsigned char buffer[32];
-    const uint8_t* chars = nullptr;
-    int32_t length = 0;
-    if (!ReadVariable(nullptr, kScopeProcess, P("vTrail", buffer), value) || !LangValueText(value, &chars, &length))
-      return "(none)";
-    return std::string(reinterpret_cast<const char*>(chars), size_t(length));
-  }
+  static std::string Trail() { return ProcessText("vTrail"); }
   static void ClearTrail() { RunLinesInProcess({"vTrail:=\"\""}); }
 };
 

@@ -185,6 +185,8 @@ TEST(FormObjectDragDrop, AStoredFormsDataObjectsCarryTheirDragAndDropRecords) {
   EXPECT_EQ(form->pages[1][0]->dragDrop->version, kAreaDragDropVersion);
   ASSERT_TRUE(form->pages[1][1]->dragDrop.has_value());
   EXPECT_EQ(form->pages[1][1]->dragDrop->dropArea, 0) << "draggable only";
+  EXPECT_FALSE(form->pages[1][0]->draggable) << "droppable only";
+  EXPECT_TRUE(form->pages[1][1]->draggable) << "offered as a drag source";
   EXPECT_FALSE(form->pages[1][2]->dragDrop.has_value()) << "neither";
 }
 

@@ -375,4 +375,29 @@ TEST_F(DialogArraySelectors, ADeadDialogAForgedHandleOrAnotherKindLeavesAllAlone
   });
 }
 
+// 237 hands a plug-in what the dialog noted when a drag started from one of its objects: nothing
+// before any drag, then the source's variable, object name and the three numbers kept with it.
+TEST_F(DialogArraySelectors, TheDragSourceSelectorAnswersWhatTheDialogNoted) {
+  InDialog([&] {
+    EngineBlock before = Block("");
+    SetText(before.text, "stale");
+    before = Call(237, before);
+    EXPECT_EQ(before.secondText[0], 0) << "no variable before a drag";
+    EXPECT_EQ(TextOf(before.text), "") << "no object name";
+    DialogDragSource& noted = fDialog->dragSource;
+    std::strcpy(noted.variable, "lNames");
+    std::strcpy(noted.objectName, "List of names");
+    noted.values[0] = 3;
+    noted.values[1] = 7;
+    noted.values[2] = 1024;
+    const EngineBlock after = Call(237, Block(""));
+    EXPECT_STREQ(reinterpret_cast<const char*>(after.secondText), "lNames");
+    EXPECT_EQ(TextOf(after.text), "List of names");
+    EXPECT_EQ(after.second, 3);
+    EXPECT_EQ(after.third, 7);
+    EXPECT_EQ(after.fifth, 1024);
+    EXPECT_EQ(after.fourth, 0) << "no owner";
+  });
+}
+
 }  // namespace

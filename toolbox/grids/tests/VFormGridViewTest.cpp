@@ -735,4 +735,83 @@ TEST_F(HeaderTips, NoTipBeforeTheMouseRestsNorOutsideTheHeadersNorWithoutANumber
   EXPECT_EQ(grid->GetHeaderTip(9), 0);
 }
 
+// Something dragged over the list box: the row under the point and the mark that shows where it would
+// go, drawn by the grid after its cells and moved by drawing again only the rows it leaves and enters;
+// near the bottom edge, with the button held, the rows scroll by one.
+TEST_F(VFormGridViewTest, TheDropTargetFindsTheRowMarksItAndScrollsNearTheEdge) {
+  ThreeColumns();
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  VCellScrolledView* cells = grid->GetCellsPane();
+  int32_t px = 0, py = 0, gx = 0, gy = 0;
+  cells->GetScreenPosition(&px, &py);
+  grid->GetScreenPosition(&gx, &gy);
+  const auto at = [&](int32_t row, int32_t dy) {
+    return VPoint(px - gx + 40, py - gy + grid->GetRowTop(row, true) + dy);
+  };
+  const int32_t h = grid->GetDefaultRowHeight();
+  struct Case {
+    const char* why;
+    int32_t row, dy;
+    bool probe;
+    uint8_t kind;
+    bool found;
+    int32_t answer, dropRow;
+    int32_t markTop, markHeight;  // from the row's top; height 0: no mark
+  } cases[] = {
+      {"the upper half of row 2: before it", 2, 3, false, VFormGridView::kDropBefore, true, 2, 2, 0, h / 2 - 1},
+      {"the lower half of row 2: before row 3", 2, h - 3, false, VFormGridView::kDropBefore, true, 3, 3, h / 2,
+       h - h / 2 - 1},
+      {"the lower half of the last row: after every row", 8, h - 3, false, VFormGridView::kDropBefore, true, 9, 9,
+       h / 2, h - h / 2 - 1},
+      {"onto row 3", 3, 5, false, VFormGridView::kDropOnto, true, 3, 3, 0, h},
+      {"a probe marks nothing", 3, 5, true, VFormGridView::kDropBefore, true, 3, -1, 0, 0},
+      {"below the rows", 8, h + 10, false, VFormGridView::kDropBefore, false, -1, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t row = 0, column = 0;
+    VRect mark;
+    EXPECT_EQ(grid->TrackDropTarget(at(c.row, c.dy), c.probe, c.kind, &row, &column, &mark), c.found) << c.why;
+    EXPECT_EQ(row, c.answer) << c.why;
+    EXPECT_EQ(grid->GetDropRow(), c.dropRow) << c.why;
+    EXPECT_EQ(mark.GetHeight(), c.markHeight) << c.why;
+    if (c.markHeight > 0) {
+      EXPECT_EQ(mark.GetTop(), py - gy + grid->GetRowTop(c.row, true) + c.markTop) << c.why;
+      EXPECT_EQ(column, 1) << c.why;
+    }
+    grid->ClearDropMark();
+  }
+  // The bar before row 5 is dark blue; moving it to row 6 draws again those two rows only.
+  int32_t row = 0, column = 0;
+  VRect mark;
+  grid->TrackDropTarget(at(5, 2), false, VFormGridView::kDropBefore, &row, &column, &mark);
+  EXPECT_EQ(DisplayGetScreenPixel(int16_t(px + 60), int16_t(py + grid->GetRowTop(5, true))) & 0xFFFFFF, 0x000080u);
+  grid->TrackDropTarget(at(6, 2), false, VFormGridView::kDropBefore, &row, &column, &mark);
+  EXPECT_EQ(cells->GetCellsDrawnLastPass(), 3) << "one row of three cells at each end of the move";
+  EXPECT_NE(DisplayGetScreenPixel(int16_t(px + 60), int16_t(py + grid->GetRowTop(5, true))) & 0xFFFFFF, 0x000080u);
+  EXPECT_EQ(DisplayGetScreenPixel(int16_t(px + 60), int16_t(py + grid->GetRowTop(6, true))) & 0xFFFFFF, 0x000080u);
+  grid->ClearDropMark();
+  EXPECT_NE(DisplayGetScreenPixel(int16_t(px + 60), int16_t(py + grid->GetRowTop(6, true))) & 0xFFFFFF, 0x000080u);
+
+  FillTexts("names", 40, "n");
+  FillLongs("ids", std::vector<int32_t>(40, 1));
+  FillTexts("notes", 40, "x");
+  grid->SyncRowCount();
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  const VPoint nearBottom(px - gx + 40, py - gy + cells->GetHeight() - 4);
+  int32_t ox = 0, before = 0, after = 0;
+  cells->GetScrollOrigin(&ox, &before);
+  grid->TrackDropTarget(nearBottom, false, VFormGridView::kDropBefore, &row, &column, &mark);
+  cells->GetScrollOrigin(&ox, &after);
+  EXPECT_EQ(after, before) << "no scrolling with the button up";
+  DisplayInjectMouseDown(DisplayGetMouse());
+  grid->TrackDropTarget(nearBottom, false, VFormGridView::kDropBefore, &row, &column, &mark);
+  cells->GetScrollOrigin(&ox, &after);
+  EXPECT_EQ(after, before + h) << "one row down with the button held";
+  DisplayInjectMouseUp(DisplayGetMouse());
+  Deliver();
+  grid->ClearDropMark();
+}
+
 }  // namespace

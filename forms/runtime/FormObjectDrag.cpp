@@ -1,0 +1,373 @@
+// FormObjectDrag: the dragger of form objects and the two ways a drag starts (a press on a field or a
+// variable, a press on a list box's row). The dragger finds the form view under the mouse through the
+// window there, then the object of that form whose drop area holds the point; the drop itself runs in
+// the target's form once the button is up, so a method that handles it sees the drag finished.
+#include "forms/runtime/FormObjectDrag.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_List.h"
+#include "forms/runtime/VFormObject_ListBox.h"
+#include "forms/runtime/VFormWindow.h"
+#include "platform/host/HostWaitPoint.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VDragger.h"
+#include "toolbox/views/VWindow.h"
+
+namespace {
+
+constexpr uint64_t kDragWaitNanoseconds = 2000000;
+constexpr int16_t kTargetFrameOutset = 3;
+
+bool IsDataObject(const VFormObject& object) {
+  const uint8_t type = object.GetRecord()->type;
+  return type == kRecordField || type == kRecordActive || type == kRecordListBox;
+}
+
+// The object's rectangle in its window, grown by its drop margins.
+bool DropAreaContains(const VFormObject& object, int32_t v, int32_t h) {
+  const AreaDragDropRecord* properties = object.GetDragDropProperties();
+  if (!properties) return false;
+  const ObjectRect r = object.GetWindowRect();
+  return v >= r.top - properties->top && v < r.bottom + properties->bottom && h >= r.left - properties->left &&
+         h < r.right + properties->right;
+}
+
+// Waits while the button stays down for the mouse to move far enough from the press (screen
+// coordinates); false when the button was released first.
+bool WaitForDragStart(int32_t pressX, int32_t pressY) {
+  while (VSystem::IsMouseButtonDown()) {
+    int16_t x = 0, y = 0;
+    VSystem::GetMouseScreenPosition(&x, &y);
+    if (std::abs(x - pressX) >= kDragStartDistance || std::abs(y - pressY) >= kDragStartDistance) return true;
+    HostWaitForDescriptors(kDragWaitNanoseconds);
+  }
+  return false;
+}
+
+// Whether the object is still one of the form the view shows in that window: a method run during the
+// drag may have closed the window or replaced the form.
+bool StillShown(HWND window, VFormView* view, const VFormObject* object) {
+  if (!window || !VWindow::FromNativeWindow(window) || !view->GetContext()) return false;
+  const std::vector<VFormObject*> objects = view->GetContext()->AllObjects();
+  return std::find(objects.begin(), objects.end(), object) != objects.end();
+}
+
+VFormGridView* GridOf(VFormObject* object) {
+  auto* box = dynamic_cast<VFormObject_ListBox*>(object);
+  return box ? box->GetGrid() : nullptr;
+}
+
+HierList* HierListOf(VFormObject* object) {
+  auto* list = dynamic_cast<VFormObject_List*>(object);
+  HierList* bound = list ? list->GetBoundList() : nullptr;
+  return bound && bound->laidOut && bound->lineHeight > 0 ? bound : nullptr;
+}
+
+ObjectRect ToObjectRect(const TbRect& r) { return {r.top, r.left, r.bottom, r.right}; }
+
+// The line of a hierarchical list under the point (window coordinates), -1 below its lines, with the
+// line's band, or the space below the last line. In the half line along the top or the bottom edge
+// the list first scrolls by one line, when it can, and the form is drawn again at once.
+int32_t HierListDropLine(VFormObject& object, HierList* list, int32_t v, ObjectRect* band) {
+  const TbRect& c = list->contentRect;
+  const int32_t half = list->lineHeight / 2, before = list->topLine;
+  if (v >= c.top && v < c.top + half) ScrollHierListBy(list, 1);
+  else if (v >= c.bottom - half && v < c.bottom) ScrollHierListBy(list, -1);
+  if (list->topLine != before)
+    if (VFormWindow* window = object.GetContext()->FindWindow()) window->GetView()->Invalidate(kRedrawNow);
+  const int32_t line = v < c.top ? 0 : (v - c.top) / list->lineHeight + list->topLine + 1;
+  TbRect r{};
+  if (line >= 1 && line <= list->lineCount && GetHierListLineGeometry(list, line, &r, nullptr)) {
+    *band = ToObjectRect(r);
+    return line;
+  }
+  const int32_t below = c.top + (list->lineCount - list->topLine) * list->lineHeight;
+  *band = {int16_t(std::clamp<int32_t>(below, c.top, c.bottom)), c.left, c.bottom, c.right};
+  return -1;
+}
+
+// The outline of what is dragged follows the mouse, drawn and erased by inversion in the source view's
+// coordinates; the target under the mouse is found again at every move.
+class FormObjectDragger : public VDragger {
+ public:
+  FormObjectDragger(VFormView* view, const VClic& press, VFormObject* source, int32_t element, const ObjectRect& outline)
+      : VDragger(view, press), fView(view), fSourceWindow(view->GetNativeWindow()), fSource(source), fSourceElement(element), fOutline(outline) {
+    SetClipMode(kDragClipScreen);
+  }
+
+  VFrame* LocateFrame(HWND window, const VPoint& point) override {
+    VWindow* found = VWindow::FromNativeWindow(window);
+    for (VFrame* frame = found ? found->HitTest(point) : nullptr; frame; frame = frame->GetParent())
+      if (auto* view = dynamic_cast<VFormView*>(frame)) return view;
+    return nullptr;
+  }
+  void BeginFeedback(VPainter&, int32_t*) override { Follow(); }
+  void TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t, int32_t, int32_t*) override {
+    DrawFeedback(painter, true);
+    Follow();
+    DrawFeedback(painter, false);
+  }
+  void EndFeedback(VPainter&, VFrame*, int32_t*) override { ClearMark(); }
+  // Drawn through the views' own painters: the screen-wide port the drag loop lends draws on no
+  // window, so the outline stays within the source's window, as feedback of a drag started by a click.
+  // The target, in its own window, is framed 3 pixels outside its rectangle with a 2-pixel pen, and a
+  // hierarchical list's line under the mouse with a 1-pixel one.
+  void DrawFeedback(VPainter&, bool erasing) override {
+    if (erasing != fShown) return;
+    if (!erasing) {
+      GetMoveSinceStart(&fShownDx, &fShownDy);
+      fShownFrame = fFrame;
+      fShownBand = fBand;
+      fShownView = fTargetView;
+    }
+    const ObjectRect moved{int16_t(fOutline.top + fShownDy), int16_t(fOutline.left + fShownDx),
+                           int16_t(fOutline.bottom + fShownDy), int16_t(fOutline.right + fShownDx)};
+    if (VWindow::FromNativeWindow(fSourceWindow)) FrameInverted(fView, moved, 1);
+    if (fShownView) {
+      FrameInverted(fShownView, fShownFrame, 2);
+      FrameInverted(fShownView, fShownBand, 1);
+    }
+    fShown = !erasing;
+  }
+
+  VFormObject* GetSource() const { return fSource; }
+  int32_t GetSourceElement() const { return fSourceElement; }
+  VFormObject* GetTarget() const { return fTarget; }
+  int32_t GetTargetElement() const { return fElement; }
+  // The drop point in the target's window.
+  void GetTargetPoint(int16_t* v, int16_t* h) const {
+    VPoint at;
+    GetDropPoint(at);
+    *v = int16_t(at.GetY());
+    *h = int16_t(at.GetX());
+  }
+
+ private:
+  static void FrameInverted(VFormView* view, const ObjectRect& r, int32_t pen) {
+    if (r.bottom <= r.top || r.right <= r.left) return;
+    VPainter* painter = view->GetPainter();
+    if (!painter) return;
+    painter->SetLineSize(pen);
+    painter->FrameRectXor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    view->ReleasePainter();
+  }
+  bool TakesDrop(const VFormObject& object) const {
+    if (!IsDataObject(object) || object.GetRecord()->IsHidden() || object.IsDisabled()) return false;
+    if (AcceptsObjectDrops(object)) return true;
+    // A list box whose rows are movable takes its own rows back.
+    VFormGridView* grid = GridOf(const_cast<VFormObject*>(&object));
+    return &object == fSource && grid && grid->AreRowsMovable();
+  }
+  // The last object whose drop area holds the point decides, as the objects lie over each other.
+  VFormObject* TargetAt(VFormContext& context, const VPoint& at) const {
+    VFormObject* found = nullptr;
+    for (VFormObject* object : context.CurrentObjects()) {
+      const bool inside = AcceptsObjectDrops(*object) ? DropAreaContains(*object, at.GetY(), at.GetX())
+                                                      : object->GetWindowRect().Contains(int16_t(at.GetY()), int16_t(at.GetX()));
+      if (inside && TakesDrop(*object)) found = object;
+    }
+    return found;
+  }
+  void Follow() {
+    VPoint at;
+    auto* view = dynamic_cast<VFormView*>(GetDropPoint(at));
+    VFormObject* target = view ? TargetAt(*view->GetContext(), at) : nullptr;
+    if (target != fMarked) ClearMark();
+    fTarget = nullptr;
+    fElement = -1;
+    fBand = fFrame = ObjectRect();
+    fTargetView = nullptr;
+    if (!target) return;
+    ObjectRect band;
+    if (HierList* list = HierListOf(target)) fElement = HierListDropLine(*target, list, at.GetY(), &band);
+    if (VFormGridView* grid = GridOf(target)) {
+      int32_t vx = 0, vy = 0, gx = 0, gy = 0;
+      view->GetScreenPosition(&vx, &vy);
+      grid->GetScreenPosition(&gx, &gy);
+      int32_t row = -1, column = -1;
+      VRect mark;
+      grid->TrackDropTarget(VPoint(at.GetX() + vx - gx, at.GetY() + vy - gy), false, VFormGridView::kDropBefore, &row,
+                            &column, &mark);
+      fElement = grid->GetDropRow() > 0 ? grid->GetDropRow() : -1;
+      fMarked = target;
+    }
+    // The drag-over event: a result other than 0 refuses the drop.
+    const HWND window = view->GetNativeWindow();
+    const int32_t answer = target->PostFormEvent(kEventDragOver, 0);
+    if (!StillShown(window, view, target)) {
+      // Nothing of the gone window is told of the drag's end either.
+      SetDropFrame(nullptr, at);
+      fMarked = nullptr;
+      fElement = -1;
+      return;
+    }
+    if (answer != 0) {
+      ClearMark();
+      fElement = -1;
+      return;
+    }
+    fTarget = target;
+    fTargetView = view;
+    fBand = band;
+    const ObjectRect r = target->GetWindowRect();
+    fFrame = {int16_t(r.top - kTargetFrameOutset), int16_t(r.left - kTargetFrameOutset),
+              int16_t(r.bottom + kTargetFrameOutset), int16_t(r.right + kTargetFrameOutset)};
+  }
+  void ClearMark() {
+    if (VFormGridView* grid = GridOf(fMarked)) grid->ClearDropMark();
+    fMarked = nullptr;
+  }
+
+  VFormView* fView;
+  HWND fSourceWindow;
+  VFormObject* fSource;
+  int32_t fSourceElement;
+  ObjectRect fOutline;  // in the source view's coordinates
+  VFormObject* fTarget = nullptr;
+  VFormObject* fMarked = nullptr;  // the list box showing the drop mark
+  int32_t fElement = -1;
+  bool fShown = false;
+  int32_t fShownDx = 0, fShownDy = 0;
+  // What is shown of the target, in its view: its frame and a hierarchical list's line.
+  VFormView* fTargetView = nullptr;
+  VFormView* fShownView = nullptr;
+  ObjectRect fFrame, fShownFrame, fBand, fShownBand;
+};
+
+// Runs the drag from the press (in the view's coordinates) and hands the drop over; false when no drop
+// took place. A row dropped onto its own list box with movable rows is answered for the grid to move.
+bool TrackAndDeliver(VFormView& view, const VClic& press, VFormObject& source, int32_t element,
+                     const ObjectRect& outline, int32_t* dropRow, bool* movedInside) {
+  *dropRow = -1;
+  *movedInside = false;
+  source.GetContext()->NoteDragSource(source, element);
+  FormObjectDragger dragger(&view, press, &source, element, outline);
+  const HWND sourceWindow = view.GetNativeWindow();
+  dragger.Track();
+  VFormObject* target = dragger.GetTarget();
+  if (!target || !StillShown(sourceWindow, &view, &source)) return false;
+  const int32_t dropped = dragger.GetTargetElement();
+  if (target == &source) {
+    VFormGridView* grid = GridOf(target);
+    if (grid && grid->AreRowsMovable()) {
+      *dropRow = dropped;
+      *movedInside = true;
+      return true;
+    }
+    // Back onto the element it came from: nothing happens.
+    if (dropped == element) return false;
+  }
+  FormDropRecord& record = target->GetContext()->GetDropRecord();
+  record = FormDropRecord();
+  record.pending = true;
+  record.source = &source;
+  record.target = target;
+  const RuntimeObjectRecord& from = *source.GetRecord();
+  record.sourceName = from.name;
+  if (from.type == kRecordField) {
+    record.sourceTable = from.tableIndex;
+    record.sourceField = from.fieldNumber;
+  } else {
+    record.sourceVariable = from.variable;
+  }
+  record.sourceElement = element;
+  record.sourceProcess = CurrentProcessNumber();
+  record.element = dropped;
+  dragger.GetTargetPoint(&record.v, &record.h);
+  target->PostFormEvent(kEventDrop, 0);
+  // The objects may not outlive the event (its method may close the form); the rest stays readable.
+  record.source = record.target = nullptr;
+  return true;
+}
+
+// Non-enterable objects drag without Alt: a press on them has no text to select.
+bool DragsWithoutModifier(const VFormObject& object) { return !object.IsEnterable(); }
+
+}  // namespace
+
+bool IsObjectDraggable(const VFormObject& object) {
+  return IsDataObject(object) && object.GetDragDropProperties() && object.GetRecord()->draggable;
+}
+
+bool AcceptsObjectDrops(const VFormObject& object) {
+  const AreaDragDropRecord* properties = object.GetDragDropProperties();
+  return properties && properties->dropArea != 0;
+}
+
+bool StartFieldDrag(VFormView& view, const VClic& clic) {
+  VFormContext* context = view.GetContext();
+  VFormObject* object = context ? context->ObjectAtPoint(int16_t(clic.GetY()), int16_t(clic.GetX()), false) : nullptr;
+  if (!object || object->IsPluginArea() || object->IsDisabled() || !VSystem::IsMouseButtonDown()) return false;
+  const uint8_t type = object->GetRecord()->type;
+  if ((type != kRecordField && type != kRecordActive) || !IsObjectDraggable(*object)) return false;
+  // A hierarchical list selects the pressed line first and drags it from its own press.
+  if (type == kRecordActive && object->GetRecord()->kind == kActiveList) return false;
+  if (!clic.IsAlt() && !DragsWithoutModifier(*object)) return false;
+  int32_t vx = 0, vy = 0;
+  view.GetScreenPosition(&vx, &vy);
+  if (!WaitForDragStart(vx + clic.GetX(), vy + clic.GetY())) return false;
+  int32_t dropRow = -1;
+  bool inside = false;
+  TrackAndDeliver(view, clic, *object, -1, object->GetWindowRect(), &dropRow, &inside);
+  return true;
+}
+
+bool StartListBoxRowDrag(VFormObject& listBox, int32_t row, const VClic& clic, int32_t* dropRow, bool* movedInside) {
+  *dropRow = -1;
+  *movedInside = false;
+  VFormGridView* grid = GridOf(&listBox);
+  VFormWindow* window = listBox.GetContext()->FindWindow();
+  if (!grid || !window || !IsObjectDraggable(listBox) || clic.IsCtrl() || !VSystem::IsMouseButtonDown()) return false;
+  VFormView& view = *window->GetView();
+  int32_t gx = 0, gy = 0, vx = 0, vy = 0;
+  grid->GetScreenPosition(&gx, &gy);
+  view.GetScreenPosition(&vx, &vy);
+  if (!WaitForDragStart(gx + clic.GetX(), gy + clic.GetY())) return false;
+  VClic press = clic;
+  press.Offset(gx - vx, gy - vy);
+  // The outline is the row's band across the cells.
+  ObjectRect outline = listBox.GetWindowRect();
+  if (VCellScrolledView* pane = grid->GetCellsPane()) {
+    int32_t px = 0, py = 0, ox = 0, oy = 0;
+    pane->GetScreenPosition(&px, &py);
+    pane->GetScrollOrigin(&ox, &oy);
+    const int32_t top = py - vy + grid->GetRowTop(row, true) - oy;
+    outline = {int16_t(top), int16_t(px - vx), int16_t(top + grid->GetRowHeight(row, true)),
+               int16_t(px - vx + pane->GetWidth())};
+  }
+  TrackAndDeliver(view, press, listBox, row, outline, dropRow, movedInside);
+  return true;
+}
+
+bool StartListDrag(VFormObject& list, int16_t v, int16_t h) {
+  VFormWindow* window = list.GetContext()->FindWindow();
+  if (!window || !IsObjectDraggable(list) || VSystem::IsControlKeyDown() || !VSystem::IsMouseButtonDown()) return false;
+  VFormView& view = *window->GetView();
+  int32_t vx = 0, vy = 0;
+  view.GetScreenPosition(&vx, &vy);
+  if (!WaitForDragStart(vx + h, vy + v)) return false;
+  HierList* bound = HierListOf(&list);
+  const int32_t line = bound && bound->selectedLine > 0 ? bound->selectedLine : -1;
+  TbRect band{};
+  const ObjectRect outline =
+      line > 0 && GetHierListLineGeometry(bound, line, &band, nullptr) ? ToObjectRect(band) : list.GetWindowRect();
+  const VClic press(h, v, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+  int32_t dropRow = -1;
+  bool inside = false;
+  TrackAndDeliver(view, press, list, line, outline, &dropRow, &inside);
+  return true;
+}
