@@ -11,6 +11,7 @@
 #include "toolbox/grids/GridKeys.h"
 #include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridControls.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/VEngine.h"
@@ -379,9 +380,32 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
   DrawGridCell(painter, column, row, x, y, width, height, IsColumnSelected(column));
 }
 
-// The text ends left of a drop-down's arrow.
-int32_t VGridView::TextWidth(const VGridColumn& column, int32_t, int32_t width) const {
-  return width - 2 * kTextInset - (column.ShowsDropDown() ? kDropDownArrowRoom : 0);
+void VGridView::GetCellTextRect(int32_t column, int32_t row, VRect& rect) {
+  rect = VRect();
+  if (!IsValidRow(row)) return;
+  CellTextRect(column, GetColumnLeft(column, true), GetRowTop(row, true), GetColumnWidth(column, true),
+               GetRowHeight(row, true), rect);
+}
+
+// A control at a side of the cell (the drop-down's arrow) narrows the text; one centred across it shortens it.
+void VGridView::CellTextRect(int32_t column, int32_t x, int32_t y, int32_t width, int32_t height, VRect& rect) {
+  VRect cell(x, y, width, height);
+  const VGridColumn* grid = GetColumn(column);
+  VGridControlView* view = grid && grid->ShowsDropDown() && DrawsDropDownArrow(width, height)
+                               ? EnsureControlView(column)
+                               : nullptr;
+  if (view && view->GetControl()) {
+    view->PlaceOver(x, y, width, height);
+    int32_t horizontal = 0, vertical = 0;
+    view->GetControl()->GetAlignment(&horizontal, &vertical);
+    if (horizontal == VGridControl::kCentre) {
+      view->ShrinkForControlVertically(cell);
+    } else {
+      view->ShrinkForControl(cell);
+    }
+  }
+  rect = VRect(cell.GetLeft() + kTextInset, cell.GetTop(), std::max(cell.GetWidth() - 2 * kTextInset, 0),
+               cell.GetHeight());
 }
 
 
@@ -425,7 +449,9 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
       int32_t alignment = font.GetAlignment();
       if (alignment == 0) alignment = DefaultAlignment(grid->GetData()->GetValueKind(), false);
       const int16_t horizontal = alignment == 2 ? 2 : alignment == 3 ? 1 : 0;
-      painter.DrawTextInBox(text, horizontal, 1, x + kTextInset, y, TextWidth(*grid, row, width), height, true);
+      VRect box;
+      CellTextRect(column, x, y, width, height, box);
+      painter.DrawTextInBox(text, horizontal, 1, box.GetLeft(), box.GetTop(), box.GetWidth(), box.GetHeight(), true);
     }
   }
   if (grid->ShowsDropDown()) DrawDropDownArrow(painter, column, row, x, y, width, height);

@@ -261,6 +261,8 @@ class VGridView : public VCellView {
   // The column's control view placed over the cell (in the cells pane's content coordinates) and showing
   // the element's value, the column's font, title and enabled state; null when the cells show no control.
   VGridControlView* ControlViewOverCell(int32_t column, int32_t row);
+  // Where a cell's text goes, in the pane's content: inside the cell and clear of a control that shares it.
+  void GetCellTextRect(int32_t column, int32_t row, VRect& rect);
   // Offers the column's items under the cell; a choice is stored in the element. True when the element
   // took a new value; an enterable column only.
   bool ChooseFromDropDown(int32_t column, int32_t row);
@@ -493,8 +495,9 @@ class VGridView : public VCellView {
   void DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_t y, int32_t height);
   // The text of a number column shown as list items; false when the column shows its numbers as numbers.
   bool NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const;
-  static constexpr int32_t kDropDownArrowRoom = 11;
-  int32_t TextWidth(const VGridColumn& column, int32_t row, int32_t width) const;
+  // The arrow needs its side and an inset all round.
+  static bool DrawsDropDownArrow(int32_t width, int32_t height) { return width >= 11 && height >= 11; }
+  void CellTextRect(int32_t column, int32_t x, int32_t y, int32_t width, int32_t height, VRect& rect);
   void DrawDropDownArrow(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
                          int32_t height);
 

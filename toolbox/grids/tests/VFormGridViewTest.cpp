@@ -585,6 +585,32 @@ TEST_F(VFormGridViewTest, ACellsDropDownOffersTheColumnsItemsAndStoresTheChoice)
   EXPECT_EQ(Element(1, 2), "gamma");
 }
 
+TEST_F(VFormGridViewTest, ACellsTextEndsClearOfItsDropDownArrow) {
+  ThreeColumns();
+  const std::vector<std::string> values{"alpha", "beta"};
+  grid->SetColumnRequiredValues(1, &values);
+  VRect text, arrow;
+  grid->GetCellTextRect(1, 2, text);
+  const int32_t left = grid->GetColumnLeft(1, true), width = grid->GetColumnWidth(1, true);
+  EXPECT_EQ(text.GetLeft(), left + 3);
+  EXPECT_EQ(text.GetRight(), left + width - 3) << "without the arrow the text takes the cell";
+  EXPECT_EQ(text.GetTop(), grid->GetRowTop(2, true));
+  EXPECT_EQ(text.GetHeight(), grid->GetRowHeight(2, true));
+  grid->SetColumnChoiceListPopup(1, true);
+  grid->GetCellTextRect(1, 2, text);
+  grid->GetDropDownRect(1, 2, arrow);
+  ASSERT_GT(arrow.GetWidth(), 0);
+  EXPECT_EQ(text.GetLeft(), left + 3);
+  EXPECT_EQ(text.GetRight(), arrow.GetLeft() - 3) << "the text stops short of the arrow";
+  EXPECT_EQ(text.GetHeight(), grid->GetRowHeight(2, true)) << "a side control keeps the height";
+  // Too narrow for the arrow: none is drawn and the text keeps the cell.
+  grid->SetColumnWidth(10, 1, kRedrawNone);
+  grid->GetCellTextRect(1, 2, text);
+  EXPECT_EQ(text.GetRight(), grid->GetColumnLeft(1, true) + 10 - 3);
+  grid->GetCellTextRect(1, 99, text);
+  EXPECT_EQ(text.GetWidth(), 0) << "no such row";
+}
+
 TEST_F(VFormGridViewTest, ACellsDropDownInALowerPaneOpensUnderTheCellOfThatPane) {
   ThreeColumns();
   const std::vector<std::string> values = {"alpha", "beta", "gamma"};
