@@ -34,10 +34,10 @@ VCellView::VCellView(VFrame* parent, const VShape* shape, int32_t columns, int32
   SizeStrips();
 }
 
-VCellView::~VCellView() { fSelection.DeleteAll(false); }
+VCellView::~VCellView() { DisposeContents(); }
 
 void VCellView::PrepareToClose() {
-  fSelection.DeleteAll(false);
+  DisposeContents();
   VPaneSplitter::PrepareToClose();
 }
 

@@ -131,6 +131,17 @@ class VCellView : public VPaneSplitter {
   void PaneResized(int32_t dx, int32_t dy);
   void SetZoom(double zoom);
   int32_t CountColumnRecords() const { return fColumns.Records().GetCount(); }
+  // The records of customised columns and rows: taken out without being disposed of (the caller owns them),
+  // stored (a record already there is disposed of; out of the lines, the record given is), dropped when at
+  // their defaults.
+  VCellColumn* TakeColumnRecord(int32_t column);
+  VCellRow* TakeRowRecord(int32_t row);
+  void PutColumnRecord(VCellColumn* record, int32_t column);
+  void PutRowRecord(VCellRow* record, int32_t row);
+  void DropColumnRecordIfDefault(int32_t column);
+  void DropRowRecordIfDefault(int32_t row);
+  // Every record, holder and range goes; the frames of the holders stay with their pane views.
+  void DisposeContents();
   int32_t CountRowRecords() const { return fRows.Records().GetCount(); }
 
   // Frames shown in cells: holders kept in the column and row records, made by these when missing.
@@ -347,7 +358,6 @@ class VCellView : public VPaneSplitter {
                    bool disposeFrames);
   VCellColumn* ColumnRecordFor(int32_t column, bool make);
   VCellRow* RowRecordFor(int32_t row, bool make);
-  void DropRecordIfAtDefaults(bool columns, int32_t number);
   void ReleaseOldFrame(VFrame* old, VCellScrolledView* view, bool disposeOld);
   void ClearFrame(VCell* holder, VCellScrolledView* view, bool disposeOld);
   void SetStripFrame(VCell* holder, VCell* (VCellView::*make)(int32_t), int32_t number, VCellScrolledView* view,

@@ -174,15 +174,14 @@ void VGridView::MoveColumn(int32_t from, int32_t to) {
   if (from == to || !IsValidColumn(from) || !IsValidColumn(to)) return;
   if (from == fWidenedColumn || to == fWidenedColumn) RestoreWidenedColumn();
   if (fCellEditor) EndCellEntry(true);
-  const int16_t width = GetColumnWidth(from, false);
-  const bool shown = IsColumnShown(from);
+  // The column's record (width, limits, shown, cell holders) goes with it whole.
+  VCellColumn* record = TakeColumnRecord(from);
   std::unique_ptr<VGridColumn> moved = std::move(fGridColumns[size_t(from - 1)]);
   fGridColumns[size_t(from - 1)] = std::make_unique<VGridColumn>();
   DeleteColumns(from, 1, false, true);
   InsertColumns(to, 1, false);
   fGridColumns[size_t(to - 1)] = std::move(moved);
-  SetColumnWidth(width, to, 0);
-  SetColumnShown(to, shown, 0);
+  if (record) PutColumnRecord(record, to);
   if (fSortedColumn == from)
     fSortedColumn = to;
   else if (fSortedColumn > from && fSortedColumn <= to)

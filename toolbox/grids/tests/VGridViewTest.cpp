@@ -152,6 +152,31 @@ TEST_F(VGridViewTest, BadSizesChangeNothing) {
   EXPECT_TRUE(rect.IsEmpty());
 }
 
+TEST_F(VGridViewTest, AMovedColumnTakesItsWidthLimitsAndVisibilityAlong) {
+  Fill("ids", kLangLongArray, 4);
+  Fill("names", kLangTextArray, 4);
+  Fill("more", kLangLongArray, 4);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->AppendBoundColumn(Text("more"), Text("More"));
+  grid->SetColumnWidth(120, 1, kRedrawNone);
+  grid->SetColumnLimits(30, 150, 1);
+  grid->MoveColumn(1, 2);  // the last column stretches to the pane: keep clear of it
+  EXPECT_EQ(Std(grid->GetColumn(2)->GetTitle()), "Id");
+  EXPECT_EQ(grid->GetColumnWidth(2, false), 120);
+  int16_t low = 0, high = 0;
+  grid->GetColumnLimits(&low, &high, 2, false);
+  EXPECT_EQ(low * 1000 + high, 30150) << "the limits went with the column";
+  grid->GetColumnLimits(&low, &high, 1, false);
+  EXPECT_NE(low * 1000 + high, 30150) << "and left the place it came from";
+  grid->SetColumnShown(2, false, kRedrawNone);
+  grid->MoveColumn(2, 1);
+  EXPECT_FALSE(grid->IsColumnShown(1));
+  EXPECT_TRUE(grid->IsColumnShown(2));
+  grid->GetColumnLimits(&low, &high, 1, false);
+  EXPECT_EQ(low * 1000 + high, 30150);
+}
+
 TEST_F(VGridViewTest, TheLastVisibleColumnFillsThePane) {
   Fill("a", kLangLongArray, 2);
   Fill("b", kLangLongArray, 2);
