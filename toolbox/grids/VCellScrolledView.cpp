@@ -64,9 +64,8 @@ void VCellScrolledView::DrawCellBlock(VPainter& painter, const VRegion* region, 
   int32_t ox = 0, oy = 0;
   GetScrollOrigin(&ox, &oy);
   fCellsDrawnLastPass = 0;
-  const bool cells = kind == VCellView::PaneKind::kCells;
   for (int16_t layer = 1; layer <= layers; ++layer) {
-    cells ? view.BeginCellLayer(painter, region, this, layer) : view.BeginHeaderLayer(painter, region, this, layer);
+    view.BeginPaneLayer(painter, region, this, kind, layer);
     if (lastRow >= firstRow && lastColumn >= firstColumn && layer >= firstLayer && layer <= lastLayer) {
       // Positions advance cell by cell from the first edges: one walk of the records per pass.
       const int32_t top0 = kind == VCellView::PaneKind::kCells || kind == VCellView::PaneKind::kRowHeader
@@ -119,7 +118,7 @@ void VCellScrolledView::DrawCellBlock(VPainter& painter, const VRegion* region, 
         }
       }
     }
-    cells ? view.EndCellLayer(painter, region, this, layer) : view.EndHeaderLayer(painter, region, this, layer);
+    view.EndPaneLayer(painter, region, this, kind, layer);
   }
 }
 
@@ -154,14 +153,14 @@ bool VCellScrolledView::HandleClick(VClic& clic) {
   VClic inContent(clic);
   inContent.Offset(ox, oy);
   if (kind == VCellView::PaneKind::kCells) view.SetCurrentPane(view.FindPaneOf(this));
-  if (view.ClickInPane(this, kind, inContent)) return true;
+  if (view.DispatchPaneClick(this, kind, inContent)) return true;
   int32_t column = 0, row = 0;
   view.CellAtPoint(inContent.GetX(), inContent.GetY(), &column, &row, true);
   switch (kind) {
     case VCellView::PaneKind::kCells: view.CellClicked(this, column, row, inContent); break;
     case VCellView::PaneKind::kColumnHeader: view.ColumnHeaderClicked(this, column, inContent); break;
     case VCellView::PaneKind::kRowHeader: view.RowHeaderClicked(this, row, inContent); break;
-    case VCellView::PaneKind::kColumnFooter: break;
+    case VCellView::PaneKind::kColumnFooter: view.ColumnFooterClicked(this, column, inContent); break;
   }
   return true;
 }
@@ -181,7 +180,7 @@ void VCellScrolledView::MouseLeft() {
 int32_t VCellScrolledView::GetCursorIdAt(const VPoint& point) {
   int32_t ox = 0, oy = 0;
   GetScrollOrigin(&ox, &oy);
-  return fCellView->CursorInPane(this, fCellView->KindOf(this), VPoint(point.GetX() + ox, point.GetY() + oy));
+  return fCellView->DispatchPaneCursor(this, VPoint(point.GetX() + ox, point.GetY() + oy));
 }
 
 void VCellScrolledView::HandleWheel(VClic& clic) {

@@ -59,19 +59,39 @@ class VCellView : public VPaneSplitter {
   virtual void EndCellLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int16_t layer);
   virtual void DrawCell(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int32_t column,
                         int32_t row, int32_t x, int32_t y, int32_t width, int32_t height, int16_t layer);
-  virtual void BeginHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
-  virtual void EndHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
+  virtual void BeginColumnHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
+  virtual void EndColumnHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
   virtual void DrawColumnHeaderCell(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t x, int32_t y,
                                     int32_t width, int32_t height, int16_t layer);
+  virtual void BeginColumnFooterLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
+  virtual void EndColumnFooterLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
   virtual void DrawColumnFooterCell(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t x, int32_t y,
                                     int32_t width, int32_t height, int16_t layer);
+  virtual void BeginRowHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
+  virtual void EndRowHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
   virtual void DrawRowHeaderCell(VPainter& painter, VCellScrolledView* pane, int32_t row, int32_t x, int32_t y,
                                  int32_t width, int32_t height, int16_t layer);
-  virtual bool ClickInPane(VCellScrolledView* pane, PaneKind kind, VClic& clic);
+  // Whether inserted lines are added one at a time, each strip view of every pane told of it.
+  virtual bool TracksColumnHeaders() const { return false; }
+  virtual bool TracksRowHeaders() const { return false; }
+  virtual bool TracksColumnFooters() const { return false; }
+  virtual void ColumnHeaderAdded(VCellScrolledView*) {}
+  virtual void RowHeaderAdded(VCellScrolledView*) {}
+  virtual void ColumnFooterAdded(VCellScrolledView*) {}
+  // A press offered first to the view, in content coordinates; true keeps it from the pane view's cells.
+  virtual bool ClickInCells(VCellScrolledView*, VClic&) { return false; }
+  virtual bool ClickInColumnHeader(VCellScrolledView*, VClic&) { return false; }
+  virtual bool ClickInRowHeader(VCellScrolledView*, VClic&) { return false; }
+  virtual bool ClickInColumnFooter(VCellScrolledView*, VClic&) { return false; }
   virtual void CellClicked(VCellScrolledView*, int32_t, int32_t, VClic&) {}
   virtual void ColumnHeaderClicked(VCellScrolledView*, int32_t, VClic&) {}
   virtual void RowHeaderClicked(VCellScrolledView*, int32_t, VClic&) {}
-  virtual int32_t CursorInPane(VCellScrolledView* pane, PaneKind kind, const VPoint& point);
+  virtual void ColumnFooterClicked(VCellScrolledView*, int32_t, VClic&) {}
+  // The cursor a point of a pane asks for; 0 leaves the view's own.
+  virtual int32_t CursorInCells(VCellScrolledView*, const VPoint&) { return 0; }
+  virtual int32_t CursorInColumnHeader(VCellScrolledView* pane, const VPoint& point);
+  virtual int32_t CursorInRowHeader(VCellScrolledView* pane, const VPoint& point);
+  virtual int32_t CursorInColumnFooter(VCellScrolledView*, const VPoint&) { return 0; }
   // The mouse moved over a pane (the point in content coordinates), or left it.
   virtual void MouseMovedInPane(VCellScrolledView*, PaneKind, const VPoint&) {}
   virtual void MouseLeftPane(VCellScrolledView*, PaneKind) {}
@@ -105,7 +125,7 @@ class VCellView : public VPaneSplitter {
   int16_t AreColumnsShown(int32_t first, int32_t last) const;
   int16_t AreRowsShown(int32_t first, int32_t last) const;
   int16_t GetColumnHeaderHeight(bool scaled) const { return int16_t(fColumns.Scale(fColumns.headerSize, fZoom, scaled)); }
-  int16_t GetColumnFooterHeight(bool scaled) const { return int16_t(fColumns.Scale(fFooterHeight, fZoom, scaled)); }
+  int16_t GetColumnFooterHeight(bool scaled) const { return int16_t(fColumns.Scale(columnFooterHeight, fZoom, scaled)); }
   int16_t GetRowHeaderWidth(bool scaled) const { return int16_t(fRows.Scale(fRows.headerSize, fZoom, scaled)); }
 
   // Structure.
@@ -235,9 +255,9 @@ class VCellView : public VPaneSplitter {
   void StartSelectionDrag(VCellScrolledView* pane, const VClic& clic);
   // Inverts a 2-pixel frame around the cells of the range in the cells pane: drawn once, erased by a second.
   void InvertRangeOutline(const VCellRange& range);
-  bool GetRemovalOutlineShown() const { return fRemovalOutlineShown; }
-  void SetRemovalOutlineShown(bool shown) { fRemovalOutlineShown = shown; }
-  void SetCtrlClickDeselects(bool deselects) { fCtrlClickDeselects = deselects; }
+  bool GetRemovalOutlineShown() const { return removalOutlineShown; }
+  void SetRemovalOutlineShown(bool shown) { removalOutlineShown = shown; }
+  void SetCtrlClickDeselects(bool deselects) { ctrlClickDeselects = deselects; }
 
   // The keyboard: the next or previous cell along the row (Tab) or down the column (Enter), through the
   // selected cells when more than one is selected; redraw 2 redraws the selection.
@@ -297,14 +317,14 @@ class VCellView : public VPaneSplitter {
   // Accessors.
   int16_t GetSelectionMode() const { return fSelectionMode; }
   void SetSelectionMode(int16_t mode) { fSelectionMode = mode; }
-  int16_t GetSelectionDisplay() const { return fSelectionDisplay; }
+  int16_t GetSelectionDisplay() const { return selectionDisplay; }
   void SetSelectionDisplay(int16_t display) {
-    if (display >= 0 && display <= 2) fSelectionDisplay = display;
+    if (display >= 0 && display <= 2) selectionDisplay = display;
   }
-  bool GetMarkSelectedHeaders() const { return fMarkSelectedHeaders; }
-  void SetMarkSelectedHeaders(bool mark) { fMarkSelectedHeaders = mark; }
-  int16_t GetDrawByColumns() const { return fDrawByColumns; }
-  void SetDrawByColumns(int16_t byColumns) { fDrawByColumns = byColumns; }
+  bool GetMarkSelectedHeaders() const { return markSelectedHeaders; }
+  void SetMarkSelectedHeaders(bool mark) { markSelectedHeaders = mark; }
+  int16_t GetDrawByColumns() const { return drawByColumns; }
+  void SetDrawByColumns(int16_t byColumns) { drawByColumns = byColumns; }
   void GetLayers(int16_t* layers, int16_t* first, int16_t* last) const;
   void SetLayers(int16_t layers, int16_t first, int16_t last);
   bool GetScrollByColumn() const { return fColumns.scrollByLine; }
@@ -319,25 +339,25 @@ class VCellView : public VPaneSplitter {
   void SetFitColumnsToView(bool on) { fColumns.fitToView = on ? 1 : 0; }
   bool GetFitRowsToView() const { return fRows.fitToView > 0; }
   void SetFitRowsToView(bool on) { fRows.fitToView = on ? 1 : 0; }
-  void RaiseUpdateLock() { ++fUpdateLock; }
-  void LowerUpdateLock() { --fUpdateLock; }
+  void RaiseUpdateLock() { ++updateLock; }
+  void LowerUpdateLock() { --updateLock; }
   int32_t GetShownColumnCount() const { return fColumns.shownCount; }
   int32_t GetShownRowCount() const { return fRows.shownCount; }
   bool GetFillRows() const { return fRows.fill; }
   void SetFillRows(bool fill) { fRows.fill = fill; }
-  bool GetStretchLastColumn() const { return fStretchLastColumn; }
-  void SetStretchLastColumn(bool stretch) { fStretchLastColumn = stretch; }
-  bool GetCtrlClickDeselects() const { return fCtrlClickDeselects; }
-  bool IsHighlightShown() const { return fHighlightShown; }
-  bool IsCurrentCellFrameShown() const { return fCurrentCellFrameShown; }
+  bool GetStretchLastColumn() const { return stretchLastColumn; }
+  void SetStretchLastColumn(bool stretch) { stretchLastColumn = stretch; }
+  bool GetCtrlClickDeselects() const { return ctrlClickDeselects; }
+  bool IsHighlightShown() const { return highlightShown; }
+  bool IsCurrentCellFrameShown() const { return currentCellFrameShown; }
   double GetZoom() const { return fZoom; }
   bool IsColumnHeaderShown() const { return fColumns.headerShown; }
   bool IsRowHeaderShown() const { return fRows.headerShown; }
-  bool IsColumnFooterShown() const { return fColumnFooterShown; }
+  bool IsColumnFooterShown() const { return columnFooterShown; }
 
  protected:
   // Without drawing: the hooks of a subclass decide what a pixel shows.
-  void SetShownCountsFrozen(bool frozen) { fShownCountsFrozen = frozen; }
+  void SetShownCountsFrozen(bool frozen) { shownCountsFrozen = frozen; }
   VCellAxis& Columns() { return fColumns; }
   VCellAxis& Rows() { return fRows; }
   // The painter of the cells pane, placed at its content origin and clipped to it; null when not shown.
@@ -346,6 +366,13 @@ class VCellView : public VPaneSplitter {
 
  private:
   friend class VCellScrolledView;
+  // The hooks of the pane's kind.
+  bool DispatchPaneClick(VCellScrolledView* pane, PaneKind kind, VClic& clic);
+  int32_t DispatchPaneCursor(VCellScrolledView* pane, const VPoint& point);
+  void BeginPaneLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, PaneKind kind, int16_t layer);
+  void EndPaneLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, PaneKind kind, int16_t layer);
+  void TellStripsLineAdded(bool columns);
+  int32_t CursorOverLineEdge(VCellAxis& axis, bool columns, const VPoint& point);
   bool SelectLineOrCellByMode(int32_t column, int32_t row, bool redraw);
   bool TrackLineResize(VCellAxis& axis, VCellScrolledView* pane, const VClic& clic, int32_t* number, int32_t* size);
   void SetLineSize(VCellAxis& axis, bool columns, int16_t size, int32_t number, int16_t redraw);
@@ -383,20 +410,20 @@ class VCellView : public VPaneSplitter {
   int32_t fCurrentColumn = 0;
   int32_t fCurrentRow = 0;
   VCellRangeList fSelection;
-  int16_t fDrawByColumns = 0;
-  int16_t fDrawLayers = 1;
-  int16_t fFirstCellLayer = 1;
-  int16_t fLastCellLayer = 1;
-  bool fColumnFooterShown = false;
-  int16_t fFooterHeight = 20;
+  int16_t drawByColumns = 0;
+  int16_t drawLayers = 1;
+  int16_t firstCellLayer = 1;
+  int16_t lastCellLayer = 1;
+  bool columnFooterShown = false;
+  int16_t columnFooterHeight = 20;
   int16_t fSelectionMode = 0;
-  bool fCtrlClickDeselects = true;
-  bool fHighlightShown = false;
-  bool fCurrentCellFrameShown = false;
-  int16_t fUpdateLock = 0;
-  bool fRemovalOutlineShown = true;
-  bool fStretchLastColumn = false;
-  bool fShownCountsFrozen = false;
-  int16_t fSelectionDisplay = 1;
-  bool fMarkSelectedHeaders = false;
+  bool ctrlClickDeselects = true;
+  bool highlightShown = false;
+  bool currentCellFrameShown = false;
+  int16_t updateLock = 0;
+  bool removalOutlineShown = true;
+  bool stretchLastColumn = false;
+  bool shownCountsFrozen = false;
+  int16_t selectionDisplay = 1;
+  bool markSelectedHeaders = false;
 };

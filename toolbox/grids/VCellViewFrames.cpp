@@ -259,7 +259,7 @@ void VCellView::SetColumnHeaderFrameInView(VCellScrolledView* view, int32_t colu
 
 void VCellView::SetColumnFooterFrameInView(VCellScrolledView* view, int32_t column, VFrame* frame, bool disposeOld) {
   SetStripFrame(GetColumnFooterHolder(column), &VCellView::MakeColumnFooterHolder, column, view, frame, disposeOld,
-                VRect(GetColumnLeft(column, false), 0, GetColumnWidth(column, false), fFooterHeight));
+                VRect(GetColumnLeft(column, false), 0, GetColumnWidth(column, false), columnFooterHeight));
 }
 
 VFrame* VCellView::GetRowHeaderFrame(int32_t row, const VCellScrolledView* view) const {

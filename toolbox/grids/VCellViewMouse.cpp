@@ -112,7 +112,7 @@ void VCellView::StartSelectionDrag(VCellScrolledView* pane, const VClic& clic) {
     default: return;
   }
   VCellSelectionDragger dragger(this, pane, kind, clic);
-  dragger.SetOutlineShown(fRemovalOutlineShown);
+  dragger.SetOutlineShown(removalOutlineShown);
   dragger.Track();
 }
 
