@@ -20,10 +20,10 @@ int32_t gNextDrawCounter = 1024;
 }  // namespace
 
 VCellScrolledView::VCellScrolledView(VCellView* cellView, const VShape* shape)
-    : VScrolledView(nullptr, shape), fCellView(cellView), fDrawCounter(gNextDrawCounter--) {}
+    : VScrolledView(nullptr, shape), fCellView(cellView), drawCounter(gNextDrawCounter--) {}
 
 void VCellScrolledView::Draw(VPainter& painter) {
-  ++fDrawCounter;
+  ++drawCounter;
   DrawCells(painter, nullptr);
 }
 
@@ -126,7 +126,7 @@ void VCellScrolledView::RedrawRanges(VPainter& painter, const VCellRangeList& ra
   VCellView& view = *fCellView;
   VCellRange visible;
   view.GetVisibleCells(this, visible);
-  ++fDrawCounter;
+  ++drawCounter;
   for (auto* n = ranges.GetFirstNode(); n; n = n->next) {
     VCellRange part(*n->item);
     part.IntersectWith(visible);

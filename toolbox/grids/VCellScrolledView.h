@@ -39,7 +39,7 @@ class VCellScrolledView : public VScrolledView {
   VCellView* GetCellView() const { return fCellView; }
   // A view made for a new pane: the source's first scrollable column and a copy of each of its cells' frames.
   void CopyFramesFrom(const VCellScrolledView* source);
-  int32_t GetDrawCounter() const { return fDrawCounter; }
+  int32_t GetDrawCounter() const { return drawCounter; }
   // The cells drawn by the last pass: a redraw costs what it shows.
   int64_t GetCellsDrawnLastPass() const { return fCellsDrawnLastPass; }
   void SetFirstScrollableColumn(int32_t column) { fFirstScrollableColumn = column; }
@@ -55,6 +55,6 @@ class VCellScrolledView : public VScrolledView {
 
   VCellView* fCellView;
   int32_t fFirstScrollableColumn = 1;
-  int32_t fDrawCounter;
+  int32_t drawCounter;
   int64_t fCellsDrawnLastPass = 0;
 };

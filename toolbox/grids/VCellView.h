@@ -363,6 +363,8 @@ class VCellView : public VPaneSplitter {
   // The painter of the cells pane, placed at its content origin and clipped to it; null when not shown.
   VPainter* BeginPanePainting(VCellScrolledView* pane);
   void EndPanePainting(VCellScrolledView* pane, VPainter* painter);
+  // The cells of the ranges that the pane view shows drawn again through all layers, with the pane's painter.
+  void RedrawRangesInView(VCellScrolledView* pane, const VCellRangeList& ranges);
 
  private:
   friend class VCellScrolledView;
@@ -400,7 +402,6 @@ class VCellView : public VPaneSplitter {
   void MoveCurrentCellAndRedraw(const VCellRangeList& changed, int32_t oldColumn, int32_t oldRow, int32_t column,
                                 int32_t row);
   void InvertCurrentCellFrame(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t row);
-  void RedrawRangesInPane(VCellScrolledView* pane, const VCellRangeList& ranges);
   void RedrawSelectionChangeInPane(VCellScrolledView* pane, const VCellRangeList& redrawn, int32_t oldColumn,
                                    int32_t oldRow, int32_t newColumn, int32_t newRow);
 

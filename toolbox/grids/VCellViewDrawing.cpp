@@ -73,3 +73,10 @@ void VCellView::DrawColumnFooterCell(VPainter& painter, VCellScrolledView* pane,
   const VRect rect(x, y, width, height);
   pane->DrawLookElement(painter, kFooterElement, 0, nullptr, &rect, nullptr);
 }
+
+void VCellView::RedrawRangesInView(VCellScrolledView* pane, const VCellRangeList& ranges) {
+  VPainter* painter = BeginPanePainting(pane);
+  if (!painter) return;
+  pane->RedrawRanges(*painter, ranges);
+  EndPanePainting(pane, painter);
+}

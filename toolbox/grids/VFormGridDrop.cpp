@@ -52,13 +52,7 @@ void VFormGridView::RedrawDropMarkRows(int32_t oldRow, int32_t newRow) {
       rows.InsertLast(new VCellRange(1, row, std::max(GetColumnCount(), 1), row));
     }
   if (rows.GetCount() == 0) return;
-  for (VSplittedPane* split : GetPanes()) {
-    VCellScrolledView* pane = CellsOf(split);
-    VPainter* painter = BeginPanePainting(pane);
-    if (!painter) continue;
-    pane->RedrawRanges(*painter, rows);
-    EndPanePainting(pane, painter);
-  }
+  for (VSplittedPane* split : GetPanes()) RedrawRangesInView(CellsOf(split), rows);
 }
 
 void VFormGridView::ClearDropMark() {
