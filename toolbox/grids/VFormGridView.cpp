@@ -158,7 +158,7 @@ int32_t VFormGridView::GetCellTextColor(const VPainter& painter, bool selected, 
 void VFormGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, int32_t column, int32_t row,
                              int32_t x, int32_t y, int32_t width, int32_t height, int16_t) {
   // The open text box covers the cell but for its grid lines.
-  if (fCellEditor && column == fEditColumn && row == fEditRow) {
+  if (cellEditor && IsEditCell(column, row)) {
     DrawCellLines(painter, column, x, y, width, height);
     return;
   }
@@ -177,7 +177,7 @@ bool VFormGridView::BeginCellEntryWithEvent(int32_t column, int32_t row) {
 
 void VFormGridView::EndCellEntryWithEvents(bool store) {
   if (!HasCurrentCell()) return;
-  const int32_t column = fEditColumn;
+  const int32_t column = editColumn;
   bool stored = false;
   if (!EndCellEntry(store, &stored)) return;
   if (fOwner) fOwner->NoteEntryChange();
@@ -186,8 +186,8 @@ void VFormGridView::EndCellEntryWithEvents(bool store) {
 }
 
 bool VFormGridView::CommitCellEntry() {
-  if (!fCellEditor) return false;
-  if (StoreCellEntry()) Post(kGridEventDataChanged, fEditColumn);
+  if (!cellEditor) return false;
+  if (StoreCellEntry()) Post(kGridEventDataChanged, editColumn);
   return true;
 }
 
@@ -217,7 +217,7 @@ bool VFormGridView::FindNextTabCell(int32_t column, int32_t row, int32_t* outCol
 }
 
 void VFormGridView::MoveToTabCell(bool backward) {
-  const int32_t column = fEditColumn, row = fEditRow;
+  const int32_t column = editColumn, row = editRow;
   EndCellEntryWithEvents(true);
   int32_t c = 0, r = 0;
   if (!FindNextTabCell(column, row, &c, &r, backward, backward) || (c == column && r == row)) {
@@ -230,7 +230,7 @@ void VFormGridView::MoveToTabCell(bool backward) {
 }
 
 void VFormGridView::EndEntryAndSelectRow(bool store) {
-  const int32_t row = fEditRow;
+  const int32_t row = editRow;
   EndCellEntryWithEvents(store);
   if (!IsFocused()) RequestFocus();
   bool changed = false;
@@ -240,8 +240,8 @@ void VFormGridView::EndEntryAndSelectRow(bool store) {
 }
 
 int16_t VFormGridView::EditSelectAll() {
-  if (fCellEditor) {
-    fCellEditor->SelectAll();
+  if (cellEditor) {
+    cellEditor->SelectAll();
     return 0;
   }
   if (GetSelectionMode() != kMultipleRowMode) return GetSelectionMode();
@@ -252,27 +252,27 @@ int16_t VFormGridView::EditSelectAll() {
 }
 
 void VFormGridView::EditCut() {
-  if (fCellEditor) fCellEditor->Cut();
+  if (cellEditor) cellEditor->Cut();
 }
 
 void VFormGridView::EditCopy() {
-  if (fCellEditor) fCellEditor->Copy();
+  if (cellEditor) cellEditor->Copy();
 }
 
 void VFormGridView::EditPaste() {
-  if (fCellEditor) fCellEditor->Paste();
+  if (cellEditor) cellEditor->Paste();
 }
 
 void VFormGridView::EditClear() {
-  if (fCellEditor) fCellEditor->Clear();
+  if (cellEditor) cellEditor->Clear();
 }
 
 void VFormGridView::GetEditMenuState(GridEditMenuState& state) {
   state = GridEditMenuState{};
   state.selectAll = true;
-  if (!fCellEditor) return;
+  if (!cellEditor) return;
   int32_t first = 0, last = 0;
-  fCellEditor->GetEditSelection(&first, &last);
+  cellEditor->GetEditSelection(&first, &last);
   state.cut = state.copy = first < last;
   VClipScrap clipboard;
   state.paste = clipboard.HasKind(kScrapText);
@@ -289,8 +289,8 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
   VGridColumn* c = GetColumn(column);
   fControlColumn = column;
   fControlRow = row;
-  const bool wasEntering = fCellEditor != nullptr;
-  const int32_t entryRow = fEditRow;
+  const bool wasEntering = cellEditor != nullptr;
+  const int32_t entryRow = editRow;
   if (HasCurrentCell()) EndCellEntryWithEvents(true);
   const bool onRow = IsValidRow(row);
   // A new click always disarms a delayed entry.
@@ -498,11 +498,11 @@ int16_t VFormGridView::MoveSelection(bool up, bool shift) {
 int16_t VFormGridView::HandleKey(VKeySwitch& key) {
   const int16_t type = key.GetKeyType();
   if (HasCurrentCell()) {
-    if (fCellEditor && fOwner) {
+    if (cellEditor && fOwner) {
       // The handler of the key may drop it by clearing the keystroke slot.
       const uint8_t typed = key.GetMacChar();
       fOwner->SetKeystroke(typed);
-      Post(kGridEventBeforeKey, fEditColumn);
+      Post(kGridEventBeforeKey, editColumn);
       if (typed != 0 && fOwner->GetKeystroke() == 0) return kKeyHandled;
     }
     if (type == kGridTabKey) {
@@ -513,9 +513,9 @@ int16_t VFormGridView::HandleKey(VKeySwitch& key) {
       EndEntryAndSelectRow(type != kGridEscapeKey);
       return kKeyHandled;
     }
-    if (fCellEditor) {
-      const int32_t column = fEditColumn;
-      const int16_t answer = fCellEditor->HandleKey(key);
+    if (cellEditor) {
+      const int32_t column = editColumn;
+      const int16_t answer = cellEditor->HandleKey(key);
       for (const int32_t event : {kGridEventAfterKey, kGridEventAfterEdit}) {
         if (fOwner) fOwner->SetKeystroke(key.GetMacChar());
         Post(event, column);
@@ -572,7 +572,7 @@ void VFormGridView::Idle(bool mouseDown) {
 
 intptr_t VFormGridView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
   if (code == kMessageEndEntry) {
-    if (fCellEditor) {
+    if (cellEditor) {
       EndCellEntryWithEvents(true);
       TakeFocus();
     }

@@ -170,7 +170,7 @@ class VFormGridView : public VGridView {
 
  private:
   bool IsTabStop(int32_t column) const;
-  bool HasCurrentCell() const { return fEditColumn != 0 && fEditRow != 0; }
+  bool HasCurrentCell() const { return editColumn != 0 && editRow != 0; }
   int32_t Post(int32_t event, int32_t column);
   int32_t PostForListBox(int32_t event);
   void SelectionChanged(bool changed);

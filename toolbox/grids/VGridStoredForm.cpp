@@ -155,21 +155,21 @@ int32_t VGridView::WriteToStream(VStream& stream, int32_t) const {
   stream.PutLong(count);
   for (int32_t n = 1; n <= count; ++n) {
     // A widened last column is stored with its own width.
-    const int16_t width = n == fWidenedColumn && fWidenedColumnWidth != -1 ? fWidenedColumnWidth
+    const int16_t width = n == widenedColumn && widenedColumnWidth != -1 ? widenedColumnWidth
                                                                            : GetColumnWidth(n, false);
     WriteColumn(stream, *GetColumn(n), width);
   }
   stream.PutWord(GetDefaultRowHeight()).PutWord(GetColumnHeaderHeight(false));
   stream.PutByte(IsColumnHeaderShown()).PutByte(fHorizontalScrollBar).PutByte(fVerticalScrollBar);
-  stream.PutByte(fSortable).PutWord(GetSelectionMode()).PutByte(fMovableRows);
+  stream.PutByte(fSortable).PutWord(GetSelectionMode()).PutByte(movableRows);
   for (const auto& row : fRowData) {
     VStr<VGridVarData::kMostNameLength + 2> name;
     if (row) row->GetName(name);
     name.WriteToStream(stream, 0);
   }
-  stream.PutLong(fLockedColumns);
+  stream.PutLong(lockedColumns);
   stream.PutByte(fHorizontalLines).PutByte(fVerticalLines);
-  stream.PutLong(fHorizontalLineColor).PutLong(fVerticalLineColor);
+  stream.PutLong(horizontalLineColor).PutLong(verticalLineColor);
   return stream.GetError();
 }
 
@@ -202,19 +202,19 @@ int32_t VGridView::ReadFromStream(VStream& stream, int32_t) {
   fVerticalScrollBar = vertical;
   fSortable = sortable;
   SetSelectionMode(selectionMode);
-  fMovableRows = movable;
+  movableRows = movable;
   for (int32_t kind = kRowStyle; kind <= kRowBackColor; ++kind) BindRowArray(kind, rowNames[kind]);
-  fLockedColumns = locked;
+  lockedColumns = locked;
   fHorizontalLines = hLines;
   fVerticalLines = vLines;
-  fHorizontalLineColor = hColor;
-  fVerticalLineColor = vColor;
+  horizontalLineColor = hColor;
+  verticalLineColor = vColor;
   ReplaceColumns(columns);
   return 0;
 }
 
 void VGridView::ReplaceColumns(std::vector<std::pair<std::unique_ptr<VGridColumn>, int16_t>>& columns) {
-  if (fCellEditor) EndCellEntry(false);
+  if (cellEditor) EndCellEntry(false);
   DeleteColumns(1, GetColumnCount(), false, true);
   const int32_t count = int32_t(columns.size());
   if (count > 0) InsertColumns(1, count, false);

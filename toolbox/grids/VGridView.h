@@ -283,7 +283,7 @@ class VGridView : public VCellView {
   // background colour), each bound by name; an empty name unbinds.
   void BindSelection(const VString& arrayName);
   void BindRowArray(int32_t kind, const VString& arrayName);
-  VGridVarData* GetSelectionData() const { return fSelectionData.get(); }
+  VGridVarData* GetSelectionData() const { return selectionData.get(); }
   int32_t GetRowArrayValue(int32_t kind, int32_t row) const;
 
   // The rows follow the arrays: the smallest element count over the bound columns (0 without any); the
@@ -310,10 +310,11 @@ class VGridView : public VCellView {
   void SortByColumn(int32_t column, int32_t direction, bool withListArrays);
   // A click on a header: ends an entry keeping its text, sorts by the column and marks it sorted.
   void SortOnHeaderClick(int32_t column, int32_t direction);
-  int32_t GetSortedColumn() const { return fSortedColumn; }
+  int32_t GetSortedColumn() const { return sortedColumn; }
+  bool IsSortedColumn(int32_t column) const { return column > 0 && column == sortedColumn; }
   // The header drawn in its hot state (the mouse over it), -1 none.
-  int32_t GetHotHeaderColumn() const { return fHotHeaderColumn; }
-  void SetHotHeaderColumn(int32_t column) { fHotHeaderColumn = column; }
+  int32_t GetHotHeaderColumn() const { return hotHeaderColumn; }
+  void SetHotHeaderColumn(int32_t column) { hotHeaderColumn = column; }
 
   // Selection of a Boolean array value: mode 0 exactly the range, 1 adds, 2 removes; a first below 1 is
   // the whole array. In single-row mode (selection mode 1) an addition clears everything first.
@@ -330,11 +331,18 @@ class VGridView : public VCellView {
   bool StoreCellEntry();
   // False when no cell was being entered; stored tells whether the element took the text.
   bool EndCellEntry(bool store, bool* stored = nullptr);
-  VGridInputTextBox* GetCellEditor() const { return fCellEditor; }
-  void GetEditCell(int32_t* column, int32_t* row) const {
-    *column = fEditColumn;
-    *row = fEditRow;
+  VGridInputTextBox* GetCellEditor() const { return cellEditor; }
+  // The cell being entered; false when none is.
+  bool GetEditCell(int32_t* column, int32_t* row) const {
+    *column = editColumn;
+    *row = editRow;
+    return editColumn != 0 && editRow != 0;
   }
+  void SetEditCell(int32_t column, int32_t row) {
+    editColumn = column;
+    editRow = row;
+  }
+  bool IsEditCell(int32_t column, int32_t row) const { return column == editColumn && row == editRow; }
 
   // Moves the column object from one place to the other, its width and shown state with it.
   void MoveColumn(int32_t from, int32_t to);
@@ -448,18 +456,18 @@ class VGridView : public VCellView {
 
   void SetSortable(bool on) { fSortable = on; }
   bool IsSortable() const { return fSortable; }
-  void SetMovableRows(bool on) { fMovableRows = on; }
-  bool AreRowsMovable() const { return fMovableRows; }
-  void SetLockedColumns(int32_t n) { fLockedColumns = n < 0 ? 0 : n; }
-  int32_t GetLockedColumns() const { return fLockedColumns; }
+  void SetMovableRows(bool on) { movableRows = on; }
+  bool AreRowsMovable() const { return movableRows; }
+  void SetLockedColumns(int32_t n) { lockedColumns = n < 0 ? 0 : n; }
+  int32_t GetLockedColumns() const { return lockedColumns; }
   void SetHorizontalLines(bool on) { fHorizontalLines = on; }
   bool HasHorizontalLines() const { return fHorizontalLines; }
   void SetVerticalLines(bool on) { fVerticalLines = on; }
   bool HasVerticalLines() const { return fVerticalLines; }
-  void SetHorizontalLineColor(int32_t color) { fHorizontalLineColor = color; }
-  int32_t GetHorizontalLineColor() const { return fHorizontalLineColor; }
-  void SetVerticalLineColor(int32_t color) { fVerticalLineColor = color; }
-  int32_t GetVerticalLineColor() const { return fVerticalLineColor; }
+  void SetHorizontalLineColor(int32_t color) { horizontalLineColor = color; }
+  int32_t GetHorizontalLineColor() const { return horizontalLineColor; }
+  void SetVerticalLineColor(int32_t color) { verticalLineColor = color; }
+  int32_t GetVerticalLineColor() const { return verticalLineColor; }
   bool IsValidColumn(int32_t n) const { return n >= 1 && n <= GetColumnCount(); }
   bool IsValidRow(int32_t n) const { return n >= 1 && n <= GetRowCount(); }
 
@@ -503,27 +511,27 @@ class VGridView : public VCellView {
 
  protected:
   std::vector<std::unique_ptr<VGridColumn>> fGridColumns;  // [0] is column 1
-  std::optional<std::vector<bool>> fSelectedHeaders;      // [0] is column 1
-  std::optional<std::vector<bool>> fSelectedColumns;
-  std::unique_ptr<VGridVarData> fSelectionData;
+  std::optional<std::vector<bool>> selectedHeaders;      // [0] is column 1
+  std::optional<std::vector<bool>> selectedColumns;
+  std::unique_ptr<VGridVarData> selectionData;
   std::unique_ptr<VGridVarData> fRowData[3];
   bool fSortable = true;
-  bool fMovableRows = true;
+  bool movableRows = true;
   bool fHorizontalScrollBar = true;
   bool fVerticalScrollBar = true;
   bool fHorizontalLines = true;
   bool fVerticalLines = true;
-  int32_t fHorizontalLineColor = -1;
-  int32_t fVerticalLineColor = -1;
-  int32_t fWidenedColumn = -1;
-  int16_t fWidenedColumnWidth = -1;
-  int32_t fLockedColumns = 0;
-  int32_t fSortedColumn = 0;
-  int32_t fHotHeaderColumn = -1;
+  int32_t horizontalLineColor = -1;
+  int32_t verticalLineColor = -1;
+  int32_t widenedColumn = -1;
+  int16_t widenedColumnWidth = -1;
+  int32_t lockedColumns = 0;
+  int32_t sortedColumn = 0;
+  int32_t hotHeaderColumn = -1;
   bool fMirroring = false;
-  VGridInputTextBox* fCellEditor = nullptr;  // a child of the cells pane while a cell is entered
-  int32_t fEditColumn = 0;
-  int32_t fEditRow = 0;
+  VGridInputTextBox* cellEditor = nullptr;  // a child of the cells pane while a cell is entered
+  int32_t editColumn = 0;
+  int32_t editRow = 0;
   // The element's text when entry began, as long as a text-edit frame holds.
   std::unique_ptr<VStr<32000>> fStartText;
 

@@ -139,6 +139,8 @@ TEST_F(VGridRowsTest, HeaderClicksSortUpThenDownAndMoveTheMark) {
   Deliver();
   ClickHeader(3);
   EXPECT_EQ(grid->GetSortedColumn(), 3);
+  EXPECT_TRUE(grid->IsSortedColumn(3));
+  EXPECT_FALSE(grid->IsSortedColumn(1));
   EXPECT_EQ(grid->GetColumn(3)->GetSortState(), 1);
   ClickHeader(1);
   EXPECT_EQ(grid->GetColumn(3)->GetSortState(), 0) << "another column's header loses its mark";

@@ -630,14 +630,18 @@ TEST_F(VGridViewTest, ADoubleClickThroughTheWindowEntersTheCell) {
   Deliver();
   ASSERT_NE(grid->GetCellEditor(), nullptr) << "the second press of a double click opens the box";
   int32_t column = 0, row = 0;
-  grid->GetEditCell(&column, &row);
+  EXPECT_TRUE(grid->GetEditCell(&column, &row));
   EXPECT_EQ(column, 1);
   EXPECT_EQ(row, 3);
+  EXPECT_TRUE(grid->IsEditCell(1, 3));
+  EXPECT_FALSE(grid->IsEditCell(1, 2));
   EXPECT_EQ(SelectedRows(), "3");
   // Typed through the window, the keys reach the box; Return stores them.
   for (const char* p = "new"; *p; ++p) Key(uint8_t(*p), 0);
   Key(13, 36);
   EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_FALSE(grid->GetEditCell(&column, &row)) << "no cell is entered any more";
+  EXPECT_FALSE(grid->IsEditCell(1, 3));
   EXPECT_EQ(Element(1, 3), "new");
 }
 
