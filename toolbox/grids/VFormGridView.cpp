@@ -294,7 +294,7 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
   if (HasCurrentCell()) EndCellEntryWithEvents(true);
   const bool onRow = IsValidRow(row);
   // A new click always disarms a delayed entry.
-  fPendingFlags = 0;
+  ResetPendingFlags();
   if (c) {
     SetCurrentRow(onRow ? row : 0);
     bool stored = false;
@@ -353,7 +353,7 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
       fRecorder.SetClickTime(VSystem::GetTicks());
       fRecorder.SetCell(column, row);
       fRecorder.SetPane(pane);
-      fPendingFlags |= kPendingDelayedEntry;
+      SetPendingFlags(kPendingDelayedEntry);
     }
     Post(kGridEventClick, column);
   }
@@ -544,11 +544,11 @@ int16_t VFormGridView::HandleKey(VKeySwitch& key) {
 // The idle pass: the delayed entry of a second click on a selected row.
 
 void VFormGridView::Idle(bool mouseDown) {
-  if (fPendingFlags & kPendingDelayedEntry) {
+  if (TestPendingFlags(kPendingDelayedEntry)) {
     if (VGridEventRecorder::IsButtonDown()) {
       fRecorder.SetClickTime(VSystem::GetTicks());
     } else if (fRecorder.IsDoubleClickTimeOver()) {
-      fPendingFlags &= uint8_t(~kPendingDelayedEntry);
+      ClearPendingFlags(kPendingDelayedEntry);
       const int32_t column = fRecorder.GetColumn(), row = fRecorder.GetRow();
       if (IsColumnEditedAsText(column)) {
         Post(kGridEventBeforeDelayedEntry, column);
@@ -557,9 +557,9 @@ void VFormGridView::Idle(bool mouseDown) {
       }
     }
   }
-  if (fPendingFlags & kPendingRedraw) {
+  if (TestPendingFlags(kPendingRedraw)) {
     Invalidate(kRedrawLater);
-    fPendingFlags = 0;
+    ResetPendingFlags();
   }
   if (!mouseDown && IsVisible() && MouseRestedForTip()) {
     TbPoint mouse{};

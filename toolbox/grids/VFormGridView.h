@@ -81,7 +81,6 @@ struct GridEditMenuState {
 class VFormGridView : public VGridView {
  public:
   enum : uint8_t { kDropNone = 0, kDropOnto = 1, kDropBefore = 2 };
-  enum : uint8_t { kPendingDelayedEntry = 0x08, kPendingRedraw = 0x10 };
 
   VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner* owner);
   ~VFormGridView() override;
@@ -139,7 +138,6 @@ class VFormGridView : public VGridView {
   // The drop mark, drawn after the cells instead of the cell view's highlight (the list box shows its
   // selection in its cells).
   void EndCellLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int16_t layer) override;
-  uint8_t GetPendingFlags() const { return fPendingFlags; }
   // Scrolls the row into view; with force it becomes the first row shown.
   void ScrollToRow(int32_t row, bool force);
 
@@ -191,7 +189,6 @@ class VFormGridView : public VGridView {
   int32_t fMovedRowFrom = 0, fMovedRowTo = 0;
   int32_t fDropRow = -1;
   uint8_t fDropKind = kDropNone;
-  uint8_t fPendingFlags = 0;
   int32_t fControlColumn = 0, fControlRow = 0;
   // The armed click of a delayed entry: its time in ticks and its cell.
   VGridEventRecorder fRecorder{this};  // the click that may begin a delayed entry

@@ -311,6 +311,13 @@ class VGridView : public VCellView {
   // A click on a header: ends an entry keeping its text, sorts by the column and marks it sorted.
   void SortOnHeaderClick(int32_t column, int32_t direction);
   int32_t GetSortedColumn() const { return sortedColumn; }
+  // Bits the subclasses set and clear between events: a delayed entry armed, a redraw pending.
+  enum : int32_t { kPendingDelayedEntry = 0x08, kPendingRedraw = 0x10 };
+  void SetPendingFlags(int32_t bits) { pendingFlags |= bits; }
+  void ClearPendingFlags(int32_t bits) { pendingFlags &= ~bits; }
+  bool TestPendingFlags(int32_t bits) const { return (pendingFlags & bits) != 0; }
+  void ResetPendingFlags() { pendingFlags = 0; }
+  int32_t GetPendingFlags() const { return pendingFlags; }
   bool IsSortedColumn(int32_t column) const { return column > 0 && column == sortedColumn; }
   // The header drawn in its hot state (the mouse over it), -1 none.
   int32_t GetHotHeaderColumn() const { return hotHeaderColumn; }
@@ -528,6 +535,7 @@ class VGridView : public VCellView {
   int32_t lockedColumns = 0;
   int32_t sortedColumn = 0;
   int32_t hotHeaderColumn = -1;
+  int32_t pendingFlags = 0;
   bool fMirroring = false;
   VGridInputTextBox* cellEditor = nullptr;  // a child of the cells pane while a cell is entered
   int32_t editColumn = 0;
