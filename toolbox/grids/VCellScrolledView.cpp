@@ -152,6 +152,7 @@ bool VCellScrolledView::HandleClick(VClic& clic) {
   GetScrollOrigin(&ox, &oy);
   VClic inContent(clic);
   inContent.Offset(ox, oy);
+  view.DispatchPaneMouseDown(this, VPoint(inContent.GetX(), inContent.GetY()));
   if (kind == VCellView::PaneKind::kCells) view.SetCurrentPane(view.FindPaneOf(this));
   if (view.DispatchPaneClick(this, kind, inContent)) return true;
   int32_t column = 0, row = 0;

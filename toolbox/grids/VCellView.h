@@ -87,6 +87,11 @@ class VCellView : public VPaneSplitter {
   virtual void ColumnHeaderClicked(VCellScrolledView*, int32_t, VClic&) {}
   virtual void RowHeaderClicked(VCellScrolledView*, int32_t, VClic&) {}
   virtual void ColumnFooterClicked(VCellScrolledView*, int32_t, VClic&) {}
+  // A press in a pane view, in its content coordinates, before anything else sees it.
+  virtual void MouseDownInCells(VCellScrolledView*, const VPoint&) {}
+  virtual void MouseDownInColumnHeader(VCellScrolledView*, const VPoint&) {}
+  virtual void MouseDownInRowHeader(VCellScrolledView*, const VPoint&) {}
+  virtual void MouseDownInColumnFooter(VCellScrolledView*, const VPoint&) {}
   // The cursor a point of a pane asks for; 0 leaves the view's own.
   virtual int32_t CursorInCells(VCellScrolledView*, const VPoint&) { return 0; }
   virtual int32_t CursorInColumnHeader(VCellScrolledView* pane, const VPoint& point);
@@ -253,8 +258,10 @@ class VCellView : public VPaneSplitter {
   virtual bool CanResizeLine(bool rows, int32_t line) const { (void)rows, (void)line; return true; }
   bool TrackRowResize(VCellScrolledView* pane, const VClic& clic, int32_t* row, int16_t* height);
   void StartSelectionDrag(VCellScrolledView* pane, const VClic& clic);
-  // Inverts a 2-pixel frame around the cells of the range in the cells pane: drawn once, erased by a second.
-  void InvertRangeOutline(const VCellRange& range);
+  // Inverts a ring of the pen's width around the cells of the range in every pane's cells: drawn once,
+  // erased by a second.
+  static constexpr int16_t kRangeOutlinePen = 2;
+  void DrawRangeOutline(const VCellRange& range, int16_t penWidth, bool scaled);
   bool GetRemovalOutlineShown() const { return removalOutlineShown; }
   void SetRemovalOutlineShown(bool shown) { removalOutlineShown = shown; }
   void SetCtrlClickDeselects(bool deselects) { ctrlClickDeselects = deselects; }
@@ -371,6 +378,7 @@ class VCellView : public VPaneSplitter {
   // The hooks of the pane's kind.
   bool DispatchPaneClick(VCellScrolledView* pane, PaneKind kind, VClic& clic);
   int32_t DispatchPaneCursor(VCellScrolledView* pane, const VPoint& point);
+  void DispatchPaneMouseDown(VCellScrolledView* pane, const VPoint& point);
   void BeginPaneLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, PaneKind kind, int16_t layer);
   void EndPaneLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, PaneKind kind, int16_t layer);
   void TellStripsLineAdded(bool columns);

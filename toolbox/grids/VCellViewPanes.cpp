@@ -223,6 +223,15 @@ bool VCellView::DispatchPaneClick(VCellScrolledView* pane, PaneKind kind, VClic&
   return false;
 }
 
+void VCellView::DispatchPaneMouseDown(VCellScrolledView* pane, const VPoint& point) {
+  switch (KindOf(pane)) {
+    case PaneKind::kCells: MouseDownInCells(pane, point); break;
+    case PaneKind::kColumnHeader: MouseDownInColumnHeader(pane, point); break;
+    case PaneKind::kRowHeader: MouseDownInRowHeader(pane, point); break;
+    case PaneKind::kColumnFooter: MouseDownInColumnFooter(pane, point); break;
+  }
+}
+
 int32_t VCellView::DispatchPaneCursor(VCellScrolledView* pane, const VPoint& point) {
   switch (KindOf(pane)) {
     case PaneKind::kCells: return CursorInCells(pane, point);

@@ -395,6 +395,12 @@ class HookedCellView : public VCellView {
     log += "footer " + std::to_string(column) + ";";
   }
   int32_t CursorInColumnFooter(VCellScrolledView*, const VPoint& point) override { return point.GetX() > 0 ? 77 : 0; }
+  void MouseDownInColumnFooter(VCellScrolledView*, const VPoint& point) override {
+    log += "down footer " + std::to_string(point.GetX()) + ";";
+  }
+  void MouseDownInRowHeader(VCellScrolledView*, const VPoint& point) override {
+    log += "down rows " + std::to_string(point.GetY()) + ";";
+  }
   bool tracks = false;
   std::string log;
   std::map<std::string, int> layers;
@@ -427,7 +433,7 @@ TEST_F(VCellViewHooksTest, EachStripReachesTheHooksOfItsKind) {
   footer->HandleClick(inFooter);
   VClic inRows(5, 25, 0, false, false, false, false, false, 1, 0);
   view->GetRowHeaderPane()->HandleClick(inRows);
-  EXPECT_EQ(view->log, "footer 2;row header press;");
+  EXPECT_EQ(view->log, "down footer 85;footer 2;down rows 25;row header press;");
   EXPECT_EQ(footer->GetCursorIdAt(VPoint(10, 5)), 77);
   EXPECT_EQ(view->GetCellsPane()->GetCursorIdAt(VPoint(10, 5)), 0);
   delete window;
