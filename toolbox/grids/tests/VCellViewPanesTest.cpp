@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayPixels.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbRegion.h"
@@ -351,6 +352,39 @@ TEST_F(VCellViewPanesTest, ColumnsBeforeTheFirstScrollableOneAreLeftOutOfTheScro
   cells->SetScrollPosition(5000, 0);
   cells->GetHorizontalScrollInfo(&value, &maximum, &page);
   EXPECT_EQ(value, maximum) << "held at the end";
+}
+
+TEST_F(VCellViewPanesTest, ARangeOutlineInvertsARingOfThePenWidthAndASecondErasesIt) {
+  view->SetHighlightShown(false);
+  PaintNow();
+  VCellScrolledView* cells = Cells(1, 1);
+  int32_t sx = 0, sy = 0;
+  cells->GetScreenPosition(&sx, &sy);
+  const VCellRange range(2, 2, 3, 3);
+  const int32_t left = view->GetColumnLeft(2, true), top = view->GetRowTop(2, true);
+  const int32_t right = view->GetColumnRight(3, true);
+  const auto at = [&](int32_t x, int32_t y) {
+    return DisplayGetScreenPixel(int16_t(sx + x), int16_t(sy + y)) & 0xFFFFFFu;
+  };
+  // Points across the left edge, the top edge and the right edge; the inner ones lie inside the pen.
+  const std::vector<std::pair<int32_t, int32_t>> ring{{left, top + 9}, {left + 2, top + 9}, {left + 30, top},
+                                                      {left + 30, top + 2}, {right - 1, top + 9},
+                                                      {right - 3, top + 9}};
+  std::vector<uint32_t> before;
+  for (auto [x, y] : ring) before.push_back(at(x, y));
+  view->DrawRangeOutline(range, 2, true);
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const bool inPen = i % 2 == 0;
+    if (inPen) {
+      EXPECT_EQ(at(ring[i].first, ring[i].second), ~before[i] & 0xFFFFFFu) << "point " << i << " is inverted";
+    } else {
+      EXPECT_EQ(at(ring[i].first, ring[i].second), before[i]) << "point " << i << " lies inside the ring";
+    }
+  }
+  view->DrawRangeOutline(range, 2, true);
+  for (size_t i = 0; i < ring.size(); ++i) EXPECT_EQ(at(ring[i].first, ring[i].second), before[i]) << "erased " << i;
+  view->DrawRangeOutline(range, 0, true);
+  for (size_t i = 0; i < ring.size(); ++i) EXPECT_EQ(at(ring[i].first, ring[i].second), before[i]) << "no pen " << i;
 }
 
 // Each kind of pane view reaches the view's hooks of its own kind.
