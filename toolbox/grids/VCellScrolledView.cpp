@@ -227,7 +227,7 @@ void VCellScrolledView::RemoveChild(VFrame* child) {
 
 void VCellScrolledView::CopyFramesFrom(const VCellScrolledView* source) {
   if (!source) return;
-  fFirstScrollableColumn = source->fFirstScrollableColumn;
+  firstScrollableColumn = source->firstScrollableColumn;
   fCellView->CopyFramesInto(this, source);
 }
 
@@ -239,11 +239,11 @@ void VCellScrolledView::Followed() {
 }
 
 void VCellScrolledView::GetHorizontalScrollInfo(int32_t* value, int32_t* maximum, int32_t* page) {
-  if (fFirstScrollableColumn <= 1) {
+  if (firstScrollableColumn <= 1) {
     VScrolledView::GetHorizontalScrollInfo(value, maximum, page);
     return;
   }
-  const int32_t start = fCellView->GetColumnLeft(fFirstScrollableColumn, true);
+  const int32_t start = fCellView->GetColumnLeft(firstScrollableColumn, true);
   const int32_t span = GetContentWidth() - start - 2;
   const int32_t most = std::max(span - GetWidth(), 0);
   int32_t x = 0, y = 0;
