@@ -38,7 +38,7 @@ int32_t ToRgb(COLORREF color) {
 }  // namespace
 
 VFormGridView::VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner* owner)
-    : VGridView(parent, shape), fOwner(owner) {
+    : VGridView(parent, shape), formGrid(owner) {
   // The list box shows its selection in its cells' colours, not by the cell view's inversion.
   SetHighlightShown(false);
   SetCurrentCellFrameShown(false);
@@ -46,13 +46,13 @@ VFormGridView::VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner
 }
 
 VFormGridView::~VFormGridView() {
-  if (fOwner) fOwner->GridGone(this);
+  if (formGrid) formGrid->GridGone(this);
 }
 
 // Events.
 
 int32_t VFormGridView::Post(int32_t event, int32_t column) {
-  if (!fOwner) return 0;
+  if (!formGrid) return 0;
   VFrameScriptContext context;
   context.event = event;
   context.column = column;
@@ -66,7 +66,7 @@ int32_t VFormGridView::Post(int32_t event, int32_t column) {
     context.target = context.methodId != 0 ? VFrameScriptContext::kTargetColumnMethod
                                            : VFrameScriptContext::kTargetListBoxMethod;
   }
-  return fOwner->RunGridEvent(context);
+  return formGrid->RunGridEvent(context);
 }
 
 int32_t VFormGridView::PostForListBox(int32_t event) { return Post(event, 0); }
@@ -121,7 +121,7 @@ int32_t VFormGridView::CountSelectedRows() const {
 }
 
 void VFormGridView::SetAnchorRow(int32_t row) {
-  if (row >= 1 && row <= GetSelectionElementCount()) fAnchorRow = row;
+  if (row >= 1 && row <= GetSelectionElementCount()) anchorRow = row;
 }
 
 // Drawing.
@@ -145,12 +145,12 @@ void VFormGridView::MouseLeftPane(VCellScrolledView*, PaneKind) {
 
 int32_t VFormGridView::GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const {
   if (!selected) return VGridView::GetCellBackColor(painter, false, color);
-  const bool focused = fOwner ? fOwner->HoldsEntryFocus() && fOwner->IsWindowActive() : true;
+  const bool focused = formGrid ? formGrid->HoldsEntryFocus() && formGrid->IsWindowActive() : true;
   return ToRgb(painter.GetLookColor(focused ? kLookSelectedBack : kLookInactiveSelectedBack) & 0xFFFFFF);
 }
 
 int32_t VFormGridView::GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const {
-  const bool focused = fOwner ? fOwner->HoldsEntryFocus() && fOwner->IsWindowActive() : true;
+  const bool focused = formGrid ? formGrid->HoldsEntryFocus() && formGrid->IsWindowActive() : true;
   if (selected && focused) return ToRgb(painter.GetLookColor(kLookSelectedText) & 0xFFFFFF);
   return color < 0 ? 0 : color;
 }
@@ -170,7 +170,7 @@ void VFormGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledVie
 
 bool VFormGridView::BeginCellEntryWithEvent(int32_t column, int32_t row) {
   if (!BeginCellEntry(column, row)) return false;
-  if (fOwner) fOwner->NoteEntryChange();
+  if (formGrid) formGrid->NoteEntryChange();
   Post(kGridEventEntryBegan, column);
   return true;
 }
@@ -180,7 +180,7 @@ void VFormGridView::EndCellEntryWithEvents(bool store) {
   const int32_t column = editColumn;
   bool stored = false;
   if (!EndCellEntry(store, &stored)) return;
-  if (fOwner) fOwner->NoteEntryChange();
+  if (formGrid) formGrid->NoteEntryChange();
   if (stored) Post(kGridEventDataChanged, column);
   Post(kGridEventEntryEnded, column);
 }
@@ -283,12 +283,12 @@ void VFormGridView::GetEditMenuState(GridEditMenuState& state) {
 
 void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
   const ControlPaneScope controls(*this, pane);
-  if (fOwner && !fOwner->HoldsEntryFocus()) fOwner->FocusRequested();
+  if (formGrid && !formGrid->HoldsEntryFocus()) formGrid->FocusRequested();
   if (!IsFocused()) RequestFocus();
   if (PressInCellEditor(column, row, clic)) return;
   VGridColumn* c = GetColumn(column);
-  fControlColumn = column;
-  fControlRow = row;
+  controlColumn = column;
+  controlRow = row;
   const bool wasEntering = cellEditor != nullptr;
   const int32_t entryRow = editRow;
   if (HasCurrentCell()) EndCellEntryWithEvents(true);
@@ -321,13 +321,13 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
       SelectRows(row, 1, 1, nullptr, false);
     } else {
       DeselectAllRows(&changed);
-      fAnchorRow = 0;
+      anchorRow = 0;
     }
     Invalidate(kRedrawLater);
     Post(kGridEventDoubleClick, column);
   } else if (!onRow) {
     DeselectAllRows(&changed);
-    fAnchorRow = 0;
+    anchorRow = 0;
     Invalidate(kRedrawLater);
     Post(kGridEventClick, column);
   } else if (clic.IsCtrl() || clic.IsShift() || clic.IsAlt()) {
@@ -337,10 +337,10 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
   } else {
     const bool wasSelected = IsRowSelected(row);
     SelectRows(row, 1, 0, &changed, false);
-    fAnchorRow = row;
+    anchorRow = row;
     if (changed) {
       Invalidate(kRedrawLater);
-      if (fOwner) fOwner->RedrawFormNow();
+      if (formGrid) formGrid->RedrawFormNow();
     }
     bool moveChanged = false;
     if (TrackRowMove(pane, row, clic, &moveChanged)) {
@@ -349,10 +349,10 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
     }
     // A second click on a selected row starts entry once the double-click interval has passed.
     if (c && IsColumnEditedAsText(column) && c->GetData() && wasSelected && (!wasEntering || entryRow == row)) {
-      fRecorder.RecordClick(clic);
-      fRecorder.SetClickTime(VSystem::GetTicks());
-      fRecorder.SetCell(column, row);
-      fRecorder.SetPane(pane);
+      eventRecorder.RecordClick(clic);
+      eventRecorder.SetClickTime(VSystem::GetTicks());
+      eventRecorder.SetCell(column, row);
+      eventRecorder.SetPane(pane);
       SetPendingFlags(kPendingDelayedEntry);
     }
     Post(kGridEventClick, column);
@@ -370,32 +370,32 @@ void VFormGridView::ClickWithModifiers(int32_t row, const VClic& clic, bool* cha
   }
   if (clic.IsShift()) {
     // From the anchor to the row, either way; without an anchor the range starts at 0: every row.
-    const int32_t first = std::min(fAnchorRow, row), last = std::max(fAnchorRow, row);
+    const int32_t first = std::min(anchorRow, row), last = std::max(anchorRow, row);
     SelectRows(first, first < 1 ? 0 : last - first + 1, 0, changed, false);
   } else if (clic.IsCtrl()) {
     if (IsRowSelected(row)) {
       SelectRows(row, 1, 2, changed, false);
     } else {
       SelectRows(row, 1, 1, changed, false);
-      fAnchorRow = row;
+      anchorRow = row;
     }
   } else {
     SelectRows(row, 1, 0, changed, false);
-    fAnchorRow = row;
+    anchorRow = row;
   }
 }
 
 bool VFormGridView::TrackRowMove(VCellScrolledView* pane, int32_t row, const VClic& clic, bool* changed) {
   int32_t drop = -1;
   bool inside = false;
-  if (!fOwner) return false;
+  if (!formGrid) return false;
   VClic inGrid = clic;
   int32_t px = 0, py = 0, gx = 0, gy = 0;
   pane->GetScreenPosition(&px, &py);
   GetScreenPosition(&gx, &gy);
   inGrid.Offset(px - gx, py - gy);
   // Where the form offers no drag of its own, movable rows are dragged within the list box.
-  if (!fOwner->TrackRowDrag(inGrid, &drop, &inside)) {
+  if (!formGrid->TrackRowDrag(inGrid, &drop, &inside)) {
     if (!AreRowsMovable() || !TrackRowPlace(clic, row, &drop)) return false;
     inside = true;
   }
@@ -403,16 +403,16 @@ bool VFormGridView::TrackRowMove(VCellScrolledView* pane, int32_t row, const VCl
   if (row < drop) --drop;
   MoveRow(row, drop);
   SelectRows(drop, 1, 0, changed, false);
-  fAnchorRow = drop;
-  fMovedRowFrom = row;
-  fMovedRowTo = drop;
+  anchorRow = drop;
+  movedRowFrom = row;
+  movedRowTo = drop;
   Invalidate(kRedrawLater);
   PostForListBox(kGridEventRowMoved);
   return true;
 }
 
 void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) {
-  if (fOwner && !fOwner->HoldsEntryFocus()) fOwner->FocusRequested();
+  if (formGrid && !formGrid->HoldsEntryFocus()) formGrid->FocusRequested();
   if (clic.IsRight()) {
     Post(kGridEventHeaderClick, column);
     return;
@@ -426,12 +426,12 @@ void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column,
   if (clic.IsCtrl() || clic.IsShift() || clic.IsAlt() || !IsValidColumn(column)) return;
   SelectHeaders(column, 1, 0, nullptr);
   Invalidate(kRedrawLater);
-  if (fOwner) fOwner->RedrawFormNow();
+  if (formGrid) formGrid->RedrawFormNow();
   int32_t position = 0;
   if (TrackColumnMove(pane, clic, column, GetLockedColumns(), &position)) {
     MoveColumn(column, position);
-    fMovedColumnFrom = column;
-    fMovedColumnTo = position;
+    movedColumnFrom = column;
+    movedColumnTo = position;
     Post(kGridEventColumnMoved, position);
     DeselectAllHeaders(nullptr);
     Invalidate(kRedrawLater);
@@ -440,7 +440,7 @@ void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column,
   // The handler, then the column's own method, may keep the sort from happening.
   const int32_t answer = Post(kGridEventHeaderClick, column);
   const int16_t method = GetColumnMethodId(column);
-  const bool go = answer == 0 && (method == 0 || !fOwner || fOwner->GetColumnMethodResult(method) == 0);
+  const bool go = answer == 0 && (method == 0 || !formGrid || formGrid->GetColumnMethodResult(method) == 0);
   if (go && IsSortable()) {
     SortOnHeaderClick(column, -1);
     Post(kGridEventHeaderSorted, column);
@@ -470,27 +470,27 @@ void VFormGridView::ScrollToRow(int32_t row, bool force) {
 int16_t VFormGridView::MoveSelection(bool up, bool shift) {
   const int32_t rows = GetRowCount();
   if (rows == 0) return kKeyHandled;
-  const int32_t old = fAnchorRow;
+  const int32_t old = anchorRow;
   int32_t next = 0;
   if (old > 0)
     next = up ? std::max(old - 1, 1) : std::min(old + 1, rows);
   else
     next = up ? rows : 1;
   if (!shift)
-    fExtendAnchorRow = 0;
-  else if (fExtendAnchorRow == 0)
-    fExtendAnchorRow = old;
+    extendAnchorRow = 0;
+  else if (extendAnchorRow == 0)
+    extendAnchorRow = old;
   bool changed = false;
-  if (fExtendAnchorRow == 0) {
+  if (extendAnchorRow == 0) {
     SelectRows(next, 1, 0, &changed, false);
-  } else if (std::abs(next - fExtendAnchorRow) > std::abs(old - fExtendAnchorRow)) {
+  } else if (std::abs(next - extendAnchorRow) > std::abs(old - extendAnchorRow)) {
     SelectRows(next, 1, 1, &changed, false);
   } else if (next != old) {
     SelectRows(old, 1, 2, &changed, false);
   }
-  fAnchorRow = next;
+  anchorRow = next;
   ScrollRowIntoView(next);
-  SetCurrentRow(fAnchorRow);
+  SetCurrentRow(anchorRow);
   SelectionChanged(changed);
   return kKeyHandled;
 }
@@ -498,12 +498,12 @@ int16_t VFormGridView::MoveSelection(bool up, bool shift) {
 int16_t VFormGridView::HandleKey(VKeySwitch& key) {
   const int16_t type = key.GetKeyType();
   if (HasCurrentCell()) {
-    if (cellEditor && fOwner) {
+    if (cellEditor && formGrid) {
       // The handler of the key may drop it by clearing the keystroke slot.
       const uint8_t typed = key.GetMacChar();
-      fOwner->SetKeystroke(typed);
+      formGrid->SetKeystroke(typed);
       Post(kGridEventBeforeKey, editColumn);
-      if (typed != 0 && fOwner->GetKeystroke() == 0) return kKeyHandled;
+      if (typed != 0 && formGrid->GetKeystroke() == 0) return kKeyHandled;
     }
     if (type == kGridTabKey) {
       MoveToTabCell(key.IsShift());
@@ -517,7 +517,7 @@ int16_t VFormGridView::HandleKey(VKeySwitch& key) {
       const int32_t column = editColumn;
       const int16_t answer = cellEditor->HandleKey(key);
       for (const int32_t event : {kGridEventAfterKey, kGridEventAfterEdit}) {
-        if (fOwner) fOwner->SetKeystroke(key.GetMacChar());
+        if (formGrid) formGrid->SetKeystroke(key.GetMacChar());
         Post(event, column);
       }
       if (answer != kKeyNotHandled) return answer;
@@ -546,10 +546,10 @@ int16_t VFormGridView::HandleKey(VKeySwitch& key) {
 void VFormGridView::Idle(bool mouseDown) {
   if (TestPendingFlags(kPendingDelayedEntry)) {
     if (VGridEventRecorder::IsButtonDown()) {
-      fRecorder.SetClickTime(VSystem::GetTicks());
-    } else if (fRecorder.IsDoubleClickTimeOver()) {
+      eventRecorder.SetClickTime(VSystem::GetTicks());
+    } else if (eventRecorder.IsDoubleClickTimeOver()) {
       ClearPendingFlags(kPendingDelayedEntry);
-      const int32_t column = fRecorder.GetColumn(), row = fRecorder.GetRow();
+      const int32_t column = eventRecorder.GetColumn(), row = eventRecorder.GetRow();
       if (IsColumnEditedAsText(column)) {
         Post(kGridEventBeforeDelayedEntry, column);
         ScrollRowIntoView(row);

@@ -105,28 +105,28 @@ class VFormGridView : public VGridView {
   bool IsRowSelected(int32_t row) const;
   int32_t CountSelectedRows() const;
 
-  int32_t GetAnchorRow() const { return fAnchorRow; }
+  int32_t GetAnchorRow() const { return anchorRow; }
   // Only for 1 <= row <= the selection array's count.
   void SetAnchorRow(int32_t row);
   void GetMovedColumns(int32_t* from, int32_t* to) const {
-    *from = fMovedColumnFrom;
-    *to = fMovedColumnTo;
+    *from = movedColumnFrom;
+    *to = movedColumnTo;
   }
   void GetMovedRows(int32_t* from, int32_t* to) const {
-    *from = fMovedRowFrom;
-    *to = fMovedRowTo;
+    *from = movedRowFrom;
+    *to = movedRowTo;
   }
   // The cell of the last click recorded before its event ran.
   void GetClickedCell(int32_t* column, int32_t* row) const {
-    *column = fControlColumn;
-    *row = fControlRow;
+    *column = controlColumn;
+    *row = controlRow;
   }
   void ResetDropMark() {
-    fDropRow = -1;
-    fDropKind = kDropNone;
+    dropRow = -1;
+    dropKind = kDropNone;
   }
-  int32_t GetDropRow() const { return fDropRow; }
-  uint8_t GetDropKind() const { return fDropKind; }
+  int32_t GetDropRow() const { return dropRow; }
+  uint8_t GetDropKind() const { return dropKind; }
   // While something is dragged over the list box: the row under the point (grid coordinates) and its
   // column, and the mark's rectangle (grid coordinates; empty when probing or off the rows). Kind 1
   // marks the row itself, kind 2 the place before the row of the half the point is in (the row after
@@ -165,6 +165,7 @@ class VFormGridView : public VGridView {
 
  protected:
   bool SelectionInCells() const override { return false; }
+  bool UsesRowArrays() const override { return true; }
 
  private:
   bool IsTabStop(int32_t column) const;
@@ -182,14 +183,14 @@ class VFormGridView : public VGridView {
   void EndEntryAndSelectRow(bool store);
   void ScrollRowIntoView(int32_t row);
 
-  VFormGridOwner* fOwner;
-  int32_t fAnchorRow = 0;
-  int32_t fExtendAnchorRow = 0;
-  int32_t fMovedColumnFrom = 0, fMovedColumnTo = 0;
-  int32_t fMovedRowFrom = 0, fMovedRowTo = 0;
-  int32_t fDropRow = -1;
-  uint8_t fDropKind = kDropNone;
-  int32_t fControlColumn = 0, fControlRow = 0;
+  VFormGridOwner* formGrid;
+  int32_t anchorRow = 0;
+  int32_t extendAnchorRow = 0;
+  int32_t movedColumnFrom = 0, movedColumnTo = 0;
+  int32_t movedRowFrom = 0, movedRowTo = 0;
+  int32_t dropRow = -1;
+  uint8_t dropKind = kDropNone;
+  int32_t controlColumn = 0, controlRow = 0;
   // The armed click of a delayed entry: its time in ticks and its cell.
-  VGridEventRecorder fRecorder{this};  // the click that may begin a delayed entry
+  VGridEventRecorder eventRecorder{this};  // the click that may begin a delayed entry
 };

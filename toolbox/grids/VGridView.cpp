@@ -193,7 +193,7 @@ void VGridView::SetVariableOwner(void* owner) {
 }
 
 int32_t VGridView::GetRowArrayValue(int32_t kind, int32_t row) const {
-  if (kind < kRowStyle || kind > kRowBackColor || !fRowData[kind]) return kNoRowValue;
+  if (kind < kRowStyle || kind > kRowBackColor || !fRowData[kind] || !UsesRowArrays()) return kNoRowValue;
   return fRowData[kind]->GetLongElement(row);
 }
 

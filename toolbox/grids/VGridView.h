@@ -487,6 +487,8 @@ class VGridView : public VCellView {
   void ReplaceColumns(std::vector<std::pair<std::unique_ptr<VGridColumn>, int16_t>>& columns);
   // Whether the cell view's selection mirrors the selection array (a list box keeps it in the array only).
   virtual bool SelectionInCells() const { return true; }
+  // A running form's list box alone draws its rows by the style and colour arrays.
+  virtual bool UsesRowArrays() const { return false; }
   // One body cell: background by row, selection and row arrays, the value, the grid lines.
   void DrawGridCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
                     int32_t height, bool selected);

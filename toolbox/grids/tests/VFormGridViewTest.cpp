@@ -196,6 +196,22 @@ TEST_F(VFormGridViewTest, ClicksChangeTheSelectionArrayAndReportTheirEvents) {
   EXPECT_EQ(grid->GetAnchorRow(), 0);
 }
 
+TEST_F(VFormGridViewTest, OnlyTheFormsListBoxDrawsItsRowsByTheRowArrays) {
+  ThreeColumns();
+  FillLongs("backs", {0xFF0000, -255, 0x00FF00, 0, 0, 0, 0, 0});
+  grid->BindRowArray(VGridView::kRowBackColor, Text("backs"));
+  EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowBackColor, 1), 0xFF0000);
+  EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowBackColor, 2), VGridView::kNoRowValue);
+  EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowStyle, 1), VGridView::kNoRowValue) << "not bound";
+  // A plain grid bound to the same array keeps it for sorting but draws without it.
+  const VRect place(0, 0, 100, 100);
+  auto* plain = new VGridView(window, &place);
+  plain->AppendBoundColumn(Text("names"), Text("Name"));
+  plain->BindRowArray(VGridView::kRowBackColor, Text("backs"));
+  plain->SyncRowCount();
+  EXPECT_EQ(plain->GetRowArrayValue(VGridView::kRowBackColor, 1), VGridView::kNoRowValue);
+}
+
 TEST_F(VFormGridViewTest, SingleSelectionKeepsOneRow) {
   ThreeColumns();
   grid->SetSelectionMode(1);
