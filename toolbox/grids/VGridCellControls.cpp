@@ -25,8 +25,8 @@ int32_t VGridColumn::GetControlKind() const {
 }
 
 void VGridColumn::InvalidateControl() {
-  VGridControlView* view = fControlView;
-  fControlView = nullptr;
+  VGridControlView* view = controlView;
+  controlView = nullptr;
   delete view;
 }
 

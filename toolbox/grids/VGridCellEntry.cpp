@@ -37,14 +37,14 @@ bool VGridColumn::IsEditedAsText() const {
   if (!fData || !fData->IsVariableData()) return false;
   const int32_t kind = fData->GetValueKind();
   return kind != kValueBoolean && kind != kValuePicture && kind != kValueEmpty && !HasRequiredList() &&
-         fNumberDisplay != kNumbersAsCheckBoxes;
+         numberDisplay != kNumbersAsCheckBoxes;
 }
 
 bool VGridColumn::ShowsCheckBoxes() const {
   if (!fData || !fData->IsVariableData()) return false;
   const auto* data = static_cast<const VGridVarData*>(fData.get());
   if (data->GetArrayType() == kLangBooleanArray) return fFormat.GetBooleanDisplay() == VGridFormat::kBooleanAsCheckBox;
-  return data->GetArrayType() == kLangLongArray && fNumberDisplay == kNumbersAsCheckBoxes;
+  return data->GetArrayType() == kLangLongArray && numberDisplay == kNumbersAsCheckBoxes;
 }
 
 bool VGridView::IsColumnEditedAsText(int32_t column) const {

@@ -75,7 +75,7 @@ class VGridColumn {
   int16_t GetExcludedList() const { return fExcludedList; }
   bool HasChoiceList() const { return fChoiceList != -1; }
   // A required list or values standing in for it.
-  bool HasRequiredList() const { return fRequiredList != -1 || fRequiredValues.has_value(); }
+  bool HasRequiredList() const { return fRequiredList != -1 || requiredValues.has_value(); }
   void SetChoiceList(int16_t list) {
     fChoiceList = list < -1 ? int16_t(-1) : list;
     InvalidateControl();
@@ -86,15 +86,15 @@ class VGridColumn {
   // Null removes them.
   void SetRequiredValues(const std::vector<std::string>* values);
   const std::vector<std::string>* GetRequiredValues() const {
-    return fRequiredValues ? &*fRequiredValues : nullptr;
+    return requiredValues ? &*requiredValues : nullptr;
   }
   void SetExcludedList(int16_t list) { fExcludedList = list < -1 ? int16_t(-1) : list; }
   // The column offers its list as a drop-down in its cells.
   void SetChoiceListPopup(bool on) {
-    if (on != fChoiceListPopup) InvalidateControl();
-    fChoiceListPopup = on;
+    if (on != choiceListPopup) InvalidateControl();
+    choiceListPopup = on;
   }
-  bool GetChoiceListPopup() const { return fChoiceListPopup; }
+  bool GetChoiceListPopup() const { return choiceListPopup; }
   // The drop-down shows in its cells: the popup is on, the column is bound and its list has a source
   // (Booleans shown as texts offer their two texts; check boxes, blobs and pointers never drop down).
   bool ShowsDropDown() const;
@@ -102,8 +102,8 @@ class VGridColumn {
   // list's; a Boolean column its true and false texts.
   void GetDropDownItems(std::vector<std::string>& items) const;
   // Numbers shown as the text of the list item whose number they are.
-  void SetNumbersAsList(bool on) { fNumbersAsList = on; }
-  bool GetNumbersAsList() const { return fNumbersAsList; }
+  void SetNumbersAsList(bool on) { numbersAsList = on; }
+  bool GetNumbersAsList() const { return numbersAsList; }
   // The text a number shows as: the required values' element of that number, else the item of that
   // number of the required list, else of the choice list. False when nothing matches.
   bool GetNumberListText(double value, VString& text) const;
@@ -116,15 +116,15 @@ class VGridColumn {
   static bool GetListItemText(int16_t list, int32_t number, VString& text);
   // 1 numbers through the format, 2 as check boxes; other values are refused.
   void SetNumberDisplay(uint8_t display) {
-    if (display == kNumbersAsValues || display == kNumbersAsCheckBoxes) fNumberDisplay = display;
+    if (display == kNumbersAsValues || display == kNumbersAsCheckBoxes) numberDisplay = display;
     InvalidateControl();
   }
-  uint8_t GetNumberDisplay() const { return fNumberDisplay; }
+  uint8_t GetNumberDisplay() const { return numberDisplay; }
   // The direction the header shows: 0 none, 1 ascending, 2 descending, mirrored in the header's
   // variable in the variable's own type. With reread the value written is taken as seen, so that the
   // grid's own change is not taken for one made by the methods.
   void SetSortState(uint8_t state, bool reread = false);
-  uint8_t GetSortState() const { return fSortState; }
+  uint8_t GetSortState() const { return sortState; }
   // Takes the header variable's value when the methods changed it; true then. A named variable that
   // cannot be read becomes a long integer 0.
   bool RefreshSortState();
@@ -138,8 +138,8 @@ class VGridColumn {
   void CopyHeaderFrom(const VGridColumn& other);
   void SetResizable(bool on) { fResizable = on; }
   bool IsResizable() const { return fResizable; }
-  void SetVisibleInForm(bool on) { fVisibleInForm = on; }
-  bool IsVisibleInForm() const { return fVisibleInForm; }
+  void SetVisibleInForm(bool on) { visibleInForm = on; }
+  bool IsVisibleInForm() const { return visibleInForm; }
   VGridHeaderInfo& GetHeaderInfo() { return fHeader; }
   const VGridHeaderInfo& GetHeaderInfo() const { return fHeader; }
   // -1 for the cell view's defaults.
@@ -150,8 +150,8 @@ class VGridColumn {
   int16_t GetMinWidth() const { return fMinWidth; }
   int16_t GetMaxWidth() const { return fMaxWidth; }
   // The 8-byte reference of the column's method as the form stores it.
-  uint8_t* GetMethodRef() { return fMethodRef; }
-  const uint8_t* GetMethodRef() const { return fMethodRef; }
+  uint8_t* GetMethodRef() { return methodRef; }
+  const uint8_t* GetMethodRef() const { return methodRef; }
   // The identifier of the column's own method, 0 when it has none.
   void SetMethodId(int16_t id) { fMethodId = id; }
   int16_t GetMethodId() const { return fMethodId; }
@@ -166,10 +166,10 @@ class VGridColumn {
   int32_t GetControlKind() const;
   // The view of that control, made by the grid over its cells pane and owned by the pane as its child;
   // deleted whenever what it shows changes. A view deleted with the pane is forgotten.
-  VGridControlView* GetControlView() const { return fControlView; }
-  void SetControlView(VGridControlView* view) { fControlView = view; }
+  VGridControlView* GetControlView() const { return controlView; }
+  void SetControlView(VGridControlView* view) { controlView = view; }
   void ForgetControlView(const VGridControlView* view) {
-    if (fControlView == view) fControlView = nullptr;
+    if (controlView == view) controlView = nullptr;
   }
   void InvalidateControl();
 
@@ -203,22 +203,22 @@ class VGridColumn {
   int16_t fChoiceList = -1;
   int16_t fRequiredList = -1;
   int16_t fExcludedList = -1;
-  uint8_t fNumberDisplay = kNumbersAsValues;
-  uint8_t fSortState = 0;
-  bool fNumbersAsList = false;
-  bool fChoiceListPopup = false;
-  std::optional<std::vector<std::string>> fRequiredValues;
+  uint8_t numberDisplay = kNumbersAsValues;
+  uint8_t sortState = 0;
+  bool numbersAsList = false;
+  bool choiceListPopup = false;
+  std::optional<std::vector<std::string>> requiredValues;
   // The header variable's value as last seen; the bridge gives no change counter.
   int64_t fSortStamp = -1;
   int16_t fMethodId = 0;
-  uint8_t fMethodRef[8] = {0};
+  uint8_t methodRef[8] = {0};
   int16_t fMinWidth = 10;
   int16_t fMaxWidth = 32000;
   VGridHeaderInfo fHeader;
   bool fEnterable = true;
   bool fResizable = true;
-  bool fVisibleInForm = true;
-  VGridControlView* fControlView = nullptr;
+  bool visibleInForm = true;
+  VGridControlView* controlView = nullptr;
   std::unique_ptr<VPicture> fPictureCache;
   uint32_t fPictureCacheVersion = UINT32_MAX;
 };
