@@ -164,7 +164,7 @@ int32_t VGridView::GetColumnValueKind(int32_t n) const {
   return column && column->GetData() ? column->GetData()->GetValueKind() : 0;
 }
 
-void VGridView::BindSelection(const VString& arrayName) {
+void VGridView::BindListBoxVariable(const VString& arrayName) {
   selectionData.reset();
   if (arrayName.GetLength() == 0) return;
   selectionData = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);

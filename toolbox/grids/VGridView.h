@@ -281,7 +281,7 @@ class VGridView : public VCellView {
 
   // The list box's Boolean array of selected rows, and the three row arrays (style, text colour,
   // background colour), each bound by name; an empty name unbinds.
-  void BindSelection(const VString& arrayName);
+  void BindListBoxVariable(const VString& arrayName);
   void BindRowArray(int32_t kind, const VString& arrayName);
   VGridVarData* GetSelectionData() const { return selectionData.get(); }
   int32_t GetRowArrayValue(int32_t kind, int32_t row) const;

@@ -114,7 +114,7 @@ class VFormGridViewTest : public WindowScreen {
     grid->AppendBoundColumn(Text("ids"), Text("Id"));
     grid->AppendBoundColumn(Text("notes"), Text("Note"));
     grid->SetColumnEnterable(2, false);
-    grid->BindSelection(Text("chosen"));
+    grid->BindListBoxVariable(Text("chosen"));
     grid->SyncRowCount();
   }
   struct Press {
@@ -283,7 +283,7 @@ TEST_F(VFormGridViewTest, HeaderClicksSortUnlessTheHandlerRefuses) {
   FillTexts("names", 3, "n");
   grid->AppendBoundColumn(Text("keys"), Text("Key"));
   grid->AppendBoundColumn(Text("names"), Text("Name"));
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   grid->SyncRowCount();
   owner.headerAnswer = 1;
   HeaderClick(1);

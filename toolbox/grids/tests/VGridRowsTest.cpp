@@ -66,7 +66,7 @@ class VGridRowsTest : public WindowScreen {
     grid->AppendBoundColumn(Text("key"), Text("Key"));
     grid->AppendBoundColumn(Text("name"), Text("Name"));
     grid->AppendBoundColumn(Text("second"), Text("Second"));
-    grid->BindSelection(Text("chosen"));
+    grid->BindListBoxVariable(Text("chosen"));
     grid->BindRowArray(VGridView::kRowStyle, Text("style"));
     grid->SyncRowCount();
     return rows;

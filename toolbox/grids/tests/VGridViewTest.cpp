@@ -110,7 +110,7 @@ TEST_F(VGridViewTest, RowsFollowTheShortestArray) {
   grid->AppendBoundColumn(Text("names"), Text("Name"));
   grid->AppendBoundColumn(Text("extra"), Text("Extra"));
   grid->AppendBoundColumn(Text("missing"), Text("Missing"));  // more columns than arrays
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   EXPECT_TRUE(grid->SyncRowCount());
   EXPECT_EQ(grid->GetRowCount(), 0);  // a column without its array shows no rows
   grid->DeleteColumns(4, 1, false, false);
@@ -236,7 +236,7 @@ TEST(VGridSelectionValueTest, RangesOfABooleanArray) {
 TEST_F(VGridViewTest, APressAndDragThroughTheWindowSelectsRows) {
   Fill("ids", kLangLongArray, 40);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   grid->SyncRowCount();
   PressAndDrag(CellOnScreen(1, 2), {CellOnScreen(1, 3), CellOnScreen(1, 4)});
   EXPECT_EQ(SelectedRows(), "2 3 4");
@@ -427,7 +427,7 @@ TEST_F(VGridViewTest, AnEntryIsRefusedWhereNoTextCanBeEntered) {
   engine.Array("flags", kLangBooleanArray, 3);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
   grid->AppendBoundColumn(Text("flags"), Text("Flag"));
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   grid->SyncRowCount();
   EXPECT_FALSE(grid->BeginCellEntry(2, 1)) << "Booleans are not entered as text";
   EXPECT_FALSE(grid->BeginCellEntry(1, 0));
@@ -554,7 +554,7 @@ TEST_F(VGridViewTest, APressOnACellsCheckBoxFlipsItsValue) {
   engine.Array("done", kLangBooleanArray, 4);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
   grid->AppendBoundColumn(Text("done"), Text("Done"));
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   grid->SyncRowCount();
   VGridColumn* done = grid->GetColumn(2);
   VRect box;
@@ -618,7 +618,7 @@ TEST_F(VGridViewTest, APressOnACellsCheckBoxFlipsItsValue) {
 TEST_F(VGridViewTest, ADoubleClickThroughTheWindowEntersTheCell) {
   Fill("names", kLangTextArray, 4);
   grid->AppendBoundColumn(Text("names"), Text("Name"));
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   grid->SyncRowCount();
   const DisplayPoint at = CellOnScreen(1, 3);
   // The second press a pixel over, as a hand does: the same place at the same instant is the same press.
