@@ -91,7 +91,7 @@ void WriteColumn(VStream& stream, const VGridColumn& column, int16_t width) {
 // A read column with the width it is to take.
 using ReadColumn = std::pair<std::unique_ptr<VGridColumn>, int16_t>;
 
-bool ReadColumnRecord(VStream& stream, ReadColumn& out) {
+bool ReadColumnFromStream(VStream& stream, ReadColumn& out) {
   out.first = std::make_unique<VGridColumn>();
   VGridColumn& c = *out.first;
   int16_t& width = out.second;
@@ -179,7 +179,7 @@ int32_t VGridView::ReadFromStream(VStream& stream, int32_t) {
   if (count < 0 || count > INT16_MAX || !stream.CanHold(count, kLeastColumnBytes)) return kDamaged;
   std::vector<ReadColumn> columns(static_cast<size_t>(count));
   for (ReadColumn& column : columns)
-    if (!ReadColumnRecord(stream, column)) return stream.GetError() != 0 ? int32_t(stream.GetError()) : kDamaged;
+    if (!ReadColumnFromStream(stream, column)) return stream.GetError() != 0 ? int32_t(stream.GetError()) : kDamaged;
   int16_t rowHeight = 0, headerHeight = 0, selectionMode = 0;
   bool headers = false, horizontal = false, vertical = false, sortable = false, movable = false;
   VStr<VGridVarData::kMostNameLength + 2> rowNames[3];
