@@ -228,7 +228,7 @@ void FolderPathText(uint8_t* text, std::string path, size_t capacity) {
   SetText(text, path, capacity);
 }
 
-void ProgramFolderPath(int16_t, EngineBlock& block) {
+void SelGetFolderPath(int16_t, EngineBlock& block) {
   int16_t kind = kFolderKindPreferences;
   const auto flag = int16_t(block.second == 1 ? 1 : 0);
   if (uint32_t(block.third) == kFolderByKind) {
@@ -245,7 +245,7 @@ void ProgramFolderPath(int16_t, EngineBlock& block) {
   FolderPathText(block.text, path, 255);
 }
 
-void PathOfFolderKind(int16_t, EngineBlock& block) {
+void SelGetPathOfFolderKind(int16_t, EngineBlock& block) {
   block.handle = 0;
   if (block.first < 0 || block.first > 0x7FFF) {
     block.error = kBadParameterBlock;
@@ -256,20 +256,20 @@ void PathOfFolderKind(int16_t, EngineBlock& block) {
 }
 
 // The program makes no service objects of its own at start-up and loads no helper library.
-void ServiceObjects(int16_t, EngineBlock& block) {
+void SelGetServiceObjects(int16_t, EngineBlock& block) {
   block.handle = 0;
   block.first = block.second = block.third = block.fourth = 0;
 }
 // The spelling library, loaded at the first demand, with its context and the user dictionary's
 // identifier; all empty when spelling is unavailable.
-void HelperLibrary(int16_t, EngineBlock& block) {
+void SelGetHelperLibrary(int16_t, EngineBlock& block) {
   const SpellLibraryHandOver given = HandOverSpellLibrary();
   block.handle = reinterpret_cast<intptr_t>(given.library);
   block.first = reinterpret_cast<intptr_t>(given.context);
   block.second = given.userDictionary;
 }
 
-void SwapEventHook(int16_t, EngineBlock& block) {
+void SelSwapEventHook(int16_t, EngineBlock& block) {
   CallBackState& state = TheCallBackState();
   void* previous = state.eventHook;
   state.eventHook = reinterpret_cast<void*>(block.handle);
@@ -284,7 +284,7 @@ void DatabaseParameter13(int16_t, EngineBlock& block) {
 
 // The text at 10 through the process's channel as the language's send command sends it: its output
 // map, then the channel's write; 270 is 1 when that failed (no channel included).
-void SerialSendText(int16_t, EngineBlock& block) {
+void SelSerialSendText(int16_t, EngineBlock& block) {
   block.error = 0;
   const size_t length = block.text[0];
   if (length == 0) return;
@@ -304,7 +304,7 @@ void SerialSendText(int16_t, EngineBlock& block) {
 // At most 255 characters from the process's channel into 10, through its input map: what the
 // document holds, or what the serial port sent before the channel's time-out; none without a
 // channel.
-void SerialReceiveText(int16_t, EngineBlock& block) {
+void SelSerialReceiveText(int16_t, EngineBlock& block) {
   block.text[0] = 0;
   const SerialChannelState& channel = CurrentChannel();
   if (channel.outputReference == 0) {
@@ -358,14 +358,14 @@ const SelectorRow kRows[] = {
     {kSelGetWebConnectionAddresses, WebConnectionAddresses},
     {kSelWebTimeout, WebTimeout},
     {kSelGetCurrentUserId, CurrentUserId},
-    {kSelGetFolderPath, ProgramFolderPath},
-    {kSelGetServiceObjects, ServiceObjects},
-    {kSelSwapEventHook, SwapEventHook, SelectorSide::kClient},
-    {kSelGetPathOfFolderKind, PathOfFolderKind},
+    {kSelGetFolderPath, SelGetFolderPath},
+    {kSelGetServiceObjects, SelGetServiceObjects},
+    {kSelSwapEventHook, SelSwapEventHook, SelectorSide::kClient},
+    {kSelGetPathOfFolderKind, SelGetPathOfFolderKind},
     {kSelCallDatabaseParameter13, DatabaseParameter13},
-    {kSelSerialReceiveText, SerialReceiveText},
-    {kSelSerialSendText, SerialSendText},
-    {kSelGetHelperLibrary, HelperLibrary},
+    {kSelSerialReceiveText, SelSerialReceiveText},
+    {kSelSerialSendText, SelSerialSendText},
+    {kSelGetHelperLibrary, SelGetHelperLibrary},
 };
 
 }  // namespace

@@ -11,24 +11,24 @@
 
 namespace {
 
-void Alert(int16_t, EngineBlock& block) { ShowAlertSelector(block); }
-void Confirm(int16_t, EngineBlock& block) { ShowConfirmSelector(block); }
+void SelAlert(int16_t, EngineBlock& block) { ShowAlertSelector(block); }
+void SelConfirm(int16_t, EngineBlock& block) { ShowConfirmSelector(block); }
 // A language value the bridge had filled, freed with what it holds.
-void ReleaseValue(int16_t, EngineBlock& block) {
+void SelDisposeValue(int16_t, EngineBlock& block) {
   if (auto* value = reinterpret_cast<LangValue*>(block.first)) DisposeValue(*value);
 }
 void Picture(int16_t, EngineBlock& block) { ConvertPictureSelector(block); }
-void Compress(int16_t, EngineBlock& block) { CompressBlockSelector(block); }
+void SelCompressBlock(int16_t, EngineBlock& block) { CompressBlockSelector(block); }
 void Resource(int16_t selector, EngineBlock& block) {
   if (!DispatchResourceSelector(selector, &block)) block.error = kEngineNotAvailable;
 }
 
 const SelectorRow kRows[] = {
-    {kSelShowAlert, Alert},
-    {kSelConfirm, Confirm},
-    {kSelReleaseValue, ReleaseValue},
+    {kSelShowAlert, SelAlert},
+    {kSelConfirm, SelConfirm},
+    {kSelReleaseValue, SelDisposeValue},
     {kSelConvertPicture, Picture},
-    {kSelCompressBlock, Compress},
+    {kSelCompressBlock, SelCompressBlock},
     {kSelResAdd, Resource},
     {kSelResRelease, Resource},
     {kSelResDetach, Resource},

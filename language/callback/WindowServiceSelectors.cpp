@@ -22,7 +22,7 @@ constexpr int16_t kSelUpdateProcessWindows = 46;
 constexpr int16_t kSelNewWindow = 379;
 constexpr int16_t kSelLendWindows = 408;
 
-void NewWindow(int16_t, EngineBlock& block) {
+void SelNewWindow(int16_t, EngineBlock& block) {
   const auto* bounds = reinterpret_cast<const TbRect*>(block.first);
   block.handle = 0;
   if (!bounds || bounds->right <= bounds->left || bounds->bottom <= bounds->top) {
@@ -60,7 +60,7 @@ void UpdateProcessWindows(int16_t, EngineBlock&) {
 
 bool IsProcess(intptr_t n) { return n >= 1 && n <= ProcessCount() && ProcessIsAlive(int16_t(n)); }
 
-void LendWindows(int16_t, EngineBlock& block) {
+void SelLendWindows(int16_t, EngineBlock& block) {
   const intptr_t owner = block.first, borrower = block.second;
   if (!IsProcess(owner) || !IsProcess(borrower) || owner == borrower) {
     block.error = kBadParameterBlock;
@@ -92,8 +92,8 @@ void LendWindows(int16_t, EngineBlock& block) {
 
 const SelectorRow kRows[] = {
     {kSelUpdateProcessWindows, UpdateProcessWindows, SelectorSide::kClient},
-    {kSelNewWindow, NewWindow, SelectorSide::kClient},
-    {kSelLendWindows, LendWindows, SelectorSide::kClient},
+    {kSelNewWindow, SelNewWindow, SelectorSide::kClient},
+    {kSelLendWindows, SelLendWindows, SelectorSide::kClient},
 };
 
 }  // namespace
