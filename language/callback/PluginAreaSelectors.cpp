@@ -149,7 +149,7 @@ uint16_t SubCodeOf(intptr_t kind) {
 
 // 180: the shared event and extra word are the caller's again afterwards, since a plug-in may ask
 // this while it handles an event of its own.
-void AreaEvent(int16_t, EngineBlock& block) {
+void SelAreaEvent(int16_t, EngineBlock& block) {
   PluginWindowState& windows = ThePluginWindows();
   const TbEventRecord savedEvent = windows.areaEvent;
   void* savedExtra = windows.areaEventExtra;
@@ -188,7 +188,7 @@ const SelectorRow kRows[] = {
     {kSelDisposeAreaRecord, DisposeAreaRecord},
     {kSelSetPluginSharedWord, SetSharedWord},
     {kSelGetPluginSharedWord, GetSharedWord},
-    {kSelAreaEvent, AreaEvent, SelectorSide::kClient},
+    {kSelAreaEvent, SelAreaEvent, SelectorSide::kClient},
 };
 
 }  // namespace

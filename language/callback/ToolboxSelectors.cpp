@@ -17,17 +17,22 @@ void SelConfirm(int16_t, EngineBlock& block) { ShowConfirmSelector(block); }
 void SelDisposeValue(int16_t, EngineBlock& block) {
   if (auto* value = reinterpret_cast<LangValue*>(block.first)) DisposeValue(*value);
 }
-void Picture(int16_t, EngineBlock& block) { ConvertPictureSelector(block); }
+void SelPictureToNative(int16_t, EngineBlock& block) { ConvertPictureSelector(block); }
 void SelCompressBlock(int16_t, EngineBlock& block) { CompressBlockSelector(block); }
 void Resource(int16_t selector, EngineBlock& block) {
   if (!DispatchResourceSelector(selector, &block)) block.error = kEngineNotAvailable;
 }
+// The structure's pseudo-resource file: closed after writing, its number, written, made current.
+void SelClosePseudoResFile(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelGetStructureResFile(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelUpdatePseudoResFile(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelUsePseudoResFile(int16_t selector, EngineBlock& block) { Resource(selector, block); }
 
 const SelectorRow kRows[] = {
     {kSelShowAlert, SelAlert},
     {kSelConfirm, SelConfirm},
     {kSelReleaseValue, SelDisposeValue},
-    {kSelConvertPicture, Picture},
+    {kSelConvertPicture, SelPictureToNative},
     {kSelCompressBlock, SelCompressBlock},
     {kSelResAdd, Resource},
     {kSelResRelease, Resource},
@@ -37,11 +42,11 @@ const SelectorRow kRows[] = {
     {kSelResSetLoad, Resource},
     {kSelResTypes, Resource},
     {kSelOpenStructure, Resource},
-    {kSelCloseStructure, Resource},
+    {kSelCloseStructure, SelClosePseudoResFile},
     {kSelCreateStructure, Resource},
-    {kSelCurrentStructure, Resource},
-    {kSelUpdateStructure, Resource},
-    {kSelUseResFile, Resource},
+    {kSelCurrentStructure, SelGetStructureResFile},
+    {kSelUpdateStructure, SelUpdatePseudoResFile},
+    {kSelUseResFile, SelUsePseudoResFile},
     {kSelResUniqueID, Resource},
     {kSelResReleaseLock, Resource},
     {kSelResRemove, Resource},
