@@ -45,16 +45,16 @@ enum : int32_t { kBuiltInCode = 0, kLibraryCode = 1 };
 
 int32_t gSharedWord = 0;
 
-void PluginResourceBase(int16_t, EngineBlock& block) {
+void SelGetPluginResourceBase(int16_t, EngineBlock& block) {
   const PluginEntry* p = PluginTableAt(CurrentPlugInNumber);
   block.first = p ? p->commandList : 0;
 }
 
-void IsEngineThere(int16_t, EngineBlock& block) { block.first = 1; }
+void SelIsEngineThere(int16_t, EngineBlock& block) { block.first = 1; }
 
 // 10 the name in 32 bytes, 272 the id, 266 the data word, 280 the kind of code (a shared object or
 // built in), 284 the resource file, 276 the entry; all zero outside the table.
-void PluginInfo(int16_t, EngineBlock& block) {
+void SelGetPluginInfo(int16_t, EngineBlock& block) {
   const PluginEntry* p = block.first >= 1 && block.first <= PluginTableCount() ? PluginTableAt(int16_t(block.first))
                                                                               : nullptr;
   std::memset(block.text, 0, kPluginNameBytes);
@@ -70,12 +70,12 @@ void PluginInfo(int16_t, EngineBlock& block) {
   block.second = reinterpret_cast<intptr_t>(p->entry);
 }
 
-void LowMemoryHandlerAddress(int16_t, EngineBlock& block) {
+void SelGetLowMemoryHandler(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(&LowMemoryHandler);
 }
 
 // The program has no form wizard, so no samples.
-void SampleNames(int16_t, EngineBlock& block) {
+void SelGetSampleNames(int16_t, EngineBlock& block) {
   block.handle = 0;
   block.first = 0;
   block.error = kCallBackNoMemory;
@@ -83,7 +83,7 @@ void SampleNames(int16_t, EngineBlock& block) {
 
 // The record's second handle, then the record; each only when it is one of ours, the
 // inner one only when the record is long enough to hold it.
-void DisposeAreaRecord(int16_t, EngineBlock& block) {
+void SelDisposeAreaRecord(int16_t, EngineBlock& block) {
   auto record = reinterpret_cast<TbHandle>(block.handle);
   if (!record) return;
   if (!TbIsHandle(record)) {
@@ -98,7 +98,7 @@ void DisposeAreaRecord(int16_t, EngineBlock& block) {
   TbDisposeHandle(record);
 }
 
-void FindPluginById(int16_t, EngineBlock& block) {
+void SelFindPluginById(int16_t, EngineBlock& block) {
   const int16_t id = int16_t(block.first);
   block.second = 0;
   block.handle = 0;
@@ -110,7 +110,7 @@ void FindPluginById(int16_t, EngineBlock& block) {
     }
 }
 
-void SetAreaWindowTitle(int16_t, EngineBlock& block) {
+void SelSetAreaWindowTitle(int16_t, EngineBlock& block) {
   int16_t index = FindPluginWindowByAreaData(int32_t(block.handle));
   if (index == 0) index = FindPluginAreaIndex(reinterpret_cast<TbWindowPtr>(block.fifth));
   block.sixth = index;
@@ -118,7 +118,7 @@ void SetAreaWindowTitle(int16_t, EngineBlock& block) {
   TbSetWTitle(PluginWindowAt(index)->window, block.text);
 }
 
-void OpenAreaWindow(int16_t, EngineBlock& block) {
+void SelOpenAreaWindow(int16_t, EngineBlock& block) {
   block.handle = 0;
   // The bounds fill the block's bytes from 272 on as four 16-bit values: top, left, bottom, right.
   int16_t bounds[4];
@@ -132,14 +132,14 @@ void OpenAreaWindow(int16_t, EngineBlock& block) {
   if (const PluginWindowEntry* e = PluginWindowAt(FindPluginAreaIndex(window))) block.handle = e->areaData;
 }
 
-void CloseAreaWindow(int16_t, EngineBlock& block) {
+void SelCloseAreaWindow(int16_t, EngineBlock& block) {
   const int16_t index = FindPluginWindowByAreaData(int32_t(block.handle));
   block.fifth = index;
   if (index > 0) ClosePluginWindow(PluginWindowAt(index)->window, false);
 }
 
-void SetSharedWord(int16_t, EngineBlock& block) { gSharedWord = int32_t(block.handle); }
-void GetSharedWord(int16_t, EngineBlock& block) { block.handle = gSharedWord; }
+void SelSetPluginSharedWord(int16_t, EngineBlock& block) { gSharedWord = int32_t(block.handle); }
+void SelGetPluginSharedWord(int16_t, EngineBlock& block) { block.handle = gSharedWord; }
 
 uint16_t SubCodeOf(intptr_t kind) {
   if (uint32_t(kind) == TbFourCC("HRGN")) return kAreaCallRegion;
@@ -176,18 +176,18 @@ void SelAreaEvent(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelGetPluginResourceBase, PluginResourceBase},
-    {kSelIsEngineThere, IsEngineThere},
-    {kSelFindPluginById, FindPluginById},
-    {kSelSetAreaWindowTitle, SetAreaWindowTitle, SelectorSide::kClient},
-    {kSelOpenAreaWindow, OpenAreaWindow, SelectorSide::kClient},
-    {kSelCloseAreaWindow, CloseAreaWindow, SelectorSide::kClient},
-    {kSelGetLowMemoryHandler, LowMemoryHandlerAddress},
-    {kSelGetPluginInfo, PluginInfo},
-    {kSelGetSampleNames, SampleNames},
-    {kSelDisposeAreaRecord, DisposeAreaRecord},
-    {kSelSetPluginSharedWord, SetSharedWord},
-    {kSelGetPluginSharedWord, GetSharedWord},
+    {kSelGetPluginResourceBase, SelGetPluginResourceBase},
+    {kSelIsEngineThere, SelIsEngineThere},
+    {kSelFindPluginById, SelFindPluginById},
+    {kSelSetAreaWindowTitle, SelSetAreaWindowTitle, SelectorSide::kClient},
+    {kSelOpenAreaWindow, SelOpenAreaWindow, SelectorSide::kClient},
+    {kSelCloseAreaWindow, SelCloseAreaWindow, SelectorSide::kClient},
+    {kSelGetLowMemoryHandler, SelGetLowMemoryHandler},
+    {kSelGetPluginInfo, SelGetPluginInfo},
+    {kSelGetSampleNames, SelGetSampleNames},
+    {kSelDisposeAreaRecord, SelDisposeAreaRecord},
+    {kSelSetPluginSharedWord, SelSetPluginSharedWord},
+    {kSelGetPluginSharedWord, SelGetPluginSharedWord},
     {kSelAreaEvent, SelAreaEvent, SelectorSide::kClient},
 };
 

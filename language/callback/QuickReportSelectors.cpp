@@ -77,7 +77,7 @@ void AddQuickReportColumn(int16_t, EngineBlock&) {}
 
 // An area's rows and columns: without a report object no area has any, so every column and row
 // number is out of range (-1), as is a block that is no area or an operation of no known name.
-void SelQuickReportAreaCall(int16_t, EngineBlock& block) { block.error = kEditorCancelled; }
+void QuickReportAreaCall(int16_t, EngineBlock& block) { block.error = kEditorCancelled; }
 
 const SelectorRow kRows[] = {
     {kSelEditQuickReport, EditQuickReport, SelectorSide::kClient},
@@ -86,7 +86,7 @@ const SelectorRow kRows[] = {
     {kSelRunQuickReport, RunQuickReport, SelectorSide::kClient},
     {kSelNewQuickReport, NewQuickReport, SelectorSide::kClient},
     {kSelAddQuickReportColumn, AddQuickReportColumn, SelectorSide::kClient},
-    {kSelQuickReportAreaCall, SelQuickReportAreaCall, SelectorSide::kClient},
+    {kSelQuickReportAreaCall, QuickReportAreaCall, SelectorSide::kClient},
 };
 
 }  // namespace

@@ -41,7 +41,7 @@ void SelNewWindow(int16_t, EngineBlock& block) {
 
 // Each window's owner (a dialog, a form, a plug-in area) draws it through the update event it is
 // handed; a window nobody draws has its update taken all the same, so that it is not asked again.
-void UpdateProcessWindows(int16_t, EngineBlock&) {
+void SelUpdateProcessWindows(int16_t, EngineBlock&) {
   const int16_t me = CurrentProcessNumber();
   std::vector<TbWindowPtr> windows;
   for (int32_t i = 1; i <= WindowTableCount(); ++i)
@@ -91,7 +91,7 @@ void SelLendWindows(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelUpdateProcessWindows, UpdateProcessWindows, SelectorSide::kClient},
+    {kSelUpdateProcessWindows, SelUpdateProcessWindows, SelectorSide::kClient},
     {kSelNewWindow, SelNewWindow, SelectorSide::kClient},
     {kSelLendWindows, SelLendWindows, SelectorSide::kClient},
 };
