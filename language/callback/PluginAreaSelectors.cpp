@@ -5,7 +5,8 @@
 // the form wizard (593: none here), an area record disposed of (599) and the engine's call on an
 // area (180: the plug-in window of the current port, else the running form's area whose data word
 // is 304; AreaEngineCall.h says where each field goes). An area is named by its area data, the word
-// the plug-in gave it at initialisation.
+// the plug-in gave it at initialisation. The program's environment (56): the flag words, the
+// structure file's name and folder, the program's version.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -14,10 +15,13 @@
 #include "language/callback/CallBackServices.h"
 #include "language/callback/PluginWindows.h"
 #include "language/callback/SelectorTable.h"
+#include "language/commands/SystemEnvironmentCommands.h"
 #include "language/core/LowMemoryHandler.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/system/KeyboardSettings.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/values/CallBackCodes.h"
 
@@ -25,6 +29,7 @@ namespace {
 
 constexpr int16_t kSelGetPluginResourceBase = 23;
 constexpr int16_t kSelIsEngineThere = 45;
+constexpr int16_t kSelGetEnvironment = 56;
 constexpr int16_t kSelFindPluginById = 64;
 constexpr int16_t kSelSetAreaWindowTitle = 66;
 constexpr int16_t kSelOpenAreaWindow = 67;
@@ -51,6 +56,32 @@ void SelGetPluginResourceBase(int16_t, EngineBlock& block) {
 }
 
 void SelIsEngineThere(int16_t, EngineBlock& block) { block.first = 1; }
+
+// Bits 30 and 26 are always set; 27 would say compiled code runs (the interpreter runs every
+// method here). The values the program keeps no counterpart of stay 0: the progress and process
+// bits 28 and 24, the engine's bit 29 of 266, the folder's value at 280 and the program value at
+// 304, which the toolbox reads as a resource file of the engine's (0: none).
+constexpr uint32_t kEnvironmentAlwaysSet = (1u << 30) | (1u << 26);
+
+void SelGetEnvironment(int16_t, EngineBlock& block) {
+  block.first = intptr_t(kEnvironmentAlwaysSet);
+  block.handle = 0;
+  block.text[0] = 0;
+  block.small[1] = 0;
+  block.real = 0;
+  if (gStructurePseudoResFile) {
+    const TbFileSpec& spec = gStructurePseudoResFile->GetSpec();
+    std::memcpy(block.text, spec.name, size_t(spec.name[0]) + 1);
+    block.small[1] = spec.vRefNum;
+    block.real = double(spec.parID);
+  }
+  block.second = intptr_t(kProgramVersionWord & 0xFFFF);
+  block.third = 0;
+  block.fourth = 0;
+  block.fifth = 0;
+  block.secondText[0] = 0;
+  block.secondFlag = 0;
+}
 
 // 10 the name in 32 bytes, 272 the id, 266 the data word, 280 the kind of code (a shared object or
 // built in), 284 the resource file, 276 the entry; all zero outside the table.
@@ -178,6 +209,7 @@ void SelAreaEvent(int16_t, EngineBlock& block) {
 const SelectorRow kRows[] = {
     {kSelGetPluginResourceBase, SelGetPluginResourceBase},
     {kSelIsEngineThere, SelIsEngineThere},
+    {kSelGetEnvironment, SelGetEnvironment},
     {kSelFindPluginById, SelFindPluginById},
     {kSelSetAreaWindowTitle, SelSetAreaWindowTitle, SelectorSide::kClient},
     {kSelOpenAreaWindow, SelOpenAreaWindow, SelectorSide::kClient},
