@@ -22,6 +22,29 @@ void SelCompressBlock(int16_t, EngineBlock& block) { CompressBlockSelector(block
 void Resource(int16_t selector, EngineBlock& block) {
   if (!DispatchResourceSelector(selector, &block)) block.error = kEngineNotAvailable;
 }
+// The design resources of the file the block names, each through the family's dispatch.
+void SelResAdd(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResMarkPurgeable(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResDetach(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResChanged(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResLock(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResSetLoad(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResListTypes(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResOpenStructure(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResCreateStructure(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResUniqueNumber(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResRelease(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResRemove(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResGet(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResGetIndexed(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResCount(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResGetInfo(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResSetName(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResCountTypes(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResGetIndexedType(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResListNumbers(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResListNames(int16_t selector, EngineBlock& block) { Resource(selector, block); }
+void SelResGetSize(int16_t selector, EngineBlock& block) { Resource(selector, block); }
 // The structure's pseudo-resource file: closed after writing, its number, written, made current.
 void SelClosePseudoResFile(int16_t selector, EngineBlock& block) { Resource(selector, block); }
 void SelGetStructureResFile(int16_t selector, EngineBlock& block) { Resource(selector, block); }
@@ -34,32 +57,32 @@ const SelectorRow kRows[] = {
     {kSelReleaseValue, SelDisposeValue},
     {kSelConvertPicture, SelPictureToNative},
     {kSelCompressBlock, SelCompressBlock},
-    {kSelResAdd, Resource},
-    {kSelResRelease, Resource},
-    {kSelResDetach, Resource},
-    {kSelResChanged, Resource},
-    {kSelResLock, Resource},
-    {kSelResSetLoad, Resource},
-    {kSelResTypes, Resource},
-    {kSelOpenStructure, Resource},
+    {kSelResAdd, SelResAdd},
+    {kSelResRelease, SelResMarkPurgeable},
+    {kSelResDetach, SelResDetach},
+    {kSelResChanged, SelResChanged},
+    {kSelResLock, SelResLock},
+    {kSelResSetLoad, SelResSetLoad},
+    {kSelResTypes, SelResListTypes},
+    {kSelOpenStructure, SelResOpenStructure},
     {kSelCloseStructure, SelClosePseudoResFile},
-    {kSelCreateStructure, Resource},
+    {kSelCreateStructure, SelResCreateStructure},
     {kSelCurrentStructure, SelGetStructureResFile},
     {kSelUpdateStructure, SelUpdatePseudoResFile},
     {kSelUseResFile, SelUsePseudoResFile},
-    {kSelResUniqueID, Resource},
-    {kSelResReleaseLock, Resource},
-    {kSelResRemove, Resource},
-    {kSelResGet, Resource},
-    {kSelResGetIndexed, Resource},
-    {kSelResCount, Resource},
-    {kSelResGetInfo, Resource},
-    {kSelResSetName, Resource},
-    {kSelResCountTypes, Resource},
-    {kSelResGetIndexedType, Resource},
-    {kSelResListNumbers, Resource},
-    {kSelResListNames, Resource},
-    {kSelResGetSize, Resource},
+    {kSelResUniqueID, SelResUniqueNumber},
+    {kSelResReleaseLock, SelResRelease},
+    {kSelResRemove, SelResRemove},
+    {kSelResGet, SelResGet},
+    {kSelResGetIndexed, SelResGetIndexed},
+    {kSelResCount, SelResCount},
+    {kSelResGetInfo, SelResGetInfo},
+    {kSelResSetName, SelResSetName},
+    {kSelResCountTypes, SelResCountTypes},
+    {kSelResGetIndexedType, SelResGetIndexedType},
+    {kSelResListNumbers, SelResListNumbers},
+    {kSelResListNames, SelResListNames},
+    {kSelResGetSize, SelResGetSize},
 };
 
 }  // namespace
