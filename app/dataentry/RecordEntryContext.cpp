@@ -3,6 +3,7 @@
 #include "app/dataentry/ChoiceObjects.h"
 #include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryShellServices.h"
+#include "forms/runtime/FormEditCommands.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
@@ -69,6 +70,14 @@ bool ProcessEntersTable(int16_t process, int16_t table) {
   return false;
 }
 
+TableSet256 TablesInEntry(int16_t process) {
+  TableSet256 tables;
+  for (const RecordEntryContext* entry : RunningEntries())
+    if (entry->Process() == process && !entry->Done() && entry->EntryTable() > 0 && entry->EntryTable() < 256)
+      tables.set(size_t(entry->EntryTable()));
+  return tables;
+}
+
 bool SpellCheckRunningEntryArea() {
   RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
   auto* control = entry ? dynamic_cast<VFormObject_Control*>(entry->GetFocusObject()) : nullptr;
@@ -96,6 +105,8 @@ void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == kActionAccep
 
 // The moves need the mandatory values; delete asks first; pages step when the focus lets go.
 bool RecordEntryContext::RunEntryAction(int16_t action) {
+  // Edit commands act on the focus object in every mode, search values too.
+  if (const int16_t item = EntryEditItemOfAction(action)) return DoEntryEditCommand(item);
   // Search values have no record to move from or to delete.
   if ((fQueryMode || SubrecordMode()) && action != kEntryActionNextPage && action != kEntryActionPreviousPage &&
       action != kEntryActionFirstPage && action != kEntryActionLastPage)
@@ -145,12 +156,19 @@ void RecordEntryContext::UpdateCommandStates() {
   uint8_t states[kCommandStates];
   ComputeCommandStates(*this, states);
   ApplyActionStates(*this, states);
+  if (EntryWindowInFront(*this)) Installed<EntryShellServices>().applyMenuStates(states, kCommandStates);
   if (fNavigator && fNavigator->UpdateNavigator())
     if (VFormWindow* window = FindWindow()) {
       int16_t width = 0, height = 0;
       GetFormSize(&width, &height);
       window->InvalidateFormRect(ObjectRect{0, 0, height, fNavigator->Width()});
     }
+}
+
+bool RecordEntryContext::DoEntryEditCommand(int16_t item) {
+  const bool done = DoFormEditCommand(*this, item);
+  UpdateCommandStates();
+  return done;
 }
 
 void RecordEntryContext::ShowNavigator() {
