@@ -35,7 +35,8 @@ enum class CompiledKind : uint8_t {
   kAssign,    // slot := a op b (or a)
   kParameter, // $n := a op b (or a)
   kElement,   // slot{index} := a op b (or a) over a real or long integer array
-  kCall,      // Method(arguments) alone or assigned to a variable, each argument a op b (or a)
+  kCall,      // Method(arguments) alone or assigned to a variable, each argument a op b (or a), or
+              // $n := Method(arguments) op Method(...), the first call's arguments of that kind
 };
 
 struct CompiledCall;
@@ -66,7 +67,8 @@ struct CompiledLine {
 // A call line's decoded form, which runs the call, and its arguments as lines of one value each.
 struct CompiledCall {
   DecodedLine* decoded = nullptr;
-  DecodedItem* method = nullptr;
+  DecodedItem* method = nullptr;  // the call, or the first of the two
+  bool ofParameter = false;       // $n := call op call
   std::vector<CompiledLine> arguments;
 };
 constexpr size_t kMostCompiledArguments = 4;

@@ -764,7 +764,10 @@ constexpr uint8_t kBodyNeverFused = 1;
   task->linesUntilChecks = left - 1;
   call->lineNumber = at;
   w.code.Prepare(call, at);
-  if (!RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag)) return false;
+  const bool ran = site.ofParameter
+                       ? RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag)
+                       : RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag);
+  if (!ran) return false;
   if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) CheckInterrupt(call);
   return true;
 }
