@@ -323,7 +323,7 @@ class CompiledLines {
   return true;
 }
 
-inline bool CompiledLines::Condition(const CompiledLine& c, LanguageTask* task, MethodCall* call, bool* on) {
+[[gnu::always_inline]] inline bool CompiledLines::Condition(const CompiledLine& c, LanguageTask* task, MethodCall* call, bool* on) {
   CompiledNumber value;
   uint8_t flag = task->fixedTypeFlag;
   if (!Value(c, task, call, value, &flag) || value.tag != kLangBoolean) return false;
