@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "app/dataentry/RecordEntryContext.h"
+#include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormWindow.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/commands/DatabaseAccess.h"
+#include "toolbox/system/FrontWindows.h"
 
 namespace {
 
@@ -30,6 +33,13 @@ void ComputeCommandStates(RecordEntryContext& context, uint8_t states[kCommandSt
   states[kEntryActionAcceptPrevious] = states[kEntryActionAcceptFirst] = Flag(previous);
   states[kEntryActionDelete] = Flag(!still && context.Modifiable());
   states[kEntryActionShowClipboard] = states[kEntryActionNone] = 1;
+  // The edit actions follow what the focus object can do, while its window is the one in front.
+  if (EntryWindowInFront(context)) FillEditActionStates(context, states, kCommandStates);
+}
+
+bool EntryWindowInFront(const VFormContext& context) {
+  const VFormWindow* window = context.FindWindow();
+  return window && window->GetMacWindow() && window->GetMacWindow() == GetFrontDocumentWindow();
 }
 
 bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandStates]) {

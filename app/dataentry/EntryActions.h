@@ -1,7 +1,7 @@
 // EntryActions: the standard entry actions that buttons carry beyond accept and cancel (accept and
 // move to the next, previous, first or last record, delete after confirmation, page steps, quit after
 // confirmation), and
-// the command-state table that enables or disables them: the moves follow whether the table
+// the command-state table (the edit actions following the focus object) that enables or disables them: the moves follow whether the table
 // context has a next or a previous record, delete whether the entry may modify the record, the
 // page steps the current page. The table is applied to every button of the form whose automatic
 // action it concerns.
@@ -25,5 +25,7 @@ enum : int16_t {
 };
 
 void ComputeCommandStates(RecordEntryContext& context, uint8_t states[kCommandStates]);
+// Whether the entry's window is the front document window (its edit commands reach its focus).
+bool EntryWindowInFront(const VFormContext& context);
 // True when any button's state changed.
 bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandStates]);

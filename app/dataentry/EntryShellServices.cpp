@@ -3,8 +3,9 @@
 namespace {
 
 bool NoPreferences() { return false; }
+void NoMenus(const uint8_t*, int32_t) {}
 
 }  // namespace
 
 template <>
-const EntryShellServices ServiceHook<EntryShellServices>::kStandard{NoPreferences};
+const EntryShellServices ServiceHook<EntryShellServices>::kStandard{NoPreferences, NoMenus};

@@ -1,12 +1,18 @@
 // EntryShellServices: what the standard entry actions ask of the application shell, which installs
-// the table; without it the database settings dialog is not there to open.
+// the table; without it the database settings dialog is not there to open and no menu follows the
+// entry's states.
 #pragma once
+
+#include <cstdint>
 
 #include "toolbox/values/ServiceHook.h"
 
 struct EntryShellServices {
   // The database settings dialog, run until it closes; whether it was applied.
   bool (*showPreferences)();
+  // The command-state table (indexed by action code, 255 left as it is) applied to the menu items of
+  // the running process bound to those actions, the standard edit menu's among them.
+  void (*applyMenuStates)(const uint8_t* states, int32_t count);
 };
 template <>
 const EntryShellServices ServiceHook<EntryShellServices>::kStandard;

@@ -39,10 +39,6 @@ bool OverlapsAcross(const Axis& ax, const ObjectRect& r, const ObjectRect& band)
   return ax.AcrossLo(r) < ax.AcrossHi(band) && ax.AcrossHi(r) > ax.AcrossLo(band);
 }
 
-bool Overlaps(const ObjectRect& a, const ObjectRect& b) {
-  return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
-}
-
 // The records of page 0 and the page, in chain order.
 std::vector<RuntimeObjectRecord*> PageRecords(const VFormContext& context, int16_t page) {
   std::vector<RuntimeObjectRecord*> out;
@@ -119,7 +115,7 @@ void NearLimit(const Axis& ax, const std::vector<RuntimeObjectRecord*>& objects,
     const ObjectRect& r = o->rect;
     const bool moves = !ignoreAnchors && (o->resizing & ax.MoveBit()) != 0;
     const bool grows = (o->resizing & ax.GrowBit()) != 0;
-    if (Overlaps(r, band)) {
+    if (r.Intersects(band)) {
       if (moves && !grows) least = std::max<int32_t>(least, ax.Lo(s) + start - ax.Lo(r));
       else if (grows) least = std::max<int32_t>(least, ax.Lo(s) - (ax.Hi(r) - ax.Lo(r)));
       else least = std::max<int32_t>(least, ax.Hi(r));
@@ -141,7 +137,7 @@ void FarLimit(const Axis& ax, const std::vector<RuntimeObjectRecord*>& objects, 
     const ObjectRect& r = o->rect;
     const bool moves = !ignoreAnchors && (o->resizing & ax.MoveBit()) != 0;
     const bool grows = (o->resizing & ax.GrowBit()) != 0;
-    if (Overlaps(r, band)) {
+    if (r.Intersects(band)) {
       if (moves) most = std::min<int32_t>(most, ax.Lo(r));
       else if (grows) most = std::min<int32_t>(most, ax.Hi(s) + (ax.Hi(r) - ax.Lo(r)));
       else most = std::min<int32_t>(most, ax.Hi(s) + end - ax.Hi(r));
@@ -196,7 +192,7 @@ bool VPanesArray::CutPanes(int16_t margin, const ObjectRect& cut, bool vertical,
                      int16_t(cut.right + margin)};
   for (int32_t i = fCount - 1; i >= 0; --i) {
     const Pane p = *GetPane(i);
-    if (!Overlaps(p.rect, c)) continue;
+    if (!p.rect.Intersects(c)) continue;
     DeleteAt(i);
     Pane parts[4] = {p, p, p, p};
     // Left and right of the cut over the pane's height, above and below within the cut's width.
@@ -274,7 +270,7 @@ bool IsBlockedBySplitter(int16_t page, const VFormContext& context, const Object
     if (o == splitter || !IsSplitterRecord(*o) || o->IsHidden() || IsVerticalSplitter(*o) != vertical) continue;
     const ObjectRect& r = o->rect;
     const bool inside = vertical ? r.left >= area.left && r.right <= area.right : r.top >= area.top && r.bottom <= area.bottom;
-    if (inside && (strict ? Overlaps(r, area) : OverlapsAcross(Axis{vertical}, r, area))) return true;
+    if (inside && (strict ? r.Intersects(area) : OverlapsAcross(Axis{vertical}, r, area))) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include "app/dataentry/ChoiceObjects.h"
 #include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryShellServices.h"
+#include "forms/runtime/FormEditCommands.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
@@ -96,6 +97,8 @@ void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == kActionAccep
 
 // The moves need the mandatory values; delete asks first; pages step when the focus lets go.
 bool RecordEntryContext::RunEntryAction(int16_t action) {
+  // Edit commands act on the focus object in every mode, search values too.
+  if (const int16_t item = EntryEditItemOfAction(action)) return DoEntryEditCommand(item);
   // Search values have no record to move from or to delete.
   if ((fQueryMode || SubrecordMode()) && action != kEntryActionNextPage && action != kEntryActionPreviousPage &&
       action != kEntryActionFirstPage && action != kEntryActionLastPage)
@@ -145,12 +148,19 @@ void RecordEntryContext::UpdateCommandStates() {
   uint8_t states[kCommandStates];
   ComputeCommandStates(*this, states);
   ApplyActionStates(*this, states);
+  if (EntryWindowInFront(*this)) Installed<EntryShellServices>().applyMenuStates(states, kCommandStates);
   if (fNavigator && fNavigator->UpdateNavigator())
     if (VFormWindow* window = FindWindow()) {
       int16_t width = 0, height = 0;
       GetFormSize(&width, &height);
       window->InvalidateFormRect(ObjectRect{0, 0, height, fNavigator->Width()});
     }
+}
+
+bool RecordEntryContext::DoEntryEditCommand(int16_t item) {
+  const bool done = DoFormEditCommand(*this, item);
+  UpdateCommandStates();
+  return done;
 }
 
 void RecordEntryContext::ShowNavigator() {

@@ -71,6 +71,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool RunEntryAction(int16_t action) override;
   // The command states computed and applied to the form's buttons.
   void UpdateCommandStates();
+  // An edit item (FormEditCommands.h) carried out by the focus object; false when it could not act.
+  bool DoEntryEditCommand(int16_t item);
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
   bool LastWriteRefused() const override { return fValueRefused; }

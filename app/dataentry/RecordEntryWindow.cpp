@@ -37,6 +37,8 @@ constexpr int16_t kWindowTop = 60;
 
 void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
   TbWindowPtr window = formWindow.GetMacWindow();
+  // The bar's items, the edit menu's among them, follow the focus before a press or a key reaches them.
+  if (event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) context.UpdateCommandStates();
   switch (event.what) {
     case kTbMouseDown: {
       if (TakeMenuBarPress(&event)) return;  // the bar's choice runs in this process

@@ -88,7 +88,8 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
     PaintWindowUpdate(&window);
     return;
   }
-  // The bar's choices made over the form run in this process.
+  // The bar's choices made over the form run in this process, the edit items as its focus allows.
+  if (event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) context.UpdateCommandStates();
   if (event.what == kTbMouseDown && TakeMenuBarPress(&event)) return;
   if (TakeMenuKey(&event)) return;
   if (event.what == kTbKeyDown) {

@@ -61,6 +61,7 @@ struct MenuBarsState {
   std::map<int16_t, ProcessMenus> processes;
   TbMenuHandle applicationMenu = nullptr;  // the program's, made at its first showing
   TbMenuHandle editMenu = nullptr;         // the standard edit menu, likewise
+  int16_t commandProcess = 0;              // the process a menu command names, while it runs
 };
 
 MenuBarsState& State() {
@@ -69,6 +70,7 @@ MenuBarsState& State() {
 }
 
 int16_t RunningProcess() {
+  if (State().commandProcess != 0) return State().commandProcess;
   const int16_t running = CurrentProcessNumber();
   return running != 0 ? running : kFirstProcess;
 }
@@ -266,6 +268,22 @@ TbMenuHandle MenuForNumber(int16_t menu, int16_t item) {
   return handle;
 }
 
+// The 'MENQ' numbers of a bar's menus, at most a process's count; false when the structure has no
+// such bar. Without `menus` only the bar's head is read.
+bool ReadBarMenus(int16_t bar, std::vector<int16_t>* menus) {
+  const int16_t resource = BarResource(bar);
+  const std::vector<uint8_t> bytes = resource ? Resource(kBarDefinitionType, resource) : std::vector<uint8_t>{};
+  if (bytes.size() < size_t(kBarHeadBytes)) return false;
+  if (!menus) return true;
+  const int16_t count = Word(bytes, 0);
+  for (int16_t m = 0; m < count && m < kMostProcessMenus; ++m) {
+    const size_t at = size_t(kBarHeadBytes) + size_t(m) * kBarEntryBytes;
+    if (at + kBarEntryBytes > bytes.size()) break;
+    menus->push_back(Word(bytes, at));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LoadMenuBar(int16_t bar, bool refill) {
@@ -276,34 +294,25 @@ bool LoadMenuBar(int16_t bar, bool refill) {
     for (int16_t menu : found->second.menus) UseMenu(menu, refill);
     return true;
   }
-  const int16_t resource = BarResource(bar);
-  const std::vector<uint8_t> bytes = resource ? Resource(kBarDefinitionType, resource) : std::vector<uint8_t>{};
-  if (bytes.size() < size_t(kBarHeadBytes)) return false;
+  std::vector<int16_t> menus;
+  if (!ReadBarMenus(bar, &menus)) return false;
   BuiltBar built;
   built.uses = 1;
-  const int16_t count = Word(bytes, 0);
-  for (int16_t m = 0; m < count && m < kMostProcessMenus; ++m) {
-    const size_t at = size_t(kBarHeadBytes) + size_t(m) * kBarEntryBytes;
-    if (at + kBarEntryBytes > bytes.size()) break;
-    const int16_t menu = Word(bytes, at);
+  for (int16_t menu : menus)
     if (UseMenu(menu, refill)) built.menus.push_back(menu);
-  }
   state.bars[bar] = std::move(built);
   return true;
 }
 
 bool ReadWebMenuBar(int16_t bar, std::vector<WebMenu>* menus) {
-  const int16_t resource = BarResource(bar);
-  const std::vector<uint8_t> bytes = resource ? Resource(kBarDefinitionType, resource) : std::vector<uint8_t>{};
-  if (bytes.size() < size_t(kBarHeadBytes)) return false;
+  std::vector<int16_t> numbers;
+  if (!ReadBarMenus(bar, menus ? &numbers : nullptr)) return false;
+  if (!menus) return true;
   menus->clear();
-  const int16_t count = Word(bytes, 0);
-  for (int16_t m = 0; m < count && m < kMostProcessMenus; ++m) {
-    const size_t at = size_t(kBarHeadBytes) + size_t(m) * kBarEntryBytes;
-    if (at + kBarEntryBytes > bytes.size()) break;
+  for (int16_t number : numbers) {
     std::string title;
     std::vector<MenuItemDefinition> items;
-    if (!ReadMenu(Word(bytes, at), &title, &items)) continue;
+    if (!ReadMenu(number, &title, &items)) continue;
     WebMenu menu;
     menu.title = Resolved(title, "");
     for (const MenuItemDefinition& item : items) {
@@ -395,6 +404,26 @@ bool EnableProcessMenuItem(int16_t menu, int16_t item, bool enable) {
   else TbDisableMenuItem(handle, item);
   return true;
 }
+
+bool GetProcessMenuItemText(int16_t menu, int16_t item, unsigned char* text) {
+  TbMenuHandle handle = MenuForNumber(menu, item);
+  if (!handle) return false;
+  TbGetMenuItemText(handle, item, text);
+  return true;
+}
+
+bool MarkProcessMenuItem(int16_t menu, int16_t item, int16_t mark) {
+  TbMenuHandle handle = MenuForNumber(menu, item);
+  if (!handle) return false;
+  TbSetMenuItemMark(handle, item, mark);
+  return true;
+}
+
+ProcessMenusScope::ProcessMenusScope(int16_t process) : fSaved(State().commandProcess) {
+  if (process != 0) State().commandProcess = process;
+}
+
+ProcessMenusScope::~ProcessMenusScope() { State().commandProcess = fSaved; }
 
 bool IsProcessMenuItemEnabled(int16_t menu, int16_t item) {
   TbMenuHandle handle = MenuForNumber(menu, item);

@@ -22,7 +22,7 @@ bool LoadMenuBar(int16_t bar, bool refill);
 void ReleaseMenuBar(int16_t bar);
 // Bar n's menus as its definitions give them, for a page of the web server: separators left out,
 // each item usable when enabled and its access group holds the running process's user; false when
-// n is no bar.
+// n is no bar. Without `menus` only whether the bar exists.
 bool ReadWebMenuBar(int16_t bar, std::vector<WebMenu>* menus);
 // The running process runs with the user's bar `bar` (0: none) and no current bar; its menus become
 // those of the layer's bar, each item's access group checked for the process's user.
@@ -46,6 +46,20 @@ bool EnableProcessMenuItem(int16_t menu, int16_t item, bool enable);
 bool IsProcessMenuItemEnabled(int16_t menu, int16_t item);
 bool CheckProcessMenuItem(int16_t menu, int16_t item, bool checked);
 bool SetProcessMenuItemText(int16_t menu, int16_t item, const unsigned char* text);
+bool GetProcessMenuItemText(int16_t menu, int16_t item, unsigned char* text);
+// The item's mark character (0: none).
+bool MarkProcessMenuItem(int16_t menu, int16_t item, int16_t mark);
+// While it lives, the process menu operations work on that process's menus (0: the running one's).
+class ProcessMenusScope {
+ public:
+  explicit ProcessMenusScope(int16_t process);
+  ~ProcessMenusScope();
+  ProcessMenusScope(const ProcessMenusScope&) = delete;
+  ProcessMenusScope& operator=(const ProcessMenusScope&) = delete;
+
+ private:
+  int16_t fSaved;
+};
 // What a chosen item of a built menu asks for.
 struct RuntimeMenuItem {
   std::string method;  // the project method it runs, empty for none

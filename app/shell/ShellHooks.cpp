@@ -13,11 +13,13 @@
 #include "app/shell/ClientUsers.h"
 #include "app/shell/DatabaseSettingsFile.h"
 #include "app/shell/LocalPreferences.h"
+#include "app/shell/MenuItemProvider.h"
 #include "app/shell/PluginLoading.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UserCommandsProvider.h"
+#include "app/shell/UserEditMenu.h"
 #include "app/shell/UserModeWindow.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/callback/ModuleMgr.h"
@@ -68,7 +70,8 @@ void InstallShellHooks() {
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
   InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
-  InstallHook<EntryShellServices>({[] { return ShowPreferences(0); }});
+  InstallHook<EntryShellServices>({[] { return ShowPreferences(0); }, ApplyMenuActionStates});
+  InstallHook<MenuItemServices>(ShellMenuItemServices());
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<WebMenuBarServices>({ReadWebMenuBar});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },

@@ -12,6 +12,7 @@
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserEditMenu.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -188,10 +189,12 @@ bool OwnWindowPress(const TbEventRecord& event) {
 void Dispatch(const TbEventRecord& event) {
   switch (event.what) {
     case kTbMouseDown:
+      DisableEditMenuItems();  // no form of this process holds text to edit
       if (!TakeMenuBarPress(&event)) OwnWindowPress(event);
       return;
     case kTbKeyDown:
     case kTbAutoKey:
+      DisableEditMenuItems();
       TakeMenuKey(&event);
       return;
     case kTbUpdateEvt:
@@ -267,7 +270,7 @@ bool DoUserMenuChoice(int32_t choice) {
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     return true;
   }
-  if (menu == kStandardEditMenuId) return number == kEditPreferencesItem && RunPreferences();
+  if (menu == kStandardEditMenuId) return number == kEditPreferencesItem ? RunPreferences() : DoUserEditChoice(choice);
   RuntimeMenuItem item;
   if (!FindRuntimeMenuItem(choice, &item)) return false;
   if (!item.method.empty()) {

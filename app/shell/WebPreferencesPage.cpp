@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/network/NetComponentCall.h"
+#include "app/shell/UserPopups.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
 #include "services/web/WebCodes.h"
@@ -57,26 +58,6 @@ int64_t Number(DialogContext* c, const char* name, int64_t fallback) {
 void SetCheck(DialogContext* c, const char* name, bool on) { SetDialogVariableLong(c, name, on ? 1 : 0); }
 bool Checked(DialogContext* c, const char* name) { return GetDialogVariableLong(c, name) != 0; }
 
-// The selected element of a pop-up (from 1; 0 when none is).
-int32_t Selected(DialogContext* c, const char* name) {
-  int32_t current = 0;
-  InDialogScope(c, name, [&](const unsigned char* pascal) {
-    LangValue value;
-    ReadScopeVariable(pascal, value);
-    if (value.array.count >= 0) current = value.array.current;
-  });
-  return current;
-}
-
-void Select(DialogContext* c, const char* name, int32_t element) {
-  InDialogScope(c, name, [&](const unsigned char* pascal) {
-    LangValue value;
-    ReadScopeVariable(pascal, value);
-    if (element >= 0 && element <= value.array.count) value.array.current = int16_t(element);
-    StoreScopeVariable(pascal, value);
-  });
-}
-
 // The address pop-up: "any address" first, then the machine's; the setting's place, 1 when it is 0
 // or not one of them.
 void FillAddresses(DialogContext* c, uint32_t listenAddress) {
@@ -94,24 +75,29 @@ void FillAddresses(DialogContext* c, uint32_t listenAddress) {
     SetDialogArrayElementText(c, "ipaddrlist", -1, quad);
     if (listenAddress != 0 && hosts[n] == listenAddress) place = int32_t(n) + 2;
   }
-  Select(c, "ipaddrlist", place);
+  SelectPopupElement(c, "ipaddrlist", place);
 }
 
 uint32_t ChosenAddress(DialogContext* c, uint32_t shown) {
-  const int32_t place = Selected(c, "ipaddrlist");
+  const int32_t place = SelectedPopupElement(c, "ipaddrlist");
   if (place <= 1) return 0;
   const std::vector<uint32_t> hosts = NetLocalAddresses();
   return size_t(place - 2) < hosts.size() ? hosts[size_t(place - 2)] : shown;
 }
 
 // Whether the page still shows the character set it was opened with: a set below 0 (the system's
-// own) is shown as the first choice and kept while that choice stays.
+// own) is shown as the first choice and kept while that choice stays. With own tables chosen the
+// user's tables are the set, but for the one own-table set that stays.
 int16_t ChosenCharacterSet(DialogContext* c, int16_t stored) {
-  const int32_t chosen = Selected(c, "WebCharSet");
-  if (chosen <= 0) return stored;
-  if (stored < 0 && chosen == 1) return stored;
-  return int16_t(chosen - 1);
+  const int32_t chosen = SelectedPopupElement(c, "WebCharSet");
+  int16_t set = stored;
+  if (chosen > 0 && !(stored < 0 && chosen == 1)) set = int16_t(chosen - 1);
+  if (Checked(c, "bXuserSet")) return set == kKeptOwnTablesSet ? set : kUserTablesSet;
+  return set;
 }
+
+// The set's pop-up is chosen from only while the standard sets are.
+void EnableCharacterSets(DialogContext* c) { EnableDialogObject(c, "WebCharSet", !Checked(c, "bXuserSet")); }
 
 void EnablePasswordCheck(DialogContext* c) {
   const bool on = Checked(c, "WebDvPass");
@@ -120,10 +106,10 @@ void EnablePasswordCheck(DialogContext* c) {
 }
 
 constexpr const char* kEditedObjects[] = {
-    "bweb", "TCPport", "sslport", "ipaddrlist", "WebPath", "WebHomePage", "WebVars", "WebExtChars", "WebLog",
+    "bweb", "TCPport", "sslport", "WebSSL", "ipaddrlist", "WebGenUser", "WebPath", "WebHomePage", "WebVars", "WebExtChars", "WebLog",
     "WebJSControl", "WebUseKeepAlive", "WebKAMax", "WebKATimeout", "WebPriority", "WebMaxTasks", "ReuseContext",
     "bAllowWebCache", "WebCache", "WebCacheClear", "xtimeoutw", "WebRemoveSlash", "WebDvPass", "WebQ9Pass",
-    "WebAllowQ9Connect", "WebCharSet", "vSoapAllow", "vSoapServiceName", "vSoapNamespace", "vSoapPrefix", "Apply"};
+    "WebAllowQ9Connect", "WebCharSet", "bStandardSet", "bXuserSet", "vSoapAllow", "vSoapServiceName", "vSoapNamespace", "vSoapPrefix", "Apply"};
 
 void DisablePage(DialogContext* c) {
   for (const char* name : kEditedObjects) {
@@ -150,7 +136,9 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
   SetCheck(c, "bweb", s.autoStart);
   SetText(c, "TCPport", std::to_string(s.port));
   SetText(c, "sslport", std::to_string(s.securePort));
+  SetCheck(c, "WebSSL", s.secure);
   FillAddresses(c, s.listenAddress);
+  LoadUserPopup(c, "WebGenUser", s.defaultUser, true);
   SetText(c, "WebPath", s.folderSetting);
   SetText(c, "WebHomePage", s.homePage);
   SetCheck(c, "WebVars", s.tags);
@@ -172,7 +160,11 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
   EnablePasswordCheck(c);
   SetCheck(c, "WebAllowQ9Connect", s.connectPreference);
   FillDialogArrayFromResource(c, "WebCharSet", TbFourCC("STR#"), kCharacterSetNames);
-  Select(c, "WebCharSet", s.characterSetSetting < 0 ? 1 : s.characterSetSetting + 1);
+  SelectPopupElement(c, "WebCharSet", s.characterSetSetting < 0 ? 1 : s.characterSetSetting + 1);
+  const bool own = SetHasOwnTables(s.characterSetSetting);
+  SetCheck(c, "bStandardSet", !own);
+  SetCheck(c, "bXuserSet", own);
+  EnableCharacterSets(c);
   SetCheck(c, "vSoapAllow", s.soapAllowed);
   SetText(c, "vSoapServiceName", s.soapService);
   SetText(c, "vSoapNamespace", s.soapNamespace);
@@ -196,7 +188,9 @@ WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base) {
   s.autoStart = Checked(c, "bweb");
   s.port = port("TCPport", base.port);
   s.securePort = port("sslport", base.securePort);
+  s.secure = Checked(c, "WebSSL");
   s.listenAddress = ChosenAddress(c, base.listenAddress);
+  if (const int16_t user = GetChosenUser(c, "WebGenUser", true); user != 0) s.defaultUser = user;
   s.folderSetting = Text(c, "WebPath");
   s.homePage = Text(c, "WebHomePage");
   s.tags = Checked(c, "WebVars");
@@ -258,12 +252,16 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
       if (name == "b_PageWeb") GotoDialogPage(c, kServerPage);
       else if (name == "b_PageSoap") GotoDialogPage(c, kSoapPage);
       else if (name == "WebDvPass") EnablePasswordCheck(c);
+      else if (name == "bStandardSet" || name == "bXuserSet") EnableCharacterSets(c);
       else if (name == "WebCacheClear" && !readOnly) ClearPageCache();
       else if (name == "b_PageBackup") {
         end = WebPageEnd::kBackupPages;
         done = true;
       } else if (name == "Apply") {
-        if (!readOnly && SaveWebSettings(ReadWebPreferencesPage(c, shown)) == 0) end = WebPageEnd::kApplied;
+        const WebSettings chosen = ReadWebPreferencesPage(c, shown);
+        if (!readOnly && SaveWebSettings(chosen) == 0 &&
+            (chosen.secure == shown.secure || SaveSecureWebSetting(chosen.secure) == 0))
+          end = WebPageEnd::kApplied;
         done = true;
       }
       ReleaseDialog(c);

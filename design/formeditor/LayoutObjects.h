@@ -52,6 +52,7 @@ struct LayoutObject {
   // a variable, its name and object type; for a field (and a subform) the table and field.
   std::string format;
   int16_t objectMethod = 0;
+  int16_t helpTip = 0;  // the number of its help tip ('HEQ9'), 0 none
   std::vector<uint8_t> methodData;  // a method carried with the object in a group's stream
   std::string variable;
   int32_t objectType = 0;
@@ -59,6 +60,7 @@ struct LayoutObject {
   int16_t fieldNumber = 0;
   std::vector<std::string> choices;  // a variable's choice list
   std::string text;                  // a text's or a group box's text
+  int16_t libraryPicture = 0;        // a picture of the picture library ('SPIC'): its number there
   std::string detailForm, listForm;  // a subform's forms
   std::vector<LayoutObject> members;  // a group's
   // Data objects and list boxes: their own event set, when stored (else the kind's default). List

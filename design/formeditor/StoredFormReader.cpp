@@ -95,9 +95,8 @@ void ReadPicture(IFFContext& c, LayoutObject& o) {
 }
 
 void ReadLibraryPicture(IFFContext& c, LayoutObject& o) {
-  int16_t library;
   std::string libraryName;
-  Bounds(c, o.bounds) && Word(c, library) && Text(c, libraryName) && Text(c, o.name);
+  Bounds(c, o.bounds) && Word(c, o.libraryPicture) && Text(c, libraryName) && Text(c, o.name);
 }
 
 void ReadText(IFFContext& c, LayoutObject& o) {
@@ -121,6 +120,7 @@ bool ReadDataHead(IFFContext& c, LayoutObject& o) {
   int16_t head[kDataHeadWords];
   if (Left(c) < int32_t(sizeof head) || IFFReadChunkWords(&c, head, sizeof head) != 0) return false;
   o.bounds = LayoutBounds{head[0], head[1], head[2], head[3]};
+  o.helpTip = head[6];
   o.objectMethod = head[7];
   uint8_t length;
   if (!Byte(c, length)) return false;

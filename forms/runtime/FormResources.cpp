@@ -417,10 +417,12 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
     if (lo.hasColors) TakeLayoutColors(lo, *o);
     o->format = lo.format;
     o->methodNumber = lo.objectMethod;
+    o->helpTip = lo.helpTip;
     o->variable = lo.variable.substr(0, kLongestObjectName);
     o->tableIndex = lo.tableNumber;
     o->fieldNumber = lo.fieldNumber;
     o->text = lo.text;
+    o->libraryPicture = lo.libraryPicture;
     if (lo.hasEntryControls) {
       o->entry = ReadEntryControls(lo.entryBlock.data(), lo.entryBlockBig);
       o->entryFormat = lo.entryFilter;

@@ -85,6 +85,7 @@ struct ObjectRect {
   int16_t top = 0, left = 0, bottom = 0, right = 0;
   bool operator==(const ObjectRect&) const = default;
   bool Contains(int16_t v, int16_t h) const { return v >= top && v < bottom && h >= left && h < right; }
+  bool Intersects(const ObjectRect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
 };
 
 // What a subform object (type 11) adds: the rows it lists and how they may be entered.
@@ -127,6 +128,7 @@ struct RuntimeObjectRecord {
   std::string format;       // an active object's format (a button's title), a field's display format
   std::string text;         // a static text's or a group box's text
   int16_t methodNumber = 0;
+  int16_t helpTip = 0;      // fields and active objects: the number of their help tip, 0 none
   uint32_t eventWords[kStoredEventWords] = {kDefaultObjectEvents, 0};
   int16_t font = 0, size = 0;
   uint8_t style = 0;
@@ -140,6 +142,7 @@ struct RuntimeObjectRecord {
   std::optional<EntryControls> entry;    // the entry settings, when the form keeps them
   std::string entryFormat;               // the entry filter or display format behind them
   std::vector<uint8_t> picture;
+  int16_t libraryPicture = 0;            // a picture of the picture library, by its number there
   std::vector<uint8_t> gridDefinition;   // a list box's grid in its stream form
   std::vector<uint8_t> gridChunks;       // or in its chunk form, as a chunked form keeps it
   std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's

@@ -44,6 +44,9 @@ class VFormObject {
   virtual void LoadValue(bool) {}
   // The clear command on the object: false when it has nothing to clear.
   virtual bool RunClearCommand() { return false; }
+  // The edit menu's commands (FormEditCommands.h): what the object can do now, and an item done.
+  virtual int32_t GetEditState() const { return 0; }
+  virtual bool DoEditCommand(int16_t) { return false; }
   // The form opens and closes (plug-in areas start and end with it).
   virtual void OpenObject() {}
   virtual void CloseObject() {}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
@@ -138,8 +139,8 @@ bool VFormObject_Control::CanTakeFocus(int16_t how) const {
   }
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
-  // A clear button leaves the focus on the object it clears.
-  if (how == kFocusByClick && r.action == kActionClear) return false;
+  // A clear button, like every edit command's, leaves the focus on the object it acts on.
+  if (how == kFocusByClick && (r.action == kActionClear || EntryEditItemOfAction(r.action) != 0)) return false;
   switch (r.kind) {
     case kActiveEnterable: case kActiveComboBox: case kActiveButton: case kActiveRadio: case kActiveCheckBox: case kActiveDefaultButton:
     case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:

@@ -42,6 +42,9 @@ class VFormObject_Control : public VFormObject {
   // A Boolean field becomes false and a picture empty, each with the data-change event; an area
   // being typed in loses its selection; then the after-edit event.
   bool RunClearCommand() override;
+  // The text-edit frame's own undo, redo and clipboard; a picture's value as a whole.
+  int32_t GetEditState() const override;
+  bool DoEditCommand(int16_t item) override;
 
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
   void Press();
@@ -118,6 +121,8 @@ class VFormObject_Control : public VFormObject {
   void SpellCheckOnLeave();
   void CheckSpelling();
   void ClickPicture(int32_t clickCount, int16_t v, int16_t h);
+  bool PictureEditCommand(int16_t item);
+  bool PlainEditCommand(int16_t item);
   void FollowPicture(int16_t v, int16_t h);
   void EndPictureDrag();
   // The value a press at (v, h) gives a Boolean field, from which label it falls on; the keyboard

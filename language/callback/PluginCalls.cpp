@@ -18,6 +18,7 @@
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/system/DebugLog.h"
 #include "toolbox/system/PluginTable.h"
+#include "toolbox/values/VEngine.h"
 
 namespace {
 
@@ -109,9 +110,10 @@ bool CallPlugin(int16_t plugin, int32_t selector, void* parameters, void* result
 }
 
 void CallPlugins(int32_t selector) {
+  void* parameters = selector == kPluginsDatabaseOpened ? reinterpret_cast<void*>(VEngine::GetCallBack()) : nullptr;
   for (int16_t i = 1; i <= PluginTableCount(); ++i) {
     int32_t result = 0;
-    CallPlugin(i, selector, nullptr, &result);
+    CallPlugin(i, selector, parameters, &result);
   }
 }
 

@@ -30,7 +30,9 @@ void RegisterPluginDeclarations(int16_t plugin);
 // Calls the plug-in with the selector; false when it is not there, not active, has no entry or is
 // kept to a group the current user is not a member of.
 bool CallPlugin(int16_t plugin, int32_t selector, void* parameters, void* result);
-// Calls every loaded plug-in with the selector (-1: the database is open).
+// Calls every loaded plug-in with the selector (-1: the database is open). The initialisation's
+// parameters are the program's call-back entry (an `EngineCallBackProc`), which the plug-in keeps
+// for its calls back into the program.
 void CallPlugins(int32_t selector);
 constexpr int32_t kPluginsDatabaseOpened = -1;
 // The language's call of plug-in command number (1-based among all of them); a command whose

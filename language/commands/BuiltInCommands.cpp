@@ -15,6 +15,7 @@
 #include "language/commands/FormObjectCommands.h"
 #include "language/commands/InterfaceEventCommands.h"
 #include "language/commands/EventMethodCommands.h"
+#include "language/commands/MenuItemCommands.h"
 #include "language/commands/SelectDocumentCommand.h"
 #include "language/commands/SerialChannelCommands.h"
 #include "language/commands/SerialChannelTransferCommands.h"
@@ -96,4 +97,5 @@ void RegisterBuiltInCommands() {
   RegisterQuitCommand();
   RegisterSpellingCommands();
   RegisterUserFormCommands();
+  RegisterMenuItemCommands();
 }

@@ -20,7 +20,7 @@
 #include "services/backup/BackupInformation.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
-#include "services/backup/JournalBrowser.h"
+#include "services/backup/xBackupPlugInDialog.h"
 #include "services/backup/VBackupPref.h"
 
 namespace {

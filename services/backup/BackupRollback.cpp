@@ -79,7 +79,7 @@ int16_t RestoreForRollback(int64_t operation) {
   return 0;
 }
 
-int16_t RollBackTo(int64_t operation) {
+int16_t StartRollback(int64_t operation) {
   if (int16_t err = RestoreForRollback(operation)) return err;
   const TbFileSpec structure = gDatabase.structureSpec;
   gNextOpening.pendingDataFile = Segment(1)->spec;

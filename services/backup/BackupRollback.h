@@ -10,4 +10,4 @@
 // or it lacks a segment (nothing is left beside the segments then); the archive's error.
 int16_t RestoreForRollback(int64_t operation);
 // RestoreForRollback, then the database closed and opened again; 0 or the first error.
-int16_t RollBackTo(int64_t operation);
+int16_t StartRollback(int64_t operation);

@@ -125,6 +125,10 @@ bool ParseMarker(const std::string& text, uint64_t* number, int32_t* sequence) {
 
 }  // namespace
 
+std::string ContextMarker(uint64_t number, int32_t counter) {
+  return kMarkerStart + std::to_string(number) + "." + std::to_string(counter);
+}
+
 bool VWebContext::TakeContextMarker(uint64_t* number, int32_t* sequence) {
   std::string raw = fRawPath;
   if (raw.compare(0, kMarkerStartSize, kMarkerStart) == 0) {

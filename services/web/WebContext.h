@@ -36,7 +36,7 @@ class VWebContext {
   const std::vector<std::string>& FieldNames() const { return fNames; }
   const std::vector<std::string>& FieldValues() const { return fValues; }
 
-  // Takes the context marker ("/%23%23", the context number, ".", the page counter) off the path:
+  // Takes the context marker (`ContextMarker`) off the path:
   // at its end, or as its first element in base-URL mode. False when the path carries none.
   bool TakeContextMarker(uint64_t* number, int32_t* sequence);
   // The path a context handles the request under (a new context takes every URL as "/").
@@ -61,5 +61,8 @@ class VWebContext {
   bool fAuthorisationParsed = false;
   std::string fUser, fPassword;
 };
+
+// The context marker of links: "/%23%23", the context number, ".", the page counter.
+std::string ContextMarker(uint64_t number, int32_t counter);
 
 int16_t ParseHttpMethod(const std::string& text);

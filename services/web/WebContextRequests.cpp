@@ -58,7 +58,7 @@ bool IsContextless(const VWebContext& c, bool marked) {
 }
 
 std::string Marker(const WebContextProcess& c) {
-  return "/%23%23" + std::to_string(c.number) + "." + std::to_string(c.expected);
+  return ContextMarker(c.number, c.expected);
 }
 
 void EndContext(WebContextProcess& c) {
@@ -85,54 +85,48 @@ void Redirect(WebRequestState& r, const std::string& location) {
 
 int16_t MenuBarOf(const WebContextProcess& c) { return c.menuBar != 0 ? c.menuBar : int16_t(1); }
 
-// The page of the context's menu bar, read for the context's user; a context without a bar has
-// nothing to show and ends.
-void SendMenuBarPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  WebContextProcess& c = *context;
+// A page rendered in the context (with its variables and its records), sent to be shown afresh;
+// without one the reply tells there is nothing to show, and with `endWithout` the context ends.
+template <typename Render>
+void SendContextPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context, bool endWithout,
+                     Render render) {
   std::string page;
-  bool composed = false;
-  const WebPageLinks links = ContextPageLinks(r, c);
-  RunInContext(context, r, [&] { composed = ComposeMenuBarPage(MenuBarOf(c), links, &page); });
-  if (!composed) {
+  const WebPageLinks links = ContextPageLinks(r, *context);
+  RunInContext(context, r, [&] { page = render(links); });
+  if (page.empty()) {
     SendErrorPage(r, kNoMenuBarPage);
-    EndContext(c);
+    if (endWithout) EndContext(*context);
     return;
   }
   r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
   ComposeReply(r, 200, HtmlContentType(), page);
+}
+
+// The page of the context's menu bar, read for the context's user; a context without a bar has
+// nothing to show and ends.
+void SendMenuBarPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  const int16_t bar = MenuBarOf(*context);
+  SendContextPage(r, context, true, [bar](const WebPageLinks& links) {
+    std::string page;
+    return ComposeMenuBarPage(bar, links, &page) ? page : std::string();
+  });
 }
 
 // The page of the entry the context shows, rendered in the context with its current record.
 void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  WebContextProcess& c = *context;
-  std::string page;
-  const WebPageLinks links = ContextPageLinks(r, c);
+  WebContextProcess* c = context.get();
   const bool positioned = IsModernBrowser(r);
-  RunInContext(context, r, [&page, &c, &links, positioned] {
-    if (c.entry) page = RenderEntryPage(*c.entry, links, positioned);
+  SendContextPage(r, context, false, [c, positioned](const WebPageLinks& links) {
+    return c->entry ? RenderEntryPage(*c->entry, links, positioned) : std::string();
   });
-  if (page.empty()) {
-    SendErrorPage(r, kNoMenuBarPage);
-    return;
-  }
-  r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
-  ComposeReply(r, 200, HtmlContentType(), page);
 }
 
 // The page of the selection the context lists, rendered in the context.
 void SendListPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  WebContextProcess& c = *context;
-  std::string page;
-  const WebPageLinks links = ContextPageLinks(r, c);
-  RunInContext(context, r, [&page, &c, &links] {
-    if (c.list) page = RenderDisplaySelection(*c.list, links);
+  WebContextProcess* c = context.get();
+  SendContextPage(r, context, false, [c](const WebPageLinks& links) {
+    return c->list ? RenderDisplaySelection(*c->list, links) : std::string();
   });
-  if (page.empty()) {
-    SendErrorPage(r, kNoMenuBarPage);
-    return;
-  }
-  r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
-  ComposeReply(r, 200, HtmlContentType(), page);
 }
 
 // "/Q9disprec/position": the row's record in the input form, whose page is then the reply.
@@ -288,6 +282,21 @@ std::string NamedPage(const std::string& path, const std::string& keyword) {
   return page;
 }
 
+// The keywords whose URL is one step of the context's pages, each taken by its own routine before
+// the context's reply.
+using ContextStep = void (*)(WebRequestState&, const std::shared_ptr<WebContextProcess>&);
+ContextStep StepOfKeyword(const std::string& keyword) {
+  struct Step {
+    const char* keyword;
+    ContextStep step;
+  };
+  static constexpr Step kSteps[] = {{"Q9menu", ChooseMenuItem}, {"Q9DisplaySel", ShowListPageOf},
+                                    {"Q9disprec", ShowListRecord}, {"Q9TAB", ChooseTab}, {"Q9map", ClickArea}};
+  for (const Step& s : kSteps)
+    if (IsKeyword(keyword, s.keyword)) return s.step;
+  return nullptr;
+}
+
 }  // namespace
 
 bool ServeContextRequest(WebRequestState& r, int16_t* result) {
@@ -343,10 +352,9 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   }
   const std::string& path = r.context.Path();
   const std::string keyword = KeywordOf(path);
+  const ContextStep step = StepOfKeyword(keyword);
   // What the context shows is its user's: each request is judged on its own credentials.
-  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9menu") || IsKeyword(keyword, "Q9dataentry") ||
-       IsKeyword(keyword, "Q9TAB") || IsKeyword(keyword, "Q9map") || IsKeyword(keyword, "Q9disprec") ||
-       IsKeyword(keyword, "Q9DisplaySel")) &&
+  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9dataentry") || step) &&
       !AcceptedInContext(r, context))
     return true;
   if (path == "/") {
@@ -357,33 +365,9 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     SendMenuBarPage(r, context);
     return true;
   }
-  if (IsKeyword(keyword, "Q9menu")) {
+  if (step) {
     if (!CheckContextSequence(r, *context, sequence, false)) return true;
-    ChooseMenuItem(r, context);
-    *result = ReplyFromContext(r, context);
-    return true;
-  }
-  if (IsKeyword(keyword, "Q9DisplaySel")) {
-    if (!CheckContextSequence(r, *context, sequence, false)) return true;
-    ShowListPageOf(r, context);
-    *result = ReplyFromContext(r, context);
-    return true;
-  }
-  if (IsKeyword(keyword, "Q9disprec")) {
-    if (!CheckContextSequence(r, *context, sequence, false)) return true;
-    ShowListRecord(r, context);
-    *result = ReplyFromContext(r, context);
-    return true;
-  }
-  if (IsKeyword(keyword, "Q9TAB")) {
-    if (!CheckContextSequence(r, *context, sequence, false)) return true;
-    ChooseTab(r, context);
-    *result = ReplyFromContext(r, context);
-    return true;
-  }
-  if (IsKeyword(keyword, "Q9map")) {
-    if (!CheckContextSequence(r, *context, sequence, false)) return true;
-    ClickArea(r, context);
+    step(r, context);
     *result = ReplyFromContext(r, context);
     return true;
   }

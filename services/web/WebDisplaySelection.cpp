@@ -26,12 +26,6 @@ constexpr int kNearLine = 3;
 constexpr int kMostDigits = 9;
 constexpr int16_t kBuiltInLinkPicture = 996;
 
-std::string Html(const std::string& text) { return EncodeWebText(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
-
-bool Intersect(const ObjectRect& a, const ObjectRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 bool IsShown(const RuntimeObjectRecord& o) {
   if (o.IsHidden()) return false;
   switch (o.type) {
@@ -108,7 +102,7 @@ ListAreas BuildListAreas(const ListEntryContext& list) {
   for (const RuntimeObjectRecord* o : objects) {
     if (o->type == kRecordLine && std::abs(o->rect.right - o->rect.left) < 5) lines.push_back(o);
     if (o->type != kRecordRect) continue;
-    if (Intersect(o->rect, band)) {
+    if (o->rect.Intersects(band)) {
       ObjectRect r = o->rect;
       if (r.top < m.header) r.top = m.header;
       areas.columns.push_back(Column{r, {}});
@@ -126,13 +120,13 @@ ListAreas BuildListAreas(const ListEntryContext& list) {
     if (!IsShown(*o)) continue;
     if (o->rect.top < m.header) {
       auto heading = std::find_if(areas.headings.begin(), areas.headings.end(),
-                                  [o](const Column& c) { return Intersect(c.rect, o->rect); });
+                                  [o](const Column& c) { return c.rect.Intersects(o->rect); });
       if (heading != areas.headings.end()) heading->objects.push_back(MovedCopy(*o, heading->rect.top, heading->rect.left));
       else areas.head.push_back(MovedCopy(*o, 0, 0));
       continue;
     }
     auto column = std::find_if(areas.columns.begin(), areas.columns.end(),
-                               [o](const Column& c) { return Intersect(c.rect, o->rect); });
+                               [o](const Column& c) { return c.rect.Intersects(o->rect); });
     if (column != areas.columns.end() && o->rect.top <= m.detail) {
       column->objects.push_back(MovedCopy(*o, column->rect.top, column->rect.left));
     } else if (o->rect.top >= m.breakArea && o->rect.top <= m.footer) {
@@ -181,7 +175,7 @@ std::string WritePart(const std::vector<RuntimeObjectRecord>& part, int16_t tabl
       case kRecordText:
       case kRecordGroupBox: out += WebStyledText(o, o.text); break;
       case kRecordActive:
-        out += "<INPUT Type=\"submit\" Name=\"" + Html("Q9Var." + o.variable) + "\" Value=\"" + Html(o.format) + "\">" +
+        out += "<INPUT Type=\"submit\" Name=\"" + WebHtml("Q9Var." + o.variable) + "\" Value=\"" + WebHtml(o.format) + "\">" +
                kLineEnd;
         break;
       default: break;
@@ -217,7 +211,7 @@ std::string RenderDisplaySelection(ListEntryContext& list, const WebPageLinks& l
   const ListAreas areas = BuildListAreas(list);
   std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">") + kLineEnd + "<HTML>" +
                      kLineEnd + "<HEAD>" + kLineEnd + links.BaseElement() + "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd +
-                     "<TITLE>Display Selection: " + Html(WebTableName(table)) + "</TITLE>" + kLineEnd + "</HEAD>" +
+                     "<TITLE>Display Selection: " + WebHtml(WebTableName(table)) + "</TITLE>" + kLineEnd + "</HEAD>" +
                      kLineEnd + "<BODY>" + kLineEnd;
   page += WritePart(areas.head, table) + "<BR><BR>" + kLineEnd + kLineEnd;
   page += std::string("<TABLE Border Cellpadding=\"10\">");

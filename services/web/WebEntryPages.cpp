@@ -27,6 +27,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "services/web/WebContexts.h"
@@ -43,13 +44,12 @@ constexpr int kAverageCharWidth = 7;
 constexpr int kDefaultFontSize = 12;
 constexpr int kMostGridCells = 1 << 20;
 constexpr char kLineEnd[] = "\r\n";
+constexpr TbTypeCode kHelpTipType = TbFourCC("HEQ9");
 constexpr char kFieldPrefix[] = "Q9Field";
 constexpr char kVariablePrefix[] = "Q9Var";
 constexpr int16_t kErrorFormShownToBrowser = -1000;  // ends the method without an error of its own
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-std::string Html(const std::string& text) { return EncodeWebText(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
-
 int Snap(int value) { return (value + 2) / kCell * kCell; }
 
 int16_t TableOf(const RecordEntryContext& entry, const RuntimeObjectRecord& o) {
@@ -149,10 +149,6 @@ bool IsClickableOverPicture(const RuntimeObjectRecord& o) {
          o.kind == kActiveButtonGrid;
 }
 
-bool Intersect(const ObjectRect& a, const ObjectRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // The objects of the page the entry shows (page 0 and its current page), in form order.
 template <typename Visit>
 void ForEachShownObject(const RecordEntryContext& entry, Visit visit) {
@@ -169,25 +165,47 @@ void ForEachShownObject(const RecordEntryContext& entry, Visit visit) {
 const RuntimeObjectRecord* FindButtonOverPicture(const RecordEntryContext& entry, const RuntimeObjectRecord& picture) {
   const RuntimeObjectRecord* found = nullptr;
   ForEachShownObject(entry, [&](const RuntimeObjectRecord& o) {
-    if (IsClickableOverPicture(o) && Intersect(o.rect, picture.rect)) found = &o;
+    if (IsClickableOverPicture(o) && o.rect.Intersects(picture.rect)) found = &o;
     return found != nullptr;
   });
   return found;
+}
+
+// The text of the structure's help tip of that number (at most 255 characters), empty without one.
+std::string HelpTipText(int16_t tip) {
+  if (tip <= 0) return {};
+  TbHandle h = nullptr;
+  if (GetStoredResource(kHelpTipType, tip, &h, true) != 0 || !h) return {};
+  std::string text;
+  if (TbGetHandleSize(h) > 0) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
+    text.assign(reinterpret_cast<const char*>(bytes + 1), size_t(std::min<int32_t>(bytes[0], TbGetHandleSize(h) - 1)));
+  }
+  TbDisposeHandle(h);
+  return text;
 }
 
 // A picture with a button over it is an image input named by its number: the browser posts where
 // it was clicked ("n.x", "n.y"), which the post hands to the button under that point.
 void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   const int32_t number = PictureObjectNumber(entry, o);
-  if (number == 0 || o.picture.empty()) return;
-  // The marker's counter is the picture's number: asking for a picture is no step of the pages.
-  const std::string url = links.Picture("/Q9img/Q9layout/" + std::to_string(number),
+  if (number == 0 || (o.picture.empty() && o.libraryPicture <= 0)) return;
+  // The marker's counter is the picture's number: asking for a picture is no step of the pages. A
+  // picture of the library needs no context.
+  const std::string url =
+      o.picture.empty() ? "/Q9img/Q9static/" + std::to_string(o.libraryPicture) + "." + std::to_string(number)
+                        : links.Picture("/Q9img/Q9layout/" + std::to_string(number),
                                         links.ContextPart() + "." + std::to_string(number));
-  if (FindButtonOverPicture(entry, o))
+  const RuntimeObjectRecord* button = FindButtonOverPicture(entry, o);
+  if (button)
     out += "<INPUT Type=\"image\" Src=" + Quoted(url) + " Name=" + Quoted(std::to_string(number)) + " Border=\"0\"";
   else
     out += "<IMG Src=" + Quoted(url);
-  out += AlignAttribute(entry, o) + ">" + kLineEnd;
+  out += AlignAttribute(entry, o);
+  // The button's help tip tells what a click on the picture does.
+  if (const std::string tip = button ? HelpTipText(button->helpTip) : std::string(); !tip.empty())
+    out += " ALT=" + Quoted(WebHtml(tip));
+  out += std::string(">") + kLineEnd;
 }
 
 // Radio buttons whose variables begin with the same character are one group of the page.
@@ -217,14 +235,14 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
     // The array's elements as options, its current one selected; a scrollable area shows its lines.
     LangValue array;
     if (!o.runtime->GetValue(array) || !IsChoiceArray(array.tag)) return;
-    out += "<SELECT Name=" + Quoted(Html(VariableInputName(o)));
+    out += "<SELECT Name=" + Quoted(WebHtml(VariableInputName(o)));
     if (o.kind == kActiveScrollArea)
       out += " Size=" + Quoted(std::to_string(std::max(2, (o.rect.bottom - o.rect.top + 2) / LineHeight(o))));
     out += std::string(">") + kLineEnd;
     const int32_t count = HeldElementCount(array);
     for (int32_t n = 1; n <= count; ++n)
       out += std::string(n == array.array.current ? "<OPTION Selected Value=" : "<OPTION Value=") +
-             Quoted(std::to_string(n)) + ">" + Html(ArrayElementText(array, n)) + kLineEnd;
+             Quoted(std::to_string(n)) + ">" + WebHtml(ArrayElementText(array, n)) + kLineEnd;
     out += std::string("</SELECT>") + kLineEnd;
     return;
   }
@@ -232,8 +250,8 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
     const bool on = o.runtime->GetLongValue() != 0;
     const std::string name = IsRadio(o) ? RadioGroupName(o) : VariableInputName(o);
     const std::string value = IsRadio(o) ? o.variable : std::string("on");
-    out += std::string("<INPUT Type=\"") + (IsRadio(o) ? "radio" : "checkbox") + "\" Name=" + Quoted(Html(name)) +
-           " Value=" + Quoted(Html(value)) + (on ? " checked" : "") + ">" + Html(o.format) + kLineEnd;
+    out += std::string("<INPUT Type=\"") + (IsRadio(o) ? "radio" : "checkbox") + "\" Name=" + Quoted(WebHtml(name)) +
+           " Value=" + Quoted(WebHtml(value)) + (on ? " checked" : "") + ">" + WebHtml(o.format) + kLineEnd;
     return;
   }
   LangValue value;
@@ -244,7 +262,7 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
     // A picture variable: an image the context answers, named to never come from a browser's cache.
     if (value.sized.size <= 0) return;
     out += "<IMG Src=\"" +
-           links.Picture("/Q9img/" + Html(VariableInputName(o)) + "/" + std::to_string(NextPictureSerial()) + links.Counter(),
+           links.Picture("/Q9img/" + WebHtml(VariableInputName(o)) + "/" + std::to_string(NextPictureSerial()) + links.Counter(),
                          links.marker) +
            "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
     return;
@@ -255,7 +273,7 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
     return;
   }
   const int width = o.rect.right - o.rect.left;
-  out += "<INPUT Type=\"text\" Name=" + Quoted(Html(VariableInputName(o))) + " Value=" + Quoted(Html(text)) +
+  out += "<INPUT Type=\"text\" Name=" + Quoted(WebHtml(VariableInputName(o))) + " Value=" + Quoted(WebHtml(text)) +
          " Size=" + Quoted(std::to_string(Columns(width))) +
          " Maxlength=" + Quoted(std::to_string(type == kFieldText ? 32700 : 80)) + EntryCheckHandler(o, type, false) +
          ">" + kLineEnd;
@@ -268,12 +286,12 @@ void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, co
   const std::vector<std::string> labels = tabs->TabLabels();
   const int16_t shown = entry.GetCurrentPage();
   for (size_t n = 1; n <= labels.size(); ++n) {
-    const std::string label = labels[n - 1].empty() ? std::to_string(n) : Html(labels[n - 1]);
+    const std::string label = labels[n - 1].empty() ? std::to_string(n) : WebHtml(labels[n - 1]);
     if (int16_t(n) == shown) {
       out += label + "  ";
       continue;
     }
-    out += "<A HREF=\"" + links.Url("/Q9TAB/" + Html(VariableInputName(o)) + "=" + std::to_string(n)) + "\">" + label +
+    out += "<A HREF=\"" + links.Url("/Q9TAB/" + WebHtml(VariableInputName(o)) + "=" + std::to_string(n)) + "\">" + label +
            "</A>  ";
   }
   out += "<BR><HR><BR>";
@@ -285,7 +303,7 @@ void WriteArea(const RecordEntryContext& entry, const RuntimeObjectRecord& o, co
   auto* area = dynamic_cast<VFormObject_Plugin*>(o.runtime);
   if (!area) return;
   const AreaWebAnswer answer = area->Publish();
-  const std::string name = Html(VariableInputName(o));
+  const std::string name = WebHtml(VariableInputName(o));
   const std::string tick = std::to_string(TbTickCount());
   switch (answer.form) {
     case kAreaWebHtml:
@@ -315,12 +333,14 @@ int Columns(int width) { return std::max(1, width / kAverageCharWidth); }
 
 }  // namespace
 
+std::string WebHtml(const std::string& text) { return EncodeWebText(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
+
 std::string WebStyledText(const RuntimeObjectRecord& o, const std::string& text) {
   std::string open, close;
   if (o.style & 1) open += "<B>", close = "</B>" + close;
   if (o.style & 2) open += "<I>", close = "</I>" + close;
   if (o.style & 4) open += "<U>", close = "</U>" + close;
-  return open + Html(text) + close;
+  return open + WebHtml(text) + close;
 }
 
 namespace {
@@ -337,13 +357,13 @@ int MaxLength(uint8_t type, int16_t declared) {
 void WriteBooleanInputs(const std::string& name, const std::string& format, bool isTrue, std::string& out) {
   const size_t semicolon = format.find(';');
   if (semicolon == std::string::npos) {
-    out += "<INPUT Type=\"checkbox\" Name=" + Quoted(Html(name)) + (isTrue ? " checked" : "") + ">" + Html(format) + kLineEnd;
+    out += "<INPUT Type=\"checkbox\" Name=" + Quoted(WebHtml(name)) + (isTrue ? " checked" : "") + ">" + WebHtml(format) + kLineEnd;
     return;
   }
-  out += "<INPUT Type=\"radio\" Name=" + Quoted(Html(name)) + " Value=\"on\"" + (isTrue ? " checked" : "") + ">" +
-         Html(format.substr(0, semicolon)) + kLineEnd;
-  out += "<INPUT Type=\"radio\" Name=" + Quoted(Html(name)) + " Value=\"off\"" + (isTrue ? "" : " checked") + ">" +
-         Html(format.substr(semicolon + 1)) + kLineEnd;
+  out += "<INPUT Type=\"radio\" Name=" + Quoted(WebHtml(name)) + " Value=\"on\"" + (isTrue ? " checked" : "") + ">" +
+         WebHtml(format.substr(0, semicolon)) + kLineEnd;
+  out += "<INPUT Type=\"radio\" Name=" + Quoted(WebHtml(name)) + " Value=\"off\"" + (isTrue ? "" : " checked") + ">" +
+         WebHtml(format.substr(semicolon + 1)) + kLineEnd;
 }
 
 std::string ListItem(int16_t list, int16_t item) {
@@ -425,7 +445,7 @@ void WritePictureField(RecordEntryContext& entry, const RuntimeObjectRecord& o, 
   DisposeValue(value);
   if (!held) return;
   out += "<IMG Src=\"" +
-         links.Picture("/Q9img/" + Html(FieldInputName(table, o.fieldNumber)) + "/" + std::to_string(NextPictureSerial()) +
+         links.Picture("/Q9img/" + WebHtml(FieldInputName(table, o.fieldNumber)) + "/" + std::to_string(NextPictureSerial()) +
                            links.Counter(),
                        links.marker) +
          "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
@@ -463,13 +483,13 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const W
   const int rows = (o.rect.bottom - o.rect.top) / LineHeight(o);
   const int width = o.rect.right - o.rect.left;
   if (type == kFieldText && rows > 1) {
-    out += "<TEXTAREA Name=" + Quoted(Html(name)) + " rows=" + std::to_string(rows) + " cols=" +
-           std::to_string(Columns(width)) + EntryCheckHandler(o, type, false) + ">" + kLineEnd + Html(text) +
+    out += "<TEXTAREA Name=" + Quoted(WebHtml(name)) + " rows=" + std::to_string(rows) + " cols=" +
+           std::to_string(Columns(width)) + EntryCheckHandler(o, type, false) + ">" + kLineEnd + WebHtml(text) +
            "</TEXTAREA>" + kLineEnd;
     return;
   }
   const int16_t declared = FieldWord(descriptor, o.fieldNumber, kFieldEntryAlphaLength);
-  out += "<INPUT Type=\"text\" Name=" + Quoted(Html(name)) + " Value=" + Quoted(Html(text)) +
+  out += "<INPUT Type=\"text\" Name=" + Quoted(WebHtml(name)) + " Value=" + Quoted(WebHtml(text)) +
          " Size=" + Quoted(std::to_string(Columns(width))) + " Maxlength=" + Quoted(std::to_string(MaxLength(type, declared))) +
          EntryCheckHandler(o, type, IsMandatoryEntry(o, descriptor, type)) + ">" + kLineEnd;
 }
@@ -494,8 +514,8 @@ void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const 
     case kRecordGroupBox: out += WebStyledText(o, o.text); break;
     case kRecordLine: out += std::string("<HR>") + kLineEnd; break;
     case kRecordActive:
-      out += "<INPUT Type=\"submit\" Name=" + Quoted(Html(std::string(kVariablePrefix) + "." + o.variable)) +
-             " Value=" + Quoted(Html(o.format)) + ">" + kLineEnd;
+      out += "<INPUT Type=\"submit\" Name=" + Quoted(WebHtml(std::string(kVariablePrefix) + "." + o.variable)) +
+             " Value=" + Quoted(WebHtml(o.format)) + ">" + kLineEnd;
       break;
     default: break;
   }
@@ -680,7 +700,7 @@ bool TableAndField(const std::string& text, int16_t* table, int16_t* field) {
 bool ShowEntryWithoutContext(RecordEntryContext& entry) {
   WebRequestState* r = CurrentWebRequest();
   if (!r) return false;
-  const WebPageLinks links = MarkerLinks("/%23%23" + std::to_string(CurrentProcessNumber()) + ".0");
+  const WebPageLinks links = MarkerLinks(ContextMarker(uint64_t(CurrentProcessNumber()), 0));
   r->extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
   ComposeReply(*r, 200, HtmlContentType(), RenderEntryPage(entry, links, IsModernBrowser(*r)));
   entry.EndWith(kEntryActionCancel);
@@ -740,13 +760,13 @@ std::string RenderEntryPage(RecordEntryContext& entry, const WebPageLinks& links
   std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML ") + (positioned ? "4.0" : "3.2") +
                      " Final//EN\">" + kLineEnd + "<HTML>" + kLineEnd + "<HEAD>" + kLineEnd + links.BaseElement() +
                      "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd + "<TITLE>Data Entry: " +
-                     Html(WebTableName(table)) + "</TITLE>" + kLineEnd;
+                     WebHtml(WebTableName(table)) + "</TITLE>" + kLineEnd;
   if (positioned) page += StyleSheet(objects);
   page += std::string("</HEAD>") + kLineEnd + "<BODY>" + kLineEnd;
   if (CurrentWebSettings().entryChecks) page += EntryCheckScript();
   page += "<FORM Method=\"POST\" Action=\"" +
           links.FolderUrl("/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table)) + "\">" + kLineEnd;
-  if (!entry.Notice().empty()) page += "<P>" + Html(entry.Notice()) + "</P>" + kLineEnd;
+  if (!entry.Notice().empty()) page += "<P>" + WebHtml(entry.Notice()) + "</P>" + kLineEnd;
   if (positioned) {
     WriteDivs(entry, objects, links, page);
   } else if (objects.size() < 2) {

@@ -23,6 +23,8 @@ bool ContextServesBrowser();
 std::string WebStyledText(const RuntimeObjectRecord& object, const std::string& text);
 // The table's name as the structure gives it, for the pages' titles.
 std::string WebTableName(int16_t table);
+// A text as the pages write it: HTML-escaped, the extended characters as the settings say.
+std::string WebHtml(const std::string& text);
 // Runs in the context process: serves the browser's requests until the entry ends.
 bool EnterRecordInBrowser(RecordEntryContext& entry);
 // The whole page of the entry, its links naming the context (in the context process); with

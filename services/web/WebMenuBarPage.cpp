@@ -94,10 +94,7 @@ int16_t UsableItemMethod(const WebMenuItem& item) {
 template <>
 const WebMenuBarServices ServiceHook<WebMenuBarServices>::kStandard{NoBar};
 
-bool WebMenuBarExists(int16_t bar) {
-  std::vector<WebMenu> menus;
-  return Installed<WebMenuBarServices>().readMenuBar(bar, &menus);
-}
+bool WebMenuBarExists(int16_t bar) { return Installed<WebMenuBarServices>().readMenuBar(bar, nullptr); }
 
 bool ComposeMenuBarPage(int16_t bar, const WebPageLinks& links, std::string* page) {
   std::vector<WebMenu> menus;

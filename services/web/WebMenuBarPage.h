@@ -24,7 +24,8 @@ struct WebMenu {
 };
 
 struct WebMenuBarServices {
-  // The menus of bar n (from 1) as the structure defines them; false when it has no such bar.
+  // The menus of bar n (from 1) as the structure defines them (null: only whether it exists); false
+  // when it has no such bar.
   bool (*readMenuBar)(int16_t bar, std::vector<WebMenu>* menus);
 };
 template <>

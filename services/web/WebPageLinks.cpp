@@ -40,7 +40,7 @@ std::string WebPageLinks::BaseElement() const {
 
 WebPageLinks ContextPageLinks(const WebRequestState& request, WebContextProcess& context) {
   WebPageLinks links;
-  links.marker = "/%23%23" + std::to_string(context.number) + "." + std::to_string(context.expected);
+  links.marker = ContextMarker(context.number, context.expected);
   if (!context.baseUrl) return links;
   std::string host;
   if (!request.context.GetRequestField("Host", &host) || !IsPlainHost(host)) {

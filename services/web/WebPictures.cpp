@@ -27,6 +27,9 @@ namespace {
 
 constexpr time_t kCacheableSeconds = 24 * 60 * 60;
 constexpr TbTypeCode kMenuBarPictureType = TbFourCC("MEPI");
+constexpr TbTypeCode kPictureLibraryIndex = TbFourCC("PIC#");
+constexpr int16_t kPictureLibraryIndexNumber = 128;
+constexpr size_t kLibraryEntryBytes = 34, kLibraryEntryNumberAt = 32;
 constexpr char kFieldPrefix[] = "/Q9ImgField/";
 constexpr char kPicturePrefix[] = "/Q9img/";
 constexpr size_t kMostDigits = 9;
@@ -81,6 +84,30 @@ int16_t SendStoredPicture(WebRequestState& r, TbTypeCode type, int32_t number, b
   const bool sent = SendPictureReply(r, picture, false, kPictureKindPict);
   TbDisposeHandle(picture);
   return sent ? 0 : kWebNotFound;
+}
+
+// Whether the picture library's index lists the picture of that number.
+bool InPictureLibrary(int32_t number) {
+  TbHandle index = nullptr;
+  if (GetStoredResource(kPictureLibraryIndex, kPictureLibraryIndexNumber, &index, true) != 0 || !index) return false;
+  const std::string bytes = Bytes(index);
+  TbDisposeHandle(index);
+  if (bytes.size() < 2) return false;
+  int16_t count;
+  std::memcpy(&count, bytes.data(), sizeof count);
+  // The count is trusted only as far as the index's bytes go.
+  for (size_t n = 0; n < size_t(std::max<int16_t>(count, 0)) && 2 + (n + 1) * kLibraryEntryBytes <= bytes.size(); ++n) {
+    int16_t entry;
+    std::memcpy(&entry, bytes.data() + 2 + n * kLibraryEntryBytes + kLibraryEntryNumberAt, sizeof entry);
+    if (entry == number) return true;
+  }
+  return false;
+}
+
+// "Q9static/n.m": picture n of the structure's picture library.
+int16_t SendLibraryPicture(WebRequestState& r, int32_t number) {
+  if (number < 0 || !InPictureLibrary(number)) return kWebNotFound;
+  return SendStoredPicture(r, kPictureKindPict, number, false);
 }
 
 // "menu.gif" of the program's folder after a head of its own, whatever the request's version.
@@ -157,7 +184,7 @@ int16_t SendFieldPictureUrl(WebRequestState& r) {
 bool IsContextFreePictureUrl(const std::string& path) {
   if (!StartsWithNoCase(path, kPicturePrefix)) return false;
   const std::string rest = path.substr(sizeof kPicturePrefix - 1);
-  for (const char* word : {"q9res", "Q9trueres", "Q9mbarpict", "Q9menupict"})
+  for (const char* word : {"q9res", "Q9trueres", "Q9mbarpict", "Q9menupict", "Q9static"})
     if (StartsWithNoCase(rest, word)) return true;
   return false;
 }
@@ -173,5 +200,6 @@ int16_t SendContextFreePicture(WebRequestState& r) {
   if (StartsWithNoCase(rest, "Q9mbarpict")) return SendStoredPicture(r, kMenuBarPictureType, numberAfter(10), false);
   if (StartsWithNoCase(rest, "Q9trueres")) return SendStoredPicture(r, kPictureKindPict, numberAfter(9), true);
   if (StartsWithNoCase(rest, "q9res")) return SendStoredPicture(r, kPictureKindPict, numberAfter(5), false);
+  if (StartsWithNoCase(rest, "Q9static")) return SendLibraryPicture(r, numberAfter(8));
   return kWebNotFound;
 }

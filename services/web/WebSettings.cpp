@@ -23,7 +23,6 @@ constexpr char kDefaultHomePage[] =
 constexpr TbTypeCode kCharacterTableType = TbFourCC("Webf");
 constexpr TbTypeCode kProgramTableType = TbFourCC("MapC");
 constexpr int16_t kCharacterSetNames = 874;
-constexpr int16_t kUserTablesSet = 4;
 constexpr int16_t kLastDoubleByteSet = 3;
 constexpr int16_t kLastNamedTableSet = 11;
 constexpr int16_t kFallbackIncomingTable = -101, kFallbackOutgoingTable = -102;
@@ -35,7 +34,6 @@ int32_t Long(TbTypeCode type, int16_t n, int32_t fallback) { return ReadResource
 
 int16_t IncomingTableId(int16_t set) { return int16_t(-108 - 2 * set); }
 int16_t OutgoingTableId(int16_t set) { return int16_t(-109 - 2 * set); }
-bool SetHasOwnTables(int16_t set) { return set == kUserTablesSet || set > kLastNamedTableSet; }
 
 // The set's name for pages: the item before " ("; false when the list has no such item.
 bool CharacterSetName(int16_t set, std::string* name) {
@@ -82,6 +80,8 @@ void CreateWebFolder(const std::string& path) {
 }
 
 }  // namespace
+
+bool SetHasOwnTables(int16_t set) { return set == kUserTablesSet || set > kLastNamedTableSet; }
 
 const SoapProxySettings& ProgramProxySettings() {
   static const SoapProxySettings proxy;
@@ -175,6 +175,8 @@ WebCharacterSet LoadWebCharacterSet(int16_t number) {
   }
   return set;
 }
+
+int16_t SaveSecureWebSetting(bool on) { return WriteResourceLong(kSettingSecure, SettingId(1), on ? 1 : 0); }
 
 int16_t SaveWebSettings(const WebSettings& given) {
   WebSettings s = given;

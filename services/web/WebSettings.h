@@ -67,8 +67,15 @@ WebSettings LoadWebSettings(bool create);
 // secure-connection settings own; the translation tables under the character set's own numbers.
 // 0, or the first write's error.
 int16_t SaveWebSettings(const WebSettings& settings);
+// The secure-connection switch, as the settings dialog writes it; 0 or the write's error.
+int16_t SaveSecureWebSetting(bool on);
 // The set of that number as the server uses it: Latin-1 in place of a double-byte set or of a
 // number no set has; the tables of a set that has its own from the structure.
 WebCharacterSet LoadWebCharacterSet(int16_t set);
+// The sets that translate through tables of their own (stored with the settings) rather than a named
+// set's: the user's tables, and the sets past the named ones.
+constexpr int16_t kUserTablesSet = 4;
+constexpr int16_t kKeptOwnTablesSet = 12;  // kept when own tables are chosen; any other becomes the user's
+bool SetHasOwnTables(int16_t set);
 // The folder that relative web folder settings start from: the database's, else the working folder.
 std::string WebDatabaseFolder();

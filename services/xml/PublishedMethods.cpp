@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "language/core/MethodLookup.h"
+#include "services/xml/MethodArguments.h"
 #include "services/xml/SoapValues.h"
 #include "services/xml/XmlState.h"
 #include "platform/porting/TbMemory.h"
@@ -142,9 +143,45 @@ void ProcInfoCell::ParseArguments(const uint8_t* bytes, int32_t length) {
   }
 }
 
+namespace {
+
+int32_t LongAt(const uint8_t* bytes, int64_t at) {
+  int32_t v;
+  std::memcpy(&v, bytes + at, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+std::string CommentText(const uint8_t* bytes, int32_t size) {
+  if (!bytes || size < 8) return {};
+  const auto text = [&](int64_t lengthAt) {
+    if (lengthAt + 4 > size) return std::string();
+    const int32_t length = LongAt(bytes, lengthAt);
+    if (length <= 0 || length > size - lengthAt - 4) return std::string();
+    return std::string(reinterpret_cast<const char*>(bytes + lengthAt + 4), size_t(length));
+  };
+  const int32_t head = LongAt(bytes, 0);
+  if (head == int32_t(kCommentTag)) {
+    if (size < 12) return {};
+    const int32_t styles = LongAt(bytes, 8);
+    return styles < 0 || styles > size - 12 ? std::string() : text(12 + int64_t(styles));
+  }
+  return head == kPlainCommentForm ? text(4) : std::string();
+}
+
+std::string GetMethodComment(int16_t method) {
+  TbHandle h = GetPseudoResource(kMethodCommentType, method, true);
+  if (!h || !*h) return {};
+  TbHLock(h);
+  std::string comment = CommentText(reinterpret_cast<const uint8_t*>(*h), TbGetHandleSize(h));
+  TbHUnlock(h);
+  return comment;
+}
+
 ProcInfoManager::ProcInfoManager() { fTypeSet.fill(kLangUndefined); }
 
-void ProcInfoManager::BuildFromResources() {
+void ProcInfoManager::BuildFromResources(ProcInfoManager* previous) {
   const int16_t count = ProjectMethodCount();
   for (int16_t position = 1; position <= count; ++position) {
     const ProjectMethodEntry entry = ProjectMethodAt(position);
@@ -154,6 +191,9 @@ void ProcInfoManager::BuildFromResources() {
       TbHLock(h);
       cell->ParseArguments(reinterpret_cast<const uint8_t*>(*h), TbGetHandleSize(h));
       TbHUnlock(h);
+    } else if (previous && !previous->FindCell(entry.number)) {
+      // Offered since the last build without a description: its code declares its arguments.
+      ScanMethodCode(*cell, true);
     }
     InsertCell(std::move(cell));
   }
@@ -246,8 +286,9 @@ std::shared_ptr<ProcInfoManager> PublishedMethods() {
   const uint32_t stamp = MethodIndexStamp();
   if (!s.published || s.published->BuiltFrom() != stamp || s.descriptionsChanged || !s.watching) {
     s.descriptionsChanged = false;
+    const std::shared_ptr<ProcInfoManager> previous = s.published;
     s.published = std::make_shared<ProcInfoManager>();
-    s.published->BuildFromResources();
+    s.published->BuildFromResources(previous.get());
     s.published->SetBuiltFrom(stamp);
   }
   return s.published;

@@ -61,11 +61,19 @@ class ProcInfoCell {
   std::vector<std::unique_ptr<ProcInfoArgument>> fArguments;
 };
 
+// The text of a stored comment (the styled record or the older plain form), in the Macintosh
+// character set with its lines ended by CR; empty for an empty or damaged one.
+std::string CommentText(const uint8_t* bytes, int32_t size);
+// The comment of the project method of that number; empty when it has none.
+std::string GetMethodComment(int16_t method);
+
 class ProcInfoManager {
  public:
   ProcInfoManager();
-  // A cell per offered method of the list, its arguments from its stored description.
-  void BuildFromResources();
+  // A cell per offered method of the list, its arguments from its stored description; a method
+  // without one that `previous` (the registry this one replaces) did not offer yet has them derived
+  // from its code and stored. The first build (no previous) scans no code.
+  void BuildFromResources(ProcInfoManager* previous = nullptr);
   ProcInfoCell* FindCell(int16_t number);
   void InsertCell(std::unique_ptr<ProcInfoCell> cell);
   void RemoveCell(int16_t number);

@@ -15,6 +15,9 @@ constexpr uint8_t kMethodPublishedInWsdl = 0x04;
 // The argument descriptions of an offered method, one per method number: four zero-terminated texts
 // per argument ("IN" or "OUT", name, variable, type in decimal), then one zero byte.
 constexpr TbTypeCode kArgumentDescriptionType = TbFourCC("PrTo");
+constexpr TbTypeCode kMethodCommentType = TbFourCC("CCHE");       // a method's comment, by its number
+constexpr TbTypeCode kCommentTag = TbFourCC("HECO");
+constexpr int32_t kPlainCommentForm = 1;
 
 constexpr int kMostSoapResults = 100;
 constexpr int kMostWsdlTypes = 100;

@@ -171,8 +171,9 @@ int16_t GenerateWsdl(WebRequestState& r) {
                                             "\" encodingStyle=\"" + kSoap11Encoding + "\"/>\n";
     for (const WsdlMethod& m : methods) {
       t += "\t\t<operation name=\"" + m.name + "\">\n";
-      // Method comments are not kept with the structure's methods here, so none is ever available.
-      t += "<documentation>no documentation is available</documentation>\n";
+      const std::string comment = GetMethodComment(m.cell->MethodNumber());
+      t += "<documentation>" + (comment.empty() ? std::string("no documentation is available") : SoapEscaped(comment)) +
+           "</documentation>\n";
       t += "\t\t\t<soap:operation soapAction=\"" + service + "#" + m.name + (document ? "\" style=\"document\"/>\n" : "\"/>\n");
       t += "\t\t\t<input>\n\t\t\t\t" + body + "\t\t\t</input>\n\t\t\t<output>\n\t\t\t\t" + body + "\t\t\t</output>\n";
       t += "\t\t</operation>\n";

@@ -7,6 +7,7 @@
 #include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/dialogs/SpellingDialog.h"
+#include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/dialogs/VEngineObjectDialog.h"
 #include "toolbox/graphics/DialogIconServices.h"
 #include "toolbox/grids/GridListServices.h"
@@ -16,6 +17,7 @@
 #include "toolbox/streams/ResourceListenerServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
 #include "toolbox/text/SpellingDialogServices.h"
+#include "toolbox/views/PlugInDialogServices.h"
 
 namespace {
 
@@ -35,9 +37,23 @@ bool LoadGridListItems(int16_t list, std::vector<GridListItem>* items) {
   return true;
 }
 
+void AddDialogPlugIn(VObject* dialog, VPlugIn* panel) { if (auto* d = dynamic_cast<VDialQ9*>(dialog)) d->AddPlugIn(panel); }
+
+void RemoveDialogPlugIn(VObject* dialog, VPlugIn* panel) { if (auto* d = dynamic_cast<VDialQ9*>(dialog)) d->RemovePlugIn(panel); }
+
+// The dialog's handling, then its context released so that what the command changed shows at once.
+intptr_t HandleDialogPlugInCommand(VObject* dialog, VFrame* sender, int32_t code, intptr_t parameter) {
+  auto* owner = dynamic_cast<VDialQ9*>(dialog);
+  if (!owner) return 0;
+  const bool handled = owner->HandleCommand(sender, code, parameter);
+  owner->ReleaseContext();
+  return handled;
+}
+
 }  // namespace
 
 void InstallDialogsHooks() {
+  InstallHook<PlugInDialogServices>({AddDialogPlugIn, RemoveDialogPlugIn, HandleDialogPlugInCommand});
   InstallHook<EngineObjectEditServices>({EditEngineObject});
   InstallHook<PseudoResDialogServices>({ShowToolboxAlert, ShowConfirmDialog});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();

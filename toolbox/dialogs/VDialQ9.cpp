@@ -321,6 +321,12 @@ void VDialQ9::RouteFormEvent(const TbEventRecord& event, const std::string& name
   }
 }
 
+void VDialQ9::AddPlugIn(VPlugIn* panel) {
+  if (panel && std::find(fPlugIns.begin(), fPlugIns.end(), panel) == fPlugIns.end()) fPlugIns.push_back(panel);
+}
+
+void VDialQ9::RemovePlugIn(VPlugIn* panel) { std::erase(fPlugIns, panel); }
+
 void VDialQ9::ClickObject(const std::string& name, int16_t page) {
   fClickFromCode = true;
   ObjectClicked(name, page);

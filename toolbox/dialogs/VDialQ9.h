@@ -17,6 +17,8 @@
 
 class VFrame;
 class VKeySwitch;
+class VPlugIn;
+struct AreaCallData;
 struct DialogContext;
 
 // Messages the owner gets through its SendMessage around the time the dialog is open.
@@ -84,6 +86,14 @@ class VDialQ9 : public VObject {
   virtual void DraggedOver(const std::string& /*name*/, int16_t /*page*/, const TbEventRecord& /*event*/) {}
   virtual void Dropped(const std::string& /*name*/, int16_t /*page*/, const TbEventRecord& /*event*/) {}
   virtual void SelectionChanged(const std::string& /*name*/, int16_t /*page*/) {}  // 31
+  // A command that a frame of one of the dialog's plug-in panels sent up; false when not handled.
+  virtual bool HandleCommand(VFrame* /*sender*/, int32_t /*code*/, intptr_t /*parameter*/) { return false; }
+  // The view of a plug-in area of the form, made when the area opens; null in the base.
+  virtual VPlugIn* CreateAreaView(const std::string& /*areaName*/, AreaCallData* /*data*/) { return nullptr; }
+  // The dialog's plug-in panels, in the order they were made; the panels register themselves.
+  void AddPlugIn(VPlugIn* panel);
+  void RemovePlugIn(VPlugIn* panel);
+  const std::vector<VPlugIn*>& GetPlugIns() const { return fPlugIns; }
   bool IsClickFromCode() const { return fClickFromCode; }
   virtual void SetVisible(bool visible);
   virtual uint32_t GetClassTag() const { return kDialogClassTag; }
@@ -185,6 +195,7 @@ class VDialQ9 : public VObject {
   std::string fFormName;
   std::string fTitle;
   std::vector<std::string> fListNames;  // the variables holding the lists this dialog made
+  std::vector<VPlugIn*> fPlugIns;       // not owned: each area's call-back deletes its panel
   DialogContext* fContext = nullptr;
   int16_t fWindowType = -1;
   TbWindowPtr fWindow = nullptr;

@@ -55,6 +55,22 @@ VPainter::VPainter(HDC dc, bool manage) : fSerialNumber(NextPainterSerial()) {
   AttachDC(dc);
 }
 
+void VPainter::ResetState() {
+  constexpr int32_t kBackground = 0, kForeground = 10;
+  constexpr int16_t kSolidPattern = 6, kStartFont = 5;
+  if (!fCurrentDC) return;
+  SetBackColor(kBackground);
+  SetFillColor(kForeground);
+  SetLineColor(kForeground);
+  SetTextColor(kForeground);
+  SetFillPattern(kSolidPattern);
+  SetLinePattern(kSolidPattern);
+  SetLineSize(1);
+  SetDrawMode(0);
+  SetFontByNumber(kStartFont);
+  SetBkMode(fCurrentDC, TRANSPARENT);
+}
+
 VPainter::~VPainter() {
   delete fFontBuffer;
   fFontBuffer = nullptr;

@@ -247,6 +247,10 @@ class VPainter : public VObject {
   bool IsOutline() const { return (fFontStyle & kStyleOutline) != 0; }
   bool IsShadow() const { return (fFontStyle & kStyleShadow) != 0; }
   void SetFontByNumber(int16_t number);
+  // The drawing state a painter starts with, for a painter kept between drawings: pattern
+  // background 0, fill, line and text colour 10, solid patterns, line width 1, drawing mode 0, font
+  // 5 and a transparent text background. Nothing without a device context.
+  void ResetState();
   bool IsTrueType() const { return fTrueType != 0; }
   int16_t GetFontChanges() const { return fFontChanges; }
 

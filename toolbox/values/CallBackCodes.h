@@ -186,6 +186,7 @@ enum : int16_t {
   kSelUseSharedResFile = 334,   // 8 = 1 opens (the file at 272), 8 = 0 releases
   kSelFormLookKind = 164,       // the look kind for forms and new painters at 272
   kSelShowTip = 305,            // a rectangle at 272, 'WHER' at 276 and a point at 280 and 284, the text
+  kSelSetEditMenuState = 307,  // the edit commands' bits at 272, the undo text at 10, the redo text at 310
   kSelWindowCreationMode = 357,  // the kind of window about to be made at 272
   kSelReleaseValue = 410,        // a language value at 272 freed
 };

@@ -98,6 +98,13 @@ class VEngine : public VObject {
   // of a rectangle of a window (16-bit top, left, bottom, right), near the point when one is given
   // (window coordinates). Without an engine no tip shows.
   static void ShowTip(const VString& text, const int16_t rect[4], const VPoint* where);
+  // Defined with the view toolbox's plug-in panels: the engine enables the edit items of the
+  // application's menus from the bits (bit 1 for edit command 1 up to bit 64 for command 7) and
+  // names the undo and redo items.
+  static void SetEditMenuState(int32_t bits, const VString& undoText, const VString& redoText);
+  // Defined with the plug-in panels too: whether the engine answers 2 for its run state (a flag of
+  // the current process is clear), when the panel lets a disabled shortcut's key go back to it.
+  static bool GetProcessMode();
 
   // Defined with the view toolbox's pointer values: the engine parses the text of a language
   // pointer into a new block of its 40-byte record and its type (null when the text is none; the

@@ -88,6 +88,21 @@ bool VCommandMgr::Reserve(int32_t count) {
   return true;
 }
 
+VCommand* VCommandMgr::MakeCommand(int32_t number, const VString& text) {
+  if (number < 1 || GetCommand(number) || !Reserve(number)) return nullptr;
+  VCommand* command = new VCommand(number, text, false);
+  Slots()[number - 1] = command;
+  if (number > fCount) fCount = number;
+  return command;
+}
+
+void VCommandMgr::DeleteCommand(int32_t number) {
+  if (number < 1 || number > fCount || number > Capacity()) return;
+  VCommand*& slot = Slots()[number - 1];
+  delete slot;
+  slot = nullptr;
+}
+
 void VCommandMgr::Clear() {
   for (int32_t i = 0; i < Capacity(); ++i) delete Slots()[i];
   if (fBlock) gDefaultMemoryMgr->DisposeBlock(fBlock);

@@ -32,6 +32,11 @@ class VCommandMgr : public VObject {
   bool Reserve(int32_t count);                 // false when memory runs out
   void Clear();
   int32_t GetCount() const { return fCount; }
+  // A new command (not a group) for a number no command has, the count grown to reach it; null for
+  // a number below 1 or in use, or when no room can be made.
+  VCommand* MakeCommand(int32_t number, const VString& text);
+  // Deletes the command of a number from 1 to the count, if any, and clears its place.
+  void DeleteCommand(int32_t number);
 
   // Names commands 1 and 2 and sets the enabled states of 1 to 7 from the bits; answers whether it
   // did (nothing with mode 0 and unchanged bits).

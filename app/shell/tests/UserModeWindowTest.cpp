@@ -8,11 +8,16 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/shell/MenuItemProvider.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserModeWindow.h"
+#include "language/commands/tests/ShippedSyntax.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/MethodLookup.h"
+#include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/display/DisplayScreen.h"
@@ -96,6 +101,12 @@ double Runs() {
 
 class UserModeWindowTest : public LanguageProcessFixture {
  protected:
+  // The methods' commands are read with the shipped syntax.
+  static void SetUpTestSuite() {
+    const ApplicationServices application = Installed<ApplicationServices>();
+    shipped_syntax::Prepare();
+    InstallHook<ApplicationServices>(application);
+  }
   void SetUp() override {
     LanguageProcessFixture::SetUp();
     ASSERT_GT(structure.File(), 0);
@@ -294,6 +305,58 @@ TEST_F(UserModeWindowTest, TheBandShowsTheMenusOfTheProcessInFront) {
   EXPECT_EQ(titles(), "File Edit Tools ");
   done = true;
   ASSERT_TRUE(PassWithInput([&] { return !ProcessIsAlive(user) && !ProcessIsAlive(form); }));
+}
+
+// The menu item commands of a method change the items of the running process's bar: disabled and
+// enabled again, marked and unmarked, renamed and read back; an item past the menu's end, a menu
+// that does not exist and a process that does not live change nothing.
+TEST_F(UserModeWindowTest, TheMenuItemCommandsChangeTheItemsOfTheProcesssBar) {
+  const MenuItemServices saved = Installed<MenuItemServices>();
+  InstallHook<MenuItemServices>(ShellMenuItemServices());
+  constexpr int16_t kChangeCode = 81, kRestoreCode = 82;
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kChangeCode,
+                    AssembleMethod({"#150(1;1)", "#208(1;2;\"x\")", "#348(1;4;\"Go on\")", "<>vText:=#428(1;4)",
+                                    "<>vNone:=#428(1;9)", "#150(1;9)", "#150(7;1)", "#149(1;5;999)"})));
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kRestoreCode, AssembleMethod({"#149(1;1)", "#208(1;2;\"\")"})));
+  std::vector<uint8_t> list(3 * kMethodEntrySize, 0);
+  for (auto [at, name, code] : {std::tuple{0, "Count", kCountCode}, {1, "Change", kChangeCode}, {2, "Restore", kRestoreCode}}) {
+    PutText(list, size_t(at) * kMethodEntrySize, name);
+    Put(list, size_t(at) * kMethodEntrySize + 32, code);
+  }
+  ASSERT_TRUE(Write(kMethodListType, 0, list));
+  LoadMethodNameList();
+  auto text = [](const char* name) {
+    LangValue value;
+    unsigned char pascal[32];
+    pascal[0] = uint8_t(std::strlen(name));
+    std::memcpy(pascal + 1, name, pascal[0]);
+    GetNamedVariable(kScopeInterprocess, pascal, value, 0);
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    return LangValueText(value, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
+                                                 : std::string("<no text>");
+  };
+  WithUserBar([&](int16_t toolsId) {
+    TbMenuHandle tools = TbGetMenuHandle(toolsId);
+    ASSERT_NE(tools, nullptr);
+    TbDisableMenuItem(tools, 5);
+    const int32_t drawn = TbMenuBarDrawCount();
+    ASSERT_TRUE(RunProjectMethod(kChangeCode, 0, nullptr));
+    EXPECT_FALSE(TbIsMenuItemEnabled(tools, 1)) << "disabled";
+    EXPECT_EQ(TbGetMenuItemMark(tools, 2), 'x') << "marked with the text's first character";
+    unsigned char item[256];
+    TbGetMenuItemText(tools, 4, item);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item + 1), item[0]), "Go on");
+    EXPECT_EQ(text("<>vText"), "Go on") << "read back";
+    EXPECT_EQ(text("<>vNone"), "") << "no ninth item";
+    EXPECT_FALSE(TbIsMenuItemEnabled(tools, 5)) << "process 999 does not live: nothing changed";
+    EXPECT_GT(TbMenuBarDrawCount(), drawn) << "the band is drawn again";
+    EXPECT_EQ(TbMenuKeyWithModifiers('k', false, false), 0) << "the disabled item's command key chooses nothing";
+    ASSERT_TRUE(RunProjectMethod(kRestoreCode, 0, nullptr));
+    EXPECT_TRUE(TbIsMenuItemEnabled(tools, 1)) << "enabled again";
+    EXPECT_EQ(TbGetMenuItemMark(tools, 2), 0) << "an empty mark removes it";
+  });
+  InstallHook<MenuItemServices>(saved);
 }
 
 TEST_F(UserModeWindowTest, QuitAndAnItemWithoutMethodEndUserModeAndTheProgram) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/shell/PreferencesDialog.h"
+#include "app/shell/UserPopups.h"
+#include "app/shell/UsersAndGroups.h"
 #include "app/shell/WebPreferencesPage.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
@@ -24,6 +26,8 @@
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ArrayElements.h"
+#include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -185,6 +189,86 @@ TEST_F(WebPreferencesPageTest, ShowsChangesAppliesAndShowsAgainWhatWasSaved) {
                                    }});
   EXPECT_FALSE(again);
   EXPECT_TRUE(LoadWebSettings(false).checkPasswords) << "a cancelled page writes nothing";
+}
+
+// The generic web user is chosen among the database's users (the deleted ones left out, the
+// Administrator's after the Designer's) and the secure connections switched by their check box.
+TEST_F(WebPreferencesPageTest, ChoosesTheGenericUserAmongTheUsersAndSwitchesSecureConnections) {
+  UsersAndGroups& lists = CurrentUsersAndGroups();
+  const UsersAndGroups saved = lists;
+  lists = UsersAndGroups{};
+  const auto user = [](const std::string& name, bool deleted) {
+    UserRecord u;
+    SetRecordName(u.name, sizeof u.name, name);
+    if (deleted) u.deletionMark = kDeletedUserMark;
+    return u;
+  };
+  lists.designer.users = {user("Designer", false), user("Administrator", false), user("Gone", true), user("Web", false)};
+  lists.administrator.users = {user("Clerk", false)};
+  ++lists.stamp;
+  WebSettings s;
+  s.defaultUser = 4;
+  ASSERT_EQ(SaveWebSettings(s), 0);
+  ASSERT_EQ(SaveSecureWebSetting(false), 0);
+  const bool applied = RunDialog(
+      0, {Check([](DialogContext* c) {
+            const std::vector<std::string> kShown = {"Designer", "Administrator", "Web", "Clerk"};
+            ASSERT_EQ(GetDialogArraySize(c, "WebGenUser"), int32_t(kShown.size()));
+            for (size_t n = 0; n < kShown.size(); ++n) {
+              unsigned char text[256] = {0};
+              InDialogScope(c, "WebGenUser", [&](const unsigned char* pascal) {
+                LangValue value;
+                ReadScopeVariable(pascal, value);
+                GetArrayElementText(value, int32_t(n + 1), text, 255);
+              });
+              EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), kShown[n]) << n;
+            }
+            EXPECT_EQ(SelectedPopupElement(c, "WebGenUser"), 3) << "user 4 shown in the third place";
+            EXPECT_EQ(GetDialogVariableLong(c, "WebSSL"), 0);
+            // The pop-up's choice of its fourth place, the Administrator's first user.
+            SelectPopupElement(c, "WebGenUser", 4);
+          }),
+          Click("WebSSL"), Click("Apply")});
+  EXPECT_TRUE(applied);
+  const WebSettings stored = LoadWebSettings(false);
+  EXPECT_EQ(stored.defaultUser, -11);
+  EXPECT_TRUE(stored.secure);
+  lists = saved;
+  ++lists.stamp;
+}
+
+// Own tables in place of a standard set: the set's pop-up is chosen from only with the standard
+// sets, and the own tables are the user's (set 4) unless set 12 is chosen.
+TEST_F(WebPreferencesPageTest, OwnTablesTakeTheUsersSetInPlaceOfAStandardOne) {
+  WebSettings s;
+  s.characterSetSetting = 1;
+  ASSERT_EQ(SaveWebSettings(s), 0);
+  const bool applied = RunDialog(0, {Check([](DialogContext* c) {
+                                       EXPECT_EQ(GetDialogVariableLong(c, "bStandardSet"), 1);
+                                       EXPECT_EQ(GetDialogVariableLong(c, "bXuserSet"), 0);
+                                       EXPECT_FALSE(Object("WebCharSet")->IsDisabled());
+                                     }),
+                                     Click("bXuserSet"), Check([](DialogContext*) {
+                                       EXPECT_TRUE(Object("WebCharSet")->IsDisabled()) << "own tables chosen";
+                                     }),
+                                     Click("Apply")});
+  EXPECT_TRUE(applied);
+  EXPECT_EQ(LoadWebSettings(false).characterSetSetting, kUserTablesSet);
+
+  s.characterSetSetting = kKeptOwnTablesSet;
+  ASSERT_EQ(SaveWebSettings(s), 0);
+  EXPECT_TRUE(RunDialog(0, {Check([](DialogContext* c) {
+                              EXPECT_EQ(GetDialogVariableLong(c, "bXuserSet"), 1) << "set 12 has tables of its own";
+                              EXPECT_TRUE(Object("WebCharSet")->IsDisabled());
+                            }),
+                            Click("Apply")}));
+  EXPECT_EQ(LoadWebSettings(false).characterSetSetting, kKeptOwnTablesSet) << "set 12 stays";
+
+  EXPECT_TRUE(RunDialog(0, {Click("bStandardSet"), Check([](DialogContext*) {
+                              EXPECT_FALSE(Object("WebCharSet")->IsDisabled());
+                            }),
+                            Click("Apply")}));
+  EXPECT_EQ(LoadWebSettings(false).characterSetSetting, kKeptOwnTablesSet) << "the pop-up still shows set 12";
 }
 
 // A client shows the page with nothing it can change; applying writes nothing.

@@ -21,6 +21,7 @@
 
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/UsersAndGroups.h"
+#include "design/formeditor/tests/StoredFormBytes.h"
 #include "forms/runtime/EntryControls.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/tests/FormBytes.h"
@@ -867,6 +868,16 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     pict.Word(0x001A).Word(0).Word(0).Word(0xFFFF).Word(0x0031).Word(0).Word(4).Word(4).Word(8);
     pict.End();
     ASSERT_TRUE(WriteStructureResource(TbFourCC("MEPI"), 501, pict.Data(), pict.Size()));
+    // The picture library lists picture 9001 as "Logo"; picture 9002 is no picture of it.
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PICT"), 9001, pict.Data(), pict.Size()));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PICT"), 9002, pict.Data(), pict.Size()));
+    std::vector<uint8_t> library(2 + 34, 0);
+    const int16_t count = 1, number = 9001;
+    std::memcpy(library.data(), &count, 2);
+    library[2] = 4;
+    std::memcpy(&library[3], "Logo", 4);
+    std::memcpy(&library[2 + 32], &number, 2);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PIC#"), 128, library.data(), int32_t(library.size())));
   }
   bool WriteMenu(int16_t id, const std::string& title, const std::vector<Item>& items) {
     std::vector<uint8_t> menu(24 + items.size() * 86, 0);
@@ -975,6 +986,23 @@ TEST_F(WebServerWithMenuBar, LeadsANewBrowserToItsMenusAndRunsTheItemItChooses) 
     const Reply reply = Ask(Get(c.path));
     EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
     EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+}
+
+TEST_F(WebServerWithMenuBar, AnswersThePicturesOfItsPictureLibraryOnly) {
+  struct Case {
+    const char* path;
+    int status;
+  };
+  const Case kCases[] = {{"/Q9img/Q9static/9001.1", 200}, {"/Q9img/Q9static/9001", 200}, {"/Q9img/Q9static/9002.1", 404},
+                         {"/Q9img/Q9static/x.1", 404},     {"/Q9img/Q9static/", 404},     {"/Q9img/Q9static/99999999999", 404}};
+  for (const Case& c : kCases) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, c.status) << c.path << "\n" << reply.head;
+    if (c.status == 200) {
+      EXPECT_EQ(WebPeer::Field(reply.head, "Content-Type"), "image/jpeg") << c.path;
+      EXPECT_EQ(reply.body.substr(0, 2), "\xFF\xD8") << c.path;
+    }
   }
 }
 
@@ -1248,17 +1276,84 @@ TEST_F(WebServerWithPictureButtons, APictureUnderButtonsIsAnImageInputWhoseClick
   EXPECT_EQ(accepted.body, "after:Clicked") << "the upper button accepted";
 }
 
+// "Customers Input" stored in chunks, as the form editor stores it, showing picture 9001 of the
+// picture library.
+class WebServerWithLibraryPicture : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    const StoredFormBytes f(false);
+    const std::string stored = f.Group(
+        "LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", f.Flags(400, 300) + f.L(0)) + f.Chunk("PAG#", f.W(1)) +
+                    f.Chunk("PAGE", f.W(0)) +
+                    f.Chunk("SPIC", f.Bounds(0, 20, 40, 100) + f.W(9001) + f.P("Logo") + f.P("Picture1")) +
+                    MoreObjects(f) + f.Chunk("PAGE", f.W(1)));
+    const int16_t number = CustomersInputNumber();
+    ASSERT_NE(number, 0);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("FOQ9"), number, stored.data(), int32_t(stored.size())));
+  }
+  // The chunks of the form's other objects on its page 0.
+  virtual std::string MoreObjects(const StoredFormBytes&) { return {}; }
+};
+
+TEST_F(WebServerWithLibraryPicture, AFormsLibraryPictureIsAnImageOfThePictureLibrary) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const size_t image = form.body.find("<IMG Src=\"/Q9img/Q9static/9001.1\"");
+  ASSERT_NE(image, std::string::npos) << form.body;
+  const Reply picture = Ask(Get("/Q9img/Q9static/9001.1"));
+  EXPECT_EQ(picture.status, 200) << picture.head;
+  EXPECT_EQ(WebPeer::Field(picture.head, "Content-Type"), "image/jpeg");
+}
+
+// An invisible button over the library picture, with help tip 5.
+class WebServerWithTippedPictureButton : public WebServerWithLibraryPicture {
+ protected:
+  void BeforeStart() override {
+    WebServerWithLibraryPicture::BeforeStart();
+    if (HasFatalFailure()) return;
+    const std::string tip = std::string(1, char(15)) + "Open the <map>";
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("HEQ9"), 5, tip.data(), int32_t(tip.size())));
+  }
+  std::string MoreObjects(const StoredFormBytes& f) override {
+    // A variable's head as the form editor stores it: bounds, two flag bytes, a word, the help tip
+    // and the method; then its name padded to 8 bytes and its object type.
+    std::string stored = f.P("bOpen");
+    stored.resize(8, '\0');
+    return f.Chunk("VAR ", f.Bounds(0, 20, 40, 100) + f.B(1) + f.B(0) + f.W(0) + f.W(5) + f.W(0) + f.P("") + f.B(0) +
+                               f.B(uint8_t(stored.size())) + stored + f.L(kActiveInvisibleButton) + f.L(0) +
+                               std::string(4, '\0') + f.W(0) + std::string(2, '\0') + f.W(0) + f.L(0) + f.W(0) +
+                               f.P("Button1"));
+  }
+};
+
+TEST_F(WebServerWithTippedPictureButton, AnImageInputTellsItsButtonsHelpTip) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  const size_t input = form.body.find("<INPUT Type=\"image\" Src=\"/Q9img/Q9static/9001.1\" Name=\"1\" Border=\"0\"");
+  ASSERT_NE(input, std::string::npos) << form.body;
+  const std::string tag = form.body.substr(input, form.body.find('>', input) - input + 1);
+  EXPECT_NE(tag.find(" ALT=\"Open the &#60;map&#62;\">"), std::string::npos) << tag;
+}
+
 // "Customers Input" with a plug-in area "Dial" of the variable vArea beside the customer's name; the
 // server loads the area's plug-in from its program folder. The plug-in answers a clickable picture
 // until it is clicked, then a picture, then HTML at an address that is no handle, then nothing.
 class WebServerWithPluginArea : public WebServerWithMenuBar {
  protected:
+  // The areas of "Customers Input", before the customer's name.
+  virtual void PutAreas(FormBytes& f) { f.Active(kActivePluginArea, 30, 10, 70, 90, "vArea", "Dial"); }
   void BeforeStart() override {
     WebServerWithMenuBar::BeforeStart();
     if (HasFatalFailure()) return;
     FormBytes f;
     f.Head(1);
-    f.Active(kActivePluginArea, 30, 10, 70, 90, "vArea", "Dial");
+    PutAreas(f);
     f.Field(30, 100, 50, 300, 1, 2);
     f.End();
     f.End();
@@ -1267,7 +1362,8 @@ class WebServerWithPluginArea : public WebServerWithMenuBar {
     std::filesystem::create_directories(program);
     std::filesystem::copy(std::filesystem::path(Q9_SERVER_PROGRAM).parent_path() / "Q9 Extensions",
                           program + "/Q9 Extensions", std::filesystem::copy_options::recursive);
-    PutPluginFile(program + "/Plugins", "WebArea", Plugin{Q9_WEB_AREA_PLUGIN, 15002, "WebArea", {"%Dial"}});
+    PutPluginFile(program + "/Plugins", "WebArea",
+                  Plugin{Q9_WEB_AREA_PLUGIN, 15002, "WebArea", {"%Dial", "%Note", "%Snap"}});
     if (HasFatalFailure()) return;
     log = folder.Path() + "/area.log";
     setenv("Q9_APPLICATION_FOLDER", program.c_str(), 1);
@@ -1335,6 +1431,35 @@ TEST_F(WebServerWithPluginArea, TheAreaPublishesItsPictureAndAClickThroughQ9mapR
     EXPECT_EQ(*c.logged ? click : std::to_string(logged.find("click")), *c.logged ? c.logged : std::to_string(std::string::npos))
         << c.what << ": " << logged;
   }
+}
+
+// Areas whose plug-in answers from handles it makes through the call-back entry the server hands it
+// at its initialisation: "Note" its HTML, "Snap" a GIF picture.
+class WebServerWithPluginHandles : public WebServerWithPluginArea {
+ protected:
+  void PutAreas(FormBytes& f) override {
+    f.Active(kActivePluginArea, 30, 10, 50, 90, "vNote", "Note");
+    f.Active(kActivePluginArea, 50, 10, 70, 90, "vSnap", "Snap");
+  }
+};
+
+TEST_F(WebServerWithPluginHandles, APageShowsTheHtmlAndPictureAPluginMadeThroughItsCallBackEntry) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply form = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(form.status, 200) << form.head;
+  EXPECT_NE(form.body.find("<B>A note from the plug-in</B>"), std::string::npos) << form.body;
+  EXPECT_NE(Log().find("disposed 1 0\n"), std::string::npos) << "the HTML's handle given back: " << Log();
+  const size_t image = form.body.find("<IMG Src=\"/Q9img/Q9Var.vSnap/");
+  ASSERT_NE(image, std::string::npos) << form.body;
+  const std::string src = form.body.substr(image + 10, form.body.find('"', image + 10) - image - 10);
+  std::remove(log.c_str());
+  const Reply picture = Ask(Get(src));
+  EXPECT_EQ(picture.status, 200) << picture.head;
+  EXPECT_NE(picture.head.find("Content-Type: image/gif"), std::string::npos) << picture.head;
+  EXPECT_EQ(picture.body.substr(0, 6), "GIF89a");
+  EXPECT_EQ(picture.body.size(), 43u);
+  EXPECT_NE(Log().find("disposed 2 0\n"), std::string::npos) << "the picture's handle given back: " << Log();
 }
 
 // In base-URL mode the area's links are relative, the page counter after the tick.
@@ -2028,6 +2153,20 @@ class WebServerWithSoapMethods : public WebServer {
       ASSERT_TRUE(WriteStructureResource(TbFourCC("PrTo"), m.code, description.data(), int32_t(description.size())));
     }
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    // ListNames carries a comment as the comment pane stores it: no style runs, a text with a
+    // character of the Macintosh set (0x8E) and markup.
+    const std::string text = "Lists the <names>, caf\x8E\r";
+    std::vector<uint8_t> comment;
+    const auto put = [&comment](int32_t v) { comment.insert(comment.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); };
+    put(int32_t(TbFourCC("HECO")));
+    put(128);
+    put(2);
+    comment.push_back(0);
+    comment.push_back(0);
+    put(int32_t(text.size()));
+    comment.insert(comment.end(), text.begin(), text.end());
+    for (int n = 0; n < 4; ++n) put(0);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCHE"), 86, comment.data(), int32_t(comment.size())));
   }
   Reply Call(const std::string& path, const std::string& content, bool version12 = false) {
     return Ask(SoapPost(path, content, version12));
@@ -2168,6 +2307,7 @@ TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
                      "\t\t<operation name=\"AddUp\">\n\t\t\t<input message=\"tns:AddUpRequest\"/>\n",
                      "\t\t\t<soap:operation soapAction=\"A_WebService#AddUp\"/>\n",
                      "<documentation>no documentation is available</documentation>",
+                     "\t\t<operation name=\"ListNames\">\n<documentation>Lists the &lt;names&gt;, caf\xC3\xA9\r</documentation>\n",
                      "<soap:address location=\"http://127.0.0.1:" + port + "/Q9SOAP/\"/>",
                      "\t<message name=\"FirstCustomerResponse\">\n\t\t<part name=\"name\" type=\"xsd:string\"/>\n",
                      "\t\t<part name=\"names\" type=\"tns:ArrayOfstring\"/>\n",

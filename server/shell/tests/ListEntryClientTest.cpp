@@ -32,6 +32,7 @@
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "server/shell/tests/InputOnceShown.h"
 #include "server/shell/tests/NumberedRecords.h"
+#include "server/shell/tests/StoredFieldText.h"
 #include "server/shell/tests/TableGroupWords.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -99,16 +100,7 @@ std::unique_ptr<FormRecord> InputForm() {
   return form;
 }
 
-std::string StoredName(int32_t record) {
-  LangValue raw;
-  if (!ReadStoredField(kTable, record, kName, raw)) return "<none>";
-  const uint8_t* chars = nullptr;
-  int32_t length = 0;
-  std::string text = LangValueText(raw, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
-                                                         : std::string("<not a text>");
-  DisposeValue(raw);
-  return text;
-}
+std::string StoredName(int32_t record) { return StoredFieldText(kTable, record, kName); }
 
 uint64_t RequestsSent() {
   const ServerConnection* c = CurrentServerConnection();

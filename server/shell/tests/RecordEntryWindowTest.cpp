@@ -24,6 +24,7 @@
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "server/shell/tests/InputOnceShown.h"
+#include "server/shell/tests/StoredFieldText.h"
 #include "language/core/NamedVariables.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/ArrayElements.h"
@@ -72,16 +73,7 @@ std::unique_ptr<FormRecord> EntryForm(bool buttons = true) {
   return form;
 }
 
-std::string StoredText(int32_t record) {
-  LangValue raw;
-  if (!ReadStoredField(kTable, record, 1, raw)) return "<none>";
-  const uint8_t* chars = nullptr;
-  int32_t length = 0;
-  std::string text = LangValueText(raw, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
-                                                         : std::string("<not a text>");
-  DisposeValue(raw);
-  return text;
-}
+std::string StoredText(int32_t record) { return StoredFieldText(kTable, record, 1); }
 
 class RecordEntryWindow : public ClientMethodFixture {
  protected:

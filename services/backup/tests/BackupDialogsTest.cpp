@@ -26,7 +26,7 @@
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/BackupRestore.h"
-#include "services/backup/JournalBrowser.h"
+#include "services/backup/xBackupPlugInDialog.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
@@ -149,7 +149,7 @@ TEST_F(BackupDialogsTest, TheServerMenuOpensTheJournalBrowserWhileAJournalIsInUs
   Type("\x1B");
   RunWatching([] { HandleServerMenuChoice(kJournalItem); });
   EXPECT_FALSE(ServerMenuItemEnabled(kJournalItem)) << "no journal is in use";
-  EXPECT_FALSE(Saw("BackupLogReader")) << "the browser did not open";
+  EXPECT_FALSE(Saw("Journal")) << "the browser did not open";
   TbFlushEvents(kTbEveryEvent, 0);
 
   OpenTheJournal();
@@ -157,7 +157,7 @@ TEST_F(BackupDialogsTest, TheServerMenuOpensTheJournalBrowserWhileAJournalIsInUs
   Backup().scheduler->Activate();
   RunWatching([] { HandleServerMenuChoice(kJournalItem); }, {"\x1B"});
   EXPECT_TRUE(ServerMenuItemEnabled(kJournalItem));
-  EXPECT_TRUE(Saw("BackupLogReader")) << "the browser opened from the menu";
+  EXPECT_TRUE(Saw("Journal")) << "the browser opened from the menu, titled by its text";
   EXPECT_TRUE(Backup().scheduler->IsActive()) << "the scheduler runs again after it";
 }
 

@@ -170,7 +170,7 @@ TEST_F(BackupRestore, ARollbackBringsBackTheRecordsSavedUpToTheOperation) {
   ASSERT_EQ(parser.LastOperation() - parser.Header().firstOperation, 200) << "one operation a save";
   const int64_t target = parser.Header().firstOperation + 100;
   ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
-  EXPECT_EQ(RollBackTo(target), 0);
+  EXPECT_EQ(StartRollback(target), 0);
   EXPECT_TRUE(gDatabase.dataFileOpen);
   // The replay up to the chosen operation is the user's: the backup log tells of a manual integration.
   ASSERT_TRUE(EnsureBackupObjects());

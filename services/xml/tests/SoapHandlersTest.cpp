@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
 #include "services/xml/PublishedMethods.h"
 #include "services/xml/SoapHandlers.h"
 #include "services/xml/SoapValues.h"
@@ -205,6 +207,32 @@ TEST(PublishedMethods, ReadsAndWritesStoredArgumentDescriptions) {
   EXPECT_FALSE(IsValidXmlTagName(reinterpret_cast<const unsigned char*>("\x00")));
 }
 
+// Stored comments: the styled record, the older plain form, and what is empty or damaged.
+TEST(PublishedMethods, ReadsTheTextOfStoredComments) {
+  const auto longs = [](std::initializer_list<int32_t> values) {
+    std::string out;
+    for (int32_t v : values) out.append(reinterpret_cast<const char*>(&v), 4);
+    return out;
+  };
+  const std::string styles = longs({0}).substr(0, 2);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"styled", longs({int32_t(TbFourCC("HECO")), 128, 2}) + styles + longs({5}) + "Adds\r" + longs({0, 0, 0, 0}), "Adds\r"},
+      {"plain", longs({1, 3}) + "Sum", "Sum"},
+      {"empty", longs({0, 0}), ""},
+      {"a text past the end", longs({int32_t(TbFourCC("HECO")), 128, 2}) + styles + longs({50}) + "Adds", ""},
+      {"styles past the end", longs({int32_t(TbFourCC("HECO")), 128, 4000}) + "Adds", ""},
+      {"a negative length", longs({1, -3}) + "Sum", ""},
+      {"too short", "HE", ""},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(CommentText(reinterpret_cast<const uint8_t*>(c.bytes.data()), int32_t(c.bytes.size())), c.text) << c.what;
+}
+
 }  // namespace
 
 namespace {
@@ -240,6 +268,57 @@ class PublishedMethodsOfAStructure : public ::testing::Test {
   TempFolder folder;
   int16_t file = 0;
 };
+
+// A method offered after the registry was built, without a stored description: its code's
+// declarations give its arguments, which are stored for the next builds.
+TEST_F(PublishedMethodsOfAStructure, DerivesTheArgumentsOfANewlyOfferedMethodFromItsCode) {
+  const char one[] = "IN\0Q9_arg1\0$1\0009\0";
+  Describe(std::vector<uint8_t>(one, one + sizeof one));
+  ASSERT_NE(PublishedMethods()->FindOfferedByName("AddUp"), nullptr);
+  const std::vector<uint8_t> code = AssembleMethod({"#283($1)", "#284($0)", "#782(vCity;2;2;\"city\")",
+                                                    "#782(vCount;9;1)", "vOther:=3"});
+  ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), 13, 0));
+  std::vector<uint8_t> list(88, 0);
+  const auto entry = [&list](size_t at, const char* name, int16_t number) {
+    list[at] = uint8_t(std::strlen(name));
+    std::memcpy(&list[at + 1], name, std::strlen(name));
+    std::memcpy(&list[at + 32], &number, 2);
+    list[at + 34] = kMethodOfferedAsWebService | kMethodPublishedInWsdl;
+  };
+  entry(0, "AddUp", 12);
+  entry(44, "Where", 13);
+  RemovePseudoResourceByID(TbFourCC("TPQ9"), 0, true);
+  ASSERT_TRUE(WriteNewPseudoResource(list.data(), int32_t(list.size()), TbFourCC("TPQ9"), 0, 0));
+
+  ProcInfoCell* cell = PublishedMethods()->FindOfferedByName("Where");
+  ASSERT_NE(cell, nullptr);
+  struct Expected {
+    int16_t number;
+    int32_t direction;
+    uint8_t type;
+    const char* name;
+    const char* variable;
+  };
+  const Expected kExpected[] = {{1, 0, kLangLong, "Q9_arg1", "$1"},
+                                {0, 1, kLangText, "Q9_arg0", "$0"},
+                                {-1, 1, kLangText, "city", "vCity"},
+                                {-1, 0, kLangLong, "vCount", "vCount"}};
+  ASSERT_EQ(cell->Count(), int32_t(std::size(kExpected)));
+  for (int32_t i = 0; i < cell->Count(); ++i) {
+    ProcInfoArgument& a = cell->Argument(i);
+    const Expected& e = kExpected[i];
+    EXPECT_EQ(a.number, e.number) << i;
+    EXPECT_EQ(a.direction, e.direction) << i;
+    EXPECT_EQ(a.type, e.type) << i;
+    EXPECT_EQ(a.GetArgumentName(), e.name) << i;
+    EXPECT_EQ(a.GetArgumentVariable(), e.variable) << i;
+  }
+  TbHandle stored = GetPseudoResource(kArgumentDescriptionType, 13, true);
+  ASSERT_NE(stored, nullptr) << "the derived description is stored";
+  ProcInfoCell again(13, "Where");
+  again.ParseArguments(reinterpret_cast<const uint8_t*>(*stored), TbGetHandleSize(stored));
+  EXPECT_EQ(again.SerializeArguments(), cell->SerializeArguments());
+}
 
 TEST_F(PublishedMethodsOfAStructure, ReadsTheDescriptionsAgainWhenOneChanges) {
   const char one[] = "IN\0Q9_arg1\0$1\0009\0";

@@ -19,13 +19,15 @@
 #include "platform/porting/TbWindows.h"
 #include "server/index/Journal.h"
 #include "services/backup/BackupProcess.h"
-#include "services/backup/JournalBrowser.h"
-#include "services/backup/JournalGrid.h"
+#include "services/backup/xBackupPlugInDialog.h"
+#include "services/backup/xBackupPlugin.h"
+#include "toolbox/views/VWindow.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/VSystem.h"
@@ -34,7 +36,7 @@ namespace {
 
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-class JournalBrowserDialogTest : public LanguageProcessFixture {
+class BackupBrowserDialogTest : public LanguageProcessFixture {
  protected:
   void SetUp() override {
     LanguageProcessFixture::SetUp();
@@ -77,8 +79,8 @@ class JournalBrowserDialogTest : public LanguageProcessFixture {
     constexpr int16_t kAreaTop = 28, kAreaLeft = 20;
     TbRect content{};
     TbGetWindowContentRect(TbGetWindowList(), &content);
-    const DisplayPoint at{.v = int16_t(content.top + kAreaTop + JournalGridView::kHeaderHeight + JournalGridView::kRowHeight / 2),
-                          .h = int16_t(content.left + kAreaLeft + JournalGridView::kRowHeaderWidth + 40)};
+    const DisplayPoint at{.v = int16_t(content.top + kAreaTop + xBackupPlugInCellView::kHeaderHeight + xBackupPlugInCellView::kRowHeight / 2),
+                          .h = int16_t(content.left + kAreaLeft + xBackupPlugInCellView::kRowHeaderWidth + 40)};
     DisplayInjectMouseDown(at);
     DisplayInjectMouseUp(at);
   }
@@ -97,7 +99,7 @@ class JournalBrowserDialogTest : public LanguageProcessFixture {
   TbFileSpec spec{};
 };
 
-TEST_F(JournalBrowserDialogTest, TheFormHasItsListHeaderAndButtons) {
+TEST_F(BackupBrowserDialogTest, TheFormHasItsListHeaderAndButtons) {
   RunWithEvents([&] {
     DialogContext* context =
         OpenDialog("BackupLogReader", nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
@@ -124,7 +126,7 @@ TEST_F(JournalBrowserDialogTest, TheFormHasItsListHeaderAndButtons) {
   });
 }
 
-TEST_F(JournalBrowserDialogTest, EscapeClosesItWithoutARollbackAndTheSchedulerRunsAgain) {
+TEST_F(BackupBrowserDialogTest, EscapeClosesItWithoutARollbackAndTheSchedulerRunsAgain) {
   Saves(3);
   Type("\x1B");
   int16_t answer = -1;
@@ -135,7 +137,7 @@ TEST_F(JournalBrowserDialogTest, EscapeClosesItWithoutARollbackAndTheSchedulerRu
 
 // The engine's backup is begun (443) while the browser is open, so no backup cuts the journal under
 // it, and ended (444) once it closes.
-TEST_F(JournalBrowserDialogTest, TheEnginesBackupSpansTheBrowser) {
+TEST_F(BackupBrowserDialogTest, TheEnginesBackupSpansTheBrowser) {
   Saves(2);
   int16_t heldWhileOpen = -1;
   int16_t answer = -1;
@@ -152,7 +154,7 @@ TEST_F(JournalBrowserDialogTest, TheEnginesBackupSpansTheBrowser) {
 // the integration stays disabled: Return does not press it, and the dialog ends only by Escape.
 // With both, Return presses it and the confirmation follows: declined, it rolls nothing back;
 // accepted, the rollback runs (and fails here, with no database open).
-TEST_F(JournalBrowserDialogTest, AChosenOperationIsRolledBackToOnlyWithABackupAndAConfirmation) {
+TEST_F(BackupBrowserDialogTest, AChosenOperationIsRolledBackToOnlyWithABackupAndAConfirmation) {
   Saves(5);
   const std::string backup = folder / "Data[0001].Q9BK";
   enum class Answer { kNone, kRollbackRan };
@@ -186,17 +188,75 @@ TEST_F(JournalBrowserDialogTest, AChosenOperationIsRolledBackToOnlyWithABackupAn
   }
 }
 
+// The form's window holds the plug-in panel over the area, its grid the journal's rows; a row
+// clicked is the operation chosen, and "b_Integrate" follows the choice once a backup exists.
+TEST_F(BackupBrowserDialogTest, ThePanelOverTheAreaShowsTheJournalsOperationsAndTheClickedRowIsChosen) {
+  Saves(3);
+  const std::string backup = folder / "Data[0001].Q9BK";
+  std::ofstream(backup) << "set";
+  Backup().settings.lastBackupPath = backup;
+  int32_t rows = -1, children = 0;
+  std::string firstCell, header;
+  int64_t chosen = -1;
+  bool enabledBefore = true, enabledAfter = false;
+  int16_t answer = -1;
+  xBackupPlugin* panel = nullptr;
+  xBackupPlugInDialog* dialog = nullptr;
+  const auto integrateEnabled = [](xBackupPlugInDialog* d) {
+    return IsDialogObjectEnabled(d->GetContext(), reinterpret_cast<const unsigned char*>("\x0b" "b_Integrate"));
+  };
+  const int16_t n = Spawn([&](LanguageTask*) { answer = OpenJournalBrowser(); });
+  ASSERT_GT(n, 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool escaped = false;
+  while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+    RunSchedulerPass(true);
+    if (!panel && TbGetWindowList()) {
+      VWindow* window = VWindow::FromMacWindow(TbGetWindowList());
+      for (int32_t i = 1; window && i <= window->CountChildren(); ++i)
+        if (window->GetChild(i)->GetFrameKind() == VPlugIn::kFrameKind) {
+          panel = static_cast<xBackupPlugin*>(window->GetChild(i));
+          ++children;
+        }
+      if (!panel) continue;
+      EXPECT_EQ(panel->GetWindowX(), 20);
+      EXPECT_EQ(panel->GetWindowY(), 28);
+      EXPECT_EQ(panel->GetGrid().GetWidth(), panel->GetWidth()) << "the grid fills the panel";
+      rows = panel->GetGrid().GetRowCount();
+      firstCell = panel->GetGrid().CellText(1, 1);
+      header = panel->GetGrid().RowHeader(1);
+      dialog = static_cast<xBackupPlugInDialog*>(panel->GetDialog());
+      enabledBefore = integrateEnabled(dialog);
+      ClickFirstRow();
+      panel->InvalidateChildFrame(&panel->GetGrid());
+    } else if (panel && !escaped && panel->GetSelectedOperation() != 0 && panel->GetPendingRegion().IsEmpty()) {
+      chosen = panel->GetSelectedOperation();
+      enabledAfter = integrateEnabled(dialog);
+      DisplayInjectKeyDown(0x1B, 0);
+      escaped = true;
+    }
+  }
+  ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
+  EXPECT_EQ(children, 1);
+  EXPECT_EQ(rows, 3) << "a row per operation";
+  EXPECT_EQ(firstCell, "New record");
+  EXPECT_EQ(header, "1");
+  EXPECT_FALSE(enabledBefore) << "no row chosen yet";
+  EXPECT_EQ(chosen, 1) << "the first row is the first operation";
+  EXPECT_TRUE(enabledAfter);
+  EXPECT_TRUE(escaped) << "the collected refresh was flushed by the panel's idle events";
+  EXPECT_EQ(answer, 1) << "closed by Escape: no rollback";
+}
+
 // The header menu's choices keep the grid's columns and the list of columns one: a field column
 // appended, a column made a simple one of another kind, a column deleted, the last one kept.
-TEST_F(JournalBrowserDialogTest, TheColumnChoicesKeepTheGridsColumnsWithItsList) {
+TEST_F(BackupBrowserDialogTest, TheColumnChoicesKeepTheGridsColumnsWithItsList) {
   Saves(4);
-  JournalBrowser browser;
-  ASSERT_EQ(browser.Open(path), 0);
-  int chosen = 0;
   const VRect place(0, 0, 600, 200);
-  JournalGridView grid(nullptr, &place, browser, [&] { ++chosen; });
+  xBackupPlugInCellView grid(nullptr, &place);
+  ASSERT_EQ(grid.ReadJournalFile(path), 0);
   EXPECT_EQ(grid.GetRowCount(), 4) << "a row per operation";
-  EXPECT_EQ(grid.GetColumnCount(), kJournalBrowserColumns);
+  EXPECT_EQ(grid.GetColumnCount(), kBackupGridColumns);
   struct Step {
     const char* what;
     int32_t column;
@@ -204,33 +264,34 @@ TEST_F(JournalBrowserDialogTest, TheColumnChoicesKeepTheGridsColumnsWithItsList)
     std::vector<int16_t> kinds;  // the columns' kinds after it
   };
   const Step kSteps[] = {
-      {"a field column added", 1, JournalGridView::kMenuAddField, 0, {1, 2, 3, 4, 5, 9}},
-      {"the field column made a simple one", 6, JournalGridView::kMenuKind, 7, {1, 2, 3, 4, 5, 7}},
-      {"a kind beyond the simple ones refused", 2, JournalGridView::kMenuKind, 9, {1, 2, 3, 4, 5, 7}},
-      {"the first column deleted", 1, JournalGridView::kMenuDelete, 0, {2, 3, 4, 5, 7}},
-      {"a field column added back", 3, JournalGridView::kMenuAddField, 0, {2, 3, 4, 5, 7, 9}},
+      {"a field column added", 1, xBackupPlugInCellView::kMenuAddField, 0, {1, 2, 3, 4, 5, 9}},
+      {"the field column made a simple one", 6, xBackupPlugInCellView::kMenuKind, 7, {1, 2, 3, 4, 5, 7}},
+      {"a kind beyond the simple ones refused", 2, xBackupPlugInCellView::kMenuKind, 9, {1, 2, 3, 4, 5, 7}},
+      {"the first column deleted", 1, xBackupPlugInCellView::kMenuDelete, 0, {2, 3, 4, 5, 7}},
+      {"a field column added back", 3, xBackupPlugInCellView::kMenuAddField, 0, {2, 3, 4, 5, 7, 9}},
   };
   for (const Step& s : kSteps) {
     grid.ApplyColumnChoice(s.column, s.item, s.kind);
     std::vector<int16_t> kinds;
-    for (const JournalGridView::Column& c : grid.GetColumns()) kinds.push_back(c.kind);
+    for (int32_t c = 1; c <= grid.CountColumns(); ++c) kinds.push_back(grid.GetColumn(c)->GetKind());
     EXPECT_EQ(kinds, s.kinds) << s.what;
-    EXPECT_EQ(grid.GetColumnCount(), int32_t(grid.GetColumns().size())) << s.what;
+    EXPECT_EQ(grid.GetColumnCount(), grid.CountColumns()) << s.what;
   }
   EXPECT_EQ(grid.ColumnTitle(6), "Field");
-  grid.ApplyColumnChoice(6, JournalGridView::kMenuKind, 2);
-  EXPECT_EQ(grid.GetColumns()[5].kind, 2) << "a field column made a simple one";
-  grid.ApplyColumnChoice(1, JournalGridView::kMenuAddField, 0);
+  grid.ApplyColumnChoice(6, xBackupPlugInCellView::kMenuKind, 2);
+  EXPECT_EQ(grid.GetColumn(6)->GetKind(), 2) << "a field column made a simple one";
+  grid.ApplyColumnChoice(1, xBackupPlugInCellView::kMenuAddField, 0);
   grid.SetColumnField(7, 1, 1);
-  EXPECT_EQ(grid.GetColumns()[6].table, 0) << "no such table in this structure: the column waits for a choice";
+  EXPECT_EQ(static_cast<const xBackupColTableField*>(grid.GetColumn(7))->GetTable(), 0)
+      << "no such table in this structure: the column waits for a choice";
   EXPECT_EQ(grid.ColumnTitle(7), "Field");
-  EXPECT_EQ(browser.FieldText(1, 1, 1), "") << "the operations wrote no record of that table";
-  grid.ApplyColumnChoice(7, JournalGridView::kMenuDelete, 0);
+  EXPECT_EQ(grid.CellText(7, 1), "") << "the operations wrote no record of that table";
+  grid.ApplyColumnChoice(7, xBackupPlugInCellView::kMenuDelete, 0);
   EXPECT_EQ(grid.ColumnTitle(5), "Record");
-  while (grid.GetColumns().size() > 1) grid.ApplyColumnChoice(1, JournalGridView::kMenuDelete, 0);
-  grid.ApplyColumnChoice(1, JournalGridView::kMenuDelete, 0);
+  while (grid.CountColumns() > 1) grid.ApplyColumnChoice(1, xBackupPlugInCellView::kMenuDelete, 0);
+  grid.ApplyColumnChoice(1, xBackupPlugInCellView::kMenuDelete, 0);
   EXPECT_EQ(grid.GetColumnCount(), 1) << "the last column stays";
-  EXPECT_EQ(chosen, 0) << "no row chosen by the columns' changes";
+  EXPECT_EQ(grid.GetSelectedRow(), 0) << "no row chosen by the columns' changes";
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// UserEditMenu: the items' states are set in the menus themselves, so that the band's next drawing
+// and the command keys (which skip disabled items) both follow them; the band is drawn again only
+// when a state changed. A choice checks its item's state once more before acting.
+#include "app/shell/UserEditMenu.h"
+
+#include "app/dataentry/EntryActions.h"
+#include "app/dataentry/RecordEntryContext.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/VSecurityManager.h"
+#include "forms/runtime/FormEditCommands.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
+#include "toolbox/system/ProcessTable.h"
+
+namespace {
+
+constexpr uint8_t kNotConcerned = 255;
+constexpr int16_t kFirstEditAction = 17, kLastEditAction = 22, kRedoAction = 31;
+constexpr int16_t kShowClipboardAction = 23;
+
+struct CommandKey {
+  int16_t item;
+  char key;
+};
+// The keys a command is posted as when another window is in front; clear has none.
+constexpr CommandKey kCommandKeys[] = {
+    {kEntryEditUndo, 'z'}, {kEntryEditCut, 'x'}, {kEntryEditCopy, 'c'}, {kEntryEditPaste, 'v'}, {kEntryEditSelectAll, 'a'},
+};
+
+bool SetItemEnabled(TbMenuHandle menu, int16_t item, bool enabled) {
+  if (!menu || item < 1 || item > TbCountMenuItems(menu) || TbIsMenuItemEnabled(menu, item) == enabled) return false;
+  if (enabled) TbEnableMenuItem(menu, item);
+  else TbDisableMenuItem(menu, item);
+  return true;
+}
+
+// The standard edit menu's items; the clipboard window does not exist, so its item never enables.
+bool ApplyToEditMenu(const uint8_t* states, int32_t count) {
+  TbMenuHandle menu = TbGetMenuHandle(kStandardEditMenuId);
+  bool changed = false;
+  for (int16_t action = kFirstEditAction; action < count && action <= kRedoAction; ++action) {
+    const int16_t item = EntryEditItemOfAction(action);
+    if (!item || action == kShowClipboardAction || states[action] == kNotConcerned) continue;
+    changed |= SetItemEnabled(menu, item, states[action] != 0);
+  }
+  return changed;
+}
+
+// The items of the process's bars bound to an action; one whose access group refuses the user
+// stays disabled whatever the table says.
+bool ApplyToBoundItems(const uint8_t* states, int32_t count) {
+  bool changed = false;
+  for (int16_t position = 1;; ++position) {
+    TbMenuHandle menu = ProcessMenuAt(position);
+    if (!menu) break;
+    const int16_t items = TbCountMenuItems(menu);
+    for (int16_t n = 1; n <= items; ++n) {
+      RuntimeMenuItem item;
+      if (!FindRuntimeMenuItem((int32_t(TbGetMenuID(menu)) << 16) | n, &item)) continue;
+      if (item.action <= 0 || item.action >= count || !item.method.empty()) continue;
+      if (item.action == kShowClipboardAction || states[item.action] == kNotConcerned) continue;
+      const bool allowed = item.group == 0 || VSecurityManager::IsUserInGroup(item.group, nullptr);
+      changed |= SetItemEnabled(menu, n, allowed && states[item.action] != 0);
+    }
+  }
+  return changed;
+}
+
+}  // namespace
+
+void ApplyMenuActionStates(const uint8_t* states, int32_t count) {
+  if (!states || count <= 0) return;
+  const bool edit = ApplyToEditMenu(states, count);
+  if (ApplyToBoundItems(states, count) || edit) TbDrawMenuBar();
+}
+
+void DisableEditMenuItems() {
+  uint8_t states[kCommandStates];
+  for (uint8_t& s : states) s = kNotConcerned;
+  for (int16_t action = kFirstEditAction; action <= kLastEditAction; ++action) states[action] = 0;
+  states[kRedoAction] = 0;
+  if (ApplyToEditMenu(states, kCommandStates)) TbDrawMenuBar();
+}
+
+bool DoUserEditChoice(int32_t choice) {
+  const int16_t item = EntryEditItemOf(choice);
+  if (!item || item == kEntryEditShowClipboard) return false;
+  RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
+  if (!entry) return false;
+  if (!EntryWindowInFront(*entry)) {
+    // Another window is in front: it gets the command as its key; clear has no key.
+    for (const CommandKey& k : kCommandKeys)
+      if (k.item == item) {
+        TbEventRecord key{};
+        key.what = kTbKeyDown;
+        key.message = uint32_t(uint8_t(k.key));
+        key.modifiers = kTbCmdKey;
+        TbPostEventRecord(&key);
+      }
+    return true;
+  }
+  return entry->DoEntryEditCommand(item);
+}

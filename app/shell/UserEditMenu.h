@@ -1,0 +1,17 @@
+// UserEditMenu: the standard edit menu of user mode (menu 1704) at work in the forms. Its items
+// carry out the edit commands of the entry running in the process that chose (the object with the
+// focus cuts, copies, pastes...), and each entry's command states enable them, and every item of
+// the process's bars bound to an action, as its focus allows; a process without an entry has
+// nothing to edit. Show Clipboard stays disabled: the program has no clipboard window.
+#pragma once
+
+#include <cstdint>
+
+// The command-state table (indexed by action code, 255 leaving an item as it is) applied to the
+// standard edit menu and to the items of the running process's bars bound to those actions.
+void ApplyMenuActionStates(const uint8_t* states, int32_t count);
+// The edit items disabled: the running process has no entry whose focus they could reach.
+void DisableEditMenuItems();
+// A choice of the standard edit menu carried out by the running process's entry; false when it is
+// no edit item or nothing could act.
+bool DoUserEditChoice(int32_t choice);

@@ -1,0 +1,79 @@
+#include "app/shell/UserPopups.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/shell/UsersAndGroups.h"
+#include "app/shell/VSecurityManager.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/DialogArrays.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogVariables.h"
+
+namespace {
+
+constexpr int16_t kNoUserTextList = 132, kNoUserTextItem = 13;
+constexpr int16_t kAdministratorsFirstUser = -11;
+
+// The users a pop-up offers, in its order.
+std::vector<int16_t> OfferedUsers() {
+  // Asking about group 0 first brings the lists up to a moved stamp.
+  VSecurityManager::IsUserInGroup(0, nullptr);
+  const UsersAndGroups& lists = CurrentUsersAndGroups();
+  std::vector<int16_t> users;
+  for (size_t n = 0; n < lists.designer.users.size(); ++n)
+    if (!lists.designer.users[n].Deleted()) users.push_back(int16_t(n + 1));
+  for (size_t n = 0; n < lists.administrator.users.size(); ++n)
+    if (!lists.administrator.users[n].Deleted()) users.push_back(int16_t(kAdministratorsFirstUser - int16_t(n)));
+  return users;
+}
+
+}  // namespace
+
+int32_t SelectedPopupElement(DialogContext* c, const char* name) {
+  int32_t current = 0;
+  InDialogScope(c, name, [&](const unsigned char* pascal) {
+    LangValue value;
+    ReadScopeVariable(pascal, value);
+    if (value.array.count >= 0) current = value.array.current;
+  });
+  return current;
+}
+
+void SelectPopupElement(DialogContext* c, const char* name, int32_t element) {
+  InDialogScope(c, name, [&](const unsigned char* pascal) {
+    LangValue value;
+    ReadScopeVariable(pascal, value);
+    if (element >= 0 && element <= value.array.count) value.array.current = int16_t(element);
+    StoreScopeVariable(pascal, value);
+  });
+}
+
+void LoadUserPopup(DialogContext* c, const char* name, int16_t current, bool withoutNone) {
+  NewDialogTextArray(c, name);
+  if (!withoutNone) {
+    unsigned char none[256] = {0};
+    TbGetIndString(none, kNoUserTextList, kNoUserTextItem);
+    SetDialogArrayElementText(c, name, -1, none);
+  }
+  const UsersAndGroups& lists = CurrentUsersAndGroups();
+  const std::vector<int16_t> users = OfferedUsers();
+  int32_t place = withoutNone ? 0 : 1;
+  for (size_t n = 0; n < users.size(); ++n) {
+    const UserRecord* user = GetUserRecord(lists, users[n]);
+    unsigned char text[256] = {0};
+    const std::string shown = user ? user->Name() : std::string();
+    text[0] = uint8_t(std::min<size_t>(shown.size(), 255));
+    std::copy_n(shown.begin(), text[0], text + 1);
+    SetDialogArrayElementText(c, name, -1, text);
+    if (users[n] == current) place = int32_t(n) + (withoutNone ? 1 : 2);
+  }
+  SelectPopupElement(c, name, place);
+}
+
+int16_t GetChosenUser(DialogContext* c, const char* name, bool withoutNone) {
+  const int32_t place = SelectedPopupElement(c, name) - (withoutNone ? 1 : 2);
+  const std::vector<int16_t> users = OfferedUsers();
+  return place >= 0 && size_t(place) < users.size() ? users[size_t(place)] : 0;
+}

@@ -1,0 +1,269 @@
+// FormEditCommands: the edit commands of fields and enterable variables are their text-edit frame's
+// own (its undo, redo and the clipboard); a formatted entry goes through its filter instead, so that
+// it never loses a literal of its template: cut only copies there and pasted characters are typed
+// through the filter one by one. Pictures copy, paste and clear their value as a whole.
+#include "forms/runtime/FormEditCommands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbScrap.h"
+#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/views/FrameMessages.h"
+
+namespace {
+
+constexpr TbTypeCode kScrapPicture = TbFourCC("PICT");
+constexpr int32_t kSmallestPicture = 7;   // a picture's size word and frame, and one opcode byte
+constexpr int32_t kMostPastedText = 32700;
+constexpr uint8_t kKeyDelete = 127;
+constexpr size_t kMostEntryText = 255;
+
+struct EditAction {
+  int16_t action;
+  int16_t item;
+};
+constexpr EditAction kEditActions[] = {
+    {17, kEntryEditUndo},  {31, kEntryEditRedo},      {18, kEntryEditCut},
+    {19, kEntryEditCopy},  {20, kEntryEditPaste},     {21, kEntryEditClear},
+    {22, kEntryEditSelectAll}, {23, kEntryEditShowClipboard},
+};
+
+bool ScrapHolds(TbTypeCode type, int32_t least) { return TbGetScrap(nullptr, type, nullptr) >= least; }
+
+// The clipboard's text as the entry areas hold it (one byte a character, as their editors give it),
+// at most what one entry takes: the editors' own text first, else the text another program left.
+// It is read in place in the scrap, so a large clipboard is never copied.
+std::string ClipboardText() {
+  const bool unicode = TbGetScrap(nullptr, kTbScrapUnicodeText, nullptr) > 0;
+  const TbTypeCode type = unicode ? kTbScrapUnicodeText : kTbScrapText;
+  int32_t offset = 0;
+  const int32_t length = TbGetScrap(nullptr, type, &offset);
+  const TbScrapStuff* scrap = TbInfoScrap();
+  if (length <= 0 || !scrap || !scrap->scrapHandle || offset < 0) return std::string();
+  const int64_t held = std::min<int64_t>(length, int64_t(TbGetHandleSize(scrap->scrapHandle)) - offset);
+  const char* bytes = *scrap->scrapHandle + offset;
+  std::string text;
+  if (unicode) {
+    for (int64_t at = 0; at + 1 < held && int32_t(text.size()) < kMostPastedText; at += 2) {
+      const char16_t c = char16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8));
+      text.push_back(c < 0x100 ? char(c) : '?');
+    }
+  } else if (held > 0) {
+    text.assign(bytes, size_t(std::min<int64_t>(held, kMostPastedText)));
+  }
+  return text;
+}
+
+// The text on the clipboard as both an editor and another program read it.
+void PutClipboardText(const std::string& text) {
+  std::string wide;
+  for (char c : text) wide.push_back(c), wide.push_back('\0');
+  TbZeroScrap();
+  TbPutScrap(int32_t(text.size()), kTbScrapText, text.data());
+  TbPutScrap(int32_t(wide.size()), kTbScrapUnicodeText, wide.data());
+}
+
+}  // namespace
+
+int16_t EntryEditItemOf(int32_t choice) {
+  const int16_t menu = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
+  if (menu != kEntryEditMenu && menu != kUserEditMenu && menu != kOtherEditMenu) return 0;
+  switch (item) {
+    case kEntryEditUndo: case kEntryEditRedo: case kEntryEditCut: case kEntryEditCopy: case kEntryEditPaste:
+    case kEntryEditClear: case kEntryEditSelectAll: case kEntryEditShowClipboard:
+      // Menu 333 has no redo at 2.
+      return menu == kOtherEditMenu && item == kEntryEditRedo ? int16_t(0) : item;
+    default: return 0;
+  }
+}
+
+int32_t EditStateBitOf(int16_t item) {
+  switch (item) {
+    case kEntryEditUndo: return kObjectCanUndo;
+    case kEntryEditRedo: return kObjectCanRedo;
+    case kEntryEditCut: return kObjectCanCut;
+    case kEntryEditCopy: return kObjectCanCopy;
+    case kEntryEditPaste: return kObjectCanPaste;
+    case kEntryEditClear: return kObjectCanClear;
+    case kEntryEditSelectAll: return kObjectCanSelectAll;
+    default: return 0;
+  }
+}
+
+int16_t EntryEditItemOfAction(int16_t action) {
+  for (const EditAction& a : kEditActions)
+    if (a.action == action) return a.item;
+  return 0;
+}
+
+int16_t EntryActionOfEditItem(int16_t item) {
+  for (const EditAction& a : kEditActions)
+    if (a.item == item) return a.action;
+  return 0;
+}
+
+bool ClipboardHoldsText() { return ScrapHolds(kTbScrapText, 1) || ScrapHolds(kTbScrapUnicodeText, 2); }
+
+bool ClipboardHoldsPicture() { return ScrapHolds(kScrapPicture, kSmallestPicture); }
+
+int32_t GetFocusEditState(const VFormContext& context) {
+  VFormObject* focus = context.GetFocusObject();
+  return focus ? focus->GetEditState() : 0;
+}
+
+bool DoFormEditCommand(VFormContext& context, int16_t item) {
+  VFormObject* focus = context.GetFocusObject();
+  const int32_t needed = EditStateBitOf(item);
+  if (!focus || !needed || !(focus->GetEditState() & needed)) return false;
+  return focus->DoEditCommand(item);
+}
+
+void FillEditActionStates(const VFormContext& context, uint8_t* states, int32_t count) {
+  const int32_t state = GetFocusEditState(context);
+  for (const EditAction& a : kEditActions) {
+    const int32_t bit = EditStateBitOf(a.item);
+    if (bit && a.action < count) states[a.action] = (state & bit) ? 1 : 0;
+  }
+}
+
+// ---- The objects' side
+
+int32_t VFormObject_Control::GetEditState() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  const bool enterable = !fNotEnterable && !(r.entry && !r.entry->enterable) && !IsDisabled();
+  if (IsPictureObject()) {
+    LangValue value;
+    const bool held = GetValue(value) && value.tag == kLangPicture && value.sized.handle &&
+                      TbGetHandleSize(value.sized.handle) >= kSmallestPicture;
+    int32_t state = held ? kObjectCanCopy : 0;
+    if (enterable) state |= (held ? kObjectCanClear : 0) | (ClipboardHoldsPicture() ? kObjectCanPaste : 0);
+    return state;
+  }
+  if (!fEditing) return 0;
+  if (!fEditor) {
+    // The plain text of an area without an editor: its selection and the clipboard, no undo.
+    int32_t start = 0, end = 0;
+    GetEntrySelection(&start, &end);
+    int32_t state = start != end ? kObjectCanCopy | (enterable ? kObjectCanCut | kObjectCanClear : 0) : 0;
+    if (enterable && ClipboardHoldsText()) state |= kObjectCanPaste;
+    if (!fEntered.empty()) state |= kObjectCanSelectAll;
+    return state;
+  }
+  int32_t state = fEditor->GetEditState();
+  if (fEditor->CanRedo()) state |= kObjectCanRedo;
+  if (!ClipboardHoldsText()) state &= ~kObjectCanPaste;
+  return state;
+}
+
+bool VFormObject_Control::DoEditCommand(int16_t item) {
+  if (IsPictureObject()) return PictureEditCommand(item);
+  if (!fEditing) return false;
+  if (!fEditor) return PlainEditCommand(item);
+  switch (item) {
+    case kEntryEditCopy: fEditor->Copy(); return true;
+    case kEntryEditSelectAll:
+      fEditor->SelectAll();
+      fEditor->Invalidate(kRedrawLater);
+      return true;
+    case kEntryEditUndo: fEditor->Undo(); break;
+    case kEntryEditRedo: fEditor->Redo(); break;
+    case kEntryEditCut:
+      if (fFilter.HasTemplate()) {
+        fEditor->Copy();
+        return true;
+      }
+      fEditor->Cut();
+      break;
+    case kEntryEditPaste:
+      if (fFilter.IsEmpty()) {
+        fEditor->Paste();
+      } else {
+        for (char c : ClipboardText()) TypeThroughFilter(uint8_t(c));
+      }
+      break;
+    case kEntryEditClear:
+      if (fFilter.HasTemplate()) TypeThroughFilter(kKeyDelete);
+      else fEditor->Clear();
+      break;
+    default: return false;
+  }
+  if (!fFilter.HasTemplate()) fEntered = EditorText();
+  fModified = true;
+  Invalidate();
+  if (HasTextScrollBar()) SyncTextScrollBar();
+  PostFormEvent(kEventAfterEdit, 1);
+  return true;
+}
+
+bool VFormObject_Control::PictureEditCommand(int16_t item) {
+  switch (item) {
+    case kEntryEditCopy: {
+      LangValue value;
+      if (!GetValue(value) || value.tag != kLangPicture || !value.sized.handle) return false;
+      TbZeroScrap();
+      return TbPutScrap(TbGetHandleSize(value.sized.handle), kScrapPicture, *value.sized.handle) == 0;
+    }
+    case kEntryEditCut: return PictureEditCommand(kEntryEditCopy) && RunClearCommand();
+    case kEntryEditClear: return RunClearCommand();
+    case kEntryEditPaste: {
+      const int32_t length = TbGetScrap(nullptr, kScrapPicture, nullptr);
+      if (length < kSmallestPicture) return false;
+      LangValue value;
+      value.tag = kLangPicture;
+      value.sized.handle = TbNewHandle(length);
+      if (!value.sized.handle) return false;
+      const int32_t got = TbGetScrap(value.sized.handle, kScrapPicture, nullptr);
+      value.sized.size = got;
+      const bool stored = got >= kSmallestPicture && SetValue(value);
+      TbDisposeHandle(value.sized.handle);
+      if (!stored) return false;
+      Invalidate();
+      PostFormEvent(kEventDataChange, 0);
+      PostFormEvent(kEventAfterEdit, 1);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool VFormObject_Control::PlainEditCommand(int16_t item) {
+  int32_t start = 0, end = 0;
+  GetEntrySelection(&start, &end);
+  const std::string selected = fEntered.substr(size_t(start), size_t(end - start));
+  switch (item) {
+    case kEntryEditCopy: PutClipboardText(selected); return true;
+    case kEntryEditSelectAll: return SetEntrySelection(0, int32_t(fEntered.size()));
+    case kEntryEditCut:
+      PutClipboardText(selected);
+      if (fFilter.HasTemplate()) return true;
+      TypeCharacter(kKeyDelete, 0, 0);
+      break;
+    case kEntryEditClear:
+      if (fFilter.HasTemplate()) TypeThroughFilter(kKeyDelete);
+      else TypeCharacter(kKeyDelete, 0, 0);
+      break;
+    case kEntryEditPaste: {
+      const std::string pasted = ClipboardText();
+      if (!fFilter.IsEmpty()) {
+        for (char c : pasted) TypeThroughFilter(uint8_t(c));
+        break;
+      }
+      // The plain text holds what one typed line does.
+      const size_t room = kMostEntryText - std::min(kMostEntryText, fEntered.size() - selected.size());
+      fEntered.replace(size_t(start), selected.size(), pasted.substr(0, room));
+      const size_t caret = size_t(start) + std::min(room, pasted.size());
+      fPlainStart = fPlainEnd = caret >= fEntered.size() ? -1 : int32_t(caret);
+      break;
+    }
+    default: return false;
+  }
+  fModified = true;
+  Invalidate();
+  PostFormEvent(kEventAfterEdit, 1);
+  return true;
+}

@@ -1,0 +1,25 @@
+// MenuItemCommands: the commands that read and change one item of a process's menus: its text,
+// enabled state and check mark (428 GET MENU ITEM, 149 ENABLE MENU ITEM, 150 DISABLE MENU ITEM,
+// 208 SET MENU ITEM MARK, 348 SET MENU ITEM, names of our own). The menus belong to the application
+// shell, reached through MenuItemServices; without it a process has no menus and nothing happens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "toolbox/values/ServiceHook.h"
+
+struct MenuItemServices {
+  // The item of the menu (a menu number of the language) of the process (0: the running one); each
+  // answers false when the process, the menu or the item does not exist, and redraws the bar after
+  // a change.
+  bool (*itemText)(int16_t process, int16_t menu, int16_t item, std::string* text);
+  bool (*enableItem)(int16_t process, int16_t menu, int16_t item, bool enable);
+  // Mark 0: the check mark removed.
+  bool (*markItem)(int16_t process, int16_t menu, int16_t item, uint8_t mark);
+  bool (*setItemText)(int16_t process, int16_t menu, int16_t item, const std::string& text);
+};
+template <>
+const MenuItemServices ServiceHook<MenuItemServices>::kStandard;
+
+void RegisterMenuItemCommands();

@@ -1,0 +1,11 @@
+#include "toolbox/views/PlugInDialogServices.h"
+
+namespace {
+
+void NoList(VObject*, VPlugIn*) {}
+intptr_t NoCommand(VObject*, VFrame*, int32_t, intptr_t) { return 0; }
+
+}  // namespace
+
+template <>
+const PlugInDialogServices ServiceHook<PlugInDialogServices>::kStandard = {NoList, NoList, NoCommand};
