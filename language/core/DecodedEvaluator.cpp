@@ -581,6 +581,25 @@ DecodedItem* CallOfNumbersItem(DecodedLine& decoded) {
   return method->kind == DecodedItemKind::kMethod && HasNumberArguments(method, items + size) ? method : nullptr;
 }
 
+namespace {
+
+// CallMethod's steps after the look-up (position) for arguments read already as numbers, flag the
+// fixed-type flag their reads leave: the code borrowed, what the arguments' evaluation leaves, the
+// parameter block and the call, its result in operand.
+void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t position, LangValue* values, int16_t count,
+                       uint8_t flag, LangValue& operand) {
+  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
+  if (count > 0) {
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+    task->fixedTypeFlag = flag;
+  }
+  TbHandle params = NewParameterBlock(values, count);
+  RunProjectMethodCall(call, code, params, count, operand);
+}
+
+}  // namespace
+
 DecodedItem* ParameterOfCallsItem(DecodedLine& decoded) {
   DecodedItem* items = decoded.items.data();
   DecodedItem* end = items + decoded.items.size();
@@ -622,14 +641,7 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
       EvaluationState s;
       s.accumulator = &value;
       LangValue operand;
-      LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
-      if (count > 0) {
-        task->referenceModeRequest = 0;
-        task->refSecondElement = -1;
-        task->fixedTypeFlag = flag;
-      }
-      TbHandle params = NewParameterBlock(values, count);
-      RunProjectMethodCall(call, code, params, count, operand);
+      CallOfReadNumbers(call, task, position, values, count, flag, operand);
       ApplyOperand(s, operand, line, first->appliedAt);
       DecodedItem* op = first + 1 + first->span;
       if (PendingRuntimeError() == 0 && !TakeOperator(s, op->code)) {
@@ -672,15 +684,8 @@ bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, 
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
   }
-  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
-  if (count > 0) {
-    task->referenceModeRequest = 0;
-    task->refSecondElement = -1;
-    task->fixedTypeFlag = flag;
-  }
-  TbHandle params = NewParameterBlock(values, count);
   LangValue operand;
-  RunProjectMethodCall(call, code, params, count, operand);
+  CallOfReadNumbers(call, task, position, values, count, flag, operand);
   if (assign) {
     LangValue value;
     EvaluationState s;
