@@ -97,27 +97,21 @@ void VFormGridView::DeselectAllRows(bool* changed) {
   VGridVarData* data = GetSelectionData();
   LangValue array;
   if (!data || !data->ReadArray(array) || array.tag != kLangBooleanArray) return;
-  for (int32_t i = 1; i <= array.array.count; ++i)
-    if (GetBooleanElement(array, i)) {
-      SetBooleanElement(array, i, false);
-      if (changed) *changed = true;
-    }
+  ClearBooleanValue(array, changed);
 }
 
 bool VFormGridView::IsRowSelected(int32_t row) const {
   VGridVarData* data = GetSelectionData();
   LangValue array;
   if (!data || !data->ReadArray(array) || array.tag != kLangBooleanArray) return false;
-  return row >= 1 && row <= array.array.count && GetBooleanElement(array, row);
+  return TestBooleanValue(array, row);
 }
 
 int32_t VFormGridView::CountSelectedRows() const {
   VGridVarData* data = GetSelectionData();
   LangValue array;
   if (!data || !data->ReadArray(array) || array.tag != kLangBooleanArray) return 0;
-  int32_t count = 0;
-  for (int32_t i = 1; i <= array.array.count; ++i) count += GetBooleanElement(array, i) ? 1 : 0;
-  return count;
+  return CountBooleanValue(array);
 }
 
 void VFormGridView::SetAnchorRow(int32_t row) {

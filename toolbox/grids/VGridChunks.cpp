@@ -184,9 +184,9 @@ int32_t VGridView::WriteGridChunks(IFFContext* c) const {
   if (!r) r = Put(c, &horizontalLineColor, 4);
   if (!r) r = Put(c, &verticalLineColor, 4);
   if (!r) r = PutByte(c, movableRows);
-  for (const auto& row : fRowData) {
+  for (int32_t kind = kRowStyle; kind <= kRowBackColor; ++kind) {
     VStr<VGridVarData::kMostNameLength + 2> name;
-    if (row) row->GetName(name);
+    GetRowArrayName(kind, name);
     if (!r) r = WriteGridChunkText(c, name);
   }
   if (!r) r = Put(c, &lockedColumns, 4);

@@ -231,10 +231,8 @@ void VGridView::SetColumnExcludedList(int32_t column, int16_t list) {
   if (VGridColumn* c = GetColumn(column)) c->SetExcludedList(list);
 }
 
-namespace {
-
-void SelectFlags(std::optional<std::vector<bool>>& flags, int32_t first, int32_t count, int16_t mode,
-                 bool* changed) {
+void VGridView::SelectInArrayObject(ArrayObject& flags, int32_t first, int32_t count, int16_t mode,
+                                    bool* changed) {
   if (!flags) return;
   std::vector<bool>& f = *flags;
   const int64_t size = int64_t(f.size());
@@ -256,6 +254,14 @@ void SelectFlags(std::optional<std::vector<bool>>& flags, int32_t first, int32_t
   if (changed) *changed = any;
 }
 
+void VGridView::ClearArrayObject(ArrayObject& flags, bool* changed) { SelectInArrayObject(flags, 1, 0, 0, changed); }
+
+int32_t VGridView::CountArrayObject(const ArrayObject& flags) {
+  return flags ? int32_t(std::count(flags->begin(), flags->end(), true)) : 0;
+}
+
+namespace {
+
 bool FlagOf(const std::optional<std::vector<bool>>& flags, int32_t n) {
   return flags && n >= 1 && size_t(n) <= flags->size() && (*flags)[size_t(n - 1)];
 }
@@ -272,23 +278,26 @@ void VGridView::MakeColumnSelection() {
 
 void VGridView::SelectHeaders(int32_t first, int32_t count, int16_t mode, bool* changed) {
   bool any = false;
-  SelectFlags(selectedHeaders, first, count, mode, &any);
+  SelectInArrayObject(selectedHeaders, first, count, mode, &any);
   if (changed && selectedHeaders) *changed = any;
   if (any) Invalidate(kRedrawLater);
 }
 
 void VGridView::SelectColumnFlags(int32_t first, int32_t count, int16_t mode, bool* changed) {
   bool any = false;
-  SelectFlags(selectedColumns, first, count, mode, &any);
+  SelectInArrayObject(selectedColumns, first, count, mode, &any);
   if (changed && selectedColumns) *changed = any;
   if (any) Invalidate(kRedrawLater);
 }
 
-void VGridView::DeselectAllHeaders(bool* changed) { SelectHeaders(1, 0, 0, changed); }
-
-int32_t VGridView::CountSelectedHeaders() const {
-  return selectedHeaders ? int32_t(std::count(selectedHeaders->begin(), selectedHeaders->end(), true)) : 0;
+void VGridView::DeselectAllHeaders(bool* changed) {
+  bool any = false;
+  ClearArrayObject(selectedHeaders, &any);
+  if (changed && selectedHeaders) *changed = any;
+  if (any) Invalidate(kRedrawLater);
 }
+
+int32_t VGridView::CountSelectedHeaders() const { return CountArrayObject(selectedHeaders); }
 
 bool VGridView::IsHeaderSelected(int32_t column) const { return FlagOf(selectedHeaders, column); }
 

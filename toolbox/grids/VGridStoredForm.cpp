@@ -162,9 +162,9 @@ int32_t VGridView::WriteToStream(VStream& stream, int32_t) const {
   stream.PutWord(GetDefaultRowHeight()).PutWord(GetColumnHeaderHeight(false));
   stream.PutByte(IsColumnHeaderShown()).PutByte(fHorizontalScrollBar).PutByte(fVerticalScrollBar);
   stream.PutByte(fSortable).PutWord(GetSelectionMode()).PutByte(movableRows);
-  for (const auto& row : fRowData) {
+  for (int32_t kind = kRowStyle; kind <= kRowBackColor; ++kind) {
     VStr<VGridVarData::kMostNameLength + 2> name;
-    if (row) row->GetName(name);
+    GetRowArrayName(kind, name);
     name.WriteToStream(stream, 0);
   }
   stream.PutLong(lockedColumns);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/porting/TbMemory.h"
 #include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPicture.h"
@@ -197,6 +198,11 @@ int32_t VGridView::GetRowArrayValue(int32_t kind, int32_t row) const {
   return fRowData[kind]->GetLongElement(row);
 }
 
+void VGridView::GetRowArrayName(int32_t kind, VString& name) const {
+  name.SetLength(0);
+  if (kind >= kRowStyle && kind <= kRowBackColor && fRowData[kind]) fRowData[kind]->GetName(name);
+}
+
 bool VGridView::SyncRowCount() {
   bool changed = RefreshHeaderVariables(), bound = false;
   int32_t rows = 0;
@@ -254,6 +260,41 @@ void VGridView::DeleteRow(int32_t row) {
     if (data) data->DeleteElements(row, 1);
 }
 
+namespace {
+
+// Bits first to last of a Boolean array's block to one state, a whole word at a time inside the run; the
+// run is cut to the elements the array and its handle hold.
+void PutBitRun(const LangValue& array, int32_t first, int32_t last, bool on, bool* changed) {
+  if (!IsBooleanArray(array) || !array.array.handle) return;
+  const int64_t held = int64_t(TbGetHandleSize(array.array.handle)) / 2 * 16 - 1;
+  const int64_t end = std::min<int64_t>({int64_t(last), int64_t(array.array.count), held});
+  int64_t i = std::max(first, 0);
+  while (i <= end) {
+    char* at = *array.array.handle + (i / 16) * 2;
+    uint16_t word;
+    std::memcpy(&word, at, 2);
+    const int64_t wordEnd = std::min<int64_t>(i - i % 16 + 15, end);
+    uint16_t mask = 0;
+    for (int64_t b = i; b <= wordEnd; ++b) mask = uint16_t(mask | (1u << (b % 16)));
+    const uint16_t next = on ? uint16_t(word | mask) : uint16_t(word & ~mask);
+    if (next != word) {
+      std::memcpy(at, &next, 2);
+      if (changed) *changed = true;
+    }
+    i = wordEnd + 1;
+  }
+}
+
+}  // namespace
+
+void VGridView::SetBitRun(LangValue& array, int32_t first, int32_t last, bool* changed) {
+  PutBitRun(array, first, last, true, changed);
+}
+
+void VGridView::ClearBitRun(LangValue& array, int32_t first, int32_t last, bool* changed) {
+  PutBitRun(array, first, last, false, changed);
+}
+
 void VGridView::SelectInBooleanValue(LangValue& array, int32_t first, int32_t count, int16_t mode,
                                      int16_t selectionMode, bool* changed) {
   if (changed) *changed = false;
@@ -267,23 +308,38 @@ void VGridView::SelectInBooleanValue(LangValue& array, int32_t first, int32_t co
     last = int32_t(std::min<int64_t>(int64_t(first) + std::max(count, 0) - 1, total));
   }
   bool any = false;
-  auto put = [&](int32_t i, bool on) {
-    if (GetBooleanElement(array, i) != on) {
-      SetBooleanElement(array, i, on);
-      any = true;
-    }
-  };
   if (mode == 0) {
     // Exactly the range: a row that keeps its state is no change.
-    for (int32_t i = 1; i <= total; ++i) put(i, i >= first && i <= last);
+    ClearBitRun(array, 1, std::min(first - 1, total), &any);
+    SetBitRun(array, first, last, &any);
+    ClearBitRun(array, std::max(last, first - 1) + 1, total, &any);
   } else {
     if (mode == 1 && selectionMode == kSingleRowMode) {
-      for (int32_t i = 1; i <= total; ++i) put(i, false);
+      ClearBitRun(array, 1, total, &any);
       any = any || first <= last;  // the clearing reports a change even for the same row
     }
-    for (int32_t i = first; i <= last; ++i) put(i, mode != 2);
+    if (mode == 2)
+      ClearBitRun(array, first, last, &any);
+    else
+      SetBitRun(array, first, last, &any);
   }
   if (changed) *changed = any;
+}
+
+void VGridView::ClearBooleanValue(LangValue& array, bool* changed) {
+  if (changed) *changed = false;
+  if (IsBooleanArray(array)) ClearBitRun(array, 1, array.array.count, changed);
+}
+
+int32_t VGridView::CountBooleanValue(const LangValue& array) {
+  if (!IsBooleanArray(array)) return 0;
+  int32_t count = 0;
+  for (int32_t i = 1; i <= array.array.count; ++i) count += GetBooleanElement(array, i) ? 1 : 0;
+  return count;
+}
+
+bool VGridView::TestBooleanValue(const LangValue& array, int32_t n) {
+  return IsBooleanArray(array) && n >= 1 && n <= array.array.count && GetBooleanElement(array, n);
 }
 
 void VGridView::MirrorRows(const VCellRangeList& ranges, bool on, LangValue& array) const {

@@ -285,6 +285,8 @@ class VGridView : public VCellView {
   void BindRowArray(int32_t kind, const VString& arrayName);
   VGridVarData* GetSelectionData() const { return selectionData.get(); }
   int32_t GetRowArrayValue(int32_t kind, int32_t row) const;
+  // A row array's name, "<>" in front when interprocess; an unbound kind gives an empty name.
+  void GetRowArrayName(int32_t kind, VString& name) const;
 
   // The rows follow the arrays: the smallest element count over the bound columns (0 without any); the
   // selection array is resized to it, each row array too (new elements -255). True when anything changed.
@@ -327,6 +329,21 @@ class VGridView : public VCellView {
   // the whole array. In single-row mode (selection mode 1) an addition clears everything first.
   static void SelectInBooleanValue(LangValue& array, int32_t first, int32_t count, int16_t mode,
                                    int16_t selectionMode, bool* changed);
+  // Its companions: every element cleared (changed says whether one was set), the set elements counted,
+  // element n tested (false outside the array).
+  static void ClearBooleanValue(LangValue& array, bool* changed);
+  static int32_t CountBooleanValue(const LangValue& array);
+  static bool TestBooleanValue(const LangValue& array, int32_t n);
+  // Elements first to last of a Boolean array set or cleared (cut to the array); changed is set, never
+  // cleared, when one took another state.
+  static void SetBitRun(LangValue& array, int32_t first, int32_t last, bool* changed);
+  static void ClearBitRun(LangValue& array, int32_t first, int32_t last, bool* changed);
+  // The same on a grid's own flags (one a column): a first below 1 is 1, the range ends at the flags' count;
+  // without the flags nothing happens and changed is not written.
+  using ArrayObject = std::optional<std::vector<bool>>;
+  static void SelectInArrayObject(ArrayObject& flags, int32_t first, int32_t count, int16_t mode, bool* changed);
+  static void ClearArrayObject(ArrayObject& flags, bool* changed);
+  static int32_t CountArrayObject(const ArrayObject& flags);
 
   // Entering a cell: a text box over the cell shows the element's text; ending with store puts the
   // typed text into the element in the array's kind, and a text the kind refuses leaves the element as
@@ -520,8 +537,8 @@ class VGridView : public VCellView {
 
  protected:
   std::vector<std::unique_ptr<VGridColumn>> fGridColumns;  // [0] is column 1
-  std::optional<std::vector<bool>> selectedHeaders;      // [0] is column 1
-  std::optional<std::vector<bool>> selectedColumns;
+  ArrayObject selectedHeaders;  // [0] is column 1
+  ArrayObject selectedColumns;
   std::unique_ptr<VGridVarData> selectionData;
   std::unique_ptr<VGridVarData> fRowData[3];
   bool fSortable = true;

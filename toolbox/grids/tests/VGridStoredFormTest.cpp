@@ -103,6 +103,15 @@ TEST_F(VGridStoredFormTest, ADefinitionReadsBackByteForByte) {
   EXPECT_EQ(other->GetSelectionMode(), 1);
   EXPECT_EQ(other->GetLockedColumns(), 1);
   EXPECT_EQ(other->GetColumn(3)->GetData(), nullptr);
+  // The row arrays come back bound by their names; an unbound kind names nothing.
+  other->GetRowArrayName(VGridView::kRowStyle, text);
+  EXPECT_TRUE(text.CompareStringNoWildcard(Text("styles")) == 0);
+  other->GetRowArrayName(VGridView::kRowBackColor, text);
+  EXPECT_TRUE(text.CompareStringNoWildcard(Text("<>backs")) == 0);
+  other->GetRowArrayName(VGridView::kRowFontColor, text);
+  EXPECT_EQ(text.GetLength(), 0);
+  other->GetRowArrayName(7, text);
+  EXPECT_EQ(text.GetLength(), 0);
 }
 
 TEST_F(VGridStoredFormTest, ACutDefinitionIsRefusedAndTheGridKeepsItsOwn) {

@@ -233,6 +233,86 @@ TEST(VGridSelectionValueTest, RangesOfABooleanArray) {
   }
 }
 
+TEST(VGridSelectionValueTest, RunsOfBitsAgreeWithAPlainModelAcrossWords) {
+  GridTestEngine engine;
+  constexpr int32_t kCount = 70;  // past four words, ending inside the fifth
+  LangValue& array = engine.Array("flags", kLangBooleanArray, kCount);
+  std::vector<bool> model(kCount + 1, false);
+  uint32_t seed = 12345;
+  const auto next = [&](int32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return int32_t((seed >> 8) % uint32_t(below));
+  };
+  for (int step = 0; step < 400; ++step) {
+    const int32_t first = next(kCount + 6) - 3, count = next(40) - 2;
+    const int16_t mode = int16_t(next(3)), selectionMode = next(4) == 0 ? 1 : 3;
+    // The plain model: the range as the set operation takes it, then each element by the mode.
+    std::vector<bool> want = model;
+    int32_t from = first, to = 0;
+    if (first < 1) {
+      from = 1;
+      to = mode == 1 && selectionMode == 1 ? 1 : kCount;
+    } else {
+      to = std::min(first + std::max(count, 0) - 1, kCount);
+    }
+    bool wantChanged = false;
+    for (int32_t i = 1; i <= kCount; ++i) {
+      const bool inside = i >= from && i <= to;
+      if (mode == 0) want[size_t(i)] = inside;
+      else if (mode == 1 && selectionMode == 1) want[size_t(i)] = inside;
+      else if (inside) want[size_t(i)] = mode == 1;
+    }
+    for (int32_t i = 1; i <= kCount; ++i) wantChanged = wantChanged || want[size_t(i)] != model[size_t(i)];
+    if (mode == 1 && selectionMode == 1 && from <= to) wantChanged = true;
+    bool changed = !wantChanged;
+    VGridView::SelectInBooleanValue(array, first, count, mode, selectionMode, &changed);
+    model = want;
+    ASSERT_EQ(changed, wantChanged) << "step " << step;
+    int32_t set = 0;
+    for (int32_t i = 1; i <= kCount; ++i) {
+      ASSERT_EQ(VGridView::TestBooleanValue(array, i), bool(model[size_t(i)])) << "step " << step << " row " << i;
+      set += model[size_t(i)] ? 1 : 0;
+    }
+    ASSERT_EQ(VGridView::CountBooleanValue(array), set);
+  }
+  EXPECT_FALSE(VGridView::TestBooleanValue(array, 0));
+  EXPECT_FALSE(VGridView::TestBooleanValue(array, kCount + 1));
+  bool changed = false;
+  VGridView::SetBitRun(array, 15, 33, &changed);
+  EXPECT_TRUE(changed || VGridView::CountBooleanValue(array) == kCount);
+  changed = false;
+  VGridView::SetBitRun(array, 15, 33, &changed);
+  EXPECT_FALSE(changed) << "a run already set is no change";
+  VGridView::SetBitRun(array, kCount - 1, kCount + 500, &changed);
+  EXPECT_TRUE(VGridView::TestBooleanValue(array, kCount));
+  VGridView::ClearBooleanValue(array, &changed);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(VGridView::CountBooleanValue(array), 0);
+  VGridView::ClearBooleanValue(array, &changed);
+  EXPECT_FALSE(changed) << "clearing an empty selection changes nothing";
+  LangValue& longs = engine.Array("longs", kLangLongArray, 3);
+  EXPECT_EQ(VGridView::CountBooleanValue(longs), 0) << "only a Boolean array counts";
+}
+
+TEST(VGridSelectionValueTest, FlagsOfTheGridFollowTheSetOperation) {
+  VGridView::ArrayObject none;
+  bool changed = true;
+  VGridView::SelectInArrayObject(none, 1, 3, 1, &changed);
+  EXPECT_TRUE(changed) << "without flags the output is not written";
+  EXPECT_EQ(VGridView::CountArrayObject(none), 0);
+  VGridView::ArrayObject flags(std::vector<bool>(5, false));
+  VGridView::SelectInArrayObject(flags, 4, 10, 1, &changed);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(VGridView::CountArrayObject(flags), 2);
+  VGridView::SelectInArrayObject(flags, 4, 10, 1, &changed);
+  EXPECT_FALSE(changed);
+  VGridView::SelectInArrayObject(flags, -3, 2, 0, &changed);
+  EXPECT_EQ(*flags, std::vector<bool>({true, true, false, false, false})) << "a first below 1 is 1";
+  VGridView::ClearArrayObject(flags, &changed);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(VGridView::CountArrayObject(flags), 0);
+}
+
 TEST_F(VGridViewTest, APressAndDragThroughTheWindowSelectsRows) {
   Fill("ids", kLangLongArray, 40);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
