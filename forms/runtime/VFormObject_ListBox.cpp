@@ -86,6 +86,7 @@ void VFormObject_ListBox::MakeGrid() {
   VStr<63> variable;
   variable.FromCString(name.c_str(), kCharSetMac);
   fGrid->BindListBoxVariable(variable);
+  fGrid->PrepareListBox();
   fGrid->SyncRowCount();
   fGrid->SetVisible(!GetRecord()->IsHidden());
 }

@@ -79,6 +79,10 @@ void VFormGridView::SelectionChanged(bool changed) {
 
 // The selection.
 
+void VFormGridView::PrepareListBox() {
+  for (int32_t n = 1; n <= GetColumnCount(); ++n) GetColumn(n)->EnsureVariables();
+}
+
 void VFormGridView::SelectRows(int32_t first, int32_t count, int16_t mode, bool* changed, bool grow) {
   if (changed) *changed = false;
   VGridVarData* data = GetSelectionData();

@@ -98,6 +98,9 @@ class VFormGridView : public VGridView {
   void MouseLeftPane(VCellScrolledView* pane, PaneKind kind) override;
   int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const override;
 
+  // Once the form object has made the grid and bound it: every column's header, picture and array
+  // variables are made when they are undefined.
+  void PrepareListBox();
   // The row selection, on the list box's Boolean array: mode 0 exactly the range, 1 adds, 2 removes; a
   // first below 1 is every row. With grow a shorter array is first resized to the range's end.
   void SelectRows(int32_t first, int32_t count, int16_t mode, bool* changed, bool grow);

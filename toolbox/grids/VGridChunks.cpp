@@ -69,7 +69,9 @@ int32_t ReadHeaderChunk(IFFContext* c, VGridColumn& column) {
 }
 
 int32_t WriteColumnChunk(IFFContext* c, const VGridColumn& column, int16_t width) {
-  const int16_t minimum = column.GetMinWidth(), maximum = column.GetMaxWidth(), methodId = column.GetMethodId();
+  int16_t minimum = 0, maximum = 0;
+  column.GetWidthRange(&minimum, &maximum);
+  const int16_t methodId = column.GetMethodId();
   const int16_t lists[3] = {column.GetChoiceList(), column.GetRequiredList(), column.GetExcludedList()};
   int32_t r = IFFPutChunkHeader(c, kColumnChunk, kIFFSizeUnknown);
   if (!r) r = WriteGridChunkText(c, column.GetObjectName());
@@ -105,7 +107,7 @@ int32_t ReadColumnChunk(IFFContext* c, VGridColumn& column, int16_t* width) {
   if (*width < 0) return kIFFDamaged;
   column.SetObjectName(name);
   column.SetVisibleInForm(visible != 0);
-  column.SetWidthLimits(minimum, maximum);
+  column.SetWidthRange(minimum, maximum);
   column.SetResizable(resizable != 0);
   column.SetEnterable(enterable != 0);
   if (GridChunkRemaining(c) <= 0) return 0;
@@ -198,7 +200,7 @@ int32_t VGridView::WriteGridChunks(IFFContext* c) const {
     if (!r) r = WriteHeaderChunk(c, column);
     if (!r) r = column.GetFont().WriteChunk(c);
     if (!r) r = column.GetFormat().WriteChunk(c);
-    if (!r) r = column.GetColor().WriteChunk(c);
+    if (!r) r = column.GetColorRecord().WriteChunk(c);
     if (!r && column.GetData()) r = WriteDataChunk(c, *column.GetData());
     if (!r) r = WriteColumnChunk(c, column, width);
   }
@@ -247,7 +249,7 @@ int32_t VGridView::ReadGridChunks(IFFContext* c) {
     } else if (id == kFormatChunk) {
       r = column.GetFormat().ReadChunk(c);
     } else if (id == kColorChunk) {
-      r = column.GetColor().ReadChunk(c);
+      r = column.GetColorRecord().ReadChunk(c);
     } else if (id == kDataChunk) {
       std::unique_ptr<VGridVarData> data;
       r = ReadDataChunk(c, data);

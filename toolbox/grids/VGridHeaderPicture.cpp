@@ -86,7 +86,7 @@ void VGridColumn::GetPictureReference(VString& reference) const {
 }
 
 VPicture* VGridColumn::GetPicture() const {
-  switch (fHeader.pictureSource) {
+  switch (GetPictureSource()) {
     case kPictureVariable: return PictureOfVariable(fHeader);
     case kPictureLibrary: return PictureOfLibrary(ReferenceNumber(fHeader.pictureReference));
     case kPictureResource: return PictureOfResource(ReferenceNumber(fHeader.pictureReference));

@@ -40,7 +40,7 @@ void VGridColumn::SetHeaderVariableName(const VString& name, int32_t defaultScop
   parsed.GetNameText(fHeader.variableText);
   fHeader.variableScope = fHeader.variableText.GetLength() == 0 ? uint8_t(VGridVarData::kScopeNone)
                                                                 : uint8_t(parsed.GetScope());
-  fSortStamp = -1;
+  sortStamp = -1;
 }
 
 void VGridColumn::GetHeaderVariableName(VString& name) const {
@@ -63,7 +63,7 @@ void VGridColumn::SetSortState(uint8_t state, bool reread) {
     default: break;  // another type is written back as it is
   }
   variable.WriteArray(value);
-  if (reread && variable.ReadArray(value)) fSortStamp = StampOf(value);
+  if (reread && variable.ReadArray(value)) sortStamp = StampOf(value);
 }
 
 bool VGridColumn::RefreshSortState() {
@@ -78,8 +78,8 @@ bool VGridColumn::RefreshSortState() {
     return false;
   }
   const int64_t stamp = StampOf(value);
-  if (stamp == fSortStamp) return false;
-  fSortStamp = stamp;
+  if (stamp == sortStamp) return false;
+  sortStamp = stamp;
   switch (value.tag) {
     case kLangReal:
       if (std::isfinite(value.real)) sortState = SortStateOf(int64_t(std::trunc(value.real)));
@@ -94,11 +94,30 @@ bool VGridColumn::RefreshSortState() {
 void VGridColumn::EnsureHeaderVariable() {
   VGridVarData variable;
   LangValue value;
-  if (!HeaderVariable(fHeader, variable) || variable.ReadArray(value)) return;
-  LangValue zero;
-  zero.tag = kLangLong;
-  zero.longValue = 0;
-  variable.WriteArray(zero);
+  if (HeaderVariable(fHeader, variable) && !variable.ReadArray(value)) {
+    LangValue zero;
+    zero.tag = kLangLong;
+    zero.longValue = 0;
+    variable.WriteArray(zero);
+  }
+  // A header that shows a picture variable gets an empty picture while the variable is undefined.
+  if (fHeader.pictureSource != kPictureVariable || fHeader.pictureReference.GetLength() == 0 ||
+      fHeader.pictureScope == VGridVarData::kScopeNone)
+    return;
+  VGridVarData picture;
+  picture.SetName(fHeader.pictureReference, fHeader.pictureScope);
+  picture.ResolveFromNameText();
+  LangValue held;
+  if (picture.ReadArray(held)) return;
+  LangValue empty;
+  empty.tag = kLangPicture;
+  empty.sized = LangSizedPayload{0, nullptr};
+  picture.WriteArray(empty);
+}
+
+void VGridColumn::EnsureVariables() {
+  EnsureHeaderVariable();
+  if (fData) fData->EnsureVariable();
 }
 
 void VGridColumn::CopyHeaderFrom(const VGridColumn& other) {
@@ -107,5 +126,5 @@ void VGridColumn::CopyHeaderFrom(const VGridColumn& other) {
   fHeader.objectName = name;
   fTitle = other.fTitle;
   fHeaderFont.CopyFrom(other.fHeaderFont, -1);
-  fSortStamp = -1;
+  sortStamp = -1;
 }

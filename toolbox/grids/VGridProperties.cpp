@@ -82,13 +82,13 @@ int32_t VGridView::GetColumnWidthOf(int32_t column) const {
 }
 
 void VGridView::SetColumnColors(int32_t column, const VGridColor& colors, int32_t mask) {
-  ForColumns(*this, column, [&](int32_t, VGridColumn& c) { c.GetColor().CopyFrom(colors, mask); });
+  ForColumns(*this, column, [&](int32_t, VGridColumn& c) { c.GetColorRecord().CopyFrom(colors, mask); });
   Invalidate(kRedrawLater);
 }
 
 void VGridView::GetColumnColors(int32_t column, int32_t* even, int32_t* odd) const {
   *even = *odd = kWhite;
-  if (VGridColumn* c = GetColumn(column)) c->GetColor().GetColors(even, odd);
+  if (VGridColumn* c = GetColumn(column)) c->GetColorRecord().GetColors(even, odd);
 }
 
 void VGridView::SetFormColumnVisible(int32_t column, bool visible) {

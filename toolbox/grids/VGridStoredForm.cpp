@@ -67,7 +67,9 @@ bool ReadHeader(VStream& stream, VGridColumn& column) {
 
 void WriteColumn(VStream& stream, const VGridColumn& column, int16_t width) {
   column.GetObjectName().WriteToStream(stream, 0);
-  stream.PutWord(width).PutWord(column.GetMinWidth()).PutWord(column.GetMaxWidth());
+  int16_t minimum = 0, maximum = 0;
+  column.GetWidthRange(&minimum, &maximum);
+  stream.PutWord(width).PutWord(minimum).PutWord(maximum);
   stream.PutByte(column.IsVisibleInForm()).PutByte(column.IsResizable()).PutByte(column.IsEnterable());
   column.GetEntryFilter().WriteToStream(stream, 0);
   stream.PutWord(column.GetChoiceList()).PutWord(column.GetRequiredList()).PutWord(column.GetExcludedList());
@@ -84,7 +86,7 @@ void WriteColumn(VStream& stream, const VGridColumn& column, int16_t width) {
   mutableColumn.GetFont().WriteToStream(stream, 0);
   stream.PutByte(1);
   mutableColumn.GetFormat().WriteToStream(stream, 0);
-  mutableColumn.GetColor().WriteToStream(stream, 0);
+  mutableColumn.GetColorRecord().WriteToStream(stream, 0);
   stream.PutByte(column.GetNumberDisplay());
 }
 
@@ -117,7 +119,7 @@ bool ReadColumnFromStream(VStream& stream, ReadColumn& out) {
   if (stream.GetWordInto(&methodId) != 0) return false;
   if (width < 0) return false;
   c.SetObjectName(name);
-  c.SetWidthLimits(minimum, maximum);
+  c.SetWidthRange(minimum, maximum);
   c.SetVisibleInForm(visible);
   c.SetResizable(resizable);
   c.SetEnterable(enterable);
@@ -140,7 +142,7 @@ bool ReadColumnFromStream(VStream& stream, ReadColumn& out) {
   }
   if (!ReadFlag(stream, &present) || (present && c.GetFont().ReadFromStream(stream, 0) != 0)) return false;
   if (!ReadFlag(stream, &present) || (present && c.GetFormat().ReadFromStream(stream, 0) != 0)) return false;
-  if (c.GetColor().ReadFromStream(stream, 0) != 0) return false;
+  if (c.GetColorRecord().ReadFromStream(stream, 0) != 0) return false;
   uint8_t display = 0;
   if (stream.GetByteInto(&display) != 0) return false;
   if (display != VGridColumn::kNumbersAsValues && display != VGridColumn::kNumbersAsCheckBoxes) return false;

@@ -480,7 +480,7 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
                              int32_t height, bool selected) {
   VGridColumn* grid = GetColumn(column);
   if (!grid) return;
-  int32_t back = grid->GetColor().ColorOfRow(row);
+  int32_t back = grid->GetColorRecord().ColorOfRow(row);
   const int32_t rowBack = GetRowArrayValue(kRowBackColor, row);
   if (rowBack != kNoRowValue && rowBack >= 0) back = rowBack;
   painter.SetFillRGB(ToColorRef(GetCellBackColor(painter, selected, back)));
@@ -545,7 +545,7 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
     textWidth -= kSortMarkWidth;
   }
   if (VPicture* picture = grid->GetCachedPicture())
-    DrawHeaderPicture(painter, *picture, grid->GetHeaderInfo().pictureAlignment, x, y, width, height, &textLeft,
+    DrawHeaderPicture(painter, *picture, grid->GetPictureAlignment(), x, y, width, height, &textLeft,
                       &textWidth);
   if (grid->GetTitle().GetLength() == 0) return;
   const VGridFont& font = grid->GetHeaderFont();

@@ -51,7 +51,7 @@ class VGridColumn {
   }
   VGridFont& GetFont() { return fFont; }
   VGridFormat& GetFormat() { return fFormat; }
-  VGridColor& GetColor() { return fColor; }
+  VGridColor& GetColorRecord() { return fColor; }
   VGridFont& GetHeaderFont() { return fHeaderFont; }
   const VString& GetTitle() const { return fTitle; }
   void SetTitle(const VString& title) { fTitle = title; }
@@ -132,8 +132,11 @@ class VGridColumn {
   // "$" local, else process); cut to 31 characters. An empty name unbinds it.
   void SetHeaderVariableName(const VString& name, int32_t defaultScope);
   void GetHeaderVariableName(VString& name) const;  // "<>" in front when interprocess
-  // An undefined header variable becomes a long integer 0.
+  // An undefined header variable becomes a long integer 0, an undefined picture variable of the header an
+  // empty picture.
   void EnsureHeaderVariable();
+  // The header's variables and the column's array made when undefined.
+  void EnsureVariables();
   // Every attribute of the other column's header but its object name.
   void CopyHeaderFrom(const VGridColumn& other);
   void SetResizable(bool on) { fResizable = on; }
@@ -143,12 +146,14 @@ class VGridColumn {
   VGridHeaderInfo& GetHeaderInfo() { return fHeader; }
   const VGridHeaderInfo& GetHeaderInfo() const { return fHeader; }
   // -1 for the cell view's defaults.
-  void SetWidthLimits(int16_t minimum, int16_t maximum) {
+  void SetWidthRange(int16_t minimum, int16_t maximum) {
     fMinWidth = minimum;
     fMaxWidth = maximum;
   }
-  int16_t GetMinWidth() const { return fMinWidth; }
-  int16_t GetMaxWidth() const { return fMaxWidth; }
+  void GetWidthRange(int16_t* minimum, int16_t* maximum) const {
+    *minimum = fMinWidth;
+    *maximum = fMaxWidth;
+  }
   // The 8-byte reference of the column's method as the form stores it.
   uint8_t* GetMethodRef() { return methodRef; }
   const uint8_t* GetMethodRef() const { return methodRef; }
@@ -184,7 +189,9 @@ class VGridColumn {
   // With source 1 the reference is a variable name ("<>" interprocess), otherwise a number as text.
   void SetPictureReference(const VString& reference);
   void GetPictureReference(VString& reference) const;
+  uint8_t GetPictureSource() const { return fHeader.pictureSource; }
   void SetPictureAlignment(uint8_t alignment) { fHeader.pictureAlignment = alignment; }
+  uint8_t GetPictureAlignment() const { return fHeader.pictureAlignment; }
   void PictureChanged() { ++fHeader.pictureVersion; }
   // A new picture, or null when the source gives none.
   VPicture* GetPicture() const;
@@ -209,7 +216,7 @@ class VGridColumn {
   bool choiceListPopup = false;
   std::optional<std::vector<std::string>> requiredValues;
   // The header variable's value as last seen; the bridge gives no change counter.
-  int64_t fSortStamp = -1;
+  int64_t sortStamp = -1;
   int16_t fMethodId = 0;
   uint8_t methodRef[8] = {0};
   int16_t fMinWidth = 10;

@@ -337,7 +337,7 @@ TEST_F(ListBoxTest, ObjectCommandsChangeTheListBoxAndTheColumnsTheirNamesOrArray
   EXPECT_FALSE(names.GetFont().IsBold()) << "not the cells under it";
   EXPECT_EQ(keys.GetFont().GetColor(), 0xFF0000) << "the foreground is the text's";
   int32_t even = 0, odd = 0;
-  keys.GetColor().GetColors(&even, &odd);
+  keys.GetColorRecord().GetColors(&even, &odd);
   EXPECT_EQ(even, 0x00FF00);
   EXPECT_EQ(odd, 0x0000FF) << "the alternate background is the odd rows'";
   EXPECT_FALSE(keys.IsEnterable());

@@ -169,6 +169,33 @@ class VFormGridViewTest : public WindowScreen {
 
 enum : int16_t { kTab = 9, kReturn = 13, kUp = 144, kDown = 145, kEscape = 153 };
 
+TEST_F(VFormGridViewTest, PreparingTheListBoxMakesTheUndefinedVariablesOfItsColumns) {
+  FillTexts("names", 3, "n");
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->AppendBoundColumn(Text("absent"), Text("Absent"));
+  VGridColumn* first = grid->GetColumn(1);
+  first->SetHeaderVariableName(Text("sortMark"), VGridVarData::kScopeNone);
+  first->SetPictureSource(VGridColumn::kPictureVariable);
+  first->SetPictureReference(Text("headerPicture"));
+  grid->GetColumn(2)->SetHeaderVariableName(Text("kept"), VGridVarData::kScopeNone);
+  engine.Array("kept", kLangReal, 0).real = 2;
+  ASSERT_EQ(engine.Find("sortMark"), nullptr);
+  grid->PrepareListBox();
+  const LangValue* mark = engine.Find("sortMark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->tag, kLangLong);
+  EXPECT_EQ(mark->longValue, 0);
+  const LangValue* picture = engine.Find("headerPicture");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->tag, kLangPicture) << "an empty picture";
+  const LangValue* absent = engine.Find("absent");
+  ASSERT_NE(absent, nullptr) << "the column's array is made";
+  EXPECT_TRUE(IsLangArrayType(absent->tag));
+  EXPECT_EQ(engine.Find("names")->array.count, 3) << "a defined array keeps its elements";
+  EXPECT_EQ(engine.Find("kept")->tag, kLangReal) << "a defined header variable keeps its type";
+  EXPECT_EQ(engine.Find("kept")->real, 2);
+}
+
 TEST_F(VFormGridViewTest, ClicksChangeTheSelectionArrayAndReportTheirEvents) {
   ThreeColumns();
   struct Step {

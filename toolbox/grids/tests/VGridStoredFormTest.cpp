@@ -52,7 +52,7 @@ class VGridStoredFormTest : public WindowScreen {
     c->SetObjectName(Text("NameColumn"));
     c->SetEntryFilter(Text("&9"));
     c->SetLists(4, -1, 7);
-    c->SetWidthLimits(20, 300);
+    c->SetWidthRange(20, 300);
     c->SetMethodId(12);
     std::memcpy(c->GetMethodRef(), "\x01\x02\x03\x04\x05\x06\x07\x08", 8);
     c->GetHeaderInfo().objectName = Text("NameHeader");
@@ -63,7 +63,7 @@ class VGridStoredFormTest : public WindowScreen {
     c->GetHeaderInfo().helpTipData[1] = 9;
     c->GetFont().SetBold(true);
     c->GetHeaderFont().SetItalic(true);
-    c->GetColor().SetColors(0x102030, 0x405060);
+    c->GetColorRecord().SetColors(0x102030, 0x405060);
     grid->GetColumn(2)->SetNumberDisplay(VGridColumn::kNumbersAsCheckBoxes);
     grid->GetColumn(2)->SetEnterable(false);
     grid->SetColumnWidth(77, 1, 0);
