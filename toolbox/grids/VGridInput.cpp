@@ -78,14 +78,14 @@ void VGridTextEditor::ShowValueText(const VString& text) {
 // ---- The boxes
 
 VGridInputControl::VGridInputControl(VFrame* parent, bool horizontalLines, bool verticalLines)
-    : VView(parent, nullptr), fHorizontalLines(horizontalLines), fVerticalLines(verticalLines) {}
+    : VView(parent, nullptr), horizontalLinesFlag(horizontalLines), verticalLinesFlag(verticalLines) {}
 
 VGridInputTextBox::VGridInputTextBox(VFrame* parent, VGridView* grid, bool horizontalLines, bool verticalLines)
     : VGridInputControl(parent, horizontalLines, verticalLines) {
   fGrid = grid;
   const VRect place(kInset, kInset, 5, 5);
-  fTextEdit = new VGridTextEditor(this, VGridTextEditor::kEditorOptions, &place);
-  fTextEdit->SetBackgroundColor(ToWindowsColor(fBackColor));
+  textEdit = new VGridTextEditor(this, VGridTextEditor::kEditorOptions, &place);
+  textEdit->SetBackgroundColor(ToWindowsColor(fBackColor));
 }
 
 // The editor is a child of the box and goes with it.
@@ -105,20 +105,20 @@ void VGridInputTextBox::SetSize(int32_t width, int32_t height, int16_t mode) {
 
 void VGridInputTextBox::SetVisible(bool visible) {
   VGridInputControl::SetVisible(visible);
-  if (fTextEdit) fTextEdit->SetOption(kTextEditVisible, visible ? 1 : 0);
+  if (textEdit) textEdit->SetOption(kTextEditVisible, visible ? 1 : 0);
 }
 
 void VGridInputTextBox::Layout(int16_t redraw) {
   ++fLayouts;
-  if (!fTextEdit) return;
+  if (!textEdit) return;
   const int32_t width = GetWidth() - 2 * kInset, height = GetHeight() - 2 * kInset;
   const VRect inside(kInset, kInset, width < 1 ? 1 : width, height < 1 ? 1 : height);
-  fTextEdit->PlaceInRect(inside, fVerticalPlacement, redraw);
+  textEdit->PlaceInRect(inside, verticalPlacement, redraw);
 }
 
 void VGridInputTextBox::SetVerticalPlacement(int32_t placement) {
-  if (placement < kTop || placement > kBottom || placement == fVerticalPlacement) return;
-  fVerticalPlacement = placement;
+  if (placement < kTop || placement > kBottom || placement == verticalPlacement) return;
+  verticalPlacement = placement;
   Layout(kRedrawLater);
 }
 
@@ -130,20 +130,20 @@ void VGridInputTextBox::Draw(VPainter& painter) {
 }
 
 int16_t VGridInputTextBox::HandleKey(VKeySwitch& key) {
-  return fTextEdit ? fTextEdit->HandleKey(key) : int16_t(1);
+  return textEdit ? textEdit->HandleKey(key) : int16_t(1);
 }
 
 bool VGridInputTextBox::MouseDown(VClic& clic) {
-  if (fTextEdit) fTextEdit->MouseDown(clic);
+  if (textEdit) textEdit->MouseDown(clic);
   return true;
 }
 
 void VGridInputTextBox::TakeFocus() {
-  if (fTextEdit) fTextEdit->TakeFocus();
+  if (textEdit) textEdit->TakeFocus();
 }
 
 intptr_t VGridInputTextBox::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
-  if (sender && sender == fTextEdit) {
+  if (sender && sender == textEdit) {
     if (code == kMsgRequestFocus) return 1;
     if ((code >= kFocusMessageFirst && code <= kFocusMessageLast) || code == kMsgFrameLeaves) return 0;
   }
@@ -151,45 +151,45 @@ intptr_t VGridInputTextBox::SendMessage(VFrame* sender, int32_t code, intptr_t p
 }
 
 void VGridInputTextBox::ShowValue(const VString& text) {
-  if (fTextEdit) fTextEdit->ShowValueText(text);
+  if (textEdit) textEdit->ShowValueText(text);
 }
 
 bool VGridInputTextBox::GetValue(VString& text) {
-  if (!fTextEdit) return false;
-  fTextEdit->GetText(text, 0, -1);
+  if (!textEdit) return false;
+  textEdit->GetText(text, 0, -1);
   return true;
 }
 
-void VGridInputTextBox::Cut() { if (fTextEdit) fTextEdit->Cut(); }
-void VGridInputTextBox::Copy() { if (fTextEdit) fTextEdit->Copy(); }
-void VGridInputTextBox::Paste() { if (fTextEdit) fTextEdit->Paste(); }
-void VGridInputTextBox::Clear() { if (fTextEdit) fTextEdit->Clear(); }
-void VGridInputTextBox::SelectAll() { if (fTextEdit) fTextEdit->SelectAll(); }
+void VGridInputTextBox::Cut() { if (textEdit) textEdit->Cut(); }
+void VGridInputTextBox::Copy() { if (textEdit) textEdit->Copy(); }
+void VGridInputTextBox::Paste() { if (textEdit) textEdit->Paste(); }
+void VGridInputTextBox::Clear() { if (textEdit) textEdit->Clear(); }
+void VGridInputTextBox::SelectAll() { if (textEdit) textEdit->SelectAll(); }
 
 void VGridInputTextBox::SetModified(bool modified) {
-  if (fTextEdit) fTextEdit->fModified = modified ? 1 : 0;
+  if (textEdit) textEdit->fModified = modified ? 1 : 0;
 }
 
-bool VGridInputTextBox::IsModified() { return fTextEdit && fTextEdit->fModified != 0; }
+bool VGridInputTextBox::IsModified() { return textEdit && textEdit->fModified != 0; }
 
 void VGridInputTextBox::ApplyFont(const VGridFont& font, int32_t mask) {
-  if (fTextEdit) fTextEdit->ApplyGridFont(font, mask);
+  if (textEdit) textEdit->ApplyGridFont(font, mask);
 }
 
 void VGridInputTextBox::SetBackColor(int32_t color) {
   fBackColor = color;
-  if (fTextEdit) fTextEdit->SetBackgroundColor(ToWindowsColor(color));
+  if (textEdit) textEdit->SetBackgroundColor(ToWindowsColor(color));
 }
 
 void VGridInputTextBox::SetEditText(const VString& text) {
-  if (fTextEdit) fTextEdit->SetText(text, 0);
+  if (textEdit) textEdit->SetText(text, 0);
 }
 
 void VGridInputTextBox::GetEditText(VString& text) {
-  if (fTextEdit) fTextEdit->GetText(text, 0, -1);
+  if (textEdit) textEdit->GetText(text, 0, -1);
 }
 
 void VGridInputTextBox::GetEditSelection(int32_t* first, int32_t* last) {
   *first = *last = 0;
-  if (fTextEdit) fTextEdit->GetSelection(first, last);
+  if (textEdit) textEdit->GetSelection(first, last);
 }

@@ -30,7 +30,7 @@ class VGridTextEditor : public VFrameTextEdit {
   // The text replaces the editor's, all of it selected.
   void ShowValueText(const VString& text);
 
-  int32_t fValueType = -1;
+  int32_t valueType = -1;
 };
 
 class VGridInputControl : public VView {
@@ -50,8 +50,8 @@ class VGridInputControl : public VView {
   virtual bool IsModified() = 0;
 
  protected:
-  bool fHorizontalLines;
-  bool fVerticalLines;
+  bool horizontalLinesFlag;
+  bool verticalLinesFlag;
   int32_t fTag = 0;
   VGridView* fGrid = nullptr;
 };
@@ -87,20 +87,20 @@ class VGridInputTextBox : public VGridInputControl {
   // The editor inside the box, inset by 2 on every side, at the vertical placement.
   virtual void Layout(int16_t redraw);
   void SetVerticalPlacement(int32_t placement);
-  int32_t GetVerticalPlacement() const { return fVerticalPlacement; }
+  int32_t GetVerticalPlacement() const { return verticalPlacement; }
   void ApplyFont(const VGridFont& font, int32_t mask);
   void SetBackColor(int32_t color);
   int32_t GetBackColor() const { return fBackColor; }
   void SetEditText(const VString& text);
   void GetEditText(VString& text);
   void GetEditSelection(int32_t* first, int32_t* last);
-  VGridTextEditor* GetTextEdit() const { return fTextEdit; }
+  VGridTextEditor* GetTextEdit() const { return textEdit; }
   // How often the editor was laid out: a box resized to its own size is not laid out again.
   int32_t GetLayoutCount() const { return fLayouts; }
 
  private:
-  VGridTextEditor* fTextEdit = nullptr;  // a child of the box
-  int32_t fVerticalPlacement = kBottom;
+  VGridTextEditor* textEdit = nullptr;  // a child of the box
+  int32_t verticalPlacement = kBottom;
   int32_t fBackColor = 0xFFFFFF;
   int32_t fLayouts = 0;
 };
