@@ -18,12 +18,12 @@ bool Has(int32_t mask, int32_t bit) { return (mask & bit) != 0; }
 }  // namespace
 
 void VGridColor::CopyFrom(const VGridColor& source, int32_t mask) {
-  if (Has(mask, kEven)) fEven = source.fEven;
-  if (Has(mask, kOdd)) fOdd = source.fOdd;
+  if (Has(mask, kEven)) evenRowColor = source.evenRowColor;
+  if (Has(mask, kOdd)) oddRowColor = source.oddRowColor;
 }
 
 int32_t VGridColor::WriteToStream(VStream& stream, int32_t) const {
-  stream.PutLong(fEven).PutLong(fOdd);
+  stream.PutLong(evenRowColor).PutLong(oddRowColor);
   return stream.GetError();
 }
 
@@ -97,41 +97,41 @@ void VGridFormat::Assign(VStr<kMostCharacters>& to, const VString& from) {
   for (int32_t i = 1; i <= n; ++i) to.AppendUniChar(from.GetUniChar(i));
 }
 
-void VGridFormat::GetTextFormat(VString& text) const { text = fTextFormat; }
-void VGridFormat::GetNumberFormat(VString& text) const { text = fNumberFormat; }
-void VGridFormat::GetTrueText(VString& text) const { text = fTrueText; }
-void VGridFormat::GetFalseText(VString& text) const { text = fFalseText; }
-void VGridFormat::GetCheckBoxTitle(VString& text) const { text = fCheckBoxTitle; }
+void VGridFormat::GetTextFormat(VString& text) const { text = textFormat; }
+void VGridFormat::GetNumberFormat(VString& text) const { text = numberFormat; }
+void VGridFormat::GetTrueText(VString& text) const { text = trueText; }
+void VGridFormat::GetFalseText(VString& text) const { text = falseText; }
+void VGridFormat::GetCheckBoxTitle(VString& text) const { text = checkBoxTitle; }
 
 bool VGridFormat::operator==(const VGridFormat& other) const {
-  return fTextFormat.CompareTo(other.fTextFormat, 0) == 0 &&
-         fNumberFormat.CompareTo(other.fNumberFormat, 0) == 0 &&
-         fTrueText.CompareTo(other.fTrueText, 0) == 0 &&
-         fFalseText.CompareTo(other.fFalseText, 0) == 0 &&
-         fCheckBoxTitle.CompareTo(other.fCheckBoxTitle, 0) == 0 && fDateFormat == other.fDateFormat &&
-         fTimeFormat == other.fTimeFormat && fPictureFormat == other.fPictureFormat &&
-         fBooleanDisplay == other.fBooleanDisplay;
+  return textFormat.CompareTo(other.textFormat, 0) == 0 &&
+         numberFormat.CompareTo(other.numberFormat, 0) == 0 &&
+         trueText.CompareTo(other.trueText, 0) == 0 &&
+         falseText.CompareTo(other.falseText, 0) == 0 &&
+         checkBoxTitle.CompareTo(other.checkBoxTitle, 0) == 0 && dateFormat == other.dateFormat &&
+         timeFormat == other.timeFormat && pictureFormat == other.pictureFormat &&
+         booleanDisplay == other.booleanDisplay;
 }
 
 void VGridFormat::CopyFrom(const VGridFormat& source, int32_t mask) {
-  if (Has(mask, kTextFormat)) fTextFormat = source.fTextFormat;
-  if (Has(mask, kNumberFormat)) fNumberFormat = source.fNumberFormat;
-  if (Has(mask, kDateFormat)) fDateFormat = source.fDateFormat;
-  if (Has(mask, kTimeFormat)) fTimeFormat = source.fTimeFormat;
-  if (Has(mask, kPictureFormat)) fPictureFormat = source.fPictureFormat;
-  if (Has(mask, kBooleanDisplay)) fBooleanDisplay = source.fBooleanDisplay;
-  if (Has(mask, kTrueText)) fTrueText = source.fTrueText;
-  if (Has(mask, kFalseText)) fFalseText = source.fFalseText;
-  if (Has(mask, kCheckBoxTitle)) fCheckBoxTitle = source.fCheckBoxTitle;
+  if (Has(mask, kTextFormat)) textFormat = source.textFormat;
+  if (Has(mask, kNumberFormat)) numberFormat = source.numberFormat;
+  if (Has(mask, kDateFormat)) dateFormat = source.dateFormat;
+  if (Has(mask, kTimeFormat)) timeFormat = source.timeFormat;
+  if (Has(mask, kPictureFormat)) pictureFormat = source.pictureFormat;
+  if (Has(mask, kBooleanDisplay)) booleanDisplay = source.booleanDisplay;
+  if (Has(mask, kTrueText)) trueText = source.trueText;
+  if (Has(mask, kFalseText)) falseText = source.falseText;
+  if (Has(mask, kCheckBoxTitle)) checkBoxTitle = source.checkBoxTitle;
 }
 
 int32_t VGridFormat::WriteToStream(VStream& stream, int32_t tag) const {
-  fTextFormat.WriteToStream(stream, tag);
-  fNumberFormat.WriteToStream(stream, tag);
-  stream.PutByte(fDateFormat).PutByte(fTimeFormat).PutByte(fPictureFormat).PutByte(fBooleanDisplay);
-  fTrueText.WriteToStream(stream, tag);
-  fFalseText.WriteToStream(stream, tag);
-  fCheckBoxTitle.WriteToStream(stream, tag);
+  textFormat.WriteToStream(stream, tag);
+  numberFormat.WriteToStream(stream, tag);
+  stream.PutByte(dateFormat).PutByte(timeFormat).PutByte(pictureFormat).PutByte(booleanDisplay);
+  trueText.WriteToStream(stream, tag);
+  falseText.WriteToStream(stream, tag);
+  checkBoxTitle.WriteToStream(stream, tag);
   return stream.GetError();
 }
 
@@ -143,18 +143,18 @@ int32_t VGridFormat::ReadFromStream(VStream& stream, int32_t tag) {
     text.ReadFromStream(stream, tag);
     if (stream.GetError() == 0) Assign(field, text);
   };
-  readText(fTextFormat);
-  readText(fNumberFormat);
+  readText(textFormat);
+  readText(numberFormat);
   uint8_t bytes[4] = {1, 1, 1, 1};
   for (uint8_t& b : bytes)
     if (stream.GetByteInto(&b)) return stream.GetError();
-  fDateFormat = bytes[0];
-  fTimeFormat = bytes[1];
-  fPictureFormat = bytes[2];
-  fBooleanDisplay = bytes[3] == kBooleanAsCheckBox ? uint8_t(kBooleanAsCheckBox) : uint8_t(kBooleanAsText);
-  readText(fTrueText);
-  readText(fFalseText);
-  readText(fCheckBoxTitle);
+  dateFormat = bytes[0];
+  timeFormat = bytes[1];
+  pictureFormat = bytes[2];
+  booleanDisplay = bytes[3] == kBooleanAsCheckBox ? uint8_t(kBooleanAsCheckBox) : uint8_t(kBooleanAsText);
+  readText(trueText);
+  readText(falseText);
+  readText(checkBoxTitle);
   return stream.GetError();
 }
 
@@ -215,8 +215,8 @@ int32_t ReadGridChunkText(IFFContext* context, VString& text) {
 
 int32_t VGridColor::WriteChunk(IFFContext* context) const {
   if (int32_t r = IFFPutChunkHeader(context, kColorChunk, kIFFSizeUnknown)) return r;
-  if (int32_t r = IFFWriteBytes(context, &fEven, 4)) return r;
-  if (int32_t r = IFFWriteBytes(context, &fOdd, 4)) return r;
+  if (int32_t r = IFFWriteBytes(context, &evenRowColor, 4)) return r;
+  if (int32_t r = IFFWriteBytes(context, &oddRowColor, 4)) return r;
   return IFFPutChunkEnd(context);
 }
 
@@ -257,13 +257,13 @@ int32_t VGridFont::ReadChunk(IFFContext* context) {
 
 int32_t VGridFormat::WriteChunk(IFFContext* context) const {
   if (int32_t r = IFFPutChunkHeader(context, kFormatChunk, kIFFSizeUnknown)) return r;
-  if (int32_t r = WriteGridChunkText(context, fTextFormat)) return r;
-  if (int32_t r = WriteGridChunkText(context, fNumberFormat)) return r;
-  const uint8_t bytes[4] = {fDateFormat, fTimeFormat, fPictureFormat, fBooleanDisplay};
+  if (int32_t r = WriteGridChunkText(context, textFormat)) return r;
+  if (int32_t r = WriteGridChunkText(context, numberFormat)) return r;
+  const uint8_t bytes[4] = {dateFormat, timeFormat, pictureFormat, booleanDisplay};
   if (int32_t r = IFFWriteBytes(context, bytes, 4)) return r;
-  if (int32_t r = WriteGridChunkText(context, fTrueText)) return r;
-  if (int32_t r = WriteGridChunkText(context, fFalseText)) return r;
-  if (int32_t r = WriteGridChunkText(context, fCheckBoxTitle)) return r;
+  if (int32_t r = WriteGridChunkText(context, trueText)) return r;
+  if (int32_t r = WriteGridChunkText(context, falseText)) return r;
+  if (int32_t r = WriteGridChunkText(context, checkBoxTitle)) return r;
   return IFFPutChunkEnd(context);
 }
 
@@ -274,17 +274,17 @@ int32_t VGridFormat::ReadChunk(IFFContext* context) {
     Assign(field, text);
     return 0;
   };
-  if (int32_t r = readText(fTextFormat)) return r;
-  if (int32_t r = readText(fNumberFormat)) return r;
+  if (int32_t r = readText(textFormat)) return r;
+  if (int32_t r = readText(numberFormat)) return r;
   uint8_t bytes[4] = {1, 1, 1, 1};
   if (int32_t r = IFFReadChunkBytes(context, bytes, 4)) return r;
-  fDateFormat = bytes[0];
-  fTimeFormat = bytes[1];
-  fPictureFormat = bytes[2];
-  fBooleanDisplay = bytes[3] == kBooleanAsCheckBox ? uint8_t(kBooleanAsCheckBox) : uint8_t(kBooleanAsText);
-  if (int32_t r = readText(fTrueText)) return r;
-  if (int32_t r = readText(fFalseText)) return r;
+  dateFormat = bytes[0];
+  timeFormat = bytes[1];
+  pictureFormat = bytes[2];
+  booleanDisplay = bytes[3] == kBooleanAsCheckBox ? uint8_t(kBooleanAsCheckBox) : uint8_t(kBooleanAsText);
+  if (int32_t r = readText(trueText)) return r;
+  if (int32_t r = readText(falseText)) return r;
   // An older chunk ends before the check box's title, which then stays as it was.
   if (GridChunkRemaining(context) <= 0) return 0;
-  return readText(fCheckBoxTitle);
+  return readText(checkBoxTitle);
 }

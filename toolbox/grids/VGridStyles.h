@@ -25,23 +25,23 @@ class VGridColor : public VObject {
     return *this;
   }
   bool operator==(const VGridColor& other) const {
-    return fEven == other.fEven && fOdd == other.fOdd;
+    return evenRowColor == other.evenRowColor && oddRowColor == other.oddRowColor;
   }
 
   void SetColors(int32_t even, int32_t odd) {
-    fEven = even;
-    fOdd = odd;
+    evenRowColor = even;
+    oddRowColor = odd;
   }
   void GetColors(int32_t* even, int32_t* odd) const {
-    *even = fEven;
-    *odd = fOdd;
+    *even = evenRowColor;
+    *odd = oddRowColor;
   }
-  void SetEvenRowColor(int32_t color) { fEven = color; }
-  void SetOddRowColor(int32_t color) { fOdd = color; }
-  int32_t GetEvenRowColor() const { return fEven; }
-  int32_t GetOddRowColor() const { return fOdd; }
+  void SetEvenRowColor(int32_t color) { evenRowColor = color; }
+  void SetOddRowColor(int32_t color) { oddRowColor = color; }
+  int32_t GetEvenRowColor() const { return evenRowColor; }
+  int32_t GetOddRowColor() const { return oddRowColor; }
   // The background of a row (rows count from 1); negative when none is given.
-  int32_t ColorOfRow(int32_t row) const { return row % 2 == 0 ? fEven : fOdd; }
+  int32_t ColorOfRow(int32_t row) const { return row % 2 == 0 ? evenRowColor : oddRowColor; }
   void CopyFrom(const VGridColor& source, int32_t mask);
 
   int32_t ReadFromStream(VStream& stream, int32_t tag) override;
@@ -52,8 +52,8 @@ class VGridColor : public VObject {
   int32_t ReadChunk(IFFContext* context);
 
  private:
-  int32_t fEven = -2;
-  int32_t fOdd = -2;
+  int32_t evenRowColor = -2;
+  int32_t oddRowColor = -2;
 };
 
 class VGridFont : public VObject {
@@ -145,24 +145,24 @@ class VGridFormat : public VObject {
   bool operator!=(const VGridFormat& other) const { return !(*this == other); }
 
   // Texts longer than 80 characters are cut there.
-  void SetTextFormat(const VString& text) { Assign(fTextFormat, text); }
-  void SetNumberFormat(const VString& text) { Assign(fNumberFormat, text); }
-  void SetTrueText(const VString& text) { Assign(fTrueText, text); }
-  void SetFalseText(const VString& text) { Assign(fFalseText, text); }
-  void SetCheckBoxTitle(const VString& text) { Assign(fCheckBoxTitle, text); }
-  void SetDateFormat(uint8_t format) { fDateFormat = format; }
-  void SetTimeFormat(uint8_t format) { fTimeFormat = format; }
-  void SetPictureFormat(uint8_t format) { fPictureFormat = format; }
-  void SetBooleanDisplay(uint8_t display) { fBooleanDisplay = display; }
+  void SetTextFormat(const VString& text) { Assign(textFormat, text); }
+  void SetNumberFormat(const VString& text) { Assign(numberFormat, text); }
+  void SetTrueText(const VString& text) { Assign(trueText, text); }
+  void SetFalseText(const VString& text) { Assign(falseText, text); }
+  void SetCheckBoxTitle(const VString& text) { Assign(checkBoxTitle, text); }
+  void SetDateFormat(uint8_t format) { dateFormat = format; }
+  void SetTimeFormat(uint8_t format) { timeFormat = format; }
+  void SetPictureFormat(uint8_t format) { pictureFormat = format; }
+  void SetBooleanDisplay(uint8_t display) { booleanDisplay = display; }
   void GetTextFormat(VString& text) const;
   void GetNumberFormat(VString& text) const;
   void GetTrueText(VString& text) const;
   void GetFalseText(VString& text) const;
   void GetCheckBoxTitle(VString& text) const;
-  uint8_t GetDateFormat() const { return fDateFormat; }
-  uint8_t GetTimeFormat() const { return fTimeFormat; }
-  uint8_t GetPictureFormat() const { return fPictureFormat; }
-  uint8_t GetBooleanDisplay() const { return fBooleanDisplay; }
+  uint8_t GetDateFormat() const { return dateFormat; }
+  uint8_t GetTimeFormat() const { return timeFormat; }
+  uint8_t GetPictureFormat() const { return pictureFormat; }
+  uint8_t GetBooleanDisplay() const { return booleanDisplay; }
   void CopyFrom(const VGridFormat& source, int32_t mask);
 
   int32_t ReadFromStream(VStream& stream, int32_t tag) override;
@@ -175,15 +175,15 @@ class VGridFormat : public VObject {
  private:
   static void Assign(VStr<kMostCharacters>& to, const VString& from);
 
-  VStr<kMostCharacters> fTextFormat;
-  VStr<kMostCharacters> fNumberFormat;
-  uint8_t fDateFormat = 1;
-  uint8_t fTimeFormat = 1;
-  uint8_t fPictureFormat = 1;
-  uint8_t fBooleanDisplay = 1;
-  VStr<kMostCharacters> fTrueText;
-  VStr<kMostCharacters> fFalseText;
-  VStr<kMostCharacters> fCheckBoxTitle;
+  VStr<kMostCharacters> textFormat;
+  VStr<kMostCharacters> numberFormat;
+  uint8_t dateFormat = 1;
+  uint8_t timeFormat = 1;
+  uint8_t pictureFormat = 1;
+  uint8_t booleanDisplay = 1;
+  VStr<kMostCharacters> trueText;
+  VStr<kMostCharacters> falseText;
+  VStr<kMostCharacters> checkBoxTitle;
 };
 
 // The application-wide defaults that stand in for a column or header without a record of its own.
