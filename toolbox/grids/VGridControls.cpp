@@ -79,8 +79,8 @@ void VGridControl::GetRect(VRect& rect) const {
   int32_t x = 0, y = 0;
   fHost->GetPosition(&x, &y);
   const int32_t width = fHost->GetWidth() - 2 * kInset, height = fHost->GetHeight() - 2 * kInset;
-  rect = VRect(Place(x + kInset, width, fControlWidth, fHorizontalAlignment),
-               Place(y + kInset, height, fControlHeight, fVerticalAlignment), fControlWidth, fControlHeight);
+  rect = VRect(Place(x + kInset, width, controlWidth, horizontalAlignment),
+               Place(y + kInset, height, controlHeight, verticalAlignment), controlWidth, controlHeight);
 }
 
 bool VGridControl::HitTest(const VPoint& point) const {

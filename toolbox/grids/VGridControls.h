@@ -43,20 +43,20 @@ class VGridControl : public VObject {
   bool HitTest(const VPoint& point) const;
   enum : int32_t { kStart = 0, kCentre = 1, kEnd = 2 };
   void SetAlignment(int32_t horizontal, int32_t vertical) {
-    fHorizontalAlignment = horizontal;
-    fVerticalAlignment = vertical;
+    horizontalAlignment = horizontal;
+    verticalAlignment = vertical;
   }
   void GetAlignment(int32_t* horizontal, int32_t* vertical) const {
-    *horizontal = fHorizontalAlignment;
-    *vertical = fVerticalAlignment;
+    *horizontal = horizontalAlignment;
+    *vertical = verticalAlignment;
   }
   void SetControlSize(int16_t width, int16_t height) {
-    fControlWidth = width;
-    fControlHeight = height;
+    controlWidth = width;
+    controlHeight = height;
   }
   void GetControlSize(int16_t* width, int16_t* height) const {
-    *width = fControlWidth;
-    *height = fControlHeight;
+    *width = controlWidth;
+    *height = controlHeight;
   }
   void SetPressed(bool on) { fPressed = on; }
   bool IsPressed() const { return fPressed; }
@@ -77,10 +77,10 @@ class VGridControl : public VObject {
   VGridFont fFont;
   VGridColumn* fColumn = nullptr;
   bool fPressed = false;
-  int32_t fHorizontalAlignment = kStart;
-  int32_t fVerticalAlignment = kEnd;
-  int16_t fControlWidth = 0;
-  int16_t fControlHeight = 0;
+  int32_t horizontalAlignment = kStart;
+  int32_t verticalAlignment = kEnd;
+  int16_t controlWidth = 0;
+  int16_t controlHeight = 0;
 };
 
 // A long cycles 0, 1, 2 (off, on, mixed); a Boolean flips.
