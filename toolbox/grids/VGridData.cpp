@@ -66,16 +66,16 @@ void VGridVarData::SetName(const VString& name, int32_t defaultScope) {
       start = 2;
     }
   }
-  fNameText.Empty(false);
-  for (int32_t i = start; i <= name.GetLength() && fNameText.GetLength() < kMostNameLength; ++i)
-    fNameText.AppendUniChar(name.GetUniChar(i));
+  nameText.Empty(false);
+  for (int32_t i = start; i <= name.GetLength() && nameText.GetLength() < kMostNameLength; ++i)
+    nameText.AppendUniChar(name.GetUniChar(i));
   fScope = scope;
 }
 
 void VGridVarData::GetName(VString& name) const {
   name.Empty(false);
   if (fScope == kScopeInterprocess) name.AppendCString("<>", kCharSetMac);
-  name.AppendString(fNameText);
+  name.AppendString(nameText);
 }
 
 void VGridVarData::SetResolvedName(const unsigned char* bytes, int32_t length) {
@@ -91,9 +91,9 @@ void VGridVarData::GetResolvedName(unsigned char* buffer, int32_t length) const 
 
 void VGridVarData::ResolveFromNameText() {
   unsigned char name[32] = {0};
-  const int32_t n = fNameText.GetLength();
+  const int32_t n = nameText.GetLength();
   for (int32_t i = 1; i <= n; ++i) {
-    const char16_t c = fNameText.GetUniChar(i);
+    const char16_t c = nameText.GetUniChar(i);
     name[i] = c < 256 ? uint8_t(c) : uint8_t('?');
   }
   name[0] = uint8_t(n);
@@ -229,12 +229,12 @@ void VGridVarData::CopyFrom(const VGridData& other) {
   VGridData::CopyFrom(other);
   if (other.IsVariableData()) {
     const auto& data = static_cast<const VGridVarData&>(other);
-    fNameText = data.fNameText;
+    nameText = data.nameText;
     fScope = data.fScope;
     fDataKind = data.fDataKind;
     std::memcpy(fResolvedName, data.fResolvedName, sizeof fResolvedName);
   } else {
-    fNameText.Empty(false);
+    nameText.Empty(false);
     fScope = kScopeNone;
     fDataKind = 255;
     std::memset(fResolvedName, 0, sizeof fResolvedName);
@@ -386,7 +386,7 @@ void VGridVarData::SetVariable(const unsigned char* name, int32_t scope) {
 
 int32_t VGridVarData::WriteToStream(VStream& stream, int32_t tag) const {
   stream.PutLong(kDataTag);
-  fNameText.WriteToStream(stream, tag);
+  nameText.WriteToStream(stream, tag);
   stream.PutByte(uint8_t(fScope)).PutByte(fDataKind);
   return stream.GetError();
 }

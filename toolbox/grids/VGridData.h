@@ -71,7 +71,7 @@ class VGridVarData : public VGridData, public VGridVarObject {
   // to 31 characters. The resolved name used for the lookup is not touched.
   void SetName(const VString& name, int32_t defaultScope);
   void GetName(VString& name) const;  // "<>" in front of an interprocess name
-  void GetNameText(VString& name) const { name = fNameText; }
+  void GetNameText(VString& name) const { name = nameText; }
   int32_t GetScope() const { return fScope; }
   void SetDataKind(uint8_t kind) { fDataKind = kind; }
   uint8_t GetDataKind() const { return fDataKind; }
@@ -118,7 +118,7 @@ class VGridVarData : public VGridData, public VGridVarObject {
   int32_t ReadFromStream(VStream& stream, int32_t tag) override;
 
  private:
-  VStr<kMostNameLength> fNameText;
+  VStr<kMostNameLength> nameText;
   int32_t fScope = kScopeNone;
   uint8_t fDataKind = kDataAlpha;
   unsigned char fResolvedName[32] = {0};
