@@ -69,6 +69,7 @@ enum ListBoxOperation : int16_t {
   kListBoxRowCount,
   kListBoxProperty,           // values: the property number (kListBoxProperty... below)
   kListBoxColumnArrays,       // columns: one entry per column of the first list box
+  kListBoxInsertColumn,       // values: position; names: column, column array, header, header variable
 };
 
 // A list box column as 832 lists it: names as length-prefixed texts of at most 31 characters; a
@@ -104,6 +105,7 @@ struct ListBoxRequest {
   int32_t values[3] = {};
   int32_t answers[2] = {};
   std::vector<ListBoxColumnEntry>* columns = nullptr;  // filled by kListBoxColumnArrays
+  unsigned char names[4][32] = {};                      // length-prefixed, at most 31 characters
 };
 
 enum FormPageRequest : int16_t { kPageGoTo = 1, kPageNext, kPagePrevious, kPageCurrent };
