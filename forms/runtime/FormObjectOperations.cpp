@@ -10,6 +10,7 @@
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/ListBoxCommands.h"
+#include "forms/runtime/ObjectCommandSteps.h"
 #include "forms/runtime/ObjectBestSize.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
@@ -53,28 +54,6 @@ std::vector<VFormObject*> Matching(void* form, const FormObjectDesignation& obje
   return found;
 }
 
-void Move(VFormObject& object, const FormObjectChange& change) {
-  RuntimeObjectRecord& r = *object.GetRecord();
-  ObjectRect rect = r.rect;
-  auto clamp16 = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, -32000, 32000)); };
-  if (change.flag) {
-    rect.left = clamp16(change.values[0]);
-    rect.top = clamp16(change.values[1]);
-    if (change.resize) rect.right = clamp16(change.values[2]), rect.bottom = clamp16(change.values[3]);
-    else rect.right = clamp16(rect.left + (r.rect.right - r.rect.left)), rect.bottom = clamp16(rect.top + (r.rect.bottom - r.rect.top));
-  } else {
-    rect.left = clamp16(rect.left + change.values[0]);
-    rect.top = clamp16(rect.top + change.values[1]);
-    rect.right = clamp16(rect.right + change.values[0] + (change.resize ? change.values[2] : 0));
-    rect.bottom = clamp16(rect.bottom + change.values[1] + (change.resize ? change.values[3] : 0));
-  }
-  if (rect.right < rect.left) rect.right = rect.left;
-  if (rect.bottom < rect.top) rect.bottom = rect.top;
-  object.Invalidate();
-  r.rect = rect;
-  object.Invalidate();
-}
-
 void ChangeOne(VFormObject& object, const FormObjectChange& change) {
   RuntimeObjectRecord& r = *object.GetRecord();
   switch (change.kind) {
@@ -116,12 +95,15 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       }
       break;
     case kChangeEnabled: object.SetDisabledByCode(!change.flag); break;
-    case kChangeRect:
-      Move(object, change);
+    case kChangeRect: {
+      FormObjectChange moved = change;
+      int32_t changed = 0;
+      MoveObjectStep(object, &moved, change.flag, &changed);
       // The rows and their bars follow the subform's rectangle.
       if (auto* subform = dynamic_cast<VFormObject_Subform*>(&object)) subform->Moved();
       return;
-    case kChangeRedraw: break;
+    }
+    case kChangeRedraw: RedrawObjectStep(object, nullptr, false, nullptr); return;
     case kChangeRGBColors:
       // A negative colour is none: nor does the colour number show.
       r.foreRGB = change.values[0] < 0 ? -1 : change.values[0] & 0xFFFFFF;
@@ -189,29 +171,15 @@ int32_t Change(void* form, const FormObjectDesignation& objects, const FormObjec
 }
 
 bool Rect(void* form, const FormObjectDesignation& objects, int32_t rect[4]) {
-  const std::vector<VFormObject*> found = Matching(form, objects);
-  if (found.empty()) return false;
   rect[0] = rect[1] = 32767;
   rect[2] = rect[3] = -32767;
-  for (VFormObject* o : found) {
-    const ObjectRect& r = o->GetRecord()->rect;
-    rect[0] = std::min<int32_t>(rect[0], r.left);
-    rect[1] = std::min<int32_t>(rect[1], r.top);
-    rect[2] = std::max<int32_t>(rect[2], r.right);
-    rect[3] = std::max<int32_t>(rect[3], r.bottom);
-  }
-  return true;
+  return ForEachMatchingFormObject(static_cast<VFormContext*>(form), objects, UnionObjectBounds, rect, false, nullptr) != 0;
 }
 
 bool Title(void* form, const FormObjectDesignation& objects, unsigned char* title) {
-  const std::vector<VFormObject*> found = Matching(form, objects);
-  if (found.empty()) return false;
-  const RuntimeObjectRecord& r = *found.front()->GetRecord();
-  const std::string& text = r.type == kRecordActive ? r.format : r.text;
-  const size_t n = text.size() < 255 ? text.size() : 255;
-  title[0] = uint8_t(n);
-  std::memcpy(title + 1, text.data(), n);
-  return true;
+  int32_t found = 0;
+  ForEachMatchingFormObject(static_cast<VFormContext*>(form), objects, GetObjectFormatStep, title, false, &found);
+  return found != 0;
 }
 
 bool Focus(void* form, const FormObjectDesignation& objects, int32_t item) {
@@ -287,17 +255,9 @@ bool EnteredText(void* form, unsigned char* text) {
 }
 
 int16_t Alignment(void* form, const FormObjectDesignation& objects) {
-  int16_t answer = 0;
-  for (VFormObject* o : Matching(form, objects)) {
-    switch (o->GetRecord()->alignment) {
-      case 0: answer = 1; break;
-      case 8: answer = 2; break;
-      case 11: answer = 3; break;
-      case 9: answer = 4; break;
-      default: break;
-    }
-  }
-  return answer;
+  int32_t answer = 0;
+  ForEachMatchingFormObject(static_cast<VFormContext*>(form), objects, GetObjectAlignmentStep, nullptr, false, &answer);
+  return int16_t(answer);
 }
 
 uint8_t Character(void* form, int16_t character) {
@@ -306,7 +266,16 @@ uint8_t Character(void* form, int16_t character) {
   return context->GetFormCharacter();
 }
 
-bool EntrySelection(void* form, bool set, int32_t* start, int32_t* end) {
+bool EntrySelection(void* form, const FormObjectDesignation* objects, bool set, int32_t* start, int32_t* end) {
+  if (objects && !set) {
+    int32_t selection[2] = {0, 0}, found = 0;
+    ForEachMatchingFormObject(static_cast<VFormContext*>(form), *objects, GetObjectSelectionStep, selection, false, &found);
+    if (found) {
+      *start = selection[0] - 1;
+      *end = selection[1] - 1;
+      return true;
+    }
+  }
   auto* focus = dynamic_cast<VFormObject_Control*>(static_cast<VFormContext*>(form)->GetFocusObject());
   if (!focus || !focus->HasEntryArea()) return false;
   return set ? focus->SetEntrySelection(*start, *end) : focus->GetEntrySelection(start, end);

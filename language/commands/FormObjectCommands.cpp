@@ -527,9 +527,11 @@ void CmdGetEntrySelection(CommandCall& call) {
   void* form = GetCurrentFormContext(call);
   int16_t n = 1;
   FormObjectDesignation objects;
-  if (IsStarParameter(call, 1)) n = ReadObjectParameter(call, 1, objects);
+  const bool named = IsStarParameter(call, 1);
+  if (named) n = ReadObjectParameter(call, 1, objects);
   int32_t start = -1, end = -2;
-  if (form && Installed<FormCommandServices>().entrySelection(form, false, &start, &end)) ++start, ++end;
+  if (form && Installed<FormCommandServices>().entrySelection(form, named ? &objects : nullptr, false, &start, &end))
+    ++start, ++end;
   SetVariableParamLong(call, n, start);
   SetVariableParamLong(call, int16_t(n + 1), end);
 }
@@ -545,7 +547,7 @@ void CmdSetEntrySelection(CommandCall& call) {
   int32_t start = GetParamLong(call, n) - 1, end = GetParamLong(call, int16_t(n + 1)) - 1;
   start = start < 0 ? 0 : start;
   end = end > 32000 ? 32000 : end;
-  Installed<FormCommandServices>().entrySelection(form, true, &start, &end);
+  Installed<FormCommandServices>().entrySelection(form, nullptr, true, &start, &end);
 }
 
 // A pointer to the form's table (table 0 outside a form or without one).
@@ -779,7 +781,7 @@ bool NoEnteredText(void*, unsigned char*) { return false; }
 int16_t NoAlignment(void*, const FormObjectDesignation&) { return 0; }
 uint8_t NoCharacter(void*, int16_t) { return 0; }
 int16_t NoTable(void*) { return 0; }
-bool NoEntrySelection(void*, bool, int32_t*, int32_t*) { return false; }
+bool NoEntrySelection(void*, const FormObjectDesignation*, bool, int32_t*, int32_t*) { return false; }
 int32_t NoSort(void*, const FormObjectDesignation&, const int32_t*, const int32_t*, int32_t) { return 0; }
 int32_t NoListBox(void*, const FormObjectDesignation&, ListBoxRequest&) { return 0; }
 void NoTimer(void*, int32_t) {}
