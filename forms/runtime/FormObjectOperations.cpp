@@ -60,10 +60,16 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
     case kChangeFont: r.font = int16_t(change.values[0]); break;
     case kChangeFontSize: r.size = int16_t(change.values[0]); break;
     case kChangeFontStyle: r.style = uint8_t(change.values[0]); break;
-    case kChangeColors:
+    case kChangeColors: {
       r.foreColor = int16_t(change.values[0]);
       r.backColor = int16_t(change.values[1]);
+      // The palette's colours replace any a method gave as RGB.
+      int32_t fore = -1, back = -1;
+      PaletteIndexToRGB(change.values[0], change.values[1], &fore, &back);
+      r.foreRGB = fore < 0 ? -1 : fore;
+      r.backRGB = back < 0 ? -1 : back;
       break;
+    }
     case kChangeFormat:
       r.format = Text(change.text);
       if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->FormatChanged();

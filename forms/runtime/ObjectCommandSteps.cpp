@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObjectRef.h"
@@ -90,4 +91,20 @@ void MoveObjectStep(VFormObject& object, void* data, bool newValue, int32_t* out
   r.rect = rect;
   object.Invalidate();
   if (changed && output) *output = 1;
+}
+
+namespace {
+
+int32_t IndexRGB(int32_t index, int32_t none) {
+  COLORREF color;
+  if (index < INT16_MIN || index > INT16_MAX || !ColorNumberToRGB(int16_t(index), &color)) return none;
+  return (int32_t(GetRValue(color)) << 16) | (int32_t(GetGValue(color)) << 8) | int32_t(GetBValue(color));
+}
+
+}  // namespace
+
+void PaletteIndexToRGB(int32_t foreIndex, int32_t backIndex, int32_t* foreRGB, int32_t* backRGB) {
+  *foreRGB = foreIndex == kNoForeColor ? -1 : IndexRGB(foreIndex, -1);
+  const int32_t back = backIndex == 0 ? 1 : backIndex == 1 ? 0 : backIndex;
+  *backRGB = backIndex == kNoBackColor ? -2 : IndexRGB(back, -2);
 }

@@ -30,3 +30,8 @@ void RedrawObjectStep(VFormObject& object, void* data, bool newValue, int32_t* o
 // data: a FormObjectChange whose values are the new rectangle (newValue) or offsets to add to the
 // left and top (and, when it resizes, to right and bottom); output: 1 when the object changed.
 void MoveObjectStep(VFormObject& object, void* data, bool newValue, int32_t* output);
+
+// The colours of a foreground and a background palette index as 0xRRGGBB: 0 to 7 the 8-colour table
+// (black and white exchanged for the background), from 256 the 256-colour palette; -1 and -2 for
+// none (1000 and 1001).
+void PaletteIndexToRGB(int32_t foreIndex, int32_t backIndex, int32_t* foreRGB, int32_t* backRGB);

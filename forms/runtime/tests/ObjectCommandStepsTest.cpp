@@ -8,7 +8,9 @@
 #include <string>
 #include <tuple>
 
+#include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/ObjectCommandSteps.h"
+#include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
@@ -142,6 +144,31 @@ TEST_F(ObjectCommandStepsTest, TheSelectionIsTheFirstMatchingObjectBeingEntered)
   ASSERT_EQ(found, 1) << "the second area is being entered";
   EXPECT_EQ(selection[0], 6) << "1-based, after the text typed";
   EXPECT_EQ(selection[1], 6);
+}
+
+// Palette codes become colours: the 8-colour table's black and white are exchanged for the
+// background, so index 0 there is white; "no colour" indexes give none.
+TEST_F(ObjectCommandStepsTest, PaletteIndexesBecomeTheObjectsColours) {
+  int32_t fore = 0, back = 0;
+  PaletteIndexToRGB(2, 0, &fore, &back);
+  EXPECT_EQ(back, 0xFFFFFF) << "background index 0 is white";
+  PaletteIndexToRGB(0, 1, &fore, &back);
+  EXPECT_EQ(fore, 0x000000) << "foreground index 0 is black";
+  EXPECT_EQ(back, 0x000000) << "background index 1 is black";
+  PaletteIndexToRGB(1000, 1001, &fore, &back);
+  EXPECT_EQ(fore, -1);
+  EXPECT_EQ(back, -2);
+  const FormCommandServices table = FormObjectCommandTable();
+  FormObjectChange colours;
+  colours.kind = kChangeColors;
+  colours.values[0] = 2;  // code 2: red on the background's index 0
+  colours.values[1] = 0;
+  ASSERT_EQ(table.change(&context, Target("first"), colours), 1);
+  const RuntimeObjectRecord& r = *first->GetRecord();
+  COLORREF red;
+  ASSERT_TRUE(ColorNumberToRGB(2, &red));
+  EXPECT_EQ(r.foreRGB, (int32_t(GetRValue(red)) << 16) | (int32_t(GetGValue(red)) << 8) | GetBValue(red));
+  EXPECT_EQ(r.backRGB, 0xFFFFFF) << "drawn white, not black";
 }
 
 }  // namespace
