@@ -31,10 +31,10 @@ class VFormObject_ChoiceList : public VFormObject {
 
   bool IsOpen() const { return fList.IsOpen(); }
   int32_t Highlighted() const { return fList.Highlighted(); }
-  std::string ItemText(int32_t item) const { return fList.ItemText(item); }
+  std::string GetArrayItemText(int32_t item) const { return fList.GetArrayItemText(item); }
   int32_t ItemCount() const { return fList.ItemCount(); }
   ObjectRect ListRect() const { return fList.ListRect(); }
-  int16_t RowHeight() const { return fList.RowHeight(); }
+  int16_t GetItemRowHeight() const { return fList.GetItemRowHeight(); }
   int32_t VisibleRows() const { return fList.VisibleRows(); }
 
  private:

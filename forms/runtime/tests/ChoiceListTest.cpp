@@ -16,6 +16,7 @@
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "forms/runtime/tests/TextArrays.h"
+#include "platform/host/HostClock.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -64,7 +65,7 @@ class ChoiceListTest : public WindowScreen {
   }
   // The middle of the row of that item, in the form.
   int16_t RowV(int32_t item) {
-    return int16_t(popUp->ListRect().top + (item - 1) * popUp->RowHeight() + popUp->RowHeight() / 2);
+    return int16_t(popUp->ListRect().top + (item - 1) * popUp->GetItemRowHeight() + popUp->GetItemRowHeight() / 2);
   }
 
   ClickContext context;
@@ -74,7 +75,7 @@ class ChoiceListTest : public WindowScreen {
 };
 
 TEST_F(ChoiceListTest, TheArrowsStepOverTheSeparatorAndRaiseTheClickEvent) {
-  EXPECT_EQ(popUp->ItemText(Current()), "Red");
+  EXPECT_EQ(popUp->GetArrayItemText(Current()), "Red");
   struct Step {
     uint8_t key;
     int32_t current;
@@ -153,10 +154,45 @@ TEST_F(ChoiceListTest, ADamagedArrayShowsOnlyTheElementsItsBlockHolds) {
   array.array.count = 2;
   DisposeValue(array);
   EXPECT_EQ(popUp->ItemCount(), 2);
-  EXPECT_EQ(popUp->ItemText(3), "");
+  EXPECT_EQ(popUp->GetArrayItemText(3), "");
   Key(31, 0);
   Key(31, 0);
   EXPECT_EQ(Current(), 2);
+}
+
+// Typed characters choose the first item, in text order, among those that sort after what was
+// typed: keys within 45 ticks search together, a longer pause starts again, and at most 10
+// characters count; in the open list they move the highlight only.
+TEST_F(ChoiceListTest, TypedCharactersChooseByTheTypeAhead) {
+  constexpr uint64_t kPause = 1000000000ull;  // 60 ticks
+  LangValue array = TextArray({"Red", "Green", "-", "Blue", "Brown", "Black"}, 1);
+  popUp->SetValue(array);
+  DisposeValue(array);
+  HostClockAdvance(kPause);
+  Key('b', 0);
+  EXPECT_EQ(Current(), 6) << "Black comes first of the items after \"b\"";
+  Key('r', 0);
+  EXPECT_EQ(Current(), 5) << "\"br\" searched together";
+  EXPECT_EQ(context.entry.clicks.size(), 2u) << "each choice raises the click event";
+  HostClockAdvance(kPause);
+  Key('g', 0);
+  EXPECT_EQ(Current(), 2) << "after a pause \"g\" alone";
+
+  HostClockAdvance(kPause);
+  ClickForm(30, 50);
+  ASSERT_TRUE(popUp->IsOpen());
+  Key('r', 0);
+  EXPECT_EQ(popUp->Highlighted(), 1) << "the open list highlights Red";
+  EXPECT_EQ(Current(), 2) << "and chooses nothing yet";
+  Key(13, 0);
+  EXPECT_EQ(Current(), 1);
+
+  LangValue letters = TextArray({"aaaaaaaaaab", "aaaaaaaaaaa"}, 1);
+  popUp->SetValue(letters);
+  DisposeValue(letters);
+  HostClockAdvance(kPause);
+  for (int i = 0; i < 11; ++i) Key('a', 0);
+  EXPECT_EQ(Current(), 2) << "the eleventh character is not added";
 }
 
 }  // namespace

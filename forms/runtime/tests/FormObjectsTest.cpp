@@ -657,7 +657,7 @@ TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZ
   ClickObject("combo0", 10, int16_t(r.right - r.left - 5));
   ASSERT_TRUE(combo->IsOpen()) << "the arrow part opens the list";
   const ObjectRect list = combo->GetList().ListRect();
-  const int16_t row = combo->GetList().RowHeight();
+  const int16_t row = combo->GetList().GetItemRowHeight();
   Redraw();
   EXPECT_GT(Inked(ObjectRect{list.top, list.left, int16_t(list.top + row), list.right}), 0) << "the list is drawn";
   TakeEvents();
@@ -706,7 +706,7 @@ TEST_F(FormObjectsTest, AComboBoxWhoseVariableIsNoArrayTakesNoFocus) {
   unsigned char p[256];
   LangValue array;
   ASSERT_TRUE(context.variables.GetVariable(P("acombo", p), array));
-  ASSERT_TRUE(StoreTextInElementZero(array, "2.5"));
+  ASSERT_TRUE(StoreEnteredTextInElementZero(array, "2.5"));
   double zero = 0;
   std::memcpy(&zero, *array.array.handle, sizeof zero);
   EXPECT_EQ(zero, 2.5);
