@@ -24,6 +24,7 @@
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
@@ -497,6 +498,22 @@ TEST_F(FormObjectsTest, IndicatorsTakeTheValueUnderTheMouse) {
   };
   for (const DialCase& c : dials)
     EXPECT_NEAR(dial->IndicatorValueAt(c.v, c.h), c.value, 1.0) << "at " << c.v << ", " << c.h;
+}
+
+// A press on an enterable bar and a drag: the value follows the mouse until the button is released.
+TEST_F(FormObjectsTest, AnIndicatorFollowsTheMouseWhileTheButtonIsDown) {
+  auto* bar = dynamic_cast<VFormObject_Indicator*>(Object("thermometer0"));
+  ASSERT_NE(bar, nullptr);
+  const ObjectRect b = places.at("thermometer0");
+  const int16_t mid = int16_t((b.top + b.bottom) / 2);
+  DisplayInjectMouseDown({.v = int16_t(sy + mid), .h = int16_t(sx + b.left + 10)});
+  Deliver();
+  EXPECT_DOUBLE_EQ(Number("athermometer"), 10);
+  EXPECT_TRUE(bar->WantsMouseStillDown()) << "the bar follows the mouse";
+  DisplayInjectMouseUp({.v = int16_t(sy + mid), .h = int16_t(sx + b.left + 60)});
+  Deliver();
+  EXPECT_DOUBLE_EQ(Number("athermometer"), 60) << "the value where the button went up";
+  EXPECT_FALSE(bar->WantsMouseStillDown());
 }
 
 TEST_F(FormObjectsTest, StepsAndVerticalBarsBoundTheValue) {
