@@ -90,6 +90,14 @@ void VFormObject_ChoiceList::Choose(int32_t item) {
   PostFormEvent(kEventClicked, 0);
 }
 
+bool VFormObject_ChoiceList::HandleWheel(int16_t delta) {
+  LangValue array;
+  if (GetRecord()->kind != kActivePopUpList || IsDisabled() || fList.IsOpen() || delta == 0 || !ReadArray(array)) return false;
+  const int32_t next = fList.NextSelectableItem(array.array.current, delta > 0 ? -1 : 1);
+  if (next != array.array.current) Choose(next);
+  return true;
+}
+
 void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t v, int16_t h) {
   if (IsDisabled()) return;
   if (HierList* list = PopupList()) {

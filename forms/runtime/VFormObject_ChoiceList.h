@@ -28,6 +28,9 @@ class VFormObject_ChoiceList : public VFormObject {
   bool LoseFocus(bool validate) override;
   bool HitTestVisible(int16_t v, int16_t h) const override;
   bool IsPoppedUp() const override { return fList.IsOpen(); }
+  // The wheel on a closed pop-up of kind 26: up (a positive delta) the previous selectable item, down
+  // the next one, chosen as a click would; false when the object takes no wheel.
+  bool HandleWheel(int16_t delta);
 
   bool IsOpen() const { return fList.IsOpen(); }
   int32_t Highlighted() const { return fList.Highlighted(); }

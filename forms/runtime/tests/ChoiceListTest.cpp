@@ -16,6 +16,7 @@
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "forms/runtime/tests/TextArrays.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -193,6 +194,29 @@ TEST_F(ChoiceListTest, TypedCharactersChooseByTheTypeAhead) {
   HostClockAdvance(kPause);
   for (int i = 0; i < 11; ++i) Key('a', 0);
   EXPECT_EQ(Current(), 2) << "the eleventh character is not added";
+}
+
+// The wheel over a closed pop-up of kind 26 steps to the previous item (up) or the next one (down),
+// over the separator, as a click on it would; a pop-up menu of kind 5 takes no wheel.
+TEST_F(ChoiceListTest, TheWheelStepsAPopUpListOverTheSeparator) {
+  const DisplayPoint over{.v = int16_t(sy + 30), .h = int16_t(sx + 50)};
+  DisplayInjectWheel(over, -1);
+  Deliver();
+  EXPECT_EQ(Current(), 1) << "kind 5 takes no wheel";
+  popUp->GetRecord()->kind = kActivePopUpList;
+  DisplayInjectWheel(over, -1);
+  Deliver();
+  EXPECT_EQ(Current(), 2);
+  DisplayInjectWheel(over, -1);
+  Deliver();
+  EXPECT_EQ(Current(), 4) << "the separator is passed over";
+  DisplayInjectWheel(over, -1);
+  Deliver();
+  EXPECT_EQ(Current(), 4) << "the last item stays";
+  DisplayInjectWheel(over, 1);
+  Deliver();
+  EXPECT_EQ(Current(), 2) << "up goes back";
+  EXPECT_EQ(context.entry.clicks.size(), 3u) << "each change raises the click event";
 }
 
 }  // namespace
