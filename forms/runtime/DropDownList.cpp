@@ -7,6 +7,7 @@
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostClock.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/system/NameComparison.h"
@@ -66,16 +67,29 @@ int32_t DropDownList::VisibleRows() const {
   return rows < count ? rows : count;
 }
 
+// A list that would pass the bottom of the form's view opens above the object when there is room.
+bool DropDownList::OpensAbove() const {
+  const VFormWindow* window = fOwner.GetContext()->FindWindow();
+  if (!window || !window->GetView()) return false;
+  const ObjectRect place = fOwner.GetWindowRect();
+  const int32_t height = VisibleRows() * GetItemRowHeight();
+  return place.bottom + height > window->GetView()->GetHeight() && place.top - height >= 0;
+}
+
 ObjectRect DropDownList::ListRect() const {
   const ObjectRect place = fOwner.GetWindowRect();
-  return ObjectRect{place.bottom, int16_t(place.left + 1), int16_t(place.bottom + VisibleRows() * GetItemRowHeight()),
-                    int16_t(place.right - 2)};
+  const int16_t height = int16_t(VisibleRows() * GetItemRowHeight());
+  if (OpensAbove())
+    return ObjectRect{int16_t(place.top - height), int16_t(place.left + 1), place.top, int16_t(place.right - 2)};
+  return ObjectRect{place.bottom, int16_t(place.left + 1), int16_t(place.bottom + height), int16_t(place.right - 2)};
 }
 
 void DropDownList::InvalidateList() const {
-  // The list lies outside the object's record: the object's rectangle grown down by its height.
+  // The list lies outside the object's record: the object's rectangle grown by its height.
   ObjectRect grown = fOwner.GetRecord()->rect;
-  grown.bottom = int16_t(grown.bottom + VisibleRows() * GetItemRowHeight() + 1);
+  const int16_t height = int16_t(VisibleRows() * GetItemRowHeight() + 1);
+  if (OpensAbove()) grown.top = int16_t(grown.top - height);
+  else grown.bottom = int16_t(grown.bottom + height);
   fOwner.GetContext()->InvalidateFormRect(grown);
 }
 

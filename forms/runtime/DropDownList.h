@@ -25,8 +25,9 @@ class DropDownList {
   int32_t NextSelectableItem(int32_t from, int32_t step) const;
   int16_t GetItemRowHeight() const;
   int32_t VisibleRows() const;
-  // Under the object, in window coordinates.
+  // Under the object, in window coordinates; above it when it would pass the bottom of the form's view.
   ObjectRect ListRect() const;
+  bool OpensAbove() const;
 
   // Opens with the current element highlighted; false when there is nothing to show.
   bool Open(int32_t current);

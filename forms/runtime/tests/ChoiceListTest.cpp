@@ -219,4 +219,18 @@ TEST_F(ChoiceListTest, TheWheelStepsAPopUpListOverTheSeparator) {
   EXPECT_EQ(context.entry.clicks.size(), 3u) << "each change raises the click event";
 }
 
+// A pop-up at the bottom of the form opens its list above itself, where its rows are chosen as below.
+TEST_F(ChoiceListTest, AListThatWouldPassTheBottomOpensAboveTheObject) {
+  const int16_t viewHeight = int16_t(window->GetView()->GetHeight());
+  popUp->GetRecord()->rect = ObjectRect{int16_t(viewHeight - 22), 10, int16_t(viewHeight - 2), 150};
+  ClickForm(int16_t(viewHeight - 12), 50);
+  ASSERT_TRUE(popUp->IsOpen());
+  const ObjectRect list = popUp->ListRect();
+  EXPECT_EQ(list.bottom, popUp->GetWindowRect().top) << "the list ends at the object's top";
+  EXPECT_GE(list.top, 0);
+  ClickForm(RowV(4), 50);
+  EXPECT_FALSE(popUp->IsOpen());
+  EXPECT_EQ(Current(), 4);
+}
+
 }  // namespace
