@@ -77,6 +77,17 @@ bool StoreEnteredTextInElementZero(const LangValue& array, const std::string& te
   }
 }
 
+bool CopyArrayElementToZero(const LangValue& array, int32_t item) {
+  if (item < 1 || item > HeldElementCount(array)) return false;
+  // A text element is copied, so that each element owns its own text.
+  if (array.tag == kLangTextArray) return StoreEnteredTextInElementZero(array, ArrayElementText(array, item));
+  const char* from = ArrayElementAddress(array, item);
+  char* to = ArrayElementAddress(array, 0);
+  if (!from || !to) return false;
+  std::memmove(to, from, size_t(ArrayElementSize(array)));
+  return true;
+}
+
 bool VFormObject_ComboBox::ReadArray(LangValue& array) const {
   return GetValue(array) && IsChoiceArray(array.tag) && array.array.count >= 0;
 }
@@ -133,6 +144,8 @@ void VFormObject_ComboBox::ChooseItem(int32_t item, int16_t event) {
   LangValue array;
   if (!fList.IsSelectableItem(item) || !ReadArray(array)) return;
   if (array.array.current == item) return;
+  // Element 0 is what the area shows: the chosen item's value.
+  CopyArrayElementToZero(array, item);
   StoreArrayCurrentElement(item);
   if (IsEditing()) {
     ReplaceEntered(CurrentText());

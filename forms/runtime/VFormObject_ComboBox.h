@@ -46,3 +46,6 @@ class VFormObject_ComboBox : public VFormObject_Control {
 // Stores the text in element 0 of the array by its element type (numbers read as reals, texts and
 // strings as they are, strings cut to their size); false when the array takes no text there.
 bool StoreEnteredTextInElementZero(const LangValue& array, const std::string& text);
+// Copies element item over element 0 (a text element as a text of its own); false for an item
+// outside the elements the block holds.
+bool CopyArrayElementToZero(const LangValue& array, int32_t item);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
@@ -682,6 +683,12 @@ TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZ
   EXPECT_FALSE(combo->IsOpen());
   EXPECT_EQ(Current("acombo"), 4);
   EXPECT_EQ(combo->CurrentText(), "Blue");
+  {
+    unsigned char p[256];
+    LangValue chosen;
+    ASSERT_TRUE(context.variables.GetVariable(P("acombo", p), chosen));
+    EXPECT_EQ(ArrayElementText(chosen, 0), "Blue") << "the chosen item is copied into element 0";
+  }
   auto events = TakeEvents();
   EXPECT_NE(std::find(events.begin(), events.end(), std::pair<std::string, int16_t>{"combo0", kEventClicked}),
             events.end()) << "a choice by the mouse raises the click";
