@@ -169,8 +169,32 @@ void ClientUnloadCurrentRecord(int16_t table) {
   Forget(*s);
 }
 
+bool ClientInstallCachedRecord(int16_t table, int32_t record) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return false;
+  ClientUnloadCurrentRecord(table);
+  if (record < 0) return true;
+  s->shared.record = record;
+  s->shared.locked = true;  // never unlocked on the server, which locked nothing
+  s->loaded = true;
+  s->cached = true;
+  return true;
+}
+
+namespace {
+
+// A record installed from prefetched rows is loaded for real before its contents are used: the
+// rows hold only the fields the list reads.
+void LoadCachedRecord(ClientTableContext& s, int16_t table) {
+  if (s.cached && s.loaded && s.shared.record >= 0) ClientLoadCurrentRecord(s.shared.record, table, true);
+  s.cached = false;
+}
+
+}  // namespace
+
 void ClientSetCurrentRecordContents(int16_t table, const std::vector<uint8_t>& contents) {
   if (ClientTableContext* s = ClientTable(table); s && s->loaded) {
+    s->cached = false;
     DropBuffer(*s);
     s->record = contents;
     s->modified = true;
@@ -181,6 +205,8 @@ TbHandle ClientCurrentRecordBuffer(int16_t table) {
   ClientTableContext* s = ClientTable(table);
   TbHandle d = GetTableDescriptor(table);
   if (!s || !s->loaded || !d) return nullptr;
+  LoadCachedRecord(*s, table);
+  if (!s->loaded) return nullptr;
   if (!s->buffer) {
     s->buffer = s->record.empty() ? NewRecordBuffer(d, s->shared.record == kNewRecordMark)
                                   : UnpackRecordBuffer(d, s->record.data(), int32_t(s->record.size()));
@@ -191,6 +217,7 @@ TbHandle ClientCurrentRecordBuffer(int16_t table) {
 bool ClientTakeRecordBuffer(int16_t table, TbHandle buffer) {
   ClientTableContext* s = ClientTable(table);
   if (!s || !s->loaded || !buffer) return false;
+  s->cached = false;
   DropBuffer(*s);
   s->buffer = buffer;
   s->modified = true;
@@ -217,6 +244,7 @@ bool PackBuffer(ClientTableContext& s, int16_t table) {
 
 int16_t ClientSaveCurrentRecord(int16_t table) {
   ClientTableContext* s = ClientTable(table);
+  if (s) LoadCachedRecord(*s, table);
   if (!s || !s->loaded || !PackBuffer(*s, table)) return kBadRequestData;
   if (s->shared.record == kNewRecordMark) {
     Fields f;

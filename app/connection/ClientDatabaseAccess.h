@@ -28,6 +28,9 @@ struct ClientTableContext {
   std::vector<CriterionLine> criteria;      // the query being built
   SortCriteriaList sortCriteria;            // the sort being built, the language core's entries
   bool serverState = false;                 // the server holds state of the table for the process
+  // The record was installed from a list's prefetched rows: its fields are answered from them, and
+  // it is loaded (read-only) only when its buffer is asked for.
+  bool cached = false;
 };
 
 // The calling process's state of a table; null outside 1..32767.
@@ -48,6 +51,9 @@ void ForgetServerStateOfTables();
 bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly = false);
 // Gives the lock back (unless the record was locked elsewhere); the record is -1 afterwards.
 void ClientUnloadCurrentRecord(int16_t table);
+// The record (-1 none) becomes the current one as a list's prefetched row holds it, without asking
+// the server: read-only and unmodified. False outside the tables.
+bool ClientInstallCachedRecord(int16_t table, int32_t record);
 // The contents of the current record become `contents` (marked modified).
 void ClientSetCurrentRecordContents(int16_t table, const std::vector<uint8_t>& contents);
 // The current record unpacked into a buffer of the record form, which the client keeps until the

@@ -230,6 +230,7 @@ void InstallClientRecordHooks() {
   s.markRecordChanged = MarkChanged;
   s.recordChanged = Changed;
   s.transaction = Transaction;
+  s.installCachedRecord = ClientInstallCachedRecord;
   AddClientSelectionArrayServices(s);
   AddClientStackedRecordServices(s);
   InstallHook<ClientRecordServices>(s);

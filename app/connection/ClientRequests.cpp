@@ -33,6 +33,7 @@ void Forget(ClientTableContext& s) {
   s.loaded = false;
   s.shared.locked = false;
   s.modified = false;
+  s.cached = false;
   ++s.shared.changeCounter;
 }
 

@@ -11,8 +11,10 @@
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/dataentry/SubformRecords.h"
 #include "app/dataentry/SubtableRows.h"
+#include "app/dataentry/VDBPrefetcher.h"
 #include "forms/runtime/SubformServices.h"
 #include "language/commands/DocumentSelectionServices.h"
+#include "language/commands/PrefetchFieldServices.h"
 #include "language/commands/QueryEditorServices.h"
 #include "language/commands/RecordEntryServices.h"
 #include "language/core/PictureOperatorServices.h"
@@ -26,6 +28,8 @@ void InstallDataEntryHooks() {
   InstallHook<SubformServices>(SubformServices{CreateSubformContext});
   InstallHook<FormWindowServices>(FormWindowServices{DescribeTableForm, KeptFormWindowPlace, RunTableFormDialog});
   InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand, SearchByIndexedFields, RunQueryByForm});
+  InstallHook<PrefetchFieldServices>(
+      PrefetchFieldServices{RegisterPrefetchField, PrefetcherServesTable, PrefetchedField});
   InstallHook<DocumentSelectionServices>(
       DocumentSelectionServices{SelectDocumentsInFolder, SelectDocumentsRememberingFolder});
 }

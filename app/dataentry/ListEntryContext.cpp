@@ -243,12 +243,10 @@ void ListEntryContext::DrawContent(VPainter& painter) {
   painter.SetLineRGB(kScrollFrame);
   painter.PaintRectCoords(left, area.top, kListScrollBarWidth, height);
   painter.FrameRectCoords(left, area.top, kListScrollBarWidth, height);
-  const int32_t count = RowCount();
-  if (count > fVisibleRows && height > 4) {
-    const int32_t thumb = std::max<int32_t>(height * fVisibleRows / count, 8);
-    const int32_t top = area.top + int32_t(int64_t(height - thumb) * fTopRow / std::max(count - fVisibleRows, 1));
+  int32_t thumbTop = 0, thumb = 0;
+  if (height > 4 && ThumbSpan(&thumbTop, &thumb)) {
     painter.SetFillRGB(kScrollThumb);
-    painter.PaintRectCoords(left + 2, top, kListScrollBarWidth - 4, thumb);
+    painter.PaintRectCoords(left + 2, thumbTop, kListScrollBarWidth - 4, thumb);
   }
   // The palette last: the rows' band begins at the window's edge.
   if (fNavigator) {
@@ -280,9 +278,32 @@ void ListEntryContext::SelectRow(int32_t row) {
     fCurrentRow = row;
     Redraw();
   }
+  ScrollIntoView(row);
+}
+
+void ListEntryContext::ScrollIntoView(int32_t row) {
   if (row < 0) return;
   if (row < fTopRow) ScrollTo(row);
   else if (row >= fTopRow + fVisibleRows) ScrollTo(row - fVisibleRows + 1);
+}
+
+// The list's method sees the row's record; one that loads another gets the row's back.
+bool ListEntryContext::LoadRowForModification(int32_t row) {
+  const int32_t record = SelectionRecordAt(fTable, row);
+  if (record < 0) return false;
+  SetSelectionPosition(fTable, row);
+  if (CurrentRecordOf(fTable) != record && !LoadRecordNumber(fTable, record)) return false;
+  SendFormEvent(nullptr, kEventRowLoaded, 0);
+  if (CurrentRecordOf(fTable) != record) LoadRecordNumber(fTable, record);
+  return true;
+}
+
+// The list's method sees the new record; one that leaves the table without it gets a new one.
+bool ListEntryContext::PrepareNewRow() {
+  if (CurrentRecordOf(fTable) != kNewRecord) MakeNewRecord(fTable);
+  SendFormEvent(nullptr, kEventRowLoaded, 0);
+  if (CurrentRecordOf(fTable) != kNewRecord) MakeNewRecord(fTable);
+  return true;
 }
 
 int32_t ListEntryContext::RowAtPoint(int16_t v, int16_t h) const {
@@ -293,12 +314,26 @@ int32_t ListEntryContext::RowAtPoint(int16_t v, int16_t h) const {
   return row < RowCount() ? row : -1;
 }
 
-void ListEntryContext::ClickScrollBar(int16_t v) {
+bool ListEntryContext::ThumbSpan(int32_t* top, int32_t* size) const {
   const ObjectRect area = RowsArea();
   const int32_t height = area.bottom - area.top, count = RowCount();
-  if (count <= fVisibleRows || height <= 0) return;
-  const int32_t thumb = std::max<int32_t>(height * fVisibleRows / count, 8);
-  const int32_t thumbTop = area.top + int32_t(int64_t(height - thumb) * fTopRow / std::max(count - fVisibleRows, 1));
+  if (count <= fVisibleRows || height <= 0) return false;
+  *size = std::max<int32_t>(height * fVisibleRows / count, 8);
+  *top = area.top + int32_t(int64_t(height - *size) * fTopRow / std::max(count - fVisibleRows, 1));
+  return true;
+}
+
+void ListEntryContext::ShowRowsFrom(int32_t row) {
+  SelectRow(std::min(row, RowCount() - 1));
+  ScrollTo(fTopRow);
+  Redraw();
+}
+
+bool ListEntryContext::LeaveEnteredRow() { return fEnteredRow < 0 || ValidateRow(true); }
+
+void ListEntryContext::ClickScrollBar(int16_t v) {
+  int32_t thumbTop = 0, thumb = 0;
+  if (!ThumbSpan(&thumbTop, &thumb)) return;
   if (v < thumbTop) ScrollTo(fTopRow - fVisibleRows);
   else if (v >= thumbTop + thumb) ScrollTo(fTopRow + fVisibleRows);
 }
@@ -320,7 +355,7 @@ void ListEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
       VFormContext::Click(v, h, clickCount);  // the objects of the entered row
       return;
     }
-    if (fEnteredRow >= 0 && !ValidateRow(true)) return;
+    if (!LeaveEnteredRow()) return;
     const int32_t row = RowAtPoint(v, h);
     if (row < 0) return;
     SelectRow(row);
@@ -378,7 +413,7 @@ bool ListEntryContext::ResizeToHeight(int16_t height) {
 
 bool ListEntryContext::OpenRow(int32_t row) {
   if (row < 0 || row >= RowCount() || !fInputSource || fChildOpen) return false;
-  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
+  if (!LeaveEnteredRow()) return false;
   std::unique_ptr<FormRecord> form = RowInputForm();
   if (!form) return false;
   SelectRow(row);
@@ -386,12 +421,8 @@ bool ListEntryContext::OpenRow(int32_t row) {
   const int32_t record = SelectionRecordAt(fTable, row);
   if (record < 0) return false;
   fChildOpen = true;
-  const int16_t table = fTable;
-  // The list's method sees the row's record; one that loads another gets the row's back.
-  const bool accepted = EnterRecordWithForm(std::move(form), fTable, record, fModifiable, [this, table, record] {
-    SendFormEvent(nullptr, kEventRowLoaded, 0);
-    if (CurrentRecordOf(table) != record) LoadRecordNumber(table, record);
-  });
+  const bool accepted =
+      EnterRecordWithForm(std::move(form), fTable, record, fModifiable, [this, row] { LoadRowForModification(row); });
   fChildOpen = false;
   // The child moved through the rows (accept and next, previous...) or deleted its record.
   const int32_t position = SelectionPositionOf(fTable);
@@ -400,19 +431,18 @@ bool ListEntryContext::OpenRow(int32_t row) {
   RefreshSelection(fTable);
   const int32_t count = RowCount();
   SelectRow(position >= 0 && position < count ? position : std::min(row, count - 1));
-  ChildEnded();
+  EndChildEntry();
   return true;
 }
 
 int32_t ListEntryContext::AddRecords() {
   if (!fModifiable || !fInputSource || fChildOpen || fDone) return 0;
-  if (fEnteredRow >= 0 && !ValidateRow(true)) return 0;
+  if (!LeaveEnteredRow()) return 0;
   std::vector<int32_t> rows;
   if (!SelectionRecords(fTable, &rows)) return 0;
   std::unique_ptr<FormRecord> form = RowInputForm();
   if (!form) return 0;
   int32_t added = 0;
-  const int16_t table = fTable;
   // Each accepted record joins the selection as its last row and becomes the current row.
   auto join = [&](int32_t record) {
     const bool joined = record >= 0 && std::find(rows.begin(), rows.end(), record) == rows.end();
@@ -426,25 +456,18 @@ int32_t ListEntryContext::AddRecords() {
   };
   fChildOpen = true;
   // One window for the chain: an accepted new record opens the next one at once in it, and a
-  // cancelled one ends the chain. The list's method sees each new record; one that leaves the
-  // table without it gets a new one.
-  const bool accepted = EnterRecordWithForm(
-      std::move(form), fTable, kNewRecord, true,
-      [this, table] {
-        SendFormEvent(nullptr, kEventRowLoaded, 0);
-        if (CurrentRecordOf(table) != kNewRecord) MakeNewRecord(table);
-      },
-      join);
+  // cancelled one ends the chain.
+  const bool accepted = EnterRecordWithForm(std::move(form), fTable, kNewRecord, true, [this] { PrepareNewRow(); }, join);
   fChildOpen = false;
   // The chain's last entry, when it ended otherwise than by a plain accept.
   const int32_t record = accepted ? CurrentRecordOf(fTable) : kNoRecord;
   ReleaseRecord(fTable);
   join(record);
-  ChildEnded();
+  EndChildEntry();
   return added;
 }
 
-void ListEntryContext::ChildEnded() {
+void ListEntryContext::EndChildEntry() {
   if (std::exchange(fResizePending, false)) SendFormEvent(nullptr, kEventResize, 0);
   SendFormEvent(nullptr, kEventChildClosed, 0);
   Redraw();
@@ -483,7 +506,7 @@ bool ListEntryContext::RecordStillStored(int32_t row) const {
 
 bool ListEntryContext::DeleteCurrentRow(bool confirm) {
   if (!fModifiable || fCurrentRow < 0 || fCurrentRow >= RowCount() || !UserMayDeleteFromTable(fTable)) return false;
-  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
+  if (!LeaveEnteredRow()) return false;
   if (confirm) {
     unsigned char question[256];
     GetIndexedString(question, kEntryQuestionStrings, kDeleteOneRecord);
@@ -495,9 +518,7 @@ bool ListEntryContext::DeleteCurrentRow(bool confirm) {
   RefreshSelection(fTable);
   const int32_t row = fCurrentRow;
   fCurrentRow = -1;
-  SelectRow(std::min(row, RowCount() - 1));
-  ScrollTo(fTopRow);
-  Redraw();
+  ShowRowsFrom(row);
   return true;
 }
 
@@ -554,7 +575,7 @@ bool ListEntryContext::StartRowInPlace(int32_t row, int32_t record) {
 
 bool ListEntryContext::EnterRowInPlace(int32_t row) {
   if (!AllowsEntryInPlace() || fChildOpen || row < 0 || row >= RowCount()) return false;
-  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
+  if (!LeaveEnteredRow()) return false;
   SelectRow(row);
   const int32_t record = SelectionRecordAt(fTable, row);
   return record >= 0 && StartRowInPlace(row, record);
@@ -562,7 +583,7 @@ bool ListEntryContext::EnterRowInPlace(int32_t row) {
 
 bool ListEntryContext::AddRowInPlace() {
   if (!AllowsEntryInPlace() || fChildOpen || fDone) return false;
-  if (fEnteredRow >= 0 && !ValidateRow(true)) return false;
+  if (!LeaveEnteredRow()) return false;
   const int32_t row = RowCount();
   // The new row is shown after the last one, the rows scrolled so far as to show it.
   if (row >= fTopRow + fVisibleRows) {
@@ -602,9 +623,7 @@ bool ListEntryContext::ValidateRow(bool validate) {
   SetFocusObject(nullptr, kFocusByCode);
   ReleaseRecord(fTable);
   fEnteredRow = -1;
-  SelectRow(fCurrentRow);
-  ScrollTo(fTopRow);
-  Redraw();
+  ShowRowsFrom(fCurrentRow);
   return true;
 }
 

@@ -77,6 +77,8 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   int32_t VisibleRowCount() const { return fVisibleRows; }
   // The row becomes current and is scrolled into view; -1 none.
   void SelectRow(int32_t row);
+  // The first row shown moved just so far as to show the row.
+  void ScrollIntoView(int32_t row);
   // The first row shown, bounded by the rows.
   void ScrollTo(int32_t top);
   // The row's record in the input form, as a child entry that runs until it ends; false when the row
@@ -136,10 +138,21 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
 
  private:
   void SizeToRows();
-  // What follows the end of a child: event 26 to the list's form, the list drawn again.
-  void ChildEnded();
+  // What follows the end of a child: a held resize event, event 26 to the list's form, the list
+  // drawn again.
+  void EndChildEntry();
+  // The child's record once it is loaded: the row's record (position at the row), or a new one,
+  // current while the list's form method gets event 25, and current again after it.
+  bool LoadRowForModification(int32_t row);
+  bool PrepareNewRow();
   void Redraw();
   void ClickScrollBar(int16_t v);
+  // The scroll bar's thumb: its top in the window and its height; false when every row is shown.
+  bool ThumbSpan(int32_t* top, int32_t* size) const;
+  // After the rows changed: the row (bounded by the rows) current and in view, the list drawn again.
+  void ShowRowsFrom(int32_t row);
+  // The row entered in place, if any, validated first; false when it may not be left.
+  bool LeaveEnteredRow();
   // Whether the row's record is still in the data file (a child may have deleted it).
   bool RecordStillStored(int32_t row) const;
   // The form coordinates of a point of the window (the footer lies lower in the window than in the form).

@@ -1,7 +1,23 @@
 #include "app/dataentry/ListTableRows.h"
 
+#include "app/dataentry/RecordEntryContext.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/FieldReferences.h"
+#include "toolbox/system/ProcessTable.h"
+
+namespace {
+
+// The field's value through the client's field access, which registers the field with the current
+// prefetcher and answers from its cache when the table's record was installed from it.
+bool FieldValue(int16_t table, int16_t field, LangValue* value) {
+  ValueReference reference;
+  reference.kind = kReferenceField;
+  reference.field.field = field;
+  reference.field.table = table;
+  return GetFieldReferenceValue(reference, *value) == 0 && value->tag != kLangUndefined;
+}
+
+}  // namespace
 
 ListTableRows::ListTableRows(int16_t table, int16_t formNumber, bool mayLoadRows)
     : fTable(table), fFormNumber(formNumber), fMayLoad(mayLoadRows) {}
@@ -17,6 +33,8 @@ void ListTableRows::BeginRows(int32_t first, int32_t count) {
   fPositionBefore = SelectionPositionOf(fTable);
   fPrefetcher = std::make_unique<VDBPrefetcher>(fFormNumber, fTable);
   fScope = std::make_unique<CurrentPrefetcherScope>(fPrefetcher.get());
+  // A record an entry of the process holds is never replaced by a row's.
+  fPrefetcher->ExcludeTablesInEntry(TablesInEntry(CurrentProcessNumber()));
   fPrefetcher->Fetch(first, count);
 }
 
@@ -37,27 +55,30 @@ bool ListTableRows::LoadRow(int32_t row) {
 bool ListTableRows::RowValue(int32_t row, int16_t table, int16_t field, LangValue* value) {
   if (!fPrefetcher) return false;
   if (table == 0) table = fTable;
-  fPrefetcher->AddField(table, field);
-  if (fPrefetcher->UseRow(row) && fPrefetcher->GetValue(table, field, row, value)) {
+  if (fPrefetcher->UseRow(row)) {
     if (fLastCachedRow != row) ++fCachedRows;
     fLastCachedRow = row;
-    return true;
+    if (fPrefetcher->InstalledTable(table)) return FieldValue(table, field, value);
+    // The table's record was not installed (an entry holds it): the row's value comes from the
+    // cache alone.
+    fPrefetcher->AddField(table, field);
+    return fPrefetcher->GetValue(table, field, row, value);
   }
-  // Another table's record of the row would need its relation followed: left empty.
-  if (!fMayLoad || table != fTable || !LoadRow(row)) return false;
-  ValueReference reference;
-  reference.kind = kReferenceField;
-  reference.field.field = field;
-  reference.field.table = table;
-  return GetFieldReferenceValue(reference, *value) == 0 && value->tag != kLangUndefined;
+  if (fMayLoad && table == fTable && LoadRow(row)) return FieldValue(table, field, value);
+  // Not read now (another table's record of the row would need its relation followed, or an entry
+  // holds the record): the field is learned for the next pass, and the cell left empty.
+  fPrefetcher->AddField(table, field);
+  return false;
 }
 
 void ListTableRows::EndRows() {
+  if (!fPrefetcher) return;  // no pass under way
+  fPrefetcher->ReleaseInstalled();
   if (fLoadedRow >= 0) {
     ReleaseRecord(fTable);
-    SetSelectionPosition(fTable, fPositionBefore);
     fLoadedRow = -1;
   }
+  if (fLoadedRows > 0 || fCachedRows > 0) SetSelectionPosition(fTable, fPositionBefore);
   if (fReadOnly) SetTableReadOnlyAccess(fTable, false);
   fReadOnly = false;
   fScope.reset();

@@ -1,7 +1,8 @@
 // ListTableRows: the rows of a table's current selection as a list draws them: one prefetcher per
 // drawing pass, current for the process while it lasts, fetching the rows shown in one request; a
-// row the cache cannot serve (the form's fields are not known yet, or the fetch failed) is loaded
-// on its own, read-only, unless an entry under way holds the table's record.
+// row the cache serves has its records installed as the current ones and is read through the
+// client's field access; a row the cache cannot serve (the form's fields are not known yet, or the
+// fetch failed) is loaded on its own, read-only, unless an entry under way holds the table's record.
 #pragma once
 
 #include <cstdint>

@@ -233,8 +233,8 @@ class EditorDialog {
     else if (Is(name, "bins")) InsertQueryLine(fState);
     else if (Is(name, "bdel")) DeleteQueryLine(fState);
     else if (Is(name, "bClearAll")) ClearQueryLines(fState);
-    else if (Is(name, "bload")) Load();
-    else if (Is(name, "bsave")) Save();
+    else if (Is(name, "bload")) LoadQueryFile();
+    else if (Is(name, "bsave")) SaveQueryFile();
     else if (Is(name, "lfields")) ChooseField();
     else if (Is(name, "lcomp")) ChooseOperator();
     else if (Is(name, "llogic")) SetQueryLineConjunction(fState, uint8_t(ArrayCurrent(c, "llogic")));
@@ -321,7 +321,7 @@ class EditorDialog {
     SetQueryLineText(fState, text);
   }
 
-  void Load() {
+  void LoadQueryFile() {
     unsigned char path[256] = {0};
     if (ChooseDocumentToOpen(path, kQueryFileType, false, nullptr, nullptr, false) != 0 || path[0] == 0) return;
     std::vector<QueryLine> lines;
@@ -339,7 +339,7 @@ class EditorDialog {
     fState.selected = fState.lines.empty() ? 0 : 1;
   }
 
-  void Save() {
+  void SaveQueryFile() {
     unsigned char path[256] = {0};
     unsigned char proposed[256];
     ListItem(kQuerySaveNameList, 1, proposed);
@@ -507,7 +507,7 @@ int16_t RunQueryByForm(int16_t table) {
   const bool accepted = EnterSearchValuesWithForm(std::move(form), table, &values);
   QueryEditorState state;
   state.table = table;
-  if (accepted) state.lines = CriteriaFromSearchValues(table, values);
+  if (accepted) state.lines = BuildCriteriaFromForm(table, values);
   if (!accepted || state.lines.empty()) {
     SetOK(false);
     return 0;

@@ -160,7 +160,7 @@ void TextToQueryValue(const unsigned char* text, uint8_t type, QueryLine* line) 
   }
 }
 
-std::vector<QueryLine> CriteriaFromSearchValues(int16_t table, const std::vector<FormSearchValue>& values) {
+std::vector<QueryLine> BuildCriteriaFromForm(int16_t table, const std::vector<FormSearchValue>& values) {
   struct Prefix { const char* text; int16_t op; };
   // The two-character prefixes before the one-character ones they start with.
   static constexpr Prefix kPrefixes[] = {{"<=", 6}, {">=", 4}, {"#", 2}, {"<", 5}, {">", 3}, {"=", 1}};

@@ -58,7 +58,7 @@ struct FormSearchValue {
 // One line per value, in field order: a Boolean's choice as equal to it; any other field's text
 // read for its operator prefix (equal without one), the rest (at most 80 characters) read by the
 // field's type. Every line is joined by "and". Values of fields the table does not have are left out.
-std::vector<QueryLine> CriteriaFromSearchValues(int16_t table, const std::vector<FormSearchValue>& values);
+std::vector<QueryLine> BuildCriteriaFromForm(int16_t table, const std::vector<FormSearchValue>& values);
 
 // A line with no field, no operator and no value, joined by the conjunction.
 QueryLine EmptyQueryLine(uint8_t conjunction);

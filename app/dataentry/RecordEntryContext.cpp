@@ -70,6 +70,14 @@ bool ProcessEntersTable(int16_t process, int16_t table) {
   return false;
 }
 
+TableSet256 TablesInEntry(int16_t process) {
+  TableSet256 tables;
+  for (const RecordEntryContext* entry : RunningEntries())
+    if (entry->Process() == process && !entry->Done() && entry->EntryTable() > 0 && entry->EntryTable() < 256)
+      tables.set(size_t(entry->EntryTable()));
+  return tables;
+}
+
 bool SpellCheckRunningEntryArea() {
   RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
   auto* control = entry ? dynamic_cast<VFormObject_Control*>(entry->GetFocusObject()) : nullptr;

@@ -15,6 +15,7 @@
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/QueryLines.h"
 #include "app/dataentry/SplitterSlides.h"
+#include "app/dataentry/VDBPrefetcher.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
@@ -37,6 +38,8 @@ RecordEntryContext* RunningEntryOfProcess(int16_t process);
 bool SpellCheckRunningEntryArea();
 // Whether one of the process's running entries is on a record of the table.
 bool ProcessEntersTable(int16_t process, int16_t table);
+// The tables whose records the process's running entries hold.
+TableSet256 TablesInEntry(int16_t process);
 
 class RecordEntryContext : public VFormContext, public FormEntryCells {
  public:

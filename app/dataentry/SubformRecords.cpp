@@ -15,6 +15,7 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/CommandCall.h"
@@ -52,12 +53,16 @@ SubformRecords::~SubformRecords() = default;
 
 bool SubformRecords::LoadListForm() {
   int16_t error = 0;
-  bool loaded = !fSettings.listForm.empty() && LoadFormObjects(fRowTable, fSettings.listForm, &error);
-  if (!loaded) {
-    const std::vector<TableFormEntry> forms = TableForms(fRowTable);
-    loaded = !forms.empty() && LoadFormObjects(fRowTable, forms.front().name, &error);
+  const std::vector<TableFormEntry> forms = TableForms(fRowTable);
+  std::string name = fSettings.listForm;
+  bool loaded = !name.empty() && LoadFormObjects(fRowTable, name, &error);
+  if (!loaded && !forms.empty()) {
+    name = forms.front().name;
+    loaded = LoadFormObjects(fRowTable, name, &error);
   }
   if (!loaded || !GetForm()) return false;
+  for (const TableFormEntry& entry : forms)
+    if (entry.name == name) fListFormNumber = entry.formNumber;
   SetUpSubformRows(*this);
   return true;
 }
@@ -87,10 +92,25 @@ void SubformRecords::ReloadRows() {
 
 int32_t SubformRecords::RowCount() const { return std::max(SelectionSizeOf(fRowTable), 0); }
 
-void SubformRecords::BeginRows(int32_t, int32_t) {}
+void SubformRecords::BeginRows(int32_t first, int32_t count) {
+  fScope.reset();
+  fPrefetcher = std::make_unique<VDBPrefetcher>(fListFormNumber, fRowTable);
+  fScope = std::make_unique<CurrentPrefetcherScope>(fPrefetcher.get());
+  // The parent's record, and any other an entry of the process holds, is never replaced by a row's,
+  // nor is the record of the row entered in place.
+  TableSet256 kept = TablesInEntry(CurrentProcessNumber());
+  if (EnteredRow() >= 0 && fRowTable > 0 && fRowTable < 256) kept.set(size_t(fRowTable));
+  fPrefetcher->ExcludeTablesInEntry(kept);
+  if (!TableInEntry()) fPrefetcher->Fetch(first, count);
+}
 
 bool SubformRecords::LoadRow(int32_t row) {
   if (TableInEntry()) return false;
+  if (EnteredRow() >= 0) return row == EnteredRow() || (fPrefetcher && fPrefetcher->UseRow(row));
+  if (fPrefetcher && fPrefetcher->UseRow(row)) {
+    if (FormWantsEvent(kEventDisplayDetail)) RunFormMethodForEvent(kEventDisplayDetail);
+    return true;
+  }
   VDBTableContext* rows = NewTableContext(fRowTable);
   const bool loaded = rows && rows->GoToIndex(row, true);
   if (rows) rows->Release();
@@ -99,7 +119,9 @@ bool SubformRecords::LoadRow(int32_t row) {
 }
 
 void SubformRecords::EndRows() {
-  if (TableInEntry()) return;
+  fScope.reset();
+  fPrefetcher.reset();
+  if (TableInEntry() || EnteredRow() >= 0) return;
   if (VDBTableContext* rows = NewTableContext(fRowTable)) {
     rows->UnloadCurrent(false);
     rows->Release();
@@ -116,6 +138,7 @@ std::unique_ptr<FormRecord> SubformRecords::DetailForm() const {
 }
 
 bool SubformRecords::ModifyRow(int32_t row) {
+  if (!LeaveEnteredRow(true)) return false;
   if (row < 0 || row >= RowCount()) return false;
   const int32_t record = SelectionRecordAt(fRowTable, row);
   std::unique_ptr<FormRecord> form = DetailForm();
@@ -129,6 +152,7 @@ bool SubformRecords::ModifyRow(int32_t row) {
 }
 
 bool SubformRecords::AddRow() {
+  if (!LeaveEnteredRow(true)) return false;
   std::unique_ptr<FormRecord> form = DetailForm();
   if (!form) return false;
   LangValue key;
@@ -144,6 +168,7 @@ bool SubformRecords::AddRow() {
 }
 
 int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
+  if (!LeaveEnteredRow(true)) return 0;
   if (!UserMayDeleteFromTable(fRowTable)) return 0;
   std::vector<int32_t> records;
   for (int32_t row : rows)
@@ -159,12 +184,60 @@ int32_t SubformRowsEntry::SendFormEvent(VFormObject* object, int16_t event, int1
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
 
+bool SubformRecords::EnterRowInPlace(int32_t row) {
+  if (!Enterable() || TableInEntry() || !UserMayChangeTable(fRowTable) || row < 0 || row >= RowCount()) return false;
+  if (!LeaveEnteredRow(true)) return false;
+  EndRows();
+  const int32_t record = SelectionRecordAt(fRowTable, row);
+  if (record < 0 || !LoadRecordNumber(fRowTable, record)) return false;
+  if (CurrentRecordReadOnly(fRowTable)) {
+    ReleaseRecord(fRowTable);
+    return false;
+  }
+  SetSelectionPosition(fRowTable, row);
+  SetEnteredRow(row);
+  SelectRow(row);
+  ScrollRowIntoView(row);
+  for (VFormObject* o : DetailObjects()) o->LoadValue(false);
+  const std::vector<VFormObject*> objects = RowFocusObjects();
+  if (!objects.empty()) SetFocusObject(objects.front(), kFocusByTab);
+  InvalidateRows();
+  return true;
+}
+
+bool SubformRecords::LeaveEnteredRow(bool validate) {
+  if (EnteredRow() < 0) return true;
+  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  if (validate && control && !control->CommitEntry(true)) return false;
+  if (validate && CurrentRecordModified(fRowTable) && SaveRecord(fRowTable) != 0) return false;
+  SetFocusObject(nullptr, kFocusByCode);
+  ReleaseRecord(fRowTable);
+  SetEnteredRow(-1);
+  InvalidateRows();
+  return true;
+}
+
 bool SubformRecords::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
   ValueReference field;
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
   field.field.table = object.tableIndex != 0 ? object.tableIndex : fRowTable;
+  // While a row is entered the others are drawn from the prefetched rows: its record stays current.
+  if (EnteredRow() >= 0 && DrawingRow() >= 0 && DrawingRow() != EnteredRow()) {
+    if (!fPrefetcher) return false;
+    fPrefetcher->AddField(field.field.table, field.field.field);
+    return fPrefetcher->GetValue(field.field.table, field.field.field, DrawingRow(), &value);
+  }
   return GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined;
+}
+
+bool SubformRecords::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
+  if (EnteredRow() < 0) return false;
+  ValueReference field;
+  field.kind = kReferenceField;
+  field.field.field = object.fieldNumber;
+  field.field.table = object.tableIndex != 0 ? object.tableIndex : fRowTable;
+  return SetFieldReferenceValue(field, value) == 0;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dataentry/VDBPrefetcher.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormListContext.h"
 #include "toolbox/values/LangValue.h"
@@ -49,8 +50,15 @@ class SubformRecords : public SubformRowsEntry {
   void EndRows() override;
   // The rows taken again: the related records of the parent's record selected afresh.
   void ReloadRows() override;
+  // The row's record loaded for modification and its objects shown in the row, the focus on the
+  // first of them; refused for a record another process holds. Leaving it saves a changed record
+  // when validating; a refused save keeps the row entered.
+  bool EnterRowInPlace(int32_t row) override;
+  bool LeaveEnteredRow(bool validate) override;
 
+  // The entered row's fields read and write its record; the other rows show the prefetched values.
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
+  bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
 
  private:
   bool TableInEntry() const;
@@ -64,6 +72,10 @@ class SubformRecords : public SubformRowsEntry {
   int16_t fRowTable = 0;
   int16_t fLinkField = 0;
   int16_t fParentKeyField = 0;
+  int16_t fListFormNumber = 0;  // names the rows' learned layout
+  // One per drawing pass: the rows' records installed from one request.
+  std::unique_ptr<VDBPrefetcher> fPrefetcher;
+  std::unique_ptr<CurrentPrefetcherScope> fScope;
 };
 
 // The rows of a subform's list form: as high as its objects reach and a margin; a subform inside

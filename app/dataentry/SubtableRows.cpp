@@ -81,7 +81,9 @@ SubtableRows::SubtableRows(VFormContext& parent, const SubformSettings& settings
   SetFormLook(parent.GetFormLook());
 }
 
-SubtableRows::~SubtableRows() = default;
+SubtableRows::~SubtableRows() {
+  if (fWorkingCopy) DisposeSubrecordOf(fSubtable, fWorkingCopy);
+}
 
 bool SubtableRows::LoadListForm() {
   if (!fSubtable) return false;
@@ -111,11 +113,35 @@ std::vector<TbHandle> SubtableRows::Chain() const {
   return chain;
 }
 
-int32_t SubtableRows::RowCount() const { return int32_t(Chain().size()); }
+TbHandle SubtableRows::SubrecordAt(int32_t row) const {
+  SubrecordField f;
+  if (row < 0 || !Field(&f)) return nullptr;
+  TbHandle s = AllSubrecordsHead(f);
+  for (int32_t n = 0; s && n < row && size_t(n) < kChainLimit; ++n) s = SubrecordLink(s, kLinkAll);
+  return s;
+}
+
+int32_t SubtableRows::RowCount() const {
+  SubrecordField f;
+  if (!Field(&f)) return 0;
+  int32_t count = 0;
+  for (TbHandle s = AllSubrecordsHead(f); s && size_t(count) < kChainLimit; s = SubrecordLink(s, kLinkAll)) ++count;
+  return count;
+}
+
+// The pass's rows are walked to once: each row drawn is then found without walking the chain again.
+// A form method run for each row may change the chain, so with one each row is walked to afresh.
+void SubtableRows::BeginRows(int32_t first, int32_t count) {
+  fPassFirst = first;
+  fPassRows.clear();
+  if (FormWantsEvent(kEventDisplayDetail)) return;
+  for (TbHandle s = SubrecordAt(first); s && int32_t(fPassRows.size()) < count; s = SubrecordLink(s, kLinkAll))
+    fPassRows.push_back(s);
+}
 
 bool SubtableRows::LoadRow(int32_t row) {
-  const std::vector<TbHandle> chain = Chain();
-  fDrawn = row >= 0 && size_t(row) < chain.size() ? chain[size_t(row)] : nullptr;
+  const int32_t inPass = row - fPassFirst;
+  fDrawn = inPass >= 0 && size_t(inPass) < fPassRows.size() ? fPassRows[size_t(inPass)] : SubrecordAt(row);
   if (!fDrawn) return false;
   SubrecordField f;
   if (Field(&f)) MakeCurrentSubrecord(f, fDrawn);
@@ -123,15 +149,13 @@ bool SubtableRows::LoadRow(int32_t row) {
   return true;
 }
 
-void SubtableRows::EndRows() { fDrawn = nullptr; }
+void SubtableRows::EndRows() {
+  fDrawn = nullptr;
+  fPassRows.clear();
+}
 
 bool SubtableRows::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
-  TbHandle shown = fDrawn;
-  if (!shown) {
-    const std::vector<TbHandle> chain = Chain();
-    const int32_t row = SelectedRow();
-    if (row >= 0 && size_t(row) < chain.size()) shown = chain[size_t(row)];
-  }
+  TbHandle shown = fDrawn ? fDrawn : SubrecordAt(SelectedRow());
   return shown && ReadFieldOf(fSubtable, shown, object.fieldNumber, value) && value.tag != kLangUndefined;
 }
 
@@ -175,21 +199,43 @@ bool SubtableRows::ModifyRow(int32_t row) {
   const std::vector<TbHandle> chain = Chain();
   if (row < 0 || size_t(row) >= chain.size() || !Enterable()) return false;
   TbHandle original = chain[size_t(row)];
-  TbHandle copy = CopySubrecord(fSubtable, original);
-  if (!copy) return false;
-  const bool accepted = EnterSubrecord(copy);
-  SubrecordField f;
-  // The parent's record may have gone meanwhile: the copy then has no chain to join.
-  if (accepted && Field(&f) && Chain() == chain) {
-    Relink(f, original, copy, true);
-    DisposeSubrecordOf(fSubtable, original);
-  } else {
-    DisposeSubrecordOf(fSubtable, copy);
-    if (Field(&f)) RefreshSubselection(f, Chain() == chain ? original : nullptr);
-  }
+  fWorkingCopy = CopySubrecord(fSubtable, original);
+  if (!fWorkingCopy) return false;
+  fEditedSubrecord = original;
+  fEditedChain = chain;
+  const bool accepted = EnterSubrecord(fWorkingCopy);
+  if (accepted) CommitSubrecordEdit();
+  else DiscardSubrecordEdit();
   ResetRows();
   SelectRow(std::min(row, RowCount() - 1));
   return accepted;
+}
+
+void SubtableRows::CommitSubrecordEdit() {
+  if (!fWorkingCopy) return;
+  SubrecordField f;
+  // The parent's record may have gone meanwhile: the copy then has no chain to join.
+  if (Field(&f) && Chain() == fEditedChain) {
+    Relink(f, fEditedSubrecord, fWorkingCopy, true);
+    DisposeSubrecordOf(fSubtable, fEditedSubrecord);
+  } else {
+    DisposeSubrecordOf(fSubtable, fWorkingCopy);
+    if (Field(&f)) RefreshSubselection(f, nullptr);
+  }
+  ForgetSubrecordEdit();
+}
+
+void SubtableRows::DiscardSubrecordEdit() {
+  if (!fWorkingCopy) return;
+  DisposeSubrecordOf(fSubtable, fWorkingCopy);
+  SubrecordField f;
+  if (Field(&f)) RefreshSubselection(f, Chain() == fEditedChain ? fEditedSubrecord : nullptr);
+  ForgetSubrecordEdit();
+}
+
+void SubtableRows::ForgetSubrecordEdit() {
+  fWorkingCopy = fEditedSubrecord = nullptr;
+  fEditedChain.clear();
 }
 
 bool SubtableRows::AddRow() {

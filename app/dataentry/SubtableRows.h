@@ -32,8 +32,15 @@ class SubtableRows : public SubformRowsEntry {
   bool ModifyRow(int32_t row) override;
   bool AddRow() override;
   int32_t DeleteRows(const std::vector<int32_t>& rows) override;
+  void BeginRows(int32_t first, int32_t count) override;
   bool LoadRow(int32_t row) override;
   void EndRows() override;
+
+  // The detail entry of a modified row ended: accepted, the working copy takes the place of the
+  // subrecord it was copied from (freed when the parent's chain changed meanwhile); cancelled, the
+  // copy is freed. Either way the subselection is refreshed and the copy forgotten.
+  void CommitSubrecordEdit();
+  void DiscardSubrecordEdit();
 
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   TbHandle GetFieldDescriptor(int16_t tableIndex) const override;
@@ -42,14 +49,24 @@ class SubtableRows : public SubformRowsEntry {
   // The field in the parent's current record; false when the parent has no record.
   bool Field(SubrecordField* f) const;
   std::vector<TbHandle> Chain() const;
+  // The row's subrecord (null past the chain's end), walked to from the chain's head.
+  TbHandle SubrecordAt(int32_t row) const;
   std::unique_ptr<FormRecord> DetailForm() const;
   // The subrecord edited in the detail form; true when the entry was accepted.
   bool EnterSubrecord(TbHandle subrecord);
   // The chain's links around `old` moved to `replacement` (null removes it from the chain).
   void Relink(const SubrecordField& f, TbHandle old, TbHandle replacement, bool markChanged);
+  void ForgetSubrecordEdit();
 
   SubformSettings fSettings;
   int16_t fParentTable;
   TbHandle fSubtable = nullptr;
   TbHandle fDrawn = nullptr;  // the subrecord of the row being drawn
+  // While a row is modified: the copy the detail form edits, the subrecord it was copied from and
+  // the parent's chain as it was then.
+  TbHandle fWorkingCopy = nullptr;
+  TbHandle fEditedSubrecord = nullptr;
+  std::vector<TbHandle> fEditedChain;
+  int32_t fPassFirst = 0;
+  std::vector<TbHandle> fPassRows;  // the subrecords of the drawing pass's rows, from fPassFirst
 };

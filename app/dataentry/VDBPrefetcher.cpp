@@ -92,6 +92,7 @@ VDBPrefetcher::VDBPrefetcher(int16_t formNumber, int16_t table) : fFormNumber(fo
 }
 
 VDBPrefetcher::~VDBPrefetcher() {
+  ReleaseInstalled();
   Purge();
   WriteLayout();
 }
@@ -172,6 +173,7 @@ int32_t VDBPrefetcher::Purge() {
 }
 
 bool VDBPrefetcher::Fetch(int32_t firstRow, int32_t rowCount) {
+  ReleaseInstalled();
   Purge();
   fFirstRow = -1;
   fRowCount = 0;
@@ -212,7 +214,35 @@ bool VDBPrefetcher::UseRow(int32_t row) {
   if (fFirstRow < 0 || row < fFirstRow || row >= fFirstRow + int32_t(fRowValues.size())) return false;
   for (int16_t t : fTables)
     if (t < 0) return false;
+  if (row == fRowInUse) return true;
+  fRowInUse = row;
+  for (int16_t t : fTables) {
+    if (t >= 256 || !fRelated.test(size_t(t))) continue;
+    const auto at = std::find(fWireTables.begin(), fWireTables.end(), t);
+    if (at == fWireTables.end()) continue;  // no field of it was fetched: its record stays
+    const int32_t record = RowRecord(row, t);
+    if (!InstallCachedRecord(t, record)) continue;
+    fInstalled[t] = InstalledRecord{record, RecordBufferStamp(t)};
+    if (t == fTable) SetSelectionPosition(t, row);
+  }
   return true;
+}
+
+bool VDBPrefetcher::ServesTable(int16_t table) const {
+  const auto at = fInstalled.find(table);
+  return fRowInUse >= 0 && at != fInstalled.end() && at->second.record >= 0 &&
+         RecordBufferStamp(table) == at->second.stamp && CurrentRecordOf(table) == at->second.record;
+}
+
+bool VDBPrefetcher::CachedField(int16_t table, int16_t field, LangValue* raw) const {
+  return ServesTable(table) && GetValue(table, field, fRowInUse, raw);
+}
+
+void VDBPrefetcher::ReleaseInstalled() {
+  for (const auto& [table, installed] : fInstalled)
+    if (installed.record >= 0 && CurrentRecordOf(table) == installed.record) ReleaseRecord(table);
+  fInstalled.clear();
+  fRowInUse = -1;
 }
 
 bool VDBPrefetcher::GetValue(int16_t table, int16_t field, int32_t row, LangValue* value) const {
@@ -240,6 +270,20 @@ VDBPrefetcher* CurrentPrefetcher() {
   const auto& current = CurrentPrefetchers();
   const auto at = current.find(CurrentProcessNumber());
   return at == current.end() ? nullptr : at->second;
+}
+
+void RegisterPrefetchField(int16_t table, int16_t field) {
+  if (VDBPrefetcher* p = CurrentPrefetcher()) p->AddField(table, field);
+}
+
+bool PrefetcherServesTable(int16_t table) {
+  const VDBPrefetcher* p = CurrentPrefetcher();
+  return p && p->ServesTable(table);
+}
+
+bool PrefetchedField(int16_t table, int16_t field, LangValue* raw) {
+  const VDBPrefetcher* p = CurrentPrefetcher();
+  return p && p->CachedField(table, field, raw);
 }
 
 CurrentPrefetcherScope::CurrentPrefetcherScope(VDBPrefetcher* prefetcher)

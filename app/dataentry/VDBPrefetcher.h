@@ -3,10 +3,13 @@
 // each row in the list's table and in the tables its fields come from. The fields a form reads are
 // registered while it draws and kept in the structure as the form's 'LAYc' layout, so that the
 // next pass fetches them from the start; a layout that does not match the structure is ignored.
+// A row in use has its records installed as the current records of the list's table and its
+// related tables, whose field reads the client's field access then answers from the cache.
 #pragma once
 
 #include <bitset>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
@@ -46,10 +49,18 @@ class VDBPrefetcher {
   // Fetches the window of rows (positions of the table's selection, from 0); false when nothing
   // was fetched (no field yet, no reply, a value of a type the rows do not carry).
   bool Fetch(int32_t firstRow, int32_t rowCount);
-  // Whether the row's values are cached and usable: a field registered after the fetch makes
-  // every row unusable until the next one. The tables' current records are left alone: the
-  // rows' reads are served from the cache (GetValue), so an entry under way keeps its record.
+  // Installs the row's cached records as the current records of the related tables (the list's
+  // table positioned on the row); false when the row is not cached and usable: a table
+  // registered after the fetch makes every row unusable until the next one.
   bool UseRow(int32_t row);
+  // The table's current record is the one the row in use installed, still as installed.
+  bool ServesTable(int16_t table) const;
+  // The row in use installed the table's record, or that it has none.
+  bool InstalledTable(int16_t table) const { return fRowInUse >= 0 && fInstalled.count(table) > 0; }
+  // The field of the row in use from the cache, for the field access of an installed record.
+  bool CachedField(int16_t table, int16_t field, LangValue* raw) const;
+  // The records the rows installed given back (each untouched since, or loaded read-only for it).
+  void ReleaseInstalled();
   // A copy of the cached value (the caller disposes of it); false when it is not cached.
   bool GetValue(int16_t table, int16_t field, int32_t row, LangValue* value) const;
   // The row's record number in the table (-1 none, or not cached).
@@ -82,10 +93,20 @@ class VDBPrefetcher {
   std::vector<std::vector<LangValue>> fRowValues;
   std::vector<std::vector<int32_t>> fRowRecords;
   std::vector<int16_t> fWireTables;  // the tables of the rows' record numbers, in the reply's order
+  int32_t fRowInUse = -1;
+  struct InstalledRecord {
+    int32_t record;
+    int32_t stamp;
+  };
+  std::map<int16_t, InstalledRecord> fInstalled;  // per table, what the row in use installed
 };
 
 // The process's current prefetcher for the time of a drawing pass (null outside one).
 VDBPrefetcher* CurrentPrefetcher();
+// What the client's field access asks of the current prefetcher (PrefetchFieldServices).
+void RegisterPrefetchField(int16_t table, int16_t field);
+bool PrefetcherServesTable(int16_t table);
+bool PrefetchedField(int16_t table, int16_t field, LangValue* raw);
 class CurrentPrefetcherScope {
  public:
   explicit CurrentPrefetcherScope(VDBPrefetcher* prefetcher);

@@ -386,6 +386,7 @@ void VFormContext::Click(int16_t v, int16_t h, int32_t clickCount) {
 
 bool VFormContext::Key(uint8_t character, uint16_t modifiers, int16_t keyType) {
   if (character == kKeyTab) {
+    if (fFocus && fFocus->HandlesTab() && fFocus->HandleKey(character, keyType, modifiers)) return true;
     SetFocusObject(NextEnterableObject(fFocus, (modifiers & kShiftKey) == 0), kFocusByTab);
     return true;
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormScroller.h"
 #include "forms/runtime/VFormWindow.h"
 #include "toolbox/graphics/VPainter.h"
@@ -67,6 +68,7 @@ void VFormListContext::SetScroller(VFormScroller* scroller) {
 void VFormListContext::ResetRows() {
   ReloadRows();
   fSelected.clear();
+  fBooleanStates.clear();
   fScrollV = fScrollH = 0;
   SetContentHeight(RowCount() * RowHeight());
   if (fScroller) {
@@ -88,6 +90,10 @@ void VFormListContext::ClickRows(int16_t v, int16_t h, int32_t clickCount) {
   if (row < 0) {
     // Below the last row: a double click adds one.
     if (clickCount > 1 && fEnterable && AddRow()) ResetRows();
+    return;
+  }
+  if (ClickRowBoolean(row, v, h, clickCount)) {
+    SelectRow(row);
     return;
   }
   const bool again = IsRowSelected(row);
@@ -116,6 +122,34 @@ bool VFormListContext::RowKey(uint8_t character) {
   }
 }
 
+bool VFormListContext::ClickRowBoolean(int32_t row, int16_t v, int16_t h, int32_t clickCount) {
+  if (!fEnterable) return false;
+  // The field places itself in the clicked row while it tracks the click.
+  const int32_t kept = fDrawingRow;
+  fDrawingRow = row;
+  bool taken = false;
+  for (VFormObject* o : DetailObjects()) {
+    auto* field = dynamic_cast<VFormObject_Control*>(o);
+    if (!field || !field->IsBooleanField() || o->GetRecord()->IsHidden() || !o->GetWindowRect().Contains(v, h)) continue;
+    field->HandleMouseDown(clickCount, v, h);
+    taken = true;
+    break;
+  }
+  fDrawingRow = kept;
+  return taken;
+}
+
+int32_t VFormListContext::BooleanLineState(const VFormObject* object, int32_t row) const {
+  const auto found = fBooleanStates.find({object, row});
+  return found == fBooleanStates.end() ? -1 : found->second;
+}
+
+void VFormListContext::SetBooleanLineState(const VFormObject* object, int32_t row, int32_t state) {
+  if (row < 0 || row >= RowCount() || state < 0 || state > 2) return;
+  fBooleanStates[{object, row}] = uint8_t(state);
+  InvalidateRows();
+}
+
 void VFormListContext::SelectRow(int32_t row) {
   fSelected.clear();
   if (row >= 0 && row < RowCount()) fSelected.insert(row);
@@ -139,7 +173,7 @@ std::vector<VFormObject*> VFormListContext::DetailObjects() const {
 }
 
 ObjectRect VFormListContext::LocalToWindow(const ObjectRect& rect, int32_t row) const {
-  if (row < 0) row = fDrawingRow >= 0 ? fDrawingRow : std::max(SelectedRow(), 0);
+  if (row < 0) row = fDrawingRow >= 0 ? fDrawingRow : fEnteredRow >= 0 ? fEnteredRow : std::max(SelectedRow(), 0);
   const int32_t dv = fContentRect.top - fDetailTop + row * RowHeight() - fScrollV;
   const int32_t dh = fContentRect.left - fScrollH;
   return ObjectRect{int16_t(rect.top + dv), int16_t(rect.left + dh), int16_t(rect.bottom + dv), int16_t(rect.right + dh)};
@@ -172,4 +206,23 @@ void VFormListContext::DrawRows(VPainter& painter) {
     EndRows();
   }
   painter.PopClip();
+}
+
+std::vector<VFormObject*> VFormListContext::RowFocusObjects() const {
+  const std::vector<VFormObject*> detail = DetailObjects();
+  std::vector<VFormObject*> objects;
+  for (VFormObject* o = NextEnterableObject(nullptr, true); o && objects.size() < detail.size();
+       o = NextEnterableObject(o, true)) {
+    if (std::find(objects.begin(), objects.end(), o) != objects.end()) break;  // round the form once
+    if (std::find(detail.begin(), detail.end(), o) != detail.end()) objects.push_back(o);
+  }
+  return objects;
+}
+
+bool VFormListContext::MoveInEnteredRow(bool forward) {
+  const std::vector<VFormObject*> objects = RowFocusObjects();
+  const auto at = std::find(objects.begin(), objects.end(), GetFocusObject());
+  if (at == objects.end()) return false;
+  if (forward ? at + 1 == objects.end() : at == objects.begin()) return false;
+  return SetFocusObject(forward ? *(at + 1) : *(at - 1), kFocusByTab);
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "forms/runtime/VFormContext.h"
@@ -33,6 +35,17 @@ class VFormListContext : public VFormContext {
   virtual void EndRows() {}
   // The rows are taken again from their source, before ResetRows counts them.
   virtual void ReloadRows() {}
+  // Entry in place: the row's record entered in the row itself, its objects live there; false when
+  // it cannot be. Leaving it (validate: its record saved) answers false when it may not be left.
+  virtual bool EnterRowInPlace(int32_t row) { (void)row; return false; }
+  virtual bool LeaveEnteredRow(bool validate) { (void)validate; return true; }
+  // The row entered in place, -1 none; the row being drawn, -1 outside a drawing pass.
+  int32_t EnteredRow() const { return fEnteredRow; }
+  int32_t DrawingRow() const { return fDrawingRow; }
+  // The objects of the detail area that take the focus, in entry order.
+  std::vector<VFormObject*> RowFocusObjects() const;
+  // Tab in the entered row: the focus to the row's next (or previous) object; false past its last.
+  bool MoveInEnteredRow(bool forward);
 
   // The detail area of the list form (form coordinates, header marker to detail marker).
   void SetDetailArea(int16_t top, int16_t bottom);
@@ -110,8 +123,19 @@ class VFormListContext : public VFormContext {
   void InvalidateRows();
   // The objects of the list form's detail area, in chain order.
   std::vector<VFormObject*> DetailObjects() const;
+  // The row the detail objects stand in now: the one being drawn, else the selected one (or the first).
+  int32_t ObjectRow() const { return fDrawingRow >= 0 ? fDrawingRow : (SelectedRow() > 0 ? SelectedRow() : 0); }
+
+  // A Boolean field's state on one row, kept by the list rather than written to the row's record:
+  // 0 undetermined, 1 true, 2 false; -1 when the row has none yet. New rows drop them all.
+  int32_t BooleanLineState(const VFormObject* object, int32_t row) const;
+  void SetBooleanLineState(const VFormObject* object, int32_t row, int32_t state);
+
+ protected:
+  void SetEnteredRow(int32_t row) { fEnteredRow = row; }
 
  private:
+  int32_t fEnteredRow = -1;
   int16_t fDetailTop = 0, fDetailBottom = 0;
   ObjectRect fContentRect;
   int32_t fContentHeight = 0, fContentWidth = 0;
@@ -123,4 +147,7 @@ class VFormListContext : public VFormContext {
   bool fDeletable = false;
   VFormScroller* fScroller = nullptr;
   DisplaySettings fSettings;
+  std::map<std::pair<const VFormObject*, int32_t>, uint8_t> fBooleanStates;
+  // A click on a Boolean field of a row sets that row's state; false when it fell on none.
+  bool ClickRowBoolean(int32_t row, int16_t v, int16_t h, int32_t clickCount);
 };

@@ -42,6 +42,9 @@ class VFormObject {
   // The key's Macintosh character, its key type (138 up for the navigation and editing keys; 0 when
   // it came without one) and the event modifiers.
   virtual bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers);
+  // Tab is given to the object first (it moves through an entry of its own, such as a subform's
+  // entered row); false: Tab moves the form's focus.
+  virtual bool HandlesTab() const { return false; }
   virtual void GainFocus(int16_t how);
   virtual bool LoseFocus(bool validate);
   virtual void LoadValue(bool) {}

@@ -23,7 +23,7 @@ namespace {
 constexpr int16_t kEntryQuestionStrings = 27;
 constexpr int16_t kDeleteSeveralRecords = 10;
 constexpr int16_t kDeleteOneRecord = 11;
-constexpr uint8_t kKeyBackspace = 8, kKeyDelete = 127, kKeyTab = 9;
+constexpr uint8_t kKeyBackspace = 8, kKeyDelete = 127, kKeyTab = 9, kKeyEscape = 0x1B, kKeyUp = 0x1E, kKeyDown = 0x1F;
 constexpr int16_t kBorderWidths[4] = {0, 1, 2, 3};
 
 }  // namespace
@@ -181,11 +181,52 @@ bool VFormObject_Subform::HitTestVisible(int16_t v, int16_t h) const {
 void VFormObject_Subform::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   if (!fRows) return;
   if (fRows->GetScroller() && fRows->GetScroller()->TrackClick(v, h)) return;
+  if (fRows->EnteredRow() >= 0) {
+    // A click in the entered row goes to its object; elsewhere the row is left first.
+    if (fRows->RowAtPoint(v, h) == fRows->EnteredRow()) {
+      if (VFormObject* o = fRows->ObjectAtPoint(v, h, true)) {
+        fRows->SetFocusObject(o, kFocusByClick);
+        o->HandleMouseDown(clickCount, v, h);
+      }
+      return;
+    }
+    if (!fRows->LeaveEnteredRow(true)) return;
+  }
   fRows->ClickRows(v, h, clickCount);
   PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
 }
 
-bool VFormObject_Subform::HandleKey(uint8_t character, int16_t keyType, uint16_t) {
+// Keys of the entered row go to its focus object; Tab moves through the row's objects, on to the
+// next row, and past the last row leaves the subform; the arrows enter the adjacent row, Escape
+// leaves the row dropping its changes.
+bool VFormObject_Subform::EnteredRowKey(uint8_t character, int16_t keyType, uint16_t modifiers) {
+  const int32_t row = fRows->EnteredRow();
+  if (character == kKeyTab) {
+    const bool forward = (modifiers & kTbShiftKey) == 0;
+    if (fRows->MoveInEnteredRow(forward)) return true;
+    const int32_t next = row + (forward ? 1 : -1);
+    if (next >= 0 && next < fRows->RowCount() && fRows->EnterRowInPlace(next)) return true;
+    fRows->LeaveEnteredRow(true);
+    return false;
+  }
+  if (character == kKeyEscape) {
+    fRows->LeaveEnteredRow(false);
+    return true;
+  }
+  // The arrows enter the row above or below, as they move the selection outside entry.
+  if (character == kKeyUp || character == kKeyDown) {
+    const int32_t next = row + (character == kKeyDown ? 1 : -1);
+    if (next >= 0 && next < fRows->RowCount()) fRows->EnterRowInPlace(next);
+    return true;
+  }
+  VFormObject* focus = fRows->GetFocusObject();
+  return focus && focus->HandleKey(character, keyType, modifiers);
+}
+
+bool VFormObject_Subform::HandlesTab() const { return fRows && fRows->EnteredRow() >= 0; }
+
+bool VFormObject_Subform::HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) {
+  if (fRows && fRows->EnteredRow() >= 0) return EnteredRowKey(character, keyType, modifiers);
   if (!fRows || character == kKeyTab) return false;
   if (character == kKeyBackspace || character == kKeyDelete) {
     EditClear();
@@ -199,13 +240,18 @@ bool VFormObject_Subform::HandleKey(uint8_t character, int16_t keyType, uint16_t
 void VFormObject_Subform::GainFocus(int16_t how) {
   if (fRows && fRows->SelectedRow() >= 0) fRows->InvalidateRows();
   PostFormEvent(kEventGettingFocus, 0);
-  // From the keyboard, an enterable subform with rows starts on its first row.
-  if (fRows && how == kFocusByTab && fRows->Enterable() && fRows->RowCount() > 0 && fRows->SelectedRow() < 0)
-    fRows->SelectRow(0);
+  // From the keyboard, an enterable subform with rows starts on its first row: entered in place when
+  // its rows have an object that takes the focus.
+  if (fRows && how == kFocusByTab && fRows->Enterable() && fRows->RowCount() > 0) {
+    if (fRows->RowFocusObjects().empty() || !fRows->EnterRowInPlace(0)) {
+      if (fRows->SelectedRow() < 0) fRows->SelectRow(0);
+    }
+  }
   Invalidate();
 }
 
 bool VFormObject_Subform::LoseFocus(bool validate) {
+  if (fRows && fRows->EnteredRow() >= 0 && !fRows->LeaveEnteredRow(validate)) return false;
   if (fRows && fRows->SelectedRow() >= 0) fRows->InvalidateRows();
   if (validate) PostFormEvent(kEventLosingFocus, 2);
   Invalidate();
@@ -214,5 +260,6 @@ bool VFormObject_Subform::LoseFocus(bool validate) {
 
 void VFormObject_Subform::LoadValue(bool) {
   if (!fRows) return;
+  fRows->LeaveEnteredRow(false);
   fRows->ResetRows();
 }

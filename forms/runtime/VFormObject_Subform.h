@@ -46,6 +46,7 @@ class VFormObject_Subform : public VFormObject {
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
+  bool HandlesTab() const override;
   void GainFocus(int16_t how) override;
   bool LoseFocus(bool validate) override;
   void LoadValue(bool) override;
@@ -57,6 +58,7 @@ class VFormObject_Subform : public VFormObject {
   void PlaceRows();
   void InvalidateOuterRect() const;
   void MakeScroller(bool horizontal, bool vertical);
+  bool EnteredRowKey(uint8_t character, int16_t keyType, uint16_t modifiers);
 
   std::unique_ptr<VFormListContext> fRows;
   bool fOpened = true;

@@ -1,5 +1,7 @@
 #include "language/commands/ACVCritArray.h"
 
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/ClientSearchServices.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "server/engine/SelectionArrays.h"
 
@@ -14,21 +16,32 @@ ACVCritArray::~ACVCritArray() {
   fLines.clear();
 }
 
-void ACVCritArray::AddFieldArrayPair(int16_t table, int16_t field, LangValue* array) {
+void ACVCritArray::AddVariableLine(LangValue* variable, int16_t table, int16_t field) {
   CritArrayLine line{};
-  line.table = table;
+  line.table = table != 0 ? table : fOwnerTable;
   line.field = field;
-  line.arrayKind = array->tag;
-  line.stringWidth = int16_t(array->tag == kLangStringArray ? ArrayElementSize(*array) - 1 : 0);
-  line.array = array;
+  line.arrayKind = variable->tag;
+  line.stringWidth = int16_t(variable->tag == kLangStringArray ? ArrayElementSize(*variable) - 1 : 0);
+  line.array = variable;
   fLines.push_back(line);
 }
 
-int16_t ACVCritArray::FetchIntoArrays(int16_t table, int32_t first, int32_t last, bool quiet,
-                                      CritArrayReport* report) {
+bool ACVCritArray::CopyRangeToArrays(int16_t table, int32_t first, int32_t last, bool quiet) {
   std::vector<ArrayColumn> columns;
   for (const CritArrayLine& line : fLines) columns.push_back(ArrayColumn{line.field, line.table, line.array});
   const int16_t error = SelectionRangeToArrays(table, columns, first, last, true);
-  if (error != 0 && !quiet && report) *report = CritArrayReport{kFetchMessage, error};
-  return error;
+  if (error != 0 && !quiet) fReport = CritArrayReport{kFetchMessage, error};
+  return error == 0;
+}
+
+int16_t ACVCritArray::SelectionToArrays(int32_t first, int32_t last, bool quiet) {
+  if (fLines.empty()) return 0;
+  if (RecordsOnClient()) {
+    std::vector<ClientArrayField> fields;
+    for (const CritArrayLine& line : fLines)
+      fields.push_back({line.field, line.table, int16_t(line.arrayKind), line.stringWidth, line.array});
+    return Installed<ClientSearchServices>().fieldsToArrays(TransferTable(), first, last, fields);
+  }
+  CopyRangeToArrays(TransferTable(), first, last, quiet);
+  return 0;
 }

@@ -1,6 +1,7 @@
-// ACVCritArray: the criteria array of the client's database access: 64-byte lines, each naming a
-// field (table, field) and the array variable it fills, and a list of extra objects the array owns
-// (released first, then the lines). The selection-to-arrays commands use one line per pair.
+// ACVCritArray: the transfer lines between a table's selection and array variables: 64-byte lines,
+// each naming a field (table, field; field 0 the record number) and the array variable it fills,
+// and a list of extra objects the array owns (released first, then the lines). A line that names
+// no table takes the owner table's. The selection-to-arrays commands use one line per pair.
 #pragma once
 
 #include <cstdint>
@@ -28,22 +29,31 @@ struct CritArrayReport {
 
 class ACVCritArray {
  public:
-  ACVCritArray() = default;
+  explicit ACVCritArray(int16_t ownerTable = 0) : fOwnerTable(ownerTable) {}
   ACVCritArray(const ACVCritArray&) = delete;
   ACVCritArray& operator=(const ACVCritArray&) = delete;
   ~ACVCritArray();
 
-  void AddFieldArrayPair(int16_t table, int16_t field, LangValue* array);
+  // A line filling the array variable from the field (table 0: the owner table's).
+  void AddVariableLine(LangValue* variable, int16_t table, int16_t field);
   int32_t CountLines() const { return int32_t(fLines.size()); }
   const CritArrayLine& Line(int32_t n) const { return fLines[size_t(n)]; }
   // An object the array keeps until it is destroyed.
   void Keep(std::shared_ptr<void> extra) { fExtras.push_back(std::move(extra)); }
 
-  // Positions first to last (from 0) of the table's selection into the arrays, one array per line;
-  // an engine error is reported unless quiet. 0 or the error.
-  int16_t FetchIntoArrays(int16_t table, int32_t first, int32_t last, bool quiet, CritArrayReport* report);
+  // The transfer's table: the first line's, else the owner table.
+  int16_t TransferTable() const { return fLines.empty() ? fOwnerTable : fLines.front().table; }
+  // Positions first to last (from 0) of the table's selection copied into the lines' arrays in
+  // this program's own data; an engine error is kept for Report() unless quiet. False on an error.
+  bool CopyRangeToArrays(int16_t table, int32_t first, int32_t last, bool quiet);
+  // The whole transfer of positions first to last of the transfer table's selection into the
+  // arrays: on a client the server reads them. 0 or the error (with no line, 0 and nothing done).
+  int16_t SelectionToArrays(int32_t first, int32_t last, bool quiet);
+  const CritArrayReport& Report() const { return fReport; }
 
  private:
+  int16_t fOwnerTable;
+  CritArrayReport fReport;
   std::vector<CritArrayLine> fLines;
   std::vector<std::shared_ptr<void>> fExtras;
 };

@@ -78,6 +78,7 @@ struct FieldPlace {
   TbHandle descriptor = nullptr;
   TbHandle record = nullptr;
   int16_t table = 0;
+  bool prefetched = false;  // the record was installed from a list's prefetched rows
 };
 
 // Per relation (many table << 16 | many field): the process's setting of each direction, 0 as in

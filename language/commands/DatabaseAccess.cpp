@@ -300,6 +300,10 @@ bool LoadRecordNumber(int16_t table, int32_t record) {
   return StateOf(table) && EngineLoadCurrentRecord(record, table, false, false);
 }
 
+bool InstallCachedRecord(int16_t table, int32_t record) {
+  return RecordsOnClient() && IsValidTable(table) && Client().installCachedRecord(table, record);
+}
+
 void MakeNewRecord(int16_t table) {
   if (RecordsOnClient()) {
     if (IsValidTable(table)) Sent(Client().newRecord(table));

@@ -101,6 +101,9 @@ void LoadRecordAtPosition(int16_t table);
 void ReleaseRecord(int16_t table);
 // Loads the record (no relations); false when it could not be.
 bool LoadRecordNumber(int16_t table, int32_t record);
+// On a client: the record (-1 none) becomes current as a list's prefetched row holds it, read-only
+// and without a request, its fields then answered from the row; false on the server.
+bool InstallCachedRecord(int16_t table, int32_t record);
 void MakeNewRecord(int16_t table);
 // 0, or the engine's error; a saved new record becomes the selection (empty when the save failed).
 int16_t SaveRecord(int16_t table);

@@ -16,16 +16,6 @@ namespace {
 
 constexpr int32_t kWholeSelectionEnd = 2000000000;
 
-// On a client the server reads the selection's values into arrays of the kinds the pairs have.
-int16_t FetchPairsOnClient(int32_t first, int32_t last, const std::vector<FieldArrayPair>& pairs) {
-  std::vector<ClientArrayField> fields;
-  for (const FieldArrayPair& pair : pairs) {
-    const int16_t width = int16_t(pair.array->tag == kLangStringArray ? ArrayElementSize(*pair.array) - 1 : 0);
-    fields.push_back({pair.field, pair.table, int16_t(pair.array->tag), width, pair.array});
-  }
-  return Installed<ClientSearchServices>().fieldsToArrays(pairs.front().table, first, last, fields);
-}
-
 int16_t FetchPairs(int32_t first, int32_t last, const std::vector<FieldArrayPair>& pairs,
                    CritArrayReport* report) {
   if (pairs.empty()) return 0;
@@ -34,11 +24,11 @@ int16_t FetchPairs(int32_t first, int32_t last, const std::vector<FieldArrayPair
     if (pair.insideSubtable || !pair.array || (descriptor && FieldType(descriptor, pair.field) == kFieldSubtable))
       return kSelectionArraysBadField;
   }
-  if (RecordsOnClient()) return FetchPairsOnClient(first, last, pairs);
-  ACVCritArray lines;
-  for (const FieldArrayPair& pair : pairs) lines.AddFieldArrayPair(pair.table, pair.field, pair.array);
-  lines.FetchIntoArrays(pairs.front().table, first, last, false, report);
-  return 0;
+  ACVCritArray lines(pairs.front().table);
+  for (const FieldArrayPair& pair : pairs) lines.AddVariableLine(pair.array, pair.table, pair.field);
+  const int16_t error = lines.SelectionToArrays(first, last, false);
+  if (report && lines.Report().message != 0) *report = lines.Report();
+  return error;
 }
 
 }  // namespace

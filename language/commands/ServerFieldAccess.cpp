@@ -2,6 +2,7 @@
 
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/PrefetchFieldServices.h"
 #include "language/commands/SubrecordChains.h"
 #include "language/core/RecordAccessServices.h"
 #include "language/core/TableDescriptors.h"
@@ -33,6 +34,7 @@ bool Resolve(const ValueReference& reference, int16_t defaultTable, void*, Field
   if (!descriptor || (!RecordsOnClient() && !StateOf(table))) return false;
   FieldPlace* place = NextPlace();
   place->table = table;
+  place->prefetched = false;
   int16_t field = reference.field.field;
   if (field < 1 || field > DescriptorFieldCount(descriptor)) return false;
   if (reference.field.pathLength > 0 && FieldType(descriptor, field) == kFieldSubtable) {
@@ -45,25 +47,39 @@ bool Resolve(const ValueReference& reference, int16_t defaultTable, void*, Field
     field = subfield;
   } else {
     place->descriptor = descriptor;
-    place->record = HasCurrentRecord(table) || InTriggerOf(table) ? CurrentRecordBuffer(table) : nullptr;
+    const PrefetchFieldServices& prefetch = Installed<PrefetchFieldServices>();
+    if (RecordsOnClient()) prefetch.registerField(table, field);
+    // A prefetched record's buffer is asked for only when the rows do not hold the field.
+    place->prefetched = RecordsOnClient() && prefetch.servesTable(table);
+    place->record = nullptr;
+    if (!place->prefetched)
+      place->record = HasCurrentRecord(table) || InTriggerOf(table) ? CurrentRecordBuffer(table) : nullptr;
   }
   access->table = table;
   access->field = field;
-  access->recordContext = place->record ? place : nullptr;
+  access->recordContext = place->record || place->prefetched ? place : nullptr;
   access->type = FieldType(place->descriptor, field);
   access->declaredLength = FieldWord(place->descriptor, field, kFieldEntryAlphaLength);
   return true;
 }
 
+// The record buffer of a prefetched record, which loads it: its rows did not serve the access.
+TbHandle RecordOf(FieldPlace* place) {
+  if (place->prefetched && !place->record) place->record = CurrentRecordBuffer(place->table);
+  return place->record;
+}
+
 int16_t Read(const FieldAccess& access, LangValue& raw) {
-  const FieldPlace* place = static_cast<const FieldPlace*>(access.recordContext);
-  if (!place || !ReadFieldOf(place->descriptor, place->record, access.field, raw)) return kRefused;
+  FieldPlace* place = static_cast<FieldPlace*>(access.recordContext);
+  if (!place) return kRefused;
+  if (place->prefetched && Installed<PrefetchFieldServices>().cachedField(place->table, access.field, &raw)) return 0;
+  if (!ReadFieldOf(place->descriptor, RecordOf(place), access.field, raw)) return kRefused;
   return 0;
 }
 
 int16_t Write(const FieldAccess& access, const LangValue& raw) {
-  const FieldPlace* place = static_cast<const FieldPlace*>(access.recordContext);
-  if (!place || !WriteFieldOf(place->descriptor, place->record, access.field, raw)) return kRefused;
+  FieldPlace* place = static_cast<FieldPlace*>(access.recordContext);
+  if (!place || !WriteFieldOf(place->descriptor, RecordOf(place), access.field, raw)) return kRefused;
   MarkCurrentRecordChanged(place->table);
   return 0;
 }

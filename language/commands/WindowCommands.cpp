@@ -95,7 +95,7 @@ void SetWindowResult(CommandCall& call, TbWindowPtr window) {
   SetResultLong(call, window ? int32_t(TbWindowToMessage(window)) : 0);
 }
 
-void CmdOpenProcessWindow(CommandCall& call) {
+void CmdOpenWindow(CommandCall& call) {
   const CommandProcessState& state = CommandState();
   TbRect bounds{int16_t(GetParamLong(call, 2)), int16_t(GetParamLong(call, 1)), int16_t(GetParamLong(call, 4)),
                 int16_t(GetParamLong(call, 3))};
@@ -165,7 +165,7 @@ TbRect PlaceFormWindow(int32_t h, int32_t v, const FormWindowFacts& facts, int16
 // default table; n moves past it.
 int16_t FormTable(CommandCall& call, int16_t& n) { return TakeTableParameter(call, n, 0); }
 
-void CmdOpenWindowForForm(CommandCall& call) {
+void CmdOpenFormWindow(CommandCall& call) {
   SetResultLong(call, 0);
   int16_t n = 1;
   const int16_t table = FormTable(call, n);
@@ -192,24 +192,9 @@ void CmdOpenWindowForForm(CommandCall& call) {
   SetWindowResult(call, OpenProcessWindow(type, place, facts.title, closeBox));
 }
 
-// The table and form name the commands of one table's form start with, OK cleared: the table
-// (runtime error 5 without one, 0 answered) and the number of the parameter after the name.
-int16_t TableAndFormName(CommandCall& call, unsigned char* name, int16_t* next) {
-  SetOK(false);
-  int16_t n = 1;
-  const int16_t table = TakeTableParameter(call, n);
-  if (table == 0) return 0;
-  GetParamText(call, n, name);
-  *next = int16_t(n + 1);
-  return table;
-}
-
-void CmdSetEntryForm(CommandCall& call) {
-  unsigned char name[256];
-  int16_t n = 0;
-  const int16_t table = TableAndFormName(call, name, &n);
+void SetEntryForm(CommandCall& call, int16_t table, const unsigned char* name, int16_t n) {
   FormWindowFacts facts;
-  if (table == 0 || !Installed<FormWindowServices>().describeForm(table, name, &facts)) return;
+  if (!Installed<FormWindowServices>().describeForm(table, name, &facts)) return;
   TableCommandState& state = CommandState().Table(table);
   const bool input = call.command == kCmdSetInputForm;
   (input ? state.inputForm : state.outputForm) = AsString(name);
@@ -225,33 +210,39 @@ void CmdSetEntryForm(CommandCall& call) {
   SetOK(true);
 }
 
-void CmdShowFormAsDialog(CommandCall& call) {
-  unsigned char name[256];
-  int16_t n = 0;
-  const int16_t table = TableAndFormName(call, name, &n);
-  if (table == 0 || !CheckDialogAllowed(call)) return;
-  SetOK(Installed<FormWindowServices>().runFormDialog(table, name) == 1);
+// 5 and 299: the form must exist; then the print driver is opened, and there is none.
+void FormPrinting(int16_t table, const unsigned char* name) {
+  FormWindowFacts facts;
+  if (!Installed<FormWindowServices>().describeForm(table, name, &facts)) return;
+  ReportError(kMessagePrintFailed, kPrintDriverNotFound);
 }
 
-// 5 and 299: the form must exist; then the print driver is opened, and there is none.
-void CmdFormPrinting(CommandCall& call) {
+// The commands of one table's form: an optional table (runtime error 5 without one), the form's
+// name, then the parameters of each command; OK cleared first.
+void CmdTableFormCommand(CommandCall& call) {
   if (call.command == kCmdPrintFormArea) SetResultLong(call, 0);
+  SetOK(false);
+  int16_t n = 1;
+  const int16_t table = TakeTableParameter(call, n);
+  if (table == 0) return;
   unsigned char name[256];
-  int16_t n = 0;
-  const int16_t table = TableAndFormName(call, name, &n);
-  FormWindowFacts facts;
-  if (table == 0 || !Installed<FormWindowServices>().describeForm(table, name, &facts)) return;
-  ReportError(kMessagePrintFailed, kPrintDriverNotFound);
+  GetParamText(call, n, name);
+  ++n;
+  switch (call.command) {
+    case kCmdSetInputForm:
+    case kCmdSetOutputForm: SetEntryForm(call, table, name, n); break;
+    case kCmdShowFormAsDialog:
+      if (CheckDialogAllowed(call)) SetOK(Installed<FormWindowServices>().runFormDialog(table, name) == 1);
+      break;
+    default: FormPrinting(table, name); break;
+  }
 }
 
 }  // namespace
 
 void RegisterWindowCommands() {
-  RegisterCommandRoutine(kCmdOpenProcessWindow, CmdOpenProcessWindow);
-  RegisterCommandRoutine(kCmdOpenWindowForForm, CmdOpenWindowForForm);
-  RegisterCommandRoutine(kCmdSetInputForm, CmdSetEntryForm);
-  RegisterCommandRoutine(kCmdSetOutputForm, CmdSetEntryForm);
-  RegisterCommandRoutine(kCmdShowFormAsDialog, CmdShowFormAsDialog);
-  RegisterCommandRoutine(kCmdPrintFormArea, CmdFormPrinting);
-  RegisterCommandRoutine(kCmdUseFormPageSetup, CmdFormPrinting);
+  RegisterCommandRoutine(kCmdOpenProcessWindow, CmdOpenWindow);
+  RegisterCommandRoutine(kCmdOpenWindowForForm, CmdOpenFormWindow);
+  for (int16_t command : {kCmdSetInputForm, kCmdSetOutputForm, kCmdShowFormAsDialog, kCmdPrintFormArea, kCmdUseFormPageSetup})
+    RegisterCommandRoutine(command, CmdTableFormCommand);
 }

@@ -61,4 +61,4 @@ const ClientRecordServices ServiceHook<ClientRecordServices>::kStandard = {
     NoSetOperation, NotConnected,      NoNewRecord,       NoCount,        NotSelected,    NotSelected,   NoCount,
     NoDeletion,     NoBuffer,          NoAccessChange,    NoBuffer,       NoStoredRecord, NoHolder,      NotTaken,
     Nothing,        Unchanged,         NotDone,           NoArrays,       NoLockKept,     NotRestored,   NoSwitches,
-    NoLongRequest,  NoConnectionNeeded};
+    NoLongRequest,  NoConnectionNeeded, NotLoaded};

@@ -173,6 +173,9 @@ struct ClientRecordServices {
   // The running process's own connection to the server opened and its user identified on it, so
   // that what it holds there is its own; 0 (also when there is no server) or the error.
   int16_t (*connectProcess)() = nullptr;
+  // The record (-1 none) current as a list's prefetched row holds it, read-only, without a request;
+  // its buffer loads it when asked for. False when it cannot be.
+  bool (*installCachedRecord)(int16_t table, int32_t record) = nullptr;
 };
 template <>
 const ClientRecordServices ServiceHook<ClientRecordServices>::kStandard;

@@ -99,20 +99,22 @@ TEST_F(SelectionArrayCommands, TheCriteriaArrayKeepsOneLinePerPair) {
   ACVCritArray lines;
   LangValue fixed;
   ASSERT_TRUE(DeclareArray(fixed, kLangStringArray, 2, true, 15, true));
-  lines.AddFieldArrayPair(1, kNumber, &numbers);
-  lines.AddFieldArrayPair(1, kCode, &fixed);
+  lines.AddVariableLine(&numbers, 1, kNumber);
+  lines.AddVariableLine(&fixed, 1, kCode);
   ASSERT_EQ(lines.CountLines(), 2);
   EXPECT_EQ(lines.Line(0).arrayKind, kLangLongArray);
   EXPECT_EQ(lines.Line(0).stringWidth, 0);
   EXPECT_EQ(lines.Line(1).field, kCode);
   EXPECT_EQ(lines.Line(1).arrayKind, kLangStringArray);
   EXPECT_EQ(lines.Line(1).stringWidth, 15);
-  CritArrayReport report;
-  EXPECT_NE(lines.FetchIntoArrays(9, 0, 5, false, &report), 0);
-  EXPECT_EQ(report.message, 87) << "a fetch error is reported with message 87";
-  CritArrayReport quiet;
-  EXPECT_NE(lines.FetchIntoArrays(9, 0, 5, true, &quiet), 0);
-  EXPECT_EQ(quiet.message, 0);
+  ACVCritArray quietLines(1);
+  quietLines.AddVariableLine(&numbers, 0, kNumber);
+  EXPECT_EQ(quietLines.Line(0).table, 1) << "a line naming no table takes the owner table";
+  EXPECT_EQ(quietLines.TransferTable(), 1);
+  EXPECT_FALSE(quietLines.CopyRangeToArrays(9, 0, 5, true));
+  EXPECT_EQ(quietLines.Report().message, 0);
+  EXPECT_FALSE(lines.CopyRangeToArrays(9, 0, 5, false));
+  EXPECT_EQ(lines.Report().message, 87) << "a fetch error is reported with message 87";
   DisposeValue(fixed);
 }
 

@@ -219,7 +219,7 @@ TEST_F(QueryEditorClient, SearchValuesTypedInAFormMakeTheirLinesAndSelectWhatThe
   for (const Case& c : kCases) {
     QueryEditorState state;
     state.table = kTable;
-    state.lines = CriteriaFromSearchValues(kTable, c.typed);
+    state.lines = BuildCriteriaFromForm(kTable, c.typed);
     ASSERT_EQ(state.lines.size(), c.meant.size()) << c.typed[0].text;
     for (size_t i = 0; i < c.meant.size(); ++i) {
       EXPECT_EQ(state.lines[i].field, c.meant[i].field) << i;
@@ -234,7 +234,7 @@ TEST_F(QueryEditorClient, SearchValuesTypedInAFormMakeTheirLinesAndSelectWhatThe
   // Text beyond 80 characters is cut; a field the table lacks, or an empty text, makes no line.
   const std::string longText(120, 'x');
   const std::vector<QueryLine> cut =
-      CriteriaFromSearchValues(kTable, {text(kTextField, longText.c_str()), text(40, "1"), text(kLongField, "")});
+      BuildCriteriaFromForm(kTable, {text(kTextField, longText.c_str()), text(40, "1"), text(kLongField, "")});
   ASSERT_EQ(cut.size(), 1u);
   EXPECT_EQ(cut[0].value[0], kQueryLineTextLimit);
   EXPECT_EQ(cut[0].op, kQueryOperatorEqual);

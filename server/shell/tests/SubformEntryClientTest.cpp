@@ -359,6 +359,35 @@ TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
   SetAlertsAllowed(alerts);
 }
 
+// Tab from the customer's key into the subform enters its first row in place: what is typed goes to
+// the row's item, the next Tab saves it and enters the next row, and past the last row the subform
+// is left with that row saved too. Escape in an entered row drops what was typed there.
+TEST_F(SubformEntry, TabEntersTheRowsInPlaceAndEachIsSavedWhenLeft) {
+  RunWithForms([&] {
+    NewRecord(kCustomers, 1, "Ada");
+    const int32_t bob = NewRecord(kCustomers, 2, "Bob");
+    NewRecord(kOrders, 2, "Pen");
+    NewRecord(kOrders, 2, "Pad");
+    NewRecord(kOrders, 1, "Lamp");
+    InputOnceShown input([&] {
+      Type("\ts\ts\t");  // into row 0, on to row 1, out of the subform
+      Type("\x1B");         // the customer's entry cancelled: the rows were saved on their own
+    });
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
+    EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, bob, true));
+    EXPECT_EQ(OrdersOf(2), (std::vector<std::string>{"Pens", "Pads"})) << "each row saved as it was left";
+    EXPECT_EQ(OrdersOf(1), std::vector<std::string>{"Lamp"});
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+    {
+      InputOnceShown again([&] { Type("\tx\x1B\x1B"); });  // typed in row 0, dropped by Escape
+      ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
+      EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, bob, true));
+    }
+    EXPECT_EQ(OrdersOf(2), (std::vector<std::string>{"Pens", "Pads"})) << "Escape dropped the row's change";
+  });
+}
+
 // The wheel over the subform in the entry's window scrolls its rows: two notches down, a row of 20
 // pixels, and the double click at the top then opens the second order.
 TEST_F(SubformEntry, TheWheelInTheEntryWindowScrollsTheRows) {
