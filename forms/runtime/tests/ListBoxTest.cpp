@@ -292,14 +292,6 @@ TEST_F(ListBoxTest, ANewFormInTheContextLeavesNoFocusOnTheOldFormsObjects) {
   EXPECT_EQ(context.GetFocusItem(), -1);
 }
 
-FormObjectDesignation Named(const char* name, bool byName = true) {
-  FormObjectDesignation d;
-  d.byName = byName;
-  d.name[0] = uint8_t(std::strlen(name));
-  std::memcpy(d.name + 1, name, d.name[0]);
-  return d;
-}
-
 FormObjectChange Change(int16_t kind, std::initializer_list<int32_t> values, bool flag = false) {
   FormObjectChange c;
   c.kind = kind;

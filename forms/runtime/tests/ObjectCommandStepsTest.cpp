@@ -21,14 +21,6 @@ namespace {
 
 constexpr ObjectRect kFirst{10, 10, 30, 160}, kSecond{40, 20, 60, 170};
 
-FormObjectDesignation Target(const char* name, bool byName = true) {
-  FormObjectDesignation d;
-  d.byName = byName;
-  d.name[0] = uint8_t(std::strlen(name));
-  std::memcpy(d.name + 1, name, d.name[0]);
-  return d;
-}
-
 class ObjectCommandStepsTest : public WindowScreen {
  protected:
   void SetUp() override {
@@ -71,8 +63,8 @@ TEST_F(ObjectCommandStepsTest, TheWalkerVisitsEveryObjectTheTargetNames) {
     int32_t matched;
   };
   const Case cases[] = {
-      {"a wildcard", Target("@"), 2},          {"a name's beginning", Target("sec@"), 1},
-      {"a variable", Target("vFirst", false), 1}, {"no such name", Target("third"), 0},
+      {"a wildcard", Named("@"), 2},          {"a name's beginning", Named("sec@"), 1},
+      {"a variable", Named("vFirst", false), 1}, {"no such name", Named("third"), 0},
   };
   for (const Case& c : cases) {
     int32_t visits = 0;
@@ -80,20 +72,20 @@ TEST_F(ObjectCommandStepsTest, TheWalkerVisitsEveryObjectTheTargetNames) {
     EXPECT_EQ(visits, c.matched) << c.what;
   }
   int32_t visits = 0;
-  EXPECT_EQ(ForEachMatchingFormObject(nullptr, Target("@"), CountStep, nullptr, false, &visits), 0);
+  EXPECT_EQ(ForEachMatchingFormObject(nullptr, Named("@"), CountStep, nullptr, false, &visits), 0);
   EXPECT_EQ(visits, 0) << "without a form nothing is visited";
 }
 
 TEST_F(ObjectCommandStepsTest, BoundsUniteAndTheFirstTitleIsTaken) {
   int32_t rect[4] = {32767, 32767, -32767, -32767};
-  Walk(Target("@"), UnionObjectBounds, rect, false, nullptr);
+  Walk(Named("@"), UnionObjectBounds, rect, false, nullptr);
   EXPECT_EQ(rect[0], 10);
   EXPECT_EQ(rect[1], 10);
   EXPECT_EQ(rect[2], 170);
   EXPECT_EQ(rect[3], 60);
   unsigned char title[256] = {0};
   int32_t found = 0;
-  Walk(Target("@"), GetObjectFormatStep, title, false, &found);
+  Walk(Named("@"), GetObjectFormatStep, title, false, &found);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "fmt first") << "later objects are passed over";
 }
@@ -103,20 +95,20 @@ TEST_F(ObjectCommandStepsTest, AMoveReportsWhetherTheObjectChanged) {
   offsets.values[0] = 5;
   offsets.values[1] = -3;
   int32_t changed = 0;
-  Walk(Target("first"), MoveObjectStep, &offsets, false, &changed);
+  Walk(Named("first"), MoveObjectStep, &offsets, false, &changed);
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(first->GetRecord()->rect, (ObjectRect{7, 15, 27, 165}));
   FormObjectChange none;
   changed = 0;
-  Walk(Target("first"), MoveObjectStep, &none, false, &changed);
+  Walk(Named("first"), MoveObjectStep, &none, false, &changed);
   EXPECT_EQ(changed, 0) << "zero offsets change nothing";
   FormObjectChange place;
   place.values[0] = 15;
   place.values[1] = 7;
-  Walk(Target("first"), MoveObjectStep, &place, true, &changed);
+  Walk(Named("first"), MoveObjectStep, &place, true, &changed);
   EXPECT_EQ(changed, 0) << "the place it has already";
   place.values[0] = 0;
-  Walk(Target("first"), MoveObjectStep, &place, true, &changed);
+  Walk(Named("first"), MoveObjectStep, &place, true, &changed);
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(first->GetRecord()->rect, (ObjectRect{7, 0, 27, 150})) << "absolute: the size is kept";
 }
@@ -129,18 +121,18 @@ TEST_F(ObjectCommandStepsTest, AlignmentCodesMapToTheLanguagesValues) {
   for (const auto& c : cases) {
     first->GetRecord()->alignment = c.code;
     int32_t value = 7;
-    Walk(Target("first"), GetObjectAlignmentStep, nullptr, false, &value);
+    Walk(Named("first"), GetObjectAlignmentStep, nullptr, false, &value);
     EXPECT_EQ(value, c.value) << "code " << int(c.code);
   }
 }
 
 TEST_F(ObjectCommandStepsTest, TheSelectionIsTheFirstMatchingObjectBeingEntered) {
   int32_t selection[2] = {0, 0}, found = 0;
-  Walk(Target("@"), GetObjectSelectionStep, selection, false, &found);
+  Walk(Named("@"), GetObjectSelectionStep, selection, false, &found);
   EXPECT_EQ(found, 0) << "nothing is being entered";
   Click(int16_t(sx + kSecond.left + 20), int16_t(sy + (kSecond.top + kSecond.bottom) / 2));
   for (char c : std::string("hello")) Key(uint8_t(c), 0);
-  Walk(Target("@"), GetObjectSelectionStep, selection, false, &found);
+  Walk(Named("@"), GetObjectSelectionStep, selection, false, &found);
   ASSERT_EQ(found, 1) << "the second area is being entered";
   EXPECT_EQ(selection[0], 6) << "1-based, after the text typed";
   EXPECT_EQ(selection[1], 6);
@@ -163,7 +155,7 @@ TEST_F(ObjectCommandStepsTest, PaletteIndexesBecomeTheObjectsColours) {
   colours.kind = kChangeColors;
   colours.values[0] = 2;  // code 2: red on the background's index 0
   colours.values[1] = 0;
-  ASSERT_EQ(table.change(&context, Target("first"), colours), 1);
+  ASSERT_EQ(table.change(&context, Named("first"), colours), 1);
   const RuntimeObjectRecord& r = *first->GetRecord();
   COLORREF red;
   ASSERT_TRUE(ColorNumberToRGB(2, &red));
