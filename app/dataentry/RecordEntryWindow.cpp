@@ -23,6 +23,7 @@
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
@@ -130,6 +131,8 @@ void ApplyMethodSlides(RecordEntryContext& context, VFormWindow& formWindow) {
 // Another window's update is answered by its own handler, or it would come back at every wait.
 void UpdateOtherWindow(TbWindowPtr window) {
   WindowEntry entry{};
+  const bool handled = GetWindowEntry(window, &entry) && entry.updateHandler;
+  if (!handled && SendUpdateToKindWindow(window)) return;
   BeginWindowUpdate(window);
   if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
   EndWindowUpdate(window);
@@ -157,6 +160,7 @@ bool RunEntry(RecordEntryContext& context) {
   const TbRect bounds = EntryWindowBounds(context);
   TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) return false;
+  RegisterWindowKind(window, kProcessWindowKind);
   bool accepted = false;
   {
     VFormWindow formWindow(window, &context);

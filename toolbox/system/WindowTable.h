@@ -50,6 +50,13 @@ struct WindowEntry {
   uint8_t activated;
   uint8_t activatable;
   uint8_t hiddenByItself;
+  // The application's fields, set when the window is registered under a kind of the kinds table.
+  uint8_t hasKind;
+  uint8_t designWindow;
+  uint8_t hiddenByPalettes;
+  int16_t kindIndex;
+  int32_t kindCode;
+  int32_t kindValue;
 };
 
 bool CreateWindowTable();
