@@ -36,45 +36,54 @@ constexpr uint8_t kEscape = 27;
 constexpr int16_t kWindowLeft = 60;
 constexpr int16_t kWindowTop = 60;
 
+// A press: the bar's choice, the close box, the size box or the form's content.
+void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
+  TbWindowPtr window = formWindow.GetMacWindow();
+  if (TakeMenuBarPress(&event)) return;  // the bar's choice runs in this process
+  TbWindowPtr under = nullptr;
+  const int16_t part = TbFindWindow(event.where, &under);
+  if (under != window) return;
+  if (part == kTbInGoAway) {
+    context.EndWith(kEntryActionCancel);
+  } else if (part == kTbInGrow) {
+    GrowEntryWindow(formWindow, event.where);
+    FitEntryWindow(context, formWindow);
+    ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &context.ResizePending());
+    PaintWindowUpdate(&formWindow);
+  } else if (part == kTbInContent) {
+    VClic clic(event, window);
+    clic.CountClicks();
+    formWindow.HandleClick(clic);
+  }
+}
+
+// A key: the menu key, Escape on a cancel button, else the form's focus.
+void HandleEntryKey(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
+  if (TakeMenuKey(&event)) return;
+  if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape &&
+      PressButtonWithAction(context, kActionCancel))
+    return;
+  VKeySwitch key(event, 0);
+  formWindow.HandleKey(key);
+}
+
 void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
   TbWindowPtr window = formWindow.GetMacWindow();
   // The bar's items, the edit menu's among them, follow the focus before a press or a key reaches them.
   if (event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) context.UpdateCommandStates();
   switch (event.what) {
-    case kTbMouseDown: {
-      if (TakeMenuBarPress(&event)) return;  // the bar's choice runs in this process
-      TbWindowPtr under = nullptr;
-      const int16_t part = TbFindWindow(event.where, &under);
-      if (under != window) return;
-      if (part == kTbInGoAway) {
-        context.EndWith(kEntryActionCancel);
-      } else if (part == kTbInGrow) {
-        GrowEntryWindow(formWindow, event.where);
-        FitEntryWindow(context, formWindow);
-        ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &context.ResizePending());
-        PaintWindowUpdate(&formWindow);
-      } else if (part == kTbInContent) {
-        VClic clic(event, window);
-        clic.CountClicks();
-        formWindow.HandleClick(clic);
-      }
+    case kTbMouseDown:
+      HandleEntryMouseDown(context, formWindow, event);
       return;
-    }
     case kTbMouseUp: {
       VClic clic(event, window);
       formWindow.HandleClick(clic);
       return;
     }
     case kTbKeyDown:
-    case kTbAutoKey: {
-      if (TakeMenuKey(&event)) return;
-      if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape &&
-          PressButtonWithAction(context, kActionCancel))
-        return;
-      VKeySwitch key(event, 0);
-      formWindow.HandleKey(key);
+    case kTbAutoKey:
+      HandleEntryKey(context, formWindow, event);
       return;
-    }
     case kTbWheelEvent: {
       TbWindowPtr under = nullptr;
       TbFindWindow(event.where, &under);
