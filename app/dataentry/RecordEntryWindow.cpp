@@ -46,8 +46,7 @@ void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, 
   if (part == kTbInGoAway) {
     context.EndWith(kEntryActionCancel);
   } else if (part == kTbInGrow) {
-    GrowEntryWindow(formWindow, event.where);
-    FitEntryWindow(context, formWindow);
+    GrowEntryWindow(formWindow, event.where, GetEntryWindowLimits(context));
     ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &context.ResizePending());
     PaintWindowUpdate(&formWindow);
   } else if (part == kTbInContent) {
