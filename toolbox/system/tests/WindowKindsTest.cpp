@@ -140,3 +140,24 @@ TEST_F(WindowKinds, PalettesFollowTheKindOfTheFrontWindowAfterTheDelay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowKinds, LentWindowsGoBackOnlyToTheProcessThatLentThem) {
+  constexpr int16_t kOwner = 2, kBorrower = 3, kOther = 4;
+  TbWindowPtr a = Make(1), b = Make(2), c = Make(3);
+  SetWindowProcess(a, kOwner);
+  SetWindowProcess(b, kOwner);
+  SetWindowProcess(c, kOther);
+  LendWindowsToProcess(kOwner, kBorrower, false);
+  EXPECT_EQ(FindEntry(a)->owner, kBorrower);
+  EXPECT_EQ(FindEntry(b)->owner, kBorrower);
+  EXPECT_EQ(FindEntry(c)->owner, kOther) << "another process's window stays";
+  SetWindowProcess(b, kOther);  // passed on meanwhile: no longer the borrower's to give back
+  LendWindowsToProcess(kOwner, kBorrower, true);
+  EXPECT_EQ(FindEntry(a)->owner, kOwner);
+  EXPECT_EQ(FindEntry(b)->owner, kOther);
+  EXPECT_EQ(FindEntry(a)->lentBy, 0);
+}
+
+}  // namespace
