@@ -22,20 +22,20 @@ CTxtWinHost* CTxtWinHost::CreateHost(const RECT& client, uint32_t style, NotifyP
   CreateTextServicesProc create = RichEditCreateTextServices();
   if (!create) return nullptr;
   auto* host = new CTxtWinHost;
-  host->fNotify = notify;
+  host->notifyCallback = notify;
   host->fOwner = owner;
-  host->fClient = client;
+  host->clientRect = client;
   host->fBits |= style;
-  host->fCharFormat.cbSize = sizeof(CHARFORMAT2W);
-  host->fCharFormat.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_COLOR;
-  host->fCharFormat.dwEffects = CFE_AUTOCOLOR;
-  host->fCharFormat.yHeight = kDefaultPoints * kTwipsPerPoint;
-  std::copy_n(u"Arial", 5, host->fCharFormat.szFaceName);
-  host->fParaFormat.cbSize = sizeof(PARAFORMAT);
-  host->fParaFormat.dwMask = PFM_ALIGNMENT;
-  host->fParaFormat.wAlignment = PFA_LEFT;
-  host->fParaFormat.cTabCount = 1;
-  host->fParaFormat.rgxTabs[0] = kTabTwips;
+  host->defaultCharFormat.cbSize = sizeof(CHARFORMAT2W);
+  host->defaultCharFormat.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_COLOR;
+  host->defaultCharFormat.dwEffects = CFE_AUTOCOLOR;
+  host->defaultCharFormat.yHeight = kDefaultPoints * kTwipsPerPoint;
+  std::copy_n(u"Arial", 5, host->defaultCharFormat.szFaceName);
+  host->defaultParaFormat.cbSize = sizeof(PARAFORMAT);
+  host->defaultParaFormat.dwMask = PFM_ALIGNMENT;
+  host->defaultParaFormat.wAlignment = PFA_LEFT;
+  host->defaultParaFormat.cTabCount = 1;
+  host->defaultParaFormat.rgxTabs[0] = kTabTwips;
   if (create(host, &host->fServices) != kTxOk || !host->fServices) {
     delete host;
     return nullptr;
@@ -54,8 +54,8 @@ intptr_t CTxtWinHost::Send(uint32_t message, TxParam wParam, TxParam lParam) {
 }
 
 void CTxtWinHost::SetClientRect(const RECT& rect) {
-  bool resized = rect.right - rect.left != fClient.right - fClient.left;
-  fClient = rect;
+  bool resized = rect.right - rect.left != clientRect.right - clientRect.left;
+  clientRect = rect;
   if (resized && fServices) fServices->OnTxPropertyBitsChange(TXTBIT_WORDWRAP, fBits & TXTBIT_WORDWRAP);
 }
 
@@ -69,11 +69,11 @@ void CTxtWinHost::SetTransparent(bool on) {
   if (fServices) fServices->OnTxPropertyBitsChange(TXTBIT_BACKSTYLECHANGE, on ? TXTBIT_BACKSTYLECHANGE : 0);
 }
 
-void CTxtWinHost::SetBorder(bool on) { fInset = on ? RECT{2, 1, 2, 1} : RECT{}; }
+void CTxtWinHost::SetBorder(bool on) { fInset = fDefaultInset = on ? RECT{2, 1, 2, 1} : RECT{}; }
 
 COLORREF CTxtWinHost::TxGetSysColor(int index) {
   switch (index) {
-    case kTxColorWindow: return kWhite;
+    case kTxColorWindow: return fOwnerColour ? backgroundColour : kWhite;
     case kTxColorHighlight: return kHighlight;
     case kTxColorHighlightText: return kWhite;
     default: return kBlack;
@@ -82,7 +82,7 @@ COLORREF CTxtWinHost::TxGetSysColor(int index) {
 
 intptr_t CTxtWinHost::TxNotify(uint32_t code, void* data) {
   fInvalid = true;
-  return fNotify ? fNotify(code, data, fOwner) : 0;
+  return notifyCallback ? notifyCallback(code, data, fOwner) : 0;
 }
 
 size_t CTxtWinHost::TxGetClipboardText(char16_t* buffer, size_t capacity) {

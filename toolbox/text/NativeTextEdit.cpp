@@ -53,7 +53,7 @@ NativeTextEdit::NativeTextEdit(const RECT& rect, uint32_t flags, int32_t leftIns
 NativeTextEdit::~NativeTextEdit() { delete fHost; }
 
 intptr_t NativeTextEdit::Send(uint32_t message, TxParam wParam, TxParam lParam) {
-  return fHost ? fHost->Send(message, wParam, lParam) : 0;
+  return fHost ? fHost->ControlMessage(message, wParam, lParam) : 0;
 }
 
 intptr_t NativeTextEdit::HostNotify(uint32_t code, void* data, void* owner) {
@@ -353,10 +353,11 @@ void NativeTextEdit::HandleMouse(uint32_t message, int32_t x, int32_t y, bool sh
   Send(message, keys, TxParam((uint32_t(uint16_t(y)) << 16) | uint16_t(x)));
 }
 
+// A third of a notch for each line, as the host scrolls three lines a notch.
 void NativeTextEdit::HandleWheel(int32_t lines) { Send(WM_MOUSEWHEEL, TxParam(uint32_t(uint16_t(int16_t(lines * 40))) << 16)); }
 
 void NativeTextEdit::DrawIntoRect(HDC dc, const RECT& rect, const RECT* update) {
-  if (fHost) fHost->Services()->TxDraw(dc, &rect, update);
+  if (fHost) fHost->DrawInto(dc, rect, update);
 }
 
 bool NativeTextEdit::TakeInvalidation() {
