@@ -265,6 +265,12 @@ struct EDITSTREAM {
   EditStreamCallback pfnCallback;
 };
 
+// The size the text asks for (EN_REQUESTRESIZE): the wanted client rectangle; only its right and
+// bottom count, from the client rectangle's left and top.
+struct TxResizeRequest {
+  RECT rc;
+};
+
 // A drop handed to the host: the dropped bytes of one kind at a point of the client area.
 struct TxDropNotice {
   const uint8_t* data;
@@ -273,6 +279,8 @@ struct TxDropNotice {
   POINT point;
 };
 enum : int32_t { kTxDropRichText = 1, kTxDropUnicodeText = 2, kTxDropAnsiText = 3 };
+
+enum TxBackStyle : int32_t { TXTBACK_TRANSPARENT = 0, TXTBACK_OPAQUE = 1 };
 
 // What the services ask of their host. Coordinates are those of the client rectangle's space.
 class ITextHost {
@@ -285,7 +293,7 @@ class ITextHost {
   virtual const CHARFORMAT2W* TxGetCharFormat() = 0;
   virtual const PARAFORMAT* TxGetParaFormat() = 0;
   virtual COLORREF TxGetSysColor(int index) = 0;  // kTxColorWindow, kTxColorWindowText, kTxColorHighlight...
-  virtual bool TxGetBackStyleTransparent() = 0;
+  virtual TxBackStyle TxGetBackStyle() = 0;
   virtual int32_t TxGetMaxLength() = 0;
   virtual char16_t TxGetPasswordChar() = 0;
   virtual uint32_t TxGetPropertyBits(uint32_t mask) = 0;

@@ -36,7 +36,7 @@ CTxtWinHost* CTxtWinHost::CreateHost(const RECT& client, uint32_t style, NotifyP
   host->defaultParaFormat.wAlignment = PFA_LEFT;
   host->defaultParaFormat.cTabCount = 1;
   host->defaultParaFormat.rgxTabs[0] = kTabTwips;
-  if (create(host, &host->fServices) != kTxOk || !host->fServices) {
+  if (create(host, &host->textServices) != kTxOk || !host->textServices) {
     delete host;
     return nullptr;
   }
@@ -44,32 +44,32 @@ CTxtWinHost* CTxtWinHost::CreateHost(const RECT& client, uint32_t style, NotifyP
 }
 
 CTxtWinHost::~CTxtWinHost() {
-  if (fServices) fServices->Release();
+  if (textServices) textServices->Release();
 }
 
 intptr_t CTxtWinHost::Send(uint32_t message, TxParam wParam, TxParam lParam) {
   intptr_t result = 0;
-  if (!fServices || fServices->TxSendMessage(message, wParam, lParam, &result) != kTxOk) return 0;
+  if (!textServices || textServices->TxSendMessage(message, wParam, lParam, &result) != kTxOk) return 0;
   return result;
 }
 
 void CTxtWinHost::SetClientRect(const RECT& rect) {
   bool resized = rect.right - rect.left != clientRect.right - clientRect.left;
   clientRect = rect;
-  if (resized && fServices) fServices->OnTxPropertyBitsChange(TXTBIT_WORDWRAP, fBits & TXTBIT_WORDWRAP);
+  if (resized && textServices) textServices->OnTxPropertyBitsChange(TXTBIT_WORDWRAP, fBits & TXTBIT_WORDWRAP);
 }
 
 void CTxtWinHost::SetBit(uint32_t bit, bool on) {
   fBits = on ? fBits | bit : fBits & ~bit;
-  if (fServices) fServices->OnTxPropertyBitsChange(bit, fBits & bit);
+  if (textServices) textServices->OnTxPropertyBitsChange(bit, fBits & bit);
 }
 
 void CTxtWinHost::SetTransparent(bool on) {
   fTransparent = on;
-  if (fServices) fServices->OnTxPropertyBitsChange(TXTBIT_BACKSTYLECHANGE, on ? TXTBIT_BACKSTYLECHANGE : 0);
+  if (textServices) textServices->OnTxPropertyBitsChange(TXTBIT_BACKSTYLECHANGE, on ? uint32_t(TXTBIT_BACKSTYLECHANGE) : 0u);
 }
 
-void CTxtWinHost::SetBorder(bool on) { fInset = fDefaultInset = on ? RECT{2, 1, 2, 1} : RECT{}; }
+void CTxtWinHost::SetSunkenBorder(bool on) { viewInset = fDefaultInset = on ? RECT{2, 1, 2, 1} : RECT{}; }
 
 COLORREF CTxtWinHost::TxGetSysColor(int index) {
   switch (index) {
@@ -82,6 +82,13 @@ COLORREF CTxtWinHost::TxGetSysColor(int index) {
 
 intptr_t CTxtWinHost::TxNotify(uint32_t code, void* data) {
   fInvalid = true;
+  if (code == EN_REQUESTRESIZE) {
+    // The text's wanted size, from the corner where the edit stands.
+    if (const auto* request = static_cast<const TxResizeRequest*>(data))
+      SetClientRect(RECT{clientRect.left, clientRect.top, clientRect.left + request->rc.right,
+                         clientRect.top + request->rc.bottom});
+    return 0;
+  }
   return notifyCallback ? notifyCallback(code, data, fOwner) : 0;
 }
 

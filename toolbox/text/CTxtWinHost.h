@@ -18,7 +18,7 @@ class CTxtWinHost final : public ITextHost {
   static CTxtWinHost* CreateHost(const RECT& client, uint32_t style, NotifyProc notify, void* owner);
   ~CTxtWinHost();
 
-  ITextServices* Services() const { return fServices; }
+  ITextServices* Services() const { return textServices; }
   // A message straight to the services; 0 when they refuse it.
   intptr_t Send(uint32_t message, TxParam wParam = 0, TxParam lParam = 0);
   // The control interface's one operation: a message answered as a window procedure would.
@@ -37,7 +37,7 @@ class CTxtWinHost final : public ITextHost {
   void SetHideSelection(bool on) { SetBit(TXTBIT_HIDESELECTION, on); }
   bool GetBit(uint32_t bit) const { return (fBits & bit) != 0; }
   void SetTransparent(bool on);
-  void SetBorder(bool on);
+  void SetSunkenBorder(bool on);
   void SetModifiers(bool shift, bool control) { fShift = shift, fControl = control; }
   void SetInvalidated(bool invalid) { fInvalid = invalid; }
   bool IsInvalidated() const { return fInvalid; }
@@ -47,13 +47,13 @@ class CTxtWinHost final : public ITextHost {
   void TxViewChange() override { fInvalid = true; }
   void TxSetCapture(bool) override {}
   void TxGetClientRect(RECT* rect) override { *rect = clientRect; }
-  void TxGetViewInset(RECT* inset) override { *inset = fInset; }
+  void TxGetViewInset(RECT* inset) override { *inset = viewInset; }
   const CHARFORMAT2W* TxGetCharFormat() override { return &defaultCharFormat; }
   const PARAFORMAT* TxGetParaFormat() override { return &defaultParaFormat; }
   COLORREF TxGetSysColor(int index) override;
-  bool TxGetBackStyleTransparent() override { return fTransparent; }
+  TxBackStyle TxGetBackStyle() override { return fTransparent ? TXTBACK_TRANSPARENT : TXTBACK_OPAQUE; }
   int32_t TxGetMaxLength() override { return maxLength; }
-  char16_t TxGetPasswordChar() override { return kPasswordBullet; }
+  char16_t TxGetPasswordChar() override { return passwordChar; }
   uint32_t TxGetPropertyBits(uint32_t mask) override { return fBits & mask; }
   intptr_t TxNotify(uint32_t code, void* data) override;
   bool TxIsKeyDown(uint32_t key) override { return key == VK_SHIFT ? fShift : key == VK_CONTROL && fControl; }
@@ -76,13 +76,13 @@ class CTxtWinHost final : public ITextHost {
   intptr_t SetBackgroundColour(bool system, COLORREF colour);
   intptr_t SetDefaultCharFormat(uint32_t flags, const CHARFORMAT2W* format, TxParam lParam);
   intptr_t SetDefaultParaFormat(const PARAFORMAT* format, TxParam lParam);
-  void TellServices(uint32_t bit) { if (fServices) fServices->OnTxPropertyBitsChange(bit, fBits & bit); }
+  void TellServices(uint32_t bit) { if (textServices) textServices->OnTxPropertyBitsChange(bit, fBits & bit); }
 
-  ITextServices* fServices = nullptr;
+  ITextServices* textServices = nullptr;
   NotifyProc notifyCallback = nullptr;
   void* fOwner = nullptr;
   RECT clientRect{};
-  RECT fInset{};
+  RECT viewInset{};
   RECT fDefaultInset{};
   uint32_t fOptions = 0;  // the option bits of the edit's style
   uint32_t fEventMask = 0;
@@ -97,6 +97,7 @@ class CTxtWinHost final : public ITextHost {
   bool fShift = false, fControl = false;
   bool fInvalid = false;
   int32_t maxLength = 0x7FFF;
+  char16_t passwordChar = kPasswordBullet;
   CHARFORMAT2W defaultCharFormat{};
   PARAFORMAT defaultParaFormat{};
 };

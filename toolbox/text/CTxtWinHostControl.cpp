@@ -32,14 +32,14 @@ intptr_t CTxtWinHost::ControlMessage(uint32_t message, TxParam wParam, TxParam l
   switch (message) {
     case WM_SIZE: OnSize(uint16_t(LowWord(lParam)), uint16_t(HighWord(lParam))); return 0;
     case WM_SETTEXT: {
-      if (!fServices) return 0;
+      if (!textServices) return 0;
       // Raised before the services place the text, so that all of it is kept.
       const auto* text = reinterpret_cast<const char16_t*>(lParam);
       const int32_t length = text ? int32_t(std::char_traits<char16_t>::length(text)) : 0;
       const int32_t before = maxLength;
       maxLength = std::max(maxLength, length);
       intptr_t result = 0;
-      if (fServices->TxSendMessage(message, wParam, lParam, &result) != kTxOk) {
+      if (textServices->TxSendMessage(message, wParam, lParam, &result) != kTxOk) {
         maxLength = before;
         return 0;
       }
@@ -51,8 +51,8 @@ intptr_t CTxtWinHost::ControlMessage(uint32_t message, TxParam wParam, TxParam l
     case WM_GETDLGCODE: return OnGetDlgCode(uint32_t(wParam), lParam != 0);
     case EM_GETRECT:
       if (auto* r = reinterpret_cast<RECT*>(lParam))
-        *r = RECT{clientRect.left + fInset.left, clientRect.top + fInset.top, clientRect.right - fInset.right,
-                  clientRect.bottom - fInset.bottom};
+        *r = RECT{clientRect.left + viewInset.left, clientRect.top + viewInset.top, clientRect.right - viewInset.right,
+                  clientRect.bottom - viewInset.bottom};
       return 0;
     case EM_SETRECT: SetViewInsetFrom(reinterpret_cast<const RECT*>(lParam)); return 0;
     case EM_LIMITTEXT: return SetTextLimit(int32_t(wParam));
@@ -82,8 +82,8 @@ intptr_t CTxtWinHost::ControlMessage(uint32_t message, TxParam wParam, TxParam l
     case EM_GETOPTIONS: return OptionsInForce();
     default: {
       intptr_t result = 0;
-      if (!fServices) return 0;
-      TxResult answer = fServices->TxSendMessage(message, wParam, lParam, &result);
+      if (!textServices) return 0;
+      TxResult answer = textServices->TxSendMessage(message, wParam, lParam, &result);
       return answer == kTxOk ? result : 0;
     }
   }
@@ -159,7 +159,7 @@ uint32_t CTxtWinHost::OptionsInForce() const {
 
 void CTxtWinHost::SetViewInsetFrom(const RECT* rect) {
   if (!rect) {
-    fInset = fDefaultInset;
+    viewInset = fDefaultInset;
   } else {
     RECT room{clientRect.left + fDefaultInset.left, clientRect.top + fDefaultInset.top,
               clientRect.right - fDefaultInset.right, clientRect.bottom - fDefaultInset.bottom};
@@ -170,7 +170,7 @@ void CTxtWinHost::SetViewInsetFrom(const RECT* rect) {
     within.right = std::max(within.right, within.left);
     within.bottom = std::max(within.bottom, within.top);
     // Our services take the inset in pixels.
-    fInset = RECT{within.left - clientRect.left, within.top - clientRect.top, clientRect.right - within.right,
+    viewInset = RECT{within.left - clientRect.left, within.top - clientRect.top, clientRect.right - within.right,
                   clientRect.bottom - within.bottom};
   }
   TellServices(TXTBIT_VIEWINSETCHANGE);
@@ -226,6 +226,6 @@ intptr_t CTxtWinHost::SetDefaultParaFormat(const PARAFORMAT* format, TxParam lPa
 }
 
 bool CTxtWinHost::DrawInto(HDC dc, const RECT& bounds, const RECT* update) {
-  if (fServices) fServices->TxDraw(dc, &bounds, update);
+  if (textServices) textServices->TxDraw(dc, &bounds, update);
   return true;
 }

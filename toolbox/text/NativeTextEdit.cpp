@@ -78,7 +78,7 @@ int16_t NativeTextEdit::SetOption(int16_t option, int32_t value) {
     case kOptionTransparent: fHost->SetTransparent(on); break;
     case kOptionPassword: fHost->SetPassword(on); break;
     case kOptionReadOnly: fHost->SetReadOnly(on); break;
-    case kOptionSunken: fHost->SetBorder(on); break;
+    case kOptionSunken: fHost->SetSunkenBorder(on); break;
     case kOptionNoHideSelection: fHost->SetHideSelection(!on); break;
     case kOptionWordWrap: fHost->SetWordWrap(on); break;
     case kOptionRichText: fHost->SetRichText(on); break;

@@ -145,4 +145,20 @@ TEST(CTxtWinHostTest, TheDefaultCharacterFormatIsMergedAndWrongRecordsRefused) {
   EXPECT_EQ(host->TxGetSysColor(kTxColorWindow), COLORREF(0xFFFFFF));
 }
 
+TEST(CTxtWinHostTest, AResizeRequestKeepsTheTopLeftCorner) {
+  NativeTextEdit edit(RECT{10, 20, 110, 50}, kEnabled, 0, 0);
+  ASSERT_TRUE(edit.HasHost());
+  TxResizeRequest request{RECT{0, 0, 40, 70}};
+  edit.Host()->TxNotify(EN_REQUESTRESIZE, &request);
+  RECT client{};
+  edit.Host()->TxGetClientRect(&client);
+  EXPECT_EQ(client.left, 10);
+  EXPECT_EQ(client.top, 20);
+  EXPECT_EQ(client.right, 50);
+  EXPECT_EQ(client.bottom, 90);
+  EXPECT_EQ(edit.Host()->TxGetBackStyle(), TXTBACK_OPAQUE);
+  edit.SetOption(7, 1);
+  EXPECT_EQ(edit.Host()->TxGetBackStyle(), TXTBACK_TRANSPARENT) << "option 7 makes the background transparent";
+}
+
 }  // namespace
