@@ -34,6 +34,16 @@ struct LayoutBounds {
   int16_t top = 0, left = 0, bottom = 0, right = 0;
 };
 
+// The pen and patterns of a shape, a line or a matrix: 8 x 8 patterns one byte a row (a set bit in
+// the fore colour, a clear one in the back colour), the pen's
+// size in pixels (0 to 64), whether the fill and the frame are drawn and whether the line is a hairline.
+struct LayoutPen {
+  uint8_t fillPattern[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  uint8_t linePattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  int16_t width = 1, height = 1;
+  bool fillShown = true, lineShown = true, hairline = false;
+};
+
 struct LayoutObject {
   TbTypeCode chunk = 0;
   int16_t classCode = 0;
@@ -48,6 +58,9 @@ struct LayoutObject {
   bool hasColors = false;
   bool colorNumbers = false;
   int32_t foreColor = -1, backColor = -2;
+  // Shapes, lines and matrices: the pen of that 'DRAW', when it held one.
+  bool hasPen = false;
+  LayoutPen pen;
   // Data objects: the display format, the 'CCQ9' number of the object's method (0 none) and, for
   // a variable, its name and object type; for a field (and a subform) the table and field.
   std::string format;

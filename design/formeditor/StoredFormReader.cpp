@@ -430,23 +430,34 @@ void ReadFontAttributes(IFFContext& c, FontAttributes& f) {
   f = FontAttributes{words[0], words[1], words[2], words[3], older ? int16_t(-1) : words[4]};
 }
 
-// 'DRAW': the drawing attributes, of which the colours are read: two longs at 20 in a chunk of 32
-// bytes, two words there in an older chunk of another length: the form's colour numbers (1000 and
-// 1001 the automatic ones), the back colour's 0 and 1 the other way round.
+// 'DRAW': the drawing attributes: the fill and line patterns (8 bytes each), the pen's width and
+// height, two longs of colours at 20 and the fill, line and hairline flags after them in a chunk of
+// 32 bytes; two words of colours at 20 and the flags at 24 in an older chunk of another length: the
+// form's colour numbers (1000 and 1001 the automatic ones), the back colour's 0 and 1 the other way
+// round. What a short chunk lacks keeps its default.
 struct DrawColors {
   bool read = false;
   bool numbers = false;
   int32_t fore = -1, back = -2;
+  bool pens = false;
+  LayoutPen pen;
 };
 
-constexpr int32_t kDrawChunkLength = 32, kDrawColorsAt = 20;
+constexpr int32_t kDrawChunkLength = 32;
 constexpr int32_t kStoredWhite = int32_t(0xFFFF00FF);
+// A pen wider than this is a damaged chunk's, not a drawing's.
+constexpr int16_t kWidestPen = 64;
 
 void ReadDrawColors(IFFContext& c, DrawColors& d) {
   const int32_t length = Left(c);
-  if (!Skip(c, kDrawColorsAt)) return;
   DrawColors read;
   read.read = true;
+  int16_t width = 1, height = 1;
+  if (!Bytes(c, read.pen.fillPattern, 8) || !Bytes(c, read.pen.linePattern, 8) || !Word(c, width) || !Word(c, height))
+    return;
+  read.pens = true;
+  read.pen.width = std::clamp<int16_t>(width, 0, kWidestPen);
+  read.pen.height = std::clamp<int16_t>(height, 0, kWidestPen);
   if (length == kDrawChunkLength) {
     if (!Long(c, read.fore) || !Long(c, read.back)) return;
     if (read.fore == kStoredWhite) read.fore = 0xFFFFFF;
@@ -458,14 +469,24 @@ void ReadDrawColors(IFFContext& c, DrawColors& d) {
     read.fore = fore;
     read.back = back == 0 ? 1 : back == 1 ? 0 : back;
   }
+  uint8_t flags[3] = {1, 1, 0};
+  for (uint8_t& flag : flags)
+    if (!Byte(c, flag)) break;
+  read.pen.fillShown = flags[0] != 0;
+  read.pen.lineShown = flags[1] != 0;
+  read.pen.hairline = flags[2] != 0;
   d = read;
 }
 
-// Shapes, lines, matrices and data objects take the colours of the last 'DRAW' read.
+// Shapes, lines, matrices and data objects take the colours of the last 'DRAW' read; the shapes,
+// lines and matrices its pen and patterns too.
 void TakeDrawColors(const DrawColors& d, LayoutObject& o) {
   if (!d.read) return;
   switch (o.classCode) {
     case kClassRect: case kClassRoundRect: case kClassOval: case kClassLine: case kClassMatrix:
+      o.hasPen = d.pens;
+      o.pen = d.pen;
+      break;
     case kClassField: case kClassVariable:
       break;
     default:

@@ -1,6 +1,7 @@
 #include "forms/runtime/FormDrawing.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
@@ -30,32 +31,90 @@ int16_t HorizontalOf(int16_t alignment) {
   }
 }
 
-void DrawShape(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
+bool AllBits(const uint8_t pattern[8], uint8_t bits) {
+  for (int i = 0; i < 8; ++i)
+    if (pattern[i] != bits) return false;
+  return true;
+}
+
+// A pen of no size draws as the thinnest one, as the stored forms always had it.
+int16_t PenWidth(const RuntimeObjectRecord& record) { return record.penWidth > 0 ? record.penWidth : int16_t(1); }
+int16_t PenHeight(const RuntimeObjectRecord& record) { return record.penHeight > 0 ? record.penHeight : int16_t(1); }
+
+constexpr uint8_t kSolid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// A pattern's set bits in the fore colour, its clear ones in the back colour (white, the form's, when
+// the back colour is automatic); a plain pattern is one colour.
+void FillPatterned(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r, bool oval) {
   const int32_t width = r.right - r.left, height = r.bottom - r.top;
-  COLORREF color;
-  if (RecordBackRGB(record, &color)) {
+  COLORREF back, fore;
+  const bool hasBack = RecordBackRGB(record, &back), hasFore = RecordForeRGB(record, &fore);
+  const bool clear = AllBits(record.fillPattern, 0), solid = AllBits(record.fillPattern, 0xFF);
+  if (clear || solid || !hasFore) {
+    const bool paint = solid && hasFore ? true : hasBack;
+    if (!paint) return;
+    const COLORREF color = solid && hasFore ? fore : back;
     painter.SetFillRGB(color);
     painter.SetLineRGB(color);
-    if (record.type == kRecordOval) painter.FillOvalCoords(r.left, r.top, width, height);
+    if (oval) painter.FillOvalCoords(r.left, r.top, width, height);
     else painter.PaintRectCoords(r.left, r.top, width, height);
+    return;
   }
-  if (!RecordForeRGB(record, &color)) return;
+  const COLORREF keptBack = painter.GetBackRGB();
+  painter.SetBackRGB(hasBack ? back : RGB(255, 255, 255));
+  painter.SetFillRGB(fore);
+  painter.SetTextRGB(fore);
+  painter.SetFillPatternBits(record.fillPattern);
+  if (oval) painter.FillOvalCoords(r.left, r.top, width, height);
+  else painter.FillRectCoords(r.left, r.top, width, height);
+  painter.SetFillPatternBits(kSolid);
+  painter.SetBackRGB(keptBack);
+}
+
+void DrawShape(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
+  const int32_t width = r.right - r.left, height = r.bottom - r.top;
+  const bool oval = record.type == kRecordOval;
+  if (record.fillShown) FillPatterned(painter, record, r, oval);
+  COLORREF color;
+  if (!record.lineShown || !RecordForeRGB(record, &color)) return;
+  const int16_t pw = PenWidth(record), ph = PenHeight(record);
+  if (!oval) {
+    // The frame is the band of the pen's size inside the rectangle, drawn through the line pattern.
+    RuntimeObjectRecord band;
+    band.type = record.type;
+    band.foreRGB = record.foreRGB, band.backRGB = record.backRGB;
+    band.foreColor = record.foreColor, band.backColor = record.backColor;
+    std::memcpy(band.fillPattern, record.linePattern, sizeof band.fillPattern);
+    const ObjectRect sides[4] = {{r.top, r.left, int16_t(r.top + ph), r.right},
+                                 {int16_t(r.bottom - ph), r.left, r.bottom, r.right},
+                                 {r.top, r.left, r.bottom, int16_t(r.left + pw)},
+                                 {r.top, int16_t(r.right - pw), r.bottom, r.right}};
+    for (const ObjectRect& side : sides)
+      if (side.bottom > side.top && side.right > side.left) FillPatterned(painter, band, side, false);
+    return;
+  }
   painter.SetLineRGB(color);
-  painter.SetLineSize(record.penWidth > 0 ? record.penWidth : 1);
-  if (record.type == kRecordOval) painter.FrameOvalCoords(r.left, r.top, width, height);
-  else painter.FrameRectCoords(r.left, r.top, width, height);
+  painter.SetLineSize(std::max(pw, ph));
+  painter.FrameOvalCoords(r.left, r.top, width, height);
   painter.SetLineSize(1);
 }
 
 void DrawLine(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
   COLORREF color;
-  if (!RecordForeRGB(record, &color)) return;
+  if (!record.lineShown || !RecordForeRGB(record, &color)) return;
   painter.SetLineRGB(color);
   painter.SetFillRGB(color);
-  const int16_t pw = record.penWidth > 0 ? record.penWidth : 1, ph = record.penHeight > 0 ? record.penHeight : 1;
-  if (r.bottom - r.top <= ph) painter.PaintRectCoords(r.left, r.top, r.right - r.left, ph);
-  else if (r.right - r.left <= pw) painter.PaintRectCoords(r.left, r.top, pw, r.bottom - r.top);
-  else painter.DrawLineCoords(r.left, r.top, r.right - pw, r.bottom - ph);
+  const int16_t pw = PenWidth(record), ph = PenHeight(record);
+  const bool patterned = !AllBits(record.linePattern, 0xFF);
+  if (patterned) painter.SetFillPatternBits(record.linePattern);
+  if (r.bottom - r.top <= ph) patterned ? painter.FillRectCoords(r.left, r.top, r.right - r.left, ph) : painter.PaintRectCoords(r.left, r.top, r.right - r.left, ph);
+  else if (r.right - r.left <= pw) patterned ? painter.FillRectCoords(r.left, r.top, pw, r.bottom - r.top) : painter.PaintRectCoords(r.left, r.top, pw, r.bottom - r.top);
+  else {
+    painter.SetLineSize(std::max(pw, ph));
+    painter.DrawLineCoords(r.left, r.top, r.right - pw, r.bottom - ph);
+    painter.SetLineSize(1);
+  }
+  if (patterned) painter.SetFillPatternBits(kSolid);
 }
 
 void DrawMatrix(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {

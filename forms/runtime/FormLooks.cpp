@@ -79,7 +79,9 @@ bool Describe(VFormObject* object, FormObjectLayout* layout) {
     layout->booleanField = true;
     layout->hasFieldDescription = true;
     layout->fieldEnterable = !object->IsDisabled() && (!r.entry || r.entry->enterable);
-    layout->value = control->BooleanFieldValue() ? 1 : 0;
+    const int32_t state = control->BooleanFieldState();
+    layout->value = state == 1 ? 1 : 0;
+    layout->booleanUndetermined = state == 0;
   }
   layout->pressed = (r.kind == kActiveBevelCheck || r.kind == kActiveBevelRadio) && layout->value != 0;
   // The looks know a pop-up menu by the type they give pop-ups.

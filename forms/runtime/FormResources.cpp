@@ -415,6 +415,15 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
       o->eventWords[1] = lo.events[1];
     }
     if (lo.hasColors) TakeLayoutColors(lo, *o);
+    if (lo.hasPen) {
+      // A hairline is the thinnest pen there is.
+      o->penWidth = lo.pen.hairline ? int16_t(1) : lo.pen.width;
+      o->penHeight = lo.pen.hairline ? int16_t(1) : lo.pen.height;
+      std::memcpy(o->fillPattern, lo.pen.fillPattern, sizeof o->fillPattern);
+      std::memcpy(o->linePattern, lo.pen.linePattern, sizeof o->linePattern);
+      o->fillShown = lo.pen.fillShown;
+      o->lineShown = lo.pen.lineShown;
+    }
     o->format = lo.format;
     o->methodNumber = lo.objectMethod;
     o->helpTip = lo.helpTip;

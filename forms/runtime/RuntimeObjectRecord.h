@@ -138,6 +138,11 @@ struct RuntimeObjectRecord {
   // Colours a method gave as 0xRRGGBB; negative for none, when the colour numbers hold.
   int32_t foreRGB = -1, backRGB = -1, altBackRGB = -1;
   int16_t penWidth = 1, penHeight = 1;
+  // Shapes, lines and matrices: their 8 x 8 patterns (a set bit in the fore colour, a clear one in
+  // the back colour) and whether the fill and the frame are drawn.
+  uint8_t fillPattern[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  uint8_t linePattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  bool fillShown = true, lineShown = true;
   int16_t markedValue = 0;               // the value behind the -2 marker
   std::optional<EntryControls> entry;    // the entry settings, when the form keeps them
   std::string entryFormat;               // the entry filter or display format behind them

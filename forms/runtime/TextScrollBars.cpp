@@ -36,9 +36,14 @@ void WrapParagraph(VPainter& painter, const std::string& paragraph, int32_t widt
 }  // namespace
 
 float TextWidth(VPainter& painter, const std::string& text) {
-  VStr<255> shown;
-  shown.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
-  return painter.GetTextWidth(shown);
+  // Measured 255 characters at a time, the most a short string holds.
+  float width = 0;
+  for (size_t at = 0; at < text.size(); at += 255) {
+    VStr<255> shown;
+    shown.FromCString(text.substr(at, 255).c_str(), kCharSetMac);
+    width += painter.GetTextWidth(shown);
+  }
+  return width;
 }
 
 ObjectRect VerticalBarRect(const ObjectRect& area) {
@@ -55,18 +60,31 @@ void VerticalBarThumb(const ObjectRect& bar, const BarPosition& position, int16_
   *bottom = int16_t(std::min(trackTop + offset + length, trackTop + track));
 }
 
-void DrawVerticalBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position) {
-  if (bar.right <= bar.left) return;
+namespace {
+
+// The bar's back, its two arrows and its thumb; a horizontal bar's arrows point left and right.
+void DrawBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position, bool sideways) {
+  if (bar.right <= bar.left || bar.bottom <= bar.top) return;
   DrawLookElementIn(painter, kElementScrollBarBack, kElementNormal, std::string(), bar);
-  const ObjectRect up{bar.top, bar.left, int16_t(bar.top + kFormBarWidth), bar.right};
-  const ObjectRect down{int16_t(bar.bottom - kFormBarWidth), bar.left, bar.bottom, bar.right};
-  DrawLookElementIn(painter, kElementUpArrow, kElementNormal, std::string(), up);
-  DrawLookElementIn(painter, kElementDownArrow, kElementNormal, std::string(), down);
+  const ObjectRect first = sideways ? ObjectRect{bar.top, bar.left, bar.bottom, int16_t(bar.left + kFormBarWidth)}
+                                    : ObjectRect{bar.top, bar.left, int16_t(bar.top + kFormBarWidth), bar.right};
+  const ObjectRect last = sideways ? ObjectRect{bar.top, int16_t(bar.right - kFormBarWidth), bar.bottom, bar.right}
+                                   : ObjectRect{int16_t(bar.bottom - kFormBarWidth), bar.left, bar.bottom, bar.right};
+  DrawLookElementIn(painter, sideways ? kElementLeftArrow : kElementUpArrow, kElementNormal, std::string(), first);
+  DrawLookElementIn(painter, sideways ? kElementRightArrow : kElementDownArrow, kElementNormal, std::string(), last);
   if (position.most <= 0) return;
-  int16_t top = 0, bottom = 0;
-  VerticalBarThumb(bar, position, &top, &bottom);
-  if (bottom > top)
-    DrawLookElementIn(painter, kElementVerticalThumb, kElementNormal, std::string(), ObjectRect{top, bar.left, bottom, bar.right});
+  int16_t start = 0, end = 0;
+  if (sideways) HorizontalBarThumb(bar, position, &start, &end);
+  else VerticalBarThumb(bar, position, &start, &end);
+  if (end <= start) return;
+  const ObjectRect thumb = sideways ? ObjectRect{bar.top, start, bar.bottom, end} : ObjectRect{start, bar.left, end, bar.right};
+  DrawLookElementIn(painter, sideways ? kElementHorizontalThumb : kElementVerticalThumb, kElementNormal, std::string(), thumb);
+}
+
+}  // namespace
+
+void DrawVerticalBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position) {
+  DrawBar(painter, bar, position, false);
 }
 
 int16_t VerticalBarPartAt(const ObjectRect& bar, const BarPosition& position, int16_t v) {
@@ -103,17 +121,64 @@ int32_t VerticalBarValueAt(const ObjectRect& bar, const BarPosition& position, i
   return std::clamp((offset * position.most + room / 2) / room, 0, position.most);
 }
 
-std::vector<std::string> WrapTextLines(VPainter& painter, const std::string& text, int32_t width) {
+namespace {
+
+// A horizontal bar seen as a vertical one: its rows are the vertical bar's columns.
+ObjectRect Transposed(const ObjectRect& r) { return ObjectRect{r.left, r.top, r.right, r.bottom}; }
+constexpr int32_t kHorizontalStep = 10;
+
+}  // namespace
+
+ObjectRect HorizontalBarRect(const ObjectRect& area, bool besideVertical) {
+  const int16_t right = int16_t(besideVertical ? area.right - kFormBarWidth : area.right);
+  if (area.bottom - area.top <= kFormBarWidth || right - area.left <= 2 * kFormBarWidth)
+    return ObjectRect{area.bottom, area.left, area.bottom, area.left};
+  return ObjectRect{int16_t(area.bottom - kFormBarWidth), area.left, area.bottom, right};
+}
+
+void HorizontalBarThumb(const ObjectRect& bar, const BarPosition& position, int16_t* left, int16_t* right) {
+  VerticalBarThumb(Transposed(bar), position, left, right);
+}
+
+void DrawHorizontalBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position) {
+  DrawBar(painter, bar, position, true);
+}
+
+int16_t HorizontalBarPartAt(const ObjectRect& bar, const BarPosition& position, int16_t h) {
+  if (bar.bottom <= bar.top) return kBarPartNone;
+  return VerticalBarPartAt(Transposed(bar), position, h);
+}
+
+int32_t StepHorizontalBar(const BarPosition& position, int16_t part) {
+  int32_t first = position.first;
+  switch (part) {
+    case kBarPartUp: first -= kHorizontalStep; break;
+    case kBarPartDown: first += kHorizontalStep; break;
+    default: return StepVerticalBar(position, part);
+  }
+  return std::clamp(first, 0, std::max(position.most, 0));
+}
+
+int32_t HorizontalBarValueAt(const ObjectRect& bar, const BarPosition& position, int16_t h, int16_t grab) {
+  return VerticalBarValueAt(Transposed(bar), position, h, grab);
+}
+
+std::vector<std::string> SplitTextLines(const std::string& text) {
   std::vector<std::string> lines;
   if (text.empty()) return lines;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    WrapParagraph(painter, text.substr(start, end - start), std::max(width, 1), lines);
-    // A return followed by a line feed is one break.
+    lines.push_back(text.substr(start, end - start));
     if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
     start = end + 1;
   }
+  return lines;
+}
+
+std::vector<std::string> WrapTextLines(VPainter& painter, const std::string& text, int32_t width) {
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : SplitTextLines(text)) WrapParagraph(painter, paragraph, std::max(width, 1), lines);
   return lines;
 }

@@ -33,7 +33,7 @@ struct BarPosition {
 };
 
 // The bar along the right edge of the area, of the system's width; empty when the area is too narrow.
-// The width of a text of the program's character set (its first 255 characters) in the painter's font.
+// The width of a text of the program's character set in the painter's font.
 float TextWidth(VPainter& painter, const std::string& text);
 ObjectRect VerticalBarRect(const ObjectRect& area);
 void DrawVerticalBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position);
@@ -43,6 +43,20 @@ int32_t StepVerticalBar(const BarPosition& position, int16_t part);
 // The first line that puts the thumb's top at v less grab (the distance from its top where it was pressed).
 int32_t VerticalBarValueAt(const ObjectRect& bar, const BarPosition& position, int16_t v, int16_t grab);
 void VerticalBarThumb(const ObjectRect& bar, const BarPosition& position, int16_t* top, int16_t* bottom);
+
+// The bar along the bottom of an area whose text does not wrap, left of the vertical bar when it has
+// one too; its position counts pixels. The parts are those of the vertical bar, left for up.
+ObjectRect HorizontalBarRect(const ObjectRect& area, bool besideVertical);
+void DrawHorizontalBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position);
+int16_t HorizontalBarPartAt(const ObjectRect& bar, const BarPosition& position, int16_t h);
+// The arrows move a few pixels, the track a page.
+int32_t StepHorizontalBar(const BarPosition& position, int16_t part);
+int32_t HorizontalBarValueAt(const ObjectRect& bar, const BarPosition& position, int16_t h, int16_t grab);
+void HorizontalBarThumb(const ObjectRect& bar, const BarPosition& position, int16_t* left, int16_t* right);
+
+// The text broken at its returns only (a return followed by a line feed is one break); an empty text
+// has no lines.
+std::vector<std::string> SplitTextLines(const std::string& text);
 
 // The text broken at its returns and wrapped at spaces to the width with the painter's current font;
 // a word wider than the width is cut where it no longer fits. An empty text has no lines.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormScroller.h"
 #include "forms/runtime/VFormWindow.h"
 #include "toolbox/graphics/VPainter.h"
@@ -67,6 +68,7 @@ void VFormListContext::SetScroller(VFormScroller* scroller) {
 void VFormListContext::ResetRows() {
   ReloadRows();
   fSelected.clear();
+  fBooleanStates.clear();
   fScrollV = fScrollH = 0;
   SetContentHeight(RowCount() * RowHeight());
   if (fScroller) {
@@ -88,6 +90,10 @@ void VFormListContext::ClickRows(int16_t v, int16_t h, int32_t clickCount) {
   if (row < 0) {
     // Below the last row: a double click adds one.
     if (clickCount > 1 && fEnterable && AddRow()) ResetRows();
+    return;
+  }
+  if (ClickRowBoolean(row, v, h, clickCount)) {
+    SelectRow(row);
     return;
   }
   const bool again = IsRowSelected(row);
@@ -114,6 +120,34 @@ bool VFormListContext::RowKey(uint8_t character) {
     case kKeyEnd: ScrollVerticallyTo(VerticalExtent()); return true;
     default: return false;
   }
+}
+
+bool VFormListContext::ClickRowBoolean(int32_t row, int16_t v, int16_t h, int32_t clickCount) {
+  if (!fEnterable) return false;
+  // The field places itself in the clicked row while it tracks the click.
+  const int32_t kept = fDrawingRow;
+  fDrawingRow = row;
+  bool taken = false;
+  for (VFormObject* o : DetailObjects()) {
+    auto* field = dynamic_cast<VFormObject_Control*>(o);
+    if (!field || !field->IsBooleanField() || o->GetRecord()->IsHidden() || !o->GetWindowRect().Contains(v, h)) continue;
+    field->HandleMouseDown(clickCount, v, h);
+    taken = true;
+    break;
+  }
+  fDrawingRow = kept;
+  return taken;
+}
+
+int32_t VFormListContext::BooleanLineState(const VFormObject* object, int32_t row) const {
+  const auto found = fBooleanStates.find({object, row});
+  return found == fBooleanStates.end() ? -1 : found->second;
+}
+
+void VFormListContext::SetBooleanLineState(const VFormObject* object, int32_t row, int32_t state) {
+  if (row < 0 || row >= RowCount() || state < 0 || state > 2) return;
+  fBooleanStates[{object, row}] = uint8_t(state);
+  InvalidateRows();
 }
 
 void VFormListContext::SelectRow(int32_t row) {

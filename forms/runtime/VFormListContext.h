@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "forms/runtime/VFormContext.h"
@@ -121,6 +123,13 @@ class VFormListContext : public VFormContext {
   void InvalidateRows();
   // The objects of the list form's detail area, in chain order.
   std::vector<VFormObject*> DetailObjects() const;
+  // The row the detail objects stand in now: the one being drawn, else the selected one (or the first).
+  int32_t ObjectRow() const { return fDrawingRow >= 0 ? fDrawingRow : (SelectedRow() > 0 ? SelectedRow() : 0); }
+
+  // A Boolean field's state on one row, kept by the list rather than written to the row's record:
+  // 0 undetermined, 1 true, 2 false; -1 when the row has none yet. New rows drop them all.
+  int32_t BooleanLineState(const VFormObject* object, int32_t row) const;
+  void SetBooleanLineState(const VFormObject* object, int32_t row, int32_t state);
 
  protected:
   void SetEnteredRow(int32_t row) { fEnteredRow = row; }
@@ -138,4 +147,7 @@ class VFormListContext : public VFormContext {
   bool fDeletable = false;
   VFormScroller* fScroller = nullptr;
   DisplaySettings fSettings;
+  std::map<std::pair<const VFormObject*, int32_t>, uint8_t> fBooleanStates;
+  // A click on a Boolean field of a row sets that row's state; false when it fell on none.
+  bool ClickRowBoolean(int32_t row, int16_t v, int16_t h, int32_t clickCount);
 };

@@ -12,6 +12,7 @@
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostTextServices.h"
 #include "platform/porting/TbCursor.h"
@@ -34,6 +35,7 @@
 #include "language/core/DisplayFormats.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/values/DateTexts.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/TimeTexts.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
@@ -44,6 +46,10 @@ namespace {
 constexpr uint8_t kKeyEnter = 3, kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyDelete = 127;
 constexpr uint8_t kKeyLeft = 28, kKeyUp = 30;
 constexpr int16_t kEntryInset = 3;
+// A text field or text variable holds up to the length of a text; every other area a short string.
+constexpr size_t kLongestText = 32000, kLongestShortText = 255;
+// A row's Boolean states.
+constexpr int32_t kBooleanUndetermined = 0, kBooleanTrue = 1, kBooleanFalse = 2;
 // The room the look gives each label of a Boolean pair for its button.
 constexpr int16_t kBooleanLabelRoom = 40;
 constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
@@ -96,6 +102,13 @@ bool VFormObject_Control::HasEntryArea() const {
   return entry && !IsPictureObject() && !IsBooleanField();
 }
 
+size_t VFormObject_Control::LongestEntry() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.type == kRecordField) return FieldTypeOf() == kFieldText ? kLongestText : kLongestShortText;
+  LangValue value;
+  return GetValue(value) && value.tag == kLangText ? kLongestText : kLongestShortText;
+}
+
 bool VFormObject_Control::IsBooleanField() const {
   return GetRecord()->type == kRecordField && FieldTypeOf() == kFieldBoolean;
 }
@@ -105,6 +118,16 @@ bool VFormObject_Control::BooleanFieldValue() const {
   if (!GetValue(value)) return false;
   if (value.tag == kLangBoolean) return value.boolean != 0;
   return GetLongValue() != 0;
+}
+
+bool VFormObject_Control::InListRows() const { return dynamic_cast<const VFormListContext*>(GetContext()) != nullptr; }
+
+int32_t VFormObject_Control::BooleanFieldState() const {
+  if (const auto* rows = dynamic_cast<const VFormListContext*>(GetContext())) {
+    const int32_t stored = rows->BooleanLineState(this, rows->ObjectRow());
+    if (stored >= 0) return stored;
+  }
+  return BooleanFieldValue() ? kBooleanTrue : kBooleanFalse;
 }
 
 bool VFormObject_Control::IsPictureObject() const {
@@ -217,21 +240,40 @@ std::string VFormObject_Control::DisplayText() const {
 void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRecord& r, const ObjectRect& place,
                                        int32_t state) {
   DrawLookElementIn(painter, kElementTextField, state, std::string(), place);
-  const ObjectRect bar = TextBarRect();
-  const ObjectRect inside{int16_t(place.top + 1), int16_t(place.left + kEntryInset), int16_t(place.bottom - 1),
-                          int16_t(bar.left - kEntryInset)};
+  const ObjectRect inside = TextInside();
+  const bool unwrapped = HasHorizontalTextBar();
   if (!fEditor) {
     SetRecordFont(painter, r);
     fTextLineHeight = FontLineHeight(painter);
-    const std::vector<std::string> lines = WrapTextLines(painter, fEditing ? fEntered : ValueText(), inside.right - inside.left);
+    const std::string text = fEditing ? fEntered : ValueText();
+    // With a horizontal bar the lines break at returns only and are scrolled sideways instead.
+    const std::vector<std::string> lines = unwrapped ? SplitTextLines(text) : WrapTextLines(painter, text, inside.right - inside.left);
     fTextLines = int32_t(lines.size());
     fTextFirst = std::clamp(fTextFirst, 0, TextScrollPosition().most);
+    fTextWidest = 0;
+    if (unwrapped)
+      for (const std::string& line : lines) fTextWidest = std::max(fTextWidest, int32_t(std::ceil(TextWidth(painter, line))));
+    fTextLeft = std::clamp(fTextLeft, 0, HorizontalTextPosition().most);
+    const int32_t shift = unwrapped ? fTextLeft : 0;
+    painter.PushClip(false);
+    painter.ClipRect(VRect(inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top), true);
     for (int32_t n = fTextFirst, top = inside.top; n < fTextLines && top < inside.bottom; ++n, top += fTextLineHeight) {
-      const ObjectRect line{int16_t(top), inside.left, int16_t(std::min<int32_t>(top + fTextLineHeight, inside.bottom)), inside.right};
+      const int32_t width = unwrapped ? std::max<int32_t>(fTextWidest, inside.right - inside.left) : inside.right - inside.left;
+      const ObjectRect line{int16_t(top), int16_t(inside.left - shift), int16_t(std::min<int32_t>(top + fTextLineHeight, inside.bottom)),
+                            int16_t(std::min<int32_t>(inside.left - shift + width, 32000))};
       DrawRecordText(painter, r, lines[size_t(n)], line, 0);
     }
+    painter.PopClip();
   }
-  DrawVerticalBar(painter, bar, TextScrollPosition());
+  if (HasTextScrollBar()) DrawVerticalBar(painter, TextBarRect(), TextScrollPosition());
+  if (unwrapped) DrawHorizontalBar(painter, HorizontalTextBarRect(), HorizontalTextPosition());
+}
+
+ObjectRect VFormObject_Control::TextInside() const {
+  const ObjectRect place = EntryArea();
+  const int16_t right = HasTextScrollBar() ? TextBarRect().left : place.right;
+  const int16_t bottom = HasHorizontalTextBar() ? HorizontalTextBarRect().top : int16_t(place.bottom - 1);
+  return ObjectRect{int16_t(place.top + 1), int16_t(place.left + kEntryInset), bottom, int16_t(right - kEntryInset)};
 }
 
 void VFormObject_Control::Draw(VPainter& painter) {
@@ -259,12 +301,17 @@ void VFormObject_Control::Draw(VPainter& painter) {
   }
   if (IsBooleanField()) {
     if (DrawInFormLook(painter)) return;
-    DrawLookElementIn(painter, kElementCheckBox, disabled == kElementDisabled ? kElementDisabled : BooleanFieldValue() ? kElementOn : kElementNormal,
+    const int32_t state = BooleanFieldState();
+    DrawLookElementIn(painter, kElementCheckBox,
+                      disabled == kElementDisabled ? kElementDisabled
+                      : state == kBooleanTrue      ? kElementOn
+                      : state == kBooleanFalse     ? kElementNormal
+                                                   : kElementMixed,
                       r.format, place);
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
-  if (HasTextScrollBar()) {
+  if (HasTextScrollBar() || HasHorizontalTextBar()) {
     DrawTextArea(painter, r, place, disabled);
     if (focused) DrawFocusFrame(painter, place);
     return;
@@ -407,12 +454,15 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
     return;
   }
   if (IsBooleanField()) {
-    if (GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
+    // In a list's rows the click sets the row's state; the object, drawn in every row, takes no focus.
+    if (!InListRows() && GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick))
+      GetContext()->SetFocusObject(this, kFocusByClick);
     TrackBooleanField(clickCount, v, h);
     return;
   }
   if (!ClickTakesFocus(v, h)) {
-    TrackTextScrollBar(v);
+    const bool sideways = HasHorizontalTextBar() && HorizontalTextBarRect().Contains(v, h);
+    TrackTextScrollBar(sideways, sideways ? h : v);
     return;
   }
   if (HasEntryArea()) {
@@ -518,7 +568,7 @@ void VFormObject_Control::TypeCharacter(uint8_t character, int16_t keyType, uint
       if (start == end && start > 0) --start;
       fEntered.erase(start, end - start);
       caret = start;
-    } else if (character >= kKeySpace && size - (end - start) < 255) {
+    } else if (character >= kKeySpace && size - (end - start) < LongestEntry()) {
       fEntered.replace(start, end - start, 1, char(character));
       caret = start + 1;
     } else {
@@ -617,9 +667,9 @@ void VFormObject_Control::OpenEditor() {
   const ObjectRect place = EntryArea();
   const VRect area(place.left + kEntryInset, place.top + 1, place.right - place.left - 2 * kEntryInset,
                    place.bottom - place.top - 2);
-  const bool scrolled = HasTextScrollBar();
-  const VRect textArea(place.left + kEntryInset, place.top + 1, TextBarRect().left - kEntryInset - (place.left + kEntryInset),
-                       place.bottom - place.top - 2);
+  const bool scrolled = HasTextScrollBar() || HasHorizontalTextBar();
+  const ObjectRect inside = TextInside();
+  const VRect textArea(inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top);
   fEditor = new VFrameTextEdit(window->GetView(), scrolled ? kScrolledTextEditor : kOneLineEditor, scrolled ? &textArea : &area, nullptr);
   fEditor->SetClickable(false);
   if (!fEditor->GetNativeEdit()->HasHost()) {
@@ -634,6 +684,8 @@ void VFormObject_Control::OpenEditor() {
   if (r->font > 0) fEditor->SetFontNumber(r->font, 0);
   fEditor->SetFontSize(EditorPixelSize(r->size > 0 ? r->size : kDefaultFontSize, nullptr), 0);
   if (IsPasswordEntry()) fEditor->SetOption(kTextEditPassword, 1);
+  // Under a horizontal bar the lines run on past the right edge, as they are drawn.
+  if (HasHorizontalTextBar()) fEditor->SetOption(kTextEditWordWrap, 0);
   VText text;
   text.FromCString(fEntered.c_str(), kMacRoman);
   fEditor->SetText(text, kRedrawNone);
@@ -664,7 +716,8 @@ std::string VFormObject_Control::EditorText() const {
   VText text;
   fEditor->GetText(text, 0, -1);
   std::string out;
-  for (int32_t n = 1; n <= text.GetLength() && out.size() < 255; ++n) {
+  const size_t longest = LongestEntry();
+  for (int32_t n = 1; n <= text.GetLength() && out.size() < longest; ++n) {
     const char16_t c = text.GetUniChar(n);
     out.push_back(c < 0x100 ? char(c) : '?');
   }
@@ -675,12 +728,23 @@ bool VFormObject_Control::StoreText(const std::string& text) {
   // Dates and times are read from the text shown, every other type from the input positions.
   const uint8_t type = FieldTypeOf();
   const std::string entered =
-      type == kFieldDate || type == kFieldTime ? text : fFilter.Unfilter(text).substr(0, 255);
+      type == kFieldDate || type == kFieldTime ? text : fFilter.Unfilter(text).substr(0, LongestEntry());
   LangValue value;
-  value.tag = kLangShortString;
-  value.string[0] = uint8_t(entered.size());
-  std::memcpy(value.string + 1, entered.data(), entered.size());
-  return SetValue(value);
+  if (entered.size() <= kLongestShortText) {
+    value.tag = kLangShortString;
+    value.string[0] = uint8_t(entered.size());
+    std::memcpy(value.string + 1, entered.data(), entered.size());
+    return SetValue(value);
+  }
+  // A longer text goes in a handle of its own, which the field or variable copies.
+  value.tag = kLangText;
+  value.text.length = int16_t(entered.size());
+  value.text.handle = NewMemHandle(int32_t(entered.size()));
+  if (!value.text.handle) return false;
+  std::memcpy(*value.text.handle, entered.data(), entered.size());
+  const bool stored = SetValue(value);
+  DisposeValue(value);
+  return stored;
 }
 
 void VFormObject_Control::ReplaceEntered(const std::string& text) {
@@ -749,12 +813,12 @@ void VFormObject_Control::CheckSpelling() {
   // An area being typed in is checked in its own editor, which keeps the selection and the undo.
   if (fEditor) {
     fEditor->SpellCheck();
-    fEntered = EditorText().substr(0, 255);
+    fEntered = EditorText().substr(0, LongestEntry());
     return;
   }
   auto* client = new VStringSpellClient(fEntered);
   RunSpellingDialog(client);
-  fEntered = client->Text().substr(0, 255);
+  fEntered = client->Text().substr(0, LongestEntry());
   client->ReleaseRef();
   if (fEditor) {
     VText text;
@@ -887,13 +951,13 @@ void VFormObject_Control::FollowPicture(int16_t v, int16_t h) {
 }
 
 void VFormObject_Control::MouseStillDown(int16_t v, int16_t h) {
-  if (fThumbPressed) ScrollTextTo(VerticalBarValueAt(TextBarRect(), TextScrollPosition(), v, fThumbGrab));
+  FollowThumb(v, h);
   FollowPicture(v, h);
 }
 
 void VFormObject_Control::MouseUp(int16_t v, int16_t h) {
   if (fThumbPressed) {
-    ScrollTextTo(VerticalBarValueAt(TextBarRect(), TextScrollPosition(), v, fThumbGrab));
+    FollowThumb(v, h);
     ReleaseThumb();
   }
   FollowPicture(v, h);
@@ -958,9 +1022,28 @@ bool VFormObject_Control::BooleanChoiceAt(int16_t, int16_t h) const {
   return h < GetWindowRect().left + measure.width + kBooleanLabelRoom;
 }
 
+int32_t VFormObject_Control::NextBooleanLineState(int32_t now, int16_t v, int16_t h) const {
+  VIObj object(const_cast<VFormObject_Control*>(this));
+  unsigned char first[256] = {0}, second[256] = {0};
+  if (h < 0 || !object.SplitTitle(second, first))
+    return now == kBooleanFalse ? kBooleanTrue : now == kBooleanTrue ? kBooleanUndetermined : kBooleanFalse;
+  LabelWidth measure{&object, first, 0};
+  WithFormPort(*GetContext(), MeasureLabel, &measure);
+  (void)v;
+  const int32_t chosen = h < GetWindowRect().left + measure.width + kBooleanLabelRoom ? kBooleanTrue : kBooleanFalse;
+  return chosen == now ? kBooleanUndetermined : chosen;
+}
+
 void VFormObject_Control::TrackBooleanField(int32_t clickCount, int16_t v, int16_t h) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (fNotEnterable || (r.entry && !r.entry->enterable)) return;
+  if (auto* rows = dynamic_cast<VFormListContext*>(GetContext())) {
+    // The row keeps the state; its record is left as it is.
+    const int32_t row = rows->ObjectRow();
+    rows->SetBooleanLineState(this, row, NextBooleanLineState(BooleanFieldState(), v, h));
+    Invalidate();
+    return;
+  }
   const bool before = BooleanFieldValue();
   const bool chosen = BooleanChoiceAt(v, h);
   LangValue value;
@@ -971,46 +1054,90 @@ void VFormObject_Control::TrackBooleanField(int32_t clickCount, int16_t v, int16
   if (chosen != before) PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
 }
 
-bool VFormObject_Control::HasTextScrollBar() const {
+bool VFormObject_Control::IsTextArea() const {
   const RuntimeObjectRecord& r = *GetRecord();
-  if (!HasEntryArea() || !r.entry || !r.entry->verticalScrollBar) return false;
+  if (!HasEntryArea() || !r.entry) return false;
   if (r.type == kRecordField) return FieldTypeOf() == kFieldText;
   LangValue value;
   return GetValue(value) && value.tag == kLangText;
 }
 
-ObjectRect VFormObject_Control::TextBarRect() const { return VerticalBarRect(EntryArea()); }
+bool VFormObject_Control::HasTextScrollBar() const { return GetRecord()->entry && GetRecord()->entry->verticalScrollBar && IsTextArea(); }
 
-bool VFormObject_Control::ClickTakesFocus(int16_t, int16_t h) const {
-  if (!HasTextScrollBar()) return true;
-  const ObjectRect bar = TextBarRect();
-  return h < bar.left || h >= bar.right;
+bool VFormObject_Control::HasHorizontalTextBar() const {
+  return GetRecord()->entry && GetRecord()->entry->horizontalScrollBar && IsTextArea();
+}
+
+ObjectRect VFormObject_Control::TextBarRect() const {
+  ObjectRect area = EntryArea();
+  if (!HasTextScrollBar()) return ObjectRect{area.top, area.right, area.top, area.right};
+  // Above the horizontal bar's row when there is one.
+  if (HasHorizontalTextBar()) area.bottom = int16_t(std::max<int32_t>(area.bottom - kFormBarWidth, area.top));
+  return VerticalBarRect(area);
+}
+
+ObjectRect VFormObject_Control::HorizontalTextBarRect() const {
+  const ObjectRect area = EntryArea();
+  if (!HasHorizontalTextBar()) return ObjectRect{area.bottom, area.left, area.bottom, area.left};
+  return HorizontalBarRect(area, HasTextScrollBar());
+}
+
+bool VFormObject_Control::ClickTakesFocus(int16_t v, int16_t h) const {
+  if (HasTextScrollBar() && TextBarRect().Contains(v, h)) return false;
+  return !(HasHorizontalTextBar() && HorizontalTextBarRect().Contains(v, h));
+}
+
+BarPosition VFormObject_Control::HorizontalTextPosition() const {
+  const ObjectRect inside = TextInside();
+  BarPosition position;
+  position.page = std::max(inside.right - inside.left, 1);
+  position.most = std::max(fTextWidest - position.page, 0);
+  position.first = std::clamp(fTextLeft, 0, position.most);
+  return position;
+}
+
+void VFormObject_Control::ScrollTextLeftTo(int32_t left) {
+  left = std::clamp(left, 0, HorizontalTextPosition().most);
+  if (left == fTextLeft) return;
+  fTextLeft = left;
+  Invalidate();
 }
 
 BarPosition VFormObject_Control::TextScrollPosition() const {
-  const ObjectRect area = EntryArea();
+  const ObjectRect inside = TextInside();
   BarPosition position;
-  position.page = std::max((area.bottom - area.top - 2) / std::max<int32_t>(fTextLineHeight, 1), 1);
+  position.page = std::max((inside.bottom - inside.top) / std::max<int32_t>(fTextLineHeight, 1), 1);
   position.most = std::max(fTextLines - position.page, 0);
   position.first = std::clamp(fTextFirst, 0, position.most);
   return position;
 }
 
-void VFormObject_Control::TrackTextScrollBar(int16_t v) {
-  const ObjectRect bar = TextBarRect();
-  const BarPosition position = TextScrollPosition();
-  const int16_t part = VerticalBarPartAt(bar, position, v);
+// A press on a bar: the thumb follows the mouse from where it was grabbed, the other parts step.
+void VFormObject_Control::TrackTextScrollBar(bool sideways, int16_t at) {
+  const ObjectRect bar = sideways ? HorizontalTextBarRect() : TextBarRect();
+  const BarPosition position = sideways ? HorizontalTextPosition() : TextScrollPosition();
+  const int16_t part = sideways ? HorizontalBarPartAt(bar, position, at) : VerticalBarPartAt(bar, position, at);
   if (part == kBarPartThumb) {
-    int16_t top = 0, bottom = 0;
-    VerticalBarThumb(bar, position, &top, &bottom);
+    int16_t start = 0, end = 0;
+    if (sideways) HorizontalBarThumb(bar, position, &start, &end);
+    else VerticalBarThumb(bar, position, &start, &end);
     fThumbPressed = true;
-    fThumbGrab = int16_t(v - top);
+    fThumbHorizontal = sideways;
+    fThumbGrab = int16_t(at - start);
     return;
   }
-  if (part != kBarPartNone) ScrollTextTo(StepVerticalBar(position, part));
+  if (part == kBarPartNone) return;
+  if (sideways) ScrollTextLeftTo(StepHorizontalBar(position, part));
+  else ScrollTextTo(StepVerticalBar(position, part));
 }
 
-void VFormObject_Control::ReleaseThumb() { fThumbPressed = false; }
+void VFormObject_Control::ReleaseThumb() { fThumbPressed = fThumbHorizontal = false; }
+
+void VFormObject_Control::FollowThumb(int16_t v, int16_t h) {
+  if (!fThumbPressed) return;
+  if (fThumbHorizontal) ScrollTextLeftTo(HorizontalBarValueAt(HorizontalTextBarRect(), HorizontalTextPosition(), h, fThumbGrab));
+  else ScrollTextTo(VerticalBarValueAt(TextBarRect(), TextScrollPosition(), v, fThumbGrab));
+}
 
 void VFormObject_Control::ScrollTextTo(int32_t first) {
   first = std::clamp(first, 0, TextScrollPosition().most);

@@ -53,10 +53,19 @@ class VFormObject_Control : public VFormObject {
   // joined by ";" (true first); a click or Space sets it, never typing.
   bool IsBooleanField() const;
   bool BooleanFieldValue() const;
+  // In the rows of a list the field shows and sets the state of the row it stands in, which may be
+  // undetermined: 0 undetermined, 1 true, 2 false. A row with no state of its own shows its value.
+  int32_t BooleanFieldState() const;
+  bool InListRows() const;
   // A text field or an area showing a text variable whose entry settings ask for a vertical scroll
   // bar: its text wraps into lines and the bar at its right scrolls them, drawn or being edited.
   bool HasTextScrollBar() const;
   BarPosition TextScrollPosition() const;
+  // A text area whose entry settings ask for a horizontal bar: its lines break only at returns and
+  // the bar along its bottom scrolls them sideways by pixels while the text is drawn.
+  bool HasHorizontalTextBar() const;
+  BarPosition HorizontalTextPosition() const;
+  void ScrollTextLeftTo(int32_t left);
   // Shows the text from that line (kept within the range); the wheel's lines up (positive) or down.
   void ScrollTextTo(int32_t first);
   void ScrollTextByWheel(int32_t lines);
@@ -115,6 +124,8 @@ class VFormObject_Control : public VFormObject {
   void TakeEditorText();
   bool StoreEnteredText();
   uint8_t FieldTypeOf() const;
+  // The most characters the area takes: a text's length for text fields and text variables.
+  size_t LongestEntry() const;
   bool TypeThroughFilter(uint8_t character);
   void TypeCharacter(uint8_t character, int16_t keyType, uint16_t modifiers);
   void ChooseFromList(int16_t list);
@@ -129,9 +140,18 @@ class VFormObject_Control : public VFormObject {
   // (h < 0) and a single check box turn it over.
   bool BooleanChoiceAt(int16_t v, int16_t h) const;
   void TrackBooleanField(int32_t clickCount, int16_t v, int16_t h);
+  // The state a press gives a row: the label already chosen returns to undetermined, a single box
+  // goes from false to true to undetermined and round again.
+  int32_t NextBooleanLineState(int32_t now, int16_t v, int16_t h) const;
+  bool IsTextArea() const;
   ObjectRect TextBarRect() const;
+  ObjectRect HorizontalTextBarRect() const;
+  // Where the text is drawn: the entry area less its bars.
+  ObjectRect TextInside() const;
+  void FollowThumb(int16_t v, int16_t h);
   void DrawTextArea(VPainter& painter, const RuntimeObjectRecord& r, const ObjectRect& place, int32_t state);
-  void TrackTextScrollBar(int16_t v);
+  // A press on the vertical bar at v, or on the horizontal one at h.
+  void TrackTextScrollBar(bool sideways, int16_t at);
   // After the editor changed or scrolled its text: the bar takes its line count and first line.
   void SyncTextScrollBar();
   void ReleaseThumb();
@@ -151,7 +171,9 @@ class VFormObject_Control : public VFormObject {
   // A text area's scrolling: the first line shown, the lines its text makes and their height.
   int32_t fTextFirst = 0, fTextLines = 0;
   int16_t fTextLineHeight = 0;
+  int32_t fTextLeft = 0, fTextWidest = 0;  // sideways: the pixels scrolled and the widest line
   bool fThumbPressed = false;
+  bool fThumbHorizontal = false;
   int16_t fThumbGrab = 0;  // where in the thumb it was pressed
 };
 

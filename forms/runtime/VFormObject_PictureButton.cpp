@@ -7,6 +7,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/NamedVariables.h"
+#include "platform/porting/TbTime.h"
 #include "platform/host/HostBlit.h"
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbMemory.h"
@@ -143,6 +144,32 @@ int32_t VFormObject_PictureButton::SwitchableCells() const {
   if (fSettings.options & kOptionDisabledCell) --n;
   if ((fSettings.options & kOptionRollOver) && n > 2) --n;
   return std::max(n, 1);
+}
+
+// An animated button steps to its next cell once its ticks have passed, wrapping over the cells
+// that are neither the disabled nor the roll-over one; not while the mouse is over it.
+bool VFormObject_PictureButton::AnimationStep(uint32_t now) {
+  if (IsMenu() || IsDisabled() || fSettings.animationTicks <= 0 || fMouseInside || GetRecord()->IsHidden()) return false;
+  if (!fAnimationStarted) {
+    fAnimationStarted = true;
+    fLastStep = now;
+    return false;
+  }
+  // Ticks are compared by their difference, which survives their wrap.
+  if (now - fLastStep <= uint32_t(fSettings.animationTicks)) return false;
+  fLastStep = now;
+  int32_t cells = fSettings.columns * fSettings.rows;
+  if (fSettings.options & kOptionDisabledCell) --cells;
+  if (fSettings.options & kOptionRollOver) --cells;
+  cells = std::max(cells, 1);
+  SetLongValue((std::max(GetLongValue(), 0) + 1) % cells);
+  Invalidate();
+  return true;
+}
+
+void VFormObject_PictureButton::Idle(bool mouseDown) {
+  VFormObject_Control::Idle(mouseDown);
+  AnimationStep(TbTickCount());
 }
 
 int32_t VFormObject_PictureButton::ShownCell() const {

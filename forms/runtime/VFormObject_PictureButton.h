@@ -6,8 +6,9 @@
 // and click. A button's value is its shown cell from 0: a click steps to the next switchable cell,
 // a two-cell button toggles, option 0x02 wraps, option 0x20 returns to the first cell, option 0x80
 // keeps the last cell for the disabled look. A menu's value is the chosen cell: a click opens the
-// whole picture under the object and a click on a cell chooses it (elsewhere: closes it). Roll-over
-// cells and animation, which need idle passes, are not run; a button steps forward only.
+// whole picture under the object and a click on a cell chooses it (elsewhere: closes it). A button
+// with animation ticks steps through its cells by itself in the window's idle passes (a click then
+// raises the click event without stepping); a button steps forward only.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,9 @@ class VFormObject_PictureButton : public VFormObject_Control {
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HitTestVisible(int16_t v, int16_t h) const override;
   bool IsPoppedUp() const override { return fMenuOpen; }
+  void Idle(bool mouseDown) override;
+  // One idle step of an animated button at that tick count; true when it moved to its next cell.
+  bool AnimationStep(uint32_t now);
 
   bool IsMenu() const { return GetRecord()->kind == kActivePictureMenu; }
   const PictureCellSettings& Settings() const { return fSettings; }
@@ -69,4 +73,6 @@ class VFormObject_PictureButton : public VFormObject_Control {
   mutable TbHandle fResourcePicture = nullptr;  // a copy of the picture resource, owned
   bool fMenuOpen = false;
   bool fMouseInside = false;  // a roll-over button under the mouse shows its roll-over cell
+  bool fAnimationStarted = false;
+  uint32_t fLastStep = 0;     // the tick of the last animation step
 };

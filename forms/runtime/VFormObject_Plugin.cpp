@@ -23,18 +23,19 @@ namespace {
 
 constexpr int16_t kAreaMouseDown = 1, kAreaKeyDown = 3;
 constexpr uint32_t kAnswerTakesClicks = 101;
+constexpr uint32_t kAnswerKeepsFocus = 103;  // the answer to a deselection that refuses it
 constexpr uint32_t kCharacterOnly = 0x80000000u;
 
 }  // namespace
 
 VFormObject_Plugin::~VFormObject_Plugin() { DeinitArea(); }
 
-void VFormObject_Plugin::SetEvent(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers) {
+void VFormObject_Plugin::SetEvent(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers, int64_t when) {
   TbEventRecord& e = ThePluginWindows().areaEvent;
   e = TbEventRecord{};
   e.what = what;
   e.message = message;
-  e.when = TbTickCount();
+  e.when = when >= 0 ? uint32_t(when) : TbTickCount();
   e.where = where;
   e.modifiers = modifiers;
 }
@@ -122,10 +123,44 @@ void VFormObject_Plugin::InitArea() {
 void VFormObject_Plugin::DeinitArea() {
   if (!fActive) return;
   fActive = false;
+  fSelected = false;
   SetEvent(kAreaDeinit, kAreaForcedClose, TbPoint{}, 0);
   Send();
   RemoveFormPluginArea(fAreaData);
   fAreaData = 0;
+}
+
+// Taking the focus selects the area, then tells it it is active.
+void VFormObject_Plugin::GainFocus(int16_t how) {
+  VFormObject::GainFocus(how);
+  if (!fActive || fSelected) return;
+  fSelected = true;
+  SetEvent(kAreaSelected, 0, TbPoint{}, 0, 0);
+  Send();
+  SetEvent(kAreaActivated, 0, TbPoint{}, 0);
+  Send();
+}
+
+// The focus leaving deselects the area, which may refuse it and keep the focus while the leave is
+// checked; once it went, the area is told it is no longer active.
+bool VFormObject_Plugin::LoseFocus(bool validate) {
+  if (fActive && fSelected) {
+    SetEvent(kAreaDeselected, 0, TbPoint{}, 0, 0);
+    Send();
+    fSelected = false;
+    if (validate && ThePluginWindows().areaEvent.message == kAnswerKeepsFocus) return false;
+    SetEvent(kAreaDeactivated, 0, TbPoint{}, 0);
+    Send();
+  }
+  return VFormObject::LoseFocus(validate);
+}
+
+void VFormObject_Plugin::WindowActivated(bool active) {
+  if (!fActive || GetContext()->GetFocusObject() != this) return;
+  // A window change is always told, with its flag in the event's time.
+  SetEvent(active ? kAreaSelected : kAreaDeselected, 0, TbPoint{}, 0, 1);
+  Send();
+  fSelected = active;
 }
 
 bool VFormObject_Plugin::CanTakeFocus(int16_t how) const {

@@ -4,7 +4,9 @@
 // answer's low byte 101 says the area takes clicks, a second byte of 1 that it takes the keyboard); each
 // drawing is event 6 with the window as message, into the form's painter; a click is event 1 at
 // the point in the window, a key event 3 (a character without key code has bit 31 set); closing
-// the form ends the area (event 17, message 130). An area that takes no clicks raises the click
+// the form ends the area (event 17, message 130). Taking the focus selects it (21, then 40 active);
+// losing it deselects it (22, whose answer 103 keeps the focus there; then 41), and its window's
+// activation selects or deselects the area holding the focus. An area that takes no clicks raises the click
 // event for every click. Without its plug-in the area is a frame that takes nothing. On a web page
 // the area is asked for its form (128), its picture (129), given back what it answered (130) and
 // told of a click on its picture (131), with the record of AreaWebAnswer.h as the block's fifth word.
@@ -29,6 +31,12 @@ class VFormObject_Plugin : public VFormObject {
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
+  void GainFocus(int16_t how) override;
+  bool LoseFocus(bool validate) override;
+  // The window of the area holding the focus became active or inactive.
+  void WindowActivated(bool active);
+  // Between taking the focus (or its window's activation) and losing it.
+  bool IsSelected() const { return fSelected; }
 
   void InitArea();
   void DeinitArea();
@@ -50,11 +58,13 @@ class VFormObject_Plugin : public VFormObject {
   void ClickPicture(int32_t v, int32_t h);
 
  private:
-  void SetEvent(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers);
+  // The event's time is the tick count unless given.
+  void SetEvent(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers, int64_t when = -1);
 
   int16_t fCommand = 0;
   int32_t fAreaData = 0;
   bool fActive = false;
   bool fTakesClicks = false;
   bool fTakesKeys = false;
+  bool fSelected = false;
 };

@@ -9,17 +9,15 @@
 #include <cstdint>
 
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "forms/runtime/TextScrollBars.h"
 
 class VFormListContext;
 class VPainter;
 
-// The bar parts a press or the language acts on.
+// The bar parts a press or the language acts on (the pages and the thumb as the text bars name them).
 enum : int16_t {
-  kBarPartUpArrow = 20,    // up or left
-  kBarPartDownArrow = 21,  // down or right
-  kBarPartPageUp = 22,
-  kBarPartPageDown = 23,
-  kBarPartThumb = 129,
+  kBarPartUpArrow = kBarPartUp,      // up or left
+  kBarPartDownArrow = kBarPartDown,  // down or right
 };
 constexpr int16_t kScrollBarWidth = 16;
 

@@ -6,6 +6,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Array.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_Subform.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
@@ -35,6 +36,11 @@ void VFormView::Idle(bool mouseDown) {
   const bool inside = v >= 0 && h >= 0 && v < GetHeight() && h < GetWidth();
   fContext->TrackMouse(int16_t(v), int16_t(h), inside);
   fContext->TimerIdle();
+}
+
+void VFormView::Activate(bool active) {
+  VView::Activate(active);
+  if (auto* area = dynamic_cast<VFormObject_Plugin*>(fContext->GetFocusObject())) area->WindowActivated(active);
 }
 
 void VFormView::Draw(VPainter& painter) {

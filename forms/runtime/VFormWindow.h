@@ -22,6 +22,8 @@ class VFormView : public VView {
   void HandleWheel(VClic& clic) override;
   // The idle pass goes on to the form's objects.
   void Idle(bool mouseDown) override;
+  // The window's activation reaches the plug-in area holding the focus.
+  void Activate(bool active) override;
   // After a press, the object that follows the mouse gets its moves and its release.
   bool WantsMouseStillDown() const override;
   void MouseStillDown(const VPoint& point) override;

@@ -27,6 +27,7 @@ struct SavedBarHead {
 // the title and the items, each a length-prefixed text and four bytes (icon, key, mark, style),
 // ended by an empty text.
 constexpr int32_t kMenuHeadSize = 14;
+constexpr int32_t kMenuEnableFlagsAt = 10;
 constexpr int32_t kMenuItemTail = 4;
 
 int16_t BigEndian16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
@@ -58,6 +59,8 @@ TbMenuHandle MenuFromResource(int16_t number) {
   TbMenuHandle menu = nullptr;
   if (size > kMenuHeadSize && kMenuHeadSize + 1 + data[kMenuHeadSize] <= size) {
     menu = TbNewMenu(number, data + kMenuHeadSize);
+    uint32_t enabled = 0;
+    std::memcpy(&enabled, data + kMenuEnableFlagsAt, sizeof enabled);
     int32_t at = kMenuHeadSize + 1 + data[kMenuHeadSize];
     while (menu && at < size && data[at] != 0) {
       const int32_t length = data[at];
@@ -67,6 +70,8 @@ TbMenuHandle MenuFromResource(int16_t number) {
       TbAppendMenuItem(menu, text);
       const int16_t item = TbCountMenuItems(menu);
       if (const uint8_t key = data[at + 1 + length + 1]) TbSetMenuItemCommand(menu, item, key);
+      // The flags hold items 1 to 31; later items are always enabled.
+      if (item <= 31 && !(enabled & (uint32_t(1) << item))) TbDisableMenuItem(menu, item);
       at += 1 + length + kMenuItemTail;
     }
   }

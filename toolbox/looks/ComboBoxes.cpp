@@ -111,7 +111,8 @@ void VI_Handler::DrawBooleanPair(VIObj& object) {
     int16_t top = int16_t(middle - band / 2);
     object.SetBounds(TbRect{top, left, int16_t(top + band), int16_t(left + width + kPairLabelRoom)});
     object.data.title = labels[i];
-    object.data.value = i == 0 ? keptValue : (keptValue != 0 ? 0 : 1);
+    const bool undetermined = keptValue == 2 && (keptFlags & kIObjThreeState);
+    object.data.value = undetermined ? 0 : i == 0 ? keptValue : (keptValue != 0 ? 0 : 1);
     object.data.flags = object.data.value == 1 ? keptFlags : uint8_t(keptFlags & ~kIObjFocus);
     DrawCheckBox(object);
     left = int16_t(left + width + kPairLabelRoom);

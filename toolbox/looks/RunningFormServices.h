@@ -61,6 +61,7 @@ struct FormObjectLayout {
   bool hasFieldDescription = false;
   bool fieldEnterable = false;
   bool booleanField = false;
+  bool booleanUndetermined = false;  // a list row's field set to neither value
   int32_t value = 0;  // the variable's value: a real rounded, a Boolean 0 or 1
   double realValue = 0;
   bool valueIsReal = false;

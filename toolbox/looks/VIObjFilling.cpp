@@ -54,6 +54,11 @@ void VIObj::SetFromLayout(const FormObjectLayout& layout, VFormObject* object) {
       data.justification = layout.justification;
       data.value = layout.value;
       data.flags &= uint8_t(~kIObjThreeState);
+      // Undetermined: a lone box drawn mixed, a pair with neither button on.
+      if (layout.booleanField && layout.booleanUndetermined) {
+        data.value = 2;
+        data.flags |= kIObjThreeState;
+      }
       hasFont = 1;
       break;
     case kLayoutRectangle: data.lookKind = kLookRectangle; break;

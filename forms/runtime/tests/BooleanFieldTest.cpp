@@ -4,6 +4,7 @@
 // stores as a Boolean, and a change raises the click event.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
@@ -58,13 +60,23 @@ LangValue Boolean(bool on) {
   return v;
 }
 
+// The table of four Boolean fields the forms show.
+void DescribeBooleanTable() {
+  TbHandle d = NewTableDescriptor(kTable, 4);
+  for (int16_t f = 1; f <= 4; ++f) SetFieldType(d, f, kFieldBoolean);
+  SetTableDescriptor(kTable, d);
+}
+
+void ForgetBooleanTable() {
+  DisposeMemHandle(GetTableDescriptor(kTable));
+  ForgetTableDescriptors();
+}
+
 class BooleanFieldTest : public WindowScreen {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
-    TbHandle d = NewTableDescriptor(kTable, 4);
-    for (int16_t f = 1; f <= 4; ++f) SetFieldType(d, f, kFieldBoolean);
-    SetTableDescriptor(kTable, d);
+    DescribeBooleanTable();
     for (int16_t f = 1; f <= 4; ++f) context.entry.fields[f] = Boolean(false);
     FormBytes bytes;
     bytes.Head(1)
@@ -86,8 +98,7 @@ class BooleanFieldTest : public WindowScreen {
   }
   void TearDown() override {
     delete window;
-    DisposeMemHandle(GetTableDescriptor(kTable));
-    ForgetTableDescriptors();
+    ForgetBooleanTable();
     WindowScreen::TearDown();
   }
   VFormObject_Control* FieldObject(int16_t field) {
@@ -204,6 +215,154 @@ TEST_F(BooleanFieldTest, EachValueIsDrawnInEachLook) {
     EXPECT_NE(Pixels(70, 10, 90, 220), checkOff) << "look " << look;
     const std::string name = "boolean-fields-" + std::to_string(look) + ".png";
     EXPECT_TRUE(DisplaySaveWindowPng(TbGetWindowHWND(window->GetMacWindow()), (folder / name).c_str()));
+  }
+}
+
+// Rows of a list, each showing the detail area with a pair and a check box; the entry reads the
+// fields of the row being drawn or clicked. The rows keep the states that clicks give them and leave
+// the records as they are.
+class BooleanRows : public VFormListContext {
+ public:
+  BooleanRows() : VFormListContext(nullptr) {}
+  int32_t RowCount() const override { return int32_t(records.size()); }
+  bool ModifyRow(int32_t) override { return true; }
+  bool AddRow() override { return false; }
+  int32_t DeleteRows(const std::vector<int32_t>&) override { return 0; }
+  bool LoadRow(int32_t row) override {
+    loaded = row;
+    return true;
+  }
+  FormEntry* GetEntryContext() override { return &entry; }
+  void DrawContent(VPainter& painter) override { DrawRows(painter); }
+  void Click(int16_t v, int16_t h, int32_t clickCount) override { ClickRows(v, h, clickCount); }
+
+  class RowEntry : public RecordingEntry {
+   public:
+    explicit RowEntry(BooleanRows* rows) : rows(rows) {}
+    bool ReadFieldValue(const RuntimeObjectRecord& r, LangValue& value) override {
+      const int32_t row = rows->loaded >= 0 ? rows->loaded : rows->ObjectRow();
+      value = Boolean(rows->records[size_t(row)][r.fieldNumber == kPairField ? 0 : 1]);
+      return true;
+    }
+    bool WriteFieldValue(const RuntimeObjectRecord&, const LangValue&) override {
+      ++writes;
+      return true;
+    }
+    BooleanRows* rows;
+    int32_t writes = 0;
+  };
+  std::vector<std::array<bool, 2>> records{{true, false}, {false, true}, {false, false}};
+  int32_t loaded = -1;
+  RowEntry entry{this};
+};
+
+class ListBooleanTest : public WindowScreen {
+ protected:
+  static constexpr int16_t kRowHeight = 30;
+  void SetUp() override {
+    WindowScreen::SetUp();
+    DescribeBooleanTable();
+    FormBytes bytes;
+    bytes.Head(1)
+        .Field(5, 10, 25, 220, kTable, kPairField, nullptr, std::string(), "Paid;Owed")
+        .Field(5, 240, 25, 340, kTable, kCheckField, nullptr, std::string(), "Urgent")
+        .End();
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(bytes.bytes.data(), int64_t(bytes.bytes.size()), kTable, &form), 0);
+    form->width = 360;
+    form->height = 3 * kRowHeight;
+    rows.SetForm(std::move(form), 1);
+    rows.SetFormLook(kLook2000);
+    rows.SetDetailArea(0, kRowHeight);
+    rows.SetContentRect(ObjectRect{0, 0, int16_t(3 * kRowHeight), 360});
+    rows.ResetRows();
+    window = new VFormWindow(&task, &rows, 40, 40, "Rows");
+    window->GetView()->GetScreenPosition(&sx, &sy);
+  }
+  void TearDown() override {
+    delete window;
+    ForgetBooleanTable();
+    WindowScreen::TearDown();
+  }
+  VFormObject* Field(int16_t field) {
+    for (VFormObject* o : rows.CurrentObjects())
+      if (o->GetRecord()->fieldNumber == field) return o;
+    return nullptr;
+  }
+  int32_t State(int16_t field, int32_t row) { return rows.BooleanLineState(Field(field), row); }
+  void ClickAt(int16_t v, int16_t h) { Click(int16_t(sx + h), int16_t(sy + v)); }
+  std::vector<COLORREF> Pixels(int16_t top, int16_t left, int16_t bottom, int16_t right) {
+    rows.loaded = -1;
+    window->GetView()->Invalidate(kRedrawNow);
+    rows.loaded = -1;
+    HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+    std::vector<COLORREF> out;
+    for (int16_t y = top; y < bottom; ++y)
+      for (int16_t x = left; x < right; ++x) out.push_back(GetPixel(dc, x, y));
+    return out;
+  }
+
+  BooleanRows rows;
+  VFormWindow* window = nullptr;
+  int32_t sx = 0, sy = 0;
+};
+
+// Each row draws its own record's value until a click gives it a state: the rows whose records
+// agree draw alike, and a click on a row's box changes that row alone.
+TEST_F(ListBooleanTest, EachRowDrawsItsOwnStateAndAClickChangesOnlyThatRow) {
+  rows.records = {{true, true}, {true, true}, {false, false}};
+  const std::vector<COLORREF> first = Pixels(0, 0, kRowHeight, 360);
+  EXPECT_EQ(Pixels(kRowHeight, 0, 2 * kRowHeight, 360), first) << "rows of equal records draw alike";
+  EXPECT_NE(Pixels(2 * kRowHeight, 0, 3 * kRowHeight, 360), first) << "the third row's values differ";
+  // The second row's check box: true goes on to undetermined.
+  ClickAt(kRowHeight + 15, 250);
+  EXPECT_EQ(State(kCheckField, 1), 0);
+  EXPECT_EQ(State(kCheckField, 0), -1) << "the other rows keep no state";
+  EXPECT_EQ(rows.SelectedRow(), 1);
+  rows.SelectRow(-1);
+  EXPECT_EQ(Pixels(0, 0, kRowHeight, 360), first);
+  EXPECT_NE(Pixels(kRowHeight, 0, 2 * kRowHeight, 360), first) << "the clicked row shows its new state";
+  EXPECT_EQ(rows.entry.writes, 0) << "the records are left as they are";
+}
+
+// The pair's labels choose true and false; a click on the label already chosen returns the row to
+// undetermined, drawn with neither button on. The box goes false, true, undetermined, false.
+TEST_F(ListBooleanTest, ARowCanReturnToUndetermined) {
+  ClickAt(15, 20);  // row 0 is true: its true label makes it undetermined
+  EXPECT_EQ(State(kPairField, 0), 0);
+  ClickAt(15, 200);
+  EXPECT_EQ(State(kPairField, 0), 2);
+  ClickAt(15, 20);
+  EXPECT_EQ(State(kPairField, 0), 1);
+  ClickAt(kRowHeight + 15, 200);  // row 1 is false: its false label makes it undetermined
+  EXPECT_EQ(State(kPairField, 1), 0);
+  const struct {
+    int32_t before, after;
+  } box[] = {{-1, 1}, {1, 0}, {0, 2}, {2, 1}};  // row 2's box, from its record's false
+  for (const auto& step : box) {
+    EXPECT_EQ(State(kCheckField, 2), step.before);
+    ClickAt(2 * kRowHeight + 15, 250);
+    EXPECT_EQ(State(kCheckField, 2), step.after);
+  }
+  EXPECT_EQ(rows.entry.writes, 0);
+  EXPECT_TRUE(rows.entry.clicks.empty()) << "a row's state raises no click event";
+}
+
+// Undetermined, true and false draw three different pictures of a row, in each look.
+TEST_F(ListBooleanTest, TheThreeStatesDrawApartInEachLook) {
+  for (int16_t look : {kLookMacOS, kLook2000, kLookPlatinum, kLookSystem}) {
+    rows.SetFormLook(look);
+    std::vector<std::vector<COLORREF>> drawn;
+    for (int32_t state : {0, 1, 2}) {
+      rows.SetBooleanLineState(Field(kPairField), 0, state);
+      rows.SetBooleanLineState(Field(kCheckField), 0, state);
+      drawn.push_back(Pixels(0, 0, kRowHeight, 360));
+    }
+    EXPECT_NE(drawn[0], drawn[1]) << "look " << look;
+    EXPECT_NE(drawn[0], drawn[2]) << "look " << look;
+    EXPECT_NE(drawn[1], drawn[2]) << "look " << look;
+    rows.ResetRows();
+    EXPECT_EQ(State(kPairField, 0), -1) << "new rows drop the states";
   }
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/tests/FontNumber.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "toolbox/graphics/tests/PainterFixture.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/streams/SwapWalker.h"
 
@@ -93,6 +95,94 @@ TEST(FormResources, AChunkedFormsDrawingColoursBecomeTheObjectsColours) {
     const RuntimeObjectRecord& old = *form->pages[1][2];
     EXPECT_EQ(old.foreColor, 2) << big;
     EXPECT_EQ(old.backColor, 0) << "the older back colour 1 is number 0";
+  }
+}
+
+// The drawing attributes' patterns, pen size and shown flags reach the shapes, bounded: a pen of
+// 1000 is cut to 64, a negative one to none (drawn as the thinnest); an older chunk's flags follow
+// its colour numbers, and a chunk that ends before them leaves the fill and frame shown. Data
+// objects take only the colours.
+TEST(FormResources, AChunkedFormsPensAndPatternsReachItsShapesBounded) {
+  const std::string checker = "\x55\xAA\x55\xAA\x55\xAA\x55\xAA", solid(8, '\xFF'), clear(8, '\0');
+  for (bool big : {false, true}) {
+    const StoredFormBytes f(big);
+    auto draw = [&](const std::string& fill, const std::string& line, int16_t w, int16_t h, const std::string& flags) {
+      return f.Chunk("DRAW", fill + line + f.W(w) + f.W(h) + f.L(0xFF0000) + f.L(0x00FF00) + flags);
+    };
+    const std::string stored = f.Group(
+        "LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) +
+                    draw(checker, solid, 4, 3, f.B(1) + f.B(1) + f.B(0) + f.B(0)) + f.Chunk("RECT", f.Bounds(0, 0, 40, 40) + f.P("Box")) +
+                    f.Chunk("FILD", f.Field(0, 1, "Field1", 0, "")) +
+                    draw(clear, checker, 1000, -3, f.B(0) + f.B(1) + f.B(0) + f.B(0)) + f.Chunk("OVAL", f.Bounds(0, 0, 9, 9) + f.P("Ring")) +
+                    draw(clear, solid, 0, 0, f.B(1) + f.B(1) + f.B(1) + f.B(0)) + f.Chunk("LINE", f.Bounds(0, 0, 9, 9) + f.P("Hair")) +
+                    f.Chunk("DRAW", checker + solid + f.W(2) + f.W(2) + f.W(2) + f.W(1)) +
+                    f.Chunk("RECT", f.Bounds(0, 0, 9, 9) + f.P("Old")) + f.Chunk("PAGE", f.W(1)));
+    const std::vector<uint8_t> bytes(stored.begin(), stored.end());
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(bytes.data(), int64_t(bytes.size()), 1, &form), 0) << big;
+    ASSERT_EQ(form->pages[1].size(), 5u) << big;
+    const RuntimeObjectRecord& box = *form->pages[1][0];
+    EXPECT_EQ(box.penWidth, 4) << big;
+    EXPECT_EQ(box.penHeight, 3) << big;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(box.fillPattern), 8), checker);
+    EXPECT_TRUE(box.fillShown);
+    EXPECT_TRUE(box.lineShown);
+    const RuntimeObjectRecord& field = *form->pages[1][1];
+    EXPECT_EQ(field.penWidth, 1) << "a data object takes no pen";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(field.fillPattern), 8), clear);
+    const RuntimeObjectRecord& ring = *form->pages[1][2];
+    EXPECT_EQ(ring.penWidth, 64) << big;
+    EXPECT_EQ(ring.penHeight, 0) << big;
+    EXPECT_FALSE(ring.fillShown);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ring.linePattern), 8), checker);
+    const RuntimeObjectRecord& hair = *form->pages[1][3];
+    EXPECT_EQ(hair.penWidth, 1) << "a hairline";
+    EXPECT_EQ(hair.penHeight, 1);
+    const RuntimeObjectRecord& old = *form->pages[1][4];
+    EXPECT_EQ(old.penWidth, 2);
+    EXPECT_EQ(old.foreColor, 2) << "an older chunk's colour number";
+    EXPECT_TRUE(old.fillShown) << "no flags: shown";
+    EXPECT_TRUE(old.lineShown);
+  }
+}
+
+// A shape's pen draws a frame of its size and its fill pattern mixes the fore and back colours; a
+// fill not shown leaves what lies under it, and a patterned frame has pixels of both colours.
+TEST(FormResources, ShapesAreDrawnWithTheirPenSizeAndPatterns) {
+  const uint8_t checker[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+  auto shape = [&](int16_t pen, bool patterned) {
+    auto r = std::make_unique<RuntimeObjectRecord>();
+    r->type = kRecordRect;
+    r->foreRGB = 0xFF0000;
+    r->backRGB = 0x00FF00;
+    r->penWidth = r->penHeight = pen;
+    if (patterned) std::memcpy(r->fillPattern, checker, 8);
+    return r;
+  };
+  const ObjectRect place{0, 0, 40, 40};
+  {
+    Canvas canvas(40, 40);
+    DrawStaticObject(canvas.painter, *shape(4, true), place);
+    EXPECT_EQ(canvas.At(2, 20), RGB(255, 0, 0)) << "inside the 4-pixel frame";
+    EXPECT_EQ(canvas.At(20, 2), RGB(255, 0, 0));
+    EXPECT_GT(canvas.Count(RGB(255, 0, 0), 8, 8, 32, 32), 100) << "the pattern's set bits";
+    EXPECT_GT(canvas.Count(RGB(0, 255, 0), 8, 8, 32, 32), 100) << "its clear bits";
+  }
+  {
+    Canvas canvas(40, 40);
+    DrawStaticObject(canvas.painter, *shape(1, false), place);
+    EXPECT_EQ(canvas.At(2, 20), RGB(0, 255, 0)) << "a thin frame, a plain back colour";
+    EXPECT_EQ(canvas.Count(RGB(255, 0, 0), 8, 8, 32, 32), 0);
+  }
+  {
+    auto hollow = shape(4, true);
+    hollow->fillShown = false;
+    std::memcpy(hollow->linePattern, checker, 8);
+    Canvas canvas(40, 40);
+    DrawStaticObject(canvas.painter, *hollow, place);
+    EXPECT_EQ(canvas.Count(RGB(255, 255, 255), 8, 8, 32, 32), 24 * 24) << "no fill";
+    EXPECT_GT(canvas.Count(RGB(255, 0, 0), 0, 0, 40, 4), 20);
+    EXPECT_GT(canvas.Count(RGB(0, 255, 0), 0, 0, 40, 4), 20) << "the frame's pattern";
   }
 }
 

@@ -13,6 +13,7 @@
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "language/core/VQ9Variables.h"
+#include "platform/host/HostClock.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -194,6 +195,50 @@ TEST_F(PictureButtonTest, ARollOverButtonShowsItsLastCellWhileTheMouseIsOverIt) 
   button->FormatChanged();
   moveTo(20, 20);
   EXPECT_EQ(Middle(), kCellColors[0]);
+}
+
+// An animated button steps through its cells in the window's idle passes as its ticks pass,
+// wrapping over all but the roll-over cell, each drawn in its colour; it stands still while the
+// mouse is over it or it is disabled, and a click raises the click event without stepping it.
+TEST_F(PictureButtonTest, AnAnimatedButtonStepsByItselfOnceItsTicksHavePassed) {
+  Open(kActivePictureButton, "2;2;vPict;16;5");
+  auto idleAfter = [&](uint32_t ticks, int16_t v = 90, int16_t h = 90) {
+    HostClockAdvance((uint64_t(ticks) * 1000000000ull + 59) / 60);  // whole ticks, never one short
+    DisplayMoveMouse({.v = int16_t(sy + v), .h = int16_t(sx + h)});
+    TbEventRecord idle{};
+    DeliverTaskEvent(&task, idle);
+  };
+  idleAfter(0);  // the first pass starts the count
+  const struct {
+    uint32_t ticks;
+    int32_t value;
+  } steps[] = {{5, 0}, {1, 1}, {3, 1}, {3, 2}, {6, 0}, {7, 1}};
+  for (const auto& step : steps) {
+    idleAfter(step.ticks);
+    EXPECT_EQ(button->GetLongValue(), step.value) << "after " << step.ticks << " more ticks";
+    EXPECT_EQ(Middle(), kCellColors[step.value]);
+  }
+  idleAfter(0, 20, 20);
+  idleAfter(10, 20, 20);
+  EXPECT_TRUE(button->IsMouseInside());
+  EXPECT_EQ(button->GetLongValue(), 1) << "held while the mouse is over it";
+  ClickForm(20, 20);
+  EXPECT_EQ(button->GetLongValue(), 1) << "a click does not step it";
+  EXPECT_EQ(int32_t(context.entry.clicks.size()), 1);
+  button->SetDisabledByCode(true);
+  idleAfter(10);
+  EXPECT_EQ(button->GetLongValue(), 1) << "held while disabled";
+  button->SetDisabledByCode(false);
+  // The ticks' difference survives their wrap.
+  EXPECT_TRUE(button->AnimationStep(0xFFFFFFF0u));
+  EXPECT_FALSE(button->AnimationStep(0xFFFFFFF4u));
+  EXPECT_TRUE(button->AnimationStep(2));
+  // Without ticks it never moves by itself.
+  button->GetRecord()->format = "2;2;vPict;16";
+  button->FormatChanged();
+  const int32_t before = button->GetLongValue();
+  idleAfter(1000);
+  EXPECT_EQ(button->GetLongValue(), before);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ class PluginAreaTest : public WindowScreen {
     ASSERT_NE(library, nullptr);
     events = reinterpret_cast<AreaEventsProc>(GetProcAddress(library, "AreaEvents"));
     answer = reinterpret_cast<OpeningAnswerProc>(GetProcAddress(library, "SetOpeningAnswer"));
+    leaveAnswer = reinterpret_cast<OpeningAnswerProc>(GetProcAddress(library, "SetLeaveAnswer"));
+    leaveAnswer(0);
     PluginEntry e{};
     e.resFile = -1;
     e.active = 1;
@@ -89,6 +91,7 @@ class PluginAreaTest : public WindowScreen {
   HMODULE library = nullptr;
   AreaEventsProc events = nullptr;
   OpeningAnswerProc answer = nullptr;
+  OpeningAnswerProc leaveAnswer = nullptr;
   std::vector<Seen> seen;
   EntryTestContext context;
   VFormWindow* window = nullptr;
@@ -102,7 +105,7 @@ TEST_F(PluginAreaTest, TheAreaStartsWithTheFormIsDrawnByUpdatesAndEndsWithTheFor
   EXPECT_TRUE(area->TakesClicks());
   EXPECT_TRUE(area->TakesKeyboard());
   EXPECT_EQ(area->AreaData(), 99) << "the data the plug-in gave at its start";
-  EXPECT_EQ(Kinds(), (std::vector<int16_t>{16, 20})) << "started, then told it is open";
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{16, 20, 21, 40})) << "started, told it is open, then given the focus";
   window->GetView()->Invalidate(kRedrawNow);
   Take();
   ASSERT_FALSE(seen.empty());
@@ -288,3 +291,40 @@ TEST_F(PluginAreaTest, AClickOnTheAreasPictureReachesItInsideTheArea) {
     seen.clear();
   }
 }
+
+namespace {
+
+// The focus selects the area (21) and tells it it is active (40); leaving deselects it (22) and
+// tells it it is not (41), unless its answer 103 keeps the focus there. Its window's deactivation and
+// activation deselect and select the area holding the focus; an area without the focus is told neither.
+TEST_F(PluginAreaTest, TheFocusAndTheWindowsActivationSelectAndDeselectTheArea) {
+  Open("Dial", 101 | (1 << 8));
+  ASSERT_EQ(context.GetFocusObject(), area) << "the form's first enterable object";
+  EXPECT_TRUE(area->IsSelected());
+  Kinds();
+  ASSERT_TRUE(context.SetFocusObject(area, kFocusByClick));
+  EXPECT_EQ(Kinds(), std::vector<int16_t>{}) << "already holding it";
+  window->GetView()->ActivateAll(false);
+  EXPECT_FALSE(area->IsSelected());
+  window->GetView()->ActivateAll(true);
+  EXPECT_TRUE(area->IsSelected());
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{22, 21})) << "the window went and came back";
+  leaveAnswer(103);
+  EXPECT_FALSE(context.SetFocusObject(nullptr, kFocusByCode));
+  EXPECT_EQ(context.GetFocusObject(), area) << "the area kept the focus";
+  EXPECT_EQ(Kinds(), std::vector<int16_t>{22});
+  leaveAnswer(0);
+  window->GetView()->ActivateAll(false);
+  window->GetView()->ActivateAll(true);
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{22, 21})) << "selected again by its window";
+  ASSERT_TRUE(context.SetFocusObject(nullptr, kFocusByCode));
+  EXPECT_FALSE(area->IsSelected());
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{22, 41}));
+  window->GetView()->ActivateAll(false);
+  window->GetView()->ActivateAll(true);
+  EXPECT_EQ(Kinds(), std::vector<int16_t>{}) << "without the focus: nothing";
+  ASSERT_TRUE(context.SetFocusObject(area, kFocusByClick));
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{21, 40}));
+}
+
+}  // namespace

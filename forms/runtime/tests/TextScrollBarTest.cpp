@@ -45,7 +45,7 @@ class TextScrollBarTest : public WindowScreen {
     delete window;
     WindowScreen::TearDown();
   }
-  void Open(const std::string& text, bool bar = true) {
+  void Open(const std::string& text, bool bar = true, bool sideways = false) {
     unsigned char name[32] = "\x06vNotes";
     LangValue value = Text(text);
     context.variables.SetVariableConverting(name, value, true, true);
@@ -59,6 +59,7 @@ class TextScrollBarTest : public WindowScreen {
     record->flags = kRecordFlagFocusable | kRecordFlagTab;
     EntryControls entry;
     entry.verticalScrollBar = bar;
+    entry.horizontalScrollBar = sideways;
     record->entry = entry;
     form->pages[1].push_back(std::move(record));
     form->LinkChains();
@@ -175,6 +176,82 @@ TEST_F(TextScrollBarTest, TypingKeepsTheBarInStepWithTheEditor) {
   ClickAt(kUpV, kBarH);
   EXPECT_EQ(First(), typed.first - 1);
   EXPECT_EQ(editor->FirstVisibleLine(), typed.first - 1) << "the bar scrolls the editor";
+}
+
+std::string Notes(const unsigned char* name, VQ9Variables& variables) {
+  LangValue value;
+  if (!variables.GetVariable(name, value)) return std::string();
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  if (!LangValueText(value, &chars, &length)) return std::string();
+  return std::string(reinterpret_cast<const char*>(chars), size_t(length));
+}
+
+// A text area holds more than a short string: a long text is shown, typed on and stored whole, as a
+// text, when the area is left; a short one stays what it was.
+TEST_F(TextScrollBarTest, TextsLongerThanAShortStringAreTypedAndStoredWhole) {
+  const unsigned char name[32] = "\x06vNotes";
+  const struct {
+    size_t length;
+    size_t typed;
+  } cases[] = {{600, 5}, {250, 10}, {31990, 20}};
+  for (const auto& c : cases) {
+    delete window;
+    window = nullptr;
+    std::string text;
+    for (size_t i = 0; i < c.length; ++i) text.push_back(i % 40 == 39 ? ' ' : char('a' + i % 26));
+    Open(text);
+    ClickAt(30, 40);
+    ASSERT_EQ(context.GetFocusObject(), notes);
+    if (VFrameTextEdit* editor = notes->GetEditor()) editor->SetSelection(40000, 40000);
+    for (size_t i = 0; i < c.typed; ++i) Key('z', 0);
+    ClickAt(100, 40);  // the other area
+    ASSERT_NE(context.GetFocusObject(), notes);
+    const std::string stored = Notes(name, context.variables);
+    const size_t expected = std::min<size_t>(c.length + c.typed, 32000);
+    EXPECT_EQ(stored.size(), expected) << c.length;
+    EXPECT_EQ(stored.substr(0, c.length), text.substr(0, std::min(c.length, expected))) << c.length;
+    EXPECT_EQ(stored.substr(c.length), std::string(expected - c.length, 'z')) << "typed at the end, up to a text's length";
+  }
+}
+
+// Lines as long as the area is wide: with both bars they are not wrapped, so the vertical range is
+// their count; the horizontal bar's arrows, track and thumb scroll them sideways within the widest.
+TEST_F(TextScrollBarTest, AHorizontalBarScrollsUnwrappedLinesSideways) {
+  std::string text;
+  for (int i = 1; i <= 12; ++i) text += (i > 1 ? "\r" : "") + std::string("Line ") + std::to_string(i) + std::string(60, 'w');
+  Open(text, true, true);
+  ASSERT_TRUE(notes->HasHorizontalTextBar());
+  EXPECT_EQ(Most(), 12 - notes->TextScrollPosition().page) << "one line per paragraph";
+  const BarPosition start = notes->HorizontalTextPosition();
+  EXPECT_EQ(start.first, 0);
+  EXPECT_GT(start.most, 100) << "sixty wide letters run past the area";
+  const std::vector<COLORREF> left = Draw();
+  const int16_t barV = kArea.bottom - 4;
+  ClickAt(barV, int16_t(kArea.right - kFormBarWidth - 4));  // the right arrow, left of the corner
+  EXPECT_EQ(notes->HorizontalTextPosition().first, 10);
+  EXPECT_NE(Draw(), left) << "the text moved left";
+  ClickAt(barV, int16_t(kArea.left + 4));  // the left arrow
+  EXPECT_EQ(notes->HorizontalTextPosition().first, 0);
+  ClickAt(barV, int16_t(kArea.left + 4));
+  EXPECT_EQ(notes->HorizontalTextPosition().first, 0) << "left at the start does nothing";
+  EXPECT_EQ(Draw(), left);
+  // The thumb dragged past the right end shows the ends of the lines.
+  int16_t thumbLeft = 0, thumbRight = 0;
+  HorizontalBarThumb(ObjectRect{int16_t(kArea.bottom - kFormBarWidth), kArea.left, kArea.bottom, int16_t(kArea.right - kFormBarWidth)},
+                     notes->HorizontalTextPosition(), &thumbLeft, &thumbRight);
+  DisplayInjectMouseDown(Screen(barV, int16_t(thumbLeft + 1)));
+  Deliver();
+  EXPECT_TRUE(notes->WantsMouseStillDown());
+  DisplayInjectMouseUp(Screen(barV, int16_t(kArea.right + 30)));
+  Deliver();
+  EXPECT_EQ(notes->HorizontalTextPosition().first, start.most);
+  EXPECT_EQ(First(), 0) << "the vertical bar stayed";
+  EXPECT_EQ(context.GetFocusObject(), nullptr) << "the bars take no focus";
+  // Being typed in, the lines do not wrap either.
+  ClickAt(30, 40);
+  ASSERT_EQ(context.GetFocusObject(), notes);
+  if (VFrameTextEdit* editor = notes->GetEditor()) EXPECT_EQ(editor->GetLineCount(), 12);
 }
 
 }  // namespace

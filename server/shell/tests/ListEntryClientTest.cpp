@@ -36,7 +36,10 @@
 #include "server/shell/tests/TableGroupWords.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VQ9Event.h"
 #include "toolbox/views/TaskWindowEvents.h"
 
 namespace {
@@ -120,6 +123,22 @@ class ListEntryOnAClient : public ClientMethodFixture {
   }
   static void Type(const std::string& keys) {
     for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+  }
+  // Whether a key typed still waits: in the toolbox's queue, or already routed to this process,
+  // where it would go to the next window the process opens.
+  static bool KeyLeftOver() {
+    constexpr uint16_t kKeys = kTbKeyDownMask | kTbAutoKeyMask;
+    TbEventRecord event{};
+    if (TbOwnEventAvail(kKeys, &event)) return true;
+    VQ9Event* routed = GetProcessEvent(CurrentProcessNumber(), kKeys, false);
+    const bool left = routed != nullptr;
+    ReleaseEvent(&routed);
+    return left;
+  }
+  // Nothing a step left, in either queue, reaches the next step's windows.
+  static void FlushInput() {
+    FlushProcessInput();
+    TbFlushEvents(kTbEveryEvent, 0);
   }
   // The lists of these tests hold 10^4 records.
   void RunConnected(std::function<void()> body) { ClientMethodFixture::RunConnected(std::move(body), 60); }
@@ -523,14 +542,18 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
 
 // The table's access groups on a list: a user outside its read group sees the rows but opens no
 // input form (error -9991); outside its add group adds nothing; outside its delete group deletes
-// nothing.
+// nothing. Each step gets the keys of the window it opens: the input form's, or Return for the
+// report of a refused read; a key typed for a window that never opens would go to the next one.
 TEST_F(ListEntryOnAClient, TheTablesGroupsDecideWhatTheListOpensAddsAndDeletes) {
-  struct Case { const char* what; int32_t outside; bool opens; bool adds; bool deletes; };
+  struct Case {
+    const char* what; int32_t outside; bool opens; bool adds; bool deletes; const char* rowKeys; const char* addKeys;
+  };
+  // Escape cancels the second new record, opened once the first is accepted.
   const Case kCases[] = {
-      {"in every group", 0, true, true, true},
-      {"outside the read group", kReadGroupAt, false, false, true},
-      {"outside the add group", kAddGroupAt, true, false, true},
-      {"outside the delete group", kDeleteGroupAt, true, true, false},
+      {"in every group", 0, true, true, true, "!\t\r", "Zed\t\r\x1B"},
+      {"outside the read group", kReadGroupAt, false, false, true, "\r", "\r"},
+      {"outside the add group", kAddGroupAt, true, false, true, "!\t\r", "Zed\t\r\x1B"},
+      {"outside the delete group", kDeleteGroupAt, true, true, false, "!\t\r", "Zed\t\r\x1B"},
   };
   RunConnected([&] {
     SetTableGroups(kTable, {});
@@ -547,22 +570,23 @@ TEST_F(ListEntryOnAClient, TheTablesGroupsDecideWhatTheListOpensAddsAndDeletes) 
       }
       const int32_t record = SelectionRecordAt(kTable, row);
       {
-        InputOnceShown keys([] { Type("!\t\r"); });
+        InputOnceShown keys([&c] { Type(c.rowKeys); });
         EXPECT_TRUE(list->OpenRow(row));
       }
       EXPECT_EQ(StoredName(record) == NameOf(record) + "!", c.opens) << c.what;
       EXPECT_EQ(PendingRuntimeError(), c.opens ? 0 : kErrorRefusedAccess) << c.what;
+      EXPECT_FALSE(KeyLeftOver()) << c.what << ": the keys went to the window that opened";
       PendingRuntimeError() = 0;
-      TbFlushEvents(kTbEveryEvent, 0);
+      FlushInput();
       const int32_t before = SelectionSizeOf(kTable);
       {
-        // Escape cancels the second new record, opened once the first is accepted.
-        InputOnceShown keys([] { Type("Zed\t\r\x1B"); });
+        InputOnceShown keys([&c] { Type(c.addKeys); });
         EXPECT_EQ(list->AddRecords(), c.adds ? 1 : 0) << c.what;
       }
       EXPECT_EQ(SelectionSizeOf(kTable), before + (c.adds ? 1 : 0)) << c.what;
+      EXPECT_FALSE(KeyLeftOver()) << c.what << ": the keys went to the window that opened";
       PendingRuntimeError() = 0;
-      TbFlushEvents(kTbEveryEvent, 0);
+      FlushInput();
       list->SelectRow(row + 1);
       EXPECT_EQ(list->DeleteCurrentRow(false), c.deletes) << c.what;
       row += 2;

@@ -32,6 +32,8 @@ TbHandle Bytes(const std::vector<uint8_t>& bytes) {
 // A 'MENU' with its 14-byte head, the title and items of (text, key).
 TbHandle Menu(const std::string& title, const std::vector<std::pair<std::string, char>>& items) {
   std::vector<uint8_t> bytes(14, 0);
+  const uint32_t everyItemEnabled = 0xFFFFFFFFu;
+  std::memcpy(bytes.data() + 10, &everyItemEnabled, 4);
   bytes.push_back(uint8_t(title.size()));
   bytes.insert(bytes.end(), title.begin(), title.end());
   for (const auto& [text, key] : items) {
@@ -121,6 +123,7 @@ TEST_F(DialogMenuBars, TheClientsDialogBarIsTheEditMenuAtTheItemsTheEntryAnswers
   ASSERT_EQ(FindMenuBarResource(kDialogMenuBar), nullptr) << "the client ships no bar in front of its fallback";
   ASSERT_NE(FindMenuBarResource(kFallbackDialogMenuBar), nullptr);
   std::vector<std::string> items;
+  std::vector<bool> enabled;
   std::vector<char> keys;
   DialogTestForm forms;
   DialogContext* context = BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
@@ -132,6 +135,7 @@ TEST_F(DialogMenuBars, TheClientsDialogBarIsTheEditMenuAtTheItemsTheEntryAnswers
         unsigned char text[256];
         TbGetMenuItemText(menu, i, text);
         items.emplace_back(reinterpret_cast<char*>(text + 1), text[0]);
+        enabled.push_back(TbIsMenuItemEnabled(menu, i));
       }
     }
     for (char c : std::string("ZXCVA")) keys.push_back(char(TbMenuKeyWithModifiers(c, false, false) & 0xFF));
@@ -148,6 +152,9 @@ TEST_F(DialogMenuBars, TheClientsDialogBarIsTheEditMenuAtTheItemsTheEntryAnswers
   } const kItems[] = {{1, "Undo"}, {4, "Cut"}, {5, "Copy"}, {6, "Paste"}, {7, "Clear"}, {8, "Select All"},
                       {10, "Show Clipboard"}};
   for (const Case& c : kItems) EXPECT_EQ(items[size_t(c.item - 1)], c.text) << "item " << c.item;
+  ASSERT_EQ(enabled.size(), 10u);
+  EXPECT_TRUE(enabled[0]) << "Undo";
+  EXPECT_FALSE(enabled[1]) << "Redo is stored disabled and stays so";
   EXPECT_EQ(keys, (std::vector<char>{1, 4, 5, 6, 8})) << "Z, X, C, V and A choose undo, cut, copy, paste, select all";
 }
 

@@ -21,6 +21,7 @@ TbPoint gPoints[64];
 uint32_t gMessages[64];
 int32_t gCount = 0;
 uint32_t gOpeningAnswer = 0;
+uint32_t gLeaveAnswer = 0;
 
 using Entry = void (*)(int16_t selector, EngineBlock* block);
 Entry gEntry = nullptr;
@@ -77,6 +78,7 @@ extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t, void* par
   if (event->what == kAreaEngineCall && call) call->answer = call->message + call->extra + *areaData;
   if (event->what == 16) *areaData = kAreaData;
   if (event->what == 20) event->message = gOpeningAnswer;
+  if (event->what == 22) event->message = gLeaveAnswer;
   if (event->what >= kAreaWebPublish && event->what <= kAreaWebClick) Answer(event, static_cast<AreaWebAnswer*>(block[4]));
   *static_cast<int32_t*>(result) = 0;
 }
@@ -94,6 +96,9 @@ extern "C" __attribute__((visibility("default"))) int32_t AreaEvents(int16_t* ki
 }
 
 extern "C" __attribute__((visibility("default"))) void SetOpeningAnswer(uint32_t answer) { gOpeningAnswer = answer; }
+
+// What the area answers when it is told it loses the selection: 103 refuses to let the focus go.
+extern "C" __attribute__((visibility("default"))) void SetLeaveAnswer(uint32_t answer) { gLeaveAnswer = answer; }
 
 extern "C" __attribute__((visibility("default"))) void SetWebAnswer(Entry entry, uint32_t form, const char* text,
                                                                     uint32_t kind, int32_t noHandle) {
