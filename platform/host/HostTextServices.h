@@ -98,6 +98,7 @@ enum : uint32_t {  // virtual keys the services act on
   VK_RIGHT = 0x27,
   VK_DOWN = 0x28,
   VK_DELETE = 0x2E,
+  VK_HELP = 0x2F,
 };
 
 enum : uint32_t { MK_LBUTTON = 0x1, MK_SHIFT = 0x4, MK_CONTROL = 0x8 };

@@ -161,4 +161,39 @@ TEST(CTxtWinHostTest, AResizeRequestKeepsTheTopLeftCorner) {
   EXPECT_EQ(edit.Host()->TxGetBackStyle(), TXTBACK_TRANSPARENT) << "option 7 makes the background transparent";
 }
 
+// Characters that stand for keys move and delete as their keys do; the function key is not the edit's.
+TEST(CTxtWinHostTest, KeyCharactersAreSentAsTheirKeys) {
+  struct Case {
+    char16_t character;
+    int32_t caret, length;
+    bool taken;
+  };
+  const Case kCases[] = {{28, 2, 4, true}, {29, 4, 4, true}, {1, 0, 4, true}, {4, 4, 4, true}, {127, 3, 3, true},
+                         {16, 3, 4, false}};
+  for (const Case& c : kCases) {
+    NativeTextEdit edit(kPlace, kEnabled, 0, 0);
+    ASSERT_TRUE(edit.HasHost());
+    edit.SetUniText(u"abcd", false);
+    edit.SetSelectionRange(3, 3);
+    EXPECT_EQ(edit.HandleKey(c.character, 0, false, false), c.taken) << int(c.character);
+    int32_t start = -1, end = -1;
+    edit.GetSelectionRange(&start, &end);
+    EXPECT_EQ(start, c.caret) << int(c.character);
+    EXPECT_EQ(edit.GetTextLength(3), c.length) << int(c.character);
+  }
+  EXPECT_EQ(NativeTextEdit::VirtualKeyForChar(u'a'), 0u);
+  EXPECT_FALSE(NativeTextEdit::IsSpecialKeyChar(u'a'));
+}
+
+TEST(CTxtWinHostTest, AMultiLineEditTakesItsHorizontalInsets) {
+  NativeTextEdit lines(kPlace, kEnabled | kMultiLine, 6, 9), one(kPlace, kEnabled, 6, 9);
+  ASSERT_TRUE(lines.HasHost() && one.HasHost());
+  RECT r{};
+  lines.Host()->ControlMessage(EM_GETRECT, 0, TxParam(&r));
+  EXPECT_EQ(r.left, kPlace.left + 6);
+  EXPECT_EQ(r.right, kPlace.right - 9);
+  one.Host()->ControlMessage(EM_GETRECT, 0, TxParam(&r));
+  EXPECT_EQ(r.left, kPlace.left) << "a one-line edit keeps its whole rectangle";
+}
+
 }  // namespace
