@@ -387,6 +387,45 @@ TEST_F(DialogSelectorsTest, TheToolboxDialogClassReadsItsArraysByElement) {
   });
 }
 
+// The dialog class's own setters of arrays and objects, each through its selector.
+TEST_F(DialogSelectorsTest, TheToolboxDialogClassSetsItsArraysAndObjects) {
+  RunWithEvents([&] {
+    ParcelDialog dialog;
+    ASSERT_NE(dialog.GetContext(), nullptr);
+    dialog.SetLongArray("aCounts", {5, 7, 9});
+    dialog.SetArrayElementNumber("aCounts", 2, 8);
+    dialog.SetRealArray("aRates", {0.5, 2.5});
+    dialog.ClearBooleanArray("aMarks");
+    dialog.SetArrayElementBoolean("aMarks", -1, false);
+    dialog.SetArrayElementBoolean("aMarks", -1, true);
+    dialog.ClearTextArray("aNotes");
+    dialog.SetArrayElementLongText("aNotes", -1, std::string(300, 'n'));
+    dialog.SetArrayElementCString("aNotes", -1, "short");
+    dialog.FillFromText("aLines", "one\rtwo\rthree", 0);
+    dialog.DeleteArrayElements("aLines", 2, 1);
+    EXPECT_EQ(dialog.GetArraySize("aCounts"), 3);
+    EXPECT_EQ(dialog.GetArrayElementNumber("aCounts", 2), 8);
+    EXPECT_EQ(dialog.FindLong("aCounts", 9, 1), 3);
+    EXPECT_EQ(dialog.FindLong("aCounts", 7, 1), -1) << "7 was replaced";
+    EXPECT_EQ(dialog.GetArrayElementReal("aRates", 2), 2.5);
+    EXPECT_EQ(dialog.FindReal("aRates", 0.5, 0), 1);
+    EXPECT_TRUE(dialog.GetArrayElementBoolean("aMarks", 2));
+    EXPECT_FALSE(dialog.GetArrayElementBoolean("aMarks", 1));
+    EXPECT_EQ(dialog.GetArrayElementLongText("aNotes", 1), std::string(300, 'n'));
+    EXPECT_EQ(dialog.FindText("aNotes", "short", 1), 2);
+    EXPECT_EQ(dialog.GetArraySize("aLines"), 2);
+    EXPECT_EQ(dialog.GetArrayElementPString("aLines", 2), "three");
+    dialog.ClearLongArray("aCounts");
+    EXPECT_EQ(dialog.GetArraySize("aCounts"), 0);
+    dialog.SetWindowBounds(20, 30, 240, 120);
+    int16_t width = 0, height = 0;
+    dialog.GetWindowSize(&width, &height);
+    EXPECT_EQ(width, 240) << "the kept size before the dialog opens";
+    EXPECT_EQ(height, 120);
+    EXPECT_EQ(dialog.GetWindowBounds().left, 20);
+  });
+}
+
 // A dialog whose hooks note each form event the form sends while it runs: typed keys, the focus
 // leaving the field, a data change and a click with Shift held, its point in the button's own frame.
 class HookedParcel : public VDialQ9 {
