@@ -426,6 +426,38 @@ TEST_F(DialogSelectorsTest, TheToolboxDialogClassSetsItsArraysAndObjects) {
   });
 }
 
+// A dialog that, once open, reads and moves its field by name; its button ends it.
+class PlacingParcel : public VDialQ9 {
+ public:
+  PlacingParcel() : VDialQ9(nullptr, "Parcel", true) {}
+  bool AfterOpen() override {
+    before = GetObjectRect("vWeight");
+    MoveObject("vWeight", TbRect{12, 20, 32, 120});
+    after = GetObjectRect("vWeight");
+    SetObjectFormat("vWeight", "###0");
+    SetObjectFilter("vWeight", "&9");
+    ClearFirstLimit("vWeight");
+    InvalidateObject("vWeight");
+    return true;
+  }
+  TbRect before{}, after{};
+};
+
+TEST_F(DialogSelectorsTest, TheToolboxDialogClassPlacesItsObjectsByName) {
+  RunWithEvents([&] {
+    for (const char* k = "\t "; *k; ++k) TbPostEvent(kTbKeyDown, uint8_t(*k));
+    PlacingParcel dialog;
+    dialog.Open(0, 1);
+    EXPECT_EQ(dialog.before.top, 10);
+    EXPECT_EQ(dialog.before.left, 90);
+    EXPECT_EQ(dialog.before.right, 230);
+    EXPECT_EQ(dialog.after.top, 12);
+    EXPECT_EQ(dialog.after.left, 20);
+    EXPECT_EQ(dialog.after.right, 120);
+    EXPECT_FALSE(dialog.IsOpen());
+  });
+}
+
 // A dialog whose hooks note each form event the form sends while it runs: typed keys, the focus
 // leaving the field, a data change and a click with Shift held, its point in the button's own frame.
 class HookedParcel : public VDialQ9 {
