@@ -154,9 +154,9 @@ int32_t VFormObject_Control::GetEditState() const {
     if (!fEntered.empty()) state |= kObjectCanSelectAll;
     return state;
   }
+  // The editor's own states: paste is always offered, as the text frame gives it.
   int32_t state = fEditor->GetEditState();
   if (fEditor->CanRedo()) state |= kObjectCanRedo;
-  if (!ClipboardHoldsText()) state &= ~kObjectCanPaste;
   return state;
 }
 
