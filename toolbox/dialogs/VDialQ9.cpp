@@ -384,11 +384,23 @@ std::string VDialQ9::GetVariableLongText(const char* name) {
   return HandleText(reinterpret_cast<TbHandle>(block.handle));
 }
 
-void VDialQ9::SetVariableLongText(const char* name, const std::string& text) {
+namespace {
+
+// A handle of ours with the characters (cut to the long-text room) for the call; null for an empty
+// text. False when memory runs short.
+bool NewTextHandle(const std::string& text, TbHandle* handle) {
   const int32_t size = int32_t(std::min<size_t>(text.size(), kLongTextRoom));
-  TbHandle handle = size > 0 ? TbNewHandle(size) : nullptr;
-  if (size > 0 && !handle) return;
-  if (handle) std::memcpy(*handle, text.data(), size_t(size));
+  *handle = size > 0 ? TbNewHandle(size) : nullptr;
+  if (size > 0 && !*handle) return false;
+  if (*handle) std::memcpy(**handle, text.data(), size_t(size));
+  return true;
+}
+
+}  // namespace
+
+void VDialQ9::SetVariableLongText(const char* name, const std::string& text) {
+  TbHandle handle = nullptr;
+  if (!NewTextHandle(text, &handle)) return;
   EngineBlock block = Block(name);
   block.handle = reinterpret_cast<intptr_t>(handle);
   Change(kSelDialogSetLongText, block);
@@ -427,15 +439,12 @@ void VDialQ9::SetVariablePicture(const char* name, TbHandle picture) {
   Change(kSelDialogSetPicture, block);
 }
 
-void VDialQ9::ClearStringArray(const char* name) {
+void VDialQ9::ChangeNamed(int16_t selector, const char* name) {
   EngineBlock block = Block(name);
-  Change(kSelDialogNewStringArray, block);
+  Change(selector, block);
 }
-
-void VDialQ9::ClearTextArray(const char* name) {
-  EngineBlock block = Block(name);
-  Change(kSelDialogNewTextArray, block);
-}
+void VDialQ9::ClearStringArray(const char* name) { ChangeNamed(kSelDialogNewStringArray, name); }
+void VDialQ9::ClearTextArray(const char* name) { ChangeNamed(kSelDialogNewTextArray, name); }
 
 void VDialQ9::SetArrayElementText(const char* name, int16_t element, const std::string& text) {
   EngineBlock block = Block(name);
@@ -485,31 +494,11 @@ bool VDialQ9::GetArrayElementBoolean(const char* name, int16_t element) {
 int32_t VDialQ9::GetArraySize(const char* name) {
   return int32_t(ElementRead(kSelDialogGetArraySize, name, -1).second);
 }
-
-void VDialQ9::ClearLongArray(const char* name) {
-  EngineBlock block = Block(name);
-  Change(kSelDialogNewLongArray, block);
-}
-
-void VDialQ9::ClearRealArray(const char* name) {
-  EngineBlock block = Block(name);
-  Change(kSelDialogNewRealArray, block);
-}
-
-void VDialQ9::ClearPictureArray(const char* name) {
-  EngineBlock block = Block(name);
-  Change(kSelDialogNewPictureArray, block);
-}
-
-void VDialQ9::ClearDateArray(const char* name) {
-  EngineBlock block = Block(name);
-  Change(kSelDialogNewDateArray, block);
-}
-
-void VDialQ9::ClearBooleanArray(const char* name) {
-  EngineBlock block = Block(name);
-  Change(kSelDialogNewBooleanArray, block);
-}
+void VDialQ9::ClearLongArray(const char* name) { ChangeNamed(kSelDialogNewLongArray, name); }
+void VDialQ9::ClearRealArray(const char* name) { ChangeNamed(kSelDialogNewRealArray, name); }
+void VDialQ9::ClearPictureArray(const char* name) { ChangeNamed(kSelDialogNewPictureArray, name); }
+void VDialQ9::ClearDateArray(const char* name) { ChangeNamed(kSelDialogNewDateArray, name); }
+void VDialQ9::ClearBooleanArray(const char* name) { ChangeNamed(kSelDialogNewBooleanArray, name); }
 
 void VDialQ9::SetArrayElementNumber(const char* name, int16_t element, int32_t value) {
   EngineBlock block = Block(name);
@@ -542,14 +531,13 @@ void VDialQ9::SetArrayElementBoolean(const char* name, int16_t element, bool val
 }
 
 void VDialQ9::SetArrayElementLongText(const char* name, int16_t element, const std::string& text) {
-  TbHandle handle = TbNewHandle(int32_t(text.size()));
-  if (!handle) return;
-  if (!text.empty()) std::memcpy(*handle, text.data(), text.size());
+  TbHandle handle = nullptr;
+  if (!NewTextHandle(text, &handle)) return;
   EngineBlock block = Block(name);
   block.second = element;
   block.handle = reinterpret_cast<intptr_t>(handle);
   Change(kSelDialogSetLongTextElement, block);
-  TbDisposeHandle(handle);
+  if (handle) TbDisposeHandle(handle);
 }
 
 void VDialQ9::SetArrayElementPicture(const char* name, int16_t element, TbHandle picture) {
@@ -615,14 +603,13 @@ void VDialQ9::FillFromResource(const char* name, uint32_t kind, int16_t number) 
 }
 
 void VDialQ9::FillFromText(const char* name, const std::string& text, int16_t mode) {
-  TbHandle handle = TbNewHandle(int32_t(text.size()));
-  if (!handle) return;
-  if (!text.empty()) std::memcpy(*handle, text.data(), text.size());
+  TbHandle handle = nullptr;
+  if (!NewTextHandle(text, &handle)) return;
   EngineBlock block = Block(name);
   block.handle = reinterpret_cast<intptr_t>(handle);
   block.second = mode;
   Change(kSelDialogFillArrayFromText, block);
-  TbDisposeHandle(handle);
+  if (handle) TbDisposeHandle(handle);
 }
 
 void VDialQ9::FillWithTableNames(const char* name, bool useAliases) {
@@ -704,10 +691,7 @@ void VDialQ9::SetObjectWords(const char* name, int16_t first, int16_t second) {
   Change(kSelDialogSetWords, block);
 }
 
-void VDialQ9::InvalidateObject(const char* objectName) {
-  EngineBlock block = Block(objectName);
-  Change(kSelDialogRedrawObject, block);
-}
+void VDialQ9::InvalidateObject(const char* objectName) { ChangeNamed(kSelDialogRedrawObject, objectName); }
 
 TbRect VDialQ9::GetObjectRect(const char* name) {
   TbRect rect{};

@@ -228,6 +228,8 @@ class VDialQ9 : public VObject {
   EngineBlock ElementRead(int16_t selector, const char* name, int16_t element, TbHandle into = nullptr) const;
   // Runs one changing operation with the context retained first.
   void Change(int16_t selector, EngineBlock& block);
+  // A changing operation that takes only the name.
+  void ChangeNamed(int16_t selector, const char* name);
   void RunLoop();
   // The call-back given to every step: the form's events turned into the hooks above.
   static void EventCallback(TbEventRecord* event, DialogContext* context, const unsigned char* objectName,
