@@ -211,6 +211,24 @@ bool VDialQ9::GetListSelection(const char* name, int16_t* table, int16_t* field)
   return block.table != 0;
 }
 
+int32_t VDialQ9::GetListLineCount(const char* name) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogGetListLineCount, block);
+  return int32_t(block.second);
+}
+
+int32_t VDialQ9::GetListSelectedLine(const char* name) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogGetListSelectedLine, block);
+  return int32_t(block.second);
+}
+
+void VDialQ9::SetListSelectedLine(const char* name, int32_t line) {
+  EngineBlock block = Block(name);
+  block.second = line;
+  Change(kSelDialogSetListSelectedLine, block);
+}
+
 bool VDialQ9::SelectListItem(const char* name, int16_t table, int16_t field, bool aliasOrder) {
   EngineBlock block = Block(name);
   block.table = table;

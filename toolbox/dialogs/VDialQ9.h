@@ -174,6 +174,11 @@ class VDialQ9 : public VObject {
   // Selects the field, opening its table; false when the list does not hold it. aliasOrder: the
   // numbers are those the user sees.
   bool SelectListItem(const char* name, int16_t table, int16_t field, bool aliasOrder);
+  // The list's lines as shown (its open tables' fields counted), the selected one (0: none) and its
+  // choice; a variable that holds no list answers 0.
+  int32_t GetListLineCount(const char* name);
+  int32_t GetListSelectedLine(const char* name);
+  void SetListSelectedLine(const char* name, int32_t line);
 
   // Objects by name.
   void EnableObject(const char* name, bool enabled);

@@ -791,6 +791,9 @@ class TreeDialog : public VEngineObjectDialog {
     HierList* list = HierListFromReference(uint32_t(reference));
     if (list) tree = ItemTexts(list->firstItem);
     GetListSelection("vFields", &selectedTable, &selectedField);
+    lineCount = GetListLineCount("vFields");
+    selectedLine = GetListSelectedLine("vFields");
+    if (list) listLines = list->lineCount, listSelected = list->selectedLine;
     SetTimer(1, 0);
     return true;
   }
@@ -809,6 +812,7 @@ class TreeDialog : public VEngineObjectDialog {
   }
   std::vector<std::string> tree;
   int16_t selectedTable = 0, selectedField = 0;
+  int32_t lineCount = -1, selectedLine = -1, listLines = -2, listSelected = -2;
   int16_t clickedLine = 3;
   int32_t reference = 0;
   bool olderDisposed = false;
@@ -851,6 +855,10 @@ TEST_F(EngineObjectTreeTest, TheTreeShowsTheFieldsItCanAndADoubleClickOnOneAccep
     EXPECT_EQ(dialog.tree[1].substr(dialog.tree[1].find(' ')), " (Name;)") << "no BLOB, no subtable";
     EXPECT_EQ(dialog.selectedTable, 2);
     EXPECT_EQ(dialog.selectedField, 2) << "the object's field is selected";
+    EXPECT_EQ(dialog.lineCount, dialog.listLines) << "the lines shown";
+    EXPECT_GT(dialog.lineCount, 2);
+    EXPECT_EQ(dialog.selectedLine, dialog.listSelected);
+    EXPECT_GT(dialog.selectedLine, 0);
     int16_t table = -1, field = -1;
     object.GetFieldReference(&table, &field);
     EXPECT_EQ(table, 2);
