@@ -303,6 +303,9 @@ class VCellView : public VPaneSplitter {
   void SetColumnFooterHeight(int16_t height);
   void SetRowHeaderWidth(int16_t width);
   void GetVisibleCells(const VCellScrolledView* pane, VCellRange& range) const;
+  // The cell's bounds when the highlight is shown and the cell shows in the pane, else empty.
+  void GetCurrentCellShape(const VCellScrolledView* pane, int32_t column, int32_t row, VShape& shape,
+                           bool scaled) const;
   void ScrollToCurrentCell(int16_t mode, bool always, int16_t redraw);
   // Moves the current pane's scroll position, its neighbours and the strips following it.
   void ScrollCellsTo(int32_t x, int32_t y, int16_t redraw);

@@ -404,13 +404,19 @@ void VCellView::DrawSelectionHighlight(VCellScrolledView* pane, const VCellRange
   }
 }
 
-void VCellView::InvertCurrentCellFrame(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t row) {
+void VCellView::GetCurrentCellShape(const VCellScrolledView* pane, int32_t column, int32_t row, VShape& shape,
+                                    bool scaled) const {
+  shape.SetEmpty();
+  if (!highlightShown) return;
   VCellRange visible;
   GetVisibleCells(pane, visible);
-  if (!visible.ContainsCell(column, row)) return;
+  if (visible.ContainsCell(column, row)) GetCellBounds(column, row, shape, scaled);
+}
+
+void VCellView::InvertCurrentCellFrame(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t row) {
   VRect cell;
-  GetCellBounds(column, row, cell, true);
-  DrawCurrentCellFrame(painter, column, row, cell);
+  GetCurrentCellShape(pane, column, row, cell, true);
+  if (!cell.IsEmpty()) DrawCurrentCellFrame(painter, column, row, cell);
 }
 
 void VCellView::DrawCurrentCellFrame(VPainter& painter, int32_t, int32_t, const VShape& cell) {

@@ -90,6 +90,33 @@ TEST_F(VCellViewDrawingTest, ASelectionChangeInvertsOnlyTheCellsThatChanged) {
   EXPECT_EQ(Snapshot(), after);
 }
 
+TEST_F(VCellViewDrawingTest, TheCurrentCellShapeIsTheCellOnlyWhereItShowsWithTheHighlight) {
+  const VCellScrolledView* cells = view->GetCellsPane();
+  struct Case {
+    const char* what;
+    bool highlight;
+    int32_t column, row;
+    bool shown;
+  } cases[] = {
+      {"a visible cell", true, 2, 3, true},
+      {"the highlight hidden", false, 2, 3, false},
+      {"a row below the pane", true, 2, 5000, false},
+  };
+  for (const Case& c : cases) {
+    view->SetHighlightShown(c.highlight);
+    VRect shape(1, 1, 5, 5);
+    view->GetCurrentCellShape(cells, c.column, c.row, shape, true);
+    EXPECT_EQ(!shape.IsEmpty(), c.shown) << c.what;
+    if (!c.shown) continue;
+    VRect bounds;
+    view->GetCellBounds(c.column, c.row, bounds, true);
+    EXPECT_EQ(shape.GetLeft(), bounds.GetLeft()) << c.what;
+    EXPECT_EQ(shape.GetTop(), bounds.GetTop()) << c.what;
+    EXPECT_EQ(shape.GetWidth(), bounds.GetWidth()) << c.what;
+    EXPECT_EQ(shape.GetHeight(), bounds.GetHeight()) << c.what;
+  }
+}
+
 TEST_F(VCellViewDrawingTest, ScrollingToTheLastRowDrawsAsFewCells) {
   view->SelectCell(3, 999990, 0, 3, 999990, false);
   view->ScrollToCurrentCell(1, true, kRedrawNone);
