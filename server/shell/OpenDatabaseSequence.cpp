@@ -24,6 +24,7 @@
 #include "server/shell/OpenDatabaseDialog.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerShellCodes.h"
+#include "server/shell/ServiceMode.h"
 #include "server/shell/StructureDataLink.h"
 #include "server/shell/StructureOpening.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -101,7 +102,7 @@ void ChooseWithDialog(bool* stop, bool* create) {
 
 }  // namespace
 
-bool CanShowDialogs() { return AlertsAllowed(); }
+bool CanShowDialogs() { return AlertsAllowed() && CanShowServiceDialogs(); }
 
 bool FindStructureOfDataFile(const TbFileSpec& dataFile, TbFileSpec* structure) {
   DataFileHeader header;

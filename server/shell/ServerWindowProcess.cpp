@@ -4,7 +4,6 @@
 // question the quit goes without asking. The counts of connected users are the server's own user
 // while the request handling serves no client.
 #include "server/shell/ServerWindowProcess.h"
-#include "server/shell/ServiceNotices.h"
 
 #include <cctype>
 #include <string>
@@ -13,6 +12,7 @@
 #include "app/network/NetworkOptions.h"
 #include "app/shell/PreferencesDialog.h"
 #include "platform/display/DisplayNative.h"
+#include "platform/host/HostServiceManager.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -39,6 +39,7 @@
 #include "server/shell/ServerMenus.h"
 #include "server/shell/ServerQuit.h"
 #include "server/shell/ServerWindowView.h"
+#include "server/shell/ServiceMode.h"
 #include "server/shell/ShellTexts.h"
 #include "server/shell/StructureOpening.h"
 #include "services/web/WebServer.h"
@@ -310,9 +311,11 @@ void HandleEvent(const TbEventRecord& event) {
 }
 
 void UpdateMenus() {
+  const bool services = !IsRunningAsService() && !HostServiceUnitFolder().empty();
   UpdateServerMenus(ServerMenuState{gServerWindow.windowShown, gServerWindow.quitting && gServerWindow.timed,
                                     gServerWindow.selectedUser, gServerWindow.selectedProcess,
-                                    CurrentJournalState().inUse, gDatabase.databaseOpen});
+                                    CurrentJournalState().inUse, gDatabase.databaseOpen, services,
+                                    gDatabase.databaseOpen && IsDatabaseInstalledAsService(gDatabase.structureSpec)});
 }
 
 bool QuitDue() {
@@ -360,6 +363,7 @@ bool Turn() {
     Installed<ServerBackupServices>().periodicPass();
   }
   if (const int32_t choice = TakeServerMenuChoice()) HandleServerMenuChoice(choice);
+  PollServiceRequest();
   if (gServerWindow.quitRequest) {
     gServerWindow.quitRequest = false;
     StartQuit();
@@ -529,6 +533,15 @@ void HandleServerMenuChoice(int32_t item) {
       break;
     case ServerMenuItem(kServerFileMenu, kFileQuitItem):
       BeginServerQuit();
+      break;
+    case ServerMenuItem(kServerFileMenu, kFileInstallServiceItem):
+      if (!InstallDatabaseAsService(gDatabase.structureSpec)) LogServerLine("the database cannot be installed as a service");
+      break;
+    case ServerMenuItem(kServerFileMenu, kFileRemoveServiceItem):
+      if (!UninstallDatabaseService(gDatabase.structureSpec)) LogServerLine("the database's service cannot be removed");
+      break;
+    case ServerMenuItem(kServerFileMenu, kFileRemoveInactiveServicesItem):
+      RemoveInactiveServerServices();
       break;
     case ServerMenuItem(kServerUsersMenu, kUsersAbortItem):
       AbortSelection();

@@ -5,11 +5,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,52 @@ TEST(ServiceNotices, TheServerSaysReadyOnceItServesAndStoppingWhenTheStopBegins)
   EXPECT_NE(beforeServing[0].find("STATUS=serving on port " + std::to_string(port)), std::string::npos) << beforeServing[0];
   ASSERT_EQ(afterStop.size(), 1u);
   EXPECT_NE(afterStop[0].find("STOPPING=1"), std::string::npos) << afterStop[0];
+}
+
+// Started with "-s" by the manager for a database the File menu installed: the server reports
+// starting, then serving once its port listens; the manager's stop (SIGTERM) goes through the
+// service's mailbox to the server's quit, which reports stopping and, at its end, stopped.
+TEST(ServiceNotices, StartedAsTheInstalledServiceTheServerReportsEachStateOfItsRun) {
+  TempFolder folder;
+  const std::string path = folder.Path() + "/notify";
+  NotifySocket manager(path);
+  ASSERT_TRUE(manager.bound);
+  unsetenv("NOTIFY_SOCKET");
+  ASSERT_NE(MakeDemoOnItsOwnPort(folder.Path()), 0);
+  const std::string structure = folder.Path() + "/q9/Demo/Demo.Q9B";
+  const std::string units = folder.Path() + "/units";
+  ASSERT_EQ(mkdir(units.c_str(), 0700), 0);
+  {
+    std::ofstream unit(units + "/Q9S-test.service");
+    unit << "ExecStart=" << Q9_SERVER_PROGRAM << " -s " << structure << "\n";
+  }
+  // Only a fake control program is named: nothing may reach the user's own manager.
+  setenv("Q9_SERVICE_UNIT_FOLDER", units.c_str(), 1);
+  setenv("Q9_SYSTEMCTL", (folder.Path() + "/no-systemctl").c_str(), 1);
+  setenv("NOTIFY_SOCKET", path.c_str(), 1);
+  std::vector<std::string> beforeServing, afterStop;
+  ServerOutcome outcome;
+  bool served = false;
+  {
+    ServerRun server(folder.Path(), {"-s", structure});
+    unsetenv("NOTIFY_SOCKET");
+    unsetenv("Q9_SERVICE_UNIT_FOLDER");
+    unsetenv("Q9_SYSTEMCTL");
+    ASSERT_TRUE(server.Started());
+    served = server.WaitForOutput("serving on port");
+    beforeServing = manager.Notices(served ? "READY=1" : "");
+    outcome = server.Stop(SIGTERM);
+    afterStop = manager.Notices("STATUS=stopped");
+  }
+  ASSERT_TRUE(served) << outcome.out << outcome.err;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("running as the service Q9S-"), std::string::npos) << outcome.out << outcome.err;
+  ASSERT_EQ(beforeServing.size(), 2u);
+  EXPECT_EQ(beforeServing[0], "STATUS=starting");
+  EXPECT_NE(beforeServing[1].find("READY=1"), std::string::npos) << beforeServing[1];
+  ASSERT_EQ(afterStop.size(), 2u);
+  EXPECT_EQ(afterStop[0], "STOPPING=1\nSTATUS=stopping");
+  EXPECT_EQ(afterStop[1], "STATUS=stopped");
 }
 
 }  // namespace
