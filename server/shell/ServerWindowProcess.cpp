@@ -194,10 +194,10 @@ void UpdateQuitProgress(uint32_t now) {
 // The quit with the preset taken: -2 asks (only where someone can answer), -1 waits for the
 // clients, 0 or more quits after that many minutes, disconnecting those left.
 void StartQuit() {
-  if (!gDatabase.databaseOpen) gServerWindow.quitPreset = 0;
+  if (!gDatabase.databaseOpen) gServerWindow.QuitPreset = 0;
   CloseShutDownWindow();
-  int16_t preset = gServerWindow.quitPreset;
-  gServerWindow.quitPreset = kQuitAskAdministrator;
+  int16_t preset = gServerWindow.QuitPreset;
+  gServerWindow.QuitPreset = kQuitAskAdministrator;
   if (preset == kQuitAskAdministrator) {
     if (!CanShowDialogs()) {
       preset = 0;
@@ -294,7 +294,7 @@ void HandleEvent(const TbEventRecord& event) {
   if (ShutDownWindowEvent(event, &cancel)) {
     if (cancel) CancelServerQuit();
   } else if (event.what == kEventProcessMessage && event.message == kQuitMessage) {
-    gServerWindow.quitPreset = int16_t(event.modifiers);
+    gServerWindow.QuitPreset = int16_t(event.modifiers);
     StartQuit();
   } else if (event.what == kTbMouseDown) {
     HandleMouseDown(event);
@@ -369,7 +369,7 @@ bool Turn() {
     StartQuit();
   }
   if (ApplicationQuitRequested() && !(gServerWindow.quitting && gServerWindow.timed && gServerWindow.delayTicks == 0)) {
-    gServerWindow.quitPreset = 0;
+    gServerWindow.QuitPreset = 0;
     StartQuit();
   }
   if (QuitDue() && gServerWindow.reopenAsked) ReopenWithNextDataFile();
@@ -477,7 +477,7 @@ void CloseCacheWindow() {
 bool CacheWindowOpen() { return gCacheWindow != nullptr; }
 
 void BeginServerQuit() {
-  gServerWindow.quitPreset = kQuitAskAdministrator;
+  gServerWindow.QuitPreset = kQuitAskAdministrator;
   StartQuit();
 }
 
@@ -594,7 +594,7 @@ void HandleServerMenuChoice(int32_t item) {
 }
 
 void RequestServerQuit(int16_t preset) {
-  gServerWindow.quitPreset = preset;
+  gServerWindow.QuitPreset = preset;
   gServerWindow.quitRequest = true;
   WakeServerWindow();
 }

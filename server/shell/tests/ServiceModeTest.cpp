@@ -233,7 +233,7 @@ TEST_F(ServiceUnits, TheManagersStopReachesTheServersQuitThroughTheMailbox) {
   EXPECT_FALSE(gServerWindow.quitRequest) << "taken at the server window's next event fetch";
   PollServiceRequest();
   EXPECT_TRUE(gServerWindow.quitRequest);
-  EXPECT_EQ(gServerWindow.quitPreset, 1) << "a minute for the connected clients";
+  EXPECT_EQ(gServerWindow.QuitPreset, 1) << "a minute for the connected clients";
   EXPECT_EQ(manager.Notices(), std::vector<std::string>{"STOPPING=1\nSTATUS=stopping"});
   NotifyServiceStopping();
   EXPECT_TRUE(manager.Notices().empty()) << "stopping is said once";
@@ -242,10 +242,10 @@ TEST_F(ServiceUnits, TheManagersStopReachesTheServersQuitThroughTheMailbox) {
   ServiceControlHandler(SIGTERM);
   ServiceControlHandler(SIGTERM);
   PollServiceRequest();
-  EXPECT_EQ(gServerWindow.quitPreset, 0) << "a second stop before the first is taken quits at once";
+  EXPECT_EQ(gServerWindow.QuitPreset, 0) << "a second stop before the first is taken quits at once";
   ServiceControlHandler(SIGINT);
   PollServiceRequest();
-  EXPECT_EQ(gServerWindow.quitPreset, 0);
+  EXPECT_EQ(gServerWindow.QuitPreset, 0);
   manager.Notices();
   EndServiceMode();
   EXPECT_EQ(manager.Notices(), std::vector<std::string>{"STATUS=stopped"});
