@@ -2,18 +2,25 @@
 // the listener process, which opens the database; the list is a user item drawn here.
 #include "server/shell/OpenDatabaseDialog.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
+#include "app/shell/LocalPreferences.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FavouritesFile.h"
+#include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ShellTexts.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/ValueCodes.h"
@@ -29,8 +36,15 @@ constexpr int16_t kRowInset = 4;
 constexpr uint8_t kUpArrow = 30;
 constexpr uint8_t kDownArrow = 31;
 constexpr size_t kPathLimit = 4000;
+constexpr size_t kLongestStructureName = 26;
+constexpr char kStructureExtension[] = ".Q9B";
+constexpr int kMostFolderNumbers = 99;
+constexpr TbTypeCode kTypeOption = TbFourCC("bprf");
+constexpr int16_t kCreateFolderOptionId = 128;
+const unsigned char kCreateFolderName[] = "\x0C" "CreateFolder";
 
 struct OpenDialogRun {
+  VOpenDatabaseDialog values;
   TbDialogPtr dialog = nullptr;
   std::vector<std::string> recent;
   int selected = -1;
@@ -109,26 +123,51 @@ void ClickInList(OpenDialogRun& run) {
   if (local.v > list.top) Choose(run, (local.v - list.top - 1) / kRowHeight);
 }
 
-// What the field names, or empty with the reason shown: to open, the file must be there; to create,
-// it must not be, and its folder must.
-std::string TakePath(OpenDialogRun& run, bool create) {
+std::string TypedPath(OpenDialogRun& run) {
   unsigned char typed[256];
   TbGetDialogItemText(run.dialog, kPathItem, typed);
-  const std::string path = TextOf(typed);
-  std::error_code error;
-  std::string problem;
-  if (path.empty()) problem = Text(kNothingTypedText);
-  else if (!create && !std::filesystem::is_regular_file(path, error)) problem = Text(kNoSuchFileText);
-  else if (create && std::filesystem::exists(path, error)) problem = Text(kAlreadyThereText);
-  else if (create && !std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error))
-    problem = Text(kNoSuchFileText);
+  return TextOf(typed);
+}
+
+bool Refuse(OpenDialogRun& run, std::string problem) {
   SetItemString(run.dialog, kStatusItem, problem);
-  return problem.empty() ? path : std::string();
+  return problem.empty();
+}
+
+// The structure to open must be there.
+bool TakeStructure(OpenDialogRun& run) {
+  const std::string path = TypedPath(run);
+  std::error_code error;
+  if (path.empty()) return Refuse(run, Text(kNothingTypedText));
+  if (!std::filesystem::is_regular_file(path, error)) return Refuse(run, Text(kNoSuchFileText));
+  run.values.createNew = 0;
+  run.values.resultPath = path;
+  return Refuse(run, "");
+}
+
+// A new structure's folder must be there and the structure not; it goes into a folder of its own
+// when the option says so, under a name of at most 26 characters.
+bool ChooseNewStructure(OpenDialogRun& run) {
+  std::string path = TypedPath(run);
+  std::error_code error;
+  if (path.empty()) return Refuse(run, Text(kNothingTypedText));
+  if (!std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error))
+    return Refuse(run, Text(kNoSuchFileText));
+  path = ShortenStructureName(path);
+  if (CreateFolderOption()) {
+    path = MakeDatabaseFolder(path);
+    if (path.empty()) return Refuse(run, Text(kNoSuchFileText));
+  } else if (std::filesystem::exists(path, error)) {
+    return Refuse(run, Text(kAlreadyThereText));
+  }
+  run.values.createNew = 1;
+  run.values.resultPath = path;
+  return Refuse(run, "");
 }
 
 }  // namespace
 
-std::vector<std::string> RecentDatabasePaths() {
+std::vector<std::string> FillRecentDatabases() {
   std::vector<std::string> paths;
   std::unique_ptr<VXmlQ9PrefsFile> favourites(OpenFavouritesFile());
   if (!favourites) return paths;
@@ -144,10 +183,12 @@ std::vector<std::string> RecentDatabasePaths() {
   return paths;
 }
 
-int16_t RunOpenDatabaseDialog(TbFileSpec* structure) {
+int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* structure) {
   *structure = TbFileSpec{};
   OpenDialogRun run;
-  run.recent = RecentDatabasePaths();
+  run.values.createNew = mode == 1 ? 1 : 0;
+  run.values.startPage = startPage;
+  run.recent = FillRecentDatabases();
   run.dialog = TbGetNewDialog(kOpenDialogID, nullptr, kTbInFrontOfAll);
   if (!run.dialog) return kOpenDialogCancelled;
   OpenDialogRun* outer = gRun;
@@ -160,14 +201,75 @@ int16_t RunOpenDatabaseDialog(TbFileSpec* structure) {
     if (!TbIsWindow(run.dialog) || hit == kCancelItem) break;
     if (hit == kListItem) ClickInList(run);
     if (hit != kOpenItem && hit != kNewItem) continue;
-    const std::string path = TakePath(run, hit == kNewItem);
-    if (path.empty()) continue;
-    const TbOSErr err = TbPathToFileSpec(path.c_str(), structure);
-    if (err != kTbNoErr && !(err == kTbFnfErr && hit == kNewItem)) continue;
-    answer = hit == kNewItem ? kOpenDialogCreate : kOpenDialogOpen;
+    if (!(hit == kNewItem ? ChooseNewStructure(run) : TakeStructure(run))) continue;
+    const TbOSErr err = TbPathToFileSpec(run.values.resultPath.c_str(), structure);
+    if (err != kTbNoErr && !(err == kTbFnfErr && run.values.createNew)) continue;
+    answer = run.values.createNew ? kOpenDialogCreate : kOpenDialogOpen;
     break;
   }
   gRun = outer;
   if (TbIsWindow(run.dialog)) TbDisposeDialog(run.dialog);
   return answer;
+}
+
+bool RunOpenDatabaseDialogFromCommand(bool* create, int16_t startPage, TbFileSpec* structure) {
+  if (!CanShowDialogs()) return false;
+  const int16_t answer = RunOpenDatabaseDialog(0, startPage, structure);
+  if (answer == kOpenDialogCreate) *create = true;
+  return answer == kOpenDialogOpen || answer == kOpenDialogCreate;
+}
+
+std::string ShortenStructureName(const std::string& path) {
+  const std::filesystem::path p(path);
+  std::string stem = p.stem().string();
+  if (stem.size() <= kLongestStructureName && p.extension() == kStructureExtension) return path;
+  if (stem.size() > kLongestStructureName) {
+    stem.resize(kLongestStructureName);
+    // A cut never leaves half of a UTF-8 character.
+    while (!stem.empty() && (uint8_t(stem.back()) & 0xC0) == 0x80) stem.pop_back();
+    if (!stem.empty() && uint8_t(stem.back()) >= 0xC0) stem.pop_back();
+  }
+  return (p.parent_path() / (stem + kStructureExtension)).string();
+}
+
+std::string MakeDatabaseFolder(const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::string stem = p.stem().string();
+  for (int n = 0; n <= kMostFolderNumbers; ++n) {
+    std::string name = n ? stem.substr(0, 255 - std::to_string(n).size()) + std::to_string(n) : stem;
+    const std::filesystem::path folder = p.parent_path() / name;
+    if (mkdir(folder.c_str(), 0700) == 0) return (folder / p.filename()).string();
+    if (errno != EEXIST) return {};  // anything but a taken name ends the search
+  }
+  return {};
+}
+
+bool CreateFolderOption() {
+  if (OpenLocalPreferences() == -1) return true;
+  TbHandle h = TbGet1Resource(kTypeOption, kCreateFolderOptionId);
+  bool on = true;
+  if (h && *h && TbGetHandleSize(h) >= 1) {
+    on = (*h)[0] != 0;
+  } else {
+    TbHandle made = TbNewHandle(1);
+    if (made) {
+      (*made)[0] = 1;
+      TbAddResource(made, kTypeOption, kCreateFolderOptionId, kCreateFolderName);
+    }
+  }
+  CloseLocalPreferences();
+  return on;
+}
+
+void SetCreateFolderOption(bool on) {
+  if (OpenLocalPreferences() == -1) return;
+  TbHandle h = TbGet1Resource(kTypeOption, kCreateFolderOptionId);
+  if (h && *h && TbGetHandleSize(h) >= 1) {
+    (*h)[0] = on ? 1 : 0;
+    TbChangedResource(h);
+  } else if (TbHandle made = TbNewHandle(1)) {
+    (*made)[0] = on ? 1 : 0;
+    TbAddResource(made, kTypeOption, kCreateFolderOptionId, kCreateFolderName);
+  }
+  CloseLocalPreferences();
 }

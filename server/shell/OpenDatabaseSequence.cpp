@@ -93,9 +93,9 @@ void ChooseWithDialog(bool* stop, bool* create) {
   LogServerLine("the database is chosen in the open-database dialog");
   while (!gDatabase.databaseOpen && !*stop) {
     TbFileSpec structure{};
-    const int16_t answer = RunOpenDatabaseDialog(&structure);
-    if (answer != kOpenDialogOpen && answer != kOpenDialogCreate) return;
-    *create = answer == kOpenDialogCreate;
+    bool chosenNew = false;
+    if (!RunOpenDatabaseDialogFromCommand(&chosenNew, 0, &structure)) return;
+    *create = chosenNew;
     OpenOrCreate(structure, *create, true, stop);
   }
 }
