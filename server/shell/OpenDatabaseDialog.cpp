@@ -22,6 +22,9 @@
 #include "server/shell/FavouritesFile.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ShellTexts.h"
+#include "server/shell/StructureDataLink.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/VText.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/ValueCodes.h"
 
@@ -30,7 +33,7 @@ namespace {
 constexpr int16_t kOpenDialogID = 4412;
 enum : int16_t { kOpenItem = 1, kCancelItem = 2, kNewItem = 3, kListItem = 5, kPathItem = 7, kStatusItem = 8 };
 constexpr int16_t kOpenTexts = 4412;
-enum : int16_t { kNoSuchFileText = 1, kAlreadyThereText = 2, kNothingTypedText = 3 };
+enum : int16_t { kNoSuchFileText = 1, kAlreadyThereText = 2, kNothingTypedText = 3, kDataFileText = 5 };
 constexpr int16_t kRowHeight = 16;
 constexpr int16_t kRowInset = 4;
 constexpr uint8_t kUpArrow = 30;
@@ -42,6 +45,8 @@ constexpr int kMostFolderNumbers = 99;
 constexpr TbTypeCode kTypeOption = TbFourCC("bprf");
 constexpr int16_t kCreateFolderOptionId = 128;
 const unsigned char kCreateFolderName[] = "\x0C" "CreateFolder";
+constexpr TbTypeCode kTypeLastBackup = TbFourCC("LBKP");
+constexpr int16_t kLastBackupId = 1;
 
 struct OpenDialogRun {
   VOpenDatabaseDialog values;
@@ -85,7 +90,9 @@ void Choose(OpenDialogRun& run, int row) {
   if (row < 0 || row >= int(run.recent.size()) || row >= VisibleRows(ListRect(run.dialog))) return;
   run.selected = row;
   SetItemString(run.dialog, kPathItem, run.recent[size_t(row)]);
-  SetItemString(run.dialog, kStatusItem, "");
+  StructureDescription described;
+  DescribeStructure(run.recent[size_t(row)], &described);
+  SetItemString(run.dialog, kStatusItem, described.fullData.empty() ? "" : Text(kDataFileText) + described.fullData);
   DrawList(run);
 }
 
@@ -272,4 +279,34 @@ void SetCreateFolderOption(bool on) {
     TbAddResource(made, kTypeOption, kCreateFolderOptionId, kCreateFolderName);
   }
   CloseLocalPreferences();
+}
+
+void DescribeStructure(const std::string& path, StructureDescription* description) {
+  *description = StructureDescription{};
+  TbFileSpec spec{};
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || TbPathToFileSpec(path.c_str(), &spec) != kTbNoErr) return;
+  const int16_t previous = CurPseudoResFile();
+  const int16_t ref = OpenPseudoResFile(&spec, true);
+  if (ref <= 0) return;
+  UsePseudoResFile(ref);
+  VText data;
+  if (GetStructureDataPath(data) == 0) {
+    std::string text(kPathLimit, '\0');
+    data.ToCString(text.data(), int32_t(text.size()), kCharSetUtf8);
+    text.resize(text.find('\0'));
+    description->data = text;
+  }
+  if (TbHandle h = GetPseudoResource(kTypeLastBackup, kLastBackupId, false)) {
+    const int32_t size = *h ? TbGetHandleSize(h) : 0;
+    const uint8_t length = size > 0 ? uint8_t((*h)[0]) : 0;
+    if (size > length) description->backup.assign(*h + 1, *h + 1 + length);
+  }
+  ClosePseudoResFile(ref, false);
+  UsePseudoResFile(previous);
+  // A structure of interpreted code only names no data file of its own making: the remembered one alone.
+  std::string full = description->data;
+  if (!full.empty() && (full[0] == ':' || full[0] == '\\')) full.erase(0, 1);
+  if (!full.empty() && full[0] != '/') full = (std::filesystem::path(path).parent_path() / full).string();
+  description->fullData = full;
 }

@@ -32,6 +32,17 @@ bool RunOpenDatabaseDialogFromCommand(bool* create, int16_t startPage, TbFileSpe
 // The recent databases' paths, most recent first, as the dialog lists them.
 std::vector<std::string> FillRecentDatabases();
 
+// What the dialog shows of a recent structure: the data file it remembers ('DTPT' -1), that path
+// made full (a relative one taken from the structure's folder), its last backup ('LBKP' 1) and
+// its code's kind (3: interpreted code only, or not readable; the only kind structures have here).
+struct StructureDescription {
+  std::string data;
+  std::string fullData;
+  std::string backup;
+  int16_t kind = 3;
+};
+void DescribeStructure(const std::string& path, StructureDescription* description);
+
 // A new database's structure name cut to 26 characters before its extension (".Q9B").
 std::string ShortenStructureName(const std::string& path);
 // The structure moved into a new folder beside it named after it (or after it and 1 to 99 when

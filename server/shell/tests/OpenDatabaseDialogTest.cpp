@@ -52,4 +52,17 @@ TEST_F(NewStructureOption, TheFolderOptionStartsOnAndIsKeptByTheInstallation) {
   EXPECT_TRUE(CreateFolderOption());
 }
 
+TEST_F(NewStructureOption, ARecentStructureIsDescribedByTheDataFileItRemembers) {
+  MakeDatabase();
+  StructureDescription described;
+  DescribeStructure(folder / "Base.Q9B", &described);
+  EXPECT_EQ(described.kind, 3);
+  EXPECT_FALSE(described.data.empty());
+  EXPECT_EQ(described.fullData, folder / "Base.Q9D") << described.data;
+  DescribeStructure(folder / "Missing.Q9B", &described);
+  EXPECT_TRUE(described.data.empty());
+  EXPECT_TRUE(described.fullData.empty());
+  EXPECT_EQ(described.kind, 3);
+}
+
 }  // namespace
