@@ -106,7 +106,7 @@ struct BoundGrid {
     }
     VStr<31> chosen;
     chosen.FromCString("chosen", kCharSetMac);
-    grid->BindSelection(chosen);
+    grid->BindListBoxVariable(chosen);
     grid->SyncRowCount();
   }
   GridTestEngine engine;

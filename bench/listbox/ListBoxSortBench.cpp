@@ -125,7 +125,7 @@ void MeasureSize(int32_t n) {
   }
   VStr<31> chosen;
   chosen.FromCString("chosen", kCharSetMac);
-  grid.BindSelection(chosen);
+  grid.BindListBoxVariable(chosen);
   bool same = true;
   for (int run = 0; run < kRuns; ++run) {
     Store(rows);

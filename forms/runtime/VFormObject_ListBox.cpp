@@ -85,7 +85,7 @@ void VFormObject_ListBox::MakeGrid() {
   if (!name.empty() && (GetRecord()->flags & kRecordFlagInterprocess)) name = kInterprocessPrefix + name;
   VStr<63> variable;
   variable.FromCString(name.c_str(), kCharSetMac);
-  fGrid->BindSelection(variable);
+  fGrid->BindListBoxVariable(variable);
   fGrid->SyncRowCount();
   fGrid->SetVisible(!GetRecord()->IsHidden());
 }

@@ -152,23 +152,53 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
   const int32_t width = rect.right - textStart;
   if (width <= 0) return;
   COLORREF textColor = ColorOf(GetHierListItemColour(item, list), ColorOf(list->foreColour, RGB(0, 0, 0)));
-  if (selected) {
-    painter.SetFillRGB(LookColorOr(painter, kLookSelectedBack, kPlainSelectedBack));
-    painter.FillRectCoords(textStart, rect.top, width, rect.bottom - rect.top);
-    textColor = LookColorOr(painter, kLookSelectedText, kPlainSelectedText);
-  }
-  if (list->fontId > 0) painter.SetFontByNumber(list->fontId);
-  painter.SetFontSize(list->fontSize > 0 ? list->fontSize : 12, false);
+  DrawHierListLineBackground(list, painter, line, selected);
+  if (selected) textColor = LookColorOr(painter, kLookSelectedText, kPlainSelectedText);
   painter.SetStyle(it.style);
   painter.SetTextRGB(textColor);
-  painter.DrawTextInBox(text, 0, 1, textStart + kTextInset, rect.top, width - 2 * kTextInset, rect.bottom - rect.top,
-                        true);
+  const TbRect textRect{rect.top, int16_t(textStart + kTextInset), rect.bottom, int16_t(rect.right - kTextInset)};
+  DrawHierListText(painter, text, textRect, list, 1);
   if (it.annotation != 0) {
     VStr<15> note;
     note.FromCString(std::to_string(it.annotation).c_str(), kCharSetMac);
     painter.SetStyle(0);
-    painter.DrawTextInBox(note, 2, 1, textStart, rect.top, width - kTextInset, rect.bottom - rect.top, true);
+    DrawHierListText(painter, note, TbRect{rect.top, textStart, rect.bottom, int16_t(rect.right - kTextInset)}, list, 2);
   }
+}
+
+void DrawHierListLineBackground(HierList* list, VPainter& painter, int32_t line, bool selected) {
+  TbRect rect{};
+  int16_t textStart = 0;
+  if (!GetHierListLineGeometry(list, line, &rect, &textStart) || textStart >= rect.right) return;
+  const TbRect text{rect.top, textStart, rect.bottom, rect.right};
+  if (selected) {
+    DrawHierListHighlight(painter, text, false);
+    return;
+  }
+  painter.SetFillRGB(ColorOf(list->backColour, RGB(255, 255, 255)));
+  painter.FillRectCoords(text.left, text.top, text.right - text.left, text.bottom - text.top);
+}
+
+void DrawHierListHighlight(VPainter& painter, const TbRect& rect, bool clip) {
+  const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return;
+  if (clip) {
+    painter.PushClip(false);
+    painter.ClipRect(VRect(rect.left, rect.top, width, height), true);
+  }
+  painter.SetFillRGB(LookColorOr(painter, kLookSelectedBack, kPlainSelectedBack));
+  painter.FillRectCoords(rect.left, rect.top, width, height);
+  if (clip) painter.PopClip();
+}
+
+void DrawHierListText(VPainter& painter, const VString& text, const TbRect& rect, const HierList* list,
+                      int16_t alignment) {
+  const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return;
+  if (list->fontId > 0) painter.SetFontByNumber(list->fontId);
+  painter.SetFontSize(list->fontSize > 0 ? list->fontSize : 12, false);
+  const int16_t horizontal = alignment == 2 ? 2 : alignment == 3 ? 1 : 0;
+  painter.DrawTextInBox(text, horizontal, 1, rect.left, rect.top, width, height, true);
 }
 
 void DrawHierList(HierList* list, VPainter& painter) {

@@ -11,6 +11,7 @@
 #include "toolbox/grids/HierLists.h"
 
 class VPainter;
+class VString;
 
 // Modifier bits of the keys and clicks handed in.
 enum : uint16_t { kHierCommandKey = 0x0100, kHierShiftKey = 0x0200, kHierOptionKey = 0x0800 };
@@ -29,6 +30,14 @@ void DrawHierListIcon(VPainter& painter, int32_t icon, int32_t left, int32_t top
 // The whole content: each line that shows, the selected ones highlighted.
 void DrawHierList(HierList* list, VPainter& painter);
 void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected);
+// The line's text part (from the text start to the content's right) filled in the list's background, or
+// painted as selected.
+void DrawHierListLineBackground(HierList* list, VPainter& painter, int32_t line, bool selected);
+// The rectangle filled in the look's selection colour; clipped to itself when asked.
+void DrawHierListHighlight(VPainter& painter, const TbRect& rect, bool clip);
+// Text in the rectangle, centred on its height: alignment 1 left, 2 right, 3 centre.
+void DrawHierListText(VPainter& painter, const VString& text, const TbRect& rect, const HierList* list,
+                      int16_t alignment);
 
 // A press at (v, h) of the host at that tick: selection, expansion by the node box, double clicks.
 // The answer is true for a double click on the selected line. On an enterable item of an editable

@@ -29,6 +29,19 @@ void VCellAxis::RemoveRecord(int32_t number) {
   fRecords.Remove(number, false);
 }
 
+VCellLine* VCellAxis::TakeRecord(int32_t number) {
+  auto* record = static_cast<VCellLine*>(fRecords.Get(number));
+  if (!record) return nullptr;
+  fIndex.valid = false;
+  fRecords.Remove(number, true);
+  return record;
+}
+
+void VCellAxis::DisposeRecords() {
+  fIndex.valid = false;
+  fRecords.DeleteAll(false);
+}
+
 void VCellAxis::InsertLines(int32_t position, int32_t n) {
   if (fRecords.IsEmpty()) return;
   fIndex.valid = false;

@@ -22,6 +22,9 @@ struct VCellAxis {
   VCellLine* EditRecord(int32_t number);
   void SetRecord(VCellLine* record, int32_t number);
   void RemoveRecord(int32_t number);
+  // The record leaves the list without being disposed of.
+  VCellLine* TakeRecord(int32_t number);
+  void DisposeRecords();
   // The records for their cell holders, which change no size: the index stays.
   VCellLine* HolderRecord(int32_t number) { return static_cast<VCellLine*>(fRecords.Get(number)); }
   VCellLine* NextHolderRecord(int32_t* number) { return static_cast<VCellLine*>(fRecords.NextFrom(number)); }

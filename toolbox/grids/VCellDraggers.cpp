@@ -233,7 +233,7 @@ void VCellSelectionDragger::ToggleOutline() {
   if (!fAdditive || !fRemoving || !fOutline) return;
   const VCellRange outline(std::min(fAnchorColumn, fLastColumn), std::min(fAnchorRow, fLastRow),
                            std::max(fAnchorColumn, fLastColumn), std::max(fAnchorRow, fLastRow));
-  fView->InvertRangeOutline(outline);
+  fView->DrawRangeOutline(outline, VCellView::kRangeOutlinePen, true);
   fOutlineDrawn = !fOutlineDrawn;
 }
 

@@ -20,10 +20,10 @@ int32_t gNextDrawCounter = 1024;
 }  // namespace
 
 VCellScrolledView::VCellScrolledView(VCellView* cellView, const VShape* shape)
-    : VScrolledView(nullptr, shape), fCellView(cellView), fDrawCounter(gNextDrawCounter--) {}
+    : VScrolledView(nullptr, shape), fCellView(cellView), drawCounter(gNextDrawCounter--) {}
 
 void VCellScrolledView::Draw(VPainter& painter) {
-  ++fDrawCounter;
+  ++drawCounter;
   DrawCells(painter, nullptr);
 }
 
@@ -64,9 +64,8 @@ void VCellScrolledView::DrawCellBlock(VPainter& painter, const VRegion* region, 
   int32_t ox = 0, oy = 0;
   GetScrollOrigin(&ox, &oy);
   fCellsDrawnLastPass = 0;
-  const bool cells = kind == VCellView::PaneKind::kCells;
   for (int16_t layer = 1; layer <= layers; ++layer) {
-    cells ? view.BeginCellLayer(painter, region, this, layer) : view.BeginHeaderLayer(painter, region, this, layer);
+    view.BeginPaneLayer(painter, region, this, kind, layer);
     if (lastRow >= firstRow && lastColumn >= firstColumn && layer >= firstLayer && layer <= lastLayer) {
       // Positions advance cell by cell from the first edges: one walk of the records per pass.
       const int32_t top0 = kind == VCellView::PaneKind::kCells || kind == VCellView::PaneKind::kRowHeader
@@ -119,7 +118,7 @@ void VCellScrolledView::DrawCellBlock(VPainter& painter, const VRegion* region, 
         }
       }
     }
-    cells ? view.EndCellLayer(painter, region, this, layer) : view.EndHeaderLayer(painter, region, this, layer);
+    view.EndPaneLayer(painter, region, this, kind, layer);
   }
 }
 
@@ -127,7 +126,7 @@ void VCellScrolledView::RedrawRanges(VPainter& painter, const VCellRangeList& ra
   VCellView& view = *fCellView;
   VCellRange visible;
   view.GetVisibleCells(this, visible);
-  ++fDrawCounter;
+  ++drawCounter;
   for (auto* n = ranges.GetFirstNode(); n; n = n->next) {
     VCellRange part(*n->item);
     part.IntersectWith(visible);
@@ -153,15 +152,16 @@ bool VCellScrolledView::HandleClick(VClic& clic) {
   GetScrollOrigin(&ox, &oy);
   VClic inContent(clic);
   inContent.Offset(ox, oy);
+  view.DispatchPaneMouseDown(this, VPoint(inContent.GetX(), inContent.GetY()));
   if (kind == VCellView::PaneKind::kCells) view.SetCurrentPane(view.FindPaneOf(this));
-  if (view.ClickInPane(this, kind, inContent)) return true;
+  if (view.DispatchPaneClick(this, kind, inContent)) return true;
   int32_t column = 0, row = 0;
   view.CellAtPoint(inContent.GetX(), inContent.GetY(), &column, &row, true);
   switch (kind) {
     case VCellView::PaneKind::kCells: view.CellClicked(this, column, row, inContent); break;
     case VCellView::PaneKind::kColumnHeader: view.ColumnHeaderClicked(this, column, inContent); break;
     case VCellView::PaneKind::kRowHeader: view.RowHeaderClicked(this, row, inContent); break;
-    case VCellView::PaneKind::kColumnFooter: break;
+    case VCellView::PaneKind::kColumnFooter: view.ColumnFooterClicked(this, column, inContent); break;
   }
   return true;
 }
@@ -181,7 +181,7 @@ void VCellScrolledView::MouseLeft() {
 int32_t VCellScrolledView::GetCursorIdAt(const VPoint& point) {
   int32_t ox = 0, oy = 0;
   GetScrollOrigin(&ox, &oy);
-  return fCellView->CursorInPane(this, fCellView->KindOf(this), VPoint(point.GetX() + ox, point.GetY() + oy));
+  return fCellView->DispatchPaneCursor(this, VPoint(point.GetX() + ox, point.GetY() + oy));
 }
 
 void VCellScrolledView::HandleWheel(VClic& clic) {
@@ -227,7 +227,7 @@ void VCellScrolledView::RemoveChild(VFrame* child) {
 
 void VCellScrolledView::CopyFramesFrom(const VCellScrolledView* source) {
   if (!source) return;
-  fFirstScrollableColumn = source->fFirstScrollableColumn;
+  firstScrollableColumn = source->firstScrollableColumn;
   fCellView->CopyFramesInto(this, source);
 }
 
@@ -239,11 +239,11 @@ void VCellScrolledView::Followed() {
 }
 
 void VCellScrolledView::GetHorizontalScrollInfo(int32_t* value, int32_t* maximum, int32_t* page) {
-  if (fFirstScrollableColumn <= 1) {
+  if (firstScrollableColumn <= 1) {
     VScrolledView::GetHorizontalScrollInfo(value, maximum, page);
     return;
   }
-  const int32_t start = fCellView->GetColumnLeft(fFirstScrollableColumn, true);
+  const int32_t start = fCellView->GetColumnLeft(firstScrollableColumn, true);
   const int32_t span = GetContentWidth() - start - 2;
   const int32_t most = std::max(span - GetWidth(), 0);
   int32_t x = 0, y = 0;

@@ -39,13 +39,13 @@ class VCellScrolledView : public VScrolledView {
   VCellView* GetCellView() const { return fCellView; }
   // A view made for a new pane: the source's first scrollable column and a copy of each of its cells' frames.
   void CopyFramesFrom(const VCellScrolledView* source);
-  int32_t GetDrawCounter() const { return fDrawCounter; }
+  int32_t GetDrawCounter() const { return drawCounter; }
   // The cells drawn by the last pass: a redraw costs what it shows.
   int64_t GetCellsDrawnLastPass() const { return fCellsDrawnLastPass; }
-  void SetFirstScrollableColumn(int32_t column) { fFirstScrollableColumn = column; }
+  void SetFirstScrollableColumn(int32_t column) { firstScrollableColumn = column; }
   // With columns before the first scrollable one, the bar measures only the columns from it on.
   void GetHorizontalScrollInfo(int32_t* value, int32_t* maximum, int32_t* page) override;
-  int32_t GetFirstScrollableColumn() const { return fFirstScrollableColumn; }
+  int32_t GetFirstScrollableColumn() const { return firstScrollableColumn; }
 
  private:
   // Cells of first..last columns and rows through the layers; region or painter decides which are drawn.
@@ -54,7 +54,7 @@ class VCellScrolledView : public VScrolledView {
   void Followed();
 
   VCellView* fCellView;
-  int32_t fFirstScrollableColumn = 1;
-  int32_t fDrawCounter;
+  int32_t firstScrollableColumn = 1;
+  int32_t drawCounter;
   int64_t fCellsDrawnLastPass = 0;
 };

@@ -34,10 +34,10 @@ VCellView::VCellView(VFrame* parent, const VShape* shape, int32_t columns, int32
   SizeStrips();
 }
 
-VCellView::~VCellView() { fSelection.DeleteAll(false); }
+VCellView::~VCellView() { DisposeContents(); }
 
 void VCellView::PrepareToClose() {
-  fSelection.DeleteAll(false);
+  DisposeContents();
   VPaneSplitter::PrepareToClose();
 }
 
@@ -91,7 +91,7 @@ void VCellView::GiveStrips() {
       bool shown;
     } wanted[] = {{Strip::kColumnHeader, pane->GetPaneRow() == 1, fColumns.headerShown},
                   {Strip::kRowHeader, pane->GetPaneColumn() == 1, fRows.headerShown},
-                  {Strip::kColumnFooter, pane->GetPaneRow() == lastRow, fColumnFooterShown}};
+                  {Strip::kColumnFooter, pane->GetPaneRow() == lastRow, columnFooterShown}};
     for (const auto& w : wanted) {
       if (!w.place) {
         pane->SetStrip(w.strip, nullptr, false);
@@ -141,8 +141,8 @@ void VCellView::ShowRowHeader(bool show, bool force) {
 }
 
 void VCellView::ShowColumnFooter(bool show) {
-  if (show == fColumnFooterShown) return;
-  fColumnFooterShown = show;
+  if (show == columnFooterShown) return;
+  columnFooterShown = show;
   GiveStrips();
   ColumnsChanged(kRedrawLater);
   StripsFollow();
@@ -155,7 +155,7 @@ void VCellView::SetColumnHeaderHeight(int16_t height) {
 }
 
 void VCellView::SetColumnFooterHeight(int16_t height) {
-  fFooterHeight = std::max<int16_t>(height, 0);
+  columnFooterHeight = std::max<int16_t>(height, 0);
   SizeStrips();
   Invalidate(kRedrawLater);
 }
@@ -231,15 +231,15 @@ int16_t VCellView::AreColumnsShown(int32_t first, int32_t last) const { return S
 int16_t VCellView::AreRowsShown(int32_t first, int32_t last) const { return ShownState(fRows, first, last); }
 
 void VCellView::GetLayers(int16_t* layers, int16_t* first, int16_t* last) const {
-  *layers = fDrawLayers;
-  *first = fFirstCellLayer;
-  *last = fLastCellLayer;
+  *layers = drawLayers;
+  *first = firstCellLayer;
+  *last = lastCellLayer;
 }
 
 void VCellView::SetLayers(int16_t layers, int16_t first, int16_t last) {
-  fDrawLayers = layers;
-  fFirstCellLayer = first;
-  fLastCellLayer = last;
+  drawLayers = layers;
+  firstCellLayer = first;
+  lastCellLayer = last;
 }
 
 void VCellView::SetZoom(double zoom) {

@@ -59,19 +59,44 @@ class VCellView : public VPaneSplitter {
   virtual void EndCellLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int16_t layer);
   virtual void DrawCell(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int32_t column,
                         int32_t row, int32_t x, int32_t y, int32_t width, int32_t height, int16_t layer);
-  virtual void BeginHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
-  virtual void EndHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
+  virtual void BeginColumnHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
+  virtual void EndColumnHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
   virtual void DrawColumnHeaderCell(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t x, int32_t y,
                                     int32_t width, int32_t height, int16_t layer);
+  virtual void BeginColumnFooterLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
+  virtual void EndColumnFooterLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
   virtual void DrawColumnFooterCell(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t x, int32_t y,
                                     int32_t width, int32_t height, int16_t layer);
+  virtual void BeginRowHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
+  virtual void EndRowHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
   virtual void DrawRowHeaderCell(VPainter& painter, VCellScrolledView* pane, int32_t row, int32_t x, int32_t y,
                                  int32_t width, int32_t height, int16_t layer);
-  virtual bool ClickInPane(VCellScrolledView* pane, PaneKind kind, VClic& clic);
+  // Whether inserted lines are added one at a time, each strip view of every pane told of it.
+  virtual bool TracksColumnHeaders() const { return false; }
+  virtual bool TracksRowHeaders() const { return false; }
+  virtual bool TracksColumnFooters() const { return false; }
+  virtual void ColumnHeaderAdded(VCellScrolledView*) {}
+  virtual void RowHeaderAdded(VCellScrolledView*) {}
+  virtual void ColumnFooterAdded(VCellScrolledView*) {}
+  // A press offered first to the view, in content coordinates; true keeps it from the pane view's cells.
+  virtual bool ClickInCells(VCellScrolledView*, VClic&) { return false; }
+  virtual bool ClickInColumnHeader(VCellScrolledView*, VClic&) { return false; }
+  virtual bool ClickInRowHeader(VCellScrolledView*, VClic&) { return false; }
+  virtual bool ClickInColumnFooter(VCellScrolledView*, VClic&) { return false; }
   virtual void CellClicked(VCellScrolledView*, int32_t, int32_t, VClic&) {}
   virtual void ColumnHeaderClicked(VCellScrolledView*, int32_t, VClic&) {}
   virtual void RowHeaderClicked(VCellScrolledView*, int32_t, VClic&) {}
-  virtual int32_t CursorInPane(VCellScrolledView* pane, PaneKind kind, const VPoint& point);
+  virtual void ColumnFooterClicked(VCellScrolledView*, int32_t, VClic&) {}
+  // A press in a pane view, in its content coordinates, before anything else sees it.
+  virtual void MouseDownInCells(VCellScrolledView*, const VPoint&) {}
+  virtual void MouseDownInColumnHeader(VCellScrolledView*, const VPoint&) {}
+  virtual void MouseDownInRowHeader(VCellScrolledView*, const VPoint&) {}
+  virtual void MouseDownInColumnFooter(VCellScrolledView*, const VPoint&) {}
+  // The cursor a point of a pane asks for; 0 leaves the view's own.
+  virtual int32_t CursorInCells(VCellScrolledView*, const VPoint&) { return 0; }
+  virtual int32_t CursorInColumnHeader(VCellScrolledView* pane, const VPoint& point);
+  virtual int32_t CursorInRowHeader(VCellScrolledView* pane, const VPoint& point);
+  virtual int32_t CursorInColumnFooter(VCellScrolledView*, const VPoint&) { return 0; }
   // The mouse moved over a pane (the point in content coordinates), or left it.
   virtual void MouseMovedInPane(VCellScrolledView*, PaneKind, const VPoint&) {}
   virtual void MouseLeftPane(VCellScrolledView*, PaneKind) {}
@@ -105,7 +130,7 @@ class VCellView : public VPaneSplitter {
   int16_t AreColumnsShown(int32_t first, int32_t last) const;
   int16_t AreRowsShown(int32_t first, int32_t last) const;
   int16_t GetColumnHeaderHeight(bool scaled) const { return int16_t(fColumns.Scale(fColumns.headerSize, fZoom, scaled)); }
-  int16_t GetColumnFooterHeight(bool scaled) const { return int16_t(fColumns.Scale(fFooterHeight, fZoom, scaled)); }
+  int16_t GetColumnFooterHeight(bool scaled) const { return int16_t(fColumns.Scale(columnFooterHeight, fZoom, scaled)); }
   int16_t GetRowHeaderWidth(bool scaled) const { return int16_t(fRows.Scale(fRows.headerSize, fZoom, scaled)); }
 
   // Structure.
@@ -131,6 +156,17 @@ class VCellView : public VPaneSplitter {
   void PaneResized(int32_t dx, int32_t dy);
   void SetZoom(double zoom);
   int32_t CountColumnRecords() const { return fColumns.Records().GetCount(); }
+  // The records of customised columns and rows: taken out without being disposed of (the caller owns them),
+  // stored (a record already there is disposed of; out of the lines, the record given is), dropped when at
+  // their defaults.
+  VCellColumn* TakeColumnRecord(int32_t column);
+  VCellRow* TakeRowRecord(int32_t row);
+  void PutColumnRecord(VCellColumn* record, int32_t column);
+  void PutRowRecord(VCellRow* record, int32_t row);
+  void DropColumnRecordIfDefault(int32_t column);
+  void DropRowRecordIfDefault(int32_t row);
+  // Every record, holder and range goes; the frames of the holders stay with their pane views.
+  void DisposeContents();
   int32_t CountRowRecords() const { return fRows.Records().GetCount(); }
 
   // Frames shown in cells: holders kept in the column and row records, made by these when missing.
@@ -222,11 +258,13 @@ class VCellView : public VPaneSplitter {
   virtual bool CanResizeLine(bool rows, int32_t line) const { (void)rows, (void)line; return true; }
   bool TrackRowResize(VCellScrolledView* pane, const VClic& clic, int32_t* row, int16_t* height);
   void StartSelectionDrag(VCellScrolledView* pane, const VClic& clic);
-  // Inverts a 2-pixel frame around the cells of the range in the cells pane: drawn once, erased by a second.
-  void InvertRangeOutline(const VCellRange& range);
-  bool GetRemovalOutlineShown() const { return fRemovalOutlineShown; }
-  void SetRemovalOutlineShown(bool shown) { fRemovalOutlineShown = shown; }
-  void SetCtrlClickDeselects(bool deselects) { fCtrlClickDeselects = deselects; }
+  // Inverts a ring of the pen's width around the cells of the range in every pane's cells: drawn once,
+  // erased by a second.
+  static constexpr int16_t kRangeOutlinePen = 2;
+  void DrawRangeOutline(const VCellRange& range, int16_t penWidth, bool scaled);
+  bool GetRemovalOutlineShown() const { return removalOutlineShown; }
+  void SetRemovalOutlineShown(bool shown) { removalOutlineShown = shown; }
+  void SetCtrlClickDeselects(bool deselects) { ctrlClickDeselects = deselects; }
 
   // The keyboard: the next or previous cell along the row (Tab) or down the column (Enter), through the
   // selected cells when more than one is selected; redraw 2 redraws the selection.
@@ -286,14 +324,14 @@ class VCellView : public VPaneSplitter {
   // Accessors.
   int16_t GetSelectionMode() const { return fSelectionMode; }
   void SetSelectionMode(int16_t mode) { fSelectionMode = mode; }
-  int16_t GetSelectionDisplay() const { return fSelectionDisplay; }
+  int16_t GetSelectionDisplay() const { return selectionDisplay; }
   void SetSelectionDisplay(int16_t display) {
-    if (display >= 0 && display <= 2) fSelectionDisplay = display;
+    if (display >= 0 && display <= 2) selectionDisplay = display;
   }
-  bool GetMarkSelectedHeaders() const { return fMarkSelectedHeaders; }
-  void SetMarkSelectedHeaders(bool mark) { fMarkSelectedHeaders = mark; }
-  int16_t GetDrawByColumns() const { return fDrawByColumns; }
-  void SetDrawByColumns(int16_t byColumns) { fDrawByColumns = byColumns; }
+  bool GetMarkSelectedHeaders() const { return markSelectedHeaders; }
+  void SetMarkSelectedHeaders(bool mark) { markSelectedHeaders = mark; }
+  int16_t GetDrawByColumns() const { return drawByColumns; }
+  void SetDrawByColumns(int16_t byColumns) { drawByColumns = byColumns; }
   void GetLayers(int16_t* layers, int16_t* first, int16_t* last) const;
   void SetLayers(int16_t layers, int16_t first, int16_t last);
   bool GetScrollByColumn() const { return fColumns.scrollByLine; }
@@ -308,33 +346,43 @@ class VCellView : public VPaneSplitter {
   void SetFitColumnsToView(bool on) { fColumns.fitToView = on ? 1 : 0; }
   bool GetFitRowsToView() const { return fRows.fitToView > 0; }
   void SetFitRowsToView(bool on) { fRows.fitToView = on ? 1 : 0; }
-  void RaiseUpdateLock() { ++fUpdateLock; }
-  void LowerUpdateLock() { --fUpdateLock; }
+  void RaiseUpdateLock() { ++updateLock; }
+  void LowerUpdateLock() { --updateLock; }
   int32_t GetShownColumnCount() const { return fColumns.shownCount; }
   int32_t GetShownRowCount() const { return fRows.shownCount; }
   bool GetFillRows() const { return fRows.fill; }
   void SetFillRows(bool fill) { fRows.fill = fill; }
-  bool GetStretchLastColumn() const { return fStretchLastColumn; }
-  void SetStretchLastColumn(bool stretch) { fStretchLastColumn = stretch; }
-  bool GetCtrlClickDeselects() const { return fCtrlClickDeselects; }
-  bool IsHighlightShown() const { return fHighlightShown; }
-  bool IsCurrentCellFrameShown() const { return fCurrentCellFrameShown; }
+  bool GetStretchLastColumn() const { return stretchLastColumn; }
+  void SetStretchLastColumn(bool stretch) { stretchLastColumn = stretch; }
+  bool GetCtrlClickDeselects() const { return ctrlClickDeselects; }
+  bool IsHighlightShown() const { return highlightShown; }
+  bool IsCurrentCellFrameShown() const { return currentCellFrameShown; }
   double GetZoom() const { return fZoom; }
   bool IsColumnHeaderShown() const { return fColumns.headerShown; }
   bool IsRowHeaderShown() const { return fRows.headerShown; }
-  bool IsColumnFooterShown() const { return fColumnFooterShown; }
+  bool IsColumnFooterShown() const { return columnFooterShown; }
 
  protected:
   // Without drawing: the hooks of a subclass decide what a pixel shows.
-  void SetShownCountsFrozen(bool frozen) { fShownCountsFrozen = frozen; }
+  void SetShownCountsFrozen(bool frozen) { shownCountsFrozen = frozen; }
   VCellAxis& Columns() { return fColumns; }
   VCellAxis& Rows() { return fRows; }
   // The painter of the cells pane, placed at its content origin and clipped to it; null when not shown.
   VPainter* BeginPanePainting(VCellScrolledView* pane);
   void EndPanePainting(VCellScrolledView* pane, VPainter* painter);
+  // The cells of the ranges that the pane view shows drawn again through all layers, with the pane's painter.
+  void RedrawRangesInView(VCellScrolledView* pane, const VCellRangeList& ranges);
 
  private:
   friend class VCellScrolledView;
+  // The hooks of the pane's kind.
+  bool DispatchPaneClick(VCellScrolledView* pane, PaneKind kind, VClic& clic);
+  int32_t DispatchPaneCursor(VCellScrolledView* pane, const VPoint& point);
+  void DispatchPaneMouseDown(VCellScrolledView* pane, const VPoint& point);
+  void BeginPaneLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, PaneKind kind, int16_t layer);
+  void EndPaneLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, PaneKind kind, int16_t layer);
+  void TellStripsLineAdded(bool columns);
+  int32_t CursorOverLineEdge(VCellAxis& axis, bool columns, const VPoint& point);
   bool SelectLineOrCellByMode(int32_t column, int32_t row, bool redraw);
   bool TrackLineResize(VCellAxis& axis, VCellScrolledView* pane, const VClic& clic, int32_t* number, int32_t* size);
   void SetLineSize(VCellAxis& axis, bool columns, int16_t size, int32_t number, int16_t redraw);
@@ -347,7 +395,6 @@ class VCellView : public VPaneSplitter {
                    bool disposeFrames);
   VCellColumn* ColumnRecordFor(int32_t column, bool make);
   VCellRow* RowRecordFor(int32_t row, bool make);
-  void DropRecordIfAtDefaults(bool columns, int32_t number);
   void ReleaseOldFrame(VFrame* old, VCellScrolledView* view, bool disposeOld);
   void ClearFrame(VCell* holder, VCellScrolledView* view, bool disposeOld);
   void SetStripFrame(VCell* holder, VCell* (VCellView::*make)(int32_t), int32_t number, VCellScrolledView* view,
@@ -363,7 +410,6 @@ class VCellView : public VPaneSplitter {
   void MoveCurrentCellAndRedraw(const VCellRangeList& changed, int32_t oldColumn, int32_t oldRow, int32_t column,
                                 int32_t row);
   void InvertCurrentCellFrame(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t row);
-  void RedrawRangesInPane(VCellScrolledView* pane, const VCellRangeList& ranges);
   void RedrawSelectionChangeInPane(VCellScrolledView* pane, const VCellRangeList& redrawn, int32_t oldColumn,
                                    int32_t oldRow, int32_t newColumn, int32_t newRow);
 
@@ -373,20 +419,20 @@ class VCellView : public VPaneSplitter {
   int32_t fCurrentColumn = 0;
   int32_t fCurrentRow = 0;
   VCellRangeList fSelection;
-  int16_t fDrawByColumns = 0;
-  int16_t fDrawLayers = 1;
-  int16_t fFirstCellLayer = 1;
-  int16_t fLastCellLayer = 1;
-  bool fColumnFooterShown = false;
-  int16_t fFooterHeight = 20;
+  int16_t drawByColumns = 0;
+  int16_t drawLayers = 1;
+  int16_t firstCellLayer = 1;
+  int16_t lastCellLayer = 1;
+  bool columnFooterShown = false;
+  int16_t columnFooterHeight = 20;
   int16_t fSelectionMode = 0;
-  bool fCtrlClickDeselects = true;
-  bool fHighlightShown = false;
-  bool fCurrentCellFrameShown = false;
-  int16_t fUpdateLock = 0;
-  bool fRemovalOutlineShown = true;
-  bool fStretchLastColumn = false;
-  bool fShownCountsFrozen = false;
-  int16_t fSelectionDisplay = 1;
-  bool fMarkSelectedHeaders = false;
+  bool ctrlClickDeselects = true;
+  bool highlightShown = false;
+  bool currentCellFrameShown = false;
+  int16_t updateLock = 0;
+  bool removalOutlineShown = true;
+  bool stretchLastColumn = false;
+  bool shownCountsFrozen = false;
+  int16_t selectionDisplay = 1;
+  bool markSelectedHeaders = false;
 };

@@ -31,13 +31,13 @@ void VCellView::BeginCellLayer(VPainter& painter, const VRegion*, VCellScrolledV
 
 void VCellView::EndCellLayer(VPainter& painter, const VRegion*, VCellScrolledView* pane, int16_t layer) {
   painter.SetLinePattern(kSolidLinePattern);
-  if (layer != fDrawLayers || KindOf(pane) != PaneKind::kCells) return;
-  if (fHighlightShown && fSelection.GetCount() > 0 && fSelectionDisplay != 2) {
+  if (layer != drawLayers || KindOf(pane) != PaneKind::kCells) return;
+  if (highlightShown && fSelection.GetCount() > 0 && selectionDisplay != 2) {
     VRegion region;
     GetSelectionRegion(pane, fSelection, region);
     if (!region.IsEmpty()) DrawSelectionHighlight(pane, fSelection, painter, region);
   }
-  if (fHighlightShown && fCurrentCellFrameShown && fCurrentColumn && fCurrentRow)
+  if (highlightShown && currentCellFrameShown && fCurrentColumn && fCurrentRow)
     InvertCurrentCellFrame(painter, pane, fCurrentColumn, fCurrentRow);
 }
 
@@ -53,7 +53,7 @@ void VCellView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView* pane,
   ColumnNumberToLetters(name, column);
   const VRect rect(x, y, width, height);
   pane->DrawLookElement(painter, kHeaderElement,
-                        fMarkSelectedHeaders && IsWholeColumnSelected(column) ? kMarkedHeaderState : 0, &name, &rect,
+                        markSelectedHeaders && IsWholeColumnSelected(column) ? kMarkedHeaderState : 0, &name, &rect,
                         nullptr);
 }
 
@@ -64,7 +64,7 @@ void VCellView::DrawRowHeaderCell(VPainter& painter, VCellScrolledView* pane, in
   VStr<15> number;
   number.FromCString(digits, kCharSetMac);
   const VRect rect(x, y, width, height);
-  pane->DrawLookElement(painter, kHeaderElement, fMarkSelectedHeaders && IsWholeRowSelected(row) ? kMarkedHeaderState : 0,
+  pane->DrawLookElement(painter, kHeaderElement, markSelectedHeaders && IsWholeRowSelected(row) ? kMarkedHeaderState : 0,
                         &number, &rect, nullptr);
 }
 
@@ -72,4 +72,11 @@ void VCellView::DrawColumnFooterCell(VPainter& painter, VCellScrolledView* pane,
                                      int32_t width, int32_t height, int16_t) {
   const VRect rect(x, y, width, height);
   pane->DrawLookElement(painter, kFooterElement, 0, nullptr, &rect, nullptr);
+}
+
+void VCellView::RedrawRangesInView(VCellScrolledView* pane, const VCellRangeList& ranges) {
+  VPainter* painter = BeginPanePainting(pane);
+  if (!painter) return;
+  pane->RedrawRanges(*painter, ranges);
+  EndPanePainting(pane, painter);
 }

@@ -21,7 +21,7 @@ VCellColumn* VCellView::ColumnRecordFor(int32_t column, bool make) {
   if (auto* record = static_cast<VCellColumn*>(fColumns.HolderRecord(column))) return record;
   if (!make) return nullptr;
   auto* record = new VCellColumn(-1);
-  fColumns.SetRecord(record, column);
+  PutColumnRecord(record, column);
   return record;
 }
 
@@ -30,13 +30,67 @@ VCellRow* VCellView::RowRecordFor(int32_t row, bool make) {
   if (auto* record = static_cast<VCellRow*>(fRows.HolderRecord(row))) return record;
   if (!make) return nullptr;
   auto* record = new VCellRow(-1);
-  fRows.SetRecord(record, row);
+  PutRowRecord(record, row);
   return record;
 }
 
-void VCellView::DropRecordIfAtDefaults(bool columns, int32_t number) {
-  VCellAxis& axis = columns ? fColumns : fRows;
-  if (const VCellLine* record = axis.Record(number); record && record->IsAtDefaults()) axis.RemoveRecord(number);
+VCellColumn* VCellView::TakeColumnRecord(int32_t column) {
+  return column < 1 || column > fColumns.count ? nullptr : static_cast<VCellColumn*>(fColumns.TakeRecord(column));
+}
+
+VCellRow* VCellView::TakeRowRecord(int32_t row) {
+  return row < 1 || row > fRows.count ? nullptr : static_cast<VCellRow*>(fRows.TakeRecord(row));
+}
+
+void VCellView::PutColumnRecord(VCellColumn* record, int32_t column) {
+  if (column < 1 || column > fColumns.count) {
+    delete record;
+    return;
+  }
+  if (fColumns.Record(column) != record) fColumns.RemoveRecord(column);
+  if (record) fColumns.SetRecord(record, column);
+}
+
+void VCellView::PutRowRecord(VCellRow* record, int32_t row) {
+  if (row < 1 || row > fRows.count) {
+    delete record;
+    return;
+  }
+  if (fRows.Record(row) != record) fRows.RemoveRecord(row);
+  if (record) fRows.SetRecord(record, row);
+}
+
+void VCellView::DropColumnRecordIfDefault(int32_t column) {
+  if (const VCellLine* record = fColumns.Record(column); record && record->IsAtDefaults())
+    fColumns.RemoveRecord(column);
+}
+
+void VCellView::DropRowRecordIfDefault(int32_t row) {
+  if (const VCellLine* record = fRows.Record(row); record && record->IsAtDefaults()) fRows.RemoveRecord(row);
+}
+
+// Holders forget their frames before they hear they are detached: the frames are their pane views' children.
+void VCellView::DisposeContents() {
+  VCellScrolledView* pane = GetCurrentCellsPane();
+  const auto release = [&](VCell* cell, int32_t column, int32_t row) {
+    if (!cell) return;
+    cell->ForgetFrames();
+    cell->CellDetached(pane, column, row);
+  };
+  int32_t at = 0;
+  while (auto* record = static_cast<VCellColumn*>(fColumns.NextHolderRecord(&at))) {
+    if (VIndexedList* cells = record->GetCells()) {
+      int32_t row = 0;
+      while (auto* cell = static_cast<VCell*>(cells->NextFrom(&row))) release(cell, at, row);
+    }
+    release(record->GetHeaderCell(), at, VCell::kHeaderLine);
+    release(record->GetFooterCell(), at, VCell::kFooterLine);
+  }
+  at = 0;
+  while (VCellLine* record = fRows.NextHolderRecord(&at)) release(record->GetHeaderCell(), -1, at);
+  fColumns.DisposeRecords();
+  fRows.DisposeRecords();
+  fSelection.DeleteAll(false);
 }
 
 VCell* VCellView::GetCellHolder(int32_t column, int32_t row) const {
@@ -105,7 +159,7 @@ VCell* VCellView::ReplaceCellHolder(int32_t column, int32_t row, VCell* holder, 
     old->CellDetached(pane, column, row);
   }
   if (holder) holder->CellAttached(pane, column, row);
-  if (!holder) DropRecordIfAtDefaults(true, column);
+  if (!holder) DropColumnRecordIfDefault(column);
   return old;
 }
 
@@ -205,7 +259,7 @@ void VCellView::SetColumnHeaderFrameInView(VCellScrolledView* view, int32_t colu
 
 void VCellView::SetColumnFooterFrameInView(VCellScrolledView* view, int32_t column, VFrame* frame, bool disposeOld) {
   SetStripFrame(GetColumnFooterHolder(column), &VCellView::MakeColumnFooterHolder, column, view, frame, disposeOld,
-                VRect(GetColumnLeft(column, false), 0, GetColumnWidth(column, false), fFooterHeight));
+                VRect(GetColumnLeft(column, false), 0, GetColumnWidth(column, false), columnFooterHeight));
 }
 
 VFrame* VCellView::GetRowHeaderFrame(int32_t row, const VCellScrolledView* view) const {
@@ -232,7 +286,7 @@ void VCellView::RemoveFrame(VFrame* frame) {
     VCell* header = record->GetHeaderCell();
     if (!header || !header->ForgetFrame(frame)) continue;
     if (header->HasNoFrames()) delete record->SetHeaderCell(nullptr);
-    DropRecordIfAtDefaults(false, at);
+    DropRowRecordIfDefault(at);
     return;
   }
   at = 0;
@@ -258,7 +312,7 @@ void VCellView::RemoveFrame(VFrame* frame) {
       }
     }
     if (!found) continue;
-    DropRecordIfAtDefaults(true, at);
+    DropColumnRecordIfDefault(at);
     return;
   }
 }
@@ -381,5 +435,5 @@ void VCellView::DisposeLineHolders(bool columns, int32_t position, int32_t count
     cells->DeleteRange(position, count, false);
     record->PruneCells();
   }
-  for (int32_t column = 0; fColumns.NextHolderRecord(&column);) DropRecordIfAtDefaults(true, column);
+  for (int32_t column = 0; fColumns.NextHolderRecord(&column);) DropColumnRecordIfDefault(column);
 }

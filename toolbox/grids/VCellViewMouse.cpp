@@ -16,7 +16,6 @@ namespace {
 
 constexpr int32_t kEdgeZone = 3;
 constexpr int32_t kLargestLimit = 32000;
-constexpr int32_t kOutlinePen = 2;
 
 }  // namespace
 
@@ -112,20 +111,21 @@ void VCellView::StartSelectionDrag(VCellScrolledView* pane, const VClic& clic) {
     default: return;
   }
   VCellSelectionDragger dragger(this, pane, kind, clic);
-  dragger.SetOutlineShown(fRemovalOutlineShown);
+  dragger.SetOutlineShown(removalOutlineShown);
   dragger.Track();
 }
 
-void VCellView::InvertRangeOutline(const VCellRange& range) {
-  const int32_t left = GetColumnLeft(range.GetFirstColumn(), true), top = GetRowTop(range.GetFirstRow(), true);
-  const int32_t right = GetColumnRight(range.GetLastColumn(), true), bottom = GetRowBottom(range.GetLastRow(), true);
-  if (right <= left || bottom <= top) return;
+void VCellView::DrawRangeOutline(const VCellRange& range, int16_t penWidth, bool scaled) {
+  const int32_t left = GetColumnLeft(range.GetFirstColumn(), scaled), top = GetRowTop(range.GetFirstRow(), scaled);
+  const int32_t right = GetColumnRight(range.GetLastColumn(), scaled);
+  const int32_t bottom = GetRowBottom(range.GetLastRow(), scaled);
+  if (right <= left || bottom <= top || penWidth < 1) return;
   for (VSplittedPane* pane : GetPanes()) {
     VCellScrolledView* cells = CellsOf(pane);
     VPainter* painter = BeginPanePainting(cells);
     if (!painter) continue;
     VRegion outline(left, top, right - left, bottom - top);
-    outline.Subtract(left + kOutlinePen, top + kOutlinePen, right - left - 2 * kOutlinePen, bottom - top - 2 * kOutlinePen);
+    outline.Subtract(left + penWidth, top + penWidth, right - left - 2 * penWidth, bottom - top - 2 * penWidth);
     painter->InvertRegion(outline);
     EndPanePainting(cells, painter);
   }

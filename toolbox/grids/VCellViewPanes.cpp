@@ -213,19 +213,71 @@ int32_t VCellView::LastVisibleRow(int16_t paneRow) const {
   return visible.GetLastRow();
 }
 
-bool VCellView::ClickInPane(VCellScrolledView*, PaneKind, VClic&) { return false; }
+bool VCellView::DispatchPaneClick(VCellScrolledView* pane, PaneKind kind, VClic& clic) {
+  switch (kind) {
+    case PaneKind::kCells: return ClickInCells(pane, clic);
+    case PaneKind::kColumnHeader: return ClickInColumnHeader(pane, clic);
+    case PaneKind::kRowHeader: return ClickInRowHeader(pane, clic);
+    case PaneKind::kColumnFooter: return ClickInColumnFooter(pane, clic);
+  }
+  return false;
+}
 
-int32_t VCellView::CursorInPane(VCellScrolledView*, PaneKind kind, const VPoint& point) {
-  const bool columns = kind == PaneKind::kColumnHeader;
-  if (!columns && kind != PaneKind::kRowHeader) return 0;
-  const VCellAxis& axis = columns ? fColumns : fRows;
+void VCellView::DispatchPaneMouseDown(VCellScrolledView* pane, const VPoint& point) {
+  switch (KindOf(pane)) {
+    case PaneKind::kCells: MouseDownInCells(pane, point); break;
+    case PaneKind::kColumnHeader: MouseDownInColumnHeader(pane, point); break;
+    case PaneKind::kRowHeader: MouseDownInRowHeader(pane, point); break;
+    case PaneKind::kColumnFooter: MouseDownInColumnFooter(pane, point); break;
+  }
+}
+
+int32_t VCellView::DispatchPaneCursor(VCellScrolledView* pane, const VPoint& point) {
+  switch (KindOf(pane)) {
+    case PaneKind::kCells: return CursorInCells(pane, point);
+    case PaneKind::kColumnHeader: return CursorInColumnHeader(pane, point);
+    case PaneKind::kRowHeader: return CursorInRowHeader(pane, point);
+    case PaneKind::kColumnFooter: return CursorInColumnFooter(pane, point);
+  }
+  return 0;
+}
+
+void VCellView::BeginPaneLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, PaneKind kind,
+                               int16_t layer) {
+  switch (kind) {
+    case PaneKind::kCells: BeginCellLayer(painter, region, pane, layer); break;
+    case PaneKind::kColumnHeader: BeginColumnHeaderLayer(painter, region, pane, layer); break;
+    case PaneKind::kRowHeader: BeginRowHeaderLayer(painter, region, pane, layer); break;
+    case PaneKind::kColumnFooter: BeginColumnFooterLayer(painter, region, pane, layer); break;
+  }
+}
+
+void VCellView::EndPaneLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, PaneKind kind,
+                             int16_t layer) {
+  switch (kind) {
+    case PaneKind::kCells: EndCellLayer(painter, region, pane, layer); break;
+    case PaneKind::kColumnHeader: EndColumnHeaderLayer(painter, region, pane, layer); break;
+    case PaneKind::kRowHeader: EndRowHeaderLayer(painter, region, pane, layer); break;
+    case PaneKind::kColumnFooter: EndColumnFooterLayer(painter, region, pane, layer); break;
+  }
+}
+
+int32_t VCellView::CursorInColumnHeader(VCellScrolledView*, const VPoint& point) {
+  return CursorOverLineEdge(fColumns, true, point);
+}
+
+int32_t VCellView::CursorInRowHeader(VCellScrolledView*, const VPoint& point) {
+  return CursorOverLineEdge(fRows, false, point);
+}
+
+int32_t VCellView::CursorOverLineEdge(VCellAxis& axis, bool columns, const VPoint& point) {
   const int32_t cursor = columns ? kColumnResizeCursor : kRowResizeCursor;
   const int32_t at = columns ? point.GetX() : point.GetY();
   if (!axis.resizable) return 0;
   const int32_t line = axis.At(at, fZoom, true);
   if (line == 0) return 0;
   if (line != 1 && at < axis.Start(line, fZoom, true) + 4) return cursor;
-  if (columns && fStretchLastColumn && line == axis.shownCount) return 0;
+  if (columns && stretchLastColumn && line == axis.shownCount) return 0;
   if (at >= axis.End(line, fZoom, true) - 3 && !(line >= axis.count && axis.fitToView > 0)) return cursor;
   return 0;
 }

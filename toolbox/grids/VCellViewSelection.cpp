@@ -139,7 +139,7 @@ void VCellView::SetSelection(const VCellRange& range, int16_t mode, int32_t colu
     RemoveFromSelection(range, column, row, redraw);
     return;
   }
-  if (redraw && fHighlightShown && fSelection.GetCount() > 0) {
+  if (redraw && highlightShown && fSelection.GetCount() > 0) {
     VCellRangeList wanted, changed;
     wanted.InsertLast(new VCellRange(range));
     SymmetricDifference(fSelection, wanted, changed);
@@ -147,7 +147,7 @@ void VCellView::SetSelection(const VCellRange& range, int16_t mode, int32_t colu
     if (!range.IsEmpty()) fSelection.InsertLast(new VCellRange(range));
     const int32_t oldColumn = fCurrentColumn, oldRow = fCurrentRow;
     UpdateCurrentCell(column, row);
-    if (fCurrentCellFrameShown && (oldColumn != fCurrentColumn || oldRow != fCurrentRow))
+    if (currentCellFrameShown && (oldColumn != fCurrentColumn || oldRow != fCurrentRow))
       RedrawSelectionChange(changed, oldColumn, oldRow, fCurrentColumn, fCurrentRow);
     else if (changed.GetCount() > 0)
       RedrawSelectionChange(changed, 0, 0, 0, 0);
@@ -156,7 +156,7 @@ void VCellView::SetSelection(const VCellRange& range, int16_t mode, int32_t colu
     fSelection.DeleteAll(false);
     AddToSelection(range, column, row, redraw);
   }
-  if (redraw && fMarkSelectedHeaders) {
+  if (redraw && markSelectedHeaders) {
     for (VSplittedPane* pane : GetPanes())
       for (auto strip : {VSplittedPane::Strip::kColumnHeader, VSplittedPane::Strip::kRowHeader})
         if (VCellScrolledView* view = StripOf(pane, strip)) view->Invalidate(kRedrawLater);
@@ -168,14 +168,14 @@ void VCellView::SetSelection(const VCellRange& range, int16_t mode, int32_t colu
 void VCellView::MoveCurrentCellAndRedraw(const VCellRangeList& changed, int32_t oldColumn, int32_t oldRow,
                                          int32_t column, int32_t row) {
   UpdateCurrentCell(column, row);
-  const bool moved = fCurrentCellFrameShown && (oldColumn != fCurrentColumn || oldRow != fCurrentRow);
+  const bool moved = currentCellFrameShown && (oldColumn != fCurrentColumn || oldRow != fCurrentRow);
   if (moved || changed.GetCount() > 0)
     RedrawSelectionChange(changed, moved ? oldColumn : 0, moved ? oldRow : 0, moved ? fCurrentColumn : 0,
                           moved ? fCurrentRow : 0);
 }
 
 void VCellView::AddToSelection(const VCellRange& range, int32_t column, int32_t row, bool redraw) {
-  if (redraw && fHighlightShown) {
+  if (redraw && highlightShown) {
     const int32_t oldColumn = fCurrentColumn, oldRow = fCurrentRow;
     VCellRangeList changed;
     if (!range.IsEmpty()) changed.InsertLast(new VCellRange(range));
@@ -190,7 +190,7 @@ void VCellView::AddToSelection(const VCellRange& range, int32_t column, int32_t 
 }
 
 void VCellView::RemoveFromSelection(const VCellRange& range, int32_t column, int32_t row, bool redraw) {
-  if (redraw && fHighlightShown) {
+  if (redraw && highlightShown) {
     VCellRangeList changed;
     for (auto* n = fSelection.GetFirstNode(); n; n = n->next) {
       VCellRange common(*n->item);
@@ -265,7 +265,7 @@ void VCellView::DeselectAll(int32_t column, int32_t row, bool redraw) {
 }
 
 void VCellView::ChangeCurrentCell(int32_t column, int32_t row) {
-  if (!fHighlightShown || !fCurrentCellFrameShown) {
+  if (!highlightShown || !currentCellFrameShown) {
     UpdateCurrentCell(column, row);
     return;
   }
@@ -289,31 +289,31 @@ void VCellView::GoToCell(int32_t column, int32_t row, bool scroll, bool redraw) 
 }
 
 void VCellView::SetHighlightShown(bool shown) {
-  if (shown == fHighlightShown) return;
+  if (shown == highlightShown) return;
   if (shown) {
-    fHighlightShown = true;
+    highlightShown = true;
     RedrawSelectionChange(fSelection, 0, 0, fCurrentColumn, fCurrentRow);
   } else {
     RedrawSelectionChange(fSelection, fCurrentColumn, fCurrentRow, 0, 0);
-    fHighlightShown = false;
+    highlightShown = false;
   }
 }
 
 void VCellView::SetCurrentCellFrameShown(bool shown) {
-  if (shown == fCurrentCellFrameShown) return;
+  if (shown == currentCellFrameShown) return;
   const int32_t column = fCurrentColumn, row = fCurrentRow;
   if (column == 0 || row == 0) {
-    fCurrentCellFrameShown = shown;
+    currentCellFrameShown = shown;
     return;
   }
   if (shown) {
     StoreCurrentCell(0, 0);
-    fCurrentCellFrameShown = true;
+    currentCellFrameShown = true;
     GoToCell(column, row, false, true);
   } else {
     GoToCell(0, 0, false, true);
     StoreCurrentCell(column, row);
-    fCurrentCellFrameShown = false;
+    currentCellFrameShown = false;
   }
 }
 
@@ -367,11 +367,11 @@ void VCellView::EndPanePainting(VCellScrolledView* pane, VPainter* painter) {
 
 void VCellView::RedrawSelectionChange(const VCellRangeList& changed, int32_t oldColumn, int32_t oldRow,
                                       int32_t newColumn, int32_t newRow) {
-  if (!fHighlightShown) return;
+  if (!highlightShown) return;
   if (oldColumn == newColumn && oldRow == newRow) oldColumn = oldRow = newColumn = newRow = 0;
   VCellRangeList redrawn;
   CopyRangeList(changed, redrawn);
-  if (fSelectionDisplay == 2) {
+  if (selectionDisplay == 2) {
     if (oldColumn && oldRow) VCellRange(oldColumn, oldRow, oldColumn, oldRow).AddToList(redrawn);
     if (newColumn && newRow) VCellRange(newColumn, newRow, newColumn, newRow).AddToList(redrawn);
   }
@@ -383,7 +383,7 @@ void VCellView::RedrawSelectionChangeInPane(VCellScrolledView* cells, const VCel
                                             int32_t oldColumn, int32_t oldRow, int32_t newColumn, int32_t newRow) {
   VPainter* painter = BeginPanePainting(cells);
   if (!painter) return;
-  const bool frames = fCurrentCellFrameShown && fSelectionDisplay != 2;
+  const bool frames = currentCellFrameShown && selectionDisplay != 2;
   if (frames && oldColumn && oldRow) InvertCurrentCellFrame(*painter, cells, oldColumn, oldRow);
   if (redrawn.GetCount() > 0) {
     VRegion region;
@@ -396,10 +396,10 @@ void VCellView::RedrawSelectionChangeInPane(VCellScrolledView* cells, const VCel
 
 void VCellView::DrawSelectionHighlight(VCellScrolledView* pane, const VCellRangeList& ranges, VPainter& painter,
                                        const VRegion& region) {
-  if (fSelectionDisplay == 1) {
+  if (selectionDisplay == 1) {
     VRegion copy(region);
     painter.InvertRegion(copy);
-  } else if (fSelectionDisplay == 2) {
+  } else if (selectionDisplay == 2) {
     pane->RedrawRanges(painter, ranges);
   }
 }
@@ -414,7 +414,7 @@ void VCellView::InvertCurrentCellFrame(VPainter& painter, VCellScrolledView* pan
 }
 
 void VCellView::DrawCurrentCellFrame(VPainter& painter, int32_t, int32_t, const VShape& cell) {
-  const int32_t pen = fSelectionDisplay == 2 ? 1 : 2;
+  const int32_t pen = selectionDisplay == 2 ? 1 : 2;
   VRegion outer(cell.GetLeft(), cell.GetTop(), cell.GetWidth(), cell.GetHeight());
   outer.Subtract(cell.GetLeft() + pen, cell.GetTop() + pen, cell.GetWidth() - 2 * pen, cell.GetHeight() - 2 * pen);
   painter.InvertRegion(outer);

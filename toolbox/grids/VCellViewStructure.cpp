@@ -36,9 +36,27 @@ void VCellView::InsertLines(VCellAxis& axis, bool columns, int32_t position, int
     int32_t& current = columns ? fCurrentColumn : fCurrentRow;
     if (current >= position) current += count;
   }
-  axis.count += count;
-  if (!fShownCountsFrozen) axis.shownCount = axis.count;
+  if (columns ? TracksColumnHeaders() || TracksColumnFooters() : TracksRowHeaders()) {
+    for (int32_t n = 0; n < count; ++n) {
+      ++axis.count;
+      TellStripsLineAdded(columns);
+    }
+  } else {
+    axis.count += count;
+  }
+  if (!shownCountsFrozen) axis.shownCount = axis.count;
   columns ? ColumnsChanged(kRedrawLater) : RowsChanged(kRedrawLater);
+}
+
+void VCellView::TellStripsLineAdded(bool columns) {
+  for (VSplittedPane* pane : GetPanes()) {
+    if (!columns) {
+      if (VCellScrolledView* header = StripOf(pane, VSplittedPane::Strip::kRowHeader)) RowHeaderAdded(header);
+      continue;
+    }
+    if (VCellScrolledView* header = StripOf(pane, VSplittedPane::Strip::kColumnHeader)) ColumnHeaderAdded(header);
+    if (VCellScrolledView* footer = StripOf(pane, VSplittedPane::Strip::kColumnFooter)) ColumnFooterAdded(footer);
+  }
 }
 
 void VCellView::DeleteColumns(int32_t position, int32_t count, bool removeFrames, bool adjustSelection) {
@@ -74,7 +92,7 @@ void VCellView::DeleteLines(VCellAxis& axis, bool columns, int32_t position, int
       if (!range->IsEmpty()) range->AddToList(fSelection);
     }
   }
-  if (!fShownCountsFrozen) axis.shownCount = axis.count;
+  if (!shownCountsFrozen) axis.shownCount = axis.count;
   columns ? ColumnsChanged(kRedrawLater) : RowsChanged(kRedrawLater);
 }
 
@@ -117,7 +135,7 @@ void VCellView::SetLineSize(VCellAxis& axis, bool columns, int16_t size, int32_t
     const int32_t after = axis.RawSize(number);
     if (after != before) SpreadChange(axis, columns, number, ToInt16(before), ToInt16(after));
   }
-  if (fUpdateLock <= 0) columns ? ColumnsChanged(redraw) : RowsChanged(redraw);
+  if (updateLock <= 0) columns ? ColumnsChanged(redraw) : RowsChanged(redraw);
 }
 
 void VCellView::SetColumnLimits(int16_t minimum, int16_t maximum, int32_t column) {
@@ -165,7 +183,7 @@ void VCellView::SetLineShown(VCellAxis& axis, bool columns, int32_t number, bool
     const int32_t after = axis.RawSize(number);
     if (after != before) SpreadChange(axis, columns, number, ToInt16(before), ToInt16(after));
   }
-  if (fUpdateLock <= 0) columns ? ColumnsChanged(redraw) : RowsChanged(redraw);
+  if (updateLock <= 0) columns ? ColumnsChanged(redraw) : RowsChanged(redraw);
 }
 
 void VCellView::SpreadColumnChange(int32_t column, int16_t oldWidth, int16_t newWidth) {
@@ -209,9 +227,9 @@ void VCellView::SpreadOver(VCellAxis& axis, bool columns, int32_t first, int64_t
 // The widths set while spreading neither spread again nor refresh the layout.
 void VCellView::SpreadChange(VCellAxis& axis, bool columns, int32_t number, int16_t oldSize, int16_t newSize) {
   --axis.fitToView;
-  ++fUpdateLock;
+  ++updateLock;
   SpreadOver(axis, columns, number + 1, int64_t(oldSize) - newSize, kRedrawNone);
-  --fUpdateLock;
+  --updateLock;
   ++axis.fitToView;
 }
 
@@ -220,9 +238,9 @@ void VCellView::PaneResized(int32_t dx, int32_t dy) {
     if (delta == 0) return;
     if (axis.count > 0 && axis.fitToView > 0) {
       axis.fitToView = 0;
-      ++fUpdateLock;
+      ++updateLock;
       SpreadOver(axis, columns, 1, delta, kRedrawLater);
-      --fUpdateLock;
+      --updateLock;
       axis.fitToView = 1;
       columns ? ColumnsChanged(kRedrawLater) : RowsChanged(kRedrawLater);
     } else if (axis.scrollByLine) {

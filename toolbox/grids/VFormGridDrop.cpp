@@ -52,26 +52,20 @@ void VFormGridView::RedrawDropMarkRows(int32_t oldRow, int32_t newRow) {
       rows.InsertLast(new VCellRange(1, row, std::max(GetColumnCount(), 1), row));
     }
   if (rows.GetCount() == 0) return;
-  for (VSplittedPane* split : GetPanes()) {
-    VCellScrolledView* pane = CellsOf(split);
-    VPainter* painter = BeginPanePainting(pane);
-    if (!painter) continue;
-    pane->RedrawRanges(*painter, rows);
-    EndPanePainting(pane, painter);
-  }
+  for (VSplittedPane* split : GetPanes()) RedrawRangesInView(CellsOf(split), rows);
 }
 
 void VFormGridView::ClearDropMark() {
-  const int32_t old = fDropKind == kDropNone ? -1 : fDropRow;
+  const int32_t old = dropKind == kDropNone ? -1 : dropRow;
   ResetDropMark();
   RedrawDropMarkRows(old, -1);
 }
 
 bool VFormGridView::TrackDropTarget(const VPoint& point, bool probe, uint8_t kind, int32_t* row, int32_t* column,
                                     VRect* mark) {
-  const int32_t oldMark = fDropKind == kDropNone ? -1 : fDropRow;
+  const int32_t oldMark = dropKind == kDropNone ? -1 : dropRow;
   const bool marked = MarkDropTarget(point, probe, kind, row, column, mark);
-  RedrawDropMarkRows(oldMark, fDropKind == kDropNone ? -1 : fDropRow);
+  RedrawDropMarkRows(oldMark, dropKind == kDropNone ? -1 : dropRow);
   return marked;
 }
 
@@ -89,7 +83,7 @@ bool VFormGridView::MarkDropTarget(const VPoint& point, bool probe, uint8_t kind
   const int32_t x = point.GetX() - (px - gx), y = point.GetY() - (py - gy);
   if (!probe && VSystem::IsMouseButtonDown() && ScrollForDrop(pane, x, y)) {
     Invalidate(kRedrawLater);
-    if (fOwner) fOwner->RedrawFormNow();
+    if (formGrid) formGrid->RedrawFormNow();
   }
   int32_t ox = 0, oy = 0;
   pane->GetScrollOrigin(&ox, &oy);
@@ -115,8 +109,8 @@ bool VFormGridView::MarkDropTarget(const VPoint& point, bool probe, uint8_t kind
   } else {
     return true;
   }
-  fDropRow = *row;
-  fDropKind = kind;
+  dropRow = *row;
+  dropKind = kind;
   return true;
 }
 
@@ -126,20 +120,20 @@ void VFormGridView::EndCellLayer(VPainter& painter, const VRegion*, VCellScrolle
   painter.SetLinePattern(kSolidLinePattern);
   int16_t layers = 0, firstLayer = 0, lastLayer = 0;
   GetLayers(&layers, &firstLayer, &lastLayer);
-  if (layer != layers || KindOf(pane) != PaneKind::kCells || fDropKind == kDropNone) return;
+  if (layer != layers || KindOf(pane) != PaneKind::kCells || dropKind == kDropNone) return;
   const int32_t rows = GetRowCount();
-  if (fDropRow < 1 || fDropRow > rows + (fDropKind == kDropBefore ? 1 : 0)) return;
+  if (dropRow < 1 || dropRow > rows + (dropKind == kDropBefore ? 1 : 0)) return;
   int32_t ox = 0, oy = 0;
   pane->GetScrollOrigin(&ox, &oy);
   const int32_t width = pane->GetWidth();
   painter.SetLineRGB(kDropMarkColor);
   painter.SetFillRGB(kDropMarkColor);
-  if (fDropKind == kDropOnto) {
+  if (dropKind == kDropOnto) {
     const int32_t height = GetDefaultRowHeight() - (HasHorizontalLines() ? 1 : 0);
     painter.SetLineSize(1);
-    painter.FrameRectCoords(ox, GetRowTop(fDropRow, true), width, height);
+    painter.FrameRectCoords(ox, GetRowTop(dropRow, true), width, height);
     return;
   }
-  const int32_t top = fDropRow > rows ? GetRowTop(rows, true) + GetRowHeight(rows, true) - 2 : GetRowTop(fDropRow, true);
+  const int32_t top = dropRow > rows ? GetRowTop(rows, true) + GetRowHeight(rows, true) - 2 : GetRowTop(dropRow, true);
   painter.PaintRectCoords(ox, top, width, 2);
 }

@@ -38,7 +38,7 @@ int32_t ToRgb(COLORREF color) {
 }  // namespace
 
 VFormGridView::VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner* owner)
-    : VGridView(parent, shape), fOwner(owner) {
+    : VGridView(parent, shape), formGrid(owner) {
   // The list box shows its selection in its cells' colours, not by the cell view's inversion.
   SetHighlightShown(false);
   SetCurrentCellFrameShown(false);
@@ -46,13 +46,13 @@ VFormGridView::VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner
 }
 
 VFormGridView::~VFormGridView() {
-  if (fOwner) fOwner->GridGone(this);
+  if (formGrid) formGrid->GridGone(this);
 }
 
 // Events.
 
 int32_t VFormGridView::Post(int32_t event, int32_t column) {
-  if (!fOwner) return 0;
+  if (!formGrid) return 0;
   VFrameScriptContext context;
   context.event = event;
   context.column = column;
@@ -66,7 +66,7 @@ int32_t VFormGridView::Post(int32_t event, int32_t column) {
     context.target = context.methodId != 0 ? VFrameScriptContext::kTargetColumnMethod
                                            : VFrameScriptContext::kTargetListBoxMethod;
   }
-  return fOwner->RunGridEvent(context);
+  return formGrid->RunGridEvent(context);
 }
 
 int32_t VFormGridView::PostForListBox(int32_t event) { return Post(event, 0); }
@@ -121,7 +121,7 @@ int32_t VFormGridView::CountSelectedRows() const {
 }
 
 void VFormGridView::SetAnchorRow(int32_t row) {
-  if (row >= 1 && row <= GetSelectionElementCount()) fAnchorRow = row;
+  if (row >= 1 && row <= GetSelectionElementCount()) anchorRow = row;
 }
 
 // Drawing.
@@ -145,12 +145,12 @@ void VFormGridView::MouseLeftPane(VCellScrolledView*, PaneKind) {
 
 int32_t VFormGridView::GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const {
   if (!selected) return VGridView::GetCellBackColor(painter, false, color);
-  const bool focused = fOwner ? fOwner->HoldsEntryFocus() && fOwner->IsWindowActive() : true;
+  const bool focused = formGrid ? formGrid->HoldsEntryFocus() && formGrid->IsWindowActive() : true;
   return ToRgb(painter.GetLookColor(focused ? kLookSelectedBack : kLookInactiveSelectedBack) & 0xFFFFFF);
 }
 
 int32_t VFormGridView::GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const {
-  const bool focused = fOwner ? fOwner->HoldsEntryFocus() && fOwner->IsWindowActive() : true;
+  const bool focused = formGrid ? formGrid->HoldsEntryFocus() && formGrid->IsWindowActive() : true;
   if (selected && focused) return ToRgb(painter.GetLookColor(kLookSelectedText) & 0xFFFFFF);
   return color < 0 ? 0 : color;
 }
@@ -158,7 +158,7 @@ int32_t VFormGridView::GetCellTextColor(const VPainter& painter, bool selected, 
 void VFormGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, int32_t column, int32_t row,
                              int32_t x, int32_t y, int32_t width, int32_t height, int16_t) {
   // The open text box covers the cell but for its grid lines.
-  if (fCellEditor && column == fEditColumn && row == fEditRow) {
+  if (cellEditor && IsEditCell(column, row)) {
     DrawCellLines(painter, column, x, y, width, height);
     return;
   }
@@ -170,24 +170,24 @@ void VFormGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledVie
 
 bool VFormGridView::BeginCellEntryWithEvent(int32_t column, int32_t row) {
   if (!BeginCellEntry(column, row)) return false;
-  if (fOwner) fOwner->NoteEntryChange();
+  if (formGrid) formGrid->NoteEntryChange();
   Post(kGridEventEntryBegan, column);
   return true;
 }
 
 void VFormGridView::EndCellEntryWithEvents(bool store) {
   if (!HasCurrentCell()) return;
-  const int32_t column = fEditColumn;
+  const int32_t column = editColumn;
   bool stored = false;
   if (!EndCellEntry(store, &stored)) return;
-  if (fOwner) fOwner->NoteEntryChange();
+  if (formGrid) formGrid->NoteEntryChange();
   if (stored) Post(kGridEventDataChanged, column);
   Post(kGridEventEntryEnded, column);
 }
 
 bool VFormGridView::CommitCellEntry() {
-  if (!fCellEditor) return false;
-  if (StoreCellEntry()) Post(kGridEventDataChanged, fEditColumn);
+  if (!cellEditor) return false;
+  if (StoreCellEntry()) Post(kGridEventDataChanged, editColumn);
   return true;
 }
 
@@ -217,7 +217,7 @@ bool VFormGridView::FindNextTabCell(int32_t column, int32_t row, int32_t* outCol
 }
 
 void VFormGridView::MoveToTabCell(bool backward) {
-  const int32_t column = fEditColumn, row = fEditRow;
+  const int32_t column = editColumn, row = editRow;
   EndCellEntryWithEvents(true);
   int32_t c = 0, r = 0;
   if (!FindNextTabCell(column, row, &c, &r, backward, backward) || (c == column && r == row)) {
@@ -230,7 +230,7 @@ void VFormGridView::MoveToTabCell(bool backward) {
 }
 
 void VFormGridView::EndEntryAndSelectRow(bool store) {
-  const int32_t row = fEditRow;
+  const int32_t row = editRow;
   EndCellEntryWithEvents(store);
   if (!IsFocused()) RequestFocus();
   bool changed = false;
@@ -240,8 +240,8 @@ void VFormGridView::EndEntryAndSelectRow(bool store) {
 }
 
 int16_t VFormGridView::EditSelectAll() {
-  if (fCellEditor) {
-    fCellEditor->SelectAll();
+  if (cellEditor) {
+    cellEditor->SelectAll();
     return 0;
   }
   if (GetSelectionMode() != kMultipleRowMode) return GetSelectionMode();
@@ -252,27 +252,27 @@ int16_t VFormGridView::EditSelectAll() {
 }
 
 void VFormGridView::EditCut() {
-  if (fCellEditor) fCellEditor->Cut();
+  if (cellEditor) cellEditor->Cut();
 }
 
 void VFormGridView::EditCopy() {
-  if (fCellEditor) fCellEditor->Copy();
+  if (cellEditor) cellEditor->Copy();
 }
 
 void VFormGridView::EditPaste() {
-  if (fCellEditor) fCellEditor->Paste();
+  if (cellEditor) cellEditor->Paste();
 }
 
 void VFormGridView::EditClear() {
-  if (fCellEditor) fCellEditor->Clear();
+  if (cellEditor) cellEditor->Clear();
 }
 
 void VFormGridView::GetEditMenuState(GridEditMenuState& state) {
   state = GridEditMenuState{};
   state.selectAll = true;
-  if (!fCellEditor) return;
+  if (!cellEditor) return;
   int32_t first = 0, last = 0;
-  fCellEditor->GetEditSelection(&first, &last);
+  cellEditor->GetEditSelection(&first, &last);
   state.cut = state.copy = first < last;
   VClipScrap clipboard;
   state.paste = clipboard.HasKind(kScrapText);
@@ -283,18 +283,18 @@ void VFormGridView::GetEditMenuState(GridEditMenuState& state) {
 
 void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
   const ControlPaneScope controls(*this, pane);
-  if (fOwner && !fOwner->HoldsEntryFocus()) fOwner->FocusRequested();
+  if (formGrid && !formGrid->HoldsEntryFocus()) formGrid->FocusRequested();
   if (!IsFocused()) RequestFocus();
   if (PressInCellEditor(column, row, clic)) return;
   VGridColumn* c = GetColumn(column);
-  fControlColumn = column;
-  fControlRow = row;
-  const bool wasEntering = fCellEditor != nullptr;
-  const int32_t entryRow = fEditRow;
+  controlColumn = column;
+  controlRow = row;
+  const bool wasEntering = cellEditor != nullptr;
+  const int32_t entryRow = editRow;
   if (HasCurrentCell()) EndCellEntryWithEvents(true);
   const bool onRow = IsValidRow(row);
   // A new click always disarms a delayed entry.
-  fPendingFlags = 0;
+  ResetPendingFlags();
   if (c) {
     SetCurrentRow(onRow ? row : 0);
     bool stored = false;
@@ -321,13 +321,13 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
       SelectRows(row, 1, 1, nullptr, false);
     } else {
       DeselectAllRows(&changed);
-      fAnchorRow = 0;
+      anchorRow = 0;
     }
     Invalidate(kRedrawLater);
     Post(kGridEventDoubleClick, column);
   } else if (!onRow) {
     DeselectAllRows(&changed);
-    fAnchorRow = 0;
+    anchorRow = 0;
     Invalidate(kRedrawLater);
     Post(kGridEventClick, column);
   } else if (clic.IsCtrl() || clic.IsShift() || clic.IsAlt()) {
@@ -337,10 +337,10 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
   } else {
     const bool wasSelected = IsRowSelected(row);
     SelectRows(row, 1, 0, &changed, false);
-    fAnchorRow = row;
+    anchorRow = row;
     if (changed) {
       Invalidate(kRedrawLater);
-      if (fOwner) fOwner->RedrawFormNow();
+      if (formGrid) formGrid->RedrawFormNow();
     }
     bool moveChanged = false;
     if (TrackRowMove(pane, row, clic, &moveChanged)) {
@@ -349,11 +349,11 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
     }
     // A second click on a selected row starts entry once the double-click interval has passed.
     if (c && IsColumnEditedAsText(column) && c->GetData() && wasSelected && (!wasEntering || entryRow == row)) {
-      fRecorder.RecordClick(clic);
-      fRecorder.SetClickTime(VSystem::GetTicks());
-      fRecorder.SetCell(column, row);
-      fRecorder.SetPane(pane);
-      fPendingFlags |= kPendingDelayedEntry;
+      eventRecorder.RecordClick(clic);
+      eventRecorder.SetClickTime(VSystem::GetTicks());
+      eventRecorder.SetCell(column, row);
+      eventRecorder.SetPane(pane);
+      SetPendingFlags(kPendingDelayedEntry);
     }
     Post(kGridEventClick, column);
   }
@@ -370,32 +370,32 @@ void VFormGridView::ClickWithModifiers(int32_t row, const VClic& clic, bool* cha
   }
   if (clic.IsShift()) {
     // From the anchor to the row, either way; without an anchor the range starts at 0: every row.
-    const int32_t first = std::min(fAnchorRow, row), last = std::max(fAnchorRow, row);
+    const int32_t first = std::min(anchorRow, row), last = std::max(anchorRow, row);
     SelectRows(first, first < 1 ? 0 : last - first + 1, 0, changed, false);
   } else if (clic.IsCtrl()) {
     if (IsRowSelected(row)) {
       SelectRows(row, 1, 2, changed, false);
     } else {
       SelectRows(row, 1, 1, changed, false);
-      fAnchorRow = row;
+      anchorRow = row;
     }
   } else {
     SelectRows(row, 1, 0, changed, false);
-    fAnchorRow = row;
+    anchorRow = row;
   }
 }
 
 bool VFormGridView::TrackRowMove(VCellScrolledView* pane, int32_t row, const VClic& clic, bool* changed) {
   int32_t drop = -1;
   bool inside = false;
-  if (!fOwner) return false;
+  if (!formGrid) return false;
   VClic inGrid = clic;
   int32_t px = 0, py = 0, gx = 0, gy = 0;
   pane->GetScreenPosition(&px, &py);
   GetScreenPosition(&gx, &gy);
   inGrid.Offset(px - gx, py - gy);
   // Where the form offers no drag of its own, movable rows are dragged within the list box.
-  if (!fOwner->TrackRowDrag(inGrid, &drop, &inside)) {
+  if (!formGrid->TrackRowDrag(inGrid, &drop, &inside)) {
     if (!AreRowsMovable() || !TrackRowPlace(clic, row, &drop)) return false;
     inside = true;
   }
@@ -403,16 +403,16 @@ bool VFormGridView::TrackRowMove(VCellScrolledView* pane, int32_t row, const VCl
   if (row < drop) --drop;
   MoveRow(row, drop);
   SelectRows(drop, 1, 0, changed, false);
-  fAnchorRow = drop;
-  fMovedRowFrom = row;
-  fMovedRowTo = drop;
+  anchorRow = drop;
+  movedRowFrom = row;
+  movedRowTo = drop;
   Invalidate(kRedrawLater);
   PostForListBox(kGridEventRowMoved);
   return true;
 }
 
 void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) {
-  if (fOwner && !fOwner->HoldsEntryFocus()) fOwner->FocusRequested();
+  if (formGrid && !formGrid->HoldsEntryFocus()) formGrid->FocusRequested();
   if (clic.IsRight()) {
     Post(kGridEventHeaderClick, column);
     return;
@@ -426,12 +426,12 @@ void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column,
   if (clic.IsCtrl() || clic.IsShift() || clic.IsAlt() || !IsValidColumn(column)) return;
   SelectHeaders(column, 1, 0, nullptr);
   Invalidate(kRedrawLater);
-  if (fOwner) fOwner->RedrawFormNow();
+  if (formGrid) formGrid->RedrawFormNow();
   int32_t position = 0;
   if (TrackColumnMove(pane, clic, column, GetLockedColumns(), &position)) {
     MoveColumn(column, position);
-    fMovedColumnFrom = column;
-    fMovedColumnTo = position;
+    movedColumnFrom = column;
+    movedColumnTo = position;
     Post(kGridEventColumnMoved, position);
     DeselectAllHeaders(nullptr);
     Invalidate(kRedrawLater);
@@ -440,7 +440,7 @@ void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column,
   // The handler, then the column's own method, may keep the sort from happening.
   const int32_t answer = Post(kGridEventHeaderClick, column);
   const int16_t method = GetColumnMethodId(column);
-  const bool go = answer == 0 && (method == 0 || !fOwner || fOwner->GetColumnMethodResult(method) == 0);
+  const bool go = answer == 0 && (method == 0 || !formGrid || formGrid->GetColumnMethodResult(method) == 0);
   if (go && IsSortable()) {
     SortOnHeaderClick(column, -1);
     Post(kGridEventHeaderSorted, column);
@@ -470,27 +470,27 @@ void VFormGridView::ScrollToRow(int32_t row, bool force) {
 int16_t VFormGridView::MoveSelection(bool up, bool shift) {
   const int32_t rows = GetRowCount();
   if (rows == 0) return kKeyHandled;
-  const int32_t old = fAnchorRow;
+  const int32_t old = anchorRow;
   int32_t next = 0;
   if (old > 0)
     next = up ? std::max(old - 1, 1) : std::min(old + 1, rows);
   else
     next = up ? rows : 1;
   if (!shift)
-    fExtendAnchorRow = 0;
-  else if (fExtendAnchorRow == 0)
-    fExtendAnchorRow = old;
+    extendAnchorRow = 0;
+  else if (extendAnchorRow == 0)
+    extendAnchorRow = old;
   bool changed = false;
-  if (fExtendAnchorRow == 0) {
+  if (extendAnchorRow == 0) {
     SelectRows(next, 1, 0, &changed, false);
-  } else if (std::abs(next - fExtendAnchorRow) > std::abs(old - fExtendAnchorRow)) {
+  } else if (std::abs(next - extendAnchorRow) > std::abs(old - extendAnchorRow)) {
     SelectRows(next, 1, 1, &changed, false);
   } else if (next != old) {
     SelectRows(old, 1, 2, &changed, false);
   }
-  fAnchorRow = next;
+  anchorRow = next;
   ScrollRowIntoView(next);
-  SetCurrentRow(fAnchorRow);
+  SetCurrentRow(anchorRow);
   SelectionChanged(changed);
   return kKeyHandled;
 }
@@ -498,12 +498,12 @@ int16_t VFormGridView::MoveSelection(bool up, bool shift) {
 int16_t VFormGridView::HandleKey(VKeySwitch& key) {
   const int16_t type = key.GetKeyType();
   if (HasCurrentCell()) {
-    if (fCellEditor && fOwner) {
+    if (cellEditor && formGrid) {
       // The handler of the key may drop it by clearing the keystroke slot.
       const uint8_t typed = key.GetMacChar();
-      fOwner->SetKeystroke(typed);
-      Post(kGridEventBeforeKey, fEditColumn);
-      if (typed != 0 && fOwner->GetKeystroke() == 0) return kKeyHandled;
+      formGrid->SetKeystroke(typed);
+      Post(kGridEventBeforeKey, editColumn);
+      if (typed != 0 && formGrid->GetKeystroke() == 0) return kKeyHandled;
     }
     if (type == kGridTabKey) {
       MoveToTabCell(key.IsShift());
@@ -513,11 +513,11 @@ int16_t VFormGridView::HandleKey(VKeySwitch& key) {
       EndEntryAndSelectRow(type != kGridEscapeKey);
       return kKeyHandled;
     }
-    if (fCellEditor) {
-      const int32_t column = fEditColumn;
-      const int16_t answer = fCellEditor->HandleKey(key);
+    if (cellEditor) {
+      const int32_t column = editColumn;
+      const int16_t answer = cellEditor->HandleKey(key);
       for (const int32_t event : {kGridEventAfterKey, kGridEventAfterEdit}) {
-        if (fOwner) fOwner->SetKeystroke(key.GetMacChar());
+        if (formGrid) formGrid->SetKeystroke(key.GetMacChar());
         Post(event, column);
       }
       if (answer != kKeyNotHandled) return answer;
@@ -544,12 +544,12 @@ int16_t VFormGridView::HandleKey(VKeySwitch& key) {
 // The idle pass: the delayed entry of a second click on a selected row.
 
 void VFormGridView::Idle(bool mouseDown) {
-  if (fPendingFlags & kPendingDelayedEntry) {
+  if (TestPendingFlags(kPendingDelayedEntry)) {
     if (VGridEventRecorder::IsButtonDown()) {
-      fRecorder.SetClickTime(VSystem::GetTicks());
-    } else if (fRecorder.IsDoubleClickTimeOver()) {
-      fPendingFlags &= uint8_t(~kPendingDelayedEntry);
-      const int32_t column = fRecorder.GetColumn(), row = fRecorder.GetRow();
+      eventRecorder.SetClickTime(VSystem::GetTicks());
+    } else if (eventRecorder.IsDoubleClickTimeOver()) {
+      ClearPendingFlags(kPendingDelayedEntry);
+      const int32_t column = eventRecorder.GetColumn(), row = eventRecorder.GetRow();
       if (IsColumnEditedAsText(column)) {
         Post(kGridEventBeforeDelayedEntry, column);
         ScrollRowIntoView(row);
@@ -557,9 +557,9 @@ void VFormGridView::Idle(bool mouseDown) {
       }
     }
   }
-  if (fPendingFlags & kPendingRedraw) {
+  if (TestPendingFlags(kPendingRedraw)) {
     Invalidate(kRedrawLater);
-    fPendingFlags = 0;
+    ResetPendingFlags();
   }
   if (!mouseDown && IsVisible() && MouseRestedForTip()) {
     TbPoint mouse{};
@@ -572,7 +572,7 @@ void VFormGridView::Idle(bool mouseDown) {
 
 intptr_t VFormGridView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
   if (code == kMessageEndEntry) {
-    if (fCellEditor) {
+    if (cellEditor) {
       EndCellEntryWithEvents(true);
       TakeFocus();
     }

@@ -81,7 +81,6 @@ struct GridEditMenuState {
 class VFormGridView : public VGridView {
  public:
   enum : uint8_t { kDropNone = 0, kDropOnto = 1, kDropBefore = 2 };
-  enum : uint8_t { kPendingDelayedEntry = 0x08, kPendingRedraw = 0x10 };
 
   VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner* owner);
   ~VFormGridView() override;
@@ -106,28 +105,28 @@ class VFormGridView : public VGridView {
   bool IsRowSelected(int32_t row) const;
   int32_t CountSelectedRows() const;
 
-  int32_t GetAnchorRow() const { return fAnchorRow; }
+  int32_t GetAnchorRow() const { return anchorRow; }
   // Only for 1 <= row <= the selection array's count.
   void SetAnchorRow(int32_t row);
   void GetMovedColumns(int32_t* from, int32_t* to) const {
-    *from = fMovedColumnFrom;
-    *to = fMovedColumnTo;
+    *from = movedColumnFrom;
+    *to = movedColumnTo;
   }
   void GetMovedRows(int32_t* from, int32_t* to) const {
-    *from = fMovedRowFrom;
-    *to = fMovedRowTo;
+    *from = movedRowFrom;
+    *to = movedRowTo;
   }
   // The cell of the last click recorded before its event ran.
   void GetClickedCell(int32_t* column, int32_t* row) const {
-    *column = fControlColumn;
-    *row = fControlRow;
+    *column = controlColumn;
+    *row = controlRow;
   }
   void ResetDropMark() {
-    fDropRow = -1;
-    fDropKind = kDropNone;
+    dropRow = -1;
+    dropKind = kDropNone;
   }
-  int32_t GetDropRow() const { return fDropRow; }
-  uint8_t GetDropKind() const { return fDropKind; }
+  int32_t GetDropRow() const { return dropRow; }
+  uint8_t GetDropKind() const { return dropKind; }
   // While something is dragged over the list box: the row under the point (grid coordinates) and its
   // column, and the mark's rectangle (grid coordinates; empty when probing or off the rows). Kind 1
   // marks the row itself, kind 2 the place before the row of the half the point is in (the row after
@@ -139,7 +138,6 @@ class VFormGridView : public VGridView {
   // The drop mark, drawn after the cells instead of the cell view's highlight (the list box shows its
   // selection in its cells).
   void EndCellLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int16_t layer) override;
-  uint8_t GetPendingFlags() const { return fPendingFlags; }
   // Scrolls the row into view; with force it becomes the first row shown.
   void ScrollToRow(int32_t row, bool force);
 
@@ -167,10 +165,11 @@ class VFormGridView : public VGridView {
 
  protected:
   bool SelectionInCells() const override { return false; }
+  bool UsesRowArrays() const override { return true; }
 
  private:
   bool IsTabStop(int32_t column) const;
-  bool HasCurrentCell() const { return fEditColumn != 0 && fEditRow != 0; }
+  bool HasCurrentCell() const { return editColumn != 0 && editRow != 0; }
   int32_t Post(int32_t event, int32_t column);
   int32_t PostForListBox(int32_t event);
   void SelectionChanged(bool changed);
@@ -184,15 +183,14 @@ class VFormGridView : public VGridView {
   void EndEntryAndSelectRow(bool store);
   void ScrollRowIntoView(int32_t row);
 
-  VFormGridOwner* fOwner;
-  int32_t fAnchorRow = 0;
-  int32_t fExtendAnchorRow = 0;
-  int32_t fMovedColumnFrom = 0, fMovedColumnTo = 0;
-  int32_t fMovedRowFrom = 0, fMovedRowTo = 0;
-  int32_t fDropRow = -1;
-  uint8_t fDropKind = kDropNone;
-  uint8_t fPendingFlags = 0;
-  int32_t fControlColumn = 0, fControlRow = 0;
+  VFormGridOwner* formGrid;
+  int32_t anchorRow = 0;
+  int32_t extendAnchorRow = 0;
+  int32_t movedColumnFrom = 0, movedColumnTo = 0;
+  int32_t movedRowFrom = 0, movedRowTo = 0;
+  int32_t dropRow = -1;
+  uint8_t dropKind = kDropNone;
+  int32_t controlColumn = 0, controlRow = 0;
   // The armed click of a delayed entry: its time in ticks and its cell.
-  VGridEventRecorder fRecorder{this};  // the click that may begin a delayed entry
+  VGridEventRecorder eventRecorder{this};  // the click that may begin a delayed entry
 };

@@ -25,8 +25,8 @@ int32_t VGridColumn::GetControlKind() const {
 }
 
 void VGridColumn::InvalidateControl() {
-  VGridControlView* view = fControlView;
-  fControlView = nullptr;
+  VGridControlView* view = controlView;
+  controlView = nullptr;
   delete view;
 }
 
@@ -137,8 +137,7 @@ void VGridView::DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int
 
 void VGridView::DrawDropDownArrow(VPainter& painter, int32_t column, int32_t, int32_t x, int32_t y, int32_t width,
                                   int32_t height) {
-  constexpr int32_t kSide = 7, kInset = 2;
-  if (width < kSide + 2 * kInset || height < kSide + 2 * kInset) return;
+  if (!DrawsDropDownArrow(width, height)) return;
   VGridControlView* view = EnsureControlView(column);
   if (!view) return;
   view->PlaceOver(x, y, width, height);

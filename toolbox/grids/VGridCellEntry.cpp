@@ -37,14 +37,14 @@ bool VGridColumn::IsEditedAsText() const {
   if (!fData || !fData->IsVariableData()) return false;
   const int32_t kind = fData->GetValueKind();
   return kind != kValueBoolean && kind != kValuePicture && kind != kValueEmpty && !HasRequiredList() &&
-         fNumberDisplay != kNumbersAsCheckBoxes;
+         numberDisplay != kNumbersAsCheckBoxes;
 }
 
 bool VGridColumn::ShowsCheckBoxes() const {
   if (!fData || !fData->IsVariableData()) return false;
   const auto* data = static_cast<const VGridVarData*>(fData.get());
   if (data->GetArrayType() == kLangBooleanArray) return fFormat.GetBooleanDisplay() == VGridFormat::kBooleanAsCheckBox;
-  return data->GetArrayType() == kLangLongArray && fNumberDisplay == kNumbersAsCheckBoxes;
+  return data->GetArrayType() == kLangLongArray && numberDisplay == kNumbersAsCheckBoxes;
 }
 
 bool VGridView::IsColumnEditedAsText(int32_t column) const {
@@ -59,11 +59,11 @@ void VGridView::SetColumnEnterable(int32_t column, bool on) {
     grid->SetEnterable(on);
   }
   // A column that no longer takes entry drops the one under way.
-  if (!on && fCellEditor && (column == 0 || column == fEditColumn)) EndCellEntry(false);
+  if (!on && cellEditor && (column == 0 || column == editColumn)) EndCellEntry(false);
 }
 
 bool VGridView::BeginCellEntry(int32_t column, int32_t row) {
-  if (fCellEditor || !IsColumnEditedAsText(column) || row < 1 || row > GetRowCount()) return false;
+  if (cellEditor || !IsColumnEditedAsText(column) || row < 1 || row > GetRowCount()) return false;
   VGridColumn* grid = GetColumn(column);
   VCellScrolledView* pane = GetCellsPane();
   if (!pane) return false;
@@ -81,39 +81,38 @@ bool VGridView::BeginCellEntry(int32_t column, int32_t row) {
   box->ShowValue(*fStartText);
   box->SetModified(false);
   box->TakeFocus();
-  fCellEditor = box;
-  fEditColumn = column;
-  fEditRow = row;
+  cellEditor = box;
+  SetEditCell(column, row);
   Invalidate(kRedrawLater);
   return true;
 }
 
 bool VGridView::StoreCellEntry() {
-  if (!fCellEditor || fEditColumn < 1 || !fCellEditor->IsModified() || !IsColumnEditedAsText(fEditColumn))
+  if (!cellEditor || editColumn < 1 || !cellEditor->IsModified() || !IsColumnEditedAsText(editColumn))
     return false;
   auto text = std::make_unique<LongText>();
-  if (!fCellEditor->GetValue(*text)) return false;
+  if (!cellEditor->GetValue(*text)) return false;
   if (fStartText && SameText(*text, *fStartText)) return false;
-  VGridData* data = GetColumn(fEditColumn)->GetData();
-  if (!data->SetElementText(fEditRow, *text)) return false;
+  VGridData* data = GetColumn(editColumn)->GetData();
+  if (!data->SetElementText(editRow, *text)) return false;
   // Element 0 holds the value the row had, for the methods of the data-change event.
   if (fStartText) data->SetElementText(0, *fStartText);
-  data->SetCurrentElement(fEditRow);
-  fCellEditor->SetModified(false);
+  data->SetCurrentElement(editRow);
+  cellEditor->SetModified(false);
   return true;
 }
 
 bool VGridView::EndCellEntry(bool store, bool* stored) {
   if (stored) *stored = false;
-  if (!fCellEditor) return false;
+  if (!cellEditor) return false;
   const bool done = store && StoreCellEntry();
   if (stored) *stored = done;
-  VGridInputTextBox* box = fCellEditor;
-  fCellEditor = nullptr;
+  VGridInputTextBox* box = cellEditor;
+  cellEditor = nullptr;
   box->SetVisible(false);
   delete box;
   fStartText.reset();
-  fEditColumn = fEditRow = 0;
+  SetEditCell(0, 0);
   Invalidate(kRedrawLater);
   return true;
 }

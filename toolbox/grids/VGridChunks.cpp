@@ -181,19 +181,19 @@ int32_t VGridView::WriteGridChunks(IFFContext* c) const {
   if (!r) r = Put(c, &mode, 2);
   if (!r) r = PutByte(c, fHorizontalLines);
   if (!r) r = PutByte(c, fVerticalLines);
-  if (!r) r = Put(c, &fHorizontalLineColor, 4);
-  if (!r) r = Put(c, &fVerticalLineColor, 4);
-  if (!r) r = PutByte(c, fMovableRows);
+  if (!r) r = Put(c, &horizontalLineColor, 4);
+  if (!r) r = Put(c, &verticalLineColor, 4);
+  if (!r) r = PutByte(c, movableRows);
   for (const auto& row : fRowData) {
     VStr<VGridVarData::kMostNameLength + 2> name;
     if (row) row->GetName(name);
     if (!r) r = WriteGridChunkText(c, name);
   }
-  if (!r) r = Put(c, &fLockedColumns, 4);
+  if (!r) r = Put(c, &lockedColumns, 4);
   if (!r) r = IFFPutChunkEnd(c);
   for (int32_t n = 1; n <= count && !r; ++n) {
     VGridColumn& column = *GetColumn(n);
-    const int16_t width = n == fWidenedColumn && fWidenedColumnWidth != -1 ? fWidenedColumnWidth : GetColumnWidth(n, false);
+    const int16_t width = n == widenedColumn && widenedColumnWidth != -1 ? widenedColumnWidth : GetColumnWidth(n, false);
     r = column.GetHeaderFont().WriteChunk(c);
     if (!r) r = WriteHeaderChunk(c, column);
     if (!r) r = column.GetFont().WriteChunk(c);
@@ -209,8 +209,8 @@ int32_t VGridView::ReadGridChunks(IFFContext* c) {
   if (IFFGetChunkHeader(c) != kGridChunk) return kIFFDamaged;
   int32_t count = 0;
   int16_t rowHeight = 0, headerHeight = 0, mode = 0;
-  uint8_t bytes[5] = {0, 0, 0, 0, 0}, lines[2] = {0, 0}, movable = fMovableRows;
-  int32_t hColor = 0, vColor = 0, locked = fLockedColumns;
+  uint8_t bytes[5] = {0, 0, 0, 0, 0}, lines[2] = {0, 0}, movable = movableRows;
+  int32_t hColor = 0, vColor = 0, locked = lockedColumns;
   VStr<VGridVarData::kMostNameLength + 2> rowNames[3];
   bool namesRead = false;
   int32_t r = IFFReadChunkLongs(c, &count, 4);
@@ -271,12 +271,12 @@ int32_t VGridView::ReadGridChunks(IFFContext* c) {
   SetSelectionMode(mode);
   fHorizontalLines = lines[0] != 0;
   fVerticalLines = lines[1] != 0;
-  fHorizontalLineColor = hColor;
-  fVerticalLineColor = vColor;
-  fMovableRows = movable != 0;
+  horizontalLineColor = hColor;
+  verticalLineColor = vColor;
+  movableRows = movable != 0;
   if (namesRead)
     for (int32_t kind = kRowStyle; kind <= kRowBackColor; ++kind) BindRowArray(kind, rowNames[kind]);
-  fLockedColumns = locked;
+  lockedColumns = locked;
   std::vector<std::pair<std::unique_ptr<VGridColumn>, int16_t>> read;
   for (PendingColumn& column : columns) read.emplace_back(std::move(column.column), column.width);
   ReplaceColumns(read);

@@ -28,20 +28,20 @@ void SetMacText(VString& text, const std::string& bytes) {
 
 void VGridColumn::SetRequiredList(int16_t list) {
   if (list < -1) list = -1;
-  if ((fRequiredList != -1 && fRequiredValues) || list == fRequiredList) return;
-  if (list != -1) fRequiredValues.reset();
+  if ((fRequiredList != -1 && requiredValues) || list == fRequiredList) return;
+  if (list != -1) requiredValues.reset();
   fRequiredList = list;
   InvalidateControl();
 }
 
 void VGridColumn::SetRequiredValues(const std::vector<std::string>* values) {
-  if (fRequiredList != -1 && fRequiredValues) return;
+  if (fRequiredList != -1 && requiredValues) return;
   InvalidateControl();
   if (!values) {
-    fRequiredValues.reset();
+    requiredValues.reset();
     return;
   }
-  fRequiredValues = *values;
+  requiredValues = *values;
   fRequiredList = -1;
 }
 
@@ -49,9 +49,9 @@ bool VGridColumn::GetNumberListText(double value, VString& text) const {
   text.Empty(false);
   if (!std::isfinite(value) || value < INT32_MIN || value > INT32_MAX) return false;
   const int32_t number = int32_t(value);
-  if (fRequiredList == -1 && fRequiredValues) {
-    if (number < 1 || size_t(number) > fRequiredValues->size()) return false;
-    SetMacText(text, (*fRequiredValues)[size_t(number) - 1]);
+  if (fRequiredList == -1 && requiredValues) {
+    if (number < 1 || size_t(number) > requiredValues->size()) return false;
+    SetMacText(text, (*requiredValues)[size_t(number) - 1]);
     return true;
   }
   return GetListItemText(fRequiredList != -1 ? fRequiredList : fChoiceList, number, text);

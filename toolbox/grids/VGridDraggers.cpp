@@ -33,7 +33,7 @@ VGridColumnDragger::VGridColumnDragger(VGridView* grid, VCellScrolledView* pane,
       fColumn(column),
       fFirstDropColumn(firstDropColumn),
       fStartX(clic.GetX()),
-      fCurrentX(clic.GetX()) {
+      currentX(clic.GetX()) {
   SetAutoScroll(pane, false, true);
 }
 
@@ -47,49 +47,49 @@ int32_t VGridColumnDragger::ScrollX() const {
 
 void VGridColumnDragger::BeginFeedback(VPainter&, int32_t*) {
   const int32_t content = fGrid->GetColumnCount() > 0 ? fGrid->GetColumnRight(fGrid->GetColumnCount(), true) : 0;
-  fStripLeft = 0;
-  fStripRight = std::max(0, std::min(content - ScrollX(), fPane->GetWidth()));
+  stripLeft = 0;
+  stripRight = std::max(0, std::min(content - ScrollX(), fPane->GetWidth()));
   fHeight = std::max<int32_t>(1, fGrid->GetColumnHeaderHeight(true));
   fDragLeft = fGrid->GetColumnLeft(fColumn, true) - ScrollX();
   fDragWidth = std::max<int32_t>(1, fGrid->GetColumnWidth(fColumn, true));
-  fHeaderImage = std::make_unique<VOffscreenPainter>(fDragWidth, fHeight, 32);
-  fGrid->DrawColumnHeaderCell(*fHeaderImage, fPane, fColumn, 0, 0, fDragWidth, fHeight, 0);
-  fHeaderImage->SetAlpha(kHeaderOpacity);
+  headerImage = std::make_unique<VOffscreenPainter>(fDragWidth, fHeight, 32);
+  fGrid->DrawColumnHeaderCell(*headerImage, fPane, fColumn, 0, 0, fDragWidth, fHeight, 0);
+  headerImage->SetAlpha(kHeaderOpacity);
   RedrawStrip();
 }
 
 void VGridColumnDragger::RedrawStrip() {
-  if (fStripRight <= 0) {
-    fStripImage.reset();
+  if (stripRight <= 0) {
+    stripImage.reset();
     return;
   }
-  fStripImage = std::make_unique<VOffscreenPainter>(fStripRight, fHeight, 32);
+  stripImage = std::make_unique<VOffscreenPainter>(stripRight, fHeight, 32);
   const int32_t scroll = ScrollX();
   const int32_t first = fGrid->ColumnAtX(scroll, true);
-  const int32_t last = fGrid->ColumnAtX(scroll + fStripRight - 1, true);
+  const int32_t last = fGrid->ColumnAtX(scroll + stripRight - 1, true);
   if (first < 1) return;
   for (int32_t c = first; c <= (last < 1 ? fGrid->GetColumnCount() : last); ++c) {
     const int32_t width = fGrid->GetColumnWidth(c, true);
     if (width > 0)
-      fGrid->DrawColumnHeaderCell(*fStripImage, fPane, c, fGrid->GetColumnLeft(c, true) - scroll, 0, width, fHeight,
+      fGrid->DrawColumnHeaderCell(*stripImage, fPane, c, fGrid->GetColumnLeft(c, true) - scroll, 0, width, fHeight,
                                   0);
   }
 }
 
 void VGridColumnDragger::TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t dx, int32_t, int32_t*) {
   if (dx == 0) return;
-  fCurrentX += dx;
-  if (std::abs(fCurrentX - fStartX) > kMoveThreshold) fMoved = true;
+  currentX += dx;
+  if (std::abs(currentX - fStartX) > kMoveThreshold) fMoved = true;
   if (!fMoved) return;
   fDragLeft += dx;
-  if (fDragLeft + fDragWidth >= fStripLeft && fDragLeft <= fStripRight) ShowFeedback(painter);
+  if (fDragLeft + fDragWidth >= stripLeft && fDragLeft <= stripRight) ShowFeedback(painter);
 }
 
 void VGridColumnDragger::ShowFeedback(VPainter& painter) {
-  if (!fStripImage || !fHeaderImage) return;
-  VOffscreenPainter shown(fStripRight, fHeight, 32);
-  const VRect strip(0, 0, fStripRight, fHeight);
-  fStripImage->CopyBits(strip, shown, strip, kCopyMode);
+  if (!stripImage || !headerImage) return;
+  VOffscreenPainter shown(stripRight, fHeight, 32);
+  const VRect strip(0, 0, stripRight, fHeight);
+  stripImage->CopyBits(strip, shown, strip, kCopyMode);
   const int32_t drop = DropColumnAt();
   if (drop > fFirstDropColumn) {
     const int32_t count = fGrid->GetColumnCount();
@@ -97,7 +97,7 @@ void VGridColumnDragger::ShowFeedback(VPainter& painter) {
     shown.SetFillRGB(ToColorRef(kBarColor));
     shown.FillRectCoords(x - ScrollX(), 0, kBarWidth, fHeight);
   }
-  fHeaderImage->CopyBits(VRect(0, 0, fDragWidth, fHeight), shown, VRect(fDragLeft, 0, fDragWidth, fHeight),
+  headerImage->CopyBits(VRect(0, 0, fDragWidth, fHeight), shown, VRect(fDragLeft, 0, fDragWidth, fHeight),
                          kBlendedCopyMode);
   shown.CopyBits(strip, painter, strip, kCopyMode);
 }
@@ -120,8 +120,8 @@ void VGridColumnDragger::ScrollTarget(VPainter& painter, int32_t dx, int32_t) {
 }
 
 int32_t VGridColumnDragger::DropColumnAt() const {
-  if (fCurrentX < fStripLeft || fCurrentX >= fStripRight) return 0;
-  const int32_t x = fCurrentX + ScrollX();
+  if (currentX < stripLeft || currentX >= stripRight) return 0;
+  const int32_t x = currentX + ScrollX();
   const int32_t c = fGrid->ColumnAtX(x, true);
   if (c < 1) return 0;
   const int32_t left = fGrid->GetColumnLeft(c, true);
@@ -141,8 +141,8 @@ VGridRowDragger::VGridRowDragger(VGridView* grid, VCellScrolledView* pane, const
       fPane(pane),
       fRow(row),
       fStartY(clic.GetY()),
-      fCurrentY(clic.GetY()),
-      fLastRedrawY(clic.GetY()) {
+      currentY(clic.GetY()),
+      lastRedrawY(clic.GetY()) {
   SetAutoScroll(pane, true, false);
 }
 
@@ -173,11 +173,11 @@ void VGridRowDragger::BeginFeedback(VPainter&, int32_t*) {
   fRowHeight = std::max<int32_t>(1, fGrid->GetDefaultRowHeight());
   const int32_t rows = fGrid->GetRowCount();
   const int32_t contentHeight = rows > 0 ? fGrid->GetRowTop(rows, true) + fGrid->GetRowHeight(rows, true) : 0;
-  fBottomLimit = std::min(contentHeight - y, fPane->GetHeight());
+  bottomLimit = std::min(contentHeight - y, fPane->GetHeight());
   fDragTop = fGrid->GetRowTop(fRow, true) - y;
-  fRowImage = std::make_unique<VOffscreenPainter>(fWidth, fRowHeight, 32);
-  DrawRow(*fRowImage, fRow, 0);
-  fRowImage->SetAlpha(kRowOpacity);
+  rowImage = std::make_unique<VOffscreenPainter>(fWidth, fRowHeight, 32);
+  DrawRow(*rowImage, fRow, 0);
+  rowImage->SetAlpha(kRowOpacity);
   RedrawStrip();
 }
 
@@ -189,28 +189,28 @@ void VGridRowDragger::RedrawStrip() {
   fStripLast = std::min(rows, fStripFirst + kStripRows - 1);
   fStripTop = fGrid->GetRowTop(fStripFirst, true) - ScrollY();
   fStripHeight = std::max(1, (fStripLast - fStripFirst + 1) * fRowHeight);
-  fStripImage = std::make_unique<VOffscreenPainter>(fWidth, fStripHeight, 32);
-  for (int32_t r = fStripFirst; r <= fStripLast; ++r) DrawRow(*fStripImage, r, (r - fStripFirst) * fRowHeight);
+  stripImage = std::make_unique<VOffscreenPainter>(fWidth, fStripHeight, 32);
+  for (int32_t r = fStripFirst; r <= fStripLast; ++r) DrawRow(*stripImage, r, (r - fStripFirst) * fRowHeight);
 }
 
 void VGridRowDragger::TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t, int32_t dy, int32_t*) {
   if (dy == 0) return;
-  fCurrentY += dy;
-  if (std::abs(fCurrentY - fStartY) > kMoveThreshold) fMoved = true;
+  currentY += dy;
+  if (std::abs(currentY - fStartY) > kMoveThreshold) fMoved = true;
   if (!fMoved) return;
   fDragTop += dy;
-  if (std::abs(fCurrentY - fLastRedrawY) > fRowHeight) {
+  if (std::abs(currentY - lastRedrawY) > fRowHeight) {
     RedrawStrip();
-    fLastRedrawY = fCurrentY;
+    lastRedrawY = currentY;
   }
   ShowFeedback(painter);
 }
 
 void VGridRowDragger::ShowFeedback(VPainter& painter) {
-  if (!fStripImage || !fRowImage) return;
+  if (!stripImage || !rowImage) return;
   VOffscreenPainter shown(fWidth, fStripHeight, 32);
   const VRect strip(0, 0, fWidth, fStripHeight);
-  fStripImage->CopyBits(strip, shown, strip, kCopyMode);
+  stripImage->CopyBits(strip, shown, strip, kCopyMode);
   const int32_t drop = DropRowAt();
   if (drop > 0) {
     const int32_t rows = fGrid->GetRowCount();
@@ -219,7 +219,7 @@ void VGridRowDragger::ShowFeedback(VPainter& painter) {
     shown.SetFillRGB(ToColorRef(kBarColor));
     shown.FillRectCoords(0, y - ScrollY() - fStripTop, fWidth, kBarWidth);
   }
-  fRowImage->CopyBits(VRect(0, 0, fWidth, fRowHeight), shown, VRect(0, fDragTop - fStripTop, fWidth, fRowHeight),
+  rowImage->CopyBits(VRect(0, 0, fWidth, fRowHeight), shown, VRect(0, fDragTop - fStripTop, fWidth, fRowHeight),
                       kBlendedCopyMode);
   // Rows the strip no longer covers keep what the pane drew; the pane is drawn afresh at the end.
   shown.CopyBits(strip, painter, VRect(0, fStripTop, fWidth, fStripHeight), kCopyMode);
@@ -242,8 +242,8 @@ void VGridRowDragger::ScrollTarget(VPainter& painter, int32_t, int32_t dy) {
 }
 
 int32_t VGridRowDragger::DropRowAt() const {
-  if (fCurrentY < 0 || fCurrentY >= fBottomLimit) return 0;
-  const int32_t y = fCurrentY + ScrollY();
+  if (currentY < 0 || currentY >= bottomLimit) return 0;
+  const int32_t y = currentY + ScrollY();
   const int32_t r = fGrid->RowAtY(y, true);
   if (r < 1) return 0;
   return y - fGrid->GetRowTop(r, true) < fGrid->GetRowHeight(r, true) / 2 ? r : r + 1;
@@ -264,7 +264,7 @@ void VGridEventRecorder::RecordClick(const VClic& clic) {
 bool VGridEventRecorder::IsButtonDown() { return VSystem::IsMouseButtonDown(); }
 
 bool VGridEventRecorder::IsDoubleClickTimeOver() const {
-  return VSystem::GetTicks() - fClickTime > VSystem::GetDoubleClickTime();
+  return VSystem::GetTicks() - clickTime > VSystem::GetDoubleClickTime();
 }
 
 bool VGridEventRecorder::HasLeftClickPlace() const {

@@ -37,7 +37,7 @@ class VGridColumnDragger : public VDragger {
   // Where the dragged column goes once taken out, 0 for no move.
   int32_t GetDropColumn() const;
   bool HasMoved() const { return fMoved; }
-  int32_t GetCurrentX() const { return fCurrentX; }
+  int32_t GetCurrentX() const { return currentX; }
 
  private:
   int32_t ScrollX() const;
@@ -50,14 +50,14 @@ class VGridColumnDragger : public VDragger {
   int32_t fFirstDropColumn;
   bool fMoved = false;
   int32_t fStartX;
-  int32_t fCurrentX;
+  int32_t currentX;
   int32_t fDragLeft = 0;
   int32_t fDragWidth = 0;
   int32_t fHeight = 0;
-  int32_t fStripLeft = 0;
-  int32_t fStripRight = 0;
-  std::unique_ptr<VOffscreenPainter> fHeaderImage;
-  std::unique_ptr<VOffscreenPainter> fStripImage;
+  int32_t stripLeft = 0;
+  int32_t stripRight = 0;
+  std::unique_ptr<VOffscreenPainter> headerImage;
+  std::unique_ptr<VOffscreenPainter> stripImage;
 };
 
 // Follows a press on a row of the cells pane: past 4 pixels the rows around the mouse are drawn again with
@@ -96,18 +96,18 @@ class VGridRowDragger : public VDragger {
   int32_t fRow;
   bool fMoved = false;
   int32_t fStartY;
-  int32_t fCurrentY;
-  int32_t fLastRedrawY;
+  int32_t currentY;
+  int32_t lastRedrawY;
   int32_t fDragTop = 0;
   int32_t fWidth = 0;
   int32_t fRowHeight = 1;
-  int32_t fBottomLimit = 0;
+  int32_t bottomLimit = 0;
   int32_t fStripFirst = 1;
   int32_t fStripLast = 0;
   int32_t fStripTop = 0;  // in the pane's visible coordinates
   int32_t fStripHeight = 0;
-  std::unique_ptr<VOffscreenPainter> fRowImage;
-  std::unique_ptr<VOffscreenPainter> fStripImage;
+  std::unique_ptr<VOffscreenPainter> rowImage;
+  std::unique_ptr<VOffscreenPainter> stripImage;
 };
 
 class VGridEventRecorder {
@@ -127,8 +127,8 @@ class VGridEventRecorder {
   int32_t GetRow() const { return fRow; }
   void SetPane(VCellScrolledView* pane) { fPane = pane; }
   VCellScrolledView* GetPane() const { return fPane; }
-  void SetClickTime(uint32_t ticks) { fClickTime = ticks; }
-  uint32_t GetClickTime() const { return fClickTime; }
+  void SetClickTime(uint32_t ticks) { clickTime = ticks; }
+  uint32_t GetClickTime() const { return clickTime; }
   static bool IsButtonDown();
   static bool IsButtonUp() { return !IsButtonDown(); }
   // More ticks than the double-click time since the click.
@@ -144,7 +144,7 @@ class VGridEventRecorder {
   int32_t fRow = -1;
   VClic fClick;
   VCellScrolledView* fPane = nullptr;
-  uint32_t fClickTime = 0;
+  uint32_t clickTime = 0;
   int16_t fScreenX = 0;
   int16_t fScreenY = 0;
 };

@@ -31,19 +31,19 @@ std::string MacBytes(const VString& text) {
 }  // namespace
 
 bool VGridColumn::ShowsDropDown() const {
-  if (!fChoiceListPopup || !fData || !fData->IsVariableData()) return false;
+  if (!choiceListPopup || !fData || !fData->IsVariableData()) return false;
   switch (fData->GetValueKind()) {
     case kValueBoolean: return fFormat.GetBooleanDisplay() != VGridFormat::kBooleanAsCheckBox;
     case kValueWord:
     case kValueLong:
     case kValueBigInteger:
     case kValueReal:
-      if (fNumberDisplay == kNumbersAsCheckBoxes) return false;
+      if (numberDisplay == kNumbersAsCheckBoxes) return false;
       [[fallthrough]];
     case kValueHour:
     case kValueDate:
     case kValueString:
-      return fRequiredValues.has_value() || fRequiredList != -1 || fChoiceList != -1;
+      return requiredValues.has_value() || fRequiredList != -1 || fChoiceList != -1;
     default: return false;
   }
 }
@@ -58,8 +58,8 @@ void VGridColumn::GetDropDownItems(std::vector<std::string>& items) const {
     items.push_back(MacBytes(text));
     return;
   }
-  if (fRequiredValues) {
-    items = *fRequiredValues;
+  if (requiredValues) {
+    items = *requiredValues;
     return;
   }
   LoadListItems(fRequiredList != -1 ? fRequiredList : fChoiceList, items);

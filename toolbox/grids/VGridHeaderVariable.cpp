@@ -51,8 +51,8 @@ void VGridColumn::GetHeaderVariableName(VString& name) const {
 
 void VGridColumn::SetSortState(uint8_t state, bool reread) {
   if (state > 2) state = 0;
-  if (state == fSortState) return;
-  fSortState = state;
+  if (state == sortState) return;
+  sortState = state;
   VGridVarData variable;
   LangValue value;
   if (!HeaderVariable(fHeader, variable) || !variable.ReadArray(value)) return;
@@ -82,10 +82,10 @@ bool VGridColumn::RefreshSortState() {
   fSortStamp = stamp;
   switch (value.tag) {
     case kLangReal:
-      if (std::isfinite(value.real)) fSortState = SortStateOf(int64_t(std::trunc(value.real)));
+      if (std::isfinite(value.real)) sortState = SortStateOf(int64_t(std::trunc(value.real)));
       break;
-    case kLangInteger: fSortState = SortStateOf(value.integer); break;
-    case kLangLong: fSortState = SortStateOf(value.longValue); break;
+    case kLangInteger: sortState = SortStateOf(value.integer); break;
+    case kLangLong: sortState = SortStateOf(value.longValue); break;
     default: break;
   }
   return true;

@@ -263,36 +263,36 @@ bool FlagOf(const std::optional<std::vector<bool>>& flags, int32_t n) {
 }  // namespace
 
 void VGridView::MakeHeaderSelection() {
-  if (!fSelectedHeaders) fSelectedHeaders.emplace(size_t(GetColumnCount()), false);
+  if (!selectedHeaders) selectedHeaders.emplace(size_t(GetColumnCount()), false);
 }
 
 void VGridView::MakeColumnSelection() {
-  if (!fSelectedColumns) fSelectedColumns.emplace(size_t(GetColumnCount()), false);
+  if (!selectedColumns) selectedColumns.emplace(size_t(GetColumnCount()), false);
 }
 
 void VGridView::SelectHeaders(int32_t first, int32_t count, int16_t mode, bool* changed) {
   bool any = false;
-  SelectFlags(fSelectedHeaders, first, count, mode, &any);
-  if (changed && fSelectedHeaders) *changed = any;
+  SelectFlags(selectedHeaders, first, count, mode, &any);
+  if (changed && selectedHeaders) *changed = any;
   if (any) Invalidate(kRedrawLater);
 }
 
 void VGridView::SelectColumnFlags(int32_t first, int32_t count, int16_t mode, bool* changed) {
   bool any = false;
-  SelectFlags(fSelectedColumns, first, count, mode, &any);
-  if (changed && fSelectedColumns) *changed = any;
+  SelectFlags(selectedColumns, first, count, mode, &any);
+  if (changed && selectedColumns) *changed = any;
   if (any) Invalidate(kRedrawLater);
 }
 
 void VGridView::DeselectAllHeaders(bool* changed) { SelectHeaders(1, 0, 0, changed); }
 
 int32_t VGridView::CountSelectedHeaders() const {
-  return fSelectedHeaders ? int32_t(std::count(fSelectedHeaders->begin(), fSelectedHeaders->end(), true)) : 0;
+  return selectedHeaders ? int32_t(std::count(selectedHeaders->begin(), selectedHeaders->end(), true)) : 0;
 }
 
-bool VGridView::IsHeaderSelected(int32_t column) const { return FlagOf(fSelectedHeaders, column); }
+bool VGridView::IsHeaderSelected(int32_t column) const { return FlagOf(selectedHeaders, column); }
 
-bool VGridView::IsColumnSelected(int32_t column) const { return FlagOf(fSelectedColumns, column); }
+bool VGridView::IsColumnSelected(int32_t column) const { return FlagOf(selectedColumns, column); }
 
 bool VGridView::RefreshHeaderVariables() {
   bool changed = false;
@@ -300,7 +300,7 @@ bool VGridView::RefreshHeaderVariables() {
     VGridColumn* column = GetColumn(c);
     if (!column->RefreshSortState()) continue;
     changed = true;
-    if (column->GetSortState() == 1 || column->GetSortState() == 2) fSortedColumn = c;
+    if (column->GetSortState() == 1 || column->GetSortState() == 2) sortedColumn = c;
   }
   return changed;
 }

@@ -57,10 +57,10 @@ void VGridView::InsertRow(int32_t row) {
   if (row < 0) return;
   const int32_t count = GetSelectionElementCount();
   row = std::clamp(row, 1, count + 1);
-  if (fCellEditor && fEditRow >= row) EndCellEntry(true);
+  if (cellEditor && editRow >= row) EndCellEntry(true);
   for (const auto& column : fGridColumns)
     if (column->GetData()) column->GetData()->InsertElements(row, 1);
-  if (fSelectionData) fSelectionData->InsertElements(row, 1);
+  if (selectionData) selectionData->InsertElements(row, 1);
   for (auto& data : fRowData) {
     if (!data) continue;
     data->InsertElements(row, 1);
@@ -70,7 +70,7 @@ void VGridView::InsertRow(int32_t row) {
 
 void VGridView::MoveRow(int32_t from, int32_t to) {
   if (from == to) return;
-  if (fCellEditor) EndCellEntry(true);
+  if (cellEditor) EndCellEntry(true);
   for (const auto& column : fGridColumns) {
     VGridVarData* data = column->GetData();
     if (!data) continue;
@@ -92,7 +92,7 @@ void VGridView::MoveRow(int32_t from, int32_t to) {
 }
 
 void VGridView::SetCurrentRow(int32_t row) {
-  if (fSelectionData) fSelectionData->SetCurrentElement(row);
+  if (selectionData) selectionData->SetCurrentElement(row);
   for (const auto& column : fGridColumns)
     if (column->GetData()) column->GetData()->SetCurrentElement(row);
   for (auto& data : fRowData)
@@ -126,7 +126,7 @@ void VGridView::SortByColumns(const std::vector<int32_t>& columns, const std::ve
     column->SetSortState(0, true);
   }
   if (withListArrays) {
-    AddSortArray(sort, fSelectionData.get(), 0);
+    AddSortArray(sort, selectionData.get(), 0);
     for (auto& data : fRowData) AddSortArray(sort, data.get(), 0);
   }
   if (keys == 0) return;
@@ -139,21 +139,21 @@ void VGridView::SortByColumn(int32_t column, int32_t direction, bool withListArr
 }
 
 void VGridView::SortOnHeaderClick(int32_t column, int32_t direction) {
-  if (fCellEditor) {
+  if (cellEditor) {
     EndCellEntry(true);
     RequestFocus();
   }
   VGridColumn* grid = GetColumn(column);
   if (!grid || !grid->GetData()) return;
   if (grid->GetData()->GetElementCount() >= 1) SortByColumn(column, direction, true);
-  fSortedColumn = column;
+  sortedColumn = column;
   Invalidate(kRedrawLater);
 }
 
 void VGridView::LoadSelectionFromArray() {
-  if (!fSelectionData || !SelectionInCells()) return;
+  if (!selectionData || !SelectionInCells()) return;
   LangValue value;
-  if (!fSelectionData->ReadArray(value) || value.tag != kLangBooleanArray) return;
+  if (!selectionData->ReadArray(value) || value.tag != kLangBooleanArray) return;
   VCellRangeList rows;
   const int32_t last = std::min(value.array.count, GetRowCount());
   for (int32_t r = 1; r <= last; ++r) {
@@ -172,23 +172,22 @@ void VGridView::LoadSelectionFromArray() {
 
 void VGridView::MoveColumn(int32_t from, int32_t to) {
   if (from == to || !IsValidColumn(from) || !IsValidColumn(to)) return;
-  if (from == fWidenedColumn || to == fWidenedColumn) RestoreWidenedColumn();
-  if (fCellEditor) EndCellEntry(true);
-  const int16_t width = GetColumnWidth(from, false);
-  const bool shown = IsColumnShown(from);
+  if (from == widenedColumn || to == widenedColumn) RestoreWidenedColumn();
+  if (cellEditor) EndCellEntry(true);
+  // The column's record (width, limits, shown, cell holders) goes with it whole.
+  VCellColumn* record = TakeColumnRecord(from);
   std::unique_ptr<VGridColumn> moved = std::move(fGridColumns[size_t(from - 1)]);
   fGridColumns[size_t(from - 1)] = std::make_unique<VGridColumn>();
   DeleteColumns(from, 1, false, true);
   InsertColumns(to, 1, false);
   fGridColumns[size_t(to - 1)] = std::move(moved);
-  SetColumnWidth(width, to, 0);
-  SetColumnShown(to, shown, 0);
-  if (fSortedColumn == from)
-    fSortedColumn = to;
-  else if (fSortedColumn > from && fSortedColumn <= to)
-    --fSortedColumn;
-  else if (fSortedColumn < from && fSortedColumn >= to)
-    ++fSortedColumn;
+  if (record) PutColumnRecord(record, to);
+  if (sortedColumn == from)
+    sortedColumn = to;
+  else if (sortedColumn > from && sortedColumn <= to)
+    --sortedColumn;
+  else if (sortedColumn < from && sortedColumn >= to)
+    ++sortedColumn;
   ColumnsChanged(0);
 }
 

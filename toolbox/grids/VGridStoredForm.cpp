@@ -91,7 +91,7 @@ void WriteColumn(VStream& stream, const VGridColumn& column, int16_t width) {
 // A read column with the width it is to take.
 using ReadColumn = std::pair<std::unique_ptr<VGridColumn>, int16_t>;
 
-bool ReadColumnRecord(VStream& stream, ReadColumn& out) {
+bool ReadColumnFromStream(VStream& stream, ReadColumn& out) {
   out.first = std::make_unique<VGridColumn>();
   VGridColumn& c = *out.first;
   int16_t& width = out.second;
@@ -155,21 +155,21 @@ int32_t VGridView::WriteToStream(VStream& stream, int32_t) const {
   stream.PutLong(count);
   for (int32_t n = 1; n <= count; ++n) {
     // A widened last column is stored with its own width.
-    const int16_t width = n == fWidenedColumn && fWidenedColumnWidth != -1 ? fWidenedColumnWidth
+    const int16_t width = n == widenedColumn && widenedColumnWidth != -1 ? widenedColumnWidth
                                                                            : GetColumnWidth(n, false);
     WriteColumn(stream, *GetColumn(n), width);
   }
   stream.PutWord(GetDefaultRowHeight()).PutWord(GetColumnHeaderHeight(false));
   stream.PutByte(IsColumnHeaderShown()).PutByte(fHorizontalScrollBar).PutByte(fVerticalScrollBar);
-  stream.PutByte(fSortable).PutWord(GetSelectionMode()).PutByte(fMovableRows);
+  stream.PutByte(fSortable).PutWord(GetSelectionMode()).PutByte(movableRows);
   for (const auto& row : fRowData) {
     VStr<VGridVarData::kMostNameLength + 2> name;
     if (row) row->GetName(name);
     name.WriteToStream(stream, 0);
   }
-  stream.PutLong(fLockedColumns);
+  stream.PutLong(lockedColumns);
   stream.PutByte(fHorizontalLines).PutByte(fVerticalLines);
-  stream.PutLong(fHorizontalLineColor).PutLong(fVerticalLineColor);
+  stream.PutLong(horizontalLineColor).PutLong(verticalLineColor);
   return stream.GetError();
 }
 
@@ -179,7 +179,7 @@ int32_t VGridView::ReadFromStream(VStream& stream, int32_t) {
   if (count < 0 || count > INT16_MAX || !stream.CanHold(count, kLeastColumnBytes)) return kDamaged;
   std::vector<ReadColumn> columns(static_cast<size_t>(count));
   for (ReadColumn& column : columns)
-    if (!ReadColumnRecord(stream, column)) return stream.GetError() != 0 ? int32_t(stream.GetError()) : kDamaged;
+    if (!ReadColumnFromStream(stream, column)) return stream.GetError() != 0 ? int32_t(stream.GetError()) : kDamaged;
   int16_t rowHeight = 0, headerHeight = 0, selectionMode = 0;
   bool headers = false, horizontal = false, vertical = false, sortable = false, movable = false;
   VStr<VGridVarData::kMostNameLength + 2> rowNames[3];
@@ -202,19 +202,19 @@ int32_t VGridView::ReadFromStream(VStream& stream, int32_t) {
   fVerticalScrollBar = vertical;
   fSortable = sortable;
   SetSelectionMode(selectionMode);
-  fMovableRows = movable;
+  movableRows = movable;
   for (int32_t kind = kRowStyle; kind <= kRowBackColor; ++kind) BindRowArray(kind, rowNames[kind]);
-  fLockedColumns = locked;
+  lockedColumns = locked;
   fHorizontalLines = hLines;
   fVerticalLines = vLines;
-  fHorizontalLineColor = hColor;
-  fVerticalLineColor = vColor;
+  horizontalLineColor = hColor;
+  verticalLineColor = vColor;
   ReplaceColumns(columns);
   return 0;
 }
 
 void VGridView::ReplaceColumns(std::vector<std::pair<std::unique_ptr<VGridColumn>, int16_t>>& columns) {
-  if (fCellEditor) EndCellEntry(false);
+  if (cellEditor) EndCellEntry(false);
   DeleteColumns(1, GetColumnCount(), false, true);
   const int32_t count = int32_t(columns.size());
   if (count > 0) InsertColumns(1, count, false);

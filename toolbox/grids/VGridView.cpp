@@ -11,6 +11,7 @@
 #include "toolbox/grids/GridKeys.h"
 #include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridControls.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/VEngine.h"
@@ -65,8 +66,8 @@ VGridView::VGridView(VFrame* parent, const VShape* shape) : VCellView(parent, sh
 
 VGridView::~VGridView() {
   // The box is a child of the cells pane, which goes with the view after this.
-  delete fCellEditor;
-  fCellEditor = nullptr;
+  delete cellEditor;
+  cellEditor = nullptr;
 }
 
 void VGridView::SetSize(int32_t width, int32_t height, int16_t mode) {
@@ -82,7 +83,7 @@ void VGridView::InsertColumns(int32_t position, int32_t count, bool adjustSelect
   VCellView::InsertColumns(position, count, adjustSelection);
   for (int32_t i = 0; i < count; ++i)
     fGridColumns.insert(fGridColumns.begin() + (position - 1), std::make_unique<VGridColumn>());
-  for (auto* flags : {&fSelectedHeaders, &fSelectedColumns})
+  for (auto* flags : {&selectedHeaders, &selectedColumns})
     if (*flags) (*flags)->insert((*flags)->begin() + (position - 1), size_t(count), false);
 }
 
@@ -90,12 +91,12 @@ void VGridView::DeleteColumns(int32_t position, int32_t count, bool removeFrames
   const int32_t columns = GetColumnCount();
   if (count <= 0 || position < 1 || position > columns) return;
   count = std::min(count, columns + 1 - position);
-  if (fWidenedColumn >= position) fWidenedColumn = -1;
+  if (widenedColumn >= position) widenedColumn = -1;
   // The entered cell may go: its entry ends unstored.
-  if (fCellEditor && fEditColumn >= position) EndCellEntry(false);
+  if (cellEditor && editColumn >= position) EndCellEntry(false);
   VCellView::DeleteColumns(position, count, removeFrames, adjustSelection);
   fGridColumns.erase(fGridColumns.begin() + (position - 1), fGridColumns.begin() + (position - 1 + count));
-  for (auto* flags : {&fSelectedHeaders, &fSelectedColumns})
+  for (auto* flags : {&selectedHeaders, &selectedColumns})
     if (*flags) (*flags)->erase((*flags)->begin() + (position - 1), (*flags)->begin() + (position - 1 + count));
 }
 
@@ -106,20 +107,20 @@ int32_t VGridView::GetLastVisibleColumn() const {
 }
 
 void VGridView::RestoreWidenedColumn() {
-  if (fWidenedColumn != -1 && fWidenedColumn <= GetColumnCount() && fWidenedColumnWidth != -1) {
+  if (widenedColumn != -1 && widenedColumn <= GetColumnCount() && widenedColumnWidth != -1) {
     RaiseUpdateLock();
-    SetColumnWidth(fWidenedColumnWidth, fWidenedColumn, 0);
+    SetColumnWidth(widenedColumnWidth, widenedColumn, 0);
     LowerUpdateLock();
     VCellView::ColumnsChanged(0);
   }
-  fWidenedColumn = -1;
-  fWidenedColumnWidth = -1;
+  widenedColumn = -1;
+  widenedColumnWidth = -1;
 }
 
 void VGridView::GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const {
-  *column = fWidenedColumn;
-  *ownWidth = fWidenedColumn == -1 ? int16_t(-1) : fWidenedColumnWidth;
-  *currentWidth = fWidenedColumn == -1 ? int16_t(-1) : GetColumnWidth(fWidenedColumn, false);
+  *column = widenedColumn;
+  *ownWidth = widenedColumn == -1 ? int16_t(-1) : widenedColumnWidth;
+  *currentWidth = widenedColumn == -1 ? int16_t(-1) : GetColumnWidth(widenedColumn, false);
 }
 
 void VGridView::ColumnsChanged(int16_t redraw) {
@@ -133,8 +134,8 @@ void VGridView::ColumnsChanged(int16_t redraw) {
       RaiseUpdateLock();
       SetColumnWidth(int16_t(room), last, 0);
       LowerUpdateLock();
-      fWidenedColumn = last;
-      fWidenedColumnWidth = own;
+      widenedColumn = last;
+      widenedColumnWidth = own;
     }
   }
   VCellView::ColumnsChanged(redraw);
@@ -163,13 +164,13 @@ int32_t VGridView::GetColumnValueKind(int32_t n) const {
   return column && column->GetData() ? column->GetData()->GetValueKind() : 0;
 }
 
-void VGridView::BindSelection(const VString& arrayName) {
-  fSelectionData.reset();
+void VGridView::BindListBoxVariable(const VString& arrayName) {
+  selectionData.reset();
   if (arrayName.GetLength() == 0) return;
-  fSelectionData = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
-  fSelectionData->SetDataKind(VGridVarData::kDataBoolean);
-  fSelectionData->ResolveFromNameText();
-  fSelectionData->SetVariableOwner(fVariableOwner);
+  selectionData = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
+  selectionData->SetDataKind(VGridVarData::kDataBoolean);
+  selectionData->ResolveFromNameText();
+  selectionData->SetVariableOwner(fVariableOwner);
 }
 
 void VGridView::BindRowArray(int32_t kind, const VString& arrayName) {
@@ -186,13 +187,13 @@ void VGridView::SetVariableOwner(void* owner) {
   fVariableOwner = owner;
   for (const auto& column : fGridColumns)
     if (VGridVarData* data = column->GetData()) data->SetVariableOwner(owner);
-  if (fSelectionData) fSelectionData->SetVariableOwner(owner);
+  if (selectionData) selectionData->SetVariableOwner(owner);
   for (auto& rows : fRowData)
     if (rows) rows->SetVariableOwner(owner);
 }
 
 int32_t VGridView::GetRowArrayValue(int32_t kind, int32_t row) const {
-  if (kind < kRowStyle || kind > kRowBackColor || !fRowData[kind]) return kNoRowValue;
+  if (kind < kRowStyle || kind > kRowBackColor || !fRowData[kind] || !UsesRowArrays()) return kNoRowValue;
   return fRowData[kind]->GetLongElement(row);
 }
 
@@ -208,14 +209,14 @@ bool VGridView::SyncRowCount() {
     rows = bound ? std::min(rows, count) : count;
     bound = true;
   }
-  if (fSelectionData) {
+  if (selectionData) {
     LangValue value;
-    fSelectionData->ReadArray(value);
-    if (!IsBooleanArray(value)) fSelectionData->EnsureArrayType(kLangBooleanArray);
-    if (fSelectionData->Refresh()) changed = true;
-    if (fSelectionData->GetCachedCount() != rows) {
-      fSelectionData->ResizeArray(rows);
-      fSelectionData->Refresh();
+    selectionData->ReadArray(value);
+    if (!IsBooleanArray(value)) selectionData->EnsureArrayType(kLangBooleanArray);
+    if (selectionData->Refresh()) changed = true;
+    if (selectionData->GetCachedCount() != rows) {
+      selectionData->ResizeArray(rows);
+      selectionData->Refresh();
       changed = true;
     }
   }
@@ -230,7 +231,7 @@ bool VGridView::SyncRowCount() {
     }
   }
   if (rows != GetRowCount()) {
-    if (fCellEditor && fEditRow > rows) EndCellEntry(false);
+    if (cellEditor && editRow > rows) EndCellEntry(false);
     SetRowCount(rows, false);
     changed = true;
   }
@@ -238,17 +239,17 @@ bool VGridView::SyncRowCount() {
 }
 
 int32_t VGridView::GetSelectionElementCount() const {
-  if (!fSelectionData) return 0;
+  if (!selectionData) return 0;
   LangValue value;
-  return fSelectionData->ReadArray(value) && IsBooleanArray(value) ? value.array.count : 0;
+  return selectionData->ReadArray(value) && IsBooleanArray(value) ? value.array.count : 0;
 }
 
 void VGridView::DeleteRow(int32_t row) {
   if (row < 1 || row > GetSelectionElementCount()) return;
-  if (fCellEditor && fEditRow >= row) EndCellEntry(false);
+  if (cellEditor && editRow >= row) EndCellEntry(false);
   for (const auto& column : fGridColumns)
     if (column->GetData()) column->GetData()->DeleteElements(row, 1);
-  fSelectionData->DeleteElements(row, 1);
+  selectionData->DeleteElements(row, 1);
   for (auto& data : fRowData)
     if (data) data->DeleteElements(row, 1);
 }
@@ -294,9 +295,9 @@ void VGridView::MirrorRows(const VCellRangeList& ranges, bool on, LangValue& arr
 }
 
 void VGridView::MirrorSelection(const VCellRangeList& before) {
-  if (!fSelectionData || fMirroring) return;
+  if (!selectionData || fMirroring) return;
   LangValue value;
-  if (!fSelectionData->ReadArray(value) || !IsBooleanArray(value)) return;
+  if (!selectionData->ReadArray(value) || !IsBooleanArray(value)) return;
   // Only the rows of the old and the new selection are touched: the cost follows the selection, not the
   // array.
   MirrorRows(before, false, value);
@@ -379,9 +380,32 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
   DrawGridCell(painter, column, row, x, y, width, height, IsColumnSelected(column));
 }
 
-// The text ends left of a drop-down's arrow.
-int32_t VGridView::TextWidth(const VGridColumn& column, int32_t, int32_t width) const {
-  return width - 2 * kTextInset - (column.ShowsDropDown() ? kDropDownArrowRoom : 0);
+void VGridView::GetCellTextRect(int32_t column, int32_t row, VRect& rect) {
+  rect = VRect();
+  if (!IsValidRow(row)) return;
+  CellTextRect(column, GetColumnLeft(column, true), GetRowTop(row, true), GetColumnWidth(column, true),
+               GetRowHeight(row, true), rect);
+}
+
+// A control at a side of the cell (the drop-down's arrow) narrows the text; one centred across it shortens it.
+void VGridView::CellTextRect(int32_t column, int32_t x, int32_t y, int32_t width, int32_t height, VRect& rect) {
+  VRect cell(x, y, width, height);
+  const VGridColumn* grid = GetColumn(column);
+  VGridControlView* view = grid && grid->ShowsDropDown() && DrawsDropDownArrow(width, height)
+                               ? EnsureControlView(column)
+                               : nullptr;
+  if (view && view->GetControl()) {
+    view->PlaceOver(x, y, width, height);
+    int32_t horizontal = 0, vertical = 0;
+    view->GetControl()->GetAlignment(&horizontal, &vertical);
+    if (horizontal == VGridControl::kCentre) {
+      view->ShrinkForControlVertically(cell);
+    } else {
+      view->ShrinkForControl(cell);
+    }
+  }
+  rect = VRect(cell.GetLeft() + kTextInset, cell.GetTop(), std::max(cell.GetWidth() - 2 * kTextInset, 0),
+               cell.GetHeight());
 }
 
 
@@ -425,7 +449,9 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
       int32_t alignment = font.GetAlignment();
       if (alignment == 0) alignment = DefaultAlignment(grid->GetData()->GetValueKind(), false);
       const int16_t horizontal = alignment == 2 ? 2 : alignment == 3 ? 1 : 0;
-      painter.DrawTextInBox(text, horizontal, 1, x + kTextInset, y, TextWidth(*grid, row, width), height, true);
+      VRect box;
+      CellTextRect(column, x, y, width, height, box);
+      painter.DrawTextInBox(text, horizontal, 1, box.GetLeft(), box.GetTop(), box.GetWidth(), box.GetHeight(), true);
     }
   }
   if (grid->ShowsDropDown()) DrawDropDownArrow(painter, column, row, x, y, width, height);
@@ -435,11 +461,11 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
 void VGridView::DrawCellLines(VPainter& painter, int32_t column, int32_t x, int32_t y, int32_t width,
                               int32_t height) {
   if (fHorizontalLines) {
-    painter.SetLineRGB(ToColorRef(fHorizontalLineColor < 0 ? kDefaultLineColor : fHorizontalLineColor));
+    painter.SetLineRGB(ToColorRef(horizontalLineColor < 0 ? kDefaultLineColor : horizontalLineColor));
     painter.DrawLineCoords(x, y + height - 1, x + width - 1, y + height - 1);
   }
   if (fVerticalLines && column != GetLastVisibleColumn()) {
-    painter.SetLineRGB(ToColorRef(fVerticalLineColor < 0 ? kDefaultLineColor : fVerticalLineColor));
+    painter.SetLineRGB(ToColorRef(verticalLineColor < 0 ? kDefaultLineColor : verticalLineColor));
     painter.DrawLineCoords(x + width - 1, y, x + width - 1, y + height - 1);
   }
 }
@@ -449,7 +475,7 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
                                      int32_t width, int32_t height, int16_t) {
   VGridColumn* grid = GetColumn(column);
   const bool selected = IsHeaderSelected(column);
-  const int32_t back = column == fHotHeaderColumn ? kHotHeaderBack : kHeaderBack;
+  const int32_t back = column == hotHeaderColumn ? kHotHeaderBack : kHeaderBack;
   painter.SetFillRGB(ToColorRef(selected ? GetCellBackColor(painter, true, kHeaderBack) : back));
   painter.FillRectCoords(x, y, width, height);
   painter.SetLineRGB(ToColorRef(kDefaultLineColor));
@@ -458,7 +484,7 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
   if (!grid) return;
   int32_t textLeft = x + kTextInset;
   int32_t textWidth = width - 2 * kTextInset;
-  if (column == fSortedColumn && grid->GetSortState() != 0 && width > 2 * kSortMarkWidth) {
+  if (IsSortedColumn(column) && grid->GetSortState() != 0 && width > 2 * kSortMarkWidth) {
     DrawSortMark(painter, grid->GetSortState(), x + width - kSortMarkWidth - kTextInset, y, height);
     textWidth -= kSortMarkWidth;
   }
@@ -517,7 +543,7 @@ void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row
   if (!IsFocused()) RequestFocus();
   if (PressInCellEditor(column, row, clic)) return;
   // A press elsewhere ends the entry, keeping what was typed.
-  if (fCellEditor) EndCellEntry(true);
+  if (cellEditor) EndCellEntry(true);
   if (column < 1 || row < 1 || row > GetRowCount()) return;
   if (PressOnDropDown(column, row, clic)) return;
   // A press on a cell's check box flips its value and selects nothing.
@@ -534,10 +560,10 @@ void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row
 }
 
 bool VGridView::PressInCellEditor(int32_t column, int32_t row, const VClic& clic) {
-  if (!fCellEditor || column != fEditColumn || row != fEditRow) return false;
+  if (!cellEditor || !IsEditCell(column, row)) return false;
   VClic inBox(clic);
-  inBox.Offset(-fCellEditor->GetX(), -fCellEditor->GetY());
-  fCellEditor->MouseDown(inBox);
+  inBox.Offset(-cellEditor->GetX(), -cellEditor->GetY());
+  cellEditor->MouseDown(inBox);
   return true;
 }
 
@@ -574,13 +600,13 @@ void VGridView::RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& cl
 
 int16_t VGridView::HandleKey(VKeySwitch& key) {
   const int16_t type = key.GetKeyType();
-  if (fCellEditor) {
+  if (cellEditor) {
     // Escape drops the entry; Tab, Return and Enter store it and move on as they always do.
     if (type == kGridEscapeKey) {
       EndCellEntry(false);
       return kKeyHandled;
     }
-    if (type != kGridTabKey && type != kGridReturnKey && type != kGridEnterKey) return fCellEditor->HandleKey(key);
+    if (type != kGridTabKey && type != kGridReturnKey && type != kGridEnterKey) return cellEditor->HandleKey(key);
     EndCellEntry(true);
   }
   VCellRangeList before;

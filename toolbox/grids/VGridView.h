@@ -75,7 +75,7 @@ class VGridColumn {
   int16_t GetExcludedList() const { return fExcludedList; }
   bool HasChoiceList() const { return fChoiceList != -1; }
   // A required list or values standing in for it.
-  bool HasRequiredList() const { return fRequiredList != -1 || fRequiredValues.has_value(); }
+  bool HasRequiredList() const { return fRequiredList != -1 || requiredValues.has_value(); }
   void SetChoiceList(int16_t list) {
     fChoiceList = list < -1 ? int16_t(-1) : list;
     InvalidateControl();
@@ -86,15 +86,15 @@ class VGridColumn {
   // Null removes them.
   void SetRequiredValues(const std::vector<std::string>* values);
   const std::vector<std::string>* GetRequiredValues() const {
-    return fRequiredValues ? &*fRequiredValues : nullptr;
+    return requiredValues ? &*requiredValues : nullptr;
   }
   void SetExcludedList(int16_t list) { fExcludedList = list < -1 ? int16_t(-1) : list; }
   // The column offers its list as a drop-down in its cells.
   void SetChoiceListPopup(bool on) {
-    if (on != fChoiceListPopup) InvalidateControl();
-    fChoiceListPopup = on;
+    if (on != choiceListPopup) InvalidateControl();
+    choiceListPopup = on;
   }
-  bool GetChoiceListPopup() const { return fChoiceListPopup; }
+  bool GetChoiceListPopup() const { return choiceListPopup; }
   // The drop-down shows in its cells: the popup is on, the column is bound and its list has a source
   // (Booleans shown as texts offer their two texts; check boxes, blobs and pointers never drop down).
   bool ShowsDropDown() const;
@@ -102,8 +102,8 @@ class VGridColumn {
   // list's; a Boolean column its true and false texts.
   void GetDropDownItems(std::vector<std::string>& items) const;
   // Numbers shown as the text of the list item whose number they are.
-  void SetNumbersAsList(bool on) { fNumbersAsList = on; }
-  bool GetNumbersAsList() const { return fNumbersAsList; }
+  void SetNumbersAsList(bool on) { numbersAsList = on; }
+  bool GetNumbersAsList() const { return numbersAsList; }
   // The text a number shows as: the required values' element of that number, else the item of that
   // number of the required list, else of the choice list. False when nothing matches.
   bool GetNumberListText(double value, VString& text) const;
@@ -116,15 +116,15 @@ class VGridColumn {
   static bool GetListItemText(int16_t list, int32_t number, VString& text);
   // 1 numbers through the format, 2 as check boxes; other values are refused.
   void SetNumberDisplay(uint8_t display) {
-    if (display == kNumbersAsValues || display == kNumbersAsCheckBoxes) fNumberDisplay = display;
+    if (display == kNumbersAsValues || display == kNumbersAsCheckBoxes) numberDisplay = display;
     InvalidateControl();
   }
-  uint8_t GetNumberDisplay() const { return fNumberDisplay; }
+  uint8_t GetNumberDisplay() const { return numberDisplay; }
   // The direction the header shows: 0 none, 1 ascending, 2 descending, mirrored in the header's
   // variable in the variable's own type. With reread the value written is taken as seen, so that the
   // grid's own change is not taken for one made by the methods.
   void SetSortState(uint8_t state, bool reread = false);
-  uint8_t GetSortState() const { return fSortState; }
+  uint8_t GetSortState() const { return sortState; }
   // Takes the header variable's value when the methods changed it; true then. A named variable that
   // cannot be read becomes a long integer 0.
   bool RefreshSortState();
@@ -138,8 +138,8 @@ class VGridColumn {
   void CopyHeaderFrom(const VGridColumn& other);
   void SetResizable(bool on) { fResizable = on; }
   bool IsResizable() const { return fResizable; }
-  void SetVisibleInForm(bool on) { fVisibleInForm = on; }
-  bool IsVisibleInForm() const { return fVisibleInForm; }
+  void SetVisibleInForm(bool on) { visibleInForm = on; }
+  bool IsVisibleInForm() const { return visibleInForm; }
   VGridHeaderInfo& GetHeaderInfo() { return fHeader; }
   const VGridHeaderInfo& GetHeaderInfo() const { return fHeader; }
   // -1 for the cell view's defaults.
@@ -150,8 +150,8 @@ class VGridColumn {
   int16_t GetMinWidth() const { return fMinWidth; }
   int16_t GetMaxWidth() const { return fMaxWidth; }
   // The 8-byte reference of the column's method as the form stores it.
-  uint8_t* GetMethodRef() { return fMethodRef; }
-  const uint8_t* GetMethodRef() const { return fMethodRef; }
+  uint8_t* GetMethodRef() { return methodRef; }
+  const uint8_t* GetMethodRef() const { return methodRef; }
   // The identifier of the column's own method, 0 when it has none.
   void SetMethodId(int16_t id) { fMethodId = id; }
   int16_t GetMethodId() const { return fMethodId; }
@@ -166,10 +166,10 @@ class VGridColumn {
   int32_t GetControlKind() const;
   // The view of that control, made by the grid over its cells pane and owned by the pane as its child;
   // deleted whenever what it shows changes. A view deleted with the pane is forgotten.
-  VGridControlView* GetControlView() const { return fControlView; }
-  void SetControlView(VGridControlView* view) { fControlView = view; }
+  VGridControlView* GetControlView() const { return controlView; }
+  void SetControlView(VGridControlView* view) { controlView = view; }
   void ForgetControlView(const VGridControlView* view) {
-    if (fControlView == view) fControlView = nullptr;
+    if (controlView == view) controlView = nullptr;
   }
   void InvalidateControl();
 
@@ -203,22 +203,22 @@ class VGridColumn {
   int16_t fChoiceList = -1;
   int16_t fRequiredList = -1;
   int16_t fExcludedList = -1;
-  uint8_t fNumberDisplay = kNumbersAsValues;
-  uint8_t fSortState = 0;
-  bool fNumbersAsList = false;
-  bool fChoiceListPopup = false;
-  std::optional<std::vector<std::string>> fRequiredValues;
+  uint8_t numberDisplay = kNumbersAsValues;
+  uint8_t sortState = 0;
+  bool numbersAsList = false;
+  bool choiceListPopup = false;
+  std::optional<std::vector<std::string>> requiredValues;
   // The header variable's value as last seen; the bridge gives no change counter.
   int64_t fSortStamp = -1;
   int16_t fMethodId = 0;
-  uint8_t fMethodRef[8] = {0};
+  uint8_t methodRef[8] = {0};
   int16_t fMinWidth = 10;
   int16_t fMaxWidth = 32000;
   VGridHeaderInfo fHeader;
   bool fEnterable = true;
   bool fResizable = true;
-  bool fVisibleInForm = true;
-  VGridControlView* fControlView = nullptr;
+  bool visibleInForm = true;
+  VGridControlView* controlView = nullptr;
   std::unique_ptr<VPicture> fPictureCache;
   uint32_t fPictureCacheVersion = UINT32_MAX;
 };
@@ -261,6 +261,8 @@ class VGridView : public VCellView {
   // The column's control view placed over the cell (in the cells pane's content coordinates) and showing
   // the element's value, the column's font, title and enabled state; null when the cells show no control.
   VGridControlView* ControlViewOverCell(int32_t column, int32_t row);
+  // Where a cell's text goes, in the pane's content: inside the cell and clear of a control that shares it.
+  void GetCellTextRect(int32_t column, int32_t row, VRect& rect);
   // Offers the column's items under the cell; a choice is stored in the element. True when the element
   // took a new value; an enterable column only.
   bool ChooseFromDropDown(int32_t column, int32_t row);
@@ -279,9 +281,9 @@ class VGridView : public VCellView {
 
   // The list box's Boolean array of selected rows, and the three row arrays (style, text colour,
   // background colour), each bound by name; an empty name unbinds.
-  void BindSelection(const VString& arrayName);
+  void BindListBoxVariable(const VString& arrayName);
   void BindRowArray(int32_t kind, const VString& arrayName);
-  VGridVarData* GetSelectionData() const { return fSelectionData.get(); }
+  VGridVarData* GetSelectionData() const { return selectionData.get(); }
   int32_t GetRowArrayValue(int32_t kind, int32_t row) const;
 
   // The rows follow the arrays: the smallest element count over the bound columns (0 without any); the
@@ -308,10 +310,18 @@ class VGridView : public VCellView {
   void SortByColumn(int32_t column, int32_t direction, bool withListArrays);
   // A click on a header: ends an entry keeping its text, sorts by the column and marks it sorted.
   void SortOnHeaderClick(int32_t column, int32_t direction);
-  int32_t GetSortedColumn() const { return fSortedColumn; }
+  int32_t GetSortedColumn() const { return sortedColumn; }
+  // Bits the subclasses set and clear between events: a delayed entry armed, a redraw pending.
+  enum : int32_t { kPendingDelayedEntry = 0x08, kPendingRedraw = 0x10 };
+  void SetPendingFlags(int32_t bits) { pendingFlags |= bits; }
+  void ClearPendingFlags(int32_t bits) { pendingFlags &= ~bits; }
+  bool TestPendingFlags(int32_t bits) const { return (pendingFlags & bits) != 0; }
+  void ResetPendingFlags() { pendingFlags = 0; }
+  int32_t GetPendingFlags() const { return pendingFlags; }
+  bool IsSortedColumn(int32_t column) const { return column > 0 && column == sortedColumn; }
   // The header drawn in its hot state (the mouse over it), -1 none.
-  int32_t GetHotHeaderColumn() const { return fHotHeaderColumn; }
-  void SetHotHeaderColumn(int32_t column) { fHotHeaderColumn = column; }
+  int32_t GetHotHeaderColumn() const { return hotHeaderColumn; }
+  void SetHotHeaderColumn(int32_t column) { hotHeaderColumn = column; }
 
   // Selection of a Boolean array value: mode 0 exactly the range, 1 adds, 2 removes; a first below 1 is
   // the whole array. In single-row mode (selection mode 1) an addition clears everything first.
@@ -328,11 +338,18 @@ class VGridView : public VCellView {
   bool StoreCellEntry();
   // False when no cell was being entered; stored tells whether the element took the text.
   bool EndCellEntry(bool store, bool* stored = nullptr);
-  VGridInputTextBox* GetCellEditor() const { return fCellEditor; }
-  void GetEditCell(int32_t* column, int32_t* row) const {
-    *column = fEditColumn;
-    *row = fEditRow;
+  VGridInputTextBox* GetCellEditor() const { return cellEditor; }
+  // The cell being entered; false when none is.
+  bool GetEditCell(int32_t* column, int32_t* row) const {
+    *column = editColumn;
+    *row = editRow;
+    return editColumn != 0 && editRow != 0;
   }
+  void SetEditCell(int32_t column, int32_t row) {
+    editColumn = column;
+    editRow = row;
+  }
+  bool IsEditCell(int32_t column, int32_t row) const { return column == editColumn && row == editRow; }
 
   // Moves the column object from one place to the other, its width and shown state with it.
   void MoveColumn(int32_t from, int32_t to);
@@ -446,18 +463,18 @@ class VGridView : public VCellView {
 
   void SetSortable(bool on) { fSortable = on; }
   bool IsSortable() const { return fSortable; }
-  void SetMovableRows(bool on) { fMovableRows = on; }
-  bool AreRowsMovable() const { return fMovableRows; }
-  void SetLockedColumns(int32_t n) { fLockedColumns = n < 0 ? 0 : n; }
-  int32_t GetLockedColumns() const { return fLockedColumns; }
+  void SetMovableRows(bool on) { movableRows = on; }
+  bool AreRowsMovable() const { return movableRows; }
+  void SetLockedColumns(int32_t n) { lockedColumns = n < 0 ? 0 : n; }
+  int32_t GetLockedColumns() const { return lockedColumns; }
   void SetHorizontalLines(bool on) { fHorizontalLines = on; }
   bool HasHorizontalLines() const { return fHorizontalLines; }
   void SetVerticalLines(bool on) { fVerticalLines = on; }
   bool HasVerticalLines() const { return fVerticalLines; }
-  void SetHorizontalLineColor(int32_t color) { fHorizontalLineColor = color; }
-  int32_t GetHorizontalLineColor() const { return fHorizontalLineColor; }
-  void SetVerticalLineColor(int32_t color) { fVerticalLineColor = color; }
-  int32_t GetVerticalLineColor() const { return fVerticalLineColor; }
+  void SetHorizontalLineColor(int32_t color) { horizontalLineColor = color; }
+  int32_t GetHorizontalLineColor() const { return horizontalLineColor; }
+  void SetVerticalLineColor(int32_t color) { verticalLineColor = color; }
+  int32_t GetVerticalLineColor() const { return verticalLineColor; }
   bool IsValidColumn(int32_t n) const { return n >= 1 && n <= GetColumnCount(); }
   bool IsValidRow(int32_t n) const { return n >= 1 && n <= GetRowCount(); }
 
@@ -470,6 +487,8 @@ class VGridView : public VCellView {
   void ReplaceColumns(std::vector<std::pair<std::unique_ptr<VGridColumn>, int16_t>>& columns);
   // Whether the cell view's selection mirrors the selection array (a list box keeps it in the array only).
   virtual bool SelectionInCells() const { return true; }
+  // A running form's list box alone draws its rows by the style and colour arrays.
+  virtual bool UsesRowArrays() const { return false; }
   // One body cell: background by row, selection and row arrays, the value, the grid lines.
   void DrawGridCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
                     int32_t height, bool selected);
@@ -493,34 +512,36 @@ class VGridView : public VCellView {
   void DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_t y, int32_t height);
   // The text of a number column shown as list items; false when the column shows its numbers as numbers.
   bool NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const;
-  static constexpr int32_t kDropDownArrowRoom = 11;
-  int32_t TextWidth(const VGridColumn& column, int32_t row, int32_t width) const;
+  // The arrow needs its side and an inset all round.
+  static bool DrawsDropDownArrow(int32_t width, int32_t height) { return width >= 11 && height >= 11; }
+  void CellTextRect(int32_t column, int32_t x, int32_t y, int32_t width, int32_t height, VRect& rect);
   void DrawDropDownArrow(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
                          int32_t height);
 
  protected:
   std::vector<std::unique_ptr<VGridColumn>> fGridColumns;  // [0] is column 1
-  std::optional<std::vector<bool>> fSelectedHeaders;      // [0] is column 1
-  std::optional<std::vector<bool>> fSelectedColumns;
-  std::unique_ptr<VGridVarData> fSelectionData;
+  std::optional<std::vector<bool>> selectedHeaders;      // [0] is column 1
+  std::optional<std::vector<bool>> selectedColumns;
+  std::unique_ptr<VGridVarData> selectionData;
   std::unique_ptr<VGridVarData> fRowData[3];
   bool fSortable = true;
-  bool fMovableRows = true;
+  bool movableRows = true;
   bool fHorizontalScrollBar = true;
   bool fVerticalScrollBar = true;
   bool fHorizontalLines = true;
   bool fVerticalLines = true;
-  int32_t fHorizontalLineColor = -1;
-  int32_t fVerticalLineColor = -1;
-  int32_t fWidenedColumn = -1;
-  int16_t fWidenedColumnWidth = -1;
-  int32_t fLockedColumns = 0;
-  int32_t fSortedColumn = 0;
-  int32_t fHotHeaderColumn = -1;
+  int32_t horizontalLineColor = -1;
+  int32_t verticalLineColor = -1;
+  int32_t widenedColumn = -1;
+  int16_t widenedColumnWidth = -1;
+  int32_t lockedColumns = 0;
+  int32_t sortedColumn = 0;
+  int32_t hotHeaderColumn = -1;
+  int32_t pendingFlags = 0;
   bool fMirroring = false;
-  VGridInputTextBox* fCellEditor = nullptr;  // a child of the cells pane while a cell is entered
-  int32_t fEditColumn = 0;
-  int32_t fEditRow = 0;
+  VGridInputTextBox* cellEditor = nullptr;  // a child of the cells pane while a cell is entered
+  int32_t editColumn = 0;
+  int32_t editRow = 0;
   // The element's text when entry began, as long as a text-edit frame holds.
   std::unique_ptr<VStr<32000>> fStartText;
 

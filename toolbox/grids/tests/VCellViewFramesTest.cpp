@@ -200,4 +200,26 @@ TEST_F(VCellViewFramesTest, HoldersHearTheirHooksAndHeaderFramesTakeTheirStrips)
   EXPECT_EQ(view->GetColumnHeaderHolder(2), nullptr);
 }
 
+TEST_F(VCellViewFramesTest, DisposingTheContentsDetachesEveryHolderAndLeavesTheFramesToTheirPanes) {
+  std::string log;
+  view->ReplaceCellHolder(2, 3, new NoisyCell(&log), true);
+  auto* frame = new SwatchFrame;
+  view->SetCellFrame(2, 3, frame, false, true);
+  auto* header = new SwatchFrame;
+  view->SetColumnHeaderFrameInView(view->GetColumnHeaderPane(), 4, header, true);
+  view->SetColumnWidth(120, 5, kRedrawNone);
+  view->SelectCells(1, 2, 1, 2, 0, -1, -1, false);
+  log.clear();
+  view->DisposeContents();
+  EXPECT_EQ(log, "detached 2,3;") << "told it is detached, never disposing its frames";
+  EXPECT_EQ(view->CountColumnRecords(), 0);
+  EXPECT_EQ(view->CountRowRecords(), 0);
+  EXPECT_EQ(view->CountSelectedRanges(), 0);
+  EXPECT_EQ(view->GetCellHolder(2, 3), nullptr);
+  EXPECT_EQ(gLiveFrames, 2) << "the frames stay with their pane views";
+  EXPECT_EQ(frame->GetParent(), view->GetCellsPane());
+  view->DisposeContents();
+  EXPECT_EQ(gLiveFrames, 2) << "a second time changes nothing";
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolbox/grids/VCellRecords.h"
 #include "toolbox/grids/VCellView.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/ValueCodes.h"
@@ -169,6 +170,46 @@ TEST(VCellViewModelTest, SettingTheDefaultWidthCreatesNoRecord) {
   view.SetColumnWidth(90, 2, 0);
   view.SetColumnWidth(-1, 2, 0);
   EXPECT_EQ(view.CountColumnRecords(), 0);
+}
+
+TEST(VCellViewModelTest, RecordsAreTakenPutAndDroppedAtTheirDefaults) {
+  VCellView view(nullptr, nullptr, 5, 4, false, false, false);
+  view.SetColumnWidth(120, 2, 0);
+  view.SetColumnLimits(30, 150, 2);
+  ASSERT_EQ(view.CountColumnRecords(), 1);
+  VCellColumn* record = view.TakeColumnRecord(2);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(view.CountColumnRecords(), 0);
+  EXPECT_EQ(view.GetColumnWidth(2, false), 80) << "the column is at the defaults without its record";
+  EXPECT_EQ(view.GetColumnLeft(3, false), 160) << "the positions follow the record's going";
+  EXPECT_EQ(view.TakeColumnRecord(2), nullptr);
+  EXPECT_EQ(view.TakeColumnRecord(99), nullptr);
+  view.PutColumnRecord(record, 4);
+  EXPECT_EQ(view.GetColumnWidth(4, false), 120);
+  int16_t low = 0, high = 0;
+  view.GetColumnLimits(&low, &high, 4, false);
+  EXPECT_EQ(low * 1000 + high, 30150);
+  // A record put over another replaces it; out of the lines it is disposed of.
+  view.PutColumnRecord(new VCellColumn(90), 4);
+  EXPECT_EQ(view.GetColumnWidth(4, false), 90);
+  EXPECT_EQ(view.CountColumnRecords(), 1);
+  view.PutColumnRecord(new VCellColumn(90), 6);
+  view.PutColumnRecord(new VCellColumn(90), 0);
+  EXPECT_EQ(view.CountColumnRecords(), 1);
+  // A record at its defaults is dropped; one that differs stays.
+  view.PutColumnRecord(new VCellColumn(-1), 1);
+  view.PutRowRecord(new VCellRow(-1), 3);
+  view.PutRowRecord(new VCellRow(33), 2);
+  EXPECT_EQ(view.CountColumnRecords(), 2);
+  view.DropColumnRecordIfDefault(1);
+  view.DropColumnRecordIfDefault(4);
+  view.DropRowRecordIfDefault(3);
+  view.DropRowRecordIfDefault(2);
+  EXPECT_EQ(view.CountColumnRecords(), 1);
+  EXPECT_EQ(view.CountRowRecords(), 1);
+  EXPECT_EQ(view.GetRowTop(3, false), 53);
+  delete view.TakeRowRecord(2);
+  EXPECT_EQ(view.GetRowTop(3, false), 40);
 }
 
 TEST(VCellViewModelTest, WideningAColumnSpreadsOverTheFollowingOnesWhenFitting) {

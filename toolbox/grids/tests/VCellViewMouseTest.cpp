@@ -175,9 +175,9 @@ TEST_F(VCellViewMouseTest, ResizingAColumnFromItsHeaderEdge) {
   DisplayInjectMouseUp(DisplayGetMouse());
   EXPECT_FALSE(view->TrackColumnResize(header, Press(header, 120, 5), &column, &width));
   DisplayInjectMouseUp(DisplayGetMouse());
-  EXPECT_EQ(view->CursorInPane(header, VCellView::PaneKind::kColumnHeader, VPoint(2, 5)), 0)
+  EXPECT_EQ(view->CursorInColumnHeader(header, VPoint(2, 5)), 0)
       << "no resize zone at column 1's left edge";
-  EXPECT_EQ(view->CursorInPane(header, VCellView::PaneKind::kColumnHeader, VPoint(78, 5)), 9008);
+  EXPECT_EQ(view->CursorInColumnHeader(header, VPoint(78, 5)), 9008);
 }
 
 TEST_F(VCellViewMouseTest, TheCellUnderAPointOfTheView) {

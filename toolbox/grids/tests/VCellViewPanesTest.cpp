@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayPixels.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbRegion.h"
@@ -18,6 +21,7 @@
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VCellView.h"
 #include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/views/VClic.h"
 #include "toolbox/views/VScrollBar.h"
 #include "toolbox/views/VViewScroller.h"
 #include "toolbox/grids/tests/GridScreenPixels.h"
@@ -348,6 +352,125 @@ TEST_F(VCellViewPanesTest, ColumnsBeforeTheFirstScrollableOneAreLeftOutOfTheScro
   cells->SetScrollPosition(5000, 0);
   cells->GetHorizontalScrollInfo(&value, &maximum, &page);
   EXPECT_EQ(value, maximum) << "held at the end";
+}
+
+TEST_F(VCellViewPanesTest, ARangeOutlineInvertsARingOfThePenWidthAndASecondErasesIt) {
+  view->SetHighlightShown(false);
+  PaintNow();
+  VCellScrolledView* cells = Cells(1, 1);
+  int32_t sx = 0, sy = 0;
+  cells->GetScreenPosition(&sx, &sy);
+  const VCellRange range(2, 2, 3, 3);
+  const int32_t left = view->GetColumnLeft(2, true), top = view->GetRowTop(2, true);
+  const int32_t right = view->GetColumnRight(3, true);
+  const auto at = [&](int32_t x, int32_t y) {
+    return DisplayGetScreenPixel(int16_t(sx + x), int16_t(sy + y)) & 0xFFFFFFu;
+  };
+  // Points across the left edge, the top edge and the right edge; the inner ones lie inside the pen.
+  const std::vector<std::pair<int32_t, int32_t>> ring{{left, top + 9}, {left + 2, top + 9}, {left + 30, top},
+                                                      {left + 30, top + 2}, {right - 1, top + 9},
+                                                      {right - 3, top + 9}};
+  std::vector<uint32_t> before;
+  for (auto [x, y] : ring) before.push_back(at(x, y));
+  view->DrawRangeOutline(range, 2, true);
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const bool inPen = i % 2 == 0;
+    if (inPen) {
+      EXPECT_EQ(at(ring[i].first, ring[i].second), ~before[i] & 0xFFFFFFu) << "point " << i << " is inverted";
+    } else {
+      EXPECT_EQ(at(ring[i].first, ring[i].second), before[i]) << "point " << i << " lies inside the ring";
+    }
+  }
+  view->DrawRangeOutline(range, 2, true);
+  for (size_t i = 0; i < ring.size(); ++i) EXPECT_EQ(at(ring[i].first, ring[i].second), before[i]) << "erased " << i;
+  view->DrawRangeOutline(range, 0, true);
+  for (size_t i = 0; i < ring.size(); ++i) EXPECT_EQ(at(ring[i].first, ring[i].second), before[i]) << "no pen " << i;
+}
+
+// Each kind of pane view reaches the view's hooks of its own kind.
+class HookedCellView : public VCellView {
+ public:
+  using VCellView::VCellView;
+  bool TracksColumnHeaders() const override { return tracks; }
+  bool TracksColumnFooters() const override { return tracks; }
+  bool TracksRowHeaders() const override { return tracks; }
+  void ColumnHeaderAdded(VCellScrolledView*) override { log += "h" + std::to_string(GetColumnCount()) + ";"; }
+  void ColumnFooterAdded(VCellScrolledView*) override { log += "f" + std::to_string(GetColumnCount()) + ";"; }
+  void RowHeaderAdded(VCellScrolledView*) override { log += "r" + std::to_string(GetRowCount()) + ";"; }
+  void BeginCellLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int16_t layer) override {
+    ++layers["cells"];
+    VCellView::BeginCellLayer(painter, region, pane, layer);
+  }
+  void EndCellLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int16_t layer) override {
+    --layers["cells"];
+    VCellView::EndCellLayer(painter, region, pane, layer);
+  }
+  void BeginColumnHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) override { ++layers["header"]; }
+  void EndColumnHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) override { --layers["header"]; }
+  void BeginColumnFooterLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) override { ++layers["footer"]; }
+  void EndColumnFooterLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) override { --layers["footer"]; }
+  void BeginRowHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) override { ++layers["rows"]; }
+  void EndRowHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) override { --layers["rows"]; }
+  void DrawColumnHeaderCell(VPainter&, VCellScrolledView*, int32_t, int32_t, int32_t, int32_t, int32_t, int16_t) override {
+    seen.insert("header");
+  }
+  void DrawColumnFooterCell(VPainter&, VCellScrolledView*, int32_t, int32_t, int32_t, int32_t, int32_t, int16_t) override {
+    seen.insert("footer");
+  }
+  void DrawRowHeaderCell(VPainter&, VCellScrolledView*, int32_t, int32_t, int32_t, int32_t, int32_t, int16_t) override {
+    seen.insert("rows");
+  }
+  bool ClickInRowHeader(VCellScrolledView*, VClic&) override {
+    log += "row header press;";
+    return true;
+  }
+  void RowHeaderClicked(VCellScrolledView*, int32_t row, VClic&) override { log += "row " + std::to_string(row) + ";"; }
+  void ColumnFooterClicked(VCellScrolledView*, int32_t column, VClic&) override {
+    log += "footer " + std::to_string(column) + ";";
+  }
+  int32_t CursorInColumnFooter(VCellScrolledView*, const VPoint& point) override { return point.GetX() > 0 ? 77 : 0; }
+  void MouseDownInColumnFooter(VCellScrolledView*, const VPoint& point) override {
+    log += "down footer " + std::to_string(point.GetX()) + ";";
+  }
+  void MouseDownInRowHeader(VCellScrolledView*, const VPoint& point) override {
+    log += "down rows " + std::to_string(point.GetY()) + ";";
+  }
+  bool tracks = false;
+  std::string log;
+  std::map<std::string, int> layers;
+  std::set<std::string> seen;
+};
+
+class VCellViewHooksTest : public WindowScreen {};
+
+TEST_F(VCellViewHooksTest, EachStripReachesTheHooksOfItsKind) {
+  VWindow* window = Shown(20, 40, 400, 300);
+  const VRect place(0, 0, 340, 240);
+  auto* view = new HookedCellView(window, &place, 3, 5, true, true, true);
+  // Lines come in one at a time only while the view tracks its strips.
+  view->InsertColumns(1, 2, false);
+  EXPECT_EQ(view->log, "");
+  view->tracks = true;
+  view->InsertColumns(2, 2, false);
+  view->InsertRows(1, 1, false);
+  EXPECT_EQ(view->log, "h6;f6;h7;f7;r6;");
+  EXPECT_EQ(view->GetColumnCount(), 7);
+  view->log.clear();
+  PaintWindowNow(window);
+  for (const char* kind : {"header", "footer", "rows"}) EXPECT_TRUE(view->seen.count(kind)) << kind;
+  for (const auto& [kind, open] : view->layers) EXPECT_EQ(open, 0) << kind << ": every layer begun is ended";
+  EXPECT_EQ(view->layers.size(), 4u);
+  // The footer's press reaches its click hook with the column; the row header's press is taken first.
+  VCellScrolledView* footer = view->GetColumnFooterPane();
+  ASSERT_NE(footer, nullptr);
+  VClic inFooter(85, 5, 0, false, false, false, false, false, 1, 0);
+  footer->HandleClick(inFooter);
+  VClic inRows(5, 25, 0, false, false, false, false, false, 1, 0);
+  view->GetRowHeaderPane()->HandleClick(inRows);
+  EXPECT_EQ(view->log, "down footer 85;footer 2;down rows 25;row header press;");
+  EXPECT_EQ(footer->GetCursorIdAt(VPoint(10, 5)), 77);
+  EXPECT_EQ(view->GetCellsPane()->GetCursorIdAt(VPoint(10, 5)), 0);
+  delete window;
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ class VFormGridViewTest : public WindowScreen {
     grid->AppendBoundColumn(Text("ids"), Text("Id"));
     grid->AppendBoundColumn(Text("notes"), Text("Note"));
     grid->SetColumnEnterable(2, false);
-    grid->BindSelection(Text("chosen"));
+    grid->BindListBoxVariable(Text("chosen"));
     grid->SyncRowCount();
   }
   struct Press {
@@ -196,6 +196,22 @@ TEST_F(VFormGridViewTest, ClicksChangeTheSelectionArrayAndReportTheirEvents) {
   EXPECT_EQ(grid->GetAnchorRow(), 0);
 }
 
+TEST_F(VFormGridViewTest, OnlyTheFormsListBoxDrawsItsRowsByTheRowArrays) {
+  ThreeColumns();
+  FillLongs("backs", {0xFF0000, -255, 0x00FF00, 0, 0, 0, 0, 0});
+  grid->BindRowArray(VGridView::kRowBackColor, Text("backs"));
+  EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowBackColor, 1), 0xFF0000);
+  EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowBackColor, 2), VGridView::kNoRowValue);
+  EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowStyle, 1), VGridView::kNoRowValue) << "not bound";
+  // A plain grid bound to the same array keeps it for sorting but draws without it.
+  const VRect place(0, 0, 100, 100);
+  auto* plain = new VGridView(window, &place);
+  plain->AppendBoundColumn(Text("names"), Text("Name"));
+  plain->BindRowArray(VGridView::kRowBackColor, Text("backs"));
+  plain->SyncRowCount();
+  EXPECT_EQ(plain->GetRowArrayValue(VGridView::kRowBackColor, 1), VGridView::kNoRowValue);
+}
+
 TEST_F(VFormGridViewTest, SingleSelectionKeepsOneRow) {
   ThreeColumns();
   grid->SetSelectionMode(1);
@@ -267,7 +283,7 @@ TEST_F(VFormGridViewTest, HeaderClicksSortUnlessTheHandlerRefuses) {
   FillTexts("names", 3, "n");
   grid->AppendBoundColumn(Text("keys"), Text("Key"));
   grid->AppendBoundColumn(Text("names"), Text("Name"));
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   grid->SyncRowCount();
   owner.headerAnswer = 1;
   HeaderClick(1);
@@ -583,6 +599,32 @@ TEST_F(VFormGridViewTest, ACellsDropDownOffersTheColumnsItemsAndStoresTheChoice)
   VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
   grid->CellClicked(cells, 1, 2, clic);
   EXPECT_EQ(Element(1, 2), "gamma");
+}
+
+TEST_F(VFormGridViewTest, ACellsTextEndsClearOfItsDropDownArrow) {
+  ThreeColumns();
+  const std::vector<std::string> values{"alpha", "beta"};
+  grid->SetColumnRequiredValues(1, &values);
+  VRect text, arrow;
+  grid->GetCellTextRect(1, 2, text);
+  const int32_t left = grid->GetColumnLeft(1, true), width = grid->GetColumnWidth(1, true);
+  EXPECT_EQ(text.GetLeft(), left + 3);
+  EXPECT_EQ(text.GetRight(), left + width - 3) << "without the arrow the text takes the cell";
+  EXPECT_EQ(text.GetTop(), grid->GetRowTop(2, true));
+  EXPECT_EQ(text.GetHeight(), grid->GetRowHeight(2, true));
+  grid->SetColumnChoiceListPopup(1, true);
+  grid->GetCellTextRect(1, 2, text);
+  grid->GetDropDownRect(1, 2, arrow);
+  ASSERT_GT(arrow.GetWidth(), 0);
+  EXPECT_EQ(text.GetLeft(), left + 3);
+  EXPECT_EQ(text.GetRight(), arrow.GetLeft() - 3) << "the text stops short of the arrow";
+  EXPECT_EQ(text.GetHeight(), grid->GetRowHeight(2, true)) << "a side control keeps the height";
+  // Too narrow for the arrow: none is drawn and the text keeps the cell.
+  grid->SetColumnWidth(10, 1, kRedrawNone);
+  grid->GetCellTextRect(1, 2, text);
+  EXPECT_EQ(text.GetRight(), grid->GetColumnLeft(1, true) + 10 - 3);
+  grid->GetCellTextRect(1, 99, text);
+  EXPECT_EQ(text.GetWidth(), 0) << "no such row";
 }
 
 TEST_F(VFormGridViewTest, ACellsDropDownInALowerPaneOpensUnderTheCellOfThatPane) {

@@ -66,7 +66,7 @@ class VGridRowsTest : public WindowScreen {
     grid->AppendBoundColumn(Text("key"), Text("Key"));
     grid->AppendBoundColumn(Text("name"), Text("Name"));
     grid->AppendBoundColumn(Text("second"), Text("Second"));
-    grid->BindSelection(Text("chosen"));
+    grid->BindListBoxVariable(Text("chosen"));
     grid->BindRowArray(VGridView::kRowStyle, Text("style"));
     grid->SyncRowCount();
     return rows;
@@ -139,6 +139,8 @@ TEST_F(VGridRowsTest, HeaderClicksSortUpThenDownAndMoveTheMark) {
   Deliver();
   ClickHeader(3);
   EXPECT_EQ(grid->GetSortedColumn(), 3);
+  EXPECT_TRUE(grid->IsSortedColumn(3));
+  EXPECT_FALSE(grid->IsSortedColumn(1));
   EXPECT_EQ(grid->GetColumn(3)->GetSortState(), 1);
   ClickHeader(1);
   EXPECT_EQ(grid->GetColumn(3)->GetSortState(), 0) << "another column's header loses its mark";

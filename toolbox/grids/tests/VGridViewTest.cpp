@@ -110,7 +110,7 @@ TEST_F(VGridViewTest, RowsFollowTheShortestArray) {
   grid->AppendBoundColumn(Text("names"), Text("Name"));
   grid->AppendBoundColumn(Text("extra"), Text("Extra"));
   grid->AppendBoundColumn(Text("missing"), Text("Missing"));  // more columns than arrays
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   EXPECT_TRUE(grid->SyncRowCount());
   EXPECT_EQ(grid->GetRowCount(), 0);  // a column without its array shows no rows
   grid->DeleteColumns(4, 1, false, false);
@@ -150,6 +150,31 @@ TEST_F(VGridViewTest, BadSizesChangeNothing) {
   EXPECT_TRUE(rect.IsEmpty());
   grid->GetRowRect(-5, rect);
   EXPECT_TRUE(rect.IsEmpty());
+}
+
+TEST_F(VGridViewTest, AMovedColumnTakesItsWidthLimitsAndVisibilityAlong) {
+  Fill("ids", kLangLongArray, 4);
+  Fill("names", kLangTextArray, 4);
+  Fill("more", kLangLongArray, 4);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->AppendBoundColumn(Text("more"), Text("More"));
+  grid->SetColumnWidth(120, 1, kRedrawNone);
+  grid->SetColumnLimits(30, 150, 1);
+  grid->MoveColumn(1, 2);  // the last column stretches to the pane: keep clear of it
+  EXPECT_EQ(Std(grid->GetColumn(2)->GetTitle()), "Id");
+  EXPECT_EQ(grid->GetColumnWidth(2, false), 120);
+  int16_t low = 0, high = 0;
+  grid->GetColumnLimits(&low, &high, 2, false);
+  EXPECT_EQ(low * 1000 + high, 30150) << "the limits went with the column";
+  grid->GetColumnLimits(&low, &high, 1, false);
+  EXPECT_NE(low * 1000 + high, 30150) << "and left the place it came from";
+  grid->SetColumnShown(2, false, kRedrawNone);
+  grid->MoveColumn(2, 1);
+  EXPECT_FALSE(grid->IsColumnShown(1));
+  EXPECT_TRUE(grid->IsColumnShown(2));
+  grid->GetColumnLimits(&low, &high, 1, false);
+  EXPECT_EQ(low * 1000 + high, 30150);
 }
 
 TEST_F(VGridViewTest, TheLastVisibleColumnFillsThePane) {
@@ -211,7 +236,7 @@ TEST(VGridSelectionValueTest, RangesOfABooleanArray) {
 TEST_F(VGridViewTest, APressAndDragThroughTheWindowSelectsRows) {
   Fill("ids", kLangLongArray, 40);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   grid->SyncRowCount();
   PressAndDrag(CellOnScreen(1, 2), {CellOnScreen(1, 3), CellOnScreen(1, 4)});
   EXPECT_EQ(SelectedRows(), "2 3 4");
@@ -402,7 +427,7 @@ TEST_F(VGridViewTest, AnEntryIsRefusedWhereNoTextCanBeEntered) {
   engine.Array("flags", kLangBooleanArray, 3);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
   grid->AppendBoundColumn(Text("flags"), Text("Flag"));
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   grid->SyncRowCount();
   EXPECT_FALSE(grid->BeginCellEntry(2, 1)) << "Booleans are not entered as text";
   EXPECT_FALSE(grid->BeginCellEntry(1, 0));
@@ -529,7 +554,7 @@ TEST_F(VGridViewTest, APressOnACellsCheckBoxFlipsItsValue) {
   engine.Array("done", kLangBooleanArray, 4);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
   grid->AppendBoundColumn(Text("done"), Text("Done"));
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   grid->SyncRowCount();
   VGridColumn* done = grid->GetColumn(2);
   VRect box;
@@ -593,7 +618,7 @@ TEST_F(VGridViewTest, APressOnACellsCheckBoxFlipsItsValue) {
 TEST_F(VGridViewTest, ADoubleClickThroughTheWindowEntersTheCell) {
   Fill("names", kLangTextArray, 4);
   grid->AppendBoundColumn(Text("names"), Text("Name"));
-  grid->BindSelection(Text("chosen"));
+  grid->BindListBoxVariable(Text("chosen"));
   grid->SyncRowCount();
   const DisplayPoint at = CellOnScreen(1, 3);
   // The second press a pixel over, as a hand does: the same place at the same instant is the same press.
@@ -605,14 +630,18 @@ TEST_F(VGridViewTest, ADoubleClickThroughTheWindowEntersTheCell) {
   Deliver();
   ASSERT_NE(grid->GetCellEditor(), nullptr) << "the second press of a double click opens the box";
   int32_t column = 0, row = 0;
-  grid->GetEditCell(&column, &row);
+  EXPECT_TRUE(grid->GetEditCell(&column, &row));
   EXPECT_EQ(column, 1);
   EXPECT_EQ(row, 3);
+  EXPECT_TRUE(grid->IsEditCell(1, 3));
+  EXPECT_FALSE(grid->IsEditCell(1, 2));
   EXPECT_EQ(SelectedRows(), "3");
   // Typed through the window, the keys reach the box; Return stores them.
   for (const char* p = "new"; *p; ++p) Key(uint8_t(*p), 0);
   Key(13, 36);
   EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_FALSE(grid->GetEditCell(&column, &row)) << "no cell is entered any more";
+  EXPECT_FALSE(grid->IsEditCell(1, 3));
   EXPECT_EQ(Element(1, 3), "new");
 }
 

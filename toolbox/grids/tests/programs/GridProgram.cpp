@@ -118,7 +118,7 @@ int ShowGrid(bool splitScene) {
   title.FromCString("Name", kCharSetMac);
   grid->AppendBoundColumn(text, title);
   text.FromCString("chosen", kCharSetMac);
-  grid->BindSelection(text);
+  grid->BindListBoxVariable(text);
   grid->SyncRowCount();
   window->SetVisible(true);
 
