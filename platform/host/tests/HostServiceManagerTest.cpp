@@ -6,48 +6,24 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/host/HostServiceManager.h"
+#include "tests/FakeServiceManager.h"
 #include "tests/TempFolder.h"
 
 namespace {
 
-// Writes every call's arguments, one per line, then a blank line; "is-active" answers 0 only for a
-// unit that has a file "active-<unit>" beside the program.
-constexpr char kFakeControl[] =
-    "#!/bin/sh\n"
-    "dir=$(dirname \"$0\")\n"
-    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$dir/calls\"; done\n"
-    "printf '\\n' >> \"$dir/calls\"\n"
-    "if [ \"$3\" = is-active ]; then [ -e \"$dir/active-$5\" ] && exit 0; exit 3; fi\n"
-    "exit 0\n";
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class HostServices : public ::testing::Test {
  protected:
   void SetUp() override {
-    units = folder / "units/sub";
-    control = folder / "systemctl";
-    std::ofstream(control) << kFakeControl;
-    chmod(control.c_str(), 0700);
+    // A unit folder whose parents are missing too.
+    units = fake.units + "/sub";
     setenv("Q9_SERVICE_UNIT_FOLDER", units.c_str(), 1);
-    setenv("Q9_SYSTEMCTL", control.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("Q9_SERVICE_UNIT_FOLDER");
-    unsetenv("Q9_SYSTEMCTL");
   }
   TempFolder folder;
+  FakeServiceManager fake{folder.Path()};
   std::string units;
-  std::string control;
 };
 
 TEST_F(HostServices, AUnitIsWrittenOwnerOnlyInTheFolderTheSettingNamesAndReplacedWhole) {
@@ -71,16 +47,16 @@ TEST_F(HostServices, AUnitIsWrittenOwnerOnlyInTheFolderTheSettingNamesAndReplace
 TEST_F(HostServices, AUnitNameNeverReachesAnotherFolder) {
   for (const char* name : {"../escape.service", "a/b.service", "..", "."})
     EXPECT_NE(HostWriteServiceUnit(name, "x"), 0) << name;
-  EXPECT_FALSE(std::ifstream(folder / "units/escape.service").good());
+  EXPECT_FALSE(std::ifstream(fake.units + "/escape.service").good());
 }
 
 TEST_F(HostServices, TheControlProgramGetsEachArgumentAsGivenAndItsAnswerIsTheExitStatus) {
   const std::string odd = "a b;$(touch " + folder.Path() + "/made)";
   EXPECT_EQ(HostRunServiceControl({"start", "--", odd}), 0);
   EXPECT_FALSE(HostServiceUnitActive("Q9S-x.service"));
-  std::ofstream(folder / "active-Q9S-x.service") << "";
+  fake.SetActive("Q9S-x.service", true);
   EXPECT_TRUE(HostServiceUnitActive("Q9S-x.service"));
-  EXPECT_EQ(ReadAll(folder / "calls"),
+  EXPECT_EQ(fake.Calls(),
             "--user\nstart\n--\n" + odd + "\n\n" +
                 "--user\n--quiet\nis-active\n--\nQ9S-x.service\n\n"
                 "--user\n--quiet\nis-active\n--\nQ9S-x.service\n\n");

@@ -2,11 +2,8 @@
 // server says: ready only once it serves, stopping when SIGTERM begins the stop sequence.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,42 +13,11 @@
 #include <vector>
 
 #include "tests/DemoOnItsOwnPort.h"
+#include "tests/FakeServiceManager.h"
 #include "tests/ProgramRun.h"
 #include "tests/TempFolder.h"
 
 namespace {
-
-// A datagram socket bound at `path`, as the service manager's notify socket.
-class NotifySocket {
- public:
-  explicit NotifySocket(const std::string& path) {
-    fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~NotifySocket() {
-    if (fd >= 0) close(fd);
-  }
-  // The notices received until one holds `awaited` (within a bound) and then none comes for a
-  // moment; without `awaited`, until none comes for a moment.
-  std::vector<std::string> Notices(const std::string& awaited = {}) {
-    std::vector<std::string> notices;
-    bool seen = awaited.empty();
-    for (;;) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, seen ? 200 : 20000) <= 0) return notices;
-      char buffer[4096];
-      const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) return notices;
-      notices.emplace_back(buffer, size_t(n));
-      if (notices.back().find(awaited) != std::string::npos) seen = true;
-    }
-  }
-  int fd = -1;
-  bool bound = false;
-};
 
 TEST(ServiceNotices, TheServerSaysReadyOnceItServesAndStoppingWhenTheStopBegins) {
   TempFolder folder;
@@ -93,15 +59,13 @@ TEST(ServiceNotices, StartedAsTheInstalledServiceTheServerReportsEachStateOfItsR
   unsetenv("NOTIFY_SOCKET");
   ASSERT_NE(MakeDemoOnItsOwnPort(folder.Path()), 0);
   const std::string structure = folder.Path() + "/q9/Demo/Demo.Q9B";
-  const std::string units = folder.Path() + "/units";
-  ASSERT_EQ(mkdir(units.c_str(), 0700), 0);
+  // Only a fake control program is named: nothing may reach the user's own manager.
+  FakeServiceManager fake(folder.Path());
+  ASSERT_EQ(mkdir(fake.units.c_str(), 0700), 0);
   {
-    std::ofstream unit(units + "/Q9S-test.service");
+    std::ofstream unit(fake.units + "/Q9S-test.service");
     unit << "ExecStart=" << Q9_SERVER_PROGRAM << " -s " << structure << "\n";
   }
-  // Only a fake control program is named: nothing may reach the user's own manager.
-  setenv("Q9_SERVICE_UNIT_FOLDER", units.c_str(), 1);
-  setenv("Q9_SYSTEMCTL", (folder.Path() + "/no-systemctl").c_str(), 1);
   setenv("NOTIFY_SOCKET", path.c_str(), 1);
   std::vector<std::string> beforeServing, afterStop;
   ServerOutcome outcome;
@@ -109,8 +73,6 @@ TEST(ServiceNotices, StartedAsTheInstalledServiceTheServerReportsEachStateOfItsR
   {
     ServerRun server(folder.Path(), {"-s", structure});
     unsetenv("NOTIFY_SOCKET");
-    unsetenv("Q9_SERVICE_UNIT_FOLDER");
-    unsetenv("Q9_SYSTEMCTL");
     ASSERT_TRUE(server.Started());
     served = server.WaitForOutput("serving on port");
     beforeServing = manager.Notices(served ? "READY=1" : "");

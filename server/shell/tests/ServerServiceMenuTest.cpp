@@ -2,9 +2,6 @@
 // test's own with a recording control program (the user's own manager is never touched).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -15,6 +12,7 @@
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/ServiceMode.h"
 #include "server/shell/tests/ServerShellFixture.h"
+#include "tests/FakeServiceManager.h"
 
 namespace {
 
@@ -22,22 +20,15 @@ class ServerServiceMenu : public ServerShellFixture {
  protected:
   void SetUp() override {
     ServerShellFixture::SetUp();
-    units = folder / "units";
-    const std::string control = folder / "systemctl";
-    std::ofstream(control) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/calls\"\nexit 3\n";
-    chmod(control.c_str(), 0700);
-    setenv("Q9_SERVICE_UNIT_FOLDER", units.c_str(), 1);
-    setenv("Q9_SYSTEMCTL", control.c_str(), 1);
     gServiceMode = ServiceModeState{};
   }
   void TearDown() override {
     DisposeServerMenuBar();
-    unsetenv("Q9_SERVICE_UNIT_FOLDER");
-    unsetenv("Q9_SYSTEMCTL");
     gServiceMode = ServiceModeState{};
     ServerShellFixture::TearDown();
   }
-  std::string units;
+  FakeServiceManager fake{folder.Path()};
+  const std::string& units = fake.units;
 };
 
 TEST_F(ServerServiceMenu, TheItemsInstallAndRemoveTheOpenDatabasesServiceAndFollowItsState) {

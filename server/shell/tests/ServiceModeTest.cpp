@@ -3,16 +3,11 @@
 // is never touched), and the mailbox that carries the manager's stop to the server's quit.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,23 +15,10 @@
 #include "platform/porting/TbFiles.h"
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/ServiceMode.h"
+#include "tests/FakeServiceManager.h"
 #include "tests/TempFolder.h"
 
 namespace {
-
-constexpr char kFakeControl[] =
-    "#!/bin/sh\n"
-    "dir=$(dirname \"$0\")\n"
-    "printf '%s\\n' \"$*\" >> \"$dir/calls\"\n"
-    "if [ \"$3\" = is-active ]; then [ -e \"$dir/active-$5\" ] && exit 0; exit 3; fi\n"
-    "exit 0\n";
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(ServiceNames, AStructurePathGivesItsUnitNameAndDisplayName) {
   struct Case {
@@ -82,19 +64,10 @@ TEST(ServiceNames, TheCommandLineQuotesForTheManagerAndGivesItsProgramBack) {
 class ServiceUnits : public ::testing::Test {
  protected:
   void SetUp() override {
-    units = folder / "units";
-    control = folder / "systemctl";
-    std::ofstream(control) << kFakeControl;
-    chmod(control.c_str(), 0700);
-    setenv("Q9_SERVICE_UNIT_FOLDER", units.c_str(), 1);
-    setenv("Q9_SYSTEMCTL", control.c_str(), 1);
+    units = fake.units;
     gServiceMode = ServiceModeState{};
   }
-  void TearDown() override {
-    unsetenv("Q9_SERVICE_UNIT_FOLDER");
-    unsetenv("Q9_SYSTEMCTL");
-    gServiceMode = ServiceModeState{};
-  }
+  void TearDown() override { gServiceMode = ServiceModeState{}; }
   TbFileSpec Spec(const std::string& name) {
     std::ofstream(folder / name) << "";
     TbFileSpec spec{};
@@ -103,8 +76,8 @@ class ServiceUnits : public ::testing::Test {
   }
   std::string UnitOf(const std::string& name) { return MakeServiceName(folder / name); }
   TempFolder folder;
+  FakeServiceManager fake{folder.Path()};
   std::string units;
-  std::string control;
 };
 
 TEST_F(ServiceUnits, InstallingWritesAnOwnerOnlyUnitThatStartsThisProgramInServiceMode) {
@@ -115,14 +88,15 @@ TEST_F(ServiceUnits, InstallingWritesAnOwnerOnlyUnitThatStartsThisProgramInServi
   struct stat info {};
   ASSERT_EQ(stat(unit.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
-  const std::string text = ReadAll(unit);
+  std::ifstream in(unit);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(text.find("Type=notify\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Description=" + MakeServiceDisplayName(folder / "Base.Q9B") + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find("ExecStart=" + MakeServiceCommandLine(HostGetProgramFile(), folder / "Base.Q9B") + "\n"),
             std::string::npos)
       << text;
   EXPECT_TRUE(IsDatabaseInstalledAsService(base));
-  EXPECT_NE(ReadAll(folder / "calls").find("--user daemon-reload"), std::string::npos);
+  EXPECT_NE(fake.Calls().find("--user\ndaemon-reload\n"), std::string::npos);
   ASSERT_TRUE(UninstallDatabaseService(base));
   EXPECT_FALSE(std::ifstream(unit).good());
   EXPECT_FALSE(IsDatabaseInstalledAsService(base));
@@ -136,11 +110,11 @@ TEST_F(ServiceUnits, OneProgramServesOneDatabaseAndARunningOneIsNotReplaced) {
   // Another program's unit of this kind stays.
   const std::string others = MakeServiceName("/elsewhere/Other.Q9B");
   std::ofstream(units + "/" + others) << "ExecStart=" << MakeServiceCommandLine("/elsewhere/Q9Server", "/o") << "\n";
-  std::ofstream(folder / ("active-" + UnitOf("First.Q9B"))) << "";
+  fake.SetActive(UnitOf("First.Q9B"), true);
   EXPECT_EQ(InstallDatabaseServiceResult(second), kServiceOfThisProgramRuns);
   EXPECT_TRUE(std::ifstream(units + "/" + UnitOf("First.Q9B")).good());
   EXPECT_FALSE(std::ifstream(units + "/" + UnitOf("Second.Q9B")).good());
-  std::remove((folder / ("active-" + UnitOf("First.Q9B"))).c_str());
+  fake.SetActive(UnitOf("First.Q9B"), false);
   ASSERT_TRUE(InstallDatabaseAsService(second));
   EXPECT_FALSE(std::ifstream(units + "/" + UnitOf("First.Q9B")).good()) << "the stopped one is replaced";
   EXPECT_TRUE(std::ifstream(units + "/" + UnitOf("Second.Q9B")).good());
@@ -155,7 +129,7 @@ TEST_F(ServiceUnits, RemovingInactiveServicesKeepsTheActiveOnesAndOthersUnits) {
   ASSERT_EQ(mkdir(units.c_str(), 0700), 0);
   for (const std::string& name : {active, idle, std::string("foreign.service")})
     std::ofstream(units + "/" + name) << "x\n";
-  std::ofstream(folder / ("active-" + active)) << "";
+  fake.SetActive(active, true);
   EXPECT_TRUE(RemoveInactiveServerServices());
   EXPECT_TRUE(std::ifstream(units + "/" + active).good());
   EXPECT_FALSE(std::ifstream(units + "/" + idle).good());
@@ -173,34 +147,6 @@ TEST_F(ServiceUnits, TheSwitchIsIgnoredWithoutAnInstalledServiceOrAManagerThatSt
   EXPECT_FALSE(IsRunningAsService()) << "no manager started the program";
 }
 
-// A datagram socket as the manager's notify socket.
-class NotifySocket {
- public:
-  explicit NotifySocket(const std::string& path) {
-    fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~NotifySocket() {
-    if (fd >= 0) close(fd);
-  }
-  std::vector<std::string> Notices() {
-    std::vector<std::string> notices;
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, 0) > 0) {
-      char buffer[4096];
-      const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      notices.emplace_back(buffer, size_t(n));
-    }
-    return notices;
-  }
-  int fd = -1;
-  bool bound = false;
-};
-
 TEST_F(ServiceUnits, TheManagersStopReachesTheServersQuitThroughTheMailbox) {
   const std::string path = folder / "notify";
   NotifySocket manager(path);
@@ -212,11 +158,11 @@ TEST_F(ServiceUnits, TheManagersStopReachesTheServersQuitThroughTheMailbox) {
   ASSERT_TRUE(PostServiceRequest(kServiceRequestStarted));
   EXPECT_FALSE(PostServiceRequest(kServiceRequestStop)) << "one request at a time";
   PollServiceRequest();
-  EXPECT_EQ(manager.Notices(), std::vector<std::string>{"STATUS=starting"});
+  EXPECT_EQ(manager.Notices({}, 0), std::vector<std::string>{"STATUS=starting"});
   NotifyServiceReady(4000);
   EXPECT_EQ(gServiceMode.lastReportedState, kServiceRunning);
   ReportServiceState(0, kServiceStartPending);
-  EXPECT_EQ(manager.Notices(), std::vector<std::string>{"READY=1\nSTATUS=serving on port 4000"})
+  EXPECT_EQ(manager.Notices({}, 0), std::vector<std::string>{"READY=1\nSTATUS=serving on port 4000"})
       << "never back from serving to starting";
 
   ASSERT_TRUE(PostServiceRequest(kServiceRequestInterrogate));
@@ -226,7 +172,7 @@ TEST_F(ServiceUnits, TheManagersStopReachesTheServersQuitThroughTheMailbox) {
   ASSERT_TRUE(PostServiceRequest(kServiceRequestPause));
   PollServiceRequest();
   EXPECT_EQ(gServiceMode.lastReportedState, kServiceRunning) << "pause keeps the state";
-  manager.Notices();
+  manager.Notices({}, 0);
 
   gServerWindow.quitRequest = false;
   ServiceControlHandler(SIGTERM);
@@ -234,9 +180,9 @@ TEST_F(ServiceUnits, TheManagersStopReachesTheServersQuitThroughTheMailbox) {
   PollServiceRequest();
   EXPECT_TRUE(gServerWindow.quitRequest);
   EXPECT_EQ(gServerWindow.QuitPreset, 1) << "a minute for the connected clients";
-  EXPECT_EQ(manager.Notices(), std::vector<std::string>{"STOPPING=1\nSTATUS=stopping"});
+  EXPECT_EQ(manager.Notices({}, 0), std::vector<std::string>{"STOPPING=1\nSTATUS=stopping"});
   NotifyServiceStopping();
-  EXPECT_TRUE(manager.Notices().empty()) << "stopping is said once";
+  EXPECT_TRUE(manager.Notices({}, 0).empty()) << "stopping is said once";
 
   gServiceMode.lastReportedState = kServiceRunning;
   ServiceControlHandler(SIGTERM);
@@ -246,9 +192,9 @@ TEST_F(ServiceUnits, TheManagersStopReachesTheServersQuitThroughTheMailbox) {
   ServiceControlHandler(SIGINT);
   PollServiceRequest();
   EXPECT_EQ(gServerWindow.QuitPreset, 0);
-  manager.Notices();
+  manager.Notices({}, 0);
   EndServiceMode();
-  EXPECT_EQ(manager.Notices(), std::vector<std::string>{"STATUS=stopped"});
+  EXPECT_EQ(manager.Notices({}, 0), std::vector<std::string>{"STATUS=stopped"});
 
   unsetenv("NOTIFY_SOCKET");
   gServerWindow = savedWindow;
