@@ -1,5 +1,7 @@
 #include "server/shell/FavouritesFile.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "app/shell/ApplicationFolders.h"
@@ -119,6 +121,11 @@ VXmlQ9PrefsFile* OpenFavouritesFile() {
   fileName.FromMacPString(name);
   auto* file = new VFile(*dataFolder, fileName, 0, 0, 0);
   delete folder;
+  // The last item removed leaves an empty file, which holds no document: it is no list at all, and
+  // would otherwise keep every later opening from being recorded.
+  const std::string path = file->GetNativePath();
+  struct stat info {};
+  if (!path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) file->DeleteFile();
   auto* favourites = new VXmlQ9PrefsFile(file);
   if (!favourites->Load()) {
     delete favourites;

@@ -24,6 +24,7 @@
 #include "server/shell/ShellTexts.h"
 #include "server/shell/StructureDataLink.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/VFile.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/ValueCodes.h"
@@ -180,6 +181,11 @@ std::vector<std::string> FillRecentDatabases() {
   if (!favourites) return paths;
   VXmlComplexList list;
   favourites->ReadRecentItems(list);
+  // A favourites file with no item is not kept.
+  if (list.GetCount() == 0) {
+    if (VFile* file = favourites->GetFile()) file->DeleteFile();
+    return paths;
+  }
   for (int32_t n = 1; n <= list.GetCount(); ++n) {
     const auto* item = static_cast<const VXmlFavorisDatabases*>(list.GetNth(n));
     std::string path(kPathLimit, '\0');
