@@ -107,6 +107,22 @@ void VXmlQ9PrefsFile::RemoveRecentItem(const VString& path) {
   }
 }
 
+void VXmlQ9PrefsFile::ReplaceRecentItems(const std::vector<std::string>& paths) {
+  VXmlComplexList old;
+  ReadRecentItems(old);
+  VXmlComplexList list;
+  for (const std::string& text : paths) {
+    VText path;
+    path.FromCString(text.c_str(), kCharSetUtf8);
+    int32_t mark = 0;
+    for (int32_t n = 1; n <= old.GetCount(); ++n)
+      if (SamePath(old.GetNth(n), path)) mark = static_cast<const VXmlFavorisDatabases*>(old.GetNth(n))->GetMark();
+    list.InsertLast(new VXmlFavorisDatabases(path, mark));
+  }
+  Clear();
+  WriteComplexList(Text(kRecentItemsPath), list);
+}
+
 VXmlQ9PrefsFile* OpenFavouritesFile() {
   VPath* folder = GetApplicationFolder(kApplicationDataFolder, 1);
   auto* dataFolder = dynamic_cast<VFolder*>(folder);

@@ -32,7 +32,15 @@
 namespace {
 
 constexpr int16_t kOpenDialogID = 4412;
-enum : int16_t { kOpenItem = 1, kCancelItem = 2, kNewItem = 3, kListItem = 5, kPathItem = 7, kStatusItem = 8 };
+enum : int16_t {
+  kOpenItem = 1,
+  kCancelItem = 2,
+  kNewItem = 3,
+  kListItem = 5,
+  kPathItem = 7,
+  kStatusItem = 8,
+  kRemoveItem = 9,  // the chosen row out of the recent databases
+};
 constexpr int16_t kOpenTexts = 4412;
 enum : int16_t { kNoSuchFileText = 1, kAlreadyThereText = 2, kNothingTypedText = 3, kDataFileText = 5 };
 constexpr int16_t kRowHeight = 16;
@@ -213,6 +221,14 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* struc
     TbModalDialog(Filter, &hit);
     if (!TbIsWindow(run.dialog) || hit == kCancelItem) break;
     if (hit == kListItem) ClickInList(run);
+    if (hit == kRemoveItem && run.selected >= 0 && run.selected < int(run.recent.size())) {
+      run.recent.erase(run.recent.begin() + run.selected);
+      run.selected = -1;
+      SaveRecentDatabases(run.recent);
+      SetItemString(run.dialog, kPathItem, "");
+      SetItemString(run.dialog, kStatusItem, "");
+      DrawList(run);
+    }
     if (hit != kOpenItem && hit != kNewItem) continue;
     if (!(hit == kNewItem ? ChooseNewStructure(run) : TakeStructure(run))) continue;
     const TbOSErr err = TbPathToFileSpec(run.values.resultPath.c_str(), structure);
@@ -223,6 +239,17 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* struc
   gRun = outer;
   if (TbIsWindow(run.dialog)) TbDisposeDialog(run.dialog);
   return answer;
+}
+
+bool SaveRecentDatabases(const std::vector<std::string>& rows) {
+  std::unique_ptr<VXmlQ9PrefsFile> favourites(OpenFavouritesFile());
+  if (!favourites) return false;
+  if (rows.empty()) {
+    if (VFile* file = favourites->GetFile()) file->DeleteFile();
+    return true;
+  }
+  favourites->ReplaceRecentItems(rows);
+  return favourites->Save();
 }
 
 bool RunOpenDatabaseDialogFromCommand(bool* create, int16_t startPage, TbFileSpec* structure) {

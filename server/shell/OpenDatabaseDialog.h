@@ -31,6 +31,8 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* struc
 bool RunOpenDatabaseDialogFromCommand(bool* create, int16_t startPage, TbFileSpec* structure);
 // The recent databases' paths, most recent first, as the dialog lists them.
 std::vector<std::string> FillRecentDatabases();
+// The dialog's rows written back as the list; without a row the favourites file is deleted.
+bool SaveRecentDatabases(const std::vector<std::string>& rows);
 
 // What the dialog shows of a recent structure: the data file it remembers ('DTPT' -1), that path
 // made full (a relative one taken from the structure's folder), its last backup ('LBKP' 1) and

@@ -70,6 +70,15 @@ TEST_F(FavouritesFile, TheDialogsListIsTheFilesAndAFileWithNoItemIsDeletedWhenIt
   EXPECT_EQ(Listed(), std::vector<std::string>{"/c.Q9B"}) << "the list starts again";
 }
 
+TEST_F(FavouritesFile, TheDialogsRowsWrittenBackBecomeTheListAndNoRowDeletesTheFile) {
+  for (const char* p : {"/a.Q9B", "/b.Q9B", "/c.Q9B"}) Add(p);
+  ASSERT_TRUE(SaveRecentDatabases({"/c.Q9B", "/a.Q9B"}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/c.Q9B", "/a.Q9B"}));
+  EXPECT_EQ(FillRecentDatabases(), (std::vector<std::string>{"/c.Q9B", "/a.Q9B"}));
+  ASSERT_TRUE(SaveRecentDatabases({}));
+  EXPECT_FALSE(std::filesystem::exists(FilePath()));
+}
+
 // Removing the last item leaves an empty file: a later opening is still recorded.
 TEST_F(FavouritesFile, AnEmptyFileLeftByTheLastRemovalTakesTheNextDatabase) {
   std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path());
