@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "app/shell/LayerSettings.h"
+#include "language/core/FileTypes.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
@@ -16,8 +18,10 @@
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbOptions.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbScreenDevices.h"
+#include "platform/porting/TbScript.h"
 
 ShellFrameGlobals gShellFrame;
 
@@ -26,6 +30,9 @@ namespace {
 constexpr char kPlacementSection[] = "Q9_Station";
 constexpr char kPlacementKey[] = "MDI";
 constexpr int16_t kProductNameString = 2176;  // the title; a Linux program file has no version block
+// Layer option 24 is 1 unless the keyboard types in the Japanese script (script code 1).
+constexpr int16_t kLayerOptionKeyScriptNotJapanese = 24;
+constexpr int32_t kScriptJapanese = 1;
 
 TbMainFrameRecord& FrameRecord() {
   static TbMainFrameRecord record{};
@@ -143,9 +150,17 @@ bool CreateFrameWindow(HMODULE instance) {
   GetProfileStringA(kPlacementSection, kPlacementKey, "", saved, sizeof saved);
   if (!OpenMainFrame(instance, FrameBoundsFromPlacement(saved))) return false;
   if (const std::string title = FrameTitle(); !title.empty()) DisplaySetNativeTitle(title.c_str());
+  ReadAllSectionSettings();
+  TbLayerOption(kLayerOptionKeyScriptNotJapanese, TbGetScriptVariable(kTbScriptKeyScript) != kScriptJapanese ? 1 : 0);
   PaintFrame();
   DisplayShowWindow(gShellFrame.frameWindow, true);
   return true;
+}
+
+bool StartFrameAndLayer(HMODULE instance) {
+  if (gShellFrame.frameWindow) return false;
+  GetFileTypeTable();  // loaded once, and handed to the layer as it loads
+  return CreateFrameWindow(instance);
 }
 
 void BringFrameToFront() {
@@ -162,7 +177,7 @@ void SaveFramePlacement() {
   WriteProfileStringA(kPlacementSection, kPlacementKey, text.c_str());
 }
 
-void CloseFrameWindow() {
+void CloseFrameAndLayer() {
   SaveFramePlacement();
   CloseMainFrame();
 }

@@ -32,7 +32,9 @@ DisplayRect NearestWorkArea(const DisplayRect& rect);
 DisplayRect FrameBoundsFromPlacement(const std::string& saved);
 
 // The frame at its saved place, painted in the window colour, the native window titled with the
-// product name (string 2176 of the program's resources); false when a frame is open already.
+// product name (string 2176 of the program's resources), with the [All] settings of "Q9.INI" read and
+// layer option 24 set unless the keyboard's script is the Japanese one; false when a frame is open
+// already.
 bool CreateFrameWindow(HMODULE instance);
 std::string FrameTitle();  // empty without the string
 // The program comes to the front, as when a later copy hands it a document: the frame is shown and
@@ -40,5 +42,9 @@ std::string FrameTitle();  // empty without the string
 void BringFrameToFront();
 // The frame's rectangle into the user's profile, as "left top right bottom".
 void SaveFramePlacement();
-// The frame saves its place and closes.
-void CloseFrameWindow();
+// The file-kind table handed to the layer, then the frame at its saved place (CreateFrameWindow);
+// false when a frame is open already.
+bool StartFrameAndLayer(HMODULE instance);
+// The frame saves its place and closes, the layer's windows with it (the toolbox itself stops after
+// the program's work, in RunProgram).
+void CloseFrameAndLayer();

@@ -191,7 +191,7 @@ TEST_F(FrameWindowTest, TheFrameShowsInTheWindowColourAndSavesItsPlaceAsItCloses
   EXPECT_TRUE(SameRect(client, TbRect{50, 100, 650, 900})) << "the layer's windows find the frame's client area";
 
   DisplayMoveWindowTo(gShellFrame.frameWindow, DisplayRect{-3, 7, 500, 600});
-  CloseFrameWindow();
+  CloseFrameAndLayer();
   EXPECT_EQ(gShellFrame.frameWindow, nullptr);
   char saved[64];
   GetProfileStringA("Q9_Station", "MDI", "", saved, sizeof saved);
