@@ -112,7 +112,7 @@ bool ParseFramePlacement(const std::string& text, DisplayRect* rect) {
   return true;
 }
 
-DisplayRect NearestWorkArea(const DisplayRect& rect) {
+void MonitorWorkArea(const DisplayRect& rect, DisplayRect* out) {
   const int count = DisplayScreenCount();
   int best = 0;
   if (!IsEmpty(rect)) {
@@ -127,13 +127,14 @@ DisplayRect NearestWorkArea(const DisplayRect& rect) {
       }
     }
   }
-  return DisplayGetScreen(best);
+  *out = DisplayGetScreen(best);
 }
 
 DisplayRect FrameBoundsFromPlacement(const std::string& saved) {
   DisplayRect rect;
   const bool valid = ParseFramePlacement(saved, &rect) && !IsEmpty(rect);
-  const DisplayRect area = NearestWorkArea(valid ? rect : DisplayRect{0, 0, 0, 0});
+  DisplayRect area;
+  MonitorWorkArea(valid ? rect : DisplayRect{0, 0, 0, 0}, &area);
   return valid && Inside(rect, area) ? rect : area;
 }
 

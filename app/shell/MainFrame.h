@@ -26,8 +26,8 @@ void CloseMainFrame();  // the windows go away and the layer has no main frame a
 // Four integers, left, top, right, bottom, each with an optional leading '-', apart by anything
 // that is not a digit; false when the text ends before the fourth (the rectangle is then empty).
 bool ParseFramePlacement(const std::string& text, DisplayRect* rect);
-// The work area of the screen nearest to the rectangle (the main screen for an empty one).
-DisplayRect NearestWorkArea(const DisplayRect& rect);
+// The work area of the screen nearest to the rectangle (the main screen for an empty one) into *out.
+void MonitorWorkArea(const DisplayRect& rect, DisplayRect* out);
 // The saved rectangle when it lies wholly inside the work area nearest to it, else that work area.
 DisplayRect FrameBoundsFromPlacement(const std::string& saved);
 
