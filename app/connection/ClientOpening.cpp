@@ -25,6 +25,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/VEngine.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   if (int16_t error = Installed<ClientComponentServices>().loadComponents(); error != 0)
     return fail("the components", error);
   out->compiledCode = CheckCompiledCode();
+  VEngine::ReadEnvironment();  // the toolbox learns the structure just opened
   if (int16_t error = LoadClientPlugins(); error != 0) return fail("the plug-ins", error);
   if (int16_t error = Installed<ClientLoginServices>().login(choice); error != 0) return fail("the login", error);
   if (int16_t error = DropCachedRecordsOfTables(out->tables); error != 0) return fail("the tables' selections", error);

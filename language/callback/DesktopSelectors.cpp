@@ -51,7 +51,7 @@ bool OpenableText(const std::string& text) {
 
 // Addresses ("mailto:" ones too) and documents go to the desktop's opener, Q9_DOCUMENT_OPENER
 // when set, else xdg-open; the program does not wait for it.
-void OpenDocument(int16_t, EngineBlock& block) {
+void SelOpenDocument(int16_t, EngineBlock& block) {
   std::string text;
   if (!HandleText(block.handle, kMostDocumentText, &text) || !OpenableText(text)) {
     block.error = kBadParameterBlock;
@@ -70,7 +70,7 @@ void OpenDocument(int16_t, EngineBlock& block) {
 
 // No design window is known to the call-back, so 'dirt' refuses every window; a plug-in's
 // component entry is kept until its library unloads.
-void DesignWindowQuery(int16_t, EngineBlock& block) {
+void SelDesignWindowQuery(int16_t, EngineBlock& block) {
   if (uint32_t(block.first) == kComponentEntry) {
     CallBackState& state = TheCallBackState();
     if (!state.componentEntry && block.handle && (block.second & kEntryRefused) == 0) {
@@ -95,7 +95,7 @@ bool BoxText(const EngineBlock& block, unsigned char* text) {
   return true;
 }
 
-void DrawTextInRect(int16_t, EngineBlock& block) {
+void SelDrawTextInRect(int16_t, EngineBlock& block) {
   unsigned char text[256];
   if (!BoxText(block, text)) {
     block.error = kBadParameterBlock;
@@ -109,7 +109,7 @@ void DrawTextInRect(int16_t, EngineBlock& block) {
 
 // 0 the height the text takes laid out in the width at 272, 2 its number of lines, 4 its widest
 // line; words wrap at spaces, a word wider than the width stands on a line of its own.
-void MeasureTextInRect(int16_t, EngineBlock& block) {
+void SelMeasureTextInRect(int16_t, EngineBlock& block) {
   unsigned char text[256];
   if (!BoxText(block, text) || block.first <= 0) {
     block.error = kBadParameterBlock;
@@ -145,10 +145,10 @@ void MeasureTextInRect(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelOpenDocument, OpenDocument, SelectorSide::kClient},
-    {kSelDesignWindowQuery, DesignWindowQuery, SelectorSide::kClient},
-    {kSelDrawTextInRect, DrawTextInRect, SelectorSide::kClient},
-    {kSelMeasureTextInRect, MeasureTextInRect, SelectorSide::kClient},
+    {kSelOpenDocument, SelOpenDocument, SelectorSide::kClient},
+    {kSelDesignWindowQuery, SelDesignWindowQuery, SelectorSide::kClient},
+    {kSelDrawTextInRect, SelDrawTextInRect, SelectorSide::kClient},
+    {kSelMeasureTextInRect, SelMeasureTextInRect, SelectorSide::kClient},
 };
 
 }  // namespace

@@ -67,7 +67,7 @@ void HandleOperationOn(EngineBlock& block, TbHandle h) {
   }
 }
 
-void HandleOperationSelector(int16_t, EngineBlock& block) {
+void SelHandleOperation(int16_t, EngineBlock& block) {
   if (block.first == kHandleNew) {
     NewHandle(block);
     return;
@@ -97,7 +97,7 @@ int16_t* SettingPair(EngineBlock& block, int16_t* index) {
   return pair;
 }
 
-void GetSettingWord(int16_t, EngineBlock& block) {
+void SelGetSettingWord(int16_t, EngineBlock& block) {
   int16_t index = 0;
   if (int16_t* pair = SettingPair(block, &index)) {
     const int16_t value = TheCallBackState().settingWords[size_t(index)];
@@ -105,7 +105,7 @@ void GetSettingWord(int16_t, EngineBlock& block) {
   }
 }
 
-void SetSettingWord(int16_t, EngineBlock& block) {
+void SelSetSettingWord(int16_t, EngineBlock& block) {
   int16_t index = 0;
   if (int16_t* pair = SettingPair(block, &index)) {
     int16_t value = 0;
@@ -114,17 +114,17 @@ void SetSettingWord(int16_t, EngineBlock& block) {
   }
 }
 
-void Instance(int16_t, EngineBlock& block) { block.first = reinterpret_cast<intptr_t>(GetModuleHandleA(nullptr)); }
+void SelGetInstance(int16_t, EngineBlock& block) { block.first = reinterpret_cast<intptr_t>(GetModuleHandleA(nullptr)); }
 
 // No network component is active in this program: the call has no one to reach.
-void NetComponentCall25(int16_t, EngineBlock& block) { block.third = kNoComponentAnswer; }
+void SelNetComponentCall25(int16_t, EngineBlock& block) { block.third = kNoComponentAnswer; }
 
 const SelectorRow kRows[] = {
-    {kSelGetInstance, Instance},
-    {kSelHandleOperation, HandleOperationSelector},
-    {kSelNetComponentCall25, NetComponentCall25},
-    {kSelGetSettingWord, GetSettingWord},
-    {kSelSetSettingWord, SetSettingWord},
+    {kSelGetInstance, SelGetInstance},
+    {kSelHandleOperation, SelHandleOperation},
+    {kSelNetComponentCall25, SelNetComponentCall25},
+    {kSelGetSettingWord, SelGetSettingWord},
+    {kSelSetSettingWord, SelSetSettingWord},
 };
 
 }  // namespace

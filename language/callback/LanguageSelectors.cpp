@@ -313,7 +313,7 @@ constexpr int16_t kSelCloseDialogWindow = 363;
 
 // 363: the dialog's window goes: its form is closed and the window disposed of; the context stays
 // its owner's to free.
-void CloseDialogWindow(int16_t, EngineBlock& block) {
+void SelCloseDialogWindow(int16_t, EngineBlock& block) {
   auto* context = reinterpret_cast<DialogContext*>(block.first);
   if (!IsDialogContext(context)) {
     block.error = kBadParameterBlock;
@@ -530,7 +530,7 @@ const SelectorRow kRows[] = {
     {kSelFormulaToText, FormulaToText},
     {kSelFormulaToTextEdit, FormulaToTextEdit},
     {kSelSortLinkedArraysInDialog, SortLinkedArraysInDialog},
-    {kSelCloseDialogWindow, CloseDialogWindow},
+    {kSelCloseDialogWindow, SelCloseDialogWindow},
     {kSelSwapTokenisedCode, SwapTokenisedCode},
 };
 

@@ -22,7 +22,7 @@ constexpr int16_t kNameWidth = 32;
 constexpr int32_t kNamesHead = 3;    // the width and a zero byte
 constexpr int32_t kNumbersHead = 2;  // a zero word
 
-void ListMethodsWithCode(int16_t, EngineBlock& block) {
+void SelListMethodsWithCode(int16_t, EngineBlock& block) {
   block.handle = block.first = block.second = 0;
   LoadMethodNameList();
   const int16_t count = ProjectMethodCount() > 0 ? ProjectMethodCount() : int16_t(0);
@@ -58,15 +58,15 @@ void ListMethodsWithCode(int16_t, EngineBlock& block) {
 // The window list's kind code for each mode 0 to 11; modes outside the table leave the kind alone.
 constexpr int32_t kKindOfMode[] = {0, 1, 2, 4, 4, 4, 5, 3, 7, 8, 6, 9};
 
-void SetNextWindowKindSelector(int16_t, EngineBlock& block) {
+void SelSetNextWindowKind(int16_t, EngineBlock& block) {
   const intptr_t mode = block.first;
   if (mode < 0 || mode >= intptr_t(std::size(kKindOfMode))) return;
   SetNextWindowKind(kKindOfMode[mode]);
 }
 
 const SelectorRow kRows[] = {
-    {kSelListMethodsWithCode, ListMethodsWithCode},
-    {kSelSetNextWindowKind, SetNextWindowKindSelector},
+    {kSelListMethodsWithCode, SelListMethodsWithCode},
+    {kSelSetNextWindowKind, SelSetNextWindowKind},
 };
 
 }  // namespace

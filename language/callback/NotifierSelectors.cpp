@@ -57,7 +57,7 @@ bool ReadableTable(EngineBlock& block) {
   return true;
 }
 
-void AddVariableNotifier(int16_t, EngineBlock& block) {
+void SelAddVariableNotifier(int16_t, EngineBlock& block) {
   unsigned char name[32] = {0};
   name[0] = uint8_t(std::min<size_t>(block.text[0], kMostVariableName));
   std::memcpy(name + 1, block.text + 1, name[0]);
@@ -65,7 +65,7 @@ void AddVariableNotifier(int16_t, EngineBlock& block) {
                                                           block.flag != 0));
 }
 
-void AddFieldNotifier(int16_t, EngineBlock& block) {
+void SelAddFieldNotifier(int16_t, EngineBlock& block) {
   if (block.table < 1 || block.table > DescriptorTableCount() || !GetTableDescriptor(block.table)) {
     block.error = kEngineBadTable;
     return;
@@ -79,27 +79,27 @@ void AddFieldNotifier(int16_t, EngineBlock& block) {
                                                             block.field));
 }
 
-void AddSelectionNotifier(int16_t, EngineBlock& block) {
+void SelAddSelectionNotifier(int16_t, EngineBlock& block) {
   if (!ReadableTable(block)) return;
   Attach(block, std::make_unique<PlugInSelChangeNotifier>(int32_t(block.second), int16_t(block.third), block.table,
                                                           PlugInSelChangeNotifier::SelectionStamp(block.table)));
 }
 
-void RemoveNotifiers(int16_t, EngineBlock& block) {
+void SelRemoveNotifiers(int16_t, EngineBlock& block) {
   VPlugInNotifierList* list = FindAreaNotifierList(AreaOf(block));
   if (!list) return;
   list->RemovePluginNotifiers(IdOf(block));
   if (list->IsEmpty()) DropAreaNotifierList(AreaOf(block));
 }
 
-void ResetNotifiers(int16_t, EngineBlock& block) {
+void SelResetNotifiers(int16_t, EngineBlock& block) {
   if (VPlugInNotifierList* list = FindAreaNotifierList(AreaOf(block))) list->ResetPluginNotifiers(IdOf(block));
 }
 
-void UpdatePluginAreas(int16_t, EngineBlock&) { RequestPluginAreaPass(); }
+void SelUpdatePluginAreas(int16_t, EngineBlock&) { RequestPluginAreaPass(); }
 
 // 524: the record at 266 for the area at 272; a record of another version changes nothing.
-void SetDragDropProperties(int16_t, EngineBlock& block) {
+void SelSetDragDropProperties(int16_t, EngineBlock& block) {
   const auto* record = reinterpret_cast<const AreaDragDropRecord*>(block.handle);
   if (record) {
     int16_t version = 0;
@@ -110,14 +110,14 @@ void SetDragDropProperties(int16_t, EngineBlock& block) {
 }
 
 // 525: the area's own record at 266 (0 when it has none).
-void GetDragDropProperties(int16_t, EngineBlock& block) {
+void SelGetDragDropProperties(int16_t, EngineBlock& block) {
   bool found = false;
   block.handle = reinterpret_cast<intptr_t>(AreaDragDropProperties(int32_t(block.first), &found));
   if (!found) block.error = kAreaNotFound;
 }
 
 // 536: 266 holds a point (v in its low 16 bits, h in the next), replaced by the record found.
-void GetDragDropPropertiesAt(int16_t, EngineBlock& block) {
+void SelGetDragDropPropertiesAt(int16_t, EngineBlock& block) {
   const auto word = uint32_t(uintptr_t(block.handle));
   const auto v = int16_t(word & 0xFFFF), h = int16_t(word >> 16);
   block.handle = 0;
@@ -130,26 +130,26 @@ void GetDragDropPropertiesAt(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(record);
 }
 
-void IsFormEventOff(int16_t, EngineBlock& block) {
+void SelIsFormEventOff(int16_t, EngineBlock& block) {
   block.flag = Installed<CallBackServices>().runningFormWantsEvent(block.table) ? 0 : 1;
 }
 
-void SetAreaFlag(int16_t, EngineBlock& block) {
+void SelSetAreaFlag(int16_t, EngineBlock& block) {
   if (!SetFormAreaFlag(AreaOf(block), block.flag != 0)) block.error = kAreaNotFound;
 }
 
 const SelectorRow kRows[] = {
-    {kSelSetDragDropProperties, SetDragDropProperties},
-    {kSelGetDragDropProperties, GetDragDropProperties},
-    {kSelSetAreaFlag, SetAreaFlag},
-    {kSelGetDragDropPropertiesAt, GetDragDropPropertiesAt},
-    {kSelIsFormEventOff, IsFormEventOff},
-    {kSelUpdatePluginAreas, UpdatePluginAreas, SelectorSide::kClient},
-    {kSelAddVariableNotifier, AddVariableNotifier},
-    {kSelAddFieldNotifier, AddFieldNotifier},
-    {kSelAddSelectionNotifier, AddSelectionNotifier},
-    {kSelRemoveNotifiers, RemoveNotifiers},
-    {kSelResetNotifiers, ResetNotifiers},
+    {kSelSetDragDropProperties, SelSetDragDropProperties},
+    {kSelGetDragDropProperties, SelGetDragDropProperties},
+    {kSelSetAreaFlag, SelSetAreaFlag},
+    {kSelGetDragDropPropertiesAt, SelGetDragDropPropertiesAt},
+    {kSelIsFormEventOff, SelIsFormEventOff},
+    {kSelUpdatePluginAreas, SelUpdatePluginAreas, SelectorSide::kClient},
+    {kSelAddVariableNotifier, SelAddVariableNotifier},
+    {kSelAddFieldNotifier, SelAddFieldNotifier},
+    {kSelAddSelectionNotifier, SelAddSelectionNotifier},
+    {kSelRemoveNotifiers, SelRemoveNotifiers},
+    {kSelResetNotifiers, SelResetNotifiers},
 };
 
 }  // namespace

@@ -5,7 +5,8 @@
 // the form wizard (593: none here), an area record disposed of (599) and the engine's call on an
 // area (180: the plug-in window of the current port, else the running form's area whose data word
 // is 304; AreaEngineCall.h says where each field goes). An area is named by its area data, the word
-// the plug-in gave it at initialisation.
+// the plug-in gave it at initialisation. The program's environment (56): the flag words, the
+// structure file's name and folder, the program's version.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -14,10 +15,13 @@
 #include "language/callback/CallBackServices.h"
 #include "language/callback/PluginWindows.h"
 #include "language/callback/SelectorTable.h"
+#include "language/commands/SystemEnvironmentCommands.h"
 #include "language/core/LowMemoryHandler.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/system/KeyboardSettings.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/values/CallBackCodes.h"
 
@@ -25,6 +29,7 @@ namespace {
 
 constexpr int16_t kSelGetPluginResourceBase = 23;
 constexpr int16_t kSelIsEngineThere = 45;
+constexpr int16_t kSelGetEnvironment = 56;
 constexpr int16_t kSelFindPluginById = 64;
 constexpr int16_t kSelSetAreaWindowTitle = 66;
 constexpr int16_t kSelOpenAreaWindow = 67;
@@ -45,16 +50,42 @@ enum : int32_t { kBuiltInCode = 0, kLibraryCode = 1 };
 
 int32_t gSharedWord = 0;
 
-void PluginResourceBase(int16_t, EngineBlock& block) {
+void SelGetPluginResourceBase(int16_t, EngineBlock& block) {
   const PluginEntry* p = PluginTableAt(CurrentPlugInNumber);
   block.first = p ? p->commandList : 0;
 }
 
-void IsEngineThere(int16_t, EngineBlock& block) { block.first = 1; }
+void SelIsEngineThere(int16_t, EngineBlock& block) { block.first = 1; }
+
+// Bits 30 and 26 are always set; 27 would say compiled code runs (the interpreter runs every
+// method here). The values the program keeps no counterpart of stay 0: the progress and process
+// bits 28 and 24, the engine's bit 29 of 266, the folder's value at 280 and the program value at
+// 304, which the toolbox reads as a resource file of the engine's (0: none).
+constexpr uint32_t kEnvironmentAlwaysSet = (1u << 30) | (1u << 26);
+
+void SelGetEnvironment(int16_t, EngineBlock& block) {
+  block.first = intptr_t(kEnvironmentAlwaysSet);
+  block.handle = 0;
+  block.text[0] = 0;
+  block.small[1] = 0;
+  block.real = 0;
+  if (gStructurePseudoResFile) {
+    const TbFileSpec& spec = gStructurePseudoResFile->GetSpec();
+    std::memcpy(block.text, spec.name, size_t(spec.name[0]) + 1);
+    block.small[1] = spec.vRefNum;
+    block.real = double(spec.parID);
+  }
+  block.second = intptr_t(kProgramVersionWord & 0xFFFF);
+  block.third = 0;
+  block.fourth = 0;
+  block.fifth = 0;
+  block.secondText[0] = 0;
+  block.secondFlag = 0;
+}
 
 // 10 the name in 32 bytes, 272 the id, 266 the data word, 280 the kind of code (a shared object or
 // built in), 284 the resource file, 276 the entry; all zero outside the table.
-void PluginInfo(int16_t, EngineBlock& block) {
+void SelGetPluginInfo(int16_t, EngineBlock& block) {
   const PluginEntry* p = block.first >= 1 && block.first <= PluginTableCount() ? PluginTableAt(int16_t(block.first))
                                                                               : nullptr;
   std::memset(block.text, 0, kPluginNameBytes);
@@ -70,12 +101,12 @@ void PluginInfo(int16_t, EngineBlock& block) {
   block.second = reinterpret_cast<intptr_t>(p->entry);
 }
 
-void LowMemoryHandlerAddress(int16_t, EngineBlock& block) {
+void SelGetLowMemoryHandler(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(&LowMemoryHandler);
 }
 
 // The program has no form wizard, so no samples.
-void SampleNames(int16_t, EngineBlock& block) {
+void SelGetSampleNames(int16_t, EngineBlock& block) {
   block.handle = 0;
   block.first = 0;
   block.error = kCallBackNoMemory;
@@ -83,7 +114,7 @@ void SampleNames(int16_t, EngineBlock& block) {
 
 // The record's second handle, then the record; each only when it is one of ours, the
 // inner one only when the record is long enough to hold it.
-void DisposeAreaRecord(int16_t, EngineBlock& block) {
+void SelDisposeAreaRecord(int16_t, EngineBlock& block) {
   auto record = reinterpret_cast<TbHandle>(block.handle);
   if (!record) return;
   if (!TbIsHandle(record)) {
@@ -98,7 +129,7 @@ void DisposeAreaRecord(int16_t, EngineBlock& block) {
   TbDisposeHandle(record);
 }
 
-void FindPluginById(int16_t, EngineBlock& block) {
+void SelFindPluginById(int16_t, EngineBlock& block) {
   const int16_t id = int16_t(block.first);
   block.second = 0;
   block.handle = 0;
@@ -110,7 +141,7 @@ void FindPluginById(int16_t, EngineBlock& block) {
     }
 }
 
-void SetAreaWindowTitle(int16_t, EngineBlock& block) {
+void SelSetAreaWindowTitle(int16_t, EngineBlock& block) {
   int16_t index = FindPluginWindowByAreaData(int32_t(block.handle));
   if (index == 0) index = FindPluginAreaIndex(reinterpret_cast<TbWindowPtr>(block.fifth));
   block.sixth = index;
@@ -118,7 +149,7 @@ void SetAreaWindowTitle(int16_t, EngineBlock& block) {
   TbSetWTitle(PluginWindowAt(index)->window, block.text);
 }
 
-void OpenAreaWindow(int16_t, EngineBlock& block) {
+void SelOpenAreaWindow(int16_t, EngineBlock& block) {
   block.handle = 0;
   // The bounds fill the block's bytes from 272 on as four 16-bit values: top, left, bottom, right.
   int16_t bounds[4];
@@ -132,14 +163,14 @@ void OpenAreaWindow(int16_t, EngineBlock& block) {
   if (const PluginWindowEntry* e = PluginWindowAt(FindPluginAreaIndex(window))) block.handle = e->areaData;
 }
 
-void CloseAreaWindow(int16_t, EngineBlock& block) {
+void SelCloseAreaWindow(int16_t, EngineBlock& block) {
   const int16_t index = FindPluginWindowByAreaData(int32_t(block.handle));
   block.fifth = index;
   if (index > 0) ClosePluginWindow(PluginWindowAt(index)->window, false);
 }
 
-void SetSharedWord(int16_t, EngineBlock& block) { gSharedWord = int32_t(block.handle); }
-void GetSharedWord(int16_t, EngineBlock& block) { block.handle = gSharedWord; }
+void SelSetPluginSharedWord(int16_t, EngineBlock& block) { gSharedWord = int32_t(block.handle); }
+void SelGetPluginSharedWord(int16_t, EngineBlock& block) { block.handle = gSharedWord; }
 
 uint16_t SubCodeOf(intptr_t kind) {
   if (uint32_t(kind) == TbFourCC("HRGN")) return kAreaCallRegion;
@@ -149,7 +180,7 @@ uint16_t SubCodeOf(intptr_t kind) {
 
 // 180: the shared event and extra word are the caller's again afterwards, since a plug-in may ask
 // this while it handles an event of its own.
-void AreaEvent(int16_t, EngineBlock& block) {
+void SelAreaEvent(int16_t, EngineBlock& block) {
   PluginWindowState& windows = ThePluginWindows();
   const TbEventRecord savedEvent = windows.areaEvent;
   void* savedExtra = windows.areaEventExtra;
@@ -176,19 +207,20 @@ void AreaEvent(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelGetPluginResourceBase, PluginResourceBase},
-    {kSelIsEngineThere, IsEngineThere},
-    {kSelFindPluginById, FindPluginById},
-    {kSelSetAreaWindowTitle, SetAreaWindowTitle, SelectorSide::kClient},
-    {kSelOpenAreaWindow, OpenAreaWindow, SelectorSide::kClient},
-    {kSelCloseAreaWindow, CloseAreaWindow, SelectorSide::kClient},
-    {kSelGetLowMemoryHandler, LowMemoryHandlerAddress},
-    {kSelGetPluginInfo, PluginInfo},
-    {kSelGetSampleNames, SampleNames},
-    {kSelDisposeAreaRecord, DisposeAreaRecord},
-    {kSelSetPluginSharedWord, SetSharedWord},
-    {kSelGetPluginSharedWord, GetSharedWord},
-    {kSelAreaEvent, AreaEvent, SelectorSide::kClient},
+    {kSelGetPluginResourceBase, SelGetPluginResourceBase},
+    {kSelIsEngineThere, SelIsEngineThere},
+    {kSelGetEnvironment, SelGetEnvironment},
+    {kSelFindPluginById, SelFindPluginById},
+    {kSelSetAreaWindowTitle, SelSetAreaWindowTitle, SelectorSide::kClient},
+    {kSelOpenAreaWindow, SelOpenAreaWindow, SelectorSide::kClient},
+    {kSelCloseAreaWindow, SelCloseAreaWindow, SelectorSide::kClient},
+    {kSelGetLowMemoryHandler, SelGetLowMemoryHandler},
+    {kSelGetPluginInfo, SelGetPluginInfo},
+    {kSelGetSampleNames, SelGetSampleNames},
+    {kSelDisposeAreaRecord, SelDisposeAreaRecord},
+    {kSelSetPluginSharedWord, SelSetPluginSharedWord},
+    {kSelGetPluginSharedWord, SelGetPluginSharedWord},
+    {kSelAreaEvent, SelAreaEvent, SelectorSide::kClient},
 };
 
 }  // namespace

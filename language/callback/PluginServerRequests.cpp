@@ -49,12 +49,12 @@ int16_t SendAndDrop(int16_t code, const void* block, int32_t length, int16_t dat
   return error;
 }
 
-void GetServerData(int16_t, EngineBlock& block) {
+void SelGetPluginServerData(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(
       GetPluginServerData(int16_t(block.first), int32_t(block.third), int16_t(block.fourth), &block.error));
 }
 
-void SendServerData(int16_t, EngineBlock& block) {
+void SelSendPluginServerData(int16_t, EngineBlock& block) {
   block.error = SendPluginServerData(int16_t(block.first), int32_t(block.third), int16_t(block.fourth),
                                      reinterpret_cast<const void*>(block.handle), int32_t(block.second));
 }
@@ -78,8 +78,8 @@ int16_t TellPluginGroupChanged(int16_t id) { return SendAndDrop(kRequestPluginGr
 
 std::span<const SelectorRow> PluginServerDataSelectorRows() {
   static const SelectorRow kRows[] = {
-      {kSelGetPluginServerData, GetServerData, SelectorSide::kClient},
-      {kSelSendPluginServerData, SendServerData, SelectorSide::kClient},
+      {kSelGetPluginServerData, SelGetPluginServerData, SelectorSide::kClient},
+      {kSelSendPluginServerData, SelSendPluginServerData, SelectorSide::kClient},
   };
   return kRows;
 }

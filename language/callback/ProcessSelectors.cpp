@@ -195,7 +195,7 @@ void NextEvent(int16_t, EngineBlock& block) {
 
 // 361: the next event of the current process's queue, waiting up to the ticks at 276; on the main
 // fiber the porting layer's own queue is asked without waiting.
-void WaitNextEvent(int16_t, EngineBlock& block) {
+void SelWaitNextEvent(int16_t, EngineBlock& block) {
   block.fourth = 0;
   auto* out = reinterpret_cast<TbEventRecord*>(block.handle);
   if (!out) return;
@@ -206,7 +206,7 @@ void WaitNextEvent(int16_t, EngineBlock& block) {
 }
 
 // 360: the event at 266 offered to the registered dialogs; 276 = 1 when one took it.
-void RouteEvent(int16_t, EngineBlock& block) {
+void SelRouteEvent(int16_t, EngineBlock& block) {
   auto* event = reinterpret_cast<TbEventRecord*>(block.handle);
   block.second = event && RouteEventToDialog(event) ? 1 : 0;
 }
@@ -309,8 +309,8 @@ const SelectorRow kRows[] = {
     {kSelPostEventObject, PostEventObject},
     {kSelCheckStack, CheckStack},
     {kSelGetNextEvent, NextEvent},
-    {kSelRouteEvent, RouteEvent},
-    {kSelWaitNextEvent, WaitNextEvent},
+    {kSelRouteEvent, SelRouteEvent},
+    {kSelWaitNextEvent, SelWaitNextEvent},
     {kSelCloseWindow, CloseWindow},
     {kSelSetWindowActive, SetWindowActive},
     {kSelIsWindowActive, IsWindowActive},

@@ -25,6 +25,9 @@
 
 namespace {
 
+constexpr int16_t kSelNotAvailable21 = 21;
+constexpr int16_t kSelNotAvailable22 = 22;
+constexpr int16_t kSelNotAvailable132 = 132;
 constexpr int16_t kSelGetProcessCounts = 95;
 constexpr int16_t kSelRaiseBackupFlags = 114;
 constexpr int16_t kSelGetEngineFolder = 115;
@@ -63,7 +66,7 @@ void SetText(uint8_t* p, const std::string& s, size_t capacity) {
   std::memcpy(p + 1, s.data(), n);
 }
 
-void ProcessCounts(int16_t, EngineBlock& block) {
+void SelGetProcessCounts(int16_t, EngineBlock& block) {
   int16_t live = 0;
   for (int16_t n = 1; n <= ProcessCount(); ++n)
     if (LiveProcessEntry(n)) ++live;
@@ -71,24 +74,30 @@ void ProcessCounts(int16_t, EngineBlock& block) {
   block.second = live;
 }
 
-void NotAvailableWithMeasure(int16_t, EngineBlock& block) {
+void NotAvailableWithMeasure(EngineBlock& block) {
   block.error = kEngineNotAvailable;
   block.second = kNotAvailableMeasure;
 }
+// Numbers the client keeps for services it never gained; the server has none for them either.
+void SelNotAvailable21(int16_t, EngineBlock& block) { block.error = kEngineNotAvailable; }
+void SelNotAvailable22(int16_t, EngineBlock& block) { block.error = kEngineNotAvailable; }
+void SelNotAvailable132(int16_t, EngineBlock& block) { block.error = kEngineNotAvailable; }
+void SelNotAvailable119(int16_t, EngineBlock& block) { NotAvailableWithMeasure(block); }
+void SelNotAvailable186(int16_t, EngineBlock& block) { NotAvailableWithMeasure(block); }
 
-void RaiseBackupFlags(int16_t, EngineBlock&) {
+void SelRaiseBackupFlags(int16_t, EngineBlock&) {
   TheCallBackState().backupRaised = 1;
   TheCallBackState().backupRaisedByte = 1;
 }
 
-void BackupUnderWay(int16_t, EngineBlock& block) {
+void SelIsBackupUnderWay(int16_t, EngineBlock& block) {
   const CallBackState& state = TheCallBackState();
   block.first = state.backupRaised != 0 || state.backupRaisedByte != 0 ? 1 : 0;
 }
 
 // The folder's name at 10 and, for 'PATH', its full path zero-terminated into the caller's buffer at
 // 280 of 284 bytes; a path that does not fit is not written and 284 becomes 0.
-void EngineFolder(int16_t, EngineBlock& block) {
+void SelGetEngineFolder(int16_t, EngineBlock& block) {
   std::string folder = HostGetProgramFolder();
   const std::string withoutSlash = folder.empty() ? folder : folder.substr(0, folder.size() - 1);
   const size_t slash = withoutSlash.rfind('/');
@@ -107,9 +116,9 @@ void EngineFolder(int16_t, EngineBlock& block) {
   block.fourth = intptr_t(folder.size()) - 1;
 }
 
-void ClearHandleField(int16_t, EngineBlock& block) { block.handle = 0; }
+void SelClearHandleField(int16_t, EngineBlock& block) { block.handle = 0; }
 
-void NextWindowFloating(int16_t, EngineBlock&) { gSchedulerShellFlags.paletteFlag = 1; }
+void SelNextWindowFloating(int16_t, EngineBlock&) { gSchedulerShellFlags.paletteFlag = 1; }
 
 // A handle of reals of one width into a new handle of the other width; a handle that is not ours
 // or whose size is no whole number of reals is refused.
@@ -144,29 +153,29 @@ void ConvertReals(EngineBlock& block, int32_t fromBytes, int32_t toBytes, bool t
   block.handle = reinterpret_cast<intptr_t>(result);
 }
 
-void DoublesToExtended(int16_t, EngineBlock& block) { ConvertReals(block, kDoubleBytes, kExtendedBytes, true); }
-void ExtendedToDoubles(int16_t, EngineBlock& block) { ConvertReals(block, kExtendedBytes, kDoubleBytes, false); }
+void SelDoublesToExtended(int16_t, EngineBlock& block) { ConvertReals(block, kDoubleBytes, kExtendedBytes, true); }
+void SelExtendedToDoubles(int16_t, EngineBlock& block) { ConvertReals(block, kExtendedBytes, kDoubleBytes, false); }
 
-void PictureSettingAddress(int16_t, EngineBlock& block) {
+void SelGetPictureSettingAddress(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(&TheCallBackState().pictureSetting);
 }
-void StartupSettingAddress(int16_t, EngineBlock& block) {
+void SelGetStartupSettingAddress(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(&TheCallBackState().startupSetting);
 }
 
-void NativeWindow(int16_t, EngineBlock& block) {
+void SelGetNativeWindow(int16_t, EngineBlock& block) {
   auto window = reinterpret_cast<TbWindowPtr>(block.handle);
   if (!window) window = reinterpret_cast<TbWindowPtr>(TbGetPort());
   block.handle = window && TbIsWindow(window) ? reinterpret_cast<intptr_t>(TbGetWindowHWND(window)) : 0;
   block.first = reinterpret_cast<intptr_t>(TbGetPortHDC());
 }
 
-void ToolbarState(int16_t, EngineBlock& block) {
+void SelGetToolbarState(int16_t, EngineBlock& block) {
   block.first = gShellOptions.toolbarShown != 0 ? 1 : 0;
   block.second = GetToolBarHeight(-1);
 }
 
-void ShowToolbar(int16_t, EngineBlock& block) {
+void SelShowToolbar(int16_t, EngineBlock& block) {
   bool shown = gShellOptions.toolbarShown != 0;
   if (block.first == kToolbarHide) shown = false;
   else if (block.first == kToolbarShow) shown = true;
@@ -178,15 +187,15 @@ void ShowToolbar(int16_t, EngineBlock& block) {
   }
 }
 
-void TipsEnabled(int16_t, EngineBlock& block) { block.first = HelpTipsEnabled() ? 1 : 0; }
-void SetTipsEnabled(int16_t, EngineBlock& block) { SetHelpTipsEnabled(uint8_t(block.first) != 0); }
+void SelGetTipsEnabled(int16_t, EngineBlock& block) { block.first = HelpTipsEnabled() ? 1 : 0; }
+void SelSetTipsEnabled(int16_t, EngineBlock& block) { SetHelpTipsEnabled(uint8_t(block.first) != 0); }
 
 constexpr intptr_t kTipsMarker = 0x54495053;  // 'TIPS': the text is the long one at 10
 constexpr intptr_t kWhereMarker = 0x57484552;  // 'WHER': a point comes with the rectangle
 constexpr size_t kShortTipText = 81;
 
 // The rectangle and the point are in the current port; a caller that gives no rectangle gets no tip.
-void ShowTipOfCaller(int16_t, EngineBlock& block) {
+void SelShowHelpTip(int16_t, EngineBlock& block) {
   const auto* rect = reinterpret_cast<const int16_t*>(block.first);
   if (!rect) return;
   unsigned char text[256] = {};
@@ -206,20 +215,20 @@ void ShowTipOfCaller(int16_t, EngineBlock& block) {
 }
 
 // The caller's record at 272 must hold the 32-bit value at byte 22; a null address does nothing.
-void SetObjectValue22(int16_t, EngineBlock& block) {
+void SelSetObjectValue22(int16_t, EngineBlock& block) {
   if (auto* record = reinterpret_cast<uint8_t*>(block.first)) {
     const int32_t value = int32_t(block.second);
     std::memcpy(record + kObjectValueOffset, &value, 4);
   }
 }
-void GetObjectValue22(int16_t, EngineBlock& block) {
+void SelGetObjectValue22(int16_t, EngineBlock& block) {
   int32_t value = 0;
   if (const auto* record = reinterpret_cast<const uint8_t*>(block.first))
     std::memcpy(&value, record + kObjectValueOffset, 4);
   block.second = value;
 }
 
-void ProgramPath(int16_t, EngineBlock& block) { SetText(block.text, HostGetProgramFile(), 255); }
+void SelGetProgramPath(int16_t, EngineBlock& block) { SetText(block.text, HostGetProgramFile(), 255); }
 
 constexpr int16_t kQuitNoticeRequest = 41;
 constexpr int16_t kWordTemplate = 39;
@@ -227,7 +236,7 @@ constexpr int16_t kWordTemplate = 39;
 // The program is asked to quit as the system's close request asks it: a client's process tells the
 // server first, then the programs' own loops end the processes and the toolbox in their order, so
 // that nothing is torn down under the plug-in that asked.
-void QuitProgram(int16_t, EngineBlock&) {
+void SelQuitProgram(int16_t, EngineBlock&) {
   if (!ProgramIsServer() && CurrentProcessNumber() != 0) {
     const int16_t one = 1;
     if (TbHandle reply = SendServerRequest(kQuitNoticeRequest, &one, 2, kWordTemplate, 0)) TbDisposeHandle(reply);
@@ -237,28 +246,31 @@ void QuitProgram(int16_t, EngineBlock&) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelGetProcessCounts, ProcessCounts},
-    {kSelRaiseBackupFlags, RaiseBackupFlags},
-    {kSelGetEngineFolder, EngineFolder},
-    {kSelNotAvailable119, NotAvailableWithMeasure},
-    {kSelClearHandleField, ClearHandleField},
-    {kSelQuitProgram, QuitProgram},
-    {kSelNextWindowFloating, NextWindowFloating},
-    {kSelIsBackupUnderWay, BackupUnderWay},
-    {kSelDoublesToExtended, DoublesToExtended},
-    {kSelExtendedToDoubles, ExtendedToDoubles},
-    {kSelGetPictureSettingAddress, PictureSettingAddress},
-    {kSelGetNativeWindow, NativeWindow},
-    {kSelGetStartupSettingAddress, StartupSettingAddress},
-    {kSelGetToolbarState, ToolbarState},
-    {kSelShowToolbar, ShowToolbar},
-    {kSelNotAvailable186, NotAvailableWithMeasure, SelectorSide::kClient},
-    {kSelGetTipsEnabled, TipsEnabled},
-    {kSelSetTipsEnabled, SetTipsEnabled},
-    {kSelSetObjectValue22, SetObjectValue22},
-    {kSelGetObjectValue22, GetObjectValue22},
-    {kSelShowHelpTip, ShowTipOfCaller},
-    {kSelGetProgramPath, ProgramPath},
+    {kSelGetProcessCounts, SelGetProcessCounts},
+    {kSelRaiseBackupFlags, SelRaiseBackupFlags},
+    {kSelGetEngineFolder, SelGetEngineFolder},
+    {kSelNotAvailable21, SelNotAvailable21},
+    {kSelNotAvailable22, SelNotAvailable22},
+    {kSelNotAvailable132, SelNotAvailable132},
+    {kSelNotAvailable119, SelNotAvailable119},
+    {kSelClearHandleField, SelClearHandleField},
+    {kSelQuitProgram, SelQuitProgram},
+    {kSelNextWindowFloating, SelNextWindowFloating},
+    {kSelIsBackupUnderWay, SelIsBackupUnderWay},
+    {kSelDoublesToExtended, SelDoublesToExtended},
+    {kSelExtendedToDoubles, SelExtendedToDoubles},
+    {kSelGetPictureSettingAddress, SelGetPictureSettingAddress},
+    {kSelGetNativeWindow, SelGetNativeWindow},
+    {kSelGetStartupSettingAddress, SelGetStartupSettingAddress},
+    {kSelGetToolbarState, SelGetToolbarState},
+    {kSelShowToolbar, SelShowToolbar},
+    {kSelNotAvailable186, SelNotAvailable186, SelectorSide::kClient},
+    {kSelGetTipsEnabled, SelGetTipsEnabled},
+    {kSelSetTipsEnabled, SelSetTipsEnabled},
+    {kSelSetObjectValue22, SelSetObjectValue22},
+    {kSelGetObjectValue22, SelGetObjectValue22},
+    {kSelShowHelpTip, SelShowHelpTip},
+    {kSelGetProgramPath, SelGetProgramPath},
 };
 
 }  // namespace

@@ -18,7 +18,7 @@ intptr_t gAddressCell = kCancelled;
 
 // 10: the last server chosen, zero-terminated; 266: the cell, holding a new 256-byte copy of the
 // address reached (the caller frees it) or -1 after a cancel.
-void AskServerConnection(int16_t, EngineBlock& block) {
+void SelAskServerConnection(int16_t, EngineBlock& block) {
   char name[kAddressCopyBytes] = {};
   char address[kAddressCopyBytes] = {};
   const bool connected = AskServerConnectionDialog(name, address, kAddressCopyBytes);
@@ -34,7 +34,7 @@ void AskServerConnection(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(&gAddressCell);
 }
 
-const SelectorRow kRows[] = {{kSelAskServerConnection, AskServerConnection, SelectorSide::kClient}};
+const SelectorRow kRows[] = {{kSelAskServerConnection, SelAskServerConnection, SelectorSide::kClient}};
 
 }  // namespace
 

@@ -49,7 +49,7 @@ int16_t Send(int16_t request, const std::vector<uint8_t>& data, TbHandle* reply)
   return Installed<ClientRecordServices>().request(request, data.data(), int32_t(data.size()), reply);
 }
 
-void ReadServerFile(int16_t, EngineBlock& block) {
+void SelReadServerFile(int16_t, EngineBlock& block) {
   block.handle = 0;
   bool made = false;
   const std::vector<uint8_t> data = FileRequest(block.text, 0, 0, true, &made);
@@ -67,7 +67,7 @@ void ReadServerFile(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(reply);
 }
 
-void WriteServerFile(int16_t, EngineBlock& block) {
+void SelWriteServerFile(int16_t, EngineBlock& block) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(block.handle);
   const int32_t length = int32_t(block.second);
   if (length < 0 || (length > 0 && !bytes) || length > kMaxRequestBytes - kServerFileHeadBytes - 1024) {
@@ -86,7 +86,7 @@ void WriteServerFile(int16_t, EngineBlock& block) {
   if (reply) TbDisposeHandle(reply);
 }
 
-void EnsureServerFile(int16_t, EngineBlock& block) {
+void SelEnsureServerFile(int16_t, EngineBlock& block) {
   bool made = false;
   const std::vector<uint8_t> data = FileRequest(block.text, uint32_t(block.fourth), uint32_t(block.third), false, &made);
   TbHandle reply = nullptr;
@@ -97,9 +97,9 @@ void EnsureServerFile(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelReadServerFile, ReadServerFile, SelectorSide::kClient},
-    {kSelWriteServerFile, WriteServerFile, SelectorSide::kClient},
-    {kSelEnsureServerFile, EnsureServerFile, SelectorSide::kClient},
+    {kSelReadServerFile, SelReadServerFile, SelectorSide::kClient},
+    {kSelWriteServerFile, SelWriteServerFile, SelectorSide::kClient},
+    {kSelEnsureServerFile, SelEnsureServerFile, SelectorSide::kClient},
 };
 
 }  // namespace

@@ -65,7 +65,7 @@ bool TableAppended(HierList* list, int16_t table, const FieldListOptions& option
   return true;
 }
 
-void BuildStructureList(int16_t, EngineBlock& block) {
+void SelDialogBuildStructureList(int16_t, EngineBlock& block) {
   DialogContext* context = DialogOf(block);
   if (!context) return;
   SyncStructureIfChanged();
@@ -95,7 +95,7 @@ void BuildStructureList(int16_t, EngineBlock& block) {
   SetDialogVariableLong(context, VariableName(block).c_str(), int32_t(HierListReference(list)));
 }
 
-void DisposeList(int16_t, EngineBlock& block) {
+void SelDialogDisposeList(int16_t, EngineBlock& block) {
   if (HierList* list = ListOf(block)) {
     DisposeHierList(list);
     delete list;
@@ -104,7 +104,7 @@ void DisposeList(int16_t, EngineBlock& block) {
 
 TbHandle OwnerOf(HierItem item) { return static_cast<TbHandle>(reinterpret_cast<HierListItem*>(*item)->data); }
 
-void GetListSelection(int16_t, EngineBlock& block) {
+void SelDialogGetListSelection(int16_t, EngineBlock& block) {
   block.table = 0;
   block.field = 0;
   block.handle = 0;
@@ -126,7 +126,7 @@ HierItem FindField(HierItem first, TbHandle owner, int32_t field) {
   return nullptr;
 }
 
-void SelectListItem(int16_t, EngineBlock& block) {
+void SelDialogSelectListItem(int16_t, EngineBlock& block) {
   SyncStructureIfChanged();
   block.error = 0;
   if (block.table < 1 || block.table > DescriptorTableCount()) {
@@ -151,14 +151,18 @@ void ListLines(int16_t selector, EngineBlock& block) {
   else list->selectedLine = int16_t(std::clamp<intptr_t>(int16_t(block.second), 0, list->lineCount));
 }
 
+void SelDialogGetListLineCount(int16_t selector, EngineBlock& block) { ListLines(selector, block); }
+void SelDialogGetListSelectedLine(int16_t selector, EngineBlock& block) { ListLines(selector, block); }
+void SelDialogSetListSelectedLine(int16_t selector, EngineBlock& block) { ListLines(selector, block); }
+
 const SelectorRow kRows[] = {
-    {kSelDialogBuildStructureList, BuildStructureList},
-    {kSelDialogDisposeList, DisposeList},
-    {kSelDialogGetListSelection, GetListSelection},
-    {kSelDialogSelectListItem, SelectListItem},
-    {kSelDialogGetListLineCount, ListLines},
-    {kSelDialogGetListSelectedLine, ListLines},
-    {kSelDialogSetListSelectedLine, ListLines},
+    {kSelDialogBuildStructureList, SelDialogBuildStructureList},
+    {kSelDialogDisposeList, SelDialogDisposeList},
+    {kSelDialogGetListSelection, SelDialogGetListSelection},
+    {kSelDialogSelectListItem, SelDialogSelectListItem},
+    {kSelDialogGetListLineCount, SelDialogGetListLineCount},
+    {kSelDialogGetListSelectedLine, SelDialogGetListSelectedLine},
+    {kSelDialogSetListSelectedLine, SelDialogSetListSelectedLine},
 };
 
 }  // namespace

@@ -109,19 +109,19 @@ void NameLists(EngineBlock& block, void (*lists)(std::vector<std::string>*, std:
   block.second = int32_t(second.size());
 }
 
-void UserNames(int16_t, EngineBlock& block) { NameLists(block, Installed<ShellSelectorServices>().userNames); }
-void GroupNames(int16_t, EngineBlock& block) { NameLists(block, Installed<ShellSelectorServices>().groupNames); }
+void SelGetUserNames(int16_t, EngineBlock& block) { NameLists(block, Installed<ShellSelectorServices>().userNames); }
+void SelGetGroupNames(int16_t, EngineBlock& block) { NameLists(block, Installed<ShellSelectorServices>().groupNames); }
 
-void CurrentUserId(int16_t, EngineBlock& block) { block.first = Installed<ApplicationServices>().currentUserId(); }
+void SelGetCurrentUserId(int16_t, EngineBlock& block) { block.first = Installed<ApplicationServices>().currentUserId(); }
 
-void SetProcessDrawingRect(int16_t, EngineBlock& block) {
+void SelSetProcessDrawingRect(int16_t, EngineBlock& block) {
   const int16_t process = CurrentProcessNumber();
   if (process < 1) return;
   TheCallBackState().drawingRects[process] =
       TbRect{int16_t(block.second), int16_t(block.first), int16_t(block.fourth), int16_t(block.third)};
 }
 
-void MarkProcess(int16_t, EngineBlock& block) {
+void SelMarkProcess(int16_t, EngineBlock& block) {
   if (block.first == -1) {
     TheCallBackState().processMark = -1;
     return;
@@ -129,7 +129,7 @@ void MarkProcess(int16_t, EngineBlock& block) {
   if (block.first >= 1 && block.first <= ProcessCount()) TheCallBackState().markedProcesses.insert(int16_t(block.first));
 }
 
-void InstallHook(int16_t, EngineBlock& block) {
+void SelInstallHook(int16_t, EngineBlock& block) {
   CallBackState& state = TheCallBackState();
   if (block.first == kProgressHook) {
     auto routine = reinterpret_cast<ProgressHookProc>(block.second);
@@ -152,14 +152,14 @@ void InstallHook(int16_t, EngineBlock& block) {
 
 // The six hooks of 170 (the sixth is a 32-bit field: kept as the number given, never called), then
 // the three of 171 with the web server's value.
-void SetWebHooks(int16_t, EngineBlock& block) {
+void SelSetWebHooks(int16_t, EngineBlock& block) {
   CallBackState& state = TheCallBackState();
   const intptr_t routines[5] = {block.first, block.second, block.third, block.fourth, block.fifth};
   for (size_t i = 0; i < 5; ++i) state.webHooks[i] = reinterpret_cast<void*>(routines[i]);
   state.webHookWord = block.record;
 }
 
-void SetWebHooks2(int16_t, EngineBlock& block) {
+void SelSetWebHooks2(int16_t, EngineBlock& block) {
   CallBackState& state = TheCallBackState();
   const intptr_t routines[3] = {block.first, block.second, block.third};
   for (size_t i = 0; i < 3; ++i) state.webHooks[5 + i] = reinterpret_cast<void*>(routines[i]);
@@ -167,7 +167,7 @@ void SetWebHooks2(int16_t, EngineBlock& block) {
 }
 
 // The port at 272, 16-bit; 0 and numbers past 16 bits are no port.
-void SetWebPort(int16_t, EngineBlock& block) {
+void SelSetWebServerPort(int16_t, EngineBlock& block) {
   if (block.first < 1 || block.first > 0xFFFF) {
     block.error = kBadParameterBlock;
     return;
@@ -177,7 +177,7 @@ void SetWebPort(int16_t, EngineBlock& block) {
 
 // 276 the time-out in seconds (0: none); then, unless 272 is -1, 272 seconds become the time-out,
 // 0 or less none.
-void WebTimeout(int16_t, EngineBlock& block) {
+void SelWebTimeout(int16_t, EngineBlock& block) {
   const ShellSelectorServices& web = Installed<ShellSelectorServices>();
   block.second = web.webTimeOut() / kTicksPerSecond;
   if (block.first == kKeepTimeOut) return;
@@ -188,10 +188,10 @@ void WebTimeout(int16_t, EngineBlock& block) {
   web.setWebTimeOut(block.first > 0 ? int32_t(block.first) * kTicksPerSecond : 0);
 }
 
-void StartWeb(int16_t, EngineBlock&) { Installed<ShellSelectorServices>().startWebServer(); }
-void StopWeb(int16_t, EngineBlock&) { Installed<ShellSelectorServices>().stopWebServer(); }
+void SelStartWebServer(int16_t, EngineBlock&) { Installed<ShellSelectorServices>().startWebServer(); }
+void SelStopWebServer(int16_t, EngineBlock&) { Installed<ShellSelectorServices>().stopWebServer(); }
 
-void WebServerState(int16_t, EngineBlock& block) {
+void SelGetWebServerState(int16_t, EngineBlock& block) {
   const ShellSelectorServices& web = Installed<ShellSelectorServices>();
   block.first = web.webServerPort();
   block.second = web.webServerRuns() ? 1 : 0;
@@ -202,7 +202,7 @@ std::string AddressText(uint32_t address) {
          std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
 }
 
-void WebConnectionAddresses(int16_t, EngineBlock& block) {
+void SelGetWebConnectionAddresses(int16_t, EngineBlock& block) {
   uint32_t peer = 0, local = 0;
   block.first = 0;
   block.second = 0;
@@ -228,7 +228,7 @@ void FolderPathText(uint8_t* text, std::string path, size_t capacity) {
   SetText(text, path, capacity);
 }
 
-void ProgramFolderPath(int16_t, EngineBlock& block) {
+void SelGetFolderPath(int16_t, EngineBlock& block) {
   int16_t kind = kFolderKindPreferences;
   const auto flag = int16_t(block.second == 1 ? 1 : 0);
   if (uint32_t(block.third) == kFolderByKind) {
@@ -245,7 +245,7 @@ void ProgramFolderPath(int16_t, EngineBlock& block) {
   FolderPathText(block.text, path, 255);
 }
 
-void PathOfFolderKind(int16_t, EngineBlock& block) {
+void SelGetPathOfFolderKind(int16_t, EngineBlock& block) {
   block.handle = 0;
   if (block.first < 0 || block.first > 0x7FFF) {
     block.error = kBadParameterBlock;
@@ -256,20 +256,20 @@ void PathOfFolderKind(int16_t, EngineBlock& block) {
 }
 
 // The program makes no service objects of its own at start-up and loads no helper library.
-void ServiceObjects(int16_t, EngineBlock& block) {
+void SelGetServiceObjects(int16_t, EngineBlock& block) {
   block.handle = 0;
   block.first = block.second = block.third = block.fourth = 0;
 }
 // The spelling library, loaded at the first demand, with its context and the user dictionary's
 // identifier; all empty when spelling is unavailable.
-void HelperLibrary(int16_t, EngineBlock& block) {
+void SelGetHelperLibrary(int16_t, EngineBlock& block) {
   const SpellLibraryHandOver given = HandOverSpellLibrary();
   block.handle = reinterpret_cast<intptr_t>(given.library);
   block.first = reinterpret_cast<intptr_t>(given.context);
   block.second = given.userDictionary;
 }
 
-void SwapEventHook(int16_t, EngineBlock& block) {
+void SelSwapEventHook(int16_t, EngineBlock& block) {
   CallBackState& state = TheCallBackState();
   void* previous = state.eventHook;
   state.eventHook = reinterpret_cast<void*>(block.handle);
@@ -277,14 +277,14 @@ void SwapEventHook(int16_t, EngineBlock& block) {
 }
 
 // Table 1's parameter 13 with the value 1, set when the mode at 272 is not 0.
-void DatabaseParameter13(int16_t, EngineBlock& block) {
+void SelCallDatabaseParameter13(int16_t, EngineBlock& block) {
   int16_t failed = 0;
   DoDatabaseParameter(1, 13, block.first != 0, 1, &failed, ProgramIsServer());
 }
 
 // The text at 10 through the process's channel as the language's send command sends it: its output
 // map, then the channel's write; 270 is 1 when that failed (no channel included).
-void SerialSendText(int16_t, EngineBlock& block) {
+void SelSerialSendText(int16_t, EngineBlock& block) {
   block.error = 0;
   const size_t length = block.text[0];
   if (length == 0) return;
@@ -304,7 +304,7 @@ void SerialSendText(int16_t, EngineBlock& block) {
 // At most 255 characters from the process's channel into 10, through its input map: what the
 // document holds, or what the serial port sent before the channel's time-out; none without a
 // channel.
-void SerialReceiveText(int16_t, EngineBlock& block) {
+void SelSerialReceiveText(int16_t, EngineBlock& block) {
   block.text[0] = 0;
   const SerialChannelState& channel = CurrentChannel();
   if (channel.outputReference == 0) {
@@ -329,7 +329,7 @@ constexpr uint8_t kNewestLookFormat = 14;
 constexpr uint8_t kLookUnset = 255;
 constexpr int16_t kSystemLook = 6;
 
-void InterfaceLook(int16_t, EngineBlock& block) {
+void SelGetInterfaceLook(int16_t, EngineBlock& block) {
   block.first = -1;
   const LanguageTask* task = CurrentProcessNumber() != 0 ? CurrentLanguageTask() : nullptr;
   if (!task || !task->interfaceFlag) return;
@@ -343,29 +343,29 @@ void InterfaceLook(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelGetUserNames, UserNames},
-    {kSelGetInterfaceLook, InterfaceLook},
-    {kSelSetProcessDrawingRect, SetProcessDrawingRect},
-    {kSelMarkProcess, MarkProcess},
-    {kSelGetGroupNames, GroupNames},
-    {kSelInstallHook, InstallHook},
-    {kSelSetWebHooks, SetWebHooks},
-    {kSelSetWebHooks2, SetWebHooks2},
-    {kSelStartWebServer, StartWeb},
-    {kSelStopWebServer, StopWeb},
-    {kSelGetWebServerState, WebServerState},
-    {kSelSetWebServerPort, SetWebPort},
-    {kSelGetWebConnectionAddresses, WebConnectionAddresses},
-    {kSelWebTimeout, WebTimeout},
-    {kSelGetCurrentUserId, CurrentUserId},
-    {kSelGetFolderPath, ProgramFolderPath},
-    {kSelGetServiceObjects, ServiceObjects},
-    {kSelSwapEventHook, SwapEventHook, SelectorSide::kClient},
-    {kSelGetPathOfFolderKind, PathOfFolderKind},
-    {kSelCallDatabaseParameter13, DatabaseParameter13},
-    {kSelSerialReceiveText, SerialReceiveText},
-    {kSelSerialSendText, SerialSendText},
-    {kSelGetHelperLibrary, HelperLibrary},
+    {kSelGetUserNames, SelGetUserNames},
+    {kSelGetInterfaceLook, SelGetInterfaceLook},
+    {kSelSetProcessDrawingRect, SelSetProcessDrawingRect},
+    {kSelMarkProcess, SelMarkProcess},
+    {kSelGetGroupNames, SelGetGroupNames},
+    {kSelInstallHook, SelInstallHook},
+    {kSelSetWebHooks, SelSetWebHooks},
+    {kSelSetWebHooks2, SelSetWebHooks2},
+    {kSelStartWebServer, SelStartWebServer},
+    {kSelStopWebServer, SelStopWebServer},
+    {kSelGetWebServerState, SelGetWebServerState},
+    {kSelSetWebServerPort, SelSetWebServerPort},
+    {kSelGetWebConnectionAddresses, SelGetWebConnectionAddresses},
+    {kSelWebTimeout, SelWebTimeout},
+    {kSelGetCurrentUserId, SelGetCurrentUserId},
+    {kSelGetFolderPath, SelGetFolderPath},
+    {kSelGetServiceObjects, SelGetServiceObjects},
+    {kSelSwapEventHook, SelSwapEventHook, SelectorSide::kClient},
+    {kSelGetPathOfFolderKind, SelGetPathOfFolderKind},
+    {kSelCallDatabaseParameter13, SelCallDatabaseParameter13},
+    {kSelSerialReceiveText, SelSerialReceiveText},
+    {kSelSerialSendText, SelSerialSendText},
+    {kSelGetHelperLibrary, SelGetHelperLibrary},
 };
 
 }  // namespace

@@ -22,7 +22,7 @@ constexpr int16_t kSelUpdateProcessWindows = 46;
 constexpr int16_t kSelNewWindow = 379;
 constexpr int16_t kSelLendWindows = 408;
 
-void NewWindow(int16_t, EngineBlock& block) {
+void SelNewWindow(int16_t, EngineBlock& block) {
   const auto* bounds = reinterpret_cast<const TbRect*>(block.first);
   block.handle = 0;
   if (!bounds || bounds->right <= bounds->left || bounds->bottom <= bounds->top) {
@@ -41,7 +41,7 @@ void NewWindow(int16_t, EngineBlock& block) {
 
 // Each window's owner (a dialog, a form, a plug-in area) draws it through the update event it is
 // handed; a window nobody draws has its update taken all the same, so that it is not asked again.
-void UpdateProcessWindows(int16_t, EngineBlock&) {
+void SelUpdateProcessWindows(int16_t, EngineBlock&) {
   const int16_t me = CurrentProcessNumber();
   std::vector<TbWindowPtr> windows;
   for (int32_t i = 1; i <= WindowTableCount(); ++i)
@@ -60,7 +60,7 @@ void UpdateProcessWindows(int16_t, EngineBlock&) {
 
 bool IsProcess(intptr_t n) { return n >= 1 && n <= ProcessCount() && ProcessIsAlive(int16_t(n)); }
 
-void LendWindows(int16_t, EngineBlock& block) {
+void SelLendWindows(int16_t, EngineBlock& block) {
   const intptr_t owner = block.first, borrower = block.second;
   if (!IsProcess(owner) || !IsProcess(borrower) || owner == borrower) {
     block.error = kBadParameterBlock;
@@ -91,9 +91,9 @@ void LendWindows(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelUpdateProcessWindows, UpdateProcessWindows, SelectorSide::kClient},
-    {kSelNewWindow, NewWindow, SelectorSide::kClient},
-    {kSelLendWindows, LendWindows, SelectorSide::kClient},
+    {kSelUpdateProcessWindows, SelUpdateProcessWindows, SelectorSide::kClient},
+    {kSelNewWindow, SelNewWindow, SelectorSide::kClient},
+    {kSelLendWindows, SelLendWindows, SelectorSide::kClient},
 };
 
 }  // namespace

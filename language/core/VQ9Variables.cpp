@@ -82,6 +82,7 @@ void VQ9Variables::RemoveAll() {
   fCount = 0;
   fLastFound = 0;
   fGeneration = NewGeneration();
+  fLayout = fGeneration;
 }
 
 TbHandle VQ9Variables::EntryAt(int32_t position) const {
@@ -168,6 +169,7 @@ bool VQ9Variables::Insert(int32_t position, const unsigned char* name, const Lan
   ++fCount;
   fLastFound = 0;
   fGeneration = NewGeneration();
+  fLayout = fGeneration;
   return StoreEntry(entry, value, true, declared, stamp);
 }
 
@@ -219,6 +221,7 @@ bool VQ9Variables::StoreEntry(TbHandle entry, const LangValue* value, bool force
         return false;
       }
       e = Entry(entry);
+      fLayout = NewGeneration();
     }
     bool changed = force || markChanges || ValuesDiffer(old, *value);
     e->tag = value->tag;
@@ -247,5 +250,6 @@ void VQ9Variables::RemoveVariable(const unsigned char* name) {
     --fCount;
     fLastFound = 0;
     fGeneration = NewGeneration();
+    fLayout = fGeneration;
   }
 }

@@ -34,6 +34,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SortTableSelection.h"
 #include "toolbox/values/StructureCounts.h"
+#include "toolbox/values/VEngine.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ int16_t CreateDataAndOpen(bool interactive) {
   }
   RememberDataFilePath();
   RecordStructureInDataFile();
+  VEngine::ReadEnvironment();  // the toolbox learns the structure just made
   SetDatabaseOpen(true);
   LoadServerPlugins();
   CallPlugins(kPluginsDatabaseOpened);

@@ -49,6 +49,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SortTableSelection.h"
 #include "toolbox/values/StructureCounts.h"
+#include "toolbox/values/VEngine.h"
 
 namespace {
 
@@ -257,6 +258,7 @@ int16_t LoadDatabase() {
   }
   EnsureResource(kTypeLook, kLookId, 1, kLookAtEnd);
   RestoreSchedulerSettings();
+  VEngine::ReadEnvironment();  // the toolbox learns the structure just opened
   SetDatabaseOpen(true);
   LogSystemEvent(kEventDatabaseOpened, {gDatabase.databaseName});
   if (!LoadServerPlugins()) return CloseWith(kOpenMessageShown);

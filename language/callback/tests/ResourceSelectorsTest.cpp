@@ -276,4 +276,40 @@ TEST_F(ResourceSelectors, APluginReadsNamesListsAndRemovesDesignResources) {
   SetProgramIsServer(false);
 }
 
+using RunEnvironmentSelector = void (*)(EngineCallBackProc entry, int32_t* answers);
+
+// A plug-in reads the program's environment: the structure file's name and folder once one is
+// open, in a client and in the server; nothing of a structure without one.
+TEST_F(ResourceSelectors, APluginReadsTheEnvironmentWithTheStructuresNameAndFolder) {
+  HMODULE plugin = LoadLibraryA(Q9_TEST_PLUGINS "FamiliesPlugin.so");
+  ASSERT_NE(plugin, nullptr);
+  auto run = reinterpret_cast<RunEnvironmentSelector>(GetProcAddress(plugin, "RunEnvironmentSelector"));
+  ASSERT_NE(run, nullptr);
+  const TbFileSpec& spec = gPseudoResManager->FileOfRef(one)->GetSpec();
+  constexpr int32_t kAlwaysSet = (1 << 30) | (1 << 26);
+  for (const bool server : {false, true}) {
+    for (const bool open : {false, true}) {
+      SCOPED_TRACE(std::string(server ? "in the server" : "in a client") + (open ? ", a structure open" : ", none"));
+      SetProgramIsServer(server);
+      SetStructurePseudoResFile(open ? gPseudoResManager->FileOfRef(one) : nullptr);
+      int32_t answers[10];
+      for (int32_t& a : answers) a = -12345;
+      run(VEngine::GetCallBack(), answers);
+      EXPECT_EQ(answers[0], 0);
+      EXPECT_EQ(answers[1], kAlwaysSet) << "the interpreter runs every method: no compiled bit";
+      EXPECT_EQ(answers[2], 0);
+      EXPECT_EQ(answers[3], open ? 7 : 0) << "\"one.q9b\"";
+      EXPECT_EQ(answers[4], open ? 'o' : 0);
+      EXPECT_EQ(answers[5], open ? spec.vRefNum : 0);
+      EXPECT_EQ(answers[6], open ? spec.parID : 0);
+      EXPECT_EQ(answers[7], 0x1700) << "the program's version";
+      EXPECT_EQ(answers[8], 0) << "no resource file of the engine's";
+      EXPECT_EQ(answers[9], 0);
+    }
+  }
+  SetStructurePseudoResFile(nullptr);
+  SetProgramIsServer(false);
+  FreeLibrary(plugin);
+}
+
 }  // namespace

@@ -484,3 +484,23 @@ extern "C" __attribute__((visibility("default"))) void RunDesignResourceSelector
   entry(321, &b);
   answers[16] = uint32_t(b.first) == 0x3F3F3F3Fu ? 1 : 0;
 }
+
+// The program's environment (56). answers, in order: the error, the flag word at 272, the word at
+// 266, the name's length and its first letter, the volume at 298, the folder at 288, the version
+// at 276, the word at 304 and the second name's length (the block is filled with 0x55 first).
+extern "C" __attribute__((visibility("default"))) void RunEnvironmentSelector(Entry entry, int32_t* answers) {
+  EngineBlock b = Block();
+  std::memset(&b, 0x55, sizeof b);
+  b.error = 0;
+  entry(56, &b);
+  answers[0] = b.error;
+  answers[1] = int32_t(b.first);
+  answers[2] = int32_t(b.handle);
+  answers[3] = b.text[0];
+  answers[4] = b.text[0] > 0 ? b.text[1] : 0;
+  answers[5] = b.small[1];
+  answers[6] = int32_t(b.real);
+  answers[7] = int32_t(b.second);
+  answers[8] = int32_t(b.fifth);
+  answers[9] = b.secondText[0];
+}
