@@ -7,8 +7,11 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
 #include "app/shell/LayerSettings.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "forms/runtime/FormEditCommands.h"
 #include "language/core/FileTypes.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayPixels.h"
@@ -22,6 +25,7 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbScreenDevices.h"
 #include "platform/porting/TbScript.h"
+#include "toolbox/system/MenuKeys.h"
 
 ShellFrameGlobals gShellFrame;
 
@@ -33,6 +37,15 @@ constexpr int16_t kProductNameString = 2176;  // the title; a Linux program file
 // Layer option 24 is 1 unless the keyboard types in the Japanese script (script code 1).
 constexpr int16_t kLayerOptionKeyScriptNotJapanese = 24;
 constexpr int32_t kScriptJapanese = 1;
+
+// The frame's accelerator table: the older keys of the standard edit menu's undo, cut, copy and paste.
+constexpr uint8_t kBackspaceKey = 0x33, kInsertKey = 0x72, kDeleteKey = 0x75;
+constexpr MenuAccelerator kFrameAccelerators[] = {
+    {kBackspaceKey, kTbOptionKey, kStandardEditMenuId, kEntryEditUndo},
+    {kDeleteKey, kTbShiftKey, kStandardEditMenuId, kEntryEditCut},
+    {kInsertKey, kTbCmdKey, kStandardEditMenuId, kEntryEditCopy},
+    {kInsertKey, kTbShiftKey, kStandardEditMenuId, kEntryEditPaste},
+};
 
 TbMainFrameRecord& FrameRecord() {
   static TbMainFrameRecord record{};
@@ -161,7 +174,9 @@ bool CreateFrameWindow(HMODULE instance) {
 bool StartFrameAndLayer(HMODULE instance) {
   if (gShellFrame.frameWindow) return false;
   GetFileTypeTable();  // loaded once, and handed to the layer as it loads
-  return CreateFrameWindow(instance);
+  if (!CreateFrameWindow(instance)) return false;
+  SetMenuAccelerators(kFrameAccelerators, int32_t(std::size(kFrameAccelerators)));
+  return true;
 }
 
 void BringFrameToFront() {
@@ -179,6 +194,7 @@ void SaveFramePlacement() {
 }
 
 void CloseFrameAndLayer() {
+  SetMenuAccelerators(nullptr, 0);
   SaveFramePlacement();
   CloseMainFrame();
 }

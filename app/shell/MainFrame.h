@@ -42,9 +42,10 @@ std::string FrameTitle();  // empty without the string
 void BringFrameToFront();
 // The frame's rectangle into the user's profile, as "left top right bottom".
 void SaveFramePlacement();
-// The file-kind table handed to the layer, then the frame at its saved place (CreateFrameWindow);
-// false when a frame is open already.
+// The file-kind table handed to the layer, then the frame at its saved place (CreateFrameWindow) with
+// its accelerators (Alt+Backspace, Shift+Delete, Ctrl+Insert and Shift+Insert for the standard edit
+// menu's undo, cut, copy and paste); false when a frame is open already.
 bool StartFrameAndLayer(HMODULE instance);
-// The frame saves its place and closes, the layer's windows with it (the toolbox itself stops after
+// The frame saves its place and closes, its accelerators and the layer's windows with it (the toolbox itself stops after
 // the program's work, in RunProgram).
 void CloseFrameAndLayer();

@@ -13,6 +13,8 @@
 #include "tests/TempFolder.h"
 #include "app/shell/MainFrame.h"
 #include "platform/porting/TbMainFrame.h"
+#include "platform/porting/TbMenus.h"
+#include "toolbox/system/MenuKeys.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/ToolbarMargins.h"
@@ -214,6 +216,48 @@ TEST_F(FrameWindowTest, TheFrameIsTitledWithTheProductNameAndComesBackToTheFront
   CloseMainFrame();
   BringFrameToFront();  // without a frame: nothing
   EXPECT_EQ(gShellFrame.frameWindow, nullptr);
+}
+
+// While the frame is open its accelerators stand for the standard edit menu's items, when the menu is
+// in the bar and the item enabled; the command keys of the menus still work beside them.
+TEST_F(FrameWindowTest, TheFramesAcceleratorsChooseTheEditMenusItems) {
+  const unsigned char title[] = "\x04" "Edit";
+  TbMenuHandle edit = TbNewMenu(1704, title);
+  for (const char* item : {"\x04Undo", "\x04Redo", "\x01-", "\x03" "Cut", "\x04" "Copy", "\x05Paste"})
+    TbAppendMenuItem(edit, reinterpret_cast<const unsigned char*>(item));
+  TbSetMenuItemCommand(edit, 4, 'X');
+  TbInsertMenu(edit, 0);
+  struct Case {
+    const char* key;
+    uint8_t keyCode, character;
+    uint16_t modifiers;
+    int16_t item;  // 0: no choice
+  } const kCases[] = {
+      {"Alt+Backspace", 0x33, 0x08, kTbOptionKey, 1}, {"Shift+Delete", 0x75, 0x7F, kTbShiftKey, 4},
+      {"Ctrl+Insert", 0x72, 0x05, kTbCmdKey, 5},      {"Shift+Insert", 0x72, 0x05, kTbShiftKey, 6},
+      {"Delete", 0x75, 0x7F, 0, 0},                   {"Shift+Ctrl+Insert", 0x72, 0x05, kTbShiftKey | kTbCmdKey, 0},
+      {"Ctrl+X", 0x07, 'x', kTbCmdKey, 4},
+  };
+  auto choice = [](const Case& c) {
+    TbEventRecord key{};
+    key.what = kTbKeyDown;
+    key.message = uint32_t(c.keyCode) << 8 | c.character;
+    key.modifiers = c.modifiers;
+    return MenuKeyFromEvent(&key);
+  };
+  ASSERT_TRUE(StartFrameAndLayer(nullptr));
+  for (const Case& c : kCases) EXPECT_EQ(choice(c), c.item ? (1704 << 16) | c.item : 0) << c.key;
+  TbDisableMenuItem(edit, 6);
+  EXPECT_EQ(choice(kCases[3]), 0) << "a disabled item takes no accelerator";
+  TbEnableMenuItem(edit, 6);
+  CloseFrameAndLayer();
+  EXPECT_EQ(choice(kCases[1]), 0) << "the accelerators go with the frame";
+  EXPECT_EQ(choice(kCases[6]), (1704 << 16) | 4) << "the command key stays";
+  TbDeleteMenu(1704);
+  EXPECT_EQ(StartFrameAndLayer(nullptr), true);
+  EXPECT_EQ(choice(kCases[1]), 0) << "without the edit menu in the bar";
+  CloseFrameAndLayer();
+  TbDisposeMenu(edit);
 }
 
 }  // namespace
