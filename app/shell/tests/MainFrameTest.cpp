@@ -12,6 +12,8 @@
 #include "platform/host/HostSystemParameters.h"
 #include "tests/TempFolder.h"
 #include "app/shell/MainFrame.h"
+#include "language/core/FileTypes.h"
+#include "platform/porting/TbFileTypes.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbMenus.h"
 #include "toolbox/system/MenuKeys.h"
@@ -258,6 +260,32 @@ TEST_F(FrameWindowTest, TheFramesAcceleratorsChooseTheEditMenusItems) {
   EXPECT_EQ(choice(kCases[1]), 0) << "without the edit menu in the bar";
   CloseFrameAndLayer();
   TbDisposeMenu(edit);
+}
+
+// The frame's start hands the layer the kinds of the program's own documents.
+TEST_F(FrameWindowTest, StartingTheFrameHandsTheLayerTheProgramsDocumentKinds) {
+  ASSERT_TRUE(StartFrameAndLayer(nullptr));
+  const TbFileTypeEntry* table = TbGetFileTypeTable();
+  ASSERT_NE(table, nullptr);
+  int count = 0;
+  while (table[count].type != 0) ++count;
+  EXPECT_EQ(count, 16);
+  EXPECT_EQ(table[0].type, TbFourCC("BAS5"));
+  struct Case {
+    TbTypeCode type;
+    const char* extension;
+    const char* description;
+  } const kCases[] = {{TbFourCC("BAS5"), "Q9B", "Database v5"},
+                      {TbFourCC("paTH"), "PTH", "Path file"},
+                      {TbFourCC("Q9CB"), "QCX", "Carbon External Packages"}};
+  for (const Case& c : kCases) {
+    char extension[4] = {};
+    unsigned char description[256] = {};
+    ASSERT_TRUE(FindFileType(c.type, extension, description)) << c.extension;
+    EXPECT_STREQ(extension, c.extension);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(description + 1), description[0]), c.description) << c.extension;
+  }
+  CloseFrameAndLayer();
 }
 
 }  // namespace
