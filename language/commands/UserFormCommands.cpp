@@ -33,7 +33,9 @@ int16_t FormOfCall(CommandCall& call, int16_t* n, int16_t* formNumber) {
   GetParamText(call, *n, name);
   ++*n;
   FormWindowFacts facts;
-  if (name[0] == 0 || !Installed<FormWindowServices>().describeForm(table, name, &facts)) return kUserFormNoForm;
+  if (name[0] == 0) return kUserFormNoForm;
+  if (!Installed<FormWindowServices>().describeForm(table, name, &facts))
+    return facts.accessRefused ? kUserFormAccessDenied : kUserFormNoForm;
   *formNumber = facts.formNumber;
   return 0;
 }
