@@ -225,8 +225,10 @@ void CmdBlobToPicture(CommandCall& call) {
 }
 
 // Compressing, reading a picture document (which may convert it) and converting a document all go
-// through the codecs.
+// through the codecs, which this system does not have.
 void CmdThroughCodecs(CommandCall&) { ReportError(kMessageNoCodecs, kErrorNoCodecs); }
+void CmdReadPictureDocument(CommandCall& call) { CmdThroughCodecs(call); }
+void CmdConvertDocument(CommandCall& call) { CmdThroughCodecs(call); }
 
 // A picture document: 512 zero bytes, then the PICT with its size and frame big-endian, without the
 // trailer.
@@ -264,9 +266,9 @@ void CmdPlaySound(CommandCall& call) {
 
 void RegisterPictureCommands() {
   RegisterCommandRoutine(kCmdCompressPicture, CmdThroughCodecs);
-  RegisterCommandRoutine(kCmdReadPictureDocument, CmdThroughCodecs);
+  RegisterCommandRoutine(kCmdReadPictureDocument, CmdReadPictureDocument);
   RegisterCommandRoutine(kCmdWritePictureDocument, CmdWritePictureDocument);
-  RegisterCommandRoutine(kCmdConvertDocument, CmdThroughCodecs);
+  RegisterCommandRoutine(kCmdConvertDocument, CmdConvertDocument);
   RegisterCommandRoutine(kCmdPictureToGifBlob, CmdPictureToBlob);
   RegisterCommandRoutine(kCmdReadPictureFile, CmdReadPictureFile);
   RegisterCommandRoutine(kCmdCreateThumbnail, CmdCreateThumbnail);

@@ -167,9 +167,8 @@ TbOSErr WriteResource(TbTypeCode type, int16_t id, const Bytes& bytes) {
 
 // ---- Resource files -------------------------------------------------------------------------------
 
-void OpenResourceFamily(CommandCall& call) {
+void OpenResourceFamily(CommandCall& call, bool create) {
   SetOK(false);
-  const bool create = call.command == kCmdCreateResourceFile;
   const int16_t saved = TbCurResFile();
   unsigned char name[256];
   GetDocumentNameParam(call, 1, name);
@@ -223,6 +222,9 @@ void OpenResourceFamily(CommandCall& call) {
   TbUseResFile(saved);
   SetResultDocumentReference(call, reference);
 }
+
+void CmdCreateResourceFile(CommandCall& call) { OpenResourceFamily(call, true); }
+void CmdOpenResourceFile(CommandCall& call) { OpenResourceFamily(call, false); }
 
 void CloseFile(const LanguageResourceFile& file) {
   TbUpdateResFile(file.reference);
@@ -553,8 +555,8 @@ void CloseLanguageResourceFiles() {
 }
 
 void RegisterResourceCommands() {
-  RegisterCommandRoutine(kCmdCreateResourceFile, OpenResourceFamily);
-  RegisterCommandRoutine(kCmdOpenResourceFile, OpenResourceFamily);
+  RegisterCommandRoutine(kCmdCreateResourceFile, CmdCreateResourceFile);
+  RegisterCommandRoutine(kCmdOpenResourceFile, CmdOpenResourceFile);
   RegisterCommandRoutine(kCmdCloseResourceFile, CmdCloseResourceFile);
   RegisterCommandRoutine(kCmdListResourceTypes, CmdListResourceTypes);
   RegisterCommandRoutine(kCmdListResources, CmdListResources);
