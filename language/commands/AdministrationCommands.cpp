@@ -185,7 +185,7 @@ std::string DataFilePath(int32_t segment, int16_t* status) {
   return path;
 }
 
-void CmdDataFilePath(CommandCall& call) {
+void CmdGetDataFilePath(CommandCall& call) {
   int32_t segment = 1;
   GetOptionalParamLong(call, 1, &segment);
   if (!DatabaseReachable(call)) return;
@@ -196,7 +196,7 @@ void CmdDataFilePath(CommandCall& call) {
   SetResultText(call, text);
 }
 
-void CmdDataSegmentList(CommandCall& call) {
+void CmdGetDataSegmentList(CommandCall& call) {
   if (!DatabaseReachable(call)) return;
   std::vector<std::string> paths;
   const int32_t count = RecordsOnClient() ? 1 : SegmentCount();
@@ -216,7 +216,7 @@ void CmdDataSegmentList(CommandCall& call) {
 }
 
 // The open journal's path; on a client the bytes the server answers (at most 255), OK 1 when some.
-void CmdJournalFileName(CommandCall& call) {
+void CmdGetJournalFileName(CommandCall& call) {
   unsigned char text[256] = {0};
   if (!RecordsOnClient()) {
     const JournalState journal = CurrentJournalState();
@@ -239,7 +239,7 @@ void CmdJournalFileName(CommandCall& call) {
 void RegisterAdministrationCommands() {
   RegisterCommandRoutine(kCmdSetFieldIndex, CmdSetFieldIndex);
   RegisterCommandRoutine(kCmdChangeJournalFile, CmdChangeJournalFile);
-  RegisterCommandRoutine(kCmdDataFilePath, CmdDataFilePath);
-  RegisterCommandRoutine(kCmdDataSegmentList, CmdDataSegmentList);
-  RegisterCommandRoutine(kCmdJournalFileName, CmdJournalFileName);
+  RegisterCommandRoutine(kCmdDataFilePath, CmdGetDataFilePath);
+  RegisterCommandRoutine(kCmdDataSegmentList, CmdGetDataSegmentList);
+  RegisterCommandRoutine(kCmdJournalFileName, CmdGetJournalFileName);
 }
