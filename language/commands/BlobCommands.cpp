@@ -95,7 +95,7 @@ void PutBlobBytes(CommandCall& call, int16_t n, const Bytes& data, int16_t starA
   } else {
     blob = data;
   }
-  if (StoreBlobParameterBytes(call, n, blob)) SetOK(true);
+  if (StoreBlobResult(call, n, blob)) SetOK(true);
 }
 
 // Reads count bytes of the blob of parameter n at the offset of the variable in offsetParam (0
@@ -282,7 +282,7 @@ void CmdCopyBlobBytes(CommandCall& call) {
   if (count <= 0 || from < 0 || to < 0 || from + count > int64_t(source.size()) || !BlobSizeFits(to + count)) return;
   if (to + count > int64_t(target.size())) target.resize(size_t(to + count), 0);
   std::copy(source.begin() + from, source.begin() + from + count, target.begin() + to);
-  if (StoreBlobParameterBytes(call, 2, target)) SetOK(true);
+  if (StoreBlobResult(call, 2, target)) SetOK(true);
 }
 
 void CmdInsertBlobBytes(CommandCall& call) {
@@ -299,7 +299,7 @@ void CmdInsertBlobBytes(CommandCall& call) {
   Bytes grown(blob.begin(), blob.begin() + kept);
   grown.resize(size_t(offset + count), uint8_t(filler));
   grown.insert(grown.end(), blob.begin() + kept, blob.end());
-  if (StoreBlobParameterBytes(call, 1, grown)) SetOK(true);
+  if (StoreBlobResult(call, 1, grown)) SetOK(true);
 }
 
 void CmdRemoveBlobBytes(CommandCall& call) {
@@ -312,7 +312,7 @@ void CmdRemoveBlobBytes(CommandCall& call) {
   if (count <= 0 || offset < 0 || offset > size) return;
   count = std::min(count, size - offset);
   blob.erase(blob.begin() + offset, blob.begin() + offset + count);
-  if (StoreBlobParameterBytes(call, 1, blob)) SetOK(true);
+  if (StoreBlobResult(call, 1, blob)) SetOK(true);
 }
 
 void CmdGetBlobLength(CommandCall& call) {
@@ -333,7 +333,7 @@ void CmdSetBlobLength(CommandCall& call) {
     return;
   }
   blob.resize(size_t(length), filled ? uint8_t(filler) : 0);
-  if (StoreBlobParameterBytes(call, 1, blob)) SetOK(true);
+  if (StoreBlobResult(call, 1, blob)) SetOK(true);
 }
 
 // ---- Documents ------------------------------------------------------------------------------------
@@ -351,7 +351,7 @@ void CmdReadFileIntoBlob(CommandCall& call) {
     ReportErrorWithText(kMessageRead, error, name);
     return;
   }
-  if (StoreBlobParameterBytes(call, 2, bytes)) SetOK(true);
+  if (StoreBlobResult(call, 2, bytes)) SetOK(true);
 }
 
 void CmdWriteBlobToFile(CommandCall& call) {

@@ -74,7 +74,7 @@ void CmdSerializeVariableToBlob(CommandCall& call) {
   if (!hasOffset && !star) blob.clear();
   blob.resize(size_t(length), 0);
   std::copy(image.begin(), image.end(), blob.begin() + start);
-  if (!StoreBlobParameterBytes(call, 2, blob)) return;
+  if (!StoreBlobResult(call, 2, blob)) return;
   if (hasOffset) SetVariableParamLong(call, 3, int32_t(end));
   SetOK(true);
 }

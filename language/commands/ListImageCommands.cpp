@@ -173,7 +173,7 @@ void CmdSerializeListToBlob(CommandCall& call) {
   if (star) GetBlobParameterBytes(call, 2, blob);
   if (!BlobSizeFits(int64_t(blob.size()) + int64_t(image.size()))) return;
   blob.insert(blob.end(), image.begin(), image.end());
-  if (StoreBlobParameterBytes(call, 2, blob)) SetOK(true);
+  if (StoreBlobResult(call, 2, blob)) SetOK(true);
 }
 
 void CmdDeserializeListFromBlob(CommandCall& call) {

@@ -96,7 +96,7 @@ class ResourceFileChoice {
           return;
         }
     }
-    if (!LanguageFiles().empty()) TbUseResFile(LanguageFiles().back().reference);
+    UseDefaultResourceChain();
   }
   ~ResourceFileChoice() { TbUseResFile(fSaved); }
   ResourceFileChoice(const ResourceFileChoice&) = delete;
@@ -548,6 +548,10 @@ void CmdResourceInfo(CommandCall& call) {
 }
 
 }  // namespace
+
+void UseDefaultResourceChain() {
+  if (!LanguageFiles().empty()) TbUseResFile(LanguageFiles().back().reference);
+}
 
 void CloseLanguageResourceFiles() {
   for (const LanguageResourceFile& file : LanguageFiles()) CloseFile(file);
