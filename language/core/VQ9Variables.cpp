@@ -217,7 +217,7 @@ bool VQ9Variables::StoreEntry(TbHandle entry, const LangValue* value, bool force
     int32_t size = kVariableEntryHead + StoredPayloadSize(*value);
     if (value->tag != old.tag || value->tag == kLangShortString || value->tag == kLangFixedString) {
       if (SetMemHandleSize(entry, size) != 0) {
-        ReportErrorAndAbort(kMemoryMessage, LastMemError);
+        ReportErrorAndMarkReported(kMemoryMessage, LastMemError);
         return false;
       }
       e = Entry(entry);
