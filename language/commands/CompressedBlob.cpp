@@ -179,6 +179,20 @@ int32_t ExpandBlock(BlockCoder* coder, const uint8_t** block, int32_t available,
   return 0;
 }
 
+namespace {
+
+// A blob's coder, closed on every road out.
+struct OpenedBlockCoder {
+  explicit OpenedBlockCoder(int32_t method) : opened(BlockCoderOpen(&coder, method)) {}
+  ~OpenedBlockCoder() { BlockCoderClose(&coder); }
+  OpenedBlockCoder(const OpenedBlockCoder&) = delete;
+  OpenedBlockCoder& operator=(const OpenedBlockCoder&) = delete;
+  BlockCoder coder;
+  int32_t opened;
+};
+
+}  // namespace
+
 int32_t CompressBlobHandle(int32_t method, TbHandle handle) {
   if (method != kBlobLZ3a) method = kBlobLZSS;
   int32_t length = handle ? TbGetHandleSize(handle) : 0;
@@ -186,12 +200,8 @@ int32_t CompressBlobHandle(int32_t method, TbHandle handle) {
   auto* work = reinterpret_cast<uint8_t*>(gDefaultMemoryMgr->NewPtr(kPackWorkSize));
   if (!work) return kTbMemFullErr;
   VAutoDispose workGuard(work, gDefaultMemoryMgr);
-  BlockCoder coder;
-  int32_t opened = BlockCoderOpen(&coder, method);
-  struct CoderGuard {
-    BlockCoder* coder;
-    ~CoderGuard() { BlockCoderClose(coder); }
-  } coderGuard{&coder};
+  OpenedBlockCoder coder(method);
+  const int32_t opened = coder.opened;
   if (opened < 0) return opened;
   int64_t working = WorkingSize(length);
   if (working > INT32_MAX) return kTbMemFullErr;
@@ -208,7 +218,7 @@ int32_t CompressBlobHandle(int32_t method, TbHandle handle) {
     uint8_t* source = base + in;
     uint8_t* destination = base + kBlobHeadSize;
     for (int32_t left = length; left > 0;)
-      CompressBlock(&coder, &source, &destination, work, std::min(kBlobChunkSize, left), &left);
+      CompressBlock(&coder.coder, &source, &destination, work, std::min(kBlobChunkSize, left), &left);
     written = int32_t(destination - base);
   }
   TbSetHandleSize(handle, written);
@@ -230,12 +240,8 @@ int32_t ExpandBlobHandle(TbHandle handle) {
   auto* work = reinterpret_cast<uint8_t*>(gDefaultMemoryMgr->NewPtr(kUnpackWorkSize));
   if (!work) return kTbMemFullErr;
   VAutoDispose workGuard(work, gDefaultMemoryMgr);
-  BlockCoder coder;
-  int32_t opened = BlockCoderOpen(&coder, method);
-  struct CoderGuard {
-    BlockCoder* coder;
-    ~CoderGuard() { BlockCoderClose(coder); }
-  } coderGuard{&coder};
+  OpenedBlockCoder coder(method);
+  const int32_t opened = coder.opened;
   if (opened < 0) return kTbMemFullErr;
   int64_t working = std::max<int64_t>(WorkingSize(expanded), size);
   if (working > INT32_MAX) return kTbMemFullErr;
@@ -253,7 +259,7 @@ int32_t ExpandBlobHandle(TbHandle handle) {
     uint8_t* destination = base;
     for (int32_t out = 0; out < int32_t(expanded) && result == 0; out += kBlobChunkSize) {
       int32_t chunk = std::min<int32_t>(kBlobChunkSize, int32_t(expanded) - out);
-      result = ExpandBlock(&coder, &block, int32_t(end - block), &destination, work, chunk);
+      result = ExpandBlock(&coder.coder, &block, int32_t(end - block), &destination, work, chunk);
     }
   }
   TbSetHandleSize(handle, int32_t(expanded));

@@ -38,17 +38,22 @@ class WindowCommands : public LanguageFixture {
     SetFieldType(d, 1, kFieldAlpha);
     std::memcpy(*d + kDescriptorFieldListNumber, &kFormList, 2);
     SetTableDescriptor(kTable, d);
+    StoreFormList(0);
+    // Its objects reach 280 by 180: the form is 300 by 200 with its margin.
+    FormBytes f;
+    f.Head(1).Shape(2, 10, 10, 180, 280, 1, 0).End();
+    Replace(kFormResourceType, kForm, f.bytes);
+  }
+  // The table's form list: the one form "Entry", of that access group (0 none).
+  void StoreFormList(int16_t accessGroup) {
     std::vector<uint8_t> list(kFormListHeadSize + kFormListEntrySize, 0);
     list[0] = 1;
     const std::string name = "Entry";
     list[kFormListHeadSize] = uint8_t(name.size());
     std::memcpy(list.data() + kFormListHeadSize + 1, name.data(), name.size());
     std::memcpy(list.data() + kFormListHeadSize + kFormEntryNumber, &kForm, 2);
+    std::memcpy(list.data() + kFormListHeadSize + kFormEntryAccessGroup, &accessGroup, 2);
     Replace(kTableFormListType, kFormList, list);
-    // Its objects reach 280 by 180: the form is 300 by 200 with its margin.
-    FormBytes f;
-    f.Head(1).Shape(2, 10, 10, 180, 280, 1, 0).End();
-    Replace(kFormResourceType, kForm, f.bytes);
   }
   void TearDown() override {
     while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
@@ -248,15 +253,7 @@ TEST_F(WindowCommands, AListAndItsRowsShowTheFormsAndUserFormsChosenForThem) {
 
 // A form of a group answers the user-form commands only for its members.
 TEST_F(WindowCommands, TheUserFormCommandsRefuseAFormWhoseGroupLeavesTheUserOut) {
-  std::vector<uint8_t> list(kFormListHeadSize + kFormListEntrySize, 0);
-  list[0] = 1;
-  const std::string name = "Entry";
-  list[kFormListHeadSize] = uint8_t(name.size());
-  std::memcpy(list.data() + kFormListHeadSize + 1, name.data(), name.size());
-  std::memcpy(list.data() + kFormListHeadSize + kFormEntryNumber, &kForm, 2);
-  const int16_t group = 8;
-  std::memcpy(list.data() + kFormListHeadSize + kFormEntryAccessGroup, &group, 2);
-  Replace(kTableFormListType, kFormList, list);
+  StoreFormList(8);
   const ApplicationServices saved = Installed<ApplicationServices>();
   struct Case {
     bool member;
