@@ -12,22 +12,25 @@
 #include "forms/runtime/VFormContext.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
+#include "language/core/RuntimeErrors.h"
 
 namespace {
 
 constexpr uint8_t kLongestTitle = 80;
 
-std::unique_ptr<FormRecord> LoadNamed(int16_t table, const unsigned char* name) {
+std::unique_ptr<FormRecord> LoadNamed(int16_t table, const unsigned char* name, bool* refused = nullptr) {
   std::unique_ptr<FormRecord> form;
   const std::string wanted(reinterpret_cast<const char*>(name + 1), name[0]);
-  if (LoadTableForm(table, wanted, &form) != 0) form.reset();
+  const int16_t err = LoadTableForm(table, wanted, &form);
+  if (refused) *refused = err == kErrorRefusedAccess;
+  if (err != 0) form.reset();
   return form;
 }
 
 }  // namespace
 
 bool DescribeTableForm(int16_t table, const unsigned char* name, FormWindowFacts* facts) {
-  std::unique_ptr<FormRecord> form = LoadNamed(table, name);
+  std::unique_ptr<FormRecord> form = LoadNamed(table, name, &facts->accessRefused);
   if (!form) return false;
   facts->formNumber = form->formNumber;
   facts->resizable = !(form->sizing.fixedH && form->sizing.fixedV);

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The compact coder that opens its own work memory.
+constexpr int32_t (*kOwnMemoryLZSS)(const uint8_t*, int32_t, uint8_t*, int32_t) = CompressChunkLZSS;
+
 constexpr int32_t kExpandedLengths[] = {1000, kBlobChunkSize};
 
 FuzzSeed BlobSeed(const char* name, int32_t method, const std::vector<uint8_t>& data) {
@@ -41,7 +44,8 @@ void FuzzStartUp() { StartValuesForFuzzing(); }
 std::vector<FuzzSeed> FuzzSeeds() {
   const std::vector<uint8_t> data = TextLikeBytes(40000, 11);
   return {BlobSeed("blob-lzss", kBlobLZSS, data), BlobSeed("blob-lz3a", kBlobLZ3a, data),
-          ChunkSeed("chunk-lzss", CompressChunkLZSS, data), ChunkSeed("chunk-lz3a", CompressChunkLZ3a, data)};
+          ChunkSeed("chunk-lzss", kOwnMemoryLZSS, data),
+          ChunkSeed("chunk-lz3a", CompressChunkLZ3a, data)};
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
@@ -63,8 +67,13 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<uint8_t> out(kBlobChunkSize);
   std::vector<uint8_t> work(kBlobChunkSize);
-  int32_t consumed = 0;
   for (int32_t each : {kBlobLZSS, kBlobLZ3a}) {
-    UnpackChunk(each, data, int32_t(size), out.data(), kBlobChunkSize, work.data(), &consumed);
+    BlockCoder coder;
+    if (BlockCoderOpen(&coder, each) == 0) {
+      const uint8_t* block = data;
+      uint8_t* destination = out.data();
+      ExpandBlock(&coder, &block, int32_t(size), &destination, work.data(), kBlobChunkSize);
+    }
+    BlockCoderClose(&coder);
   }
 }

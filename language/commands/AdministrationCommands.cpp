@@ -65,6 +65,31 @@ std::string PathOfSpec(const TbFileSpec& spec) {
   return TbFileSpecToPath(&spec, path, sizeof path) == 0 ? std::string(path) : std::string();
 }
 
+// Request 48 builds the index of the field code; the field is then marked indexed with the index
+// number the reply gives. Answers the reply's status.
+int16_t RequestIndexCreation(TbHandle d, int16_t table, int16_t field, int16_t code, int32_t value, bool valueGiven) {
+  const int16_t block[4] = {table, code, 0, int16_t(valueGiven ? value + 1 : 0)};
+  int16_t status = 0;
+  TbHandle reply = Ask(kRequestBuildFieldIndex, block, int32_t(sizeof block), &status);
+  if (status != 0) {
+    if (reply) TbDisposeHandle(reply);
+    return status;
+  }
+  int16_t index = -1;
+  if (reply && TbGetHandleSize(reply) >= int32_t(sizeof index)) std::memcpy(&index, *reply, sizeof index);
+  if (reply) TbDisposeHandle(reply);
+  SetFieldWord(d, field, kFieldEntryIndex, index);
+  SetFieldWord(d, field, kFieldEntryFlags, int16_t(uint16_t(FieldWord(d, field, kFieldEntryFlags)) | kFieldFlagIndexed));
+  return 0;
+}
+
+// Request 47 drops the index of the index code. Answers the reply's status.
+int16_t RequestIndexDeletion(int16_t indexCode) {
+  int16_t status = 0;
+  if (TbHandle reply = Ask(kRequestDeleteIndex, &indexCode, int32_t(sizeof indexCode), &status)) TbDisposeHandle(reply);
+  return status;
+}
+
 // The field's index: the fill value (third parameter, cut to 0..100) or "*" for the plain field
 // code; without either the code asks not to wait.
 void CmdSetFieldIndex(CommandCall& call) {
@@ -96,15 +121,8 @@ void CmdSetFieldIndex(CommandCall& call) {
       if (int16_t err = BuildFieldIndex(table, field)) RaiseCommandError(err, call);
       return;
     }
-    const int16_t block[4] = {table, code, 0, int16_t(valueGiven ? value + 1 : 0)};
-    int16_t status = 0;
-    TbHandle reply = Ask(kRequestBuildFieldIndex, block, int32_t(sizeof block), &status);
-    if (status != 0) return (void)RaiseCommandError(status, call);
-    int16_t index = -1;
-    if (reply && TbGetHandleSize(reply) >= int32_t(sizeof index)) std::memcpy(&index, *reply, sizeof index);
-    if (reply) TbDisposeHandle(reply);
-    SetFieldWord(d, field, kFieldEntryIndex, index);
-    SetFieldWord(d, field, kFieldEntryFlags, int16_t(flags | kFieldFlagIndexed));
+    if (int16_t status = RequestIndexCreation(d, table, field, code, value, valueGiven))
+      RaiseCommandError(status, call);
     return;
   }
   const int16_t index = FieldWord(d, field, kFieldEntryIndex);
@@ -115,9 +133,7 @@ void CmdSetFieldIndex(CommandCall& call) {
   }
   if (!indexed || index == -1) return;
   const int16_t indexCode = plainCode ? index : int16_t(-index - kNoWaitOffset);
-  int16_t status = 0;
-  if (TbHandle reply = Ask(kRequestDeleteIndex, &indexCode, int32_t(sizeof indexCode), &status)) TbDisposeHandle(reply);
-  if (status != 0) return (void)RaiseCommandError(status, call);
+  if (int16_t status = RequestIndexDeletion(indexCode)) return (void)RaiseCommandError(status, call);
   SetFieldWord(d, field, kFieldEntryIndex, -1);
   SetFieldWord(d, field, kFieldEntryFlags, int16_t(flags & ~kFieldFlagIndexed));
 }
@@ -169,7 +185,7 @@ std::string DataFilePath(int32_t segment, int16_t* status) {
   return path;
 }
 
-void CmdDataFilePath(CommandCall& call) {
+void CmdGetDataFilePath(CommandCall& call) {
   int32_t segment = 1;
   GetOptionalParamLong(call, 1, &segment);
   if (!DatabaseReachable(call)) return;
@@ -180,7 +196,7 @@ void CmdDataFilePath(CommandCall& call) {
   SetResultText(call, text);
 }
 
-void CmdDataSegmentList(CommandCall& call) {
+void CmdGetDataSegmentList(CommandCall& call) {
   if (!DatabaseReachable(call)) return;
   std::vector<std::string> paths;
   const int32_t count = RecordsOnClient() ? 1 : SegmentCount();
@@ -200,7 +216,7 @@ void CmdDataSegmentList(CommandCall& call) {
 }
 
 // The open journal's path; on a client the bytes the server answers (at most 255), OK 1 when some.
-void CmdJournalFileName(CommandCall& call) {
+void CmdGetJournalFileName(CommandCall& call) {
   unsigned char text[256] = {0};
   if (!RecordsOnClient()) {
     const JournalState journal = CurrentJournalState();
@@ -223,7 +239,7 @@ void CmdJournalFileName(CommandCall& call) {
 void RegisterAdministrationCommands() {
   RegisterCommandRoutine(kCmdSetFieldIndex, CmdSetFieldIndex);
   RegisterCommandRoutine(kCmdChangeJournalFile, CmdChangeJournalFile);
-  RegisterCommandRoutine(kCmdDataFilePath, CmdDataFilePath);
-  RegisterCommandRoutine(kCmdDataSegmentList, CmdDataSegmentList);
-  RegisterCommandRoutine(kCmdJournalFileName, CmdJournalFileName);
+  RegisterCommandRoutine(kCmdDataFilePath, CmdGetDataFilePath);
+  RegisterCommandRoutine(kCmdDataSegmentList, CmdGetDataSegmentList);
+  RegisterCommandRoutine(kCmdJournalFileName, CmdGetJournalFileName);
 }

@@ -95,7 +95,7 @@ void PutBlobBytes(CommandCall& call, int16_t n, const Bytes& data, int16_t starA
   } else {
     blob = data;
   }
-  if (StoreBlobParameterBytes(call, n, blob)) SetOK(true);
+  if (StoreBlobResult(call, n, blob)) SetOK(true);
 }
 
 // Reads count bytes of the blob of parameter n at the offset of the variable in offsetParam (0
@@ -122,17 +122,15 @@ Bytes IntegerBytes(int32_t value, int width, bool bigEndian) {
   return out;
 }
 
-void CmdPutInteger(CommandCall& call) {
+void PutBlobInteger(CommandCall& call, int width) {
   SetOK(false);
-  const int width = call.command == kCmdPutInteger16 ? 2 : 4;
   int32_t order = 0;
   OptionalLong(call, 3, 0, &order);
   PutBlobBytes(call, 2, IntegerBytes(GetParamLong(call, 1), width, order == kBigEndian), 3, 4, 4);
 }
 
-void CmdGetInteger(CommandCall& call) {
+void GetBlobInteger(CommandCall& call, int width) {
   SetOK(false);
-  const int width = call.command == kCmdGetInteger16 ? 2 : 4;
   int32_t order = 0;
   OptionalLong(call, 2, 0, &order);
   Bytes bytes;
@@ -146,7 +144,12 @@ void CmdGetInteger(CommandCall& call) {
   SetResultLong(call, value);
 }
 
-void CmdPutReal(CommandCall& call) {
+void CmdPutInteger16InBlob(CommandCall& call) { PutBlobInteger(call, 2); }
+void CmdPutInteger32InBlob(CommandCall& call) { PutBlobInteger(call, 4); }
+void CmdGetInteger16FromBlob(CommandCall& call) { GetBlobInteger(call, 2); }
+void CmdGetInteger32FromBlob(CommandCall& call) { GetBlobInteger(call, 4); }
+
+void CmdPutRealInBlob(CommandCall& call) {
   SetOK(false);
   int32_t format = 0;
   OptionalLong(call, 3, 0, &format);
@@ -164,7 +167,7 @@ void CmdPutReal(CommandCall& call) {
   PutBlobBytes(call, 2, bytes, 3, 4, 4);
 }
 
-void CmdGetReal(CommandCall& call) {
+void CmdGetRealFromBlob(CommandCall& call) {
   SetOK(false);
   int32_t format = 0;
   OptionalLong(call, 2, 0, &format);
@@ -194,7 +197,7 @@ Bytes TextBytes(const CommandCall& call, int16_t n) {
   return out;
 }
 
-void CmdPutText(CommandCall& call) {
+void CmdPutTextInBlob(CommandCall& call) {
   SetOK(false);
   int32_t format = kTextZeroEnded;
   if (!(call.paramCount >= 3 && IsStarParameter(call, 3))) OptionalLong(call, 3, kTextZeroEnded, &format);
@@ -216,7 +219,7 @@ void CmdPutText(CommandCall& call) {
   PutBlobBytes(call, 2, text, 3, 4, 4);
 }
 
-void CmdGetText(CommandCall& call) {
+void CmdGetTextFromBlob(CommandCall& call) {
   SetOK(false);
   Bytes blob;
   GetBlobParameterBytes(call, 1, blob);
@@ -279,7 +282,7 @@ void CmdCopyBlobBytes(CommandCall& call) {
   if (count <= 0 || from < 0 || to < 0 || from + count > int64_t(source.size()) || !BlobSizeFits(to + count)) return;
   if (to + count > int64_t(target.size())) target.resize(size_t(to + count), 0);
   std::copy(source.begin() + from, source.begin() + from + count, target.begin() + to);
-  if (StoreBlobParameterBytes(call, 2, target)) SetOK(true);
+  if (StoreBlobResult(call, 2, target)) SetOK(true);
 }
 
 void CmdInsertBlobBytes(CommandCall& call) {
@@ -296,7 +299,7 @@ void CmdInsertBlobBytes(CommandCall& call) {
   Bytes grown(blob.begin(), blob.begin() + kept);
   grown.resize(size_t(offset + count), uint8_t(filler));
   grown.insert(grown.end(), blob.begin() + kept, blob.end());
-  if (StoreBlobParameterBytes(call, 1, grown)) SetOK(true);
+  if (StoreBlobResult(call, 1, grown)) SetOK(true);
 }
 
 void CmdRemoveBlobBytes(CommandCall& call) {
@@ -309,7 +312,7 @@ void CmdRemoveBlobBytes(CommandCall& call) {
   if (count <= 0 || offset < 0 || offset > size) return;
   count = std::min(count, size - offset);
   blob.erase(blob.begin() + offset, blob.begin() + offset + count);
-  if (StoreBlobParameterBytes(call, 1, blob)) SetOK(true);
+  if (StoreBlobResult(call, 1, blob)) SetOK(true);
 }
 
 void CmdGetBlobLength(CommandCall& call) {
@@ -330,7 +333,7 @@ void CmdSetBlobLength(CommandCall& call) {
     return;
   }
   blob.resize(size_t(length), filled ? uint8_t(filler) : 0);
-  if (StoreBlobParameterBytes(call, 1, blob)) SetOK(true);
+  if (StoreBlobResult(call, 1, blob)) SetOK(true);
 }
 
 // ---- Documents ------------------------------------------------------------------------------------
@@ -348,7 +351,7 @@ void CmdReadFileIntoBlob(CommandCall& call) {
     ReportErrorWithText(kMessageRead, error, name);
     return;
   }
-  if (StoreBlobParameterBytes(call, 2, bytes)) SetOK(true);
+  if (StoreBlobResult(call, 2, bytes)) SetOK(true);
 }
 
 void CmdWriteBlobToFile(CommandCall& call) {
@@ -373,14 +376,14 @@ void CmdWriteBlobToFile(CommandCall& call) {
 void RegisterBlobCommands() {
   RegisterCommandRoutine(kCmdReadFileIntoBlob, CmdReadFileIntoBlob);
   RegisterCommandRoutine(kCmdWriteBlobToFile, CmdWriteBlobToFile);
-  RegisterCommandRoutine(kCmdPutInteger16, CmdPutInteger);
-  RegisterCommandRoutine(kCmdGetInteger16, CmdGetInteger);
-  RegisterCommandRoutine(kCmdPutInteger32, CmdPutInteger);
-  RegisterCommandRoutine(kCmdGetInteger32, CmdGetInteger);
-  RegisterCommandRoutine(kCmdPutReal, CmdPutReal);
-  RegisterCommandRoutine(kCmdGetReal, CmdGetReal);
-  RegisterCommandRoutine(kCmdPutText, CmdPutText);
-  RegisterCommandRoutine(kCmdGetText, CmdGetText);
+  RegisterCommandRoutine(kCmdPutInteger16, CmdPutInteger16InBlob);
+  RegisterCommandRoutine(kCmdGetInteger16, CmdGetInteger16FromBlob);
+  RegisterCommandRoutine(kCmdPutInteger32, CmdPutInteger32InBlob);
+  RegisterCommandRoutine(kCmdGetInteger32, CmdGetInteger32FromBlob);
+  RegisterCommandRoutine(kCmdPutReal, CmdPutRealInBlob);
+  RegisterCommandRoutine(kCmdGetReal, CmdGetRealFromBlob);
+  RegisterCommandRoutine(kCmdPutText, CmdPutTextInBlob);
+  RegisterCommandRoutine(kCmdGetText, CmdGetTextFromBlob);
   RegisterCommandRoutine(kCmdCopyBlobBytes, CmdCopyBlobBytes);
   RegisterCommandRoutine(kCmdInsertBlobBytes, CmdInsertBlobBytes);
   RegisterCommandRoutine(kCmdRemoveBlobBytes, CmdRemoveBlobBytes);

@@ -45,7 +45,7 @@ bool VariableImage(const LangValue& value, Bytes& out) {
   return error == 0;
 }
 
-void CmdVariableToBlob(CommandCall& call) {
+void CmdSerializeVariableToBlob(CommandCall& call) {
   SetOK(false);
   ValueReference* block = FetchVariableParameter(call, 1);
   if (!block) return;
@@ -74,12 +74,12 @@ void CmdVariableToBlob(CommandCall& call) {
   if (!hasOffset && !star) blob.clear();
   blob.resize(size_t(length), 0);
   std::copy(image.begin(), image.end(), blob.begin() + start);
-  if (!StoreBlobParameterBytes(call, 2, blob)) return;
+  if (!StoreBlobResult(call, 2, blob)) return;
   if (hasOffset) SetVariableParamLong(call, 3, int32_t(end));
   SetOK(true);
 }
 
-void CmdBlobToVariable(CommandCall& call) {
+void CmdDeserializeVariableFromBlob(CommandCall& call) {
   SetOK(false);
   Bytes blob;
   GetBlobParameterBytes(call, 1, blob);
@@ -119,6 +119,6 @@ void CmdBlobToVariable(CommandCall& call) {
 }  // namespace
 
 void RegisterBlobImageCommands() {
-  RegisterCommandRoutine(kCmdVariableToBlob, CmdVariableToBlob);
-  RegisterCommandRoutine(kCmdBlobToVariable, CmdBlobToVariable);
+  RegisterCommandRoutine(kCmdVariableToBlob, CmdSerializeVariableToBlob);
+  RegisterCommandRoutine(kCmdBlobToVariable, CmdDeserializeVariableFromBlob);
 }

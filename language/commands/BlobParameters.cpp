@@ -24,7 +24,7 @@ bool GetBlobParameterBytes(CommandCall& call, int16_t n, std::vector<uint8_t>& o
   return true;
 }
 
-bool StoreBlobParameterBytes(CommandCall& call, int16_t n, const std::vector<uint8_t>& bytes) {
+bool StoreBlobResult(CommandCall& call, int16_t n, const std::vector<uint8_t>& bytes) {
   TbHandle h = NewMemHandleQuiet(int32_t(bytes.size()));
   if (!h) {
     ReportError(kMessageBlobMemory, kTbMemFullErr);

@@ -16,6 +16,6 @@ constexpr int16_t kErrorOutOfBlob = -111;
 // The bytes of the blob parameter n; false when it holds none.
 bool GetBlobParameterBytes(CommandCall& call, int16_t n, std::vector<uint8_t>& out);
 // Stores the bytes as the blob of parameter n; a memory failure is reported and leaves the blob.
-bool StoreBlobParameterBytes(CommandCall& call, int16_t n, const std::vector<uint8_t>& bytes);
+bool StoreBlobResult(CommandCall& call, int16_t n, const std::vector<uint8_t>& bytes);
 // Whether a blob of that many bytes may be made; a larger one is reported as a memory failure.
 bool BlobSizeFits(int64_t size);

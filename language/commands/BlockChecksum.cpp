@@ -9,7 +9,7 @@ inline uint32_t Fold(uint32_t sum, uint32_t value) {
 
 }  // namespace
 
-uint32_t BlockChecksum(uint32_t seed, const uint8_t* bytes, int32_t length) {
+uint32_t ComputeBlockChecksum(uint32_t seed, const uint8_t* bytes, int32_t length) {
   uint32_t sum = seed;
   int32_t i = 0;
   for (; i + 4 <= length; i += 4)

@@ -4,4 +4,4 @@
 
 #include <cstdint>
 
-uint32_t BlockChecksum(uint32_t seed, const uint8_t* bytes, int32_t length);
+uint32_t ComputeBlockChecksum(uint32_t seed, const uint8_t* bytes, int32_t length);

@@ -34,11 +34,22 @@ inline const uint8_t* TextAt(const uint8_t* data, int32_t entry) {
   return entry == kStartText ? reinterpret_cast<const uint8_t*>(kStartBytes) : data + entry;
 }
 
-int32_t* NewTable() {
-  auto* table = reinterpret_cast<int32_t*>(gDefaultMemoryMgr->NewPtr(kTableLength * int32_t(sizeof(int32_t))));
-  if (table)
-    for (int32_t i = 0; i < kTableLength; ++i) table[i] = kStartText;
-  return table;
+static_assert(sizeof(FastCoderWork::entries) / sizeof(int32_t) == kTableLength);
+
+int32_t* StartTable(FastCoderWork* work) {
+  for (int32_t& entry : work->entries) entry = kStartText;
+  return work->entries;
+}
+
+// Runs a coder over a table of its own.
+template <typename Coder>
+int32_t WithOwnTable(Coder coder) {
+  auto* work = reinterpret_cast<FastCoderWork*>(gDefaultMemoryMgr->NewPtr(int32_t(sizeof(FastCoderWork))));
+  if (!work) return kCoderNoMemory;
+  VAutoDispose guard(work, gDefaultMemoryMgr);
+  int32_t length = 0;
+  int32_t result = coder(work, &length);
+  return result < 0 ? result : length;
 }
 
 class Compressor {
@@ -147,17 +158,8 @@ void Compressor::CloseFullControlWord() {
   fControl = kTopWord;
 }
 
-}  // namespace
-
-int32_t CompressChunkLZ3a(const uint8_t* source, int32_t count, uint8_t* destination, int32_t capacity) {
-  if (count < 0 || capacity < count + kLZ3aOverrun) return kCoderCannotFit;
-  int32_t* table = NewTable();
-  if (!table) return kCoderNoMemory;
-  VAutoDispose guard(table, gDefaultMemoryMgr);
-  return Compressor(source, count, destination, table).Run();
-}
-
-int32_t ExpandChunkLZ3a(const uint8_t* source, int32_t count, uint8_t* destination, int32_t capacity) {
+// The expander proper: the bytes produced or kCoderCannotFit.
+int32_t Expand(FastCoderWork* work, const uint8_t* source, int32_t count, uint8_t* destination, int32_t capacity) {
   if (count < kFlagBytes) return kCoderCannotFit;
   if (source[0] == kFlagCopy) {
     int32_t length = count - kFlagBytes;
@@ -165,10 +167,7 @@ int32_t ExpandChunkLZ3a(const uint8_t* source, int32_t count, uint8_t* destinati
     std::memcpy(destination, source + kFlagBytes, size_t(length));
     return length;
   }
-  int32_t* table = NewTable();
-  if (!table) return kCoderNoMemory;
-  VAutoDispose guard(table, gDefaultMemoryMgr);
-
+  int32_t* table = StartTable(work);
   const uint8_t* in = source + kFlagBytes;
   const uint8_t* end = source + count;
   int32_t out = 0;
@@ -218,4 +217,37 @@ int32_t ExpandChunkLZ3a(const uint8_t* source, int32_t count, uint8_t* destinati
     control >>= 1;
   }
   return out;
+}
+
+}  // namespace
+
+int32_t FastCompress(FastCoderWork* work, const uint8_t* source, int32_t length, uint8_t* destination,
+                     int32_t capacity, int32_t* outputLength) {
+  *outputLength = 0;
+  if (length < 0 || capacity < length + kLZ3aOverrun) return kCoderCannotFit;
+  *outputLength = Compressor(source, length, destination, StartTable(work)).Run();
+  return 0;
+}
+
+int32_t CompressChunkLZ3a(const uint8_t* source, int32_t count, uint8_t* destination, int32_t capacity) {
+  if (count < 0 || capacity < count + kLZ3aOverrun) return kCoderCannotFit;
+  return WithOwnTable([&](FastCoderWork* work, int32_t* length) {
+    return FastCompress(work, source, count, destination, capacity, length);
+  });
+}
+
+int32_t ExpandChunkLZ3a(const uint8_t* source, int32_t count, uint8_t* destination, int32_t capacity) {
+  if (count < kFlagBytes) return kCoderCannotFit;
+  return WithOwnTable([&](FastCoderWork* work, int32_t* length) {
+    return FastExpand(work, source, count, destination, capacity, length);
+  });
+}
+
+int32_t FastExpand(FastCoderWork* work, const uint8_t* coded, int32_t length, uint8_t* destination,
+                   int32_t capacity, int32_t* outputLength) {
+  *outputLength = 0;
+  int32_t produced = Expand(work, coded, length, destination, capacity);
+  if (produced < 0) return produced;
+  *outputLength = produced;
+  return 0;
 }

@@ -9,9 +9,22 @@
 // word may pass the source length before the compressor falls back to the copy form.
 constexpr int32_t kLZ3aOverrun = 34;
 
-// Answers the bytes written: a 4-byte flag field (0 coded, 1 the source stored as it is) and the
-// body; kCoderCannotFit when the capacity is below count + kLZ3aOverrun, kCoderNoMemory.
+// The coders' table of earlier positions; the caller owns it, and each run fills it anew.
+struct FastCoderWork {
+  int32_t entries[4096];
+};
+
+// Writes a 4-byte flag field (0 coded, 1 the source stored as it is) and the body, and sets the
+// bytes written; 0, or kCoderCannotFit when the capacity is below length + kLZ3aOverrun. It never
+// fails otherwise: output that would not pay off becomes the stored form.
+int32_t FastCompress(FastCoderWork* work, const uint8_t* source, int32_t length, uint8_t* destination,
+                     int32_t capacity, int32_t* outputLength);
+// Sets the bytes produced, never more than the capacity; 0, or kCoderCannotFit for inconsistent
+// input or output that would not fit.
+int32_t FastExpand(FastCoderWork* work, const uint8_t* coded, int32_t length, uint8_t* destination,
+                   int32_t capacity, int32_t* outputLength);
+
+// The same with a table of their own: the bytes written or produced, or a negative code
+// (kCoderNoMemory when the table cannot be had).
 int32_t CompressChunkLZ3a(const uint8_t* source, int32_t count, uint8_t* destination, int32_t capacity);
-// Answers the bytes produced, never more than the capacity; kCoderCannotFit for inconsistent
-// input or output that would not fit, kCoderNoMemory.
 int32_t ExpandChunkLZ3a(const uint8_t* source, int32_t count, uint8_t* destination, int32_t capacity);

@@ -10,7 +10,6 @@
 #include "language/commands/LzhBitStream.h"
 #include "language/commands/LzhFormat.h"
 #include "language/commands/LzhHuffman.h"
-#include "toolbox/values/VAutoDispose.h"
 #include "toolbox/values/VMemoryMgr.h"
 
 namespace {
@@ -302,7 +301,7 @@ void LzssCompressor::WriteLiteralCodeLengths() {
 }
 
 uint8_t* NewPendingBuffer(int32_t* size) {
-  for (int32_t tried = kPendingSize; tried >= kPendingMinimum; tried = tried * 9 / 10) {
+  for (int32_t tried = kPendingSize; tried >= kPendingMinimum; tried /= 2) {
     if (auto* buffer = reinterpret_cast<uint8_t*>(gDefaultMemoryMgr->NewPtr(tried))) {
       *size = tried;
       return buffer;
@@ -313,16 +312,37 @@ uint8_t* NewPendingBuffer(int32_t* size) {
 
 }  // namespace
 
+int32_t CompactCoderOpen(CompactCoder* coder) {
+  coder->finder = reinterpret_cast<int32_t*>(
+      gDefaultMemoryMgr->NewPtr(int32_t(sizeof(int32_t)) * (kHashSize + kLzhWindowSize)));
+  if (!coder->finder) return kCoderNoMemory;
+  coder->pending = NewPendingBuffer(&coder->pendingSize);
+  if (!coder->pending) return kCoderNoMemory;
+  coder->expander = gDefaultMemoryMgr->NewPtr(LzssExpanderSize());
+  if (!coder->expander) return kCoderNoMemory;
+  return 0;
+}
+
+void CompactCoderClose(CompactCoder* coder) {
+  if (coder->finder) gDefaultMemoryMgr->DisposePtr(coder->finder);
+  if (coder->pending) gDefaultMemoryMgr->DisposePtr(coder->pending);
+  if (coder->expander) gDefaultMemoryMgr->DisposePtr(coder->expander);
+  *coder = CompactCoder{};
+}
+
+int32_t CompressChunkLZSS(CompactCoder* coder, const uint8_t* source, int32_t count, uint8_t* destination,
+                          int32_t capacity) {
+  if (count <= 0) return 0;
+  LzssCompressor compressor(source, count, destination, capacity, coder->finder, coder->pending,
+                            coder->pendingSize);
+  return compressor.Run();
+}
+
 int32_t CompressChunkLZSS(const uint8_t* source, int32_t count, uint8_t* destination, int32_t capacity) {
   if (count <= 0) return 0;
-  auto* finder = reinterpret_cast<int32_t*>(
-      gDefaultMemoryMgr->NewPtr(int32_t(sizeof(int32_t)) * (kHashSize + kLzhWindowSize)));
-  if (!finder) return kCoderNoMemory;
-  VAutoDispose finderGuard(finder, gDefaultMemoryMgr);
-  int32_t pendingSize = 0;
-  uint8_t* pending = NewPendingBuffer(&pendingSize);
-  if (!pending) return kCoderNoMemory;
-  VAutoDispose pendingGuard(pending, gDefaultMemoryMgr);
-  LzssCompressor compressor(source, count, destination, capacity, finder, pending, pendingSize);
-  return compressor.Run();
+  CompactCoder coder;
+  int32_t result = CompactCoderOpen(&coder);
+  if (result == 0) result = CompressChunkLZSS(&coder, source, count, destination, capacity);
+  CompactCoderClose(&coder);
+  return result;
 }

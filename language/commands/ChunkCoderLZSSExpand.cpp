@@ -120,13 +120,24 @@ int32_t LzssExpander::DecodeDistance() {
 
 }  // namespace
 
-int32_t ExpandChunkLZSS(const uint8_t* source, int32_t count, uint8_t* destination, int32_t expected) {
+int32_t LzssExpanderSize() { return int32_t(sizeof(LzssExpander)); }
+
+int32_t ExpandChunkLZSS(CompactCoder* coder, const uint8_t* source, int32_t count, uint8_t* destination,
+                        int32_t expected) {
   if (expected <= 0) return 0;
-  void* memory = gDefaultMemoryMgr->NewPtr(int32_t(sizeof(LzssExpander)));
-  if (!memory) return kCoderNoMemory;
-  auto* expander = new (memory) LzssExpander(source, count);
+  auto* expander = new (coder->expander) LzssExpander(source, count);
   int32_t produced = expander->Run(destination, expected);
   expander->~LzssExpander();
+  return produced;
+}
+
+int32_t ExpandChunkLZSS(const uint8_t* source, int32_t count, uint8_t* destination, int32_t expected) {
+  if (expected <= 0) return 0;
+  void* memory = gDefaultMemoryMgr->NewPtr(LzssExpanderSize());
+  if (!memory) return kCoderNoMemory;
+  CompactCoder coder;
+  coder.expander = memory;
+  int32_t produced = ExpandChunkLZSS(&coder, source, count, destination, expected);
   gDefaultMemoryMgr->DisposePtr(memory);
   return produced;
 }

@@ -50,7 +50,7 @@ void CmdReadClipboardData(CommandCall& call) {
   const TbTypeCode type = GetTypeParam(call, 1);
   Bytes data;
   const bool found = type != 0 && ScrapData(type, data);
-  if (StoreBlobParameterBytes(call, 2, data)) SetOK(found);
+  if (StoreBlobResult(call, 2, data)) SetOK(found);
 }
 
 void CmdAddClipboardData(CommandCall& call) {

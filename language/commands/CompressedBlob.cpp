@@ -59,43 +59,97 @@ int64_t WorkingSize(int64_t length) {
 
 }  // namespace
 
+void SwapCompressionHeader(CompressionHeader* header) {
+  for (uint32_t* word : {&header->tag, &header->method, &header->length}) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, word, 4);
+    *word = GetBig32(bytes);
+  }
+}
+
+namespace {
+
+CompressionHeader ReadHeader(const uint8_t* at) {
+  CompressionHeader header;
+  std::memcpy(&header, at, sizeof header);
+  SwapCompressionHeader(&header);
+  return header;
+}
+
+void WriteHeader(uint8_t* at, CompressionHeader header) {
+  SwapCompressionHeader(&header);
+  std::memcpy(at, &header, sizeof header);
+}
+
+}  // namespace
+
 void GetCompressionInfo(TbHandle handle, int32_t* method, int32_t* currentLength, int32_t* expandedLength) {
   *method = kBlobNotCompressed;
   *currentLength = *expandedLength = handle ? TbGetHandleSize(handle) : 0;
   if (!handle || *currentLength <= kSmallestContainer) return;
-  const auto* head = reinterpret_cast<const uint8_t*>(*handle);
-  if (GetBig32(head) != kBlobTag) return;
-  *method = MethodOfCode(GetBig32(head + 4));
-  *expandedLength = int32_t(GetBig32(head + 8));
+  CompressionHeader header = ReadHeader(reinterpret_cast<const uint8_t*>(*handle));
+  if (header.tag != kBlobTag) return;
+  *method = MethodOfCode(header.method);
+  *expandedLength = int32_t(header.length);
 }
 
-int32_t PackChunk(int32_t method, const uint8_t* chunk, int32_t length, uint8_t* destination, uint8_t* work) {
-  uint32_t plainSum = BlockChecksum(0, chunk, length);
+int32_t BlockCoderOpen(BlockCoder* coder, int32_t method) {
+  coder->method = method == kBlobLZ3a ? kBlobLZ3a : kBlobLZSS;
+  if (coder->method == kBlobLZSS) return CompactCoderOpen(&coder->compact);
+  coder->fast = reinterpret_cast<FastCoderWork*>(gDefaultMemoryMgr->NewPtr(int32_t(sizeof(FastCoderWork))));
+  if (!coder->fast) return kTbMemFullErr;
+  std::memset(coder->fast, 0, sizeof(FastCoderWork));
+  return 0;
+}
+
+void BlockCoderClose(BlockCoder* coder) {
+  CompactCoderClose(&coder->compact);
+  if (coder->fast) gDefaultMemoryMgr->DisposePtr(coder->fast);
+  coder->fast = nullptr;
+}
+
+void CompressBlock(BlockCoder* coder, uint8_t** source, uint8_t** destination, uint8_t* work, int32_t length,
+                   int32_t* left) {
+  const uint8_t* chunk = *source;
+  uint8_t* out = *destination;
+  uint32_t plainSum = ComputeBlockChecksum(0, chunk, length);
   int32_t coded = kCoderCannotFit;
-  if (method == kBlobLZ3a)
-    coded = CompressChunkLZ3a(chunk, length, work, kPackWorkSize);
-  else if (length > kBlobChunkHeadSize)
-    coded = CompressChunkLZSS(chunk, length, work, length - kBlobChunkHeadSize);
-  bool compressed = coded > 0 && coded + kBlobChunkHeadSize <= length;
-  if (compressed) {
-    PutBig32(destination, uint32_t(coded));
-    PutBig32(destination + 4, plainSum);
-    PutBig32(destination + 8, BlockChecksum(0, work, coded));
-    PutBig32(destination + 12, 1);
-    std::memcpy(destination + kBlobChunkHeadSize, work, size_t(coded));
-    return kBlobChunkHeadSize + coded;
+  if (coder->method == kBlobLZ3a) {
+    if (FastCompress(coder->fast, chunk, length, work, kPackWorkSize, &coded) < 0) coded = kCoderCannotFit;
+  } else if (length > kBlobChunkHeadSize) {
+    coded = CompressChunkLZSS(&coder->compact, chunk, length, work, length - kBlobChunkHeadSize);
   }
-  std::memmove(destination + kBlobChunkHeadSize, chunk, size_t(length));
-  PutBig32(destination, uint32_t(length));
-  PutBig32(destination + 4, plainSum);
-  PutBig32(destination + 8, 0);
-  PutBig32(destination + 12, 0);
-  return kBlobChunkHeadSize + length;
+  int32_t written = 0;
+  if (coded > 0 && coded + kBlobChunkHeadSize <= length) {
+    PutBig32(out, uint32_t(coded));
+    PutBig32(out + 4, plainSum);
+    PutBig32(out + 8, ComputeBlockChecksum(0, work, coded));
+    PutBig32(out + 12, 1);
+    std::memcpy(out + kBlobChunkHeadSize, work, size_t(coded));
+    written = kBlobChunkHeadSize + coded;
+  } else {
+    // In place, a head that would reach unread input first pushes all of it on.
+    if (out <= chunk && out + kBlobChunkHeadSize > chunk) {
+      std::memmove(*source + kBlobChunkHeadSize, chunk, size_t(*left));
+      chunk += kBlobChunkHeadSize;
+      *source += kBlobChunkHeadSize;
+    }
+    std::memmove(out + kBlobChunkHeadSize, chunk, size_t(length));
+    PutBig32(out, uint32_t(length));
+    PutBig32(out + 4, plainSum);
+    PutBig32(out + 8, 0);
+    PutBig32(out + 12, 0);
+    written = kBlobChunkHeadSize + length;
+  }
+  *source += length;
+  *destination += written;
+  *left -= length;
 }
 
-int32_t UnpackChunk(int32_t method, const uint8_t* chunk, int32_t available, uint8_t* destination, int32_t expected,
-                    uint8_t* work, int32_t* consumed) {
-  *consumed = 0;
+int32_t ExpandBlock(BlockCoder* coder, const uint8_t** block, int32_t available, uint8_t** destination,
+                    uint8_t* work, int32_t expected) {
+  const uint8_t* chunk = *block;
+  uint8_t* out = *destination;
   if (available < kBlobChunkHeadSize) return kBlobNotAContainer;
   uint32_t stored = GetBig32(chunk);
   uint32_t plainSum = GetBig32(chunk + 4);
@@ -104,20 +158,40 @@ int32_t UnpackChunk(int32_t method, const uint8_t* chunk, int32_t available, uin
   if (stored > uint32_t(available - kBlobChunkHeadSize)) return kBlobNotAContainer;
   auto length = int32_t(stored);
   const uint8_t* bytes = chunk + kBlobChunkHeadSize;
-  *consumed = kBlobChunkHeadSize + length;
+  *block += kBlobChunkHeadSize + length;
+  *destination += expected;
   if (!compressed) {
-    if (BlockChecksum(0, bytes, length) != plainSum) return kBlobStoredChecksumWrong;
+    if (ComputeBlockChecksum(0, bytes, length) != plainSum) return kBlobStoredChecksumWrong;
     if (length != expected) return kBlobExpandedChunkWrong;
-    std::memmove(destination, bytes, size_t(length));
+    std::memmove(out, bytes, size_t(length));
     return 0;
   }
-  if (BlockChecksum(0, bytes, length) != storedSum) return kBlobStoredChecksumWrong;
-  int32_t produced = method == kBlobLZ3a ? ExpandChunkLZ3a(bytes, length, work, expected)
-                                         : ExpandChunkLZSS(bytes, length, work, expected);
-  if (produced != expected || BlockChecksum(0, work, expected) != plainSum) return kBlobExpandedChunkWrong;
-  std::memcpy(destination, work, size_t(expected));
+  if (ComputeBlockChecksum(0, bytes, length) != storedSum) return kBlobStoredChecksumWrong;
+  int32_t produced = kCoderCannotFit;
+  if (coder->method == kBlobLZ3a) {
+    if (FastExpand(coder->fast, bytes, length, work, expected, &produced) < 0) produced = kCoderCannotFit;
+  } else {
+    produced = ExpandChunkLZSS(&coder->compact, bytes, length, work, expected);
+  }
+  // The expanded bytes go out even when they prove wrong, as far as they reach.
+  if (produced > 0) std::memcpy(out, work, size_t(produced));
+  if (produced != expected || ComputeBlockChecksum(0, work, expected) != plainSum) return kBlobExpandedChunkWrong;
   return 0;
 }
+
+namespace {
+
+// A blob's coder, closed on every road out.
+struct OpenedBlockCoder {
+  explicit OpenedBlockCoder(int32_t method) : opened(BlockCoderOpen(&coder, method)) {}
+  ~OpenedBlockCoder() { BlockCoderClose(&coder); }
+  OpenedBlockCoder(const OpenedBlockCoder&) = delete;
+  OpenedBlockCoder& operator=(const OpenedBlockCoder&) = delete;
+  BlockCoder coder;
+  int32_t opened;
+};
+
+}  // namespace
 
 int32_t CompressBlobHandle(int32_t method, TbHandle handle) {
   if (method != kBlobLZ3a) method = kBlobLZSS;
@@ -126,6 +200,9 @@ int32_t CompressBlobHandle(int32_t method, TbHandle handle) {
   auto* work = reinterpret_cast<uint8_t*>(gDefaultMemoryMgr->NewPtr(kPackWorkSize));
   if (!work) return kTbMemFullErr;
   VAutoDispose workGuard(work, gDefaultMemoryMgr);
+  OpenedBlockCoder coder(method);
+  const int32_t opened = coder.opened;
+  if (opened < 0) return opened;
   int64_t working = WorkingSize(length);
   if (working > INT32_MAX) return kTbMemFullErr;
   TbSetHandleSize(handle, int32_t(working));
@@ -137,15 +214,12 @@ int32_t CompressBlobHandle(int32_t method, TbHandle handle) {
     auto* base = reinterpret_cast<uint8_t*>(*handle);
     int32_t in = int32_t(working) - length;
     std::memmove(base + in, base, size_t(length));
-    PutBig32(base, kBlobTag);
-    PutBig32(base + 4, method == kBlobLZ3a ? kBlobMethodLZ3a : kBlobMethodLZSS);
-    PutBig32(base + 8, uint32_t(length));
-    written = kBlobHeadSize;
-    for (int32_t done = 0; done < length;) {
-      int32_t chunk = std::min(kBlobChunkSize, length - done);
-      written += PackChunk(method, base + in + done, chunk, base + written, work);
-      done += chunk;
-    }
+    WriteHeader(base, {kBlobTag, method == kBlobLZ3a ? kBlobMethodLZ3a : kBlobMethodLZSS, uint32_t(length)});
+    uint8_t* source = base + in;
+    uint8_t* destination = base + kBlobHeadSize;
+    for (int32_t left = length; left > 0;)
+      CompressBlock(&coder.coder, &source, &destination, work, std::min(kBlobChunkSize, left), &left);
+    written = int32_t(destination - base);
   }
   TbSetHandleSize(handle, written);
   return written;
@@ -156,15 +230,19 @@ int32_t ExpandBlobHandle(TbHandle handle) {
   int32_t size = TbGetHandleSize(handle);
   if (size < kSmallestContainer) return kBlobNotAContainer;
   const auto* head = reinterpret_cast<const uint8_t*>(*handle);
-  if (GetBig32(head) != kBlobTag) return kBlobNotAContainer;
-  int32_t method = MethodOfCode(GetBig32(head + 4));
+  CompressionHeader header = ReadHeader(head);
+  if (header.tag != kBlobTag) return kBlobNotAContainer;
+  int32_t method = MethodOfCode(header.method);
   if (method == kBlobNotCompressed) return kBlobUnknownMethod;
-  uint32_t expanded = GetBig32(head + 8);
+  uint32_t expanded = header.length;
   if (!ChunksCoverLength(head, size, expanded)) return kBlobNotAContainer;
 
   auto* work = reinterpret_cast<uint8_t*>(gDefaultMemoryMgr->NewPtr(kUnpackWorkSize));
   if (!work) return kTbMemFullErr;
   VAutoDispose workGuard(work, gDefaultMemoryMgr);
+  OpenedBlockCoder coder(method);
+  const int32_t opened = coder.opened;
+  if (opened < 0) return kTbMemFullErr;
   int64_t working = std::max<int64_t>(WorkingSize(expanded), size);
   if (working > INT32_MAX) return kTbMemFullErr;
   TbSetHandleSize(handle, int32_t(working));
@@ -176,13 +254,12 @@ int32_t ExpandBlobHandle(TbHandle handle) {
     auto* base = reinterpret_cast<uint8_t*>(*handle);
     int32_t in = int32_t(working) - size;
     std::memmove(base + in, base, size_t(size));
-    in += kBlobHeadSize;
-    for (int32_t out = 0; out < int32_t(expanded) && result == 0;) {
+    const uint8_t* block = base + in + kBlobHeadSize;
+    const uint8_t* end = base + working;
+    uint8_t* destination = base;
+    for (int32_t out = 0; out < int32_t(expanded) && result == 0; out += kBlobChunkSize) {
       int32_t chunk = std::min<int32_t>(kBlobChunkSize, int32_t(expanded) - out);
-      int32_t consumed = 0;
-      result = UnpackChunk(method, base + in, int32_t(working) - in, base + out, chunk, work, &consumed);
-      in += consumed;
-      out += chunk;
+      result = ExpandBlock(&coder.coder, &block, int32_t(end - block), &destination, work, chunk);
     }
   }
   TbSetHandleSize(handle, int32_t(expanded));

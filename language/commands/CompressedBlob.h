@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "language/commands/ChunkCoderLZ3a.h"
+#include "language/commands/ChunkCoderLZSS.h"
+#include "language/commands/CommandLibraryCodes.h"
 #include "platform/porting/TbTypes.h"
 
 constexpr int32_t kBlobHeadSize = 12;
@@ -25,11 +28,35 @@ int32_t CompressBlobHandle(int32_t method, TbHandle handle);
 // failure the handle's content is not defined.
 int32_t ExpandBlobHandle(TbHandle handle);
 
-// Writes one chunk (head and stored bytes) at destination, which lies at least 16 bytes before
-// the chunk or in another block; answers the bytes written. work holds 64,000 bytes.
-int32_t PackChunk(int32_t method, const uint8_t* chunk, int32_t length, uint8_t* destination, uint8_t* work);
-// Reads one chunk from the available bytes and writes its `expected` bytes at destination; sets
-// the bytes the chunk took. Answers 0, kBlobNotAContainer when the chunk runs past the data,
-// kBlobStoredChecksumWrong or kBlobExpandedChunkWrong. work holds 32,000 bytes.
-int32_t UnpackChunk(int32_t method, const uint8_t* chunk, int32_t available, uint8_t* destination,
-                    int32_t expected, uint8_t* work, int32_t* consumed);
+// The head of a container as three words: the tag, the method's code and the expanded length.
+struct CompressionHeader {
+  uint32_t tag;
+  uint32_t method;
+  uint32_t length;
+};
+// Turns the head between the stored big-endian order and the host's, either way.
+void SwapCompressionHeader(CompressionHeader* header);
+
+// A blob's coder: its method and the work memory of that method, had once for all its chunks.
+struct BlockCoder {
+  int32_t method = kBlobLZSS;
+  FastCoderWork* fast = nullptr;
+  CompactCoder compact;
+};
+// 0 or -108; the caller always calls BlockCoderClose.
+int32_t BlockCoderOpen(BlockCoder* coder, int32_t method);
+void BlockCoderClose(BlockCoder* coder);
+
+// Writes one chunk of `length` bytes (head and bytes) and moves the source past the chunk, the
+// destination past what was written and `left` down by the length. The destination lies in
+// another block, or in the same one where, when the chunk is stored raw and its head would reach
+// the unread input, the `left` bytes from the source first move 16 bytes on (the room the caller
+// left behind them). work holds 64,000 bytes.
+void CompressBlock(BlockCoder* coder, uint8_t** source, uint8_t** destination, uint8_t* work, int32_t length,
+                   int32_t* left);
+// Reads one chunk of the `available` bytes at block and writes its `expected` bytes at
+// destination (also when they prove wrong); moves both past them. Answers 0, kBlobNotAContainer
+// when the chunk runs past the data, kBlobStoredChecksumWrong or kBlobExpandedChunkWrong.
+// work holds 32,000 bytes.
+int32_t ExpandBlock(BlockCoder* coder, const uint8_t** block, int32_t available, uint8_t** destination,
+                    uint8_t* work, int32_t expected);

@@ -14,6 +14,8 @@ struct FormWindowFacts {
   int16_t width = 0, height = 0;
   bool resizable = false;
   unsigned char title[81] = {};  // at most 80 characters
+  // Set when describeForm answers false for a form whose access group leaves the current user out.
+  bool accessRefused = false;
 };
 
 struct FormWindowServices {

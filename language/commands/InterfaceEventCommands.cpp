@@ -193,9 +193,9 @@ void CmdGetInterfaceLook(CommandCall& call) {
   SetResultLong(call, setting > 0 ? setting - 1 : setting);
 }
 
-void CmdIsSecondaryClick(CommandCall& call) {
-  const int16_t n = CurrentProcessNumber();
-  SetResultBoolean(call, call.command == kCmdIsSecondaryClick ? IsSecondaryClick(n) : IsSecondaryClickForMenu(n));
+void CmdIsSecondaryClick(CommandCall& call) { SetResultBoolean(call, IsSecondaryClick(CurrentProcessNumber())); }
+void CmdIsSecondaryClickForMenu(CommandCall& call) {
+  SetResultBoolean(call, IsSecondaryClickForMenu(CurrentProcessNumber()));
 }
 
 }  // namespace
@@ -208,5 +208,5 @@ void RegisterInterfaceEventCommands() {
   RegisterCommandRoutine(kCmdSetCursor, CmdSetCursor);
   RegisterCommandRoutine(kCmdGetInterfaceLook, CmdGetInterfaceLook);
   RegisterCommandRoutine(kCmdIsSecondaryClick, CmdIsSecondaryClick);
-  RegisterCommandRoutine(kCmdIsSecondaryClickForMenu, CmdIsSecondaryClick);
+  RegisterCommandRoutine(kCmdIsSecondaryClickForMenu, CmdIsSecondaryClickForMenu);
 }

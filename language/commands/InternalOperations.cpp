@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "language/commands/CommandErrors.h"
+#include "language/commands/ShortValueScope.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/BinaryOperators.h"
 #include "language/core/CommandDispatch.h"
@@ -68,10 +69,11 @@ void ReadField(const CommandCall& call) {
   const ValueReference* field = Field(call, 0);
   LangValue* target = Value(call, 1);
   if (!field || !target) return;
-  const int16_t saved = gKeepKindFlag;
-  gKeepKindFlag = 1;
-  const int16_t error = GetFieldReferenceValue(*field, *target);
-  gKeepKindFlag = saved;
+  int16_t error = 0;
+  {
+    ShortValueScope keepKind(gKeepKindFlag, 1);
+    error = GetFieldReferenceValue(*field, *target);
+  }
   KeepError(error);
 }
 

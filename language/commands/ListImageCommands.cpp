@@ -163,7 +163,7 @@ HierList* ReadListImage(const Bytes& blob, size_t offset, size_t* after) {
 
 // ---- The commands ---------------------------------------------------------------------------------
 
-void CmdListToBlob(CommandCall& call) {
+void CmdSerializeListToBlob(CommandCall& call) {
   SetOK(false);
   HierList* list = HierListFromReference(uint32_t(GetParamLong(call, 1)));
   if (!list) return;
@@ -173,10 +173,10 @@ void CmdListToBlob(CommandCall& call) {
   if (star) GetBlobParameterBytes(call, 2, blob);
   if (!BlobSizeFits(int64_t(blob.size()) + int64_t(image.size()))) return;
   blob.insert(blob.end(), image.begin(), image.end());
-  if (StoreBlobParameterBytes(call, 2, blob)) SetOK(true);
+  if (StoreBlobResult(call, 2, blob)) SetOK(true);
 }
 
-void CmdBlobToList(CommandCall& call) {
+void CmdDeserializeListFromBlob(CommandCall& call) {
   SetOK(false);
   SetResultLong(call, 0);
   Bytes blob;
@@ -197,6 +197,6 @@ void CmdBlobToList(CommandCall& call) {
 }  // namespace
 
 void RegisterListImageCommands() {
-  RegisterCommandRoutine(kCmdListToBlob, CmdListToBlob);
-  RegisterCommandRoutine(kCmdBlobToList, CmdBlobToList);
+  RegisterCommandRoutine(kCmdListToBlob, CmdSerializeListToBlob);
+  RegisterCommandRoutine(kCmdBlobToList, CmdDeserializeListFromBlob);
 }

@@ -15,6 +15,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DocumentPaths.h"
 #include "language/commands/ParameterStorage.h"
+#include "language/commands/ResourceCommands.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/DocumentChoosers.h"
 #include "language/core/RuntimeErrors.h"
@@ -205,7 +206,7 @@ void CmdPictureToBlob(CommandCall& call) {
   TbHandle pict = PictOfParameter(call, 1);
   TbHandle data = pict ? PictureToFileBytes(pict, code) : nullptr;
   if (pict) DisposeMemHandle(pict);
-  const bool made = StoreBlobParameterBytes(call, 2, BytesOf(data));
+  const bool made = StoreBlobResult(call, 2, BytesOf(data));
   if (data) DisposeMemHandle(data);
   SetOK(made && data);
 }
@@ -225,8 +226,11 @@ void CmdBlobToPicture(CommandCall& call) {
 }
 
 // Compressing, reading a picture document (which may convert it) and converting a document all go
-// through the codecs.
+// through the codecs, which this system does not have.
 void CmdThroughCodecs(CommandCall&) { ReportError(kMessageNoCodecs, kErrorNoCodecs); }
+void CmdCompressPicture(CommandCall& call) { CmdThroughCodecs(call); }
+void CmdReadPictureDocument(CommandCall& call) { CmdThroughCodecs(call); }
+void CmdConvertDocument(CommandCall& call) { CmdThroughCodecs(call); }
 
 // A picture document: 512 zero bytes, then the PICT with its size and frame big-endian, without the
 // trailer.
@@ -256,6 +260,7 @@ void CmdPlaySound(CommandCall& call) {
   unsigned char name[256];
   GetDocumentNameParam(call, 1, name);
   const int16_t resourceFile = TbCurResFile();
+  UseDefaultResourceChain();
   PlaySoundNamed(name, call.paramCount < 2);
   TbUseResFile(resourceFile);
 }
@@ -263,10 +268,10 @@ void CmdPlaySound(CommandCall& call) {
 }  // namespace
 
 void RegisterPictureCommands() {
-  RegisterCommandRoutine(kCmdCompressPicture, CmdThroughCodecs);
-  RegisterCommandRoutine(kCmdReadPictureDocument, CmdThroughCodecs);
+  RegisterCommandRoutine(kCmdCompressPicture, CmdCompressPicture);
+  RegisterCommandRoutine(kCmdReadPictureDocument, CmdReadPictureDocument);
   RegisterCommandRoutine(kCmdWritePictureDocument, CmdWritePictureDocument);
-  RegisterCommandRoutine(kCmdConvertDocument, CmdThroughCodecs);
+  RegisterCommandRoutine(kCmdConvertDocument, CmdConvertDocument);
   RegisterCommandRoutine(kCmdPictureToGifBlob, CmdPictureToBlob);
   RegisterCommandRoutine(kCmdReadPictureFile, CmdReadPictureFile);
   RegisterCommandRoutine(kCmdCreateThumbnail, CmdCreateThumbnail);

@@ -80,13 +80,11 @@ bool WriteLibrary(const std::vector<LibraryEntry>& entries) {
   return present ? ChangedPseudoResource(list) : AddPseudoResource(list, kLibraryType, kLibraryNumber);
 }
 
-// The picture number a parameter names: a number as it is, a name (its first 30 characters) looked
-// up in the library; -1 when none.
-int16_t NumberParam(const CommandCall& call, int16_t n) {
-  const LangValue* v = ParamValueAt(call, n);
-  if (v && (v->tag == kLangLong || v->tag == kLangReal || v->tag == kLangInteger)) return int16_t(GetParamLong(call, n));
+// The number of the first library picture of that name (their first 30 characters compared); -1
+// when the library is missing or has none of that name.
+int16_t FindLibraryPictureNumber(const unsigned char* given) {
   unsigned char name[256];
-  GetParamText(call, n, name);
+  std::memcpy(name, given, size_t(given[0]) + 1);
   name[0] = uint8_t(std::min<size_t>(name[0], kNameLimit));
   for (const LibraryEntry& e : ReadLibrary()) {
     unsigned char entryName[kNameRoom];
@@ -95,6 +93,15 @@ int16_t NumberParam(const CommandCall& call, int16_t n) {
     if (CompareNames(name, entryName) == 0) return e.number;
   }
   return -1;
+}
+
+// The picture number a parameter names: a number as it is, else a name looked up in the library.
+int16_t NumberParam(const CommandCall& call, int16_t n) {
+  const LangValue* v = ParamValueAt(call, n);
+  if (v && (v->tag == kLangLong || v->tag == kLangReal || v->tag == kLangInteger)) return int16_t(GetParamLong(call, n));
+  unsigned char name[256];
+  GetParamText(call, n, name);
+  return FindLibraryPictureNumber(name);
 }
 
 void CmdListPictureLibrary(CommandCall& call) {

@@ -96,7 +96,7 @@ class ResourceFileChoice {
           return;
         }
     }
-    if (!LanguageFiles().empty()) TbUseResFile(LanguageFiles().back().reference);
+    UseDefaultResourceChain();
   }
   ~ResourceFileChoice() { TbUseResFile(fSaved); }
   ResourceFileChoice(const ResourceFileChoice&) = delete;
@@ -167,9 +167,8 @@ TbOSErr WriteResource(TbTypeCode type, int16_t id, const Bytes& bytes) {
 
 // ---- Resource files -------------------------------------------------------------------------------
 
-void OpenResourceFamily(CommandCall& call) {
+void OpenResourceFamily(CommandCall& call, bool create) {
   SetOK(false);
-  const bool create = call.command == kCmdCreateResourceFile;
   const int16_t saved = TbCurResFile();
   unsigned char name[256];
   GetDocumentNameParam(call, 1, name);
@@ -223,6 +222,9 @@ void OpenResourceFamily(CommandCall& call) {
   TbUseResFile(saved);
   SetResultDocumentReference(call, reference);
 }
+
+void CmdCreateResourceFile(CommandCall& call) { OpenResourceFamily(call, true); }
+void CmdOpenResourceFile(CommandCall& call) { OpenResourceFamily(call, false); }
 
 void CloseFile(const LanguageResourceFile& file) {
   TbUpdateResFile(file.reference);
@@ -547,14 +549,18 @@ void CmdResourceInfo(CommandCall& call) {
 
 }  // namespace
 
+void UseDefaultResourceChain() {
+  if (!LanguageFiles().empty()) TbUseResFile(LanguageFiles().back().reference);
+}
+
 void CloseLanguageResourceFiles() {
   for (const LanguageResourceFile& file : LanguageFiles()) CloseFile(file);
   LanguageFiles().clear();
 }
 
 void RegisterResourceCommands() {
-  RegisterCommandRoutine(kCmdCreateResourceFile, OpenResourceFamily);
-  RegisterCommandRoutine(kCmdOpenResourceFile, OpenResourceFamily);
+  RegisterCommandRoutine(kCmdCreateResourceFile, CmdCreateResourceFile);
+  RegisterCommandRoutine(kCmdOpenResourceFile, CmdOpenResourceFile);
   RegisterCommandRoutine(kCmdCloseResourceFile, CmdCloseResourceFile);
   RegisterCommandRoutine(kCmdListResourceTypes, CmdListResourceTypes);
   RegisterCommandRoutine(kCmdListResources, CmdListResources);

@@ -4,6 +4,9 @@
 #pragma once
 
 void RegisterResourceCommands();
+// Makes the language's default chain current: the last resource file a method opened, else the
+// running database's chain as it stands.
+void UseDefaultResourceChain();
 // At the program's end: every resource file a method opened is written, and closed unless it was
 // open before.
 void CloseLanguageResourceFiles();

@@ -154,14 +154,17 @@ void CmdGetSystemUserName(CommandCall& call) {
   SetResultPath(call, user && user->pw_name ? user->pw_name : "");
 }
 
-// The path of the application folder of that kind, ending with the separator; empty when the
-// folder cannot be had or its path is longer than a language text.
-std::string ApplicationFolderPathText(int16_t kind, int16_t create) {
+// The path of the application folder of that kind, ending with the separator, as a length-prefixed
+// text; empty when the folder cannot be had or its path is longer than a language text.
+void GetApplicationFolderPathText(unsigned char* text, int16_t kind, int16_t create) {
+  text[0] = 0;
   std::unique_ptr<VPath> folder(FindApplicationFolder(kind, create));
-  if (!folder) return {};
+  if (!folder) return;
   std::string path = folder->GetNativePath();
   if (!path.empty() && path.back() != '/') path += '/';
-  return path.size() <= 255 ? path : std::string();
+  if (path.size() > 255) return;
+  text[0] = uint8_t(path.size());
+  path.copy(reinterpret_cast<char*>(text + 1), path.size());
 }
 
 // The application folders a method may ask for, by selector: the program's data, the folder shared
@@ -173,9 +176,10 @@ constexpr int16_t kApplicationFolderOfSelector[] = {kApplicationDataFolder, kApp
 void CmdGetApplicationFolderPath(CommandCall& call) {
   int32_t selector = 0;
   if (call.paramCount >= 1) GetOptionalParamLong(call, 1, &selector);
-  std::string path;
+  unsigned char text[256] = {0};
   if (selector >= 0 && selector < int32_t(std::size(kApplicationFolderOfSelector)))
-    path = ApplicationFolderPathText(kApplicationFolderOfSelector[selector], 0);
+    GetApplicationFolderPathText(text, kApplicationFolderOfSelector[selector], 0);
+  const std::string path(reinterpret_cast<const char*>(text + 1), text[0]);
   SetResultPath(call, path);
   SetOK(!path.empty());
 }
@@ -245,18 +249,10 @@ bool KeyDown(uint8_t code) {
   return (keys[code / 8] >> (code & 7)) & 1;
 }
 
-void CmdIsKeyDown(CommandCall& call) {
-  uint8_t code = kKeyShift;
-  switch (call.command) {
-    case kCmdIsControlDown: code = kKeyControl; break;
-    case kCmdIsOptionDown:
-    case kCmdIsOptionDownToo: code = kKeyOption; break;
-    case kCmdIsCommandDown:
-    case kCmdIsCommandDownToo: code = kKeyCommand; break;
-    default: break;
-  }
-  SetResultBoolean(call, KeyDown(code));
-}
+void CmdIsShiftDown(CommandCall& call) { SetResultBoolean(call, KeyDown(kKeyShift)); }
+void CmdIsControlDown(CommandCall& call) { SetResultBoolean(call, KeyDown(kKeyControl)); }
+void CmdIsOptionDown(CommandCall& call) { SetResultBoolean(call, KeyDown(kKeyOption)); }
+void CmdIsCommandDown(CommandCall& call) { SetResultBoolean(call, KeyDown(kKeyCommand)); }
 
 void CmdLogEvent(CommandCall& call) {
   unsigned char text[256];
@@ -283,8 +279,9 @@ void RegisterSystemEnvironmentCommands() {
   RegisterCommandRoutine(kCmdIsCompiledDatabase, CmdIsCompiledDatabase);
   RegisterCommandRoutine(kCmdGetVersionText, CmdGetVersionText);
   RegisterCommandRoutine(kCmdIsCapsLockOn, CmdIsCapsLockOn);
-  for (int16_t n : {kCmdIsShiftDown, kCmdIsControlDown, kCmdIsOptionDown, kCmdIsCommandDown, kCmdIsCommandDownToo,
-                    kCmdIsOptionDownToo})
-    RegisterCommandRoutine(n, CmdIsKeyDown);
+  RegisterCommandRoutine(kCmdIsShiftDown, CmdIsShiftDown);
+  RegisterCommandRoutine(kCmdIsControlDown, CmdIsControlDown);
+  for (int16_t n : {kCmdIsOptionDown, kCmdIsOptionDownToo}) RegisterCommandRoutine(n, CmdIsOptionDown);
+  for (int16_t n : {kCmdIsCommandDown, kCmdIsCommandDownToo}) RegisterCommandRoutine(n, CmdIsCommandDown);
   RegisterCommandRoutine(kCmdLogEvent, CmdLogEvent);
 }

@@ -2,6 +2,7 @@
 // name through the forms' own loader (FormWindowServices), so a form that does not load has no variants.
 #include "language/commands/UserFormCommands.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,19 @@ int16_t FormOfCall(CommandCall& call, int16_t* n, int16_t* formNumber) {
   GetParamText(call, *n, name);
   ++*n;
   FormWindowFacts facts;
-  if (name[0] == 0 || !Installed<FormWindowServices>().describeForm(table, name, &facts)) return kUserFormNoForm;
+  if (name[0] == 0) return kUserFormNoForm;
+  if (!Installed<FormWindowServices>().describeForm(table, name, &facts))
+    return facts.accessRefused ? kUserFormAccessDenied : kUserFormNoForm;
   *formNumber = facts.formNumber;
   return 0;
+}
+
+// One name more at the end of the text array being built.
+void AppendNameToTextArray(const std::string& name) {
+  unsigned char text[256];
+  text[0] = uint8_t(std::min<size_t>(name.size(), 255));
+  name.copy(reinterpret_cast<char*>(text + 1), text[0]);
+  AppendFetchedTextArrayElement(text);
 }
 
 void Answer(int16_t err) {
@@ -72,12 +83,7 @@ void CmdListUserForms(CommandCall& call) {
   if (err == 0) {
     PrepareTextArrayParameter(call, n, 0);
     err = ListUserForms(form, &names);
-    for (const std::string& name : names) {
-      unsigned char text[256];
-      text[0] = uint8_t(name.size());
-      name.copy(reinterpret_cast<char*>(text + 1), name.size());
-      AppendFetchedTextArrayElement(text);
-    }
+    for (const std::string& name : names) AppendNameToTextArray(name);
     StoreTextArrayParameter(call, n);
   }
   Answer(err);

@@ -14,6 +14,7 @@
 
 enum : int16_t {
   kUserFormDesignUnreadable = -9750,
+  kUserFormAccessDenied = -9751,
   kUserFormNotLoadable = -9752,
   kUserFormNoForm = -9753,
   kUserFormNameRequired = -9755,

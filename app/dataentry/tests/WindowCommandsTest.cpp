@@ -18,6 +18,7 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/UserFormsFile.h"
 #include "language/commands/tests/CommandNames.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "platform/porting/TbWindows.h"
@@ -37,17 +38,22 @@ class WindowCommands : public LanguageFixture {
     SetFieldType(d, 1, kFieldAlpha);
     std::memcpy(*d + kDescriptorFieldListNumber, &kFormList, 2);
     SetTableDescriptor(kTable, d);
+    StoreFormList(0);
+    // Its objects reach 280 by 180: the form is 300 by 200 with its margin.
+    FormBytes f;
+    f.Head(1).Shape(2, 10, 10, 180, 280, 1, 0).End();
+    Replace(kFormResourceType, kForm, f.bytes);
+  }
+  // The table's form list: the one form "Entry", of that access group (0 none).
+  void StoreFormList(int16_t accessGroup) {
     std::vector<uint8_t> list(kFormListHeadSize + kFormListEntrySize, 0);
     list[0] = 1;
     const std::string name = "Entry";
     list[kFormListHeadSize] = uint8_t(name.size());
     std::memcpy(list.data() + kFormListHeadSize + 1, name.data(), name.size());
     std::memcpy(list.data() + kFormListHeadSize + kFormEntryNumber, &kForm, 2);
+    std::memcpy(list.data() + kFormListHeadSize + kFormEntryAccessGroup, &accessGroup, 2);
     Replace(kTableFormListType, kFormList, list);
-    // Its objects reach 280 by 180: the form is 300 by 200 with its margin.
-    FormBytes f;
-    f.Head(1).Shape(2, 10, 10, 180, 280, 1, 0).End();
-    Replace(kFormResourceType, kForm, f.bytes);
   }
   void TearDown() override {
     while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
@@ -242,6 +248,32 @@ TEST_F(WindowCommands, AListAndItsRowsShowTheFormsAndUserFormsChosenForThem) {
     EXPECT_EQ(rowForm, c.rowForm) << c.choice;
     EXPECT_EQ(rowUser, c.rowUser) << c.choice;
   }
+  RemoveUserFormsFile();
+}
+
+// A form of a group answers the user-form commands only for its members.
+TEST_F(WindowCommands, TheUserFormCommandsRefuseAFormWhoseGroupLeavesTheUserOut) {
+  StoreFormList(8);
+  const ApplicationServices saved = Installed<ApplicationServices>();
+  struct Case {
+    bool member;
+    int16_t expected;
+  } const kCases[] = {{false, -9751}, {true, 0}};
+  for (const Case& c : kCases) {
+    ApplicationServices members = saved;
+    members.isUserInGroup = c.member ? [](int16_t g) { return g == 8; } : [](int16_t) { return false; };
+    InstallHook<ApplicationServices>(members);
+    const std::vector<std::vector<std::string>> kMethods = {
+        {"%CREATE USER FORM%([1];\"Entry\";\"Compact\")", "ok:=OK"},
+        {"%DECLARE TEXT ARRAY%(names;0)", "%LIST USER FORMS%([1];\"Entry\";names)", "ok:=OK"},
+        {"%DELETE USER FORM%([1];\"Entry\";\"Compact\")", "ok:=OK"}};
+    for (const std::vector<std::string>& lines : kMethods) {
+      const Outcome o = Lines(lines, {"ok"});
+      EXPECT_EQ(o.error, c.expected) << lines.front() << " " << c.member;
+      if (c.member) EXPECT_EQ(o.values.at("ok"), "1") << lines.front();
+    }
+  }
+  InstallHook<ApplicationServices>(saved);
   RemoveUserFormsFile();
 }
 

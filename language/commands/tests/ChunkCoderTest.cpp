@@ -62,12 +62,12 @@ std::vector<Sample> Samples() {
                                std::end("123456789012345678123456789012345678") - 1)}};
 }
 
-TEST(BlockChecksum, FoldsWordsThenBytes) {
+TEST(ComputeBlockChecksum, FoldsWordsThenBytes) {
   const uint8_t abc[] = {'a', 'b', 'c'};
-  EXPECT_EQ(BlockChecksum(0, abc, 3), 0x246u);
+  EXPECT_EQ(ComputeBlockChecksum(0, abc, 3), 0x246u);
   const uint8_t word[] = {0x80, 0, 0, 1};  // one big-endian word, rotated left once
-  EXPECT_EQ(BlockChecksum(0, word, 4), 0x00000003u);
-  EXPECT_EQ(BlockChecksum(0, word, 0), 0u);
+  EXPECT_EQ(ComputeBlockChecksum(0, word, 4), 0x00000003u);
+  EXPECT_EQ(ComputeBlockChecksum(0, word, 0), 0u);
 }
 
 TEST(ChunkCoderLZSS, EverySampleRoundTrips) {
@@ -179,6 +179,30 @@ TEST(ChunkCoderLZSS, NoWorkMemoryAnswersMemoryFull) {
   EXPECT_EQ(ExpandChunkLZSS(coded.data(), 100, words.data(), 4000), kCoderNoMemory);
 }
 
+TEST(ChunkCoderLZSS, ACompactCoderOpenedWithoutMemoryAnswersMemoryFullAndClosesClean) {
+  MemoryBudget budget(1000);
+  CompactCoder coder;
+  EXPECT_EQ(CompactCoderOpen(&coder), kCoderNoMemory);
+  CompactCoderClose(&coder);
+  EXPECT_EQ(coder.finder, nullptr);
+  EXPECT_EQ(coder.pending, nullptr);
+}
+
+TEST(ChunkCoderLZSS, OneCoderServesManyChunks) {
+  CompactCoder coder;
+  ASSERT_EQ(CompactCoderOpen(&coder), 0);
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    Bytes words = WordyBytes(20000, seed);
+    Bytes coded(20000);
+    int32_t c = CompressChunkLZSS(&coder, words.data(), 20000, coded.data(), 20000);
+    ASSERT_GT(c, 0);
+    Bytes back(20000);
+    EXPECT_EQ(ExpandChunkLZSS(&coder, coded.data(), c, back.data(), 20000), 20000);
+    EXPECT_EQ(back, words);
+  }
+  CompactCoderClose(&coder);
+}
+
 TEST(LzhHuffman, LengthsAreCappedAtSixteenBitsAndStayAPrefixCode) {
   uint16_t counts[40];
   uint32_t fib[2] = {1, 1};
@@ -265,6 +289,27 @@ TEST(ChunkCoderLZ3a, TooSmallADestinationIsRefused) {
   Bytes zeros(100, 0);
   Bytes coded(100);
   EXPECT_EQ(CompressChunkLZ3a(zeros.data(), 100, coded.data(), 100), kCoderCannotFit);
+}
+
+TEST(ChunkCoderLZ3a, TheCallersWorkAreaIsStartedAfreshEachRun) {
+  Bytes words = WordyBytes(6000, 4);
+  Bytes own(6000 + kLZ3aOverrun);
+  int32_t expected = CompressChunkLZ3a(words.data(), 6000, own.data(), int32_t(own.size()));
+  ASSERT_GT(expected, 0);
+  FastCoderWork work;
+  std::memset(&work, 0x5A, sizeof work);  // left over from anything
+  Bytes coded(6000 + kLZ3aOverrun);
+  int32_t length = -1;
+  ASSERT_EQ(FastCompress(&work, words.data(), 6000, coded.data(), int32_t(coded.size()), &length), 0);
+  EXPECT_EQ(length, expected);
+  EXPECT_TRUE(std::equal(coded.begin(), coded.begin() + length, own.begin()));
+  Bytes back(6000);
+  int32_t produced = -1;
+  ASSERT_EQ(FastExpand(&work, coded.data(), length, back.data(), 6000, &produced), 0);
+  EXPECT_EQ(produced, 6000);
+  EXPECT_EQ(back, words);
+  EXPECT_EQ(FastExpand(&work, coded.data(), length, back.data(), 5999, &produced), kCoderCannotFit);
+  EXPECT_EQ(produced, 0);
 }
 
 }  // namespace

@@ -49,6 +49,56 @@ Bytes Random(size_t n) {
   return data;
 }
 
+TEST(CompressedBlob, TheHeadSwapsBetweenStoredAndHostOrder) {
+  const uint8_t stored[12] = {'J', 'i', 'V', 'a', 'L', 'Z', '3', 'a', 0, 0, 0x7D, 0x01};
+  CompressionHeader header;
+  std::memcpy(&header, stored, sizeof header);
+  SwapCompressionHeader(&header);
+  EXPECT_EQ(header.tag, kBlobTag);
+  EXPECT_EQ(header.method, kBlobMethodLZ3a);
+  EXPECT_EQ(header.length, 32001u);
+  SwapCompressionHeader(&header);
+  EXPECT_EQ(std::memcmp(&header, stored, sizeof stored), 0);
+}
+
+// A raw chunk whose head would reach the unread input in the same block pushes the input on;
+// both positions and the bytes left move, and the chunk reads back.
+TEST(CompressedBlob, BlocksMoveTheirPositionsAndAStoredHeadNeverOverwritesInput) {
+  for (int32_t method : {kBlobLZSS, kBlobLZ3a}) {
+    Bytes data = Random(3000);
+    Bytes buffer(8 + 3000 + 16 + 16, 0);
+    std::memcpy(buffer.data() + 8, data.data(), data.size());
+    BlockCoder coder;
+    ASSERT_EQ(BlockCoderOpen(&coder, method), 0);
+    Bytes work(64000);
+    uint8_t* source = buffer.data() + 8;
+    uint8_t* destination = buffer.data();
+    int32_t left = 3000;
+    CompressBlock(&coder, &source, &destination, work.data(), 1000, &left);
+    EXPECT_EQ(left, 2000) << method;
+    EXPECT_EQ(destination - buffer.data(), 16 + 1000) << method;
+    EXPECT_EQ(source - buffer.data(), 8 + 16 + 1000) << method;
+    EXPECT_EQ(Big32(buffer, 0), 1000u);
+    EXPECT_EQ(Big32(buffer, 12), 0u) << "stored";
+    EXPECT_EQ(std::memcmp(source, data.data() + 1000, 2000), 0) << "the rest moved whole";
+
+    const uint8_t* block = buffer.data();
+    Bytes out(1000);
+    uint8_t* into = out.data();
+    EXPECT_EQ(ExpandBlock(&coder, &block, int32_t(buffer.size()), &into, work.data(), 1000), 0) << method;
+    EXPECT_EQ(block, buffer.data() + 16 + 1000);
+    EXPECT_EQ(into, out.data() + 1000);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin())) << method;
+
+    buffer[16 + 5] ^= 1;  // one stored byte changed
+    block = buffer.data();
+    into = out.data();
+    EXPECT_EQ(ExpandBlock(&coder, &block, int32_t(buffer.size()), &into, work.data(), 1000),
+              kBlobStoredChecksumWrong);
+    BlockCoderClose(&coder);
+  }
+}
+
 TEST(CompressedBlob, BothMethodsRoundTripWithTheHeadTheyName) {
   struct Case { int32_t method; uint32_t code; size_t size; };
   const Case kCases[] = {{kBlobLZSS, kBlobMethodLZSS, 255},   {kBlobLZSS, kBlobMethodLZSS, 64000},

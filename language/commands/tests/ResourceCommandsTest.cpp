@@ -3,12 +3,16 @@
 // listing and deletion; which file a look-up searches; what a closed file kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "language/commands/ResourceCommands.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
 #include "language/commands/tests/PictureFiles.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbResources.h"
 #include "tests/ColorIconBuilder.h"
 
 namespace {
@@ -67,6 +71,44 @@ TEST_F(ResourceCommandsTest, AFileParameterSearchesThatFileAloneAndTheLastOpened
   EXPECT_EQ(o.values["inTwoOK"], "0");
   EXPECT_EQ(o.values["inOne"], "from one");
   EXPECT_EQ(o.values["other"], "from one") << "a number that is no method's file leaves the chain";
+}
+
+// Creating over an existing file starts it anew; a file the program held open before the method
+// opened it is written by the close, and stays open.
+TEST_F(ResourceCommandsTest, CreatingOverAFileStartsAnewAndAFileOpenBeforeStaysOpen) {
+  Outcome first = RunLines({"r:=%CREATE RESOURCE FILE%(" + Doc("again.rsr") + ")",
+                            "%SET STRING RESOURCE%(128;\"old\")", "%CLOSE RESOURCE FILE%(r)",
+                            "r:=%CREATE RESOURCE FILE%(" + Doc("again.rsr") + ")", "created:=OK",
+                            "old:=%GET STRING RESOURCE%(128;r)", "%CLOSE RESOURCE FILE%(r)"},
+                           {"created", "old"});
+  EXPECT_EQ(first.error, 0);
+  EXPECT_EQ(first.values["created"], "1");
+  EXPECT_EQ(first.values["old"], "") << "the old file was deleted";
+
+  TbFileSpec spec{};
+  ASSERT_EQ(TbPathToFileSpec((fFolder / "again.rsr").c_str(), &spec), 0);
+  const int16_t saved = TbCurResFile();
+  const int16_t held = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+  ASSERT_GT(held, 0);
+  TbUseResFile(saved);
+  Outcome second = RunLines({"r:=%OPEN RESOURCE FILE%(" + Doc("again.rsr") + ")",
+                             "%SET STRING RESOURCE%(129;\"kept\")", "%CLOSE RESOURCE FILE%(r)"},
+                            {});
+  EXPECT_EQ(second.error, 0);
+  int16_t found = 0;
+  EXPECT_TRUE(TbFindOpenResFile(&spec, &found)) << "still open after the method's close";
+  EXPECT_EQ(found, held);
+  TbCloseResFile(held);
+  TbUseResFile(saved);
+  const int16_t reopened = TbOpenResFileSpec(&spec, kTbFsRdPerm);
+  ASSERT_GT(reopened, 0);
+  unsigned char text[256] = {0};
+  if (TbHandle h = TbGet1Resource(TbFourCC("STR "), 129)) {
+    std::memcpy(text, *h, size_t(std::min<int32_t>(TbGetHandleSize(h), 256)));
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "kept") << "written by the close";
+  TbCloseResFile(reopened);
+  TbUseResFile(saved);
 }
 
 TEST_F(ResourceCommandsTest, ADamagedStringListIsReadNoFurtherThanItsBytes) {

@@ -26,7 +26,8 @@ bool DescribeTestForm(int16_t table, const unsigned char* name, FormWindowFacts*
   if (table != 1) return false;
   if (wanted == "Entry") facts->formNumber = kEntryForm;
   else if (wanted == "Bare") facts->formNumber = kUndesignedForm;
-  else return false;
+  else if (wanted == "Guarded") facts->accessRefused = true;  // its group leaves the user out
+  if (facts->formNumber == 0) return false;
   return true;
 }
 
@@ -96,6 +97,8 @@ TEST_F(UserFormCommandsTest, EachRefusalAnswersItsCode) {
       {"%CREATE USER FORM%([1];\"Bare\";\"Compact\")", kUserFormDesignUnreadable},
       {"%CREATE USER FORM%([1];\"Missing\";\"Compact\")", kUserFormNoForm},
       {"%CREATE USER FORM%([2];\"Entry\";\"Compact\")", kUserFormNoForm},
+      {"%CREATE USER FORM%([1];\"Guarded\";\"Compact\")", kUserFormAccessDenied},
+      {"%DELETE USER FORM%([1];\"Guarded\";\"Compact\")", kUserFormAccessDenied},
       {"%DELETE USER FORM%([1];\"Entry\";\"Other\")", kUserFormNotFound},
       {"%DELETE USER FORM%([1];\"Bare\";\"Compact\")", kUserFormNotFound},
   };

@@ -754,3 +754,30 @@ TEST_F(ClientSearchCommands, TheCommandsGivenNoCriteriaAskTheUser) {
 }
 
 }  // namespace
+
+namespace {
+
+// A client's method builds a field's index on the server and drops it again; the client's
+// structure follows each answer.
+TEST_F(ClientSearchCommands, AClientsMethodBuildsAndDropsAFieldsIndexOnTheServer) {
+  TbHandle d = GetTableDescriptor(1);
+  ASSERT_NE(d, nullptr);
+  const auto indexed = [&] { return (uint16_t(FieldWord(d, 1, kFieldEntryFlags)) & kFieldFlagIndexed) != 0; };
+  ASSERT_EQ(Run({"%SET FIELD INDEX%([1:1];(1=0);*)"}), 0) << "an index of no number is left as it is";
+  EXPECT_TRUE(indexed());
+  SetFieldWord(d, 1, kFieldEntryFlags, 0);  // the client thinks the field unindexed
+  ASSERT_EQ(Run({"%SET FIELD INDEX%([1:1];(1=1);*)"}), 0);
+  EXPECT_TRUE(indexed()) << "built";
+  const int16_t index = FieldWord(d, 1, kFieldEntryIndex);
+  EXPECT_GE(index, 0) << "the number the server gave";
+  ASSERT_EQ(Run({"%SET FIELD INDEX%([1:1];(1=0);*)"}), 0);
+  EXPECT_FALSE(indexed()) << "dropped";
+  EXPECT_EQ(FieldWord(d, 1, kFieldEntryIndex), -1);
+  ASSERT_EQ(Run({"%SET FIELD INDEX%([1:1];(1=1);*)"}), 0) << "and built again";
+  EXPECT_TRUE(indexed());
+  const std::vector<int32_t> holding = RecordsWhere([](int32_t v) { return v == 12; });
+  ASSERT_EQ(Run({"%SELECT WHOLE TABLE%([1])", "vKey:=12", "<>vFound:=%FIND KEY%([1:1];vKey)"}), 0);
+  EXPECT_EQ(Number("<>vFound"), holding.empty() ? -1 : holding.front()) << "the new index answers";
+}
+
+}  // namespace
