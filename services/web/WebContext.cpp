@@ -94,7 +94,7 @@ bool VWebContext::ParseRequest(const std::string& head) {
   fHasQuery = question != std::string::npos;
   fRawPath = url.substr(0, question);
   fQuery = fHasQuery ? url.substr(question + 1) : std::string();
-  fPath = ConvertIncoming(UrlDecode(fRawPath, false));
+  fPath = UrlDecodeIncoming(fRawPath, false);
   size_t taken = at;
   if (at < head.size() && ParseHeaderFields(head, at, fNames, fValues, &taken) != 0) {
     fMethod = kHttpNoMethod;
@@ -150,7 +150,7 @@ bool VWebContext::TakeContextMarker(uint64_t* number, int32_t* sequence) {
 
 void VWebContext::ReplacePath(const std::string& rawPath) {
   fRawPath = rawPath;
-  fPath = ConvertIncoming(UrlDecode(fRawPath, false));
+  fPath = UrlDecodeIncoming(fRawPath, false);
 }
 
 bool VWebContext::KeepAliveAsked() const {
@@ -197,12 +197,19 @@ void VWebContext::ParseAuthorisation() {
   fPassword = ConvertIncoming(decoded.substr(colon + 1, kMostCredentialCharacters));
 }
 
-const std::string& VWebContext::UserName() {
+const std::string& VWebContext::GetUserName() {
   if (!fAuthorisationParsed) ParseAuthorisation();
   return fUser;
 }
 
-const std::string& VWebContext::Password() {
+const std::string& VWebContext::GetPassword() {
   if (!fAuthorisationParsed) ParseAuthorisation();
   return fPassword;
+}
+
+bool VWebContext::GetRequestFieldAt(int32_t index, std::string* name, std::string* value) const {
+  if (index < 1 || index > CountRequestFields()) return false;
+  *name = fNames[size_t(index - 1)];
+  *value = fValues[size_t(index - 1)];
+  return true;
 }

@@ -33,8 +33,9 @@ class VWebContext {
   bool GetRequestField(const std::string& name, std::string* value) const;
   // How many "name" fields the request carries.
   int CountRequestField(const std::string& name) const;
-  const std::vector<std::string>& FieldNames() const { return fNames; }
-  const std::vector<std::string>& FieldValues() const { return fValues; }
+  // The fields in the order sent: how many, and the one at 1 to that count (false outside it).
+  int32_t CountRequestFields() const { return int32_t(fNames.size()); }
+  bool GetRequestFieldAt(int32_t index, std::string* name, std::string* value) const;
 
   // Takes the context marker (`ContextMarker`) off the path:
   // at its end, or as its first element in base-URL mode. False when the path carries none.
@@ -42,8 +43,9 @@ class VWebContext {
   // The path a context handles the request under (a new context takes every URL as "/").
   void ReplacePath(const std::string& rawPath);
 
-  const std::string& UserName();
-  const std::string& Password();
+  // The Basic credentials, decoded on first demand.
+  const std::string& GetUserName();
+  const std::string& GetPassword();
 
   std::string body;
   VHTTPHeader reply;

@@ -40,7 +40,11 @@ int16_t RunUrlAction(WebRequestState& state);
 int16_t RunConnectionRequest(WebRequestState& state);
 // A value as the web writes it: numbers through the format when one is given, dates in the style a
 // control-code format names.
-std::string WebValueText(const LangValue& value, const std::string& format);
+std::string LangValueToText(const LangValue& value, const std::string& format = std::string());
+// The text read as a value of the type the value has: a real, integer or long number, a date, a time,
+// a fixed string cut to its length, a BLOB of the bytes; any other type becomes a text, cut to
+// 32767 characters.
+void TextToLangValue(const std::string& text, LangValue& value);
 // The value becomes a text of the program's characters.
 void SetWebText(LangValue& value, const std::string& text);
 // A posted value into the running process's text variable of that name (a variable's name only).

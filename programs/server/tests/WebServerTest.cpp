@@ -627,6 +627,28 @@ TEST_F(WebServerWithCacheMethod, AMethodSetsItsProcesssHomePage) {
   EXPECT_NE(Ask(Get("/index.html")).body.find("Customers"), std::string::npos) << "the page itself stays";
 }
 
+// A posted value takes the type its variable was given before the values are set (by the compiler's
+// web method here); a variable that has none becomes a text.
+class WebServerWithTypedPosts : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "COMPILER_WEB", 62, 0, {"vAmount:=0"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Typed", 63, kOfferedToWeb,
+                                    {"vText:=\"text\"", "If (vAmount=25)", "vText:=\"number\"", "End if",
+                                     "If (vName=\"Ann\")", "vText:=vText+\" and text\"", "End if", "#677(vText)"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServerWithTypedPosts, APostedValueTakesItsVariablesType) {
+  const Reply reply = Ask(Get("/Q9ACTION/Typed?vAmount=25&vName=Ann"));
+  ASSERT_EQ(reply.status, 200) << reply.head << reply.body;
+  EXPECT_EQ(reply.body, "number and text");
+}
+
 // The database's own character tables, as the settings dialog's table editor stores them: a page
 // is read into the program through the incoming table and sent out through the outgoing one.
 class WebServerWithOwnTables : public WebServer {
