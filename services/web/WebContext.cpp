@@ -92,9 +92,8 @@ bool VWebContext::ParseRequest(const std::string& head) {
   }
   const size_t question = url.find('?');
   fHasQuery = question != std::string::npos;
-  fRawPath = url.substr(0, question);
-  fQuery = fHasQuery ? url.substr(question + 1) : std::string();
-  fPath = UrlDecodeIncoming(fRawPath, false);
+  SetPath(url.substr(0, question));
+  SetQuery(fHasQuery ? url.substr(question + 1) : std::string());
   size_t taken = at;
   if (at < head.size() && ParseHeaderFields(head, at, fNames, fValues, &taken) != 0) {
     fMethod = kHttpNoMethod;
@@ -144,14 +143,16 @@ bool VWebContext::TakeContextMarker(uint64_t* number, int32_t* sequence) {
     if (!ParseMarker(text, number, sequence)) return false;
     raw = at == 0 ? "/" : raw.substr(0, at);
   }
-  ReplacePath(raw);
+  SetPath(raw);
   return true;
 }
 
-void VWebContext::ReplacePath(const std::string& rawPath) {
+void VWebContext::SetPath(const std::string& rawPath) {
   fRawPath = rawPath;
   fPath = UrlDecodeIncoming(fRawPath, false);
 }
+
+void VWebContext::SetQuery(const std::string& query) { fQuery = query; }
 
 bool VWebContext::KeepAliveAsked() const {
   std::string value;

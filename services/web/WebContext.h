@@ -40,8 +40,10 @@ class VWebContext {
   // Takes the context marker (`ContextMarker`) off the path:
   // at its end, or as its first element in base-URL mode. False when the path carries none.
   bool TakeContextMarker(uint64_t* number, int32_t* sequence);
-  // The path a context handles the request under (a new context takes every URL as "/").
-  void ReplacePath(const std::string& rawPath);
+  // The path as sent, kept with its decoded form; the path a context handles the request under (a
+  // new context takes every URL as "/"). The query as sent, decoded where its values are read.
+  void SetPath(const std::string& rawPath);
+  void SetQuery(const std::string& query);
 
   // The Basic credentials, decoded on first demand.
   const std::string& GetUserName();
