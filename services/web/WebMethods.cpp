@@ -449,7 +449,7 @@ bool EvaluateWebValue(const std::string& expression, std::string* text, std::str
   return true;
 }
 
-bool EvaluateWebCondition(const std::string& expression, bool* value, std::string* error) {
+bool EvaluateTagCondition(const std::string& expression, bool* value, std::string* error) {
   LangValue v;
   if (!Evaluate(expression, v, error)) return false;
   const bool boolean = v.tag == kLangBoolean;
@@ -498,7 +498,7 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
   return true;
 }
 
-bool StepWebLoop(WebLoop& loop, int32_t n, std::string* error) {
+bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error) {
   switch (loop.kind) {
     case 1:
       if (n > loop.count) return false;

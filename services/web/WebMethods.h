@@ -17,7 +17,7 @@
 // control code names.
 bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error,
                       const std::string& format = std::string());
-bool EvaluateWebCondition(const std::string& expression, bool* value, std::string* error);
+bool EvaluateTagCondition(const std::string& expression, bool* value, std::string* error);
 
 struct WebLoop {
   int kind = 0;  // 1 array variable, 2 table, 3 method
@@ -27,7 +27,7 @@ struct WebLoop {
   int16_t method = 0;
 };
 bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* error);
-bool StepWebLoop(WebLoop& loop, int32_t n, std::string* error);
+bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error);
 void EndWebLoop(WebLoop& loop);
 
 // The inside of an action tag ("Q9ACTION/name/parameter"): the method's $0 as text, or an error text.
