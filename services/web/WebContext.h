@@ -20,7 +20,7 @@ class VWebContext {
   int16_t Method() const { return fMethod; }
   const std::string& MethodWord() const { return fMethodWord; }
   int16_t Version() const { return fVersion; }
-  const std::string& Url() const { return fUrl; }  // path and query as sent
+  const std::string& GetFullUrl() const { return fUrl; }  // path and query as sent
   const std::string& Path() const { return fPath; }  // decoded, in the program's characters
   const std::string& RawPath() const { return fRawPath; }
   const std::string& Query() const { return fQuery; }

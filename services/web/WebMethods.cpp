@@ -148,7 +148,7 @@ void SetText(LangValue& v, const std::string& text) {
 // authentication method judges them).
 void BuildWebMethodParams(MethodArgumentList& arguments, WebRequestState& r, const std::string& name,
                           const std::string& password) {
-  SetText(*arguments.Slot(1), r.context.Url());
+  SetText(*arguments.Slot(1), r.context.GetFullUrl());
   SetText(*arguments.Slot(2), r.context.Head());
   SetText(*arguments.Slot(3), FormatIPv4(r.context.peer));
   SetText(*arguments.Slot(4), FormatIPv4(r.context.local));
@@ -413,7 +413,7 @@ int16_t RunConnectionRequest(WebRequestState& r) {
   r.keepAlive = false;
   MethodArgumentList arguments(7);
   BuildWebMethodParams(arguments, r, r.judgedName, r.judgedPassword);
-  const std::string& url = r.context.Url();
+  const std::string& url = r.context.GetFullUrl();
   if (CurrentWebSettings().removeSlash && url.size() > 1 && url[0] == '/') SetText(*arguments.Slot(1), url.substr(1));
   std::string error;
   if (!RunWebDatabaseMethod(method, arguments, &error)) SendMethodError(CurrentWebRequest() ? *CurrentWebRequest() : r, error);
