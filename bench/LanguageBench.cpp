@@ -260,10 +260,9 @@ class Interpreter {
     return MethodResource(code, int16_t(-int(lines.size())));
   }
 
+  // Written to the file as a saved structure holds them: what a call loads, nobody else holds.
   static void Add(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
-    TbHandle h = NewMemHandle(int32_t(bytes.size()));
-    std::memcpy(*h, bytes.data(), bytes.size());
-    AddPseudoResource(h, type, id);
+    WriteNewPseudoResource(bytes.data(), int32_t(bytes.size()), type, id, 0);
   }
 
   static void Body() {

@@ -56,3 +56,28 @@ bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandState
   }
   return changed;
 }
+
+bool FocusFirstObject(VFormContext& context, VFormObject* link) {
+  return context.SetFocusObject(link ? link : context.NextEnterableObject(nullptr, true), kFocusByCode);
+}
+
+bool StepPage(int16_t action, RecordEntryContext& context) {
+  const int16_t page = context.GetCurrentPage(), pages = context.GetForm() ? context.GetForm()->pageCount : 1;
+  const int16_t target = action == kEntryActionNextPage       ? int16_t(page + 1)
+                         : action == kEntryActionPreviousPage ? int16_t(page - 1)
+                         : action == kEntryActionFirstPage    ? int16_t(1)
+                         : action == kEntryActionLastPage     ? pages
+                                                              : page;
+  if (target == page) return false;
+  return GoToPage(target, context);
+}
+
+bool GoToPage(int16_t page, RecordEntryContext& context) {
+  const int16_t pages = context.GetForm() ? context.GetForm()->pageCount : 1;
+  if (page < 1 || page > pages || !context.SetFocusObject(nullptr, kFocusByCode)) return false;
+  context.SetCurrentPage(page);
+  for (VFormObject* object : context.CurrentObjects()) object->LoadValue(false);
+  FocusFirstObject(context, nullptr);
+  context.UpdateCommandStates();
+  return true;
+}

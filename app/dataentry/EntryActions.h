@@ -11,6 +11,7 @@
 
 class RecordEntryContext;
 class VFormContext;
+class VFormObject;
 
 constexpr int32_t kCommandStates = 35;  // indexed by action code
 constexpr uint8_t kStateNotConcerned = 255;
@@ -29,3 +30,11 @@ void ComputeCommandStates(RecordEntryContext& context, uint8_t states[kCommandSt
 bool EntryWindowInFront(const VFormContext& context);
 // True when any button's state changed.
 bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandStates]);
+// The focus goes to the given object or, without one, to the first enterable object in tab order.
+bool FocusFirstObject(VFormContext& context, VFormObject* link);
+// Actions 8 to 11: the next page, the previous one, the first, the last; false when there is no such
+// page or the focus object refused to be left.
+bool StepPage(int16_t action, RecordEntryContext& context);
+// The focus object is left with validation, the page shown with the record's values and its first
+// enterable object focused; false when the page is outside the form or the focus object refused.
+bool GoToPage(int16_t page, RecordEntryContext& context);

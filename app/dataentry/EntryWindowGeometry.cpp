@@ -19,6 +19,7 @@
 #include "toolbox/system/ToolbarMargins.h"
 #include "toolbox/system/ToolboxResources.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/system/WindowSizing.h"
 #include "toolbox/views/FrameMessages.h"
 
 namespace {
@@ -126,15 +127,10 @@ void SizeEntryWindow(VFormWindow& window, int16_t width, int16_t height) {
   window.UpdateGlobalPosition(false);
 }
 
-void GrowEntryWindow(VFormWindow& window, TbPoint press) {
-  TbPoint now{};
-  TbGetGlobalMouse(&now);
-  if (now.h == press.h && now.v == press.v) return;
-  TbRect content{};
-  TbGetWindowContentRect(window.GetMacWindow(), &content);
-  const int16_t width = int16_t(content.right - content.left + now.h - press.h);
-  const int16_t height = int16_t(content.bottom - content.top + now.v - press.v);
-  if (width > 0 && height > 0) SizeEntryWindow(window, width, height);
+void GrowEntryWindow(VFormWindow& window, TbPoint press, const EntryWindowLimits& limits) {
+  if (GrowWindowBetween(window.GetMacWindow(), press, limits.minWidth, limits.maxWidth, limits.minHeight,
+                        limits.maxHeight))
+    window.UpdateGlobalPosition(false);
 }
 
 bool ResizeEntryContent(VFormContext& context, VFormWindow& window, EntryContentSize& content, bool sendNow, bool force,

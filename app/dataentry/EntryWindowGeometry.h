@@ -31,9 +31,9 @@ EntryWindowLimits GetEntryWindowLimits(const VFormContext& context, TbTypeCode w
 bool FitEntryWindow(const VFormContext& context, VFormWindow& window, TbTypeCode windowKind = 0);
 // Sizes the entry's window (its content) and reads the new size back into the form window.
 void SizeEntryWindow(VFormWindow& window, int16_t width, int16_t height);
-// The size box pressed at `press`: the window grows by what the mouse moved since (the shell's routing
-// moves windows by their title bars).
-void GrowEntryWindow(VFormWindow& window, TbPoint press);
+// The size box pressed at `press`: the window grows by what the mouse moved since, within the limits
+// (the shell's routing moves windows by their title bars).
+void GrowEntryWindow(VFormWindow& window, TbPoint press, const EntryWindowLimits& limits = EntryWindowLimits{});
 // The size the content is laid out for (form coordinates), and the one it starts with.
 struct EntryContentSize {
   int16_t width = 0, height = 0;

@@ -37,6 +37,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
@@ -759,6 +760,7 @@ void RunListWindow(ListEntryContext& list, const std::string& title, int16_t lef
   std::copy_n(title.begin(), name[0], name + 1);
   TbWindowPtr window = TbNewCWindow(nullptr, &bounds, name, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) return;
+  RegisterWindowKind(window, kTableWindowKind);
   {
     VFormWindow formWindow(window, &list);
     PaintWindowUpdate(&formWindow);

@@ -132,19 +132,8 @@ bool RecordEntryContext::RunEntryAction(int16_t action) {
       RequestProgramQuit();
       return true;
     }
-    case kEntryActionNextPage: case kEntryActionPreviousPage: case kEntryActionFirstPage: case kEntryActionLastPage: {
-      const int16_t page = GetCurrentPage(), pages = GetForm() ? GetForm()->pageCount : 1;
-      const int16_t target = action == kEntryActionNextPage       ? int16_t(page + 1)
-                             : action == kEntryActionPreviousPage ? int16_t(page - 1)
-                             : action == kEntryActionFirstPage    ? int16_t(1)
-                                                                  : pages;
-      if (target < 1 || target > pages || target == page || !SetFocusObject(nullptr, kFocusByCode)) return false;
-      SetCurrentPage(target);
-      for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
-      SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
-      UpdateCommandStates();
-      return true;
-    }
+    case kEntryActionNextPage: case kEntryActionPreviousPage: case kEntryActionFirstPage: case kEntryActionLastPage:
+      return StepPage(action, *this);
     case kEntryActionPreferences:
       Installed<EntryShellServices>().showPreferences();
       return true;
@@ -453,7 +442,7 @@ bool RecordEntryContext::NextNewRecordOfChain() {
   if (GetCurrentPage() != 1 && GetForm() && GetForm()->pageCount >= 1) SetCurrentPage(1);
   for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
   SendFormEvent(nullptr, kEventLoad, 0);
-  SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+  FocusFirstObject(*this, nullptr);
   UpdateCommandStates();
   return true;
 }
@@ -473,7 +462,7 @@ bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
   SendFormEvent(nullptr, kEventLoad, 0);
   // Each record is entered from the first enterable object: after a move by a button the focus is
   // not left on the button.
-  if (GetPendingPage() == 0) SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+  if (GetPendingPage() == 0) FocusFirstObject(*this, nullptr);
   UpdateCommandStates();
   return true;
 }

@@ -23,6 +23,7 @@
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
@@ -35,45 +36,53 @@ constexpr uint8_t kEscape = 27;
 constexpr int16_t kWindowLeft = 60;
 constexpr int16_t kWindowTop = 60;
 
+// A press: the bar's choice, the close box, the size box or the form's content.
+void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
+  TbWindowPtr window = formWindow.GetMacWindow();
+  if (TakeMenuBarPress(&event)) return;  // the bar's choice runs in this process
+  TbWindowPtr under = nullptr;
+  const int16_t part = TbFindWindow(event.where, &under);
+  if (under != window) return;
+  if (part == kTbInGoAway) {
+    context.EndWith(kEntryActionCancel);
+  } else if (part == kTbInGrow) {
+    GrowEntryWindow(formWindow, event.where, GetEntryWindowLimits(context));
+    ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &context.ResizePending());
+    PaintWindowUpdate(&formWindow);
+  } else if (part == kTbInContent) {
+    VClic clic(event, window);
+    clic.CountClicks();
+    formWindow.HandleClick(clic);
+  }
+}
+
+// A key: the menu key, Escape on a cancel button, else the form's focus.
+void HandleEntryKey(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
+  if (TakeMenuKey(&event)) return;
+  if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape &&
+      PressButtonWithAction(context, kActionCancel))
+    return;
+  VKeySwitch key(event, 0);
+  formWindow.HandleKey(key);
+}
+
 void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
   TbWindowPtr window = formWindow.GetMacWindow();
   // The bar's items, the edit menu's among them, follow the focus before a press or a key reaches them.
   if (event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) context.UpdateCommandStates();
   switch (event.what) {
-    case kTbMouseDown: {
-      if (TakeMenuBarPress(&event)) return;  // the bar's choice runs in this process
-      TbWindowPtr under = nullptr;
-      const int16_t part = TbFindWindow(event.where, &under);
-      if (under != window) return;
-      if (part == kTbInGoAway) {
-        context.EndWith(kEntryActionCancel);
-      } else if (part == kTbInGrow) {
-        GrowEntryWindow(formWindow, event.where);
-        FitEntryWindow(context, formWindow);
-        ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &context.ResizePending());
-        PaintWindowUpdate(&formWindow);
-      } else if (part == kTbInContent) {
-        VClic clic(event, window);
-        clic.CountClicks();
-        formWindow.HandleClick(clic);
-      }
+    case kTbMouseDown:
+      HandleEntryMouseDown(context, formWindow, event);
       return;
-    }
     case kTbMouseUp: {
       VClic clic(event, window);
       formWindow.HandleClick(clic);
       return;
     }
     case kTbKeyDown:
-    case kTbAutoKey: {
-      if (TakeMenuKey(&event)) return;
-      if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape &&
-          PressButtonWithAction(context, kActionCancel))
-        return;
-      VKeySwitch key(event, 0);
-      formWindow.HandleKey(key);
+    case kTbAutoKey:
+      HandleEntryKey(context, formWindow, event);
       return;
-    }
     case kTbWheelEvent: {
       TbWindowPtr under = nullptr;
       TbFindWindow(event.where, &under);
@@ -130,6 +139,8 @@ void ApplyMethodSlides(RecordEntryContext& context, VFormWindow& formWindow) {
 // Another window's update is answered by its own handler, or it would come back at every wait.
 void UpdateOtherWindow(TbWindowPtr window) {
   WindowEntry entry{};
+  const bool handled = GetWindowEntry(window, &entry) && entry.updateHandler;
+  if (!handled && SendUpdateToKindWindow(window)) return;
   BeginWindowUpdate(window);
   if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
   EndWindowUpdate(window);
@@ -157,6 +168,7 @@ bool RunEntry(RecordEntryContext& context) {
   const TbRect bounds = EntryWindowBounds(context);
   TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) return false;
+  RegisterWindowKind(window, kProcessWindowKind);
   bool accepted = false;
   {
     VFormWindow formWindow(window, &context);

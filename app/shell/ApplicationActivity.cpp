@@ -1,6 +1,7 @@
 #include "app/shell/ApplicationActivity.h"
 
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/WindowKinds.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 
@@ -13,6 +14,10 @@ uint32_t gLastInputTick = 0;
 
 void NoteShellEvent(const TbEventRecord* event) {
   if (event && event->what != kTbNullEvent) gLastInputTick = TbTickCount();
+  if (event && event->what == kTbNullEvent) {
+    SendIdleToKindWindows();
+    SwitchPalettes(false);
+  }
 }
 
 void NoteApplicationActive(bool active) { gApplicationActive = active; }

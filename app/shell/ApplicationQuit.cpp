@@ -44,6 +44,7 @@ constexpr int32_t kExitProcessKind = -10;
 constexpr int32_t kNoWaitForStart = -1;
 
 int16_t gExitMethod = 0;
+int16_t gExitProcess = 0;  // the process running the exit method
 
 // Waits one step for what runs beside: a yield inside a process, a scheduler pass on the main fiber.
 void WaitStep() {
@@ -83,9 +84,7 @@ void StopProcessAtOnce(int16_t slot) {
 // The stop mark, and after kAbortAfterTicks the abort: a method running in it stops at its next line.
 void AskToStop(TaskUserBasic* r, uint32_t elapsed) {
   r->fAbortRequested = 1;
-  if (elapsed > kAbortAfterTicks) {
-    if (LanguageTask* task = LanguageTaskOfProcess(r->fProcessNumber)) SetInterruptFlag(task, InterruptFlag::kAbortAsked, 1);
-  }
+  if (elapsed > kAbortAfterTicks) AbortProcess(r->fLanguageNumber);
   ResumeProcess(r->fProcessNumber);
   DelayProcess(r->fProcessNumber, 0);
 }
@@ -149,12 +148,29 @@ void RunExitMethod() {
       SetProcessRecordValue(slot, kExitProcessKind);
       const TaskUserBasic* record = TaskUserListAt(slot);
       const int16_t process = record ? record->fProcessNumber : 0;
+      gExitProcess = process;
       // A process that died without its method's end counts as ended.
       while (gDatabaseClose.exitState != 2 && ProcessIsAlive(process)) WaitStep();
+      gExitProcess = 0;
     }
     gDatabaseClose.exitState = 0;
   }
   gDatabaseClose.exitRunning = 0;
+}
+
+void WaitForExitMethod() {
+  if (!gDatabaseClose.exitRunning) {
+    RunExitMethod();
+    return;
+  }
+  while (gDatabaseClose.exitRunning && (gExitProcess == 0 || gExitProcess != CurrentProcessNumber())) WaitStep();
+}
+
+void AbortProcess(int16_t slot) {
+  TaskUserBasic* r = TaskUserListAt(slot);
+  if (!r || r->fInactive) return;
+  r->fAbortRequested = 1;
+  if (LanguageTask* task = LanguageTaskOfProcess(r->fProcessNumber)) SetInterruptFlag(task, InterruptFlag::kAbortAsked, 1);
 }
 
 bool StopAllProcesses(bool quitting, bool proceed) {
@@ -217,7 +233,7 @@ bool CloseDatabaseOrQuit(bool proceed) {
   gDatabaseClose.closing = 1;
   if (proceed) {
     StopClientServicesAtQuit();
-    RunExitMethod();
+    WaitForExitMethod();
     proceed = StopAllProcesses(true, proceed);
   }
   gDatabaseClose.quit = 1;

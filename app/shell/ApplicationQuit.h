@@ -39,6 +39,10 @@ void ResetDatabaseClose();
 
 // Runs the database's exit method (none when its number is 0 or -1) and waits until it ended.
 void RunExitMethod();
+// Waits while the exit method runs (its own process does not wait for itself), else runs it.
+void WaitForExitMethod();
+// The abort of the method running in the slot's process: it stops at its next line.
+void AbortProcess(int16_t slot);
 // Asks every process but the running one to stop; answers whether the close still proceeds (every
 // process ended in time). Processes left are stopped at once.
 bool StopAllProcesses(bool quitting, bool proceed);

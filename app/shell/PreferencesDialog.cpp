@@ -22,3 +22,5 @@ bool ShowPreferences(int16_t page) {
   }
   return Installed<PreferencesPageServices>().runBackupPages();
 }
+
+bool AfterDatabasePreferences() { return ShowPreferences(0); }

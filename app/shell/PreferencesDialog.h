@@ -21,3 +21,5 @@ const PreferencesPageServices ServiceHook<PreferencesPageServices>::kStandard;
 // on a client); a page it does not hold opens its first page.
 // Whether the user applied it; false without any page to show.
 bool ShowPreferences(int16_t page);
+// The entry action "preferences": the dialog at its first page.
+bool AfterDatabasePreferences();

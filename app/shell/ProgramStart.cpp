@@ -26,6 +26,7 @@
 #include "language/core/LowMemoryHandler.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
+#include "app/shell/ApplicationWindowKinds.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/StartupConstants.h"
@@ -132,6 +133,7 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   MeasureTitleBarHeight();
   SetProgramIsServer(program.onServer);
   if (program.onServer) PseudoResOnServer = true;
+  BuildWindowKindTable(program.onServer);
   InitPseudoResources();
   if (int16_t error = LoadByteSwapTemplates()) {
     std::fprintf(stderr, "%s: the byte-order templates (ByteSwap.txt in the extensions folder) cannot be read: %d\n",

@@ -38,6 +38,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/system/WindowKinds.h"
 
 namespace {
 
@@ -220,6 +221,7 @@ void RunUserMode() {
   static const unsigned char kTitle[] = "\x09" "User mode";
   gUser.window = TbNewCWindow(nullptr, &bounds, kTitle, true, 0, nullptr, true, 0);
   if (gUser.window) TbSendBehind(gUser.window, nullptr);
+  RegisterWindowKind(gUser.window, kUserWindowKind);
   gUser.currentBar = kFirstUserBar;
   InstallUserMenuBar(gUser.currentBar, false);
   DrawUserModeBackground();

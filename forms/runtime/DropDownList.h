@@ -19,14 +19,15 @@ class DropDownList {
   bool IsOpen() const { return fOpen; }
   int32_t Highlighted() const { return fHighlighted; }
   int32_t ItemCount() const;
-  std::string ItemText(int32_t item) const;
-  bool IsSelectable(int32_t item) const;
+  std::string GetArrayItemText(int32_t item) const;
+  bool IsSelectableItem(int32_t item) const;
   // The selectable item after (step 1) or before (-1) from; from itself when there is none.
-  int32_t NextSelectable(int32_t from, int32_t step) const;
-  int16_t RowHeight() const;
+  int32_t NextSelectableItem(int32_t from, int32_t step) const;
+  int16_t GetItemRowHeight() const;
   int32_t VisibleRows() const;
-  // Under the object, in window coordinates.
+  // Under the object, in window coordinates; above it when it would pass the bottom of the form's view.
   ObjectRect ListRect() const;
+  bool OpensAbove() const;
 
   // Opens with the current element highlighted; false when there is nothing to show.
   bool Open(int32_t current);
@@ -35,10 +36,16 @@ class DropDownList {
   // A click while open closes the list: the item under it, 0 for none.
   int32_t Click(int16_t v, int16_t h);
   // A key while open: the item chosen (Return, Enter), -1 when it closed unchanged (Escape), else 0.
+  // Arrows and typed characters move the highlight.
   int32_t Key(uint8_t character);
+  // The character added to the type-ahead that open and closed lists share (emptied after 45 ticks
+  // without a key, at most 10 characters): the selectable item whose text comes first among those
+  // that sort after what was typed; 0 when none.
+  int32_t FindItemByTypedText(uint8_t character) const;
 
  private:
   void InvalidateList() const;
+  void Highlight(int32_t item);
 
   VFormObject& fOwner;
   bool fOpen = false;

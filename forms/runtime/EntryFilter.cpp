@@ -46,7 +46,7 @@ size_t ReadList(const std::string& text, size_t at, std::bitset<256>& set) {
 
 }  // namespace
 
-EntryFilter::EntryFilter(const std::string& given) {
+CompiledFilter::CompiledFilter(const std::string& given) {
   std::string text = given.substr(0, kLongestFilter);
   if (!text.empty() && text[0] == '|') {
     unsigned char name[256], named[256];
@@ -113,45 +113,37 @@ EntryFilter::EntryFilter(const std::string& given) {
   fTemplate.clear();
 }
 
-int32_t EntryFilter::InputCount() const {
-  if (!HasTemplate()) return -1;
-  int32_t n = 0;
-  for (const FilterSlot& s : fSlots)
-    if (s.kind == 0) n += s.last - s.first + 1;
-  return n;
-}
-
-int32_t EntryFilter::FirstInput() const {
+int32_t CompiledFilter::FirstInput() const {
   const FilterSlot* s = NextInput(nullptr);
   return s ? s->first : 0;
 }
 
-const FilterSlot* EntryFilter::SlotAt(int32_t position) const {
+const FilterSlot* CompiledFilter::SlotAt(int32_t position) const {
   const FilterSlot* found = nullptr;
   for (const FilterSlot& s : fSlots)
     if (s.first <= position && position <= s.last) found = &s;
   return found;
 }
 
-const FilterSlot* EntryFilter::NextInput(const FilterSlot* after) const {
+const FilterSlot* CompiledFilter::NextInput(const FilterSlot* after) const {
   for (const FilterSlot* s = after ? after + 1 : fSlots.data(); s < fSlots.data() + fSlots.size(); ++s)
     if (s->kind == 0) return s;
   return nullptr;
 }
 
-const FilterSlot* EntryFilter::PreviousInput(const FilterSlot* before) const {
+const FilterSlot* CompiledFilter::PreviousInput(const FilterSlot* before) const {
   for (const FilterSlot* s = before; s-- > fSlots.data();)
     if (s->kind == 0) return s;
   return nullptr;
 }
 
-bool EntryFilter::AcceptsCharacter(uint8_t& c) const {
+bool CompiledFilter::AcceptsCharacter(uint8_t& c) const {
   if (fSlots.empty()) return true;
   if (fSlots[0].upper) c = uint8_t(std::toupper(c));
   return fSlots[0].set.test(c) || c == kBackspace || c == kDelete || (c >= kLeft && c <= kDown);
 }
 
-int16_t EntryFilter::Key(uint8_t c, std::string& text, int32_t& caret, int32_t selection) const {
+int16_t CompiledFilter::Key(uint8_t c, std::string& text, int32_t& caret, int32_t selection) const {
   if (!HasTemplate()) {
     const bool editing = c == kBackspace || (c >= kLeft && c <= kDown);
     const int32_t limit = fMaximum > 0 ? fMaximum : kLongestUnlimitedText;
@@ -190,13 +182,29 @@ int16_t EntryFilter::Key(uint8_t c, std::string& text, int32_t& caret, int32_t s
   return answer;
 }
 
-std::string EntryFilter::Fill(const std::string& given, const std::string& current, int32_t* caret) const {
-  if (!HasTemplate()) {
+CompiledFilter CompileEntryFilter(const std::string& text, std::string* displayTemplate) {
+  CompiledFilter filter(text);
+  if (displayTemplate) *displayTemplate = filter.Template();
+  return filter;
+}
+
+int32_t FilterInputCount(const CompiledFilter* filter) {
+  if (!filter || !filter->HasTemplate()) return -1;
+  int32_t n = 0;
+  for (const FilterSlot& s : filter->Slots())
+    if (s.kind == 0) n += s.last - s.first + 1;
+  return n;
+}
+
+std::string MergeIntoTemplate(const std::string& given, const std::string& current, const CompiledFilter* filter,
+                              int32_t* caret) {
+  if (!filter || !filter->HasTemplate()) {
     if (caret) *caret = int32_t(given.size());
     return given;
   }
-  std::string text = current.size() == fTemplate.size() ? current : fTemplate;
-  const FilterSlot* slot = NextInput(nullptr);
+  const std::string& shownTemplate = filter->Template();
+  std::string text = current.size() == shownTemplate.size() ? current : shownTemplate;
+  const FilterSlot* slot = filter->NextInput(nullptr);
   int32_t at = slot ? slot->first : 0;
   for (char ch : given) {
     if (!slot) break;
@@ -205,19 +213,38 @@ std::string EntryFilter::Fill(const std::string& given, const std::string& curre
     if (!slot->set.test(c) || at >= int32_t(text.size())) continue;
     text[size_t(at++)] = char(c);
     if (at > slot->last) {
-      slot = NextInput(slot);
+      slot = filter->NextInput(slot);
       if (slot) at = slot->first;
     }
   }
-  if (caret) *caret = FirstInput();
+  if (caret) *caret = filter->FirstInput();
   return text;
 }
 
-std::string EntryFilter::Unfilter(const std::string& shown) const {
-  if (!HasTemplate()) return shown;
+void UnfilterText(const std::string& shown, std::string* value, const CompiledFilter* filter) {
+  if (!value) return;
+  if (!filter || !filter->HasTemplate()) {
+    *value = shown;
+    return;
+  }
   std::string raw;
-  for (const FilterSlot& s : fSlots)
+  for (const FilterSlot& s : filter->Slots())
     if (s.kind == 0)
       for (int32_t p = s.first; p <= s.last && p < int32_t(shown.size()); ++p) raw.push_back(shown[size_t(p)]);
-  return raw;
+  *value = raw;
+}
+
+std::string ShowValueThroughFilter(const std::string& valueText, const CompiledFilter* filter, int32_t* caret) {
+  if (!filter || !filter->HasTemplate()) return valueText;
+  return MergeIntoTemplate(valueText, std::string(), filter, caret);
+}
+
+int16_t EntryDateStyle(const CompiledFilter* filter, const std::string& format) {
+  constexpr int16_t kShortDate = 4, kFullYearDate = 7;
+  if (filter && filter->HasTemplate()) return FilterInputCount(filter) == 8 ? kFullYearDate : kShortDate;
+  if (format.empty()) return kShortDate;
+  const uint8_t first = uint8_t(format[0]);
+  if (first == 7 || first == 15) return kFullYearDate;
+  if (first >= 0x20 && (format.size() == 7 || format.size() == 15)) return kFullYearDate;
+  return kShortDate;
 }

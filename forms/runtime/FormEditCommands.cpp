@@ -116,11 +116,31 @@ int32_t GetFocusEditState(const VFormContext& context) {
   return focus ? focus->GetEditState() : 0;
 }
 
-bool DoFormEditCommand(VFormContext& context, int16_t item) {
+namespace {
+
+// The item on the focus object, when it can do it now; without a focus object nothing happens.
+bool ForwardEditItem(VFormContext& context, int16_t item) {
   VFormObject* focus = context.GetFocusObject();
   const int32_t needed = EditStateBitOf(item);
   if (!focus || !needed || !(focus->GetEditState() & needed)) return false;
   return focus->DoEditCommand(item);
+}
+
+}  // namespace
+
+bool ForwardEditUndo(VFormContext& context) { return ForwardEditItem(context, kEntryEditUndo); }
+bool ForwardEditRedo(VFormContext& context) { return ForwardEditItem(context, kEntryEditRedo); }
+bool ForwardEditCopy(VFormContext& context) { return ForwardEditItem(context, kEntryEditCopy); }
+bool ForwardSelectAll(VFormContext& context) { return ForwardEditItem(context, kEntryEditSelectAll); }
+
+bool DoFormEditCommand(VFormContext& context, int16_t item) {
+  switch (item) {
+    case kEntryEditUndo: return ForwardEditUndo(context);
+    case kEntryEditRedo: return ForwardEditRedo(context);
+    case kEntryEditCopy: return ForwardEditCopy(context);
+    case kEntryEditSelectAll: return ForwardSelectAll(context);
+    default: return ForwardEditItem(context, item);
+  }
 }
 
 void FillEditActionStates(const VFormContext& context, uint8_t* states, int32_t count) {

@@ -46,6 +46,12 @@ int16_t EntryActionOfEditItem(int16_t item);
 int32_t GetFocusEditState(const VFormContext& context);
 // The item carried out by the focus object; false when it could not act.
 bool DoFormEditCommand(VFormContext& context, int16_t item);
+// The undo, redo, copy and select-all of the menus on the focus object; false without one or when it
+// cannot do it now.
+bool ForwardEditUndo(VFormContext& context);
+bool ForwardEditRedo(VFormContext& context);
+bool ForwardEditCopy(VFormContext& context);
+bool ForwardSelectAll(VFormContext& context);
 // The command-state entries of the edit actions (17 to 22 and 31): 1 when the focus object can act.
 void FillEditActionStates(const VFormContext& context, uint8_t* states, int32_t count);
 // Whether the clipboard holds text, or a picture.

@@ -91,7 +91,7 @@ bool Describe(VFormObject* object, FormObjectLayout* layout) {
   if (auto* combo = dynamic_cast<VFormObject_ComboBox*>(object)) shown = combo->CurrentText(), hasText = true;
   if (auto* choice = dynamic_cast<VFormObject_ChoiceList*>(object)) {
     LangValue array;
-    if (choice->GetValue(array) && IsChoiceArray(array.tag)) shown = choice->ItemText(array.array.current);
+    if (choice->GetValue(array) && IsChoiceArray(array.tag)) shown = choice->GetArrayItemText(array.array.current);
     hasText = true;
   }
   if (hasText) {

@@ -9,9 +9,12 @@
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/ListBoxCommands.h"
+#include "forms/runtime/ObjectCommandSteps.h"
 #include "forms/runtime/ObjectBestSize.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormListContext.h"
@@ -45,41 +48,10 @@ bool Matches(const char* p, const char* pEnd, const char* n, const char* nEnd) {
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 std::vector<VFormObject*> Matching(void* form, const FormObjectDesignation& objects) {
-  std::vector<VFormObject*> found;
-  auto* context = static_cast<VFormContext*>(form);
-  const std::string name = Text(objects.name);
-  for (VFormObject* o : context->CurrentObjects()) {
-    const RuntimeObjectRecord& r = *o->GetRecord();
-    bool match = false;
-    if (objects.byName) match = ObjectNameMatches(name, r.name);
-    else if (objects.field) match = r.type == kRecordField && r.fieldNumber == objects.fieldNumber &&
-                                    (r.tableIndex == objects.table || (r.tableIndex == 0 && objects.table == context->GetTable()));
-    else match = (r.type == kRecordActive || r.type == kRecordListBox) && !r.variable.empty() && r.variable == name;
-    if (match) found.push_back(o);
-  }
+  VFormObjectRef* reference = VFormObjectRef::Make(objects);
+  std::vector<VFormObject*> found = ObjectsReferencedBy(static_cast<VFormContext*>(form), reference);
+  reference->Release();
   return found;
-}
-
-void Move(VFormObject& object, const FormObjectChange& change) {
-  RuntimeObjectRecord& r = *object.GetRecord();
-  ObjectRect rect = r.rect;
-  auto clamp16 = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, -32000, 32000)); };
-  if (change.flag) {
-    rect.left = clamp16(change.values[0]);
-    rect.top = clamp16(change.values[1]);
-    if (change.resize) rect.right = clamp16(change.values[2]), rect.bottom = clamp16(change.values[3]);
-    else rect.right = clamp16(rect.left + (r.rect.right - r.rect.left)), rect.bottom = clamp16(rect.top + (r.rect.bottom - r.rect.top));
-  } else {
-    rect.left = clamp16(rect.left + change.values[0]);
-    rect.top = clamp16(rect.top + change.values[1]);
-    rect.right = clamp16(rect.right + change.values[0] + (change.resize ? change.values[2] : 0));
-    rect.bottom = clamp16(rect.bottom + change.values[1] + (change.resize ? change.values[3] : 0));
-  }
-  if (rect.right < rect.left) rect.right = rect.left;
-  if (rect.bottom < rect.top) rect.bottom = rect.top;
-  object.Invalidate();
-  r.rect = rect;
-  object.Invalidate();
 }
 
 void ChangeOne(VFormObject& object, const FormObjectChange& change) {
@@ -88,10 +60,16 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
     case kChangeFont: r.font = int16_t(change.values[0]); break;
     case kChangeFontSize: r.size = int16_t(change.values[0]); break;
     case kChangeFontStyle: r.style = uint8_t(change.values[0]); break;
-    case kChangeColors:
+    case kChangeColors: {
       r.foreColor = int16_t(change.values[0]);
       r.backColor = int16_t(change.values[1]);
+      // The palette's colours replace any a method gave as RGB.
+      int32_t fore = -1, back = -1;
+      PaletteIndexToRGB(change.values[0], change.values[1], &fore, &back);
+      r.foreRGB = fore < 0 ? -1 : fore;
+      r.backRGB = back < 0 ? -1 : back;
       break;
+    }
     case kChangeFormat:
       r.format = Text(change.text);
       if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->FormatChanged();
@@ -123,12 +101,15 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       }
       break;
     case kChangeEnabled: object.SetDisabledByCode(!change.flag); break;
-    case kChangeRect:
-      Move(object, change);
+    case kChangeRect: {
+      FormObjectChange moved = change;
+      int32_t changed = 0;
+      MoveObjectStep(object, &moved, change.flag, &changed);
       // The rows and their bars follow the subform's rectangle.
       if (auto* subform = dynamic_cast<VFormObject_Subform*>(&object)) subform->Moved();
       return;
-    case kChangeRedraw: break;
+    }
+    case kChangeRedraw: RedrawObjectStep(object, nullptr, false, nullptr); return;
     case kChangeRGBColors:
       // A negative colour is none: nor does the colour number show.
       r.foreRGB = change.values[0] < 0 ? -1 : change.values[0] & 0xFFFFFF;
@@ -196,29 +177,15 @@ int32_t Change(void* form, const FormObjectDesignation& objects, const FormObjec
 }
 
 bool Rect(void* form, const FormObjectDesignation& objects, int32_t rect[4]) {
-  const std::vector<VFormObject*> found = Matching(form, objects);
-  if (found.empty()) return false;
   rect[0] = rect[1] = 32767;
   rect[2] = rect[3] = -32767;
-  for (VFormObject* o : found) {
-    const ObjectRect& r = o->GetRecord()->rect;
-    rect[0] = std::min<int32_t>(rect[0], r.left);
-    rect[1] = std::min<int32_t>(rect[1], r.top);
-    rect[2] = std::max<int32_t>(rect[2], r.right);
-    rect[3] = std::max<int32_t>(rect[3], r.bottom);
-  }
-  return true;
+  return ForEachMatchingFormObject(static_cast<VFormContext*>(form), objects, UnionObjectBounds, rect, false, nullptr) != 0;
 }
 
 bool Title(void* form, const FormObjectDesignation& objects, unsigned char* title) {
-  const std::vector<VFormObject*> found = Matching(form, objects);
-  if (found.empty()) return false;
-  const RuntimeObjectRecord& r = *found.front()->GetRecord();
-  const std::string& text = r.type == kRecordActive ? r.format : r.text;
-  const size_t n = text.size() < 255 ? text.size() : 255;
-  title[0] = uint8_t(n);
-  std::memcpy(title + 1, text.data(), n);
-  return true;
+  int32_t found = 0;
+  ForEachMatchingFormObject(static_cast<VFormContext*>(form), objects, GetObjectFormatStep, title, false, &found);
+  return found != 0;
 }
 
 bool Focus(void* form, const FormObjectDesignation& objects, int32_t item) {
@@ -294,17 +261,9 @@ bool EnteredText(void* form, unsigned char* text) {
 }
 
 int16_t Alignment(void* form, const FormObjectDesignation& objects) {
-  int16_t answer = 0;
-  for (VFormObject* o : Matching(form, objects)) {
-    switch (o->GetRecord()->alignment) {
-      case 0: answer = 1; break;
-      case 8: answer = 2; break;
-      case 11: answer = 3; break;
-      case 9: answer = 4; break;
-      default: break;
-    }
-  }
-  return answer;
+  int32_t answer = 0;
+  ForEachMatchingFormObject(static_cast<VFormContext*>(form), objects, GetObjectAlignmentStep, nullptr, false, &answer);
+  return int16_t(answer);
 }
 
 uint8_t Character(void* form, int16_t character) {
@@ -313,7 +272,16 @@ uint8_t Character(void* form, int16_t character) {
   return context->GetFormCharacter();
 }
 
-bool EntrySelection(void* form, bool set, int32_t* start, int32_t* end) {
+bool EntrySelection(void* form, const FormObjectDesignation* objects, bool set, int32_t* start, int32_t* end) {
+  if (objects && !set) {
+    int32_t selection[2] = {0, 0}, found = 0;
+    ForEachMatchingFormObject(static_cast<VFormContext*>(form), *objects, GetObjectSelectionStep, selection, false, &found);
+    if (found) {
+      *start = selection[0] - 1;
+      *end = selection[1] - 1;
+      return true;
+    }
+  }
   auto* focus = dynamic_cast<VFormObject_Control*>(static_cast<VFormContext*>(form)->GetFocusObject());
   if (!focus || !focus->HasEntryArea()) return false;
   return set ? focus->SetEntrySelection(*start, *end) : focus->GetEntrySelection(start, end);
@@ -330,171 +298,12 @@ namespace {
 
 int32_t SortList(void* form, const FormObjectDesignation& objects, const int32_t* columns, const int32_t* orders,
                  int32_t count) {
-  const std::vector<int32_t> keys(columns, columns + count), directions(orders, orders + count);
-  int32_t sorted = 0;
-  for (VFormObject* o : Matching(form, objects)) {
-    auto* list = dynamic_cast<VFormObject_ListBox*>(o);
-    if (!list || !list->GetGrid()) continue;
-    list->GetGrid()->SortByColumns(keys, directions, true);
-    ++sorted;
-  }
-  return sorted;
-}
-
-constexpr int32_t kDefaultGridLineColor = 0xAAAAAA;
-
-// A colour number of 0 or more is an entry of the 256-colour table; a negative one the grey default.
-int32_t PaletteRGB(int32_t number) {
-  if (number < 0) return kDefaultGridLineColor;
-  const TbRGBColor c = TbClassicTableColor(int(number % 256));
-  return (int32_t(c.red >> 8) << 16) | (int32_t(c.green >> 8) << 8) | int32_t(c.blue >> 8);
-}
-
-void NameBytes(const VString& text, unsigned char out[32]) {
-  const int32_t n = std::min<int32_t>(text.GetLength(), 31);
-  out[0] = uint8_t(n);
-  for (int32_t i = 1; i <= n; ++i) {
-    const char16_t c = text.GetUniChar(i);
-    out[i] = c < 256 ? uint8_t(c) : uint8_t('?');
-  }
-}
-
-// A variable is named in its scope; a name without a scope (none bound) lists as no variable.
-uint8_t ListedScope(int32_t scope) { return scope == 1 || scope == 2 ? uint8_t(scope) : 0; }
-
-void ListColumns(const VFormGridView& grid, std::vector<ListBoxColumnEntry>& out) {
-  out.clear();
-  for (int32_t n = 1; n <= grid.GetColumnCount(); ++n) {
-    const VGridColumn* column = grid.GetColumn(n);
-    ListBoxColumnEntry entry;
-    NameBytes(column->GetObjectName(), entry.columnName);
-    const VGridHeaderInfo& header = column->GetHeaderInfo();
-    NameBytes(header.objectName, entry.headerName);
-    if (const VGridVarData* data = column->GetData(); data && ListedScope(data->GetScope())) {
-      VStr<255> name;
-      data->GetNameText(name);
-      NameBytes(name, entry.columnVariable);
-      entry.columnScope = ListedScope(data->GetScope());
-    }
-    if (ListedScope(header.variableScope) && header.variableText.GetLength() > 0) {
-      NameBytes(header.variableText, entry.headerVariable);
-      entry.headerScope = ListedScope(header.variableScope);
-    }
-    if (header.pictureSource == 1 && ListedScope(header.pictureScope) && header.pictureReference.GetLength() > 0) {
-      NameBytes(header.pictureReference, entry.pictureVariable);
-      entry.pictureScope = ListedScope(header.pictureScope);
-    }
-    entry.visible = grid.IsFormColumnVisible(n);
-    out.push_back(entry);
-  }
-}
-
-int32_t ListBoxProperty(const VFormGridView& grid, int32_t number) {
-  switch (number) {
-    case kListBoxPropertySortable: return grid.IsSortable() ? 1 : 0;
-    case kListBoxPropertySelectionMode: return grid.GetSelectionMode();
-    case kListBoxPropertyMovableRows: return grid.AreRowsMovable() ? 1 : 0;
-    case kListBoxPropertyLockedColumns: return grid.GetLockedColumns();
-    case kListBoxPropertyHorizontalBar: return grid.IsHorizontalScrollBarShown() ? 1 : 0;
-    case kListBoxPropertySortedColumn: return grid.GetSortedColumn();
-    case kListBoxPropertyHeaderHeight: return grid.ColumnHeaderShownFlag() ? grid.GetColumnHeaderHeight(false) : 0;
-    case kListBoxPropertySelectedRows: return grid.CountSelectedRows();
-    default: return 0;
-  }
-}
-
-// A setter changes one list box; a question answers from it.
-int32_t ListBoxOperation(VFormObject_ListBox& box, VFormGridView& grid, ListBoxRequest& request) {
-  const int32_t* v = request.values;
-  switch (request.operation) {
-    case kListBoxRemoveColumns: {
-      const int32_t count = grid.GetColumnCount();
-      if (v[0] < 1 || v[0] > count || v[1] < 1) return 0;
-      grid.DeleteColumns(v[0], std::min(v[1], count - v[0] + 1), true, true);
-      break;
-    }
-    case kListBoxColumnCount: return grid.GetColumnCount();
-    case kListBoxSetColumnWidth: grid.SetColumnWidthOf(0, int16_t(std::clamp<int32_t>(v[0], 0, INT16_MAX))); break;
-    case kListBoxColumnWidth: return grid.GetColumnCount() > 0 ? grid.GetColumnWidthOf(1) : 0;
-    case kListBoxSetRowHeight: grid.SetRowHeight(int16_t(std::clamp<int32_t>(v[0], 0, INT16_MAX)), 0, 0); break;
-    case kListBoxRowHeight: return grid.GetDefaultRowHeight();
-    case kListBoxRowMove: grid.GetMovedRows(&request.answers[0], &request.answers[1]); return 0;
-    case kListBoxLastCell: grid.GetClickedCell(&request.answers[0], &request.answers[1]); return 0;
-    case kListBoxShowGridLines:
-      grid.SetHorizontalLines(v[0] != 0);
-      grid.SetVerticalLines(v[1] != 0);
-      break;
-    case kListBoxGridLineColor: {
-      const int32_t rgb = PaletteRGB(v[0]);
-      if (v[1]) grid.SetHorizontalLineColor(rgb);
-      if (v[2]) grid.SetVerticalLineColor(rgb);
-      break;
-    }
-    case kListBoxSelectRow: {
-      bool changed = false;
-      grid.SelectRows(v[0], v[0] < 1 ? 0 : 1, int16_t(std::clamp<int32_t>(v[1], 0, 2)), &changed, false);
-      break;
-    }
-    case kListBoxInsertRow:
-      grid.InsertRow(v[0]);
-      grid.SyncRowCount();
-      break;
-    case kListBoxDeleteRow:
-      grid.DeleteRow(v[0]);
-      grid.SyncRowCount();
-      break;
-    case kListBoxRowCount: return grid.GetSelectionData() ? grid.GetSelectionElementCount() : 0;
-    case kListBoxProperty: return ListBoxProperty(grid, v[0]);
-    case kListBoxColumnArrays:
-      if (request.columns) ListColumns(grid, *request.columns);
-      request.answers[0] = 1;  // a list box answered
-      return grid.GetColumnCount();
-    default: return 0;
-  }
-  box.Invalidate();
-  return 0;
-}
-
-bool IsListBoxQuestion(int16_t operation) {
-  switch (operation) {
-    case kListBoxColumnCount:
-    case kListBoxColumnWidth:
-    case kListBoxRowHeight:
-    case kListBoxRowMove:
-    case kListBoxLastCell:
-    case kListBoxRowCount:
-    case kListBoxProperty:
-    case kListBoxColumnArrays: return true;
-    default: return false;
-  }
+  return ListBoxCommand916(static_cast<VFormContext*>(form), objects, std::vector<int32_t>(columns, columns + count),
+                           std::vector<int32_t>(orders, orders + count));
 }
 
 int32_t ListBox(void* form, const FormObjectDesignation& objects, ListBoxRequest& request) {
-  request.answers[0] = request.answers[1] = 0;
-  const bool question = IsListBoxQuestion(request.operation);
-  bool matched = false;
-  for (VFormObject* o : Matching(form, objects)) {
-    auto* box = dynamic_cast<VFormObject_ListBox*>(o);
-    if (!box || !box->GetGrid()) continue;
-    const int32_t answer = ListBoxOperation(*box, *box->GetGrid(), request);
-    if (question) return answer;
-    matched = true;
-  }
-  // Column widths also go to, or come from, the columns the designation names inside a list box.
-  if (request.operation != kListBoxSetColumnWidth && request.operation != kListBoxColumnWidth) return 0;
-  for (VFormObject* o : static_cast<VFormContext*>(form)->CurrentObjects()) {
-    auto* box = dynamic_cast<VFormObject_ListBox*>(o);
-    if (!box || !box->GetGrid()) continue;
-    bool header = false;
-    for (int32_t n = box->FindDesignatedColumn(objects, 0, &header); n != 0;
-         n = box->FindDesignatedColumn(objects, n, &header)) {
-      if (question) return box->GetGrid()->GetColumnWidthOf(n);
-      box->GetGrid()->SetColumnWidthOf(n, int16_t(std::clamp<int32_t>(request.values[0], 0, INT16_MAX)));
-      matched = true;
-    }
-    if (matched) box->Invalidate();
-  }
-  return 0;
+  return RunListBoxRequest(static_cast<VFormContext*>(form), objects, request);
 }
 
 bool BestObjectSize(void* form, const FormObjectDesignation& objects, int32_t maxWidth, int32_t* width, int32_t* height) {

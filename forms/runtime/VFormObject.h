@@ -12,6 +12,7 @@
 #include "toolbox/values/LangValue.h"
 
 class VFormContext;
+class VFormObjectRef;
 class VPainter;
 
 // How an object takes the focus.
@@ -27,6 +28,8 @@ class VFormObject {
   RuntimeObjectRecord* GetRecord() const { return fRecord; }
   VFormContext* GetContext() const { return fContext; }
   int32_t GetPage() const { return fPage; }
+  // Whether the object is one of those the reference names (VFormObjectRef.cpp).
+  bool IsReferencedBy(const VFormObjectRef* reference) const;
 
   virtual void Draw(VPainter& painter);
   virtual bool IsInteractive() const;

@@ -76,7 +76,7 @@ void VFormObject_ChoiceList::Draw(VPainter& painter) {
     const int32_t state = IsDisabled() ? kElementDisabled : fList.IsOpen() ? kElementOn : kElementNormal;
     DrawLookElementIn(painter, kElementPopupField, state, std::string(), place);
     const ObjectRect inside{place.top, int16_t(place.left + 4), place.bottom, int16_t(place.right - 18)};
-    DrawRecordText(painter, r, ItemText(current), inside, 0);
+    DrawRecordText(painter, r, GetArrayItemText(current), inside, 0);
     if (GetContext()->GetFocusObject() == this && !fList.IsOpen()) DrawFocusFrame(painter, place);
   }
   fList.Draw(painter);
@@ -84,10 +84,18 @@ void VFormObject_ChoiceList::Draw(VPainter& painter) {
 
 void VFormObject_ChoiceList::Choose(int32_t item) {
   LangValue array;
-  if (!fList.IsSelectable(item) || !ReadArray(array)) return;
+  if (!fList.IsSelectableItem(item) || !ReadArray(array)) return;
   if (array.array.current != item) StoreArrayCurrentElement(item);
   Invalidate();
   PostFormEvent(kEventClicked, 0);
+}
+
+bool VFormObject_ChoiceList::HandleWheel(int16_t delta) {
+  LangValue array;
+  if (GetRecord()->kind != kActivePopUpList || IsDisabled() || fList.IsOpen() || delta == 0 || !ReadArray(array)) return false;
+  const int32_t next = fList.NextSelectableItem(array.array.current, delta > 0 ? -1 : 1);
+  if (next != array.array.current) Choose(next);
+  return true;
 }
 
 void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t v, int16_t h) {
@@ -118,8 +126,14 @@ bool VFormObject_ChoiceList::HandleKey(uint8_t character, int16_t, uint16_t) {
   }
   const bool back = character == kKeyLeft || character == kKeyUp;
   const bool forward = character == kKeyRight || character == kKeyDown;
-  if (!back && !forward) return false;
-  const int32_t next = fList.NextSelectable(array.array.current, back ? -1 : 1);
+  if (!back && !forward) {
+    // Typed characters choose by the type-ahead; the tab and the other control keys are the form's.
+    if (character < 32 || character == 127) return false;
+    const int32_t found = fList.FindItemByTypedText(character);
+    if (found != 0 && found != array.array.current) Choose(found);
+    return true;
+  }
+  const int32_t next = fList.NextSelectableItem(array.array.current, back ? -1 : 1);
   if (next != array.array.current) Choose(next);
   return true;
 }

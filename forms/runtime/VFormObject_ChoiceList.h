@@ -28,13 +28,16 @@ class VFormObject_ChoiceList : public VFormObject {
   bool LoseFocus(bool validate) override;
   bool HitTestVisible(int16_t v, int16_t h) const override;
   bool IsPoppedUp() const override { return fList.IsOpen(); }
+  // The wheel on a closed pop-up of kind 26: up (a positive delta) the previous selectable item, down
+  // the next one, chosen as a click would; false when the object takes no wheel.
+  bool HandleWheel(int16_t delta);
 
   bool IsOpen() const { return fList.IsOpen(); }
   int32_t Highlighted() const { return fList.Highlighted(); }
-  std::string ItemText(int32_t item) const { return fList.ItemText(item); }
+  std::string GetArrayItemText(int32_t item) const { return fList.GetArrayItemText(item); }
   int32_t ItemCount() const { return fList.ItemCount(); }
   ObjectRect ListRect() const { return fList.ListRect(); }
-  int16_t RowHeight() const { return fList.RowHeight(); }
+  int16_t GetItemRowHeight() const { return fList.GetItemRowHeight(); }
   int32_t VisibleRows() const { return fList.VisibleRows(); }
 
  private:

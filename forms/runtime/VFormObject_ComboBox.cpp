@@ -27,7 +27,7 @@ double TextAsReal(const std::string& text) {
 
 }  // namespace
 
-bool StoreTextInElementZero(const LangValue& array, const std::string& text) {
+bool StoreEnteredTextInElementZero(const LangValue& array, const std::string& text) {
   char* at = ArrayElementAddress(array, 0);
   if (!at) return false;
   switch (array.tag) {
@@ -77,6 +77,17 @@ bool StoreTextInElementZero(const LangValue& array, const std::string& text) {
   }
 }
 
+bool CopyArrayElementToZero(const LangValue& array, int32_t item) {
+  if (item < 1 || item > HeldElementCount(array)) return false;
+  // A text element is copied, so that each element owns its own text.
+  if (array.tag == kLangTextArray) return StoreEnteredTextInElementZero(array, ArrayElementText(array, item));
+  const char* from = ArrayElementAddress(array, item);
+  char* to = ArrayElementAddress(array, 0);
+  if (!from || !to) return false;
+  std::memmove(to, from, size_t(ArrayElementSize(array)));
+  return true;
+}
+
 bool VFormObject_ComboBox::ReadArray(LangValue& array) const {
   return GetValue(array) && IsChoiceArray(array.tag) && array.array.count >= 0;
 }
@@ -92,7 +103,7 @@ bool VFormObject_ComboBox::CanTakeFocus(int16_t how) const {
   return VFormObject_Control::CanTakeFocus(how) && ReadArray(array);
 }
 
-bool VFormObject_ComboBox::IsArrowHit(int16_t h) const {
+bool VFormObject_ComboBox::IsComboArrowHit(int16_t h) const {
   const ObjectRect place = GetWindowRect();
   return !GetRecord()->IsHidden() && h >= place.right - kArrowWidth && h < place.right;
 }
@@ -124,15 +135,17 @@ void VFormObject_ComboBox::Draw(VPainter& painter) {
 
 bool VFormObject_ComboBox::StoreText(const std::string& text) {
   LangValue array;
-  if (!ReadArray(array) || !StoreTextInElementZero(array, text)) return true;
+  if (!ReadArray(array) || !StoreEnteredTextInElementZero(array, text)) return true;
   StoreArrayCurrentElement(0);
   return true;
 }
 
 void VFormObject_ComboBox::ChooseItem(int32_t item, int16_t event) {
   LangValue array;
-  if (!fList.IsSelectable(item) || !ReadArray(array)) return;
+  if (!fList.IsSelectableItem(item) || !ReadArray(array)) return;
   if (array.array.current == item) return;
+  // Element 0 is what the area shows: the chosen item's value.
+  CopyArrayElementToZero(array, item);
   StoreArrayCurrentElement(item);
   if (IsEditing()) {
     ReplaceEntered(CurrentText());
@@ -152,7 +165,7 @@ void VFormObject_ComboBox::HandleMouseDown(int32_t clickCount, int16_t v, int16_
     return;
   }
   LangValue array;
-  if (IsArrowHit(h) && GetWindowRect().Contains(v, h)) {
+  if (IsComboArrowHit(h) && GetWindowRect().Contains(v, h)) {
     if (ReadArray(array)) fList.Open(array.array.current);
     return;
   }
@@ -172,7 +185,7 @@ bool VFormObject_ComboBox::HandleKey(uint8_t character, int16_t keyType, uint16_
   }
   LangValue array;
   if ((character == kKeyUp || character == kKeyDown) && ReadArray(array)) {
-    ChooseItem(fList.NextSelectable(array.array.current, character == kKeyUp ? -1 : 1), kEventBeforeKeystroke);
+    ChooseItem(fList.NextSelectableItem(array.array.current, character == kKeyUp ? -1 : 1), kEventBeforeKeystroke);
     return true;
   }
   return VFormObject_Control::HandleKey(character, keyType, modifiers);

@@ -26,7 +26,7 @@ class VFormObject_ComboBox : public VFormObject_Control {
   bool IsPoppedUp() const override { return fList.IsOpen(); }
 
   bool IsOpen() const { return fList.IsOpen(); }
-  bool IsArrowHit(int16_t h) const;
+  bool IsComboArrowHit(int16_t h) const;
   const DropDownList& GetList() const { return fList; }
   // The text the closed look shows: the current element's.
   std::string CurrentText() const;
@@ -45,4 +45,7 @@ class VFormObject_ComboBox : public VFormObject_Control {
 
 // Stores the text in element 0 of the array by its element type (numbers read as reals, texts and
 // strings as they are, strings cut to their size); false when the array takes no text there.
-bool StoreTextInElementZero(const LangValue& array, const std::string& text);
+bool StoreEnteredTextInElementZero(const LangValue& array, const std::string& text);
+// Copies element item over element 0 (a text element as a text of its own); false for an item
+// outside the elements the block holds.
+bool CopyArrayElementToZero(const LangValue& array, int32_t item);

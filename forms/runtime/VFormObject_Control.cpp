@@ -182,7 +182,7 @@ std::string VFormObject_Control::ValueText() const {
   if (value.tag == kLangDate) {
     if (value.date.day == 0 && value.date.month == 0 && value.date.year == 0) return std::string();
     // Eight input positions hold the full year.
-    FormatDate(DateRec{value.date.day, value.date.month, value.date.year}, text, fFilter.InputCount() == 8 ? 7 : 4);
+    FormatDate(DateRec{value.date.day, value.date.month, value.date.year}, text, EntryDateStyle(&fFilter, GetRecord()->format));
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
   }
   if (value.tag == kLangTime) {
@@ -630,9 +630,9 @@ void VFormObject_Control::GainFocus(int16_t how) {
   VFormObject::GainFocus(how);
   if (HasEntryArea()) {
     const RuntimeObjectRecord& r = *GetRecord();
-    fFilter = r.type == kRecordField && r.entry ? EntryFilter(r.entryFormat) : EntryFilter();
+    fFilter = r.type == kRecordField && r.entry ? CompileEntryFilter(r.entryFormat, nullptr) : CompiledFilter();
     fEntered = ValueText();
-    if (fFilter.HasTemplate()) fEntered = fFilter.Fill(fEntered, std::string(), &fCaret);
+    fEntered = ShowValueThroughFilter(fEntered, &fFilter, &fCaret);
     fEditing = true;
     fModified = false;
     fPlainStart = fPlainEnd = -1;
@@ -649,7 +649,7 @@ void VFormObject_Control::ChooseFromList(int16_t list) {
   unsigned char chosen[256];
   if (!GetChoiceFromList(list, chosen)) return;
   const std::string text(reinterpret_cast<const char*>(chosen + 1), chosen[0]);
-  fEntered = fFilter.HasTemplate() ? fFilter.Fill(text, std::string(), &fCaret) : text;
+  fEntered = ShowValueThroughFilter(text, &fFilter, &fCaret);
   if (fEditor) {
     VText shown;
     shown.FromCString(fEntered.c_str(), kMacRoman);
@@ -727,8 +727,11 @@ std::string VFormObject_Control::EditorText() const {
 bool VFormObject_Control::StoreText(const std::string& text) {
   // Dates and times are read from the text shown, every other type from the input positions.
   const uint8_t type = FieldTypeOf();
-  const std::string entered =
-      type == kFieldDate || type == kFieldTime ? text : fFilter.Unfilter(text).substr(0, LongestEntry());
+  std::string entered = text;
+  if (type != kFieldDate && type != kFieldTime) {
+    UnfilterText(text, &entered, &fFilter);
+    entered = entered.substr(0, LongestEntry());
+  }
   LangValue value;
   if (entered.size() <= kLongestShortText) {
     value.tag = kLangShortString;
@@ -846,7 +849,7 @@ bool VFormObject_Control::LoseFocus(bool validate) {
   if (HasEntryArea() && !validate) StoreEnteredText();
   const bool accepted = VFormObject::LoseFocus(validate);
   fEditing = false;
-  fFilter = EntryFilter();
+  fFilter = CompiledFilter();
   Invalidate();
   return accepted;
 }
@@ -856,7 +859,7 @@ bool VFormObject_Control::LoseFocus(bool validate) {
 void VFormObject_Control::LoadValue(bool) {
   if (fEditing) {
     fEntered = ValueText();
-    if (fFilter.HasTemplate()) fEntered = fFilter.Fill(fEntered, std::string(), &fCaret);
+    fEntered = ShowValueThroughFilter(fEntered, &fFilter, &fCaret);
     fModified = false;
   }
   if (fEditor && fEditing) {

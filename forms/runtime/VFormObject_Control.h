@@ -157,7 +157,7 @@ class VFormObject_Control : public VFormObject {
   void ReleaseThumb();
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
-  EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus
+  CompiledFilter fFilter;   // a field's entry filter, compiled when it takes the focus
   int32_t fCaret = 0;    // the caret in a filter's template
   // Without an editor the plain text keeps a selection of its own, which typing replaces; -1 is
   // the end of the text.

@@ -92,28 +92,40 @@ int32_t VFormObject_Indicator::GridCellAt(int16_t v, int16_t h) const {
                                 TbPoint{v, h});
 }
 
-void VFormObject_Indicator::TrackTo(int16_t v, int16_t h) {
+void VFormObject_Indicator::TrackIndicator(int16_t v, int16_t h) {
   if (!IsInteractive() || IsButtonGrid()) return;
   StoreIndicatorValue(IndicatorValueAt(v, h));
+}
+
+void VFormObject_Indicator::MouseUp(int16_t v, int16_t h) {
+  if (!fTracking) return;
+  TrackIndicator(v, h);
+  fTracking = false;
+}
+
+// A cell picked is the value (and, with the go-to-page action, the page shown next) and a click; a
+// double click that picks no new cell is a double click only for a method that asks for one.
+bool VFormObject_Indicator::TrackButtonGrid(int32_t clickCount, int16_t v, int16_t h) {
+  const int32_t cell = GridCellAt(v, h);
+  if (cell != 0 && cell != GetLongValue()) {
+    SetLongValue(cell);
+    if (GetRecord()->action == kActionGoToPage) GetContext()->SetPendingPage(int16_t(cell));
+    PostFormEvent(kEventClicked, 0);
+    return true;
+  }
+  int32_t effective = 0;
+  if (clickCount > 1 && IsEventEnabled(kEventDoubleClicked, &effective) && effective == kEventDoubleClicked)
+    PostFormEvent(kEventDoubleClicked, 0);
+  return false;
 }
 
 void VFormObject_Indicator::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   if (!IsInteractive()) return;
   if (IsButtonGrid()) {
-    // A cell picked is the value (and, with the go-to-page action, the page shown next) and a click;
-    // a double click that picks no new cell is a double click only for a method that asks for one.
-    const int32_t cell = GridCellAt(v, h);
-    if (cell != 0 && cell != GetLongValue()) {
-      SetLongValue(cell);
-      if (GetRecord()->action == kActionGoToPage) GetContext()->SetPendingPage(int16_t(cell));
-      PostFormEvent(kEventClicked, 0);
-      return;
-    }
-    int32_t effective = 0;
-    if (clickCount > 1 && IsEventEnabled(kEventDoubleClicked, &effective) && effective == kEventDoubleClicked)
-      PostFormEvent(kEventDoubleClicked, 0);
+    TrackButtonGrid(clickCount, v, h);
     return;
   }
-  StoreIndicatorValue(IndicatorValueAt(v, h));
+  TrackIndicator(v, h);
+  fTracking = true;
   PostFormEvent(kEventClicked, 0);
 }

@@ -19,8 +19,14 @@ class VFormObject_Indicator : public VFormObject {
   void Draw(VPainter& painter) override;
   bool IsInteractive() const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
-  // The mouse dragged to (v, h) of the window, the button still down.
-  void TrackTo(int16_t v, int16_t h);
+  // An enterable indicator follows the mouse while the button is down.
+  bool WantsMouseStillDown() const override { return fTracking; }
+  void MouseStillDown(int16_t v, int16_t h) override { TrackIndicator(v, h); }
+  void MouseUp(int16_t v, int16_t h) override;
+  // The mouse at (v, h) of the window, the button still down: the value under it is stored.
+  void TrackIndicator(int16_t v, int16_t h);
+  // A press on a button grid: the cell under it chosen; true when the value changed.
+  bool TrackButtonGrid(int32_t clickCount, int16_t v, int16_t h);
 
   // The value an indicator takes with the mouse at (v, h) of the window.
   double IndicatorValueAt(int16_t v, int16_t h) const;
@@ -30,6 +36,7 @@ class VFormObject_Indicator : public VFormObject {
 
  private:
   void StoreIndicatorValue(double value);
+  bool fTracking = false;
 };
 
 // The dial's angle, 0 at the top and growing clockwise, of (v, h) in the rectangle, in degrees.

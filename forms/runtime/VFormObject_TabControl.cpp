@@ -29,25 +29,31 @@ struct TabHit {
 
 }  // namespace
 
-bool VFormObject_TabControl::IsTabEnabled(int32_t tab) const {
+bool VFormObject_TabControl::ReadTabArray(LangValue& array) const { return GetValue(array) && IsChoiceArray(array.tag); }
+
+bool VFormObject_TabControl::ReadTabEnabledArray(LangValue& flags) const {
   const std::string& variable = GetRecord()->variable;
-  if (variable.empty() || variable.size() >= 31) return true;
+  if (variable.empty() || variable.size() >= 31) return false;
   unsigned char name[32];
   name[0] = uint8_t(variable.size() + 1);
   std::memcpy(name + 1, variable.data(), variable.size());
   name[name[0]] = '_';
   const uint8_t scope = (GetRecord()->flags & kRecordFlagInterprocess) ? kScopeInterprocess : kScopeProcess;
-  LangValue flags;
   bool found = false;
   if (VQ9Variables* table = GetContext()->GetObjectVariables(scope)) found = table->GetVariable(name, flags);
   else if (CurrentLanguageTask()) found = ReadVariable(nullptr, scope, name, flags);
-  if (!found || flags.tag != kLangBooleanArray || tab > flags.array.count) return true;
+  return found && flags.tag == kLangBooleanArray;
+}
+
+bool VFormObject_TabControl::IsTabEnabled(int32_t tab) const {
+  LangValue flags;
+  if (!ReadTabEnabledArray(flags) || tab > flags.array.count) return true;
   return GetBooleanElement(flags, tab);
 }
 
 bool VFormObject_TabControl::ReadTabs(FormObjectTabs* tabs) const {
   LangValue array;
-  if (!GetValue(array) || !IsChoiceArray(array.tag)) return false;
+  if (!ReadTabArray(array)) return false;
   const int32_t count = std::min(HeldElementCount(array), kMostTabs);
   tabs->fromItems = false;
   tabs->count = int16_t(count);
@@ -84,15 +90,16 @@ int32_t VFormObject_TabControl::TabAt(int16_t v, int16_t h) {
   return hit.found >= 0 ? hit.found + 1 : 0;
 }
 
-void VFormObject_TabControl::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
-  if (IsDisabled()) return;
-  ChooseTab(TabAt(v, h), clickCount);
+bool VFormObject_TabControl::TrackTabControl(int16_t v, int16_t h, int32_t clickCount) {
+  return !IsDisabled() && ChooseTab(TabAt(v, h), clickCount);
 }
+
+void VFormObject_TabControl::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) { TrackTabControl(v, h, clickCount); }
 
 std::vector<std::string> VFormObject_TabControl::TabLabels() const {
   std::vector<std::string> labels;
   LangValue array;
-  if (!GetValue(array) || !IsChoiceArray(array.tag)) return labels;
+  if (!ReadTabArray(array)) return labels;
   const int32_t count = std::min(HeldElementCount(array), kMostTabs);
   for (int32_t n = 1; n <= count; ++n) labels.push_back(ArrayElementText(array, n));
   return labels;
@@ -101,7 +108,7 @@ std::vector<std::string> VFormObject_TabControl::TabLabels() const {
 bool VFormObject_TabControl::ChooseTab(int32_t tab, int32_t clickCount) {
   if (IsDisabled() || tab < 1 || !IsTabEnabled(tab)) return false;
   LangValue array;
-  if (!GetValue(array) || !IsChoiceArray(array.tag) || tab > HeldElementCount(array)) return false;
+  if (!ReadTabArray(array) || tab > HeldElementCount(array)) return false;
   if (array.array.current != tab) StoreArrayCurrentElement(tab);
   PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
   if (GetRecord()->action == kActionGoToPage) GetContext()->ShowPage(int16_t(tab));

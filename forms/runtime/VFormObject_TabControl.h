@@ -22,6 +22,12 @@ class VFormObject_TabControl : public VFormObject {
   bool IsInteractive() const override { return !IsDisabled(); }
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
 
+  // The bound variable when it is an array of one of the choice types.
+  bool ReadTabArray(LangValue& array) const;
+  // The Boolean array named after the variable with "_" appended; false when there is none.
+  bool ReadTabEnabledArray(LangValue& flags) const;
+  // A press at (v, h) of the window: the enabled tab under it chosen; false when none was.
+  bool TrackTabControl(int16_t v, int16_t h, int32_t clickCount);
   // The tabs as the look draws them; false when the variable is not such an array.
   bool ReadTabs(FormObjectTabs* tabs) const;
   // The tab (from 1) under (v, h) of the window, 0 for none.

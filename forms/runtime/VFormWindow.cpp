@@ -4,6 +4,7 @@
 
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_Plugin.h"
@@ -83,6 +84,7 @@ void VFormView::HandleWheel(VClic& clic) {
   if (auto* subform = dynamic_cast<VFormObject_Subform*>(object)) subform->HandleWheel(clic.GetWheelDelta(), 0);
   else if (auto* area = dynamic_cast<VFormObject_Array*>(object)) area->HandleWheel(clic.GetWheelDelta());
   else if (auto* control = dynamic_cast<VFormObject_Control*>(object)) control->ScrollTextByWheel(clic.GetWheelDelta());
+  else if (auto* choice = dynamic_cast<VFormObject_ChoiceList*>(object)) choice->HandleWheel(int16_t(clic.GetWheelDelta()));
 }
 
 intptr_t VFormView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {

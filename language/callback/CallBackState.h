@@ -37,7 +37,6 @@ struct CallBackState {
   std::array<void*, 8> webHooks{};
   int32_t webHookWord = 0;
   int32_t webHookValue = 0;
-  std::map<TbWindowPtr, int16_t> lentWindows;  // windows lent to another process, with their owner (408)
 };
 
 CallBackState& TheCallBackState();

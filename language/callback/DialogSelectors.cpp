@@ -1,6 +1,6 @@
-// DialogSelectors: the dialogs' variables and objects reached by name through the call-back. Each
-// selector takes the dialog at 272 (it must be a live dialog context) and the name at 310, calls one
-// operation of the dialogs and puts the answer back into the block.
+// DialogSelectors: the dialogs' variables and objects reached by name through the call-back, one
+// routine a selector. Each takes the dialog at 272 (it must be a live dialog context) and the name at
+// 310, calls one operation of the dialogs and puts the answer back into the block.
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -70,92 +70,178 @@ bool CopyOfCallersHandle(TbHandle source, TbHandle* copy) {
   return true;
 }
 
-void NewDialog(int16_t selector, EngineBlock& block) {
+void SelDialogNewOwn(int16_t selector, EngineBlock& block) {
   block.first = reinterpret_cast<intptr_t>(NewDialogContext(selector == kSelDialogNewOwn));
 }
 
-void Close(int16_t, EngineBlock& block) {
+// 202 and 336 alike.
+void SelDialogClose(int16_t, EngineBlock& block) {
   if (DialogContext* context = DialogOf(block)) CloseDialog(context, false);
 }
 
-void Variables(int16_t selector, EngineBlock& block) {
+// ---- Variables by name
+
+void SelDialogGetLong(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { block.fifth = GetDialogVariableLong(context, name.c); });
+}
+
+void SelDialogSetLong(int16_t, EngineBlock& block) {
   WithDialog(block, [&](DialogContext* context, const Name& name) {
-    switch (selector) {
-      case kSelDialogGetLong: block.fifth = GetDialogVariableLong(context, name.c); break;
-      case kSelDialogSetLong: SetDialogVariableLong(context, name.c, int32_t(block.fifth)); break;
-      case kSelDialogGetReal: block.real = GetDialogVariableReal(context, name.c); break;
-      case kSelDialogSetReal: SetDialogVariableReal(context, name.c, block.real); break;
-      case kSelDialogGetText: GetDialogVariableText(context, name.c, block.text); break;
-      case kSelDialogSetText: SetDialogVariableText(context, name.c, block.text); break;
-      case kSelDialogGetLongText:
-        block.handle = reinterpret_cast<intptr_t>(GetDialogVariableLongText(context, name.c));
-        break;
-      case kSelDialogSetLongText: {
-        // The caller keeps its handle: the variable gets a copy of the characters.
-        TbHandle copy = nullptr;
-        if (CopyOfCallersHandle(reinterpret_cast<TbHandle>(block.handle), &copy)) SetDialogVariableLongText(context, name.c, copy);
-        break;
-      }
-      default: break;
-    }
+    SetDialogVariableLong(context, name.c, int32_t(block.fifth));
   });
 }
 
-void NameEquals(int16_t, EngineBlock& block) {
+void SelDialogGetReal(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { block.real = GetDialogVariableReal(context, name.c); });
+}
+
+void SelDialogSetReal(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { SetDialogVariableReal(context, name.c, block.real); });
+}
+
+void SelDialogGetText(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { GetDialogVariableText(context, name.c, block.text); });
+}
+
+void SelDialogSetText(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { SetDialogVariableText(context, name.c, block.text); });
+}
+
+void SelDialogGetLongText(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    block.handle = reinterpret_cast<intptr_t>(GetDialogVariableLongText(context, name.c));
+  });
+}
+
+// The caller keeps its handle: the variable gets a copy of the characters.
+void SelDialogSetLongText(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    TbHandle copy = nullptr;
+    if (CopyOfCallersHandle(reinterpret_cast<TbHandle>(block.handle), &copy)) SetDialogVariableLongText(context, name.c, copy);
+  });
+}
+
+void SelDialogNameEquals(int16_t, EngineBlock& block) {
   const Name name(block);
   block.flag = MatchPascalName(block.text, name.c) ? 1 : 0;
 }
 
-void Retain(int16_t selector, EngineBlock& block) {
-  if (DialogContext* context = DialogOf(block)) {
-    if (selector == kSelDialogRetain) RetainDialog(context);
-    else ReleaseDialog(context);
-  }
+void SelDialogRetain(int16_t, EngineBlock& block) {
+  if (DialogContext* context = DialogOf(block)) RetainDialog(context);
 }
 
-void Objects(int16_t selector, EngineBlock& block) {
-  WithDialog(block, [&](DialogContext* context, const Name& name) {
-    const unsigned char* n = name.pascal;
-    switch (selector) {
-      case kSelDialogEnableObject: EnableDialogObject(context, n, block.flag != 0); break;
-      case kSelDialogIsObjectEnabled: block.flag = IsDialogObjectEnabled(context, n) ? 1 : 0; break;
-      case kSelDialogShowObject: SetDialogObjectVisible(context, n, (block.second & 0xFF) != 0); break;
-      case kSelDialogShowNamedObject: SetDialogObjectVisibleByName(context, n, (block.second & 0xFF) != 0); break;
-      case kSelDialogSetEnterable: SetDialogObjectEnterable(context, n, block.flag != 0); break;
-      case kSelDialogRedrawObject: InvalidateDialogObject(context, n); break;
-      case kSelDialogSetObjectState: SetDialogObjectOption(context, n, uint8_t(block.second)); break;
-      case kSelDialogSetEntryFilter: SetDialogObjectFilter(context, n, block.text); break;
-      case kSelDialogSetFormat: SetDialogObjectFormat(context, n, block.text); break;
-      case kSelDialogSetWords: SetDialogObjectWords(context, n, int16_t(block.second), int16_t(block.third)); break;
-      case kSelDialogSetTitle:
-        if (DialogFormFields* fields = DialogFields(context); !fields || !fields->closing)
-          SetDialogObjectTitle(context, n, block.flag == 0, block.text);
-        break;
-      case kSelDialogBindArea: BindDialogAreaCallback(context, n, int32_t(block.fifth)); break;
-      case kSelDialogCurrentObjectName: GetDialogCurrentObjectName(context, block.text); break;
-      case kSelDialogGetObjectRect:
-        if (auto* out = reinterpret_cast<TbRect*>(block.second)) {
-          TbRect r = GetDialogObjectRect(context, n);
-          if (r.bottom <= r.top && r.right <= r.left) r = GetDialogObjectRectByName(context, n);
-          *out = r;
-        }
-        break;
-      case kSelDialogSetObjectRect:
-        if (auto* in = reinterpret_cast<const TbRect*>(block.second)) SetDialogObjectRect(context, n, *in);
-        break;
-      case kSelDialogSetLimitLow:
-      case kSelDialogSetLimitHigh: {
-        const uint8_t kind = uint8_t(block.second);
-        if (kind != 1 && kind != 4 && kind != 5 && kind != 11) break;
-        SetDialogObjectLimit(context, n, selector == kSelDialogSetLimitHigh ? 1 : 2, kind, block.real,
-                             block.small[1], block.small[2], block.small[3]);
-        break;
-      }
-      default: break;
+void SelDialogRelease(int16_t, EngineBlock& block) {
+  if (DialogContext* context = DialogOf(block)) ReleaseDialog(context);
+}
+
+// ---- Objects by variable or object name
+
+// Runs the operation with the dialog and the name, length-prefixed, when the dialog is live.
+template <typename Operation>
+void WithObjects(EngineBlock& block, Operation operation) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { operation(context, name.pascal); });
+}
+
+void SelDialogEnableObject(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) { EnableDialogObject(context, n, block.flag != 0); });
+}
+
+void SelDialogIsObjectEnabled(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
+    block.flag = IsDialogObjectEnabled(context, n) ? 1 : 0;
+  });
+}
+
+void SelDialogShowObject(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
+    SetDialogObjectVisible(context, n, (block.second & 0xFF) != 0);
+  });
+}
+
+void SelDialogShowNamedObject(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
+    SetDialogObjectVisibleByName(context, n, (block.second & 0xFF) != 0);
+  });
+}
+
+void SelDialogSetEnterable(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
+    SetDialogObjectEnterable(context, n, block.flag != 0);
+  });
+}
+
+void SelDialogRedrawObject(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) { InvalidateDialogObject(context, n); });
+}
+
+void SelDialogSetObjectState(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
+    SetDialogObjectOption(context, n, uint8_t(block.second));
+  });
+}
+
+void SelDialogSetEntryFilter(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) { SetDialogObjectFilter(context, n, block.text); });
+}
+
+void SelDialogSetFormat(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) { SetDialogObjectFormat(context, n, block.text); });
+}
+
+void SelDialogSetWords(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
+    SetDialogObjectWords(context, n, int16_t(block.second), int16_t(block.third));
+  });
+}
+
+void SelDialogSetTitle(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
+    if (DialogFormFields* fields = DialogFields(context); !fields || !fields->closing)
+      SetDialogObjectTitle(context, n, block.flag == 0, block.text);
+  });
+}
+
+void SelDialogBindArea(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
+    BindDialogAreaCallback(context, n, int32_t(block.fifth));
+  });
+}
+
+void SelDialogCurrentObjectName(int16_t, EngineBlock& block) {
+  if (DialogContext* context = DialogOf(block)) GetDialogCurrentObjectName(context, block.text);
+}
+
+// The entry object bound to the variable first; a name that is only an object name gives that object.
+void SelDialogGetObjectRect(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
+    if (auto* out = reinterpret_cast<TbRect*>(block.second)) {
+      TbRect r = GetDialogObjectRect(context, n);
+      if (r.bottom <= r.top && r.right <= r.left) r = GetDialogObjectRectByName(context, n);
+      *out = r;
     }
   });
 }
 
+void SelDialogSetObjectRect(int16_t, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
+    if (auto* in = reinterpret_cast<const TbRect*>(block.second)) SetDialogObjectRect(context, n, *in);
+  });
+}
+
+// The limit's kind at 276: 1 real and 11 time (at 288), 4 date (at 298), 5 no value; 253 writes the
+// first slot, 252 the second.
+void SetEntryLimit(int16_t slot, EngineBlock& block) {
+  WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
+    const uint8_t kind = uint8_t(block.second);
+    if (kind != 1 && kind != 4 && kind != 5 && kind != 11) return;
+    SetDialogObjectLimit(context, n, slot, kind, block.real, block.small[1], block.small[2], block.small[3]);
+  });
+}
+
+void SelDialogSetEntryLimitLow(int16_t, EngineBlock& block) { SetEntryLimit(2, block); }
+void SelDialogSetEntryLimitHigh(int16_t, EngineBlock& block) { SetEntryLimit(1, block); }
+
+void SelDialogReserved341(int16_t, EngineBlock&) {}
 
 // The form's name at 10 and the window's title at 310; the rectangle at the address at 266, when given
 // and not empty, else the dialog is placed as its form says.
@@ -183,7 +269,8 @@ int16_t WindowKindOf(const EngineBlock& block) {
 
 // 201 opens the form found by name, 381 builds one of a number already known; both into the live context
 // at 272 or a new one, answered at 272 (0 when the form was not found).
-void Open(int16_t selector, EngineBlock& block) {
+// 201 opens the form found by name, 381 builds the dialog from a form already loaded.
+void SelDialogOpenForm(int16_t selector, EngineBlock& block) {
   DialogContext* given = block.first ? DialogOf(block) : nullptr;
   if (block.first && !given) return;
   const Placement place(block);
@@ -200,7 +287,7 @@ void Open(int16_t selector, EngineBlock& block) {
 // One pass of the modal loop: closing at 8, cancelled at 9, the name that ended the step at 10. A
 // call-back at 266 hears of every form event of the step (DialogStepCallback: the event, the dialog, the
 // object's variable name, the form event code and whether the object is an active object in use).
-void RunStep(int16_t, EngineBlock& block) {
+void SelDialogRunStep(int16_t, EngineBlock& block) {
   DialogContext* context = DialogOf(block);
   if (!context) return;
   bool cancelled = false;
@@ -210,7 +297,7 @@ void RunStep(int16_t, EngineBlock& block) {
 }
 
 // The event record at 266 given to the dialog: taken at 8, ending the step at 9, the name at 10.
-void DispatchEvent(int16_t, EngineBlock& block) {
+void SelDialogDispatchEvent(int16_t, EngineBlock& block) {
   DialogContext* context = DialogOf(block);
   auto* event = reinterpret_cast<TbEventRecord*>(block.handle);
   if (!context || !event) return;
@@ -221,7 +308,7 @@ void DispatchEvent(int16_t, EngineBlock& block) {
 
 // 358 ends the dialog and keeps its context for reading; 359 saves where its window was, then closes it
 // with the window; 448 closes it and leaves the window to the caller.
-void Ending(int16_t selector, EngineBlock& block) {
+void SelDialogEnd(int16_t selector, EngineBlock& block) {
   DialogContext* context = DialogOf(block);
   if (!context) return;
   if (selector == kSelDialogEnd) {
@@ -240,16 +327,18 @@ std::set<DialogScopeSave*>& LiveSaveAreas() {
   return areas;
 }
 
-void Scope(int16_t selector, EngineBlock& block) {
+void SelDialogEnter(int16_t, EngineBlock& block) {
   DialogContext* context = DialogOf(block);
   if (!context) return;
-  if (selector == kSelDialogEnter) {
-    auto* save = new DialogScopeSave;
-    LiveSaveAreas().insert(save);
-    EnterDialogContext(context, *save);
-    block.second = reinterpret_cast<intptr_t>(save);
-    return;
-  }
+  auto* save = new DialogScopeSave;
+  LiveSaveAreas().insert(save);
+  EnterDialogContext(context, *save);
+  block.second = reinterpret_cast<intptr_t>(save);
+}
+
+void SelDialogLeave(int16_t, EngineBlock& block) {
+  DialogContext* context = DialogOf(block);
+  if (!context) return;
   auto* save = reinterpret_cast<DialogScopeSave*>(block.second);
   if (!LiveSaveAreas().erase(save)) return;
   LeaveDialogContext(context, *save);
@@ -278,21 +367,23 @@ bool TakesValueFromOutside(const LangValue& value, LangValue& copy) {
   }
 }
 
-void WholeValue(int16_t selector, EngineBlock& block) {
+void SelDialogGetValue(int16_t, EngineBlock& block) {
+  auto* value = reinterpret_cast<LangValue*>(block.handle);
+  if (!value) return;
+  WithDialog(block, [&](DialogContext* context, const Name& name) { GetDialogVariableValue(context, name.c, value); });
+}
+
+void SelDialogSetValue(int16_t, EngineBlock& block) {
   auto* value = reinterpret_cast<LangValue*>(block.handle);
   if (!value) return;
   WithDialog(block, [&](DialogContext* context, const Name& name) {
-    if (selector == kSelDialogGetValue) {
-      GetDialogVariableValue(context, name.c, value);
-      return;
-    }
     LangValue copy;
     if (TakesValueFromOutside(*value, copy)) SetDialogVariableValue(context, name.c, copy, true);
   });
 }
 
 // The picture at 266 copied into the variable; the caller keeps its handle.
-void Picture(int16_t, EngineBlock& block) {
+void SelDialogSetPicture(int16_t, EngineBlock& block) {
   WithDialog(block, [&](DialogContext* context, const Name& name) {
     TbHandle copy = nullptr;
     if (CopyOfCallersHandle(reinterpret_cast<TbHandle>(block.handle), &copy)) SetDialogVariablePicture(context, name.c, copy);
@@ -300,24 +391,29 @@ void Picture(int16_t, EngineBlock& block) {
 }
 
 // Dates at 298 (day, month, year), times in seconds at 304.
-void DatesAndTimes(int16_t selector, EngineBlock& block) {
+void SelDialogSetDate(int16_t, EngineBlock& block) {
   WithDialog(block, [&](DialogContext* context, const Name& name) {
-    switch (selector) {
-      case kSelDialogSetDate:
-        SetDialogVariableDate(context, name.c, LangDatePayload{block.small[1], block.small[2], block.small[3]});
-        break;
-      case kSelDialogGetDate: {
-        const LangDatePayload date = GetDialogVariableDate(context, name.c);
-        block.small[1] = date.day;
-        block.small[2] = date.month;
-        block.small[3] = date.year;
-        break;
-      }
-      case kSelDialogSetTime: SetDialogVariableTime(context, name.c, int32_t(block.fifth)); break;
-      case kSelDialogGetTime: block.fifth = GetDialogVariableTime(context, name.c); break;
-      default: break;
-    }
+    SetDialogVariableDate(context, name.c, LangDatePayload{block.small[1], block.small[2], block.small[3]});
   });
+}
+
+void SelDialogGetDate(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    const LangDatePayload date = GetDialogVariableDate(context, name.c);
+    block.small[1] = date.day;
+    block.small[2] = date.month;
+    block.small[3] = date.year;
+  });
+}
+
+void SelDialogSetTime(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    SetDialogVariableTime(context, name.c, int32_t(block.fifth));
+  });
+}
+
+void SelDialogGetTime(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { block.fifth = GetDialogVariableTime(context, name.c); });
 }
 
 // A handle a caller gives for the dialog to read or fill: null, or a live handle.
@@ -325,42 +421,94 @@ bool IsNullOrLiveHandle(intptr_t address) { return !address || TbIsHandle(reinte
 
 // New arrays and element sets. Element numbers at 276 are 16-bit; the number sets, pictures, dates and
 // Booleans reach the zero element, texts and long integers append below 1.
-void Arrays(int16_t selector, EngineBlock& block) {
-  WithDialog(block, [&](DialogContext* context, const Name& name) {
-    const int16_t element = int16_t(block.second);
-    switch (selector) {
-      case kSelDialogNewStringArray: NewDialogStringArray(context, name.c, 80); break;
-      case kSelDialogNewTextArray: NewDialogTextArray(context, name.c); break;
-      case kSelDialogNewLongArray: NewDialogLongArray(context, name.c); break;
-      case kSelDialogNewRealArray: NewDialogRealArray(context, name.c); break;
-      case kSelDialogNewPictureArray: NewDialogPictureArray(context, name.c); break;
-      case kSelDialogNewDateArray: NewDialogDateArray(context, name.c); break;
-      case kSelDialogNewBooleanArray: NewDialogBooleanArray(context, name.c); break;
-      case kSelDialogSetTextElement: SetDialogArrayElementText(context, name.c, element, block.text); break;
-      case kSelDialogSetLongElement: SetDialogArrayElementNumber(context, name.c, element, int32_t(block.third)); break;
-      case kSelDialogSetRealElement: SetDialogArrayElementFromZero(context, name.c, element, block.real); break;
-      case kSelDialogSetDateElement:
-        SetDialogArrayElementFromZero(context, name.c, element,
-                                      LangDatePayload{block.small[1], block.small[2], block.small[3]});
-        break;
-      case kSelDialogSetBooleanElement:
-        SetDialogArrayElementFromZero(context, name.c, element, block.lastFlag != 0);
-        break;
-      // The element gets a copy; the caller keeps its handle, which must be live.
-      case kSelDialogSetPictureElement:
-        if (IsNullOrLiveHandle(block.handle))
-          SetDialogArrayElementFromZero(context, name.c, element, reinterpret_cast<TbHandle>(block.handle));
-        break;
-      case kSelDialogSetLongTextElement:
-        if (IsNullOrLiveHandle(block.handle))
-          SetDialogArrayElementLongText(context, name.c, element, reinterpret_cast<TbHandle>(block.handle));
-        break;
-      case kSelDialogAppendPictures:
-        AppendDialogPictures(context, name.c, element, reinterpret_cast<const int16_t*>(block.handle));
-        break;
-      case kSelDialogDeleteElements: DeleteDialogArrayElements(context, name.c, element, int16_t(block.third)); break;
-      default: break;
-    }
+void SelDialogNewStringArray(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { NewDialogStringArray(context, name.c, 80); });
+}
+
+void SelDialogNewTextArray(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { NewDialogTextArray(context, name.c); });
+}
+
+void SelDialogNewLongArray(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { NewDialogLongArray(context, name.c); });
+}
+
+void SelDialogNewRealArray(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { NewDialogRealArray(context, name.c); });
+}
+
+void SelDialogNewPictureArray(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { NewDialogPictureArray(context, name.c); });
+}
+
+void SelDialogNewDateArray(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { NewDialogDateArray(context, name.c); });
+}
+
+void SelDialogNewBooleanArray(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { NewDialogBooleanArray(context, name.c); });
+}
+
+// Runs the operation with the dialog, the name and the 16-bit element number at 276.
+template <typename Operation>
+void WithElement(EngineBlock& block, Operation operation) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { operation(context, name.c, int16_t(block.second)); });
+}
+
+void SelDialogSetTextElement(int16_t, EngineBlock& block) {
+  WithElement(block, [&](DialogContext* context, const char* name, int16_t element) {
+    SetDialogArrayElementText(context, name, element, block.text);
+  });
+}
+
+void SelDialogSetLongElement(int16_t, EngineBlock& block) {
+  WithElement(block, [&](DialogContext* context, const char* name, int16_t element) {
+    SetDialogArrayElementNumber(context, name, element, int32_t(block.third));
+  });
+}
+
+void SelDialogSetRealElement(int16_t, EngineBlock& block) {
+  WithElement(block, [&](DialogContext* context, const char* name, int16_t element) {
+    SetDialogArrayElementFromZero(context, name, element, block.real);
+  });
+}
+
+void SelDialogSetDateElement(int16_t, EngineBlock& block) {
+  WithElement(block, [&](DialogContext* context, const char* name, int16_t element) {
+    SetDialogArrayElementFromZero(context, name, element, LangDatePayload{block.small[1], block.small[2], block.small[3]});
+  });
+}
+
+void SelDialogSetBooleanElement(int16_t, EngineBlock& block) {
+  WithElement(block, [&](DialogContext* context, const char* name, int16_t element) {
+    SetDialogArrayElementFromZero(context, name, element, block.lastFlag != 0);
+  });
+}
+
+// The element gets a copy; the caller keeps its handle, which must be live.
+void SelDialogSetPictureElement(int16_t, EngineBlock& block) {
+  if (!IsNullOrLiveHandle(block.handle)) return;
+  WithElement(block, [&](DialogContext* context, const char* name, int16_t element) {
+    SetDialogArrayElementFromZero(context, name, element, reinterpret_cast<TbHandle>(block.handle));
+  });
+}
+
+void SelDialogSetLongTextElement(int16_t, EngineBlock& block) {
+  if (!IsNullOrLiveHandle(block.handle)) return;
+  WithElement(block, [&](DialogContext* context, const char* name, int16_t element) {
+    SetDialogArrayElementLongText(context, name, element, reinterpret_cast<TbHandle>(block.handle));
+  });
+}
+
+void SelDialogAppendPictures(int16_t, EngineBlock& block) {
+  WithElement(block, [&](DialogContext* context, const char* name, int16_t count) {
+    AppendDialogPictures(context, name, count, reinterpret_cast<const int16_t*>(block.handle));
+  });
+}
+
+void SelDialogDeleteElements(int16_t, EngineBlock& block) {
+  WithElement(block, [&](DialogContext* context, const char* name, int16_t first) {
+    DeleteDialogArrayElements(context, name, first, int16_t(block.third));
   });
 }
 
@@ -370,33 +518,62 @@ bool IsTextArray(uint8_t tag) { return tag == kLangTextArray || tag == kLangStri
 // Reads of one element and searches: the variable read as it is (its handles stay its own). A variable
 // of a kind the selector does not read leaves the block as it was, but the count (-1), the searches (-1)
 // and the Boolean read (0) always answer.
-void ArrayReads(int16_t selector, EngineBlock& block) {
+template <typename Operation>
+void WithValue(EngineBlock& block, Operation operation) {
   WithDialog(block, [&](DialogContext* context, const Name& name) {
     LangValue value;
     GetDialogVariableValue(context, name.c, &value);
-    const int32_t element = int32_t(block.second);
-    switch (selector) {
-      case kSelDialogGetRealElement:
-        if (IsNumberArray(value.tag)) block.real = GetArrayElementRealFromZero(value, element);
-        break;
-      case kSelDialogGetTextElement:
-        if (IsTextArray(value.tag)) GetArrayElementTextFromZero(value, element, block.text, kRequestTextRoom);
-        break;
-      case kSelDialogGetLongElement:
-        if (IsNumberArray(value.tag)) block.third = GetArrayElementNumberFromZero(value, element);
-        break;
-      case kSelDialogGetBooleanElement: block.third = GetArrayElementBooleanFromZero(value, element) ? 1 : 0; break;
-      case kSelDialogGetLongTextElement:
-        if (IsTextArray(value.tag) && block.handle && IsNullOrLiveHandle(block.handle))
-          GetArrayElementLongText(value, element, reinterpret_cast<TbHandle>(block.handle));
-        break;
-      case kSelDialogGetArraySize: block.second = GetArraySize(value); break;
-      case kSelDialogFindLong: block.second = FindLongInArray(value, int32_t(block.fifth), element); break;
-      case kSelDialogFindReal: block.second = FindRealInArray(value, block.real, element); break;
-      case kSelDialogFindText: block.second = FindTextInArray(value, block.text, element); break;
-      default: break;
-    }
+    operation(value, int32_t(block.second));
   });
+}
+
+void SelDialogGetRealElement(int16_t, EngineBlock& block) {
+  WithValue(block, [&](const LangValue& value, int32_t element) {
+    if (IsNumberArray(value.tag)) block.real = GetArrayElementRealFromZero(value, element);
+  });
+}
+
+void SelDialogGetTextElement(int16_t, EngineBlock& block) {
+  WithValue(block, [&](const LangValue& value, int32_t element) {
+    if (IsTextArray(value.tag)) GetArrayElementTextFromZero(value, element, block.text, kRequestTextRoom);
+  });
+}
+
+void SelDialogGetLongElement(int16_t, EngineBlock& block) {
+  WithValue(block, [&](const LangValue& value, int32_t element) {
+    if (IsNumberArray(value.tag)) block.third = GetArrayElementNumberFromZero(value, element);
+  });
+}
+
+void SelDialogGetBooleanElement(int16_t, EngineBlock& block) {
+  WithValue(block, [&](const LangValue& value, int32_t element) {
+    block.third = GetArrayElementBooleanFromZero(value, element) ? 1 : 0;
+  });
+}
+
+void SelDialogGetLongTextElement(int16_t, EngineBlock& block) {
+  WithValue(block, [&](const LangValue& value, int32_t element) {
+    if (IsTextArray(value.tag) && block.handle && IsNullOrLiveHandle(block.handle))
+      GetArrayElementLongText(value, element, reinterpret_cast<TbHandle>(block.handle));
+  });
+}
+
+void SelDialogGetArraySize(int16_t, EngineBlock& block) {
+  WithValue(block, [&](const LangValue& value, int32_t) { block.second = GetArraySize(value); });
+}
+
+void SelDialogFindLong(int16_t, EngineBlock& block) {
+  WithValue(block, [&](const LangValue& value, int32_t start) {
+    block.second = FindLongInArray(value, int32_t(block.fifth), start);
+  });
+}
+
+void SelDialogFindReal(int16_t, EngineBlock& block) {
+  WithValue(block, [&](const LangValue& value, int32_t start) { block.second = FindRealInArray(value, block.real, start); });
+}
+
+void SelDialogFindText(int16_t, EngineBlock& block) {
+  WithValue(block, [&](const LangValue& value, int32_t start) { block.second = FindTextInArray(value, block.text, start); });
 }
 
 // Text arrays filled from resources (type at 276, number at 280), a text (handle at 266, mode at 276),
@@ -438,41 +615,57 @@ std::vector<std::string> FieldNames(int16_t table, const char* excluded) {
   return names;
 }
 
-void ArrayFills(int16_t selector, EngineBlock& block) {
+void SelDialogFillArrayFromResource(int16_t, EngineBlock& block) {
   WithDialog(block, [&](DialogContext* context, const Name& name) {
-    switch (selector) {
-      case kSelDialogFillArrayFromResource:
-        FillDialogArrayFromResource(context, name.c, TbTypeCode(uint32_t(block.second)), int16_t(block.third));
-        break;
-      case kSelDialogFillArrayFromText:
-        if (IsNullOrLiveHandle(block.handle))
-          FillDialogArrayFromText(context, name.c, reinterpret_cast<TbHandle>(block.handle), int16_t(block.second));
-        break;
-      case kSelDialogFillTableNames: FillDialogArrayWithTexts(context, name.c, TableNames()); break;
-      case kSelDialogFillFieldNames:
-        FillDialogArrayWithTexts(context, name.c,
-                                 FieldNames(int16_t(block.table & 0xFF), reinterpret_cast<const char*>(block.second)));
-        break;
-      default: break;
-    }
+    FillDialogArrayFromResource(context, name.c, TbTypeCode(uint32_t(block.second)), int16_t(block.third));
   });
 }
 
-void Pages(int16_t selector, EngineBlock& block) {
-  DialogContext* context = DialogOf(block);
-  if (!context) return;
-  switch (selector) {
-    case kSelDialogGotoPage: GotoDialogPage(context, int16_t(block.second)); break;
-    case kSelDialogGetPage: block.second = GetDialogPage(context); break;
-    case kSelDialogSetTimer: SetDialogTimer(context, int32_t(block.second), uint32_t(block.third)); break;
-    case kSelDialogFocusObject: FocusDialogObject(context, Name(block).pascal); break;
-    case kSelDialogGetCurrentText: block.handle = reinterpret_cast<intptr_t>(GetDialogCurrentText(context)); break;
-    case kSelDialogResizeWindow: ResizeDialogWindow(context, int16_t(block.second), int16_t(block.third)); break;
-    default: break;
-  }
+void SelDialogFillArrayFromText(int16_t, EngineBlock& block) {
+  if (!IsNullOrLiveHandle(block.handle)) return;
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    FillDialogArrayFromText(context, name.c, reinterpret_cast<TbHandle>(block.handle), int16_t(block.second));
+  });
 }
 
-void DragSource(int16_t, EngineBlock& block) {
+void SelDialogFillTableNames(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) { FillDialogArrayWithTexts(context, name.c, TableNames()); });
+}
+
+void SelDialogFillFieldNames(int16_t, EngineBlock& block) {
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    FillDialogArrayWithTexts(context, name.c,
+                             FieldNames(int16_t(block.table & 0xFF), reinterpret_cast<const char*>(block.second)));
+  });
+}
+
+// ---- Pages, timer, focus and the window
+
+void SelDialogGotoPage(int16_t, EngineBlock& block) {
+  if (DialogContext* context = DialogOf(block)) GotoDialogPage(context, int16_t(block.second));
+}
+
+void SelDialogGetPage(int16_t, EngineBlock& block) {
+  if (DialogContext* context = DialogOf(block)) block.second = GetDialogPage(context);
+}
+
+void SelDialogSetTimer(int16_t, EngineBlock& block) {
+  if (DialogContext* context = DialogOf(block)) SetDialogTimer(context, int32_t(block.second), uint32_t(block.third));
+}
+
+void SelDialogFocusObject(int16_t, EngineBlock& block) {
+  if (DialogContext* context = DialogOf(block)) FocusDialogObject(context, Name(block).pascal);
+}
+
+void SelDialogGetCurrentText(int16_t, EngineBlock& block) {
+  if (DialogContext* context = DialogOf(block)) block.handle = reinterpret_cast<intptr_t>(GetDialogCurrentText(context));
+}
+
+void SelDialogResizeWindow(int16_t, EngineBlock& block) {
+  if (DialogContext* context = DialogOf(block)) ResizeDialogWindow(context, int16_t(block.second), int16_t(block.third));
+}
+
+void SelDialogGetDragSource(int16_t, EngineBlock& block) {
   DialogContext* context = DialogOf(block);
   if (!context) return;
   const DialogDragSource& source = context->dragSource;
@@ -489,23 +682,26 @@ void DragSource(int16_t, EngineBlock& block) {
 
 // 261: the dialog whose window is the one at 266, found among the open dialogs (0 when none); 262: the
 // dialog's window at 266.
-void Windows(int16_t selector, EngineBlock& block) {
-  if (selector == kSelWindowDialog) {
-    block.first = reinterpret_cast<intptr_t>(FindDialogContextOfWindow(reinterpret_cast<TbWindowPtr>(block.handle)));
-    return;
-  }
+void SelWindowDialog(int16_t, EngineBlock& block) {
+  block.first = reinterpret_cast<intptr_t>(FindDialogContextOfWindow(reinterpret_cast<TbWindowPtr>(block.handle)));
+}
+
+void SelDialogWindow(int16_t, EngineBlock& block) {
   DialogContext* context = DialogOf(block);
   block.handle = context ? reinterpret_cast<intptr_t>(GetDialogWindow(context)) : 0;
 }
 
 // 394 to 396 accept no dialog: then nothing is changed and the limits are all 0.
-void Sizes(int16_t selector, EngineBlock& block) {
+void SetResizable(bool horizontal, EngineBlock& block) {
+  if (DialogContext* context = block.first ? DialogOf(block) : nullptr) SetDialogResizable(context, horizontal, block.second != 0);
+}
+
+void SelDialogSetHorizontalResize(int16_t, EngineBlock& block) { SetResizable(true, block); }
+void SelDialogSetVerticalResize(int16_t, EngineBlock& block) { SetResizable(false, block); }
+
+void SelDialogGetSizeLimits(int16_t, EngineBlock& block) {
   DialogContext* context = block.first ? DialogOf(block) : nullptr;
   if (block.first && !context) return;
-  if (selector != kSelDialogGetSizeLimits) {
-    if (context) SetDialogResizable(context, selector == kSelDialogSetHorizontalResize, block.second != 0);
-    return;
-  }
   int16_t limits[4];
   GetDialogSizeLimits(context, limits);
   block.first = limits[0];
@@ -516,7 +712,7 @@ void Sizes(int16_t selector, EngineBlock& block) {
 
 // The prompt at the address at 272, the answer at 276 (length-prefixed, room for 80 characters), the
 // buttons' titles at 280 and 284 (empty or null: the form's own).
-void RequestText(int16_t, EngineBlock& block) {
+void SelRequestDialog(int16_t, EngineBlock& block) {
   auto cut = [](const unsigned char* in, unsigned char* out) {
     out[0] = 0;
     if (!in) return;
@@ -533,55 +729,98 @@ void RequestText(int16_t, EngineBlock& block) {
   if (caller) cut(answer, caller);
 }
 
-void Nothing(int16_t, EngineBlock&) {}
-
 const SelectorRow kRows[] = {
-    {kSelDialogNewOwn, NewDialog},           {kSelDialogNewShared, NewDialog},
-    {kSelDialogClose, Close},                {kSelDialogCloseAgain, Close},
-    {kSelDialogGetLong, Variables},          {kSelDialogSetLong, Variables},
-    {kSelDialogGetReal, Variables},          {kSelDialogSetReal, Variables},
-    {kSelDialogGetText, Variables},          {kSelDialogSetText, Variables},
-    {kSelDialogGetLongText, Variables},      {kSelDialogSetLongText, Variables},
-    {kSelDialogNameEquals, NameEquals},      {kSelDialogRetain, Retain},
-    {kSelDialogRelease, Retain},             {kSelDialogEnableObject, Objects},
-    {kSelDialogIsObjectEnabled, Objects},    {kSelDialogShowObject, Objects},
-    {kSelDialogShowNamedObject, Objects},    {kSelDialogSetEnterable, Objects},
-    {kSelDialogRedrawObject, Objects},       {kSelDialogSetObjectState, Objects},
-    {kSelDialogSetEntryFilter, Objects},     {kSelDialogSetFormat, Objects},
-    {kSelDialogSetWords, Objects},           {kSelDialogSetTitle, Objects},
-    {kSelDialogBindArea, Objects},           {kSelDialogCurrentObjectName, Objects},
-    {kSelDialogGetObjectRect, Objects},      {kSelDialogSetObjectRect, Objects},
-    {kSelDialogSetLimitLow, Objects},        {kSelDialogSetLimitHigh, Objects},
-    {kSelDialogReserved, Nothing},
-    {kSelDialogOpenForm, Open},              {kSelDialogBuild, Open},
-    {kSelDialogRunStep, RunStep},            {kSelDialogDispatchEvent, DispatchEvent},
-    {kSelDialogEnd, Ending},                 {kSelDialogCloseAndDispose, Ending},
-    {kSelDialogForget, Ending},              {kSelDialogEnter, Scope},
-    {kSelDialogLeave, Scope},                {kSelDialogGetValue, WholeValue},
-    {kSelDialogSetValue, WholeValue},        {kSelDialogSetPicture, Picture},
-    {kSelDialogSetDate, DatesAndTimes},      {kSelDialogGetDate, DatesAndTimes},
-    {kSelDialogSetTime, DatesAndTimes},      {kSelDialogGetTime, DatesAndTimes},
-    {kSelDialogNewStringArray, Arrays},      {kSelDialogNewTextArray, Arrays},
-    {kSelDialogSetTextElement, Arrays},      {kSelDialogNewLongArray, Arrays},
-    {kSelDialogNewRealArray, Arrays},        {kSelDialogNewPictureArray, Arrays},
-    {kSelDialogNewDateArray, Arrays},        {kSelDialogNewBooleanArray, Arrays},
-    {kSelDialogSetLongElement, Arrays},      {kSelDialogSetRealElement, Arrays},
-    {kSelDialogSetDateElement, Arrays},      {kSelDialogSetBooleanElement, Arrays},
-    {kSelDialogSetPictureElement, Arrays},   {kSelDialogSetLongTextElement, Arrays},
-    {kSelDialogAppendPictures, Arrays},      {kSelDialogDeleteElements, Arrays},
-    {kSelDialogGetRealElement, ArrayReads},  {kSelDialogGetTextElement, ArrayReads},
-    {kSelDialogGetLongElement, ArrayReads},  {kSelDialogGetBooleanElement, ArrayReads},
-    {kSelDialogGetLongTextElement, ArrayReads}, {kSelDialogGetArraySize, ArrayReads},
-    {kSelDialogFindLong, ArrayReads},        {kSelDialogFindReal, ArrayReads},
-    {kSelDialogFindText, ArrayReads},        {kSelDialogFillArrayFromResource, ArrayFills},
-    {kSelDialogFillArrayFromText, ArrayFills}, {kSelDialogFillTableNames, ArrayFills},
-    {kSelDialogFillFieldNames, ArrayFills},  {kSelDialogGotoPage, Pages},
-    {kSelDialogGetPage, Pages},              {kSelDialogSetTimer, Pages},
-    {kSelDialogFocusObject, Pages},          {kSelDialogGetCurrentText, Pages},
-    {kSelDialogResizeWindow, Pages},         {kSelDialogGetDragSource, DragSource},
-    {kSelWindowDialog, Windows},             {kSelDialogWindow, Windows},
-    {kSelDialogSetHorizontalResize, Sizes},  {kSelDialogSetVerticalResize, Sizes},
-    {kSelDialogGetSizeLimits, Sizes},        {kSelRequestDialog, RequestText},
+    {kSelDialogNewOwn, SelDialogNewOwn},
+    {kSelDialogNewShared, SelDialogNewOwn},
+    {kSelDialogClose, SelDialogClose},
+    {kSelDialogCloseAgain, SelDialogClose},
+    {kSelDialogGetLong, SelDialogGetLong},
+    {kSelDialogSetLong, SelDialogSetLong},
+    {kSelDialogGetReal, SelDialogGetReal},
+    {kSelDialogSetReal, SelDialogSetReal},
+    {kSelDialogGetText, SelDialogGetText},
+    {kSelDialogSetText, SelDialogSetText},
+    {kSelDialogGetLongText, SelDialogGetLongText},
+    {kSelDialogSetLongText, SelDialogSetLongText},
+    {kSelDialogNameEquals, SelDialogNameEquals},
+    {kSelDialogRetain, SelDialogRetain},
+    {kSelDialogRelease, SelDialogRelease},
+    {kSelDialogEnableObject, SelDialogEnableObject},
+    {kSelDialogIsObjectEnabled, SelDialogIsObjectEnabled},
+    {kSelDialogShowObject, SelDialogShowObject},
+    {kSelDialogShowNamedObject, SelDialogShowNamedObject},
+    {kSelDialogSetEnterable, SelDialogSetEnterable},
+    {kSelDialogRedrawObject, SelDialogRedrawObject},
+    {kSelDialogSetObjectState, SelDialogSetObjectState},
+    {kSelDialogSetEntryFilter, SelDialogSetEntryFilter},
+    {kSelDialogSetFormat, SelDialogSetFormat},
+    {kSelDialogSetWords, SelDialogSetWords},
+    {kSelDialogSetTitle, SelDialogSetTitle},
+    {kSelDialogBindArea, SelDialogBindArea},
+    {kSelDialogCurrentObjectName, SelDialogCurrentObjectName},
+    {kSelDialogGetObjectRect, SelDialogGetObjectRect},
+    {kSelDialogSetObjectRect, SelDialogSetObjectRect},
+    {kSelDialogSetLimitLow, SelDialogSetEntryLimitLow},
+    {kSelDialogSetLimitHigh, SelDialogSetEntryLimitHigh},
+    {kSelDialogReserved, SelDialogReserved341},
+    {kSelDialogOpenForm, SelDialogOpenForm},
+    {kSelDialogBuild, SelDialogOpenForm},
+    {kSelDialogRunStep, SelDialogRunStep},
+    {kSelDialogDispatchEvent, SelDialogDispatchEvent},
+    {kSelDialogEnd, SelDialogEnd},
+    {kSelDialogCloseAndDispose, SelDialogEnd},
+    {kSelDialogForget, SelDialogEnd},
+    {kSelDialogEnter, SelDialogEnter},
+    {kSelDialogLeave, SelDialogLeave},
+    {kSelDialogGetValue, SelDialogGetValue},
+    {kSelDialogSetValue, SelDialogSetValue},
+    {kSelDialogSetPicture, SelDialogSetPicture},
+    {kSelDialogSetDate, SelDialogSetDate},
+    {kSelDialogGetDate, SelDialogGetDate},
+    {kSelDialogSetTime, SelDialogSetTime},
+    {kSelDialogGetTime, SelDialogGetTime},
+    {kSelDialogNewStringArray, SelDialogNewStringArray},
+    {kSelDialogNewTextArray, SelDialogNewTextArray},
+    {kSelDialogSetTextElement, SelDialogSetTextElement},
+    {kSelDialogNewLongArray, SelDialogNewLongArray},
+    {kSelDialogNewRealArray, SelDialogNewRealArray},
+    {kSelDialogNewPictureArray, SelDialogNewPictureArray},
+    {kSelDialogNewDateArray, SelDialogNewDateArray},
+    {kSelDialogNewBooleanArray, SelDialogNewBooleanArray},
+    {kSelDialogSetLongElement, SelDialogSetLongElement},
+    {kSelDialogSetRealElement, SelDialogSetRealElement},
+    {kSelDialogSetDateElement, SelDialogSetDateElement},
+    {kSelDialogSetBooleanElement, SelDialogSetBooleanElement},
+    {kSelDialogSetPictureElement, SelDialogSetPictureElement},
+    {kSelDialogSetLongTextElement, SelDialogSetLongTextElement},
+    {kSelDialogAppendPictures, SelDialogAppendPictures},
+    {kSelDialogDeleteElements, SelDialogDeleteElements},
+    {kSelDialogGetRealElement, SelDialogGetRealElement},
+    {kSelDialogGetTextElement, SelDialogGetTextElement},
+    {kSelDialogGetLongElement, SelDialogGetLongElement},
+    {kSelDialogGetBooleanElement, SelDialogGetBooleanElement},
+    {kSelDialogGetLongTextElement, SelDialogGetLongTextElement},
+    {kSelDialogGetArraySize, SelDialogGetArraySize},
+    {kSelDialogFindLong, SelDialogFindLong},
+    {kSelDialogFindReal, SelDialogFindReal},
+    {kSelDialogFindText, SelDialogFindText},
+    {kSelDialogFillArrayFromResource, SelDialogFillArrayFromResource},
+    {kSelDialogFillArrayFromText, SelDialogFillArrayFromText},
+    {kSelDialogFillTableNames, SelDialogFillTableNames},
+    {kSelDialogFillFieldNames, SelDialogFillFieldNames},
+    {kSelDialogGotoPage, SelDialogGotoPage},
+    {kSelDialogGetPage, SelDialogGetPage},
+    {kSelDialogSetTimer, SelDialogSetTimer},
+    {kSelDialogFocusObject, SelDialogFocusObject},
+    {kSelDialogGetCurrentText, SelDialogGetCurrentText},
+    {kSelDialogResizeWindow, SelDialogResizeWindow},
+    {kSelDialogGetDragSource, SelDialogGetDragSource},
+    {kSelWindowDialog, SelWindowDialog},
+    {kSelDialogWindow, SelDialogWindow},
+    {kSelDialogSetHorizontalResize, SelDialogSetHorizontalResize},
+    {kSelDialogSetVerticalResize, SelDialogSetVerticalResize},
+    {kSelDialogGetSizeLimits, SelDialogGetSizeLimits},
+    {kSelRequestDialog, SelRequestDialog},
 };
 
 }  // namespace

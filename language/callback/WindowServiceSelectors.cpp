@@ -66,28 +66,7 @@ void SelLendWindows(int16_t, EngineBlock& block) {
     block.error = kBadParameterBlock;
     return;
   }
-  auto& lent = TheCallBackState().lentWindows;
-  if (block.flag == 1) {
-    for (auto it = lent.begin(); it != lent.end();) {
-      WindowEntry* entry = FindEntry(it->first);
-      if (it->second == owner && entry && entry->owner == borrower) {
-        SetWindowProcess(it->first, int16_t(owner));
-        it = lent.erase(it);
-      } else if (!entry) {
-        it = lent.erase(it);  // closed meanwhile
-      } else {
-        ++it;
-      }
-    }
-    return;
-  }
-  std::vector<TbWindowPtr> windows;
-  for (int32_t i = 1; i <= WindowTableCount(); ++i)
-    if (WindowEntry* entry = WindowTableAt(i); entry && entry->owner == owner) windows.push_back(entry->window);
-  for (TbWindowPtr window : windows) {
-    SetWindowProcess(window, int16_t(borrower));
-    lent.emplace(window, int16_t(owner));
-  }
+  LendWindowsToProcess(int16_t(owner), int16_t(borrower), block.flag == 1);
 }
 
 const SelectorRow kRows[] = {

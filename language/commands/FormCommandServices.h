@@ -69,6 +69,7 @@ enum ListBoxOperation : int16_t {
   kListBoxRowCount,
   kListBoxProperty,           // values: the property number (kListBoxProperty... below)
   kListBoxColumnArrays,       // columns: one entry per column of the first list box
+  kListBoxInsertColumn,       // values: position; names: column, column array, header, header variable
 };
 
 // A list box column as 832 lists it: names as length-prefixed texts of at most 31 characters; a
@@ -104,6 +105,7 @@ struct ListBoxRequest {
   int32_t values[3] = {};
   int32_t answers[2] = {};
   std::vector<ListBoxColumnEntry>* columns = nullptr;  // filled by kListBoxColumnArrays
+  unsigned char names[4][32] = {};                      // length-prefixed, at most 31 characters
 };
 
 enum FormPageRequest : int16_t { kPageGoTo = 1, kPageNext, kPagePrevious, kPageCurrent };
@@ -153,9 +155,10 @@ struct FormCommandServices {
   // What the focused object shows (a variable with its scope, or a field) and the item kept with
   // the focus (-1 none); false when no object has the focus.
   bool (*focused)(void* form, FormObjectDesignation& object, uint8_t* scope, int32_t* item);
-  // The selection (0-based, end excluded) of the entry area that has the focus, read or set;
-  // false when no entry area is being entered.
-  bool (*entrySelection)(void* form, bool set, int32_t* start, int32_t* end);
+  // The selection (0-based, end excluded) of the entry area that has the focus, read or set; read
+  // with objects, that of the first of them being entered when one is. False when no entry area is
+  // being entered.
+  bool (*entrySelection)(void* form, const FormObjectDesignation* objects, bool set, int32_t* start, int32_t* end);
   // Sorts the rows of every matching list object by the columns, each with its order (1 ascending,
   // 2 descending); the number of objects sorted.
   int32_t (*sortList)(void* form, const FormObjectDesignation& objects, const int32_t* columns, const int32_t* orders,

@@ -44,6 +44,7 @@ enum : int16_t {
   kCmdSetObjectFormat = 235,
   kCmdSetObjectTitle = 194,
   kCmdSortListObject = 916,
+  kCmdInsertListBoxColumn = 829,
   kCmdRemoveListBoxColumns = 830,
   kCmdCountListBoxColumns = 831,
   kCmdSetListBoxColumnWidth = 833,
@@ -95,7 +96,8 @@ constexpr uint8_t kOperatorLess = 4;
 constexpr int32_t kOrderAscending = 1, kOrderDescending = 2;
 constexpr int32_t kPaletteBase = 256;
 
-void* FormOf(const CommandCall& call) { return call.callerCall ? call.callerCall->formContext : nullptr; }
+// The form of the calling method's frame; null outside a form.
+void* GetCurrentFormContext(const CommandCall& call) { return call.callerCall ? call.callerCall->formContext : nullptr; }
 
 // The object parameter at n (a star and a name, or a reference); the number of the next one.
 int16_t ReadObjectParameter(const CommandCall& call, int16_t n, FormObjectDesignation& objects) {
@@ -137,7 +139,7 @@ int16_t StartChange(const CommandCall& call, int16_t kind, FormObjectDesignation
 }
 
 int32_t Apply(CommandCall& call, const FormObjectDesignation& objects, const FormObjectChange& change) {
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   return form ? Installed<FormCommandServices>().change(form, objects, change) : 0;
 }
 
@@ -156,13 +158,12 @@ void PaletteColors(int32_t code, int32_t* fore, int32_t* back) {
   *back = kPaletteBase + (c / 256) % 256;
 }
 
-void CmdFontAttribute(CommandCall& call) {
+// 164 to 166: a font (a number or a name), a size or a style to the objects.
+void SetObjectFontAttribute(CommandCall& call, int16_t kind) {
   FormObjectDesignation objects;
   const int16_t n = ReadObjectParameter(call, 1, objects);
   FormObjectChange change;
-  change.kind = call.command == kCmdSetObjectFont       ? kChangeFont
-                : call.command == kCmdSetObjectFontSize ? kChangeFontSize
-                                                        : kChangeFontStyle;
+  change.kind = kind;
   const LangValue* value = ParamValueAt(call, n);
   if (change.kind == kChangeFont && value && value->tag != kLangReal && value->tag != kLangLong &&
       value->tag != kLangInteger && value->tag != kLangLong8) {
@@ -181,6 +182,10 @@ void CmdFontAttribute(CommandCall& call) {
   change.values[0] = change.kind == kChangeFontStyle ? (change.values[0] & 0xFF) : change.values[0];
   Apply(call, objects, change);
 }
+
+void CmdSetObjectFont(CommandCall& call) { SetObjectFontAttribute(call, kChangeFont); }
+void CmdSetObjectFontSize(CommandCall& call) { SetObjectFontAttribute(call, kChangeFontSize); }
+void CmdSetObjectFontStyle(CommandCall& call) { SetObjectFontAttribute(call, kChangeFontStyle); }
 
 void CmdSetObjectPaletteColors(CommandCall& call) {
   FormObjectDesignation objects;
@@ -214,7 +219,7 @@ void CmdSetObjectRGBColors(CommandCall& call) {
 void CmdGetObjectAlignment(CommandCall& call) {
   FormObjectDesignation objects;
   ReadObjectParameter(call, 1, objects);
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   const int16_t alignment = form ? Installed<FormCommandServices>().alignment(form, objects) : 0;
   SetResultLong(call, alignment);
   SetOK(alignment != 0);
@@ -246,14 +251,15 @@ void CmdShowObjectScrollBars(CommandCall& call) {
   Apply(call, objects, change);
 }
 
-void CmdFormCharacter(CommandCall& call) {
-  void* form = FormOf(call);
-  if (call.command == kCmdSetFormCharacter) {
-    unsigned char text[256];
-    GetParamText(call, 1, text);
-    if (form) Installed<FormCommandServices>().character(form, text[0] ? text[1] : 0);
-    return;
-  }
+void CmdSetFormCharacter(CommandCall& call) {
+  void* form = GetCurrentFormContext(call);
+  unsigned char text[256];
+  GetParamText(call, 1, text);
+  if (form) Installed<FormCommandServices>().character(form, text[0] ? text[1] : 0);
+}
+
+void CmdGetFormCharacter(CommandCall& call) {
+  void* form = GetCurrentFormContext(call);
   unsigned char text[2] = {0, 0};
   if (form) {
     text[1] = Installed<FormCommandServices>().character(form, -1);
@@ -263,13 +269,16 @@ void CmdFormCharacter(CommandCall& call) {
 }
 
 // 235 and 194: a text given to the objects, as their format or their title.
-void CmdSetObjectText(CommandCall& call) {
+void SetObjectText(CommandCall& call, int16_t kind) {
   FormObjectDesignation objects;
   FormObjectChange change;
-  const int16_t n = StartChange(call, call.command == kCmdSetObjectTitle ? kChangeTitle : kChangeFormat, objects, change);
+  const int16_t n = StartChange(call, kind, objects, change);
   GetParamText(call, n, change.text);
   Apply(call, objects, change);
 }
+
+void CmdSetObjectFormat(CommandCall& call) { SetObjectText(call, kChangeFormat); }
+void CmdSetObjectTitle(CommandCall& call) { SetObjectText(call, kChangeTitle); }
 
 // The columns, each followed by an optional order marker ("<" descending, ">" ascending); a last
 // column without one is taken too, ascending.
@@ -287,7 +296,7 @@ void CmdSortListObject(CommandCall& call) {
     if (n <= call.paramCount && IsSignParameter(call, n)) order = SignOperator(call, n) == kOperatorLess ? kOrderDescending : kOrderAscending;
     orders.push_back(order);
   }
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   if (!form || columns.empty()) return;
   Installed<FormCommandServices>().sortList(form, objects, columns.data(), orders.data(), int32_t(columns.size()));
 }
@@ -295,56 +304,85 @@ void CmdSortListObject(CommandCall& call) {
 // The list-box commands: the object, then what the operation takes; outside a form nothing is done
 // and the answers are 0.
 int32_t RunListBox(CommandCall& call, const FormObjectDesignation& objects, ListBoxRequest& request) {
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   return form ? Installed<FormCommandServices>().listBox(form, objects, request) : 0;
 }
 
-void CmdListBoxOperation(CommandCall& call) {
+// The object, then what the operation takes: 'n' a number, 'b' a Boolean, '0' and '1' an optional
+// number and its default.
+void RunListBoxSetter(CommandCall& call, int16_t operation, const char* arguments) {
   FormObjectDesignation objects;
   const int16_t n = ReadObjectParameter(call, 1, objects);
-  // Each command's operation and what follows the object: 'n' a number, 'b' a Boolean, '0' and '1'
-  // an optional number and its default.
-  static constexpr struct {
-    int16_t command, operation;
-    const char* arguments;
-  } kSetters[] = {{kCmdRemoveListBoxColumns, kListBoxRemoveColumns, "n1"},
-                  {kCmdSetListBoxColumnWidth, kListBoxSetColumnWidth, "n"},
-                  {kCmdSetListBoxRowHeight, kListBoxSetRowHeight, "n"},
-                  {kCmdShowListBoxGridLines, kListBoxShowGridLines, "bb"},
-                  {kCmdSetListBoxGridColor, kListBoxGridLineColor, "nbb"},
-                  {kCmdSelectListBoxRow, kListBoxSelectRow, "n0"},
-                  {kCmdInsertListBoxRow, kListBoxInsertRow, "n"},
-                  {kCmdDeleteListBoxRow, kListBoxDeleteRow, "n"}};
   ListBoxRequest request;
-  for (const auto& setter : kSetters) {
-    if (setter.command != call.command) continue;
-    request.operation = setter.operation;
-    for (int16_t i = 0; setter.arguments[i]; ++i) {
-      const int16_t at = int16_t(n + i);
-      const char kind = setter.arguments[i];
-      if (kind == 'b') request.values[i] = ParamFlag(call, at);
-      else if (kind == 'n' || at <= call.paramCount) request.values[i] = GetParamLong(call, at);
-      else request.values[i] = kind - '0';
-    }
+  request.operation = operation;
+  for (int16_t i = 0; arguments[i]; ++i) {
+    const int16_t at = int16_t(n + i);
+    const char kind = arguments[i];
+    if (kind == 'b') request.values[i] = ParamFlag(call, at);
+    else if (kind == 'n' || at <= call.paramCount) request.values[i] = GetParamLong(call, at);
+    else request.values[i] = kind - '0';
   }
-  if (request.operation == 0) return;
   RunListBox(call, objects, request);
 }
 
-void CmdListBoxQuestion(CommandCall& call) {
+void CmdListBoxRemoveColumns(CommandCall& call) { RunListBoxSetter(call, kListBoxRemoveColumns, "n1"); }
+void CmdListBoxSetColumnWidth(CommandCall& call) { RunListBoxSetter(call, kListBoxSetColumnWidth, "n"); }
+void CmdListBoxSetRowHeight(CommandCall& call) { RunListBoxSetter(call, kListBoxSetRowHeight, "n"); }
+void CmdListBoxShowGridLines(CommandCall& call) { RunListBoxSetter(call, kListBoxShowGridLines, "bb"); }
+void CmdListBoxSetGridLineColor(CommandCall& call) { RunListBoxSetter(call, kListBoxGridLineColor, "nbb"); }
+void CmdListBoxSelectRow(CommandCall& call) { RunListBoxSetter(call, kListBoxSelectRow, "n0"); }
+void CmdListBoxInsertRow(CommandCall& call) { RunListBoxSetter(call, kListBoxInsertRow, "n"); }
+void CmdListBoxDeleteRow(CommandCall& call) { RunListBoxSetter(call, kListBoxDeleteRow, "n"); }
+
+// A variable parameter's name as a list box binds it: "<>" in front for an interprocess variable.
+// False when the parameter is no variable.
+bool ListBoxVariableName(const CommandCall& call, int16_t n, unsigned char name[32]) {
+  name[0] = 0;
+  if (n < 1 || n > call.paramCount || !call.params[n - 1] || !ParamIsReference(call, int16_t(n - 1))) return false;
+  const ValueReference* r = ParamReference(call, int16_t(n - 1));
+  if (r->kind == kReferenceField) return false;
+  const bool interprocess = r->scope == kScopeInterprocess && !(r->name[0] >= 2 && r->name[1] == '<' && r->name[2] == '>');
+  const uint8_t length = uint8_t(std::min<int32_t>(r->name[0], interprocess ? 29 : 31));
+  if (interprocess) name[1] = '<', name[2] = '>';
+  std::memcpy(name + 1 + (interprocess ? 2 : 0), r->name + 1, length);
+  name[0] = uint8_t(length + (interprocess ? 2 : 0));
+  return name[0] != 0;
+}
+
+void NameParameter(const CommandCall& call, int16_t n, unsigned char name[32]) {
+  unsigned char text[256];
+  GetParamText(call, n, text);
+  name[0] = uint8_t(std::min<int32_t>(text[0], 31));
+  std::memcpy(name + 1, text + 1, name[0]);
+}
+
+// 829: position; column name; column array; header name; header variable. A column array that is no
+// variable inserts nothing.
+void CmdListBoxInsertColumn(CommandCall& call) {
+  FormObjectDesignation objects;
+  const int16_t n = ReadObjectParameter(call, 1, objects);
+  ListBoxRequest request;
+  request.operation = kListBoxInsertColumn;
+  request.values[0] = GetParamLong(call, n);
+  NameParameter(call, int16_t(n + 1), request.names[0]);
+  if (!ListBoxVariableName(call, int16_t(n + 2), request.names[1])) return;
+  NameParameter(call, int16_t(n + 3), request.names[2]);
+  ListBoxVariableName(call, int16_t(n + 4), request.names[3]);
+  RunListBox(call, objects, request);
+}
+
+int32_t AskListBox(CommandCall& call, int16_t operation) {
   FormObjectDesignation objects;
   ReadObjectParameter(call, 1, objects);
-  static constexpr struct {
-    int16_t command, operation;
-  } kQuestions[] = {{kCmdCountListBoxColumns, kListBoxColumnCount},
-                    {kCmdGetListBoxColumnWidth, kListBoxColumnWidth},
-                    {kCmdGetListBoxRowHeight, kListBoxRowHeight},
-                    {kCmdCountListBoxRows, kListBoxRowCount}};
   ListBoxRequest request;
-  for (const auto& q : kQuestions)
-    if (q.command == call.command) request.operation = q.operation;
-  SetResultLong(call, request.operation ? RunListBox(call, objects, request) : 0);
+  request.operation = operation;
+  return RunListBox(call, objects, request);
 }
+
+void CmdListBoxColumnCount(CommandCall& call) { SetResultLong(call, AskListBox(call, kListBoxColumnCount)); }
+void CmdListBoxColumnWidth(CommandCall& call) { SetResultLong(call, AskListBox(call, kListBoxColumnWidth)); }
+void CmdListBoxRowHeight(CommandCall& call) { SetResultLong(call, AskListBox(call, kListBoxRowHeight)); }
+void CmdListBoxRowCount(CommandCall& call) { SetResultLong(call, AskListBox(call, kListBoxRowCount)); }
 
 void CmdListBoxProperty(CommandCall& call) {
   FormObjectDesignation objects;
@@ -406,17 +444,20 @@ void CmdListBoxColumnArrays(CommandCall& call) {
 
 // 837 and 844: a pair the list box recorded, into two numeric variables (neither is stored when
 // one is not numeric).
-void CmdListBoxPair(CommandCall& call) {
+void GetListBoxRecordedPair(CommandCall& call, int16_t operation) {
   FormObjectDesignation objects;
   const int16_t n = ReadObjectParameter(call, 1, objects);
   ListBoxRequest request;
-  request.operation = call.command == kCmdGetListBoxRowMove ? kListBoxRowMove : kListBoxLastCell;
+  request.operation = operation;
   RunListBox(call, objects, request);
   for (int16_t i = n; i <= n + 1; ++i)
     if (!IsNumericVariableParameter(call, i)) return;
   SetVariableParamLong(call, n, request.answers[0]);
   SetVariableParamLong(call, int16_t(n + 1), request.answers[1]);
 }
+
+void CmdListBoxGetRowMove(CommandCall& call) { GetListBoxRecordedPair(call, kListBoxRowMove); }
+void CmdListBoxGetLastCell(CommandCall& call) { GetListBoxRecordedPair(call, kListBoxLastCell); }
 
 void CmdSetObjectEnterable(CommandCall& call) {
   FormObjectDesignation objects;
@@ -426,13 +467,16 @@ void CmdSetObjectEnterable(CommandCall& call) {
   Apply(call, objects, change);
 }
 
-void CmdEnableObjects(CommandCall& call) {
+void EnableObjects(CommandCall& call, bool enabled) {
   FormObjectDesignation objects;
   FormObjectChange change;
   StartChange(call, kChangeEnabled, objects, change);
-  change.flag = call.command == kCmdEnableObjects;
+  change.flag = enabled;
   Apply(call, objects, change);
 }
+
+void CmdEnableObjects(CommandCall& call) { EnableObjects(call, true); }
+void CmdDisableObjects(CommandCall& call) { EnableObjects(call, false); }
 
 void CmdMoveObject(CommandCall& call) {
   FormObjectDesignation objects;
@@ -451,7 +495,7 @@ void CmdGetObjectRect(CommandCall& call) {
   FormObjectDesignation objects;
   const int16_t n = ReadObjectParameter(call, 1, objects);
   int32_t rect[4] = {0, 0, 0, 0};
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   if (!form || !Installed<FormCommandServices>().rect(form, objects, rect)) std::memset(rect, 0, sizeof rect);
   for (int16_t i = 0; i < 4; ++i) SetVariableParamLong(call, int16_t(n + i), rect[i]);
 }
@@ -460,46 +504,55 @@ void CmdGetObjectTitle(CommandCall& call) {
   FormObjectDesignation objects;
   ReadObjectParameter(call, 1, objects);
   unsigned char title[256] = {0};
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   if (!form || !Installed<FormCommandServices>().title(form, objects, title)) title[0] = 0;
   SetResultText(call, title);
 }
 
 // The item goes with the focus (-1, none, for the object alone).
-void CmdFocusObject(CommandCall& call) {
+void FocusObject(CommandCall& call, bool withItem) {
   FormObjectDesignation objects;
   const int16_t n = ReadObjectParameter(call, 1, objects);
   int32_t item = -1;
-  if (call.command == kCmdFocusObjectItem) GetOptionalParamLong(call, n, &item);
-  if (void* form = FormOf(call)) Installed<FormCommandServices>().focus(form, objects, item);
+  if (withItem) GetOptionalParamLong(call, n, &item);
+  if (void* form = GetCurrentFormContext(call)) Installed<FormCommandServices>().focus(form, objects, item);
 }
+
+void CmdFocusObject(CommandCall& call) { FocusObject(call, false); }
+void CmdFocusObjectItem(CommandCall& call) { FocusObject(call, true); }
 
 // 1-based from the first selected character to after the last; -1 and -2 without an entry area.
 // A named object is given the focus first when setting.
-void CmdEntrySelection(CommandCall& call) {
-  void* form = FormOf(call);
+void CmdGetEntrySelection(CommandCall& call) {
+  void* form = GetCurrentFormContext(call);
   int16_t n = 1;
   FormObjectDesignation objects;
   const bool named = IsStarParameter(call, 1);
   if (named) n = ReadObjectParameter(call, 1, objects);
-  if (call.command == kCmdGetEntrySelection) {
-    int32_t start = -1, end = -2;
-    if (form && Installed<FormCommandServices>().entrySelection(form, false, &start, &end)) ++start, ++end;
-    SetVariableParamLong(call, n, start);
-    SetVariableParamLong(call, int16_t(n + 1), end);
-    return;
-  }
+  int32_t start = -1, end = -2;
+  if (form && Installed<FormCommandServices>().entrySelection(form, named ? &objects : nullptr, false, &start, &end))
+    ++start, ++end;
+  SetVariableParamLong(call, n, start);
+  SetVariableParamLong(call, int16_t(n + 1), end);
+}
+
+void CmdSetEntrySelection(CommandCall& call) {
+  void* form = GetCurrentFormContext(call);
+  int16_t n = 1;
+  FormObjectDesignation objects;
+  const bool named = IsStarParameter(call, 1);
+  if (named) n = ReadObjectParameter(call, 1, objects);
   if (!form) return;
   if (named) Installed<FormCommandServices>().focus(form, objects, -1);
   int32_t start = GetParamLong(call, n) - 1, end = GetParamLong(call, int16_t(n + 1)) - 1;
   start = start < 0 ? 0 : start;
   end = end > 32000 ? 32000 : end;
-  Installed<FormCommandServices>().entrySelection(form, true, &start, &end);
+  Installed<FormCommandServices>().entrySelection(form, nullptr, true, &start, &end);
 }
 
 // A pointer to the form's table (table 0 outside a form or without one).
 void CmdCurrentFormTablePointer(CommandCall& call) {
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   const int16_t table = form ? Installed<FormCommandServices>().table(form) : 0;
   MakePointerValue(TablePointerRecord(table, 0, 0), *call.result);
 }
@@ -515,7 +568,7 @@ void CmdDefaultTablePointer(CommandCall& call) {
 // A pointer to what the focused object shows (a nil table pointer without a focus), its item
 // (-1 none) and its element (0: an object of one value).
 void CmdGetFocusObject(CommandCall& call) {
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   FormObjectDesignation object;
   uint8_t scope = kScopeProcess;
   int32_t item = -1;
@@ -535,7 +588,7 @@ void CmdGetFocusObject(CommandCall& call) {
 
 // The item kept with the focus (-1 outside a form); a variable given is set to -1.
 void CmdGetFocusItem(CommandCall& call) {
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   FormObjectDesignation object;
   uint8_t scope = kScopeProcess;
   int32_t item = -1;
@@ -544,35 +597,35 @@ void CmdGetFocusItem(CommandCall& call) {
   SetResultLong(call, item);
 }
 
-void CmdPages(CommandCall& call) {
-  void* form = FormOf(call);
-  int16_t request = kPageCurrent;
-  int32_t page = 0;
-  switch (call.command) {
-    case kCmdGoToPage: request = kPageGoTo, page = GetParamLong(call, 1); break;
-    case kCmdNextPage: request = kPageNext; break;
-    case kCmdPreviousPage: request = kPagePrevious; break;
-    default: break;
-  }
-  const int16_t shown = form ? Installed<FormCommandServices>().page(form, request, page) : 0;
-  if (call.command == kCmdCurrentPage) SetResultLong(call, shown);
+// The page shown after the request, 0 outside a form.
+int16_t RequestFormPage(CommandCall& call, int16_t request, int32_t page) {
+  void* form = GetCurrentFormContext(call);
+  return form ? Installed<FormCommandServices>().page(form, request, page) : 0;
 }
 
+void CmdGoToPage(CommandCall& call) { RequestFormPage(call, kPageGoTo, GetParamLong(call, 1)); }
+void CmdNextPage(CommandCall& call) { RequestFormPage(call, kPageNext, 0); }
+void CmdPreviousPage(CommandCall& call) { RequestFormPage(call, kPagePrevious, 0); }
+void CmdCurrentPage(CommandCall& call) { SetResultLong(call, RequestFormPage(call, kPageCurrent, 0)); }
+
 void CmdAcceptForm(CommandCall& call) {
-  if (void* form = FormOf(call)) Installed<FormCommandServices>().accept(form);
+  if (void* form = GetCurrentFormContext(call)) Installed<FormCommandServices>().accept(form);
 }
 
 // 174 and 93: the objects alone, redrawn or their display state turned over.
-void CmdObjectsOnly(CommandCall& call) {
+void ChangeObjectsOnly(CommandCall& call, int16_t kind) {
   FormObjectDesignation objects;
   FormObjectChange change;
-  StartChange(call, call.command == kCmdToggleButtonState ? kChangeToggleState : kChangeRedraw, objects, change);
+  StartChange(call, kind, objects, change);
   Apply(call, objects, change);
 }
 
+void CmdRedrawObjects(CommandCall& call) { ChangeObjectsOnly(call, kChangeRedraw); }
+void CmdToggleButtonState(CommandCall& call) { ChangeObjectsOnly(call, kChangeToggleState); }
+
 void CmdGetEnteredText(CommandCall& call) {
   unsigned char text[256] = {0};
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   if (!form || !Installed<FormCommandServices>().enteredText(form, text)) text[0] = 0;
   SetResultText(call, text);
 }
@@ -586,7 +639,7 @@ struct ListedObjects {
 // shown now only.
 void CmdListFormObjects(CommandCall& call) {
   SetOK(false);
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   if (!form) return;
   const bool currentOnly = call.paramCount >= 2 && IsStarParameter(call, call.paramCount);
   ListedObjects listed;
@@ -612,7 +665,7 @@ void CmdListFormObjects(CommandCall& call) {
 }
 
 void CmdSetFormTimer(CommandCall& call) {
-  if (void* form = FormOf(call)) Installed<FormCommandServices>().timer(form, GetParamLong(call, 1));
+  if (void* form = GetCurrentFormContext(call)) Installed<FormCommandServices>().timer(form, GetParamLong(call, 1));
 }
 
 // Width and height into the two variables; nothing is stored when no object matched.
@@ -622,7 +675,7 @@ void CmdGetBestObjectSize(CommandCall& call) {
   int32_t maxWidth = 0;
   GetOptionalParamLong(call, int16_t(n + 2), &maxWidth);
   int32_t width = 0, height = 0;
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   if (!form || !Installed<FormCommandServices>().bestSize(form, objects, maxWidth < 0 ? 0 : maxWidth, &width, &height))
     return;
   SetVariableParamLong(call, n, width);
@@ -648,7 +701,7 @@ void CmdGetFormProperties(CommandCall& call) {
 }
 
 bool RunListForm(CommandCall& call, ListFormRequest& request) {
-  void* form = FormOf(call);
+  void* form = GetCurrentFormContext(call);
   return form && Installed<FormCommandServices>().listForm(form, request);
 }
 
@@ -686,14 +739,17 @@ void CmdSetListValues(CommandCall& call) {
 }
 
 // Group one or two: shown or hidden by the Boolean, then up to two values.
-void CmdSetListGroup(CommandCall& call) {
+void SetListGroup(CommandCall& call, int16_t operation) {
   ListFormRequest request;
-  request.operation = call.command == kCmdSetListGroupOne ? kListFormGroupOne : kListFormGroupTwo;
+  request.operation = operation;
   request.flag = ParamFlag(call, 1);
   const int16_t given = int16_t(call.paramCount > 3 ? 2 : call.paramCount - 1);
   if (given > 0 && !ReadListValues(call, 2, given, request)) return;
   RunListForm(call, request);
 }
+
+void CmdSetListGroupOne(CommandCall& call) { SetListGroup(call, kListFormGroupOne); }
+void CmdSetListGroupTwo(CommandCall& call) { SetListGroup(call, kListFormGroupTwo); }
 
 bool PrintsListForm(const CommandCall& call) { return call.callerCall && call.callerCall->frameKind == kFramePrintedForm; }
 
@@ -725,7 +781,7 @@ bool NoEnteredText(void*, unsigned char*) { return false; }
 int16_t NoAlignment(void*, const FormObjectDesignation&) { return 0; }
 uint8_t NoCharacter(void*, int16_t) { return 0; }
 int16_t NoTable(void*) { return 0; }
-bool NoEntrySelection(void*, bool, int32_t*, int32_t*) { return false; }
+bool NoEntrySelection(void*, const FormObjectDesignation*, bool, int32_t*, int32_t*) { return false; }
 int32_t NoSort(void*, const FormObjectDesignation&, const int32_t*, const int32_t*, int32_t) { return 0; }
 int32_t NoListBox(void*, const FormObjectDesignation&, ListBoxRequest&) { return 0; }
 void NoTimer(void*, int32_t) {}
@@ -745,60 +801,73 @@ const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
     NoTable, NoFocused, NoEntrySelection, NoSort, NoListBox, NoTimer, NoBestSize, NoFormProperties, NoListForm};
 
 void RegisterFormObjectCommands() {
-  RegisterCommandRoutine(kCmdSetObjectFont, CmdFontAttribute);
-  RegisterCommandRoutine(kCmdSetObjectFontSize, CmdFontAttribute);
-  RegisterCommandRoutine(kCmdSetObjectFontStyle, CmdFontAttribute);
-  RegisterCommandRoutine(kCmdSetObjectPaletteColors, CmdSetObjectPaletteColors);
-  RegisterCommandRoutine(kCmdSetObjectFormat, CmdSetObjectText);
-  RegisterCommandRoutine(kCmdSetObjectTitle, CmdSetObjectText);
-  RegisterCommandRoutine(kCmdSortListObject, CmdSortListObject);
-  for (int16_t command : {kCmdRemoveListBoxColumns, kCmdSetListBoxColumnWidth, kCmdSetListBoxRowHeight,
-                          kCmdShowListBoxGridLines, kCmdSetListBoxGridColor, kCmdSelectListBoxRow, kCmdInsertListBoxRow,
-                          kCmdDeleteListBoxRow})
-    RegisterCommandRoutine(command, CmdListBoxOperation);
-  for (int16_t command : {kCmdCountListBoxColumns, kCmdGetListBoxColumnWidth, kCmdGetListBoxRowHeight, kCmdCountListBoxRows})
-    RegisterCommandRoutine(command, CmdListBoxQuestion);
-  RegisterCommandRoutine(kCmdGetListBoxProperty, CmdListBoxProperty);
-  RegisterCommandRoutine(kCmdGetListBoxColumnArrays, CmdListBoxColumnArrays);
-  RegisterCommandRoutine(kCmdGetListBoxRowMove, CmdListBoxPair);
-  RegisterCommandRoutine(kCmdGetListBoxClickedCell, CmdListBoxPair);
-  RegisterCommandRoutine(kCmdSetObjectEnterable, CmdSetObjectEnterable);
-  RegisterCommandRoutine(kCmdEnableObjects, CmdEnableObjects);
-  RegisterCommandRoutine(kCmdDisableObjects, CmdEnableObjects);
-  RegisterCommandRoutine(kCmdMoveObject, CmdMoveObject);
-  RegisterCommandRoutine(kCmdGetObjectRect, CmdGetObjectRect);
-  RegisterCommandRoutine(kCmdGetObjectTitle, CmdGetObjectTitle);
-  RegisterCommandRoutine(kCmdFocusObject, CmdFocusObject);
-  RegisterCommandRoutine(kCmdGoToPage, CmdPages);
-  RegisterCommandRoutine(kCmdNextPage, CmdPages);
-  RegisterCommandRoutine(kCmdPreviousPage, CmdPages);
-  RegisterCommandRoutine(kCmdCurrentPage, CmdPages);
-  RegisterCommandRoutine(kCmdAcceptForm, CmdAcceptForm);
-  RegisterCommandRoutine(kCmdRedrawObjects, CmdObjectsOnly);
-  RegisterCommandRoutine(kCmdGetEnteredText, CmdGetEnteredText);
-  RegisterCommandRoutine(kCmdListFormObjects, CmdListFormObjects);
-  RegisterCommandRoutine(kCmdSetObjectRGBColors, CmdSetObjectRGBColors);
-  RegisterCommandRoutine(kCmdGetObjectAlignment, CmdGetObjectAlignment);
-  RegisterCommandRoutine(kCmdScrollObjectToItem, CmdScrollObjectToItem);
-  RegisterCommandRoutine(kCmdSetFormCharacter, CmdFormCharacter);
-  RegisterCommandRoutine(kCmdFocusObjectItem, CmdFocusObject);
-  RegisterCommandRoutine(kCmdShowObjectScrollBars, CmdShowObjectScrollBars);
-  RegisterCommandRoutine(kCmdGetEntrySelection, CmdEntrySelection);
-  RegisterCommandRoutine(kCmdSetEntrySelection, CmdEntrySelection);
-  RegisterCommandRoutine(kCmdCurrentFormTablePointer, CmdCurrentFormTablePointer);
-  RegisterCommandRoutine(kCmdDefaultTablePointer, CmdDefaultTablePointer);
-  RegisterCommandRoutine(kCmdGetFocusObject, CmdGetFocusObject);
-  RegisterCommandRoutine(kCmdGetFocusItem, CmdGetFocusItem);
-  RegisterCommandRoutine(kCmdToggleButtonState, CmdObjectsOnly);
-  RegisterCommandRoutine(kCmdSetFormTimer, CmdSetFormTimer);
-  RegisterCommandRoutine(kCmdGetBestObjectSize, CmdGetBestObjectSize);
-  RegisterCommandRoutine(kCmdGetFormProperties, CmdGetFormProperties);
-  RegisterCommandRoutine(kCmdSetListValues, CmdSetListValues);
-  RegisterCommandRoutine(kCmdSetListGroupOne, CmdSetListGroup);
-  RegisterCommandRoutine(kCmdSetListGroupTwo, CmdSetListGroup);
-  RegisterCommandRoutine(kCmdPrintedPageNumber, CmdPrintedPageNumber);
-  RegisterCommandRoutine(kCmdRequestPrintBreak, CmdRequestPrintBreak);
-  RegisterCommandRoutine(kCmdGetFormCharacter, CmdFormCharacter);
+  static constexpr struct {
+    int16_t command;
+    void (*routine)(CommandCall&);
+  } kRoutines[] = {
+      {kCmdSetObjectFont, CmdSetObjectFont},
+      {kCmdSetObjectFontSize, CmdSetObjectFontSize},
+      {kCmdSetObjectFontStyle, CmdSetObjectFontStyle},
+      {kCmdSetObjectPaletteColors, CmdSetObjectPaletteColors},
+      {kCmdSetObjectFormat, CmdSetObjectFormat},
+      {kCmdSetObjectTitle, CmdSetObjectTitle},
+      {kCmdSortListObject, CmdSortListObject},
+      {kCmdInsertListBoxColumn, CmdListBoxInsertColumn},
+      {kCmdRemoveListBoxColumns, CmdListBoxRemoveColumns},
+      {kCmdSetListBoxColumnWidth, CmdListBoxSetColumnWidth},
+      {kCmdSetListBoxRowHeight, CmdListBoxSetRowHeight},
+      {kCmdShowListBoxGridLines, CmdListBoxShowGridLines},
+      {kCmdSetListBoxGridColor, CmdListBoxSetGridLineColor},
+      {kCmdSelectListBoxRow, CmdListBoxSelectRow},
+      {kCmdInsertListBoxRow, CmdListBoxInsertRow},
+      {kCmdDeleteListBoxRow, CmdListBoxDeleteRow},
+      {kCmdCountListBoxColumns, CmdListBoxColumnCount},
+      {kCmdGetListBoxColumnWidth, CmdListBoxColumnWidth},
+      {kCmdGetListBoxRowHeight, CmdListBoxRowHeight},
+      {kCmdCountListBoxRows, CmdListBoxRowCount},
+      {kCmdGetListBoxProperty, CmdListBoxProperty},
+      {kCmdGetListBoxColumnArrays, CmdListBoxColumnArrays},
+      {kCmdGetListBoxRowMove, CmdListBoxGetRowMove},
+      {kCmdGetListBoxClickedCell, CmdListBoxGetLastCell},
+      {kCmdSetObjectEnterable, CmdSetObjectEnterable},
+      {kCmdEnableObjects, CmdEnableObjects},
+      {kCmdDisableObjects, CmdDisableObjects},
+      {kCmdMoveObject, CmdMoveObject},
+      {kCmdGetObjectRect, CmdGetObjectRect},
+      {kCmdGetObjectTitle, CmdGetObjectTitle},
+      {kCmdFocusObject, CmdFocusObject},
+      {kCmdGoToPage, CmdGoToPage},
+      {kCmdNextPage, CmdNextPage},
+      {kCmdPreviousPage, CmdPreviousPage},
+      {kCmdCurrentPage, CmdCurrentPage},
+      {kCmdAcceptForm, CmdAcceptForm},
+      {kCmdRedrawObjects, CmdRedrawObjects},
+      {kCmdGetEnteredText, CmdGetEnteredText},
+      {kCmdListFormObjects, CmdListFormObjects},
+      {kCmdSetObjectRGBColors, CmdSetObjectRGBColors},
+      {kCmdGetObjectAlignment, CmdGetObjectAlignment},
+      {kCmdScrollObjectToItem, CmdScrollObjectToItem},
+      {kCmdSetFormCharacter, CmdSetFormCharacter},
+      {kCmdGetFormCharacter, CmdGetFormCharacter},
+      {kCmdFocusObjectItem, CmdFocusObjectItem},
+      {kCmdShowObjectScrollBars, CmdShowObjectScrollBars},
+      {kCmdGetEntrySelection, CmdGetEntrySelection},
+      {kCmdSetEntrySelection, CmdSetEntrySelection},
+      {kCmdCurrentFormTablePointer, CmdCurrentFormTablePointer},
+      {kCmdDefaultTablePointer, CmdDefaultTablePointer},
+      {kCmdGetFocusObject, CmdGetFocusObject},
+      {kCmdGetFocusItem, CmdGetFocusItem},
+      {kCmdToggleButtonState, CmdToggleButtonState},
+      {kCmdSetFormTimer, CmdSetFormTimer},
+      {kCmdGetBestObjectSize, CmdGetBestObjectSize},
+      {kCmdGetFormProperties, CmdGetFormProperties},
+      {kCmdSetListValues, CmdSetListValues},
+      {kCmdSetListGroupOne, CmdSetListGroupOne},
+      {kCmdSetListGroupTwo, CmdSetListGroupTwo},
+      {kCmdPrintedPageNumber, CmdPrintedPageNumber},
+      {kCmdRequestPrintBreak, CmdRequestPrintBreak},
+  };
+  for (const auto& r : kRoutines) RegisterCommandRoutine(r.command, r.routine);
 }
 
 bool MakeListBoxColumnArrays(const std::vector<ListBoxColumnEntry>& columns, LangValue arrays[6]) {

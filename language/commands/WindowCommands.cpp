@@ -1,9 +1,10 @@
 // WindowCommands: the commands that open windows for the running process and choose and run a table's
-// forms: a window of a type and a rectangle (153), a window placed and sized for a form, at the
-// user's kept place when asked (675), the process's input and output forms with the window size and
-// title they leave for the next window (54, 55), a form run as a dialog (40). Printing a form (5)
-// and taking a form's page setup (299) need the form printing engine, which this program does not
-// have: they report the print driver's failure as a failed print does.
+// forms: a window of a type and a rectangle (153, which the process's messages are then written in), a
+// window placed and sized for a form, at the user's kept place when asked (675), the process's input
+// and output forms with the window size and title they leave for the next window (54, 55), a form run
+// as a dialog (40). Printing a form (5) and taking a form's page setup (299) need the form printing
+// engine, which this program does not have: they report the print driver's failure as a failed print
+// does.
 #include "language/commands/WindowCommands.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include "toolbox/values/PStrings.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/ShellGlobals.h"
 
@@ -114,7 +117,13 @@ void CmdOpenWindow(CommandCall& call) {
   else if (type == kTypePlainResizable) type = kTypePlain;
   else if (type == kTypeDocumentResizable) type = kTypeDocument;
   else if (type >= kTypePaletteAliasFirst && type <= kTypePaletteAliasLast) type = kTypePalette + (type - kTypePaletteAliasFirst);
-  SetWindowResult(call, OpenProcessWindow(int16_t(type), bounds, title, closeMethod));
+  TbWindowPtr window = OpenProcessWindow(int16_t(type), bounds, title, closeMethod);
+  // The process's messages are written in its newest window, from its top left corner.
+  if (window && gCurrentTaskUser) {
+    gCurrentTaskUser->fMessageWindow = window;
+    gCurrentTaskUser->fMessagePenH = gCurrentTaskUser->fMessagePenV = 0;
+  }
+  SetWindowResult(call, window);
 }
 
 // The type 675 opens a form's window with, and whether it has a close box.

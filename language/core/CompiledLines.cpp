@@ -107,10 +107,12 @@ void CompiledLines::Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* de
 
 bool CompiledLines::MakeCall(CompiledLine& c, DecodedLine& decoded) {
   DecodedItem* method = CallOfNumbersItem(decoded);
+  const bool ofParameter = !method && (method = ParameterOfCallsItem(decoded)) != nullptr;
   if (!method || size_t(method->number) > kMostCompiledArguments) return false;
   auto call = std::make_unique<CompiledCall>();
   call->decoded = &decoded;
   call->method = method;
+  call->ofParameter = ofParameter;
   const DecodedItem* argument = method + 1;
   for (int16_t i = 0; i < method->number; ++i) {
     CompiledLine& a = call->arguments.emplace_back();

@@ -2,9 +2,10 @@
 // small register form over typed slots, for the runner's fast lane. Each variable a line names is a
 // slot whose entry is found once per batch (a run of compiled lines with nothing else in between),
 // after which its number is read and written where it lies; constants are kept as numbers. A batch
-// runs no other code, so no entry comes, goes or moves while it runs. Each line does exactly what
-// its fast form (DecodedEvaluator) does, or declines with nothing done and is left from then on to
-// the general steps. The runner (MethodRunner) walks the control lines; this file holds the forms.
+// runs no other code but its calls, so no entry comes, goes or moves while it runs except in a
+// call, after which the tables' layout stamps tell whether the entries found still hold. Each line
+// does exactly what its fast form (DecodedEvaluator) does, or declines with nothing done and is
+// left from then on to the general steps. The runner (MethodRunner) walks the control lines; this file holds the forms.
 #pragma once
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/VQ9Variables.h"
 
 enum class CompiledKind : uint8_t {
@@ -33,7 +35,8 @@ enum class CompiledKind : uint8_t {
   kAssign,    // slot := a op b (or a)
   kParameter, // $n := a op b (or a)
   kElement,   // slot{index} := a op b (or a) over a real or long integer array
-  kCall,      // Method(arguments) alone or assigned to a variable, each argument a op b (or a)
+  kCall,      // Method(arguments) alone or assigned to a variable, each argument a op b (or a), or
+              // $n := Method(arguments) op Method(...), the first call's arguments of that kind
 };
 
 struct CompiledCall;
@@ -64,7 +67,8 @@ struct CompiledLine {
 // A call line's decoded form, which runs the call, and its arguments as lines of one value each.
 struct CompiledCall {
   DecodedLine* decoded = nullptr;
-  DecodedItem* method = nullptr;
+  DecodedItem* method = nullptr;  // the call, or the first of the two
+  bool ofParameter = false;       // $n := call op call
   std::vector<CompiledLine> arguments;
 };
 constexpr size_t kMostCompiledArguments = 4;
@@ -94,6 +98,26 @@ class CompiledLines {
     fEpsilon = RealTolerance();
   }
   uint64_t Batch() const { return fBatch; }
+  // Before a call the batch runs: the layout stamps of the tables its slots are found in.
+  void NoteTables(LanguageTask* task) {
+    for (uint8_t scope = 0; scope < kBatchScopes; ++scope) {
+      VQ9Variables* table = ProcessScopeTable(task, scope);
+      fTables[scope] = {table, table ? table->Layout() : 0};
+    }
+  }
+  // After the call, in the batch numbered batch: a new batch started unless the entries found in it
+  // still are where they were (no batch of these lines ran in the call, as a recursion's does, and
+  // no table gained, lost or resized an entry since NoteTables). The tolerance is read again either
+  // way, as the call may have changed it.
+  void GoOnAfterCall(uint64_t batch, LanguageTask* task) {
+    bool holds = batch == fBatch;
+    for (uint8_t scope = 0; holds && scope < kBatchScopes; ++scope) {
+      VQ9Variables* table = ProcessScopeTable(task, scope);
+      holds = table == fTables[scope].table && (!table || table->Layout() == fTables[scope].layout);
+    }
+    if (holds) fEpsilon = RealTolerance();
+    else StartBatch();
+  }
   // The slot's entry in this batch; null when its variable is absent.
   VariableEntry* Entry(int16_t slot, LanguageTask* task) {
     Slot& s = fSlots[size_t(slot)];
@@ -155,6 +179,13 @@ class CompiledLines {
   bool ValueFound(const CompiledLine& c, const VariableEntry* ea, const VariableEntry* eb, MethodCall* call,
                   CompiledNumber& value, uint8_t* flag);
 
+  // The local, process and interprocess tables, as the batch found them.
+  static constexpr uint8_t kBatchScopes = 3;
+  struct TableMark {
+    VQ9Variables* table = nullptr;
+    uint64_t layout = 0;
+  };
+  TableMark fTables[kBatchScopes];
   std::vector<CompiledLine> fLines;
   std::vector<Slot> fSlots;
   std::vector<std::unique_ptr<CompiledCall>> fCalls;
@@ -292,7 +323,7 @@ class CompiledLines {
   return true;
 }
 
-inline bool CompiledLines::Condition(const CompiledLine& c, LanguageTask* task, MethodCall* call, bool* on) {
+[[gnu::always_inline]] inline bool CompiledLines::Condition(const CompiledLine& c, LanguageTask* task, MethodCall* call, bool* on) {
   CompiledNumber value;
   uint8_t flag = task->fixedTypeFlag;
   if (!Value(c, task, call, value, &flag) || value.tag != kLangBoolean) return false;

@@ -547,6 +547,24 @@ void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, Lang
   task->currentCall = saved;
 }
 
+namespace {
+
+// Each argument of the call item one plain operand or two around an operator.
+bool HasNumberArguments(DecodedItem* method, DecodedItem* end) {
+  DecodedItem* argument = method + 1;
+  for (int16_t i = 0; i < method->number; ++i) {
+    if (argument >= end || argument->kind != DecodedItemKind::kArgument) return false;
+    const bool one = argument->span == 1 && IsPlainOperand(argument[1]);
+    const bool pair = argument->span == 3 && IsPlainOperand(argument[1]) &&
+                      argument[2].kind == DecodedItemKind::kOperator && IsPlainOperand(argument[3]);
+    if (!one && !pair) return false;
+    argument += 1 + argument->span;
+  }
+  return argument == method + 1 + method->span;
+}
+
+}  // namespace
+
 DecodedItem* CallOfNumbersItem(DecodedLine& decoded) {
   DecodedItem* items = decoded.items.data();
   const int32_t size = int32_t(decoded.items.size());
@@ -560,18 +578,95 @@ DecodedItem* CallOfNumbersItem(DecodedLine& decoded) {
   } else {
     return nullptr;
   }
-  if (method->kind != DecodedItemKind::kMethod) return nullptr;
-  // Each argument one plain operand or two around an operator.
-  DecodedItem* argument = method + 1;
-  for (int16_t i = 0; i < method->number; ++i) {
-    if (argument >= items + size || argument->kind != DecodedItemKind::kArgument) return nullptr;
-    const bool one = argument->span == 1 && IsPlainOperand(argument[1]);
-    const bool pair = argument->span == 3 && IsPlainOperand(argument[1]) &&
-                      argument[2].kind == DecodedItemKind::kOperator && IsPlainOperand(argument[3]);
-    if (!one && !pair) return nullptr;
-    argument += 1 + argument->span;
+  return method->kind == DecodedItemKind::kMethod && HasNumberArguments(method, items + size) ? method : nullptr;
+}
+
+namespace {
+
+// CallMethod's steps after the look-up (position) for arguments read already as numbers, flag the
+// fixed-type flag their reads leave: the code borrowed, what the arguments' evaluation leaves, the
+// parameter block and the call, its result in operand.
+void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t position, LangValue* values, int16_t count,
+                       uint8_t flag, LangValue& operand) {
+  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
+  if (count > 0) {
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+    task->fixedTypeFlag = flag;
   }
-  return argument == method + 1 + method->span ? method : nullptr;
+  TbHandle params = NewParameterBlock(values, count);
+  RunProjectMethodCall(call, code, params, count, operand);
+}
+
+}  // namespace
+
+DecodedItem* ParameterOfCallsItem(DecodedLine& decoded) {
+  DecodedItem* items = decoded.items.data();
+  DecodedItem* end = items + decoded.items.size();
+  if (decoded.shape != DecodedShape::kAssignParameter || decoded.plainPair || decoded.plainOne ||
+      decoded.valueStart >= int32_t(decoded.items.size())) {
+    return nullptr;
+  }
+  DecodedItem* first = items + decoded.valueStart;
+  if (first->kind != DecodedItemKind::kMethod || !HasNumberArguments(first, end)) return nullptr;
+  DecodedItem* op = first + 1 + first->span;
+  if (op >= end || op->kind != DecodedItemKind::kOperator || op->span != 0) return nullptr;
+  DecodedItem* second = op + 1;
+  if (second >= end || second->kind != DecodedItemKind::kMethod || second + 1 + second->span != end) return nullptr;
+  return first;
+}
+
+// RunDecodedLine's parameter assignment with EvaluateItems walking the two calls and the operator
+// between them, in their order: the first call as CallMethod makes it but with its arguments read
+// already, the second by CallMethod itself (its arguments are read after the first call ran, which
+// may change them, and an unknown method raises its error there).
+bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line, MethodCall* call,
+                         LanguageTask* task, LangValue* values, int16_t count, uint8_t flag) {
+  LoadMethodNameList();
+  const int16_t position = FindProjectMethodOfToken(first->token, first->site);
+  if (position == 0) return false;
+  MethodCall* saved = task->currentCall;
+  task->currentCall = call;
+  call->currentLine = line;
+  DecodedRun run(task, call, line);
+  if (StartParameterTarget(task)) {
+    LangValue value;
+    value.tag = kLangUndefined;
+    if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
+      StackFullAlert();
+    } else {
+      const bool referenceMode = task->referenceModeRequest != 0;
+      task->referenceModeRequest = 0;
+      task->refSecondElement = -1;
+      EvaluationState s;
+      s.accumulator = &value;
+      LangValue operand;
+      CallOfReadNumbers(call, task, position, values, count, flag, operand);
+      ApplyOperand(s, operand, line, first->appliedAt);
+      DecodedItem* op = first + 1 + first->span;
+      if (PendingRuntimeError() == 0 && !TakeOperator(s, op->code)) {
+        ShowRuntimeError(kErrorOperatorExpected, 0, line, op->position, nullptr, 0);
+      }
+      bool fromTokens = false;
+      if (PendingRuntimeError() == 0) {
+        DecodedItem* second = op + 1;
+        CallMethod(run, second, operand);
+        fromTokens = run.tokens != nullptr;
+        if (fromTokens) FinishFromTokens(run, s, operand, referenceMode);
+        else ApplyOperand(s, operand, line, second->appliedAt);
+      }
+      if (!fromTokens) DisposeValue(operand);
+    }
+    if (PendingRuntimeError() != 0) {
+      DisposeValue(value);
+    } else {
+      const ErrorSite site = StatementSite(run, decoded);
+      AssignParameterSlot(call->params, call->paramCount, decoded.number, -1, value, &site);
+    }
+  }
+  if (run.tokens && PeekToken(*run.tokens)[0] != kTokenEndOfLine) ExecuteStatement(*run.tokens);
+  task->currentCall = saved;
+  return true;
 }
 
 // EvaluateDecodedLine, RunDecodedLine, EvaluateItems (for the value), CallMethod, EvaluateArguments
@@ -589,15 +684,8 @@ bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, 
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
   }
-  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
-  if (count > 0) {
-    task->referenceModeRequest = 0;
-    task->refSecondElement = -1;
-    task->fixedTypeFlag = flag;
-  }
-  TbHandle params = NewParameterBlock(values, count);
   LangValue operand;
-  RunProjectMethodCall(call, code, params, count, operand);
+  CallOfReadNumbers(call, task, position, values, count, flag, operand);
   if (assign) {
     LangValue value;
     EvaluationState s;

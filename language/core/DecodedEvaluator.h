@@ -35,3 +35,11 @@ bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, 
                       LangValue* values, int16_t count, uint8_t flag);
 // The line's call item for RunCallOfNumbers (method): null when the line is no call of that shape.
 DecodedItem* CallOfNumbersItem(DecodedLine& decoded);
+// $n := M(arguments) op N(...), the first call's arguments read by the caller as numbers: what
+// EvaluateDecodedLine does for the line, from the first method's look-up on, for a caller that
+// found what the two fast forms need. False, with nothing done but the method list brought up to
+// date, when the first method is unknown.
+bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line, MethodCall* call,
+                         LanguageTask* task, LangValue* values, int16_t count, uint8_t flag);
+// The line's first call item for RunParameterOfCalls: null when the line is no assignment of that shape.
+DecodedItem* ParameterOfCallsItem(DecodedLine& decoded);

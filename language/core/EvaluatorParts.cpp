@@ -240,11 +240,9 @@ LangValue* ParameterSlot(TbHandle params, int16_t paramCount, int16_t n) {
   return reinterpret_cast<LangValue*>(*params + int64_t(n) * kSlotSize);
 }
 
-LangValue* CallParameterSlot(MethodCall* call, int16_t n) {
-  TbHandle params = call->params;
-  if (!params || n < 0 || n > call->paramCount) return nullptr;
-  if (call->paramSlots < 0) call->paramSlots = TbGetHandleSize(params) / kSlotSize;
-  return n < call->paramSlots ? reinterpret_cast<LangValue*>(*params + int64_t(n) * kSlotSize) : nullptr;
+int32_t MeasureCallParameterSlots(MethodCall* call) {
+  call->paramSlots = TbGetHandleSize(call->params) / kSlotSize;
+  return call->paramSlots;
 }
 
 bool ParameterNumber(EvalCursor& cursor, const uint8_t* token, int16_t* number, bool* computed) {

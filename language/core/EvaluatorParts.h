@@ -35,7 +35,14 @@ void ApplyIndexPostfix(EvalCursor& cursor, LangValue& operand);
 void TakeCharacter(LangValue& value, int32_t index);
 // The slot of a call's parameter block (0 the result), null when absent.
 LangValue* ParameterSlot(TbHandle params, int16_t paramCount, int16_t n);
-// ParameterSlot of the call's block, its size measured once for the call.
-LangValue* CallParameterSlot(MethodCall* call, int16_t n);
+// ParameterSlot of the call's block, its size measured once for the call (inline: every read of a
+// parameter in a compiled line asks it).
+int32_t MeasureCallParameterSlots(MethodCall* call);
+inline LangValue* CallParameterSlot(MethodCall* call, int16_t n) {
+  TbHandle params = call->params;
+  if (!params || n < 0 || n > call->paramCount) return nullptr;
+  const int32_t slots = call->paramSlots >= 0 ? call->paramSlots : MeasureCallParameterSlots(call);
+  return n < slots ? reinterpret_cast<LangValue*>(*params + int64_t(n) * int64_t(sizeof(LangValue))) : nullptr;
+}
 // A value owning copies of what it shares with a variable (texts, pictures, BLOBs, pointers).
 void OwnVariableValue(LangValue& value);

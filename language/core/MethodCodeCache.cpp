@@ -1,9 +1,11 @@
 // While the pseudo-resource manager's change stamp stands where it stood when the code was last
 // found, the handle found then is still the resource a look-up would answer (nothing was added,
-// removed, refreshed, purged or switched), so the look-up is skipped. The resource's bytes are
-// still compared with the copy the code was unpacked from, as whoever holds the handle may write
-// into it before announcing the change; comparing costs far less than unpacking the lines again. The cache holds a bounded number of methods and of their stored
-// bytes; when it is full the methods not on loan are released.
+// removed, refreshed, purged or switched), so the look-up is skipped. A handle the files never gave
+// out to anyone else is written only by its file, which moves the stamp, so the stamp is the whole
+// test; the bytes of a handle given out are still compared with the copy the code was unpacked
+// from, as whoever holds it may write into it before announcing the change (comparing costs far
+// less than unpacking the lines again). The cache holds a bounded number of methods and of their
+// stored bytes; when it is full the methods not on loan are released.
 #include "language/core/MethodCodeCache.h"
 
 #include <cstring>
@@ -30,6 +32,10 @@ struct KeptCode {
   std::vector<char> image;  // the resource's bytes the code was unpacked from
   TbHandle resource = nullptr;  // the handle the last look-up answered
   uint64_t stamp = 0;           // the manager's change stamp at that look-up
+  // The files' count of handles given out when the resource's handle was last looked for among
+  // them, and whether it was.
+  uint64_t handOuts = UINT64_MAX;
+  bool givenOut = true;
   TbHandle code = nullptr;
   int16_t lineCount = 0;
   int32_t header[2] = {0, 0};
@@ -95,6 +101,22 @@ bool SameBytes(const KeptCode& kept, const char* bytes, int32_t size) {
   return kept.image.size() == size_t(size) && std::memcmp(kept.image.data(), bytes, size_t(size)) == 0;
 }
 
+// The kept resource's handle holds what the code was unpacked from while the stamp stands: given
+// out to nobody, or holding the same bytes.
+bool Unchanged(KeptCode& kept) {
+  if (kept.handOuts != PseudoResourceHandOuts()) {
+    kept.handOuts = PseudoResourceHandOuts();
+    kept.givenOut = WasPseudoResourceHandedOut(kept.resource);
+  }
+  return !kept.givenOut || SameBytes(kept, *kept.resource, TbGetHandleSize(kept.resource));
+}
+
+void KeepResource(KeptCode& kept, TbHandle resource, uint64_t stamp) {
+  kept.resource = resource;
+  kept.stamp = stamp;
+  kept.handOuts = UINT64_MAX;
+}
+
 // The decoded lines are read-only while the code runs, so every call running the method at once
 // (a recursion) walks the same lines; only code whose line heads hold breakpoint markers, which a
 // call consumes by writing into its own copy, is lent to one call at a time.
@@ -126,21 +148,19 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
   }
   Cache& cache = TheCache();
   if (KeptCode* kept = FindKept(cache, methodNumber);
-      kept && kept->stamp == PseudoResourceChangeStamp() && MayLend(*kept) && *kept->resource &&
-      SameBytes(*kept, *kept->resource, TbGetHandleSize(kept->resource))) {
+      kept && kept->stamp == PseudoResourceChangeStamp() && MayLend(*kept) && *kept->resource && Unchanged(*kept)) {
     Lend(cache, *kept, lent);
     return lent;
   }
   auto found = cache.methods.find(methodNumber);
-  TbHandle resource = GetPseudoResource(kMethodCodeType, methodNumber, false);
+  TbHandle resource = GetPseudoResourceForCache(kMethodCodeType, methodNumber, false);
   if (!resource) return lent;
   const int32_t size = TbGetHandleSize(resource);
   // The look-up itself may load the data, which moves the stamp on.
   const uint64_t foundAt = PseudoResourceChangeStamp();
   // Comparing allocates nothing, so the resource stays where it is; unpacking needs it locked.
   if (found != cache.methods.end() && MayLend(found->second) && SameBytes(found->second, *resource, size)) {
-    found->second.resource = resource;
-    found->second.stamp = foundAt;
+    KeepResource(found->second, resource, foundAt);
     Lend(cache, found->second, lent);
     return lent;
   }
@@ -152,8 +172,7 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
   if (cache.methods.size() >= kMostMethods || cache.bytes + size_t(size) > kMostBytes) ReleaseIdle(cache);
   KeptCode& kept = cache.methods[methodNumber];
   kept.image.assign(bytes, bytes + size);
-  kept.resource = resource;
-  kept.stamp = foundAt;
+  KeepResource(kept, resource, foundAt);
   cache.bytes += kept.image.size();
   kept.code = lent.code;
   kept.lineCount = lent.lineCount;

@@ -764,15 +764,26 @@ constexpr uint8_t kBodyNeverFused = 1;
   task->linesUntilChecks = left - 1;
   call->lineNumber = at;
   w.code.Prepare(call, at);
-  if (!RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag)) return false;
+  const bool ran = site.ofParameter
+                       ? RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag)
+                       : RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag);
+  if (!ran) return false;
   if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) CheckInterrupt(call);
   return true;
 }
 
+// After a compiled call: what the runner's loop and the fast lane look at before the next line
+// (the count to the next check and the line the batch's loop tests) finds nothing that ends the
+// batch, so the lines after the call run in it.
+inline bool GoesOnAfterCall(const LanguageTask* task, const LanguageCoreState& state) {
+  return PendingRuntimeError() == 0 && !ProcessBeingStopped() && !task->debuggerPending && !CompiledCodeHook &&
+         !state.compiledLinesOff;
+}
+
 // Compiled lines one after another, in one batch, while no check is due and each line has a
-// compiled form: kPlain when one ran at least (each is a plain line), kOther when the last was a
-// call (which runs other code, so the batch ends after it). Taken where the fast lane would
-// take the line, after its checks. The line, the count to the next check and the line number the
+// compiled form: kPlain when one ran at least (each is a plain line), kOther when one was a call
+// (which runs other code; the batch goes on after it while nothing the runner looks at is due).
+// Taken where the fast lane would take the line, after its checks. The line, the count to the next check and the line number the
 // call shows are kept in locals while the batch runs (no line of it reads them) and written back
 // after it.
 [[gnu::noinline]] FastRun RunCompiledLines(Walk& w, LanguageTask* task) {
@@ -784,6 +795,7 @@ constexpr uint8_t kBodyNeverFused = 1;
   }
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return FastRun::kDeclined;
   compiled.StartBatch();
+  uint64_t batch = compiled.Batch();
   int16_t line = w.line;
   int16_t shown = w.call->lineNumber;
   int32_t left = task->linesUntilChecks;
@@ -803,6 +815,7 @@ constexpr uint8_t kBodyNeverFused = 1;
     const int16_t at = line;
     // RunCompiledLine leaves a call line (the batch's last) to the steps below.
     if (!RunCompiledLine(w, line, task, compiled, c)) {
+      if (c.kind == CompiledKind::kCall) compiled.NoteTables(task);
       if (c.kind == CompiledKind::kCall && RunCompiledCall(w, at, task, compiled, c, left)) {
         if (c.declines) c.declines = 0;
         left = task->linesUntilChecks;
@@ -810,7 +823,10 @@ constexpr uint8_t kBodyNeverFused = 1;
         line = int16_t(at + 1);
         ran = true;
         other = true;
-        break;
+        if (!GoesOnAfterCall(task, state)) break;
+        compiled.GoOnAfterCall(batch, task);
+        batch = compiled.Batch();
+        continue;
       }
       // A decline leaves the count and the line shown to the batch's end, which writes them.
       if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;

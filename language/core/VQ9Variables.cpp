@@ -82,6 +82,7 @@ void VQ9Variables::RemoveAll() {
   fCount = 0;
   fLastFound = 0;
   fGeneration = NewGeneration();
+  fLayout = fGeneration;
 }
 
 TbHandle VQ9Variables::EntryAt(int32_t position) const {
@@ -168,6 +169,7 @@ bool VQ9Variables::Insert(int32_t position, const unsigned char* name, const Lan
   ++fCount;
   fLastFound = 0;
   fGeneration = NewGeneration();
+  fLayout = fGeneration;
   return StoreEntry(entry, value, true, declared, stamp);
 }
 
@@ -215,10 +217,11 @@ bool VQ9Variables::StoreEntry(TbHandle entry, const LangValue* value, bool force
     int32_t size = kVariableEntryHead + StoredPayloadSize(*value);
     if (value->tag != old.tag || value->tag == kLangShortString || value->tag == kLangFixedString) {
       if (SetMemHandleSize(entry, size) != 0) {
-        ReportErrorAndAbort(kMemoryMessage, LastMemError);
+        ReportErrorAndMarkReported(kMemoryMessage, LastMemError);
         return false;
       }
       e = Entry(entry);
+      fLayout = NewGeneration();
     }
     bool changed = force || markChanges || ValuesDiffer(old, *value);
     e->tag = value->tag;
@@ -247,5 +250,6 @@ void VQ9Variables::RemoveVariable(const unsigned char* name) {
     --fCount;
     fLastFound = 0;
     fGeneration = NewGeneration();
+    fLayout = fGeneration;
   }
 }

@@ -5,7 +5,9 @@
 // An entry owns the handles of its value: reading hands out a shallow copy, writing hands the new
 // value's handles over without releasing the old ones. The table's generation changes whenever an
 // entry comes or goes, and no two tables share one, so an entry found under a generation stays the
-// entry of its name while the generation holds (VariableBinding).
+// entry of its name while the generation holds (VariableBinding). Its layout stamp changes with the
+// generation and whenever an entry's block is resized, so an entry's address taken under a stamp
+// stays its address while the stamp holds.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +77,7 @@ class VQ9Variables : public VObject, public IRefCountable {
   // The entry at a 1-based position, for walks over the table.
   TbHandle EntryAt(int32_t position) const;
   uint64_t Generation() const { return fGeneration; }
+  uint64_t Layout() const { return fLayout; }
   // Every entry released; the table is as a new one (a new generation).
   void RemoveAll();
 
@@ -83,6 +86,7 @@ class VQ9Variables : public VObject, public IRefCountable {
   void ReleaseEntries();
 
   uint64_t fGeneration = NewGeneration();
+  uint64_t fLayout = fGeneration;
   static uint64_t NewGeneration();
   TbHandle fEntries = nullptr;
   int32_t fCount = 0;

@@ -1,4 +1,7 @@
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# The service manager's notices (ready, stopping) when systemd runs a program.
+pkg_check_modules(HOST_SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+target_link_libraries(${target} PUBLIC PkgConfig::HOST_SYSTEMD)
 # io_uring, through which many files are synced at once.
 pkg_check_modules(URING REQUIRED IMPORTED_TARGET liburing)
 pkg_check_modules(HOST_DRAWING REQUIRED IMPORTED_TARGET cairo cairo-ft cairo-pdf fontconfig freetype2 libpng)

@@ -18,12 +18,16 @@ constexpr TxResult kTxFail = int32_t(0x80004005u);
 constexpr TxResult kTxNotHandled = 0x40201;  // the services do not handle the message
 
 enum : uint32_t {
+  WM_SIZE = 0x0005,
   WM_SETFOCUS = 0x0007,
   WM_KILLFOCUS = 0x0008,
   WM_SETREDRAW = 0x000B,
   WM_SETTEXT = 0x000C,
   WM_GETTEXT = 0x000D,
   WM_GETTEXTLENGTH = 0x000E,
+  WM_ERASEBKGND = 0x0014,
+  WM_SHOWWINDOW = 0x0018,
+  WM_GETDLGCODE = 0x0087,
   WM_KEYDOWN = 0x0100,
   WM_CHAR = 0x0102,
   WM_MOUSEMOVE = 0x0200,
@@ -44,10 +48,12 @@ enum : uint32_t {
   EM_SCROLLCARET = 0x00B7,
   EM_GETLINECOUNT = 0x00BA,
   EM_REPLACESEL = 0x00C2,
+  EM_LIMITTEXT = 0x00C5,
   EM_CANUNDO = 0x00C6,
   EM_UNDO = 0x00C7,
   EM_EMPTYUNDOBUFFER = 0x00CD,
   EM_GETFIRSTVISIBLELINE = 0x00CE,
+  EM_SETREADONLY = 0x00CF,
   EM_POSFROMCHAR = 0x00D6,
   EM_CHARFROMPOS = 0x00D7,
   EM_EXGETSEL = 0x0434,
@@ -55,10 +61,12 @@ enum : uint32_t {
   EM_EXLINEFROMCHAR = 0x0436,
   EM_EXSETSEL = 0x0437,
   EM_GETCHARFORMAT = 0x043A,
+  EM_GETEVENTMASK = 0x043B,
   EM_GETPARAFORMAT = 0x043D,
   EM_HIDESELECTION = 0x043F,
   EM_SETBKGNDCOLOR = 0x0443,
   EM_SETCHARFORMAT = 0x0444,
+  EM_SETEVENTMASK = 0x0445,
   EM_SETPARAFORMAT = 0x0447,
   EM_STREAMIN = 0x0449,
   EM_STREAMOUT = 0x044A,
@@ -79,6 +87,7 @@ enum : uint32_t {  // virtual keys the services act on
   VK_TAB = 0x09,
   VK_RETURN = 0x0D,
   VK_SHIFT = 0x10,
+  VK_ESCAPE = 0x1B,
   VK_CONTROL = 0x11,
   VK_PRIOR = 0x21,
   VK_NEXT = 0x22,
@@ -89,6 +98,7 @@ enum : uint32_t {  // virtual keys the services act on
   VK_RIGHT = 0x27,
   VK_DOWN = 0x28,
   VK_DELETE = 0x2E,
+  VK_HELP = 0x2F,
 };
 
 enum : uint32_t { MK_LBUTTON = 0x1, MK_SHIFT = 0x4, MK_CONTROL = 0x8 };
@@ -100,6 +110,7 @@ enum : uint32_t {  // character formats
   CFM_STRIKEOUT = 0x8,
   CFM_BACKCOLOR = 0x04000000,
   CFM_CHARSET = 0x08000000,
+  CFM_OFFSET = 0x10000000,
   CFM_FACE = 0x20000000,
   CFM_COLOR = 0x40000000,
   CFM_SIZE = 0x80000000,
@@ -128,6 +139,17 @@ enum : uint32_t {  // edit options (EM_SETOPTIONS)
   ECO_NOHIDESEL = 0x100,
   ECO_READONLY = 0x800,
   ECO_WANTRETURN = 0x1000,
+  ECO_AUTOWORDSELECTION = 0x1,
+  ECO_SAVESEL = 0x8000,
+  ECO_SELECTIONBAR = 0x1000000,
+};
+
+enum : uint32_t {  // what an edit control wants of the keys of its dialog (WM_GETDLGCODE)
+  DLGC_WANTARROWS = 0x1,
+  DLGC_WANTTAB = 0x2,
+  DLGC_WANTALLKEYS = 0x4,
+  DLGC_HASSETSEL = 0x8,
+  DLGC_WANTCHARS = 0x80,
 };
 
 enum : uint32_t {  // EM_SETTEXTEX, EM_GETTEXTEX, EM_GETTEXTLENGTHEX, streams
@@ -150,8 +172,14 @@ enum : uint32_t {  // property bits the host answers (TxGetPropertyBits)
   TXTBIT_READONLY = 0x4,
   TXTBIT_USEPASSWORD = 0x10,
   TXTBIT_HIDESELECTION = 0x20,
+  TXTBIT_SELBARCHANGE = 0x200,
   TXTBIT_WORDWRAP = 0x400,
+  TXTBIT_VIEWINSETCHANGE = 0x2000,
   TXTBIT_BACKSTYLECHANGE = 0x4000,
+  TXTBIT_MAXLENGTHCHANGE = 0x8000,
+  TXTBIT_CHARFORMATCHANGE = 0x20000,
+  TXTBIT_PARAFORMATCHANGE = 0x40000,
+  TXTBIT_CLIENTRECTCHANGE = 0x100000,
   TXTBIT_ALLCHANGES = 0xFFFFFFFF,
 };
 
@@ -238,6 +266,12 @@ struct EDITSTREAM {
   EditStreamCallback pfnCallback;
 };
 
+// The size the text asks for (EN_REQUESTRESIZE): the wanted client rectangle; only its right and
+// bottom count, from the client rectangle's left and top.
+struct TxResizeRequest {
+  RECT rc;
+};
+
 // A drop handed to the host: the dropped bytes of one kind at a point of the client area.
 struct TxDropNotice {
   const uint8_t* data;
@@ -246,6 +280,8 @@ struct TxDropNotice {
   POINT point;
 };
 enum : int32_t { kTxDropRichText = 1, kTxDropUnicodeText = 2, kTxDropAnsiText = 3 };
+
+enum TxBackStyle : int32_t { TXTBACK_TRANSPARENT = 0, TXTBACK_OPAQUE = 1 };
 
 // What the services ask of their host. Coordinates are those of the client rectangle's space.
 class ITextHost {
@@ -258,7 +294,7 @@ class ITextHost {
   virtual const CHARFORMAT2W* TxGetCharFormat() = 0;
   virtual const PARAFORMAT* TxGetParaFormat() = 0;
   virtual COLORREF TxGetSysColor(int index) = 0;  // kTxColorWindow, kTxColorWindowText, kTxColorHighlight...
-  virtual bool TxGetBackStyleTransparent() = 0;
+  virtual TxBackStyle TxGetBackStyle() = 0;
   virtual int32_t TxGetMaxLength() = 0;
   virtual char16_t TxGetPasswordChar() = 0;
   virtual uint32_t TxGetPropertyBits(uint32_t mask) = 0;

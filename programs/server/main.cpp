@@ -4,17 +4,20 @@
 
 #include "app/shell/ProgramStart.h"
 #include "server/shell/ServerProgram.h"
+#include "server/shell/ServiceMode.h"
 #include "services/backup/BackupHooks.h"
 
 namespace {
 
-constexpr char kDocuments[] = "[--choose] [STRUCTURE]";
+constexpr char kDocuments[] = "[--choose] [-s] [STRUCTURE]";
+constexpr char kServiceOption[] = "-s";
 constexpr char kChooseOption[] = "--choose";
 constexpr char kDocumentHelp[] =
     "  STRUCTURE   the database to open: its structure file (.Q9B), or its data file (.Q9D);\n"
     "              without it the demo database of $XDG_DATA_HOME/q9/Demo (~/.local/share/q9/Demo)\n"
     "              is opened, and created on the first run\n"
     "  --choose    without STRUCTURE, on a desktop: the open-database dialog chooses the database\n"
+    "  -s          run as the user service that the server's File menu installed for STRUCTURE\n"
     "The server runs until SIGINT (Ctrl-C) or SIGTERM, which write its cache and close the database.\n";
 
 int RunServerWithBackups() {
@@ -32,6 +35,11 @@ int main(int argc, char** argv) {
     if (!optionsEnded && std::strcmp(argv[i], "--") == 0) optionsEnded = true;
     if (i > 0 && !optionsEnded && std::strcmp(argv[i], kChooseOption) == 0) {
       ChooseDatabaseWithDialog();
+      continue;
+    }
+    if (i > 0 && !optionsEnded && std::strcmp(argv[i], kServiceOption) == 0) {
+      gServiceMode.serviceSwitch = true;
+      if (i + 1 < argc) gServiceMode.switchStructure = argv[i + 1];
       continue;
     }
     arguments.push_back(argv[i]);

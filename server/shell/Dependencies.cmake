@@ -14,6 +14,3 @@ cmake_language(DEFER CALL set_tests_properties q9_server_shell_long PROPERTIES L
 # Argon2id keeps the users' passwords as salted slow hashes.
 pkg_check_modules(SERVER_ARGON2 REQUIRED IMPORTED_TARGET libargon2)
 target_link_libraries(${target} PUBLIC PkgConfig::SERVER_ARGON2)
-# The service manager's notices (ready, stopping) when systemd runs the server.
-pkg_check_modules(SERVER_SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
-target_link_libraries(${target} PUBLIC PkgConfig::SERVER_SYSTEMD)

@@ -1,5 +1,7 @@
 #include "server/shell/FavouritesFile.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "app/shell/ApplicationFolders.h"
@@ -105,6 +107,22 @@ void VXmlQ9PrefsFile::RemoveRecentItem(const VString& path) {
   }
 }
 
+void VXmlQ9PrefsFile::ReplaceRecentItems(const std::vector<std::string>& paths) {
+  VXmlComplexList old;
+  ReadRecentItems(old);
+  VXmlComplexList list;
+  for (const std::string& text : paths) {
+    VText path;
+    path.FromCString(text.c_str(), kCharSetUtf8);
+    int32_t mark = 0;
+    for (int32_t n = 1; n <= old.GetCount(); ++n)
+      if (SamePath(old.GetNth(n), path)) mark = static_cast<const VXmlFavorisDatabases*>(old.GetNth(n))->GetMark();
+    list.InsertLast(new VXmlFavorisDatabases(path, mark));
+  }
+  Clear();
+  WriteComplexList(Text(kRecentItemsPath), list);
+}
+
 VXmlQ9PrefsFile* OpenFavouritesFile() {
   VPath* folder = GetApplicationFolder(kApplicationDataFolder, 1);
   auto* dataFolder = dynamic_cast<VFolder*>(folder);
@@ -119,6 +137,11 @@ VXmlQ9PrefsFile* OpenFavouritesFile() {
   fileName.FromMacPString(name);
   auto* file = new VFile(*dataFolder, fileName, 0, 0, 0);
   delete folder;
+  // The last item removed leaves an empty file, which holds no document: it is no list at all, and
+  // would otherwise keep every later opening from being recorded.
+  const std::string path = file->GetNativePath();
+  struct stat info {};
+  if (!path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) file->DeleteFile();
   auto* favourites = new VXmlQ9PrefsFile(file);
   if (!favourites->Load()) {
     delete favourites;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/shell/VXmlComplexNode.h"
 #include "app/shell/VXmlPrefsFile.h"
@@ -46,6 +48,8 @@ class VXmlQ9PrefsFile : public VXmlPrefsFile {
 
   // The list as the file holds it (empty when it cannot be read); the items are the list's.
   void ReadRecentItems(VXmlComplexList& list) const;
+  // The list replaced by these paths in this order, each keeping its mark; the tree only.
+  void ReplaceRecentItems(const std::vector<std::string>& paths);
 };
 
 // Loaded, or null when the file cannot be parsed (or the data folder cannot be had).

@@ -2,35 +2,63 @@
 // the listener process, which opens the database; the list is a user item drawn here.
 #include "server/shell/OpenDatabaseDialog.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
+#include "app/shell/LocalPreferences.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FavouritesFile.h"
+#include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ShellTexts.h"
+#include "server/shell/StructureDataLink.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/values/VText.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/ValueCodes.h"
 
 namespace {
 
 constexpr int16_t kOpenDialogID = 4412;
-enum : int16_t { kOpenItem = 1, kCancelItem = 2, kNewItem = 3, kListItem = 5, kPathItem = 7, kStatusItem = 8 };
+enum : int16_t {
+  kOpenItem = 1,
+  kCancelItem = 2,
+  kNewItem = 3,
+  kListItem = 5,
+  kPathItem = 7,
+  kStatusItem = 8,
+  kRemoveItem = 9,  // the chosen row out of the recent databases
+};
 constexpr int16_t kOpenTexts = 4412;
-enum : int16_t { kNoSuchFileText = 1, kAlreadyThereText = 2, kNothingTypedText = 3 };
+enum : int16_t { kNoSuchFileText = 1, kAlreadyThereText = 2, kNothingTypedText = 3, kDataFileText = 5 };
 constexpr int16_t kRowHeight = 16;
 constexpr int16_t kRowInset = 4;
 constexpr uint8_t kUpArrow = 30;
 constexpr uint8_t kDownArrow = 31;
 constexpr size_t kPathLimit = 4000;
+constexpr size_t kLongestStructureName = 26;
+constexpr char kStructureExtension[] = ".Q9B";
+constexpr int kMostFolderNumbers = 99;
+constexpr TbTypeCode kTypeOption = TbFourCC("bprf");
+constexpr int16_t kCreateFolderOptionId = 128;
+const unsigned char kCreateFolderName[] = "\x0C" "CreateFolder";
+constexpr TbTypeCode kTypeLastBackup = TbFourCC("LBKP");
+constexpr int16_t kLastBackupId = 1;
 
 struct OpenDialogRun {
+  VOpenDatabaseDialog values;
   TbDialogPtr dialog = nullptr;
   std::vector<std::string> recent;
   int selected = -1;
@@ -71,7 +99,9 @@ void Choose(OpenDialogRun& run, int row) {
   if (row < 0 || row >= int(run.recent.size()) || row >= VisibleRows(ListRect(run.dialog))) return;
   run.selected = row;
   SetItemString(run.dialog, kPathItem, run.recent[size_t(row)]);
-  SetItemString(run.dialog, kStatusItem, "");
+  StructureDescription described;
+  DescribeStructure(run.recent[size_t(row)], &described);
+  SetItemString(run.dialog, kStatusItem, described.fullData.empty() ? "" : Text(kDataFileText) + described.fullData);
   DrawList(run);
 }
 
@@ -109,31 +139,61 @@ void ClickInList(OpenDialogRun& run) {
   if (local.v > list.top) Choose(run, (local.v - list.top - 1) / kRowHeight);
 }
 
-// What the field names, or empty with the reason shown: to open, the file must be there; to create,
-// it must not be, and its folder must.
-std::string TakePath(OpenDialogRun& run, bool create) {
+std::string TypedPath(OpenDialogRun& run) {
   unsigned char typed[256];
   TbGetDialogItemText(run.dialog, kPathItem, typed);
-  const std::string path = TextOf(typed);
-  std::error_code error;
-  std::string problem;
-  if (path.empty()) problem = Text(kNothingTypedText);
-  else if (!create && !std::filesystem::is_regular_file(path, error)) problem = Text(kNoSuchFileText);
-  else if (create && std::filesystem::exists(path, error)) problem = Text(kAlreadyThereText);
-  else if (create && !std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error))
-    problem = Text(kNoSuchFileText);
+  return TextOf(typed);
+}
+
+bool Refuse(OpenDialogRun& run, std::string problem) {
   SetItemString(run.dialog, kStatusItem, problem);
-  return problem.empty() ? path : std::string();
+  return problem.empty();
+}
+
+// The structure to open must be there.
+bool TakeStructure(OpenDialogRun& run) {
+  const std::string path = TypedPath(run);
+  std::error_code error;
+  if (path.empty()) return Refuse(run, Text(kNothingTypedText));
+  if (!std::filesystem::is_regular_file(path, error)) return Refuse(run, Text(kNoSuchFileText));
+  run.values.createNew = 0;
+  run.values.resultPath = path;
+  return Refuse(run, "");
+}
+
+// A new structure's folder must be there and the structure not; it goes into a folder of its own
+// when the option says so, under a name of at most 26 characters.
+bool ChooseNewStructure(OpenDialogRun& run) {
+  std::string path = TypedPath(run);
+  std::error_code error;
+  if (path.empty()) return Refuse(run, Text(kNothingTypedText));
+  if (!std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error))
+    return Refuse(run, Text(kNoSuchFileText));
+  path = ShortenStructureName(path);
+  if (CreateFolderOption()) {
+    path = MakeDatabaseFolder(path);
+    if (path.empty()) return Refuse(run, Text(kNoSuchFileText));
+  } else if (std::filesystem::exists(path, error)) {
+    return Refuse(run, Text(kAlreadyThereText));
+  }
+  run.values.createNew = 1;
+  run.values.resultPath = path;
+  return Refuse(run, "");
 }
 
 }  // namespace
 
-std::vector<std::string> RecentDatabasePaths() {
+std::vector<std::string> FillRecentDatabases() {
   std::vector<std::string> paths;
   std::unique_ptr<VXmlQ9PrefsFile> favourites(OpenFavouritesFile());
   if (!favourites) return paths;
   VXmlComplexList list;
   favourites->ReadRecentItems(list);
+  // A favourites file with no item is not kept.
+  if (list.GetCount() == 0) {
+    if (VFile* file = favourites->GetFile()) file->DeleteFile();
+    return paths;
+  }
   for (int32_t n = 1; n <= list.GetCount(); ++n) {
     const auto* item = static_cast<const VXmlFavorisDatabases*>(list.GetNth(n));
     std::string path(kPathLimit, '\0');
@@ -144,10 +204,12 @@ std::vector<std::string> RecentDatabasePaths() {
   return paths;
 }
 
-int16_t RunOpenDatabaseDialog(TbFileSpec* structure) {
+int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* structure) {
   *structure = TbFileSpec{};
   OpenDialogRun run;
-  run.recent = RecentDatabasePaths();
+  run.values.createNew = mode == 1 ? 1 : 0;
+  run.values.startPage = startPage;
+  run.recent = FillRecentDatabases();
   run.dialog = TbGetNewDialog(kOpenDialogID, nullptr, kTbInFrontOfAll);
   if (!run.dialog) return kOpenDialogCancelled;
   OpenDialogRun* outer = gRun;
@@ -159,15 +221,125 @@ int16_t RunOpenDatabaseDialog(TbFileSpec* structure) {
     TbModalDialog(Filter, &hit);
     if (!TbIsWindow(run.dialog) || hit == kCancelItem) break;
     if (hit == kListItem) ClickInList(run);
+    if (hit == kRemoveItem && run.selected >= 0 && run.selected < int(run.recent.size())) {
+      run.recent.erase(run.recent.begin() + run.selected);
+      run.selected = -1;
+      SaveRecentDatabases(run.recent);
+      SetItemString(run.dialog, kPathItem, "");
+      SetItemString(run.dialog, kStatusItem, "");
+      DrawList(run);
+    }
     if (hit != kOpenItem && hit != kNewItem) continue;
-    const std::string path = TakePath(run, hit == kNewItem);
-    if (path.empty()) continue;
-    const TbOSErr err = TbPathToFileSpec(path.c_str(), structure);
-    if (err != kTbNoErr && !(err == kTbFnfErr && hit == kNewItem)) continue;
-    answer = hit == kNewItem ? kOpenDialogCreate : kOpenDialogOpen;
+    if (!(hit == kNewItem ? ChooseNewStructure(run) : TakeStructure(run))) continue;
+    const TbOSErr err = TbPathToFileSpec(run.values.resultPath.c_str(), structure);
+    if (err != kTbNoErr && !(err == kTbFnfErr && run.values.createNew)) continue;
+    answer = run.values.createNew ? kOpenDialogCreate : kOpenDialogOpen;
     break;
   }
   gRun = outer;
   if (TbIsWindow(run.dialog)) TbDisposeDialog(run.dialog);
   return answer;
+}
+
+bool SaveRecentDatabases(const std::vector<std::string>& rows) {
+  std::unique_ptr<VXmlQ9PrefsFile> favourites(OpenFavouritesFile());
+  if (!favourites) return false;
+  if (rows.empty()) {
+    if (VFile* file = favourites->GetFile()) file->DeleteFile();
+    return true;
+  }
+  favourites->ReplaceRecentItems(rows);
+  return favourites->Save();
+}
+
+bool RunOpenDatabaseDialogFromCommand(bool* create, int16_t startPage, TbFileSpec* structure) {
+  if (!CanShowDialogs()) return false;
+  const int16_t answer = RunOpenDatabaseDialog(0, startPage, structure);
+  if (answer == kOpenDialogCreate) *create = true;
+  return answer == kOpenDialogOpen || answer == kOpenDialogCreate;
+}
+
+std::string ShortenStructureName(const std::string& path) {
+  const std::filesystem::path p(path);
+  std::string stem = p.stem().string();
+  if (stem.size() <= kLongestStructureName && p.extension() == kStructureExtension) return path;
+  if (stem.size() > kLongestStructureName) {
+    stem.resize(kLongestStructureName);
+    // A cut never leaves half of a UTF-8 character.
+    while (!stem.empty() && (uint8_t(stem.back()) & 0xC0) == 0x80) stem.pop_back();
+    if (!stem.empty() && uint8_t(stem.back()) >= 0xC0) stem.pop_back();
+  }
+  return (p.parent_path() / (stem + kStructureExtension)).string();
+}
+
+std::string MakeDatabaseFolder(const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::string stem = p.stem().string();
+  for (int n = 0; n <= kMostFolderNumbers; ++n) {
+    std::string name = n ? stem.substr(0, 255 - std::to_string(n).size()) + std::to_string(n) : stem;
+    const std::filesystem::path folder = p.parent_path() / name;
+    if (mkdir(folder.c_str(), 0700) == 0) return (folder / p.filename()).string();
+    if (errno != EEXIST) return {};  // anything but a taken name ends the search
+  }
+  return {};
+}
+
+bool CreateFolderOption() {
+  if (OpenLocalPreferences() == -1) return true;
+  TbHandle h = TbGet1Resource(kTypeOption, kCreateFolderOptionId);
+  bool on = true;
+  if (h && *h && TbGetHandleSize(h) >= 1) {
+    on = (*h)[0] != 0;
+  } else {
+    TbHandle made = TbNewHandle(1);
+    if (made) {
+      (*made)[0] = 1;
+      TbAddResource(made, kTypeOption, kCreateFolderOptionId, kCreateFolderName);
+    }
+  }
+  CloseLocalPreferences();
+  return on;
+}
+
+void SetCreateFolderOption(bool on) {
+  if (OpenLocalPreferences() == -1) return;
+  TbHandle h = TbGet1Resource(kTypeOption, kCreateFolderOptionId);
+  if (h && *h && TbGetHandleSize(h) >= 1) {
+    (*h)[0] = on ? 1 : 0;
+    TbChangedResource(h);
+  } else if (TbHandle made = TbNewHandle(1)) {
+    (*made)[0] = on ? 1 : 0;
+    TbAddResource(made, kTypeOption, kCreateFolderOptionId, kCreateFolderName);
+  }
+  CloseLocalPreferences();
+}
+
+void DescribeStructure(const std::string& path, StructureDescription* description) {
+  *description = StructureDescription{};
+  TbFileSpec spec{};
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || TbPathToFileSpec(path.c_str(), &spec) != kTbNoErr) return;
+  const int16_t previous = CurPseudoResFile();
+  const int16_t ref = OpenPseudoResFile(&spec, true);
+  if (ref <= 0) return;
+  UsePseudoResFile(ref);
+  VText data;
+  if (GetStructureDataPath(data) == 0) {
+    std::string text(kPathLimit, '\0');
+    data.ToCString(text.data(), int32_t(text.size()), kCharSetUtf8);
+    text.resize(text.find('\0'));
+    description->data = text;
+  }
+  if (TbHandle h = GetPseudoResource(kTypeLastBackup, kLastBackupId, false)) {
+    const int32_t size = *h ? TbGetHandleSize(h) : 0;
+    const uint8_t length = size > 0 ? uint8_t((*h)[0]) : 0;
+    if (size > length) description->backup.assign(*h + 1, *h + 1 + length);
+  }
+  ClosePseudoResFile(ref, false);
+  UsePseudoResFile(previous);
+  // A structure of interpreted code only names no data file of its own making: the remembered one alone.
+  std::string full = description->data;
+  if (!full.empty() && (full[0] == ':' || full[0] == '\\')) full.erase(0, 1);
+  if (!full.empty() && full[0] != '/') full = (std::filesystem::path(path).parent_path() / full).string();
+  description->fullData = full;
 }

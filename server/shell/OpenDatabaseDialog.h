@@ -16,7 +16,41 @@ enum : int16_t {
   kOpenDialogCreate = 3,
 };
 
-// 1 cancelled, 2 open the structure, 3 create a new database; the structure in *structure.
-int16_t RunOpenDatabaseDialog(TbFileSpec* structure);
+// What the dialog is run for and what it answers.
+struct VOpenDatabaseDialog {
+  std::string resultPath;  // the chosen structure
+  uint8_t createNew = 0;   // 0 open an existing structure, 1 create a new one
+  int16_t startPage = 0;
+};
+
+// With mode 0 open, 1 create: 1 cancelled, 2 open the structure, 3 create a new database; the
+// structure in *structure.
+int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* structure);
+// Nothing (false) where no dialog can be shown; otherwise the dialog in mode 0: true when a
+// structure was chosen, *create telling whether it is a new one.
+bool RunOpenDatabaseDialogFromCommand(bool* create, int16_t startPage, TbFileSpec* structure);
 // The recent databases' paths, most recent first, as the dialog lists them.
-std::vector<std::string> RecentDatabasePaths();
+std::vector<std::string> FillRecentDatabases();
+// The dialog's rows written back as the list; without a row the favourites file is deleted.
+bool SaveRecentDatabases(const std::vector<std::string>& rows);
+
+// What the dialog shows of a recent structure: the data file it remembers ('DTPT' -1), that path
+// made full (a relative one taken from the structure's folder), its last backup ('LBKP' 1) and
+// its code's kind (3: interpreted code only, or not readable; the only kind structures have here).
+struct StructureDescription {
+  std::string data;
+  std::string fullData;
+  std::string backup;
+  int16_t kind = 3;
+};
+void DescribeStructure(const std::string& path, StructureDescription* description);
+
+// A new database's structure name cut to 26 characters before its extension (".Q9B").
+std::string ShortenStructureName(const std::string& path);
+// The structure moved into a new folder beside it named after it (or after it and 1 to 99 when
+// that name is taken); empty when no folder could be made.
+std::string MakeDatabaseFolder(const std::string& path);
+// Whether a new database goes into a folder of its own: the installation's 'bprf' 128
+// ("CreateFolder"), made with 1 when missing.
+bool CreateFolderOption();
+void SetCreateFolderOption(bool on);

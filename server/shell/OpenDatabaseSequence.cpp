@@ -24,6 +24,7 @@
 #include "server/shell/OpenDatabaseDialog.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerShellCodes.h"
+#include "server/shell/ServiceMode.h"
 #include "server/shell/StructureDataLink.h"
 #include "server/shell/StructureOpening.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -92,16 +93,16 @@ void ChooseWithDialog(bool* stop, bool* create) {
   LogServerLine("the database is chosen in the open-database dialog");
   while (!gDatabase.databaseOpen && !*stop) {
     TbFileSpec structure{};
-    const int16_t answer = RunOpenDatabaseDialog(&structure);
-    if (answer != kOpenDialogOpen && answer != kOpenDialogCreate) return;
-    *create = answer == kOpenDialogCreate;
+    bool chosenNew = false;
+    if (!RunOpenDatabaseDialogFromCommand(&chosenNew, 0, &structure)) return;
+    *create = chosenNew;
     OpenOrCreate(structure, *create, true, stop);
   }
 }
 
 }  // namespace
 
-bool CanShowDialogs() { return AlertsAllowed(); }
+bool CanShowDialogs() { return AlertsAllowed() && CanShowServiceDialogs(); }
 
 bool FindStructureOfDataFile(const TbFileSpec& dataFile, TbFileSpec* structure) {
   DataFileHeader header;

@@ -271,10 +271,13 @@ void UpdateServerMenus(const ServerMenuState& state) {
   const std::string toggle = ListText(kServerWindowTexts, state.windowShown ? kHideWindowText : kShowWindowText);
   bool changed = SetItem(ServerMenuItem(kServerFileMenu, kFileQuitItem), !state.timedQuitPending, nullptr);
   changed |= SetItem(ServerMenuItem(kServerFileMenu, kFileJournalBrowserItem), state.journalInUse, nullptr);
-  // The server's window cannot make it a system service: that needs root, and scripts/install-service
-  // installs the unit.
-  for (int16_t item : {kFileInstallServiceItem, kFileRemoveServiceItem, kFileRemoveInactiveServicesItem})
-    changed |= SetItem(ServerMenuItem(kServerFileMenu, item), false, nullptr);
+  // The open database as a user service; the system-wide unit is scripts/install-service's, as root.
+  const bool services = state.serviceFunctions;
+  changed |= SetItem(ServerMenuItem(kServerFileMenu, kFileInstallServiceItem),
+                     services && state.databaseOpen && !state.serviceInstalled, nullptr);
+  changed |= SetItem(ServerMenuItem(kServerFileMenu, kFileRemoveServiceItem),
+                     services && state.databaseOpen && state.serviceInstalled, nullptr);
+  changed |= SetItem(ServerMenuItem(kServerFileMenu, kFileRemoveInactiveServicesItem), services, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersAbortItem), state.selectedUser > 1, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersToggleWindowItem), true, &toggle);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersExpandItem), state.windowShown, nullptr);

@@ -57,6 +57,8 @@ struct ServerMenuState {
   int16_t selectedProcess = 0;
   bool journalInUse = false;
   bool databaseOpen = false;
+  bool serviceFunctions = false;  // the service manager's folder can be named and the server is no service itself
+  bool serviceInstalled = false;  // the open database is installed as a service
 };
 
 // Builds the bar from the menus' string lists and gives it to the window (an HWND of the display).

@@ -11,6 +11,7 @@
 #include "server/requests/ServerMain.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerShellHooks.h"
+#include "server/shell/ServiceMode.h"
 #include "toolbox/dialogs/Alerts.h"
 
 namespace {
@@ -36,5 +37,8 @@ int RunServerProgram() {
   SetNetworkTimeOut();
   if (!EnsureCommandSyntax())
     std::fprintf(stderr, "Q9Server: the commands' syntax cannot be read: the commands of methods are not available\n");
-  return RunServer();
+  StartServiceMode(gServiceMode.switchStructure);
+  const int exitCode = RunServer();
+  EndServiceMode();
+  return exitCode;
 }

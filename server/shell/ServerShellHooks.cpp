@@ -23,7 +23,7 @@
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
-#include "server/shell/ServiceNotices.h"
+#include "server/shell/ServiceMode.h"
 #include "server/shell/TableAccess.h"
 #include "server/shell/UserRequests.h"
 #include "services/web/WebServer.h"

@@ -4,7 +4,6 @@
 // question the quit goes without asking. The counts of connected users are the server's own user
 // while the request handling serves no client.
 #include "server/shell/ServerWindowProcess.h"
-#include "server/shell/ServiceNotices.h"
 
 #include <cctype>
 #include <string>
@@ -13,6 +12,7 @@
 #include "app/network/NetworkOptions.h"
 #include "app/shell/PreferencesDialog.h"
 #include "platform/display/DisplayNative.h"
+#include "platform/host/HostServiceManager.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -39,6 +39,7 @@
 #include "server/shell/ServerMenus.h"
 #include "server/shell/ServerQuit.h"
 #include "server/shell/ServerWindowView.h"
+#include "server/shell/ServiceMode.h"
 #include "server/shell/ShellTexts.h"
 #include "server/shell/StructureOpening.h"
 #include "services/web/WebServer.h"
@@ -193,10 +194,10 @@ void UpdateQuitProgress(uint32_t now) {
 // The quit with the preset taken: -2 asks (only where someone can answer), -1 waits for the
 // clients, 0 or more quits after that many minutes, disconnecting those left.
 void StartQuit() {
-  if (!gDatabase.databaseOpen) gServerWindow.quitPreset = 0;
+  if (!gDatabase.databaseOpen) gServerWindow.QuitPreset = 0;
   CloseShutDownWindow();
-  int16_t preset = gServerWindow.quitPreset;
-  gServerWindow.quitPreset = kQuitAskAdministrator;
+  int16_t preset = gServerWindow.QuitPreset;
+  gServerWindow.QuitPreset = kQuitAskAdministrator;
   if (preset == kQuitAskAdministrator) {
     if (!CanShowDialogs()) {
       preset = 0;
@@ -293,7 +294,7 @@ void HandleEvent(const TbEventRecord& event) {
   if (ShutDownWindowEvent(event, &cancel)) {
     if (cancel) CancelServerQuit();
   } else if (event.what == kEventProcessMessage && event.message == kQuitMessage) {
-    gServerWindow.quitPreset = int16_t(event.modifiers);
+    gServerWindow.QuitPreset = int16_t(event.modifiers);
     StartQuit();
   } else if (event.what == kTbMouseDown) {
     HandleMouseDown(event);
@@ -310,9 +311,11 @@ void HandleEvent(const TbEventRecord& event) {
 }
 
 void UpdateMenus() {
+  const bool services = !IsRunningAsService() && !HostServiceUnitFolder().empty();
   UpdateServerMenus(ServerMenuState{gServerWindow.windowShown, gServerWindow.quitting && gServerWindow.timed,
                                     gServerWindow.selectedUser, gServerWindow.selectedProcess,
-                                    CurrentJournalState().inUse, gDatabase.databaseOpen});
+                                    CurrentJournalState().inUse, gDatabase.databaseOpen, services,
+                                    gDatabase.databaseOpen && IsDatabaseInstalledAsService(gDatabase.structureSpec)});
 }
 
 bool QuitDue() {
@@ -360,12 +363,13 @@ bool Turn() {
     Installed<ServerBackupServices>().periodicPass();
   }
   if (const int32_t choice = TakeServerMenuChoice()) HandleServerMenuChoice(choice);
+  PollServiceRequest();
   if (gServerWindow.quitRequest) {
     gServerWindow.quitRequest = false;
     StartQuit();
   }
   if (ApplicationQuitRequested() && !(gServerWindow.quitting && gServerWindow.timed && gServerWindow.delayTicks == 0)) {
-    gServerWindow.quitPreset = 0;
+    gServerWindow.QuitPreset = 0;
     StartQuit();
   }
   if (QuitDue() && gServerWindow.reopenAsked) ReopenWithNextDataFile();
@@ -473,7 +477,7 @@ void CloseCacheWindow() {
 bool CacheWindowOpen() { return gCacheWindow != nullptr; }
 
 void BeginServerQuit() {
-  gServerWindow.quitPreset = kQuitAskAdministrator;
+  gServerWindow.QuitPreset = kQuitAskAdministrator;
   StartQuit();
 }
 
@@ -530,6 +534,15 @@ void HandleServerMenuChoice(int32_t item) {
     case ServerMenuItem(kServerFileMenu, kFileQuitItem):
       BeginServerQuit();
       break;
+    case ServerMenuItem(kServerFileMenu, kFileInstallServiceItem):
+      if (!InstallDatabaseAsService(gDatabase.structureSpec)) LogServerLine("the database cannot be installed as a service");
+      break;
+    case ServerMenuItem(kServerFileMenu, kFileRemoveServiceItem):
+      if (!UninstallDatabaseService(gDatabase.structureSpec)) LogServerLine("the database's service cannot be removed");
+      break;
+    case ServerMenuItem(kServerFileMenu, kFileRemoveInactiveServicesItem):
+      RemoveInactiveServerServices();
+      break;
     case ServerMenuItem(kServerUsersMenu, kUsersAbortItem):
       AbortSelection();
       break;
@@ -581,7 +594,7 @@ void HandleServerMenuChoice(int32_t item) {
 }
 
 void RequestServerQuit(int16_t preset) {
-  gServerWindow.quitPreset = preset;
+  gServerWindow.QuitPreset = preset;
   gServerWindow.quitRequest = true;
   WakeServerWindow();
 }

@@ -16,7 +16,7 @@ constexpr int16_t kQuitAskAdministrator = -2;
 constexpr int16_t kQuitWaitForClients = -1;
 
 struct ServerWindowState {
-  int16_t quitPreset = kQuitAskAdministrator;  // -2 ask, -1 wait for the clients, n: a delay of n minutes
+  int16_t QuitPreset = kQuitAskAdministrator;  // -2 ask, -1 wait for the clients, n: a delay of n minutes
   bool quitRequest = false;
   bool quitting = false;
   bool timed = false;

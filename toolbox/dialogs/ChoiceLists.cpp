@@ -74,7 +74,7 @@ void PutLong(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 }
 
 // One item sequence under the parent (null: the top level); false at damage.
-bool ReadItems(ListReader& r, HierList* list, HierItem parent, int depth) {
+bool ReadHierListItems(ListReader& r, HierList* list, HierItem parent, int depth) {
   if (depth > kMaxDepth) return false;
   for (;;) {
     uint16_t marker = 0;
@@ -105,11 +105,11 @@ bool ReadItems(ListReader& r, HierList* list, HierItem parent, int depth) {
       fields->style = record[kItemStyle];
       fields->enterable = record[kItemEnterable];
     }
-    if (record[kItemHasChildren] && !ReadItems(r, list, item, depth + 1)) return false;
+    if (record[kItemHasChildren] && !ReadHierListItems(r, list, item, depth + 1)) return false;
   }
 }
 
-void WriteItems(std::vector<uint8_t>& out, HierItem item) {
+void WriteHierListItems(std::vector<uint8_t>& out, HierItem item) {
   for (; item; item = reinterpret_cast<HierListItem*>(*item)->next) {
     const HierListItem& fields = *reinterpret_cast<HierListItem*>(*item);
     out.push_back(0);
@@ -129,7 +129,7 @@ void WriteItems(std::vector<uint8_t>& out, HierItem item) {
     out[at + kItemHasChildren] = fields.firstChild != nullptr;
     out[at + kItemLongText] = longText;
     if (longText) out.insert(out.end(), fields.text, fields.text + 1 + length);
-    if (fields.firstChild) WriteItems(out, fields.firstChild);
+    if (fields.firstChild) WriteHierListItems(out, fields.firstChild);
   }
   out.push_back(0);
   out.push_back(0);
@@ -174,7 +174,7 @@ int16_t ReadHierListBytes(const uint8_t* data, int64_t size, HierList* list, Cho
   ListReader r(data, size);
   const uint8_t* bytes = r.Take(kHeadSize);
   if (!bytes || !ReadChoiceListHead(bytes, kHeadSize, head)) return kChoiceListDamaged;
-  const bool whole = ReadItems(r, list, nullptr, 0);
+  const bool whole = ReadHierListItems(r, list, nullptr, 0);
   RebuildHierListLines(list);
   if (list->firstItem) SelectHierListItem(list, list->firstItem, false, reinterpret_cast<HierItem>(-1));
   return whole ? 0 : kChoiceListDamaged;
@@ -187,7 +187,7 @@ std::vector<uint8_t> WriteHierListBytes(const HierList* list, const ChoiceListHe
   out[kHeadEditable] = head.editable;
   out[kHeadLineHeight] = uint8_t(uint16_t(head.minimumLineHeight) >> 8);
   out[kHeadLineHeight + 1] = uint8_t(head.minimumLineHeight);
-  WriteItems(out, list->firstItem);
+  WriteHierListItems(out, list->firstItem);
   return out;
 }
 

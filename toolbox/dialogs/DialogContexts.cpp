@@ -19,6 +19,7 @@
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
 
 namespace {
@@ -298,6 +299,7 @@ void CreateDialogWindow(DialogContext* context, int16_t windowType, const unsign
   const bool closeBox = context->windowKind != kDialogMovableNoClose;
   TbWindowPtr window = NewProcessWindow(bounds, false, shown, false, windowType, kTbInFrontOfAll, closeBox, 0);
   if (!window) return;
+  RegisterWindowKind(window, kDialogWindowKind);
   fields->window = window;
   Form().attachWindow(context->form, window);
 }

@@ -10,6 +10,8 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/UpdateRecords.h"
@@ -122,6 +124,11 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
   FrontmostProcessScope inFront(CurrentProcessNumber());
   TbEventRecord event{};
   for (bool done = false; !done;) {
+    // A process asked to end leaves its dialog as a cancel, or it would never reach its end.
+    if (gCurrentTaskUser && gCurrentTaskUser->fAbortRequested) {
+      EndDialogFromCode(context, true);
+      break;
+    }
     const TbRect before = PortRect(fields->window);
     event = TbEventRecord{};
     if (!WaitNextProcessEvent(kTbEveryEvent, &event, SleepTicks(*fields))) event.what = kFormEventIdle;

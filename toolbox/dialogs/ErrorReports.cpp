@@ -3,6 +3,8 @@
 // time: a failure met while an alert is up only records its code.
 #include "toolbox/dialogs/ErrorReports.h"
 
+#include <cstring>
+
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -17,6 +19,8 @@
 
 namespace {
 constexpr int16_t kDetailItem = 1;
+constexpr int16_t kTableItem = 7, kRecordItem = 8;
+constexpr int16_t kOutOfRoomCode = 9999;
 constexpr int16_t kOkItem = 1;
 bool gReportShowing = false;
 
@@ -25,21 +29,32 @@ struct ShowingReport {
   ~ShowingReport() { gReportShowing = false; }
 };
 
-void ShowFailure(int16_t message, int16_t code, const unsigned char* text) {
+// The detail: item `item` of list 92 before the text.
+void SubjectAndText(int16_t item, const unsigned char* text, unsigned char* detail) {
+  GetIndexedString(detail, kFailureDetailList, item);
+  ConcatPStrings(detail, 256, detail, ' ', text);
+}
+
+// The alert with a detail made already (empty or null for none).
+void ShowFailureWithDetail(int16_t message, int16_t code, const unsigned char* given) {
   const LanguageErrorServices& s = Installed<LanguageErrorServices>();
   if (gReportShowing || !s.alertsAllowed()) return;
   unsigned char line[256], number[16], detail[256] = {0};
   GetIndexedString(line, kFailureMessageList, message);
   NumToPString(code, number);
-  if (text) {
-    GetIndexedString(detail, kFailureDetailList, kDetailItem);
-    ConcatPStrings(detail, 256, detail, ' ', text);
-  }
+  const bool text = given && given[0];
+  if (text) CopyPString(given, detail, 256);
   ShowingReport showing;
   if (ShowErrorAlert(line, detail, nullptr, code)) return;
   if (text) ConcatPStrings(line, 256, line, ' ', detail);
   ConcatPStrings(line, 256, line, ' ', '(', number, ')');
   ShowToolboxAlert(line);
+}
+
+void ShowFailure(int16_t message, int16_t code, const unsigned char* text) {
+  unsigned char detail[256] = {0};
+  if (text) SubjectAndText(kDetailItem, text, detail);
+  ShowFailureWithDetail(message, code, detail);
 }
 
 void Report(int16_t message, int16_t code, const unsigned char* text) {
@@ -49,7 +64,62 @@ void Report(int16_t message, int16_t code, const unsigned char* text) {
 }
 }  // namespace
 
+ErrorTextPlace ErrorCodeTextPlace(int32_t code) {
+  const int32_t a = code < 0 ? -code : code;
+  auto in = [a](int32_t low, int32_t high) { return a >= low && a <= high; };
+  if (in(9750, 9758)) return {196, int16_t(a - 9749)};
+  if (a == 9760) return {196, 12};
+  if (a == 9759) return {600, 10};
+  if (a == 9850) return {kNetworkErrorList, 2};
+  if (in(9851, 9869)) return {kNetworkErrorList, 3};
+  if (in(9910, 9914)) return {kErrorCodeTextList, int16_t(a - 9816)};
+  if (in(9915, 9921)) return {kErrorCodeTextList, int16_t(a - 9814)};
+  if (in(9922, 9923)) return {kErrorCodeTextList, int16_t(a - 9813)};
+  if (a == 9924) return {kErrorCodeTextList, 114};
+  if (in(9925, 9935)) return {kErrorCodeTextList, int16_t(a - 9842)};
+  if (in(10500, 10504)) return {kErrorCodeTextList, int16_t(a - 10500 + 34)};
+  if (in(10505, 10507)) return {kErrorCodeTextList, int16_t(a - 10505 + 111)};
+  struct Named {
+    int16_t code, item;
+  };
+  static constexpr Named kNamed[] = {
+      {9938, 59}, {9948, 58}, {9949, 57}, {9950, 56}, {9955, 55}, {9956, 46}, {9958, 45}, {9976, 44}, {9977, 43},
+      {9983, 42}, {9984, 41}, {9985, 40}, {9987, 39}, {9989, 33}, {9990, 32}, {9991, 31}, {9992, 30}, {9993, 29},
+      {9994, 19}, {9995, 18}, {9996, 17}, {9997, 16}, {9998, 14}, {9999, 15}, {8150, 27}, {8151, 28}, {4100, 25},
+      {4101, 26}, {17, 21},   {27, 22},   {33, 2},    {34, 3},    {35, 49},   {36, 4},    {37, 5},    {38, 50},
+      {39, 6},    {40, 7},    {42, 8},    {43, 9},    {44, 10},   {46, 10},   {45, 11},   {47, 12},   {49, 12},
+      {48, 13},   {51, 51},   {54, 52},   {108, 23},  {120, 53},  {124, 54},  {128, 24},  {200, 47},  {201, 48},
+  };
+  for (const Named& n : kNamed)
+    if (n.code == a) return {kErrorCodeTextList, n.item};
+  return {kErrorCodeTextList, 0};
+}
+
+void MakeNetworkErrorText(int16_t code, unsigned char* text) {
+  GetIndexedString(text, kNetworkErrorList, 3);
+  const int32_t value = (code < 0 ? -int32_t(code) : int32_t(code)) - 9850;
+  unsigned char number[16];
+  NumToPString(value, number);
+  for (int i = 1; i + 1 <= text[0]; ++i) {
+    if (text[i] != '%' || (text[i + 1] != 'i' && text[i + 1] != 'S')) continue;
+    unsigned char before[256], after[256];
+    before[0] = uint8_t(i - 1);
+    std::memcpy(before + 1, text + 1, before[0]);
+    after[0] = uint8_t(text[0] - (i + 1));
+    std::memcpy(after + 1, text + i + 2, after[0]);
+    ConcatPStrings(text, 256, before, number, after);
+    break;
+  }
+}
+
 void ErrorCodeToText(int16_t code, unsigned char* text) {
+  text[0] = 0;
+  const ErrorTextPlace place = ErrorCodeTextPlace(code);
+  if (place.item > 0) {
+    if (place.list == kNetworkErrorList && place.item == 3) MakeNetworkErrorText(code, text);
+    else GetIndexedString(text, place.list, place.item);
+  }
+  if (text[0]) return;
   unsigned char prefix[256], number[16];
   GetIndexedString(prefix, kErrorCodeTextList, kGenericCodeItem);
   NumToPString(code, number);
@@ -78,18 +148,23 @@ void ReportErrorWithText(int16_t message, int16_t code, const unsigned char* tex
 
 void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet) {
   const LanguageErrorServices& s = Installed<LanguageErrorServices>();
+  if (code == kOutOfRoomCode) code = -kOutOfRoomCode;
   if (!quiet && !s.errorMethodInstalled()) {
-    unsigned char name[256], number[16];
+    unsigned char name[256], detail[256];
     s.tableName(table, name);
-    NumToPString(record, number);
-    unsigned char text[256];
-    ConcatPStrings(text, 256, name, ' ', number);
-    ShowFailure(message, code, text);
+    SubjectAndText(kTableItem, name, detail);
+    if (record >= 0) {
+      unsigned char number[16], recordPart[256];
+      NumToPString(record, number);
+      SubjectAndText(kRecordItem, number, recordPart);
+      ConcatPStrings(detail, 256, detail, ' ', recordPart);
+    }
+    ShowFailureWithDetail(message, code, detail);
   }
   s.setPendingError(code);
 }
 
-void ReportErrorAndAbort(int16_t message, int16_t code) {
+void ReportErrorAndMarkReported(int16_t message, int16_t code) {
   ShowFailure(message, code, nullptr);
   Installed<LanguageErrorServices>().setPendingError(kAbortedErrorCode);
 }

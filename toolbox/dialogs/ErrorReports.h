@@ -14,8 +14,20 @@ constexpr int16_t kAbortedErrorCode = 10001;  // a memory shortage already repor
 constexpr int16_t kStackFullCode = -9996;
 constexpr int16_t kStackFullDialog = 999;
 
-// The text of a code: item 1 of list 90 and the code.
+constexpr int16_t kNetworkErrorList = 14903;
+
+// Where the text of a code lies (list and item, by the code's magnitude); item 0 for a code no item
+// names.
+struct ErrorTextPlace {
+  int16_t list;
+  int16_t item;
+};
+ErrorTextPlace ErrorCodeTextPlace(int32_t code);
+// The text of a code; a code no item names, or whose item is empty, gives item 1 of list 90 and the
+// code.
 void ErrorCodeToText(int16_t code, unsigned char* text);
+// Item 3 of list 14903 with its first "%i" or "%S" replaced by |code| - 9850.
+void MakeNetworkErrorText(int16_t code, unsigned char* text);
 // The error form ("ErrorRuntime" with a third text, else "ErrorAction") with the message, detail, the
 // code's text and the third text; whether it was accepted, nothing when no form could run.
 std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned char* detail,
@@ -23,11 +35,11 @@ std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned 
 void ReportError(int16_t message, int16_t code);
 // The alert adds item 1 of list 92 and the text.
 void ReportErrorWithText(int16_t message, int16_t code, const unsigned char* text);
-// As ReportError, the alert adding the table's name and the record number; quiet records the code
-// without the alert.
+// As ReportError, the alert adding the table's name and, for a record number of 0 or more, the record;
+// quiet records the code without the alert. Code 9999 is recorded as -9999.
 void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet);
 // Shown when alerts are allowed; the pending error becomes 10001, which stops the running method
 // without calling an error method.
-void ReportErrorAndAbort(int16_t message, int16_t code);
+void ReportErrorAndMarkReported(int16_t message, int16_t code);
 // Dialog 999 until dismissed; then the pending error and the memory error are -9996.
 void StackFullAlert();

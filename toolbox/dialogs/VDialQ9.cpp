@@ -19,6 +19,8 @@ namespace {
 constexpr int16_t kSelCloseDialogWindow = 363;
 constexpr int16_t kDefaultWindowType = 5;
 constexpr size_t kTextRoom = 255, kTitleRoom = 79, kElementRoom = 80;
+constexpr int32_t kAliasNumbering = 911;  // the user's numbering of tables and fields
+constexpr int32_t kNoLimitKind = 5;
 constexpr int32_t kLongTextRoom = 32000;
 constexpr int16_t kEditMenu = 262;
 
@@ -209,6 +211,24 @@ bool VDialQ9::GetListSelection(const char* name, int16_t* table, int16_t* field)
   return block.table != 0;
 }
 
+int32_t VDialQ9::GetListLineCount(const char* name) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogGetListLineCount, block);
+  return int32_t(block.second);
+}
+
+int32_t VDialQ9::GetListSelectedLine(const char* name) {
+  EngineBlock block = Block(name);
+  Call(kSelDialogGetListSelectedLine, block);
+  return int32_t(block.second);
+}
+
+void VDialQ9::SetListSelectedLine(const char* name, int32_t line) {
+  EngineBlock block = Block(name);
+  block.second = line;
+  Change(kSelDialogSetListSelectedLine, block);
+}
+
 bool VDialQ9::SelectListItem(const char* name, int16_t table, int16_t field, bool aliasOrder) {
   EngineBlock block = Block(name);
   block.table = table;
@@ -382,11 +402,23 @@ std::string VDialQ9::GetVariableLongText(const char* name) {
   return HandleText(reinterpret_cast<TbHandle>(block.handle));
 }
 
-void VDialQ9::SetVariableLongText(const char* name, const std::string& text) {
+namespace {
+
+// A handle of ours with the characters (cut to the long-text room) for the call; null for an empty
+// text. False when memory runs short.
+bool NewTextHandle(const std::string& text, TbHandle* handle) {
   const int32_t size = int32_t(std::min<size_t>(text.size(), kLongTextRoom));
-  TbHandle handle = size > 0 ? TbNewHandle(size) : nullptr;
-  if (size > 0 && !handle) return;
-  if (handle) std::memcpy(*handle, text.data(), size_t(size));
+  *handle = size > 0 ? TbNewHandle(size) : nullptr;
+  if (size > 0 && !*handle) return false;
+  if (*handle) std::memcpy(**handle, text.data(), size_t(size));
+  return true;
+}
+
+}  // namespace
+
+void VDialQ9::SetVariableLongText(const char* name, const std::string& text) {
+  TbHandle handle = nullptr;
+  if (!NewTextHandle(text, &handle)) return;
   EngineBlock block = Block(name);
   block.handle = reinterpret_cast<intptr_t>(handle);
   Change(kSelDialogSetLongText, block);
@@ -425,15 +457,12 @@ void VDialQ9::SetVariablePicture(const char* name, TbHandle picture) {
   Change(kSelDialogSetPicture, block);
 }
 
-void VDialQ9::ClearStringArray(const char* name) {
+void VDialQ9::ChangeNamed(int16_t selector, const char* name) {
   EngineBlock block = Block(name);
-  Change(kSelDialogNewStringArray, block);
+  Change(selector, block);
 }
-
-void VDialQ9::ClearTextArray(const char* name) {
-  EngineBlock block = Block(name);
-  Change(kSelDialogNewTextArray, block);
-}
+void VDialQ9::ClearStringArray(const char* name) { ChangeNamed(kSelDialogNewStringArray, name); }
+void VDialQ9::ClearTextArray(const char* name) { ChangeNamed(kSelDialogNewTextArray, name); }
 
 void VDialQ9::SetArrayElementText(const char* name, int16_t element, const std::string& text) {
   EngineBlock block = Block(name);
@@ -483,6 +512,137 @@ bool VDialQ9::GetArrayElementBoolean(const char* name, int16_t element) {
 int32_t VDialQ9::GetArraySize(const char* name) {
   return int32_t(ElementRead(kSelDialogGetArraySize, name, -1).second);
 }
+void VDialQ9::ClearLongArray(const char* name) { ChangeNamed(kSelDialogNewLongArray, name); }
+void VDialQ9::ClearRealArray(const char* name) { ChangeNamed(kSelDialogNewRealArray, name); }
+void VDialQ9::ClearPictureArray(const char* name) { ChangeNamed(kSelDialogNewPictureArray, name); }
+void VDialQ9::ClearDateArray(const char* name) { ChangeNamed(kSelDialogNewDateArray, name); }
+void VDialQ9::ClearBooleanArray(const char* name) { ChangeNamed(kSelDialogNewBooleanArray, name); }
+
+void VDialQ9::SetArrayElementNumber(const char* name, int16_t element, int32_t value) {
+  EngineBlock block = Block(name);
+  block.second = element;
+  block.third = value;
+  Change(kSelDialogSetLongElement, block);
+}
+
+void VDialQ9::SetArrayElementReal(const char* name, int16_t element, double value) {
+  EngineBlock block = Block(name);
+  block.second = element;
+  block.real = value;
+  Change(kSelDialogSetRealElement, block);
+}
+
+void VDialQ9::SetArrayElementDate(const char* name, int16_t element, const LangDatePayload& date) {
+  EngineBlock block = Block(name);
+  block.second = element;
+  block.small[1] = date.day;
+  block.small[2] = date.month;
+  block.small[3] = date.year;
+  Change(kSelDialogSetDateElement, block);
+}
+
+void VDialQ9::SetArrayElementBoolean(const char* name, int16_t element, bool value) {
+  EngineBlock block = Block(name);
+  block.second = element;
+  block.lastFlag = value ? 1 : 0;
+  Change(kSelDialogSetBooleanElement, block);
+}
+
+void VDialQ9::SetArrayElementLongText(const char* name, int16_t element, const std::string& text) {
+  TbHandle handle = nullptr;
+  if (!NewTextHandle(text, &handle)) return;
+  EngineBlock block = Block(name);
+  block.second = element;
+  block.handle = reinterpret_cast<intptr_t>(handle);
+  Change(kSelDialogSetLongTextElement, block);
+  if (handle) TbDisposeHandle(handle);
+}
+
+void VDialQ9::SetArrayElementPicture(const char* name, int16_t element, TbHandle picture) {
+  EngineBlock block = Block(name);
+  block.second = element;
+  block.handle = reinterpret_cast<intptr_t>(picture);
+  Change(kSelDialogSetPictureElement, block);
+}
+
+void VDialQ9::AppendPictureResources(const char* name, const std::vector<int16_t>& numbers) {
+  EngineBlock block = Block(name);
+  block.second = int16_t(std::min<size_t>(numbers.size(), INT16_MAX));
+  block.handle = reinterpret_cast<intptr_t>(numbers.data());
+  Change(kSelDialogAppendPictures, block);
+}
+
+void VDialQ9::SetLongArray(const char* name, const std::vector<int32_t>& values) {
+  ClearLongArray(name);
+  for (int32_t value : values) SetArrayElementNumber(name, -1, value);
+}
+
+void VDialQ9::SetRealArray(const char* name, const std::vector<double>& values) {
+  ClearRealArray(name);
+  for (double value : values) SetArrayElementReal(name, -1, value);
+}
+
+void VDialQ9::DeleteArrayElements(const char* name, int16_t first, int16_t count) {
+  EngineBlock block = Block(name);
+  block.second = first;
+  block.third = count;
+  Change(kSelDialogDeleteElements, block);
+}
+
+int32_t VDialQ9::FindLong(const char* name, int32_t value, int32_t start) {
+  EngineBlock block = Block(name);
+  block.fifth = value;
+  block.second = start;
+  Call(kSelDialogFindLong, block);
+  return int32_t(block.second);
+}
+
+int32_t VDialQ9::FindReal(const char* name, double value, int32_t start) {
+  EngineBlock block = Block(name);
+  block.real = value;
+  block.second = start;
+  Call(kSelDialogFindReal, block);
+  return int32_t(block.second);
+}
+
+int32_t VDialQ9::FindText(const char* name, const std::string& text, int32_t start) {
+  EngineBlock block = Block(name);
+  PutText(block, text, kTextRoom);
+  block.second = start;
+  Call(kSelDialogFindText, block);
+  return int32_t(block.second);
+}
+
+void VDialQ9::FillFromResource(const char* name, uint32_t kind, int16_t number) {
+  EngineBlock block = Block(name);
+  block.second = int32_t(kind);
+  block.third = number;
+  Change(kSelDialogFillArrayFromResource, block);
+}
+
+void VDialQ9::FillFromText(const char* name, const std::string& text, int16_t mode) {
+  TbHandle handle = nullptr;
+  if (!NewTextHandle(text, &handle)) return;
+  EngineBlock block = Block(name);
+  block.handle = reinterpret_cast<intptr_t>(handle);
+  block.second = mode;
+  Change(kSelDialogFillArrayFromText, block);
+  if (handle) TbDisposeHandle(handle);
+}
+
+void VDialQ9::FillWithTableNames(const char* name, bool useAliases) {
+  EngineBlock block = Block(name);
+  block.fourth = useAliases ? kAliasNumbering : 0;
+  Change(kSelDialogFillTableNames, block);
+}
+
+void VDialQ9::FillWithFieldNames(const char* name, int16_t table, bool useAliases, const std::string& excludedKinds) {
+  EngineBlock block = Block(name);
+  block.table = table;
+  block.fourth = useAliases ? kAliasNumbering : 0;
+  block.second = excludedKinds.empty() ? 0 : reinterpret_cast<intptr_t>(excludedKinds.c_str());
+  Change(kSelDialogFillFieldNames, block);
+}
 
 void VDialQ9::EnableObject(const char* name, bool enabled) {
   EngineBlock block = Block(name);
@@ -516,6 +676,65 @@ void VDialQ9::SetObjectTitle(const char* name, bool byVariableName, const std::s
   block.flag = byVariableName ? 1 : 0;
   PutText(block, title, kElementRoom);
   Change(kSelDialogSetTitle, block);
+}
+
+void VDialQ9::SetObjectVisibleByName(const char* objectName, bool visible) {
+  EngineBlock block = Block(objectName);
+  block.second = visible ? 1 : 0;
+  Change(kSelDialogShowNamedObject, block);
+}
+
+void VDialQ9::SetObjectFilter(const char* name, const std::string& filter) {
+  EngineBlock block = Block(name);
+  PutText(block, filter, kElementRoom);
+  Change(kSelDialogSetEntryFilter, block);
+}
+
+void VDialQ9::SetObjectFormat(const char* name, const std::string& format) {
+  EngineBlock block = Block(name);
+  PutText(block, format, kTextRoom);
+  Change(kSelDialogSetFormat, block);
+}
+
+void VDialQ9::SetObjectOption(const char* name, uint8_t state) {
+  EngineBlock block = Block(name);
+  block.second = state;
+  Change(kSelDialogSetObjectState, block);
+}
+
+void VDialQ9::SetObjectWords(const char* name, int16_t first, int16_t second) {
+  EngineBlock block = Block(name);
+  block.second = first;
+  block.third = second;
+  Change(kSelDialogSetWords, block);
+}
+
+void VDialQ9::InvalidateObject(const char* objectName) { ChangeNamed(kSelDialogRedrawObject, objectName); }
+
+TbRect VDialQ9::GetObjectRect(const char* name) {
+  TbRect rect{};
+  EngineBlock block = Block(name);
+  block.second = reinterpret_cast<intptr_t>(&rect);
+  Call(kSelDialogGetObjectRect, block);
+  return rect;
+}
+
+void VDialQ9::MoveObject(const char* name, const TbRect& rect) {
+  EngineBlock block = Block(name);
+  block.second = reinterpret_cast<intptr_t>(&rect);
+  Change(kSelDialogSetObjectRect, block);
+}
+
+void VDialQ9::ClearFirstLimit(const char* name) {
+  EngineBlock block = Block(name);
+  block.second = kNoLimitKind;
+  Change(kSelDialogSetLimitHigh, block);
+}
+
+void VDialQ9::ClearSecondLimit(const char* name) {
+  EngineBlock block = Block(name);
+  block.second = kNoLimitKind;
+  Change(kSelDialogSetLimitLow, block);
 }
 
 void VDialQ9::FocusObject(const char* objectName) {
@@ -612,6 +831,21 @@ void VDialQ9::SetWindowBounds(int16_t left, int16_t top, int16_t width, int16_t 
   fTop = top;
   fWidth = width;
   fHeight = height;
+}
+
+TbRect VDialQ9::GetWindowBounds() {
+  if (IsOpen() && fWindow) {
+    TbRect content{};
+    TbGetWindowContentRect(fWindow, &content);
+    return content;
+  }
+  return TbRect{fTop, fLeft, int16_t(fTop + fHeight), int16_t(fLeft + fWidth)};
+}
+
+void VDialQ9::GetWindowSize(int16_t* width, int16_t* height) {
+  const TbRect r = GetWindowBounds();
+  if (width) *width = int16_t(r.right - r.left);
+  if (height) *height = int16_t(r.bottom - r.top);
 }
 
 void VDialQ9::BringToFront() {

@@ -131,6 +131,38 @@ class VDialQ9 : public VObject {
   bool GetArrayElementBoolean(const char* name, int16_t element);
   // -1 when the variable is no array.
   int32_t GetArraySize(const char* name);
+  std::string GetArrayElementPString(const char* name, int16_t element) { return GetArrayElementText(name, element); }
+  void ClearLongArray(const char* name);
+  void ClearRealArray(const char* name);
+  void ClearPictureArray(const char* name);
+  void ClearDateArray(const char* name);
+  void ClearBooleanArray(const char* name);
+  // Numbers, reals, dates and Booleans from the zero element; -1 or one past the end appends.
+  void SetArrayElementNumber(const char* name, int16_t element, int32_t value);
+  void SetArrayElementReal(const char* name, int16_t element, double value);
+  void SetArrayElementDate(const char* name, int16_t element, const LangDatePayload& date);
+  void SetArrayElementBoolean(const char* name, int16_t element, bool value);
+  void SetArrayElementCString(const char* name, int16_t element, const char* text) {
+    SetArrayElementText(name, element, text ? std::string(text) : std::string());
+  }
+  void SetArrayElementLongText(const char* name, int16_t element, const std::string& text);
+  // The caller keeps its handle.
+  void SetArrayElementPicture(const char* name, int16_t element, TbHandle picture);
+  // The pictures of the 'PICT' resources of these numbers, appended.
+  void AppendPictureResources(const char* name, const std::vector<int16_t>& numbers);
+  void SetLongArray(const char* name, const std::vector<int32_t>& values);
+  void SetRealArray(const char* name, const std::vector<double>& values);
+  void DeleteArrayElements(const char* name, int16_t first, int16_t count);
+  // The first element from start whose value is the one asked, -1 when none.
+  int32_t FindLong(const char* name, int32_t value, int32_t start);
+  int32_t FindReal(const char* name, double value, int32_t start);
+  int32_t FindText(const char* name, const std::string& text, int32_t start);
+  // Text arrays filled from a 'STR#', 'TXT#' or 'MENU' resource, from a text (by lines, the parts
+  // before tabs, columns or the first line's fields: modes 0 to 3), or with the structure's names.
+  void FillFromResource(const char* name, uint32_t kind, int16_t number);
+  void FillFromText(const char* name, const std::string& text, int16_t mode);
+  void FillWithTableNames(const char* name, bool useAliases);
+  void FillWithFieldNames(const char* name, int16_t table, bool useAliases, const std::string& excludedKinds);
 
   // The structure's tables with their fields beneath as an outline list held by the variable, any
   // older list of this dialog's there disposed first: one table (below 1 every table), leaving out
@@ -142,6 +174,11 @@ class VDialQ9 : public VObject {
   // Selects the field, opening its table; false when the list does not hold it. aliasOrder: the
   // numbers are those the user sees.
   bool SelectListItem(const char* name, int16_t table, int16_t field, bool aliasOrder);
+  // The list's lines as shown (its open tables' fields counted), the selected one (0: none) and its
+  // choice; a variable that holds no list answers 0.
+  int32_t GetListLineCount(const char* name);
+  int32_t GetListSelectedLine(const char* name);
+  void SetListSelectedLine(const char* name, int32_t line);
 
   // Objects by name.
   void EnableObject(const char* name, bool enabled);
@@ -149,6 +186,17 @@ class VDialQ9 : public VObject {
   void SetObjectVisible(const char* name, bool visible);
   void SetObjectEnterable(const char* name, bool enterable);
   void SetObjectTitle(const char* name, bool byVariableName, const std::string& title);
+  void SetObjectVisibleByName(const char* objectName, bool visible);
+  void SetObjectFilter(const char* name, const std::string& filter);  // 80 characters at most
+  void SetObjectFormat(const char* name, const std::string& format);
+  void SetObjectOption(const char* name, uint8_t state);
+  void SetObjectWords(const char* name, int16_t first, int16_t second);
+  void InvalidateObject(const char* objectName);
+  // The rectangle of the object bound to the variable, else of the object of that name.
+  TbRect GetObjectRect(const char* name);
+  void MoveObject(const char* name, const TbRect& rect);
+  void ClearFirstLimit(const char* name);
+  void ClearSecondLimit(const char* name);
   void FocusObject(const char* objectName);
   std::string GetCurrentText();
   std::string GetCurrentObjectName();
@@ -166,6 +214,9 @@ class VDialQ9 : public VObject {
   void SetWindowType(int16_t type, bool closeBox, bool zoomBox, bool titleFlag);
   int16_t GetWindowType() const { return fWindowType; }
   void SetWindowBounds(int16_t left, int16_t top, int16_t width, int16_t height);
+  void GetWindowSize(int16_t* width, int16_t* height);
+  // The client area in screen coordinates while open, else the bounds kept for the next opening.
+  TbRect GetWindowBounds();
   void BringToFront();
   TbWindowPtr GetNativeWindow() const { return IsOpen() ? fWindow : nullptr; }
 
@@ -182,6 +233,8 @@ class VDialQ9 : public VObject {
   EngineBlock ElementRead(int16_t selector, const char* name, int16_t element, TbHandle into = nullptr) const;
   // Runs one changing operation with the context retained first.
   void Change(int16_t selector, EngineBlock& block);
+  // A changing operation that takes only the name.
+  void ChangeNamed(int16_t selector, const char* name);
   void RunLoop();
   // The call-back given to every step: the form's events turned into the hooks above.
   static void EventCallback(TbEventRecord* event, DialogContext* context, const unsigned char* objectName,

@@ -146,9 +146,14 @@ VGridColumn* VGridView::GetColumn(int32_t n) const {
 }
 
 VGridColumn* VGridView::AppendBoundColumn(const VString& arrayName, const VString& title) {
-  const int32_t before = GetColumnCount();
-  InsertColumns(before + 1, 1, true);
-  VGridColumn* column = GetColumn(before + 1);
+  return InsertBoundColumn(GetColumnCount() + 1, arrayName, title);
+}
+
+VGridColumn* VGridView::InsertBoundColumn(int32_t position, const VString& arrayName, const VString& title) {
+  if (position < 1) return nullptr;
+  position = std::min(position, GetColumnCount() + 1);
+  InsertColumns(position, 1, true);
+  VGridColumn* column = GetColumn(position);
   if (!column) return nullptr;
   auto data = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
   data->ResolveFromNameText();

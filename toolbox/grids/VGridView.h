@@ -274,6 +274,8 @@ class VGridView : public VCellView {
   VGridColumn* GetColumn(int32_t n) const;
   // A new last column bound to the array named (process scope unless its prefix says otherwise).
   VGridColumn* AppendBoundColumn(const VString& arrayName, const VString& title);
+  // The same at a position (1 to one past the last; beyond it, appended); null for a position below 1.
+  VGridColumn* InsertBoundColumn(int32_t position, const VString& arrayName, const VString& title);
   int32_t GetColumnValueKind(int32_t n) const;
   int32_t GetLastVisibleColumn() const;
   void GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const;

@@ -3,7 +3,63 @@
 // at start-up.
 #include "toolbox/streams/PseudoResChanges.h"
 
+#include <unordered_set>
+
 #include "platform/porting/TbMemory.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+// A handle disposed of may come back as another one under the same address, still marked: that
+// costs the other a comparison, never a stale answer. The set is bounded by the handles there are.
+std::unordered_set<TbHandle>& HandedOut() {
+  static std::unordered_set<TbHandle> handles;
+  return handles;
+}
+
+// A cache's look-up running: its hand-outs wait here, the last one (its answer) kept back.
+struct CacheLookUp {
+  bool running = false;
+  TbHandle held = nullptr;
+  int times = 0;  // the held handle's hand-outs in the look-up
+};
+CacheLookUp gCacheLookUp;
+
+void Mark(TbHandle data) {
+  if (HandedOut().insert(data).second) ++gPseudoResHandOuts;
+}
+
+}  // namespace
+
+void NotePseudoResourceHandedOut(TbHandle data) {
+  if (!data) return;
+  CacheLookUp& l = gCacheLookUp;
+  if (!l.running) {
+    Mark(data);
+    return;
+  }
+  if (data == l.held) {
+    ++l.times;
+    return;
+  }
+  if (l.held) Mark(l.held);
+  l.held = data;
+  l.times = 1;
+}
+
+TbHandle GetPseudoResourceForCache(TbTypeCode type, int16_t id, bool includeProtected) {
+  const CacheLookUp outer = gCacheLookUp;
+  gCacheLookUp = CacheLookUp{true, nullptr, 0};
+  TbHandle data = GetPseudoResource(type, id, includeProtected);
+  const CacheLookUp done = gCacheLookUp;
+  gCacheLookUp = outer;
+  if (done.held && (done.held != data || done.times > 1)) NotePseudoResourceHandedOut(done.held);
+  return data;
+}
+
+bool WasPseudoResourceHandedOut(TbHandle data) { return HandedOut().count(data) != 0; }
+
+void ForgetPseudoResourceHandOut(TbHandle data) { HandedOut().erase(data); }
 
 namespace {
 

@@ -18,5 +18,24 @@ inline uint64_t gPseudoResChangeStamp = 1;
 inline void NotePseudoResourceChange() { ++gPseudoResChangeStamp; }
 inline uint64_t PseudoResourceChangeStamp() { return gPseudoResChangeStamp; }
 
+// The handles of loaded data the files gave out (a look-up's answer, a handle added or announced
+// changed), whose holders may write into them without a word. A cache of what a resource holds may
+// trust the change stamp alone for a handle never given out, and compares the bytes of the others.
+// The count moves on whenever a handle is first marked, so an answer of WasPseudoResourceHandedOut
+// holds while the count stands.
+void NotePseudoResourceHandedOut(TbHandle data);
+bool WasPseudoResourceHandedOut(TbHandle data);
+// A block its file disposes of: a later handle under its address is another one.
+void ForgetPseudoResourceHandOut(TbHandle data);
+inline uint64_t gPseudoResHandOuts = 0;
+inline uint64_t PseudoResourceHandOuts() { return gPseudoResHandOuts; }
+inline TbHandle HandOutPseudoResource(TbHandle data) {
+  NotePseudoResourceHandedOut(data);
+  return data;
+}
+// GetPseudoResource for such a cache: the handle it answers is not marked by this look-up (it is
+// when anything else had it, or got it during the look-up); every other hand-out in it is.
+TbHandle GetPseudoResourceForCache(TbTypeCode type, int16_t id, bool includeProtected);
+
 // Empties the register; the pseudo-resource manager's set-up does it once at start-up.
 void ResetResourceChanges();

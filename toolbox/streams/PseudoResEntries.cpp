@@ -136,7 +136,7 @@ TbHandle CPseudoResFile::LoadEntry(int16_t t, int16_t i) {
   }
   CountUse(*entry);
   SetPseudoResError(0);
-  return entry->block;
+  return HandOutPseudoResource(entry->block);
 }
 
 TbHandle CPseudoResFile::GetResource(TbTypeCode type, int16_t id, bool includeProtected) {
@@ -252,12 +252,13 @@ TbHandle CPseudoResFile::ReadResourceCopy(TbTypeCode type, int16_t id, uint32_t*
 TbHandle CPseudoResFile::FindResourceHandle(TbTypeCode type, int16_t id) {
   int16_t t = 0, i = 0;
   if (!FindEntry(type, id, &t, &i, false)) return nullptr;
-  return fMap.EntryAt(t, i)->block;
+  return HandOutPseudoResource(fMap.EntryAt(t, i)->block);
 }
 
 // ---- adding and changing ----
 
 bool CPseudoResFile::AddResource(TbHandle data, TbTypeCode type, int16_t id, bool convert) {
+  NotePseudoResourceHandedOut(data);
   if (!fLocal) return AddRemote(data, type, id, convert);
   NotifyResourceWatchers(type, id, kWatchAdded);
   int16_t t = 0, i = 0;
@@ -346,7 +347,10 @@ bool CPseudoResFile::WriteNewResource(const void* data, int32_t length, TbTypeCo
   if (exists) {
     PseudoResEntry* old = fMap.EntryAt(t, i);
     FreeSpace(old->position, old->length);
-    if (old->block) TbDisposeHandle(old->block);
+    if (old->block) {
+      ForgetPseudoResourceHandOut(old->block);
+      TbDisposeHandle(old->block);
+    }
     *old = entry;
   } else {  // a new entry counts only once its block stands in the file
     if (!t) t = fMap.FindType(type);
@@ -379,6 +383,7 @@ bool CPseudoResFile::AddResourceCopy(TbHandle data, TbTypeCode type, int16_t id,
 }
 
 bool CPseudoResFile::ChangedResource(TbHandle data) {
+  NotePseudoResourceHandedOut(data);
   int16_t t = 0, i = 0;
   PseudoResEntry* entry = EntryOfHandle(data, &t, &i);
   if (!entry) {

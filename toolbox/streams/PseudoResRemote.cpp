@@ -261,7 +261,9 @@ void CPseudoResFile::TakeFetchedData(int16_t t, int16_t i, TbHandle reply, uint3
       const int32_t size = TbGetHandleSize(reply);
       TbSetHandleSize(entry->block, size);
       if (TbMemError() == 0) {
+        // The same handle holds new bytes: whoever kept it must see the data changed.
         std::memcpy(*entry->block, *reply, size_t(size));
+        NotePseudoResourceChange();
       } else {
         TbDisposeHandle(entry->block);
         entry->block = nullptr;
@@ -331,7 +333,7 @@ TbHandle CPseudoResFile::LoadRemoteEntry(int16_t t, int16_t i, bool indexed, boo
   if (entry->block && *entry->block && !stale) {
     CountUse(*entry);
     SetPseudoResError(0);
-    return entry->block;
+    return HandOutPseudoResource(entry->block);
   }
   if (!stale && fCacheFile) {
     if (TbHandle cached = fCacheFile->GetResource(type, id, includeProtected)) {
@@ -344,7 +346,7 @@ TbHandle CPseudoResFile::LoadRemoteEntry(int16_t t, int16_t i, bool indexed, boo
       entry->attributes = uint16_t((entry->attributes & kKeptOnFetch) | kFreshUseCount);
       CountUse(*entry);
       SetPseudoResError(0);
-      return cached;
+      return HandOutPseudoResource(cached);
     }
   }
   PseudoResFetch fetched;
@@ -361,7 +363,7 @@ TbHandle CPseudoResFile::LoadRemoteEntry(int16_t t, int16_t i, bool indexed, boo
   entry = fMap.EntryAt(t, i);
   CountUse(*entry);
   SetPseudoResError(0);
-  return entry->block;
+  return HandOutPseudoResource(entry->block);
 }
 
 bool CPseudoResFile::RefreshRemote(TbHandle data) {
@@ -501,7 +503,7 @@ TbHandle CPseudoResFile::FetchRemoteForEditing(TbTypeCode type, int16_t id, bool
   }
   if (fCacheFile) fCacheFile->AddResourceCopy(entry->block, type, id, entry->stamp);
   SetPseudoResError(error);
-  return fMap.EntryAt(t, i)->block;
+  return HandOutPseudoResource(fMap.EntryAt(t, i)->block);
 }
 
 bool CPseudoResFile::ReleaseRemoteEditLock(TbTypeCode type, int16_t id) {

@@ -1,5 +1,6 @@
 #include "toolbox/system/ProcessWindows.h"
 
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbRegion.h"
 #include "toolbox/system/ShellGlobals.h"
 
@@ -11,4 +12,12 @@ TbWindowPtr NewProcessWindow(const TbRect& bounds, bool adjustUnderToolbar, cons
     if (r.top < toolbar) TbOffsetRect(&r, 0, int16_t(toolbar - r.top));
   }
   return TbNewWindow(nullptr, &r, title, visible, kind, behind, closeBox, refCon);
+}
+
+void RedrawWindowContent(TbWindowPtr window) {
+  if (!window || !TbIsWindow(window)) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbInvalWindowRect(window, &window->port.portRect);
+  TbSetPort(saved);
 }

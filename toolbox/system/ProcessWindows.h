@@ -10,3 +10,5 @@
 // Behind is a window, null (at the back) or kTbInFrontOfAll. Null when no window could be made.
 TbWindowPtr NewProcessWindow(const TbRect& bounds, bool adjustUnderToolbar, const unsigned char* title, bool visible,
                              int16_t kind, TbWindowPtr behind, bool closeBox, int32_t refCon);
+// The whole of the window's port is drawn again at its next update; the current port is kept.
+void RedrawWindowContent(TbWindowPtr window);

@@ -3,6 +3,7 @@
 #include "toolbox/system/NetworkState.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/SchedulerAccounting.h"
 #include "toolbox/system/SchedulerState.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -101,12 +102,7 @@ void WindowClickHook() {
       }
       ChangeUpdateNesting(true);
       if (ProcessEntry* after = ProcessTableEntry(owner)) after->inClickHandler = 0;
-      if (TbIsWindow(window)) {
-        TbPort* saved = TbGetPort();
-        TbSetPort(&window->port);
-        TbInvalWindowRect(window, &window->port.portRect);
-        TbSetPort(saved);
-      }
+      RedrawWindowContent(window);
     }
   }
   gInClickHook = false;

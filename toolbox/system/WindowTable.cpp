@@ -228,6 +228,19 @@ void SetWindowProcess(TbWindowPtr window, int16_t process) {
   else RegisterWindow(0, window, process, false);
 }
 
+void LendWindowsToProcess(int16_t process, int16_t other, bool back) {
+  for (int32_t i = 1; i <= WindowTableCount(); ++i) {
+    WindowEntry* e = WindowTableAt(i);
+    if (back && e->lentBy == process && e->owner == other) {
+      e->owner = process;
+      e->lentBy = 0;
+    } else if (!back && e->owner == process) {
+      e->owner = other;
+      e->lentBy = process;
+    }
+  }
+}
+
 int16_t GetWindowOwner(TbWindowPtr window) {
   if (!window) return 0;
   if (window == gShellWindows.toolbarWindow || window == gShellWindows.frameWindow) return 1;

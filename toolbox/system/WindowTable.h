@@ -50,6 +50,14 @@ struct WindowEntry {
   uint8_t activated;
   uint8_t activatable;
   uint8_t hiddenByItself;
+  // The application's fields, set when the window is registered under a kind of the kinds table.
+  uint8_t hasKind;
+  uint8_t designWindow;
+  uint8_t hiddenByPalettes;
+  int16_t kindIndex;
+  int32_t kindCode;
+  int32_t kindValue;
+  int16_t lentBy;  // the owner that lent the window to the process now owning it, 0 when not lent
 };
 
 bool CreateWindowTable();
@@ -82,6 +90,9 @@ bool WasRegisteredAtStartup(TbWindowPtr window);
 // window without an entry is registered for the current process first.
 void MarkProcessWindow(TbWindowPtr window, uint8_t value);
 void SetWindowProcess(TbWindowPtr window, int16_t process);
+// Hands every window the process owns to the other process, remembering who lent it (back false), or
+// hands back to the process the windows it lent to the other (back true).
+void LendWindowsToProcess(int16_t process, int16_t other, bool back);
 int16_t GetWindowOwner(TbWindowPtr window);
 void SetNextWindowKind(int32_t kind);
 int32_t GetNextWindowKind();

@@ -22,21 +22,21 @@ CTxtWinHost* CTxtWinHost::CreateHost(const RECT& client, uint32_t style, NotifyP
   CreateTextServicesProc create = RichEditCreateTextServices();
   if (!create) return nullptr;
   auto* host = new CTxtWinHost;
-  host->fNotify = notify;
+  host->notifyCallback = notify;
   host->fOwner = owner;
-  host->fClient = client;
+  host->clientRect = client;
   host->fBits |= style;
-  host->fCharFormat.cbSize = sizeof(CHARFORMAT2W);
-  host->fCharFormat.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_COLOR;
-  host->fCharFormat.dwEffects = CFE_AUTOCOLOR;
-  host->fCharFormat.yHeight = kDefaultPoints * kTwipsPerPoint;
-  std::copy_n(u"Arial", 5, host->fCharFormat.szFaceName);
-  host->fParaFormat.cbSize = sizeof(PARAFORMAT);
-  host->fParaFormat.dwMask = PFM_ALIGNMENT;
-  host->fParaFormat.wAlignment = PFA_LEFT;
-  host->fParaFormat.cTabCount = 1;
-  host->fParaFormat.rgxTabs[0] = kTabTwips;
-  if (create(host, &host->fServices) != kTxOk || !host->fServices) {
+  host->defaultCharFormat.cbSize = sizeof(CHARFORMAT2W);
+  host->defaultCharFormat.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_COLOR;
+  host->defaultCharFormat.dwEffects = CFE_AUTOCOLOR;
+  host->defaultCharFormat.yHeight = kDefaultPoints * kTwipsPerPoint;
+  std::copy_n(u"Arial", 5, host->defaultCharFormat.szFaceName);
+  host->defaultParaFormat.cbSize = sizeof(PARAFORMAT);
+  host->defaultParaFormat.dwMask = PFM_ALIGNMENT;
+  host->defaultParaFormat.wAlignment = PFA_LEFT;
+  host->defaultParaFormat.cTabCount = 1;
+  host->defaultParaFormat.rgxTabs[0] = kTabTwips;
+  if (create(host, &host->textServices) != kTxOk || !host->textServices) {
     delete host;
     return nullptr;
   }
@@ -44,36 +44,36 @@ CTxtWinHost* CTxtWinHost::CreateHost(const RECT& client, uint32_t style, NotifyP
 }
 
 CTxtWinHost::~CTxtWinHost() {
-  if (fServices) fServices->Release();
+  if (textServices) textServices->Release();
 }
 
 intptr_t CTxtWinHost::Send(uint32_t message, TxParam wParam, TxParam lParam) {
   intptr_t result = 0;
-  if (!fServices || fServices->TxSendMessage(message, wParam, lParam, &result) != kTxOk) return 0;
+  if (!textServices || textServices->TxSendMessage(message, wParam, lParam, &result) != kTxOk) return 0;
   return result;
 }
 
 void CTxtWinHost::SetClientRect(const RECT& rect) {
-  bool resized = rect.right - rect.left != fClient.right - fClient.left;
-  fClient = rect;
-  if (resized && fServices) fServices->OnTxPropertyBitsChange(TXTBIT_WORDWRAP, fBits & TXTBIT_WORDWRAP);
+  bool resized = rect.right - rect.left != clientRect.right - clientRect.left;
+  clientRect = rect;
+  if (resized && textServices) textServices->OnTxPropertyBitsChange(TXTBIT_WORDWRAP, fBits & TXTBIT_WORDWRAP);
 }
 
 void CTxtWinHost::SetBit(uint32_t bit, bool on) {
   fBits = on ? fBits | bit : fBits & ~bit;
-  if (fServices) fServices->OnTxPropertyBitsChange(bit, fBits & bit);
+  if (textServices) textServices->OnTxPropertyBitsChange(bit, fBits & bit);
 }
 
 void CTxtWinHost::SetTransparent(bool on) {
   fTransparent = on;
-  if (fServices) fServices->OnTxPropertyBitsChange(TXTBIT_BACKSTYLECHANGE, on ? TXTBIT_BACKSTYLECHANGE : 0);
+  if (textServices) textServices->OnTxPropertyBitsChange(TXTBIT_BACKSTYLECHANGE, on ? uint32_t(TXTBIT_BACKSTYLECHANGE) : 0u);
 }
 
-void CTxtWinHost::SetBorder(bool on) { fInset = on ? RECT{2, 1, 2, 1} : RECT{}; }
+void CTxtWinHost::SetSunkenBorder(bool on) { viewInset = fDefaultInset = on ? RECT{2, 1, 2, 1} : RECT{}; }
 
 COLORREF CTxtWinHost::TxGetSysColor(int index) {
   switch (index) {
-    case kTxColorWindow: return kWhite;
+    case kTxColorWindow: return fOwnerColour ? backgroundColour : kWhite;
     case kTxColorHighlight: return kHighlight;
     case kTxColorHighlightText: return kWhite;
     default: return kBlack;
@@ -82,7 +82,14 @@ COLORREF CTxtWinHost::TxGetSysColor(int index) {
 
 intptr_t CTxtWinHost::TxNotify(uint32_t code, void* data) {
   fInvalid = true;
-  return fNotify ? fNotify(code, data, fOwner) : 0;
+  if (code == EN_REQUESTRESIZE) {
+    // The text's wanted size, from the corner where the edit stands.
+    if (const auto* request = static_cast<const TxResizeRequest*>(data))
+      SetClientRect(RECT{clientRect.left, clientRect.top, clientRect.left + request->rc.right,
+                         clientRect.top + request->rc.bottom});
+    return 0;
+  }
+  return notifyCallback ? notifyCallback(code, data, fOwner) : 0;
 }
 
 size_t CTxtWinHost::TxGetClipboardText(char16_t* buffer, size_t capacity) {

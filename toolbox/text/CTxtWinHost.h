@@ -1,7 +1,9 @@
 // CTxtWinHost: the host of the windowless text services for one native text edit: its client
 // rectangle, view inset, default character and paragraph formats, colours, property bits, the
 // clipboard and the notifications it passes on to its owner. The services come from the rich-edit
-// library that the toolbox start-up loads; without it no host can be made.
+// library that the toolbox start-up loads; without it no host can be made. Every message for the
+// edit goes through ControlMessage, which answers what the host owns (size, limits, default
+// formats, options, colours, the wheel, the keys of a dialog) and passes the rest to the services.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +18,15 @@ class CTxtWinHost final : public ITextHost {
   static CTxtWinHost* CreateHost(const RECT& client, uint32_t style, NotifyProc notify, void* owner);
   ~CTxtWinHost();
 
-  ITextServices* Services() const { return fServices; }
+  ITextServices* Services() const { return textServices; }
+  // A message straight to the services; 0 when they refuse it.
   intptr_t Send(uint32_t message, TxParam wParam = 0, TxParam lParam = 0);
+  // The control interface's one operation: a message answered as a window procedure would.
+  intptr_t ControlMessage(uint32_t message, TxParam wParam = 0, TxParam lParam = 0);
+  // Draws the text into a device context at bounds, as the view of an active edit.
+  bool DrawInto(HDC dc, const RECT& bounds, const RECT* update);
+  int32_t SelectionBarWidth() const { return selectionBarWidth; }
+  bool InDialog() const { return fInDialog; }
 
   void SetClientRect(const RECT& rect);
   void SetMultiLine(bool on) { SetBit(TXTBIT_MULTILINE, on); }
@@ -28,7 +37,7 @@ class CTxtWinHost final : public ITextHost {
   void SetHideSelection(bool on) { SetBit(TXTBIT_HIDESELECTION, on); }
   bool GetBit(uint32_t bit) const { return (fBits & bit) != 0; }
   void SetTransparent(bool on);
-  void SetBorder(bool on);
+  void SetSunkenBorder(bool on);
   void SetModifiers(bool shift, bool control) { fShift = shift, fControl = control; }
   void SetInvalidated(bool invalid) { fInvalid = invalid; }
   bool IsInvalidated() const { return fInvalid; }
@@ -37,14 +46,14 @@ class CTxtWinHost final : public ITextHost {
   void TxInvalidateRect(const RECT*) override { fInvalid = true; }
   void TxViewChange() override { fInvalid = true; }
   void TxSetCapture(bool) override {}
-  void TxGetClientRect(RECT* rect) override { *rect = fClient; }
-  void TxGetViewInset(RECT* inset) override { *inset = fInset; }
-  const CHARFORMAT2W* TxGetCharFormat() override { return &fCharFormat; }
-  const PARAFORMAT* TxGetParaFormat() override { return &fParaFormat; }
+  void TxGetClientRect(RECT* rect) override { *rect = clientRect; }
+  void TxGetViewInset(RECT* inset) override { *inset = viewInset; }
+  const CHARFORMAT2W* TxGetCharFormat() override { return &defaultCharFormat; }
+  const PARAFORMAT* TxGetParaFormat() override { return &defaultParaFormat; }
   COLORREF TxGetSysColor(int index) override;
-  bool TxGetBackStyleTransparent() override { return fTransparent; }
-  int32_t TxGetMaxLength() override { return fMaxLength; }
-  char16_t TxGetPasswordChar() override { return kPasswordBullet; }
+  TxBackStyle TxGetBackStyle() override { return fTransparent ? TXTBACK_TRANSPARENT : TXTBACK_OPAQUE; }
+  int32_t TxGetMaxLength() override { return maxLength; }
+  char16_t TxGetPasswordChar() override { return passwordChar; }
   uint32_t TxGetPropertyBits(uint32_t mask) override { return fBits & mask; }
   intptr_t TxNotify(uint32_t code, void* data) override;
   bool TxIsKeyDown(uint32_t key) override { return key == VK_SHIFT ? fShift : key == VK_CONTROL && fControl; }
@@ -54,17 +63,41 @@ class CTxtWinHost final : public ITextHost {
  private:
   CTxtWinHost() = default;
   void SetBit(uint32_t bit, bool on);
+  void OnSize(int32_t width, int32_t height);
+  void OnShowWindow(bool shown);
+  uint32_t OnGetDlgCode(uint32_t key, bool fromMessage);
+  // Both answer whether the host took the key, so that the services never see it.
+  bool OnSpecialKeyDown(uint32_t key);
+  bool OnSpecialChar(char16_t character);
+  uint32_t SetOptions(uint32_t operation, uint32_t options);
+  uint32_t OptionsInForce() const;
+  void SetViewInsetFrom(const RECT* rect);
+  intptr_t SetTextLimit(int32_t limit);
+  intptr_t SetBackgroundColour(bool system, COLORREF colour);
+  intptr_t SetDefaultCharFormat(uint32_t flags, const CHARFORMAT2W* format, TxParam lParam);
+  intptr_t SetDefaultParaFormat(const PARAFORMAT* format, TxParam lParam);
+  void TellServices(uint32_t bit) { if (textServices) textServices->OnTxPropertyBitsChange(bit, fBits & bit); }
 
-  ITextServices* fServices = nullptr;
-  NotifyProc fNotify = nullptr;
+  ITextServices* textServices = nullptr;
+  NotifyProc notifyCallback = nullptr;
   void* fOwner = nullptr;
-  RECT fClient{};
-  RECT fInset{};
+  RECT clientRect{};
+  RECT viewInset{};
+  RECT fDefaultInset{};
+  uint32_t fOptions = 0;  // the option bits of the edit's style
+  uint32_t fEventMask = 0;
+  bool fAutoWordSelection = false;
+  bool fInDialog = false;
+  bool fResizePending = false;
+  bool fOwnerColour = false;
+  COLORREF backgroundColour = 0xFFFFFF;
+  int32_t selectionBarWidth = 0;
   uint32_t fBits = TXTBIT_RICHTEXT | TXTBIT_HIDESELECTION;
   bool fTransparent = false;
   bool fShift = false, fControl = false;
   bool fInvalid = false;
-  int32_t fMaxLength = 0x7FFF;
-  CHARFORMAT2W fCharFormat{};
-  PARAFORMAT fParaFormat{};
+  int32_t maxLength = 0x7FFF;
+  char16_t passwordChar = kPasswordBullet;
+  CHARFORMAT2W defaultCharFormat{};
+  PARAFORMAT defaultParaFormat{};
 };

@@ -46,14 +46,14 @@ NativeTextEdit::NativeTextEdit(const RECT& rect, uint32_t flags, int32_t leftIns
   if (!fHost) return;
   Send(EM_EXLIMITTEXT, 0, fMaxLength);
   for (int16_t option : kCreationOrder) SetOption(option, (flags >> option) & 1);
-  (void)leftInset, (void)rightInset;
+  if (fStored[kOptionMultiLine] && (leftInset || rightInset)) SetHorizontalInsets(POINT{leftInset, rightInset});
   fHost->SetInvalidated(false);
 }
 
 NativeTextEdit::~NativeTextEdit() { delete fHost; }
 
 intptr_t NativeTextEdit::Send(uint32_t message, TxParam wParam, TxParam lParam) {
-  return fHost ? fHost->Send(message, wParam, lParam) : 0;
+  return fHost ? fHost->ControlMessage(message, wParam, lParam) : 0;
 }
 
 intptr_t NativeTextEdit::HostNotify(uint32_t code, void* data, void* owner) {
@@ -78,7 +78,7 @@ int16_t NativeTextEdit::SetOption(int16_t option, int32_t value) {
     case kOptionTransparent: fHost->SetTransparent(on); break;
     case kOptionPassword: fHost->SetPassword(on); break;
     case kOptionReadOnly: fHost->SetReadOnly(on); break;
-    case kOptionSunken: fHost->SetBorder(on); break;
+    case kOptionSunken: fHost->SetSunkenBorder(on); break;
     case kOptionNoHideSelection: fHost->SetHideSelection(!on); break;
     case kOptionWordWrap: fHost->SetWordWrap(on); break;
     case kOptionRichText: fHost->SetRichText(on); break;
@@ -334,6 +334,10 @@ bool NativeTextEdit::HandleKey(char16_t character, int16_t keyType, bool shift, 
     case kTypeEscape: return false;
     default: break;
   }
+  if (!key && IsSpecialKeyChar(character)) {
+    key = VirtualKeyForChar(character);
+    if (!key) return false;
+  }
   if (command && !key && character) key = uint32_t(character >= u'a' && character <= u'z' ? character - 32 : character);
   bool taken = true;
   if (key) {
@@ -353,10 +357,44 @@ void NativeTextEdit::HandleMouse(uint32_t message, int32_t x, int32_t y, bool sh
   Send(message, keys, TxParam((uint32_t(uint16_t(y)) << 16) | uint16_t(x)));
 }
 
+bool NativeTextEdit::IsSpecialKeyChar(char16_t c) {
+  switch (c) {
+    case 1: case 4: case 5: case 11: case 12: case 16: case 27: case 28: case 29: case 30: case 31: case 127:
+      return true;
+    default: return false;
+  }
+}
+
+uint32_t NativeTextEdit::VirtualKeyForChar(char16_t c) {
+  switch (c) {
+    case 1: return VK_HOME;
+    case 4: return VK_END;
+    case 5: return VK_HELP;
+    case 11: return VK_PRIOR;
+    case 12: return VK_NEXT;
+    case 27: return VK_ESCAPE;
+    case 28: return VK_LEFT;
+    case 29: return VK_RIGHT;
+    case 30: return VK_UP;
+    case 31: return VK_DOWN;
+    case 127: return VK_DELETE;
+    default: return 0;
+  }
+}
+
+void NativeTextEdit::SetHorizontalInsets(POINT insets) {
+  RECT r{};
+  Send(EM_GETRECT, 0, TxParam(&r));
+  r.left += insets.x;
+  r.right -= insets.y;
+  Send(EM_SETRECT, 0, TxParam(&r));
+}
+
+// A third of a notch for each line, as the host scrolls three lines a notch.
 void NativeTextEdit::HandleWheel(int32_t lines) { Send(WM_MOUSEWHEEL, TxParam(uint32_t(uint16_t(int16_t(lines * 40))) << 16)); }
 
 void NativeTextEdit::DrawIntoRect(HDC dc, const RECT& rect, const RECT* update) {
-  if (fHost) fHost->Services()->TxDraw(dc, &rect, update);
+  if (fHost) fHost->DrawInto(dc, rect, update);
 }
 
 bool NativeTextEdit::TakeInvalidation() {

@@ -80,6 +80,13 @@ class NativeTextEdit : public VObject {
   bool HandleKey(char16_t character, int16_t keyType, bool shift, bool command);
   void HandleMouse(uint32_t message, int32_t x, int32_t y, bool shift, bool command);
   void HandleWheel(int32_t lines);
+  // The characters that stand for keys (Home, End, Help, the page keys, Escape, the arrows, forward
+  // delete) and the virtual key each is sent as (0: none, as for the function key).
+  static bool IsSpecialKeyChar(char16_t character);
+  static uint32_t VirtualKeyForChar(char16_t character);
+  // The formatting rectangle narrowed by the point's horizontal value on the left and its vertical
+  // value on the right.
+  void SetHorizontalInsets(POINT insets);
   void DrawIntoRect(HDC dc, const RECT& rect, const RECT* update);
   // Answers and clears whether the text services asked to be drawn again.
   bool TakeInvalidation();

@@ -201,7 +201,7 @@ void VAsiTextZone::ApplyStyles(const std::vector<VTextStyleRun>& runs, int32_t f
 }
 
 bool VAsiTextZone::BeginUndo(bool stylesOnly) {
-  if (fUndoEnabled && fUndoDepth == 0) {
+  if (undoEnabled && undoDepth == 0) {
     fPending = State{};
     fEdit->GetSelection(&fPending.selStart, &fPending.selEnd);
     if (stylesOnly) {
@@ -212,24 +212,24 @@ bool VAsiTextZone::BeginUndo(bool stylesOnly) {
       fPending.styles = StylesOf(0, int32_t(fPending.text.size()));
     }
     fPending.valid = true;
-    fUndoStylesOnly = stylesOnly;
+    undoStylesOnly = stylesOnly;
   }
-  ++fUndoDepth;
+  ++undoDepth;
   return fPending.valid;
 }
 
 void VAsiTextZone::EndUndo(bool commit) {
-  if (fUndoDepth == 1 && fPending.valid) {
+  if (undoDepth == 1 && fPending.valid) {
     if (commit) fSaved = fPending;
     fPending = State{};
-    fUndoIsRedo = false;
+    undoIsRedo = false;
   }
-  if (fUndoDepth > 0) --fUndoDepth;
+  if (undoDepth > 0) --undoDepth;
 }
 
 void VAsiTextZone::ForgetUndo() { fSaved = State{}; }
 
-bool VAsiTextZone::HasUndo() const { return fSaved.valid && (fSaved.hasText || fUndoStylesOnly); }
+bool VAsiTextZone::HasUndo() const { return fSaved.valid && (fSaved.hasText || undoStylesOnly); }
 
 void VAsiTextZone::Undo() {
   if (!HasUndo()) return;
@@ -250,8 +250,8 @@ void VAsiTextZone::Undo() {
     edit->SetUniText(fSaved.text, true);
     ApplyStyles(fSaved.styles, 0, int32_t(fSaved.text.size()));
   }
-  fUndoIsRedo = !fUndoIsRedo;
-  if (fUndoIsRedo) {
+  undoIsRedo = !undoIsRedo;
+  if (undoIsRedo) {
     // Going to redo: the selection before the edit.
     fEdit->SetSelection(fSaved.selStart, fSaved.selEnd);
     fPending.selStart = currentStart, fPending.selEnd = currentEnd;

@@ -42,7 +42,7 @@ class VAsiTextZone : public VScrolledView {
 
   VFrameTextEdit* GetEdit() const;
   VAsiTextEditor* GetEditor() const { return fEditor; }
-  bool fUndoEnabled = true;
+  bool undoEnabled = true;
 
   // The styles of a range as runs, first positions relative to the range; applied the same way.
   std::vector<VTextStyleRun> StylesOf(int32_t first, int32_t last);
@@ -59,9 +59,9 @@ class VAsiTextZone : public VScrolledView {
 
   VAsiTextEditor* fEditor;
   VAsiEditFrame* fEdit = nullptr;
-  bool fUndoStylesOnly = false;
-  bool fUndoIsRedo = false;
-  int32_t fUndoDepth = 0;
+  bool undoStylesOnly = false;
+  bool undoIsRedo = false;
+  int32_t undoDepth = 0;
   State fSaved, fPending;
 };
 
@@ -101,9 +101,9 @@ class VAsiTextEditor : public VTextEditorImp {
   void Refresh() override;
   int32_t Find(int32_t from, const VString& text, bool select) override;
   bool ReplaceRange(int32_t first, int32_t count, const std::u16string& text) override;
-  void EnableUndo() override { fZone->fUndoEnabled = true; }
-  void DisableUndo() override { fZone->fUndoEnabled = false; }
-  bool IsUndoEnabled() override { return fZone->fUndoEnabled; }
+  void EnableUndo() override { fZone->undoEnabled = true; }
+  void DisableUndo() override { fZone->undoEnabled = false; }
+  bool IsUndoEnabled() override { return fZone->undoEnabled; }
   void ForgetUndo() override { fZone->ForgetUndo(); }
   void Redo() override { Undo(); }
   void Undo() override;

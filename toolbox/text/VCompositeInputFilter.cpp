@@ -61,7 +61,7 @@ void VCompositeInputFilter::ParsePattern(const std::u16string& whole) {
       size_t run = i;
       while (run < n && pattern[run] == u'#') ++run;
       int32_t count = int32_t(run - i);
-      fElements.push_back({position, position + count - 1, false, placeholder, ranges});
+      fElements.push_back(std::make_unique<VInputDynamicElement>(position, position + count - 1, placeholder, ranges));
       fTemplate.append(size_t(count), placeholder);
       position += count;
       i = run;
@@ -69,33 +69,33 @@ void VCompositeInputFilter::ParsePattern(const std::u16string& whole) {
       size_t run = i + 1;  // "@" and the quote are literal here, and start a run of their own
       while (run < n && !EndsStaticRun(pattern[run])) ++run;
       int32_t count = int32_t(run - i);
-      fElements.push_back({position, position + count - 1, true, 0, {}});
+      fElements.push_back(std::make_unique<VInputStaticElement>(position, position + count - 1));
       fTemplate.append(pattern, i, size_t(count));
       position += count;
       i = run;
     }
   }
   if (fElements.empty()) {
-    fElements.push_back({0, INT32_MAX, false, 0, ranges});
+    fElements.push_back(std::make_unique<VInputDynamicElement>(0, INT32_MAX, char16_t(0), ranges));
     fTemplate.clear();
   }
   // A placeholder 0 stands in the template as nothing; keep one character per position.
 }
 
-const VCompositeInputFilter::Element* VCompositeInputFilter::ElementAt(int32_t position) const {
-  for (const Element& e : fElements)
-    if (position >= e.first && position <= e.last) return &e;
+const VInputFilterElement* VCompositeInputFilter::ElementAt(int32_t position) const {
+  for (const auto& e : fElements)
+    if (position >= e->first && position <= e->last) return e.get();
   return nullptr;
 }
 
-bool VCompositeInputFilter::InRanges(const Element& e, char16_t c) const {
-  return std::any_of(e.ranges.begin(), e.ranges.end(), [c](const VCharRange& r) { return c >= r.first && c <= r.last; });
+bool VInputDynamicElement::Accepts(char16_t c) const {
+  return std::any_of(ranges.begin(), ranges.end(), [c](const VCharRange& r) { return c >= r.first && c <= r.last; });
 }
 
 bool VCompositeInputFilter::AcceptChar(char16_t& character, int32_t position) const {
   if (fElements.empty()) return true;
-  const Element* e = ElementAt(std::max(position, 0));
-  return e && !e->isStatic && InRanges(*e, character);
+  const VInputFilterElement* e = ElementAt(std::max(position, 0));
+  return e && !e->IsStatic() && static_cast<const VInputDynamicElement*>(e)->Accepts(character);
 }
 
 void VCompositeInputFilter::NextEditablePosition(int32_t& position) const {
@@ -103,9 +103,9 @@ void VCompositeInputFilter::NextEditablePosition(int32_t& position) const {
     position = -1;
     return;
   }
-  for (const Element& e : fElements) {
-    if (e.isStatic || e.last < position) continue;
-    position = std::max(position, e.first);
+  for (const auto& e : fElements) {
+    if (e->IsStatic() || e->last < position) continue;
+    position = std::max(position, e->first);
     return;
   }
   position = -1;
@@ -117,8 +117,8 @@ void VCompositeInputFilter::PreviousEditablePosition(int32_t& position) const {
     return;
   }
   for (auto e = fElements.rbegin(); e != fElements.rend(); ++e) {
-    if (e->isStatic || e->first > position) continue;
-    position = std::min(position, e->last);
+    if ((*e)->IsStatic() || (*e)->first > position) continue;
+    position = std::min(position, (*e)->last);
     return;
   }
   position = -1;
@@ -132,16 +132,17 @@ void VCompositeInputFilter::FormatValue(const std::u16string& source, std::u16st
   out.clear();
   const int32_t n = Length(source.size());
   size_t next = 0;
-  for (const Element& e : fElements) {
-    for (int32_t p = e.first; p <= e.last && p < n; ++p) {
-      if (e.isStatic) {
+  for (const auto& element : fElements) {
+    const auto* typed = element->IsStatic() ? nullptr : static_cast<const VInputDynamicElement*>(element.get());
+    for (int32_t p = element->first; p <= element->last && p < n; ++p) {
+      if (!typed) {
         out.push_back(fTemplate[size_t(p)]);
       } else if (next < source.size()) {
         char16_t c = source[next++];  // a refused character is used up all the same
-        if (InRanges(e, c)) out.push_back(c);
-        else if (e.placeholder) out.push_back(e.placeholder);
-      } else if (e.placeholder) {
-        out.push_back(e.placeholder);
+        if (typed->Accepts(c)) out.push_back(c);
+        else if (typed->placeholder) out.push_back(typed->placeholder);
+      } else if (typed->placeholder) {
+        out.push_back(typed->placeholder);
       } else {
         return;  // nothing left and nothing to show
       }
@@ -152,9 +153,9 @@ void VCompositeInputFilter::FormatValue(const std::u16string& source, std::u16st
 void VCompositeInputFilter::ExtractValue(const std::u16string& masked, std::u16string& out) const {
   out.clear();
   const int32_t n = std::min<int32_t>(Length(masked.size()), int32_t(std::min(masked.size(), size_t(INT32_MAX))));
-  for (const Element& e : fElements)
-    if (!e.isStatic)
-      for (int32_t p = e.first; p <= e.last && p < n; ++p) out.push_back(masked[size_t(p)]);
+  for (const auto& e : fElements)
+    if (!e->IsStatic())
+      for (int32_t p = e->first; p <= e->last && p < n; ++p) out.push_back(masked[size_t(p)]);
 }
 
 void VCompositeInputFilter::SetNativeFrameText(const VString& value, VNatifEditFrame& frame) {

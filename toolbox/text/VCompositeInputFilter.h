@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,32 @@
 struct VCharRange {
   char16_t first;
   char16_t last;
+};
+
+// One run of the mask: the positions it covers (0-based, inclusive), literal or typed.
+class VInputFilterElement : public VObject {
+ public:
+  VInputFilterElement(int32_t firstPosition, int32_t lastPosition) : first(firstPosition), last(lastPosition) {}
+  virtual bool IsStatic() const = 0;
+  int32_t first, last;
+};
+
+// Literal positions: their characters are the template's.
+class VInputStaticElement final : public VInputFilterElement {
+ public:
+  using VInputFilterElement::VInputFilterElement;
+  bool IsStatic() const override { return true; }
+};
+
+// Typed positions: the characters they take, and what an empty one shows (0: nothing).
+class VInputDynamicElement final : public VInputFilterElement {
+ public:
+  VInputDynamicElement(int32_t firstPosition, int32_t lastPosition, char16_t shown, std::vector<VCharRange> taken)
+      : VInputFilterElement(firstPosition, lastPosition), placeholder(shown), ranges(std::move(taken)) {}
+  bool IsStatic() const override { return false; }
+  bool Accepts(char16_t c) const;
+  char16_t placeholder;
+  std::vector<VCharRange> ranges;
 };
 
 class VCompositeInputFilter : public VInputFilter {
@@ -32,17 +59,10 @@ class VCompositeInputFilter : public VInputFilter {
   void ExtractValue(const std::u16string& masked, std::u16string& out) const;
 
  private:
-  struct Element {
-    int32_t first, last;
-    bool isStatic;
-    char16_t placeholder;
-    std::vector<VCharRange> ranges;
-  };
   void ParsePattern(const std::u16string& pattern);
-  const Element* ElementAt(int32_t position) const;
-  bool InRanges(const Element& e, char16_t c) const;
+  const VInputFilterElement* ElementAt(int32_t position) const;
   int32_t Length(size_t sourceLength) const;
 
-  std::vector<Element> fElements;
+  std::vector<std::unique_ptr<VInputFilterElement>> fElements;
   std::u16string fTemplate;
 };

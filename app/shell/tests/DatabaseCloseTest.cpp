@@ -97,4 +97,19 @@ TEST_F(DatabaseCloseTest, ACloseAskedWhileOneRunsEndsTheProcessAskingAndTheFirst
   EXPECT_TRUE(record == nullptr || record->fInactive);
 }
 
+// A close that comes while the exit method runs waits for its end before it stops the processes.
+TEST_F(DatabaseCloseTest, ACloseWaitsForTheExitMethodThatRuns) {
+  ::DatabaseClose().exitRunning = 1;  // as while another caller runs the exit method
+  bool waited = false;
+  SpawnLanguage([&] {
+    WaitForExitMethod();
+    waited = true;
+    EndWithSmallRecord();
+  });
+  Passes(5);
+  EXPECT_FALSE(waited) << "it returned while the exit method ran";
+  ::DatabaseClose().exitRunning = 0;
+  EXPECT_TRUE(PassUntil([&] { return waited; }, 100));
+}
+
 }  // namespace

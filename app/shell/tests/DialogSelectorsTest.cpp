@@ -387,6 +387,77 @@ TEST_F(DialogSelectorsTest, TheToolboxDialogClassReadsItsArraysByElement) {
   });
 }
 
+// The dialog class's own setters of arrays and objects, each through its selector.
+TEST_F(DialogSelectorsTest, TheToolboxDialogClassSetsItsArraysAndObjects) {
+  RunWithEvents([&] {
+    ParcelDialog dialog;
+    ASSERT_NE(dialog.GetContext(), nullptr);
+    dialog.SetLongArray("aCounts", {5, 7, 9});
+    dialog.SetArrayElementNumber("aCounts", 2, 8);
+    dialog.SetRealArray("aRates", {0.5, 2.5});
+    dialog.ClearBooleanArray("aMarks");
+    dialog.SetArrayElementBoolean("aMarks", -1, false);
+    dialog.SetArrayElementBoolean("aMarks", -1, true);
+    dialog.ClearTextArray("aNotes");
+    dialog.SetArrayElementLongText("aNotes", -1, std::string(300, 'n'));
+    dialog.SetArrayElementCString("aNotes", -1, "short");
+    dialog.FillFromText("aLines", "one\rtwo\rthree", 0);
+    dialog.DeleteArrayElements("aLines", 2, 1);
+    EXPECT_EQ(dialog.GetArraySize("aCounts"), 3);
+    EXPECT_EQ(dialog.GetArrayElementNumber("aCounts", 2), 8);
+    EXPECT_EQ(dialog.FindLong("aCounts", 9, 1), 3);
+    EXPECT_EQ(dialog.FindLong("aCounts", 7, 1), -1) << "7 was replaced";
+    EXPECT_EQ(dialog.GetArrayElementReal("aRates", 2), 2.5);
+    EXPECT_EQ(dialog.FindReal("aRates", 0.5, 0), 1);
+    EXPECT_TRUE(dialog.GetArrayElementBoolean("aMarks", 2));
+    EXPECT_FALSE(dialog.GetArrayElementBoolean("aMarks", 1));
+    EXPECT_EQ(dialog.GetArrayElementLongText("aNotes", 1), std::string(300, 'n'));
+    EXPECT_EQ(dialog.FindText("aNotes", "short", 1), 2);
+    EXPECT_EQ(dialog.GetArraySize("aLines"), 2);
+    EXPECT_EQ(dialog.GetArrayElementPString("aLines", 2), "three");
+    dialog.ClearLongArray("aCounts");
+    EXPECT_EQ(dialog.GetArraySize("aCounts"), 0);
+    dialog.SetWindowBounds(20, 30, 240, 120);
+    int16_t width = 0, height = 0;
+    dialog.GetWindowSize(&width, &height);
+    EXPECT_EQ(width, 240) << "the kept size before the dialog opens";
+    EXPECT_EQ(height, 120);
+    EXPECT_EQ(dialog.GetWindowBounds().left, 20);
+  });
+}
+
+// A dialog that, once open, reads and moves its field by name; its button ends it.
+class PlacingParcel : public VDialQ9 {
+ public:
+  PlacingParcel() : VDialQ9(nullptr, "Parcel", true) {}
+  bool AfterOpen() override {
+    before = GetObjectRect("vWeight");
+    MoveObject("vWeight", TbRect{12, 20, 32, 120});
+    after = GetObjectRect("vWeight");
+    SetObjectFormat("vWeight", "###0");
+    SetObjectFilter("vWeight", "&9");
+    ClearFirstLimit("vWeight");
+    InvalidateObject("vWeight");
+    return true;
+  }
+  TbRect before{}, after{};
+};
+
+TEST_F(DialogSelectorsTest, TheToolboxDialogClassPlacesItsObjectsByName) {
+  RunWithEvents([&] {
+    for (const char* k = "\t "; *k; ++k) TbPostEvent(kTbKeyDown, uint8_t(*k));
+    PlacingParcel dialog;
+    dialog.Open(0, 1);
+    EXPECT_EQ(dialog.before.top, 10);
+    EXPECT_EQ(dialog.before.left, 90);
+    EXPECT_EQ(dialog.before.right, 230);
+    EXPECT_EQ(dialog.after.top, 12);
+    EXPECT_EQ(dialog.after.left, 20);
+    EXPECT_EQ(dialog.after.right, 120);
+    EXPECT_FALSE(dialog.IsOpen());
+  });
+}
+
 // A dialog whose hooks note each form event the form sends while it runs: typed keys, the focus
 // leaving the field, a data change and a click with Shift held, its point in the button's own frame.
 class HookedParcel : public VDialQ9 {
@@ -720,6 +791,9 @@ class TreeDialog : public VEngineObjectDialog {
     HierList* list = HierListFromReference(uint32_t(reference));
     if (list) tree = ItemTexts(list->firstItem);
     GetListSelection("vFields", &selectedTable, &selectedField);
+    lineCount = GetListLineCount("vFields");
+    selectedLine = GetListSelectedLine("vFields");
+    if (list) listLines = list->lineCount, listSelected = list->selectedLine;
     SetTimer(1, 0);
     return true;
   }
@@ -738,6 +812,7 @@ class TreeDialog : public VEngineObjectDialog {
   }
   std::vector<std::string> tree;
   int16_t selectedTable = 0, selectedField = 0;
+  int32_t lineCount = -1, selectedLine = -1, listLines = -2, listSelected = -2;
   int16_t clickedLine = 3;
   int32_t reference = 0;
   bool olderDisposed = false;
@@ -780,6 +855,10 @@ TEST_F(EngineObjectTreeTest, TheTreeShowsTheFieldsItCanAndADoubleClickOnOneAccep
     EXPECT_EQ(dialog.tree[1].substr(dialog.tree[1].find(' ')), " (Name;)") << "no BLOB, no subtable";
     EXPECT_EQ(dialog.selectedTable, 2);
     EXPECT_EQ(dialog.selectedField, 2) << "the object's field is selected";
+    EXPECT_EQ(dialog.lineCount, dialog.listLines) << "the lines shown";
+    EXPECT_GT(dialog.lineCount, 2);
+    EXPECT_EQ(dialog.selectedLine, dialog.listSelected);
+    EXPECT_GT(dialog.selectedLine, 0);
     int16_t table = -1, field = -1;
     object.GetFieldReference(&table, &field);
     EXPECT_EQ(table, 2);

@@ -16,6 +16,8 @@
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "forms/runtime/tests/TextArrays.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostClock.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -64,7 +66,7 @@ class ChoiceListTest : public WindowScreen {
   }
   // The middle of the row of that item, in the form.
   int16_t RowV(int32_t item) {
-    return int16_t(popUp->ListRect().top + (item - 1) * popUp->RowHeight() + popUp->RowHeight() / 2);
+    return int16_t(popUp->ListRect().top + (item - 1) * popUp->GetItemRowHeight() + popUp->GetItemRowHeight() / 2);
   }
 
   ClickContext context;
@@ -74,7 +76,7 @@ class ChoiceListTest : public WindowScreen {
 };
 
 TEST_F(ChoiceListTest, TheArrowsStepOverTheSeparatorAndRaiseTheClickEvent) {
-  EXPECT_EQ(popUp->ItemText(Current()), "Red");
+  EXPECT_EQ(popUp->GetArrayItemText(Current()), "Red");
   struct Step {
     uint8_t key;
     int32_t current;
@@ -153,10 +155,82 @@ TEST_F(ChoiceListTest, ADamagedArrayShowsOnlyTheElementsItsBlockHolds) {
   array.array.count = 2;
   DisposeValue(array);
   EXPECT_EQ(popUp->ItemCount(), 2);
-  EXPECT_EQ(popUp->ItemText(3), "");
+  EXPECT_EQ(popUp->GetArrayItemText(3), "");
   Key(31, 0);
   Key(31, 0);
   EXPECT_EQ(Current(), 2);
+}
+
+// Typed characters choose the first item, in text order, among those that sort after what was
+// typed: keys within 45 ticks search together, a longer pause starts again, and at most 10
+// characters count; in the open list they move the highlight only.
+TEST_F(ChoiceListTest, TypedCharactersChooseByTheTypeAhead) {
+  constexpr uint64_t kPause = 1000000000ull;  // 60 ticks
+  LangValue array = TextArray({"Red", "Green", "-", "Blue", "Brown", "Black"}, 1);
+  popUp->SetValue(array);
+  DisposeValue(array);
+  HostClockAdvance(kPause);
+  Key('b', 0);
+  EXPECT_EQ(Current(), 6) << "Black comes first of the items after \"b\"";
+  Key('r', 0);
+  EXPECT_EQ(Current(), 5) << "\"br\" searched together";
+  EXPECT_EQ(context.entry.clicks.size(), 2u) << "each choice raises the click event";
+  HostClockAdvance(kPause);
+  Key('g', 0);
+  EXPECT_EQ(Current(), 2) << "after a pause \"g\" alone";
+
+  HostClockAdvance(kPause);
+  ClickForm(30, 50);
+  ASSERT_TRUE(popUp->IsOpen());
+  Key('r', 0);
+  EXPECT_EQ(popUp->Highlighted(), 1) << "the open list highlights Red";
+  EXPECT_EQ(Current(), 2) << "and chooses nothing yet";
+  Key(13, 0);
+  EXPECT_EQ(Current(), 1);
+
+  LangValue letters = TextArray({"aaaaaaaaaab", "aaaaaaaaaaa"}, 1);
+  popUp->SetValue(letters);
+  DisposeValue(letters);
+  HostClockAdvance(kPause);
+  for (int i = 0; i < 11; ++i) Key('a', 0);
+  EXPECT_EQ(Current(), 2) << "the eleventh character is not added";
+}
+
+// The wheel over a closed pop-up of kind 26 steps to the previous item (up) or the next one (down),
+// over the separator, as a click on it would; a pop-up menu of kind 5 takes no wheel.
+TEST_F(ChoiceListTest, TheWheelStepsAPopUpListOverTheSeparator) {
+  const DisplayPoint over{.v = int16_t(sy + 30), .h = int16_t(sx + 50)};
+  DisplayInjectWheel(over, -1);
+  Deliver();
+  EXPECT_EQ(Current(), 1) << "kind 5 takes no wheel";
+  popUp->GetRecord()->kind = kActivePopUpList;
+  DisplayInjectWheel(over, -1);
+  Deliver();
+  EXPECT_EQ(Current(), 2);
+  DisplayInjectWheel(over, -1);
+  Deliver();
+  EXPECT_EQ(Current(), 4) << "the separator is passed over";
+  DisplayInjectWheel(over, -1);
+  Deliver();
+  EXPECT_EQ(Current(), 4) << "the last item stays";
+  DisplayInjectWheel(over, 1);
+  Deliver();
+  EXPECT_EQ(Current(), 2) << "up goes back";
+  EXPECT_EQ(context.entry.clicks.size(), 3u) << "each change raises the click event";
+}
+
+// A pop-up at the bottom of the form opens its list above itself, where its rows are chosen as below.
+TEST_F(ChoiceListTest, AListThatWouldPassTheBottomOpensAboveTheObject) {
+  const int16_t viewHeight = int16_t(window->GetView()->GetHeight());
+  popUp->GetRecord()->rect = ObjectRect{int16_t(viewHeight - 22), 10, int16_t(viewHeight - 2), 150};
+  ClickForm(int16_t(viewHeight - 12), 50);
+  ASSERT_TRUE(popUp->IsOpen());
+  const ObjectRect list = popUp->ListRect();
+  EXPECT_EQ(list.bottom, popUp->GetWindowRect().top) << "the list ends at the object's top";
+  EXPECT_GE(list.top, 0);
+  ClickForm(RowV(4), 50);
+  EXPECT_FALSE(popUp->IsOpen());
+  EXPECT_EQ(Current(), 4);
 }
 
 }  // namespace

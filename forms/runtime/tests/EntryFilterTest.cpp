@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string Accepted(const EntryFilter& f, const std::string& tried) {
+std::string Accepted(const CompiledFilter& f, const std::string& tried) {
   std::string out;
   for (char c : tried) {
     uint8_t k = uint8_t(c);
@@ -13,7 +13,7 @@ std::string Accepted(const EntryFilter& f, const std::string& tried) {
   return out;
 }
 
-TEST(EntryFilter, FiltersCompileToSlotsAndTemplates) {
+TEST(CompiledFilter, FiltersCompileToSlotsAndTemplates) {
   struct Case { const char* filter; size_t slots; const char* shown; int32_t inputs; };
   const Case kCases[] = {
       {"(###) ###-####", 6, "(___) ___-____", 10},
@@ -24,18 +24,18 @@ TEST(EntryFilter, FiltersCompileToSlotsAndTemplates) {
       {"", 0, "", -1},
   };
   for (const Case& c : kCases) {
-    const EntryFilter f(c.filter);
+    const CompiledFilter f(c.filter);
     EXPECT_EQ(f.Slots().size(), c.slots) << c.filter;
     EXPECT_EQ(f.Template(), c.shown) << c.filter;
-    EXPECT_EQ(f.InputCount(), c.inputs) << c.filter;
+    EXPECT_EQ(FilterInputCount(&f), c.inputs) << c.filter;
   }
-  const EntryFilter phone("(###) ###-####");
+  const CompiledFilter phone("(###) ###-####");
   EXPECT_EQ(phone.Slots()[1].first, 1);
   EXPECT_EQ(phone.Slots()[3].first, 6);
   EXPECT_EQ(phone.Slots()[5].last, 13);
 }
 
-TEST(EntryFilter, ClassesAndListsGiveTheCharactersAPositionTakes) {
+TEST(CompiledFilter, ClassesAndListsGiveTheCharactersAPositionTakes) {
   struct Case { const char* filter; const char* tried; const char* taken; };
   const Case kCases[] = {
       {"&9", "a1-2Z", "12"},
@@ -47,20 +47,20 @@ TEST(EntryFilter, ClassesAndListsGiveTheCharactersAPositionTakes) {
       {"&\"0-\"", "0-1", "0"},
       {"~a", "abc", "ABC"},
   };
-  for (const Case& c : kCases) EXPECT_EQ(Accepted(EntryFilter(c.filter), c.tried), c.taken) << c.filter;
+  for (const Case& c : kCases) EXPECT_EQ(Accepted(CompiledFilter(c.filter), c.tried), c.taken) << c.filter;
 }
 
 struct Typing {
   std::string text;
   int32_t caret;
   int16_t last = kFilterKeyTaken;
-  void Keys(const EntryFilter& f, const std::string& keys) {
+  void Keys(const CompiledFilter& f, const std::string& keys) {
     for (char k : keys) last = f.Key(uint8_t(k), text, caret, 1);
   }
 };
 
-TEST(EntryFilter, TypingKeepsTheCaretOnInputPositions) {
-  const EntryFilter three("###");
+TEST(CompiledFilter, TypingKeepsTheCaretOnInputPositions) {
+  const CompiledFilter three("###");
   Typing t{three.Template(), three.FirstInput()};
   t.Keys(three, "12");
   EXPECT_EQ(t.last, kFilterKeyTaken);
@@ -71,7 +71,7 @@ TEST(EntryFilter, TypingKeepsTheCaretOnInputPositions) {
   EXPECT_EQ(t.last, kFilterKeyFilled) << "a fourth key is refused";
   EXPECT_EQ(t.text, "123");
 
-  const EntryFilter phone("(###) ###-####");
+  const CompiledFilter phone("(###) ###-####");
   Typing p{phone.Template(), phone.FirstInput()};
   EXPECT_EQ(p.caret, 1);
   p.Keys(phone, "415");
@@ -82,7 +82,7 @@ TEST(EntryFilter, TypingKeepsTheCaretOnInputPositions) {
   p.Keys(phone, "x");
   EXPECT_EQ(p.last, kFilterKeyTaken) << "the full set takes x";
   EXPECT_EQ(p.text, "(41x) ___-____");
-  const EntryFilter digits("&9###");
+  const CompiledFilter digits("&9###");
   Typing d{digits.Template(), 0};
   d.Keys(digits, "x");
   EXPECT_EQ(d.last, kFilterKeyRefused) << "x is no digit";
@@ -95,14 +95,14 @@ TEST(EntryFilter, TypingKeepsTheCaretOnInputPositions) {
   EXPECT_EQ(home.text, "(___) ___-____") << "backspace writes the placeholder";
   EXPECT_EQ(home.caret, 1);
 
-  const EntryFilter upper("~a###");
+  const CompiledFilter upper("~a###");
   Typing u{upper.Template(), 0};
   u.Keys(upper, "ab1");
   EXPECT_EQ(u.text, "AB_") << "1 is no letter";
 }
 
-TEST(EntryFilter, ACharacterFilterLimitsTheLengthWithNoSelection) {
-  EntryFilter digits("&9");
+TEST(CompiledFilter, ACharacterFilterLimitsTheLengthWithNoSelection) {
+  CompiledFilter digits("&9");
   digits.SetMaximumLength(5);
   std::string text = "12345";
   int32_t caret = 5;
@@ -111,7 +111,7 @@ TEST(EntryFilter, ACharacterFilterLimitsTheLengthWithNoSelection) {
   EXPECT_EQ(digits.Key(8, text, caret, 0), kFilterKeyTaken) << "backspace passes";
 }
 
-TEST(EntryFilter, FillingTheTemplateAndTheRawValue) {
+TEST(CompiledFilter, FillingTheTemplateAndTheRawValue) {
   struct Case { const char* filter; const char* given; const char* shown; const char* raw; };
   const Case kCases[] = {
       {"&9###-###", "12ab34", "123-4__", "1234__"},
@@ -120,11 +120,42 @@ TEST(EntryFilter, FillingTheTemplateAndTheRawValue) {
       {"&9", "12ab", "12ab", "12ab"},
   };
   for (const Case& c : kCases) {
-    const EntryFilter f(c.filter);
+    const CompiledFilter f(c.filter);
     int32_t caret = -1;
-    const std::string shown = f.Fill(c.given, std::string(), &caret);
+    const std::string shown = MergeIntoTemplate(c.given, std::string(), &f, &caret);
     EXPECT_EQ(shown, c.shown) << c.filter;
-    EXPECT_EQ(f.Unfilter(shown), c.raw) << c.filter;
+    std::string raw;
+    UnfilterText(shown, &raw, &f);
+    EXPECT_EQ(raw, c.raw) << c.filter;
+    EXPECT_EQ(ShowValueThroughFilter(c.given, &f, &caret), shown) << c.filter;
+  }
+}
+
+TEST(CompiledFilter, WithoutAFilterEveryRoutineKeepsTheText) {
+  std::string shownTemplate = "x";
+  const CompiledFilter none = CompileEntryFilter("", &shownTemplate);
+  EXPECT_EQ(shownTemplate, "");
+  EXPECT_EQ(FilterInputCount(nullptr), -1);
+  int32_t caret = -1;
+  EXPECT_EQ(MergeIntoTemplate("abc", std::string(), nullptr, &caret), "abc");
+  EXPECT_EQ(caret, 3) << "the caret after the text";
+  std::string raw;
+  UnfilterText("a-b", &raw, &none);
+  EXPECT_EQ(raw, "a-b");
+  CompileEntryFilter("(###) ###-####", &shownTemplate);
+  EXPECT_EQ(shownTemplate, "(___) ___-____");
+}
+
+TEST(CompiledFilter, TheDateStyleFollowsTheInputPositionsOrTheFormat) {
+  struct Case { const char* filter; std::string format; int16_t style; };
+  const Case kCases[] = {
+      {"##/##/####", "", 7},     {"##/##/##", "", 4},         {"", std::string(1, '\x07'), 7},
+      {"", std::string(1, '\x0F'), 7}, {"", "dd/mm/y", 7},  {"", "dd/mm", 4},
+      {"", "", 4},               {"&9", "1234567", 7},
+  };
+  for (const Case& c : kCases) {
+    const CompiledFilter f(c.filter);
+    EXPECT_EQ(EntryDateStyle(&f, c.format), c.style) << c.filter << " / " << c.format.size();
   }
 }
 

@@ -74,7 +74,7 @@ TEST_F(FormEditCommandsTest, TheItemsFollowTheSelectionAndTheClipboard) {
   EXPECT_FALSE(DoFormEditCommand(context, kEntryEditCut)) << "cut with nothing selected does nothing";
   EXPECT_EQ(first->EnteredText(), "Hopper");
 
-  ASSERT_TRUE(DoFormEditCommand(context, kEntryEditSelectAll));
+  ASSERT_TRUE(ForwardSelectAll(context));
   state = GetFocusEditState(context);
   EXPECT_EQ(state & (kObjectCanCut | kObjectCanCopy | kObjectCanClear), kObjectCanCut | kObjectCanCopy | kObjectCanClear);
   const int32_t editsBefore = AfterEdits("first");
@@ -91,9 +91,9 @@ TEST_F(FormEditCommandsTest, TheItemsFollowTheSelectionAndTheClipboard) {
   ASSERT_TRUE(DoFormEditCommand(context, kEntryEditPaste));
   EXPECT_EQ(second->EnteredText(), "HopperHopper");
   ASSERT_TRUE(GetFocusEditState(context) & kObjectCanUndo);
-  ASSERT_TRUE(DoFormEditCommand(context, kEntryEditUndo));
+  ASSERT_TRUE(ForwardEditUndo(context));
   EXPECT_EQ(second->EnteredText(), "Hopper") << "undo takes the last paste back";
-  ASSERT_TRUE(DoFormEditCommand(context, kEntryEditSelectAll));
+  ASSERT_TRUE(ForwardSelectAll(context));
   ASSERT_TRUE(DoFormEditCommand(context, kEntryEditClear));
   EXPECT_EQ(second->EnteredText(), "");
   EXPECT_TRUE(ClipboardHoldsText()) << "clear leaves the clipboard alone";
@@ -102,6 +102,8 @@ TEST_F(FormEditCommandsTest, TheItemsFollowTheSelectionAndTheClipboard) {
 TEST_F(FormEditCommandsTest, WithoutAFocusOrWithAnUnknownItemNothingActs) {
   EXPECT_EQ(context.GetFocusObject(), nullptr);
   EXPECT_FALSE(DoFormEditCommand(context, kEntryEditPaste));
+  for (bool (*forward)(VFormContext&) : {ForwardEditUndo, ForwardEditRedo, ForwardEditCopy, ForwardSelectAll})
+    EXPECT_FALSE(forward(context)) << "no focus object";
   ClickIn(kFirst);
   Type("ab");
   for (int item : {0, 3, int(kEntryEditShowClipboard), 99})

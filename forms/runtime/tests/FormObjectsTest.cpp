@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
@@ -24,6 +25,7 @@
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
@@ -499,6 +501,22 @@ TEST_F(FormObjectsTest, IndicatorsTakeTheValueUnderTheMouse) {
     EXPECT_NEAR(dial->IndicatorValueAt(c.v, c.h), c.value, 1.0) << "at " << c.v << ", " << c.h;
 }
 
+// A press on an enterable bar and a drag: the value follows the mouse until the button is released.
+TEST_F(FormObjectsTest, AnIndicatorFollowsTheMouseWhileTheButtonIsDown) {
+  auto* bar = dynamic_cast<VFormObject_Indicator*>(Object("thermometer0"));
+  ASSERT_NE(bar, nullptr);
+  const ObjectRect b = places.at("thermometer0");
+  const int16_t mid = int16_t((b.top + b.bottom) / 2);
+  DisplayInjectMouseDown({.v = int16_t(sy + mid), .h = int16_t(sx + b.left + 10)});
+  Deliver();
+  EXPECT_DOUBLE_EQ(Number("athermometer"), 10);
+  EXPECT_TRUE(bar->WantsMouseStillDown()) << "the bar follows the mouse";
+  DisplayInjectMouseUp({.v = int16_t(sy + mid), .h = int16_t(sx + b.left + 60)});
+  Deliver();
+  EXPECT_DOUBLE_EQ(Number("athermometer"), 60) << "the value where the button went up";
+  EXPECT_FALSE(bar->WantsMouseStillDown());
+}
+
 TEST_F(FormObjectsTest, StepsAndVerticalBarsBoundTheValue) {
   auto form = std::make_unique<FormRecord>();
   form->pageCount = 1;
@@ -657,7 +675,7 @@ TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZ
   ClickObject("combo0", 10, int16_t(r.right - r.left - 5));
   ASSERT_TRUE(combo->IsOpen()) << "the arrow part opens the list";
   const ObjectRect list = combo->GetList().ListRect();
-  const int16_t row = combo->GetList().RowHeight();
+  const int16_t row = combo->GetList().GetItemRowHeight();
   Redraw();
   EXPECT_GT(Inked(ObjectRect{list.top, list.left, int16_t(list.top + row), list.right}), 0) << "the list is drawn";
   TakeEvents();
@@ -665,6 +683,12 @@ TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZ
   EXPECT_FALSE(combo->IsOpen());
   EXPECT_EQ(Current("acombo"), 4);
   EXPECT_EQ(combo->CurrentText(), "Blue");
+  {
+    unsigned char p[256];
+    LangValue chosen;
+    ASSERT_TRUE(context.variables.GetVariable(P("acombo", p), chosen));
+    EXPECT_EQ(ArrayElementText(chosen, 0), "Blue") << "the chosen item is copied into element 0";
+  }
   auto events = TakeEvents();
   EXPECT_NE(std::find(events.begin(), events.end(), std::pair<std::string, int16_t>{"combo0", kEventClicked}),
             events.end()) << "a choice by the mouse raises the click";
@@ -706,7 +730,7 @@ TEST_F(FormObjectsTest, AComboBoxWhoseVariableIsNoArrayTakesNoFocus) {
   unsigned char p[256];
   LangValue array;
   ASSERT_TRUE(context.variables.GetVariable(P("acombo", p), array));
-  ASSERT_TRUE(StoreTextInElementZero(array, "2.5"));
+  ASSERT_TRUE(StoreEnteredTextInElementZero(array, "2.5"));
   double zero = 0;
   std::memcpy(&zero, *array.array.handle, sizeof zero);
   EXPECT_EQ(zero, 2.5);

@@ -15,6 +15,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/tests/TextArrays.h"
+#include "language/commands/FormCommandServices.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/host/HostGdiTypes.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
@@ -56,6 +57,15 @@ class EntryContextOf : public VFormContext {
   mutable VQ9Variables variables;
 };
 using EntryTestContext = EntryContextOf<>;
+
+// The objects a command means: by their name (wildcards allowed) or by the variable they show.
+inline FormObjectDesignation Named(const char* name, bool byName = true) {
+  FormObjectDesignation d;
+  d.byName = byName;
+  d.name[0] = uint8_t(std::strlen(name));
+  std::memcpy(d.name + 1, name, d.name[0]);
+  return d;
+}
 
 // An active object of the kind bound to the variable, shown by the record's name.
 inline std::unique_ptr<RuntimeObjectRecord> ActiveRecord(uint8_t kind, ObjectRect rect, const std::string& variable,

@@ -11,6 +11,9 @@
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/ListBoxCommands.h"
+#include "forms/runtime/VFormObjectRef.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "language/commands/FormCommandServices.h"
@@ -287,14 +290,6 @@ TEST_F(ListBoxTest, ANewFormInTheContextLeavesNoFocusOnTheOldFormsObjects) {
   context.SetForm(std::move(form), 1);
   EXPECT_EQ(context.GetFocusObject(), nullptr);
   EXPECT_EQ(context.GetFocusItem(), -1);
-}
-
-FormObjectDesignation Named(const char* name, bool byName = true) {
-  FormObjectDesignation d;
-  d.byName = byName;
-  d.name[0] = uint8_t(std::strlen(name));
-  std::memcpy(d.name + 1, name, d.name[0]);
-  return d;
 }
 
 FormObjectChange Change(int16_t kind, std::initializer_list<int32_t> values, bool flag = false) {
@@ -578,6 +573,85 @@ TEST_F(ListBoxTest, TheHeaderUnderTheMouseIsDrawnHot) {
   EXPECT_EQ(DisplayGetScreenPixel(header.h, int16_t(header.v - 3)), normal) << "the header left is drawn normal";
   moveTo(CellOnScreen(1, 2));
   EXPECT_EQ(grid->GetHotHeaderColumn(), -1) << "below the headers none is hot";
+}
+
+// Two list boxes and a button whose names all begin alike: the list-box routines act on the list
+// boxes only, setters on both and questions on the first in the form's order; without a form they do
+// nothing and answer 0.
+TEST_F(ListBoxTest, ListBoxRoutinesActOnEveryMatchingListBoxAndAskTheFirst) {
+  const std::vector<uint8_t> definition = Definition();
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  form->width = 360;
+  form->height = 460;
+  auto box = [&](const char* name, const char* variable, ObjectRect rect) {
+    auto record = std::make_unique<RuntimeObjectRecord>();
+    record->type = kRecordListBox;
+    record->name = name;
+    record->variable = variable;
+    record->rect = rect;
+    record->gridDefinition = definition;
+    return record;
+  };
+  form->pages[1].push_back(box("lines1", "chosen", {20, 10, 180, 330}));
+  form->pages[1].push_back(ActiveRecord(kActiveButton, ObjectRect{190, 10, 210, 100}, "vPush", "linesButton", "Push"));
+  form->pages[1].push_back(box("lines2", "chosen2", {220, 10, 400, 330}));
+  form->LinkChains();
+  Open(std::move(form));
+  auto* second = dynamic_cast<VFormObject_ListBox*>(context.GetForm()->pages[1][2]->runtime);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->GetGrid(), nullptr);
+
+  VFormObject_ListBox* found = nullptr;
+  VFormObjectRef* reference = FindListBox(&context, Named("lines@"), &found);
+  ASSERT_NE(reference, nullptr);
+  reference->Release();
+  EXPECT_EQ(found, listBox) << "the first list box in the form's order";
+  reference = FindListBox(&context, Named("linesButton"), &found);
+  reference->Release();
+  EXPECT_EQ(found, nullptr) << "a button is no list box";
+  EXPECT_EQ(ListBoxCommand831(&context, Named("linesB@")), 0);
+
+  ListBoxCommand835(&context, Named("lines2"), 30);
+  EXPECT_EQ(second->GetGrid()->GetDefaultRowHeight(), 30);
+  EXPECT_NE(ListBoxCommand836(&context, Named("lines@")), 30) << "the question reads the first list box";
+  EXPECT_EQ(ListBoxCommand836(&context, Named("chosen2", false)), 30) << "a list box by its variable";
+
+  ListBoxCommand830(&context, Named("lines@"), 2, 1);
+  EXPECT_EQ(grid->GetColumnCount(), 1) << "every matching list box changes";
+  EXPECT_EQ(second->GetGrid()->GetColumnCount(), 1);
+
+  unsigned char names[4][32] = {};
+  const char* texts[4] = {"cNew", "names", "hNew", "sortNew"};
+  for (int i = 0; i < 4; ++i) {
+    names[i][0] = uint8_t(std::strlen(texts[i]));
+    std::memcpy(names[i] + 1, texts[i], names[i][0]);
+  }
+  ListBoxCommand829(&context, Named("lines1"), 1, names);
+  ASSERT_EQ(grid->GetColumnCount(), 2) << "a column inserted";
+  EXPECT_EQ(second->GetGrid()->GetColumnCount(), 1) << "only in the list box named";
+  std::vector<ListBoxColumnEntry> columns;
+  ASSERT_TRUE(ListBoxCommand832(&context, Named("lines1"), columns));
+  ASSERT_EQ(columns.size(), 2u);
+  auto text = [](const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); };
+  EXPECT_EQ(text(columns[0].columnName), "cNew");
+  EXPECT_EQ(text(columns[0].headerName), "hNew");
+  EXPECT_EQ(text(columns[0].columnVariable), "names") << "the new first column shows the array given";
+  EXPECT_EQ(text(columns[0].headerVariable), "sortNew");
+  EXPECT_EQ(text(columns[1].columnName), "cKeys") << "the old column follows it";
+  EXPECT_EQ(grid->GetRowCount(), 3) << "the rows of the arrays shown";
+  ListBoxCommand829(&context, Named("lines1"), 0, names);
+  ListBoxCommand829(&context, Named("lines1"), 9, names);
+  EXPECT_EQ(grid->GetColumnCount(), 3) << "position 0 inserts nothing, one beyond the last appends";
+
+  ListBoxCommand830(nullptr, Named("lines@"), 1, 1);
+  EXPECT_EQ(grid->GetColumnCount(), 3) << "without a form nothing is done";
+  EXPECT_EQ(ListBoxCommand831(nullptr, Named("lines@")), 0);
+  int32_t first = 7, last = 8;
+  ListBoxCommand837(nullptr, Named("lines@"), 1, &first, &last);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 0);
 }
 
 }  // namespace

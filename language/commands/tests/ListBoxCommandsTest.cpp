@@ -16,7 +16,8 @@ namespace {
 class ListBoxCommandsTest : public CommandFixture {};
 
 TEST_F(ListBoxCommandsTest, OutsideAFormTheCommandsDoNothingAndAnswerZero) {
-  Outcome o = RunLines({"%DELETE LIST BOX COLUMNS%(*;\"lines\";1;2)", "%DELETE LIST BOX COLUMNS%(*;\"lines\";1)",
+  Outcome o = RunLines({"%INSERT LIST BOX COLUMN%(*;\"lines\";1;\"cNew\";aNew;\"hNew\";vNew)",
+                        "%DELETE LIST BOX COLUMNS%(*;\"lines\";1;2)", "%DELETE LIST BOX COLUMNS%(*;\"lines\";1)",
                         "vColumns:=%COUNT LIST BOX COLUMNS%(*;\"lines\")",
                         "%SET LIST BOX COLUMN WIDTH%(*;\"lines\";50)", "vWidth:=%GET LIST BOX COLUMN WIDTH%(*;\"lines\")",
                         "%SET LIST BOX ROW HEIGHT%(*;\"lines\";30)", "vHeight:=%GET LIST BOX ROW HEIGHT%(*;\"lines\")",

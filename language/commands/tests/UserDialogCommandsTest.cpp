@@ -82,4 +82,16 @@ TEST_F(UserDialogCommands, TheMessageIsShownAndTheMethodGoesOn) {
   EXPECT_TRUE(TbIsWindowVisible(window));
 }
 
+// A process that opened a window has its messages written there, with the pen where 161 puts it; the
+// program's message box is never made.
+TEST_F(UserDialogCommands, AProcessWindowTakesTheMessagesAndThePen) {
+  Outcome o = RunLines({"w:=#153(10;60;210;160;8;\"Log\")", "#88(\"Importing\")", "#161(2;3)", "#88(\"x\")",
+                        "after:=1"},
+                       {"w", "after"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_NE(o.values["w"], "0");
+  EXPECT_EQ(o.values["after"], "1");
+  EXPECT_EQ(ProgramMessageWindow(), nullptr) << "the messages went to the process's window";
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "language/core/PluginServices.h"
 #include "language/core/RuntimeSupport.h"
 #include "language/core/StructureCache.h"
+#include "toolbox/streams/PseudoResChanges.h"
 
 namespace {
 
@@ -669,14 +670,25 @@ TEST_F(MethodRunner, ACachedMethodRunsItsNewCodeHoweverItsResourceChanged) {
       {"rewritten and announced", [&](const std::vector<uint8_t>& code) { inPlace(code, true); }},
       {"rewritten unannounced", [&](const std::vector<uint8_t>& code) { inPlace(code, false); }},
   };
-  for (const Case& c : cases) {
-    AddMethod(1, "Step", {"<>seen:=1"});
-    AddMethod(2, "Main", {"M:Step", "M:Step"});
-    EXPECT_EQ(Run("Main", {"<>seen"}).values["<>seen"], "1") << c.how;
-    c.change(AssembleMethod({"<>seen:=2"}));
-    Outcome o = Run("Main", {"<>seen"});
-    EXPECT_EQ(o.error, 0) << c.how;
-    EXPECT_EQ(o.values["<>seen"], "2") << c.how;
+  // Code written straight to the file is loaded by the cache alone, which then trusts the stamp;
+  // code added as a handle stays with its adder, so its bytes are compared.
+  for (const bool written : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string how = std::string(c.how) + (written ? ", first written to the file" : "");
+      AddMethod(1, "Step", {"<>seen:=1"});
+      if (written) {
+        const std::vector<uint8_t> code = AssembleMethod({"<>seen:=1"});
+        ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), 1, 0));
+      }
+      AddMethod(2, "Main", {"M:Step", "M:Step"});
+      EXPECT_EQ(Run("Main", {"<>seen"}).values["<>seen"], "1") << how;
+      EXPECT_EQ(Run("Main", {"<>seen"}).values["<>seen"], "1") << how << ", run from the cache";
+      EXPECT_EQ(WasPseudoResourceHandedOut(GetPseudoResourceForCache(TbFourCC("CCQ9"), 1, false)), !written) << how;
+      c.change(AssembleMethod({"<>seen:=2"}));
+      Outcome o = Run("Main", {"<>seen"});
+      EXPECT_EQ(o.error, 0) << how;
+      EXPECT_EQ(o.values["<>seen"], "2") << how;
+    }
   }
   // Removed: the next call finds no code to run.
   AddMethod(3, "Reset", {"<>seen:=0"});

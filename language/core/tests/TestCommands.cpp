@@ -11,6 +11,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/ValueCopies.h"
 #include "language/core/ValueTexts.h"
+#include "language/core/VQ9Variables.h"
 #include "language/core/VariableReferences.h"
 #include "toolbox/system/Scheduler.h"
 
@@ -96,6 +97,12 @@ void Interrupt(CommandCall& call) {
   SetInterruptFlag(CurrentLanguageTask(), flag, 1);
 }
 
+void Forget(CommandCall& call) {
+  unsigned char name[256];
+  GetValueText255(*ParamValue(call, 0), name);
+  CurrentLanguageTask()->processVariables->RemoveVariable(name);
+}
+
 void ErrorMethod(CommandCall& call) {
   unsigned char name[256];
   GetValueText255(*ParamValue(call, 0), name);
@@ -124,6 +131,7 @@ void RegisterTestCommands() {
   RegisterCommandRoutine(kTestParameter, Parameter);
   RegisterCommandRoutine(kTestErrorMethod, ErrorMethod);
   RegisterCommandRoutine(kTestInterrupt, Interrupt);
+  RegisterCommandRoutine(kTestForget, Forget);
 }
 
 std::string TestSyntaxList() {
@@ -142,6 +150,7 @@ std::string TestSyntaxList() {
   lines[kTestParameter - 1] = "TEST PARAMETER: y";
   lines[kTestNoCommand - 1] = "TEST NO COMMAND: L";
   lines[kTestInterrupt - 1] = "TEST INTERRUPT: L";
+  lines[kTestForget - 1] = "TEST FORGET: A";
   lines[kTestErrorMethod - 1] = "ON ERR CALL: A";
   std::string text;
   for (const std::string& l : lines) text += l + "\r";

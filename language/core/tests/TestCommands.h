@@ -20,6 +20,7 @@ enum : int16_t {
   kTestParameter = 12,  // y -> the parameter's number, or 0 for a variable
   kTestNoCommand = 13,  // a line of the list without a routine
   kTestInterrupt = 14,  // L: 1 asks the process to abort, 2 turns trace mode on, 3 asks for the debugger
+  kTestForget = 15,     // A: the process variable of that name removed
   kTestErrorMethod = 155,
 };
 

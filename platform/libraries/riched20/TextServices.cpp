@@ -885,7 +885,7 @@ TxResult TextServices::TxDraw(HDC dc, const RECT* bounds, const RECT* update) {
   Canvas canvas(fServices, dc, area, update);
   cairo_t* cr = canvas.get();
   if (!cr) return kTxFail;
-  if (!fHost->TxGetBackStyleTransparent()) {
+  if (fHost->TxGetBackStyle() == TXTBACK_OPAQUE) {
     SetColor(cr, fBackgroundSet ? fBackground : fHost->TxGetSysColor(kTxColorWindow));
     cairo_paint(cr);
   }

@@ -91,8 +91,10 @@ TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCrea
   EXPECT_GT(DarkPixels(refused, 262, 400, 740, 418), 50) << "the reason a missing file is refused";
   EXPECT_NE(first.find("database opened: " + (folder / "q9/Demo/Demo.Q9B")), std::string::npos) << first;
   EXPECT_EQ(ReadText(out / "first-status"), "0\n") << first << ReadText(out / "stderr");
-  EXPECT_NE(second.find("database created: " + created), std::string::npos) << second << ReadText(out / "stderr2");
-  EXPECT_TRUE(std::filesystem::exists(folder / "New.Q9D")) << "its data file beside it";
+  // A new database goes into a folder of its own unless the installation's option says otherwise.
+  EXPECT_NE(second.find("database created: " + (folder / "New/New.Q9B")), std::string::npos)
+      << second << ReadText(out / "stderr2");
+  EXPECT_TRUE(std::filesystem::exists(folder / "New/New.Q9D")) << "its data file beside it";
   // The new database serves on the default port, which a test beside this one may hold: then it
   // stops by itself with status 3 rather than at the signal.
   const std::string secondStatus = ReadText(out / "second-status");

@@ -246,7 +246,8 @@ TEST_F(ServerProgram, ADataFileOfTheOtherByteOrderOpensWithItsRecords) {
 TEST_F(ServerProgram, TheHelpNamesTheDocumentAndTheDemoDatabase) {
   const ServerOutcome run = RunToItsEnd({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out.rfind("usage: Q9Server [options] [--choose] [STRUCTURE]\n", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("usage: Q9Server [options] [--choose] [-s] [STRUCTURE]\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("  -s          run as the user service"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  --choose    without STRUCTURE, on a desktop: the open-database dialog"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("$XDG_DATA_HOME/q9/Demo"), std::string::npos) << run.out;

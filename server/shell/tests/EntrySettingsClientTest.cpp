@@ -339,6 +339,39 @@ TEST_F(EntrySettings, MoveButtonsFollowThePlaceInTheSelection) {
   EXPECT_TRUE(FinishEntryStep(*added));
 }
 
+// The page steps move between the form's pages, the first enterable object of the new page taking the
+// focus; a step past either end and a page outside the form change nothing.
+TEST_F(EntrySettings, PageStepsShowTheNextPreviousFirstAndLastPages) {
+  auto form = SettingsForm(false);
+  form->pageCount = 3;
+  form->pages.resize(4);
+  form->pages[3].push_back(std::move(form->pages[1][3]));  // "since"
+  form->pages[2].push_back(std::move(form->pages[1][2]));  // "rate"
+  form->pages[1].resize(2);
+  form->LinkChains();
+  auto context = std::make_unique<RecordEntryContext>(kTable, kNewRecord, true);
+  context->SetForm(std::move(form), kTable);
+  ASSERT_TRUE(context->Open());
+  struct Case { int16_t action; bool moved; int16_t page; const char* focus; };
+  const Case kCases[] = {
+      {kEntryActionPreviousPage, false, 1, "city"}, {kEntryActionNextPage, true, 2, "rate"},
+      {kEntryActionLastPage, true, 3, "since"},     {kEntryActionNextPage, false, 3, "since"},
+      {kEntryActionFirstPage, true, 1, "city"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(StepPage(c.action, *context), c.moved) << c.action;
+    EXPECT_EQ(context->GetCurrentPage(), c.page) << c.action;
+    ASSERT_NE(context->GetFocusObject(), nullptr) << c.action;
+    EXPECT_EQ(context->GetFocusObject()->GetRecord()->name, c.focus) << c.action;
+  }
+  EXPECT_FALSE(GoToPage(0, *context));
+  EXPECT_FALSE(GoToPage(4, *context));
+  EXPECT_TRUE(GoToPage(2, *context));
+  EXPECT_EQ(context->GetCurrentPage(), 2);
+  context->EndWith(kEntryActionCancel);
+  EXPECT_TRUE(FinishEntryStep(*context));
+}
+
 // A unique indexed field refuses, as it is left, a value another record holds, naming the field.
 const TestServerSettings kUniqueSettings{.prepare = [] { if (BuildFieldIndex(kTable, kCount) != 0) _exit(5); },
                                          .fieldFlags = int16_t(kFieldFlagIndexed | kFieldFlagUnique),

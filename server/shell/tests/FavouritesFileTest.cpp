@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/shell/FavouritesFile.h"
+#include "server/shell/OpenDatabaseDialog.h"
 #include "tests/StringTestUtil.h"
 #include "toolbox/values/VText.h"
 
@@ -49,6 +50,43 @@ class FavouritesFile : public ::testing::Test {
   void SetUp() override { std::filesystem::remove(FilePath()); }
   void TearDown() override { std::filesystem::remove(FilePath()); }
 };
+
+TEST_F(FavouritesFile, TheDialogsListIsTheFilesAndAFileWithNoItemIsDeletedWhenItIsRead) {
+  Add("/a.Q9B");
+  Add("/b.Q9B");
+  EXPECT_EQ(FillRecentDatabases(), (std::vector<std::string>{"/b.Q9B", "/a.Q9B"}));
+  EXPECT_TRUE(std::filesystem::exists(FilePath()));
+  {
+    std::unique_ptr<VXmlQ9PrefsFile> file(OpenFavouritesFile());
+    ASSERT_NE(file, nullptr);
+    file->RemoveRecentItem(T("/a.Q9B"));
+    file->RemoveRecentItem(T("/b.Q9B"));
+    ASSERT_TRUE(file->Save());
+  }
+  ASSERT_TRUE(std::filesystem::exists(FilePath()));
+  EXPECT_TRUE(FillRecentDatabases().empty());
+  EXPECT_FALSE(std::filesystem::exists(FilePath()));
+  Add("/c.Q9B");
+  EXPECT_EQ(Listed(), std::vector<std::string>{"/c.Q9B"}) << "the list starts again";
+}
+
+TEST_F(FavouritesFile, TheDialogsRowsWrittenBackBecomeTheListAndNoRowDeletesTheFile) {
+  for (const char* p : {"/a.Q9B", "/b.Q9B", "/c.Q9B"}) Add(p);
+  ASSERT_TRUE(SaveRecentDatabases({"/c.Q9B", "/a.Q9B"}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/c.Q9B", "/a.Q9B"}));
+  EXPECT_EQ(FillRecentDatabases(), (std::vector<std::string>{"/c.Q9B", "/a.Q9B"}));
+  ASSERT_TRUE(SaveRecentDatabases({}));
+  EXPECT_FALSE(std::filesystem::exists(FilePath()));
+}
+
+// Removing the last item leaves an empty file: a later opening is still recorded.
+TEST_F(FavouritesFile, AnEmptyFileLeftByTheLastRemovalTakesTheNextDatabase) {
+  std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path());
+  std::ofstream(FilePath()).close();
+  ASSERT_EQ(std::filesystem::file_size(FilePath()), 0u);
+  Add("/d.Q9B");
+  EXPECT_EQ(Listed(), std::vector<std::string>{"/d.Q9B"});
+}
 
 TEST_F(FavouritesFile, ADatabaseOpenedAgainMovesToTheTopAndIsListedOnce) {
   for (const char* p : {"/a.Q9B", "/b.Q9B", "/c.Q9B", "/d.Q9B"}) Add(p);

@@ -35,6 +35,7 @@
 #include "toolbox/system/SystemState.h"
 #include "toolbox/system/ToolbarMargins.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/system/WindowKinds.h"
 #include "toolbox/text/tests/SpellingInTempFolder.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -150,6 +151,22 @@ TEST_F(RecordEntryWindow, AnEntryWindowOpensInsideTheProgramsFrame) {
       }
       TbFlushEvents(kTbEveryEvent, 0);
     }
+  });
+}
+
+// The entry's window is registered as a process window, so that the kinds' walks find it.
+TEST_F(RecordEntryWindow, TheEntrysWindowIsFoundAsAProcessWindow) {
+  RunConnected([&] {
+    TbWindowPtr found = nullptr, front = nullptr;
+    InputOnceShown input([&] {
+      front = TbFrontWindow();
+      found = FindWindowOfKind(kProcessWindowKind);
+      Type("\x1B");
+    });
+    EXPECT_FALSE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true));
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(found, front);
+    EXPECT_EQ(FindWindowOfKind(kProcessWindowKind), nullptr) << "gone with its window";
   });
 }
 

@@ -143,7 +143,7 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
   EXPECT_TRUE(ServerMenuItemEnabled(segments));
   for (int16_t item : {kFileInstallServiceItem, kFileRemoveServiceItem, kFileRemoveInactiveServicesItem}) {
     EXPECT_FALSE(ServerMenuItemText(ServerMenuItem(kServerFileMenu, item)).empty()) << item;
-    EXPECT_FALSE(ServerMenuItemEnabled(ServerMenuItem(kServerFileMenu, item))) << item << ": the window installs no service";
+    EXPECT_FALSE(ServerMenuItemEnabled(ServerMenuItem(kServerFileMenu, item))) << item << ": without the service functions";
   }
   const int32_t collapse = ServerMenuItem(kServerUsersMenu, kUsersCollapseItem);
   EXPECT_EQ(ServerMenuItemText(collapse), "Collapse All");

@@ -372,7 +372,7 @@ TEST_F(BackupSettingsPagesTest, ASetCountChosenInItsPopUpIsStored) {
       TbRect content{};
       TbGetWindowContentRect(TbGetWindowList(), &content);
       const ObjectRect list = popUp->ListRect();
-      const DisplayPoint at{.v = int16_t(content.top + list.top + (row - 1) * popUp->RowHeight() + popUp->RowHeight() / 2),
+      const DisplayPoint at{.v = int16_t(content.top + list.top + (row - 1) * popUp->GetItemRowHeight() + popUp->GetItemRowHeight() / 2),
                             .h = int16_t(content.left + (list.left + list.right) / 2)};
       DisplayInjectMouseDown(at);
       DisplayInjectMouseUp(at);

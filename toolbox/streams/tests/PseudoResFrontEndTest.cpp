@@ -34,6 +34,35 @@ TEST_F(PseudoResFrontEnd, TheFileOpenedLastAnswersFirst) {
   EXPECT_EQ(PseudoResError, kPseudoResNoFile);
 }
 
+// A cache of what a resource holds trusts the change stamp only for handles nobody else was given.
+TEST_F(PseudoResFrontEnd, HandlesGivenOutBeyondACacheAreMarked) {
+  const int16_t file = Create("marks.q9b");
+  ASSERT_NE(file, 0);
+  TbHandle added = Data("added");
+  ASSERT_TRUE(AddPseudoResource(added, kForm, 1));
+  EXPECT_TRUE(WasPseudoResourceHandedOut(added)) << "its adder holds it";
+  ASSERT_TRUE(AddPseudoResource(Data("two"), kForm, 2));
+  ASSERT_TRUE(ClosePseudoResFile(file, true));
+  const TbFileSpec spec = Spec("marks.q9b");
+  ASSERT_NE(OpenPseudoResFile(&spec, false), 0);
+  TbHandle one = GetPseudoResourceForCache(kForm, 1, false);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(Text(one), "added");
+  const uint64_t count = PseudoResourceHandOuts();
+  EXPECT_FALSE(WasPseudoResourceHandedOut(one)) << "loaded again for a cache alone";
+  EXPECT_EQ(GetPseudoResourceForCache(kForm, 1, false), one);
+  EXPECT_FALSE(WasPseudoResourceHandedOut(one));
+  EXPECT_EQ(PseudoResourceHandOuts(), count);
+  EXPECT_EQ(GetPseudoResource(kForm, 1, false), one);
+  EXPECT_TRUE(WasPseudoResourceHandedOut(one)) << "any other look-up gives it out";
+  EXPECT_GT(PseudoResourceHandOuts(), count);
+  TbHandle two = Get1PseudoResource(kForm, 2);
+  ASSERT_NE(two, nullptr);
+  EXPECT_TRUE(WasPseudoResourceHandedOut(two));
+  EXPECT_EQ(GetPseudoResourceForCache(kForm, 2, false), two);
+  EXPECT_TRUE(WasPseudoResourceHandedOut(two)) << "a cache's look-up takes no mark away";
+}
+
 TEST_F(PseudoResFrontEnd, TheCurrentFileMovesOnWhenItLeavesTheChain) {
   const int16_t a = Create("a.q9b");
   const int16_t b = Create("b.q9b");

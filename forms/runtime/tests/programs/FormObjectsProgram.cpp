@@ -138,7 +138,7 @@ int ShowForm() {
   auto* control = dynamic_cast<VFormObject_TabControl*>(context.FindFormObjectByName("pages"));
   if (!popUp || !control) return 1;
   const ObjectRect list = popUp->ListRect();
-  const int32_t rowV = list.top + 2 * popUp->RowHeight() + popUp->RowHeight() / 2;
+  const int32_t rowV = list.top + 2 * popUp->GetItemRowHeight() + popUp->GetItemRowHeight() / 2;
   int32_t tabH = -1;
   for (int16_t h = 12; h < 300 && tabH < 0; ++h)
     if (control->TabAt(130, h) == 2) tabH = h + 6;

@@ -1,0 +1,73 @@
+// The error reports: where a code's text lies, the text made when no item names it, and what a report
+// leaves as the process's pending error when an error method is in force.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/dialogs/LanguageErrorServices.h"
+
+namespace {
+
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+TEST(ErrorReportsTest, EachCodeFindsItsTextInItsList) {
+  struct Case {
+    int32_t code;
+    int16_t list, item;
+  };
+  const Case kCases[] = {
+      {9996, 90, 17},  {-9996, 90, 17}, {9999, 90, 15},  {-9750, 196, 1}, {9758, 196, 9},   {9760, 196, 12},
+      {9759, 600, 10}, {9850, 14903, 2}, {-9851, 14903, 3}, {9869, 14903, 3}, {9910, 90, 94}, {9915, 90, 101},
+      {9922, 90, 109}, {9924, 90, 114}, {9925, 90, 83},  {9935, 90, 93},  {10500, 90, 34}, {10504, 90, 38},
+      {10505, 90, 111}, {10507, 90, 113}, {-43, 90, 9},  {44, 90, 10},    {46, 90, 10},    {201, 90, 48},
+      {8151, 90, 28},  {4100, 90, 25},  {1, 90, 0},      {9870, 90, 0},   {-12345, 90, 0},
+  };
+  for (const Case& c : kCases) {
+    const ErrorTextPlace place = ErrorCodeTextPlace(c.code);
+    EXPECT_EQ(place.list, c.list) << c.code;
+    EXPECT_EQ(place.item, c.item) << c.code;
+  }
+}
+
+TEST(ErrorReportsTest, ACodeWithoutItsOwnTextGetsTheGenericTextAndTheCode) {
+  unsigned char text[256];
+  ErrorCodeToText(-12345, text);
+  EXPECT_EQ(Text(text), "Error code -12345");
+  ErrorCodeToText(1, text);
+  EXPECT_EQ(Text(text), "Error code 1");
+}
+
+int16_t gPending = 0;
+
+struct ErrorMethodInForce {
+  ErrorMethodInForce() {
+    LanguageErrorServices s;
+    s.errorMethodInstalled = [] { return true; };
+    s.alertsAllowed = [] { return false; };
+    s.setPendingError = [](int16_t code) { gPending = code; };
+    InstallHook<LanguageErrorServices>(s);
+  }
+  ~ErrorMethodInForce() { InstallHook<LanguageErrorServices>(LanguageErrorServices{}); }
+};
+
+TEST(ErrorReportsTest, ReportsLeaveTheirCodeForTheErrorMethod) {
+  ErrorMethodInForce inForce;
+  struct Case {
+    void (*report)();
+    int16_t pending;
+  };
+  const Case kCases[] = {
+      {[] { ReportDatabaseError(22, 9999, 1, 3, false); }, -9999},
+      {[] { ReportDatabaseError(22, -43, 1, -1, true); }, -43},
+      {[] { ReportError(1, 35); }, 35},
+      {[] { ReportErrorAndMarkReported(1, -108); }, 10001},
+  };
+  for (const Case& c : kCases) {
+    gPending = 0;
+    c.report();
+    EXPECT_EQ(gPending, c.pending);
+  }
+}
+
+}  // namespace

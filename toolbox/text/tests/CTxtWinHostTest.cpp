@@ -1,0 +1,199 @@
+// The host's control procedure on the real text services: what it answers itself and what it
+// hands on, driven through the edit that every text-edit frame stands on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "toolbox/text/CTxtWinHost.h"
+#include "toolbox/text/NativeTextEdit.h"
+
+namespace {
+
+constexpr uint32_t kEnabled = 1u << 18, kMultiLine = 1u << 1, kWordWrap = 1u << 19;
+const RECT kPlace{0, 0, 200, 60};
+
+TxParam Wheel(int16_t delta) { return TxParam(uint32_t(uint16_t(delta)) << 16); }
+
+std::u16string Lines(int count) {
+  std::u16string text;
+  for (int n = 0; n < count; ++n) text += u"line\r";
+  return text;
+}
+
+TEST(CTxtWinHostTest, SetTextLongerThanTheLimitRaisesTheLimitAndKeepsTheText) {
+  NativeTextEdit edit(kPlace, kEnabled, 0, 0);
+  ASSERT_TRUE(edit.HasHost());
+  CTxtWinHost* host = edit.Host();
+  host->ControlMessage(EM_EXLIMITTEXT, 0, 5);
+  EXPECT_EQ(host->ControlMessage(WM_SETTEXT, 0, TxParam(u"abcdefgh")), 1);
+  EXPECT_EQ(host->TxGetMaxLength(), 8);
+  EXPECT_EQ(edit.GetTextLength(3), 8);
+  EXPECT_EQ(host->ControlMessage(WM_SETTEXT, 0, TxParam(u"ab")), 1);
+  EXPECT_EQ(host->TxGetMaxLength(), 8) << "a shorter text never lowers the limit";
+}
+
+TEST(CTxtWinHostTest, LimitsOfZeroMean65536) {
+  struct Case { uint32_t message; TxParam wParam, lParam; int32_t expected; };
+  const Case kCases[] = {{EM_LIMITTEXT, 0, 0, 65536}, {EM_LIMITTEXT, 12, 0, 12}, {EM_EXLIMITTEXT, 0, 0, 65536},
+                         {EM_EXLIMITTEXT, 99, 40, 40}, {EM_EXLIMITTEXT, 0, -3, 65536}};
+  NativeTextEdit edit(kPlace, kEnabled, 0, 0);
+  ASSERT_TRUE(edit.HasHost());
+  for (const Case& c : kCases) {
+    EXPECT_EQ(edit.Host()->ControlMessage(c.message, c.wParam, c.lParam), 0);
+    EXPECT_EQ(edit.Host()->TxGetMaxLength(), c.expected) << "message " << c.message << " with " << c.lParam;
+  }
+  edit.Host()->ControlMessage(EM_LIMITTEXT, 3, 0);
+  edit.SetUniText(u"abcdef", false);
+  EXPECT_EQ(edit.GetTextLength(3), 3) << "the services keep to the host's limit";
+}
+
+TEST(CTxtWinHostTest, TheWheelScrollsThreeLinesANotch) {
+  NativeTextEdit edit(kPlace, kEnabled | kMultiLine | kWordWrap, 0, 0);
+  ASSERT_TRUE(edit.HasHost());
+  edit.SetUniText(Lines(30), false);
+  edit.SetSelectionRange(0, 0);
+  edit.ScrollToSelection(false);
+  ASSERT_EQ(edit.FirstVisibleLine(), 0);
+  edit.Host()->ControlMessage(WM_MOUSEWHEEL, Wheel(-240));
+  EXPECT_EQ(edit.FirstVisibleLine(), 6) << "two notches down";
+  edit.Host()->ControlMessage(WM_MOUSEWHEEL, Wheel(240));
+  EXPECT_EQ(edit.FirstVisibleLine(), 0) << "two notches up";
+  edit.HandleWheel(-1);
+  EXPECT_EQ(edit.FirstVisibleLine(), 1) << "a notch of the frame's wheel is one line";
+}
+
+TEST(CTxtWinHostTest, SetOptionsOperations) {
+  struct Case { uint32_t operation, options, expected; };
+  const Case kCases[] = {
+      {ECOOP_SET, ECO_AUTOVSCROLL | ECO_READONLY | ECO_AUTOWORDSELECTION | 0x2, ECO_AUTOVSCROLL | ECO_READONLY | ECO_AUTOWORDSELECTION},
+      {ECOOP_OR, ECO_WANTRETURN, ECO_AUTOVSCROLL | ECO_READONLY | ECO_AUTOWORDSELECTION | ECO_WANTRETURN},
+      {ECOOP_XOR, ECO_READONLY, ECO_AUTOVSCROLL | ECO_AUTOWORDSELECTION | ECO_WANTRETURN},
+      {ECOOP_AND, 0, 0},
+      {ECOOP_SET, ECO_SELECTIONBAR, 0},  // a one-line edit has no selection bar
+  };
+  NativeTextEdit edit(kPlace, kEnabled, 0, 0);
+  ASSERT_TRUE(edit.HasHost());
+  CTxtWinHost* host = edit.Host();
+  for (const Case& c : kCases) {
+    EXPECT_EQ(uint32_t(host->ControlMessage(EM_SETOPTIONS, c.operation, c.options)), c.expected)
+        << "operation " << c.operation << " with " << c.options;
+    EXPECT_EQ(uint32_t(host->ControlMessage(EM_GETOPTIONS)), c.expected);
+  }
+  host->ControlMessage(EM_SETOPTIONS, ECOOP_SET, ECO_READONLY);
+  EXPECT_TRUE(host->GetBit(TXTBIT_READONLY)) << "the read-only option reaches the services";
+  host->ControlMessage(WM_CHAR, u'x');
+  EXPECT_EQ(edit.GetTextLength(3), 0);
+  host->ControlMessage(EM_SETOPTIONS, ECOOP_AND, 0);
+  EXPECT_FALSE(host->GetBit(TXTBIT_READONLY));
+
+  NativeTextEdit lines(kPlace, kEnabled | kMultiLine, 0, 0);
+  ASSERT_TRUE(lines.HasHost());
+  EXPECT_EQ(uint32_t(lines.Host()->ControlMessage(EM_SETOPTIONS, ECOOP_SET, ECO_SELECTIONBAR)), ECO_SELECTIONBAR);
+  EXPECT_EQ(lines.Host()->SelectionBarWidth(), 212);
+}
+
+TEST(CTxtWinHostTest, DialogCodesAndTheKeysADialogKeeps) {
+  NativeTextEdit one(kPlace, kEnabled, 0, 0), many(kPlace, kEnabled | kMultiLine, 0, 0);
+  ASSERT_TRUE(one.HasHost() && many.HasHost());
+  EXPECT_EQ(one.Host()->ControlMessage(WM_GETDLGCODE), 0x8B);
+  EXPECT_EQ(many.Host()->ControlMessage(WM_GETDLGCODE), 0x8F);
+  EXPECT_FALSE(one.Host()->InDialog());
+  one.Host()->ControlMessage(EM_SETOPTIONS, ECOOP_SET, ECO_SAVESEL);
+  EXPECT_EQ(one.Host()->ControlMessage(WM_GETDLGCODE), 0x83) << "a kept selection is not the dialog's";
+
+  EXPECT_EQ(one.Host()->ControlMessage(WM_GETDLGCODE, VK_BACK, 1), 0x87);
+  EXPECT_TRUE(one.Host()->InDialog());
+
+  many.Host()->ControlMessage(WM_CHAR, u'\t');
+  EXPECT_EQ(many.GetTextLength(3), 1) << "outside a dialog a Tab is typed";
+  many.Host()->ControlMessage(WM_GETDLGCODE, VK_TAB, 1);
+  many.Host()->ControlMessage(WM_CHAR, u'\t');
+  many.Host()->ControlMessage(WM_CHAR, u'\r');
+  many.Host()->ControlMessage(WM_CHAR, u'a');
+  EXPECT_EQ(many.GetTextLength(3), 2) << "in a dialog Tab and Return belong to the dialog";
+  many.Host()->ControlMessage(EM_SETOPTIONS, ECOOP_SET, ECO_WANTRETURN);
+  many.Host()->ControlMessage(WM_CHAR, u'\r');
+  EXPECT_EQ(many.GetTextLength(3), 3) << "unless the edit wants Return";
+}
+
+TEST(CTxtWinHostTest, TheDefaultCharacterFormatIsMergedAndWrongRecordsRefused) {
+  NativeTextEdit edit(kPlace, kEnabled, 0, 0);
+  ASSERT_TRUE(edit.HasHost());
+  CTxtWinHost* host = edit.Host();
+  CHARFORMAT2W format{};
+  format.cbSize = 60;
+  format.dwMask = CFM_BOLD;
+  format.dwEffects = CFE_BOLD;
+  EXPECT_EQ(host->ControlMessage(EM_SETCHARFORMAT, SCF_DEFAULT, TxParam(&format)), 0);
+  EXPECT_FALSE(host->TxGetCharFormat()->dwEffects & CFE_BOLD) << "a record of a wrong size is refused";
+  format.cbSize = 92;
+  host->ControlMessage(EM_SETCHARFORMAT, SCF_DEFAULT, TxParam(&format));
+  EXPECT_TRUE(host->TxGetCharFormat()->dwEffects & CFE_BOLD);
+  format.dwEffects = 0;
+  format.dwMask = CFM_BOLD | CFM_COLOR | CFM_SIZE;
+  format.crTextColor = 0x0000FF;
+  format.yHeight = 480;
+  host->ControlMessage(EM_SETCHARFORMAT, SCF_DEFAULT, TxParam(&format));
+  const CHARFORMAT2W* merged = host->TxGetCharFormat();
+  EXPECT_TRUE(merged->dwEffects & CFE_BOLD) << "effects are never removed this way";
+  EXPECT_FALSE(merged->dwEffects & CFE_AUTOCOLOR);
+  EXPECT_EQ(merged->crTextColor, COLORREF(0x0000FF));
+  EXPECT_EQ(merged->yHeight, 480);
+
+  EXPECT_EQ(host->ControlMessage(EM_SETBKGNDCOLOR, 0, 0x00FF00), 0xFFFFFF) << "the previous colour";
+  EXPECT_EQ(host->ControlMessage(EM_SETBKGNDCOLOR, 1, 0), 0x00FF00);
+  EXPECT_EQ(host->TxGetSysColor(kTxColorWindow), COLORREF(0xFFFFFF));
+}
+
+TEST(CTxtWinHostTest, AResizeRequestKeepsTheTopLeftCorner) {
+  NativeTextEdit edit(RECT{10, 20, 110, 50}, kEnabled, 0, 0);
+  ASSERT_TRUE(edit.HasHost());
+  TxResizeRequest request{RECT{0, 0, 40, 70}};
+  edit.Host()->TxNotify(EN_REQUESTRESIZE, &request);
+  RECT client{};
+  edit.Host()->TxGetClientRect(&client);
+  EXPECT_EQ(client.left, 10);
+  EXPECT_EQ(client.top, 20);
+  EXPECT_EQ(client.right, 50);
+  EXPECT_EQ(client.bottom, 90);
+  EXPECT_EQ(edit.Host()->TxGetBackStyle(), TXTBACK_OPAQUE);
+  edit.SetOption(7, 1);
+  EXPECT_EQ(edit.Host()->TxGetBackStyle(), TXTBACK_TRANSPARENT) << "option 7 makes the background transparent";
+}
+
+// Characters that stand for keys move and delete as their keys do; the function key is not the edit's.
+TEST(CTxtWinHostTest, KeyCharactersAreSentAsTheirKeys) {
+  struct Case {
+    char16_t character;
+    int32_t caret, length;
+    bool taken;
+  };
+  const Case kCases[] = {{28, 2, 4, true}, {29, 4, 4, true}, {1, 0, 4, true}, {4, 4, 4, true}, {127, 3, 3, true},
+                         {16, 3, 4, false}};
+  for (const Case& c : kCases) {
+    NativeTextEdit edit(kPlace, kEnabled, 0, 0);
+    ASSERT_TRUE(edit.HasHost());
+    edit.SetUniText(u"abcd", false);
+    edit.SetSelectionRange(3, 3);
+    EXPECT_EQ(edit.HandleKey(c.character, 0, false, false), c.taken) << int(c.character);
+    int32_t start = -1, end = -1;
+    edit.GetSelectionRange(&start, &end);
+    EXPECT_EQ(start, c.caret) << int(c.character);
+    EXPECT_EQ(edit.GetTextLength(3), c.length) << int(c.character);
+  }
+  EXPECT_EQ(NativeTextEdit::VirtualKeyForChar(u'a'), 0u);
+  EXPECT_FALSE(NativeTextEdit::IsSpecialKeyChar(u'a'));
+}
+
+TEST(CTxtWinHostTest, AMultiLineEditTakesItsHorizontalInsets) {
+  NativeTextEdit lines(kPlace, kEnabled | kMultiLine, 6, 9), one(kPlace, kEnabled, 6, 9);
+  ASSERT_TRUE(lines.HasHost() && one.HasHost());
+  RECT r{};
+  lines.Host()->ControlMessage(EM_GETRECT, 0, TxParam(&r));
+  EXPECT_EQ(r.left, kPlace.left + 6);
+  EXPECT_EQ(r.right, kPlace.right - 9);
+  one.Host()->ControlMessage(EM_GETRECT, 0, TxParam(&r));
+  EXPECT_EQ(r.left, kPlace.left) << "a one-line edit keeps its whole rectangle";
+}
+
+}  // namespace
