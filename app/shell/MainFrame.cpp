@@ -7,7 +7,12 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 
+#include "app/shell/LayerSettings.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "forms/runtime/FormEditCommands.h"
+#include "language/core/FileTypes.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
@@ -16,8 +21,11 @@
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbOptions.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbScreenDevices.h"
+#include "platform/porting/TbScript.h"
+#include "toolbox/system/MenuKeys.h"
 
 ShellFrameGlobals gShellFrame;
 
@@ -26,6 +34,18 @@ namespace {
 constexpr char kPlacementSection[] = "Q9_Station";
 constexpr char kPlacementKey[] = "MDI";
 constexpr int16_t kProductNameString = 2176;  // the title; a Linux program file has no version block
+// Layer option 24 is 1 unless the keyboard types in the Japanese script (script code 1).
+constexpr int16_t kLayerOptionKeyScriptNotJapanese = 24;
+constexpr int32_t kScriptJapanese = 1;
+
+// The frame's accelerator table: the older keys of the standard edit menu's undo, cut, copy and paste.
+constexpr uint8_t kBackspaceKey = 0x33, kInsertKey = 0x72, kDeleteKey = 0x75;
+constexpr MenuAccelerator kFrameAccelerators[] = {
+    {kBackspaceKey, kTbOptionKey, kStandardEditMenuId, kEntryEditUndo},
+    {kDeleteKey, kTbShiftKey, kStandardEditMenuId, kEntryEditCut},
+    {kInsertKey, kTbCmdKey, kStandardEditMenuId, kEntryEditCopy},
+    {kInsertKey, kTbShiftKey, kStandardEditMenuId, kEntryEditPaste},
+};
 
 TbMainFrameRecord& FrameRecord() {
   static TbMainFrameRecord record{};
@@ -105,7 +125,7 @@ bool ParseFramePlacement(const std::string& text, DisplayRect* rect) {
   return true;
 }
 
-DisplayRect NearestWorkArea(const DisplayRect& rect) {
+void MonitorWorkArea(const DisplayRect& rect, DisplayRect* out) {
   const int count = DisplayScreenCount();
   int best = 0;
   if (!IsEmpty(rect)) {
@@ -120,13 +140,14 @@ DisplayRect NearestWorkArea(const DisplayRect& rect) {
       }
     }
   }
-  return DisplayGetScreen(best);
+  *out = DisplayGetScreen(best);
 }
 
 DisplayRect FrameBoundsFromPlacement(const std::string& saved) {
   DisplayRect rect;
   const bool valid = ParseFramePlacement(saved, &rect) && !IsEmpty(rect);
-  const DisplayRect area = NearestWorkArea(valid ? rect : DisplayRect{0, 0, 0, 0});
+  DisplayRect area;
+  MonitorWorkArea(valid ? rect : DisplayRect{0, 0, 0, 0}, &area);
   return valid && Inside(rect, area) ? rect : area;
 }
 
@@ -143,8 +164,18 @@ bool CreateFrameWindow(HMODULE instance) {
   GetProfileStringA(kPlacementSection, kPlacementKey, "", saved, sizeof saved);
   if (!OpenMainFrame(instance, FrameBoundsFromPlacement(saved))) return false;
   if (const std::string title = FrameTitle(); !title.empty()) DisplaySetNativeTitle(title.c_str());
+  ReadAllSectionSettings();
+  TbLayerOption(kLayerOptionKeyScriptNotJapanese, TbGetScriptVariable(kTbScriptKeyScript) != kScriptJapanese ? 1 : 0);
   PaintFrame();
   DisplayShowWindow(gShellFrame.frameWindow, true);
+  return true;
+}
+
+bool StartFrameAndLayer(HMODULE instance) {
+  if (gShellFrame.frameWindow) return false;
+  GetFileTypeTable();  // loaded once, and handed to the layer as it loads
+  if (!CreateFrameWindow(instance)) return false;
+  SetMenuAccelerators(kFrameAccelerators, int32_t(std::size(kFrameAccelerators)));
   return true;
 }
 
@@ -162,7 +193,8 @@ void SaveFramePlacement() {
   WriteProfileStringA(kPlacementSection, kPlacementKey, text.c_str());
 }
 
-void CloseFrameWindow() {
+void CloseFrameAndLayer() {
+  SetMenuAccelerators(nullptr, 0);
   SaveFramePlacement();
   CloseMainFrame();
 }

@@ -26,13 +26,15 @@ void CloseMainFrame();  // the windows go away and the layer has no main frame a
 // Four integers, left, top, right, bottom, each with an optional leading '-', apart by anything
 // that is not a digit; false when the text ends before the fourth (the rectangle is then empty).
 bool ParseFramePlacement(const std::string& text, DisplayRect* rect);
-// The work area of the screen nearest to the rectangle (the main screen for an empty one).
-DisplayRect NearestWorkArea(const DisplayRect& rect);
+// The work area of the screen nearest to the rectangle (the main screen for an empty one) into *out.
+void MonitorWorkArea(const DisplayRect& rect, DisplayRect* out);
 // The saved rectangle when it lies wholly inside the work area nearest to it, else that work area.
 DisplayRect FrameBoundsFromPlacement(const std::string& saved);
 
 // The frame at its saved place, painted in the window colour, the native window titled with the
-// product name (string 2176 of the program's resources); false when a frame is open already.
+// product name (string 2176 of the program's resources), with the [All] settings of "Q9.INI" read and
+// layer option 24 set unless the keyboard's script is the Japanese one; false when a frame is open
+// already.
 bool CreateFrameWindow(HMODULE instance);
 std::string FrameTitle();  // empty without the string
 // The program comes to the front, as when a later copy hands it a document: the frame is shown and
@@ -40,5 +42,10 @@ std::string FrameTitle();  // empty without the string
 void BringFrameToFront();
 // The frame's rectangle into the user's profile, as "left top right bottom".
 void SaveFramePlacement();
-// The frame saves its place and closes.
-void CloseFrameWindow();
+// The file-kind table handed to the layer, then the frame at its saved place (CreateFrameWindow) with
+// its accelerators (Alt+Backspace, Shift+Delete, Ctrl+Insert and Shift+Insert for the standard edit
+// menu's undo, cut, copy and paste); false when a frame is open already.
+bool StartFrameAndLayer(HMODULE instance);
+// The frame saves its place and closes, its accelerators and the layer's windows with it (the toolbox itself stops after
+// the program's work, in RunProgram).
+void CloseFrameAndLayer();

@@ -17,10 +17,12 @@
 #include <deque>
 #include <vector>
 
+#include "platform/host/HostProgramFolder.h"
 #include "platform/host/HostWaitPoint.h"
 
 namespace {
 
+constexpr int kHandOverWait = 5000;  // milliseconds the running copy has to take a document
 constexpr size_t kMostPeers = 4;  // a fifth peer pushes the one waiting longest out
 
 struct Peer {
@@ -216,6 +218,12 @@ InstanceRole TakeProgramInstance(const std::string& folder, const std::string& n
   }
   close(folderFd);
   return role;
+}
+
+bool ActivateRunningInstance(const std::string& name, const std::string& document, InstanceDocumentProc onDocument,
+                             std::string* failure) {
+  return TakeProgramInstance(HostGetProgramFolder(), name, document, onDocument, kHandOverWait, failure) ==
+         InstanceRole::kHandedOver;
 }
 
 void ReleaseProgramInstance() {

@@ -28,5 +28,10 @@ using InstanceDocumentProc = void (*)(const std::string& document);
 // reason in *failure.
 InstanceRole TakeProgramInstance(const std::string& folder, const std::string& name, const std::string& document,
                                  InstanceDocumentProc onDocument, int timeoutMilliseconds, std::string* failure);
+// The program's start on a desktop: true when another copy runs in the program's folder, which took
+// the document (and came to the front); this copy then ends before it opens any window. False for
+// the first copy, which listens from then on (a failure that leaves it running alone in *failure).
+bool ActivateRunningInstance(const std::string& name, const std::string& document, InstanceDocumentProc onDocument,
+                             std::string* failure);
 // The first copy lets go of the socket and the lock (at the program's end).
 void ReleaseProgramInstance();

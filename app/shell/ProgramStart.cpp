@@ -28,6 +28,7 @@
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "app/shell/ApplicationWindowKinds.h"
 #include "app/shell/ShellHooks.h"
+#include "app/shell/LayerSettings.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/StartupConstants.h"
 #include "app/shell/ExtensionResourceFiles.h"
@@ -123,6 +124,7 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   InstallProgramHooks();
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
+  ReadDebugSettings();
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();

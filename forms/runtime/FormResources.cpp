@@ -19,6 +19,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/graphics/VComputingPainter.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/NameComparison.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -31,6 +32,11 @@ constexpr int32_t kFontSlotNameLength = 59;  // a font slot keeps 64 bytes: the 
 constexpr int64_t kFontEntryHead = 3;         // the number and the name's length byte
 
 bool LocalResources() { return CurrentLanguageTask()->localResources != 0; }
+
+void PString(const std::string& text, unsigned char* out) {
+  out[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(out + 1, text.data(), out[0]);
+}
 
 // The bytes of one resource with a position; every read is checked against what remains.
 class FormReader {
@@ -576,13 +582,6 @@ void RemapFormFonts(FormRecord& form, const uint8_t* data, int64_t size) {
 
 namespace {
 
-bool SameFormName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
-  return true;
-}
-
 int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loaded, std::unique_ptr<FormRecord>* form,
                         const std::string& userForm = {});
 
@@ -595,8 +594,7 @@ void MergeInheritedForm(FormRecord& form, std::vector<int16_t>& loaded) {
   if (LocalResources()) {
     // The program's own forms inherit a form of the same resource file, named so.
     unsigned char name[256];
-    name[0] = uint8_t(std::min<size_t>(form.inheritedName.size(), 255));
-    std::memcpy(name + 1, form.inheritedName.data(), name[0]);
+    PString(form.inheritedName, name);
     if (TbHandle named = TbGetNamedResource(kFormResourceType, name)) {
       TbTypeCode type = 0;
       unsigned char ignored[256];
@@ -604,11 +602,8 @@ void MergeInheritedForm(FormRecord& form, std::vector<int16_t>& loaded) {
     }
   } else {
     const std::vector<TableFormEntry> forms = TableForms(form.inheritedTable);
-    for (size_t i = 0; i < forms.size() && number == 0; ++i)
-      if (SameFormName(forms[i].name, form.inheritedName)) {
-        index = int16_t(i + 1);
-        number = forms[i].formNumber;
-      }
+    index = FindFormIndex(form.inheritedName, 0, forms);
+    if (index > 0) number = forms[size_t(index - 1)].formNumber;
   }
   if (number == 0 || std::find(loaded.begin(), loaded.end(), number) != loaded.end()) return;
   std::unique_ptr<FormRecord> inherited;
@@ -730,14 +725,28 @@ bool HasMethodResourceChanged(uint32_t* stamp, int16_t number) {
 int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form,
                       const std::string& userForm) {
   form->reset();
-  for (const TableFormEntry& entry : TableForms(table)) {
-    if (!SameFormName(entry.name, name)) continue;
-    // A form that belongs to a group opens only for its members.
-    if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup))
-      return kErrorRefusedAccess;
-    const int16_t err = LoadForm(entry.formNumber, table, form, userForm);
-    if (err == 0 && *form) (*form)->methodNumber = entry.methodNumber;
-    return err == 0 && !*form ? kFormNotFound : err;
+  const std::vector<TableFormEntry> forms = TableForms(table);
+  const int16_t index = FindFormIndex(name, 0, forms);
+  if (index == 0) return kFormNotFound;
+  const TableFormEntry& entry = forms[size_t(index - 1)];
+  // A form that belongs to a group opens only for its members.
+  if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup))
+    return kErrorRefusedAccess;
+  const int16_t err = LoadForm(entry.formNumber, table, form, userForm);
+  if (err == 0 && *form) (*form)->methodNumber = entry.methodNumber;
+  return err == 0 && !*form ? kFormNotFound : err;
+}
+
+int16_t FindFormIndex(const std::string& name, int16_t defaultIndex, const std::vector<TableFormEntry>& forms) {
+  unsigned char wanted[256], entry[256];
+  PString(name, wanted);
+  for (size_t i = 0; i < forms.size() && i < size_t(INT16_MAX); ++i) {
+    PString(forms[i].name, entry);
+    if (CompareNames(wanted, entry) == 0) return int16_t(i + 1);
   }
-  return kFormNotFound;
+  return defaultIndex;
+}
+
+int16_t FindTableFormIndex(int16_t table, const std::string& name) {
+  return name.empty() ? 0 : FindFormIndex(name, 0, TableForms(table));
 }

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "design/formeditor/TableForms.h"
 #include "forms/runtime/EntryControls.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "platform/porting/TbTypes.h"
@@ -51,3 +53,8 @@ void RemapFormFonts(FormRecord& form, const uint8_t* data, int64_t size);
 // to a group the current user is not in. A user form name asks for that variant as LoadForm does.
 int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form,
                       const std::string& userForm = {});
+// The place, counted from 1, of the form named so in a table's form list (names compared as
+// CompareNames does), or defaultIndex when the list has none of that name.
+int16_t FindFormIndex(const std::string& name, int16_t defaultIndex, const std::vector<TableFormEntry>& forms);
+// The place of the form named so in the table's form list; 0 when it has none or the name is empty.
+int16_t FindTableFormIndex(int16_t table, const std::string& name);

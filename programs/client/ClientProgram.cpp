@@ -29,7 +29,6 @@
 #include "language/core/StructureCache.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/host/HostLibraries.h"
-#include "platform/host/HostProgramFolder.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/text/SpellingBinding.h"
@@ -52,7 +51,6 @@ constexpr int32_t kCreationModeMost = -10;
 constexpr char kClientFolder[] = "Client";
 constexpr TbTypeCode kAutomaticRegistrationType = TbFourCC("creg");
 constexpr char kInstanceName[] = "Q9Client";
-constexpr int kHandOverWait = 5000;  // milliseconds the running copy has to take a document
 
 std::string gServerArgument;
 
@@ -153,16 +151,14 @@ class DesktopSession {
   // False when another copy runs and took the argument: this one ends.
   bool Open() {
     std::string failure;
-    const InstanceRole role = TakeProgramInstance(HostGetProgramFolder(), kInstanceName, HandedArgument(),
-                                                  TakeHandedDocument, kHandOverWait, &failure);
-    if (role == InstanceRole::kHandedOver) {
+    if (ActivateRunningInstance(kInstanceName, HandedArgument(), TakeHandedDocument, &failure)) {
       Line(failure.empty() ? "another copy runs in this folder and took the argument"
                            : "another copy runs in this folder: " + failure);
       return false;
     }
     if (!failure.empty()) Line(failure);
     fOpen = true;
-    if (CreateFrameWindow(GetModuleHandleA(nullptr))) {
+    if (StartFrameAndLayer(GetModuleHandleA(nullptr))) {
       const DisplayRect r = DisplayGetWindowBounds(gShellFrame.frameWindow);
       Line("frame window at " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
            " " + std::to_string(r.bottom));
@@ -171,7 +167,7 @@ class DesktopSession {
   }
   ~DesktopSession() {
     if (!fOpen) return;
-    CloseFrameWindow();
+    CloseFrameAndLayer();
     ReleaseProgramInstance();
   }
 

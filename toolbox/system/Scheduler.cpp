@@ -5,7 +5,7 @@
 #include "toolbox/system/EventRouting.h"
 #include "toolbox/system/HelpTipServices.h"
 #include "platform/host/HostClock.h"
-#include "platform/host/HostIniFile.h"
+#include "platform/host/HostStationSettings.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/NetworkServices.h"
 #include "toolbox/system/NetworkState.h"
@@ -47,7 +47,7 @@ constexpr int32_t kLeastMaxTime = 256;
 constexpr int32_t kMostTicksBetween = 60;
 
 int16_t ReadSetting(const char* key, int16_t defaultValue, int32_t least, int32_t most) {
-  const int32_t value = int32_t(GetPrivateProfileIntA("Q9_Station", key, defaultValue, "Q9.INI"));
+  const int32_t value = ReadStationSetting(key, defaultValue);
   return int16_t(std::clamp(value, least, most));
 }
 

@@ -12,7 +12,11 @@
 #include "platform/host/HostSystemParameters.h"
 #include "tests/TempFolder.h"
 #include "app/shell/MainFrame.h"
+#include "language/core/FileTypes.h"
+#include "platform/porting/TbFileTypes.h"
 #include "platform/porting/TbMainFrame.h"
+#include "platform/porting/TbMenus.h"
+#include "toolbox/system/MenuKeys.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/ToolbarMargins.h"
@@ -191,7 +195,7 @@ TEST_F(FrameWindowTest, TheFrameShowsInTheWindowColourAndSavesItsPlaceAsItCloses
   EXPECT_TRUE(SameRect(client, TbRect{50, 100, 650, 900})) << "the layer's windows find the frame's client area";
 
   DisplayMoveWindowTo(gShellFrame.frameWindow, DisplayRect{-3, 7, 500, 600});
-  CloseFrameWindow();
+  CloseFrameAndLayer();
   EXPECT_EQ(gShellFrame.frameWindow, nullptr);
   char saved[64];
   GetProfileStringA("Q9_Station", "MDI", "", saved, sizeof saved);
@@ -214,6 +218,74 @@ TEST_F(FrameWindowTest, TheFrameIsTitledWithTheProductNameAndComesBackToTheFront
   CloseMainFrame();
   BringFrameToFront();  // without a frame: nothing
   EXPECT_EQ(gShellFrame.frameWindow, nullptr);
+}
+
+// While the frame is open its accelerators stand for the standard edit menu's items, when the menu is
+// in the bar and the item enabled; the command keys of the menus still work beside them.
+TEST_F(FrameWindowTest, TheFramesAcceleratorsChooseTheEditMenusItems) {
+  const unsigned char title[] = "\x04" "Edit";
+  TbMenuHandle edit = TbNewMenu(1704, title);
+  for (const char* item : {"\x04Undo", "\x04Redo", "\x01-", "\x03" "Cut", "\x04" "Copy", "\x05Paste"})
+    TbAppendMenuItem(edit, reinterpret_cast<const unsigned char*>(item));
+  TbSetMenuItemCommand(edit, 4, 'X');
+  TbInsertMenu(edit, 0);
+  struct Case {
+    const char* key;
+    uint8_t keyCode, character;
+    uint16_t modifiers;
+    int16_t item;  // 0: no choice
+  } const kCases[] = {
+      {"Alt+Backspace", 0x33, 0x08, kTbOptionKey, 1}, {"Shift+Delete", 0x75, 0x7F, kTbShiftKey, 4},
+      {"Ctrl+Insert", 0x72, 0x05, kTbCmdKey, 5},      {"Shift+Insert", 0x72, 0x05, kTbShiftKey, 6},
+      {"Delete", 0x75, 0x7F, 0, 0},                   {"Shift+Ctrl+Insert", 0x72, 0x05, kTbShiftKey | kTbCmdKey, 0},
+      {"Ctrl+X", 0x07, 'x', kTbCmdKey, 4},
+  };
+  auto choice = [](const Case& c) {
+    TbEventRecord key{};
+    key.what = kTbKeyDown;
+    key.message = uint32_t(c.keyCode) << 8 | c.character;
+    key.modifiers = c.modifiers;
+    return MenuKeyFromEvent(&key);
+  };
+  ASSERT_TRUE(StartFrameAndLayer(nullptr));
+  for (const Case& c : kCases) EXPECT_EQ(choice(c), c.item ? (1704 << 16) | c.item : 0) << c.key;
+  TbDisableMenuItem(edit, 6);
+  EXPECT_EQ(choice(kCases[3]), 0) << "a disabled item takes no accelerator";
+  TbEnableMenuItem(edit, 6);
+  CloseFrameAndLayer();
+  EXPECT_EQ(choice(kCases[1]), 0) << "the accelerators go with the frame";
+  EXPECT_EQ(choice(kCases[6]), (1704 << 16) | 4) << "the command key stays";
+  TbDeleteMenu(1704);
+  EXPECT_EQ(StartFrameAndLayer(nullptr), true);
+  EXPECT_EQ(choice(kCases[1]), 0) << "without the edit menu in the bar";
+  CloseFrameAndLayer();
+  TbDisposeMenu(edit);
+}
+
+// The frame's start hands the layer the kinds of the program's own documents.
+TEST_F(FrameWindowTest, StartingTheFrameHandsTheLayerTheProgramsDocumentKinds) {
+  ASSERT_TRUE(StartFrameAndLayer(nullptr));
+  const TbFileTypeEntry* table = TbGetFileTypeTable();
+  ASSERT_NE(table, nullptr);
+  int count = 0;
+  while (table[count].type != 0) ++count;
+  EXPECT_EQ(count, 16);
+  EXPECT_EQ(table[0].type, TbFourCC("BAS5"));
+  struct Case {
+    TbTypeCode type;
+    const char* extension;
+    const char* description;
+  } const kCases[] = {{TbFourCC("BAS5"), "Q9B", "Database v5"},
+                      {TbFourCC("paTH"), "PTH", "Path file"},
+                      {TbFourCC("Q9CB"), "QCX", "Carbon External Packages"}};
+  for (const Case& c : kCases) {
+    char extension[4] = {};
+    unsigned char description[256] = {};
+    ASSERT_TRUE(FindFileType(c.type, extension, description)) << c.extension;
+    EXPECT_STREQ(extension, c.extension);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(description + 1), description[0]), c.description) << c.extension;
+  }
+  CloseFrameAndLayer();
 }
 
 }  // namespace

@@ -301,6 +301,21 @@ TEST(StringListReferences, APartIsANumberOrTheValueOfTheInterprocessVariableItNa
   for (const Case& c : kCases) EXPECT_EQ(NumberOrVariable(c.part), c.expected) << "\"" << c.part << "\"";
 }
 
+// A form is found in its table's form list by its name, without regard to case, at its place from 1.
+TEST_F(FormLoading, AFormsPlaceInItsTablesListIsFoundByName) {
+  StoreList({{"Input", 50}, {"Output", 51}, {"Input copy", 52}});
+  struct Case {
+    const char* name;
+    int16_t index, orDefault;
+  } const kCases[] = {{"Input", 1, 1}, {"OUTPUT", 2, 2}, {"input copy", 3, 3}, {"Inpu", 0, 9}, {"", 0, 9}};
+  const std::vector<TableFormEntry> forms = TableForms(kTable);
+  for (const Case& c : kCases) {
+    EXPECT_EQ(FindTableFormIndex(kTable, c.name), c.index) << "\"" << c.name << "\"";
+    EXPECT_EQ(FindFormIndex(c.name, 9, forms), c.orDefault) << "\"" << c.name << "\"";
+  }
+  EXPECT_EQ(FindTableFormIndex(kTable + 1, "Input"), 0) << "a table without forms";
+}
+
 // A form that belongs to a group opens only for the group's members.
 TEST_F(FormLoading, AFormOfAGroupOpensOnlyForItsMembers) {
   std::vector<uint8_t> list(kFormListHeadSize, 0);

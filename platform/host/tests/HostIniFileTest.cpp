@@ -11,6 +11,7 @@
 
 #include "platform/host/HostFolders.h"
 #include "platform/host/HostIniFile.h"
+#include "platform/host/HostStationSettings.h"
 
 namespace {
 
@@ -119,6 +120,23 @@ TEST_F(HostIniFileTest, TheWindowsFolderFollowsTheEnvironment) {
   EXPECT_EQ(HostWindowsFolder(), "/tmp/config/q9");
   EXPECT_EQ(HostProfilePath("Q9.INI"), "/tmp/config/q9/Q9.INI");
   if (config) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+}
+
+// The station's and the All section's integers of Q9.INI, the section matched without case.
+TEST_F(HostIniFileTest, StationAndAllSettingsAreTheIntegersOfTheirSections) {
+  struct Case {
+    int32_t (*read)(const char*, int32_t);
+    const char* key;
+    int32_t defaultValue, expected;
+  };
+  const Case cases[] = {
+      {ReadStationSetting, "StepTime", 3, 64}, {ReadStationSetting, "MaxTime", 3, -12},
+      {ReadStationSetting, "MinTime", 3, 3},   {ReadAllSetting, "MinTime", 3, 7},
+      {ReadAllSetting, "StepTime", 9, 9},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.read(c.key, c.defaultValue), c.expected) << c.key;
+  std::filesystem::remove(folder / "Q9.INI");
+  EXPECT_EQ(ReadStationSetting("StepTime", 5), 5) << "without the file";
 }
 
 }  // namespace

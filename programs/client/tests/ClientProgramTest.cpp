@@ -628,7 +628,8 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormButtonsSaveAndMoveWithRealClicks)
 
 // User mode's Edit menu over the demo's input form with real X input: the first customer's name is
 // selected by Ctrl+A (Select All's command key), cut by Edit > Cut pulled down in the band, and
-// pasted by Edit > Paste at the end of the City field; Enter saves the record, which a second
+// pasted by Edit > Paste at the end of the City field (and again with the frame's accelerators,
+// Shift+Delete and Shift+Insert); Enter saves the record, which a second
 // connection reads from the server. The band's Edit title lies at 37 to 72 of the screen's top row,
 // its drop-down below it: Cut from 63, Paste from 99 (18 pixels an item, 8 a separator).
 const std::string kEditMenuScript = std::string(kInputFormOpening) + R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
@@ -652,28 +653,48 @@ wait "$pid"
 echo $? > "$out/status"
 )script";
 
+// The same with the frame's accelerators: Shift+Delete cuts, Shift+Insert pastes.
+const std::string kEditAcceleratorScript = std::string(kInputFormOpening) + R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+xdotool key --delay 80 ctrl+a
+settled selected "$out/before.xwd"
+xdotool key --delay 80 shift+Delete
+settled cut "$out/selected.xwd"
+xdotool mousemove --window "$id" $((x + 150)) $((y + 82)) click 1
+xdotool key --delay 80 End shift+Insert
+settled pasted "$out/cut.xwd"
+xdotool key --delay 80 KP_Enter
+settled saved "$out/pasted.xwd"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
 TEST(ClientProgram, OnADesktopUserModesEditMenuCutsTheNameAndPastesItIntoTheCityWithRealInput) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  ServedDemo demo;
-  ASSERT_TRUE(demo.Serving());
-  TestConnection test(demo.address);
-  const std::vector<uint8_t> before = test.RecordBytes(1, 0);
-  const std::string name = "Hopper Instruments";
-  ASSERT_NE(std::search(before.begin(), before.end(), name.begin(), name.end()), before.end())
-      << "the first customer's name: " << std::string(before.begin(), before.end());
-  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
-  TempFolder out;
-  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kEditMenuScript, demo.address);
-  const std::string lines = ReadText(out / "lines");
-  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
-  ASSERT_NE(lines.find("user mode shows the structure's menu bar 1"), std::string::npos) << lines;
-  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
-  const std::vector<uint8_t> after = test.RecordBytes(1, 0);
-  const std::string shown(after.begin(), after.end());
-  EXPECT_NE(shown.find("Lyon" + name), std::string::npos) << "the name pasted after the city: " << shown;
-  EXPECT_EQ(shown.find(name), shown.find("Lyon" + name) + 4) << "and nowhere else: " << shown;
-  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+  for (const std::string* script : {&kEditMenuScript, &kEditAcceleratorScript}) {
+    SCOPED_TRACE(script == &kEditMenuScript ? "the Edit menu" : "the accelerators");
+    ServedDemo demo;
+    ASSERT_TRUE(demo.Serving());
+    TestConnection test(demo.address);
+    const std::vector<uint8_t> before = test.RecordBytes(1, 0);
+    const std::string name = "Hopper Instruments";
+    ASSERT_NE(std::search(before.begin(), before.end(), name.begin(), name.end()), before.end())
+        << "the first customer's name: " << std::string(before.begin(), before.end());
+    EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+    TempFolder out;
+    const int status = RunClientScript(demo.folder, out, "100,50,900,650", *script, demo.address);
+    const std::string lines = ReadText(out / "lines");
+    ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+    ASSERT_NE(lines.find("user mode shows the structure's menu bar 1"), std::string::npos) << lines;
+    EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+    const std::vector<uint8_t> after = test.RecordBytes(1, 0);
+    const std::string shown(after.begin(), after.end());
+    EXPECT_NE(shown.find("Lyon" + name), std::string::npos) << "the name pasted after the city: " << shown;
+    EXPECT_EQ(shown.find(name), shown.find("Lyon" + name) + 4) << "and nowhere else: " << shown;
+    EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+  }
 }
 
 // The demo's menu bar over its input form: Ctrl+K chooses "All Customers", whose method opens the
