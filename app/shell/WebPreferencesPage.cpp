@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/network/NetComponentCall.h"
+#include "app/shell/CharacterMapDialog.h"
 #include "app/shell/UserPopups.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
@@ -26,6 +27,7 @@ constexpr int16_t kDialogWindowType = 5;
 constexpr int16_t kServerPage = 1, kSoapPage = 2;
 constexpr int16_t kAnyAddressText = 29;
 constexpr int16_t kCharacterSetNames = 874;
+constexpr int16_t kIncomingTableLabel = 12, kOutgoingTableLabel = 11;
 constexpr int32_t kNeverPosition = 50;
 constexpr int32_t kTicksPerMinute = 3600;
 
@@ -96,8 +98,32 @@ int16_t ChosenCharacterSet(DialogContext* c, int16_t stored) {
   return set;
 }
 
-// The set's pop-up is chosen from only while the standard sets are.
-void EnableCharacterSets(DialogContext* c) { EnableDialogObject(c, "WebCharSet", !Checked(c, "bXuserSet")); }
+// The set's pop-up is chosen from only while the standard sets are; the tables are edited only while
+// own tables are.
+void EnableCharacterSets(DialogContext* c) {
+  const bool own = Checked(c, "bXuserSet");
+  EnableDialogObject(c, "WebCharSet", !own);
+  for (const char* name : {"EditFilterInText", "WebFIn", "EditFilterOutText", "WebFOut"}) EnableDialogObject(c, name, own);
+}
+
+// The tables the editor works on while the page runs: those of the set shown, the identity for a
+// set that translates without tables.
+WebCharacterSet EditedTables(const WebCharacterSet& shown) {
+  WebCharacterSet set = shown;
+  if (!set.tables)
+    for (int code = 0; code < 256; ++code) set.incoming[code] = set.outgoing[code] = uint8_t(code);
+  return set;
+}
+
+// The tables of own tables as the page leaves them: the ones edited, under the set chosen.
+void KeepEditedTables(WebSettings* chosen, const WebCharacterSet& edited) {
+  if (!SetHasOwnTables(chosen->characterSetSetting)) return;
+  WebCharacterSet& set = chosen->characterSet;
+  set.number = chosen->characterSetSetting;
+  set.tables = true;
+  std::copy_n(edited.incoming, 256, set.incoming);
+  std::copy_n(edited.outgoing, 256, set.outgoing);
+}
 
 void EnablePasswordCheck(DialogContext* c) {
   const bool on = Checked(c, "WebDvPass");
@@ -109,7 +135,7 @@ constexpr const char* kEditedObjects[] = {
     "bweb", "TCPport", "sslport", "WebSSL", "ipaddrlist", "WebGenUser", "WebPath", "WebHomePage", "WebVars", "WebExtChars", "WebLog",
     "WebJSControl", "WebUseKeepAlive", "WebKAMax", "WebKATimeout", "WebPriority", "WebMaxTasks", "ReuseContext",
     "bAllowWebCache", "WebCache", "WebCacheClear", "xtimeoutw", "WebRemoveSlash", "WebDvPass", "WebQ9Pass",
-    "WebAllowQ9Connect", "WebCharSet", "bStandardSet", "bXuserSet", "vSoapAllow", "vSoapServiceName", "vSoapNamespace", "vSoapPrefix", "Apply"};
+    "WebAllowQ9Connect", "WebCharSet", "bStandardSet", "bXuserSet", "WebFIn", "WebFOut", "vSoapAllow", "vSoapServiceName", "vSoapNamespace", "vSoapPrefix", "Apply"};
 
 void DisablePage(DialogContext* c) {
   for (const char* name : kEditedObjects) {
@@ -162,6 +188,11 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
   FillDialogArrayFromResource(c, "WebCharSet", TbFourCC("STR#"), kCharacterSetNames);
   SelectPopupElement(c, "WebCharSet", s.characterSetSetting < 0 ? 1 : s.characterSetSetting + 1);
   const bool own = SetHasOwnTables(s.characterSetSetting);
+  unsigned char label[256] = {0};
+  TbGetIndString(label, kCharacterMapTexts, kIncomingTableLabel);
+  SetDialogVariableText(c, "EditFilterInText", label);
+  TbGetIndString(label, kCharacterMapTexts, kOutgoingTableLabel);
+  SetDialogVariableText(c, "EditFilterOutText", label);
   SetCheck(c, "bStandardSet", !own);
   SetCheck(c, "bXuserSet", own);
   EnableCharacterSets(c);
@@ -243,6 +274,7 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
     if (readOnly) DisablePage(c);
     ReleaseDialog(c);
     gOpenPage = c;
+    WebCharacterSet tables = EditedTables(shown.characterSet);
     unsigned char object[32];
     bool cancelled = false;
     bool done = false;
@@ -252,16 +284,29 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
       if (name == "b_PageWeb") GotoDialogPage(c, kServerPage);
       else if (name == "b_PageSoap") GotoDialogPage(c, kSoapPage);
       else if (name == "WebDvPass") EnablePasswordCheck(c);
-      else if (name == "bStandardSet" || name == "bXuserSet") EnableCharacterSets(c);
+      else if (name == "bStandardSet") EnableCharacterSets(c);
+      else if (name == "bXuserSet") {
+        EnableCharacterSets(c);
+        // Own tables chosen over a standard set start from the user's stored tables.
+        if (!readOnly && !SetHasOwnTables(tables.number)) tables = EditedTables(LoadWebCharacterSet(kUserTablesSet));
+      } else if (name == "WebCharSet" && !readOnly) {
+        const int16_t set = int16_t(SelectedPopupElement(c, "WebCharSet") - 1);
+        if (SetHasOwnTables(set)) tables = EditedTables(LoadWebCharacterSet(set));
+      } else if (name == "WebFIn" && !readOnly) EditCharacterMap(CharacterMapKind::kWebIncoming, tables.incoming);
+      else if (name == "WebFOut" && !readOnly) EditCharacterMap(CharacterMapKind::kWebOutgoing, tables.outgoing);
       else if (name == "WebCacheClear" && !readOnly) ClearPageCache();
       else if (name == "b_PageBackup") {
         end = WebPageEnd::kBackupPages;
         done = true;
       } else if (name == "Apply") {
-        const WebSettings chosen = ReadWebPreferencesPage(c, shown);
+        WebSettings chosen = ReadWebPreferencesPage(c, shown);
+        KeepEditedTables(&chosen, tables);
         if (!readOnly && SaveWebSettings(chosen) == 0 &&
-            (chosen.secure == shown.secure || SaveSecureWebSetting(chosen.secure) == 0))
+            (chosen.secure == shown.secure || SaveSecureWebSetting(chosen.secure) == 0)) {
           end = WebPageEnd::kApplied;
+          // A running web server translates with the tables at once.
+          UseWebCharacterSet(chosen.characterSet);
+        }
         done = true;
       }
       ReleaseDialog(c);

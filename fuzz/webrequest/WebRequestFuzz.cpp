@@ -30,8 +30,8 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   const std::string head(reinterpret_cast<const char*>(data), size);
   VWebContext context;
   if (context.ParseRequest(head)) {
-    (void)context.UserName();
-    (void)context.Password();
+    (void)context.GetUserName();
+    (void)context.GetPassword();
     (void)context.KeepAliveAsked();
     std::string since;
     time_t when = 0;

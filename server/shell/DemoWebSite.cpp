@@ -157,7 +157,7 @@ int16_t AddDemoWebSite() {
   WriteResourceLong(kSettingListenAddress, -1, kDemoWebAddress);
   WriteResourceLong(kSettingLog, -1, 1);
   WriteResourceLong(kSettingPageCacheOn, -1, 1);
-  const std::string folder = WebDatabaseFolder() + "/WebFolder";
+  const std::string folder = GetDefaultFolder() + "/WebFolder";
   mkdir(folder.c_str(), 0755);
   WriteOnce(folder + "/index.html", kIndexPage);
   WriteOnce(folder + "/hello.txt", "Hello from the demo's web folder.\n");

@@ -92,18 +92,18 @@ class Expander {
       switch (f.tag) {
         case Tag::kValue:
         case Tag::kHtmlValue:
-          out += ValueText(inside, f.tag == Tag::kHtmlValue);
+          out += MakeValueTagText(inside, f.tag == Tag::kHtmlValue);
           replaced = true;
           at = f.end;
           break;
         case Tag::kAction: {
-          out += ActionText(f.keyword);
+          out += MakeActionTagText(f.keyword);
           replaced = true;
           at = f.end;
           break;
         }
         case Tag::kInclude:
-          out += IncludeText(inside);
+          out += MakeIncludeTagText(inside);
           replaced = true;
           at = f.end;
           break;
@@ -155,7 +155,7 @@ class Expander {
     if (isIf) {
       std::string error;
       bool value = false;
-      if (!EvaluateWebCondition(inside, &value, &error)) {
+      if (!EvaluateTagCondition(inside, &value, &error)) {
         out += Quoted("Q9IF", inside, EncodeWebText(error, kWebEncodeHtml));
       } else if (value) {
         Expand(text, open.end, elseTag.tag == Tag::kElse ? elseTag.start : endTag.start, out);
@@ -170,7 +170,7 @@ class Expander {
       out += Quoted("Q9LOOP", inside, EncodeWebText(error, kWebEncodeHtml));
       return endTag.end;
     }
-    for (int32_t n = 1; n <= kMostLoopTurns && StepWebLoop(loop, n, &error); ++n) Expand(text, open.end, endTag.start, out);
+    for (int32_t n = 1; n <= kMostLoopTurns && StepTagLoop(loop, n, &error); ++n) Expand(text, open.end, endTag.start, out);
     EndWebLoop(loop);
     if (!error.empty()) out += Quoted("Q9LOOP", inside, EncodeWebText(error, kWebEncodeHtml));
     return endTag.end;
@@ -188,7 +188,7 @@ class Expander {
     *expression = inside.substr(0, semicolon - 1);
   }
 
-  std::string ValueText(const std::string& inside, bool raw) {
+  std::string MakeValueTagText(const std::string& inside, bool raw) {
     std::string text, error, expression, format;
     CutFormat(inside, &expression, &format);
     if (!EvaluateWebValue(expression, &text, &error, format))
@@ -197,14 +197,14 @@ class Expander {
     return raw ? text : EncodeWebText(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs);
   }
 
-  std::string ActionText(const std::string& keyword) {
+  std::string MakeActionTagText(const std::string& keyword) {
     std::string result;
     RunTagMethod(keyword, &result);
     if (!result.empty() && result[0] == '\x01') return result.substr(1);
     return EncodeWebText(result, kWebEncodeHtml, CurrentWebSettings().extendedAsIs);
   }
 
-  std::string IncludeText(const std::string& name) {
+  std::string MakeIncludeTagText(const std::string& name) {
     std::string path = name;
     while (!path.empty() && path.front() == ' ') path.erase(0, 1);
     while (!path.empty() && path.back() == ' ') path.pop_back();

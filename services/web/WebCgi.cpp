@@ -301,9 +301,8 @@ std::vector<std::pair<std::string, std::string>> BuildCgiEnvironment(const CgiRe
   if (c.GetRequestField("Referer", &field)) env.emplace_back("HTTP_REFERER", field);
   env.emplace_back("DATE_LOCAL", LocalDate());
   bool authorised = false;
-  for (size_t i = 0; i < c.FieldNames().size(); ++i) {
-    const std::string& name = c.FieldNames()[i];
-    const std::string& value = c.FieldValues()[i];
+  std::string name, value;
+  for (int32_t i = 1; c.GetRequestFieldAt(i, &name, &value); ++i) {
     if (value.empty()) continue;
     const std::string upper = VariableName(name);
     // "Proxy" would become HTTP_PROXY, which scripts' libraries take as their proxy.
@@ -342,8 +341,8 @@ int16_t RunCgiUrl(WebRequestState& r, const std::string& method) {
   CgiRequest d;
   d.method = method;
   d.query = r.context.Query();
-  d.fullUrl = path + (r.context.HasQuery() ? "?" + ConvertIncoming(UrlDecode(d.query, true)) : std::string());
-  d.userName = r.context.UserName();
+  d.fullUrl = path + (r.context.HasQuery() ? "?" + UrlDecodeIncoming(d.query, true) : std::string());
+  d.userName = r.context.GetUserName();
   d.serverAddress = r.context.local;
   d.clientAddress = r.context.peer;
   d.secure = r.secure;

@@ -92,9 +92,8 @@ bool VWebContext::ParseRequest(const std::string& head) {
   }
   const size_t question = url.find('?');
   fHasQuery = question != std::string::npos;
-  fRawPath = url.substr(0, question);
-  fQuery = fHasQuery ? url.substr(question + 1) : std::string();
-  fPath = ConvertIncoming(UrlDecode(fRawPath, false));
+  SetPath(url.substr(0, question));
+  SetQuery(fHasQuery ? url.substr(question + 1) : std::string());
   size_t taken = at;
   if (at < head.size() && ParseHeaderFields(head, at, fNames, fValues, &taken) != 0) {
     fMethod = kHttpNoMethod;
@@ -144,14 +143,16 @@ bool VWebContext::TakeContextMarker(uint64_t* number, int32_t* sequence) {
     if (!ParseMarker(text, number, sequence)) return false;
     raw = at == 0 ? "/" : raw.substr(0, at);
   }
-  ReplacePath(raw);
+  SetPath(raw);
   return true;
 }
 
-void VWebContext::ReplacePath(const std::string& rawPath) {
+void VWebContext::SetPath(const std::string& rawPath) {
   fRawPath = rawPath;
-  fPath = ConvertIncoming(UrlDecode(fRawPath, false));
+  fPath = UrlDecodeIncoming(fRawPath, false);
 }
+
+void VWebContext::SetQuery(const std::string& query) { fQuery = query; }
 
 bool VWebContext::KeepAliveAsked() const {
   std::string value;
@@ -197,12 +198,19 @@ void VWebContext::ParseAuthorisation() {
   fPassword = ConvertIncoming(decoded.substr(colon + 1, kMostCredentialCharacters));
 }
 
-const std::string& VWebContext::UserName() {
+const std::string& VWebContext::GetUserName() {
   if (!fAuthorisationParsed) ParseAuthorisation();
   return fUser;
 }
 
-const std::string& VWebContext::Password() {
+const std::string& VWebContext::GetPassword() {
   if (!fAuthorisationParsed) ParseAuthorisation();
   return fPassword;
+}
+
+bool VWebContext::GetRequestFieldAt(int32_t index, std::string* name, std::string* value) const {
+  if (index < 1 || index > CountRequestFields()) return false;
+  *name = fNames[size_t(index - 1)];
+  *value = fValues[size_t(index - 1)];
+  return true;
 }

@@ -20,7 +20,7 @@ class VWebContext {
   int16_t Method() const { return fMethod; }
   const std::string& MethodWord() const { return fMethodWord; }
   int16_t Version() const { return fVersion; }
-  const std::string& Url() const { return fUrl; }  // path and query as sent
+  const std::string& GetFullUrl() const { return fUrl; }  // path and query as sent
   const std::string& Path() const { return fPath; }  // decoded, in the program's characters
   const std::string& RawPath() const { return fRawPath; }
   const std::string& Query() const { return fQuery; }
@@ -33,17 +33,21 @@ class VWebContext {
   bool GetRequestField(const std::string& name, std::string* value) const;
   // How many "name" fields the request carries.
   int CountRequestField(const std::string& name) const;
-  const std::vector<std::string>& FieldNames() const { return fNames; }
-  const std::vector<std::string>& FieldValues() const { return fValues; }
+  // The fields in the order sent: how many, and the one at 1 to that count (false outside it).
+  int32_t CountRequestFields() const { return int32_t(fNames.size()); }
+  bool GetRequestFieldAt(int32_t index, std::string* name, std::string* value) const;
 
   // Takes the context marker (`ContextMarker`) off the path:
   // at its end, or as its first element in base-URL mode. False when the path carries none.
   bool TakeContextMarker(uint64_t* number, int32_t* sequence);
-  // The path a context handles the request under (a new context takes every URL as "/").
-  void ReplacePath(const std::string& rawPath);
+  // The path as sent, kept with its decoded form; the path a context handles the request under (a
+  // new context takes every URL as "/"). The query as sent, decoded where its values are read.
+  void SetPath(const std::string& rawPath);
+  void SetQuery(const std::string& query);
 
-  const std::string& UserName();
-  const std::string& Password();
+  // The Basic credentials, decoded on first demand.
+  const std::string& GetUserName();
+  const std::string& GetPassword();
 
   std::string body;
   VHTTPHeader reply;

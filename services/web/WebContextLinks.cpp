@@ -60,7 +60,7 @@ std::string RewriteValue(const std::string& value, bool inFrame, const std::stri
   if (StartsWithNoCase(link, "/Q9CGI") || FindNoCase(link, "cgi-bin/") != std::string::npos) return value;
   const size_t question = link.find('?');
   const std::string query = question == std::string::npos ? std::string() : link.substr(question);
-  link = ConvertIncoming(UrlDecode(link.substr(0, question), false));
+  link = UrlDecodeIncoming(link.substr(0, question), false);
   const std::string path = ResolveInFolder(folder, link.empty() ? name : link);
   std::string mime;
   const bool page = (GetSuffixKind(path, &mime) & kKindTemplate) != 0;

@@ -332,7 +332,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
       return true;
     }
     const std::string asked = r.context.RawPath();
-    if (!startsWithMethod) r.context.ReplacePath("/");
+    if (!startsWithMethod) r.context.SetPath("/");
     RunInContext(context, r, [] { RunConnectionRequest(*CurrentContextRequest()); });
     if (r.authenticationFailed) {
       EndContext(*context);

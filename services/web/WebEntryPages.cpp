@@ -257,7 +257,7 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
   LangValue value;
   std::string text;
   const bool read = o.runtime->GetValue(value);
-  if (read && value.tag != kLangUndefined) text = WebValueText(value, o.format);
+  if (read && value.tag != kLangUndefined) text = LangValueToText(value, o.format);
   if (read && value.tag == kLangPicture) {
     // A picture variable: an image the context answers, named to never come from a browser's cache.
     if (value.sized.size <= 0) return;
@@ -463,7 +463,7 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const W
   LangValue value;
   std::string text;
   const bool read = entry.ReadFieldValue(o, value);
-  if (read) text = WebValueText(value, type == kFieldDate ? o.format : std::string());
+  if (read) text = LangValueToText(value, type == kFieldDate ? o.format : std::string());
   const bool isTrue = read && value.tag == kLangBoolean && value.boolean;
   DisposeValue(value);
   const std::string name = FieldInputName(table, o.fieldNumber);

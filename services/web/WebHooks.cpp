@@ -76,9 +76,10 @@ std::vector<std::pair<std::string, std::string>> RequestFields() {
   const VWebContext& c = r->context;
   std::vector<std::pair<std::string, std::string>> fields{
       {"X-METHOD", c.MethodWord()},
-      {"X-URL", c.Url()},
+      {"X-URL", c.GetFullUrl()},
       {"X-VERSION", c.Version() == kHttp09 ? "HTTP/0.9" : c.Version() == kHttp11 ? "HTTP/1.1" : "HTTP/1.0"}};
-  for (size_t i = 0; i < c.FieldNames().size(); ++i) fields.emplace_back(c.FieldNames()[i], c.FieldValues()[i]);
+  std::string name, value;
+  for (int32_t i = 1; c.GetRequestFieldAt(i, &name, &value); ++i) fields.emplace_back(name, value);
   return fields;
 }
 

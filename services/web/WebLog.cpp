@@ -33,7 +33,7 @@ long ZoneHours() {
 
 }  // namespace
 
-std::string WebLogPath() { return WebDatabaseFolder() + "/" + kLogName; }
+std::string WebLogPath() { return GetDefaultFolder() + "/" + kLogName; }
 
 void OpenWebLog(bool on) {
   if (!on || Log().fd >= 0) return;

@@ -4,6 +4,7 @@
 // attribute byte offers them to the web and does not refuse them.
 #include "services/web/WebMethods.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "language/commands/DatabaseAccess.h"
@@ -25,6 +26,7 @@
 #include "services/web/WebUserServices.h"
 #include "services/web/WebCodes.h"
 #include "toolbox/values/DateTexts.h"
+#include "toolbox/values/TimeTexts.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -58,39 +60,6 @@ std::string FormattedNumber(unsigned char* text, const std::string& format) {
   return std::string(reinterpret_cast<char*>(text + 1), text[0]);
 }
 
-std::string ValueToText(const LangValue& v, const std::string& format = std::string()) {
-  unsigned char text[256] = {0};
-  // An array stands for its current element's number, as a loop over it sets it.
-  if (IsLangArrayType(v.tag)) return std::to_string(v.array.current);
-  const auto number = [&](const std::string& digits) {
-    Pascal(digits, 80, text);
-    return FormattedNumber(text, format);
-  };
-  switch (v.tag) {
-    case kLangText: {
-      if (!v.text.handle || v.text.length <= 0) return {};
-      return std::string(*v.text.handle, size_t(v.text.length));
-    }
-    case kLangShortString:
-    case kLangFixedString:
-      GetValueText255(v, text);
-      return std::string(reinterpret_cast<char*>(text + 1), text[0]);
-    case kLangLong: return number(std::to_string(v.longValue));
-    case kLangInteger: return number(std::to_string(v.integer));
-    case kLangLong8: return number(std::to_string(v.long8));
-    case kLangReal:
-      RealToText(v.real, text, false);
-      return FormattedNumber(text, format);
-    case kLangBoolean: return v.boolean ? "True" : "False";
-    case kLangDate: {
-      // A format whose first character is a control code names the date's style.
-      const int16_t style = !format.empty() && uint8_t(format[0]) < 32 ? int16_t(format[0]) : 0;
-      FormatDate(DateRec{v.date.day, v.date.month, v.date.year}, text, style);
-      return std::string(reinterpret_cast<char*>(text + 1), text[0]);
-    }
-    default: return {};
-  }
-}
 
 // The expression's value; false with the message when it cannot be had.
 bool Evaluate(const std::string& expression, LangValue& result, std::string* error, int16_t mode = kValueMode) {
@@ -162,7 +131,7 @@ bool RunMethodWithText(int16_t number, const std::string& parameter, std::string
     *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
     return false;
   }
-  *result = ValueToText(*arguments.Slot(0));
+  *result = LangValueToText(*arguments.Slot(0));
   return true;
 }
 
@@ -179,7 +148,7 @@ void SetText(LangValue& v, const std::string& text) {
 // authentication method judges them).
 void BuildWebMethodParams(MethodArgumentList& arguments, WebRequestState& r, const std::string& name,
                           const std::string& password) {
-  SetText(*arguments.Slot(1), r.context.Url());
+  SetText(*arguments.Slot(1), r.context.GetFullUrl());
   SetText(*arguments.Slot(2), r.context.Head());
   SetText(*arguments.Slot(3), FormatIPv4(r.context.peer));
   SetText(*arguments.Slot(4), FormatIPv4(r.context.local));
@@ -222,8 +191,8 @@ bool AuthenticationMethodAccepts(MethodInvocation& method, WebRequestState& r, c
 bool Authenticated(WebRequestState& r) {
   if (r.authentication != 0) return r.authentication > 0;
   const WebSettings& s = CurrentWebSettings();
-  std::string name = r.context.UserName().substr(0, kMostCredentialLength);
-  std::string password = r.context.Password().substr(0, kMostCredentialLength);
+  std::string name = r.context.GetUserName().substr(0, kMostCredentialLength);
+  std::string password = r.context.GetPassword().substr(0, kMostCredentialLength);
   MethodInvocation method;
   const bool hasMethod = method.SelectDatabaseMethod(kWebAuthenticationMethodKind);
   bool accepted;
@@ -250,14 +219,17 @@ bool Authenticated(WebRequestState& r) {
   return accepted;
 }
 
+// A posted value takes the type the variable has (a method such as the compiler's web method may
+// have declared it); a variable of no such type, or none yet, becomes a text.
 void SetProcessText(const std::string& name, const std::string& value) {
   unsigned char pascal[256];
   Pascal(name, kMostVariableName, pascal);
+  LangValue current;
+  GetNamedVariable(kScopeProcess, pascal, current, 0);
   LangValue v;
-  v.tag = kLangText;
-  v.text.length = int16_t(std::min<size_t>(value.size(), 32767));
-  v.text.handle = v.text.length > 0 ? NewMemHandle(v.text.length) : nullptr;
-  if (v.text.handle) std::memcpy(*v.text.handle, value.data(), size_t(v.text.length));
+  v.tag = current.tag;
+  if (v.tag == kLangFixedString) v.fixed.capacity = current.fixed.capacity;
+  TextToLangValue(value, v);
   SetNamedVariable(kScopeProcess, pascal, v, 0);
 }
 
@@ -300,6 +272,55 @@ void DecodePostedVariables(WebRequestState& r) {
 
 }  // namespace
 
+void TextToLangValue(const std::string& text, LangValue& v) {
+  unsigned char pascal[256];
+  Pascal(text, 255, pascal);
+  const auto number = [&] {
+    double d = 0;
+    TextToReal(pascal, &d, false);
+    return d;
+  };
+  switch (v.tag) {
+    case kLangReal: v.real = number(); return;
+    case kLangInteger: v.integer = int16_t(std::clamp(number(), -32768.0, 32767.0)); return;
+    case kLangLong: v.longValue = int32_t(std::clamp(number(), -2147483648.0, 2147483647.0)); return;
+    case kLangDate: {
+      DateRec date{};
+      PStringToDate(pascal, &date);
+      v.date = LangDatePayload{date.day, date.month, date.year};
+      return;
+    }
+    case kLangTime: {
+      int32_t seconds = 0;
+      PStringToTime(pascal, &seconds);
+      v.longValue = seconds;
+      return;
+    }
+    case kLangFixedString: {
+      const int16_t capacity = std::clamp<int16_t>(v.fixed.capacity, 1, 255);
+      v.fixed.capacity = capacity;
+      v.fixed.string[0] = uint8_t(std::min<size_t>(text.size(), size_t(capacity)));
+      std::memcpy(v.fixed.string + 1, text.data(), v.fixed.string[0]);
+      return;
+    }
+    case kLangBlob: {
+      if (text.empty()) {
+        v.sized = LangSizedPayload{0, nullptr};
+        return;
+      }
+      TbHandle bytes = NewMemHandle(int32_t(std::min<size_t>(text.size(), INT32_MAX)));
+      if (!bytes) break;
+      std::memcpy(*bytes, text.data(), TbGetHandleSize(bytes));
+      v.sized.size = TbGetHandleSize(bytes);
+      v.sized.handle = bytes;
+      return;
+    }
+    default: break;
+  }
+  v = LangValue();
+  SetText(v, text);
+}
+
 void SendMethodError(WebRequestState& r, const std::string& error) {
   r.replySent = false;
   r.hasPendingText = true;
@@ -311,7 +332,39 @@ bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
 
 std::string WebRuntimeErrorText(int16_t code) { return ErrorMessage(code); }
 
-std::string WebValueText(const LangValue& value, const std::string& format) { return ValueToText(value, format); }
+std::string LangValueToText(const LangValue& v, const std::string& format) {
+  unsigned char text[256] = {0};
+  // An array stands for its current element's number, as a loop over it sets it.
+  if (IsLangArrayType(v.tag)) return std::to_string(v.array.current);
+  const auto number = [&](const std::string& digits) {
+    Pascal(digits, 80, text);
+    return FormattedNumber(text, format);
+  };
+  switch (v.tag) {
+    case kLangText: {
+      if (!v.text.handle || v.text.length <= 0) return {};
+      return std::string(*v.text.handle, size_t(v.text.length));
+    }
+    case kLangShortString:
+    case kLangFixedString:
+      GetValueText255(v, text);
+      return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    case kLangLong: return number(std::to_string(v.longValue));
+    case kLangInteger: return number(std::to_string(v.integer));
+    case kLangLong8: return number(std::to_string(v.long8));
+    case kLangReal:
+      RealToText(v.real, text, false);
+      return FormattedNumber(text, format);
+    case kLangBoolean: return v.boolean ? "True" : "False";
+    case kLangDate: {
+      // A format whose first character is a control code names the date's style.
+      const int16_t style = !format.empty() && uint8_t(format[0]) < 32 ? int16_t(format[0]) : 0;
+      FormatDate(DateRec{v.date.day, v.date.month, v.date.year}, text, style);
+      return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    }
+    default: return {};
+  }
+}
 
 void SetWebText(LangValue& value, const std::string& text) { SetText(value, text); }
 
@@ -360,7 +413,7 @@ int16_t RunConnectionRequest(WebRequestState& r) {
   r.keepAlive = false;
   MethodArgumentList arguments(7);
   BuildWebMethodParams(arguments, r, r.judgedName, r.judgedPassword);
-  const std::string& url = r.context.Url();
+  const std::string& url = r.context.GetFullUrl();
   if (CurrentWebSettings().removeSlash && url.size() > 1 && url[0] == '/') SetText(*arguments.Slot(1), url.substr(1));
   std::string error;
   if (!RunWebDatabaseMethod(method, arguments, &error)) SendMethodError(CurrentWebRequest() ? *CurrentWebRequest() : r, error);
@@ -391,12 +444,12 @@ bool EvaluateWebValue(const std::string& expression, std::string* text, std::str
                       const std::string& format) {
   LangValue v;
   if (!Evaluate(expression, v, error)) return false;
-  *text = ValueToText(v, format);
+  *text = LangValueToText(v, format);
   DisposeValue(v);
   return true;
 }
 
-bool EvaluateWebCondition(const std::string& expression, bool* value, std::string* error) {
+bool EvaluateTagCondition(const std::string& expression, bool* value, std::string* error) {
   LangValue v;
   if (!Evaluate(expression, v, error)) return false;
   const bool boolean = v.tag == kLangBoolean;
@@ -445,7 +498,7 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
   return true;
 }
 
-bool StepWebLoop(WebLoop& loop, int32_t n, std::string* error) {
+bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error) {
   switch (loop.kind) {
     case 1:
       if (n > loop.count) return false;

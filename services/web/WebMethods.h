@@ -17,7 +17,7 @@
 // control code names.
 bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error,
                       const std::string& format = std::string());
-bool EvaluateWebCondition(const std::string& expression, bool* value, std::string* error);
+bool EvaluateTagCondition(const std::string& expression, bool* value, std::string* error);
 
 struct WebLoop {
   int kind = 0;  // 1 array variable, 2 table, 3 method
@@ -27,7 +27,7 @@ struct WebLoop {
   int16_t method = 0;
 };
 bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* error);
-bool StepWebLoop(WebLoop& loop, int32_t n, std::string* error);
+bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error);
 void EndWebLoop(WebLoop& loop);
 
 // The inside of an action tag ("Q9ACTION/name/parameter"): the method's $0 as text, or an error text.
@@ -40,7 +40,11 @@ int16_t RunUrlAction(WebRequestState& state);
 int16_t RunConnectionRequest(WebRequestState& state);
 // A value as the web writes it: numbers through the format when one is given, dates in the style a
 // control-code format names.
-std::string WebValueText(const LangValue& value, const std::string& format);
+std::string LangValueToText(const LangValue& value, const std::string& format = std::string());
+// The text read as a value of the type the value has: a real, integer or long number, a date, a time,
+// a fixed string cut to its length, a BLOB of the bytes; any other type becomes a text, cut to
+// 32767 characters.
+void TextToLangValue(const std::string& text, LangValue& value);
 // The value becomes a text of the program's characters.
 void SetWebText(LangValue& value, const std::string& text);
 // A posted value into the running process's text variable of that name (a variable's name only).

@@ -99,10 +99,10 @@ void SendStatistics(WebRequestState& r, bool htmlOnly) {
 int16_t HandleStatistics(WebRequestState& r, const std::string& path) {
   const WebSettings& s = CurrentWebSettings();
   if (s.checkPasswords) {
-    const std::string& user = r.context.UserName();
+    const std::string& user = r.context.GetUserName();
     if (user.empty()) {
       CountRefusedWebAuthentication();
-    } else if (int16_t known = 0; !CheckWebCredentials(user, r.context.Password(), &known)) {
+    } else if (int16_t known = 0; !CheckWebCredentials(user, r.context.GetPassword(), &known)) {
       CountRefusedWebAuthentication();
       r.authenticationFailed = true;
       return 0;

@@ -275,10 +275,9 @@ BodyResult ReadBody(WebProcess& p, VWebContext& c) {
   }
   if (lengths == 0) return BodyResult::kRead;
   std::string first;
-  for (size_t i = 0; i < c.FieldNames().size(); ++i) {
-    const std::string& name = c.FieldNames()[i];
+  std::string name, value;
+  for (int32_t i = 1; c.GetRequestFieldAt(i, &name, &value); ++i) {
     if (!(name.size() == 14 && StartsWithNoCase(name, "Content-Length"))) continue;
-    const std::string& value = c.FieldValues()[i];
     if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos)
       return BodyResult::kBad;
     if (!first.empty() && value != first) return BodyResult::kBad;
@@ -377,7 +376,7 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   int64_t bodyBytes = 0;
   ServeWebRequest(r, understood, &status, &bodyBytes);
   const bool sent = SendAllBytes(p, r.out.data(), r.out.size());
-  EndLogEntry(entry, status, bodyBytes, r.context.UserName());
+  EndLogEntry(entry, status, bodyBytes, r.context.GetUserName());
   WriteLogEntry(entry);
   return sent && r.keepAlive && !Stopping(p);
 }
@@ -555,7 +554,7 @@ int OpenListeningSocket(uint32_t address, uint16_t port, int32_t* reason) {
 void OpenSecureListener(WebServerState& s) {
   s.secureFd = -1;
   if (!s.settings.secure) return;
-  s.secureFiles = SecureSocketFilesIn(WebDatabaseFolder());
+  s.secureFiles = SecureSocketFilesIn(GetDefaultFolder());
   if (!SecureServerFilesUsable(s.secureFiles)) return;
   int32_t reason = 0;
   s.secureFd = OpenListeningSocket(s.settings.listenAddress, s.settings.securePort, &reason);

@@ -88,7 +88,7 @@ const SoapProxySettings& ProgramProxySettings() {
   return proxy;
 }
 
-std::string WebDatabaseFolder() {
+std::string GetDefaultFolder() {
   std::string folder = ServedDatabaseFolder();
   if (folder.empty()) {
     char here[4096];
@@ -143,8 +143,8 @@ WebSettings LoadWebSettings(bool create) {
   s.extendedAsIs = Long(kSettingExtendedChars, 1, s.characterSet.number > 0 ? 1 : 0) != 0;
 
   std::string path = s.folderSetting;
-  if (path.empty() || path == "/") path = WebDatabaseFolder();
-  else if (path[0] != '/') path = WebDatabaseFolder() + "/" + path;
+  if (path.empty() || path == "/") path = GetDefaultFolder();
+  else if (path[0] != '/') path = GetDefaultFolder() + "/" + path;
   std::string real = RealPathOf(path);
   if (real.empty() && create && IsPlainName(s.folderSetting)) {
     CreateWebFolder(path);

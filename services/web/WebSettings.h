@@ -78,4 +78,4 @@ constexpr int16_t kUserTablesSet = 4;
 constexpr int16_t kKeptOwnTablesSet = 12;  // kept when own tables are chosen; any other becomes the user's
 bool SetHasOwnTables(int16_t set);
 // The folder that relative web folder settings start from: the database's, else the working folder.
-std::string WebDatabaseFolder();
+std::string GetDefaultFolder();

@@ -223,3 +223,7 @@ size_t FindNoCase(const std::string& text, const std::string& what, size_t from)
     if (StartsWithNoCase(text, what, i)) return i;
   return std::string::npos;
 }
+
+std::string UrlDecodeIncoming(const std::string& text, bool plusIsSpace) {
+  return ConvertIncoming(UrlDecode(text, plusIsSpace));
+}

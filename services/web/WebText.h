@@ -36,6 +36,8 @@ std::string ConvertIncoming(const std::string& web);
 std::string ConvertToWebCharset(const std::string& mac);
 // "+" to a space, "%" and two hexadecimal digits to that byte; a "%" without them stays as it is.
 std::string UrlDecode(const std::string& text, bool plusIsSpace = true);
+// UrlDecode, then from the web set to the program's characters.
+std::string UrlDecodeIncoming(const std::string& text, bool plusIsSpace = true);
 // The bytes that a Base64 text stands for; false when it holds anything else.
 bool DecodeBase64(const std::string& text, std::string* out);
 // RFC 1123 dates ("Sun, 06 Nov 1994 08:49:37 GMT"); the other two forms are not accepted.

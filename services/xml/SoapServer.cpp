@@ -304,7 +304,7 @@ void DispatchSoapCall(WebRequestState& r, SOAP_Handlers& request) {
   RunMethodForUrl(r, request, *cell, &run);
   if (run.refusedAuthentication) {
     // A name and a password that were refused are forbidden; without them the client is asked.
-    if (!r.context.UserName().empty() && !r.context.Password().empty()) {
+    if (!r.context.GetUserName().empty() && !r.context.GetPassword().empty()) {
       ComposeReply(r, 403, std::string(), std::string());
     } else {
       r.authenticationFailed = true;

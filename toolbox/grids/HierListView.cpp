@@ -157,6 +157,12 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
   painter.SetStyle(it.style);
   painter.SetTextRGB(textColor);
   const TbRect textRect{rect.top, int16_t(textStart + kTextInset), rect.bottom, int16_t(rect.right - kTextInset)};
+  if (it.drawProc) {
+    if (list->fontId > 0) painter.SetFontByNumber(list->fontId);
+    painter.SetFontSize(list->fontSize > 0 ? list->fontSize : 12, false);
+    it.drawProc(item, painter, textRect, selected);
+    return;
+  }
   DrawHierListText(painter, text, textRect, list, 1);
   if (it.annotation != 0) {
     VStr<15> note;

@@ -10,8 +10,12 @@
 
 #include "platform/porting/TbTypes.h"
 
+class VPainter;
+
 using HierItem = TbHandle;
-using HierDrawProc = void (*)(HierItem item, const TbRect* rect);
+// Draws an item's line in place of its text: the painter set to the line's style and text colour, the
+// rectangle the text's, the background (and the highlight of a selected line) already painted.
+using HierDrawProc = void (*)(HierItem item, VPainter& painter, const TbRect& rect, bool selected);
 
 constexpr uint32_t kHierListSignature = 0x44AA41BB;
 constexpr int16_t kAnyHierKind = int16_t(0x8018);

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/shell/CharacterMapDialog.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/UserPopups.h"
 #include "app/shell/UsersAndGroups.h"
@@ -17,10 +21,16 @@
 #include "forms/runtime/VFormObject.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbAfpInfo.h"
+#include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebSettings.h"
+#include "language/core/StoredResources.h"
+#include "services/web/WebText.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
 #include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
@@ -128,6 +138,53 @@ class WebPreferencesPageTest : public LanguageProcessFixture {
     GetDialogVariableText(c, name, text);
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
   }
+
+  // The character-table editor's steps, once it shows over the page.
+  static DialogContext* Editor() { return OpenCharacterMapDialog(); }
+  static Step EditorClick(const char* variable) {
+    return [variable] {
+      if (!Editor()) return false;
+      VFormObject* object = static_cast<VFormContext*>(Editor()->form)->FindFormObjectByVariable(variable);
+      if (!object) return false;
+      InjectClickInFrontWindow(object->GetRecord()->rect);
+      return true;
+    };
+  }
+  // A click on the row of the code (among the first rows, which show without scrolling).
+  static Step RowClick(int code) {
+    return [code] {
+      if (!Editor()) return false;
+      HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(Editor(), "listeASCII")));
+      TbRect row{};
+      if (!list || list->lineHeight <= 0 || !GetHierListLineGeometry(list, code + 1, &row, nullptr)) return false;
+      InjectClickInFrontWindow(row);
+      return true;
+    };
+  }
+  static Step EditorCheck(std::function<void(DialogContext*)> check) {
+    return [check] {
+      if (!Editor()) return false;
+      check(Editor());
+      return true;
+    };
+  }
+  static Step Keys(const std::string& keys) {
+    return [keys] {
+      for (char k : keys) DisplayInjectKeyDown(uint8_t(k), 0);
+      return true;
+    };
+  }
+  // Answers the file dialog that opens next with the path, typed over what it offers.
+  static Step AnswerPath(const std::string& path) {
+    return [path] {
+      if (!Editor() || TbGetWindowList() == DialogWindow(Editor())) return false;
+      for (int n = 0; n < 300; ++n) DisplayInjectKeyDown(8, 0x33);
+      for (char k : path) DisplayInjectKeyDown(uint8_t(k), 0);
+      DisplayInjectKeyDown('\r', 0x24);
+      return true;
+    };
+  }
+  static Step Wait(std::function<bool()> until) { return until; }
 
   VSystem fSystem;
   TempFolder folder;
@@ -286,6 +343,95 @@ TEST_F(WebPreferencesPageTest, AClientShowsThePageWithoutChangingIt) {
                                                          return true;
                                                        }});
   EXPECT_FALSE(applied);
+}
+
+
+// Own tables: the two Edit buttons open the table editor on the incoming and the outgoing table; a
+// row clicked shows its code, a code typed replaces it (its low byte), OK keeps it; Apply stores
+// both tables under the set's own numbers and the web server translates with them at once.
+TEST_F(WebPreferencesPageTest, TheTableEditorChangesTheOwnTablesThatApplyStoresAndUses) {
+  WebSettings s;
+  s.characterSetSetting = kUserTablesSet;
+  ASSERT_EQ(SaveWebSettings(s), 0);
+  const bool applied = RunDialog(
+      0, {Check([](DialogContext*) {
+            EXPECT_FALSE(Object("WebFIn")->IsDisabled()) << "own tables are edited";
+            EXPECT_FALSE(Object("WebFOut")->IsDisabled());
+          }),
+          Click("WebFIn"), RowClick(2), EditorCheck([](DialogContext* c) { EXPECT_EQ(Text(c, "Code"), "2"); }),
+          EditorClick("Code"), Type("456"), RowClick(3), EditorCheck([](DialogContext* c) {
+            EXPECT_EQ(Text(c, "Code"), "3") << "the row clicked shows its own code";
+          }),
+          RowClick(2), EditorCheck([](DialogContext* c) { EXPECT_EQ(Text(c, "Code"), "200") << "456's low byte"; }),
+          EditorClick("bOK"), Wait([] { return Editor() == nullptr; }), Click("WebFOut"), RowClick(5),
+          EditorClick("Code"), Type("65"), EditorClick("bOK"), Wait([] { return Editor() == nullptr; }),
+          Click("Apply")});
+  EXPECT_TRUE(applied);
+  uint8_t incoming[256] = {0}, outgoing[256] = {0};
+  ASSERT_EQ(ReadResourceData(TbFourCC("Webf"), int16_t(-108 - 2 * kUserTablesSet), incoming, 256, true), 0);
+  ASSERT_EQ(ReadResourceData(TbFourCC("Webf"), int16_t(-109 - 2 * kUserTablesSet), outgoing, 256, true), 0);
+  EXPECT_EQ(incoming[2], 200);
+  EXPECT_EQ(incoming[3], 3) << "a row only clicked keeps its code";
+  EXPECT_EQ(outgoing[5], 'A');
+  EXPECT_EQ(outgoing[2], 2);
+  EXPECT_EQ(ConvertIncoming("\x02"), "\xC8") << "the web server's incoming table";
+  EXPECT_EQ(ConvertToWebCharset("\x05"), "A") << "the web server's outgoing table";
+  UseWebCharacterSet(WebCharacterSet{});
+}
+
+// A table saved to a file and loaded back is the same; loading a file of fewer than 256 bytes
+// reports the read and changes nothing; a cancel puts back the table the editor opened with.
+TEST_F(WebPreferencesPageTest, TheTableEditorSavesLoadsAndCancels) {
+  uint8_t table[256];
+  for (int c = 0; c < 256; ++c) table[c] = uint8_t(255 - c);
+  const std::string saved = folder / "saved.map", shorter = folder / "short.map";
+  ASSERT_EQ(WriteCharacterMapFile(saved, table), 0);
+  std::ofstream(shorter, std::ios::binary) << std::string(100, 'x');
+  uint8_t read[256] = {0};
+  EXPECT_EQ(ReadCharacterMapFile(saved, read), 0);
+  EXPECT_EQ(std::memcmp(read, table, 256), 0) << "saved then loaded";
+  EXPECT_EQ(ReadCharacterMapFile(shorter, read), kTbEofErr);
+  EXPECT_EQ(std::filesystem::file_size(saved), 256u);
+  TbTypeCode type = 0, creator = 0;
+  if (TbReadTypeAndCreator(saved, &type, &creator)) EXPECT_EQ(type, kCharacterMapFileType);
+
+  WebSettings s;
+  s.characterSetSetting = kUserTablesSet;
+  ASSERT_EQ(SaveWebSettings(s), 0);
+  const std::string written = folder / "written.map";
+  EXPECT_TRUE(RunDialog(
+      0, {Click("WebFIn"), EditorClick("bLoad"), AnswerPath(saved), RowClick(1), EditorCheck([](DialogContext* c) {
+            EXPECT_EQ(Text(c, "Code"), "254") << "the loaded table";
+          }),
+          EditorClick("bSave"), AnswerPath(written), EditorClick("bOK"), Wait([] { return Editor() == nullptr; }),
+          Click("WebFOut"), EditorClick("bLoad"), AnswerPath(saved), EditorClick("bCancel"),
+          Wait([] { return Editor() == nullptr; }), Click("Apply")}));
+  uint8_t again[256] = {0};
+  ASSERT_EQ(ReadCharacterMapFile(written, again), 0);
+  EXPECT_EQ(std::memcmp(again, table, 256), 0) << "the loaded table saved again";
+  uint8_t incoming[256] = {0}, outgoing[256] = {0};
+  ASSERT_EQ(ReadResourceData(TbFourCC("Webf"), int16_t(-108 - 2 * kUserTablesSet), incoming, 256, true), 0);
+  ASSERT_EQ(ReadResourceData(TbFourCC("Webf"), int16_t(-109 - 2 * kUserTablesSet), outgoing, 256, true), 0);
+  EXPECT_EQ(std::memcmp(incoming, table, 256), 0);
+  for (int c = 0; c < 256; ++c) ASSERT_EQ(outgoing[c], c) << "the cancelled load is undone";
+  UseWebCharacterSet(WebCharacterSet{});
+}
+
+
+// The editor's list: the 256 codes in order, each row drawn by the editor's own row drawer.
+TEST(CharacterMapList, HoldsTheRowsOfTheCodesInOrder) {
+  HierList list;
+  InitHierList(&list, false, 2);
+  ASSERT_TRUE(FillCharacterMapList(&list));
+  EXPECT_EQ(CountHierListItems(&list), 256);
+  RebuildHierListLines(&list);
+  for (int32_t line : {1, 66, 256}) {
+    HierItem item = GetHierListLineItem(&list, line);
+    ASSERT_NE(item, nullptr) << line;
+    EXPECT_EQ(GetHierListItemReference(item), line - 1);
+    EXPECT_EQ(reinterpret_cast<const HierListItem*>(*item)->drawProc, &DrawCharacterMapRow);
+  }
+  DisposeHierList(&list);
 }
 
 }  // namespace

@@ -627,6 +627,53 @@ TEST_F(WebServerWithCacheMethod, AMethodSetsItsProcesssHomePage) {
   EXPECT_NE(Ask(Get("/index.html")).body.find("Customers"), std::string::npos) << "the page itself stays";
 }
 
+// A posted value takes the type its variable was given before the values are set (by the compiler's
+// web method here); a variable that has none becomes a text.
+class WebServerWithTypedPosts : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "COMPILER_WEB", 62, 0, {"vAmount:=0"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Typed", 63, kOfferedToWeb,
+                                    {"vText:=\"text\"", "If (vAmount=25)", "vText:=\"number\"", "End if",
+                                     "If (vName=\"Ann\")", "vText:=vText+\" and text\"", "End if", "#677(vText)"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServerWithTypedPosts, APostedValueTakesItsVariablesType) {
+  const Reply reply = Ask(Get("/Q9ACTION/Typed?vAmount=25&vName=Ann"));
+  ASSERT_EQ(reply.status, 200) << reply.head << reply.body;
+  EXPECT_EQ(reply.body, "number and text");
+}
+
+// The database's own character tables, as the settings dialog's table editor stores them: a page
+// is read into the program through the incoming table and sent out through the outgoing one.
+class WebServerWithOwnTables : public WebServer {
+ protected:
+  static constexpr int16_t kUserTables = 4;
+  void BeforeStart() override {
+    uint8_t incoming[256], outgoing[256];
+    for (int c = 0; c < 256; ++c) incoming[c] = outgoing[c] = uint8_t(c);
+    incoming[0xB0] = 0xA5;
+    outgoing[0xA5] = 0xB1;
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("Webf"), int16_t(-108 - 2 * kUserTables), incoming, 256));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("Webf"), int16_t(-109 - 2 * kUserTables), outgoing, 256));
+    ASSERT_TRUE(WriteSetting(TbFourCC("cset"), -1, kUserTables));
+  }
+};
+
+TEST_F(WebServerWithOwnTables, APageGoesInAndOutThroughTheTables) {
+  std::ofstream(webFolder + "/tables.html") << "<P>\xB0 \xA5 x</P>";
+  const Reply page = Ask(Get("/tables.html"));
+  ASSERT_EQ(page.status, 200) << page.head;
+  // 0xB0 read as 0xA5 and written as 0xB1; 0xA5 read as itself and written as 0xB1 too.
+  EXPECT_EQ(page.body, "<P>\xB1 \xB1 x</P>");
+  EXPECT_EQ(WebPeer::Field(page.head, "Content-Type"), "text/html") << "own tables name no set";
+}
+
 // Methods of the tests' own: two that wait for each other halfway (each request must still see
 // its own process variables, never the other's), and one that runs a record entry.
 class WebServerWithOwnMethods : public WebServer {

@@ -15,7 +15,7 @@ std::map<std::string, std::string> Environment(const std::string& head, const st
   CgiRequest d;
   d.method = c.MethodWord();
   d.scriptName = "s.exe";
-  d.userName = c.UserName();
+  d.userName = c.GetUserName();
   std::map<std::string, std::string> env;
   for (const auto& [name, value] : BuildCgiEnvironment(d, c)) env.emplace(name, value);  // the first one counts
   return env;
