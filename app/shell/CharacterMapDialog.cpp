@@ -47,20 +47,6 @@ std::string ListText(int16_t list, int16_t item) {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-void SetText(DialogContext* c, const char* name, const std::string& text) {
-  unsigned char pascal[256];
-  const size_t n = std::min<size_t>(text.size(), 255);
-  pascal[0] = uint8_t(n);
-  std::memcpy(pascal + 1, text.data(), n);
-  SetDialogVariableText(c, name, pascal);
-}
-
-std::string Text(DialogContext* c, const char* name) {
-  unsigned char text[256] = {0};
-  GetDialogVariableText(c, name, text);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 bool Is(const unsigned char* name, const char* what) {
   return name[0] == std::strlen(what) && std::memcmp(name + 1, what, name[0]) == 0;
 }
@@ -100,10 +86,10 @@ struct EditorState {
   void ShowSelected(DialogContext* c) {
     shownRow = SelectedRow(&list);
     shownCode = shownRow < 0 ? std::string() : std::to_string(map[shownRow]);
-    SetText(c, "Code", shownCode);
+    SetDialogVariableString(c, "Code", shownCode);
   }
   void TakeTypedCode(DialogContext* c) {
-    const std::string typed = Text(c, "Code");
+    const std::string typed = DialogVariableString(c, "Code");
     if (typed == shownCode) return;
     shownCode = typed;
     const int row = shownRow;
@@ -249,9 +235,9 @@ bool EditCharacterMap(CharacterMapKind kind, uint8_t* map) {
   SystemDialogRun run;
   run.fill = [&](DialogContext* c) {
     SetDialogVariableLong(c, "listeASCII", int32_t(HierListReference(&state.list)));
-    SetText(c, "filter_gb", ListText(kCharacterMapTexts, texts.group));
-    SetText(c, "filter_tab", ListText(kCharacterMapTexts, texts.tab));
-    SetText(c, "Code", std::string());
+    SetDialogVariableString(c, "filter_gb", ListText(kCharacterMapTexts, texts.group));
+    SetDialogVariableString(c, "filter_tab", ListText(kCharacterMapTexts, texts.tab));
+    SetDialogVariableString(c, "Code", std::string());
   };
   run.opened = [&](DialogContext* c) {
     gOpenEditor = c;

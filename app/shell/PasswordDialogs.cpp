@@ -46,20 +46,6 @@ DialogContext*& OpenDialogSlot() {
 
 std::string TextOf(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-void PutText(DialogContext* context, const char* name, const std::string& text) {
-  unsigned char p[256];
-  const size_t n = text.size() > 255 ? 255 : text.size();
-  p[0] = uint8_t(n);
-  std::memcpy(p + 1, text.data(), n);
-  SetDialogVariableText(context, name, p);
-}
-
-std::string GetText(DialogContext* context, const char* name) {
-  unsigned char p[256] = {0};
-  GetDialogVariableText(context, name, p);
-  return TextOf(p);
-}
-
 bool Is(const unsigned char* object, const char* name) { return MatchPascalName(object, name); }
 
 // The names of every live user of both lists, each item referring to its user's number.
@@ -131,14 +117,14 @@ LoginOptions ReadLoginOptions() {
 VSecurityToken* RunPasswordDialog(const std::string* name, bool nameEnterable, bool listForm) {
   const LoginOptions options = ReadLoginOptions();
   DialogContext* context = NewDialogContext(true);
-  PutText(context, "password", "");
+  SetDialogVariableString(context, "password", "");
   HierList* users = nullptr;
   if (listForm) {
     users = FillUserNameList(options.sortedList);
     SetDialogVariableLong(context, "listpass", int32_t(HierListReference(users)));
     context = Open(kListForm, context);
   } else {
-    PutText(context, "username", name ? *name : std::string());
+    SetDialogVariableString(context, "username", name ? *name : std::string());
     context = Open(kTypedNameForm, context);
     if (context) {
       SetDialogObjectEnterable(context, reinterpret_cast<const unsigned char*>("\x08" "username"), nameEnterable);
@@ -158,8 +144,8 @@ VSecurityToken* RunPasswordDialog(const std::string* name, bool nameEnterable, b
     unsigned char object[32] = {0};
     done = RunDialogStep(context, object, &cancelled);
     if (ProcessBeingAborted()) done = true;
-    const std::string typed = listForm ? SelectedListName(context) : GetText(context, "username");
-    const std::string password = GetText(context, "password");
+    const std::string typed = listForm ? SelectedListName(context) : DialogVariableString(context, "username");
+    const std::string password = DialogVariableString(context, "password");
     const bool accepted = done && !cancelled;
     const bool save = Is(object, "bSave");
     if (save || accepted) {

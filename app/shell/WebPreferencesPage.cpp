@@ -33,23 +33,9 @@ constexpr int32_t kTicksPerMinute = 3600;
 
 DialogContext* gOpenPage = nullptr;
 
-void SetText(DialogContext* c, const char* name, const std::string& text) {
-  unsigned char pascal[256];
-  const size_t n = std::min<size_t>(text.size(), 255);
-  pascal[0] = uint8_t(n);
-  std::copy_n(text.data(), n, pascal + 1);
-  SetDialogVariableText(c, name, pascal);
-}
-
-std::string Text(DialogContext* c, const char* name) {
-  unsigned char text[256] = {0};
-  GetDialogVariableText(c, name, text);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 // A number typed into a field; `fallback` when the field holds none.
 int64_t Number(DialogContext* c, const char* name, int64_t fallback) {
-  const std::string text = Text(c, name);
+  const std::string text = DialogVariableString(c, name);
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return fallback;
   int64_t n = 0;
@@ -160,26 +146,26 @@ int32_t ContextTimeOutTicks(int32_t position) {
 
 void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
   SetCheck(c, "bweb", s.autoStart);
-  SetText(c, "TCPport", std::to_string(s.port));
-  SetText(c, "sslport", std::to_string(s.securePort));
+  SetDialogVariableString(c, "TCPport", std::to_string(s.port));
+  SetDialogVariableString(c, "sslport", std::to_string(s.securePort));
   SetCheck(c, "WebSSL", s.secure);
   FillAddresses(c, s.listenAddress);
   LoadUserPopup(c, "WebGenUser", s.defaultUser, true);
-  SetText(c, "WebPath", s.folderSetting);
-  SetText(c, "WebHomePage", s.homePage);
+  SetDialogVariableString(c, "WebPath", s.folderSetting);
+  SetDialogVariableString(c, "WebHomePage", s.homePage);
   SetCheck(c, "WebVars", s.tags);
   SetCheck(c, "WebExtChars", s.extendedAsIs);
   SetCheck(c, "WebLog", s.log);
   SetCheck(c, "WebJSControl", s.entryChecks);
   SetCheck(c, "WebUseKeepAlive", s.keepAlive);
-  SetText(c, "WebKAMax", std::to_string(s.keepAliveMax));
-  SetText(c, "WebKATimeout", std::to_string(s.keepAliveSeconds));
-  SetText(c, "WebPriority", std::to_string(s.priority));
-  SetText(c, "WebMaxTasks", std::to_string(s.processMaximum));
+  SetDialogVariableString(c, "WebKAMax", std::to_string(s.keepAliveMax));
+  SetDialogVariableString(c, "WebKATimeout", std::to_string(s.keepAliveSeconds));
+  SetDialogVariableString(c, "WebPriority", std::to_string(s.priority));
+  SetDialogVariableString(c, "WebMaxTasks", std::to_string(s.processMaximum));
   SetCheck(c, "ReuseContext", s.reuseContextProcess);
   SetCheck(c, "bAllowWebCache", s.pageCacheOn);
-  SetText(c, "WebCache", std::to_string(s.pageCacheSize / 1024));
-  SetText(c, "xtimeoutw", std::to_string(ContextTimeOutPosition(s.contextTimeOut)));
+  SetDialogVariableString(c, "WebCache", std::to_string(s.pageCacheSize / 1024));
+  SetDialogVariableString(c, "xtimeoutw", std::to_string(ContextTimeOutPosition(s.contextTimeOut)));
   SetCheck(c, "WebRemoveSlash", s.removeSlash);
   SetCheck(c, "WebDvPass", s.requireUser);
   SetCheck(c, "WebQ9Pass", s.requireUser && s.checkPasswords);
@@ -197,13 +183,13 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
   SetCheck(c, "bXuserSet", own);
   EnableCharacterSets(c);
   SetCheck(c, "vSoapAllow", s.soapAllowed);
-  SetText(c, "vSoapServiceName", s.soapService);
-  SetText(c, "vSoapNamespace", s.soapNamespace);
-  SetText(c, "vSoapPrefix", s.soapPrefix);
+  SetDialogVariableString(c, "vSoapServiceName", s.soapService);
+  SetDialogVariableString(c, "vSoapNamespace", s.soapNamespace);
+  SetDialogVariableString(c, "vSoapPrefix", s.soapPrefix);
   const SoapProxySettings& proxy = ProgramProxySettings();
   SetCheck(c, "vSoapUseProxy", proxy.use);
-  SetText(c, "vSoapProxyAddress", proxy.host);
-  SetText(c, "vSoapProxyPort", std::to_string(proxy.port));
+  SetDialogVariableString(c, "vSoapProxyAddress", proxy.host);
+  SetDialogVariableString(c, "vSoapProxyPort", std::to_string(proxy.port));
 }
 
 WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base) {
@@ -222,8 +208,8 @@ WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base) {
   s.secure = Checked(c, "WebSSL");
   s.listenAddress = ChosenAddress(c, base.listenAddress);
   if (const int16_t user = GetChosenUser(c, "WebGenUser", true); user != 0) s.defaultUser = user;
-  s.folderSetting = Text(c, "WebPath");
-  s.homePage = Text(c, "WebHomePage");
+  s.folderSetting = DialogVariableString(c, "WebPath");
+  s.homePage = DialogVariableString(c, "WebHomePage");
   s.tags = Checked(c, "WebVars");
   s.extendedAsIs = Checked(c, "WebExtChars");
   s.log = Checked(c, "WebLog");
@@ -246,9 +232,9 @@ WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base) {
   s.characterSetSetting = ChosenCharacterSet(c, base.characterSetSetting);
   if (s.characterSetSetting != base.characterSetSetting) s.characterSet = LoadWebCharacterSet(s.characterSetSetting);
   s.soapAllowed = Checked(c, "vSoapAllow");
-  s.soapService = Text(c, "vSoapServiceName");
-  s.soapNamespace = Text(c, "vSoapNamespace");
-  s.soapPrefix = Text(c, "vSoapPrefix");
+  s.soapService = DialogVariableString(c, "vSoapServiceName");
+  s.soapNamespace = DialogVariableString(c, "vSoapNamespace");
+  s.soapPrefix = DialogVariableString(c, "vSoapPrefix");
   // The dialog keeps the base-URL mode off, as it stores its hidden switch cleared.
   s.baseUrl = false;
   return s;

@@ -71,20 +71,6 @@ std::string ListItem(int16_t list, int16_t item) {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-void SetText(DialogContext* c, const char* name, const std::string& text) {
-  unsigned char pascal[256];
-  const size_t n = std::min<size_t>(text.size(), 255);
-  pascal[0] = uint8_t(n);
-  std::copy(text.begin(), text.begin() + long(n), pascal + 1);
-  SetDialogVariableText(c, name, pascal);
-}
-
-std::string GetText(DialogContext* c, const char* name) {
-  unsigned char text[256] = {0};
-  GetDialogVariableText(c, name, text);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 std::string PercentText(int32_t percent) { return std::to_string(percent) + " %"; }
 
 std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
@@ -127,12 +113,12 @@ void FillBackupDialog(DialogContext* c) {
   const BackupSettings& s = Backup().settings;
   if (s.currentBackupSet > 0 && !s.lastBackupDate.IsEmpty()) {
     const CivilDate& d = s.lastBackupDate;
-    SetText(c, "txt_LastSaveDate", TwoDigits(d.day) + "/" + TwoDigits(d.month) + "/" + std::to_string(d.year));
-    SetText(c, "txt_LastSaveTime", TwoDigits(s.lastBackupTime / 3600) + ":" + TwoDigits(s.lastBackupTime / 60 % 60) +
+    SetDialogVariableString(c, "txt_LastSaveDate", TwoDigits(d.day) + "/" + TwoDigits(d.month) + "/" + std::to_string(d.year));
+    SetDialogVariableString(c, "txt_LastSaveTime", TwoDigits(s.lastBackupTime / 3600) + ":" + TwoDigits(s.lastBackupTime / 60 % 60) +
                                        ":" + TwoDigits(s.lastBackupTime % 60));
   }
-  SetText(c, "txt_BackupFullName", s.destinationFolder);
-  SetText(c, "thermo_Save", PercentText(BackupDialogs().progress));
+  SetDialogVariableString(c, "txt_BackupFullName", s.destinationFolder);
+  SetDialogVariableString(c, "thermo_Save", PercentText(BackupDialogs().progress));
   if (BackupProcessRuns()) ConfigureForBackup(c);
 }
 
@@ -310,15 +296,15 @@ void ShowBackupStageInDialog(int32_t phase, const std::string& message, int32_t 
     d.lastShownTick = now;
     ChangeShown(c, [&](DialogContext* dialog) {
       ConfigureForBackup(dialog);
-      SetText(dialog, "txt_Message", d.message);
-      SetText(dialog, "thermo_Save", PercentText(0));
+      SetDialogVariableString(dialog, "txt_Message", d.message);
+      SetDialogVariableString(dialog, "thermo_Save", PercentText(0));
     });
     return;
   }
   d.progress = phase == 2 ? 100 : percent;
   if (phase == 1 && now - d.lastShownTick < uint32_t(kWatchTicks)) return;
   d.lastShownTick = now;
-  ChangeShown(c, [&](DialogContext* dialog) { SetText(dialog, "thermo_Save", PercentText(d.progress)); });
+  ChangeShown(c, [&](DialogContext* dialog) { SetDialogVariableString(dialog, "thermo_Save", PercentText(d.progress)); });
 }
 
 void ShowRestoreProgressInDialog(int32_t phase, int32_t percent) {
@@ -330,7 +316,7 @@ void ShowRestoreProgressInDialog(int32_t phase, int32_t percent) {
   if (phase == 1 && now - d.lastShownTick < uint32_t(kWatchTicks)) return;
   d.lastShownTick = now;
   ChangeShown(c, [&](DialogContext* dialog) {
-    SetText(dialog, "thermo_Restore", phase == 2 ? std::string() : PercentText(percent));
+    SetDialogVariableString(dialog, "thermo_Restore", phase == 2 ? std::string() : PercentText(percent));
   });
 }
 
@@ -388,7 +374,7 @@ void BackupEndedForDialog() {
   if (!d.backupDialog) return;
   d.message.clear();
   ChangeShown(d.backupDialog, [](DialogContext* c) {
-    SetText(c, "txt_Message", std::string());
+    SetDialogVariableString(c, "txt_Message", std::string());
     EnableDialogObject(c, "b_Cancel", true);
   });
   AcceptDialogLater(d.backupDialog);
@@ -403,9 +389,9 @@ bool VBackupDialogRestorePath::AfterOpen() {
   BackupDialogsState& d = BackupDialogs();
   d.restorePathDialog = GetContext();
   ChangeShown(GetContext(), [&](DialogContext* c) {
-    SetText(c, "mPrompt", ListItem(kBackupTexts, kRestorePathPrompt));
-    SetText(c, "var_DestinationFolder", d.destination);
-    SetText(c, "thermo_Restore", std::string());
+    SetDialogVariableString(c, "mPrompt", ListItem(kBackupTexts, kRestorePathPrompt));
+    SetDialogVariableString(c, "var_DestinationFolder", d.destination);
+    SetDialogVariableString(c, "thermo_Restore", std::string());
   });
   return true;
 }
@@ -419,11 +405,11 @@ void VBackupDialogRestorePath::ObjectClicked(const std::string& name, int16_t /*
     request.initialFolder = std::filesystem::path(fArchive).parent_path().string() + "/";
     FileDialogAnswer answer;
     if (ChooseFolderPath(request, &answer) == 0)
-      ChangeShown(c, [&](DialogContext* dialog) { SetText(dialog, "var_DestinationFolder", answer.path); });
+      ChangeShown(c, [&](DialogContext* dialog) { SetDialogVariableString(dialog, "var_DestinationFolder", answer.path); });
     return;
   }
   if (name != "b_ok" || d.dialogProcess != 0) return;
-  d.destination = GetText(c, "var_DestinationFolder");
+  d.destination = DialogVariableString(c, "var_DestinationFolder");
   static const unsigned char kName[] = "\x0e" "RestoreProcess";
   d.dialogProcess = NewLanguageProcess(RestoreProcessMain, kProcessSlice, kProcessStack, kName);
   ChangeShown(c, [](DialogContext* dialog) {
@@ -481,7 +467,7 @@ void VBackupDialogRestoreManual::StartRestore() {
   BackupDialogsState& d = BackupDialogs();
   ChangeShown(GetContext(), [&](DialogContext* c) {
     d.deleteChosen = GetDialogVariableLong(c, "rd_Delete") != 0;
-    d.destination = GetText(c, "var_DataFileName");
+    d.destination = DialogVariableString(c, "var_DataFileName");
     d.restoreStart = BackupNow();
     for (const char* name : {"rd_Rename", "rd_Delete", "var_DataFileName", "b_cancel", "b_next"})
       EnableDialogObject(c, name, false);
@@ -497,11 +483,11 @@ bool VBackupDialogRestoreManual::AfterOpen() {
   BackupDialogsState& d = BackupDialogs();
   d.manualRestoreDialog = GetContext();
   ChangeShown(GetContext(), [&](DialogContext* c) {
-    SetText(c, "mPrompt", ListItem(kBackupTexts, kManualRestorePrompt));
+    SetDialogVariableString(c, "mPrompt", ListItem(kBackupTexts, kManualRestorePrompt));
     SetDialogVariableLong(c, "rd_Rename", 1);
     SetDialogVariableLong(c, "rd_Delete", 0);
-    SetText(c, "var_DataFileName", std::filesystem::path(TimeStampedPath(d.dataFile, StampNow())).filename().string());
-    SetText(c, "thermo_Restore", std::string());
+    SetDialogVariableString(c, "var_DataFileName", std::filesystem::path(TimeStampedPath(d.dataFile, StampNow())).filename().string());
+    SetDialogVariableString(c, "thermo_Restore", std::string());
   });
   if (Backup().settings.automaticRestore) StartRestore();
   return true;
@@ -570,7 +556,7 @@ VBackupDialogDataDamaged::VBackupDialogDataDamaged(uint8_t* answer)
 
 bool VBackupDialogDataDamaged::AfterOpen() {
   *fAnswer = 0;
-  ChangeShown(GetContext(), [](DialogContext* c) { SetText(c, "mess0", ListItem(kBackupTexts, kDamagedQuestion)); });
+  ChangeShown(GetContext(), [](DialogContext* c) { SetDialogVariableString(c, "mess0", ListItem(kBackupTexts, kDamagedQuestion)); });
   return true;
 }
 
@@ -594,7 +580,7 @@ VBackupDialogIntegrate::VBackupDialogIntegrate(int32_t* answer)
 bool VBackupDialogIntegrate::AfterOpen() {
   *fAnswer = 1;
   ChangeShown(GetContext(), [](DialogContext* c) {
-    SetText(c, "mess0", ListItem(kBackupTexts, kIntegrateQuestion));
+    SetDialogVariableString(c, "mess0", ListItem(kBackupTexts, kIntegrateQuestion));
     SetDialogVariableLong(c, "br_Integrate", 1);
     SetDialogVariableLong(c, "br_Leave", 0);
   });

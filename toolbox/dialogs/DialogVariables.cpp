@@ -308,3 +308,17 @@ void SetDialogObjectEnterable(DialogContext* context, const unsigned char* name,
   if (!context || !context->form) return;
   Form().setObjectsEnterable(context->form, name, enterable);
 }
+
+void SetDialogVariableString(DialogContext* context, const char* name, const std::string& text) {
+  unsigned char pascal[256];
+  const size_t n = std::min<size_t>(text.size(), 255);
+  pascal[0] = uint8_t(n);
+  std::memcpy(pascal + 1, text.data(), n);
+  SetDialogVariableText(context, name, pascal);
+}
+
+std::string DialogVariableString(DialogContext* context, const char* name) {
+  unsigned char text[256] = {0};
+  GetDialogVariableText(context, name, text);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}

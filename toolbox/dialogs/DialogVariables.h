@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/values/LangValue.h"
@@ -18,6 +19,9 @@ void GetDialogVariableText(DialogContext* context, const char* name, unsigned ch
 void SetDialogVariableText(DialogContext* context, const char* name, const unsigned char* text);
 void GetDialogVariableText(DialogContext* context, const unsigned char* name, unsigned char* text);
 void SetDialogVariableText(DialogContext* context, const unsigned char* name, const unsigned char* text);
+// The same as strings; a text set is cut to 255 characters.
+void SetDialogVariableString(DialogContext* context, const char* name, const std::string& text);
+std::string DialogVariableString(DialogContext* context, const char* name);
 // The variable owns the handle from then on.
 void SetDialogVariablePicture(DialogContext* context, const char* name, TbHandle picture);
 void SetDialogVariableDate(DialogContext* context, const char* name, const LangDatePayload& date);
