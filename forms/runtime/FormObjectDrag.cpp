@@ -12,7 +12,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_List.h"
-#include "forms/runtime/VFormObject_ListBox.h"
+#include "forms/runtime/VFormGrid.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostWaitPoint.h"
 #include "toolbox/graphics/VPainter.h"
@@ -67,7 +67,7 @@ bool StillShown(HWND window, VFormView* view, const VFormObject* object) {
 }
 
 VFormGridView* GridOf(VFormObject* object) {
-  auto* box = dynamic_cast<VFormObject_ListBox*>(object);
+  auto* box = dynamic_cast<VFormGrid*>(object);
   return box ? box->GetGrid() : nullptr;
 }
 

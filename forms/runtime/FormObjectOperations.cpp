@@ -18,7 +18,7 @@
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormListContext.h"
-#include "forms/runtime/VFormObject_ListBox.h"
+#include "forms/runtime/VFormGrid.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "forms/runtime/VFormObject_Subform.h"
@@ -136,7 +136,7 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
 }
 
 // A list box takes what it can for its columns; its place, state and redraw are an object's.
-void ChangeListBox(VFormObject_ListBox& box, const FormObjectChange& change) {
+void ChangeListBox(VFormGrid& box, const FormObjectChange& change) {
   switch (change.kind) {
     case kChangeRect:
       ChangeOne(box, change);
@@ -154,7 +154,7 @@ int32_t ChangeColumns(void* form, const FormObjectDesignation& objects, const Fo
   if (change.kind == kChangeRect || change.kind == kChangeEnabled || change.kind == kChangeFormat) return 0;
   int32_t changed = 0;
   for (VFormObject* o : static_cast<VFormContext*>(form)->CurrentObjects()) {
-    auto* box = dynamic_cast<VFormObject_ListBox*>(o);
+    auto* box = dynamic_cast<VFormGrid*>(o);
     if (!box) continue;
     bool header = false;
     for (int32_t n = box->FindDesignatedColumn(objects, 0, &header); n != 0;
@@ -170,7 +170,7 @@ int32_t ChangeColumns(void* form, const FormObjectDesignation& objects, const Fo
 int32_t Change(void* form, const FormObjectDesignation& objects, const FormObjectChange& change) {
   const std::vector<VFormObject*> found = Matching(form, objects);
   for (VFormObject* o : found) {
-    if (auto* box = dynamic_cast<VFormObject_ListBox*>(o)) ChangeListBox(*box, change);
+    if (auto* box = dynamic_cast<VFormGrid*>(o)) ChangeListBox(*box, change);
     else ChangeOne(*o, change);
   }
   return int32_t(found.size()) + ChangeColumns(form, objects, change);

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObjectRef.h"
-#include "forms/runtime/VFormObject_ListBox.h"
+#include "forms/runtime/VFormGrid.h"
 #include "platform/porting/TbPortDrawing.h"
 
 namespace {
@@ -77,7 +78,7 @@ void ForEachListBox(VFormContext* context, const FormObjectDesignation& target, 
   VFormObjectIterator objects(context);
   while (VFormObject* o = objects.Next())
     if (o->GetRecord()->type == kRecordListBox && o->IsReferencedBy(reference))
-      if (auto* box = dynamic_cast<VFormObject_ListBox*>(o)) operation(*box);
+      if (auto* box = dynamic_cast<VFormGrid*>(o)) operation(*box);
   reference->Release();
 }
 
@@ -85,7 +86,7 @@ void ForEachListBox(VFormContext* context, const FormObjectDesignation& target, 
 template <typename Question>
 int32_t AskFirstListBox(VFormContext* context, const FormObjectDesignation& target, Question question) {
   if (!context) return 0;
-  VFormObject_ListBox* box = nullptr;
+  VFormGrid* box = nullptr;
   VFormObjectRef* reference = FindListBox(context, target, &box);
   const int32_t answer = box ? question(*box) : 0;
   reference->Release();
@@ -98,7 +99,7 @@ bool ForEachDesignatedColumn(VFormContext* context, const FormObjectDesignation&
   if (!context) return false;
   VFormObjectIterator objects(context);
   while (VFormObject* o = objects.Next()) {
-    auto* box = dynamic_cast<VFormObject_ListBox*>(o);
+    auto* box = dynamic_cast<VFormGrid*>(o);
     if (!box || !box->GetGrid()) continue;
     bool header = false;
     bool any = false;
@@ -113,7 +114,7 @@ bool ForEachDesignatedColumn(VFormContext* context, const FormObjectDesignation&
 
 }  // namespace
 
-void ListBoxInsertColumn(VFormObject_ListBox& box, int32_t position, const unsigned char* columnName,
+void ListBoxInsertColumn(VFormGrid& box, int32_t position, const unsigned char* columnName,
                          const unsigned char* columnArray, const unsigned char* headerName,
                          const unsigned char* headerVariable) {
   VFormGridView* grid = box.GetGrid();
@@ -130,7 +131,7 @@ void ListBoxInsertColumn(VFormObject_ListBox& box, int32_t position, const unsig
   box.Invalidate();
 }
 
-void ListBoxRemoveColumns(VFormObject_ListBox& box, int32_t first, int32_t count) {
+void ListBoxRemoveColumns(VFormGrid& box, int32_t first, int32_t count) {
   VFormGridView* grid = box.GetGrid();
   if (!grid) return;
   const int32_t columns = grid->GetColumnCount();
@@ -139,35 +140,35 @@ void ListBoxRemoveColumns(VFormObject_ListBox& box, int32_t first, int32_t count
   box.Invalidate();
 }
 
-int32_t ListBoxColumnCount(const VFormObject_ListBox& box) { return box.GetGrid() ? box.GetGrid()->GetColumnCount() : 0; }
+int32_t ListBoxColumnCount(const VFormGrid& box) { return box.GetGrid() ? box.GetGrid()->GetColumnCount() : 0; }
 
-void ListBoxColumnArrays(const VFormObject_ListBox& box, std::vector<ListBoxColumnEntry>& columns) {
+void ListBoxColumnArrays(const VFormGrid& box, std::vector<ListBoxColumnEntry>& columns) {
   if (box.GetGrid()) ListColumns(*box.GetGrid(), columns);
   else columns.clear();
 }
 
-void ListBoxSetColumnWidth(VFormObject_ListBox& box, int32_t width) {
+void ListBoxSetColumnWidth(VFormGrid& box, int32_t width) {
   if (!box.GetGrid()) return;
   box.GetGrid()->SetColumnWidthOf(0, Clamp16(width));
   box.Invalidate();
 }
 
-int16_t ListBoxColumnWidth(const VFormObject_ListBox& box) {
+int16_t ListBoxColumnWidth(const VFormGrid& box) {
   const VFormGridView* grid = box.GetGrid();
   return grid && grid->GetColumnCount() > 0 ? int16_t(grid->GetColumnWidthOf(1)) : 0;
 }
 
-void ListBoxSetRowHeight(VFormObject_ListBox& box, int32_t height) {
+void ListBoxSetRowHeight(VFormGrid& box, int32_t height) {
   if (!box.GetGrid()) return;
   box.GetGrid()->SetRowHeight(Clamp16(height), 0, 0);
   box.Invalidate();
 }
 
-int16_t ListBoxRowHeight(const VFormObject_ListBox& box) {
+int16_t ListBoxRowHeight(const VFormGrid& box) {
   return box.GetGrid() ? int16_t(box.GetGrid()->GetDefaultRowHeight()) : 0;
 }
 
-void ListBoxRecordedPair(const VFormObject_ListBox& box, int16_t pair, int32_t* first, int32_t* second) {
+void ListBoxRecordedPair(const VFormGrid& box, int16_t pair, int32_t* first, int32_t* second) {
   *first = *second = 0;
   const VFormGridView* grid = box.GetGrid();
   if (!grid) return;
@@ -175,14 +176,14 @@ void ListBoxRecordedPair(const VFormObject_ListBox& box, int16_t pair, int32_t* 
   else if (pair == 2) grid->GetMovedRows(first, second);
 }
 
-void ListBoxShowGridLines(VFormObject_ListBox& box, bool horizontal, bool vertical) {
+void ListBoxShowGridLines(VFormGrid& box, bool horizontal, bool vertical) {
   if (!box.GetGrid()) return;
   box.GetGrid()->SetHorizontalLines(horizontal);
   box.GetGrid()->SetVerticalLines(vertical);
   box.Invalidate();
 }
 
-void ListBoxSetGridLineColor(VFormObject_ListBox& box, int32_t color, bool horizontal, bool vertical) {
+void ListBoxSetGridLineColor(VFormGrid& box, int32_t color, bool horizontal, bool vertical) {
   if (!box.GetGrid()) return;
   const int32_t rgb = PaletteRGB(color);
   if (horizontal) box.GetGrid()->SetHorizontalLineColor(rgb);
@@ -190,33 +191,33 @@ void ListBoxSetGridLineColor(VFormObject_ListBox& box, int32_t color, bool horiz
   box.Invalidate();
 }
 
-void ListBoxSelectRow(VFormObject_ListBox& box, int32_t row, int32_t mode) {
+void ListBoxSelectRow(VFormGrid& box, int32_t row, int32_t mode) {
   if (!box.GetGrid()) return;
   bool changed = false;
   box.GetGrid()->SelectRows(row, row < 1 ? 0 : 1, int16_t(std::clamp<int32_t>(mode, 0, 2)), &changed, false);
   box.Invalidate();
 }
 
-void ListBoxInsertRow(VFormObject_ListBox& box, int32_t position) {
+void ListBoxInsertRow(VFormGrid& box, int32_t position) {
   if (!box.GetGrid()) return;
   box.GetGrid()->InsertRow(position);
   box.GetGrid()->SyncRowCount();
   box.Invalidate();
 }
 
-void ListBoxDeleteRow(VFormObject_ListBox& box, int32_t row) {
+void ListBoxDeleteRow(VFormGrid& box, int32_t row) {
   if (!box.GetGrid()) return;
   box.GetGrid()->DeleteRow(row);
   box.GetGrid()->SyncRowCount();
   box.Invalidate();
 }
 
-int32_t ListBoxRowCount(const VFormObject_ListBox& box) {
+int32_t ListBoxRowCount(const VFormGrid& box) {
   const VFormGridView* grid = box.GetGrid();
   return grid && grid->GetSelectionData() ? grid->GetSelectionElementCount() : 0;
 }
 
-int32_t ListBoxProperty(const VFormObject_ListBox& box, int32_t number) {
+int32_t ListBoxProperty(const VFormGrid& box, int32_t number) {
   const VFormGridView* grid = box.GetGrid();
   if (!grid) return 0;
   switch (number) {
@@ -232,56 +233,58 @@ int32_t ListBoxProperty(const VFormObject_ListBox& box, int32_t number) {
   }
 }
 
-VFormObjectRef* FindListBox(VFormContext* context, const FormObjectDesignation& target, VFormObject_ListBox** listBox) {
+VFormObjectRef* FindListBox(VFormContext* context, const FormObjectDesignation& target, VFormGrid** listBox) {
   *listBox = nullptr;
   VFormObjectRef* reference = VFormObjectRef::Make(target);
   VFormObjectIterator objects(context);
   while (VFormObject* o = objects.Next()) {
     if (o->GetRecord()->type != kRecordListBox || !o->IsReferencedBy(reference)) continue;
-    *listBox = dynamic_cast<VFormObject_ListBox*>(o);
+    *listBox = dynamic_cast<VFormGrid*>(o);
     if (*listBox) break;
   }
   return reference;
 }
 
-void ListBoxCommand829(VFormContext* context, const FormObjectDesignation& target, int32_t position,
-                       const unsigned char names[4][32]) {
-  ForEachListBox(context, target, [&](VFormObject_ListBox& box) {
-    ListBoxInsertColumn(box, position, names[0], names[1], names[2], names[3]);
+void InsertListBoxColumn(VFormContext* context, const FormObjectDesignation& target, int32_t position,
+                         const unsigned char names[4][32]) {
+  ForEachListBox(context ? context : RunningForm(), target, [&](VFormGrid& box) {
+    const VFormGridView* grid = box.GetGrid();
+    const int32_t last = grid ? grid->GetColumnCount() + 1 : 1;
+    ListBoxInsertColumn(box, std::clamp(position, int32_t(1), last), names[0], names[1], names[2], names[3]);
   });
 }
 
 void ListBoxCommand830(VFormContext* context, const FormObjectDesignation& target, int32_t first, int32_t count) {
-  ForEachListBox(context, target, [&](VFormObject_ListBox& box) { ListBoxRemoveColumns(box, first, count); });
+  ForEachListBox(context, target, [&](VFormGrid& box) { ListBoxRemoveColumns(box, first, count); });
 }
 
 int32_t ListBoxCommand831(VFormContext* context, const FormObjectDesignation& target) {
-  return AskFirstListBox(context, target, [](VFormObject_ListBox& box) { return ListBoxColumnCount(box); });
+  return AskFirstListBox(context, target, [](VFormGrid& box) { return ListBoxColumnCount(box); });
 }
 
 bool ListBoxCommand832(VFormContext* context, const FormObjectDesignation& target, std::vector<ListBoxColumnEntry>& columns) {
-  return AskFirstListBox(context, target, [&](VFormObject_ListBox& box) {
+  return AskFirstListBox(context, target, [&](VFormGrid& box) {
            ListBoxColumnArrays(box, columns);
            return 1;
          }) != 0;
 }
 
 void ListBoxCommand833(VFormContext* context, const FormObjectDesignation& target, int32_t width) {
-  ForEachListBox(context, target, [&](VFormObject_ListBox& box) { ListBoxSetColumnWidth(box, width); });
-  ForEachDesignatedColumn(context, target, [&](VFormObject_ListBox& box, int32_t n) {
+  ForEachListBox(context, target, [&](VFormGrid& box) { ListBoxSetColumnWidth(box, width); });
+  ForEachDesignatedColumn(context, target, [&](VFormGrid& box, int32_t n) {
     box.GetGrid()->SetColumnWidthOf(n, Clamp16(width));
     return false;
   });
 }
 
 int16_t ListBoxCommand834(VFormContext* context, const FormObjectDesignation& target) {
-  VFormObject_ListBox* box = nullptr;
+  VFormGrid* box = nullptr;
   if (!context) return 0;
   VFormObjectRef* reference = FindListBox(context, target, &box);
   reference->Release();
   if (box) return ListBoxColumnWidth(*box);
   int16_t width = 0;
-  ForEachDesignatedColumn(context, target, [&](VFormObject_ListBox& owner, int32_t n) {
+  ForEachDesignatedColumn(context, target, [&](VFormGrid& owner, int32_t n) {
     width = int16_t(owner.GetGrid()->GetColumnWidthOf(n));
     return true;
   });
@@ -289,52 +292,52 @@ int16_t ListBoxCommand834(VFormContext* context, const FormObjectDesignation& ta
 }
 
 void ListBoxCommand835(VFormContext* context, const FormObjectDesignation& target, int32_t height) {
-  ForEachListBox(context, target, [&](VFormObject_ListBox& box) { ListBoxSetRowHeight(box, height); });
+  ForEachListBox(context, target, [&](VFormGrid& box) { ListBoxSetRowHeight(box, height); });
 }
 
 int16_t ListBoxCommand836(VFormContext* context, const FormObjectDesignation& target) {
-  return int16_t(AskFirstListBox(context, target, [](VFormObject_ListBox& box) { return ListBoxRowHeight(box); }));
+  return int16_t(AskFirstListBox(context, target, [](VFormGrid& box) { return ListBoxRowHeight(box); }));
 }
 
 void ListBoxCommand837(VFormContext* context, const FormObjectDesignation& target, int16_t selector, int32_t* first,
                        int32_t* second) {
   *first = *second = 0;
-  AskFirstListBox(context, target, [&](VFormObject_ListBox& box) {
+  AskFirstListBox(context, target, [&](VFormGrid& box) {
     ListBoxRecordedPair(box, selector, first, second);
     return 0;
   });
 }
 
 void ListBoxCommand841(VFormContext* context, const FormObjectDesignation& target, bool horizontal, bool vertical) {
-  ForEachListBox(context, target, [&](VFormObject_ListBox& box) { ListBoxShowGridLines(box, horizontal, vertical); });
+  ForEachListBox(context, target, [&](VFormGrid& box) { ListBoxShowGridLines(box, horizontal, vertical); });
 }
 
 void ListBoxCommand842(VFormContext* context, const FormObjectDesignation& target, int32_t color, bool horizontal,
                        bool vertical) {
   ForEachListBox(context, target,
-                 [&](VFormObject_ListBox& box) { ListBoxSetGridLineColor(box, color, horizontal, vertical); });
+                 [&](VFormGrid& box) { ListBoxSetGridLineColor(box, color, horizontal, vertical); });
 }
 
 void ListBoxCommand912(VFormContext* context, const FormObjectDesignation& target, int32_t row, int32_t mode) {
-  ForEachListBox(context, target, [&](VFormObject_ListBox& box) { ListBoxSelectRow(box, row, mode); });
+  ForEachListBox(context, target, [&](VFormGrid& box) { ListBoxSelectRow(box, row, mode); });
 }
 
 void ListBoxCommand913(VFormContext* context, const FormObjectDesignation& target, int32_t position) {
-  ForEachListBox(context, target, [&](VFormObject_ListBox& box) { ListBoxInsertRow(box, position); });
+  ForEachListBox(context, target, [&](VFormGrid& box) { ListBoxInsertRow(box, position); });
 }
 
 void ListBoxCommand914(VFormContext* context, const FormObjectDesignation& target, int32_t row) {
-  ForEachListBox(context, target, [&](VFormObject_ListBox& box) { ListBoxDeleteRow(box, row); });
+  ForEachListBox(context, target, [&](VFormGrid& box) { ListBoxDeleteRow(box, row); });
 }
 
 int32_t ListBoxCommand915(VFormContext* context, const FormObjectDesignation& target) {
-  return AskFirstListBox(context, target, [](VFormObject_ListBox& box) { return ListBoxRowCount(box); });
+  return AskFirstListBox(context, target, [](VFormGrid& box) { return ListBoxRowCount(box); });
 }
 
 int32_t ListBoxCommand916(VFormContext* context, const FormObjectDesignation& target, const std::vector<int32_t>& columns,
                           const std::vector<int32_t>& orders) {
   int32_t sorted = 0;
-  ForEachListBox(context, target, [&](VFormObject_ListBox& box) {
+  ForEachListBox(context, target, [&](VFormGrid& box) {
     if (!box.GetGrid()) return;
     box.GetGrid()->SortByColumns(columns, orders, true);
     ++sorted;
@@ -343,14 +346,14 @@ int32_t ListBoxCommand916(VFormContext* context, const FormObjectDesignation& ta
 }
 
 int32_t ListBoxCommand917(VFormContext* context, const FormObjectDesignation& target, int32_t property) {
-  return AskFirstListBox(context, target, [&](VFormObject_ListBox& box) { return ListBoxProperty(box, property); });
+  return AskFirstListBox(context, target, [&](VFormGrid& box) { return ListBoxProperty(box, property); });
 }
 
 int32_t RunListBoxRequest(VFormContext* context, const FormObjectDesignation& target, ListBoxRequest& request) {
   const int32_t* v = request.values;
   request.answers[0] = request.answers[1] = 0;
   switch (request.operation) {
-    case kListBoxInsertColumn: ListBoxCommand829(context, target, v[0], request.names); return 0;
+    case kListBoxInsertColumn: InsertListBoxColumn(context, target, v[0], request.names); return 0;
     case kListBoxRemoveColumns: ListBoxCommand830(context, target, v[0], v[1]); return 0;
     case kListBoxColumnCount: return ListBoxCommand831(context, target);
     case kListBoxColumnArrays: {

@@ -12,35 +12,38 @@
 
 class VFormContext;
 class VFormObjectRef;
-class VFormObject_ListBox;
+class VFormGrid;
 
-void ListBoxInsertColumn(VFormObject_ListBox& box, int32_t position, const unsigned char* columnName,
+void ListBoxInsertColumn(VFormGrid& box, int32_t position, const unsigned char* columnName,
                          const unsigned char* columnArray, const unsigned char* headerName,
                          const unsigned char* headerVariable);
-void ListBoxRemoveColumns(VFormObject_ListBox& box, int32_t first, int32_t count);
-int32_t ListBoxColumnCount(const VFormObject_ListBox& box);
-void ListBoxColumnArrays(const VFormObject_ListBox& box, std::vector<ListBoxColumnEntry>& columns);
-void ListBoxSetColumnWidth(VFormObject_ListBox& box, int32_t width);
-int16_t ListBoxColumnWidth(const VFormObject_ListBox& box);
-void ListBoxSetRowHeight(VFormObject_ListBox& box, int32_t height);
-int16_t ListBoxRowHeight(const VFormObject_ListBox& box);
+void ListBoxRemoveColumns(VFormGrid& box, int32_t first, int32_t count);
+int32_t ListBoxColumnCount(const VFormGrid& box);
+void ListBoxColumnArrays(const VFormGrid& box, std::vector<ListBoxColumnEntry>& columns);
+void ListBoxSetColumnWidth(VFormGrid& box, int32_t width);
+int16_t ListBoxColumnWidth(const VFormGrid& box);
+void ListBoxSetRowHeight(VFormGrid& box, int32_t height);
+int16_t ListBoxRowHeight(const VFormGrid& box);
 // Pair 1: the column and row of the cell last clicked; pair 2: the old and new place of the row last
 // dragged.
-void ListBoxRecordedPair(const VFormObject_ListBox& box, int16_t pair, int32_t* first, int32_t* second);
-void ListBoxShowGridLines(VFormObject_ListBox& box, bool horizontal, bool vertical);
-void ListBoxSetGridLineColor(VFormObject_ListBox& box, int32_t color, bool horizontal, bool vertical);
-void ListBoxSelectRow(VFormObject_ListBox& box, int32_t row, int32_t mode);
-void ListBoxInsertRow(VFormObject_ListBox& box, int32_t position);
-void ListBoxDeleteRow(VFormObject_ListBox& box, int32_t row);
-int32_t ListBoxRowCount(const VFormObject_ListBox& box);
-int32_t ListBoxProperty(const VFormObject_ListBox& box, int32_t number);
+void ListBoxRecordedPair(const VFormGrid& box, int16_t pair, int32_t* first, int32_t* second);
+void ListBoxShowGridLines(VFormGrid& box, bool horizontal, bool vertical);
+void ListBoxSetGridLineColor(VFormGrid& box, int32_t color, bool horizontal, bool vertical);
+void ListBoxSelectRow(VFormGrid& box, int32_t row, int32_t mode);
+void ListBoxInsertRow(VFormGrid& box, int32_t position);
+void ListBoxDeleteRow(VFormGrid& box, int32_t row);
+int32_t ListBoxRowCount(const VFormGrid& box);
+int32_t ListBoxProperty(const VFormGrid& box, int32_t number);
 
 // The first matching object that is a list box, into listBox (null when none); the reference made for
 // the search is returned, for the caller to release.
-VFormObjectRef* FindListBox(VFormContext* context, const FormObjectDesignation& target, VFormObject_ListBox** listBox);
+VFormObjectRef* FindListBox(VFormContext* context, const FormObjectDesignation& target, VFormGrid** listBox);
 
-void ListBoxCommand829(VFormContext* context, const FormObjectDesignation& target, int32_t position,
-                       const unsigned char names[4][32]);
+// A column (name, column array, header name, header variable) into every list box the target names in
+// the context's form (null: the form the process runs), at the position kept within 1 and one beyond
+// each list box's last column.
+void InsertListBoxColumn(VFormContext* context, const FormObjectDesignation& target, int32_t position,
+                         const unsigned char names[4][32]);
 void ListBoxCommand830(VFormContext* context, const FormObjectDesignation& target, int32_t first, int32_t count);
 int32_t ListBoxCommand831(VFormContext* context, const FormObjectDesignation& target);
 // False when no list box matched.

@@ -210,3 +210,10 @@ struct FormRecord {
   }
   RuntimeObjectRecord* FindByName(const std::string& wanted) const;
 };
+
+// Whether the form's set takes the event: 0 and 2 always; no form none; a double click also when the
+// set takes clicks (it is then delivered as one).
+inline bool IsFormEventEnabled(const FormRecord* form, int32_t event) {
+  if (event == kEventNone || event == kEventReserved2) return true;
+  return form && FormEventEnabled(form->events, event, nullptr);
+}

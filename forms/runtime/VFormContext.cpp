@@ -240,7 +240,7 @@ void VFormContext::GetFormSize(int16_t* width, int16_t* height) const {
 }
 
 bool VFormContext::FormWantsEvent(int16_t event) const {
-  return fForm && FormEventEnabled(fForm->events, event, nullptr);
+  return IsFormEventEnabled(fForm.get(), event);
 }
 
 int32_t VFormContext::RunFormMethodForEvent(int16_t event) {

@@ -15,7 +15,7 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Indicator.h"
 #include "forms/runtime/VFormObject_List.h"
-#include "forms/runtime/VFormObject_ListBox.h"
+#include "forms/runtime/VFormGrid.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_Subform.h"
@@ -103,18 +103,18 @@ bool VFormObject::GetEventMask(uint32_t words[kStoredEventWords]) const {
   return fRecord->methodNumber != 0;
 }
 
-bool VFormObject::IsEventEnabled(int32_t event, int32_t* effective) const {
-  uint32_t words[kStoredEventWords];
+bool IsObjectEventEnabled(const VFormObject* object, int32_t event, int32_t* deliver) {
+  uint32_t words[kStoredEventWords] = {0, 0};
   // An object without a method has only the events every object has.
-  if (!GetEventMask(words)) words[0] = words[1] = 0;
-  return FormEventEnabled(FormEventMask::FromStored(words[0], words[1]), event, effective);
+  if (!object || !object->GetEventMask(words)) words[0] = words[1] = 0;
+  return FormEventEnabled(FormEventMask::FromStored(words[0], words[1]), event, deliver);
 }
 
 int32_t VFormObject::CallObjectMethod(int32_t event) {
   const int16_t number = GetMethodId();
   if (number == 0) return 0;
   int32_t effective = event;
-  if (!IsEventEnabled(event, &effective)) return 0;
+  if (!IsObjectEventEnabled(this, event, &effective)) return 0;
   if (!fMethodCode) {
     int32_t header[2];
     fMethodCode = LoadMethodCode(number, &fMethodCodeCount, header);
@@ -149,7 +149,7 @@ int32_t VFormObject::PostFormEvent(int16_t event, int16_t mode) {
 // The mouse's events come at every move: only to an object or form that asks for them.
 bool VFormObject::WantsMouseEvent(int16_t event) const {
   int32_t effective = event;
-  return IsEventEnabled(event, &effective) || fContext->FormWantsEvent(event);
+  return IsObjectEventEnabled(this, event, &effective) || fContext->FormWantsEvent(event);
 }
 
 void VFormObject::DoMouseEnter() {
@@ -301,7 +301,7 @@ VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, i
         case kActiveComboBox: return new (std::nothrow) VFormObject_ComboBox(context, record, page);
         default: return new (std::nothrow) VFormObject_Control(context, record, page);
       }
-    case kRecordListBox: return new (std::nothrow) VFormObject_ListBox(context, record, page);
+    case kRecordListBox: return new (std::nothrow) VFormGrid(context, record, page);
     case kRecordSubform: return new (std::nothrow) VFormObject_Subform(context, record, page);
     default: return new (std::nothrow) VFormObject(context, record, page);
   }

@@ -59,9 +59,6 @@ class VFormObject {
   virtual int16_t GetMethodId() const;
   virtual bool GetEventMask(uint32_t words[kStoredEventWords]) const;
 
-  // The event's bit in the record's mask (0 and 2 always; 13 falls back to 4; none but those without a
-  // method).
-  bool IsEventEnabled(int32_t event, int32_t* effective) const;
   // Runs the object method for the event when it wants it; its result (0 for events run without one).
   int32_t CallObjectMethod(int32_t event);
   // The event through the entry context's dispatcher, or to the object method and the form method.
@@ -129,6 +126,11 @@ class VFormObject {
   bool fDisabledByCode = false;
   mutable unsigned char fFormatP[256] = {};
 };
+
+// Whether the object wants the event, and the event it then gets: 0 and 2 always, as they are; an
+// object without a method none other; a double click it does not take arrives as a click when it
+// takes those.
+bool IsObjectEventEnabled(const VFormObject* object, int32_t event, int32_t* deliver);
 
 struct ReferenceSources;
 // What references in the form's texts read: its variables and its entry's fields.

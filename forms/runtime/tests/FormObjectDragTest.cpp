@@ -17,7 +17,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject_List.h"
-#include "forms/runtime/VFormObject_ListBox.h"
+#include "forms/runtime/VFormGrid.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormTestEntry.h"
@@ -118,7 +118,7 @@ class FormObjectDragTest : public WindowScreen {
     context.entry.events.clear();
   }
   VFormObject* Object(size_t i) const { return context.GetForm()->pages[1][i]->runtime; }
-  VFormGridView* Grid(size_t i) const { return dynamic_cast<VFormObject_ListBox*>(Object(i))->GetGrid(); }
+  VFormGridView* Grid(size_t i) const { return dynamic_cast<VFormGrid*>(Object(i))->GetGrid(); }
   DisplayPoint Row(size_t box, int32_t row, int32_t down = 8) {
     int32_t sx = 0, sy = 0;
     Grid(box)->GetCellsPane()->GetScreenPosition(&sx, &sy);

@@ -9,7 +9,7 @@
 
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormContext.h"
-#include "forms/runtime/VFormObject_ListBox.h"
+#include "forms/runtime/VFormGrid.h"
 #include "forms/runtime/tests/FormStructure.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
@@ -69,7 +69,7 @@ TEST_F(ListBoxMethodsTest, AColumnsOwnMethodRunsBeforeTheListBoxs) {
     VFormContext context;
     context.SetForm(std::move(form), 0);
     context.OpenForm();
-    auto* box = dynamic_cast<VFormObject_ListBox*>(context.GetForm()->pages[1][0]->runtime);
+    auto* box = dynamic_cast<VFormGrid*>(context.GetForm()->pages[1][0]->runtime);
     if (!box) return;
     for (const Case& c : cases) {
       ClearTrail();

@@ -12,10 +12,11 @@
 #include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/ListBoxCommands.h"
+#include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "forms/runtime/VFormContext.h"
-#include "forms/runtime/VFormObject_ListBox.h"
+#include "forms/runtime/VFormGrid.h"
 #include "language/commands/FormCommandServices.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/EventRecording.h"
@@ -113,13 +114,13 @@ class ListBoxTest : public WindowScreen {
   void Open(std::unique_ptr<FormRecord> form) {
     // The list box's events with the column they concern.
     context.entry.describe = [](VFormObject* object, int16_t event) {
-      auto* listBox = dynamic_cast<VFormObject_ListBox*>(object);
+      auto* listBox = dynamic_cast<VFormGrid*>(object);
       return listBox ? std::to_string(event) + ":" + std::to_string(listBox->GetLastGridEvent().column) : std::string();
     };
     context.SetForm(std::move(form), 1);
     window = new VFormWindow(&task, &context, 100, 100, "Lines");
     context.OpenForm();
-    listBox = dynamic_cast<VFormObject_ListBox*>(context.GetForm()->pages[1][0]->runtime);
+    listBox = dynamic_cast<VFormGrid*>(context.GetForm()->pages[1][0]->runtime);
     ASSERT_NE(listBox, nullptr) << "a list box record gets its own object";
     grid = listBox->GetGrid();
     ASSERT_NE(grid, nullptr) << "the grid is made with the window";
@@ -169,7 +170,7 @@ class ListBoxTest : public WindowScreen {
   GridTestEngine engine;
   RecordingContext context;
   VFormWindow* window = nullptr;
-  VFormObject_ListBox* listBox = nullptr;
+  VFormGrid* listBox = nullptr;
   VFormGridView* grid = nullptr;
 };
 
@@ -599,11 +600,11 @@ TEST_F(ListBoxTest, ListBoxRoutinesActOnEveryMatchingListBoxAndAskTheFirst) {
   form->pages[1].push_back(box("lines2", "chosen2", {220, 10, 400, 330}));
   form->LinkChains();
   Open(std::move(form));
-  auto* second = dynamic_cast<VFormObject_ListBox*>(context.GetForm()->pages[1][2]->runtime);
+  auto* second = dynamic_cast<VFormGrid*>(context.GetForm()->pages[1][2]->runtime);
   ASSERT_NE(second, nullptr);
   ASSERT_NE(second->GetGrid(), nullptr);
 
-  VFormObject_ListBox* found = nullptr;
+  VFormGrid* found = nullptr;
   VFormObjectRef* reference = FindListBox(&context, Named("lines@"), &found);
   ASSERT_NE(reference, nullptr);
   reference->Release();
@@ -628,7 +629,7 @@ TEST_F(ListBoxTest, ListBoxRoutinesActOnEveryMatchingListBoxAndAskTheFirst) {
     names[i][0] = uint8_t(std::strlen(texts[i]));
     std::memcpy(names[i] + 1, texts[i], names[i][0]);
   }
-  ListBoxCommand829(&context, Named("lines1"), 1, names);
+  InsertListBoxColumn(&context, Named("lines1"), 1, names);
   ASSERT_EQ(grid->GetColumnCount(), 2) << "a column inserted";
   EXPECT_EQ(second->GetGrid()->GetColumnCount(), 1) << "only in the list box named";
   std::vector<ListBoxColumnEntry> columns;
@@ -641,12 +642,22 @@ TEST_F(ListBoxTest, ListBoxRoutinesActOnEveryMatchingListBoxAndAskTheFirst) {
   EXPECT_EQ(text(columns[0].headerVariable), "sortNew");
   EXPECT_EQ(text(columns[1].columnName), "cKeys") << "the old column follows it";
   EXPECT_EQ(grid->GetRowCount(), 3) << "the rows of the arrays shown";
-  ListBoxCommand829(&context, Named("lines1"), 0, names);
-  ListBoxCommand829(&context, Named("lines1"), 9, names);
-  EXPECT_EQ(grid->GetColumnCount(), 3) << "position 0 inserts nothing, one beyond the last appends";
+  const char* placed[2][2] = {{"cFirst", "names"}, {"cLast", "names"}};
+  std::memcpy(names[0] + 1, placed[0][0], names[0][0] = uint8_t(std::strlen(placed[0][0])));
+  InsertListBoxColumn(&context, Named("lines1"), 0, names);
+  std::memcpy(names[0] + 1, placed[1][0], names[0][0] = uint8_t(std::strlen(placed[1][0])));
+  InsertListBoxColumn(&context, Named("lines1"), 9, names);
+  EXPECT_EQ(grid->GetColumnCount(), 4) << "position 0 goes first, one beyond the last appends";
+  ASSERT_TRUE(ListBoxCommand832(&context, Named("lines1"), columns));
+  ASSERT_EQ(columns.size(), 4u);
+  EXPECT_EQ(text(columns[0].columnName), "cFirst") << "a position below 1 inserts first";
+  EXPECT_EQ(text(columns[3].columnName), "cLast") << "a position beyond the last appends";
+  ASSERT_EQ(RunningForm(), &context) << "its window showed it last";
+  InsertListBoxColumn(nullptr, Named("lines1"), 1, names);
+  EXPECT_EQ(grid->GetColumnCount(), 5) << "without a context the form the process runs gets the column";
 
   ListBoxCommand830(nullptr, Named("lines@"), 1, 1);
-  EXPECT_EQ(grid->GetColumnCount(), 3) << "without a form nothing is done";
+  EXPECT_EQ(grid->GetColumnCount(), 5) << "without a form nothing is done";
   EXPECT_EQ(ListBoxCommand831(nullptr, Named("lines@")), 0);
   int32_t first = 7, last = 8;
   ListBoxCommand837(nullptr, Named("lines@"), 1, &first, &last);

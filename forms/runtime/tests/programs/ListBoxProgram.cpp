@@ -13,7 +13,7 @@
 #include "forms/runtime/FormsRuntimeHooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_List.h"
-#include "forms/runtime/VFormObject_ListBox.h"
+#include "forms/runtime/VFormGrid.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/porting/TbEvents.h"
@@ -133,7 +133,7 @@ int ShowForm() {
   context.SetForm(std::move(form), 1);
   auto* window = new VFormWindow(&task, &context, kWindowX, kWindowY, "Q9 list box test");
   context.OpenForm();
-  auto* listBox = dynamic_cast<VFormObject_ListBox*>(context.GetForm()->pages[1][0]->runtime);
+  auto* listBox = dynamic_cast<VFormGrid*>(context.GetForm()->pages[1][0]->runtime);
   auto* outline = dynamic_cast<VFormObject_List*>(context.GetForm()->pages[1][1]->runtime);
   outline->SetLongValue(int32_t(HierListReference(&list)));
   VFormGridView* grid = listBox ? listBox->GetGrid() : nullptr;

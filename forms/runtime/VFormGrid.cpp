@@ -1,4 +1,4 @@
-#include "forms/runtime/VFormObject_ListBox.h"
+#include "forms/runtime/VFormGrid.h"
 
 #include <algorithm>
 
@@ -54,25 +54,25 @@ std::string Plain(const VString& text) {
 
 }  // namespace
 
-VFormObject_ListBox::VFormObject_ListBox(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
+VFormGrid::VFormGrid(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
     : VFormObject(context, record, page) {}
 
-VFormObject_ListBox::~VFormObject_ListBox() {
+VFormGrid::~VFormGrid() {
   // A grid deleted with its window's views has said so.
   delete fGrid;
   for (ColumnMethod& method : fColumnMethods)
     if (method.code) DisposeHandleArray(&method.code, &method.lineCount);
 }
 
-VFormGridView* VFormObject_ListBox::GetGrid() const { return fGrid; }
+VFormGridView* VFormGrid::GetGrid() const { return fGrid; }
 
-bool VFormObject_ListBox::GetEventMask(uint32_t words[kStoredEventWords]) const {
+bool VFormGrid::GetEventMask(uint32_t words[kStoredEventWords]) const {
   words[0] = GetRecord()->eventWords[0];
   words[1] = GetRecord()->eventWords[1];
   return GetRecord()->methodNumber != 0;
 }
 
-void VFormObject_ListBox::MakeGrid() {
+void VFormGrid::MakeGrid() {
   VFormWindow* window = GetContext()->FindWindow();
   if (fGrid || !window || !window->GetView()) return;
   const ObjectRect rect = GetWindowRect();
@@ -91,7 +91,7 @@ void VFormObject_ListBox::MakeGrid() {
   fGrid->SetVisible(!GetRecord()->IsHidden());
 }
 
-void VFormObject_ListBox::PlaceGrid() {
+void VFormGrid::PlaceGrid() {
   VFormGridView* grid = GetGrid();
   if (!grid) return;
   const ObjectRect rect = GetWindowRect();
@@ -99,7 +99,7 @@ void VFormObject_ListBox::PlaceGrid() {
   grid->SetSize(rect.right - rect.left, rect.bottom - rect.top, kRedrawLater);
 }
 
-void VFormObject_ListBox::ReadDefinition() {
+void VFormGrid::ReadDefinition() {
   const std::vector<uint8_t>& stored = GetRecord()->gridDefinition;
   const std::vector<uint8_t>& chunks = GetRecord()->gridChunks;
   if (!stored.empty())
@@ -110,12 +110,12 @@ void VFormObject_ListBox::ReadDefinition() {
     fDefinitionError = 0;
 }
 
-void VFormObject_ListBox::LoadValue(bool) {
+void VFormGrid::LoadValue(bool) {
   MakeGrid();
   if (VFormGridView* grid = GetGrid()) grid->SyncRowCount();
 }
 
-void VFormObject_ListBox::Draw(VPainter& painter) {
+void VFormGrid::Draw(VPainter& painter) {
   MakeGrid();
   // The grid draws itself as a view; each drawing of the form is a refresh of its rows.
   if (VFormGridView* grid = GetGrid())
@@ -123,22 +123,22 @@ void VFormObject_ListBox::Draw(VPainter& painter) {
   if (GetRecord()->borderStyle != 0 || GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, GetWindowRect());
 }
 
-bool VFormObject_ListBox::CanTakeFocus(int16_t) const { return !IsDisabled() && !GetRecord()->IsHidden(); }
+bool VFormGrid::CanTakeFocus(int16_t) const { return !IsDisabled() && !GetRecord()->IsHidden(); }
 
-void VFormObject_ListBox::HandleMouseDown(int32_t, int16_t, int16_t) {
+void VFormGrid::HandleMouseDown(int32_t, int16_t, int16_t) {
   // Clicks reach the grid as a view; one that reaches the form is on the object's border.
   GetContext()->SetFocusObject(this, kFocusByClick);
 }
 
-bool VFormObject_ListBox::HandleKey(uint8_t, int16_t, uint16_t) { return false; }
+bool VFormGrid::HandleKey(uint8_t, int16_t, uint16_t) { return false; }
 
-void VFormObject_ListBox::GainFocus(int16_t how) {
+void VFormGrid::GainFocus(int16_t how) {
   if (VFormGridView* grid = GetGrid()) grid->RequestFocus();
   VFormObject::GainFocus(how);
   Invalidate();
 }
 
-bool VFormObject_ListBox::LoseFocus(bool validate) {
+bool VFormGrid::LoseFocus(bool validate) {
   if (VFormGridView* grid = GetGrid()) {
     if (validate) grid->CommitCellEntry();
     if (grid->IsFocused())
@@ -148,16 +148,16 @@ bool VFormObject_ListBox::LoseFocus(bool validate) {
   return VFormObject::LoseFocus(validate);
 }
 
-int32_t VFormObject_ListBox::RunGridEvent(const VFrameScriptContext& context) {
+int32_t VFormGrid::RunGridEvent(const VFrameScriptContext& context) {
   fLastEvent = context;
   if (context.target == VFrameScriptContext::kTargetColumnMethod && context.methodId != 0)
     RunColumnMethod(context.methodId, context.event);
   return PostFormEvent(int16_t(context.event), 0);
 }
 
-void VFormObject_ListBox::RunColumnMethod(int16_t methodId, int32_t event) {
+void VFormGrid::RunColumnMethod(int16_t methodId, int32_t event) {
   int32_t effective = event;
-  if (!IsEventEnabled(event, &effective) || !CurrentLanguageTask()) return;
+  if (!IsObjectEventEnabled(this, event, &effective) || !CurrentLanguageTask()) return;
   auto known = std::find_if(fColumnMethods.begin(), fColumnMethods.end(),
                             [&](const ColumnMethod& m) { return m.id == methodId; });
   if (known == fColumnMethods.end()) {
@@ -174,46 +174,46 @@ void VFormObject_ListBox::RunColumnMethod(int16_t methodId, int32_t event) {
 }
 
 // The row just pressed is the grid's anchor.
-bool VFormObject_ListBox::TrackRowDrag(const VClic& clic, int32_t* dropRow, bool* movedInside) {
+bool VFormGrid::TrackRowDrag(const VClic& clic, int32_t* dropRow, bool* movedInside) {
   VFormGridView* grid = GetGrid();
   return StartListBoxRowDrag(*this, grid ? grid->GetAnchorRow() : 0, clic, dropRow, movedInside);
 }
 
-uint8_t VFormObject_ListBox::GetKeystroke() const {
+uint8_t VFormGrid::GetKeystroke() const {
   FormEntry* entry = GetContext()->GetEntryContext();
   return entry ? entry->KeystrokeCell() : fKeystroke;
 }
 
-void VFormObject_ListBox::SetKeystroke(uint8_t character) {
+void VFormGrid::SetKeystroke(uint8_t character) {
   if (FormEntry* entry = GetContext()->GetEntryContext())
     entry->KeystrokeCell() = character;
   else
     fKeystroke = character;
 }
 
-void VFormObject_ListBox::NoteEntryChange() {
+void VFormGrid::NoteEntryChange() {
   if (FormEntry* entry = GetContext()->GetEntryContext()) entry->SetUpdateFlags();
 }
 
-bool VFormObject_ListBox::HoldsEntryFocus() const { return GetContext()->GetFocusObject() == this; }
+bool VFormGrid::HoldsEntryFocus() const { return GetContext()->GetFocusObject() == this; }
 
-void VFormObject_ListBox::FocusRequested() { GetContext()->SetFocusObject(this, kFocusByClick); }
+void VFormGrid::FocusRequested() { GetContext()->SetFocusObject(this, kFocusByClick); }
 
-bool VFormObject_ListBox::IsWindowActive() const {
+bool VFormGrid::IsWindowActive() const {
   VFormWindow* window = GetContext()->FindWindow();
   return !window || window->IsInActiveWindow();
 }
 
-void VFormObject_ListBox::RedrawFormNow() {
+void VFormGrid::RedrawFormNow() {
   if (VFormWindow* window = GetContext()->FindWindow()) window->GetView()->Invalidate(kRedrawNow);
 }
 
 // Columns have no methods of their own here: the list box's method runs for them.
-int32_t VFormObject_ListBox::GetColumnMethodResult(int16_t) const { return 0; }
+int32_t VFormGrid::GetColumnMethodResult(int16_t) const { return 0; }
 
 // Fonts and colours go to the columns' cells or to the headers; the text colour is the font's, the
 // background the even and odd rows' (the alternate background the odd rows', when one is given).
-void VFormObject_ListBox::ApplyChange(int32_t column, bool header, const FormObjectChange& change) {
+void VFormGrid::ApplyChange(int32_t column, bool header, const FormObjectChange& change) {
   VFormGridView* grid = GetGrid();
   if (!grid) return;
   VGridFont font;
@@ -261,7 +261,7 @@ void VFormObject_ListBox::ApplyChange(int32_t column, bool header, const FormObj
   }
 }
 
-int32_t VFormObject_ListBox::FindDesignatedColumn(const FormObjectDesignation& objects, int32_t after,
+int32_t VFormGrid::FindDesignatedColumn(const FormObjectDesignation& objects, int32_t after,
                                                   bool* header) const {
   VFormGridView* grid = GetGrid();
   if (!grid || objects.field) return 0;

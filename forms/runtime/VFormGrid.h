@@ -1,4 +1,4 @@
-// VFormObject_ListBox: the run-time object of a list box (record type 22). It owns the list box's
+// VFormGrid: the run-time object of a list box (record type 22). It owns the list box's
 // grid, made once the form has a window: a child view of the form's view over the object's rectangle,
 // so the window draws it and hands it its clicks and keys like any view. The grid's definition is the
 // record's stored block; its rows are the arrays the columns name, its row selection the Boolean array
@@ -14,10 +14,10 @@
 #include "language/commands/FormCommandServices.h"
 #include "toolbox/grids/VFormGridView.h"
 
-class VFormObject_ListBox : public VFormObject, public VFormGridOwner {
+class VFormGrid : public VFormObject, public VFormGridOwner {
  public:
-  VFormObject_ListBox(VFormContext* context, RuntimeObjectRecord* record, int32_t page);
-  ~VFormObject_ListBox() override;
+  VFormGrid(VFormContext* context, RuntimeObjectRecord* record, int32_t page);
+  ~VFormGrid() override;
 
   void Draw(VPainter& painter) override;
   bool IsInteractive() const override { return true; }
