@@ -87,7 +87,7 @@ void MoveObjectStep(VFormObject& object, void* data, bool newValue, int32_t* out
   if (rect.bottom < rect.top) rect.bottom = rect.top;
   const bool changed = rect.left != r.rect.left || rect.top != r.rect.top || rect.right != r.rect.right ||
                        rect.bottom != r.rect.bottom;
-  object.Invalidate();
+  RedrawUnderObject(r);
   r.rect = rect;
   object.Invalidate();
   if (changed && output) *output = 1;

@@ -178,6 +178,10 @@ const AreaDragDropRecord* VFormObject::GetDragDropProperties() const {
 
 ObjectRect VFormObject::GetWindowRect() const { return fContext->LocalToWindow(fRecord->rect, -1); }
 
+void RedrawUnderObject(const RuntimeObjectRecord& record) {
+  if (record.runtime) record.runtime->GetContext()->InvalidateFormRect(record.rect);
+}
+
 void VFormObject::Invalidate() {
   if (!fRecord->IsHidden()) fContext->InvalidateFormRect(fRecord->rect);
 }

@@ -131,6 +131,9 @@ class VFormObject {
 // object without a method none other; a double click it does not take arrives as a click when it
 // takes those.
 bool IsObjectEventEnabled(const VFormObject* object, int32_t event, int32_t* deliver);
+// What lies under the object is drawn again at the window's next update: the form's background and
+// the other objects there, whether the object itself is shown or not (it is being hidden or moved).
+void RedrawUnderObject(const RuntimeObjectRecord& record);
 
 struct ReferenceSources;
 // What references in the form's texts read: its variables and its entry's fields.

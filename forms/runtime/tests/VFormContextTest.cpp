@@ -99,6 +99,27 @@ TEST_F(FormWindowTest, TheWindowShowsTheFormsObjects) {
   delete window;
 }
 
+TEST_F(FormWindowTest, WhatLiesUnderAHiddenObjectIsDrawnAgain) {
+  VFormContext context;
+  auto form = Read(InputForm());
+  Name(*form, {"frame", "name", "city", "save"});
+  context.SetForm(std::move(form), 1);
+  auto* window = new VFormWindow(&task, &context, 100, 100, "Input");
+  window->GetView()->Invalidate(kRedrawNow);
+  HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+  ASSERT_EQ(GetPixel(dc, 30, 25), RGB(221, 8, 6)) << "the rectangle is shown";
+  RuntimeObjectRecord* frame = context.GetForm()->FindByName("frame");
+  frame->flags |= kRecordFlagHidden;
+  frame->runtime->Invalidate();
+  Deliver();
+  EXPECT_EQ(GetPixel(dc, 30, 25), RGB(221, 8, 6)) << "a hidden object asks for no drawing of its own";
+  RedrawUnderObject(*frame);
+  Deliver();
+  EXPECT_EQ(GetPixel(dc, 30, 25), RGB(255, 255, 255)) << "the form's background where it was";
+  EXPECT_TRUE(frame->IsHidden()) << "it stays hidden";
+  delete window;
+}
+
 TEST_F(FormWindowTest, AFormWindowIsPlacedAndSizedAsAsked) {
   VFormContext context;
   context.SetForm(Read(InputForm()), 1);
