@@ -390,10 +390,21 @@ int16_t ResolveMenuNumber(int16_t menu) {
   return 0;
 }
 
+int16_t SplitMenuPosition(int16_t position, int16_t* inBar) {
+  if (inBar) *inBar = 0;
+  const ProcessMenus& p = Mine();
+  if (position < 1 || size_t(position) > ProcessMenuResources(p).size()) return 0;
+  const int16_t userCount = UserBarMenuCount(p);
+  if (inBar) *inBar = position > userCount ? int16_t(position - userCount) : position;
+  return position > userCount ? p.currentBar : p.userBar;
+}
+
 TbMenuHandle ProcessMenuAt(int16_t position) {
-  const std::vector<int16_t> resources = ProcessMenuResources(Mine());
-  if (position < 1 || size_t(position) > resources.size()) return nullptr;
-  const BuiltMenu* built = MenuOfResource(resources[size_t(position - 1)]);
+  int16_t inBar = 0;
+  const int16_t bar = SplitMenuPosition(position, &inBar);
+  auto found = State().bars.find(bar);
+  if (bar == 0 || found == State().bars.end() || size_t(inBar) > found->second.menus.size()) return nullptr;
+  const BuiltMenu* built = MenuOfResource(found->second.menus[size_t(inBar - 1)]);
   return built ? built->menu : nullptr;
 }
 

@@ -38,6 +38,9 @@ int16_t ProcessCurrentMenuBar();
 // A menu number of the language: 1 to 100 a position in the process's menus, 2049 to 2147 a position in
 // its current bar, any other value a menu identifier; the menu's position (0: none).
 int16_t ResolveMenuNumber(int16_t menu);
+// The bar a position of the process's menus belongs to (past the user bar's menus: the current
+// bar) and the position within it in `inBar`; 0 for a position the process has no menu at.
+int16_t SplitMenuPosition(int16_t position, int16_t* inBar);
 // The porting-layer menu at a position of the process's menus, null when none.
 TbMenuHandle ProcessMenuAt(int16_t position);
 // Items of the process's menus by menu number (as ResolveMenuNumber) and item number from 1; false for

@@ -39,7 +39,7 @@ bool ApplyToEditMenu(const uint8_t* states, int32_t count) {
   TbMenuHandle menu = TbGetMenuHandle(kStandardEditMenuId);
   bool changed = false;
   for (int16_t action = kFirstEditAction; action < count && action <= kRedoAction; ++action) {
-    const int16_t item = EntryEditItemOfAction(action);
+    const int16_t item = int16_t(StandardActionItem(action) & 0xFFFF);
     if (!item || action == kShowClipboardAction || states[action] == kNotConcerned) continue;
     changed |= SetItemEnabled(menu, item, states[action] != 0);
   }
@@ -67,6 +67,11 @@ bool ApplyToBoundItems(const uint8_t* states, int32_t count) {
 }
 
 }  // namespace
+
+int32_t StandardActionItem(int16_t action) {
+  const int16_t item = EntryEditItemOfAction(action);
+  return item ? (int32_t(kStandardEditMenuId) << 16) | item : 0;
+}
 
 void ApplyMenuActionStates(const uint8_t* states, int32_t count) {
   if (!states || count <= 0) return;

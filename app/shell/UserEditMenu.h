@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// The built-in item of a standard action, (menu identifier << 16) | item: the standard edit menu's
+// item (undo, redo, cut, copy, paste, clear, select all, show clipboard); 0 for an action without one.
+int32_t StandardActionItem(int16_t action);
 // The command-state table (indexed by action code, 255 leaving an item as it is) applied to the
 // standard edit menu and to the items of the running process's bars bound to those actions.
 void ApplyMenuActionStates(const uint8_t* states, int32_t count);

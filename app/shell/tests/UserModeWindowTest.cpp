@@ -13,6 +13,7 @@
 
 #include "app/shell/MenuItemProvider.h"
 #include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserEditMenu.h"
 #include "app/shell/UserModeWindow.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
@@ -377,3 +378,36 @@ TEST_F(UserModeWindowTest, QuitAndAnItemWithoutMethodEndUserModeAndTheProgram) {
 }
 
 }  // namespace
+
+TEST_F(UserModeWindowTest, APositionSplitsIntoTheUserBarsMenusAndThenTheCurrentBars) {
+  WithUserBar([&](int16_t toolsId) {
+    SetCurrentMenuBar(2);
+    struct Case {
+      int16_t position, bar, inBar;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{2, 2, 1}, Case{3, 0, 0}, Case{0, 0, 0}, Case{-4, 0, 0}}) {
+      int16_t inBar = -1;
+      EXPECT_EQ(SplitMenuPosition(c.position, &inBar), c.bar) << c.position;
+      EXPECT_EQ(inBar, c.inBar) << c.position;
+    }
+    EXPECT_EQ(TbGetMenuID(ProcessMenuAt(1)), toolsId);
+    ASSERT_NE(ProcessMenuAt(2), nullptr);
+    EXPECT_NE(TbGetMenuID(ProcessMenuAt(2)), toolsId) << "the current bar's Form menu";
+    EXPECT_EQ(ResolveMenuNumber(2049), 2);
+    EXPECT_EQ(ProcessMenuAt(3), nullptr);
+    RemoveCurrentMenuBar();
+    EXPECT_EQ(SplitMenuPosition(2, nullptr), 0) << "no current bar any more";
+  });
+}
+
+TEST(StandardActionItem, EachEditActionHasItsItemOfTheStandardEditMenu) {
+  struct Case {
+    int16_t action, item;
+  };
+  for (const Case& c : {Case{17, 1}, Case{31, 2}, Case{18, 4}, Case{19, 5}, Case{20, 6}, Case{21, 7}, Case{22, 8},
+                        Case{23, 10}, Case{24, 0}, Case{27, 0}, Case{0, 0}, Case{34, 0}, Case{-1, 0}}) {
+    const int32_t reference = StandardActionItem(c.action);
+    EXPECT_EQ(reference & 0xFFFF, c.item) << c.action;
+    EXPECT_EQ(reference >> 16, c.item ? kStandardEditMenuId : 0) << c.action;
+  }
+}
