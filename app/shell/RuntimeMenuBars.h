@@ -82,5 +82,11 @@ constexpr int16_t kApplicationQuitItem = 1;
 // The standard edit menu, shown after it: its items at the edit menu's numbers, the preferences at 12.
 constexpr int16_t kStandardEditMenuId = 1704;
 constexpr int16_t kEditPreferencesItem = 12;
+// A built-in menu's item by its reference ((menu identifier << 16) | item from 1): the menu and, in
+// `item`, the item number; null for a menu that is no built-in one or is not made, or an item it lacks.
+TbMenuHandle FindBuiltInMenu(int32_t reference, int16_t* item);
+// The built-in item enabled or disabled; true when its state changed.
+bool EnableMenuItem(int32_t reference, bool enable);
+bool IsMenuItemEnabled(int32_t reference);
 // Every bar and menu released (the database closes).
 void ReleaseAllMenuBars();

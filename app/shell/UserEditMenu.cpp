@@ -36,12 +36,11 @@ bool SetItemEnabled(TbMenuHandle menu, int16_t item, bool enabled) {
 
 // The standard edit menu's items; the clipboard window does not exist, so its item never enables.
 bool ApplyToEditMenu(const uint8_t* states, int32_t count) {
-  TbMenuHandle menu = TbGetMenuHandle(kStandardEditMenuId);
   bool changed = false;
   for (int16_t action = kFirstEditAction; action < count && action <= kRedoAction; ++action) {
-    const int16_t item = int16_t(StandardActionItem(action) & 0xFFFF);
+    const int32_t item = StandardActionItem(action);
     if (!item || action == kShowClipboardAction || states[action] == kNotConcerned) continue;
-    changed |= SetItemEnabled(menu, item, states[action] != 0);
+    changed |= EnableMenuItem(item, states[action] != 0);
   }
   return changed;
 }

@@ -411,3 +411,29 @@ TEST(StandardActionItem, EachEditActionHasItsItemOfTheStandardEditMenu) {
     EXPECT_EQ(reference >> 16, c.item ? kStandardEditMenuId : 0) << c.action;
   }
 }
+
+TEST_F(UserModeWindowTest, BuiltInItemsAreFoundByTheirReferenceAndOnlyThose) {
+  WithUserBar([&](int16_t toolsId) {
+    const int32_t cut = (int32_t(kStandardEditMenuId) << 16) | 4;
+    struct Case {
+      int32_t reference;
+      int16_t item;
+    };
+    for (const Case& c : {Case{cut, 4}, Case{int32_t(kStandardEditMenuId) << 16, 0},
+                          Case{(int32_t(kStandardEditMenuId) << 16) | 99, 0}, Case{(int32_t(toolsId) << 16) | 1, 0},
+                          Case{(1601 << 16) | 1, 0}, Case{(int32_t(kApplicationMenuId) << 16) | 1, 1}}) {
+      int16_t item = -1;
+      TbMenuHandle menu = FindBuiltInMenu(c.reference, &item);
+      EXPECT_EQ(menu != nullptr, c.item != 0) << std::hex << c.reference;
+      EXPECT_EQ(item, c.item) << std::hex << c.reference;
+    }
+    const bool was = IsMenuItemEnabled(cut);
+    EXPECT_TRUE(EnableMenuItem(cut, !was));
+    EXPECT_FALSE(EnableMenuItem(cut, !was)) << "no change the second time";
+    EXPECT_EQ(IsMenuItemEnabled(cut), !was);
+    EXPECT_EQ(TbIsMenuItemEnabled(TbGetMenuHandle(kStandardEditMenuId), 4), !was) << "the band's menu itself";
+    EXPECT_TRUE(EnableMenuItem(cut, was));
+    EXPECT_FALSE(EnableMenuItem((int32_t(toolsId) << 16) | 1, false)) << "a bar's item is no built-in one";
+    EXPECT_TRUE(TbIsMenuItemEnabled(TbGetMenuHandle(toolsId), 1));
+  });
+}
