@@ -78,12 +78,20 @@ void ApplyMenuActionStates(const uint8_t* states, int32_t count) {
   if (ApplyToBoundItems(states, count) || edit) TbDrawMenuBar();
 }
 
-void DisableEditMenuItems() {
+bool EnableStandardAction(int16_t action, bool enable) {
+  if (action < 1 || action >= kCommandStates) return false;
   uint8_t states[kCommandStates];
   for (uint8_t& s : states) s = kNotConcerned;
-  for (int16_t action = kFirstEditAction; action <= kLastEditAction; ++action) states[action] = 0;
-  states[kRedoAction] = 0;
-  if (ApplyToEditMenu(states, kCommandStates)) TbDrawMenuBar();
+  states[action] = enable ? 1 : 0;
+  const bool edit = ApplyToEditMenu(states, kCommandStates);
+  return ApplyToBoundItems(states, kCommandStates) || edit;
+}
+
+void DisableEditMenuItems() {
+  bool changed = EnableStandardAction(kRedoAction, false);
+  for (int16_t action = kFirstEditAction; action <= kLastEditAction; ++action)
+    changed |= EnableStandardAction(action, false);
+  if (changed) TbDrawMenuBar();
 }
 
 bool DoUserEditChoice(int32_t choice) {

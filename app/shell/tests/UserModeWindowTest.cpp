@@ -437,3 +437,23 @@ TEST_F(UserModeWindowTest, BuiltInItemsAreFoundByTheirReferenceAndOnlyThose) {
     EXPECT_TRUE(TbIsMenuItemEnabled(TbGetMenuHandle(toolsId), 1));
   });
 }
+
+TEST_F(UserModeWindowTest, AStandardActionEnablesItsBuiltInItemAndTheItemsBoundToIt) {
+  WithUserBar([&](int16_t toolsId) {
+    TbMenuHandle tools = TbGetMenuHandle(toolsId);
+    TbMenuHandle edit = TbGetMenuHandle(kStandardEditMenuId);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(EnableStandardAction(24, false)) << "Next record is bound to action 24";
+    EXPECT_FALSE(TbIsMenuItemEnabled(tools, 5));
+    EXPECT_FALSE(EnableStandardAction(24, false)) << "nothing changes the second time";
+    EXPECT_TRUE(TbIsMenuItemEnabled(tools, 1)) << "an item bound to no action is left";
+    EXPECT_TRUE(EnableStandardAction(24, true));
+    EXPECT_TRUE(TbIsMenuItemEnabled(tools, 5));
+    EnableStandardAction(18, true);
+    EXPECT_TRUE(EnableStandardAction(18, false));
+    EXPECT_FALSE(TbIsMenuItemEnabled(edit, 4)) << "cut";
+    EXPECT_TRUE(TbIsMenuItemEnabled(tools, 5));
+    for (int16_t none : {0, -1, 35, 200}) EXPECT_FALSE(EnableStandardAction(none, false)) << none;
+  });
+}
