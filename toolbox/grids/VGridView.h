@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -294,6 +295,10 @@ class VGridView : public VCellView {
   void BindRowArray(int32_t kind, const VString& arrayName);
   VGridVarData* GetSelectionData() const { return selectionData.get(); }
   int32_t GetRowArrayValue(int32_t kind, int32_t row) const;
+  // Element n of a row array; -255 when the array is not bound.
+  int32_t GetRowStyle(int32_t row) const { return GetRowArrayValue(kRowStyle, row); }
+  int32_t GetRowFontColor(int32_t row) const { return GetRowArrayValue(kRowFontColor, row); }
+  int32_t GetRowBackColor(int32_t row) const { return GetRowArrayValue(kRowBackColor, row); }
   // A row array's name, "<>" in front when interprocess; an unbound kind gives an empty name.
   void GetRowArrayName(int32_t kind, VString& name) const;
 
@@ -549,7 +554,15 @@ class VGridView : public VCellView {
   ArrayObject selectedHeaders;  // [0] is column 1
   ArrayObject selectedColumns;
   std::unique_ptr<VGridVarData> selectionData;
-  std::unique_ptr<VGridVarData> fRowData[3];
+  // The row arrays: element n a style (bit 1 bold, 2 italic, 4 underline) or a colour of row n, -255 for none.
+  std::unique_ptr<VGridVarData> rowStyleData;
+  std::unique_ptr<VGridVarData> rowFontColorData;
+  std::unique_ptr<VGridVarData> rowBackColorData;
+  std::unique_ptr<VGridVarData>& RowData(int32_t kind);
+  const std::unique_ptr<VGridVarData>& RowData(int32_t kind) const;
+  std::array<VGridVarData*, 3> RowArrays() const {
+    return {rowStyleData.get(), rowFontColorData.get(), rowBackColorData.get()};
+  }
   bool fSortable = true;
   bool movableRows = true;
   bool fHorizontalScrollBar = true;

@@ -230,6 +230,14 @@ TEST_F(VFormGridViewTest, OnlyTheFormsListBoxDrawsItsRowsByTheRowArrays) {
   EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowBackColor, 1), 0xFF0000);
   EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowBackColor, 2), VGridView::kNoRowValue);
   EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowStyle, 1), VGridView::kNoRowValue) << "not bound";
+  // Each row array by its own reader: the bound one gives its elements, the others none.
+  FillLongs("styles", {1, 2, 4, 0, 0, 0, 0, 0});
+  grid->BindRowArray(VGridView::kRowStyle, Text("styles"));
+  EXPECT_EQ(grid->GetRowStyle(3), 4);
+  EXPECT_EQ(grid->GetRowBackColor(3), 0x00FF00);
+  EXPECT_EQ(grid->GetRowFontColor(3), VGridView::kNoRowValue) << "not bound";
+  grid->BindRowArray(VGridView::kRowStyle, Text(""));
+  EXPECT_EQ(grid->GetRowStyle(3), VGridView::kNoRowValue) << "unbound again";
   // A plain grid bound to the same array keeps it for sorting but draws without it.
   const VRect place(0, 0, 100, 100);
   auto* plain = new VGridView(window, &place);
