@@ -486,7 +486,9 @@ class VGridView : public VCellView {
   // The header's font, or the default header font for a missing column.
   void GetHeaderFont(int32_t column, VGridFont& font) const;
   int32_t GetColumnDataKind(int32_t column) const;  // 0 without a binding
-  void GetColumnVariableName(int32_t column, VString& name) const;  // "<>" in front when interprocess
+  void GetColumnVariableName(int32_t column, VString& name) const;  // the bare name, no prefix
+  void GetColumnVariableNameShown(int32_t column, VString& name) const;  // "<>" in front when interprocess
+  int32_t GetColumnScope(int32_t column) const;  // 10 without a binding
   // The first column whose name (cut to 31 characters, without regard to case) or whose bound variable
   // matches; 0 when none does.
   int32_t FindColumnByName(const VString& name) const;
