@@ -156,13 +156,25 @@ VGridColumn* VGridView::InsertBoundColumn(int32_t position, const VString& array
   InsertColumns(position, 1, true);
   VGridColumn* column = GetColumn(position);
   if (!column) return nullptr;
-  auto data = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
-  data->ResolveFromNameText();
-  data->SetVariableOwner(fVariableOwner);
-  column->SetData(std::move(data));
+  BindColumnVariable(position, arrayName, VGridVarData::kScopeNone);
   column->SetTitle(title);
   ColumnsChanged(kRedrawLater);
   return column;
+}
+
+void VGridView::BindColumnVariable(int32_t column, const VString& name, int32_t scope) {
+  VGridColumn* c = GetColumn(column);
+  if (!c) return;
+  if (VGridVarData* data = c->GetData()) {
+    data->SetName(name, scope);
+    data->ResolveFromNameText();
+    c->InvalidateControl();
+    return;
+  }
+  auto data = std::make_unique<VGridVarData>(name, scope);
+  data->ResolveFromNameText();
+  data->SetVariableOwner(fVariableOwner);
+  c->SetData(std::move(data));
 }
 
 int32_t VGridView::GetColumnValueKind(int32_t n) const {

@@ -284,6 +284,9 @@ class VGridView : public VCellView {
   VGridColumn* AppendBoundColumn(const VString& arrayName, const VString& title);
   // The same at a position (1 to one past the last; beyond it, appended); null for a position below 1.
   VGridColumn* InsertBoundColumn(int32_t position, const VString& arrayName, const VString& title);
+  // The column's array by name and scope kind (10: the name's prefix decides): a bound column is bound
+  // again, keeping its data kind; one without a binding gets a new one.
+  void BindColumnVariable(int32_t column, const VString& name, int32_t scope);
   int32_t GetColumnValueKind(int32_t n) const;
   int32_t GetLastVisibleColumn() const;
   void GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const;

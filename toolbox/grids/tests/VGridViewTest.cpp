@@ -134,6 +134,40 @@ TEST_F(VGridViewTest, RowsFollowTheShortestArray) {
   EXPECT_EQ(engine.Find("ids")->array.count, 0);
 }
 
+TEST_F(VGridViewTest, AColumnIsBoundAgainByNameAndScope) {
+  Fill("ids", kLangLongArray, 5);
+  Fill("names", kLangTextArray, 3);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->GetColumn(1)->GetData()->SetDataKind(VGridVarData::kDataNumber);
+  grid->InsertColumns(2, 1, true);  // a column without a binding
+  EXPECT_EQ(grid->GetColumnScope(2), VGridVarData::kScopeNone);
+  struct Case {
+    int32_t column;
+    const char* name;
+    int32_t scope;
+    const char* shown;
+    int32_t shownScope;
+    uint8_t kind;
+  } cases[] = {
+      {1, "<>ids", VGridVarData::kScopeNone, "<>ids", VGridVarData::kScopeInterprocess, VGridVarData::kDataNumber},
+      {1, "ids", VGridVarData::kScopeNone, "ids", VGridVarData::kScopeProcess, VGridVarData::kDataNumber},
+      {2, "$names", VGridVarData::kScopeNone, "names", VGridVarData::kScopeLocal, VGridVarData::kDataAlpha},
+      {2, "names", VGridVarData::kScopeProcess, "names", VGridVarData::kScopeProcess, VGridVarData::kDataAlpha},
+  };
+  for (const Case& c : cases) {
+    grid->BindColumnVariable(c.column, Text(c.name), c.scope);
+    VStr<255> shown;
+    grid->GetColumnVariableNameShown(c.column, shown);
+    EXPECT_EQ(Std(shown), c.shown) << c.name;
+    EXPECT_EQ(grid->GetColumnScope(c.column), c.shownScope) << c.name;
+    EXPECT_EQ(grid->GetColumnDataKind(c.column), c.kind) << c.name << ": the data kind stays with the binding";
+  }
+  EXPECT_TRUE(grid->SyncRowCount());
+  EXPECT_EQ(grid->GetRowCount(), 3) << "the arrays bound last give the rows";
+  grid->BindColumnVariable(9, Text("ids"), VGridVarData::kScopeNone);  // no such column: nothing happens
+  EXPECT_EQ(grid->GetColumnCount(), 2);
+}
+
 TEST_F(VGridViewTest, BadSizesChangeNothing) {
   Fill("ids", kLangLongArray, 4);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
