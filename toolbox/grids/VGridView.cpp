@@ -554,8 +554,18 @@ void VGridView::DrawCellLines(VPainter& painter, int32_t column, int32_t x, int3
 
 void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int32_t column, int32_t x, int32_t y,
                                      int32_t width, int32_t height, int16_t) {
-  VGridColumn* grid = GetColumn(column);
-  const bool selected = IsHeaderSelected(column);
+  DrawGridHeader(GetColumn(column), painter, column, x, y, width, height, IsHeaderSelected(column), true, false);
+}
+
+void VGridView::DrawGridHeader(VGridColumn* grid, VPainter& painter, int32_t column, int32_t x, int32_t y,
+                               int32_t width, int32_t height, bool selected, bool showSort, bool clip) {
+  if (clip) {
+    painter.PushClip(false);
+    painter.ClipRect(VRect(x, y, width, height), true);
+    DrawGridHeader(grid, painter, column, x, y, width, height, selected, showSort, false);
+    painter.PopClip();
+    return;
+  }
   const int32_t back = column == hotHeaderColumn ? kHotHeaderBack : kHeaderBack;
   painter.SetFillRGB(ToColorRef(selected ? GetCellBackColor(painter, true, kHeaderBack) : back));
   painter.FillRectCoords(x, y, width, height);
@@ -565,7 +575,7 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
   if (!grid) return;
   int32_t textLeft = x + kTextInset;
   int32_t textWidth = width - 2 * kTextInset;
-  if (IsSortedColumn(column) && grid->GetSortState() != 0 && width > 2 * kSortMarkWidth) {
+  if (showSort && IsSortedColumn(column) && grid->GetSortState() != 0 && width > 2 * kSortMarkWidth) {
     DrawSortMark(painter, grid->GetSortState(), x + width - kSortMarkWidth - kTextInset, y, height);
     textWidth -= kSortMarkWidth;
   }

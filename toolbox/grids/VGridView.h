@@ -252,6 +252,10 @@ class VGridView : public VCellView {
                 int32_t x, int32_t y, int32_t width, int32_t height, int16_t layer) override;
   void DrawColumnHeaderCell(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t x, int32_t y,
                             int32_t width, int32_t height, int16_t layer) override;
+  // One header cell: its background, the sort mark when asked, the picture and the title; clipped to
+  // the cell when asked.
+  void DrawGridHeader(VGridColumn* header, VPainter& painter, int32_t column, int32_t x, int32_t y, int32_t width,
+                      int32_t height, bool selected, bool showSort, bool clip);
   void CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) override;
   void ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) override;
   void RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& clic) override;

@@ -3,6 +3,10 @@
 // keys delivered through the window reach the cell view's routines. The style records' masks and stream.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "toolbox/graphics/VOffscreenPainter.h"
+
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -166,6 +170,26 @@ TEST_F(VGridViewTest, AColumnIsBoundAgainByNameAndScope) {
   EXPECT_EQ(grid->GetRowCount(), 3) << "the arrays bound last give the rows";
   grid->BindColumnVariable(9, Text("ids"), VGridVarData::kScopeNone);  // no such column: nothing happens
   EXPECT_EQ(grid->GetColumnCount(), 2);
+}
+
+TEST_F(VGridViewTest, AHeaderDrawsItsSortMarkOnlyWhenAsked) {
+  Fill("ids", kLangLongArray, 5);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->SyncRowCount();
+  grid->SortOnHeaderClick(1, 1);
+  ASSERT_TRUE(grid->IsSortedColumn(1));
+  ASSERT_NE(grid->GetColumn(1)->GetSortState(), 0);
+  auto draw = [&](bool showSort, bool clip) {
+    VOffscreenPainter painter(120, 30, 32);
+    painter.SetFillRGB(RGB(255, 255, 255));
+    painter.FillRectCoords(0, 0, 120, 30);
+    grid->DrawGridHeader(grid->GetColumn(1), painter, 1, 0, 0, 100, 20, false, showSort, clip);
+    const auto* bits = static_cast<const uint8_t*>(painter.GetBits());
+    return std::vector<uint8_t>(bits, bits + 120 * 30 * 4);
+  };
+  const std::vector<uint8_t> marked = draw(true, false), plain = draw(false, false);
+  EXPECT_NE(marked, plain) << "the sort mark shows only when asked";
+  EXPECT_EQ(draw(true, true), marked) << "clipped to its own cell, a header draws the same";
 }
 
 TEST_F(VGridViewTest, BadSizesChangeNothing) {
