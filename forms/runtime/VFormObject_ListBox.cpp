@@ -275,7 +275,7 @@ int32_t VFormObject_ListBox::FindDesignatedColumn(const FormObjectDesignation& o
       if (ObjectNameMatches(wanted, Plain(c.GetHeaderInfo().objectName))) return n;
     } else {
       VStr<255> variable;
-      grid->GetColumnVariableName(n, variable);
+      grid->GetColumnVariableNameShown(n, variable);
       if (!wanted.empty() && Plain(variable) == wanted) return n;
     }
   }
