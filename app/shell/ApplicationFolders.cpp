@@ -83,11 +83,18 @@ VPath* FolderAt(const std::string& path, int16_t create) {
   return new VFolder(text);
 }
 
-// The entry name of parent (ending in '/') as FolderAt has it.
-VPath* Subfolder(const std::string& parent, const std::string& name, int16_t create) {
-  if (parent.empty() || name.empty()) return nullptr;
-  return FolderAt(HostFindFolderEntry(parent, name), create);
+std::string FolderPathOf(VPath* folder);
+
+}  // namespace
+
+// The entry name of the parent as FolderAt has it; the parent is deleted.
+VPath* GetSubfolder(VPath* parent, const std::string& name, int16_t create) {
+  const std::string path = FolderPathOf(parent);
+  if (path.empty() || name.empty()) return nullptr;
+  return FolderAt(HostFindFolderEntry(path, name), create);
 }
+
+namespace {
 
 std::string FolderPathOf(VPath* folder) {
   if (!folder) return {};
@@ -114,24 +121,24 @@ VPath* PluginFolder(int16_t kind, int16_t create) {
       return program.empty() ? nullptr : FolderAt((program.parent_path() / kClientTemporaryName).string(), create);
     }
     case kApplicationPlatformPluginsFolder:
-      return Subfolder(local, PluginFolderName(), create);
+      return GetSubfolder(FolderAt(local, create), PluginFolderName(), create);
     case kApplicationLocalPluginsFolder:
     case kApplicationLocalPluginsFolder + 1:
-      return Subfolder(local, kPluginsFolderName, create);
+      return GetSubfolder(FolderAt(local, create), kPluginsFolderName, create);
     case kApplicationPluginsFolder:
     case kApplicationPluginsFolder + 1:
-      if (ProgramIsServer()) return Subfolder(local, kPluginsFolderName, create);
-      return Subfolder(
-          FolderPathOf(Subfolder(local, FolderName(kComponentPluginsItem, kDefaultComponentPlugins), create)),
+      if (ProgramIsServer()) return GetSubfolder(FolderAt(local, create), kPluginsFolderName, create);
+      return GetSubfolder(
+          GetSubfolder(FolderAt(local, create), FolderName(kComponentPluginsItem, kDefaultComponentPlugins), create),
           kPluginsFolderName, create);
     case kApplicationUpgradeFolder:
-      return Subfolder(local, FolderName(kUpgradeFolderItem, ""), create);
+      return GetSubfolder(FolderAt(local, create), FolderName(kUpgradeFolderItem, ""), create);
     case kApplicationLocalPluginsCache:
-      return Subfolder(FolderPathOf(PluginFolder(kApplicationLocalPluginsFolder, create)), kCacheFolderName, create);
+      return GetSubfolder(PluginFolder(kApplicationLocalPluginsFolder, create), kCacheFolderName, create);
     case kApplicationPluginsCache:
-      return Subfolder(FolderPathOf(PluginFolder(kApplicationPluginsFolder, create)), kCacheFolderName, create);
+      return GetSubfolder(PluginFolder(kApplicationPluginsFolder, create), kCacheFolderName, create);
     case kApplicationUpgradeCache:
-      return Subfolder(FolderPathOf(PluginFolder(kApplicationUpgradeFolder, create)), kCacheFolderName, create);
+      return GetSubfolder(PluginFolder(kApplicationUpgradeFolder, create), kCacheFolderName, create);
     default:
       return nullptr;
   }
@@ -156,19 +163,19 @@ VPath* GetApplicationFolder(int16_t kind, int16_t flag) {
     case kApplicationDataFolder:
       return DataFolder(flag != 0);
     case kApplicationOtherPlatformPluginsFolder:
-      return Subfolder(ClientLocalFolderPath(), FolderName(kOtherPlatformItem, kDefaultOtherPlatform), flag);
+      return GetSubfolder(FolderAt(ClientLocalFolderPath(), flag), FolderName(kOtherPlatformItem, kDefaultOtherPlatform), flag);
     case kApplicationComponentsFolder:
-      return Subfolder(FolderPathOf(NewExtensionsFolderBesideProgram()), FolderName(kComponentsItem, kDefaultComponents),
+      return GetSubfolder(NewExtensionsFolderBesideProgram(), FolderName(kComponentsItem, kDefaultComponents),
                        flag);
     case kApplicationNetworkFolder:
-      return Subfolder(FolderPathOf(DataFolder(flag != 0)), FolderName(kNetworkItem, kDefaultNetwork), flag);
+      return GetSubfolder(DataFolder(flag != 0), FolderName(kNetworkItem, kDefaultNetwork), flag);
     case kApplicationDataSubfolder:
-      return Subfolder(FolderPathOf(DataFolder(flag != 0)), FolderName(kDataSubfolderItem, ""), flag);
+      return GetSubfolder(DataFolder(flag != 0), FolderName(kDataSubfolderItem, ""), flag);
     case kApplicationClientUpgradeFolder:
-      return ProgramIsServer() ? Subfolder(HostGetProgramFolder(), kClientUpgradeName, flag) : nullptr;
+      return ProgramIsServer() ? GetSubfolder(FolderAt(HostGetProgramFolder(), flag), kClientUpgradeName, flag) : nullptr;
     default:
       return PluginFolder(kind, flag);
   }
 }
 
-std::string ApplicationFolderPath(int16_t kind, int16_t flag) { return FolderPathOf(GetApplicationFolder(kind, flag)); }
+std::string GetApplicationFolderPath(int16_t kind, int16_t flag) { return FolderPathOf(GetApplicationFolder(kind, flag)); }

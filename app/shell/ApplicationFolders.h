@@ -17,8 +17,12 @@
 // a non-zero flag the data folder is created when missing.
 VPath* GetApplicationFolder(int16_t kind, int16_t flag);
 
+// The subfolder of that name of the parent, made when create is set; null when it is not there (or
+// cannot be made). The parent is deleted.
+VPath* GetSubfolder(VPath* parent, const std::string& name, int16_t create);
+
 // The path of the folder of that kind, ending in '/'; empty when there is none.
-std::string ApplicationFolderPath(int16_t kind, int16_t flag);
+std::string GetApplicationFolderPath(int16_t kind, int16_t flag);
 
 // The user's data folder of the program, with a final "/"; empty without a home folder.
 std::string DataFolderPath();

@@ -71,7 +71,7 @@ std::string PrepareClientUpgrade() {
   VClientServerCache index("");
   if (indexName == offered.end() || !FetchServerArchive(kUpgradeList, *indexName, &bytes) || !index.Parse(bytes))
     return {};
-  const std::string temporary = ApplicationFolderPath(kApplicationClientTemporaryFolder, 1);
+  const std::string temporary = GetApplicationFolderPath(kApplicationClientTemporaryFolder, 1);
   if (temporary.empty()) return {};
   std::error_code ignored;
   fs::remove_all(temporary + kClientFolderName, ignored);

@@ -247,7 +247,7 @@ bool LoadPluginBundle(const std::string& path, bool bundle, int16_t kind, bool* 
 
 std::string GetPluginFolder(int16_t kind, bool create) {
   const int16_t folderKind = ApplicationFolderKind(kind);
-  return folderKind ? ApplicationFolderPath(folderKind, create ? 1 : 0) : std::string();
+  return folderKind ? GetApplicationFolderPath(folderKind, create ? 1 : 0) : std::string();
 }
 
 bool ScanPluginFolder(int16_t kind) {

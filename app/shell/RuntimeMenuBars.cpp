@@ -390,11 +390,52 @@ int16_t ResolveMenuNumber(int16_t menu) {
   return 0;
 }
 
+int16_t SplitMenuPosition(int16_t position, int16_t* inBar) {
+  if (inBar) *inBar = 0;
+  const ProcessMenus& p = Mine();
+  if (position < 1 || size_t(position) > ProcessMenuResources(p).size()) return 0;
+  const int16_t userCount = UserBarMenuCount(p);
+  if (inBar) *inBar = position > userCount ? int16_t(position - userCount) : position;
+  return position > userCount ? p.currentBar : p.userBar;
+}
+
 TbMenuHandle ProcessMenuAt(int16_t position) {
-  const std::vector<int16_t> resources = ProcessMenuResources(Mine());
-  if (position < 1 || size_t(position) > resources.size()) return nullptr;
-  const BuiltMenu* built = MenuOfResource(resources[size_t(position - 1)]);
+  int16_t inBar = 0;
+  const int16_t bar = SplitMenuPosition(position, &inBar);
+  auto found = State().bars.find(bar);
+  if (bar == 0 || found == State().bars.end() || size_t(inBar) > found->second.menus.size()) return nullptr;
+  const BuiltMenu* built = MenuOfResource(found->second.menus[size_t(inBar - 1)]);
   return built ? built->menu : nullptr;
+}
+
+TbMenuHandle FindBuiltInMenu(int32_t reference, int16_t* item) {
+  if (item) *item = 0;
+  const int16_t id = int16_t(reference >> 16), n = int16_t(reference & 0xFFFF);
+  // The built-in menus items may name; any other identifier is a bar's menu, not one of these.
+  static constexpr int16_t kBuiltInMenus[] = {171, 172, 173, 174, 181, 1700, 1701, 1703, 1800, 1801, 141, 142,
+                                              151, 161, 162, 300, 1400, 1500, 1501, 1502, 1600, 1601, 1702, 1704};
+  if (std::find(std::begin(kBuiltInMenus), std::end(kBuiltInMenus), id) == std::end(kBuiltInMenus)) return nullptr;
+  // The program's own menus are kept apart, so that they answer while a bar without them is shown.
+  TbMenuHandle menu = id == kApplicationMenuId ? State().applicationMenu : id == kStandardEditMenuId ? State().editMenu : nullptr;
+  if (!menu) menu = TbGetMenuHandle(id);
+  if (!menu || n < 1 || n > TbCountMenuItems(menu)) return nullptr;
+  if (item) *item = n;
+  return menu;
+}
+
+bool EnableMenuItem(int32_t reference, bool enable) {
+  int16_t item = 0;
+  TbMenuHandle menu = FindBuiltInMenu(reference, &item);
+  if (!menu || TbIsMenuItemEnabled(menu, item) == enable) return false;
+  if (enable) TbEnableMenuItem(menu, item);
+  else TbDisableMenuItem(menu, item);
+  return true;
+}
+
+bool IsMenuItemEnabled(int32_t reference) {
+  int16_t item = 0;
+  TbMenuHandle menu = FindBuiltInMenu(reference, &item);
+  return menu && TbIsMenuItemEnabled(menu, item);
 }
 
 bool EnableProcessMenuItem(int16_t menu, int16_t item, bool enable) {

@@ -38,6 +38,9 @@ int16_t ProcessCurrentMenuBar();
 // A menu number of the language: 1 to 100 a position in the process's menus, 2049 to 2147 a position in
 // its current bar, any other value a menu identifier; the menu's position (0: none).
 int16_t ResolveMenuNumber(int16_t menu);
+// The bar a position of the process's menus belongs to (past the user bar's menus: the current
+// bar) and the position within it in `inBar`; 0 for a position the process has no menu at.
+int16_t SplitMenuPosition(int16_t position, int16_t* inBar);
 // The porting-layer menu at a position of the process's menus, null when none.
 TbMenuHandle ProcessMenuAt(int16_t position);
 // Items of the process's menus by menu number (as ResolveMenuNumber) and item number from 1; false for
@@ -79,5 +82,11 @@ constexpr int16_t kApplicationQuitItem = 1;
 // The standard edit menu, shown after it: its items at the edit menu's numbers, the preferences at 12.
 constexpr int16_t kStandardEditMenuId = 1704;
 constexpr int16_t kEditPreferencesItem = 12;
+// A built-in menu's item by its reference ((menu identifier << 16) | item from 1): the menu and, in
+// `item`, the item number; null for a menu that is no built-in one or is not made, or an item it lacks.
+TbMenuHandle FindBuiltInMenu(int32_t reference, int16_t* item);
+// The built-in item enabled or disabled; true when its state changed.
+bool EnableMenuItem(int32_t reference, bool enable);
+bool IsMenuItemEnabled(int32_t reference);
 // Every bar and menu released (the database closes).
 void ReleaseAllMenuBars();

@@ -36,12 +36,11 @@ bool SetItemEnabled(TbMenuHandle menu, int16_t item, bool enabled) {
 
 // The standard edit menu's items; the clipboard window does not exist, so its item never enables.
 bool ApplyToEditMenu(const uint8_t* states, int32_t count) {
-  TbMenuHandle menu = TbGetMenuHandle(kStandardEditMenuId);
   bool changed = false;
   for (int16_t action = kFirstEditAction; action < count && action <= kRedoAction; ++action) {
-    const int16_t item = EntryEditItemOfAction(action);
+    const int32_t item = StandardActionItem(action);
     if (!item || action == kShowClipboardAction || states[action] == kNotConcerned) continue;
-    changed |= SetItemEnabled(menu, item, states[action] != 0);
+    changed |= EnableMenuItem(item, states[action] != 0);
   }
   return changed;
 }
@@ -68,18 +67,31 @@ bool ApplyToBoundItems(const uint8_t* states, int32_t count) {
 
 }  // namespace
 
+int32_t StandardActionItem(int16_t action) {
+  const int16_t item = EntryEditItemOfAction(action);
+  return item ? (int32_t(kStandardEditMenuId) << 16) | item : 0;
+}
+
 void ApplyMenuActionStates(const uint8_t* states, int32_t count) {
   if (!states || count <= 0) return;
   const bool edit = ApplyToEditMenu(states, count);
   if (ApplyToBoundItems(states, count) || edit) TbDrawMenuBar();
 }
 
-void DisableEditMenuItems() {
+bool EnableStandardAction(int16_t action, bool enable) {
+  if (action < 1 || action >= kCommandStates) return false;
   uint8_t states[kCommandStates];
   for (uint8_t& s : states) s = kNotConcerned;
-  for (int16_t action = kFirstEditAction; action <= kLastEditAction; ++action) states[action] = 0;
-  states[kRedoAction] = 0;
-  if (ApplyToEditMenu(states, kCommandStates)) TbDrawMenuBar();
+  states[action] = enable ? 1 : 0;
+  const bool edit = ApplyToEditMenu(states, kCommandStates);
+  return ApplyToBoundItems(states, kCommandStates) || edit;
+}
+
+void DisableEditMenuItems() {
+  bool changed = EnableStandardAction(kRedoAction, false);
+  for (int16_t action = kFirstEditAction; action <= kLastEditAction; ++action)
+    changed |= EnableStandardAction(action, false);
+  if (changed) TbDrawMenuBar();
 }
 
 bool DoUserEditChoice(int32_t choice) {

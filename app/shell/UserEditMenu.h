@@ -7,10 +7,18 @@
 
 #include <cstdint>
 
+// The built-in item of a standard action, (menu identifier << 16) | item: the standard edit menu's
+// item (undo, redo, cut, copy, paste, clear, select all, show clipboard); 0 for an action without one.
+int32_t StandardActionItem(int16_t action);
 // The command-state table (indexed by action code, 255 leaving an item as it is) applied to the
 // standard edit menu and to the items of the running process's bars bound to those actions.
 void ApplyMenuActionStates(const uint8_t* states, int32_t count);
-// The edit items disabled: the running process has no entry whose focus they could reach.
+// The action's built-in item and every item of the running process's bars bound to it enabled or
+// disabled (a bound item its access group refuses stays disabled); true when an item changed, the
+// band left for the caller to draw.
+bool EnableStandardAction(int16_t action, bool enable);
+// The edit items, and the items bound to edit actions, disabled: the running process has no entry
+// whose focus they could reach.
 void DisableEditMenuItems();
 // A choice of the standard edit menu carried out by the running process's entry; false when it is
 // no edit item or nothing could act.

@@ -275,7 +275,7 @@ int32_t VFormGrid::FindDesignatedColumn(const FormObjectDesignation& objects, in
       if (ObjectNameMatches(wanted, Plain(c.GetHeaderInfo().objectName))) return n;
     } else {
       VStr<255> variable;
-      grid->GetColumnVariableName(n, variable);
+      grid->GetColumnVariableNameShown(n, variable);
       if (!wanted.empty() && Plain(variable) == wanted) return n;
     }
   }

@@ -53,11 +53,6 @@ int32_t WholeLines(const HierList* list) {
   return list->lineHeight > 0 ? std::max(height / list->lineHeight, 0) : 0;
 }
 
-void LimitTopLine(HierList* list) {
-  const int32_t most = std::max(int32_t(list->lineCount) - WholeLines(list), 0);
-  list->topLine = int16_t(std::clamp<int32_t>(list->topLine, 0, most));
-}
-
 VStr<255> ItemText(HierItem item) {
   VStr<255> text;
   unsigned char bytes[256];
@@ -78,6 +73,12 @@ void SelectLine(HierList* list, int32_t line) {
 
 int16_t GetHierListIndent(const HierList* list) { return std::max<int16_t>(list->nodeIconWidth, 1); }
 
+void ScrollHierListBackIfPastEnd(HierList* list) {
+  if (!IsValidHierList(list)) return;
+  const int32_t most = std::max(int32_t(list->lineCount) - WholeLines(list), 0);
+  list->topLine = int16_t(std::clamp<int32_t>(list->topLine, 0, most));
+}
+
 void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst) {
   if (!IsValidHierList(list)) return;
   if (list->fontId > 0) painter.SetFontByNumber(list->fontId);
@@ -97,7 +98,7 @@ void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst) {
   if (list->selectedLine > list->lineCount) list->selectedLine = 0;
   if (list->selectedLine == 0 && selectFirst && list->lineCount > 0) SelectLine(list, 1);
   if (!list->laidOut) ScrollHierListToSelection(list);
-  LimitTopLine(list);
+  ScrollHierListBackIfPastEnd(list);
   list->laidOut = 1;
 }
 
@@ -326,7 +327,7 @@ bool ScrollHierListToSelection(HierList* list) {
 void ScrollHierListBy(HierList* list, int32_t count) {
   if (!IsValidHierList(list)) return;
   list->topLine = int16_t(std::clamp<int64_t>(int64_t(list->topLine) - count, 0, INT16_MAX));
-  LimitTopLine(list);
+  ScrollHierListBackIfPastEnd(list);
 }
 
 bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t ticks) {

@@ -51,6 +51,9 @@ bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t
 // Positive counts scroll towards the top, negative ones towards the end; the top line stays within
 // the lines.
 void ScrollHierListBy(HierList* list, int32_t count);
+// After lines went away (a collapse, a removal): the top line moves back so that the last line shows at
+// the bottom, never above the first line.
+void ScrollHierListBackIfPastEnd(HierList* list);
 // Scrolls the least needed to show the selected line whole; false when it was already shown.
 bool ScrollHierListToSelection(HierList* list);
 void ClearHierListReports(HierList* list);

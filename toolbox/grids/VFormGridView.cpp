@@ -79,7 +79,15 @@ void VFormGridView::SelectionChanged(bool changed) {
 
 // The selection.
 
+void VFormGridView::CheckListBoxVariables() {
+  if (VGridVarData* data = GetSelectionData(); data && data->GetArrayType() != kLangBooleanArray)
+    data->EnsureArrayType(kLangBooleanArray);
+  for (VGridVarData* data : RowArrays())
+    if (data && data->GetArrayType() != kLangLongArray) data->EnsureArrayType(kLangLongArray);
+}
+
 void VFormGridView::PrepareListBox() {
+  CheckListBoxVariables();
   for (int32_t n = 1; n <= GetColumnCount(); ++n) GetColumn(n)->EnsureVariables();
 }
 

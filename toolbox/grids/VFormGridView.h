@@ -98,9 +98,12 @@ class VFormGridView : public VGridView {
   void MouseLeftPane(VCellScrolledView* pane, PaneKind kind) override;
   int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const override;
 
-  // Once the form object has made the grid and bound it: every column's header, picture and array
-  // variables are made when they are undefined.
+  // Once the form object has made the grid and bound it: the list box's variables checked, and every
+  // column's header, picture and array variables made when they are undefined.
   void PrepareListBox();
+  // The selection array must hold Booleans and each row array long integers: a variable of another
+  // type becomes an empty array of the right one.
+  void CheckListBoxVariables();
   // The row selection, on the list box's Boolean array: mode 0 exactly the range, 1 adds, 2 removes; a
   // first below 1 is every row. With grow a shorter array is first resized to the range's end.
   void SelectRows(int32_t first, int32_t count, int16_t mode, bool* changed, bool grow);

@@ -51,25 +51,29 @@ void MakeEmptyGridArray(LangValue& value, uint8_t type) {
   VEngine::ResizeArray(value, 0);
 }
 
-void VGridVarData::SetName(const VString& name, int32_t defaultScope) {
-  int32_t start = 1, scope = defaultScope;
-  if (defaultScope == kScopeNone) {
-    scope = kScopeProcess;
+int32_t ParseVariableName(VString& bare, const VString& name, int32_t scope) {
+  int32_t start = 1;
+  if (scope == VGridVarData::kScopeNone) {
+    scope = VGridVarData::kScopeProcess;
     if (name.GetUniChar(1) == '<' && name.GetUniChar(2) == '>') {
-      scope = kScopeInterprocess;
+      scope = VGridVarData::kScopeInterprocess;
       start = 3;
     } else if (name.GetUniChar(1) == kLozenge || name.GetUniChar(1) == u'\u25CA') {
-      scope = kScopeInterprocess;
+      scope = VGridVarData::kScopeInterprocess;
       start = 2;
     } else if (name.GetUniChar(1) == '$') {
-      scope = kScopeLocal;
+      scope = VGridVarData::kScopeLocal;
       start = 2;
     }
   }
-  nameText.Empty(false);
-  for (int32_t i = start; i <= name.GetLength() && nameText.GetLength() < kMostNameLength; ++i)
-    nameText.AppendUniChar(name.GetUniChar(i));
-  fScope = scope;
+  bare.Empty(false);
+  for (int32_t i = start; i <= name.GetLength() && bare.GetLength() < VGridVarData::kMostNameLength; ++i)
+    bare.AppendUniChar(name.GetUniChar(i));
+  return scope;
+}
+
+void VGridVarData::SetName(const VString& name, int32_t defaultScope) {
+  fScope = ParseVariableName(nameText, name, defaultScope);
 }
 
 void VGridVarData::GetName(VString& name) const {

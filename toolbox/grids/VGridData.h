@@ -125,6 +125,11 @@ class VGridVarData : public VGridData, public VGridVarObject {
   void* fOwner = nullptr;
 };
 
+// A variable name as given (at most 31 characters kept) into its bare name and scope: with scope 10 the
+// prefix decides ("<>" or the lozenge interprocess, "$" local, none process) and is removed; with another
+// scope the name is taken whole and that scope is the answer.
+int32_t ParseVariableName(VString& bare, const VString& name, int32_t scope);
+
 // The empty array of a type (14 to 22; another type gives a text array) in value, whose old contents are
 // the caller's to free.
 void MakeEmptyGridArray(LangValue& value, uint8_t type);

@@ -36,10 +36,8 @@ uint8_t SortStateOf(int64_t value) { return value >= 0 && value <= 2 ? uint8_t(v
 }  // namespace
 
 void VGridColumn::SetHeaderVariableName(const VString& name, int32_t defaultScope) {
-  VGridVarData parsed(name, defaultScope);
-  parsed.GetNameText(fHeader.variableText);
-  fHeader.variableScope = fHeader.variableText.GetLength() == 0 ? uint8_t(VGridVarData::kScopeNone)
-                                                                : uint8_t(parsed.GetScope());
+  const int32_t scope = ParseVariableName(fHeader.variableText, name, defaultScope);
+  fHeader.variableScope = fHeader.variableText.GetLength() == 0 ? uint8_t(VGridVarData::kScopeNone) : uint8_t(scope);
   sortStamp = -1;
 }
 

@@ -138,7 +138,18 @@ int32_t VGridView::GetColumnDataKind(int32_t column) const {
 void VGridView::GetColumnVariableName(int32_t column, VString& name) const {
   name.SetLength(0);
   const VGridColumn* c = GetColumn(column);
+  if (c && c->GetData()) c->GetData()->GetNameText(name);
+}
+
+void VGridView::GetColumnVariableNameShown(int32_t column, VString& name) const {
+  name.SetLength(0);
+  const VGridColumn* c = GetColumn(column);
   if (c && c->GetData()) c->GetData()->GetName(name);
+}
+
+int32_t VGridView::GetColumnScope(int32_t column) const {
+  const VGridColumn* c = GetColumn(column);
+  return c && c->GetData() ? c->GetData()->GetScope() : VGridVarData::kScopeNone;
 }
 
 int32_t VGridView::FindColumnByName(const VString& name) const {

@@ -61,7 +61,7 @@ void VGridView::InsertRow(int32_t row) {
   for (const auto& column : fGridColumns)
     if (column->GetData()) column->GetData()->InsertElements(row, 1);
   if (selectionData) selectionData->InsertElements(row, 1);
-  for (auto& data : fRowData) {
+  for (VGridVarData* data : RowArrays()) {
     if (!data) continue;
     data->InsertElements(row, 1);
     if (data->GetArrayType() == kLangLongArray) data->SetLongElement(row, kNoRowValue);
@@ -80,7 +80,7 @@ void VGridView::MoveRow(int32_t from, int32_t to) {
       continue;
     if (ShiftArrayElement(value, from, to)) data->WriteArray(value);
   }
-  for (auto& data : fRowData) {
+  for (VGridVarData* data : RowArrays()) {
     if (!data) continue;
     const int32_t value = data->GetArrayType() == kLangLongArray ? data->GetLongElement(from) : 0;
     if (from < 1 || from > data->GetElementCount() || to < 1 || to > data->GetElementCount()) continue;
@@ -95,7 +95,7 @@ void VGridView::SetCurrentRow(int32_t row) {
   if (selectionData) selectionData->SetCurrentElement(row);
   for (const auto& column : fGridColumns)
     if (column->GetData()) column->GetData()->SetCurrentElement(row);
-  for (auto& data : fRowData)
+  for (VGridVarData* data : RowArrays())
     if (data) data->SetCurrentElement(row);
 }
 
@@ -127,7 +127,7 @@ void VGridView::SortByColumns(const std::vector<int32_t>& columns, const std::ve
   }
   if (withListArrays) {
     AddSortArray(sort, selectionData.get(), 0);
-    for (auto& data : fRowData) AddSortArray(sort, data.get(), 0);
+    for (VGridVarData* data : RowArrays()) AddSortArray(sort, data, 0);
   }
   if (keys == 0) return;
   sort.Sort(nullptr);

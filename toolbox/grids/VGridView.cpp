@@ -156,13 +156,25 @@ VGridColumn* VGridView::InsertBoundColumn(int32_t position, const VString& array
   InsertColumns(position, 1, true);
   VGridColumn* column = GetColumn(position);
   if (!column) return nullptr;
-  auto data = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
-  data->ResolveFromNameText();
-  data->SetVariableOwner(fVariableOwner);
-  column->SetData(std::move(data));
+  BindColumnVariable(position, arrayName, VGridVarData::kScopeNone);
   column->SetTitle(title);
   ColumnsChanged(kRedrawLater);
   return column;
+}
+
+void VGridView::BindColumnVariable(int32_t column, const VString& name, int32_t scope) {
+  VGridColumn* c = GetColumn(column);
+  if (!c) return;
+  if (VGridVarData* data = c->GetData()) {
+    data->SetName(name, scope);
+    data->ResolveFromNameText();
+    c->InvalidateControl();
+    return;
+  }
+  auto data = std::make_unique<VGridVarData>(name, scope);
+  data->ResolveFromNameText();
+  data->SetVariableOwner(fVariableOwner);
+  c->SetData(std::move(data));
 }
 
 int32_t VGridView::GetColumnValueKind(int32_t n) const {
@@ -181,12 +193,12 @@ void VGridView::BindListBoxVariable(const VString& arrayName) {
 
 void VGridView::BindRowArray(int32_t kind, const VString& arrayName) {
   if (kind < kRowStyle || kind > kRowBackColor) return;
-  fRowData[kind].reset();
+  RowData(kind).reset();
   if (arrayName.GetLength() == 0) return;
-  fRowData[kind] = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
-  fRowData[kind]->SetDataKind(VGridVarData::kDataNumber);
-  fRowData[kind]->ResolveFromNameText();
-  fRowData[kind]->SetVariableOwner(fVariableOwner);
+  RowData(kind) = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
+  RowData(kind)->SetDataKind(VGridVarData::kDataNumber);
+  RowData(kind)->ResolveFromNameText();
+  RowData(kind)->SetVariableOwner(fVariableOwner);
 }
 
 void VGridView::SetVariableOwner(void* owner) {
@@ -194,18 +206,26 @@ void VGridView::SetVariableOwner(void* owner) {
   for (const auto& column : fGridColumns)
     if (VGridVarData* data = column->GetData()) data->SetVariableOwner(owner);
   if (selectionData) selectionData->SetVariableOwner(owner);
-  for (auto& rows : fRowData)
+  for (VGridVarData* rows : RowArrays())
     if (rows) rows->SetVariableOwner(owner);
 }
 
+std::unique_ptr<VGridVarData>& VGridView::RowData(int32_t kind) {
+  return kind == kRowStyle ? rowStyleData : kind == kRowFontColor ? rowFontColorData : rowBackColorData;
+}
+
+const std::unique_ptr<VGridVarData>& VGridView::RowData(int32_t kind) const {
+  return kind == kRowStyle ? rowStyleData : kind == kRowFontColor ? rowFontColorData : rowBackColorData;
+}
+
 int32_t VGridView::GetRowArrayValue(int32_t kind, int32_t row) const {
-  if (kind < kRowStyle || kind > kRowBackColor || !fRowData[kind] || !UsesRowArrays()) return kNoRowValue;
-  return fRowData[kind]->GetLongElement(row);
+  if (kind < kRowStyle || kind > kRowBackColor || !RowData(kind) || !UsesRowArrays()) return kNoRowValue;
+  return RowData(kind)->GetLongElement(row);
 }
 
 void VGridView::GetRowArrayName(int32_t kind, VString& name) const {
   name.SetLength(0);
-  if (kind >= kRowStyle && kind <= kRowBackColor && fRowData[kind]) fRowData[kind]->GetName(name);
+  if (kind >= kRowStyle && kind <= kRowBackColor && RowData(kind)) RowData(kind)->GetName(name);
 }
 
 bool VGridView::SyncRowCount() {
@@ -231,7 +251,7 @@ bool VGridView::SyncRowCount() {
       changed = true;
     }
   }
-  for (auto& data : fRowData) {
+  for (VGridVarData* data : RowArrays()) {
     if (!data) continue;
     const int32_t before = data->GetElementCount();
     if (data->Refresh()) changed = true;
@@ -261,7 +281,7 @@ void VGridView::DeleteRow(int32_t row) {
   for (const auto& column : fGridColumns)
     if (column->GetData()) column->GetData()->DeleteElements(row, 1);
   selectionData->DeleteElements(row, 1);
-  for (auto& data : fRowData)
+  for (VGridVarData* data : RowArrays())
     if (data) data->DeleteElements(row, 1);
 }
 
@@ -486,7 +506,7 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
   VGridColumn* grid = GetColumn(column);
   if (!grid) return;
   int32_t back = grid->GetColorRecord().ColorOfRow(row);
-  const int32_t rowBack = GetRowArrayValue(kRowBackColor, row);
+  const int32_t rowBack = GetRowBackColor(row);
   if (rowBack != kNoRowValue && rowBack >= 0) back = rowBack;
   painter.SetFillRGB(ToColorRef(GetCellBackColor(painter, selected, back)));
   painter.FillRectCoords(x, y, width, height);
@@ -498,13 +518,13 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
     if (text.GetLength() > 0) {
       const VGridFont& font = grid->GetFont();
       int32_t color = font.GetColor();
-      const int32_t rowColor = GetRowArrayValue(kRowFontColor, row);
+      const int32_t rowColor = GetRowFontColor(row);
       if (rowColor != kNoRowValue && rowColor >= 0) color = rowColor;
       painter.SetTextRGB(ToColorRef(GetCellTextColor(painter, selected, color)));
       painter.SetFontByNumber(font.GetFontNumber());
       painter.SetFontSize(font.GetSize(), false);
       uint8_t style = font.GetStyle();
-      const int32_t rowStyle = GetRowArrayValue(kRowStyle, row);
+      const int32_t rowStyle = GetRowStyle(row);
       if (rowStyle != kNoRowValue && rowStyle >= 0) style = uint8_t(rowStyle & 7);
       painter.SetStyle(style);
       int32_t alignment = font.GetAlignment();
@@ -534,8 +554,18 @@ void VGridView::DrawCellLines(VPainter& painter, int32_t column, int32_t x, int3
 
 void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int32_t column, int32_t x, int32_t y,
                                      int32_t width, int32_t height, int16_t) {
-  VGridColumn* grid = GetColumn(column);
-  const bool selected = IsHeaderSelected(column);
+  DrawGridHeader(GetColumn(column), painter, column, x, y, width, height, IsHeaderSelected(column), true, false);
+}
+
+void VGridView::DrawGridHeader(VGridColumn* grid, VPainter& painter, int32_t column, int32_t x, int32_t y,
+                               int32_t width, int32_t height, bool selected, bool showSort, bool clip) {
+  if (clip) {
+    painter.PushClip(false);
+    painter.ClipRect(VRect(x, y, width, height), true);
+    DrawGridHeader(grid, painter, column, x, y, width, height, selected, showSort, false);
+    painter.PopClip();
+    return;
+  }
   const int32_t back = column == hotHeaderColumn ? kHotHeaderBack : kHeaderBack;
   painter.SetFillRGB(ToColorRef(selected ? GetCellBackColor(painter, true, kHeaderBack) : back));
   painter.FillRectCoords(x, y, width, height);
@@ -545,7 +575,7 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
   if (!grid) return;
   int32_t textLeft = x + kTextInset;
   int32_t textWidth = width - 2 * kTextInset;
-  if (IsSortedColumn(column) && grid->GetSortState() != 0 && width > 2 * kSortMarkWidth) {
+  if (showSort && IsSortedColumn(column) && grid->GetSortState() != 0 && width > 2 * kSortMarkWidth) {
     DrawSortMark(painter, grid->GetSortState(), x + width - kSortMarkWidth - kTextInset, y, height);
     textWidth -= kSortMarkWidth;
   }

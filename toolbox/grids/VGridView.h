@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -251,6 +252,10 @@ class VGridView : public VCellView {
                 int32_t x, int32_t y, int32_t width, int32_t height, int16_t layer) override;
   void DrawColumnHeaderCell(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t x, int32_t y,
                             int32_t width, int32_t height, int16_t layer) override;
+  // One header cell: its background, the sort mark when asked, the picture and the title; clipped to
+  // the cell when asked.
+  void DrawGridHeader(VGridColumn* header, VPainter& painter, int32_t column, int32_t x, int32_t y, int32_t width,
+                      int32_t height, bool selected, bool showSort, bool clip);
   void CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) override;
   void ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) override;
   void RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& clic) override;
@@ -283,6 +288,9 @@ class VGridView : public VCellView {
   VGridColumn* AppendBoundColumn(const VString& arrayName, const VString& title);
   // The same at a position (1 to one past the last; beyond it, appended); null for a position below 1.
   VGridColumn* InsertBoundColumn(int32_t position, const VString& arrayName, const VString& title);
+  // The column's array by name and scope kind (10: the name's prefix decides): a bound column is bound
+  // again, keeping its data kind; one without a binding gets a new one.
+  void BindColumnVariable(int32_t column, const VString& name, int32_t scope);
   int32_t GetColumnValueKind(int32_t n) const;
   int32_t GetLastVisibleColumn() const;
   void GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const;
@@ -294,6 +302,10 @@ class VGridView : public VCellView {
   void BindRowArray(int32_t kind, const VString& arrayName);
   VGridVarData* GetSelectionData() const { return selectionData.get(); }
   int32_t GetRowArrayValue(int32_t kind, int32_t row) const;
+  // Element n of a row array; -255 when the array is not bound.
+  int32_t GetRowStyle(int32_t row) const { return GetRowArrayValue(kRowStyle, row); }
+  int32_t GetRowFontColor(int32_t row) const { return GetRowArrayValue(kRowFontColor, row); }
+  int32_t GetRowBackColor(int32_t row) const { return GetRowArrayValue(kRowBackColor, row); }
   // A row array's name, "<>" in front when interprocess; an unbound kind gives an empty name.
   void GetRowArrayName(int32_t kind, VString& name) const;
 
@@ -481,7 +493,9 @@ class VGridView : public VCellView {
   // The header's font, or the default header font for a missing column.
   void GetHeaderFont(int32_t column, VGridFont& font) const;
   int32_t GetColumnDataKind(int32_t column) const;  // 0 without a binding
-  void GetColumnVariableName(int32_t column, VString& name) const;  // "<>" in front when interprocess
+  void GetColumnVariableName(int32_t column, VString& name) const;  // the bare name, no prefix
+  void GetColumnVariableNameShown(int32_t column, VString& name) const;  // "<>" in front when interprocess
+  int32_t GetColumnScope(int32_t column) const;  // 10 without a binding
   // The first column whose name (cut to 31 characters, without regard to case) or whose bound variable
   // matches; 0 when none does.
   int32_t FindColumnByName(const VString& name) const;
@@ -549,7 +563,15 @@ class VGridView : public VCellView {
   ArrayObject selectedHeaders;  // [0] is column 1
   ArrayObject selectedColumns;
   std::unique_ptr<VGridVarData> selectionData;
-  std::unique_ptr<VGridVarData> fRowData[3];
+  // The row arrays: element n a style (bit 1 bold, 2 italic, 4 underline) or a colour of row n, -255 for none.
+  std::unique_ptr<VGridVarData> rowStyleData;
+  std::unique_ptr<VGridVarData> rowFontColorData;
+  std::unique_ptr<VGridVarData> rowBackColorData;
+  std::unique_ptr<VGridVarData>& RowData(int32_t kind);
+  const std::unique_ptr<VGridVarData>& RowData(int32_t kind) const;
+  std::array<VGridVarData*, 3> RowArrays() const {
+    return {rowStyleData.get(), rowFontColorData.get(), rowBackColorData.get()};
+  }
   bool fSortable = true;
   bool movableRows = true;
   bool fHorizontalScrollBar = true;

@@ -8,6 +8,7 @@
 #include "app/shell/ApplicationFolders.h"
 #include "platform/host/HostProgramFolder.h"
 #include "tests/TempFolder.h"
+#include "toolbox/streams/VFolder.h"
 #include "toolbox/streams/VPath.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
@@ -48,6 +49,33 @@ TEST(ApplicationFolders, TheDataFolderIsQ9InTheUsersDataHome) {
   setenv("HOME", oldHome.c_str(), 1);
   if (savedData) setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
+}
+
+// A subfolder is found by its name in any case, made only when asked; the parent is taken over.
+TEST(ApplicationFolders, ASubfolderIsFoundOrMadeInItsParent) {
+  TempFolder home;
+  std::filesystem::create_directory(home / "Cache");
+  auto parent = [&] {
+    VText text;
+    text.FromCString((home.Path() + "/").c_str(), kCharSetUtf8);
+    return new VFolder(text);
+  };
+  struct Case {
+    const char* name;
+    int16_t create;
+    bool found;
+  };
+  for (const Case& c : {Case{"Cache", 0, true}, Case{"cache", 0, true}, Case{"Plugins", 0, false},
+                        Case{"Plugins", 1, true}, Case{"", 1, false}}) {
+    std::unique_ptr<VPath> sub(GetSubfolder(parent(), c.name, c.create));
+    EXPECT_EQ(sub != nullptr, c.found) << c.name << " " << c.create;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(home / "Plugins"));
+  EXPECT_EQ(GetSubfolder(nullptr, "Cache", 1), nullptr) << "no parent";
+  TempFolder gone;
+  VText text;
+  text.FromCString((gone.Path() + "/missing/").c_str(), kCharSetUtf8);
+  EXPECT_EQ(GetSubfolder(new VFolder(text), "Cache", 0), nullptr) << "a parent that is not there";
 }
 
 TEST(ApplicationFolders, EachKindIsItsFolderMadeOnlyWhenAsked) {

@@ -13,6 +13,7 @@
 
 #include "app/shell/MenuItemProvider.h"
 #include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserEditMenu.h"
 #include "app/shell/UserModeWindow.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
@@ -377,3 +378,82 @@ TEST_F(UserModeWindowTest, QuitAndAnItemWithoutMethodEndUserModeAndTheProgram) {
 }
 
 }  // namespace
+
+TEST_F(UserModeWindowTest, APositionSplitsIntoTheUserBarsMenusAndThenTheCurrentBars) {
+  WithUserBar([&](int16_t toolsId) {
+    SetCurrentMenuBar(2);
+    struct Case {
+      int16_t position, bar, inBar;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{2, 2, 1}, Case{3, 0, 0}, Case{0, 0, 0}, Case{-4, 0, 0}}) {
+      int16_t inBar = -1;
+      EXPECT_EQ(SplitMenuPosition(c.position, &inBar), c.bar) << c.position;
+      EXPECT_EQ(inBar, c.inBar) << c.position;
+    }
+    EXPECT_EQ(TbGetMenuID(ProcessMenuAt(1)), toolsId);
+    ASSERT_NE(ProcessMenuAt(2), nullptr);
+    EXPECT_NE(TbGetMenuID(ProcessMenuAt(2)), toolsId) << "the current bar's Form menu";
+    EXPECT_EQ(ResolveMenuNumber(2049), 2);
+    EXPECT_EQ(ProcessMenuAt(3), nullptr);
+    RemoveCurrentMenuBar();
+    EXPECT_EQ(SplitMenuPosition(2, nullptr), 0) << "no current bar any more";
+  });
+}
+
+TEST(StandardActionItem, EachEditActionHasItsItemOfTheStandardEditMenu) {
+  struct Case {
+    int16_t action, item;
+  };
+  for (const Case& c : {Case{17, 1}, Case{31, 2}, Case{18, 4}, Case{19, 5}, Case{20, 6}, Case{21, 7}, Case{22, 8},
+                        Case{23, 10}, Case{24, 0}, Case{27, 0}, Case{0, 0}, Case{34, 0}, Case{-1, 0}}) {
+    const int32_t reference = StandardActionItem(c.action);
+    EXPECT_EQ(reference & 0xFFFF, c.item) << c.action;
+    EXPECT_EQ(reference >> 16, c.item ? kStandardEditMenuId : 0) << c.action;
+  }
+}
+
+TEST_F(UserModeWindowTest, BuiltInItemsAreFoundByTheirReferenceAndOnlyThose) {
+  WithUserBar([&](int16_t toolsId) {
+    const int32_t cut = (int32_t(kStandardEditMenuId) << 16) | 4;
+    struct Case {
+      int32_t reference;
+      int16_t item;
+    };
+    for (const Case& c : {Case{cut, 4}, Case{int32_t(kStandardEditMenuId) << 16, 0},
+                          Case{(int32_t(kStandardEditMenuId) << 16) | 99, 0}, Case{(int32_t(toolsId) << 16) | 1, 0},
+                          Case{(1601 << 16) | 1, 0}, Case{(int32_t(kApplicationMenuId) << 16) | 1, 1}}) {
+      int16_t item = -1;
+      TbMenuHandle menu = FindBuiltInMenu(c.reference, &item);
+      EXPECT_EQ(menu != nullptr, c.item != 0) << std::hex << c.reference;
+      EXPECT_EQ(item, c.item) << std::hex << c.reference;
+    }
+    const bool was = IsMenuItemEnabled(cut);
+    EXPECT_TRUE(EnableMenuItem(cut, !was));
+    EXPECT_FALSE(EnableMenuItem(cut, !was)) << "no change the second time";
+    EXPECT_EQ(IsMenuItemEnabled(cut), !was);
+    EXPECT_EQ(TbIsMenuItemEnabled(TbGetMenuHandle(kStandardEditMenuId), 4), !was) << "the band's menu itself";
+    EXPECT_TRUE(EnableMenuItem(cut, was));
+    EXPECT_FALSE(EnableMenuItem((int32_t(toolsId) << 16) | 1, false)) << "a bar's item is no built-in one";
+    EXPECT_TRUE(TbIsMenuItemEnabled(TbGetMenuHandle(toolsId), 1));
+  });
+}
+
+TEST_F(UserModeWindowTest, AStandardActionEnablesItsBuiltInItemAndTheItemsBoundToIt) {
+  WithUserBar([&](int16_t toolsId) {
+    TbMenuHandle tools = TbGetMenuHandle(toolsId);
+    TbMenuHandle edit = TbGetMenuHandle(kStandardEditMenuId);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(EnableStandardAction(24, false)) << "Next record is bound to action 24";
+    EXPECT_FALSE(TbIsMenuItemEnabled(tools, 5));
+    EXPECT_FALSE(EnableStandardAction(24, false)) << "nothing changes the second time";
+    EXPECT_TRUE(TbIsMenuItemEnabled(tools, 1)) << "an item bound to no action is left";
+    EXPECT_TRUE(EnableStandardAction(24, true));
+    EXPECT_TRUE(TbIsMenuItemEnabled(tools, 5));
+    EnableStandardAction(18, true);
+    EXPECT_TRUE(EnableStandardAction(18, false));
+    EXPECT_FALSE(TbIsMenuItemEnabled(edit, 4)) << "cut";
+    EXPECT_TRUE(TbIsMenuItemEnabled(tools, 5));
+    for (int16_t none : {0, -1, 35, 200}) EXPECT_FALSE(EnableStandardAction(none, false)) << none;
+  });
+}

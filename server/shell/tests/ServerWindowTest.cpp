@@ -381,7 +381,7 @@ TEST_F(ServerWindowParts, TheCacheWindowShowsEachKindsHitsAndCanStartThemAgain) 
 TEST_F(ServerWindowParts, TheRequestsLogLiesInTheProgramsLocalFolder) {
   const bool wasServer = ProgramIsServer();
   SetProgramIsServer(true);
-  const std::string local = ApplicationFolderPath(kApplicationClientLocalFolder, 0);
+  const std::string local = GetApplicationFolderPath(kApplicationClientLocalFolder, 0);
   ASSERT_FALSE(local.empty());
   ASSERT_TRUE(VRequestLogger::Get().Open(1));
   const std::string path = VRequestLogger::Get().Path();

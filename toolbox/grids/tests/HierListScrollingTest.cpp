@@ -155,6 +155,34 @@ TEST_F(HierListScrolling, KeysMoveTheSelectionAndKeepItInView) {
   EXPECT_FALSE(KeyHierList(&list, 31, 0, ticks));
 }
 
+TEST_F(HierListScrolling, LinesGoneAtTheEndScrollBackSoTheLastLineShowsAtTheBottom) {
+  const int32_t whole = (list.contentRect.bottom - list.contentRect.top) / list.lineHeight;
+  ToggleHierListLine(&list, 3);  // cherry opens: cat shows
+  UpdateHierListLines(&list);
+  ASSERT_EQ(list.lineCount, 21);
+  ScrollHierListBy(&list, -100);
+  ASSERT_EQ(list.topLine, 21 - whole);
+  ToggleHierListLine(&list, 3);  // and closes again: the end has one line fewer
+  UpdateHierListLines(&list);
+  ASSERT_EQ(list.lineCount, 20);
+  ScrollHierListBackIfPastEnd(&list);
+  EXPECT_EQ(list.topLine, 20 - whole);
+  // A top line already in range stays.
+  list.topLine = 4;
+  ScrollHierListBackIfPastEnd(&list);
+  EXPECT_EQ(list.topLine, 4);
+  // Fewer lines than fit: back to the first.
+  HierList few;
+  InitHierList(&few, false, 80);
+  AppendHierListTopItem(&few, PString("one").bytes, 1);
+  few.boundsRect = list.boundsRect;
+  LayoutHierList(&few, painter, false);
+  few.topLine = 3;
+  ScrollHierListBackIfPastEnd(&few);
+  EXPECT_EQ(few.topLine, 0);
+  DisposeHierList(&few);
+}
+
 TEST_F(HierListScrolling, RandomPressesAndKeysKeepTheLinesAndSelectionValid) {
   std::mt19937 random(41);
   for (int step = 0; step < 400; ++step) {

@@ -196,6 +196,32 @@ TEST_F(VFormGridViewTest, PreparingTheListBoxMakesTheUndefinedVariablesOfItsColu
   EXPECT_EQ(engine.Find("kept")->real, 2);
 }
 
+TEST_F(VFormGridViewTest, PreparingTheListBoxGivesItsRowVariablesTheirTypes) {
+  FillTexts("names", 3, "n");
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  FillTexts("chosen", 3, "c");        // not Booleans
+  FillTexts("styles", 3, "s");        // not long integers
+  FillLongs("backs", {1, 2, 3});      // already right
+  grid->BindListBoxVariable(Text("chosen"));
+  grid->BindRowArray(VGridView::kRowStyle, Text("styles"));
+  grid->BindRowArray(VGridView::kRowBackColor, Text("backs"));
+  grid->BindRowArray(VGridView::kRowFontColor, Text("colors"));  // undefined
+  grid->PrepareListBox();
+  struct Case {
+    const char* name;
+    uint8_t tag;
+    int32_t count;
+  } cases[] = {{"chosen", kLangBooleanArray, 0}, {"styles", kLangLongArray, 0}, {"backs", kLangLongArray, 3},
+               {"colors", kLangLongArray, 0}};
+  for (const Case& c : cases) {
+    const LangValue* value = engine.Find(c.name);
+    ASSERT_NE(value, nullptr) << c.name;
+    EXPECT_EQ(value->tag, c.tag) << c.name;
+    EXPECT_EQ(value->array.count, c.count) << c.name;
+  }
+  EXPECT_EQ(grid->GetRowBackColor(2), 2) << "a right array keeps its elements";
+}
+
 TEST_F(VFormGridViewTest, ClicksChangeTheSelectionArrayAndReportTheirEvents) {
   ThreeColumns();
   struct Step {
@@ -230,6 +256,14 @@ TEST_F(VFormGridViewTest, OnlyTheFormsListBoxDrawsItsRowsByTheRowArrays) {
   EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowBackColor, 1), 0xFF0000);
   EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowBackColor, 2), VGridView::kNoRowValue);
   EXPECT_EQ(grid->GetRowArrayValue(VGridView::kRowStyle, 1), VGridView::kNoRowValue) << "not bound";
+  // Each row array by its own reader: the bound one gives its elements, the others none.
+  FillLongs("styles", {1, 2, 4, 0, 0, 0, 0, 0});
+  grid->BindRowArray(VGridView::kRowStyle, Text("styles"));
+  EXPECT_EQ(grid->GetRowStyle(3), 4);
+  EXPECT_EQ(grid->GetRowBackColor(3), 0x00FF00);
+  EXPECT_EQ(grid->GetRowFontColor(3), VGridView::kNoRowValue) << "not bound";
+  grid->BindRowArray(VGridView::kRowStyle, Text(""));
+  EXPECT_EQ(grid->GetRowStyle(3), VGridView::kNoRowValue) << "unbound again";
   // A plain grid bound to the same array keeps it for sorting but draws without it.
   const VRect place(0, 0, 100, 100);
   auto* plain = new VGridView(window, &place);

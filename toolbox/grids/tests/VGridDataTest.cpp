@@ -53,6 +53,10 @@ TEST(VGridVarDataTest, NamesGiveTheirScope) {
       data.GetName(out);
       EXPECT_EQ(Std(out), c.shown) << c.name;
     }
+    // The parse on its own gives the same scope and bare name.
+    VStr<255> bare;
+    EXPECT_EQ(ParseVariableName(bare, Text(c.name), c.defaultScope), c.scope) << c.name;
+    EXPECT_EQ(Std(bare), c.text) << c.name;
   }
 }
 

@@ -93,8 +93,12 @@ TEST_F(VGridStoredFormTest, ADefinitionReadsBackByteForByte) {
   VStr<255> text;
   other->GetColumnName(1, text);
   EXPECT_TRUE(text.CompareStringNoWildcard(Text("NameColumn")) == 0);
-  other->GetColumnVariableName(2, text);
+  other->GetColumnVariableNameShown(2, text);
   EXPECT_TRUE(text.CompareStringNoWildcard(Text("<>amounts")) == 0);
+  other->GetColumnVariableName(2, text);
+  EXPECT_TRUE(text.CompareStringNoWildcard(Text("amounts")) == 0) << "the bare name";
+  EXPECT_EQ(other->GetColumnScope(2), VGridVarData::kScopeInterprocess);
+  EXPECT_EQ(other->GetColumnScope(99), VGridVarData::kScopeNone) << "no such column";
   EXPECT_EQ(other->GetColumnWidthOf(1), 77);
   EXPECT_FALSE(other->IsFormColumnVisible(3));
   EXPECT_EQ(other->GetColumnMethodId(1), 12);

@@ -3,6 +3,10 @@
 // keys delivered through the window reach the cell view's routines. The style records' masks and stream.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "toolbox/graphics/VOffscreenPainter.h"
+
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -132,6 +136,60 @@ TEST_F(VGridViewTest, RowsFollowTheShortestArray) {
   grid->DeleteRow(1);
   EXPECT_EQ(engine.Find("names")->array.count, 2);
   EXPECT_EQ(engine.Find("ids")->array.count, 0);
+}
+
+TEST_F(VGridViewTest, AColumnIsBoundAgainByNameAndScope) {
+  Fill("ids", kLangLongArray, 5);
+  Fill("names", kLangTextArray, 3);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->GetColumn(1)->GetData()->SetDataKind(VGridVarData::kDataNumber);
+  grid->InsertColumns(2, 1, true);  // a column without a binding
+  EXPECT_EQ(grid->GetColumnScope(2), VGridVarData::kScopeNone);
+  struct Case {
+    int32_t column;
+    const char* name;
+    int32_t scope;
+    const char* shown;
+    int32_t shownScope;
+    uint8_t kind;
+  } cases[] = {
+      {1, "<>ids", VGridVarData::kScopeNone, "<>ids", VGridVarData::kScopeInterprocess, VGridVarData::kDataNumber},
+      {1, "ids", VGridVarData::kScopeNone, "ids", VGridVarData::kScopeProcess, VGridVarData::kDataNumber},
+      {2, "$names", VGridVarData::kScopeNone, "names", VGridVarData::kScopeLocal, VGridVarData::kDataAlpha},
+      {2, "names", VGridVarData::kScopeProcess, "names", VGridVarData::kScopeProcess, VGridVarData::kDataAlpha},
+  };
+  for (const Case& c : cases) {
+    grid->BindColumnVariable(c.column, Text(c.name), c.scope);
+    VStr<255> shown;
+    grid->GetColumnVariableNameShown(c.column, shown);
+    EXPECT_EQ(Std(shown), c.shown) << c.name;
+    EXPECT_EQ(grid->GetColumnScope(c.column), c.shownScope) << c.name;
+    EXPECT_EQ(grid->GetColumnDataKind(c.column), c.kind) << c.name << ": the data kind stays with the binding";
+  }
+  EXPECT_TRUE(grid->SyncRowCount());
+  EXPECT_EQ(grid->GetRowCount(), 3) << "the arrays bound last give the rows";
+  grid->BindColumnVariable(9, Text("ids"), VGridVarData::kScopeNone);  // no such column: nothing happens
+  EXPECT_EQ(grid->GetColumnCount(), 2);
+}
+
+TEST_F(VGridViewTest, AHeaderDrawsItsSortMarkOnlyWhenAsked) {
+  Fill("ids", kLangLongArray, 5);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->SyncRowCount();
+  grid->SortOnHeaderClick(1, 1);
+  ASSERT_TRUE(grid->IsSortedColumn(1));
+  ASSERT_NE(grid->GetColumn(1)->GetSortState(), 0);
+  auto draw = [&](bool showSort, bool clip) {
+    VOffscreenPainter painter(120, 30, 32);
+    painter.SetFillRGB(RGB(255, 255, 255));
+    painter.FillRectCoords(0, 0, 120, 30);
+    grid->DrawGridHeader(grid->GetColumn(1), painter, 1, 0, 0, 100, 20, false, showSort, clip);
+    const auto* bits = static_cast<const uint8_t*>(painter.GetBits());
+    return std::vector<uint8_t>(bits, bits + 120 * 30 * 4);
+  };
+  const std::vector<uint8_t> marked = draw(true, false), plain = draw(false, false);
+  EXPECT_NE(marked, plain) << "the sort mark shows only when asked";
+  EXPECT_EQ(draw(true, true), marked) << "clipped to its own cell, a header draws the same";
 }
 
 TEST_F(VGridViewTest, BadSizesChangeNothing) {
