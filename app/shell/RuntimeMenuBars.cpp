@@ -18,6 +18,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/views/MenuItemEnabling.h"
 
 namespace {
 
@@ -136,8 +137,7 @@ void AppendItems(BuiltMenu& built) {
     const uint8_t key = item.shortcut >= 'a' && item.shortcut <= 'z' ? uint8_t(item.shortcut - 'a' + 'A') : item.shortcut;
     if ((item.flags & kItemHasShortcut) && key != 0 && key != ' ') TbSetMenuItemCommand(built.menu, n, key);
     TbSetMenuItemMark(built.menu, n, item.flags & kItemChecked ? int16_t(item.mark ? item.mark : kCheckMark) : kNoMark);
-    if (item.flags & kItemEnabled) TbEnableMenuItem(built.menu, n);
-    else TbDisableMenuItem(built.menu, n);
+    EnableMenuItemIf(built.menu, n, item.flags & kItemEnabled);
   }
 }
 
@@ -252,8 +252,7 @@ void ShowMenusOf(const ProcessMenus& p) {
     for (size_t i = 0; i < built->items.size(); ++i) {
       const MenuItemDefinition& item = built->items[i];
       if (item.group == 0 || !(item.flags & kItemEnabled)) continue;
-      if (VSecurityManager::IsUserInGroup(item.group, nullptr)) TbEnableMenuItem(built->menu, int16_t(i + 1));
-      else TbDisableMenuItem(built->menu, int16_t(i + 1));
+      EnableMenuItemIf(built->menu, int16_t(i + 1), VSecurityManager::IsUserInGroup(item.group, nullptr));
     }
     TbInsertMenu(built->menu, 0);
   }
@@ -427,8 +426,7 @@ bool EnableMenuItem(int32_t reference, bool enable) {
   int16_t item = 0;
   TbMenuHandle menu = FindBuiltInMenu(reference, &item);
   if (!menu || TbIsMenuItemEnabled(menu, item) == enable) return false;
-  if (enable) TbEnableMenuItem(menu, item);
-  else TbDisableMenuItem(menu, item);
+  EnableMenuItemIf(menu, item, enable);
   return true;
 }
 
@@ -441,8 +439,7 @@ bool IsMenuItemEnabled(int32_t reference) {
 bool EnableProcessMenuItem(int16_t menu, int16_t item, bool enable) {
   TbMenuHandle handle = MenuForNumber(menu, item);
   if (!handle) return false;
-  if (enable) TbEnableMenuItem(handle, item);
-  else TbDisableMenuItem(handle, item);
+  EnableMenuItemIf(handle, item, enable);
   return true;
 }
 

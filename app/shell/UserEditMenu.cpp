@@ -11,6 +11,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/views/MenuItemEnabling.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ constexpr CommandKey kCommandKeys[] = {
 
 bool SetItemEnabled(TbMenuHandle menu, int16_t item, bool enabled) {
   if (!menu || item < 1 || item > TbCountMenuItems(menu) || TbIsMenuItemEnabled(menu, item) == enabled) return false;
-  if (enabled) TbEnableMenuItem(menu, item);
-  else TbDisableMenuItem(menu, item);
+  EnableMenuItemIf(menu, item, enabled);
   return true;
 }
 
