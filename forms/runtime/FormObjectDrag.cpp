@@ -32,11 +32,6 @@ namespace {
 constexpr uint64_t kDragWaitNanoseconds = 2000000;
 constexpr int16_t kTargetFrameOutset = 3;
 
-bool IsDataObject(const VFormObject& object) {
-  const uint8_t type = object.GetRecord()->type;
-  return type == kRecordField || type == kRecordActive || type == kRecordListBox;
-}
-
 // The object's rectangle in its window, grown by its drop margins.
 bool DropAreaContains(const VFormObject& object, int32_t v, int32_t h) {
   const AreaDragDropRecord* properties = object.GetDragDropProperties();
@@ -166,7 +161,7 @@ class FormObjectDragger : public VDragger {
     view->ReleasePainter();
   }
   bool TakesDrop(const VFormObject& object) const {
-    if (!IsDataObject(object) || object.GetRecord()->IsHidden() || object.IsDisabled()) return false;
+    if (object.GetRecord()->IsHidden() || object.IsDisabled()) return false;
     if (AcceptsObjectDrops(object)) return true;
     // A list box whose rows are movable takes its own rows back.
     VFormGridView* grid = GridOf(const_cast<VFormObject*>(&object));
@@ -300,7 +295,7 @@ bool DragsWithoutModifier(const VFormObject& object) { return !object.IsEnterabl
 }  // namespace
 
 bool IsObjectDraggable(const VFormObject& object) {
-  return IsDataObject(object) && object.GetDragDropProperties() && object.GetRecord()->draggable;
+  return object.GetDragDropProperties() && object.GetRecord()->draggable;
 }
 
 bool AcceptsObjectDrops(const VFormObject& object) {

@@ -48,10 +48,7 @@ bool Matches(const char* p, const char* pEnd, const char* n, const char* nEnd) {
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 std::vector<VFormObject*> Matching(void* form, const FormObjectDesignation& objects) {
-  VFormObjectRef* reference = VFormObjectRef::Make(objects);
-  std::vector<VFormObject*> found = ObjectsReferencedBy(static_cast<VFormContext*>(form), reference);
-  reference->Release();
-  return found;
+  return ObjectsDesignatedBy(static_cast<VFormContext*>(form), objects);
 }
 
 void ChangeOne(VFormObject& object, const FormObjectChange& change) {
@@ -103,8 +100,7 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
     case kChangeEnabled: object.SetDisabledByCode(!change.flag); break;
     case kChangeRect: {
       FormObjectChange moved = change;
-      int32_t changed = 0;
-      MoveObjectStep(object, &moved, change.flag, &changed);
+      MoveObjectStep(object, &moved, change.flag, nullptr);
       // The rows and their bars follow the subform's rectangle.
       if (auto* subform = dynamic_cast<VFormObject_Subform*>(&object)) subform->Moved();
       return;

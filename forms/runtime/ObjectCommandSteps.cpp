@@ -13,13 +13,11 @@
 int32_t ForEachMatchingFormObject(VFormContext* context, const FormObjectDesignation& target, ObjectCommandStep step,
                                   void* data, bool newValue, int32_t* output) {
   if (!context) return 0;
-  VFormObjectRef* reference = VFormObjectRef::Make(target);
   int32_t matched = 0;
-  for (VFormObject* o : ObjectsReferencedBy(context, reference)) {
+  for (VFormObject* o : ObjectsDesignatedBy(context, target)) {
     step(*o, data, newValue, output);
     ++matched;
   }
-  reference->Release();
   return matched;
 }
 

@@ -31,3 +31,10 @@ std::vector<VFormObject*> ObjectsReferencedBy(const VFormContext* context, const
     if (o->IsReferencedBy(reference)) found.push_back(o);
   return found;
 }
+
+std::vector<VFormObject*> ObjectsDesignatedBy(const VFormContext* context, const FormObjectDesignation& target) {
+  VFormObjectRef* reference = VFormObjectRef::Make(target);
+  std::vector<VFormObject*> found = ObjectsReferencedBy(context, reference);
+  reference->Release();
+  return found;
+}

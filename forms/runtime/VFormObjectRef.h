@@ -47,3 +47,5 @@ class VFormObjectIterator {
 
 // Every object of the context that the reference means, in the iterator's order.
 std::vector<VFormObject*> ObjectsReferencedBy(const VFormContext* context, const VFormObjectRef* reference);
+// The same for a designation, through a reference made and released for the call.
+std::vector<VFormObject*> ObjectsDesignatedBy(const VFormContext* context, const FormObjectDesignation& target);

@@ -80,12 +80,7 @@ intptr_t CTxtWinHost::ControlMessage(uint32_t message, TxParam wParam, TxParam l
     case EM_SETPARAFORMAT: return SetDefaultParaFormat(reinterpret_cast<const PARAFORMAT*>(lParam), lParam);
     case EM_SETOPTIONS: return SetOptions(uint32_t(wParam), uint32_t(lParam));
     case EM_GETOPTIONS: return OptionsInForce();
-    default: {
-      intptr_t result = 0;
-      if (!textServices) return 0;
-      TxResult answer = textServices->TxSendMessage(message, wParam, lParam, &result);
-      return answer == kTxOk ? result : 0;
-    }
+    default: return Send(message, wParam, lParam);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegion.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/ScreenBounds.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -63,8 +64,6 @@ std::vector<TipLine> BreakTipText(const unsigned char* text) {
   return lines;
 }
 
-bool Inside(const TbRect& r, TbPoint p) { return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right; }
-
 void DisposeTipWindow() {
   HelpTipState& s = CurrentHelpTipState();
   if (!s.window) return;
@@ -108,16 +107,10 @@ void MeasureTipText(const unsigned char* text, int16_t* width, int16_t* height) 
 
 void PlaceTipOnScreen(TbPoint, TbRect* rect) {
   const int16_t right = int16_t(GetScreenWidthBound() + 1), bottom = int16_t(GetScreenHeightBound() + 1);
-  auto shift = [rect](int16_t dh, int16_t dv) {
-    rect->left = int16_t(rect->left + dh);
-    rect->right = int16_t(rect->right + dh);
-    rect->top = int16_t(rect->top + dv);
-    rect->bottom = int16_t(rect->bottom + dv);
-  };
-  if (rect->right > right) shift(int16_t(right - rect->right), 0);
-  if (rect->bottom > bottom) shift(0, int16_t(bottom - rect->bottom));
-  if (rect->left < 0) shift(int16_t(-rect->left), 0);
-  if (rect->top < kMenuBarBottom) shift(0, int16_t(kMenuBarBottom - rect->top));
+  if (rect->right > right) TbOffsetRect(rect, int16_t(right - rect->right), 0);
+  if (rect->bottom > bottom) TbOffsetRect(rect, 0, int16_t(bottom - rect->bottom));
+  if (rect->left < 0) TbOffsetRect(rect, int16_t(-rect->left), 0);
+  if (rect->top < kMenuBarBottom) TbOffsetRect(rect, 0, int16_t(kMenuBarBottom - rect->top));
 }
 
 void ShowHelpTip(const unsigned char* text, const TbRect& area, int16_t h, int16_t v) {
@@ -217,7 +210,7 @@ int16_t HelpTipEventFilter(TbEventRecord* event) {
     if (TbTickCount() - s.shownAt > kHelpTipLife) {
       DisposeTipWindow();
       s.lastMove = TbTickCount() + kHelpTipSuppression;
-    } else if (!Inside(s.area, mouse)) {
+    } else if (!TbPtInRect(mouse, &s.area)) {
       HideHelpTip(false);
     }
   } else if (EndsTip(event->what)) {
