@@ -80,10 +80,10 @@ void VFormGridView::SelectionChanged(bool changed) {
 // The selection.
 
 void VFormGridView::CheckListBoxVariables() {
-  if (VGridVarData* data = GetSelectionData(); data && data->GetArrayType() != kLangBooleanArray)
-    data->EnsureArrayType(kLangBooleanArray);
+  // Each makes its variable an empty array of the type only when it holds another.
+  if (VGridVarData* data = GetSelectionData()) data->EnsureArrayType(kLangBooleanArray);
   for (VGridVarData* data : RowArrays())
-    if (data && data->GetArrayType() != kLangLongArray) data->EnsureArrayType(kLangLongArray);
+    if (data) data->EnsureArrayType(kLangLongArray);
 }
 
 void VFormGridView::PrepareListBox() {

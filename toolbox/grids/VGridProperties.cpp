@@ -301,12 +301,7 @@ void VGridView::SelectColumnFlags(int32_t first, int32_t count, int16_t mode, bo
   if (any) Invalidate(kRedrawLater);
 }
 
-void VGridView::DeselectAllHeaders(bool* changed) {
-  bool any = false;
-  ClearArrayObject(selectedHeaders, &any);
-  if (changed && selectedHeaders) *changed = any;
-  if (any) Invalidate(kRedrawLater);
-}
+void VGridView::DeselectAllHeaders(bool* changed) { SelectHeaders(1, 0, 0, changed); }
 
 int32_t VGridView::CountSelectedHeaders() const { return CountArrayObject(selectedHeaders); }
 
