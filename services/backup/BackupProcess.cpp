@@ -649,7 +649,7 @@ int16_t Steps(Run* run) {
     if (!made || !Exists(s.destinationFolder)) return kBackupNoDestination;
   }
   DeleteUnfinishedFiles(s.destinationFolder, DataBase());
-  if (s.eraseOldBackupBefore && s.setNumberEnable && s.setNumberValue > 0)
+  if (s.eraseOldBackupBefore)
     DeleteOldBackupSets(&run->deletedArchives, &run->deletedLogs);
   run->archive = ArchiveName(s.destinationFolder, DataBase(), s.currentBackupSet + 1);
   if (TakeSnapshot(run) != 0) return kBackupJournalWriteFailed;
@@ -664,6 +664,7 @@ int16_t Steps(Run* run) {
 
 void DeleteOldBackupSets(std::vector<std::string>* archives, std::vector<std::string>* logBackups) {
   const BackupSettings& s = Backup().settings;
+  if (!s.setNumberEnable || s.setNumberValue <= 0) return;  // every set is kept
   // The set that keeping SetNumberValue sets lets go; older ones a smaller number left behind too.
   const int32_t oldest = s.currentBackupSet + 1 - s.setNumberValue;
   for (int32_t set = oldest; set >= 1 && set > oldest - 64; --set)
@@ -763,7 +764,7 @@ void RunBackup() {
   int16_t state = Steps(&run);
   if (state == 0) {
     if (run.cut) unlink(run.aside.c_str());
-    if (!b.settings.eraseOldBackupBefore && b.settings.setNumberEnable && b.settings.setNumberValue > 0)
+    if (!b.settings.eraseOldBackupBefore)
       DeleteOldBackupSets(&run.deletedArchives, &run.deletedLogs);
     RecordSuccess(&run);
     b.changeMarkAtBackup = mark;
