@@ -523,13 +523,10 @@ void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const 
 
 std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext& entry) {
   std::vector<const RuntimeObjectRecord*> objects;
-  const FormRecord* form = entry.GetForm();
-  if (!form) return objects;
-  const size_t page = size_t(std::max<int16_t>(1, entry.GetCurrentPage()));
-  for (size_t p : {size_t(0), page})
-    if (p < form->pages.size())
-      for (const auto& o : form->pages[p])
-        if (IsRendered(*o)) objects.push_back(o.get());
+  ForEachShownObject(entry, [&](const RuntimeObjectRecord& o) {
+    if (IsRendered(o)) objects.push_back(&o);
+    return false;
+  });
   return objects;
 }
 
