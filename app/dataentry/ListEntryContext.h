@@ -141,9 +141,9 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   // What follows the end of a child: a held resize event, event 26 to the list's form, the list
   // drawn again.
   void EndChildEntry();
-  // The child's record once it is loaded: the row's record (position at the row), or a new one,
-  // current while the list's form method gets event 25, and current again after it.
-  bool LoadRowForModification(int32_t row);
+  // The child's record once it is loaded: the opened row's record (the selection already at its
+  // row), or a new one, current while the list's form method gets event 25, and current again after it.
+  bool LoadRowForModification(int32_t record);
   bool PrepareNewRow();
   void Redraw();
   void ClickScrollBar(int16_t v);

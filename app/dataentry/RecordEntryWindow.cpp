@@ -142,7 +142,7 @@ void UpdateOtherWindow(TbWindowPtr window) {
   const bool handled = GetWindowEntry(window, &entry) && entry.updateHandler;
   if (!handled && SendUpdateToKindWindow(window)) return;
   BeginWindowUpdate(window);
-  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
+  if (handled) entry.updateHandler(window, entry.updateData);
   EndWindowUpdate(window);
 }
 

@@ -24,6 +24,14 @@ namespace {
 
 constexpr size_t kChainLimit = 1 << 20;
 
+// The listed form loaded with its method.
+std::unique_ptr<FormRecord> LoadListedForm(const TableFormEntry& entry, int16_t table) {
+  std::unique_ptr<FormRecord> form;
+  if (LoadForm(entry.formNumber, table, &form) != 0 || !form) return nullptr;
+  form->methodNumber = entry.methodNumber;
+  return form;
+}
+
 // The form of the subtable's list named so, else its first; access refused outside its group.
 std::unique_ptr<FormRecord> SubtableForm(TbHandle subtable, int16_t table, const std::string& name,
                                          const std::string& passOver) {
@@ -35,10 +43,7 @@ std::unique_ptr<FormRecord> SubtableForm(TbHandle subtable, int16_t table, const
     if (!chosen && !entry.InTrash() && entry.name != passOver) chosen = &entry;
   if (!chosen) return nullptr;
   if (chosen->accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(chosen->accessGroup)) return nullptr;
-  std::unique_ptr<FormRecord> form;
-  if (LoadForm(chosen->formNumber, table, &form) != 0 || !form) return nullptr;
-  form->methodNumber = chosen->methodNumber;
-  return form;
+  return LoadListedForm(*chosen, table);
 }
 
 void ToPascal(const std::string& text, unsigned char* out) {
@@ -59,10 +64,7 @@ std::unique_ptr<FormRecord> NamedSubtableForm(TbHandle subtable, int16_t table, 
       TellEntryAccessRefused(kFormRefused);
       return nullptr;
     }
-    std::unique_ptr<FormRecord> form;
-    if (LoadForm(entry.formNumber, table, &form) != 0 || !form) return nullptr;
-    form->methodNumber = entry.methodNumber;
-    return form;
+    return LoadListedForm(entry, table);
   }
   return nullptr;
 }
