@@ -22,14 +22,6 @@
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
 
-// The actions a list opens its rows with: modify, or display only.
-constexpr uint8_t kRowOpensToModify = 12;
-constexpr uint8_t kRowOpensToDisplay = 30;
-// The list actions of buttons and menus: delete the current row, add a record (in place when the
-// list allows entry in place, else through the input form), add one through the input form, enter
-// the current row in place, add a row in place.
-constexpr int16_t kListActionDeleteRow = 13, kListActionAddRow = 14, kListActionAddRecord = 28,
-                  kListActionEnterRowInPlace = 29, kListActionAddRowInPlace = 33;
 // The width of the list's vertical scroll bar, beside its rows.
 constexpr int16_t kListScrollBarWidth = 16;
 

@@ -55,6 +55,9 @@ class SubformRecords : public SubformRowsEntry {
   // when validating; a refused save keeps the row entered.
   bool EnterRowInPlace(int32_t row) override;
   bool LeaveEnteredRow(bool validate) override;
+  // A new record given the parent's key, entered in a row after the last; saved when the row is
+  // left validated (the rows then taken again), dropped otherwise.
+  bool AddRowInPlace() override;
 
   // The entered row's fields read and write its record; the other rows show the prefetched values.
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
@@ -73,6 +76,7 @@ class SubformRecords : public SubformRowsEntry {
   int16_t fLinkField = 0;
   int16_t fParentKeyField = 0;
   int16_t fListFormNumber = 0;  // names the rows' learned layout
+  bool fNewRow = false;         // the row entered in place is a new record, after the selection's rows
   // One per drawing pass: the rows' records installed from one request.
   std::unique_ptr<VDBPrefetcher> fPrefetcher;
   std::unique_ptr<CurrentPrefetcherScope> fScope;
@@ -83,3 +87,8 @@ class SubformRecords : public SubformRowsEntry {
 void SetUpSubformRows(VFormListContext& rows);
 // What the subform objects of the forms runtime ask for (SubformServices).
 VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord& record);
+// The list that holds the entry's focus: the rows of the subform with the focus; null for none.
+VFormListContext* EntryCurrentChild(VFormContext& entry);
+// An entry action on that list (open, delete, add through the input form or in place, enter the
+// current row in place); false when there is no such list or the action did nothing.
+bool RunFocusListAction(VFormContext& entry, int16_t action);
