@@ -84,6 +84,13 @@ bool SubformRecords::ParentKey(LangValue* key) const {
   return ReadCurrentField(fParentTable, fParentKeyField, *key);
 }
 
+void SubformRecords::ApplyRelatedValues() {
+  LangValue key;
+  if (fLinkField == 0 || CurrentRecordOf(fRowTable) != kNewRecord || !ParentKey(&key)) return;
+  if (WriteCurrentField(fRowTable, fLinkField, key)) MarkCurrentRecordChanged(fRowTable);
+  DisposeValue(key);
+}
+
 void SubformRecords::ReloadRows() {
   LangValue key;
   if (fLinkField == 0 || TableInEntry() || !ParentKey(&key)) return;
@@ -158,14 +165,8 @@ bool SubformRecords::AddRow() {
   if (!LeaveEnteredRow(true)) return false;
   std::unique_ptr<FormRecord> form = DetailForm();
   if (!form) return false;
-  LangValue key;
-  const bool linked = fLinkField != 0 && ParentKey(&key);
   EndRows();
-  const int16_t table = fRowTable, field = fLinkField;
-  const bool accepted = EnterRecordWithForm(std::move(form), fRowTable, kNewRecord, true, [&] {
-    if (linked && WriteCurrentField(table, field, key)) MarkCurrentRecordChanged(table);
-  });
-  if (linked) DisposeValue(key);
+  const bool accepted = EnterRecordWithForm(std::move(form), fRowTable, kNewRecord, true, [this] { ApplyRelatedValues(); });
   ResetRows();
   return accepted;
 }
@@ -229,13 +230,9 @@ bool SubformRecords::LeaveEnteredRow(bool validate) {
 bool SubformRecords::AddRowInPlace() {
   if (!AllowsEntryInPlace() || TableInEntry() || !UserMayAddToTable(fRowTable) || !LeaveEnteredRow(true)) return false;
   EndRows();
-  LangValue key;
-  const bool linked = fLinkField != 0 && ParentKey(&key);
   MakeNewRecord(fRowTable);
-  const bool made = CurrentRecordOf(fRowTable) == kNewRecord;
-  if (made && linked && WriteCurrentField(fRowTable, fLinkField, key)) MarkCurrentRecordChanged(fRowTable);
-  if (linked) DisposeValue(key);
-  if (!made) return false;
+  if (CurrentRecordOf(fRowTable) != kNewRecord) return false;
+  ApplyRelatedValues();
   const int32_t row = RowCount();
   fNewRow = true;
   SetEnteredRow(row);

@@ -68,6 +68,9 @@ class SubformRecords : public SubformRowsEntry {
   std::unique_ptr<FormRecord> DetailForm() const;
   // The parent's key that the link field holds in the rows; false when the parent has no record.
   bool ParentKey(LangValue* key) const;
+  // The new record of the related table given the many-to-one value of its relation to the parent:
+  // the parent's key in its link field, the record marked changed.
+  void ApplyRelatedValues();
 
   VFormContext& fParent;
   SubformSettings fSettings;
