@@ -19,6 +19,7 @@
 #include "app/dataentry/TableGroups.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEvents.h"
+#include "forms/runtime/ObjectFilter.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Control.h"
@@ -214,6 +215,11 @@ int16_t ListEntryContext::WindowToFormV(int16_t v) const {
 }
 
 int32_t ListEntryContext::RowCount() const { return SelectionSizeOf(fTable); }
+
+bool ListEntryContext::GetListMarkers(ListFormMarkers* markers) const {
+  *markers = ListFormMarkers{fMarkers.header, fMarkers.detail, fMarkers.breakArea, fMarkers.footer};
+  return true;
+}
 
 void ListEntryContext::DrawContent(VPainter& painter) {
   // The header's and footer's objects as the form shows them; the detail and break areas are the rows.

@@ -107,6 +107,7 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   void RequestEnd(int16_t mode) override { EndList(mode == 1); }
   bool RunEntryAction(int16_t action) override;
   // The fields of the row entered in place read and write its record; none outside that row.
+  bool GetListMarkers(ListFormMarkers* markers) const override;
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
   bool LastWriteRefused() const override { return fValueRefused; }

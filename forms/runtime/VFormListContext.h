@@ -56,6 +56,8 @@ class VFormListContext : public VFormContext {
   void SetDetailArea(int16_t top, int16_t bottom);
   int16_t RowHeight() const { return int16_t(fDetailBottom - fDetailTop); }
   int16_t GetScrollStepB() const override { return 10; }
+  // Its rows are the detail area; nothing lies after them.
+  bool GetListMarkers(ListFormMarkers* markers) const override;
 
   // Where the rows are shown in the window, and the extent they scroll over.
   void SetContentRect(const ObjectRect& rect) { fContentRect = rect; }
