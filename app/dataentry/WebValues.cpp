@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "toolbox/values/LangValue.h"
+
 namespace {
 
 constexpr const char* kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -33,6 +35,11 @@ void WebDateFromNow(std::string* text, int16_t kind, int32_t expiryTicks) {
   std::tm t{};
   gmtime_r(&when, &t);
   WebDateText(t, text);
+}
+
+bool IsArrayType(uint8_t type) {
+  return type == kLangRealArray || type == kLangIntegerArray || type == kLangLongArray || type == kLangDateArray ||
+         type == kLangTextArray || type == kLangStringArray || type == kLangBooleanArray;
 }
 
 int32_t LocalTimeOffset() {

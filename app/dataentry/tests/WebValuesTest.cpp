@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "toolbox/values/LangValue.h"
+
 namespace {
 
 std::time_t Read(const std::string& text) {
@@ -43,6 +45,14 @@ TEST(WebValues, TheNumberInBracketsNeedsBothInOrder) {
   struct Case { const char* value; int32_t number; };
   const Case kCases[] = {{"item[12]", 12}, {"x]1[", 0}, {"item[12", 0}, {"item12]", 0}, {"[7]x[9]", 7}, {"", 0}};
   for (const Case& c : kCases) EXPECT_EQ(NumberInBrackets(c.value), c.number) << c.value;
+}
+
+TEST(WebValues, TheArrayKindsWrittenElementByElement) {
+  for (uint8_t tag = 0; tag < 40; ++tag) {
+    const bool expected = (tag >= kLangRealArray && tag <= kLangTextArray) || tag == kLangStringArray ||
+                          tag == kLangBooleanArray;
+    EXPECT_EQ(IsArrayType(tag), expected) << int(tag);
+  }
 }
 
 TEST(WebValues, TheLocalOffsetIsTheZonesOwn) {
