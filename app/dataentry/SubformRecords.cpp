@@ -184,6 +184,17 @@ int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
   return deleted;
 }
 
+void SubformRowsEntry::ShowEnteredRow(int32_t row) {
+  SetEnteredRow(row);
+  SelectRow(row);
+  SetContentHeight(RowCount() * RowHeight());
+  ScrollRowIntoView(row);
+  for (VFormObject* o : DetailObjects()) o->LoadValue(false);
+  const std::vector<VFormObject*> objects = RowFocusObjects();
+  if (!objects.empty()) SetFocusObject(objects.front(), kFocusByTab);
+  InvalidateRows();
+}
+
 int32_t SubformRowsEntry::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
@@ -199,13 +210,7 @@ bool SubformRecords::EnterRowInPlace(int32_t row) {
     return false;
   }
   SetSelectionPosition(fRowTable, row);
-  SetEnteredRow(row);
-  SelectRow(row);
-  ScrollRowIntoView(row);
-  for (VFormObject* o : DetailObjects()) o->LoadValue(false);
-  const std::vector<VFormObject*> objects = RowFocusObjects();
-  if (!objects.empty()) SetFocusObject(objects.front(), kFocusByTab);
-  InvalidateRows();
+  ShowEnteredRow(row);
   return true;
 }
 
@@ -235,14 +240,7 @@ bool SubformRecords::AddRowInPlace() {
   ApplyRelatedValues();
   const int32_t row = RowCount();
   fNewRow = true;
-  SetEnteredRow(row);
-  SelectRow(row);
-  SetContentHeight(RowCount() * RowHeight());
-  ScrollRowIntoView(row);
-  for (VFormObject* o : DetailObjects()) o->LoadValue(false);
-  const std::vector<VFormObject*> objects = RowFocusObjects();
-  if (!objects.empty()) SetFocusObject(objects.front(), kFocusByTab);
-  InvalidateRows();
+  ShowEnteredRow(row);
   return true;
 }
 

@@ -25,6 +25,10 @@ class SubformRowsEntry : public VFormListContext, public FormEntryCells {
   int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
   bool InEntry() const override { return true; }
   void RequestEnd(int16_t) override {}
+
+ protected:
+  // The row entered in place: selected, in view, its objects loaded, the focus on the first of them.
+  void ShowEnteredRow(int32_t row);
 };
 
 class SubformRecords : public SubformRowsEntry {

@@ -325,14 +325,7 @@ bool SubtableRows::StartEnteredRow(int32_t row, TbHandle subrecord) {
   fEnteredChanged = false;
   SubrecordField f;
   if (Field(&f)) MakeCurrentSubrecord(f, subrecord);
-  SetEnteredRow(row);
-  SelectRow(row);
-  SetContentHeight(RowCount() * RowHeight());
-  ScrollRowIntoView(row);
-  for (VFormObject* o : DetailObjects()) o->LoadValue(false);
-  const std::vector<VFormObject*> objects = RowFocusObjects();
-  if (!objects.empty()) SetFocusObject(objects.front(), kFocusByTab);
-  InvalidateRows();
+  ShowEnteredRow(row);
   return true;
 }
 
