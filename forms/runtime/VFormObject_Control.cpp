@@ -637,6 +637,9 @@ void VFormObject_Control::GainFocus(int16_t how) {
     fModified = false;
     fPlainStart = fPlainEnd = -1;
     OpenEditor();
+    // Entered by the keyboard or by code, the whole text is selected so that typing or a paste
+    // replaces it; a click places the caret itself. A template keeps its caret on the first input.
+    if (how != kFocusByClick && !fFilter.HasTemplate()) SetEntrySelection(0, int32_t(fEntered.size()));
     if (how != kFocusByClick && r.entry && r.entry->ChoiceList() != kNoEntryList && !fNotEnterable)
       ChooseFromList(r.entry->ChoiceList());
   }
