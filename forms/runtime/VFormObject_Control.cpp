@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormLooks.h"
@@ -365,6 +366,7 @@ void VFormObject_Control::ClickAction(int16_t event) {
     if (VFormObject* focus = GetContext()->GetFocusObject(); focus && focus != this) focus->RunClearCommand();
     return;
   }
+  if (GoToPageByValue(*this)) return;
   FormEntry* entry = GetContext()->GetEntryContext();
   if (!entry) return;
   if (action == kActionAccept || action == kActionCancel) entry->RequestEnd(action);

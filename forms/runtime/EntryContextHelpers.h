@@ -1,0 +1,10 @@
+// EntryContextHelpers: small services the entry context asks of the form it shows: the page an
+// object with the go-to-page action names by its value.
+#pragma once
+
+class VFormObject;
+
+// For an active object with the go-to-page action: the number it holds (its list's selected line,
+// its number rounded, or its array's current element) becomes the page shown after the event when
+// it is above 0. True when a page was asked for.
+bool GoToPageByValue(VFormObject& object);
