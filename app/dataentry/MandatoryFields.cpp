@@ -63,24 +63,28 @@ bool IsFieldValueEmpty(int16_t table, int16_t field) {
   return empty;
 }
 
-std::string FindMissingMandatoryField(int16_t table, int16_t entryTable) {
+bool CheckMandatoryFields(int16_t table, int16_t entryTable, std::string* message) {
   TbHandle descriptor = GetTableDescriptor(table);
   const int16_t count = DescriptorFieldCount(descriptor);
   for (int16_t field = 1; field <= count; ++field) {
     if (FieldType(descriptor, field) == kFieldSubtable) continue;
     if ((uint16_t(FieldWord(descriptor, field, kFieldEntryFlags)) & kFieldFlagMandatory) == 0) continue;
-    if (IsFieldValueEmpty(table, field)) return Message(table, field, entryTable);
+    if (!IsFieldValueEmpty(table, field)) continue;
+    *message = Message(table, field, entryTable);
+    return true;
   }
-  return std::string();
+  return false;
 }
 
-std::string FindMissingMandatoryObject(const FormRecord& form, int16_t entryTable) {
+bool CheckMandatoryObjects(const FormRecord& form, int16_t entryTable, std::string* message) {
   for (const ObjectChain& page : form.pages)
     for (const auto& object : page) {
       if (object->type != kRecordField || object->fieldNumber <= 0 || !object->entry) continue;
       if (!object->entry->mandatory || !object->entry->enterable) continue;
       const int16_t table = object->tableIndex != 0 ? object->tableIndex : entryTable;
-      if (IsFieldValueEmpty(table, object->fieldNumber)) return Message(table, object->fieldNumber, entryTable);
+      if (!IsFieldValueEmpty(table, object->fieldNumber)) continue;
+      *message = Message(table, object->fieldNumber, entryTable);
+      return true;
     }
-  return std::string();
+  return false;
 }

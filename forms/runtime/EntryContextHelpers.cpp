@@ -1,5 +1,6 @@
-// EntryContextHelpers: the page named by an object's value. A list's selection, a number and an
-// array's current element all name a page; nothing else does, and neither does 0 or below.
+// EntryContextHelpers: the page named by an object's value (a list's selection, a number and an
+// array's current element all name a page; nothing else does, and neither does 0 or below) and the
+// window that menus and keys act on.
 #include "forms/runtime/EntryContextHelpers.h"
 
 #include <cmath>
@@ -11,6 +12,8 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_List.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/system/FrontWindows.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 
@@ -38,4 +41,9 @@ bool GoToPageByValue(VFormObject& object) {
   if (page <= 0 || page > INT16_MAX) return false;
   object.GetContext()->SetPendingPage(int16_t(page));
   return true;
+}
+
+TbWindowPtr FrontEntryWindow(TbWindowPtr window) {
+  if (window && TbGetWindowKind(window) == kWindowKindPalette) return FirstVisibleWindow();
+  return GetFrontDocumentWindow();
 }

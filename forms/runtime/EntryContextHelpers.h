@@ -1,6 +1,8 @@
 // EntryContextHelpers: small services the entry context asks of the form it shows: the page an
-// object with the go-to-page action names by its value.
+// object with the go-to-page action names by its value, the window a menu or a key acts on.
 #pragma once
+
+#include "platform/porting/TbWindows.h"
 
 class VFormObject;
 
@@ -8,3 +10,7 @@ class VFormObject;
 // its number rounded, or its array's current element) becomes the page shown after the event when
 // it is above 0. True when a page was asked for.
 bool GoToPageByValue(VFormObject& object);
+
+// The window a menu choice or a key acts on when that window is in front: behind a palette the first
+// visible window (the process's own palettes count), otherwise the first visible one that floats not.
+TbWindowPtr FrontEntryWindow(TbWindowPtr window);
