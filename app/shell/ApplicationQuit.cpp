@@ -119,7 +119,7 @@ void CleanUpShell() {
   std::fflush(nullptr);
 }
 
-void StopClientServicesAtQuit() {
+void StopServicesBeforeClose() {
   const int16_t registration = RegisteredClientProcess();
   if (registration == 0) return;
   StopClientRegistration(true);
@@ -232,7 +232,7 @@ bool CloseDatabaseOrQuit(bool proceed) {
   }
   gDatabaseClose.closing = 1;
   if (proceed) {
-    StopClientServicesAtQuit();
+    StopServicesBeforeClose();
     WaitForExitMethod();
     proceed = StopAllProcesses(true, proceed);
   }

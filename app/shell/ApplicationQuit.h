@@ -13,10 +13,10 @@ void CleanUpShell();
 // end (their records' abort flags) and waits until they have, yielding.
 void QuitApplication();
 
-// The client's quit clean-up, before its connections close: the registration process is asked to
-// end without withdrawing its registration (the server forgets it with the connection), and the
-// scheduler runs until it has.
-void StopClientServicesAtQuit();
+// What runs in the background is stopped before the close goes on: the client's registration
+// process is asked to end without withdrawing its registration (the server forgets it with the
+// connection), and the scheduler runs until it has.
+void StopServicesBeforeClose();
 
 // The close of the database, which quitting runs too: the exit method in a process of its own,
 // the other processes asked to stop (their records' stop mark; aborted after kAbortAfterTicks) and
