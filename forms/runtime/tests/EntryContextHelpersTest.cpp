@@ -110,3 +110,50 @@ TEST_F(GoToPageTest, AnObjectWithAnotherActionAsksForNoPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog's OK and Cancel buttons side by side, 80 pixels wide, in a window of the headless screen.
+class FitButtonsTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    auto form = EmptyForm(1, 400, 100);
+    form->pages[1].push_back(ActiveRecord(kActiveButton, kCancel, "bCancel", "cancel", "Cancel"));
+    form->pages[1].push_back(ActiveRecord(kActiveDefaultButton, kOk, "bOK", "ok", "OK"));
+    form->LinkChains();
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 20, 20, "Buttons");
+  }
+  void TearDown() override {
+    delete window;
+    WindowScreen::TearDown();
+  }
+  ObjectRect Place(const char* name) { return context.FindFormObjectByName(name)->GetRecord()->rect; }
+  void Title(const char* name, const char* title) { context.FindFormObjectByName(name)->GetRecord()->format = title; }
+
+  static constexpr ObjectRect kCancel{60, 180, 80, 260}, kOk{60, 280, 80, 360};
+  EntryTestContext context;
+  VFormWindow* window = nullptr;
+};
+
+TEST_F(FitButtonsTest, AnOKTitleWiderThanItsButtonWidensItLeftAndMovesCancelAlong) {
+  FitDialogButtons(context);
+  EXPECT_EQ(Place("ok").left, kOk.left) << "short titles change nothing";
+  EXPECT_EQ(Place("cancel").left, kCancel.left);
+
+  Title("ok", "Save the changes and close");
+  FitDialogButtons(context);
+  const ObjectRect ok = Place("ok"), cancel = Place("cancel");
+  EXPECT_EQ(ok.right, kOk.right) << "the button grows to the left";
+  const int16_t grown = int16_t(kOk.left - ok.left);
+  EXPECT_GT(grown, 0);
+  EXPECT_EQ(cancel.left, kCancel.left - grown) << "Cancel moves by what OK grew";
+  EXPECT_EQ(cancel.right, kCancel.right - grown);
+  EXPECT_EQ(cancel.right - cancel.left, kCancel.right - kCancel.left) << "and keeps its width";
+
+  FitDialogButtons(context);
+  EXPECT_EQ(Place("ok").left, ok.left) << "a button that holds its title stays";
+}
+
+}  // namespace
