@@ -46,6 +46,9 @@ void AbortProcess(int16_t slot);
 // Asks every process but the running one to stop; answers whether the close still proceeds (every
 // process ended in time). Processes left are stopped at once.
 bool StopAllProcesses(bool quitting, bool proceed);
+// Asks one process (by its number; not the running one) to stop and waits for it within
+// kStopAfterTicks; one still alive then is stopped at once. Answers whether it ended in time.
+bool StopOneProcess(int16_t number);
 // The driver: answers whether the close proceeded, so that the caller releases what the database
 // holds. A close asked while one runs ends the asking process (or waits, when its record ended).
 bool CloseDatabaseOrQuit(bool proceed);
