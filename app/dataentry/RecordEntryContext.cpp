@@ -417,9 +417,10 @@ bool RecordEntryContext::SaveEnteredRecord() {
 
 bool RecordEntryContext::CheckMandatory() {
   if (fQueryMode) return true;
-  std::string missing = FindMissingMandatoryField(fEntryTable, fEntryTable);
-  if (missing.empty() && GetForm()) missing = FindMissingMandatoryObject(*GetForm(), fEntryTable);
-  if (missing.empty()) return true;
+  std::string missing;
+  if (!CheckMandatoryFields(fEntryTable, fEntryTable, &missing) &&
+      !(GetForm() && CheckMandatoryObjects(*GetForm(), fEntryTable, &missing)))
+    return true;
   fNotice = missing;
   return false;
 }

@@ -87,6 +87,15 @@ void StopProgram() {
 
 }  // namespace
 
+void InitApplicationGlobals(bool onServer) {
+  CreateLookManager();
+  ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
+  MeasureTitleBarHeight();
+  SetProgramIsServer(onServer);
+  if (onServer) PseudoResOnServer = true;
+  BuildWindowKindTable(onServer);
+}
+
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) {
   std::vector<std::string> documents;
   bool optionsEnded = false;
@@ -130,12 +139,7 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   InstallLowMemoryHandler();
   RefreshSystemColors();
   StartToolbox(DispatchEngineCallBack, kIntlUserDefaultLocale);
-  CreateLookManager();
-  ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
-  MeasureTitleBarHeight();
-  SetProgramIsServer(program.onServer);
-  if (program.onServer) PseudoResOnServer = true;
-  BuildWindowKindTable(program.onServer);
+  InitApplicationGlobals(program.onServer);
   InitPseudoResources();
   if (int16_t error = LoadByteSwapTemplates()) {
     std::fprintf(stderr, "%s: the byte-order templates (ByteSwap.txt in the extensions folder) cannot be read: %d\n",

@@ -20,6 +20,10 @@ struct ProgramIdentity {
 // first; RunProgram does it before anything else.
 void InstallProgramHooks();
 
+// The program-wide state the start-up makes once, after the toolbox: the look manager, the program
+// colour table, the title bar's height, which program this is and its window kinds table.
+void InitApplicationGlobals(bool onServer);
+
 // -1 when the program goes on; else its exit code: 0 after --help or --version, 2 for an unknown
 // option or a document given to a program that takes none. The documents become the porting
 // layer's launch files ("--" ends the options).

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "forms/runtime/DialogStyles.h"
+#include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
@@ -371,6 +372,8 @@ void saisierec::SetObjectsTitle(const unsigned char* name, bool byName, const un
       if (o->type == kRecordText || o->type == kRecordGroupBox) o->text = text;
       else o->format = text;
     }
+  // The OK and Cancel buttons grow to hold a title given to them.
+  if (!byName && (SameName("bOK", wanted) || SameName("bCancel", wanted))) FitDialogButtons(*this);
   Redraw();
 }
 

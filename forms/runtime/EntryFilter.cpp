@@ -131,6 +131,20 @@ const FilterSlot* CompiledFilter::NextInput(const FilterSlot* after) const {
   return nullptr;
 }
 
+int32_t CompiledFilter::ClickedCaret(int32_t position, int32_t length) const {
+  const FilterSlot* last = PreviousInput(fSlots.data() + fSlots.size());
+  if (!last) return length;
+  const FilterSlot* slot = SlotAt(position);
+  if (!slot) return last->last;
+  if (slot->kind == 0) return position;
+  const FilterSlot* next = NextInput(slot);
+  return next ? next->first : last->last;
+}
+
+int32_t FilterClickInTextEdit(int32_t position, int32_t length, const CompiledFilter* filter) {
+  return filter && filter->HasTemplate() ? filter->ClickedCaret(position, length) : position;
+}
+
 const FilterSlot* CompiledFilter::PreviousInput(const FilterSlot* before) const {
   for (const FilterSlot* s = before; s-- > fSlots.data();)
     if (s->kind == 0) return s;

@@ -157,7 +157,7 @@ int32_t VFormGrid::RunGridEvent(const VFrameScriptContext& context) {
 
 void VFormGrid::RunColumnMethod(int16_t methodId, int32_t event) {
   int32_t effective = event;
-  if (!IsObjectEventEnabled(this, event, &effective) || !CurrentLanguageTask()) return;
+  if (!IsEventEnabled(event, &effective) || !CurrentLanguageTask()) return;
   auto known = std::find_if(fColumnMethods.begin(), fColumnMethods.end(),
                             [&](const ColumnMethod& m) { return m.id == methodId; });
   if (known == fColumnMethods.end()) {

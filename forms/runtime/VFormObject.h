@@ -58,6 +58,10 @@ class VFormObject {
   virtual void CloseObject() {}
   virtual int16_t GetMethodId() const;
   virtual bool GetEventMask(uint32_t words[kStoredEventWords]) const;
+  // Whether the object wants the event, and the event it then gets: 0 and 2 always, as they are; an
+  // object without a method none other; a double click it does not take arrives as a click when it
+  // takes those.
+  bool IsEventEnabled(int32_t event, int32_t* effective) const;
 
   // Runs the object method for the event when it wants it; its result (0 for events run without one).
   int32_t CallObjectMethod(int32_t event);
@@ -127,10 +131,6 @@ class VFormObject {
   mutable unsigned char fFormatP[256] = {};
 };
 
-// Whether the object wants the event, and the event it then gets: 0 and 2 always, as they are; an
-// object without a method none other; a double click it does not take arrives as a click when it
-// takes those.
-bool IsObjectEventEnabled(const VFormObject* object, int32_t event, int32_t* deliver);
 // What lies under the object is drawn again at the window's next update: the form's background and
 // the other objects there, whether the object itself is shown or not (it is being hidden or moved).
 void RedrawUnderObject(const RuntimeObjectRecord& record);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
@@ -88,6 +89,7 @@ void VFormObject_ChoiceList::Choose(int32_t item) {
   if (array.array.current != item) StoreArrayCurrentElement(item);
   Invalidate();
   PostFormEvent(kEventClicked, 0);
+  GoToPageByValue(*this);
 }
 
 bool VFormObject_ChoiceList::HandleWheel(int16_t delta) {

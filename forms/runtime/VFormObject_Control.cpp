@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormLooks.h"
@@ -44,7 +45,7 @@
 namespace {
 
 constexpr uint8_t kKeyEnter = 3, kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyDelete = 127;
-constexpr uint8_t kKeyLeft = 28, kKeyUp = 30;
+constexpr uint8_t kKeyHome = 1, kKeyEnd = 4, kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30;
 constexpr int16_t kEntryInset = 3;
 // A text field or text variable holds up to the length of a text; every other area a short string.
 constexpr size_t kLongestText = 32000, kLongestShortText = 255;
@@ -367,6 +368,7 @@ void VFormObject_Control::ClickAction(int16_t event) {
     if (VFormObject* focus = GetContext()->GetFocusObject(); focus && focus != this) focus->RunClearCommand();
     return;
   }
+  if (GoToPageByValue(*this)) return;
   FormEntry* entry = GetContext()->GetEntryContext();
   if (!entry) return;
   if (action == kActionAccept || action == kActionCancel) entry->RequestEnd(action);
@@ -493,6 +495,13 @@ void VFormObject_Control::PlaceCaret(int32_t clickCount, int16_t v, int16_t h) {
   const int32_t x = h - fEditor->GetX(), y = v - fEditor->GetY();
   edit->HandleMouse(clickCount > 1 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, x, y, false, false);
   edit->HandleMouse(WM_LBUTTONUP, x, y, false, false);
+  if (fFilter.HasTemplate()) {
+    // The caret goes to an input position, with the character there selected as after typing.
+    int32_t start = 0, end = 0;
+    fEditor->GetSelection(&start, &end);
+    fCaret = FilterClickInTextEdit(start, int32_t(fEntered.size()), &fFilter);
+    fEditor->SetSelection(fCaret, fCaret + 1);
+  }
   fEditor->Invalidate(kRedrawLater);
 }
 
@@ -566,7 +575,13 @@ void VFormObject_Control::TypeCharacter(uint8_t character, int16_t keyType, uint
     size_t start = fPlainStart < 0 ? size : std::min(size_t(fPlainStart), size);
     const size_t end = fPlainEnd < 0 ? size : std::clamp(size_t(fPlainEnd), start, size);
     size_t caret = start;
-    if (character == kKeyBackspace || character == kKeyDelete) {
+    if (character == kKeyHome || character == kKeyEnd || character == kKeyLeft || character == kKeyRight) {
+      // The caret moves as in an editor: a selection collapses to the side the arrow points to.
+      caret = character == kKeyHome ? 0
+              : character == kKeyEnd ? size
+              : character == kKeyLeft ? (start != end || start == 0 ? start : start - 1)
+                                      : (start != end || end == size ? end : end + 1);
+    } else if (character == kKeyBackspace || character == kKeyDelete) {
       if (start == end && start > 0) --start;
       fEntered.erase(start, end - start);
       caret = start;
@@ -639,6 +654,9 @@ void VFormObject_Control::GainFocus(int16_t how) {
     fModified = false;
     fPlainStart = fPlainEnd = -1;
     OpenEditor();
+    // Entered by the keyboard or by code, the whole text is selected so that typing or a paste
+    // replaces it; a click places the caret itself. A template keeps its caret on the first input.
+    if (how != kFocusByClick && !fFilter.HasTemplate()) SetEntrySelection(0, int32_t(fEntered.size()));
     if (how != kFocusByClick && r.entry && r.entry->ChoiceList() != kNoEntryList && !fNotEnterable)
       ChooseFromList(r.entry->ChoiceList());
   }

@@ -91,8 +91,10 @@ class DialogFormTest : public DialogProcessFixture {
 
   // Posts a click at a point of the dialog's form, in the form's coordinates.
   static void Click(DialogContext* context, int16_t v, int16_t h) { PostDialogClick(context, v, h); }
+  // The right arrow comes with its key code, as the screen gives it.
   static void Type(const std::string& keys) {
-    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+    constexpr uint32_t kRightArrowCode = 0x7C;
+    for (char c : keys) TbPostEvent(kTbKeyDown, (c == '\x1D' ? kRightArrowCode << 8 : 0) | uint8_t(c));
   }
 
 
@@ -124,7 +126,7 @@ TEST_F(DialogFormTest, TheDialogsFormIsTheRuntimesAndItsVariablesAreTheDialogs) 
     ASSERT_NE(form->GetFocusObject(), nullptr);
     EXPECT_EQ(form->GetFocusObject()->GetRecord()->variable, "vName") << "the first enterable object has the focus";
 
-    Type("ie");
+    Type("\x1Die");  // the right arrow leaves the field's selected text for the caret after it
     Click(context, 50, 100);
     const Step step = RunStep(context);
     EXPECT_EQ(step.object, "cGift") << "a click on a bound object ends the step with its name";

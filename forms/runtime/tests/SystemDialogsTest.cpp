@@ -33,10 +33,13 @@ std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<c
 
 class SystemDialogsTest : public DialogProcessFixture {
  protected:
-  // Backspace comes with its key code, as the screen gives it.
+  // Backspace and the right arrow come with their key codes, as the screen gives them.
   static void Type(const std::string& keys) {
-    constexpr uint32_t kBackspaceCode = 0x33;
-    for (char c : keys) TbPostEvent(kTbKeyDown, c == '\x08' ? (kBackspaceCode << 8) | 8u : uint8_t(c));
+    constexpr uint32_t kBackspaceCode = 0x33, kRightArrowCode = 0x7C;
+    for (char c : keys) {
+      const uint32_t code = c == '\x08' ? kBackspaceCode : c == '\x1D' ? kRightArrowCode : 0;
+      TbPostEvent(kTbKeyDown, (code << 8) | uint8_t(c));
+    }
   }
 };
 
@@ -115,9 +118,10 @@ TEST_F(SystemDialogsTest, TheRequestGivesBackTheAcceptedTextAndTheOfferedOneWhen
     const char* text;
   };
   // Return in the field stores it and presses the default button; a cancel still gives back what was
-  // typed, only the answer tells the two apart.
-  const Case kCases[] = {{"ie\t\r", true, "Annie"}, {"\x1B", false, "Annie"}, {"\x08\x08" "e\r", true, "Anne"},
-                         {"tte\x1B", false, "Annette"}, {"\r", true, "Annette"}};
+  // typed, only the answer tells the two apart. The offered text comes selected: the right arrow
+  // puts the caret after it so that the keys go on from there.
+  const Case kCases[] = {{"\x1Die\t\r", true, "Annie"}, {"\x1B", false, "Annie"}, {"\x1D\x08\x08" "e\r", true, "Anne"},
+                         {"\x1Dtte\x1B", false, "Annette"}, {"\r", true, "Annette"}};
   RunWithEvents([&] {
     for (const Case& c : kCases) {
       unsigned char text[256];
@@ -150,13 +154,13 @@ TEST_F(SystemDialogsTest, ShowingChangesWhileAFieldIsEditedKeepsWhatWasTypedUnle
         for (char key : keys) {
           TbEventRecord event{};
           event.what = kTbKeyDown;
-          event.message = uint8_t(key);
+          event.message = (key == '\x1D' ? 0x7Cu << 8 : 0) | uint8_t(key);  // the right arrow with its key code
           unsigned char name[32];
           bool done = false;
           DispatchDialogEvent(context, &event, name, &done, nullptr);
         }
       };
-      typeNow("ie");
+      typeNow("\x1Die");  // after the offered text, which comes selected
       ASSERT_EQ(field->EnteredText(), "Annie");
       RetainDialog(context);
       if (c.setByCode) SetDialogVariableText(context, "Ent0", P(c.setByCode));

@@ -343,7 +343,7 @@ TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
     const int16_t h = kRowsLeft + 20;
     InputOnceShown input([&] {
       Click(At(left, kRowsTop + 5, h), 2);               // a double click opens Bob's order
-      Type("s\t\r");                                     // "Pens", accepted in the order's form
+      Type("\x1Ds\t\r");                                 // "Pens", accepted in the order's form
       Click(At(left, kRowsTop + 3 * kRowHeight, h), 2);  // below the rows: a new order
       Type("Mug\t\r");
       Click(At(left, kRowsTop + kRowHeight + 5, h));     // the new row chosen
@@ -374,7 +374,7 @@ TEST_F(SubformEntry, TabEntersTheRowsInPlaceAndEachIsSavedWhenLeft) {
     NewRecord(kOrders, 2, "Pad");
     NewRecord(kOrders, 1, "Lamp");
     InputOnceShown input([&] {
-      Type("\ts\ts\t");  // into row 0, on to row 1, out of the subform
+      Type("\t\x1Ds\t\x1Ds\t");  // into row 0, after its selected name, on to row 1, out of the subform
       Type("\x1B");         // the customer's entry cancelled: the rows were saved on their own
     });
     std::unique_ptr<FormRecord> form;
@@ -447,7 +447,7 @@ TEST_F(SubformEntry, TheWheelInTheEntryWindowScrollsTheRows) {
     InputOnceShown input([&] {
       DisplayInjectWheel(At(left, kRowsTop + 30, kRowsLeft + 20), -2);
       Click(At(left, kRowsTop + 5, kRowsLeft + 20), 2);
-      Type("s\t\r\x1B");
+      Type("\x1Ds\t\r\x1B");
     });
     std::unique_ptr<FormRecord> form;
     ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);

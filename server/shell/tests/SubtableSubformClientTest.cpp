@@ -7,6 +7,7 @@
 
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/dataentry/SubtableRows.h"
@@ -243,7 +244,7 @@ TEST_F(SubtableSubform, ClicksAndKeysModifyAddAndDeleteSubrecordsSavedWithThePar
     const int16_t h = kRowsLeft + 20;
     InputOnceShown input([&] {
       Click(At(left, kRowsTop + 5, h), 2);               // the first line opens in the line's form
-      Type("s\t\r");                                     // "Bolts", accepted
+      Type("\x1Ds\t\r");                                 // "Bolts", accepted
       Click(At(left, kRowsTop + 3 * kRowHeight, h), 2);  // below the rows: a new line
       Type("Washer\t\r");
       Click(At(left, kRowsTop + 5, h), 2);               // the first line again,
@@ -322,7 +323,7 @@ TEST_F(SubtableSubform, MethodsEnterANewOrTheCurrentSubrecordInTheFormTheyName) 
        "a new line accepted joins the end"},
       {"%ENTER NEW SUBRECORD%([1:2];\"line input\";*)", "Washer\t\x1B", 0, {"Bolt", "Nut"},
        "a new line cancelled is dropped, the form found whatever the case of its name"},
-      {"%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "s\t\r", 1, {"Bolt", "Nuts"},
+      {"%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "\x1Ds\t\r", 1, {"Bolt", "Nuts"},
        "the current line changed"},
       {"%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "s\t\x1B", 0, {"Bolt", "Nut"},
        "a cancelled change leaves the line as it was"},
@@ -413,6 +414,33 @@ TEST_F(SubtableSubform, ASubtableFormsFieldsTakeTheirTypesFromTheSubtable) {
 }
 
 // A cancelled parent keeps none of what its subform's rows changed.
+TEST_F(SubtableSubform, AMandatoryFieldOfTheSubtableIsCheckedInEverySubrecord) {
+  RunWithForms([&] {
+    TbHandle parts = GetTableDescriptor(kParts), lines = DescriptorSubtable(parts, kLines);
+    ASSERT_NE(lines, nullptr);
+    const int16_t flags = FieldWord(lines, kLineName, kFieldEntryFlags);
+    SetFieldWord(lines, kLineName, kFieldEntryFlags, int16_t(uint16_t(flags) | kFieldFlagMandatory));
+    unsigned char subtableName[256] = {0};
+    DescriptorFieldName(parts, kLines, subtableName);
+    const std::string named(reinterpret_cast<const char*>(subtableName + 1), subtableName[0]);
+    struct Case {
+      std::vector<std::string> lines;
+      bool missing;
+    };
+    const Case kCases[] = {{{"Bolt", "Nut"}, false}, {{"Bolt", "", "Nut"}, true}, {{}, false}};
+    int32_t key = 10;
+    for (const Case& c : kCases) {
+      const int32_t part = NewPart(++key, c.lines);
+      ASSERT_TRUE(LoadRecordNumber(kParts, part));
+      std::string message;
+      EXPECT_EQ(CheckMandatoryFields(kParts, kParts, &message), c.missing) << c.lines.size() << " lines";
+      if (c.missing) EXPECT_NE(message.find(named), std::string::npos) << "the subtable field is named: " << message;
+      ReleaseRecord(kParts);
+    }
+    SetFieldWord(lines, kLineName, kFieldEntryFlags, flags);
+  });
+}
+
 TEST_F(SubtableSubform, ACancelledParentKeepsItsSubrecords) {
   RunWithForms([&] {
     const int32_t bolt = NewPart(1, {"Bolt"});
