@@ -280,7 +280,7 @@ TEST_F(SubtableSubform, RowsAreEnteredAndAddedInPlaceAndKeptWithTheParent) {
     const DisplayPoint add = At(left, 160, 230), ok = At(left, 160, 20);
     {
       InputOnceShown input([&] {
-        Type("\ts\tx\x1B");  // row 0 changed and kept, row 1 changed and dropped
+        Type("\t\x1Ds\tx\x1B");  // row 0 changed and kept, row 1 changed and dropped
         Click(add);
         Type("Cap\x1B");       // a new row dropped
         Click(add);
