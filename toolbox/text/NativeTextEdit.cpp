@@ -305,7 +305,10 @@ void NativeTextEdit::SetActive(bool focused) {
   if (focused == fFocused) return;
   fFocused = focused;
   Send(focused ? WM_SETFOCUS : WM_KILLFOCUS);
+  if (focused && fHost) fHost->ShowPendingCaret();
 }
+
+bool NativeTextEdit::Idle() { return fHost && fHost->Idle(); }
 
 bool NativeTextEdit::HandleKey(char16_t character, int16_t keyType, bool shift, bool command) {
   if (!fHost || !fStored[kOptionEnabled]) return false;

@@ -74,6 +74,8 @@ class NativeTextEdit : public VObject {
   void ShowControl(bool visible) { fShown = visible; }
   bool IsShown() const { return fShown; }
   void SetActive(bool focused);
+  // The caret's blink and the text services' timer; true when the edit needs drawing again.
+  bool Idle();
   bool IsFocused() const { return fFocused; }
   // Keys: the toolbox's key types (Conventions of the view toolbox); answers whether the text
   // services took the key.

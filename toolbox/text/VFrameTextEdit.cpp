@@ -180,7 +180,10 @@ void VFrameTextEdit::TakeFocus() {
   Refresh();
 }
 
-void VFrameTextEdit::Idle(bool) { Refresh(); }
+void VFrameTextEdit::Idle(bool) {
+  fNativeEdit->Idle();
+  Refresh();
+}
 
 intptr_t VFrameTextEdit::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
   switch (code) {
