@@ -34,7 +34,7 @@ class CTxtWinHost final : public ITextHost {
   void ShowPendingCaret();
   bool IsCaretVisible() const { return fCaret.made && fCaret.shown && fCaret.on; }
   bool IsTimerRunning() const { return fTimer.running; }
-  int32_t SelectionBarWidth() const { return selectionBarWidth; }
+  int32_t TxGetSelectionBarWidth() const { return selectionBarWidth; }
   bool InDialog() const { return fInDialog; }
 
   void SetClientRect(const RECT& rect);
