@@ -302,13 +302,27 @@ uint32_t VFrameTextEdit::GetOptions() const {
 
 // ---- Formats
 
+namespace {
+
+// Scope 0 is the whole text, any other the selection.
+void SetFontOf(NativeTextEdit& edit, int16_t scope, const std::u16string& face, int32_t size, int32_t charSet) {
+  if (scope == 0) edit.SetTextFont(face, size, charSet);
+  else edit.SetSelectionFont(face, size, charSet);
+}
+
+bool FontOf(NativeTextEdit& edit, int16_t scope, std::u16string* face, int32_t* size, int32_t* charSet) {
+  return scope == 0 ? edit.GetTextFont(face, size, charSet) : edit.GetSelectionFont(face, size, charSet);
+}
+
+}  // namespace
+
 int16_t VFrameTextEdit::GetFontName(std::u16string& name, int16_t scope) {
-  return nativeEdit->GetFont(&name, nullptr, nullptr, scope == 0) ? 1 : 0;
+  return FontOf(*nativeEdit, scope, &name, nullptr, nullptr) ? 1 : 0;
 }
 
 int16_t VFrameTextEdit::GetFontSize(int32_t* size, int16_t scope) {
   int32_t found = *size;
-  bool mixed = nativeEdit->GetFont(nullptr, &found, nullptr, scope == 0);
+  bool mixed = FontOf(*nativeEdit, scope, nullptr, &found, nullptr);
   *size = found == 0 ? kDefaultSize : found;
   return mixed ? 1 : 0;
 }
@@ -330,7 +344,7 @@ int16_t VFrameTextEdit::GetUnderline(int16_t* value, int16_t scope) { return Get
 int16_t VFrameTextEdit::GetStrikeout(int16_t* value, int16_t scope) { return GetEffect(CFM_STRIKEOUT, value, scope); }
 
 void VFrameTextEdit::SetFontName(const std::u16string& name, int16_t scope) {
-  nativeEdit->SetFont(name, -1, -1, scope == 0);
+  SetFontOf(*nativeEdit, scope, name, -1, -1);
   Refresh();
 }
 
@@ -349,11 +363,11 @@ int32_t EditorPixelSize(double points, VPainter* painter) {
 }
 
 void VFrameTextEdit::SetFontSize(int32_t size, int16_t scope) {
-  nativeEdit->SetFont(u"", size == 0 ? kDefaultSize : size, -1, scope == 0);
+  SetFontOf(*nativeEdit, scope, u"", size == 0 ? kDefaultSize : size, -1);
   Refresh();
 }
 
-void VFrameTextEdit::SetCharSet(int16_t charSet, int16_t scope) { nativeEdit->SetFont(u"", -1, charSet, scope == 0); }
+void VFrameTextEdit::SetCharSet(int16_t charSet, int16_t scope) { SetFontOf(*nativeEdit, scope, u"", -1, charSet); }
 void VFrameTextEdit::SetBold(bool on, int16_t scope) { nativeEdit->SetEffect(CFM_BOLD, on, scope == 0), Refresh(); }
 void VFrameTextEdit::SetItalic(bool on, int16_t scope) { nativeEdit->SetEffect(CFM_ITALIC, on, scope == 0), Refresh(); }
 void VFrameTextEdit::SetUnderline(bool on, int16_t scope) { nativeEdit->SetEffect(CFM_UNDERLINE, on, scope == 0), Refresh(); }
