@@ -13,6 +13,7 @@
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/views/VKeySwitch.h"
+#include "toolbox/views/VPlugIn.h"
 
 namespace {
 
@@ -66,6 +67,10 @@ VDialQ9::VDialQ9(VFrame* owner, const char* formName, bool ownVariables) : fOwne
 }
 
 VDialQ9::~VDialQ9() {
+  // Panels whose areas never closed go with the dialog, and their areas stop calling it.
+  if (fContext) ForgetAreaCallbacks(fContext);
+  for (VPlugIn* panel : std::vector<VPlugIn*>(fPlugIns)) delete panel;
+  fPlugIns.clear();
   LiveDialogs().erase(this);
   if (!fContext) return;
   DisposeLists();

@@ -63,7 +63,8 @@ class RecordingPanel : public VPlugIn {
 // Binds its area by name and clicks it, then its OK button, once open.
 class ChartDialog : public VDialQ9 {
  public:
-  ChartDialog() : VDialQ9(nullptr, "Chart", true) {}
+  // A log kept outside hears of panels the dialog's destruction deletes.
+  explicit ChartDialog(PanelLog* external = nullptr) : VDialQ9(nullptr, "Chart", true), fLog(external ? external : &log) {}
   bool BindAreas() override {
     BindAreaCallback("vChart");
     token = GetVariableLong("vChart#");
@@ -71,7 +72,7 @@ class ChartDialog : public VDialQ9 {
   }
   VPlugIn* CreateAreaView(const std::string& name, AreaCallData* data) override {
     asked.push_back(name);
-    return new RecordingPanel(this, data, &log);
+    return new RecordingPanel(this, data, fLog);
   }
   bool AfterOpen() override {
     panelsWhileOpen = GetPlugIns().size();
@@ -83,6 +84,9 @@ class ChartDialog : public VDialQ9 {
   std::vector<std::string> asked;
   size_t panelsWhileOpen = 0;
   PanelLog log;
+
+ private:
+  PanelLog* fLog;
 };
 
 // Stores numbers of its own making where a binding goes, then accepts.
@@ -157,6 +161,20 @@ TEST_F(BoundPluginAreaTest, ANumberTheAreaCallBacksDidNotGiveThatDialogBindsNoth
       EXPECT_TRUE(dialog.log.events.empty());
     }
     DiscardDialogContext(other);
+  });
+}
+
+TEST_F(BoundPluginAreaTest, ADialogDeletedWhileItsFormIsOpenTakesItsPanelWithIt) {
+  RunWithEvents([&] {
+    PanelLog log;
+    auto* dialog = new ChartDialog(&log);
+    ASSERT_TRUE(dialog->BindAreas());
+    ASSERT_NE(OpenDialog("Chart", nullptr, kDialogModal, 5, false, dialog->GetContext(), false), nullptr);
+    ASSERT_EQ(dialog->GetPlugIns().size(), 1u) << "the form's opening made the panel";
+    delete dialog;
+    EXPECT_EQ(log.deleted, 1) << "the panel went with the dialog";
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), kAreaCloseEvent), 0)
+        << "the form closing after the dialog no longer calls its area call-back";
   });
 }
 
