@@ -109,7 +109,7 @@ struct EditorState {
     name[0] = uint8_t(shown.size());
     std::memcpy(name + 1, shown.data(), shown.size());
     if (const TbOSErr err = ReadCharacterMapFile(answer.path, read); err != 0) {
-      ShowErrorWithText(kLoadFailed, err, name);
+      ShowErrorMessageAbout(kLoadFailed, err, name);
       return;
     }
     std::memcpy(map, read, kCodes);
@@ -128,7 +128,7 @@ struct EditorState {
       const std::string shown = title.substr(0, 255);
       name[0] = uint8_t(shown.size());
       std::memcpy(name + 1, shown.data(), shown.size());
-      ShowErrorWithText(kSaveFailed, err, name);
+      ShowErrorMessageAbout(kSaveFailed, err, name);
     }
   }
 };

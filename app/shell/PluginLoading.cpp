@@ -229,7 +229,7 @@ bool LoadPluginBundle(const std::string& path, bool bundle, int16_t kind, bool* 
     if (const PluginEntry* loaded = FindLoaded(number, name)) {
       if (GroupOf(loaded->folderKind) == GroupOf(kind)) {
         *conflict = true;
-        ShowErrorWithText(kDuplicateMessage, kDuplicatePlugin, name);
+        ShowErrorMessageAbout(kDuplicateMessage, kDuplicatePlugin, name);
       }
     } else {
       void* library = nullptr;

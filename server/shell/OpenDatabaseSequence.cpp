@@ -132,7 +132,7 @@ bool FindLaunchDocument(TbFileSpec* structure) {
     if (err != 0 && err != kTbFnfErr) {
       unsigned char name[256];
       SetPString(name, TbGetLaunchFilePath(i));
-      ShowErrorWithText(kMessageError, err, name);
+      ShowErrorMessageAbout(kMessageError, err, name);
       continue;
     }
     const TbTypeCode type = FileTypeOf(spec);
@@ -181,9 +181,9 @@ bool ChooseAndOpenDatabase() {
   if (gDatabase.databaseOpen && demo && create) {
     int16_t err = FillDemoDatabase();
     if (err == 0) err = MarkDemoDatabase(structure);
-    if (err) ShowErrorWithText(kMessageCreateFailed, err, gDatabase.databaseName);
+    if (err) ShowErrorMessageAbout(kMessageCreateFailed, err, gDatabase.databaseName);
   } else if (gDatabase.databaseOpen && demo) {
-    if (int16_t err = RepairDemoDatabase(structure)) ShowErrorWithText(kMessageError, err, gDatabase.databaseName);
+    if (int16_t err = RepairDemoDatabase(structure)) ShowErrorMessageAbout(kMessageError, err, gDatabase.databaseName);
   }
   ReadOpenedDatabaseSettings();
   EnsureCacheWriterProcess();

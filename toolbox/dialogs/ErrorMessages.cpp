@@ -30,9 +30,9 @@ void ComposeErrorMessage(unsigned char* text, int16_t message, int16_t code, con
   std::memcpy(text + 1, out.data(), out.size());
 }
 
-void ShowErrorMessage(int16_t message, int16_t code) { ShowErrorWithText(message, code, nullptr); }
+void ShowErrorMessage(int16_t message, int16_t code) { ShowErrorMessageAbout(message, code, nullptr); }
 
-void ShowErrorWithText(int16_t message, int16_t code, const unsigned char* name) {
+void ShowErrorMessageAbout(int16_t message, int16_t code, const unsigned char* name) {
   unsigned char text[256];
   ComposeErrorMessage(text, message, code, name);
   ShowToolboxAlert(text);

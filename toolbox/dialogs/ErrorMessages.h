@@ -10,7 +10,7 @@ constexpr int16_t kErrorMessageList = 91;
 constexpr int16_t kErrorAboutList = 92;
 
 void ShowErrorMessage(int16_t message, int16_t code);
-void ShowErrorWithText(int16_t message, int16_t code, const unsigned char* name);
+void ShowErrorMessageAbout(int16_t message, int16_t code, const unsigned char* name);
 void ShowListMessage(int16_t list, int16_t item);
 // The text the alert shows: "<string> (<code>)", or "<string> <string 1 of list 92> <name> (<code>)"
 // when a name is given, as the engine's reports show theirs.
