@@ -41,9 +41,13 @@ void VFormObject_Plugin::SetEvent(int16_t what, uint32_t message, TbPoint where,
 }
 
 bool VFormObject_Plugin::Send(void* extra) {
-  if (fCommand == 0) return false;
+  if (fCommand == 0 && !fBound.IsBound()) return false;
   const ObjectRect place = GetWindowRect();
   TbRect rect{place.top, place.left, place.bottom, place.right};
+  if (fBound.IsBound()) {
+    SendToBoundPluginArea(fBound, GetContext(), ThePluginWindows().areaEvent, rect);
+    return true;
+  }
   unsigned char name[32];
   const std::string& format = GetRecord()->format;
   const size_t n = format.size() < 31 ? format.size() : 31;
@@ -104,8 +108,9 @@ void VFormObject_Plugin::InitArea() {
   p[0] = uint8_t(name.size());
   std::memcpy(p + 1, name.data(), name.size());
   fCommand = FindPluginAreaCommand(p);
-  if (fCommand == 0) return;
-  GetRecord()->format = name;
+  if (fCommand == 0) fBound = FindBoundPluginArea(GetContext(), GetRecord()->variable, GetRecord()->name);
+  if (fCommand == 0 && !fBound.IsBound()) return;
+  if (fCommand != 0) GetRecord()->format = name;
   fAreaData = 0;
   SetEvent(kAreaInit, 0, TbPoint{0, 1}, 1);
   Send();
@@ -128,6 +133,7 @@ void VFormObject_Plugin::DeinitArea() {
   Send();
   RemoveFormPluginArea(fAreaData);
   fAreaData = 0;
+  fBound = BoundPluginArea();
 }
 
 // Taking the focus selects the area, then tells it it is active.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "toolbox/dialogs/AreaCallbacks.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbRegion.h"
 #include "platform/porting/TbResources.h"
@@ -368,6 +369,8 @@ void DiscardDialogContext(DialogContext* context) {
   if (context->variables) Form().releaseVariables(context->variables);
   if (context->form) Form().deleteFormContext(context->form);
   LiveContexts().erase(context);
+  // A later context at the same address must not inherit the freed one's bindings.
+  ForgetAreaCallbacks(context);
   delete context;
 }
 

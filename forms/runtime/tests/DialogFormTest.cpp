@@ -17,6 +17,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "tests/TestResourceFiles.h"
+#include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogObjects.h"
@@ -451,8 +452,11 @@ TEST_F(DialogFormTest, ObjectsFoundByTheirVariableChangeHowTheyLookAndBehave) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 3);
 
-    ASSERT_TRUE(BindDialogAreaCallback(context, P("chart"), 77));
-    EXPECT_EQ(GetDialogVariableLong(context, "chart#"), 77) << "the long variable named after the area and #";
+    EXPECT_FALSE(BindDialogAreaCallback(context, P("chart"), 77)) << "77 is no token of the area call-backs";
+    EXPECT_EQ(GetDialogVariableLong(context, "chart#"), 0);
+    const int32_t token = RegisterAreaCallback(nullptr, context);
+    ASSERT_TRUE(BindDialogAreaCallback(context, P("chart"), token));
+    EXPECT_EQ(GetDialogVariableLong(context, "chart#"), token) << "the long variable named after the area and #";
     CloseDialog(context, false);
   });
 }

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <functional>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
@@ -14,6 +16,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "language/commands/UserDialogCommands.h"
 #include "tests/DialogProcess.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -54,6 +57,8 @@ TEST_F(SystemDialogsTest, EachSystemFormBindsItsVariablesAndHasItsButtons) {
       {"attention2", {"mess0", "mess1", "mess2"}, false},
       {"attention3", {"mess0"}, false},
       {"daccord", {"mess0"}, true},
+      {"runAlert", {"mess0"}, false},
+      {"doconfirm", {"mess0"}, true},
       {"Ask2", {"mess0", "Ent0"}, true},
       {"ErrorAction", {"Mess0", "Mess1", "Mess2"}, false},
       {"ErrorRuntime", {"Mess0", "Mess1", "Mess2", "Mess3"}, true},
@@ -132,6 +137,28 @@ TEST_F(SystemDialogsTest, TheRequestGivesBackTheAcceptedTextAndTheOfferedOneWhen
       EXPECT_EQ(TbGetWindowList(), nullptr);
       TbFlushEvents(kTbEveryEvent, 0);
     }
+  });
+}
+
+// The language's alert, confirmation and request run their own forms by name; a form the program lacks
+// runs nothing, so that the command's toolbox dialog asks instead.
+TEST_F(SystemDialogsTest, TheLanguagesDialogsRunTheirFormsByName) {
+  RunWithEvents([&] {
+    Type("\r");
+    EXPECT_EQ(RunTextRequestDialog("runAlert", P("\x05" "Saved"), nullptr, P("\x04" "Fine"), nullptr), true);
+    for (const auto& [keys, answer] : {std::pair{"\r", true}, std::pair{"\x1B", false}}) {
+      Type(keys);
+      EXPECT_EQ(RunTextRequestDialog("doconfirm", P("\x07" "Delete?"), nullptr, P("\x03" "Yes"), P("\x02" "No")), answer)
+          << int(keys[0]);
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+    unsigned char text[256];
+    std::memcpy(text, "\x02" "An", 3);
+    Type("na\t\r");
+    EXPECT_EQ(RunTextRequestDialog("Ask2", P("\x05" "Name?"), text, nullptr, nullptr), true);
+    EXPECT_EQ(Text(text), "Anna");
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "every dialog closed";
+    EXPECT_FALSE(RunTextRequestDialog("NoSuchForm", P("\x01" "x"), nullptr, nullptr, nullptr).has_value());
   });
 }
 
