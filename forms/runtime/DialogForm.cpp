@@ -27,6 +27,7 @@
 #include "toolbox/values/ValueCodes.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
@@ -37,11 +38,7 @@ namespace {
 constexpr int16_t kEndAccept = kActionAccept, kEndCancel = kActionCancel;
 constexpr int16_t kNameLimit = 31;
 
-void CopyName(const std::string& from, unsigned char* to) {
-  const size_t n = std::min<size_t>(from.size(), kNameLimit);
-  to[0] = uint8_t(n);
-  std::memcpy(to + 1, from.data(), n);
-}
+void CopyName(const std::string& from, unsigned char* to) { ToPString(from, to, kNameLimit); }
 
 std::string NameOf(const unsigned char* name) {
   return name ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) : std::string();
@@ -535,9 +532,7 @@ void Geometry(saisierec* form, DialogFormGeometry* out) {
   out->maxWidth = record->maxWidth;
   out->minHeight = record->minHeight;
   out->maxHeight = record->maxHeight;
-  const size_t n = std::min<size_t>(record->title.size(), 255);
-  out->title[0] = uint8_t(n);
-  std::memcpy(out->title + 1, record->title.data(), n);
+  ToPString(record->title, out->title);
 }
 
 void Attach(saisierec* form, TbWindowPtr window) { form->AttachWindow(window); }

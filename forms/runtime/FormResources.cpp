@@ -21,6 +21,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ constexpr int32_t kFontSlotNameLength = 59;  // a font slot keeps 64 bytes: the 
 constexpr int64_t kFontEntryHead = 3;         // the number and the name's length byte
 
 bool LocalResources() { return CurrentLanguageTask()->localResources != 0; }
-
-void PString(const std::string& text, unsigned char* out) {
-  out[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(out + 1, text.data(), out[0]);
-}
 
 // The bytes of one resource with a position; every read is checked against what remains.
 class FormReader {
@@ -594,7 +590,7 @@ void MergeInheritedForm(FormRecord& form, std::vector<int16_t>& loaded) {
   if (LocalResources()) {
     // The program's own forms inherit a form of the same resource file, named so.
     unsigned char name[256];
-    PString(form.inheritedName, name);
+    ToPString(form.inheritedName, name);
     if (TbHandle named = TbGetNamedResource(kFormResourceType, name)) {
       TbTypeCode type = 0;
       unsigned char ignored[256];
@@ -645,8 +641,7 @@ void ResolveChainReferences(ObjectChain& chain) {
 TbHandle UserVariant(int16_t number, const std::string& userForm, uint32_t designStamp) {
   if (userForm.empty()) return nullptr;
   unsigned char name[256];
-  name[0] = uint8_t(std::min<size_t>(userForm.size(), kLongestObjectName));
-  std::memcpy(name + 1, userForm.data(), name[0]);
+  ToPString(userForm, name, kLongestObjectName);
   return FindUserFormCopy(number, name, designStamp);
 }
 
@@ -739,9 +734,9 @@ int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<Fo
 
 int16_t FindFormIndex(const std::string& name, int16_t defaultIndex, const std::vector<TableFormEntry>& forms) {
   unsigned char wanted[256], entry[256];
-  PString(name, wanted);
+  ToPString(name, wanted);
   for (size_t i = 0; i < forms.size() && i < size_t(INT16_MAX); ++i) {
-    PString(forms[i].name, entry);
+    ToPString(forms[i].name, entry);
     if (CompareNames(wanted, entry) == 0) return int16_t(i + 1);
   }
   return defaultIndex;

@@ -36,6 +36,7 @@
 #include "language/core/TableDescriptors.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/values/TimeTexts.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
@@ -225,10 +226,8 @@ std::string VFormObject_Control::DisplayText() const {
   }
   if (r.format.empty() || shown.size() > 80) return shown;
   unsigned char text[256], format[256];
-  text[0] = uint8_t(shown.size());
-  std::memcpy(text + 1, shown.data(), shown.size());
-  format[0] = uint8_t(r.format.size() < 255 ? r.format.size() : 255);
-  std::memcpy(format + 1, r.format.data(), format[0]);
+  ToPString(shown, text);
+  ToPString(r.format, format);
   if (type == kFieldReal || type == kFieldInteger || type == kFieldLong) FormatNumberText(text, format);
   else if (type == kFieldAlpha || type == kFieldText) FormatAlphaText(text, format);
   else return shown;
@@ -735,8 +734,7 @@ bool VFormObject_Control::StoreText(const std::string& text) {
   LangValue value;
   if (entered.size() <= kLongestShortText) {
     value.tag = kLangShortString;
-    value.string[0] = uint8_t(entered.size());
-    std::memcpy(value.string + 1, entered.data(), entered.size());
+    ToPString(entered, value.string);
     return SetValue(value);
   }
   // A longer text goes in a handle of its own, which the field or variable copies.
