@@ -147,7 +147,7 @@ bool RunItemMethod(const RuntimeMenuItem& item) {
     const char* prefix = CurrentProcessNumber() == gUser.process ? "ML_" : "M_";
     ToPascal(prefix + std::to_string(gUser.menuProcesses), process);
     const int16_t slot = NewLanguageProcess(RunChosenMethod, kMenuProcessSlice,
-                                            int32_t(ProcessStackSize(kMenuProcessStackKind)), process, 0,
+                                            int32_t(GetProcessStackSize(kMenuProcessStackKind)), process, 0,
                                             kMenuProcessMode);
     if (slot > 0) SetProcessRecordValue(slot, kMenuProcessRecordValue);
     return true;
