@@ -456,7 +456,7 @@ TbHandle saisierec::CurrentText() {
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
   if (!control) return nullptr;
   std::string text;
-  if (VFrameTextEdit* editor = control->GetEditor()) {
+  if (VFrameTextEdit* editor = control->GetTextEditor()) {
     VText chars;
     editor->GetText(chars, 0, -1);
     char buffer[32768];
@@ -473,19 +473,19 @@ TbHandle saisierec::CurrentText() {
 
 void saisierec::SelectCurrentText(int32_t start, int32_t end) {
   if (auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject()))
-    if (VFrameTextEdit* editor = control->GetEditor()) editor->SetSelection(start, end);
+    if (VFrameTextEdit* editor = control->GetTextEditor()) editor->SetSelection(start, end);
 }
 
 int32_t saisierec::CurrentEditState() {
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-  VFrameTextEdit* editor = control ? control->GetEditor() : nullptr;
+  VFrameTextEdit* editor = control ? control->GetTextEditor() : nullptr;
   return editor ? editor->GetEditState() : 0;
 }
 
 // Each item asks for its own state bit, so that a menu drawn before the text changed does nothing.
 bool saisierec::CurrentEditCommand(int16_t item) {
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-  VFrameTextEdit* editor = control ? control->GetEditor() : nullptr;
+  VFrameTextEdit* editor = control ? control->GetTextEditor() : nullptr;
   const int32_t needed = DialogEditStateFor(item);
   return editor && needed && (editor->GetEditState() & needed) && editor->SendMessage(nullptr, item, 0) == 1;
 }

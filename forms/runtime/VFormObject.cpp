@@ -104,18 +104,20 @@ bool VFormObject::GetEventMask(uint32_t words[kStoredEventWords]) const {
   return fRecord->methodNumber != 0;
 }
 
-bool IsObjectEventEnabled(const VFormObject* object, int32_t event, int32_t* deliver) {
+bool VFormObject::IsFocusObject() const { return fContext && fContext->GetFocusObject() == this; }
+
+bool VFormObject::IsEventEnabled(int32_t event, int32_t* effective) const {
   uint32_t words[kStoredEventWords] = {0, 0};
   // An object without a method has only the events every object has.
-  if (!object || !object->GetEventMask(words)) words[0] = words[1] = 0;
-  return FormEventEnabled(FormEventMask::FromStored(words[0], words[1]), event, deliver);
+  if (!GetEventMask(words)) words[0] = words[1] = 0;
+  return FormEventEnabled(FormEventMask::FromStored(words[0], words[1]), event, effective);
 }
 
 int32_t VFormObject::CallObjectMethod(int32_t event) {
   const int16_t number = GetMethodId();
   if (number == 0) return 0;
   int32_t effective = event;
-  if (!IsObjectEventEnabled(this, event, &effective)) return 0;
+  if (!IsEventEnabled(event, &effective)) return 0;
   if (!fMethodCode) {
     int32_t header[2];
     fMethodCode = LoadMethodCode(number, &fMethodCodeCount, header);
@@ -150,7 +152,7 @@ int32_t VFormObject::PostFormEvent(int16_t event, int16_t mode) {
 // The mouse's events come at every move: only to an object or form that asks for them.
 bool VFormObject::WantsMouseEvent(int16_t event) const {
   int32_t effective = event;
-  return IsObjectEventEnabled(this, event, &effective) || fContext->FormWantsEvent(event);
+  return IsEventEnabled(event, &effective) || fContext->FormWantsEvent(event);
 }
 
 void VFormObject::DoMouseEnter() {

@@ -279,7 +279,7 @@ void VFormObject_Control::Draw(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return;
   const ObjectRect place = GetWindowRect();
-  const bool focused = GetContext()->GetFocusObject() == this;
+  const bool focused = IsFocusObject();
   const int32_t disabled = IsDisabled() ? kElementDisabled : kElementNormal;
   if (IsPictureObject()) {
     LangValue value;
@@ -448,13 +448,13 @@ VFormObject_Control* VFormObject_Control::NextRadioInGroup(bool backwards) const
 void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (IsPictureObject()) {
-    if (GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
-    ClickPicture(clickCount, v, h);
+    if (!IsFocusObject() && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
+    ClickPictureObject(clickCount, v, h);
     return;
   }
   if (IsBooleanField()) {
     // In a list's rows the click sets the row's state; the object, drawn in every row, takes no focus.
-    if (!InListRows() && GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick))
+    if (!InListRows() && !IsFocusObject() && CanTakeFocus(kFocusByClick))
       GetContext()->SetFocusObject(this, kFocusByClick);
     TrackBooleanField(clickCount, v, h);
     return;
@@ -465,8 +465,8 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
     return;
   }
   if (HasEntryArea()) {
-    if (GetContext()->GetFocusObject() != this) GetContext()->SetFocusObject(this, kFocusByClick);
-    if (fEditor && GetContext()->GetFocusObject() == this) PlaceCaret(clickCount, v, h);
+    if (!IsFocusObject()) GetContext()->SetFocusObject(this, kFocusByClick);
+    if (fEditor && IsFocusObject()) PlaceCaret(clickCount, v, h);
     return;
   }
   if (r.type != kRecordActive || IsDisabled()) return;
@@ -903,7 +903,7 @@ bool PressDefaultButton(VFormContext& context) {
 // Only a picture on the background (format 3) moves and changes its mode; any other is redrawn. A
 // double click (the window counts clicks by the double-click interval) opens the mode chooser;
 // a press starts a drag once the mouse has moved far enough.
-void VFormObject_Control::ClickPicture(int32_t clickCount, int16_t v, int16_t h) {
+void VFormObject_Control::ClickPictureObject(int32_t clickCount, int16_t v, int16_t h) {
   const uint32_t lastClick = fPicture.lastClickTick;
   const bool clickedBefore = fPicture.clickedBefore;
   fPicture = PictureTracking{};

@@ -152,7 +152,7 @@ bool VFormObject_Plugin::LoseFocus(bool validate) {
 }
 
 void VFormObject_Plugin::WindowActivated(bool active) {
-  if (!fActive || GetContext()->GetFocusObject() != this) return;
+  if (!fActive || !IsFocusObject()) return;
   // A window change is always told, with its flag in the event's time.
   SetEvent(active ? kAreaSelected : kAreaDeselected, 0, TbPoint{}, 0, 1);
   Send();

@@ -350,10 +350,10 @@ TEST(FormEventMasks, DoubleClicksFallBackToClicksAndObjectsWithoutMethodsGetNone
   context.SetForm(std::move(form), 1);
   const VFormObject* with = context.GetForm()->FindByName("withMethod")->runtime;
   const VFormObject* without = context.GetForm()->FindByName("without")->runtime;
-  EXPECT_TRUE(IsObjectEventEnabled(with, kEventClicked, nullptr));
-  EXPECT_FALSE(IsObjectEventEnabled(without, kEventClicked, nullptr));
-  EXPECT_TRUE(IsObjectEventEnabled(without, kEventNone, nullptr));
-  EXPECT_TRUE(IsObjectEventEnabled(without, kEventReserved2, nullptr));
+  EXPECT_TRUE(with->IsEventEnabled(kEventClicked, nullptr));
+  EXPECT_FALSE(without->IsEventEnabled(kEventClicked, nullptr));
+  EXPECT_TRUE(without->IsEventEnabled(kEventNone, nullptr));
+  EXPECT_TRUE(without->IsEventEnabled(kEventReserved2, nullptr));
 }
 
 }  // namespace
