@@ -47,5 +47,5 @@ void SaveFramePlacement();
 // menu's undo, cut, copy and paste); false when a frame is open already.
 bool StartFrameAndLayer(HMODULE instance);
 // The frame saves its place and closes, its accelerators and the layer's windows with it (the toolbox itself stops after
-// the program's work, in RunProgram).
+// the program's work, in WinMain).
 void CloseFrameAndLayer();

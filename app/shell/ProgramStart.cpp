@@ -120,7 +120,7 @@ int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) 
   return -1;
 }
 
-int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
+int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
   InstallProgramHooks();
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
