@@ -125,7 +125,7 @@ int16_t saisierec::Load(int16_t formId, int16_t methodId, int16_t* resourceFile)
   if (err != 0) return err;
   form->formNumber = formId;
   form->methodNumber = methodId;
-  ApplyDialogStyleTable(*form);
+  ApplyStyleTable(*form);
   SetForm(std::move(form), 0);
   if (methodId == 0) return 0;
   // A method that cannot be read leaves the form open without it; its code is in the form's own file.

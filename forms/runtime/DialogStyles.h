@@ -11,4 +11,4 @@ constexpr int16_t kDialogStyleTable = 804;
 
 // Every static text and active object of every page in the table's first font and size takes the
 // font and size of its third entry, with that entry's style bits added; nothing without the table.
-void ApplyDialogStyleTable(FormRecord& form);
+void ApplyStyleTable(FormRecord& form);
