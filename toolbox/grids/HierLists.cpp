@@ -148,24 +148,45 @@ void ForgetInViews(HierList* list, HierItem item) {
   }
 }
 
-void DisposeItems(HierItem first, bool keepSubLists) {
+// Each item of the chain with its children, the lists attached to them disposed with them.
+void DisposeHierListItems(HierItem first) {
   for (HierItem item = first; item;) {
     HierItem next = P(item)->next;
     HierList* sub = P(item)->subList;
     if (sub && IsValidHierList(sub)) {
-      if (!keepSubLists) {
-        DisposeItems(sub->firstItem, keepSubLists);
-        sub->firstItem = nullptr;
-        DisposeHierList(sub);
-        delete sub;
-      }
+      DisposeHierListItems(sub->firstItem);
+      sub->firstItem = nullptr;
+      DisposeHierList(sub);
+      delete sub;
     } else if (!sub) {
       // An attached list that is gone took its items with it: firstChild still names them.
-      DisposeItems(P(item)->firstChild, keepSubLists);
+      DisposeHierListItems(P(item)->firstChild);
     }
     TbDisposeHandle(item);
     item = next;
   }
+}
+
+// The same, the attached lists staying alive with their items.
+void DisposeHierListItemsKeepSubLists(HierItem first) {
+  for (HierItem item = first; item;) {
+    HierItem next = P(item)->next;
+    if (!P(item)->subList) DisposeHierListItemsKeepSubLists(P(item)->firstChild);
+    TbDisposeHandle(item);
+    item = next;
+  }
+}
+
+void DisposeItems(HierItem first, bool keepSubLists) {
+  if (keepSubLists)
+    DisposeHierListItemsKeepSubLists(first);
+  else
+    DisposeHierListItems(first);
+}
+
+// Every live view of the list gets its state entry for a new item.
+void AddItemToHierListViews(HierItem item, HierList* list) {
+  for (HierList* view : LiveViews(list)) AddHierListViewState(item, view->viewStates);
 }
 
 HierItem LastOf(HierItem first) {
@@ -478,7 +499,7 @@ HierItem NewHierListItem(HierList* list, const unsigned char* text, int16_t kind
   p->colour = kNoColour;
   p->text[0] = uint8_t(length);
   if (length) std::memcpy(p->text + 1, text + 1, size_t(length));
-  for (HierList* view : LiveViews(list)) AddHierListViewState(item, view->viewStates);
+  AddItemToHierListViews(item, list);
   return item;
 }
 
@@ -595,6 +616,12 @@ void SetHierListItemDepth(HierItem item, HierList* list, int16_t depth) {
 }
 
 int32_t GetHierListItemColour(HierItem item, HierList* list) { return item ? StateOf(item, list).colour : kNoColour; }
+
+int32_t GetHierListItemEffectiveColour(HierItem item, HierList* list, int32_t line) {
+  if (!item && IsValidHierList(list)) item = GetHierListLineItem(list, line);
+  const int32_t colour = item ? GetHierListItemColour(item, list) : kNoColour;
+  return colour == kNoColour && list ? list->foreColour : colour;
+}
 
 void SetHierListItemColour(HierItem item, HierList* list, int32_t colour) {
   if (item) ChangeState(item, list, [colour](ItemState& s) { s.colour = colour; });

@@ -152,6 +152,8 @@ void SetHierListItemExpanded(HierItem item, HierList* list, bool expanded);
 int16_t GetHierListItemDepth(HierItem item, HierList* list);
 void SetHierListItemDepth(HierItem item, HierList* list, int16_t depth);
 int32_t GetHierListItemColour(HierItem item, HierList* list);
+// The colour the item is drawn in (the item of the line when the item is null): its own, else the list's.
+int32_t GetHierListItemEffectiveColour(HierItem item, HierList* list, int32_t line);
 void SetHierListItemColour(HierItem item, HierList* list, int32_t colour);
 void SetHierListItemText(HierList* list, HierItem item, const unsigned char* text);
 void GetHierListItemText(HierItem item, unsigned char* text);

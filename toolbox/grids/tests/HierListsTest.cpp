@@ -238,3 +238,24 @@ TEST(HierLists, AttachingRecordsOneObjectAndDetachingAnswersIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HierLists, AnItemIsDrawnInItsOwnColourElseInTheListsAndALineNamesItsItem) {
+  HierList list;
+  InitHierList(&list, false, 31);
+  list.foreColour = 0x112233;
+  HierItem plain = AppendHierListTopItem(&list, PString("plain").bytes, 1);
+  HierItem red = AppendHierListTopItem(&list, PString("red").bytes, 1);
+  SetHierListItemColour(red, &list, 0xFF0000);
+  UpdateHierListLines(&list);
+  struct Case { HierItem item; int32_t line; int32_t expected; };
+  const Case kCases[] = {
+      {plain, 0, 0x112233}, {red, 0, 0xFF0000}, {nullptr, 1, 0x112233}, {nullptr, 2, 0xFF0000}, {nullptr, 9, 0x112233},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(GetHierListItemEffectiveColour(c.item, &list, c.line), c.expected) << "line " << c.line;
+  DisposeHierList(&list);
+}
+
+}  // namespace
