@@ -111,6 +111,9 @@ class VFormObject {
   bool SetValue(const LangValue& value);
   int32_t GetLongValue() const;
   void SetLongValue(int32_t number);
+  // The value as a Boolean: a number other than 0; set as the long 1 or 0.
+  bool GetBooleanValue() const { return GetLongValue() != 0; }
+  void SetBooleanValue(bool on) { SetLongValue(on ? 1 : 0); }
   // The bound array's current element set to item and the array stored back (objects that show an
   // array of choices, and a browser's choice in one); false when the variable is no such array.
   bool StoreArrayCurrentElement(int32_t item);
