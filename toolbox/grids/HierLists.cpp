@@ -287,20 +287,30 @@ void SetChainHead(HierList* list, HierItem parent, HierItem first) {
   }
 }
 
+HierItem PredecessorIn(HierItem first, HierItem owner, HierItem item, HierItem* parent, bool* found) {
+  HierItem before = nullptr;
+  for (HierItem c = first; c; before = c, c = P(c)->next) {
+    if (c == item) {
+      *found = true;
+      *parent = owner;
+      return before;
+    }
+    HierItem inside = PredecessorIn(GetHierListItemChildren(c), c, item, parent, found);
+    if (*found) return inside;
+  }
+  return nullptr;
+}
+
 // Unlinks the item from its chain; false when it is not in the tree.
 bool Unlink(HierList* list, HierItem item) {
-  if (!InTree(list, item)) return false;
-  HierItem parent = ParentOf(list, item);
-  HierItem first = parent ? GetHierListItemChildren(parent) : list->firstItem;
-  if (first == item) {
+  HierItem parent = nullptr;
+  bool found = false;
+  HierItem before = FindHierListItemPredecessor(list->firstItem, item, &parent, &found);
+  if (!found) return false;
+  if (before)
+    P(before)->next = P(item)->next;
+  else
     SetChainHead(list, parent, P(item)->next);
-  } else {
-    for (HierItem c = first; c; c = P(c)->next)
-      if (P(c)->next == item) {
-        P(c)->next = P(item)->next;
-        break;
-      }
-  }
   P(item)->next = nullptr;
   return true;
 }
@@ -593,6 +603,12 @@ HierItem FindHierListItemByKindAndData(HierList* list, void* data, int16_t kind)
 HierItem FindHierListItemByKind(HierList* list, int16_t kind) {
   if (!IsValidHierList(list)) return nullptr;
   return Walk(list->firstItem, [kind](HierItem c) { return P(c)->kind == kind; });
+}
+
+HierItem FindHierListItemPredecessor(HierItem first, HierItem item, HierItem* parent, bool* found) {
+  *parent = nullptr;
+  *found = false;
+  return item ? PredecessorIn(first, nullptr, item, parent, found) : nullptr;
 }
 
 HierItem GetHierListItemChildren(HierItem item) {

@@ -147,6 +147,10 @@ HierItem GetHierListItemByRef(HierList* list, int32_t reference, bool search);
 HierItem FindHierListItemByKindAndData(HierList* list, void* data, int16_t kind);
 HierItem FindHierListItemByKind(HierList* list, int16_t kind);
 HierItem GetHierListItemChildren(HierItem item);
+// The item whose next is the given one, searched depth first from first (children as
+// GetHierListItemChildren gives them); null when it is first of its chain. *parent is the chain's
+// owner (null at the top level) and *found whether the item lies in the tree at all.
+HierItem FindHierListItemPredecessor(HierItem first, HierItem item, HierItem* parent, bool* found);
 bool IsHierListItemExpanded(HierItem item, HierList* list);
 void SetHierListItemExpanded(HierItem item, HierList* list, bool expanded);
 int16_t GetHierListItemDepth(HierItem item, HierList* list);

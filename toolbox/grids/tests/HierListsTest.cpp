@@ -259,3 +259,31 @@ TEST(HierLists, AnItemIsDrawnInItsOwnColourElseInTheListsAndALineNamesItsItem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HierLists, ThePredecessorOfAnItemIsFoundDepthFirstWithItsChainsOwner) {
+  HierList list;
+  InitHierList(&list, false, 31);
+  HierItem a = AppendHierListTopItem(&list, PString("a").bytes, 1);
+  HierItem b = AppendHierListTopItem(&list, PString("b").bytes, 1);
+  HierItem b1 = AppendHierListChild(&list, b, PString("b1").bytes, 1);
+  HierItem b2 = AppendHierListChild(&list, b, PString("b2").bytes, 1);
+  HierItem stranger = NewHierListItem(&list, PString("x").bytes, 1, 0, nullptr, nullptr, false, false, 0);
+  struct Case { HierItem item; HierItem before; HierItem parent; bool found; };
+  const Case kCases[] = {
+      {a, nullptr, nullptr, true}, {b, a, nullptr, true}, {b1, nullptr, b, true}, {b2, b1, b, true},
+      {stranger, nullptr, nullptr, false}, {nullptr, nullptr, nullptr, false},
+  };
+  for (const auto& c : kCases) {
+    HierItem parent = stranger;
+    bool found = !c.found;
+    EXPECT_EQ(FindHierListItemPredecessor(list.firstItem, c.item, &parent, &found), c.before);
+    EXPECT_EQ(parent, c.parent);
+    EXPECT_EQ(found, c.found);
+  }
+  TbDisposeHandle(stranger);
+  DisposeHierList(&list);
+}
+
+}  // namespace
