@@ -38,6 +38,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/streams/StreamsHooks.h"
 #include "toolbox/system/SystemHooks.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbPalettes.h"
 #include "toolbox/system/ColorWrappers.h"
@@ -129,11 +130,12 @@ int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) 
   return -1;
 }
 
-int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
+int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
   InstallProgramHooks();
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
   ReadDebugSettings();
+  if (gDebugSettings.checkHeaps) TbCheckHeaps(1);
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();

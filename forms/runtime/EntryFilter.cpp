@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "language/core/DisplayFormats.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -50,8 +51,7 @@ CompiledFilter::CompiledFilter(const std::string& given) {
   std::string text = given.substr(0, kLongestFilter);
   if (!text.empty() && text[0] == '|') {
     unsigned char name[256], named[256];
-    name[0] = uint8_t(text.size());
-    std::copy(text.begin(), text.end(), name + 1);
+    ToPString(text, name);
     LookupNamedFormat(named, name);
     text.assign(reinterpret_cast<const char*>(named + 1), named[0]);
   }

@@ -120,7 +120,7 @@ void VFormGrid::Draw(VPainter& painter) {
   // The grid draws itself as a view; each drawing of the form is a refresh of its rows.
   if (VFormGridView* grid = GetGrid())
     if (grid->SyncRowCount()) grid->Invalidate(kRedrawLater);
-  if (GetRecord()->borderStyle != 0 || GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, GetWindowRect());
+  if (GetRecord()->borderStyle != 0 || IsFocusObject()) DrawFocusFrame(painter, GetWindowRect());
 }
 
 bool VFormGrid::CanTakeFocus(int16_t) const { return !IsDisabled() && !GetRecord()->IsHidden(); }
@@ -195,7 +195,7 @@ void VFormGrid::NoteEntryChange() {
   if (FormEntry* entry = GetContext()->GetEntryContext()) entry->SetUpdateFlags();
 }
 
-bool VFormGrid::HoldsEntryFocus() const { return GetContext()->GetFocusObject() == this; }
+bool VFormGrid::HoldsEntryFocus() const { return IsFocusObject(); }
 
 void VFormGrid::FocusRequested() { GetContext()->SetFocusObject(this, kFocusByClick); }
 

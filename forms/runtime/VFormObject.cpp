@@ -29,6 +29,7 @@
 #include "language/core/RuntimeSupport.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler.h"
+#include "toolbox/values/PStrings.h"
 
 VFormObject::VFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
     : fRecord(record), fContext(context), fPage(page) {}
@@ -102,6 +103,8 @@ bool VFormObject::GetEventMask(uint32_t words[kStoredEventWords]) const {
   words[1] = fRecord->eventWords[1];
   return fRecord->methodNumber != 0;
 }
+
+bool VFormObject::IsFocusObject() const { return fContext && fContext->GetFocusObject() == this; }
 
 bool VFormObject::IsEventEnabled(int32_t event, int32_t* effective) const {
   uint32_t words[kStoredEventWords] = {0, 0};
@@ -204,16 +207,12 @@ bool VFormObject::DrawInFormLook(VPainter& painter, int16_t margin, int32_t stat
 }
 
 const unsigned char* VFormObject::FormatPString() const {
-  const size_t n = fRecord->format.size() < 255 ? fRecord->format.size() : 255;
-  fFormatP[0] = uint8_t(n);
-  std::memcpy(fFormatP + 1, fRecord->format.data(), n);
+  ToPString(fRecord->format, fFormatP);
   return fFormatP;
 }
 
 const unsigned char* VFormObject::VariableName(unsigned char buffer[32]) const {
-  const size_t n = fRecord->variable.size() < 31 ? fRecord->variable.size() : 31;
-  buffer[0] = uint8_t(n);
-  std::memcpy(buffer + 1, fRecord->variable.data(), n);
+  ToPString(fRecord->variable, buffer, 31);
   return buffer;
 }
 

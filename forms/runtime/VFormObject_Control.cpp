@@ -37,6 +37,7 @@
 #include "language/core/TableDescriptors.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/values/TimeTexts.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
@@ -228,10 +229,8 @@ std::string VFormObject_Control::DisplayText() const {
   }
   if (r.format.empty() || shown.size() > 80) return shown;
   unsigned char text[256], format[256];
-  text[0] = uint8_t(shown.size());
-  std::memcpy(text + 1, shown.data(), shown.size());
-  format[0] = uint8_t(r.format.size() < 255 ? r.format.size() : 255);
-  std::memcpy(format + 1, r.format.data(), format[0]);
+  ToPString(shown, text);
+  ToPString(r.format, format);
   if (type == kFieldReal || type == kFieldInteger || type == kFieldLong) FormatNumberText(text, format);
   else if (type == kFieldAlpha || type == kFieldText) FormatAlphaText(text, format);
   else return shown;
@@ -283,7 +282,7 @@ void VFormObject_Control::Draw(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return;
   const ObjectRect place = GetWindowRect();
-  const bool focused = GetContext()->GetFocusObject() == this;
+  const bool focused = IsFocusObject();
   const int32_t disabled = IsDisabled() ? kElementDisabled : kElementNormal;
   if (IsPictureObject()) {
     LangValue value;
@@ -453,13 +452,13 @@ VFormObject_Control* VFormObject_Control::NextRadioInGroup(bool backwards) const
 void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (IsPictureObject()) {
-    if (GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
-    ClickPicture(clickCount, v, h);
+    if (!IsFocusObject() && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
+    ClickPictureObject(clickCount, v, h);
     return;
   }
   if (IsBooleanField()) {
     // In a list's rows the click sets the row's state; the object, drawn in every row, takes no focus.
-    if (!InListRows() && GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick))
+    if (!InListRows() && !IsFocusObject() && CanTakeFocus(kFocusByClick))
       GetContext()->SetFocusObject(this, kFocusByClick);
     TrackBooleanField(clickCount, v, h);
     return;
@@ -470,8 +469,8 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
     return;
   }
   if (HasEntryArea()) {
-    if (GetContext()->GetFocusObject() != this) GetContext()->SetFocusObject(this, kFocusByClick);
-    if (fEditor && GetContext()->GetFocusObject() == this) PlaceCaret(clickCount, v, h);
+    if (!IsFocusObject()) GetContext()->SetFocusObject(this, kFocusByClick);
+    if (fEditor && IsFocusObject()) PlaceCaret(clickCount, v, h);
     return;
   }
   if (r.type != kRecordActive || IsDisabled()) return;
@@ -755,8 +754,7 @@ bool VFormObject_Control::StoreText(const std::string& text) {
   LangValue value;
   if (entered.size() <= kLongestShortText) {
     value.tag = kLangShortString;
-    value.string[0] = uint8_t(entered.size());
-    std::memcpy(value.string + 1, entered.data(), entered.size());
+    ToPString(entered, value.string);
     return SetValue(value);
   }
   // A longer text goes in a handle of its own, which the field or variable copies.
@@ -925,7 +923,7 @@ bool PressDefaultButton(VFormContext& context) {
 // Only a picture on the background (format 3) moves and changes its mode; any other is redrawn. A
 // double click (the window counts clicks by the double-click interval) opens the mode chooser;
 // a press starts a drag once the mouse has moved far enough.
-void VFormObject_Control::ClickPicture(int32_t clickCount, int16_t v, int16_t h) {
+void VFormObject_Control::ClickPictureObject(int32_t clickCount, int16_t v, int16_t h) {
   const uint32_t lastClick = fPicture.lastClickTick;
   const bool clickedBefore = fPicture.clickedBefore;
   fPicture = PictureTracking{};

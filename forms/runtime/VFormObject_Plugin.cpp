@@ -18,6 +18,7 @@
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -49,10 +50,7 @@ bool VFormObject_Plugin::Send(void* extra) {
     return true;
   }
   unsigned char name[32];
-  const std::string& format = GetRecord()->format;
-  const size_t n = format.size() < 31 ? format.size() : 31;
-  name[0] = uint8_t(n);
-  std::memcpy(name + 1, format.data(), n);
+  ToPString(GetRecord()->format, name, 31);
   // What the plug-in asks of "the current form" while it handles the event is this area's form.
   RunningFormScope running(GetContext());
   DeliverPluginAreaEvent(fCommand, &rect, name, &fAreaData, extra);
@@ -103,10 +101,8 @@ void VFormObject_Plugin::InitArea() {
   if (fActive) return;
   std::string name = GetRecord()->format;
   if (name.empty() || name[0] != '%') name.insert(0, "%");
-  if (name.size() > 31) name.resize(31);
   unsigned char p[32];
-  p[0] = uint8_t(name.size());
-  std::memcpy(p + 1, name.data(), name.size());
+  ToPString(name, p, 31);
   fCommand = FindPluginAreaCommand(p);
   if (fCommand == 0) fBound = FindBoundPluginArea(GetContext(), GetRecord()->variable, GetRecord()->name);
   if (fCommand == 0 && !fBound.IsBound()) return;
@@ -162,7 +158,7 @@ bool VFormObject_Plugin::LoseFocus(bool validate) {
 }
 
 void VFormObject_Plugin::WindowActivated(bool active) {
-  if (!fActive || GetContext()->GetFocusObject() != this) return;
+  if (!fActive || !IsFocusObject()) return;
   // A window change is always told, with its flag in the event's time.
   SetEvent(active ? kAreaSelected : kAreaDeselected, 0, TbPoint{}, 0, 1);
   Send();

@@ -25,8 +25,8 @@ class VFormObject_Plugin : public VFormObject {
   using VFormObject::VFormObject;
   ~VFormObject_Plugin() override;
 
-  void OpenObject() override { InitArea(); }
-  void CloseObject() override { DeinitArea(); }
+  void Open() override { InitArea(); }
+  void Close() override { DeinitArea(); }
   void Draw(VPainter& painter) override;
   bool IsInteractive() const override { return fActive; }
   bool IsPluginArea() const override { return true; }

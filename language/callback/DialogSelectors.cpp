@@ -687,7 +687,7 @@ void SelDialogGetDragSource(int16_t, EngineBlock& block) {
 // 261: the dialog whose window is the one at 266, found among the open dialogs (0 when none); 262: the
 // dialog's window at 266.
 void SelWindowDialog(int16_t, EngineBlock& block) {
-  block.first = reinterpret_cast<intptr_t>(FindDialogContextOfWindow(reinterpret_cast<TbWindowPtr>(block.handle)));
+  block.first = reinterpret_cast<intptr_t>(GetWindowDialogContext(reinterpret_cast<TbWindowPtr>(block.handle)));
 }
 
 void SelDialogWindow(int16_t, EngineBlock& block) {

@@ -156,7 +156,7 @@ DialogContext* MadeContext() {
 
 bool IsDialogContext(const DialogContext* context) { return context && LiveContexts().contains(context); }
 
-DialogContext* FindDialogContextOfWindow(TbWindowPtr window) {
+DialogContext* GetWindowDialogContext(TbWindowPtr window) {
   if (!window) return nullptr;
   for (const DialogContext* live : LiveContexts()) {
     auto* context = const_cast<DialogContext*>(live);

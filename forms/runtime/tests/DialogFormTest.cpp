@@ -440,15 +440,15 @@ TEST_F(DialogFormTest, ObjectsFoundByTheirVariableChangeHowTheyLookAndBehave) {
     GetDialogCurrentObjectName(context, current);
     EXPECT_EQ(Text(current), "vName");
     auto* control = dynamic_cast<VFormObject_Control*>(static_cast<VFormContext*>(context->form)->GetFocusObject());
-    ASSERT_TRUE(control && control->GetEditor());
-    control->GetEditor()->InsertText(u"ie", 3);
+    ASSERT_TRUE(control && control->GetTextEditor());
+    control->GetTextEditor()->InsertText(u"ie", 3);
     TbHandle text = GetDialogCurrentText(context);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(*text, size_t(TbGetHandleSize(text))), "Annie");
     TbDisposeHandle(text);
     SetDialogTextSelection(context, 1, 3);
     int32_t first = 0, last = 0;
-    control->GetEditor()->GetSelection(&first, &last);
+    control->GetTextEditor()->GetSelection(&first, &last);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 3);
 
