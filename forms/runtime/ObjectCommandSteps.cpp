@@ -9,6 +9,7 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_TabControl.h"
 
 int32_t ForEachMatchingFormObject(VFormContext* context, const FormObjectDesignation& target, ObjectCommandStep step,
                                   void* data, bool newValue, int32_t* output) {
@@ -87,6 +88,7 @@ void MoveObjectStep(VFormObject& object, void* data, bool newValue, int32_t* out
                        rect.bottom != r.rect.bottom;
   RedrawUnderObject(r);
   r.rect = rect;
+  if (auto* tabs = dynamic_cast<VFormObject_TabControl*>(&object); tabs && changed) tabs->ComputeTabLayout();
   object.Invalidate();
   if (changed && output) *output = 1;
 }
