@@ -215,7 +215,7 @@ bool VFormObject_Control::DoEditCommand(int16_t item) {
   if (!fFilter.HasTemplate()) fEntered = EditorText();
   fModified = true;
   Invalidate();
-  if (HasTextScrollBar()) SyncTextScrollBar();
+  if (HasTextScrollBar() || HasHorizontalTextBar()) SyncTextScrollBar();
   PostFormEvent(kEventAfterEdit, 1);
   return true;
 }

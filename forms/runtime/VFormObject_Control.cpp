@@ -544,7 +544,7 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
     TypeCharacter(character, keyType, modifiers);
   }
   Invalidate();
-  if (fEditor && HasTextScrollBar()) SyncTextScrollBar();
+  if (fEditor && (HasTextScrollBar() || HasHorizontalTextBar())) SyncTextScrollBar();
   PostFormEvent(kEventAfterKeystroke, 1);
   if (!IsNavigationKey(character)) {
     PostFormEvent(kEventAfterEdit, 1);
@@ -694,8 +694,10 @@ void VFormObject_Control::OpenEditor() {
   else fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
   fEditor->SetActive(true);
   if (scrolled) {
-    // The editor opens on the lines that were shown, its caret at the end is scrolled to later.
+    // The editor opens on the lines and the sideways offset that were shown, its caret at the end
+    // is scrolled to later.
     fEditor->ScrollLines(-fTextFirst, false);
+    if (HasHorizontalTextBar()) fEditor->SetHorizontalScroll(fTextLeft);
     SyncTextScrollBar();
   }
   fEditor->Invalidate(kRedrawLater);
@@ -1102,7 +1104,12 @@ BarPosition VFormObject_Control::HorizontalTextPosition() const {
 void VFormObject_Control::ScrollTextLeftTo(int32_t left) {
   left = std::clamp(left, 0, HorizontalTextPosition().most);
   if (left == fTextLeft) return;
-  fTextLeft = left;
+  if (fEditor) {
+    fEditor->SetHorizontalScroll(left);
+    SyncTextScrollBar();
+  } else {
+    fTextLeft = left;
+  }
   Invalidate();
 }
 
@@ -1167,5 +1174,11 @@ void VFormObject_Control::SyncTextScrollBar() {
   fTextLines = fEntered.empty() ? 0 : std::max(lines, 0);
   if (lines > 0 && height > 0) fTextLineHeight = int16_t(std::max(height / lines, 1));
   fTextFirst = std::max(fEditor->FirstVisibleLine(), 0);
+  if (HasHorizontalTextBar()) {
+    // The editor keeps the caret in view sideways as it is typed; the bar shows where it went. The
+    // caret after the widest line takes a pixel more.
+    fTextWidest = fEntered.empty() ? 0 : std::max(width + 1, 0);
+    fTextLeft = std::max(fEditor->GetHorizontalScroll(), 0);
+  }
   Invalidate();
 }

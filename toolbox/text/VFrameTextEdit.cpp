@@ -394,6 +394,19 @@ void VFrameTextEdit::ScrollLines(int32_t n, bool keepPosition) {
   Refresh();
 }
 
+int32_t VFrameTextEdit::GetHorizontalScroll() {
+  int32_t h = 0;
+  fNativeEdit->GetScrollPosition(&h, nullptr);
+  return h;
+}
+
+void VFrameTextEdit::SetHorizontalScroll(int32_t h) {
+  int32_t v = 0;
+  fNativeEdit->GetScrollPosition(nullptr, &v);
+  fNativeEdit->SetScrollPosition(h, v);
+  Refresh();
+}
+
 int32_t VFrameTextEdit::FirstVisibleChar() { return fNativeEdit->FirstVisibleChar(); }
 int32_t VFrameTextEdit::FirstVisibleLine() { return fNativeEdit->FirstVisibleLine(); }
 
