@@ -49,7 +49,6 @@ constexpr int16_t kEntryInset = 3;
 // A text field or text variable holds up to the length of a text; every other area a short string.
 constexpr size_t kLongestText = 32000, kLongestShortText = 255;
 // A row's Boolean states.
-constexpr int32_t kBooleanUndetermined = 0, kBooleanTrue = 1, kBooleanFalse = 2;
 // The room the look gives each label of a Boolean pair for its button.
 constexpr int16_t kBooleanLabelRoom = 40;
 constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
@@ -301,13 +300,7 @@ void VFormObject_Control::Draw(VPainter& painter) {
   }
   if (IsBooleanField()) {
     if (DrawInFormLook(painter)) return;
-    const int32_t state = BooleanFieldState();
-    DrawLookElementIn(painter, kElementCheckBox,
-                      disabled == kElementDisabled ? kElementDisabled
-                      : state == kBooleanTrue      ? kElementOn
-                      : state == kBooleanFalse     ? kElementNormal
-                                                   : kElementMixed,
-                      r.format, place);
+    DrawBooleanFieldState(painter, r, BooleanFieldState(), disabled == kElementDisabled, place);
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
