@@ -91,8 +91,9 @@ void VFormObject_ChoiceList::Choose(int32_t item) {
 }
 
 bool VFormObject_ChoiceList::HandleWheel(int16_t delta) {
+  if (fList.HandleWheel(delta)) return true;
   LangValue array;
-  if (GetRecord()->kind != kActivePopUpList || IsDisabled() || fList.IsOpen() || delta == 0 || !ReadArray(array)) return false;
+  if (GetRecord()->kind != kActivePopUpList || IsDisabled() || delta == 0 || !ReadArray(array)) return false;
   const int32_t next = fList.NextSelectableItem(array.array.current, delta > 0 ? -1 : 1);
   if (next != array.array.current) Choose(next);
   return true;

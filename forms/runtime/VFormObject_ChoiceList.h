@@ -39,6 +39,7 @@ class VFormObject_ChoiceList : public VFormObject {
   ObjectRect ListRect() const { return fList.ListRect(); }
   int16_t GetItemRowHeight() const { return fList.GetItemRowHeight(); }
   int32_t VisibleRows() const { return fList.VisibleRows(); }
+  const DropDownList& GetList() const { return fList; }
 
  private:
   // The live list the variable names, laid out as a pop-up over the object; null when none.

@@ -23,6 +23,8 @@ class VFormObject_ComboBox : public VFormObject_Control {
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   bool LoseFocus(bool validate) override;
   bool HitTestVisible(int16_t v, int16_t h) const override;
+  // The wheel over the open list scrolls it; false while it is closed.
+  bool HandleListWheel(int32_t delta) { return fList.HandleWheel(delta); }
   bool IsPoppedUp() const override { return fList.IsOpen(); }
 
   bool IsOpen() const { return fList.IsOpen(); }
