@@ -1129,9 +1129,19 @@ void VFormObject_Control::TrackTextScrollBar(bool sideways, int16_t at) {
     fThumbGrab = int16_t(at - start);
     return;
   }
-  if (part == kBarPartNone) return;
-  if (sideways) ScrollTextLeftTo(StepHorizontalBar(position, part));
-  else ScrollTextTo(StepVerticalBar(position, part));
+  TextScrollAction(sideways, part);
+}
+
+void VFormObject_Control::TextScrollAction(bool sideways, int16_t part) {
+  if (part == kBarPartNone || part == kBarPartThumb) return;
+  if (sideways) ScrollTextLeftTo(StepHorizontalBar(HorizontalTextPosition(), part));
+  else ApplyTextScroll(StepVerticalBar(TextScrollPosition(), part));
+}
+
+void VFormObject_Control::AfterTextEditCommand() {
+  fModified = true;
+  Invalidate();
+  if (HasTextScrollBar() || HasHorizontalTextBar()) SyncTextScrollBar();
 }
 
 void VFormObject_Control::ReleaseThumb() { fThumbPressed = fThumbHorizontal = false; }
@@ -1139,10 +1149,10 @@ void VFormObject_Control::ReleaseThumb() { fThumbPressed = fThumbHorizontal = fa
 void VFormObject_Control::FollowThumb(int16_t v, int16_t h) {
   if (!fThumbPressed) return;
   if (fThumbHorizontal) ScrollTextLeftTo(HorizontalBarValueAt(HorizontalTextBarRect(), HorizontalTextPosition(), h, fThumbGrab));
-  else ScrollTextTo(VerticalBarValueAt(TextBarRect(), TextScrollPosition(), v, fThumbGrab));
+  else ApplyTextScroll(VerticalBarValueAt(TextBarRect(), TextScrollPosition(), v, fThumbGrab));
 }
 
-void VFormObject_Control::ScrollTextTo(int32_t first) {
+void VFormObject_Control::ApplyTextScroll(int32_t first) {
   first = std::clamp(first, 0, TextScrollPosition().most);
   if (first == fTextFirst) return;
   if (fEditor) {
@@ -1155,7 +1165,7 @@ void VFormObject_Control::ScrollTextTo(int32_t first) {
 }
 
 void VFormObject_Control::ScrollTextByWheel(int32_t lines) {
-  if (lines != 0 && HasTextScrollBar()) ScrollTextTo(fTextFirst - lines);
+  if (lines != 0 && HasTextScrollBar()) ApplyTextScroll(fTextFirst - lines);
 }
 
 void VFormObject_Control::SyncTextScrollBar() {

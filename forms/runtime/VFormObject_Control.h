@@ -67,7 +67,7 @@ class VFormObject_Control : public VFormObject {
   BarPosition HorizontalTextPosition() const;
   void ScrollTextLeftTo(int32_t left);
   // Shows the text from that line (kept within the range); the wheel's lines up (positive) or down.
-  void ScrollTextTo(int32_t first);
+  void ApplyTextScroll(int32_t first);
   void ScrollTextByWheel(int32_t lines);
   // A field of picture type, or an enterable variable holding a picture: it shows the picture.
   bool IsPictureObject() const;
@@ -152,8 +152,12 @@ class VFormObject_Control : public VFormObject {
   void DrawTextArea(VPainter& painter, const RuntimeObjectRecord& r, const ObjectRect& place, int32_t state);
   // A press on the vertical bar at v, or on the horizontal one at h.
   void TrackTextScrollBar(bool sideways, int16_t at);
+  // What a part of a bar does: a line or a page, up or down (left or right sideways).
+  void TextScrollAction(bool sideways, int16_t part);
   // After the editor changed or scrolled its text: the bar takes its line count and first line.
   void SyncTextScrollBar();
+  // After an edit command changed the text: the object is changed and its bars follow the editor.
+  void AfterTextEditCommand();
   void ReleaseThumb();
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
