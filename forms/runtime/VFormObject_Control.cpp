@@ -402,27 +402,48 @@ void VFormObject_Control::TurnOffRadioPartners() {
   }
 }
 
+// A press is taken whole when it comes (the form's input arrives through the process's queue), so
+// each tracker is the value change of a press released inside.
+bool VFormObject_Control::TrackPushButton() {
+  SetLongValue(1);
+  return true;
+}
+
+bool VFormObject_Control::TrackHighlightButton() { return TrackPushButton(); }
+
+bool VFormObject_Control::TrackRadioButton() {
+  SetLongValue(1);
+  TurnOffRadioPartners();
+  return true;
+}
+
+// A radio picture that is on turns off when pressed.
+bool VFormObject_Control::TrackRadioPicture() {
+  SetLongValue(GetLongValue() == 0 ? 1 : 0);
+  TurnOffRadioPartners();
+  return true;
+}
+
+bool VFormObject_Control::TrackCheckBox() {
+  SetLongValue(GetLongValue() == 0 ? 1 : 0);
+  return true;
+}
+
 void VFormObject_Control::Press() {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden() || IsDisabled() || r.type != kRecordActive) return;
+  bool clicked = false;
   switch (r.kind) {
-    case kActiveButton: case kActiveDefaultButton: case kActiveInvisibleButton: case kActiveHighlightButton:
-    case kActiveBevelButton:
-      SetLongValue(1);
+    case kActiveButton: case kActiveDefaultButton: case kActiveInvisibleButton: case kActiveBevelButton:
+      clicked = TrackPushButton();
       break;
-    case kActiveRadio: case kActiveBevelRadio:
-      SetLongValue(1);
-      TurnOffRadioPartners();
-      break;
-    case kActiveRadioPicture:
-      // A radio picture that is on turns off when pressed.
-      SetLongValue(GetLongValue() == 0 ? 1 : 0);
-      TurnOffRadioPartners();
-      break;
-    case kActiveCheckBox: case kActiveBevelCheck: SetLongValue(GetLongValue() == 0 ? 1 : 0); break;
+    case kActiveHighlightButton: clicked = TrackHighlightButton(); break;
+    case kActiveRadio: case kActiveBevelRadio: clicked = TrackRadioButton(); break;
+    case kActiveRadioPicture: clicked = TrackRadioPicture(); break;
+    case kActiveCheckBox: case kActiveBevelCheck: clicked = TrackCheckBox(); break;
     default: return;
   }
-  ClickAction(kEventClicked);
+  if (clicked) ClickAction(kEventClicked);
 }
 
 VFormObject_Control* VFormObject_Control::NextRadioInGroup(bool backwards) const {
@@ -443,7 +464,7 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
   const RuntimeObjectRecord& r = *GetRecord();
   if (IsPictureObject()) {
     if (GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
-    ClickPicture(clickCount, v, h);
+    ClickPictureObject(clickCount, v, h);
     return;
   }
   if (IsBooleanField()) {
@@ -900,7 +921,7 @@ bool PressDefaultButton(VFormContext& context) {
 // Only a picture on the background (format 3) moves and changes its mode; any other is redrawn. A
 // double click (the window counts clicks by the double-click interval) opens the mode chooser;
 // a press starts a drag once the mouse has moved far enough.
-void VFormObject_Control::ClickPicture(int32_t clickCount, int16_t v, int16_t h) {
+void VFormObject_Control::ClickPictureObject(int32_t clickCount, int16_t v, int16_t h) {
   const uint32_t lastClick = fPicture.lastClickTick;
   const bool clickedBefore = fPicture.clickedBefore;
   fPicture = PictureTracking{};

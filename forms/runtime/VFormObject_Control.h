@@ -48,6 +48,14 @@ class VFormObject_Control : public VFormObject {
 
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
   void Press();
+  // The value a press released inside gives, by kind: push buttons (and highlight buttons) take 1,
+  // radio buttons take 1 and turn their partners off, radio pictures toggle and turn them off,
+  // check boxes toggle. Each answers whether the object was clicked.
+  bool TrackPushButton();
+  bool TrackHighlightButton();
+  bool TrackRadioButton();
+  bool TrackRadioPicture();
+  bool TrackCheckBox();
   bool HasEntryArea() const;
   // A field of Boolean type: a check box, or a pair of radio buttons when its format holds two labels
   // joined by ";" (true first); a click or Space sets it, never typing.
@@ -131,7 +139,7 @@ class VFormObject_Control : public VFormObject {
   void ChooseFromList(int16_t list);
   void SpellCheckOnLeave();
   void CheckSpelling();
-  void ClickPicture(int32_t clickCount, int16_t v, int16_t h);
+  void ClickPictureObject(int32_t clickCount, int16_t v, int16_t h);
   bool PictureEditCommand(int16_t item);
   bool PlainEditCommand(int16_t item);
   void FollowPicture(int16_t v, int16_t h);
