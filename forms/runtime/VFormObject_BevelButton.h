@@ -19,8 +19,12 @@ class VFormObject_BevelButton : public VFormObject_Control {
   VFormObject_BevelButton(VFormContext* context, RuntimeObjectRecord* record, int32_t page);
   ~VFormObject_BevelButton() override;
 
-  void Draw(VPainter& painter) override;
+  void Draw(VPainter& painter) override { DrawBevelButtonObject(painter); }
+  void DrawBevelButtonObject(VPainter& painter);
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  // A press on the arrow part raises its event, one on a button whose whole face opens the menu is
+  // held for a long click; others press the button.
+  void TrackBevelButton(int32_t clickCount, int16_t v, int16_t h);
   bool WantsMouseStillDown() const override;
   void MouseStillDown(int16_t v, int16_t h) override;
   void MouseUp(int16_t v, int16_t h) override;
