@@ -169,8 +169,10 @@ bool VFormObject_PictureButton::AnimationStep(uint32_t now) {
 
 void VFormObject_PictureButton::Idle(bool mouseDown) {
   VFormObject_Control::Idle(mouseDown);
-  AnimationStep(TbTickCount());
+  IdlePictureButton();
 }
+
+void VFormObject_PictureButton::IdlePictureButton() { AnimationStep(TbTickCount()); }
 
 int32_t VFormObject_PictureButton::ShownCell() const {
   const int32_t last = fSettings.columns * fSettings.rows;
@@ -234,9 +236,19 @@ void VFormObject_PictureButton::MouseLeave() {
 
 void VFormObject_PictureButton::Draw(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;
+  if (IsMenu()) DrawPictureMenuObject(painter);
+  else DrawPictureButtonObject(painter);
+}
+
+void VFormObject_PictureButton::DrawPictureButtonObject(VPainter& painter) const {
   const ObjectRect place = GetWindowRect();
   const bool dim = IsDisabled() && !(fSettings.options & kOptionDisabledCell);
   DrawCell(painter, TbRect{place.top, place.left, place.bottom, place.right}, ShownCell(), dim);
+}
+
+// The menu's closed face is its chosen cell, drawn as a button's; open, the picture of its cells.
+void VFormObject_PictureButton::DrawPictureMenuObject(VPainter& painter) const {
+  DrawPictureButtonObject(painter);
   if (fMenuOpen) DrawMenu(painter);
 }
 
@@ -294,14 +306,19 @@ void VFormObject_PictureButton::Step() {
 
 void VFormObject_PictureButton::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   if (IsDisabled() || !Picture()) return;
-  if (!IsMenu()) {
-    const int32_t before = GetLongValue();
-    if (fSettings.animationTicks == 0) Step();
-    if (GetLongValue() != before || fSettings.animationTicks > 0 || (fSettings.options & kOptionBackToFirst))
-      ClickAction(clickCount > 1 ? kEventDoubleClicked : kEventClicked);
-    Invalidate();
-    return;
-  }
+  if (IsMenu()) TrackPictureMenu(v, h);
+  else TrackPictureButton(clickCount);
+}
+
+void VFormObject_PictureButton::TrackPictureButton(int32_t clickCount) {
+  const int32_t before = GetLongValue();
+  if (fSettings.animationTicks == 0) Step();
+  if (GetLongValue() != before || fSettings.animationTicks > 0 || (fSettings.options & kOptionBackToFirst))
+    ClickAction(clickCount > 1 ? kEventDoubleClicked : kEventClicked);
+  Invalidate();
+}
+
+void VFormObject_PictureButton::TrackPictureMenu(int16_t v, int16_t h) {
   if (!fMenuOpen) {
     fMenuOpen = true;
     InvalidateMenu();

@@ -44,9 +44,15 @@ class VFormObject_PictureButton : public VFormObject_Control {
   bool IsInteractive() const override { return !IsDisabled(); }
   bool CanTakeFocus(int16_t) const override { return false; }
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  // A picture button steps its cell (or starts its animation); a picture menu opens its picture,
+  // and a press there chooses the cell under it.
+  void TrackPictureButton(int32_t clickCount);
+  void TrackPictureMenu(int16_t v, int16_t h);
   bool HitTestVisible(int16_t v, int16_t h) const override;
   bool IsPoppedUp() const override { return fMenuOpen; }
   void Idle(bool mouseDown) override;
+  // The idle pass's animation step of a button that animates.
+  void IdlePictureButton();
   // One idle step of an animated button at that tick count; true when it moved to its next cell.
   bool AnimationStep(uint32_t now);
 
@@ -67,6 +73,8 @@ class VFormObject_PictureButton : public VFormObject_Control {
   void Step();
   void DrawCell(VPainter& painter, const TbRect& destination, int32_t cell, bool dim) const;
   void DrawMenu(VPainter& painter) const;
+  void DrawPictureButtonObject(VPainter& painter) const;
+  void DrawPictureMenuObject(VPainter& painter) const;
   void InvalidateMenu() const;
 
   PictureCellSettings fSettings;
