@@ -18,6 +18,9 @@ class VFormObject_ComboBox : public VFormObject_Control {
   using VFormObject_Control::VFormObject_Control;
 
   void Draw(VPainter& painter) override;
+  // The closed combo box in the form's look with its text drawn over it (none with a format of "!"),
+  // the open list under it.
+  void DrawDropDownObject(VPainter& painter);
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
