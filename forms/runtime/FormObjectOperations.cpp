@@ -55,8 +55,14 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
   RuntimeObjectRecord& r = *object.GetRecord();
   switch (change.kind) {
     case kChangeFont: r.font = int16_t(change.values[0]); break;
-    case kChangeFontSize: r.size = int16_t(change.values[0]); break;
-    case kChangeFontStyle: r.style = uint8_t(change.values[0]); break;
+    case kChangeFontSize:
+      if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->SetFontSize(int16_t(change.values[0]));
+      else r.size = int16_t(change.values[0]);
+      break;
+    case kChangeFontStyle:
+      if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->SetFontStyle(uint8_t(change.values[0]));
+      else r.style = uint8_t(change.values[0]);
+      break;
     case kChangeColors: {
       r.foreColor = int16_t(change.values[0]);
       r.backColor = int16_t(change.values[1]);

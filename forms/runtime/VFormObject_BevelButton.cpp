@@ -29,6 +29,16 @@ VI_BevelInfoBlock* VFormObject_BevelButton::GetBevelBlock() {
 
 void VFormObject_BevelButton::FormatChanged() { fBlock.reset(); }
 
+void VFormObject_BevelButton::SetFontSize(int16_t size) {
+  GetRecord()->size = size;
+  FormatChanged();
+}
+
+void VFormObject_BevelButton::SetFontStyle(uint8_t style) {
+  GetRecord()->style = style;
+  FormatChanged();
+}
+
 void VFormObject_BevelButton::DrawBevelButtonObject(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;
   GetBevelBlock();

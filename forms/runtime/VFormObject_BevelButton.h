@@ -34,6 +34,9 @@ class VFormObject_BevelButton : public VFormObject_Control {
   // The bevel block, read from the format at first use and again after the format changed.
   VI_BevelInfoBlock* GetBevelBlock();
   void FormatChanged();
+  // The font's size or style changes the title's layout: the block is read again.
+  void SetFontSize(int16_t size);
+  void SetFontStyle(uint8_t style);
   // -1 at rest; 4 while the arrow event is delivered, 1 while a long click's is.
   int32_t GetBevelMenuState() const { return fMenuState; }
   void SetBevelMenuState(int32_t state) { fMenuState = state; }

@@ -16,6 +16,7 @@
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_ComboBox.h"
 #include "forms/runtime/VFormObject_Control.h"
@@ -390,6 +391,33 @@ TEST_F(FormObjectsTest, BevelsPushToggleAndGroupAndTheArrowPartRaisesItsOwnEvent
   EXPECT_EQ(Number("abevelmenu"), 0) << "the arrow part does not press the button";
   ClickObject("bevelmenu0", -1, 10);
   EXPECT_EQ(Number("abevelmenu"), 1) << "the body does";
+}
+
+// A bevel's title is laid out in its font: a method changing the size or the style has the title laid
+// out again at the next drawing.
+TEST_F(FormObjectsTest, ABevelsTitleIsLaidOutAgainInANewFontSizeOrStyle) {
+  context.SetFormLook(kLook2000);
+  Redraw();
+  auto* bevel = dynamic_cast<VFormObject_BevelButton*>(Object("bevel0"));
+  ASSERT_NE(bevel, nullptr);
+  const auto titleWidth = [&] {
+    Redraw();
+    const TbRect r = bevel->GetBevelBlock()->titleRect;
+    return r.right - r.left;
+  };
+  const int32_t before = titleWidth();
+  ASSERT_GT(before, 0);
+  const FormCommandServices table = FormObjectCommandTable();
+  FormObjectChange change;
+  change.kind = kChangeFontSize;
+  change.values[0] = 14;
+  EXPECT_EQ(table.change(&context, Named("bevel0"), change), 1);
+  const int32_t larger = titleWidth();
+  EXPECT_GT(larger, before) << "the title in the larger size";
+  change.kind = kChangeFontStyle;
+  change.values[0] = 1;  // bold
+  EXPECT_EQ(table.change(&context, Named("bevel0"), change), 1);
+  EXPECT_GT(titleWidth(), larger) << "the title in bold";
 }
 
 // A bevel whose whole button opens its menu: held still past the double-click time it raises the
