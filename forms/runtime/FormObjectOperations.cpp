@@ -345,8 +345,19 @@ bool ListForm(void* form, ListFormRequest& request) {
 void Timer(void* form, int32_t ticks) { static_cast<VFormContext*>(form)->SetFormTimer(ticks); }
 
 bool Properties(int16_t table, const unsigned char* name, FormProperties* properties) {
+  return FindTableFormByName(table, name, properties) != 0;
+}
+
+}  // namespace
+
+int16_t FindTableFormByName(int16_t table, const unsigned char* name, FormProperties* properties) {
+  if (table <= 0) return 0;
+  const std::string wanted = Text(name);
+  const std::vector<TableFormEntry> forms = TableForms(table);
+  const int16_t index = FindFormIndex(wanted, 0, forms);
+  if (index == 0) return 0;
   std::unique_ptr<FormRecord> record;
-  if (table <= 0 || LoadTableForm(table, Text(name), &record) != 0 || !record) return false;
+  if (LoadTableForm(table, wanted, &record) != 0 || !record) return 0;
   properties->pages = record->pageCount;
   properties->fixedWidth = record->sizing.fixedH;
   properties->fixedHeight = record->sizing.fixedV;
@@ -355,10 +366,8 @@ bool Properties(int16_t table, const unsigned char* name, FormProperties* proper
   VFormContext context;
   context.SetForm(std::move(record), table);
   context.GetFormSize(&properties->width, &properties->height);
-  return true;
+  return forms[size_t(index - 1)].formNumber;
 }
-
-}  // namespace
 
 FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
                                                         Alignment, Character, Table, Focused, EntrySelection, SortList, ListBox,
