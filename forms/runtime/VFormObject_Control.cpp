@@ -11,6 +11,7 @@
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormLooks.h"
+#include "forms/runtime/TextReferences.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormWindow.h"
@@ -33,6 +34,7 @@
 #include "toolbox/text/NativeTextEdit.h"
 #include "toolbox/text/VFrameTextEdit.h"
 #include "language/core/DisplayFormats.h"
+#include "language/core/RealTextConversion.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -872,7 +874,8 @@ bool VFormObject_Control::LoseFocus(bool validate) {
 
 // The editor's whole text is replaced (mode 0; 1 would replace only its selection) and the caret goes
 // after it; what was typed before is the variable's again.
-void VFormObject_Control::LoadValue(bool) {
+void VFormObject_Control::LoadValue(bool applyDefaults) {
+  if (applyDefaults) ApplyDefaultValue();
   if (fEditing) {
     fEntered = ValueText();
     fEntered = ShowValueThroughFilter(fEntered, &fFilter, &fCaret);
@@ -887,6 +890,63 @@ void VFormObject_Control::LoadValue(bool) {
     fEditor->Invalidate(kRedrawLater);
   }
   Invalidate();
+}
+
+// A text of digits, separators and spaces reads as a number.
+static bool IsNumberLikeText(const std::string& text) {
+  if (text.find_first_of("0123456789") == std::string::npos) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == ',' || c == ' '; });
+}
+
+// A variable's default value when the form opens: its "#" code expanded; a variable without a value
+// takes the type the code produced (a text of digits reads as a number), a typed one the text
+// converted to its type. Fields keep theirs: which of a new record's fields are still unset is the
+// entry context's to say.
+void VFormObject_Control::ApplyDefaultValue() {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.type != kRecordActive || r.variable.empty() || !r.entry || r.entry->defaultValue.empty()) return;
+  std::string text = r.entry->defaultValue;
+  const int16_t produced = DefaultCodeText(text, GetContext()->GetTable());
+  unsigned char p[256];
+  p[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(p + 1, text.data(), p[0]);
+  LangValue current;
+  const bool known = GetValue(current) && current.tag != kLangUndefined;
+  // The type to read the text as: the variable's own, else the one the code produced.
+  int16_t type = known ? current.tag : produced == kLangText && IsNumberLikeText(text) ? kLangReal : produced;
+  if (type == kLangFixedString) type = kLangText;
+  LangValue value;
+  double number = 0;
+  switch (type) {
+    case kLangReal: case kLangLong: case kLangLong8: case kLangBoolean:
+      TextToReal(p, &number, false);
+      value.tag = uint8_t(type);
+      if (type == kLangReal) value.real = number;
+      else if (type == kLangLong) value.longValue = int32_t(std::clamp(std::round(number), -2147483648.0, 2147483647.0));
+      else if (type == kLangLong8) value.long8 = int64_t(std::clamp(std::round(number), -9.2e18, 9.2e18));
+      else value.boolean = number != 0 ? 1 : 0;
+      break;
+    case kLangDate: {
+      DateRec date{};
+      PStringToDate(p, &date);
+      value.tag = kLangDate;
+      value.date = {date.day, date.month, date.year};
+      break;
+    }
+    case kLangTime: {
+      int32_t seconds = 0;
+      PStringToTime(p, &seconds);
+      value.tag = kLangTime;
+      value.longValue = seconds;
+      break;
+    }
+    case kLangText: case kLangShortString:
+      value.tag = kLangShortString;
+      std::memcpy(value.string, p, size_t(p[0]) + 1);
+      break;
+    default: return;
+  }
+  SetValue(value);
 }
 
 bool PressButtonWithAction(VFormContext& context, uint8_t action) {

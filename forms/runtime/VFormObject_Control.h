@@ -167,6 +167,8 @@ class VFormObject_Control : public VFormObject {
   // After an edit command changed the text: the object is changed and its bars follow the editor.
   void AfterTextEditCommand();
   void ReleaseThumb();
+  // The entry settings' default value stored in the variable as the form opens.
+  void ApplyDefaultValue();
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
   CompiledFilter fFilter;   // a field's entry filter, compiled when it takes the focus
