@@ -45,7 +45,22 @@ class VFormObject_Plugin : public VFormObject {
   bool TakesKeyboard() const { return fTakesKeys; }
   int32_t AreaData() const { return fAreaData; }
   // Sends the shared area event as set, to the area's command; false without one.
-  bool Send(void* extra = nullptr);
+  bool SendAreaEvent(void* extra = nullptr);
+  // Sends an event of that code alone.
+  bool SendCode(int16_t code);
+
+  // The edit menu's commands, each an area event of its own (undo 30, redo 36, cut 31, copy 32,
+  // paste 33, clear 34, select all 35); the plug-in does what it can. While the area is active and
+  // takes the keyboard every item is offered.
+  int32_t GetEditState() const override;
+  bool DoEditCommand(int16_t item) override;
+  void EditUndo();
+  void EditRedo();
+  void EditCut();
+  void EditCopy();
+  void EditPaste();
+  void EditClear();
+  void EditSelectAll();
 
   // The area's form in a web page and, for HTML, its bytes as the plug-in left them (not yet
   // checked); form none for an area without its plug-in or an answer out of range.

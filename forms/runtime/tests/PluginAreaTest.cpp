@@ -4,10 +4,13 @@
 // takes no clicks raises the click event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormWindow.h"
@@ -145,6 +148,27 @@ TEST_F(PluginAreaTest, ClicksAndKeysReachThePluginAtTheirPoints) {
       EXPECT_EQ(s.message, uint32_t('k') | 0x80000000u) << "a character alone";
     }
   EXPECT_TRUE(keyed);
+}
+
+// The edit menu's commands on the area holding the focus reach the plug-in, each as its own event.
+TEST_F(PluginAreaTest, TheEditMenusCommandsReachTheFocusedAreaAsTheirEvents) {
+  Open("%Dial", 101 | (1 << 8));
+  ASSERT_EQ(context.GetFocusObject(), area);
+  Kinds();
+  EXPECT_EQ(GetFocusEditState(context), kObjectCanUndo | kObjectCanRedo | kObjectCanCut | kObjectCanCopy |
+                                            kObjectCanPaste | kObjectCanClear | kObjectCanSelectAll)
+      << "the plug-in is offered every item";
+  struct Case {
+    int16_t item;
+    int16_t kind;
+  } const cases[] = {{kEntryEditUndo, 30}, {kEntryEditRedo, 36}, {kEntryEditCut, 31}, {kEntryEditCopy, 32},
+                     {kEntryEditPaste, 33}, {kEntryEditClear, 34}, {kEntryEditSelectAll, 35}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(DoFormEditCommand(context, c.item)) << c.item;
+    const std::vector<int16_t> kinds = Kinds();
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), c.kind), kinds.end()) << "item " << c.item << " as event " << c.kind;
+  }
+  EXPECT_FALSE(DoFormEditCommand(context, kEntryEditShowClipboard)) << "no event for the clipboard's window";
 }
 
 TEST_F(PluginAreaTest, AnAreaThatTakesNoClicksRaisesTheClickAndTakesNoFocus) {
