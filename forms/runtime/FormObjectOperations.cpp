@@ -76,7 +76,7 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
     case kChangeFormat:
       r.format = Text(change.text);
       if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->FormatChanged();
-      if (auto* cells = dynamic_cast<VFormObject_PictureButton*>(&object)) cells->FormatChanged();
+      if (auto* cells = dynamic_cast<VFormObject_PictureMenuButtonBase*>(&object)) cells->FormatChanged();
       break;
     case kChangeTitle: {
       if (r.type != kRecordActive) {

@@ -293,8 +293,8 @@ VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, i
         case kActiveList: return new (std::nothrow) VFormObject_List(context, record, page);
         case kActiveScrollArea: return new (std::nothrow) VFormObject_Array(context, record, page);
         case kActivePluginArea: return new (std::nothrow) VFormObject_Plugin(context, record, page);
-        case kActivePictureMenu: case kActivePictureButton:
-          return new (std::nothrow) VFormObject_PictureButton(context, record, page);
+        case kActivePictureMenu: return new (std::nothrow) VFormObject_PictureMenu(context, record, page);
+        case kActivePictureButton: return new (std::nothrow) VFormObject_PictureButton(context, record, page);
         case kActivePopUp: case kActiveDropDownList: case kActivePopUpList:
           return new (std::nothrow) VFormObject_ChoiceList(context, record, page);
         case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:

@@ -83,7 +83,7 @@ class PictureButtonTest : public WindowScreen {
     SetCell(0);
     window = new VFormWindow(&task, &context, 40, 40, "Pictures");
     window->GetView()->GetScreenPosition(&sx, &sy);
-    button = dynamic_cast<VFormObject_PictureButton*>(context.FindFormObjectByName("cells"));
+    button = dynamic_cast<VFormObject_PictureMenuButtonBase*>(context.FindFormObjectByName("cells"));
     ASSERT_NE(button, nullptr);
   }
   void TearDown() override {
@@ -105,7 +105,7 @@ class PictureButtonTest : public WindowScreen {
 
   EntryTestContext context;
   VFormWindow* window = nullptr;
-  VFormObject_PictureButton* button = nullptr;
+  VFormObject_PictureMenuButtonBase* button = nullptr;
   int32_t sx = 0, sy = 0;
 };
 
