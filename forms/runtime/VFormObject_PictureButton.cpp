@@ -52,19 +52,19 @@ int32_t Division(int32_t from, int32_t to, int32_t count, int32_t index, int32_t
 
 }  // namespace
 
-PictureCellSettings ReadPictureCellSettings(const std::string& format, bool menuLayout) {
+void VPictureButtonInfoBlock::ParseSettings(const std::string& format, bool menuLayout) {
   std::vector<std::string> items(1);
   for (char c : format) {
     if (c == kFormatSeparator) items.emplace_back();
     else items.back().push_back(c);
   }
   items.resize(std::max<size_t>(items.size(), 6));
-  PictureCellSettings s;
+  VPictureButtonInfoBlock s;  // every setting read anew
   s.columns = NumberItem(items[0]);
   s.rows = NumberItem(items[1]);
-  s.pictureReference = items[2];
-  if (!s.pictureReference.empty() && s.pictureReference[0] == kLozenge) s.pictureReference.replace(0, 1, "<>");
-  if (s.pictureReference.size() > 31) s.pictureReference.resize(31);
+  s.pictureName = items[2];
+  if (!s.pictureName.empty() && s.pictureName[0] == kLozenge) s.pictureName.replace(0, 1, "<>");
+  if (s.pictureName.size() > 31) s.pictureName.resize(31);
   if (menuLayout) {
     s.horizontalMargin = NumberItem(items[3]);
     s.verticalMargin = NumberItem(items[4]);
@@ -73,7 +73,7 @@ PictureCellSettings ReadPictureCellSettings(const std::string& format, bool menu
     s.options = uint32_t(NumberItem(items[3]));
     s.animationTicks = std::max(0, NumberItem(items[4]));
   }
-  return s;
+  *this = s;
 }
 
 bool PictureCellRect(int32_t cell, const TbRect& picture, int32_t columns, int32_t rows, TbRect* out) {
@@ -108,14 +108,14 @@ VFormObject_PictureMenuButtonBase::~VFormObject_PictureMenuButtonBase() {
 }
 
 void VFormObject_PictureMenuButtonBase::FormatChanged() {
-  fSettings = ReadPictureCellSettings(GetRecord()->format, IsMenu());
+  fSettings.ParseSettings(GetRecord()->format, IsMenu());
   if (fResourcePicture) TbDisposeHandle(fResourcePicture);
   fResourcePicture = nullptr;
 }
 
 // A picture by resource is copied once; one by variable is the variable's at each call.
 TbHandle VFormObject_PictureMenuButtonBase::Picture() const {
-  const std::string& ref = fSettings.pictureReference;
+  const std::string& ref = fSettings.pictureName;
   if (ref.empty()) return nullptr;
   if (ref[0] == ':' || ref[0] == '?') {
     if (!fResourcePicture) {
@@ -184,7 +184,7 @@ int32_t VFormObject_PictureMenuButtonBase::ShownCell() const {
 
 // The cell is drawn into an offscreen world over what the painter drew, the whole picture placed so
 // that the cell lands on the destination, clipped to it.
-void VFormObject_PictureMenuButtonBase::DrawCell(VPainter& painter, const TbRect& destination, int32_t cell, bool dim) const {
+void VFormObject_PictureMenuButtonBase::DrawPictureCell(VPainter& painter, const TbRect& destination, int32_t cell, bool dim) const {
   TbHandle picture = Picture();
   const TbRect frame = PictureFrame(picture);
   TbRect source{};
@@ -245,7 +245,7 @@ void VFormObject_PictureButton::Draw(VPainter& painter) {
 void VFormObject_PictureMenuButtonBase::DrawPictureButtonObject(VPainter& painter) const {
   const ObjectRect place = GetWindowRect();
   const bool dim = IsDisabled() && !(fSettings.options & kOptionDisabledCell);
-  DrawCell(painter, TbRect{place.top, place.left, place.bottom, place.right}, ShownCell(), dim);
+  DrawPictureCell(painter, TbRect{place.top, place.left, place.bottom, place.right}, ShownCell(), dim);
 }
 
 // The menu's closed face is its chosen cell, drawn as a button's; open, the picture of its cells.
@@ -275,7 +275,7 @@ void VFormObject_PictureMenuButtonBase::DrawMenu(VPainter& painter) const {
     if (!PictureCellRect(cell, local, fSettings.columns, fSettings.rows, &shown)) continue;
     TbRect at{int16_t(r.top + shown.top), int16_t(r.left + shown.left), int16_t(r.top + shown.bottom),
               int16_t(r.left + shown.right)};
-    DrawCell(painter, at, cell, false);
+    DrawPictureCell(painter, at, cell, false);
     if (cell == GetLongValue()) {
       painter.SetLineRGB(RGB(128, 128, 128));
       painter.FrameRectCoords(at.left - 1, at.top - 1, at.right - at.left + 2, at.bottom - at.top + 2);

@@ -18,15 +18,19 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "platform/porting/TbTypes.h"
 
-// The settings a picture menu or picture button reads from its format.
-struct PictureCellSettings {
+// The settings a picture menu or picture button reads from its format: columns;rows;picture, then
+// a menu's margins and options (menu layout) or a button's options and animation ticks.
+struct VPictureButtonInfoBlock {
+  VPictureButtonInfoBlock() = default;
+  VPictureButtonInfoBlock(const std::string& format, bool menuLayout) { ParseSettings(format, menuLayout); }
+  void ParseSettings(const std::string& format, bool menuLayout);
+
   int32_t columns = 0, rows = 0;
   int32_t horizontalMargin = 0, verticalMargin = 0;
   uint32_t options = 0;
   int32_t animationTicks = 0;
-  std::string pictureReference;  // ":n", "?n" or a variable name (at most 31 characters)
+  std::string pictureName;  // ":n", "?n" or a variable name (at most 31 characters)
 };
-PictureCellSettings ReadPictureCellSettings(const std::string& format, bool menuLayout);
 // Cell n of a picture of that rectangle, the leftover pixels going to the later cells; false when
 // there is no such cell.
 bool PictureCellRect(int32_t cell, const TbRect& picture, int32_t columns, int32_t rows, TbRect* out);
@@ -55,7 +59,7 @@ class VFormObject_PictureMenuButtonBase : public VFormObject_Control {
   bool AnimationStep(uint32_t now);
 
   bool IsMenu() const { return GetRecord()->kind == kActivePictureMenu; }
-  const PictureCellSettings& Settings() const { return fSettings; }
+  const VPictureButtonInfoBlock& Settings() const { return fSettings; }
   // The number of cells a click steps through.
   int32_t SwitchableCells() const;
   // The cell drawn now (from 1).
@@ -73,11 +77,11 @@ class VFormObject_PictureMenuButtonBase : public VFormObject_Control {
 
  private:
   void Step();
-  void DrawCell(VPainter& painter, const TbRect& destination, int32_t cell, bool dim) const;
+  void DrawPictureCell(VPainter& painter, const TbRect& destination, int32_t cell, bool dim) const;
   void DrawMenu(VPainter& painter) const;
   void InvalidateMenu() const;
 
-  PictureCellSettings fSettings;
+  VPictureButtonInfoBlock fSettings;
   mutable TbHandle fResourcePicture = nullptr;  // a copy of the picture resource, owned
   bool fMenuOpen = false;
   bool fMouseInside = false;  // a roll-over button under the mouse shows its roll-over cell
