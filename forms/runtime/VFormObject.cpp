@@ -162,7 +162,8 @@ void VFormObject::DoMouseLeave() {
   if (WantsMouseEvent(kEventMouseLeave)) PostFormEvent(kEventMouseLeave, 0);
 }
 
-void VFormObject::DoMouseMove() {
+void VFormObject::DoMouseMove(int16_t v, int16_t h) {
+  MouseMove(v, h);
   if (WantsMouseEvent(kEventMouseMove)) PostFormEvent(kEventMouseMove, 0);
 }
 

@@ -73,12 +73,14 @@ class VFormObject {
   // roll-over drawing.
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
+  // The mouse moved over the object to (v, h) of the window.
+  virtual void MouseMove(int16_t, int16_t) {}
   // What the idle pass calls: the roll-over drawing, then the form event (35 enter, 36 leave, 37 a
   // move over the object) through the entry's dispatcher when the object's or the form's event set
   // has it.
   void DoMouseEnter();
   void DoMouseLeave();
-  void DoMouseMove();
+  void DoMouseMove(int16_t v, int16_t h);
   // The window's idle pass, with the mouse button down or up.
   virtual void Idle(bool) {}
   // An object that follows the mouse after a press: it gets the mouse's place while the button

@@ -201,6 +201,12 @@ void VFormObject_Plugin::HandleMouseDown(int32_t clickCount, int16_t v, int16_t 
   Invalidate();
 }
 
+void VFormObject_Plugin::MouseMove(int16_t v, int16_t h) {
+  if (!fActive) return;
+  SetEvent(kAreaCursorMoved, 0, TbPoint{v, h}, 0);
+  SendAreaEvent();
+}
+
 bool VFormObject_Plugin::SendCode(int16_t code) {
   SetEvent(code, 0, TbPoint{}, 0);
   return SendAreaEvent();

@@ -32,6 +32,8 @@ class VFormObject_Plugin : public VFormObject {
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   void GainFocus(int16_t how) override;
+  // While active the area is told where the mouse moved over it (event 18, the point in the window).
+  void MouseMove(int16_t v, int16_t h) override;
   bool LoseFocus(bool validate) override;
   // The window of the area holding the focus became active or inactive.
   void WindowActivated(bool active);

@@ -171,6 +171,30 @@ TEST_F(PluginAreaTest, TheEditMenusCommandsReachTheFocusedAreaAsTheirEvents) {
   EXPECT_FALSE(DoFormEditCommand(context, kEntryEditShowClipboard)) << "no event for the clipboard's window";
 }
 
+// The mouse moving over the active area reaches the plug-in at its points; off the area it does not.
+TEST_F(PluginAreaTest, TheMouseMovingOverTheAreaReachesThePluginAtItsPoints) {
+  Open("%Dial", 101 | (1 << 8));
+  Kinds();
+  const auto moveTo = [&](int16_t v, int16_t h) {
+    DisplayMoveMouse({.v = int16_t(sy + v), .h = int16_t(sx + h)});
+    TbEventRecord idle{};
+    DeliverTaskEvent(&task, idle);
+    Take();
+    std::vector<Seen> moves;
+    for (const Seen& s : seen)
+      if (s.kind == 18) moves.push_back(s);
+    seen.clear();
+    return moves;
+  };
+  moveTo(40, 60);  // comes over the area
+  const std::vector<Seen> moved = moveTo(45, 70);
+  ASSERT_EQ(moved.size(), 1u) << "a move over the area";
+  EXPECT_EQ(moved[0].point.v, 45);
+  EXPECT_EQ(moved[0].point.h, 70);
+  moveTo(90, 150);  // leaves it
+  EXPECT_TRUE(moveTo(91, 151).empty()) << "moves off the area are not the plug-in's";
+}
+
 TEST_F(PluginAreaTest, AnAreaThatTakesNoClicksRaisesTheClickAndTakesNoFocus) {
   Open("Dial", 0);
   EXPECT_FALSE(area->TakesClicks());
