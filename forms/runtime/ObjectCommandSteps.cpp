@@ -9,6 +9,7 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 
 int32_t ForEachMatchingFormObject(VFormContext* context, const FormObjectDesignation& target, ObjectCommandStep step,
@@ -89,6 +90,7 @@ void MoveObjectStep(VFormObject& object, void* data, bool newValue, int32_t* out
   RedrawUnderObject(r);
   r.rect = rect;
   if (auto* tabs = dynamic_cast<VFormObject_TabControl*>(&object); tabs && changed) tabs->ComputeTabLayout();
+  if (auto* area = dynamic_cast<VFormObject_Plugin*>(&object); area && changed) area->Moved();
   object.Invalidate();
   if (changed && output) *output = 1;
 }

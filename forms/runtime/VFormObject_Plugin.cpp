@@ -201,6 +201,16 @@ void VFormObject_Plugin::HandleMouseDown(int32_t clickCount, int16_t v, int16_t 
   Invalidate();
 }
 
+void VFormObject_Plugin::Moved() {
+  if (fActive) SendCode(kAreaSizeChanged);
+}
+
+void VFormObject_Plugin::Idle(bool) {
+  if (!fActive) return;
+  SetEvent(kAreaIdle, 0, TbPoint{}, 0);
+  SendAreaEvent();
+}
+
 void VFormObject_Plugin::MouseMove(int16_t v, int16_t h) {
   if (!fActive) return;
   SetEvent(kAreaCursorMoved, 0, TbPoint{v, h}, 0);

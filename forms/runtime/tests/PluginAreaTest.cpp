@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/runtime/FormEditCommands.h"
+#include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormWindow.h"
@@ -193,6 +194,29 @@ TEST_F(PluginAreaTest, TheMouseMovingOverTheAreaReachesThePluginAtItsPoints) {
   EXPECT_EQ(moved[0].point.h, 70);
   moveTo(90, 150);  // leaves it
   EXPECT_TRUE(moveTo(91, 151).empty()) << "moves off the area are not the plug-in's";
+  // Each idle pass is a null event for the area.
+  TbEventRecord idle{};
+  DeliverTaskEvent(&task, idle);
+  const std::vector<int16_t> kinds = Kinds();
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), int16_t(0)), kinds.end()) << "the idle pass reached the area";
+}
+
+// A method moving the area tells the plug-in its new rectangle; not moving it tells nothing.
+TEST_F(PluginAreaTest, AnAreaMovedByAMethodIsToldOfIt) {
+  Open("%Dial", 101 | (1 << 8));
+  Kinds();
+  const FormCommandServices table = FormObjectCommandTable();
+  FormObjectChange move;
+  move.kind = kChangeRect;
+  move.values[0] = 5;
+  move.values[1] = 3;
+  EXPECT_EQ(table.change(&context, Named("dial"), move), 1);
+  std::vector<int16_t> kinds = Kinds();
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), int16_t(25)), kinds.end()) << "moved by (3, 5)";
+  move.values[0] = move.values[1] = 0;
+  table.change(&context, Named("dial"), move);
+  kinds = Kinds();
+  EXPECT_EQ(std::find(kinds.begin(), kinds.end(), int16_t(25)), kinds.end()) << "not moved";
 }
 
 TEST_F(PluginAreaTest, AnAreaThatTakesNoClicksRaisesTheClickAndTakesNoFocus) {
