@@ -12,6 +12,7 @@
 #include "language/callback/PluginNotifiers.h"
 #include "language/callback/PluginWindows.h"
 #include "platform/host/HostBlit.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbTime.h"
@@ -199,6 +200,12 @@ void VFormObject_Plugin::HandleMouseDown(int32_t clickCount, int16_t v, int16_t 
   SendAreaEvent();
   if (!fTakesClicks) PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
   Invalidate();
+}
+
+void VFormObject_Plugin::HandleWheel(int32_t lines, int16_t v, int16_t h) {
+  if (!fActive || lines == 0) return;
+  SetEvent(kTbWheelEvent, uint32_t(lines), TbPoint{v, h}, 0);
+  SendAreaEvent();
 }
 
 void VFormObject_Plugin::Moved() {

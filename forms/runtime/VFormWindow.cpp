@@ -87,6 +87,8 @@ void VFormView::HandleWheel(VClic& clic) {
   else if (auto* combo = dynamic_cast<VFormObject_ComboBox*>(object); combo && combo->HandleListWheel(clic.GetWheelDelta())) return;
   else if (auto* control = dynamic_cast<VFormObject_Control*>(object)) control->ScrollTextByWheel(clic.GetWheelDelta());
   else if (auto* choice = dynamic_cast<VFormObject_ChoiceList*>(object)) choice->HandleWheel(int16_t(clic.GetWheelDelta()));
+  else if (auto* area = dynamic_cast<VFormObject_Plugin*>(object))
+    area->HandleWheel(clic.GetWheelDelta(), int16_t(clic.GetY()), int16_t(clic.GetX()));
 }
 
 intptr_t VFormView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {

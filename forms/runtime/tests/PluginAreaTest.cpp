@@ -20,6 +20,7 @@
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginWindows.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
@@ -194,6 +195,19 @@ TEST_F(PluginAreaTest, TheMouseMovingOverTheAreaReachesThePluginAtItsPoints) {
   EXPECT_EQ(moved[0].point.h, 70);
   moveTo(90, 150);  // leaves it
   EXPECT_TRUE(moveTo(91, 151).empty()) << "moves off the area are not the plug-in's";
+  // The wheel over it, as it came.
+  DisplayInjectWheel({.v = int16_t(sy + 50), .h = int16_t(sx + 60)}, -2);
+  Deliver();
+  Take();
+  bool wheeled = false;
+  for (const Seen& s : seen)
+    if (s.kind == 39) {
+      wheeled = true;
+      EXPECT_EQ(int32_t(s.message), -2) << "the wheel's lines";
+      EXPECT_EQ(s.point.v, 50);
+    }
+  seen.clear();
+  EXPECT_TRUE(wheeled) << "the wheel reached the area";
   // Each idle pass is a null event for the area.
   TbEventRecord idle{};
   DeliverTaskEvent(&task, idle);
