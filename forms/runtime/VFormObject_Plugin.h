@@ -7,7 +7,9 @@
 // the form ends the area (event 17, message 130). Taking the focus selects it (21, then 40 active);
 // losing it deselects it (22, whose answer 103 keeps the focus there; then 41), and its window's
 // activation selects or deselects the area holding the focus. An area that takes no clicks raises the click
-// event for every click. Without its plug-in the area is a frame that takes nothing. On a web page
+// event for every click. While active it also gets the idle passes (0), the mouse's moves over it
+// (18), the wheel (39), a method's move of it (25) and, holding the focus, the edit menu's commands
+// (30 to 36). Without its plug-in the area is a frame that takes nothing. On a web page
 // the area is asked for its form (128), its picture (129), given back what it answered (130) and
 // told of a click on its picture (131), with the record of AreaWebAnswer.h as the block's fifth word.
 #pragma once
