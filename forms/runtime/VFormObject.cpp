@@ -285,15 +285,14 @@ void VFormObject::SetLongValue(int32_t number) {
 }
 
 VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page) {
-  // Graphs have no class of their own yet: they get the base, which draws their frame and takes no input.
+  // Graph areas are plug-in areas: drawn by the plug-in their format names, a frame without it.
+  if (IsPluginAreaRecord(record)) return new (std::nothrow) VFormObject_Plugin(context, record, page);
   switch (record->type) {
     case kRecordField: return new (std::nothrow) VFormObject_Control(context, record, page);
     case kRecordActive:
       switch (record->kind) {
-        case kActiveGraph: return new (std::nothrow) VFormObject(context, record, page);
         case kActiveList: return new (std::nothrow) VFormObject_List(context, record, page);
         case kActiveScrollArea: return new (std::nothrow) VFormObject_Array(context, record, page);
-        case kActivePluginArea: return new (std::nothrow) VFormObject_Plugin(context, record, page);
         case kActivePictureMenu: return new (std::nothrow) VFormObject_PictureMenu(context, record, page);
         case kActivePictureButton: return new (std::nothrow) VFormObject_PictureButton(context, record, page);
         case kActivePopUp: case kActiveDropDownList: case kActivePopUpList:

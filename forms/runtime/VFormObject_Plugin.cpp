@@ -42,6 +42,10 @@ void VFormObject_Plugin::SetEvent(int16_t what, uint32_t message, TbPoint where,
   e.modifiers = modifiers;
 }
 
+bool IsPluginAreaRecord(const RuntimeObjectRecord* record) {
+  return record && record->type == kRecordActive && (record->kind == kActiveGraph || record->kind == kActivePluginArea);
+}
+
 bool VFormObject_Plugin::SendAreaEvent(void* extra) {
   if (fCommand == 0) return false;
   const ObjectRect place = GetWindowRect();

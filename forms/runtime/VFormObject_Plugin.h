@@ -1,4 +1,4 @@
-// VFormObject_Plugin: plug-in areas (active kind 11): an area drawn and driven by the plug-in
+// VFormObject_Plugin: plug-in areas (active kinds 10, graph areas, and 11): an area drawn and driven by the plug-in
 // command its format names ("%" and the area's name, the "%" may be left out). When the form
 // opens the area is initialised (event 16, whose answer gives the area's data; then 20, whose
 // answer's low byte 101 says the area takes clicks, a second byte of 1 that it takes the keyboard); each
@@ -19,6 +19,9 @@
 #include "forms/runtime/VFormObject.h"
 #include "language/callback/AreaWebAnswer.h"
 #include "platform/porting/TbTypes.h"
+
+// An active object of the graph-area or plug-in-area kind; false for a null record.
+bool IsPluginAreaRecord(const RuntimeObjectRecord* record);
 
 class VFormObject_Plugin : public VFormObject {
  public:

@@ -233,6 +233,34 @@ TEST_F(PluginAreaTest, AnAreaMovedByAMethodIsToldOfIt) {
   EXPECT_EQ(std::find(kinds.begin(), kinds.end(), int16_t(25)), kinds.end()) << "not moved";
 }
 
+// Graph areas and plug-in areas are the plug-in area records; a graph area whose plug-in is absent
+// is an area that takes nothing.
+TEST_F(PluginAreaTest, GraphAreasArePluginAreasAndWithoutTheirPluginTakeNothing) {
+  struct Case {
+    uint8_t type, kind;
+    bool area;
+  } const cases[] = {{kRecordActive, kActiveGraph, true}, {kRecordActive, kActivePluginArea, true},
+                     {kRecordActive, kActiveButton, false}, {kRecordField, kActiveGraph, false}};
+  for (const Case& c : cases) {
+    RuntimeObjectRecord r;
+    r.type = c.type;
+    r.kind = c.kind;
+    EXPECT_EQ(IsPluginAreaRecord(&r), c.area) << int(c.type) << "/" << int(c.kind);
+  }
+  EXPECT_FALSE(IsPluginAreaRecord(nullptr));
+  auto form = EmptyForm(1, 160, 100);
+  form->pages[1].push_back(ActiveRecord(kActiveGraph, ObjectRect{20, 30, 80, 130}, "aGraph", "graph", "%NoGraph"));
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  window = new VFormWindow(&task, &context, 50, 50, "Graph");
+  context.OpenForm();
+  auto* graph = dynamic_cast<VFormObject_Plugin*>(context.FindFormObjectByName("graph"));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_FALSE(graph->IsActive()) << "no plug-in of that name";
+  EXPECT_FALSE(graph->IsInteractive());
+  window->GetView()->Invalidate(kRedrawNow);
+}
+
 TEST_F(PluginAreaTest, AnAreaThatTakesNoClicksRaisesTheClickAndTakesNoFocus) {
   Open("Dial", 0);
   EXPECT_FALSE(area->TakesClicks());
