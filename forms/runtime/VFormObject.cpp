@@ -20,6 +20,7 @@
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_Subform.h"
 #include "forms/runtime/VFormObject_TabControl.h"
+#include "language/commands/PointerValues.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/MethodCodeServices.h"
@@ -110,6 +111,16 @@ bool IsObjectEventEnabled(const VFormObject* object, int32_t event, int32_t* del
   return FormEventEnabled(FormEventMask::FromStored(words[0], words[1]), event, deliver);
 }
 
+void VFormObject::GetBoundReference(PointerRecord* out) const {
+  *out = NilPointerRecord();
+  if (fRecord->type == kRecordField && fRecord->fieldNumber > 0) {
+    *out = TablePointerRecord(fRecord->tableIndex > 0 ? fRecord->tableIndex : fContext->GetTable(), fRecord->fieldNumber, 0);
+  } else if (fRecord->type == kRecordActive && !fRecord->variable.empty()) {
+    unsigned char name[32];
+    *out = VariablePointerRecord(VariableScope(), VariableName(name), -1);
+  }
+}
+
 int32_t VFormObject::CallObjectMethod(int32_t event) {
   const int16_t number = GetMethodId();
   if (number == 0) return 0;
@@ -120,8 +131,14 @@ int32_t VFormObject::CallObjectMethod(int32_t event) {
     fMethodCode = LoadMethodCode(number, &fMethodCodeCount, header);
     if (!fMethodCode) return 0;
   }
-  if (!CurrentLanguageTask()) return 0;
+  LanguageTask* task = CurrentLanguageTask();
+  if (!task) return 0;
   ++fMethodNesting;
+  // The method's reference to the current object is this object's, for the time it runs.
+  PointerRecord self;
+  GetBoundReference(&self);
+  void* const savedSelf = task->selfObject;
+  task->selfObject = &self;
   // The count's sign tells the runner the code's form (negative: structured), so it passes as is.
   int32_t answer = 0;
   if (FormEventRunsWithoutResult(effective)) {
@@ -132,6 +149,7 @@ int32_t VFormObject::CallObjectMethod(int32_t event) {
     answer = ValueToLong(*reinterpret_cast<LangValue*>(*result));
     DisposeParameterBlock(result, 0);
   }
+  task->selfObject = savedSelf;
   --fMethodNesting;
   return answer;
 }

@@ -57,6 +57,9 @@ class VFormObject {
   virtual void OpenObject() {}
   virtual void CloseObject() {}
   virtual int16_t GetMethodId() const;
+  // What the language's reference to the current object designates while the object's method runs:
+  // the field or variable it shows; nil for an object that shows none.
+  virtual void GetBoundReference(PointerRecord* out) const;
   virtual bool GetEventMask(uint32_t words[kStoredEventWords]) const;
 
   // Runs the object method for the event when it wants it; its result (0 for events run without one).
