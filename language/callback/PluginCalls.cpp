@@ -93,10 +93,21 @@ void RegisterPluginDeclarations(int16_t plugin) {
   RegisterFileTypes();
 }
 
-bool CallPlugin(int16_t plugin, int32_t selector, void* parameters, void* result) {
-  const PluginEntry* e = PluginTableAt(plugin);
+namespace {
+
+bool Callable(const PluginEntry* e) {
   if (!e || !e->active || !e->entry) return false;
-  if (e->group != 0 && !Installed<ApplicationServices>().isUserInGroup(int16_t(e->group))) return false;
+  return e->group == 0 || Installed<ApplicationServices>().isUserInGroup(int16_t(e->group));
+}
+
+}  // namespace
+
+bool CallPluginEntry(int16_t plugin, int32_t selector, void* parameters, void* result, bool silent) {
+  const PluginEntry* e = PluginTableAt(plugin);
+  if (!Callable(e)) {
+    if (!silent) RaiseMethodError(kPluginNotCallable);
+    return false;
+  }
   const int16_t savedFile = TbCurResFile();
   const int16_t savedPlugin = CurrentPlugInNumber;
   CurrentPlugInNumber = plugin;
@@ -113,13 +124,14 @@ void CallPlugins(int32_t selector) {
   void* parameters = selector == kPluginsDatabaseOpened ? reinterpret_cast<void*>(VEngine::GetCallBack()) : nullptr;
   for (int16_t i = 1; i <= PluginTableCount(); ++i) {
     int32_t result = 0;
-    CallPlugin(i, selector, parameters, &result);
+    CallPluginEntry(i, selector, parameters, &result, true);
   }
 }
 
 void CallPluginCommand(int16_t command, void** blocks, int16_t, void* result) {
   const PluginCommand* c = PluginCommandAt(command);
-  if (!c || !CallPlugin(c->routine.plugin, c->routine.routine, blocks, result)) RaiseMethodError(kPluginNotCallable);
+  if (!c) RaiseMethodError(kPluginNotCallable);
+  else CallPluginEntry(c->routine.plugin, c->routine.routine, blocks, result, false);
 }
 
 void UnloadPlugins() {

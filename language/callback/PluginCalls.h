@@ -28,8 +28,9 @@ void ReleasePluginLibrary(void* library);
 void RegisterPluginDeclarations(int16_t plugin);
 
 // Calls the plug-in with the selector; false when it is not there, not active, has no entry or is
-// kept to a group the current user is not a member of.
-bool CallPlugin(int16_t plugin, int32_t selector, void* parameters, void* result);
+// kept to a group the current user is not a member of, which raises the runtime error -9949 unless
+// silent (areas, notifications).
+bool CallPluginEntry(int16_t plugin, int32_t selector, void* parameters, void* result, bool silent);
 // Calls every loaded plug-in with the selector (-1: the database is open). The initialisation's
 // parameters are the program's call-back entry (an `EngineCallBackProc`), which the plug-in keeps
 // for its calls back into the program.

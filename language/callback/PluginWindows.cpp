@@ -195,7 +195,7 @@ void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, 
   void* block[5] = {&ThePluginWindows().areaEvent, rect, name, areaData,
                     extra ? extra : ThePluginWindows().areaEventExtra};
   int32_t result = -1;
-  CallPlugin(c->routine.plugin, c->routine.routine, block, &result);
+  CallPluginEntry(c->routine.plugin, c->routine.routine, block, &result, true);
 }
 
 bool IsPluginWindow(TbWindowPtr window) { return FindPluginAreaIndex(window) != 0; }
