@@ -189,7 +189,7 @@ int16_t FindPluginAreaCommand(const unsigned char* name) {
 }
 
 // The area's command with the five-word block; the area data word is the entry's own copy.
-void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData, void* extra) {
+void SendPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData, void* extra) {
   const PluginCommand* c = PluginCommandAt(command);
   if (!c) return;
   void* block[5] = {&ThePluginWindows().areaEvent, rect, name, areaData,
@@ -221,7 +221,7 @@ void SendPluginWindowEvent(int16_t index, AreaSendMode mode) {
   TbRect rect = window->port.portRect;
   TbPort* saved = TbGetPort();
   if (event.what != kAreaUpdate) TbSetPort(&window->port);
-  DeliverPluginAreaEvent(command, &rect, name, &areaData);
+  SendPluginAreaEvent(command, &rect, name, &areaData);
   if (event.what != kAreaUpdate) TbSetPort(saved);
   if (PluginWindowEntry* again = PluginWindowAt(FindPluginAreaIndex(window))) again->areaData = areaData;
 }
