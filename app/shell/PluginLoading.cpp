@@ -192,6 +192,7 @@ void CompleteRegistration(int16_t index) {
   const PluginEntry* e = PluginTableAt(index);
   if (e->number < kNamedPlugins) SetPluginGroup(index, PluginGroup(e->number));
   RegisterPluginDeclarations(index);
+  BuildPluginThemes(index, e->firstCommand);
   RecordPluginResourceFile(e->name, e->resFile);
 }
 

@@ -13,6 +13,7 @@
 
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
+#include "language/callback/PluginMenuLists.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/FileTypes.h"
 #include "language/core/MethodLookup.h"
@@ -276,6 +277,34 @@ TEST_F(ServerPluginsTest, APluginOfAnIdLoadedFromALowerFolderKindIsAlreadyLoaded
   struct Case { int16_t id, kind; bool loaded; };
   const Case kCases[] = {{3000, 6, true}, {3000, 5, false}, {3000, 0, false}, {3001, 6, false}, {15001, 9, false}};
   for (const Case& c : kCases) EXPECT_EQ(IsPluginAlreadyLoaded(c.id, c.kind), c.loaded) << c.id << " from kind " << c.kind;
+}
+
+TEST_F(ServerPluginsTest, ThemesGroupAPluginsCommandsAndItsCommandsLeaveTheUnthemedList) {
+  PutFile(Plugins(), "First", Plugin{Q9_TEST_PLUGIN, 3000, "Plain", {"Ping", "Pong"}});
+  PutFile(Plugins(), "Second", Plugin{Q9_TEST_PLUGIN, 3001, "Themed", {"Add(&L):L", "Cut(&T):T", "Sum(&R):R"},
+                                      {"Numbers", "Texts"}, std::string("\1\0\1\2\2", 5)});
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 2);
+  const int16_t themed = PluginTableAt(1)->number == 3001 ? 1 : 2;
+  EXPECT_EQ(PluginTableAt(int16_t(3 - themed))->themeCount, 0);
+  const PluginEntry* e = PluginTableAt(themed);
+  ASSERT_EQ(e->themeCount, 2);
+  auto theme = [e](int t) {
+    TbHandle h = reinterpret_cast<TbHandle*>(*e->themes)[t];
+    int16_t count = 0;
+    std::memcpy(&count, *h, 2);
+    std::vector<int16_t> commands(static_cast<size_t>(count));
+    if (count > 0) std::memcpy(commands.data(), *h + 2, size_t(count) * 2);
+    return commands;
+  };
+  const int16_t first = e->firstCommand;
+  EXPECT_EQ(theme(0), (std::vector<int16_t>{int16_t(first + 1), int16_t(first + 3)}));
+  EXPECT_EQ(theme(1), (std::vector<int16_t>{})) << "the bytes past the plug-in's commands are not read";
+  BuildPluginMenuLists(0);
+  const std::vector<int16_t> unthemed = CurrentPluginMenuLists().unthemedCommands;
+  const int16_t plainFirst = PluginTableAt(int16_t(3 - themed))->firstCommand;
+  EXPECT_EQ(unthemed, (std::vector<int16_t>{int16_t(plainFirst + 1), int16_t(plainFirst + 2)}));
+  ClearPluginMenuLists();
 }
 
 }  // namespace
