@@ -70,13 +70,17 @@ void OpenStructure(EngineBlock* block) {
   block->field = companion;
 }
 
-// Copies the program's own 'INQ9' 1, when it has one, into the new structure.
-void CopyStructureInfo() {
+// The first resources of a new structure: the program's own 'INQ9' 1, when it has one; false when
+// it could not be written.
+bool InitNewStructureResources(int16_t structure) {
   TbHandle info = TbGetResource(kTypeStructureInfo, kStructureInfoID);
-  if (!info) return;
+  if (!info) return true;
   TbHandle copy = info;
-  if (TbHandToHand(&copy) != kTbNoErr) return;
-  if (!AddPseudoResource(copy, kTypeStructureInfo, kStructureInfoID)) TbDisposeHandle(copy);
+  if (TbHandToHand(&copy) != kTbNoErr) return false;
+  UsePseudoResFile(structure);
+  if (AddPseudoResource(copy, kTypeStructureInfo, kStructureInfoID)) return true;
+  TbDisposeHandle(copy);
+  return false;
 }
 
 void CreateStructure(EngineBlock* block) {
@@ -100,7 +104,7 @@ void CreateStructure(EngineBlock* block) {
     TbDeleteFile(&spec);
     return;
   }
-  CopyStructureInfo();
+  InitNewStructureResources(structure);
   block->table = structure;
   block->field = companion;
   block->error = 0;
