@@ -4,6 +4,7 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/FormObjectOperations.h"
+#include "forms/runtime/GridEntryFilters.h"
 #include "forms/runtime/ListBoxVariables.h"
 #include "forms/runtime/RunningForms.h"
 #include "toolbox/system/FormsServices.h"
@@ -17,4 +18,5 @@ void InstallFormsRuntimeHooks() {
   InstallRunningFormServices(callBack);
   InstallHook<CallBackServices>(callBack);
   InstallHook<GridVariableServices>(ListBoxVariableServices());
+  InstallHook<GridFilterServices>(GridEntryFilterServices());
 }

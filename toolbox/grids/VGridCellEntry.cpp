@@ -76,6 +76,8 @@ bool VGridView::BeginCellEntry(int32_t column, int32_t row) {
   box->SetSize(width < 1 ? 1 : width, height < 1 ? 1 : height, kRedrawNone);
   const VGridFont& font = grid->GetFont();
   box->ApplyFont(font, font.GetAlignment() == 0 ? kFontMask & ~VGridFont::kAlignment : kFontMask);
+  box->GetTextEdit()->valueType = grid->GetData()->GetValueKind();
+  box->SetFilter(grid->GetEntryFilter());
   fStartText = std::make_unique<LongText>();
   grid->GetData()->GetElementText(row, grid->GetFormat(), *fStartText);
   box->ShowValue(*fStartText);

@@ -5,6 +5,7 @@
 #include "toolbox/grids/VGridStyles.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/text/NativeTextEdit.h"
+#include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
@@ -25,7 +26,7 @@ uint32_t ToWindowsColor(int32_t rgb) {
 // ---- The editor
 
 VGridTextEditor::VGridTextEditor(VFrame* parent, uint32_t options, const VShape* shape)
-    : VFrameTextEdit(parent, options, shape, nullptr) {}
+    : VFilteredTextEdit(parent, options, shape) {}
 
 void VGridTextEditor::Draw(VPainter& painter) {
   NativeTextEdit* edit = GetNativeEdit();
@@ -70,9 +71,17 @@ void VGridTextEditor::PlaceInRect(const VRect& in, int32_t placement, int16_t re
   SetSize(place.GetWidth(), place.GetHeight(), redraw);
 }
 
-void VGridTextEditor::ShowValueText(const VString& text) {
+void VGridTextEditor::ShowValueText(const VString& text, const VString& filterText) {
+  if (MacTextOf(filterText) != GetFilterText()) CompileFilter(filterText);
+  bool placed = false;
+  SetReportFlag(&placed);
   SetText(text, 0);
-  if (text.GetLength() > 0) SelectAll();
+  if (!placed && text.GetLength() > 0) SelectAll();
+}
+
+void VGridTextEditor::GetEnteredValue(VString& text) {
+  if (valueType == kValueDate || valueType == kValueHour) GetText(text, 0, -1);
+  else GetUnfilteredText(text);
 }
 
 // ---- The boxes
@@ -151,13 +160,18 @@ intptr_t VGridInputTextBox::SendMessage(VFrame* sender, int32_t code, intptr_t p
 }
 
 void VGridInputTextBox::ShowValue(const VString& text) {
-  if (textEdit) textEdit->ShowValueText(text);
+  if (textEdit) textEdit->ShowValueText(text, filterText);
 }
 
 bool VGridInputTextBox::GetValue(VString& text) {
   if (!textEdit) return false;
-  textEdit->GetText(text, 0, -1);
+  textEdit->GetEnteredValue(text);
   return true;
+}
+
+void VGridInputTextBox::SetFilter(const VString& filter) {
+  filterText.AssignString(filter);
+  if (textEdit) textEdit->CompileFilter(filter);
 }
 
 void VGridInputTextBox::Cut() { if (textEdit) textEdit->Cut(); }

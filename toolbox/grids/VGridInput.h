@@ -1,20 +1,21 @@
 // The text box a grid lays over the cell being entered: VGridInputControl is what the grid sees of any
 // box, VGridInputTextBox the one that edits the cell's text in a text-edit frame of its own
 // (VGridTextEditor), placed inside the cell by the vertical placement and fed the column's font. The box
-// shows the element's text when entry begins and gives back what was typed; the grid stores it in the
-// array's kind.
+// shows the element's text through the column's entry filter when entry begins and gives back what was
+// typed without the filter's literals; the grid stores it in the array's kind.
 #pragma once
 
 #include <cstdint>
 
-#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/grids/VFilteredTextEdit.h"
+#include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/VView.h"
 
 class VGridFont;
 class VGridView;
 class VRect;
 
-class VGridTextEditor : public VFrameTextEdit {
+class VGridTextEditor : public VFilteredTextEdit {
  public:
   // Automatic horizontal scrolling, keeping the selection, enabled and visible.
   static constexpr uint32_t kEditorOptions = 0x64010;
@@ -27,8 +28,11 @@ class VGridTextEditor : public VFrameTextEdit {
   // The rectangle of the text's height inside in: at its top (0), centred (1) or at its bottom (2).
   void MeasureInRect(VRect& out, const VRect& in, int32_t placement);
   void PlaceInRect(const VRect& in, int32_t placement, int16_t redraw);
-  // The text replaces the editor's, all of it selected.
-  void ShowValueText(const VString& text);
+  // The text replaces the editor's, laid into the filter's mask (filterText compiled when it differs
+  // from the editor's filter); without a mask all of it is selected.
+  void ShowValueText(const VString& text, const VString& filterText);
+  // What was typed: the whole text for dates and times, else the text without the filter's literals.
+  void GetEnteredValue(VString& text);
 
   int32_t valueType = -1;
 };
@@ -91,6 +95,9 @@ class VGridInputTextBox : public VGridInputControl {
   void ApplyFont(const VGridFont& font, int32_t mask);
   void SetBackColor(int32_t color);
   int32_t GetBackColor() const { return fBackColor; }
+  // The column's entry filter, compiled into the editor; the box keeps its text.
+  void SetFilter(const VString& filter);
+  const VString& GetFilter() const { return filterText; }
   void SetEditText(const VString& text);
   void GetEditText(VString& text);
   void GetEditSelection(int32_t* first, int32_t* last);
@@ -101,6 +108,7 @@ class VGridInputTextBox : public VGridInputControl {
  private:
   VGridTextEditor* textEdit = nullptr;  // a child of the box
   int32_t verticalPlacement = kBottom;
+  VStr<255> filterText;
   int32_t fBackColor = 0xFFFFFF;
   int32_t fLayouts = 0;
 };
