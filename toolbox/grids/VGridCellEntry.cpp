@@ -67,7 +67,14 @@ bool VGridView::BeginCellEntry(int32_t column, int32_t row) {
   VGridColumn* grid = GetColumn(column);
   VCellScrolledView* pane = GetCellsPane();
   if (!pane) return false;
-  auto* box = new VGridInputTextBox(pane, this, fHorizontalLines, fVerticalLines);
+  VGridInputTextBox* box = nullptr;
+  if (grid->GetChoiceList() != -1) {
+    std::vector<std::string> items;
+    grid->GetDropDownItems(items);
+    box = new VGridInputTextBoxWithDropDown(pane, this, fHorizontalLines, fVerticalLines, items);
+  } else {
+    box = new VGridInputTextBox(pane, this, fHorizontalLines, fVerticalLines);
+  }
   // The box lies inside the cell, clear of the grid lines drawn on its right and bottom edges.
   int32_t width = GetColumnWidth(column, true), height = GetRowHeight(row, true);
   if (fVerticalLines && column != GetLastVisibleColumn()) --width;

@@ -6,11 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "toolbox/grids/VFilteredTextEdit.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/VView.h"
 
+class VCommand;
+class VGridDropDown;
 class VGridFont;
 class VGridView;
 class VRect;
@@ -105,10 +110,40 @@ class VGridInputTextBox : public VGridInputControl {
   // How often the editor was laid out: a box resized to its own size is not laid out again.
   int32_t GetLayoutCount() const { return fLayouts; }
 
+ protected:
+  // Layout in the box narrowed on the right by `narrowing` pixels.
+  void LayoutNarrowed(int32_t narrowing, int16_t redraw);
+
  private:
   VGridTextEditor* textEdit = nullptr;  // a child of the box
   int32_t verticalPlacement = kBottom;
   VStr<255> filterText;
   int32_t fBackColor = 0xFFFFFF;
   int32_t fLayouts = 0;
+};
+
+// The box of a column with a choice list: the list's texts in its command 20000, which the arrow at the
+// box's right opens; the up and down arrows step through the list, a choice replaces the text.
+class VGridInputTextBoxWithDropDown : public VGridInputTextBox {
+ public:
+  VGridInputTextBoxWithDropDown(VFrame* parent, VGridView* grid, bool horizontalLines, bool verticalLines,
+                                const std::vector<std::string>& items);
+  ~VGridInputTextBoxWithDropDown() override;
+
+  VCommand* GetCommand(int32_t number) override;
+  void Layout(int16_t redraw) override;
+  void Draw(VPainter& painter) override;
+  void ShowValue(const VString& text) override;
+  bool MouseDown(VClic& clic) override;
+  int16_t HandleKey(VKeySwitch& key) override;
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
+  VGridDropDown* GetDropDown() const { return dropDown.get(); }
+  VCommand* GetListCommand() const { return listCommand.get(); }
+
+ private:
+  // The list's current text shown in the editor, the box marked modified.
+  void ShowChosenText();
+
+  std::unique_ptr<VCommand> listCommand;
+  std::unique_ptr<VGridDropDown> dropDown;
 };
