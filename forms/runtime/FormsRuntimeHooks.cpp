@@ -7,6 +7,7 @@
 #include "forms/runtime/GridEntryFilters.h"
 #include "forms/runtime/ListBoxVariables.h"
 #include "forms/runtime/RunningForms.h"
+#include "forms/runtime/VFormObject_List.h"
 #include "toolbox/system/FormsServices.h"
 
 void InstallFormsRuntimeHooks() {
@@ -19,4 +20,5 @@ void InstallFormsRuntimeHooks() {
   InstallHook<CallBackServices>(callBack);
   InstallHook<GridVariableServices>(ListBoxVariableServices());
   InstallHook<GridFilterServices>(GridEntryFilterServices());
+  InstallHook<HierListEditorServices>(ListAreaEditorServices());
 }

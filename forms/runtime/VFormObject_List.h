@@ -15,6 +15,7 @@
 #include <string>
 
 #include "forms/runtime/VFormObject.h"
+#include "toolbox/grids/HierListEditorServices.h"
 #include "toolbox/grids/HierLists.h"
 
 class VFormObject_List : public VFormObject {
@@ -36,12 +37,17 @@ class VFormObject_List : public VFormObject {
   bool IsEditingItem() const { return fEditItem != nullptr; }
   const std::string& GetEditedText() const { return fEditText; }
 
- private:
-  void RaiseReports(HierList* list, bool doubleClick);
-  void BeginEdit(HierList* list);
+  // The editor of the list's items, which the list opens, feeds and closes (HierListEditorServices).
+  bool BeginEdit(HierList* list);
   // Ends the edit running, the text going into the item when keep; false when none ran.
   bool EndEdit(HierList* list, bool keep);
-  void TypeInEdit(uint8_t character);
+  bool SaveEdit(HierList* list);
+  bool TypeInEdit(uint8_t character);
+
+ private:
+  void RaiseReports(HierList* list, bool doubleClick);
+  // The text an ended edit stored in the list is reported (event 20); false when there was none.
+  bool ReportEdited(HierList* list);
   void DrawEdit(HierList* list, VPainter& painter);
 
   mutable HierList* fShown = nullptr;  // the list this area is recorded as showing
@@ -49,3 +55,6 @@ class VFormObject_List : public VFormObject {
   std::string fEditText;
   bool fEditReplaces = false;    // the whole text is selected: the next character replaces it
 };
+
+// The list areas' editors as the lists reach them.
+HierListEditorServices ListAreaEditorServices();

@@ -8,6 +8,7 @@
 
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/HierListEditorServices.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VStrInMem.h"
 
@@ -15,7 +16,9 @@ namespace {
 
 enum : uint8_t {
   kHomeChar = 1,
+  kEnterChar = 3,
   kEndChar = 4,
+  kBackspaceChar = 8,
   kReturnChar = 13,
   kPageUpChar = 11,
   kPageDownChar = 12,
@@ -23,8 +26,11 @@ enum : uint8_t {
   kRightChar = 29,
   kUpChar = 30,
   kDownChar = 31,
+  kEscapeChar = 27,
   kFirstPrintable = 32,
+  kDeleteChar = 127,
 };
+constexpr int16_t kEditorOutset = 2;
 constexpr int16_t kNodeBox = 9;          // the plus or minus box of an item with children
 constexpr int16_t kTextInset = 2;
 constexpr uint32_t kTypeAheadPause = 45;  // ticks after which the typed prefix starts again
@@ -247,8 +253,69 @@ bool HierListIdle(HierList* list, uint32_t ticks) {
   if (ticks - list->editClickTick <= VSystem::GetDoubleClickTime()) return false;
   list->editPending = 0;
   if (!EditableItem(list, GetHierListSelectedItem(list))) return false;
-  list->editRequested = 1;
+  return BeginHierListEdit(list);
+}
+
+bool BeginHierListEdit(HierList* list) {
+  if (!IsValidHierList(list) || IsHierListEditing(list)) return false;
+  UpdateHierListLines(list);
+  if (list->selectedLine < 1 || list->selectedLine > list->lineCount) return false;
+  SetHierListMultiSelectActive(list, false);
+  ScrollHierListToSelection(list);
+  return Installed<HierListEditorServices>().beginEdit(list);
+}
+
+namespace {
+
+bool EndEdit(HierList* list, bool keep) {
+  if (!IsValidHierList(list)) return false;
+  const int16_t line = list->selectedLine;
+  if (!Installed<HierListEditorServices>().endEdit(list, keep)) return false;
+  // The host may have let a method dispose of the list while the edit closed.
+  if (keep && IsValidHierList(list)) {
+    list->editedLine = line;
+    list->touched = 1;
+  }
   return true;
+}
+
+}  // namespace
+
+bool EndHierListEdit(HierList* list) { return EndEdit(list, true); }
+
+bool AbortHierListEdit(HierList* list) { return EndEdit(list, false); }
+
+bool SaveHierListEdit(HierList* list) {
+  return IsValidHierList(list) && Installed<HierListEditorServices>().saveEdit(list);
+}
+
+bool IsHierListEditing(const HierList* list) {
+  return IsValidHierList(list) && Installed<HierListEditorServices>().isEditing(list);
+}
+
+namespace {
+
+bool InsideEditor(HierList* list, int16_t v, int16_t h) {
+  TbRect box{};
+  return GetHierListEditRect(list, &box) && v >= box.top - kEditorOutset && v < box.bottom + kEditorOutset &&
+         h >= box.left - kEditorOutset && h < box.right + kEditorOutset;
+}
+
+}  // namespace
+
+bool HierListEditorEventFilter(HierList* list, const TbEventRecord& event) {
+  if (!IsHierListEditing(list)) return false;
+  if (event.what == kTbMouseDown) {
+    const TbRect& area = list->boundsRect;
+    const int16_t v = event.where.v, h = event.where.h;
+    if (v < area.top || v >= area.bottom || h < area.left || h >= area.right || InsideEditor(list, v, h)) return false;
+    return EndHierListEdit(list);
+  }
+  if (event.what == kTbKeyDown || event.what == kTbAutoKey) {
+    const uint8_t character = uint8_t(event.message & 0xFF);
+    if (character == kReturnChar || character == kEnterChar) return EndHierListEdit(list);
+  }
+  return false;
 }
 
 bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_t modifiers) {
@@ -258,6 +325,11 @@ bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_
   if (!list->enabled || list->lineHeight <= 0) return false;
   const TbRect& c = list->contentRect;
   if (v < c.top || v >= c.bottom || h < c.left || h >= c.right) return false;
+  if (IsHierListEditing(list)) {
+    if (InsideEditor(list, v, h)) return false;
+    EndHierListEdit(list);
+    if (!IsValidHierList(list)) return false;
+  }
   UpdateHierListLines(list);
   const int32_t line = (v - c.top) / list->lineHeight + list->topLine + 1;
   list->touched = 1;
@@ -330,10 +402,41 @@ void ScrollHierListBy(HierList* list, int32_t count) {
   ScrollHierListBackIfPastEnd(list);
 }
 
+namespace {
+
+// A key while an item is edited: Return keeps the text, Escape drops it, the editing keys and the
+// printable characters go to the editor; Page Up and Down, Enter and the other control keys are not
+// the list's then.
+bool KeyHierListEditor(HierList* list, uint8_t character) {
+  switch (character) {
+    case kReturnChar: EndHierListEdit(list); return true;
+    case kEscapeChar:
+      list->touched = 1;
+      AbortHierListEdit(list);
+      return true;
+    case kHomeChar:
+    case kEndChar:
+    case kBackspaceChar:
+    case kDeleteChar:
+    case kLeftChar:
+    case kRightChar:
+    case kUpChar:
+    case kDownChar: break;
+    default:
+      if (character < kFirstPrintable) return false;
+      break;
+  }
+  ScrollHierListToSelection(list);
+  return Installed<HierListEditorServices>().typeInEditor(list, character);
+}
+
+}  // namespace
+
 bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t ticks) {
   if (!IsValidHierList(list)) return false;
   ClearHierListReports(list);
   if (!list->enabled) return false;
+  if (IsHierListEditing(list)) return KeyHierListEditor(list, character);
   UpdateHierListLines(list);
   const int32_t count = list->lineCount, page = std::max<int32_t>(list->pageLines - 1, 1);
   auto moveTo = [&](int32_t line) {

@@ -82,6 +82,7 @@ struct HierList {
   uint8_t doubleClickEdits = 0;
   uint8_t editRequested = 0;
   uint8_t editPending = 0;     // a press on the selected item waits for the double-click time
+  int16_t editedLine = 0;      // the line whose edited text was stored, for the host to report
   uint32_t editClickTick = 0;
   int32_t foreColour = 0;
   int32_t backColour = 0;

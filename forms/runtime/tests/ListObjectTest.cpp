@@ -170,6 +170,39 @@ TEST_F(ListObjectTest, AnEnterableItemIsEditedInPlace) {
   EXPECT_EQ(context.entry.Take(), "4") << "no data change";
 }
 
+// The list's editing routines answer for the area's editor: saving stores the text and keeps the editor
+// open, Enter ends the edit keeping the text, and a press on another line ends it and selects that line.
+TEST_F(ListObjectTest, TheListsEditingRoutinesReachTheAreasEditor) {
+  for (HierItem item = list.firstItem; item; item = reinterpret_cast<HierListItem*>(*item)->next)
+    reinterpret_cast<HierListItem*>(*item)->enterable = 1;
+  object->GetRecord()->entry = EntryControls{};
+  PressLine(2);
+  context.entry.Take();
+  EXPECT_FALSE(IsHierListEditing(&list));
+  ASSERT_TRUE(BeginHierListEdit(&list));
+  EXPECT_TRUE(IsHierListEditing(&list));
+  EXPECT_FALSE(BeginHierListEdit(&list)) << "one editor at a time";
+  for (char c : std::string("sand")) Key(uint8_t(c), 0);
+  ASSERT_TRUE(SaveHierListEdit(&list));
+  EXPECT_EQ(Selected(), "sand");
+  EXPECT_TRUE(object->IsEditingItem()) << "saving keeps the editor";
+  Key(3, 76);  // Enter
+  EXPECT_FALSE(object->IsEditingItem());
+  EXPECT_EQ(context.entry.Take(), "20");
+
+  ASSERT_TRUE(BeginHierListEdit(&list));
+  Key('z', 6);
+  PressLine(3);
+  EXPECT_FALSE(IsHierListEditing(&list)) << "a press outside the box ends the edit";
+  EXPECT_EQ(context.entry.Take(), "20 31 4");
+  PressLine(2);
+  EXPECT_EQ(Selected(), "z") << "the text was kept";
+  ASSERT_TRUE(BeginHierListEdit(&list));
+  EXPECT_TRUE(AbortHierListEdit(&list));
+  EXPECT_FALSE(AbortHierListEdit(&list)) << "no edit to end";
+  EXPECT_EQ(Selected(), "z");
+}
+
 // A press on the selected enterable item edits it once the double-click time passed with no second
 // press; a second press in time is a double click and edits nothing when the list edits without them.
 TEST_F(ListObjectTest, APressOnTheSelectedItemEditsItAfterTheDoubleClickTime) {
