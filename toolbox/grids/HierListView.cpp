@@ -432,6 +432,16 @@ bool KeyHierListEditor(HierList* list, uint8_t character) {
 
 }  // namespace
 
+void ScrollHierListUp(HierList* list) {
+  if (IsValidHierList(list) && list->topLine > 0) ScrollHierListBy(list, 1);
+}
+
+void ScrollHierListDown(HierList* list) {
+  if (!IsValidHierList(list)) return;
+  UpdateHierListLines(list);
+  if (list->lineCount - list->topLine > WholeLines(list)) ScrollHierListBy(list, -1);
+}
+
 bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t ticks) {
   if (!IsValidHierList(list)) return false;
   ClearHierListReports(list);

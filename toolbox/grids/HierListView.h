@@ -54,6 +54,9 @@ bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t
 // Positive counts scroll towards the top, negative ones towards the end; the top line stays within
 // the lines.
 void ScrollHierListBy(HierList* list, int32_t count);
+// One line towards the top (Up) or the end (Down), while lines remain that way.
+void ScrollHierListUp(HierList* list);
+void ScrollHierListDown(HierList* list);
 // After lines went away (a collapse, a removal): the top line moves back so that the last line shows at
 // the bottom, never above the first line.
 void ScrollHierListBackIfPastEnd(HierList* list);

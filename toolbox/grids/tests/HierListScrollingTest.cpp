@@ -208,3 +208,17 @@ TEST_F(HierListScrolling, RandomPressesAndKeysKeepTheLinesAndSelectionValid) {
 }
 
 }  // namespace
+
+TEST_F(HierListScrolling, OneLineScrollsStopAtTheFirstLineAndWhereTheLastLineShowsWhole) {
+  const int32_t whole = (list.contentRect.bottom - list.contentRect.top) / list.lineHeight;
+  UpdateHierListLines(&list);
+  ASSERT_GT(list.lineCount, whole);
+  ScrollHierListUp(&list);
+  EXPECT_EQ(list.topLine, 0) << "nothing above the first line";
+  ScrollHierListDown(&list);
+  EXPECT_EQ(list.topLine, 1);
+  for (int32_t n = 0; n < list.lineCount; ++n) ScrollHierListDown(&list);
+  EXPECT_EQ(list.topLine, list.lineCount - whole) << "the last line shows whole at the bottom";
+  ScrollHierListUp(&list);
+  EXPECT_EQ(list.topLine, list.lineCount - whole - 1);
+}
