@@ -126,6 +126,21 @@ bool GetHierListLineGeometry(HierList* list, int32_t line, TbRect* lineRect, int
   return true;
 }
 
+namespace {
+
+void FillLineBackground(HierList* list, VPainter& painter, const TbRect& rect, int16_t textStart, bool selected) {
+  if (textStart >= rect.right) return;
+  const TbRect text{rect.top, textStart, rect.bottom, rect.right};
+  if (selected) {
+    DrawHierListHighlight(painter, text, false);
+    return;
+  }
+  painter.SetFillRGB(ColorOf(list->backColour, RGB(255, 255, 255)));
+  painter.FillRectCoords(text.left, text.top, text.right - text.left, text.bottom - text.top);
+}
+
+}  // namespace
+
 void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected) {
   TbRect rect{};
   int16_t textStart = 0;
@@ -159,7 +174,7 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
   const int32_t width = rect.right - textStart;
   if (width <= 0) return;
   COLORREF textColor = ColorOf(GetHierListItemColour(item, list), ColorOf(list->foreColour, RGB(0, 0, 0)));
-  DrawHierListLineBackground(list, painter, line, selected);
+  FillLineBackground(list, painter, rect, textStart, selected);
   if (selected) textColor = LookColorOr(painter, kLookSelectedText, kPlainSelectedText);
   painter.SetStyle(it.style);
   painter.SetTextRGB(textColor);
@@ -182,14 +197,7 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
 void DrawHierListLineBackground(HierList* list, VPainter& painter, int32_t line, bool selected) {
   TbRect rect{};
   int16_t textStart = 0;
-  if (!GetHierListLineGeometry(list, line, &rect, &textStart) || textStart >= rect.right) return;
-  const TbRect text{rect.top, textStart, rect.bottom, rect.right};
-  if (selected) {
-    DrawHierListHighlight(painter, text, false);
-    return;
-  }
-  painter.SetFillRGB(ColorOf(list->backColour, RGB(255, 255, 255)));
-  painter.FillRectCoords(text.left, text.top, text.right - text.left, text.bottom - text.top);
+  if (GetHierListLineGeometry(list, line, &rect, &textStart)) FillLineBackground(list, painter, rect, textStart, selected);
 }
 
 void DrawHierListHighlight(VPainter& painter, const TbRect& rect, bool clip) {

@@ -218,9 +218,17 @@ const std::unique_ptr<VGridVarData>& VGridView::RowData(int32_t kind) const {
   return kind == kRowStyle ? rowStyleData : kind == kRowFontColor ? rowFontColorData : rowBackColorData;
 }
 
+int32_t VGridView::RowValue(const VGridVarData* data, int32_t row) const {
+  return data && UsesRowArrays() ? data->GetLongElement(row) : kNoRowValue;
+}
+
 int32_t VGridView::GetRowArrayValue(int32_t kind, int32_t row) const {
-  if (kind < kRowStyle || kind > kRowBackColor || !RowData(kind) || !UsesRowArrays()) return kNoRowValue;
-  return RowData(kind)->GetLongElement(row);
+  switch (kind) {
+    case kRowStyle: return GetRowStyle(row);
+    case kRowFontColor: return GetRowFontColor(row);
+    case kRowBackColor: return GetRowBackColor(row);
+    default: return kNoRowValue;
+  }
 }
 
 void VGridView::GetRowArrayName(int32_t kind, VString& name) const {
@@ -288,14 +296,14 @@ void VGridView::DeleteRow(int32_t row) {
 namespace {
 
 // Bits first to last of a Boolean array's block to one state, a whole word at a time inside the run; the
-// run is cut to the elements the array and its handle hold.
+// run ends at the first element the array or its handle does not hold.
 void PutBitRun(const LangValue& array, int32_t first, int32_t last, bool on, bool* changed) {
-  if (!IsBooleanArray(array) || !array.array.handle) return;
-  const int64_t held = int64_t(TbGetHandleSize(array.array.handle)) / 2 * 16 - 1;
-  const int64_t end = std::min<int64_t>({int64_t(last), int64_t(array.array.count), held});
+  if (!IsBooleanArray(array)) return;
+  const int64_t end = std::min(last, array.array.count);
   int64_t i = std::max(first, 0);
   while (i <= end) {
-    char* at = *array.array.handle + (i / 16) * 2;
+    char* at = BooleanWordAddress(array, int32_t(i));
+    if (!at) return;
     uint16_t word;
     std::memcpy(&word, at, 2);
     const int64_t wordEnd = std::min<int64_t>(i - i % 16 + 15, end);

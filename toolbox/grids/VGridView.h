@@ -303,9 +303,9 @@ class VGridView : public VCellView {
   VGridVarData* GetSelectionData() const { return selectionData.get(); }
   int32_t GetRowArrayValue(int32_t kind, int32_t row) const;
   // Element n of a row array; -255 when the array is not bound.
-  int32_t GetRowStyle(int32_t row) const { return GetRowArrayValue(kRowStyle, row); }
-  int32_t GetRowFontColor(int32_t row) const { return GetRowArrayValue(kRowFontColor, row); }
-  int32_t GetRowBackColor(int32_t row) const { return GetRowArrayValue(kRowBackColor, row); }
+  int32_t GetRowStyle(int32_t row) const { return RowValue(rowStyleData.get(), row); }
+  int32_t GetRowFontColor(int32_t row) const { return RowValue(rowFontColorData.get(), row); }
+  int32_t GetRowBackColor(int32_t row) const { return RowValue(rowBackColorData.get(), row); }
   // A row array's name, "<>" in front when interprocess; an unbound kind gives an empty name.
   void GetRowArrayName(int32_t kind, VString& name) const;
 
@@ -569,6 +569,8 @@ class VGridView : public VCellView {
   std::unique_ptr<VGridVarData> rowBackColorData;
   std::unique_ptr<VGridVarData>& RowData(int32_t kind);
   const std::unique_ptr<VGridVarData>& RowData(int32_t kind) const;
+  // Element row of a row array, -255 when it is not bound or the view shows no row arrays.
+  int32_t RowValue(const VGridVarData* data, int32_t row) const;
   std::array<VGridVarData*, 3> RowArrays() const {
     return {rowStyleData.get(), rowFontColorData.get(), rowBackColorData.get()};
   }
