@@ -39,6 +39,11 @@ HierList* VFormObject_List::GetBoundList() const {
   fShown = nullptr;
   if (!list || !AttachHierListToFormObject(list, this)) return nullptr;
   fShown = list;
+  BindList(list);
+  return list;
+}
+
+void VFormObject_List::BindList(HierList* list) const {
   const ObjectRect r = GetWindowRect();
   const TbRect bounds{r.top, r.left, r.bottom, r.right};
   const RuntimeObjectRecord& record = *GetRecord();
@@ -53,7 +58,6 @@ HierList* VFormObject_List::GetBoundList() const {
   }
   // Items are edited only in an area the entry settings make enterable.
   list->editable = record.entry && record.entry->enterable ? 1 : 0;
-  return list;
 }
 
 bool VFormObject_List::BeginEdit(HierList* list) {
@@ -132,16 +136,20 @@ void VFormObject_List::DrawEdit(HierList* list, VPainter& painter) {
 
 void VFormObject_List::Draw(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;
-  const ObjectRect r = GetWindowRect();
   if (HierList* list = GetBoundList()) {
     if (!list->laidOut) LayoutHierList(list, painter, false);
     list->enabled = IsDisabled() ? 0 : 1;
     DrawHierList(list, painter);
     if (fEditItem) DrawEdit(list, painter);
   }
+  DrawListFrame(painter);
+}
+
+void VFormObject_List::DrawListFrame(VPainter& painter) {
+  const ObjectRect r = GetWindowRect();
   painter.SetLineRGB(RGB(128, 128, 128));
   painter.FrameRectCoords(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, r);
+  if (GetContext()->GetFocusObject() == this && !fEditItem) DrawFocusFrame(painter, r);
 }
 
 // The list takes the keys when its record makes it focusable.

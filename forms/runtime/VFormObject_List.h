@@ -45,6 +45,11 @@ class VFormObject_List : public VFormObject {
   bool TypeInEdit(uint8_t character);
 
  private:
+  // The list placed in the object's rectangle with the record's font and size, its items editable when
+  // the entry settings make the area enterable.
+  void BindList(HierList* list) const;
+  // The frame, with the focus mark while the area holds the focus and edits no item.
+  void DrawListFrame(VPainter& painter);
   void RaiseReports(HierList* list, bool doubleClick);
   // The text an ended edit stored in the list is reported (event 20); false when there was none.
   bool ReportEdited(HierList* list);
