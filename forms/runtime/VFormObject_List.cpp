@@ -5,6 +5,7 @@
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormObjectDrag.h"
+#include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/VFormContext.h"
 #include "toolbox/graphics/VComputingPainter.h"
 #include "toolbox/graphics/VPainter.h"
@@ -19,6 +20,14 @@ constexpr uint16_t kFormCommandKey = 0x0100, kFormShiftKey = 0x0200, kFormOption
 constexpr uint8_t kKeyBackspace = 8, kKeyDelete = 127;
 constexpr uint8_t kFirstPrintable = 32;
 constexpr size_t kLongestItemText = 255;
+
+BarPosition BarOf(const HierList* list) {
+  BarPosition position;
+  position.first = list->topLine;
+  position.most = list->scrollBarMaximum;
+  position.page = std::max<int32_t>(list->scrollBarPage, 1);
+  return position;
+}
 
 uint16_t ListModifiers(uint16_t modifiers) {
   return uint16_t(((modifiers & kFormShiftKey) ? kHierShiftKey : 0) | ((modifiers & kFormCommandKey) ? kHierCommandKey : 0) |
@@ -54,6 +63,10 @@ void VFormObject_List::BindList(HierList* list) const {
     list->boundsRect = bounds;
     if (record.font > 0) list->fontId = record.font;
     if (record.size > 0) list->fontSize = record.size;
+    list->laidOut = 0;
+  }
+  if (list->scrollBarWidth != kFormBarWidth) {
+    list->scrollBarWidth = kFormBarWidth;
     list->laidOut = 0;
   }
   // Items are edited only in an area the entry settings make enterable.
@@ -141,6 +154,9 @@ void VFormObject_List::Draw(VPainter& painter) {
     list->enabled = IsDisabled() ? 0 : 1;
     DrawHierList(list, painter);
     if (fEditItem) DrawEdit(list, painter);
+    UpdateHierListScrollBar(list);
+    const TbRect& bar = list->scrollBarRect;
+    if (bar.right > bar.left) DrawVerticalBar(painter, ObjectRect{bar.top, bar.left, bar.bottom, bar.right}, BarOf(list));
   }
   DrawListFrame(painter);
 }
@@ -189,6 +205,15 @@ void VFormObject_List::HandleMouseDown(int32_t, int16_t v, int16_t h) {
   HierList* list = GetBoundList();
   if (!list || IsDisabled()) return;
   if (!list->laidOut) return;  // never drawn: nothing of it is on the screen to be pressed
+  const TbRect& bar = list->scrollBarRect;
+  if (bar.right > bar.left && h >= bar.left && h < bar.right && v >= bar.top && v < bar.bottom) {
+    // The bar scrolls and chooses nothing.
+    UpdateHierListScrollBar(list);
+    const ObjectRect place{bar.top, bar.left, bar.bottom, bar.right};
+    HierListScrollAction(list, VerticalBarPartAt(place, BarOf(list), v), list->topLine);
+    Invalidate();
+    return;
+  }
   if (IsHierListEditing(list)) {
     TbEventRecord press{};
     press.what = kTbMouseDown;

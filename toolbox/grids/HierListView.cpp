@@ -31,6 +31,8 @@ enum : uint8_t {
   kDeleteChar = 127,
 };
 constexpr int16_t kEditorOutset = 2;
+// The scroll bar's part codes.
+enum : int16_t { kBarUpArrow = 20, kBarDownArrow = 21, kBarPageUp = 22, kBarPageDown = 23, kBarThumb = 129 };
 constexpr int16_t kNodeBox = 9;          // the plus or minus box of an item with children
 constexpr int16_t kTextInset = 2;
 constexpr uint32_t kTypeAheadPause = 45;  // ticks after which the typed prefix starts again
@@ -98,6 +100,14 @@ void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst) {
   list->nodeIconWidth = kNodeBox + 4;
   list->contentRect = TbRect{int16_t(list->boundsRect.top + 1), int16_t(list->boundsRect.left + 1),
                              int16_t(list->boundsRect.bottom - 1), int16_t(list->boundsRect.right - 1)};
+  list->scrollBarRect = TbRect{};
+  const int32_t width = list->boundsRect.right - list->boundsRect.left;
+  if (list->scrollBarWidth > 0 && width > 2 * list->scrollBarWidth) {
+    // The bar's frame is the area's own: the content ends where the bar begins.
+    list->scrollBarRect = TbRect{list->boundsRect.top, int16_t(list->boundsRect.right - list->scrollBarWidth),
+                                 list->boundsRect.bottom, list->boundsRect.right};
+    list->contentRect.right = int16_t(list->contentRect.right - (list->scrollBarWidth - 1));
+  }
   UpdateHierListLines(list);
   const int32_t height = list->contentRect.bottom - list->contentRect.top;
   list->pageLines = int16_t(height > 0 ? (height + list->lineHeight - 1) / list->lineHeight : 0);
@@ -105,7 +115,31 @@ void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst) {
   if (list->selectedLine == 0 && selectFirst && list->lineCount > 0) SelectLine(list, 1);
   if (!list->laidOut) ScrollHierListToSelection(list);
   ScrollHierListBackIfPastEnd(list);
+  UpdateHierListScrollBar(list);
   list->laidOut = 1;
+}
+
+void UpdateHierListScrollBar(HierList* list) {
+  if (!IsValidHierList(list) || list->scrollBarRect.right <= list->scrollBarRect.left) return;
+  const int32_t whole = WholeLines(list);
+  list->scrollBarPage = int16_t(whole);
+  list->scrollBarMaximum = int16_t(std::max(int32_t(list->lineCount) - whole, 0));
+}
+
+void HierListScrollAction(HierList* list, int16_t part, int32_t thumbValue) {
+  if (!IsValidHierList(list)) return;
+  const int32_t step = std::max(list->pageLines - 1, 1);
+  int32_t value = list->topLine;
+  switch (part) {
+    case kBarUpArrow: ScrollHierListUp(list); return;
+    case kBarDownArrow: ScrollHierListDown(list); return;
+    case kBarPageUp: value -= step; break;
+    case kBarPageDown: value += step; break;
+    case kBarThumb: value = thumbValue; break;
+    default: return;
+  }
+  UpdateHierListScrollBar(list);
+  list->topLine = int16_t(std::clamp<int32_t>(value, 0, list->scrollBarMaximum));
 }
 
 bool GetHierListLineGeometry(HierList* list, int32_t line, TbRect* lineRect, int16_t* textStart) {
@@ -408,6 +442,7 @@ void ScrollHierListBy(HierList* list, int32_t count) {
   if (!IsValidHierList(list)) return;
   list->topLine = int16_t(std::clamp<int64_t>(int64_t(list->topLine) - count, 0, INT16_MAX));
   ScrollHierListBackIfPastEnd(list);
+  UpdateHierListScrollBar(list);
 }
 
 namespace {

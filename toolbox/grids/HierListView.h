@@ -16,8 +16,9 @@ class VString;
 // Modifier bits of the keys and clicks handed in.
 enum : uint16_t { kHierCommandKey = 0x0100, kHierShiftKey = 0x0200, kHierOptionKey = 0x0800 };
 
-// Places the list in boundsRect (set by the host): metrics, content, lines; with selectFirst and no
-// selection the first line is selected. Scrolls back when fewer lines than fit remain below the top.
+// Places the list in boundsRect (set by the host): metrics, content (left of the scroll bar when the
+// host asks for one), lines; with selectFirst and no selection the first line is selected. Scrolls back
+// when fewer lines than fit remain below the top.
 void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst);
 // The rectangle of a line (top to bottom of the line, across the content) and where its text starts;
 // false for a line outside 1 to the line count.
@@ -54,6 +55,12 @@ bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t
 // Positive counts scroll towards the top, negative ones towards the end; the top line stays within
 // the lines.
 void ScrollHierListBy(HierList* list, int32_t count);
+// The scroll bar's page (the whole lines of the content), maximum (the lines beyond them) and value
+// (topLine); nothing for a list without a bar.
+void UpdateHierListScrollBar(HierList* list);
+// A press on a part of the scroll bar by the porting layer's part codes: 20 and 21 a line up or down, 22
+// and 23 a page less a line, 129 the thumb released at thumbValue; the value kept within the bar's range.
+void HierListScrollAction(HierList* list, int16_t part, int32_t thumbValue);
 // One line towards the top (Up) or the end (Down), while lines remain that way.
 void ScrollHierListUp(HierList* list);
 void ScrollHierListDown(HierList* list);

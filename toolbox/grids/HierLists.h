@@ -107,6 +107,12 @@ struct HierList {
   int16_t fontLeading = 0;
   int16_t pageLines = 0;
   int16_t nodeIconWidth = 0;
+  // The vertical scroll bar along the right edge of boundsRect, as wide as the host asks (0: none): its
+  // rectangle, and its value (topLine), maximum and page as UpdateHierListScrollBar last set them.
+  int16_t scrollBarWidth = 0;
+  TbRect scrollBarRect{};
+  int16_t scrollBarMaximum = 0;
+  int16_t scrollBarPage = 0;
   uint8_t laidOut = 0;
   uint8_t touched = 0;
   uint32_t lastClickTick = 0;
