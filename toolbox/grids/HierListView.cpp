@@ -216,7 +216,9 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
   if (it.drawProc) {
     if (list->fontId > 0) painter.SetFontByNumber(list->fontId);
     painter.SetFontSize(list->fontSize > 0 ? list->fontSize : 12, false);
-    it.drawProc(item, painter, textRect, selected);
+    const HierListDrawParams params{list, item, uint8_t(selected ? 1 : 0), rect,
+                                    TbPoint{int16_t(rect.top + list->fontLeading + list->fontAscent), textStart}};
+    it.drawProc(params, painter);
     return;
   }
   DrawHierListText(painter, text, textRect, list, 1);

@@ -13,9 +13,19 @@
 class VPainter;
 
 using HierItem = TbHandle;
+struct HierList;
+// What an owner-drawn line is drawn from: the line's rectangle across the content, and its text
+// position (the baseline and where the text starts).
+struct HierListDrawParams {
+  HierList* list;
+  HierItem item;
+  uint8_t selected;
+  TbRect lineRect;
+  TbPoint textPosition;
+};
 // Draws an item's line in place of its text: the painter set to the line's style and text colour, the
-// rectangle the text's, the background (and the highlight of a selected line) already painted.
-using HierDrawProc = void (*)(HierItem item, VPainter& painter, const TbRect& rect, bool selected);
+// background (and the highlight of a selected line) already painted.
+using HierDrawProc = void (*)(const HierListDrawParams& params, VPainter& painter);
 
 constexpr uint32_t kHierListSignature = 0x44AA41BB;
 constexpr int16_t kAnyHierKind = int16_t(0x8018);
