@@ -257,3 +257,19 @@ TEST_F(HierListScrolling, AnOwnerDrawnLineIsDrawnFromItsLineRectangleAndTextPosi
   EXPECT_EQ(p.textPosition.h, textStart);
   EXPECT_EQ(p.textPosition.v, rect.top + list.fontLeading + list.fontAscent) << "the baseline";
 }
+
+// Typing "b", "e" within 45 ticks searches for "be"; after a pause of more than 45 ticks, "e" alone.
+TEST_F(HierListScrolling, TypedKeysSearchTogetherUntilAPauseOfMoreThan45Ticks) {
+  AppendHierListTopItem(&list, PString("beech").bytes, 1);
+  UpdateHierListLines(&list);
+  struct Key {
+    uint8_t character;
+    uint32_t after;
+    const char* selected;
+  } const kKeys[] = {{'b', 100, "banana"}, {'e', 45, "beech"}, {'e', 46, "elder"}};
+  for (const Key& k : kKeys) {
+    ticks += k.after;
+    EXPECT_TRUE(KeyHierList(&list, k.character, 0, ticks));
+    EXPECT_EQ(Selected(), k.selected) << k.character << " after " << k.after << " ticks";
+  }
+}
