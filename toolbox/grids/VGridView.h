@@ -24,7 +24,7 @@ struct IFFContext;
 
 // What a column's header keeps beside its title and font: its own name, the variable that mirrors its
 // sort mark, its picture and its help tip. Kept as stored so a stored grid reads back byte for byte.
-struct VGridHeaderInfo {
+struct VGridHeader {
   VStr<63> objectName;
   VStr<VGridVarData::kMostNameLength> variableText;
   uint8_t variableScope = VGridVarData::kScopeNone;
@@ -36,6 +36,13 @@ struct VGridHeaderInfo {
   int16_t helpTipData[2] = {0, 0};
   // Raised by every change of the picture's reference and by every read of a stored header.
   uint32_t pictureVersion = 0;
+
+  // The tip's 'STR ' number; a tip set so forgets the string list item a stored header may name.
+  void SetHelpTip(int16_t number) {
+    helpTip = number;
+    helpTipData[0] = helpTipData[1] = 0;
+  }
+  int16_t GetHelpTip() const { return helpTip; }
 };
 
 class VGridColumn {
@@ -144,8 +151,8 @@ class VGridColumn {
   bool IsResizable() const { return fResizable; }
   void SetVisibleInForm(bool on) { visibleInForm = on; }
   bool IsVisibleInForm() const { return visibleInForm; }
-  VGridHeaderInfo& GetHeaderInfo() { return fHeader; }
-  const VGridHeaderInfo& GetHeaderInfo() const { return fHeader; }
+  VGridHeader& GetHeader() { return fHeader; }
+  const VGridHeader& GetHeader() const { return fHeader; }
   // -1 for the cell view's defaults.
   void SetWidthRange(int16_t minimum, int16_t maximum) {
     fMinWidth = minimum;
@@ -222,7 +229,7 @@ class VGridColumn {
   uint8_t methodRef[8] = {0};
   int16_t fMinWidth = 10;
   int16_t fMaxWidth = 32000;
-  VGridHeaderInfo fHeader;
+  VGridHeader fHeader;
   bool fEnterable = true;
   bool fResizable = true;
   bool visibleInForm = true;
@@ -284,6 +291,11 @@ class VGridView : public VCellView {
 
   // Columns, from 1; null outside the count.
   VGridColumn* GetColumn(int32_t n) const;
+  // The header of column n; null outside 1 to the column count.
+  VGridHeader* GetHeader(int32_t n) const;
+  // The header's own object name; a missing column does nothing (its name unchanged when read).
+  void SetHeaderName(int32_t column, const VString& name);
+  void GetHeaderName(int32_t column, VString& name) const;
   // A new last column bound to the array named (process scope unless its prefix says otherwise).
   VGridColumn* AppendBoundColumn(const VString& arrayName, const VString& title);
   // The same at a position (1 to one past the last; beyond it, appended); null for a position below 1.

@@ -74,7 +74,7 @@ class ListBoxTest : public WindowScreen {
     grid->AppendBoundColumn(Text("names"), Text("Name"));
     grid->SetColumnName(1, Text("cKeys"));
     grid->SetColumnName(2, Text("cNames"));
-    grid->GetColumn(2)->GetHeaderInfo().objectName = Text("hNames");
+    grid->GetColumn(2)->GetHeader().objectName = Text("hNames");
     std::vector<uint8_t> bytes = grid->DefinitionBytes();
     delete scratch;
     return bytes;
@@ -490,8 +490,8 @@ TEST_F(ListBoxTest, ThePropertyQuestionAnswersEachNumberFromTheListBox) {
 TEST_F(ListBoxTest, TheColumnArraysOperationListsEveryColumn) {
   Open(Definition());
   const FormCommandServices table = FormObjectCommandTable();
-  grid->GetColumn(2)->GetHeaderInfo().variableText = Text("sortNames");
-  grid->GetColumn(2)->GetHeaderInfo().variableScope = 2;
+  grid->GetColumn(2)->GetHeader().variableText = Text("sortNames");
+  grid->GetColumn(2)->GetHeader().variableScope = 2;
   grid->SetFormColumnVisible(1, false);
   std::vector<ListBoxColumnEntry> columns;
   ListBoxRequest request = Request(kListBoxColumnArrays);

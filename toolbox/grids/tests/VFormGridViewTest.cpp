@@ -796,9 +796,9 @@ class HeaderTips : public VFormGridViewTest {
 TEST_F(HeaderTips, TheTipOfTheHeaderUnderTheRestingMouseShowsOverIt) {
   grid->SetHeaderTip(1, 7);
   grid->SetHeaderTip(2, 8);
-  grid->GetColumn(3)->GetHeaderInfo().helpTip = 99;  // no such tip: the list item stands in
-  grid->GetColumn(3)->GetHeaderInfo().helpTipData[0] = 3000;
-  grid->GetColumn(3)->GetHeaderInfo().helpTipData[1] = 2;
+  grid->GetColumn(3)->GetHeader().helpTip = 99;  // no such tip: the list item stands in
+  grid->GetColumn(3)->GetHeader().helpTipData[0] = 3000;
+  grid->GetColumn(3)->GetHeader().helpTipData[1] = 2;
   struct Case {
     int32_t column;
     const char* text;

@@ -861,13 +861,13 @@ TEST_F(VGridHeaderTest, AHeaderVariableThatCannotBeReadBecomesALongZero) {
   EXPECT_EQ(column->GetSortState(), 2);
   // The other header's attributes but its object name.
   VGridColumn* other = grid->AppendBoundColumn(Text("a"), Text("Other"));
-  other->GetHeaderInfo().objectName = Text("otherHeader");
-  column->GetHeaderInfo().objectName = Text("mine");
+  other->GetHeader().objectName = Text("otherHeader");
+  column->GetHeader().objectName = Text("mine");
   other->SetHeaderVariableName(Text("$local"), VGridVarData::kScopeNone);
   column->CopyHeaderFrom(*other);
   EXPECT_EQ(Std(column->GetTitle()), "Other");
-  EXPECT_EQ(Std(column->GetHeaderInfo().objectName), "mine");
-  EXPECT_EQ(column->GetHeaderInfo().variableScope, VGridVarData::kScopeLocal);
+  EXPECT_EQ(Std(column->GetHeader().objectName), "mine");
+  EXPECT_EQ(column->GetHeader().variableScope, VGridVarData::kScopeLocal);
 }
 
 TEST_F(VGridHeaderTest, RequiredListsAndRequiredValuesExcludeEachOther) {
