@@ -341,7 +341,7 @@ int32_t ListBoxCommand916(VFormContext* context, const FormObjectDesignation& ta
   int32_t sorted = 0;
   ForEachListBox(context, target, [&](VFormGrid& box) {
     if (!box.GetGrid()) return;
-    box.GetGrid()->SortByColumns(columns, orders, true);
+    box.GetGrid()->SortFromLanguage(columns, orders);
     ++sorted;
   });
   return sorted;

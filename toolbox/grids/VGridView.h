@@ -343,6 +343,8 @@ class VGridView : public VCellView {
   void SortByColumns(const std::vector<int32_t>& columns, const std::vector<int32_t>& directions,
                      bool withListArrays);
   void SortByColumn(int32_t column, int32_t direction, bool withListArrays);
+  // A method's sort: by the columns with the list arrays, the first key's column becoming the sorted one.
+  void SortFromLanguage(const std::vector<int32_t>& columns, const std::vector<int32_t>& directions);
   // A click on a header: ends an entry keeping its text, sorts by the column and marks it sorted.
   void SortOnHeaderClick(int32_t column, int32_t direction);
   int32_t GetSortedColumn() const { return sortedColumn; }

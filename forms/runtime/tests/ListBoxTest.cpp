@@ -234,9 +234,14 @@ TEST_F(ListBoxTest, AMethodsSortOrdersTheRowsByTheColumnsGiven) {
   EXPECT_EQ(Keys(), "321");
   EXPECT_EQ(Installed<FormCommandServices>().sortList(&context, objects, columns, ascending, 1), 1);
   EXPECT_EQ(Keys(), "123");
+  EXPECT_EQ(grid->GetSortedColumn(), 1) << "the first key's column is the sorted one";
+  const int32_t byName[] = {2, 1}, both[] = {2, 1};
+  EXPECT_EQ(Installed<FormCommandServices>().sortList(&context, objects, byName, both, 2), 1);
+  EXPECT_EQ(Keys(), "321");
+  EXPECT_EQ(grid->GetSortedColumn(), 2);
   std::memcpy(objects.name, "\x05other", 6);
   EXPECT_EQ(Installed<FormCommandServices>().sortList(&context, objects, columns, descending, 1), 0) << "no such list";
-  EXPECT_EQ(Keys(), "123");
+  EXPECT_EQ(Keys(), "321");
 }
 
 TEST_F(ListBoxTest, ADamagedDefinitionGivesAnEmptyListBox) {
