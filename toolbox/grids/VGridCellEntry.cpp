@@ -64,9 +64,40 @@ void VGridView::SetColumnEnterable(int32_t column, bool on) {
 
 bool VGridView::BeginCellEntry(int32_t column, int32_t row) {
   if (cellEditor || !IsColumnEditedAsText(column) || row < 1 || row > GetRowCount()) return false;
+  if (!OpenCellTextBox(column, row, false)) return false;
+  SetEditCell(column, row);
+  Invalidate(kRedrawLater);
+  return true;
+}
+
+bool VGridView::OpenCellTextBox(int32_t column, int32_t row, bool onlyIfEnterable) {
   VGridColumn* grid = GetColumn(column);
+  if (cellEditor || !grid || (onlyIfEnterable && !grid->IsEnterable()) || !grid->GetData()) return false;
+  if (row < 0) row = grid->GetData()->GetCurrentElement();
+  if (row == 0) row = 1;
+  if (row < 1 || row > GetRowCount()) return false;
   VCellScrolledView* pane = GetCellsPane();
-  if (!pane) return false;
+  VGridInputTextBox* box = pane ? CreateCellTextBox(column, pane, row) : nullptr;
+  if (!box) return false;
+  // The box lies inside the cell, clear of the grid lines drawn on its right and bottom edges.
+  int32_t width = GetColumnWidth(column, true), height = GetRowHeight(row, true);
+  if (fVerticalLines && column != GetLastVisibleColumn()) --width;
+  if (fHorizontalLines) --height;
+  box->SetPosition(GetColumnLeft(column, true), GetRowTop(row, true), kRedrawNone);
+  box->SetSize(width < 1 ? 1 : width, height < 1 ? 1 : height, kRedrawNone);
+  fStartText = std::make_unique<LongText>();
+  grid->GetData()->GetElementText(row, grid->GetFormat(), *fStartText);
+  box->ShowValue(*fStartText);
+  box->SetModified(false);
+  box->TakeFocus();
+  cellEditor = box;
+  return true;
+}
+
+VGridInputTextBox* VGridView::CreateCellTextBox(int32_t column, VCellScrolledView* pane, int32_t row) {
+  VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->GetData() || row < 1 || row > grid->GetData()->GetElementCount() || !grid->IsEditedAsText())
+    return nullptr;
   VGridInputTextBox* box = nullptr;
   if (grid->GetChoiceList() != -1) {
     std::vector<std::string> items;
@@ -75,25 +106,19 @@ bool VGridView::BeginCellEntry(int32_t column, int32_t row) {
   } else {
     box = new VGridInputTextBox(pane, this, fHorizontalLines, fVerticalLines);
   }
-  // The box lies inside the cell, clear of the grid lines drawn on its right and bottom edges.
-  int32_t width = GetColumnWidth(column, true), height = GetRowHeight(row, true);
-  if (fVerticalLines && column != GetLastVisibleColumn()) --width;
-  if (fHorizontalLines) --height;
-  box->SetPosition(GetColumnLeft(column, true), GetRowTop(row, true), kRedrawNone);
-  box->SetSize(width < 1 ? 1 : width, height < 1 ? 1 : height, kRedrawNone);
-  const VGridFont& font = grid->GetFont();
+  // The row's own colour and style, as its cells are drawn.
+  VGridFont font(grid->GetFont());
+  const int32_t rowColor = GetRowFontColor(row), rowStyle = GetRowStyle(row);
+  if (rowColor != kNoRowValue && rowColor >= 0) font.SetColor(rowColor);
+  if (rowStyle != kNoRowValue && rowStyle >= 0) {
+    font.SetBold((rowStyle & VGridFont::kBoldBit) != 0);
+    font.SetItalic((rowStyle & VGridFont::kItalicBit) != 0);
+    font.SetUnderline((rowStyle & VGridFont::kUnderlineBit) != 0);
+  }
   box->ApplyFont(font, font.GetAlignment() == 0 ? kFontMask & ~VGridFont::kAlignment : kFontMask);
   box->GetTextEdit()->valueType = grid->GetData()->GetValueKind();
   box->SetFilter(grid->GetEntryFilter());
-  fStartText = std::make_unique<LongText>();
-  grid->GetData()->GetElementText(row, grid->GetFormat(), *fStartText);
-  box->ShowValue(*fStartText);
-  box->SetModified(false);
-  box->TakeFocus();
-  cellEditor = box;
-  SetEditCell(column, row);
-  Invalidate(kRedrawLater);
-  return true;
+  return box;
 }
 
 bool VGridView::StoreCellEntry() {

@@ -387,6 +387,12 @@ class VGridView : public VCellView {
   // Column 0 sets every column.
   void SetColumnEnterable(int32_t column, bool on);
   bool BeginCellEntry(int32_t column, int32_t row);
+  // The text box over a cell, showing its element (row -1 the array's current element, 0 the first);
+  // false when a box is open already, the column has no array or the row is outside the rows.
+  bool OpenCellTextBox(int32_t column, int32_t row, bool onlyIfEnterable);
+  // A box for the cell in the pane, in the column's font with the row's colour and style, its filter and
+  // lists; a column with a choice list gets the box with a drop-down. Null where no text is entered.
+  VGridInputTextBox* CreateCellTextBox(int32_t column, VCellScrolledView* pane, int32_t row);
   bool StoreCellEntry();
   // False when no cell was being entered; stored tells whether the element took the text.
   bool EndCellEntry(bool store, bool* stored = nullptr);

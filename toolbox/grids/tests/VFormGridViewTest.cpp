@@ -918,3 +918,24 @@ TEST_F(VFormGridViewTest, TheDropTargetFindsTheRowMarksItAndScrollsNearTheEdge) 
 }
 
 }  // namespace
+
+// The box over a cell takes the row's own style as the row's cells are drawn with it.
+TEST_F(VFormGridViewTest, TheCellsTextBoxTakesTheRowsStyle) {
+  ThreeColumns();
+  FillLongs("styles", {VGridFont::kBoldBit | VGridFont::kItalicBit, -255, 0, 0, 0, 0, 0, 0});
+  grid->BindRowArray(VGridView::kRowStyle, Text("styles"));
+  struct Case {
+    int32_t row;
+    int16_t bold, italic;
+  } const kCases[] = {{1, 1, 1}, {2, 0, 0}, {3, 0, 0}};
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(grid->BeginCellEntry(1, c.row));
+    VGridTextEditor* editor = grid->GetCellEditor()->GetTextEdit();
+    int16_t bold = -1, italic = -1;
+    editor->GetBold(&bold, 1);
+    editor->GetItalic(&italic, 1);
+    EXPECT_EQ(bold != 0, c.bold != 0) << "row " << c.row;
+    EXPECT_EQ(italic != 0, c.italic != 0) << "row " << c.row;
+    grid->EndCellEntry(false);
+  }
+}
