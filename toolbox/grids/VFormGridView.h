@@ -187,6 +187,8 @@ class VFormGridView : public VGridView {
   void MoveToTabCell(bool backward);
   void EndEntryAndSelectRow(bool store);
   void ScrollRowIntoView(int32_t row);
+  // The least horizontal scroll that shows the column whole (its left when it is wider than the pane).
+  void ScrollColumnIntoView(int32_t column);
 
   VFormGridOwner* formGrid;
   int32_t anchorRow = 0;

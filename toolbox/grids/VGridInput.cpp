@@ -101,8 +101,11 @@ VGridInputTextBox::VGridInputTextBox(VFrame* parent, VGridView* grid, bool horiz
   textEdit->SetBackgroundColor(ToWindowsColor(fBackColor));
 }
 
-// The editor is a child of the box and goes with it.
-VGridInputTextBox::~VGridInputTextBox() = default;
+// The editor is a child of the box and goes with it. A window that closes deletes its views from the
+// innermost out: the box may go before the grid that holds it, which must then forget it.
+VGridInputTextBox::~VGridInputTextBox() {
+  if (fGrid) fGrid->ForgetCellEditor(this);
+}
 
 void VGridInputTextBox::SetPosition(int32_t x, int32_t y, int16_t mode) {
   const bool moved = x != GetX() || y != GetY();

@@ -397,6 +397,10 @@ class VGridView : public VCellView {
   // False when no cell was being entered; stored tells whether the element took the text.
   bool EndCellEntry(bool store, bool* stored = nullptr);
   VGridInputTextBox* GetCellEditor() const { return cellEditor; }
+  // The box is going: the grid no longer holds it.
+  void ForgetCellEditor(const VGridInputTextBox* box) {
+    if (cellEditor == box) cellEditor = nullptr;
+  }
   // The cell being entered; false when none is.
   bool GetEditCell(int32_t* column, int32_t* row) const {
     *column = editColumn;

@@ -939,3 +939,33 @@ TEST_F(VFormGridViewTest, TheCellsTextBoxTakesTheRowsStyle) {
     grid->EndCellEntry(false);
   }
 }
+
+// Tab into a cell of a column scrolled out of the pane scrolls it back into view, whole.
+TEST_F(VFormGridViewTest, TabToAColumnOutOfViewScrollsItIntoView) {
+  ThreeColumns();
+  for (int32_t c = 1; c <= 3; ++c) grid->SetColumnWidthOf(c, 250);
+  grid->SetColumnEnterable(0, true);
+  VCellScrolledView* pane = grid->GetCellsPane();
+  ASSERT_LT(250, pane->GetWidth());
+  auto shownWhole = [&](int32_t column) {
+    int32_t x = 0, y = 0;
+    pane->GetScrollOrigin(&x, &y);
+    const int32_t left = grid->GetColumnLeft(column, true);
+    return left >= x && left + grid->GetColumnWidth(column, true) <= x + pane->GetWidth();
+  };
+  ASSERT_TRUE(grid->BeginCellEntryWithEvent(1, 1));
+  ASSERT_FALSE(shownWhole(2));
+  for (int32_t column : {2, 3, 1}) {  // the last Tab goes on to the first column of the next row
+    Press(kTab);
+    ASSERT_NE(grid->GetCellEditor(), nullptr);
+    EXPECT_TRUE(shownWhole(column)) << "column " << column;
+  }
+}
+
+// The window goes (the fixture closes it) while a cell is entered: its views go from the innermost out,
+// the text box before the grid that opened it.
+TEST_F(VFormGridViewTest, AWindowClosedWhileACellIsEnteredClosesCleanly) {
+  ThreeColumns();
+  ASSERT_TRUE(grid->BeginCellEntryWithEvent(1, 1));
+  ASSERT_NE(grid->GetCellEditor(), nullptr);
+}
