@@ -7,7 +7,9 @@
 #include "forms/runtime/GridEntryFilters.h"
 #include "forms/runtime/ListBoxVariables.h"
 #include "forms/runtime/RunningForms.h"
+#include "forms/runtime/StringListReferences.h"
 #include "forms/runtime/VFormObject_List.h"
+#include "toolbox/grids/GridTextServices.h"
 #include "toolbox/system/FormsServices.h"
 
 void InstallFormsRuntimeHooks() {
@@ -21,4 +23,5 @@ void InstallFormsRuntimeHooks() {
   InstallHook<GridVariableServices>(ListBoxVariableServices());
   InstallHook<GridFilterServices>(GridEntryFilterServices());
   InstallHook<HierListEditorServices>(ListAreaEditorServices());
+  InstallHook<GridTextServices>({[](std::string* text) { return ResolveStringListReference(*text); }});
 }

@@ -10,6 +10,7 @@
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/GridKeys.h"
+#include "toolbox/grids/GridTextServices.h"
 #include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridControls.h"
@@ -498,6 +499,28 @@ void VGridView::CellTextRect(int32_t column, int32_t x, int32_t y, int32_t width
 }
 
 
+namespace {
+
+// A text that names a string of a string list shows that string.
+void ResolveShownText(VString& text) {
+  unsigned char bytes[256];
+  text.ToPString(bytes, 255, kCharSetMac);
+  std::string shown(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
+  if (!Installed<GridTextServices>().resolveStringReference(&shown)) return;
+  text.FromCString(shown.c_str(), kCharSetMac);
+}
+
+}  // namespace
+
+void VGridView::GetShownCellText(int32_t column, int32_t row, VString& text) const {
+  text.Empty(false);
+  VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->GetData()) return;
+  const bool listText = NumberAsListText(*grid, row, text);
+  if (!listText) grid->GetData()->GetElementText(row, grid->GetFormat(), text);
+  if (listText || grid->GetData()->GetValueKind() == kValueBoolean) ResolveShownText(text);
+}
+
 bool VGridView::NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const {
   if (!column.GetNumbersAsList()) return false;
   const int32_t kind = column.GetData()->GetValueKind();
@@ -522,7 +545,7 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
     DrawCheckBox(painter, column, row, x, y, width, height);
   } else if (row <= GetRowCount() && grid->GetData()) {
     VStr<255> text;
-    if (!NumberAsListText(*grid, row, text)) grid->GetData()->GetElementText(row, grid->GetFormat(), text);
+    GetShownCellText(column, row, text);
     if (text.GetLength() > 0) {
       const VGridFont& font = grid->GetFont();
       int32_t color = font.GetColor();

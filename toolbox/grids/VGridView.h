@@ -318,6 +318,10 @@ class VGridView : public VCellView {
   int32_t GetRowStyle(int32_t row) const { return RowValue(rowStyleData.get(), row); }
   int32_t GetRowFontColor(int32_t row) const { return RowValue(rowFontColorData.get(), row); }
   int32_t GetRowBackColor(int32_t row) const { return RowValue(rowBackColorData.get(), row); }
+  // The text a cell shows: the element's through the column's format, a number as its list's text when
+  // the column shows numbers so; a Boolean's or a list item's text naming a string of a string list
+  // shows that string.
+  void GetShownCellText(int32_t column, int32_t row, VString& text) const;
   // A row array's name, "<>" in front when interprocess; an unbound kind gives an empty name.
   void GetRowArrayName(int32_t kind, VString& name) const;
 
