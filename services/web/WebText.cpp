@@ -70,13 +70,18 @@ std::string ConvertIncoming(const std::string& web) {
   return set.tables ? Translated(web, set.incoming) : Convert(web, kCharSetAnsi, kCharSetMac);
 }
 
-std::string ConvertToWebCharset(const std::string& mac) {
-  const WebCharacterSet& set = CharacterSet();
+std::string ConvertToWebCharset(const std::string& mac, const WebCharacterSet& set) {
   return set.tables ? Translated(mac, set.outgoing) : Convert(mac, kCharSetMac, kCharSetAnsi);
 }
 
-std::string EncodeWebText(const std::string& mac, int16_t mode, bool extendedAsIs) {
-  const std::string web = ConvertToWebCharset(mac);
+std::string ConvertToWebCharset(const std::string& mac) { return ConvertToWebCharset(mac, CharacterSet()); }
+
+std::string EncodeWebTextDefault(const std::string& mac, int16_t mode, bool extendedAsIs) {
+  return EncodeWebText(mac, mode, CharacterSet(), extendedAsIs);
+}
+
+std::string EncodeWebText(const std::string& mac, int16_t mode, const WebCharacterSet& set, bool extendedAsIs) {
+  const std::string web = ConvertToWebCharset(mac, set);
   if (mode == kWebEncodePlain) return web;
   std::string out;
   out.reserve(web.size() + web.size() / 4);
