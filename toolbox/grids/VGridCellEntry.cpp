@@ -18,14 +18,6 @@ using LongText = VStr<32000>;
 constexpr int32_t kFontMask = VGridFont::kFontNumber | VGridFont::kSize | VGridFont::kBold | VGridFont::kItalic |
                               VGridFont::kUnderline | VGridFont::kColor | VGridFont::kAlignment;
 
-// Character for character: a change of case or accent is a change.
-bool SameText(const VString& a, const VString& b) {
-  if (a.GetLength() != b.GetLength()) return false;
-  for (int32_t i = 1; i <= a.GetLength(); ++i)
-    if (a.GetUniChar(i) != b.GetUniChar(i)) return false;
-  return true;
-}
-
 }  // namespace
 
 bool VGridColumn::TakesEntry() const {
@@ -126,7 +118,7 @@ bool VGridView::StoreCellEntry() {
     return false;
   auto text = std::make_unique<LongText>();
   if (!cellEditor->GetValue(*text)) return false;
-  if (fStartText && SameText(*text, *fStartText)) return false;
+  if (fStartText && SameGridText(*text, *fStartText)) return false;
   VGridData* data = GetColumn(editColumn)->GetData();
   if (!data->SetElementText(editRow, *text)) return false;
   // Element 0 holds the value the row had, for the methods of the data-change event.

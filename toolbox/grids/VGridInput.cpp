@@ -27,6 +27,13 @@ uint32_t ToWindowsColor(int32_t rgb) {
 
 }  // namespace
 
+bool SameGridText(const VString& a, const VString& b) {
+  if (a.GetLength() != b.GetLength()) return false;
+  for (int32_t i = 1; i <= a.GetLength(); ++i)
+    if (a.GetUniChar(i) != b.GetUniChar(i)) return false;
+  return true;
+}
+
 // ---- The editor
 
 VGridTextEditor::VGridTextEditor(VFrame* parent, uint32_t options, const VShape* shape)
@@ -223,13 +230,6 @@ namespace {
 
 constexpr int32_t kNoChoice = -1000;  // the message that asks whether a choice is pending
 
-bool SameText(const VString& a, const VString& b) {
-  if (a.GetLength() != b.GetLength()) return false;
-  for (int32_t i = 1; i <= a.GetLength(); ++i)
-    if (a.GetUniChar(i) != b.GetUniChar(i)) return false;
-  return true;
-}
-
 }  // namespace
 
 VGridInputTextBoxWithDropDown::VGridInputTextBoxWithDropDown(VFrame* parent, VGridView* grid, bool horizontalLines,
@@ -271,7 +271,7 @@ void VGridInputTextBoxWithDropDown::ShowValue(const VString& text) {
   VStr<255> item;
   for (int32_t n = 1; n <= items->GetCount(); ++n) {
     items->GetString(item, nullptr, n);
-    if (SameText(item, text)) {
+    if (SameGridText(item, text)) {
       items->SetCurrentElement(n);
       listCommand->SetText(this, item, kRedrawNone);
       break;

@@ -20,6 +20,9 @@ class VGridFont;
 class VGridView;
 class VRect;
 
+// Character for character: a change of case or accent is a change.
+bool SameGridText(const VString& a, const VString& b);
+
 class VGridTextEditor : public VFilteredTextEdit {
  public:
   // Automatic horizontal scrolling, keeping the selection, enabled and visible.
