@@ -110,6 +110,7 @@ VGridInputTextBox* VGridView::CreateCellTextBox(int32_t column, VCellScrolledVie
   box->ApplyFont(font, font.GetAlignment() == 0 ? kFontMask & ~VGridFont::kAlignment : kFontMask);
   box->GetTextEdit()->valueType = grid->GetData()->GetValueKind();
   box->SetFilter(grid->GetEntryFilter());
+  box->SetLists(grid->GetChoiceList(), grid->GetRequiredList(), grid->GetExcludedList());
   return box;
 }
 

@@ -90,9 +90,13 @@ void VGridTextEditor::ShowValueText(const VString& text, const VString& filterTe
   if (!placed && text.GetLength() > 0) SelectAll();
 }
 
-void VGridTextEditor::GetEnteredValue(VString& text) {
+bool VGridTextEditor::GetEnteredValue(VString& text) {
   if (valueType == kValueDate || valueType == kValueHour) GetText(text, 0, -1);
   else GetUnfilteredText(text);
+  int32_t number = 0;
+  if (requiredList != -1 && !VGridColumn::FindListItemNumber(requiredList, text, &number)) return false;
+  if (excludedList != -1 && VGridColumn::FindListItemNumber(excludedList, text, &number)) return false;
+  return true;
 }
 
 // ---- The boxes
@@ -179,10 +183,13 @@ void VGridInputTextBox::ShowValue(const VString& text) {
   if (textEdit) textEdit->ShowValueText(text, filterText);
 }
 
-bool VGridInputTextBox::GetValue(VString& text) {
-  if (!textEdit) return false;
-  textEdit->GetEnteredValue(text);
-  return true;
+bool VGridInputTextBox::GetValue(VString& text) { return textEdit && textEdit->GetEnteredValue(text); }
+
+void VGridInputTextBox::SetLists(int16_t choice, int16_t required, int16_t excluded) {
+  if (!textEdit) return;
+  textEdit->choiceList = choice;
+  textEdit->requiredList = required;
+  textEdit->excludedList = excluded;
 }
 
 void VGridInputTextBox::SetFilter(const VString& filter) {

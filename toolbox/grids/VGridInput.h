@@ -39,10 +39,14 @@ class VGridTextEditor : public VFilteredTextEdit {
   // The text replaces the editor's, laid into the filter's mask (filterText compiled when it differs
   // from the editor's filter); without a mask all of it is selected.
   void ShowValueText(const VString& text, const VString& filterText);
-  // What was typed: the whole text for dates and times, else the text without the filter's literals.
-  void GetEnteredValue(VString& text);
+  // What was typed: the whole text for dates and times, else the text without the filter's literals;
+  // false when the lists refuse it (a required list that lacks it, an excluded list that holds it).
+  bool GetEnteredValue(VString& text);
 
   int32_t valueType = -1;
+  int16_t choiceList = -1;
+  int16_t requiredList = -1;
+  int16_t excludedList = -1;
 };
 
 class VGridInputControl : public VView {
@@ -103,6 +107,8 @@ class VGridInputTextBox : public VGridInputControl {
   void ApplyFont(const VGridFont& font, int32_t mask);
   void SetBackColor(int32_t color);
   int32_t GetBackColor() const { return fBackColor; }
+  // The column's lists, against which the editor checks what was typed.
+  void SetLists(int16_t choice, int16_t required, int16_t excluded);
   // The column's entry filter, compiled into the editor; the box keeps its text.
   void SetFilter(const VString& filter);
   const VString& GetFilter() const { return filterText; }
