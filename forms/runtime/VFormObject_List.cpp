@@ -165,7 +165,7 @@ void VFormObject_List::DrawListFrame(VPainter& painter) {
   const ObjectRect r = GetWindowRect();
   painter.SetLineRGB(RGB(128, 128, 128));
   painter.FrameRectCoords(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  if (GetContext()->GetFocusObject() == this && !fEditItem) DrawFocusFrame(painter, r);
+  if (IsFocusObject() && !fEditItem) DrawFocusFrame(painter, r);
 }
 
 // The list takes the keys when its record makes it focusable.

@@ -1,6 +1,6 @@
-// The panel is made when the form is open, over the area's rectangle in the form's window, and is
-// handed the init event then, and the close event before the window goes; the form's window routes
-// clicks and drawing to it as to any of its frames.
+// The panel is the view of the form's plug-in area, bound by its name to the default area call-back:
+// made when the form opens, over the area's rectangle in the form's window, and deleted by the area's
+// close when the form goes; the form's window routes clicks and drawing to it as to any of its frames.
 #include "services/backup/xBackupPlugInDialog.h"
 
 #include <algorithm>
@@ -115,16 +115,12 @@ VPlugIn* xBackupPlugInDialog::CreateAreaView(const std::string& areaName, AreaCa
   return fPlugIn;
 }
 
+bool xBackupPlugInDialog::BindAreas() {
+  BindAreaCallback(kAreaName);
+  return true;
+}
+
 bool xBackupPlugInDialog::AfterOpen() {
-  VFormObject* area = AreaObject(GetContext());
-  TbWindowPtr window = GetNativeWindow();
-  if (area && window) {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&window->port);
-    AreaEvent init(kAreaInitEvent, 0, area->GetWindowRect());
-    if (VPlugIn* panel = CreateAreaView(kAreaName, &init.data)) panel->HandleAreaEvent(init.data);
-    TbSetPort(saved);
-  }
   fReadError = fPlugIn ? fPlugIn->ReadJournal() : 0;
   SetVariableText(kHeaderText, fReadError != 0 ? TbIndText(kBrowserTexts, kUnreadableJournalText) : std::string());
   FollowChoice();
@@ -144,14 +140,11 @@ void xBackupPlugInDialog::TimerFired(int16_t) {
 }
 
 void xBackupPlugInDialog::CleanUp() {
+  // The area's close, when the form goes, deletes the panel.
   xBackupPlugin* panel = std::exchange(fPlugIn, nullptr);
   if (!panel) return;
   StopTimer();
   fChosen = panel->GetSelectedOperation();
-  VFormObject* area = AreaObject(GetContext());
-  AreaEvent close(kAreaCloseEvent, kAreaAnswerForcedClose, area ? area->GetWindowRect() : ObjectRect{});
-  panel->HandleAreaEvent(close.data);
-  delete panel;
 }
 
 int64_t xBackupPlugInDialog::GetSelectedOperation() const { return fPlugIn ? fPlugIn->GetSelectedOperation() : fChosen; }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/dataentry/WebValues.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
 
@@ -164,9 +165,8 @@ bool DecodeBase64(const std::string& text, std::string* out) {
 std::string FormatHttpDate(time_t when) {
   tm t{};
   gmtime_r(&when, &t);
-  char text[40];
-  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[t.tm_wday % 7], t.tm_mday,
-                kMonths[t.tm_mon % 12], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+  std::string text;
+  WebDateText(t, &text);
   return text;
 }
 
