@@ -27,13 +27,12 @@ void DrawCell(VPainter& painter, const RuntimeObjectRecord& object, ListRowSourc
   }
   LangValue value;
   if (!source.RowValue(row, object.tableIndex, object.fieldNumber, &value)) return;
-  const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
-  // A Boolean shows as the input form's field shows it, 1 or 0.
+  // A Boolean shows as the form's field shows it: its check box, in the row's state.
   if (value.tag == kLangBoolean) {
-    const int32_t on = value.boolean != 0;
-    value.tag = kLangLong;
-    value.longValue = on;
+    DrawBooleanFieldState(painter, object, value.boolean ? kBooleanTrue : kBooleanFalse, false, place);
+    return;
   }
+  const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
   DrawRecordText(painter, object, ReferenceValueText(value, object.format), inside, 0);
   DisposeValue(value);
 }

@@ -1,6 +1,6 @@
 // ListRowDrawing: the rows of a list drawn from the detail area of a form (the objects between its
 // header and detail markers, repeated once per record): each row the height of that area, its
-// fields showing the row's values through their display formats, its static objects as they are,
+// fields showing the row's values through their display formats (a Boolean as its check box), its static objects as they are,
 // the highlighted row over a tinted background. The records come from a row source, so that a
 // list form and a subform's list draw their rows alike.
 #pragma once

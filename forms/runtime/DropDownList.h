@@ -1,7 +1,8 @@
 // DropDownList: the list that a choice object opens under itself over the elements of its array
 // variable, drawn in the form's look with a row per element (at most 120 pixels high; more rows
-// scroll with the highlight). An element "-" is a separator, never highlighted nor chosen. Pop-up
-// menus, drop-down lists and combo boxes hold one; it lives only while open.
+// scroll with the highlight and by the list's own scroll bar at its right, and its wheel). An element
+// "-" is a separator, never highlighted nor chosen. The list is as wide as the object, or as its
+// widest item needs. Pop-up menus, drop-down lists and combo boxes hold one; it lives only while open.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,12 @@ class DropDownList {
   int32_t NextSelectableItem(int32_t from, int32_t step) const;
   int16_t GetItemRowHeight() const;
   int32_t VisibleRows() const;
+  int32_t FirstVisible() const { return fFirstVisible; }
+  // The width of the widest item that is no separator, in the object's font, with its margin.
+  int32_t GetWidestItemWidth() const;
+  // Whether the list has a scroll bar (more items than rows), and its width.
+  bool ListScrollBarWidth(int16_t* width) const;
+  ObjectRect ScrollBarRect() const;
   // Under the object, in window coordinates; above it when it would pass the bottom of the form's view.
   ObjectRect ListRect() const;
   bool OpensAbove() const;
@@ -33,8 +40,13 @@ class DropDownList {
   bool Open(int32_t current);
   void Close();
   void Draw(VPainter& painter) const;
-  // A click while open closes the list: the item under it, 0 for none.
+  // A click while open closes the list: the item under it, 0 for none. A click on the scroll bar
+  // scrolls the list, which stays open.
   int32_t Click(int16_t v, int16_t h);
+  // A part of the scroll bar pressed: a row or a page up or down, within the items.
+  void ScrollListAction(int16_t part);
+  // The wheel over the open list: a row for one notch, a page for more; false when closed.
+  bool HandleWheel(int32_t delta);
   // A key while open: the item chosen (Return, Enter), -1 when it closed unchanged (Escape), else 0.
   // Arrows and typed characters move the highlight.
   int32_t Key(uint8_t character);
@@ -46,6 +58,10 @@ class DropDownList {
  private:
   void InvalidateList() const;
   void Highlight(int32_t item);
+  // Scrolls so that the highlighted item is shown; false when it already was.
+  bool ScrollListToHighlight();
+  void DrawListRow(VPainter& painter, int32_t item, const ObjectRect& list) const;
+  void DrawListRows(VPainter& painter, const ObjectRect& list) const;
 
   VFormObject& fOwner;
   bool fOpen = false;

@@ -182,6 +182,15 @@ void DrawLookElementIn(VPainter& painter, int32_t element, int32_t state, const 
                          title.empty() ? nullptr : &text, nullptr);
 }
 
+void DrawBooleanFieldState(VPainter& painter, const RuntimeObjectRecord& record, int32_t state, bool disabled,
+                           const ObjectRect& rect) {
+  const int32_t element = disabled                  ? kElementDisabled
+                          : state == kBooleanTrue  ? kElementOn
+                          : state == kBooleanFalse ? kElementNormal
+                                                   : kElementMixed;
+  DrawLookElementIn(painter, kElementCheckBox, element, record.format, rect);
+}
+
 void DrawFocusFrame(VPainter& painter, const ObjectRect& rect) {
   painter.SetLineRGB(RGB(0, 0, 212));
   painter.FrameRectCoords(rect.left - 2, rect.top - 2, rect.right - rect.left + 4, rect.bottom - rect.top + 4);

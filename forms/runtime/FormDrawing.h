@@ -35,6 +35,11 @@ void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const 
 void DrawLookElementIn(VPainter& painter, int32_t element, int32_t state, const std::string& title,
                        const ObjectRect& rect);
 void DrawFocusFrame(VPainter& painter, const ObjectRect& rect);
+// The states of a Boolean field; a list's line may also be undetermined.
+constexpr int32_t kBooleanUndetermined = 0, kBooleanTrue = 1, kBooleanFalse = 2;
+// A Boolean field as a check box in the state, titled by its display format; mixed when undetermined.
+void DrawBooleanFieldState(VPainter& painter, const RuntimeObjectRecord& record, int32_t state, bool disabled,
+                           const ObjectRect& rect);
 // A group box's frame with a gap at its top left for its title, which sits across the top line; in
 // the record's colour (grey without one), font, size and style.
 void DrawTitledFrame(VPainter& painter, const RuntimeObjectRecord& record, const std::string& title,

@@ -213,9 +213,7 @@ bool VFormObject_Control::DoEditCommand(int16_t item) {
     default: return false;
   }
   if (!fFilter.HasTemplate()) fEntered = EditorText();
-  fModified = true;
-  Invalidate();
-  if (HasTextScrollBar()) SyncTextScrollBar();
+  AfterTextEditCommand();
   PostFormEvent(kEventAfterEdit, 1);
   return true;
 }

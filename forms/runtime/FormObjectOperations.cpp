@@ -56,8 +56,14 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
   RuntimeObjectRecord& r = *object.GetRecord();
   switch (change.kind) {
     case kChangeFont: r.font = int16_t(change.values[0]); break;
-    case kChangeFontSize: r.size = int16_t(change.values[0]); break;
-    case kChangeFontStyle: r.style = uint8_t(change.values[0]); break;
+    case kChangeFontSize:
+      if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->SetFontSize(int16_t(change.values[0]));
+      else r.size = int16_t(change.values[0]);
+      break;
+    case kChangeFontStyle:
+      if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->SetFontStyle(uint8_t(change.values[0]));
+      else r.style = uint8_t(change.values[0]);
+      break;
     case kChangeColors: {
       r.foreColor = int16_t(change.values[0]);
       r.backColor = int16_t(change.values[1]);
@@ -71,7 +77,7 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
     case kChangeFormat:
       r.format = Text(change.text);
       if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->FormatChanged();
-      if (auto* cells = dynamic_cast<VFormObject_PictureButton*>(&object)) cells->FormatChanged();
+      if (auto* cells = dynamic_cast<VFormObject_PictureMenuButtonBase*>(&object)) cells->FormatChanged();
       break;
     case kChangeTitle: {
       if (r.type != kRecordActive) {
@@ -334,8 +340,19 @@ bool ListForm(void* form, ListFormRequest& request) {
 void Timer(void* form, int32_t ticks) { static_cast<VFormContext*>(form)->SetFormTimer(ticks); }
 
 bool Properties(int16_t table, const unsigned char* name, FormProperties* properties) {
+  return FindTableFormByName(table, name, properties) != 0;
+}
+
+}  // namespace
+
+int16_t FindTableFormByName(int16_t table, const unsigned char* name, FormProperties* properties) {
+  if (table <= 0) return 0;
+  const std::string wanted = Text(name);
+  const std::vector<TableFormEntry> forms = TableForms(table);
+  const int16_t index = FindFormIndex(wanted, 0, forms);
+  if (index == 0) return 0;
   std::unique_ptr<FormRecord> record;
-  if (table <= 0 || LoadTableForm(table, Text(name), &record) != 0 || !record) return false;
+  if (LoadTableForm(table, wanted, &record) != 0 || !record) return 0;
   properties->pages = record->pageCount;
   properties->fixedWidth = record->sizing.fixedH;
   properties->fixedHeight = record->sizing.fixedV;
@@ -343,10 +360,8 @@ bool Properties(int16_t table, const unsigned char* name, FormProperties* proper
   VFormContext context;
   context.SetForm(std::move(record), table);
   context.GetFormSize(&properties->width, &properties->height);
-  return true;
+  return forms[size_t(index - 1)].formNumber;
 }
-
-}  // namespace
 
 FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
                                                         Alignment, Character, Table, Focused, EntrySelection, SortList, ListBox,

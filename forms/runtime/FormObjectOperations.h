@@ -15,3 +15,6 @@ class VFormObject;
 // Whether an object name matches the pattern.
 bool ObjectNameMatches(const std::string& pattern, const std::string& name);
 FormCommandServices FormObjectCommandTable();
+// The form of the table's form list named so, read into a form context to measure it: its number,
+// with its size, pages, fixed sides and title; 0 when the table has no such form (or it does not load).
+int16_t FindTableFormByName(int16_t table, const unsigned char* name, FormProperties* properties);

@@ -10,6 +10,8 @@
 #include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "toolbox/values/PStrings.h"
+#include "forms/runtime/VFormObject_Plugin.h"
+#include "forms/runtime/VFormObject_TabControl.h"
 
 int32_t ForEachMatchingFormObject(VFormContext* context, const FormObjectDesignation& target, ObjectCommandStep step,
                                   void* data, bool newValue, int32_t* output) {
@@ -86,6 +88,8 @@ void MoveObjectStep(VFormObject& object, void* data, bool newValue, int32_t* out
                        rect.bottom != r.rect.bottom;
   RedrawUnderObject(r);
   r.rect = rect;
+  if (auto* tabs = dynamic_cast<VFormObject_TabControl*>(&object); tabs && changed) tabs->ComputeTabLayout();
+  if (auto* area = dynamic_cast<VFormObject_Plugin*>(&object); area && changed) area->Moved();
   object.Invalidate();
   if (changed && output) *output = 1;
 }

@@ -50,7 +50,7 @@ bool SendRunningFormAreaEvent(int32_t areaData) {
   if (!form || areaData == 0) return false;
   for (VFormObject* o : form->AllObjects()) {
     auto* area = dynamic_cast<VFormObject_Plugin*>(o);
-    if (area && area->IsActive() && area->AreaData() == areaData) return area->Send();
+    if (area && area->IsActive() && area->AreaData() == areaData) return area->SendAreaEvent();
   }
   return false;
 }

@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "language/commands/DatabaseAccess.h"
 #include "language/core/DisplayFormats.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/PStrings.h"
+#include "toolbox/values/TimeTexts.h"
 
 namespace {
 
@@ -216,4 +219,36 @@ std::string ExpandTextReferences(const std::string& source, const ReferenceSourc
     }
     text.insert(open, value);
   }
+}
+
+int16_t DefaultCodeText(std::string& text, int16_t table) {
+  constexpr int16_t kDefaultDateStyle = 4, kDefaultTimeStyle = 1;
+  const size_t hash = text.find('#');
+  if (hash == std::string::npos || hash + 1 >= text.size()) return kLangText;
+  const char code = char(std::toupper(static_cast<unsigned char>(text[hash + 1])));
+  unsigned char produced[256] = {0};
+  int16_t type = kLangText;
+  DateRec today{};
+  int32_t seconds = 0;
+  switch (code) {
+    case 'D':
+      VSystem::GetCurrentDateTime(&today, &seconds);
+      FormatDate(today, produced, kDefaultDateStyle);
+      type = kLangDate;
+      break;
+    case 'H':
+      VSystem::GetCurrentDateTime(&today, &seconds);
+      FormatTime(seconds, produced, kDefaultTimeStyle);
+      type = kLangTime;
+      break;
+    case 'N': {
+      const std::string number = std::to_string(AskNextSequenceNumber(table));
+      produced[0] = uint8_t(number.size());
+      std::memcpy(produced + 1, number.data(), number.size());
+      break;
+    }
+    default: return kLangText;
+  }
+  text.replace(hash, 2, reinterpret_cast<const char*>(produced + 1), produced[0]);
+  return type;
 }

@@ -29,3 +29,8 @@ std::string StripTextReferences(const std::string& text);
 std::string ExpandTextReferences(const std::string& text, const ReferenceSources& sources);
 // A value as a reference shows it, with the display format when one is given.
 std::string ReferenceValueText(const LangValue& value, const std::string& format);
+
+// The code of a default value: the first "#" and the letter after it (either case) become today's
+// date (D), the time of day (H) or the table's next sequence number as the server tells it (N).
+// Answers the type produced: kLangDate, kLangTime, else kLangText (also without a code).
+int16_t DefaultCodeText(std::string& text, int16_t table);

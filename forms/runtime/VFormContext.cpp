@@ -291,7 +291,7 @@ void VFormContext::TrackMouse(int16_t v, int16_t h, bool inside) {
   }
   if (!moved) return;
   if (under) {
-    under->DoMouseMove();
+    under->DoMouseMove(v, h);
   } else if (!FormWantsEvent(kEventMouseMove)) {
     return;
   } else if (FormEntry* entry = GetEntryContext()) {

@@ -20,6 +20,7 @@
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_Subform.h"
 #include "forms/runtime/VFormObject_TabControl.h"
+#include "language/commands/PointerValues.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/MethodCodeServices.h"
@@ -113,6 +114,16 @@ bool VFormObject::IsEventEnabled(int32_t event, int32_t* effective) const {
   return FormEventEnabled(FormEventMask::FromStored(words[0], words[1]), event, effective);
 }
 
+void VFormObject::GetBoundReference(PointerRecord* out) const {
+  *out = NilPointerRecord();
+  if (fRecord->type == kRecordField && fRecord->fieldNumber > 0) {
+    *out = TablePointerRecord(fRecord->tableIndex > 0 ? fRecord->tableIndex : fContext->GetTable(), fRecord->fieldNumber, 0);
+  } else if (fRecord->type == kRecordActive && !fRecord->variable.empty()) {
+    unsigned char name[32];
+    *out = VariablePointerRecord(VariableScope(), VariableName(name), -1);
+  }
+}
+
 int32_t VFormObject::CallObjectMethod(int32_t event) {
   const int16_t number = GetMethodId();
   if (number == 0) return 0;
@@ -123,8 +134,14 @@ int32_t VFormObject::CallObjectMethod(int32_t event) {
     fMethodCode = LoadMethodCode(number, &fMethodCodeCount, header);
     if (!fMethodCode) return 0;
   }
-  if (!CurrentLanguageTask()) return 0;
+  LanguageTask* task = CurrentLanguageTask();
+  if (!task) return 0;
   ++fMethodNesting;
+  // The method's reference to the current object is this object's, for the time it runs.
+  PointerRecord self;
+  GetBoundReference(&self);
+  void* const savedSelf = task->selfObject;
+  task->selfObject = &self;
   // The count's sign tells the runner the code's form (negative: structured), so it passes as is.
   int32_t answer = 0;
   if (FormEventRunsWithoutResult(effective)) {
@@ -135,6 +152,7 @@ int32_t VFormObject::CallObjectMethod(int32_t event) {
     answer = ValueToLong(*reinterpret_cast<LangValue*>(*result));
     DisposeParameterBlock(result, 0);
   }
+  task->selfObject = savedSelf;
   --fMethodNesting;
   return answer;
 }
@@ -165,7 +183,8 @@ void VFormObject::DoMouseLeave() {
   if (WantsMouseEvent(kEventMouseLeave)) PostFormEvent(kEventMouseLeave, 0);
 }
 
-void VFormObject::DoMouseMove() {
+void VFormObject::DoMouseMove(int16_t v, int16_t h) {
+  MouseMove(v, h);
   if (WantsMouseEvent(kEventMouseMove)) PostFormEvent(kEventMouseMove, 0);
 }
 
@@ -283,17 +302,16 @@ void VFormObject::SetLongValue(int32_t number) {
 }
 
 VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page) {
-  // Graphs have no class of their own yet: they get the base, which draws their frame and takes no input.
+  // Graph areas are plug-in areas: drawn by the plug-in their format names, a frame without it.
+  if (IsPluginAreaRecord(record)) return new (std::nothrow) VFormObject_Plugin(context, record, page);
   switch (record->type) {
     case kRecordField: return new (std::nothrow) VFormObject_Control(context, record, page);
     case kRecordActive:
       switch (record->kind) {
-        case kActiveGraph: return new (std::nothrow) VFormObject(context, record, page);
         case kActiveList: return new (std::nothrow) VFormObject_List(context, record, page);
         case kActiveScrollArea: return new (std::nothrow) VFormObject_Array(context, record, page);
-        case kActivePluginArea: return new (std::nothrow) VFormObject_Plugin(context, record, page);
-        case kActivePictureMenu: case kActivePictureButton:
-          return new (std::nothrow) VFormObject_PictureButton(context, record, page);
+        case kActivePictureMenu: return new (std::nothrow) VFormObject_PictureMenu(context, record, page);
+        case kActivePictureButton: return new (std::nothrow) VFormObject_PictureButton(context, record, page);
         case kActivePopUp: case kActiveDropDownList: case kActivePopUpList:
           return new (std::nothrow) VFormObject_ChoiceList(context, record, page);
         case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:

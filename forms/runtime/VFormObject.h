@@ -60,6 +60,9 @@ class VFormObject {
   virtual void Open() {}
   virtual void Close() {}
   virtual int16_t GetMethodId() const;
+  // What the language's reference to the current object designates while the object's method runs:
+  // the field or variable it shows; nil for an object that shows none.
+  virtual void GetBoundReference(PointerRecord* out) const;
   virtual bool GetEventMask(uint32_t words[kStoredEventWords]) const;
   // Whether the object wants the event, and the event it then gets: 0 and 2 always, as they are; an
   // object without a method none other; a double click it does not take arrives as a click when it
@@ -82,12 +85,14 @@ class VFormObject {
   // roll-over drawing.
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
+  // The mouse moved over the object to (v, h) of the window.
+  virtual void MouseMove(int16_t, int16_t) {}
   // What the idle pass calls: the roll-over drawing, then the form event (35 enter, 36 leave, 37 a
   // move over the object) through the entry's dispatcher when the object's or the form's event set
   // has it.
   void DoMouseEnter();
   void DoMouseLeave();
-  void DoMouseMove();
+  void DoMouseMove(int16_t v, int16_t h);
   // The window's idle pass, with the mouse button down or up.
   virtual void Idle(bool) {}
   // An object that follows the mouse after a press: it gets the mouse's place while the button

@@ -29,7 +29,17 @@ VI_BevelInfoBlock* VFormObject_BevelButton::GetBevelBlock() {
 
 void VFormObject_BevelButton::FormatChanged() { fBlock.reset(); }
 
-void VFormObject_BevelButton::Draw(VPainter& painter) {
+void VFormObject_BevelButton::SetFontSize(int16_t size) {
+  GetRecord()->size = size;
+  FormatChanged();
+}
+
+void VFormObject_BevelButton::SetFontStyle(uint8_t style) {
+  GetRecord()->style = style;
+  FormatChanged();
+}
+
+void VFormObject_BevelButton::DrawBevelButtonObject(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;
   GetBevelBlock();
   // Held, it shows pressed; while the arrow or long-click event is delivered, the pop-up state.
@@ -38,7 +48,9 @@ void VFormObject_BevelButton::Draw(VPainter& painter) {
   DrawLookElementIn(painter, kElementPushButton, state, std::string(), GetWindowRect());
 }
 
-void VFormObject_BevelButton::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
+void VFormObject_BevelButton::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) { TrackBevelButton(clickCount, v, h); }
+
+void VFormObject_BevelButton::TrackBevelButton(int32_t clickCount, int16_t v, int16_t h) {
   if (IsDisabled() || GetRecord()->IsHidden()) return;
   VI_BevelInfoBlock* block = GetBevelBlock();
   if (block && block->menuKind == kBevelMenuFromArrow && block->PartAt(TbPoint{v, h}) == kBevelArrowPart) {

@@ -19,8 +19,12 @@ class VFormObject_BevelButton : public VFormObject_Control {
   VFormObject_BevelButton(VFormContext* context, RuntimeObjectRecord* record, int32_t page);
   ~VFormObject_BevelButton() override;
 
-  void Draw(VPainter& painter) override;
+  void Draw(VPainter& painter) override { DrawBevelButtonObject(painter); }
+  void DrawBevelButtonObject(VPainter& painter);
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  // A press on the arrow part raises its event, one on a button whose whole face opens the menu is
+  // held for a long click; others press the button.
+  void TrackBevelButton(int32_t clickCount, int16_t v, int16_t h);
   bool WantsMouseStillDown() const override;
   void MouseStillDown(int16_t v, int16_t h) override;
   void MouseUp(int16_t v, int16_t h) override;
@@ -30,6 +34,9 @@ class VFormObject_BevelButton : public VFormObject_Control {
   // The bevel block, read from the format at first use and again after the format changed.
   VI_BevelInfoBlock* GetBevelBlock();
   void FormatChanged();
+  // The font's size or style changes the title's layout: the block is read again.
+  void SetFontSize(int16_t size);
+  void SetFontStyle(uint8_t style);
   // -1 at rest; 4 while the arrow event is delivered, 1 while a long click's is.
   int32_t GetBevelMenuState() const { return fMenuState; }
   void SetBevelMenuState(int32_t state) { fMenuState = state; }

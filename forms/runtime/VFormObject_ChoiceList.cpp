@@ -70,6 +70,11 @@ void VFormObject_ChoiceList::Draw(VPainter& painter) {
     if (IsFocusObject()) DrawFocusFrame(painter, GetWindowRect());
     return;
   }
+  DrawDropDownObject(painter);
+}
+
+void VFormObject_ChoiceList::DrawDropDownObject(VPainter& painter) {
+  const RuntimeObjectRecord& r = *GetRecord();
   if (!DrawInFormLook(painter)) {
     const ObjectRect place = GetWindowRect();
     LangValue array;
@@ -93,11 +98,23 @@ void VFormObject_ChoiceList::Choose(int32_t item) {
 }
 
 bool VFormObject_ChoiceList::HandleWheel(int16_t delta) {
+  if (fList.HandleWheel(delta)) return true;
   LangValue array;
-  if (GetRecord()->kind != kActivePopUpList || IsDisabled() || fList.IsOpen() || delta == 0 || !ReadArray(array)) return false;
-  const int32_t next = fList.NextSelectableItem(array.array.current, delta > 0 ? -1 : 1);
-  if (next != array.array.current) Choose(next);
+  if (GetRecord()->kind != kActivePopUpList || IsDisabled() || delta == 0 || !ReadArray(array)) return false;
+  if (delta > 0) WheelToPreviousItem();
+  else WheelToNextItem();
   return true;
+}
+
+void VFormObject_ChoiceList::WheelToPreviousItem() { WheelToItem(-1); }
+
+void VFormObject_ChoiceList::WheelToNextItem() { WheelToItem(1); }
+
+void VFormObject_ChoiceList::WheelToItem(int32_t step) {
+  LangValue array;
+  if (!ReadArray(array)) return;
+  const int32_t next = fList.NextSelectableItem(array.array.current, step);
+  if (next != array.array.current) Choose(next);
 }
 
 void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t v, int16_t h) {
@@ -106,14 +123,18 @@ void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t v, int16_t h) {
     ChooseFromList(list);
     return;
   }
-  LangValue array;
   if (!fList.IsOpen()) {
-    if (ReadArray(array)) fList.Open(array.array.current);
+    TrackDropDownList();
     return;
   }
   const int32_t item = fList.Click(v, h);
   Invalidate();
   if (item) Choose(item);
+}
+
+bool VFormObject_ChoiceList::TrackDropDownList() {
+  LangValue array;
+  return ReadArray(array) && fList.Open(array.array.current);
 }
 
 bool VFormObject_ChoiceList::HandleKey(uint8_t character, int16_t, uint16_t) {
@@ -126,6 +147,12 @@ bool VFormObject_ChoiceList::HandleKey(uint8_t character, int16_t, uint16_t) {
     if (item > 0) Choose(item);
     return true;
   }
+  return HandleChoiceListKey(character);
+}
+
+bool VFormObject_ChoiceList::HandleChoiceListKey(uint8_t character) {
+  LangValue array;
+  if (!ReadArray(array)) return false;
   const bool back = character == kKeyLeft || character == kKeyUp;
   const bool forward = character == kKeyRight || character == kKeyDown;
   if (!back && !forward) {

@@ -21,6 +21,8 @@ class VFormObject_ChoiceList : public VFormObject {
   using VFormObject::VFormObject;
 
   void Draw(VPainter& painter) override;
+  // The closed object in the form's look (or its own face), the open list over it.
+  void DrawDropDownObject(VPainter& painter);
   bool IsInteractive() const override { return !IsDisabled(); }
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
@@ -31,6 +33,16 @@ class VFormObject_ChoiceList : public VFormObject {
   // The wheel on a closed pop-up of kind 26: up (a positive delta) the previous selectable item, down
   // the next one, chosen as a click would; false when the object takes no wheel.
   bool HandleWheel(int16_t delta);
+  // The wheel over a closed pop-up list: the current element moves to the selectable item before
+  // or after it, which is chosen.
+  void WheelToPreviousItem();
+  void WheelToNextItem();
+  // A press on the closed object opens its list with the current element highlighted; false when
+  // there is nothing to show.
+  bool TrackDropDownList();
+  // A key on the closed object: the arrows step to the previous or next selectable item, typed
+  // characters choose by the type-ahead; false for a key it leaves to the form.
+  bool HandleChoiceListKey(uint8_t character);
 
   bool IsOpen() const { return fList.IsOpen(); }
   int32_t Highlighted() const { return fList.Highlighted(); }
@@ -39,11 +51,13 @@ class VFormObject_ChoiceList : public VFormObject {
   ObjectRect ListRect() const { return fList.ListRect(); }
   int16_t GetItemRowHeight() const { return fList.GetItemRowHeight(); }
   int32_t VisibleRows() const { return fList.VisibleRows(); }
+  const DropDownList& GetList() const { return fList; }
 
  private:
   // The live list the variable names, laid out as a pop-up over the object; null when none.
   HierList* PopupList() const;
   void ChooseFromList(HierList* list);
+  void WheelToItem(int32_t step);
   bool ReadArray(LangValue& array) const;
   void Choose(int32_t item);
 

@@ -119,8 +119,11 @@ bool VFormObject_ComboBox::HitTestVisible(int16_t v, int16_t h) const {
 }
 
 void VFormObject_ComboBox::Draw(VPainter& painter) {
+  if (!GetRecord()->IsHidden()) DrawDropDownObject(painter);
+}
+
+void VFormObject_ComboBox::DrawDropDownObject(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
-  if (r.IsHidden()) return;
   // A format of "!" draws no closed look.
   if (r.format != "!" && !DrawInFormLook(painter)) {
     DrawLookElementIn(painter, kElementComboField, IsDisabled() ? kElementDisabled : kElementNormal, std::string(),

@@ -18,11 +18,16 @@ class VFormObject_ComboBox : public VFormObject_Control {
   using VFormObject_Control::VFormObject_Control;
 
   void Draw(VPainter& painter) override;
+  // The closed combo box in the form's look with its text drawn over it (none with a format of "!"),
+  // the open list under it.
+  void DrawDropDownObject(VPainter& painter);
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   bool LoseFocus(bool validate) override;
   bool HitTestVisible(int16_t v, int16_t h) const override;
+  // The wheel over the open list scrolls it; false while it is closed.
+  bool HandleListWheel(int32_t delta) { return fList.HandleWheel(delta); }
   bool IsPoppedUp() const override { return fList.IsOpen(); }
 
   bool IsOpen() const { return fList.IsOpen(); }

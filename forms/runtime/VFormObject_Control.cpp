@@ -12,6 +12,7 @@
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormLooks.h"
+#include "forms/runtime/TextReferences.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormWindow.h"
@@ -34,6 +35,7 @@
 #include "toolbox/text/NativeTextEdit.h"
 #include "toolbox/text/VFrameTextEdit.h"
 #include "language/core/DisplayFormats.h"
+#include "language/core/RealTextConversion.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -51,7 +53,6 @@ constexpr int16_t kEntryInset = 3;
 // A text field or text variable holds up to the length of a text; every other area a short string.
 constexpr size_t kLongestText = 32000, kLongestShortText = 255;
 // A row's Boolean states.
-constexpr int32_t kBooleanUndetermined = 0, kBooleanTrue = 1, kBooleanFalse = 2;
 // The room the look gives each label of a Boolean pair for its button.
 constexpr int16_t kBooleanLabelRoom = 40;
 constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
@@ -303,13 +304,7 @@ void VFormObject_Control::Draw(VPainter& painter) {
   }
   if (IsBooleanField()) {
     if (DrawInFormLook(painter)) return;
-    const int32_t state = BooleanFieldState();
-    DrawLookElementIn(painter, kElementCheckBox,
-                      disabled == kElementDisabled ? kElementDisabled
-                      : state == kBooleanTrue      ? kElementOn
-                      : state == kBooleanFalse     ? kElementNormal
-                                                   : kElementMixed,
-                      r.format, place);
+    DrawBooleanFieldState(painter, r, BooleanFieldState(), disabled == kElementDisabled, place);
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
@@ -412,27 +407,48 @@ void VFormObject_Control::TurnOffRadioPartners() {
   }
 }
 
+// A press is taken whole when it comes (the form's input arrives through the process's queue), so
+// each tracker is the value change of a press released inside.
+bool VFormObject_Control::TrackPushButton() {
+  SetLongValue(1);
+  return true;
+}
+
+bool VFormObject_Control::TrackHighlightButton() { return TrackPushButton(); }
+
+bool VFormObject_Control::TrackRadioButton() {
+  SetLongValue(1);
+  TurnOffRadioPartners();
+  return true;
+}
+
+// A radio picture that is on turns off when pressed.
+bool VFormObject_Control::TrackRadioPicture() {
+  SetLongValue(GetLongValue() == 0 ? 1 : 0);
+  TurnOffRadioPartners();
+  return true;
+}
+
+bool VFormObject_Control::TrackCheckBox() {
+  SetLongValue(GetLongValue() == 0 ? 1 : 0);
+  return true;
+}
+
 void VFormObject_Control::Press() {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden() || IsDisabled() || r.type != kRecordActive) return;
+  bool clicked = false;
   switch (r.kind) {
-    case kActiveButton: case kActiveDefaultButton: case kActiveInvisibleButton: case kActiveHighlightButton:
-    case kActiveBevelButton:
-      SetLongValue(1);
+    case kActiveButton: case kActiveDefaultButton: case kActiveInvisibleButton: case kActiveBevelButton:
+      clicked = TrackPushButton();
       break;
-    case kActiveRadio: case kActiveBevelRadio:
-      SetLongValue(1);
-      TurnOffRadioPartners();
-      break;
-    case kActiveRadioPicture:
-      // A radio picture that is on turns off when pressed.
-      SetLongValue(GetLongValue() == 0 ? 1 : 0);
-      TurnOffRadioPartners();
-      break;
-    case kActiveCheckBox: case kActiveBevelCheck: SetLongValue(GetLongValue() == 0 ? 1 : 0); break;
+    case kActiveHighlightButton: clicked = TrackHighlightButton(); break;
+    case kActiveRadio: case kActiveBevelRadio: clicked = TrackRadioButton(); break;
+    case kActiveRadioPicture: clicked = TrackRadioPicture(); break;
+    case kActiveCheckBox: case kActiveBevelCheck: clicked = TrackCheckBox(); break;
     default: return;
   }
-  ClickAction(kEventClicked);
+  if (clicked) ClickAction(kEventClicked);
 }
 
 VFormObject_Control* VFormObject_Control::NextRadioInGroup(bool backwards) const {
@@ -554,7 +570,7 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
     TypeCharacter(character, keyType, modifiers);
   }
   Invalidate();
-  if (fEditor && HasTextScrollBar()) SyncTextScrollBar();
+  if (fEditor && (HasTextScrollBar() || HasHorizontalTextBar())) SyncTextScrollBar();
   PostFormEvent(kEventAfterKeystroke, 1);
   if (!IsNavigationKey(character)) {
     PostFormEvent(kEventAfterEdit, 1);
@@ -713,8 +729,10 @@ void VFormObject_Control::OpenEditor() {
   else fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
   fEditor->SetActive(true);
   if (scrolled) {
-    // The editor opens on the lines that were shown, its caret at the end is scrolled to later.
+    // The editor opens on the lines and the sideways offset that were shown, its caret at the end
+    // is scrolled to later.
     fEditor->ScrollLines(-fTextFirst, false);
+    if (HasHorizontalTextBar()) fEditor->SetHorizontalScroll(fTextLeft);
     SyncTextScrollBar();
   }
   fEditor->Invalidate(kRedrawLater);
@@ -874,7 +892,8 @@ bool VFormObject_Control::LoseFocus(bool validate) {
 
 // The editor's whole text is replaced (mode 0; 1 would replace only its selection) and the caret goes
 // after it; what was typed before is the variable's again.
-void VFormObject_Control::LoadValue(bool) {
+void VFormObject_Control::LoadValue(bool applyDefaults) {
+  if (applyDefaults) ApplyDefaultValue();
   if (fEditing) {
     fEntered = ValueText();
     fEntered = ShowValueThroughFilter(fEntered, &fFilter, &fCaret);
@@ -889,6 +908,63 @@ void VFormObject_Control::LoadValue(bool) {
     fEditor->Invalidate(kRedrawLater);
   }
   Invalidate();
+}
+
+// A text of digits, separators and spaces reads as a number.
+static bool IsNumberLikeText(const std::string& text) {
+  if (text.find_first_of("0123456789") == std::string::npos) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == ',' || c == ' '; });
+}
+
+// A variable's default value when the form opens: its "#" code expanded; a variable without a value
+// takes the type the code produced (a text of digits reads as a number), a typed one the text
+// converted to its type. Fields keep theirs: which of a new record's fields are still unset is the
+// entry context's to say.
+void VFormObject_Control::ApplyDefaultValue() {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.type != kRecordActive || r.variable.empty() || !r.entry || r.entry->defaultValue.empty()) return;
+  std::string text = r.entry->defaultValue;
+  const int16_t produced = DefaultCodeText(text, GetContext()->GetTable());
+  unsigned char p[256];
+  p[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(p + 1, text.data(), p[0]);
+  LangValue current;
+  const bool known = GetValue(current) && current.tag != kLangUndefined;
+  // The type to read the text as: the variable's own, else the one the code produced.
+  int16_t type = known ? current.tag : produced == kLangText && IsNumberLikeText(text) ? kLangReal : produced;
+  if (type == kLangFixedString) type = kLangText;
+  LangValue value;
+  double number = 0;
+  switch (type) {
+    case kLangReal: case kLangLong: case kLangLong8: case kLangBoolean:
+      TextToReal(p, &number, false);
+      value.tag = uint8_t(type);
+      if (type == kLangReal) value.real = number;
+      else if (type == kLangLong) value.longValue = int32_t(std::clamp(std::round(number), -2147483648.0, 2147483647.0));
+      else if (type == kLangLong8) value.long8 = int64_t(std::clamp(std::round(number), -9.2e18, 9.2e18));
+      else value.boolean = number != 0 ? 1 : 0;
+      break;
+    case kLangDate: {
+      DateRec date{};
+      PStringToDate(p, &date);
+      value.tag = kLangDate;
+      value.date = {date.day, date.month, date.year};
+      break;
+    }
+    case kLangTime: {
+      int32_t seconds = 0;
+      PStringToTime(p, &seconds);
+      value.tag = kLangTime;
+      value.longValue = seconds;
+      break;
+    }
+    case kLangText: case kLangShortString:
+      value.tag = kLangShortString;
+      std::memcpy(value.string, p, size_t(p[0]) + 1);
+      break;
+    default: return;
+  }
+  SetValue(value);
 }
 
 bool PressButtonWithAction(VFormContext& context, uint8_t action) {
@@ -1120,7 +1196,12 @@ BarPosition VFormObject_Control::HorizontalTextPosition() const {
 void VFormObject_Control::ScrollTextLeftTo(int32_t left) {
   left = std::clamp(left, 0, HorizontalTextPosition().most);
   if (left == fTextLeft) return;
-  fTextLeft = left;
+  if (fEditor) {
+    fEditor->SetHorizontalScroll(left);
+    SyncTextScrollBar();
+  } else {
+    fTextLeft = left;
+  }
   Invalidate();
 }
 
@@ -1147,9 +1228,19 @@ void VFormObject_Control::TrackTextScrollBar(bool sideways, int16_t at) {
     fThumbGrab = int16_t(at - start);
     return;
   }
-  if (part == kBarPartNone) return;
-  if (sideways) ScrollTextLeftTo(StepHorizontalBar(position, part));
-  else ScrollTextTo(StepVerticalBar(position, part));
+  TextScrollAction(sideways, part);
+}
+
+void VFormObject_Control::TextScrollAction(bool sideways, int16_t part) {
+  if (part == kBarPartNone || part == kBarPartThumb) return;
+  if (sideways) ScrollTextLeftTo(StepHorizontalBar(HorizontalTextPosition(), part));
+  else ApplyTextScroll(StepVerticalBar(TextScrollPosition(), part));
+}
+
+void VFormObject_Control::AfterTextEditCommand() {
+  fModified = true;
+  Invalidate();
+  if (HasTextScrollBar() || HasHorizontalTextBar()) SyncTextScrollBar();
 }
 
 void VFormObject_Control::ReleaseThumb() { fThumbPressed = fThumbHorizontal = false; }
@@ -1157,10 +1248,10 @@ void VFormObject_Control::ReleaseThumb() { fThumbPressed = fThumbHorizontal = fa
 void VFormObject_Control::FollowThumb(int16_t v, int16_t h) {
   if (!fThumbPressed) return;
   if (fThumbHorizontal) ScrollTextLeftTo(HorizontalBarValueAt(HorizontalTextBarRect(), HorizontalTextPosition(), h, fThumbGrab));
-  else ScrollTextTo(VerticalBarValueAt(TextBarRect(), TextScrollPosition(), v, fThumbGrab));
+  else ApplyTextScroll(VerticalBarValueAt(TextBarRect(), TextScrollPosition(), v, fThumbGrab));
 }
 
-void VFormObject_Control::ScrollTextTo(int32_t first) {
+void VFormObject_Control::ApplyTextScroll(int32_t first) {
   first = std::clamp(first, 0, TextScrollPosition().most);
   if (first == fTextFirst) return;
   if (fEditor) {
@@ -1173,7 +1264,7 @@ void VFormObject_Control::ScrollTextTo(int32_t first) {
 }
 
 void VFormObject_Control::ScrollTextByWheel(int32_t lines) {
-  if (lines != 0 && HasTextScrollBar()) ScrollTextTo(fTextFirst - lines);
+  if (lines != 0 && HasTextScrollBar()) ApplyTextScroll(fTextFirst - lines);
 }
 
 void VFormObject_Control::SyncTextScrollBar() {
@@ -1185,5 +1276,11 @@ void VFormObject_Control::SyncTextScrollBar() {
   fTextLines = fEntered.empty() ? 0 : std::max(lines, 0);
   if (lines > 0 && height > 0) fTextLineHeight = int16_t(std::max(height / lines, 1));
   fTextFirst = std::max(fEditor->FirstVisibleLine(), 0);
+  if (HasHorizontalTextBar()) {
+    // The editor keeps the caret in view sideways as it is typed; the bar shows where it went. The
+    // caret after the widest line takes a pixel more.
+    fTextWidest = fEntered.empty() ? 0 : std::max(width + 1, 0);
+    fTextLeft = std::max(fEditor->GetHorizontalScroll(), 0);
+  }
   Invalidate();
 }

@@ -48,6 +48,14 @@ class VFormObject_Control : public VFormObject {
 
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
   void Press();
+  // The value a press released inside gives, by kind: push buttons (and highlight buttons) take 1,
+  // radio buttons take 1 and turn their partners off, radio pictures toggle and turn them off,
+  // check boxes toggle. Each answers whether the object was clicked.
+  bool TrackPushButton();
+  bool TrackHighlightButton();
+  bool TrackRadioButton();
+  bool TrackRadioPicture();
+  bool TrackCheckBox();
   bool HasEntryArea() const;
   // A field of Boolean type: a check box, or a pair of radio buttons when its format holds two labels
   // joined by ";" (true first); a click or Space sets it, never typing.
@@ -67,7 +75,7 @@ class VFormObject_Control : public VFormObject {
   BarPosition HorizontalTextPosition() const;
   void ScrollTextLeftTo(int32_t left);
   // Shows the text from that line (kept within the range); the wheel's lines up (positive) or down.
-  void ScrollTextTo(int32_t first);
+  void ApplyTextScroll(int32_t first);
   void ScrollTextByWheel(int32_t lines);
   // A field of picture type, or an enterable variable holding a picture: it shows the picture.
   bool IsPictureObject() const;
@@ -152,9 +160,15 @@ class VFormObject_Control : public VFormObject {
   void DrawTextArea(VPainter& painter, const RuntimeObjectRecord& r, const ObjectRect& place, int32_t state);
   // A press on the vertical bar at v, or on the horizontal one at h.
   void TrackTextScrollBar(bool sideways, int16_t at);
+  // What a part of a bar does: a line or a page, up or down (left or right sideways).
+  void TextScrollAction(bool sideways, int16_t part);
   // After the editor changed or scrolled its text: the bar takes its line count and first line.
   void SyncTextScrollBar();
+  // After an edit command changed the text: the object is changed and its bars follow the editor.
+  void AfterTextEditCommand();
   void ReleaseThumb();
+  // The entry settings' default value stored in the variable as the form opens.
+  void ApplyDefaultValue();
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
   CompiledFilter fFilter;   // a field's entry filter, compiled when it takes the focus

@@ -53,19 +53,19 @@ int32_t Division(int32_t from, int32_t to, int32_t count, int32_t index, int32_t
 
 }  // namespace
 
-PictureCellSettings ReadPictureCellSettings(const std::string& format, bool menuLayout) {
+void VPictureButtonInfoBlock::ParseSettings(const std::string& format, bool menuLayout) {
   std::vector<std::string> items(1);
   for (char c : format) {
     if (c == kFormatSeparator) items.emplace_back();
     else items.back().push_back(c);
   }
   items.resize(std::max<size_t>(items.size(), 6));
-  PictureCellSettings s;
+  VPictureButtonInfoBlock s;  // every setting read anew
   s.columns = NumberItem(items[0]);
   s.rows = NumberItem(items[1]);
-  s.pictureReference = items[2];
-  if (!s.pictureReference.empty() && s.pictureReference[0] == kLozenge) s.pictureReference.replace(0, 1, "<>");
-  if (s.pictureReference.size() > 31) s.pictureReference.resize(31);
+  s.pictureName = items[2];
+  if (!s.pictureName.empty() && s.pictureName[0] == kLozenge) s.pictureName.replace(0, 1, "<>");
+  if (s.pictureName.size() > 31) s.pictureName.resize(31);
   if (menuLayout) {
     s.horizontalMargin = NumberItem(items[3]);
     s.verticalMargin = NumberItem(items[4]);
@@ -74,7 +74,7 @@ PictureCellSettings ReadPictureCellSettings(const std::string& format, bool menu
     s.options = uint32_t(NumberItem(items[3]));
     s.animationTicks = std::max(0, NumberItem(items[4]));
   }
-  return s;
+  *this = s;
 }
 
 bool PictureCellRect(int32_t cell, const TbRect& picture, int32_t columns, int32_t rows, TbRect* out) {
@@ -99,24 +99,24 @@ int32_t PictureCellAtPoint(const TbRect& picture, int32_t columns, int32_t rows,
   return 1 + row * columns + column;
 }
 
-VFormObject_PictureButton::VFormObject_PictureButton(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
+VFormObject_PictureMenuButtonBase::VFormObject_PictureMenuButtonBase(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
     : VFormObject_Control(context, record, page) {
   FormatChanged();
 }
 
-VFormObject_PictureButton::~VFormObject_PictureButton() {
+VFormObject_PictureMenuButtonBase::~VFormObject_PictureMenuButtonBase() {
   if (fResourcePicture) TbDisposeHandle(fResourcePicture);
 }
 
-void VFormObject_PictureButton::FormatChanged() {
-  fSettings = ReadPictureCellSettings(GetRecord()->format, IsMenu());
+void VFormObject_PictureMenuButtonBase::FormatChanged() {
+  fSettings.ParseSettings(GetRecord()->format, IsMenu());
   if (fResourcePicture) TbDisposeHandle(fResourcePicture);
   fResourcePicture = nullptr;
 }
 
 // A picture by resource is copied once; one by variable is the variable's at each call.
-TbHandle VFormObject_PictureButton::Picture() const {
-  const std::string& ref = fSettings.pictureReference;
+TbHandle VFormObject_PictureMenuButtonBase::Picture() const {
+  const std::string& ref = fSettings.pictureName;
   if (ref.empty()) return nullptr;
   if (ref[0] == ':' || ref[0] == '?') {
     if (!fResourcePicture) {
@@ -138,7 +138,7 @@ TbHandle VFormObject_PictureButton::Picture() const {
   return found && value.tag == kLangPicture ? value.sized.handle : nullptr;
 }
 
-int32_t VFormObject_PictureButton::SwitchableCells() const {
+int32_t VFormObject_PictureMenuButtonBase::SwitchableCells() const {
   int32_t n = fSettings.columns * fSettings.rows;
   if (n <= 1) n = 2;
   if (fSettings.options & kOptionDisabledCell) --n;
@@ -148,7 +148,7 @@ int32_t VFormObject_PictureButton::SwitchableCells() const {
 
 // An animated button steps to its next cell once its ticks have passed, wrapping over the cells
 // that are neither the disabled nor the roll-over one; not while the mouse is over it.
-bool VFormObject_PictureButton::AnimationStep(uint32_t now) {
+bool VFormObject_PictureMenuButtonBase::AnimationStep(uint32_t now) {
   if (IsMenu() || IsDisabled() || fSettings.animationTicks <= 0 || fMouseInside || GetRecord()->IsHidden()) return false;
   if (!fAnimationStarted) {
     fAnimationStarted = true;
@@ -169,10 +169,12 @@ bool VFormObject_PictureButton::AnimationStep(uint32_t now) {
 
 void VFormObject_PictureButton::Idle(bool mouseDown) {
   VFormObject_Control::Idle(mouseDown);
-  AnimationStep(TbTickCount());
+  IdlePictureButton();
 }
 
-int32_t VFormObject_PictureButton::ShownCell() const {
+void VFormObject_PictureMenuButtonBase::IdlePictureButton() { AnimationStep(TbTickCount()); }
+
+int32_t VFormObject_PictureMenuButtonBase::ShownCell() const {
   const int32_t last = fSettings.columns * fSettings.rows;
   if (IsDisabled() && (fSettings.options & kOptionDisabledCell)) return last;
   // The roll-over cell is the last, or the one before the disabled cell.
@@ -182,7 +184,7 @@ int32_t VFormObject_PictureButton::ShownCell() const {
 
 // The cell is drawn into an offscreen world over what the painter drew, the whole picture placed so
 // that the cell lands on the destination, clipped to it.
-void VFormObject_PictureButton::DrawCell(VPainter& painter, const TbRect& destination, int32_t cell, bool dim) const {
+void VFormObject_PictureMenuButtonBase::DrawPictureCell(VPainter& painter, const TbRect& destination, int32_t cell, bool dim) const {
   TbHandle picture = Picture();
   const TbRect frame = PictureFrame(picture);
   TbRect source{};
@@ -218,7 +220,7 @@ void VFormObject_PictureButton::DrawCell(VPainter& painter, const TbRect& destin
   }
 }
 
-void VFormObject_PictureButton::MouseEnter() {
+void VFormObject_PictureMenuButtonBase::MouseEnter() {
   int32_t cells = std::max(fSettings.columns * fSettings.rows, 2);
   if (fSettings.options & kOptionDisabledCell) --cells;
   if (IsMenu() || !(fSettings.options & kOptionRollOver) || cells <= 2) return;
@@ -226,28 +228,40 @@ void VFormObject_PictureButton::MouseEnter() {
   Invalidate();
 }
 
-void VFormObject_PictureButton::MouseLeave() {
+void VFormObject_PictureMenuButtonBase::MouseLeave() {
   if (!fMouseInside) return;
   fMouseInside = false;
   Invalidate();
 }
 
+void VFormObject_PictureMenu::Draw(VPainter& painter) {
+  if (!GetRecord()->IsHidden()) DrawPictureMenuObject(painter);
+}
+
 void VFormObject_PictureButton::Draw(VPainter& painter) {
-  if (GetRecord()->IsHidden()) return;
+  if (!GetRecord()->IsHidden()) DrawPictureButtonObject(painter);
+}
+
+void VFormObject_PictureMenuButtonBase::DrawPictureButtonObject(VPainter& painter) const {
   const ObjectRect place = GetWindowRect();
   const bool dim = IsDisabled() && !(fSettings.options & kOptionDisabledCell);
-  DrawCell(painter, TbRect{place.top, place.left, place.bottom, place.right}, ShownCell(), dim);
+  DrawPictureCell(painter, TbRect{place.top, place.left, place.bottom, place.right}, ShownCell(), dim);
+}
+
+// The menu's closed face is its chosen cell, drawn as a button's; open, the picture of its cells.
+void VFormObject_PictureMenuButtonBase::DrawPictureMenuObject(VPainter& painter) const {
+  DrawPictureButtonObject(painter);
   if (fMenuOpen) DrawMenu(painter);
 }
 
-TbRect VFormObject_PictureButton::MenuPictureRect() const {
+TbRect VFormObject_PictureMenuButtonBase::MenuPictureRect() const {
   const ObjectRect place = GetWindowRect();
   const TbRect frame = PictureFrame(Picture());
   const int16_t top = int16_t(place.bottom + 2 + fSettings.verticalMargin), left = int16_t(place.left + 2 + fSettings.horizontalMargin);
   return TbRect{top, left, int16_t(top + frame.bottom), int16_t(left + frame.right)};
 }
 
-void VFormObject_PictureButton::DrawMenu(VPainter& painter) const {
+void VFormObject_PictureMenuButtonBase::DrawMenu(VPainter& painter) const {
   const TbRect r = MenuPictureRect();
   const int32_t mh = fSettings.horizontalMargin, mv = fSettings.verticalMargin;
   DrawLookElementIn(painter, kElementTextField, kElementNormal, std::string(),
@@ -261,7 +275,7 @@ void VFormObject_PictureButton::DrawMenu(VPainter& painter) const {
     if (!PictureCellRect(cell, local, fSettings.columns, fSettings.rows, &shown)) continue;
     TbRect at{int16_t(r.top + shown.top), int16_t(r.left + shown.left), int16_t(r.top + shown.bottom),
               int16_t(r.left + shown.right)};
-    DrawCell(painter, at, cell, false);
+    DrawPictureCell(painter, at, cell, false);
     if (cell == GetLongValue()) {
       painter.SetLineRGB(RGB(128, 128, 128));
       painter.FrameRectCoords(at.left - 1, at.top - 1, at.right - at.left + 2, at.bottom - at.top + 2);
@@ -269,20 +283,20 @@ void VFormObject_PictureButton::DrawMenu(VPainter& painter) const {
   }
 }
 
-void VFormObject_PictureButton::InvalidateMenu() const {
+void VFormObject_PictureMenuButtonBase::InvalidateMenu() const {
   const TbRect r = MenuPictureRect();
   GetContext()->InvalidateFormRect(ObjectRect{GetRecord()->rect.top, int16_t(r.left - fSettings.horizontalMargin - 2),
                                               int16_t(r.bottom + fSettings.verticalMargin + 2),
                                               int16_t(r.right + fSettings.horizontalMargin + 2)});
 }
 
-bool VFormObject_PictureButton::HitTestVisible(int16_t v, int16_t h) const {
+bool VFormObject_PictureMenuButtonBase::HitTestVisible(int16_t v, int16_t h) const {
   if (VFormObject::HitTestVisible(v, h)) return true;
   const TbRect r = MenuPictureRect();
   return fMenuOpen && v >= r.top && v < r.bottom && h >= r.left && h < r.right;
 }
 
-void VFormObject_PictureButton::Step() {
+void VFormObject_PictureMenuButtonBase::Step() {
   const int32_t n = SwitchableCells(), start = GetLongValue(), direction = 1;
   int32_t target = start;
   if (n == 2 && !(fSettings.options & kOptionWrap)) target = start == 0 ? 1 : 0;
@@ -292,16 +306,23 @@ void VFormObject_PictureButton::Step() {
   if (target != start || (fSettings.options & kOptionBackToFirst)) SetLongValue(target);
 }
 
-void VFormObject_PictureButton::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
-  if (IsDisabled() || !Picture()) return;
-  if (!IsMenu()) {
-    const int32_t before = GetLongValue();
-    if (fSettings.animationTicks == 0) Step();
-    if (GetLongValue() != before || fSettings.animationTicks > 0 || (fSettings.options & kOptionBackToFirst))
-      ClickAction(clickCount > 1 ? kEventDoubleClicked : kEventClicked);
-    Invalidate();
-    return;
-  }
+void VFormObject_PictureMenu::HandleMouseDown(int32_t, int16_t v, int16_t h) {
+  if (!IsDisabled() && Picture()) TrackPictureMenu(v, h);
+}
+
+void VFormObject_PictureButton::HandleMouseDown(int32_t clickCount, int16_t, int16_t) {
+  if (!IsDisabled() && Picture()) TrackPictureButton(clickCount);
+}
+
+void VFormObject_PictureMenuButtonBase::TrackPictureButton(int32_t clickCount) {
+  const int32_t before = GetLongValue();
+  if (fSettings.animationTicks == 0) Step();
+  if (GetLongValue() != before || fSettings.animationTicks > 0 || (fSettings.options & kOptionBackToFirst))
+    ClickAction(clickCount > 1 ? kEventDoubleClicked : kEventClicked);
+  Invalidate();
+}
+
+void VFormObject_PictureMenuButtonBase::TrackPictureMenu(int16_t v, int16_t h) {
   if (!fMenuOpen) {
     fMenuOpen = true;
     InvalidateMenu();

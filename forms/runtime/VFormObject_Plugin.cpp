@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
@@ -11,6 +12,7 @@
 #include "language/callback/PluginNotifiers.h"
 #include "language/callback/PluginWindows.h"
 #include "platform/host/HostBlit.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbTime.h"
@@ -41,7 +43,11 @@ void VFormObject_Plugin::SetEvent(int16_t what, uint32_t message, TbPoint where,
   e.modifiers = modifiers;
 }
 
-bool VFormObject_Plugin::Send(void* extra) {
+bool IsPluginAreaRecord(const RuntimeObjectRecord* record) {
+  return record && record->type == kRecordActive && (record->kind == kActiveGraph || record->kind == kActivePluginArea);
+}
+
+bool VFormObject_Plugin::SendAreaEvent(void* extra) {
   if (fCommand == 0 && !fBound.IsBound()) return false;
   const ObjectRect place = GetWindowRect();
   TbRect rect{place.top, place.left, place.bottom, place.right};
@@ -61,7 +67,7 @@ AreaWebAnswer VFormObject_Plugin::Publish() {
   AreaWebAnswer answer;
   if (!fActive) return answer;
   SetEvent(kAreaWebPublish, uint32_t(kAreaWebNone), TbPoint{}, 0);
-  Send(&answer);
+  SendAreaEvent(&answer);
   const uint32_t form = ThePluginWindows().areaEvent.message;
   answer.form = form <= uint32_t(kAreaWebClickableImage) ? int32_t(form) : kAreaWebNone;
   return answer;
@@ -72,7 +78,7 @@ AreaWebAnswer VFormObject_Plugin::AskPicture(int32_t* kind) {
   *kind = 0;
   if (!fActive) return answer;
   SetEvent(kAreaWebPicture, 0, TbPoint{}, 0);
-  Send(&answer);
+  SendAreaEvent(&answer);
   *kind = int32_t(ThePluginWindows().areaEvent.message);
   answer.form = kAreaWebImage;
   return answer;
@@ -83,7 +89,7 @@ void VFormObject_Plugin::Release(const AreaWebAnswer& given) {
   if (!fActive || !given.bytes) return;
   AreaWebAnswer answer = given;
   SetEvent(kAreaWebRelease, uint32_t(given.form), TbPoint{}, 0);
-  Send(&answer);
+  SendAreaEvent(&answer);
 }
 
 void VFormObject_Plugin::ClickPicture(int32_t v, int32_t h) {
@@ -94,7 +100,7 @@ void VFormObject_Plugin::ClickPicture(int32_t v, int32_t h) {
   AreaWebAnswer answer;
   answer.form = kAreaWebClickableImage;
   SetEvent(kAreaWebClick, uint32_t(kAreaWebClickableImage), where, 0);
-  Send(&answer);
+  SendAreaEvent(&answer);
 }
 
 void VFormObject_Plugin::InitArea() {
@@ -109,11 +115,11 @@ void VFormObject_Plugin::InitArea() {
   if (fCommand != 0) GetRecord()->format = name;
   fAreaData = 0;
   SetEvent(kAreaInit, 0, TbPoint{0, 1}, 1);
-  Send();
+  SendAreaEvent();
   fActive = true;
   fTakesClicks = fTakesKeys = false;
   SetEvent(kAreaAfterOpening, 0, TbPoint{}, 0);
-  Send();
+  SendAreaEvent();
   const uint32_t answer = ThePluginWindows().areaEvent.message;
   fTakesClicks = (answer & 0xFF) == kAnswerTakesClicks;
   fTakesKeys = ((answer >> 8) & 0xFF) == 1;
@@ -126,7 +132,7 @@ void VFormObject_Plugin::DeinitArea() {
   fActive = false;
   fSelected = false;
   SetEvent(kAreaDeinit, kAreaForcedClose, TbPoint{}, 0);
-  Send();
+  SendAreaEvent();
   RemoveFormPluginArea(fAreaData);
   fAreaData = 0;
   fBound = BoundPluginArea();
@@ -138,9 +144,9 @@ void VFormObject_Plugin::GainFocus(int16_t how) {
   if (!fActive || fSelected) return;
   fSelected = true;
   SetEvent(kAreaSelected, 0, TbPoint{}, 0, 0);
-  Send();
+  SendAreaEvent();
   SetEvent(kAreaActivated, 0, TbPoint{}, 0);
-  Send();
+  SendAreaEvent();
 }
 
 // The focus leaving deselects the area, which may refuse it and keep the focus while the leave is
@@ -148,11 +154,11 @@ void VFormObject_Plugin::GainFocus(int16_t how) {
 bool VFormObject_Plugin::LoseFocus(bool validate) {
   if (fActive && fSelected) {
     SetEvent(kAreaDeselected, 0, TbPoint{}, 0, 0);
-    Send();
+    SendAreaEvent();
     fSelected = false;
     if (validate && ThePluginWindows().areaEvent.message == kAnswerKeepsFocus) return false;
     SetEvent(kAreaDeactivated, 0, TbPoint{}, 0);
-    Send();
+    SendAreaEvent();
   }
   return VFormObject::LoseFocus(validate);
 }
@@ -161,7 +167,7 @@ void VFormObject_Plugin::WindowActivated(bool active) {
   if (!fActive || !IsFocusObject()) return;
   // A window change is always told, with its flag in the event's time.
   SetEvent(active ? kAreaSelected : kAreaDeselected, 0, TbPoint{}, 0, 1);
-  Send();
+  SendAreaEvent();
   fSelected = active;
 }
 
@@ -188,7 +194,7 @@ void VFormObject_Plugin::Draw(VPainter& painter) {
   TbPort* saved = TbGetPort();
   TbSetPort(&world->port);
   SetEvent(kAreaUpdate, window ? TbWindowToMessage(window->GetMacWindow()) : 0, TbPoint{}, 0);
-  Send();
+  SendAreaEvent();
   TbSetPort(saved);
   BitBlt(target, area.left, area.top, width, height, TbGetPortHDCOf(&world->port), area.left, area.top, SRCCOPY);
   TbDisposeGWorld(world);
@@ -197,15 +203,72 @@ void VFormObject_Plugin::Draw(VPainter& painter) {
 void VFormObject_Plugin::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   if (!fActive) return;
   SetEvent(kAreaMouseDown, 0, TbPoint{v, h}, 0);
-  Send();
+  SendAreaEvent();
   if (!fTakesClicks) PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
   Invalidate();
 }
 
+void VFormObject_Plugin::HandleWheel(int32_t lines, int16_t v, int16_t h) {
+  if (!fActive || lines == 0) return;
+  SetEvent(kTbWheelEvent, uint32_t(lines), TbPoint{v, h}, 0);
+  SendAreaEvent();
+}
+
+void VFormObject_Plugin::Moved() {
+  if (fActive) SendCode(kAreaSizeChanged);
+}
+
+void VFormObject_Plugin::Idle(bool) {
+  if (!fActive) return;
+  SetEvent(kAreaIdle, 0, TbPoint{}, 0);
+  SendAreaEvent();
+}
+
+void VFormObject_Plugin::MouseMove(int16_t v, int16_t h) {
+  if (!fActive) return;
+  SetEvent(kAreaCursorMoved, 0, TbPoint{v, h}, 0);
+  SendAreaEvent();
+}
+
+bool VFormObject_Plugin::SendCode(int16_t code) {
+  SetEvent(code, 0, TbPoint{}, 0);
+  return SendAreaEvent();
+}
+
+int32_t VFormObject_Plugin::GetEditState() const {
+  if (!fActive || !fTakesKeys) return 0;
+  return kObjectCanUndo | kObjectCanRedo | kObjectCanCut | kObjectCanCopy | kObjectCanPaste | kObjectCanClear |
+         kObjectCanSelectAll;
+}
+
+bool VFormObject_Plugin::DoEditCommand(int16_t item) {
+  if (!fActive || !fTakesKeys) return false;
+  switch (item) {
+    case kEntryEditUndo: EditUndo(); break;
+    case kEntryEditRedo: EditRedo(); break;
+    case kEntryEditCut: EditCut(); break;
+    case kEntryEditCopy: EditCopy(); break;
+    case kEntryEditPaste: EditPaste(); break;
+    case kEntryEditClear: EditClear(); break;
+    case kEntryEditSelectAll: EditSelectAll(); break;
+    default: return false;
+  }
+  Invalidate();
+  return true;
+}
+
+void VFormObject_Plugin::EditUndo() { SendCode(kAreaUndo); }
+void VFormObject_Plugin::EditRedo() { SendCode(kAreaRedo); }
+void VFormObject_Plugin::EditCut() { SendCode(kAreaCut); }
+void VFormObject_Plugin::EditCopy() { SendCode(kAreaCopy); }
+void VFormObject_Plugin::EditPaste() { SendCode(kAreaPaste); }
+void VFormObject_Plugin::EditClear() { SendCode(kAreaClear); }
+void VFormObject_Plugin::EditSelectAll() { SendCode(kAreaSelectAll); }
+
 bool VFormObject_Plugin::HandleKey(uint8_t character, int16_t, uint16_t modifiers) {
   if (!fActive || !fTakesKeys) return false;
   SetEvent(kAreaKeyDown, uint32_t(character) | kCharacterOnly, TbPoint{}, modifiers);
-  Send();
+  SendAreaEvent();
   Invalidate();
   return ThePluginWindows().areaEvent.message != 0;
 }

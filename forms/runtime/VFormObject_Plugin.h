@@ -1,4 +1,4 @@
-// VFormObject_Plugin: plug-in areas (active kind 11): an area drawn and driven by the plug-in
+// VFormObject_Plugin: plug-in areas (active kinds 10, graph areas, and 11): an area drawn and driven by the plug-in
 // command its format names ("%" and the area's name, the "%" may be left out). When the form
 // opens the area is initialised (event 16, whose answer gives the area's data; then 20, whose
 // answer's low byte 101 says the area takes clicks, a second byte of 1 that it takes the keyboard); each
@@ -8,7 +8,9 @@
 // losing it deselects it (22, whose answer 103 keeps the focus there; then 41), and its window's
 // activation selects or deselects the area holding the focus. An area that takes no clicks raises the click
 // event for every click. In a dialog's form an area the dialog bound by its name is driven the same way
-// by the bound call-back. Without either the area is a frame that takes nothing. On a web page
+// by the bound call-back. While active it also gets the idle passes (0), the mouse's moves over it
+// (18), the wheel (39), a method's move of it (25) and, holding the focus, the edit menu's commands
+// (30 to 36). Without either the area is a frame that takes nothing. On a web page
 // the area is asked for its form (128), its picture (129), given back what it answered (130) and
 // told of a click on its picture (131), with the record of AreaWebAnswer.h as the block's fifth word.
 #pragma once
@@ -19,6 +21,9 @@
 #include "forms/runtime/VFormObject.h"
 #include "language/callback/AreaWebAnswer.h"
 #include "platform/porting/TbTypes.h"
+
+// An active object of the graph-area or plug-in-area kind; false for a null record.
+bool IsPluginAreaRecord(const RuntimeObjectRecord* record);
 
 class VFormObject_Plugin : public VFormObject {
  public:
@@ -34,6 +39,14 @@ class VFormObject_Plugin : public VFormObject {
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   void GainFocus(int16_t how) override;
+  // While active the area is told where the mouse moved over it (event 18, the point in the window).
+  void MouseMove(int16_t v, int16_t h) override;
+  // The wheel over the active area: the wheel's event as it came (its signed line count, the point).
+  void HandleWheel(int32_t lines, int16_t v, int16_t h);
+  // A method moved or resized the area: while active it is told (event 25 with its new rectangle).
+  void Moved();
+  // The window's idle passes reach the active area as null events (0), so that it can animate.
+  void Idle(bool mouseDown) override;
   bool LoseFocus(bool validate) override;
   // The window of the area holding the focus became active or inactive.
   void WindowActivated(bool active);
@@ -47,7 +60,22 @@ class VFormObject_Plugin : public VFormObject {
   bool TakesKeyboard() const { return fTakesKeys; }
   int32_t AreaData() const { return fAreaData; }
   // Sends the shared area event as set, to the area's command; false without one.
-  bool Send(void* extra = nullptr);
+  bool SendAreaEvent(void* extra = nullptr);
+  // Sends an event of that code alone.
+  bool SendCode(int16_t code);
+
+  // The edit menu's commands, each an area event of its own (undo 30, redo 36, cut 31, copy 32,
+  // paste 33, clear 34, select all 35); the plug-in does what it can. While the area is active and
+  // takes the keyboard every item is offered.
+  int32_t GetEditState() const override;
+  bool DoEditCommand(int16_t item) override;
+  void EditUndo();
+  void EditRedo();
+  void EditCut();
+  void EditCopy();
+  void EditPaste();
+  void EditClear();
+  void EditSelectAll();
 
   // The area's form in a web page and, for HTML, its bytes as the plug-in left them (not yet
   // checked); form none for an area without its plug-in or an answer out of range.

@@ -367,7 +367,7 @@ bool SendPluginWindowMenuCommand(int32_t code) {
   if (index == 0) return false;
   const int16_t menu = int16_t(uint32_t(code) >> 16), item = int16_t(code & 0xFFFF);
   if (menu == kEditMenu || menu == kDesignEditMenu) {
-    static const int16_t kKinds[8] = {-1, kAreaUndo, -1, 31, 32, 33, 34, kAreaSelectAll};
+    static const int16_t kKinds[8] = {-1, kAreaUndo, -1, kAreaCut, kAreaCopy, kAreaPaste, kAreaClear, kAreaSelectAll};
     if (item < 1 || item > 7 || kKinds[item] < 0) return false;
     SendKind(index, kKinds[item], 0);
     return true;

@@ -33,6 +33,9 @@ bool ServerReachable(CommandCall& call);
 bool DatabaseReachable(CommandCall& call);
 // True in a client program: the records are the server's, reached through requests.
 bool RecordsOnClient();
+// The table's next sequence number as the server tells it (the last taken plus one), without taking
+// it; 0x80000002 when the request fails.
+int32_t AskNextSequenceNumber(int16_t table);
 // The process's default table: the running call's, else the process's; 0 when none.
 int16_t DefaultTableOf(const CommandCall& call);
 // The command's table: parameter n when it is a table reference (n then moves past it), else the

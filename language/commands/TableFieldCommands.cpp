@@ -368,12 +368,7 @@ void CmdNextSequenceNumber(CommandCall& call) {
     if (const int32_t number = TakeSequenceNumber(table); number >= 0) SetResultLong(call, number);
     return;
   }
-  int32_t last = kNoSequenceReply;
-  if (TbHandle reply = AskServer(kRequestSequenceNumber, &table, int32_t(sizeof table))) {
-    if (TbGetHandleSize(reply) >= int32_t(sizeof last)) std::memcpy(&last, *reply, sizeof last);
-    TbDisposeHandle(reply);
-  }
-  SetResultLong(call, last + 1);
+  SetResultLong(call, AskNextSequenceNumber(table));
 }
 
 void CmdProcessDefaultTablePointer(CommandCall& call) {
@@ -458,6 +453,15 @@ void CmdDataSegmentProblem(CommandCall& call) {
 }
 
 }  // namespace
+
+int32_t AskNextSequenceNumber(int16_t table) {
+  int32_t last = kNoSequenceReply;
+  if (TbHandle reply = AskServer(kRequestSequenceNumber, &table, int32_t(sizeof table))) {
+    if (TbGetHandleSize(reply) >= int32_t(sizeof last)) std::memcpy(&last, *reply, sizeof last);
+    TbDisposeHandle(reply);
+  }
+  return last + 1;
+}
 
 void RegisterTableFieldCommands() {
   RegisterCommandRoutine(kCmdTableCount, CmdTableCount);

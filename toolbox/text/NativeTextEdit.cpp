@@ -169,6 +169,18 @@ int32_t NativeTextEdit::GetLineCount() { return int32_t(Send(EM_GETLINECOUNT)); 
 
 void NativeTextEdit::ScrollLines(int32_t lines) { Send(EM_LINESCROLL, 0, -lines); }
 
+void NativeTextEdit::GetScrollPosition(int32_t* h, int32_t* v) {
+  POINT point{};
+  Send(EM_GETSCROLLPOS, 0, TxParam(&point));
+  if (h) *h = point.x;
+  if (v) *v = point.y;
+}
+
+void NativeTextEdit::SetScrollPosition(int32_t h, int32_t v) {
+  POINT point{h, v};
+  Send(EM_SETSCROLLPOS, 0, TxParam(&point));
+}
+
 void NativeTextEdit::ScrollToSelection(bool atEnd) {
   int32_t start = 0, end = 0;
   GetSelectionRange(&start, &end);

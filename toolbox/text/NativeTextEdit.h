@@ -49,6 +49,9 @@ class NativeTextEdit : public VObject {
   int32_t GetLineCount();
   void ScrollLines(int32_t lines);
   void ScrollToSelection(bool atEnd);
+  // The pixels the text is scrolled by, sideways and down; a new position is kept within the text.
+  void GetScrollPosition(int32_t* h, int32_t* v);
+  void SetScrollPosition(int32_t h, int32_t v);
 
   // Character formats; whole = the whole text, else the selection. Getters: 1 on, 0 off, 2 mixed.
   void SetEffect(uint32_t effect, bool on, bool whole);

@@ -411,6 +411,19 @@ void VFrameTextEdit::ScrollLines(int32_t n, bool keepPosition) {
   Refresh();
 }
 
+int32_t VFrameTextEdit::GetHorizontalScroll() {
+  int32_t h = 0;
+  nativeEdit->GetScrollPosition(&h, nullptr);
+  return h;
+}
+
+void VFrameTextEdit::SetHorizontalScroll(int32_t h) {
+  int32_t v = 0;
+  nativeEdit->GetScrollPosition(nullptr, &v);
+  nativeEdit->SetScrollPosition(h, v);
+  Refresh();
+}
+
 int32_t VFrameTextEdit::FirstVisibleChar() { return nativeEdit->FirstVisibleChar(); }
 int32_t VFrameTextEdit::FirstVisibleLine() { return nativeEdit->FirstVisibleLine(); }
 

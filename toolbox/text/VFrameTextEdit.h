@@ -115,6 +115,9 @@ class VFrameTextEdit : public VFrame {
   void GetTextExtent(int32_t* width, int32_t* height);
   void ScrollToSelection(bool toEnd);
   void ScrollLines(int32_t n, bool keepPosition);
+  // The pixels the text is scrolled sideways; a new value is kept within the text.
+  int32_t GetHorizontalScroll();
+  void SetHorizontalScroll(int32_t h);
   int32_t FirstVisibleChar();
   int32_t FirstVisibleLine();
   void SetIntlManager(int32_t code) { fIntlCode = code; }

@@ -11,6 +11,7 @@
 
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
@@ -231,6 +232,74 @@ TEST_F(ChoiceListTest, AListThatWouldPassTheBottomOpensAboveTheObject) {
   ClickForm(RowV(4), 50);
   EXPECT_FALSE(popUp->IsOpen());
   EXPECT_EQ(Current(), 4);
+}
+
+// Thirty items do not fit in the list's 120 pixels: the list gets a scroll bar at its right, whose
+// arrows and track scroll the rows within the items, as the wheel does over the open list; the list
+// stays open meanwhile, and a row then chosen is the item shown there. An item wider than the
+// object widens the list.
+TEST_F(ChoiceListTest, ALongListScrollsByItsBarAndTheWheelAndWidensForItsWidestItem) {
+  std::vector<std::string> items;
+  for (int n = 1; n <= 30; ++n) items.push_back("Item " + std::to_string(n));
+  items[20] = "A wider item";
+  LangValue array = TextArray(items, 1);
+  popUp->SetValue(array);
+  DisposeValue(array);
+  popUp->GetRecord()->rect = ObjectRect{20, 10, 40, 70};  // narrower than its widest item
+  ClickForm(30, 50);
+  ASSERT_TRUE(popUp->IsOpen());
+  const DropDownList& list = popUp->GetList();
+  int16_t width = 0;
+  ASSERT_TRUE(list.ListScrollBarWidth(&width));
+  EXPECT_EQ(width, kFormBarWidth);
+  const int32_t rows = popUp->VisibleRows();
+  ASSERT_LT(rows, 30);
+  EXPECT_GT(popUp->ListRect().right, popUp->GetWindowRect().right) << "the widest item widens the list";
+  const ObjectRect bar = list.ScrollBarRect();
+  EXPECT_EQ(bar.right, popUp->ListRect().right);
+  EXPECT_EQ(bar.right - bar.left, kFormBarWidth);
+  const int16_t barH = int16_t((bar.left + bar.right) / 2);
+  ASSERT_LT(bar.right, window->GetView()->GetWidth()) << "the bar lies in the window";
+
+  struct Step {
+    int16_t v;
+    int32_t first;
+    const char* what;
+  } const steps[] = {
+      {int16_t(bar.bottom - 4), 2, "the down arrow: a row"},
+      {int16_t(bar.bottom - 4), 3, "again"},
+      {int16_t(bar.top + 4), 2, "the up arrow"},
+      {int16_t(bar.bottom - kFormBarWidth - 1), 2 + rows, "the track below the thumb: a page"},
+      {int16_t(bar.top + 4), 1 + rows, "up a row"},
+  };
+  for (const Step& s : steps) {
+    ClickForm(s.v, barH);
+    EXPECT_TRUE(popUp->IsOpen()) << s.what;
+    EXPECT_EQ(list.FirstVisible(), s.first) << s.what;
+  }
+  for (int n = 0; n < 10; ++n) ClickForm(int16_t(bar.bottom - kFormBarWidth - 1), barH);
+  EXPECT_EQ(list.FirstVisible(), 30 - rows + 1) << "the pages stop at the last item";
+  EXPECT_EQ(Current(), 1) << "scrolling chooses nothing";
+  EXPECT_TRUE(context.entry.clicks.empty());
+
+  const DisplayPoint over{.v = int16_t(sy + RowV(2)), .h = int16_t(sx + 50)};
+  DisplayInjectWheel(over, 1);
+  Deliver();
+  EXPECT_EQ(list.FirstVisible(), 30 - rows) << "a notch up: a row";
+  DisplayInjectWheel(over, -3);
+  Deliver();
+  EXPECT_EQ(list.FirstVisible(), 30 - rows + 1) << "notches down: a page, within the items";
+  DisplayInjectWheel(over, 2);
+  Deliver();
+  EXPECT_EQ(list.FirstVisible(), 30 - 2 * rows + 1) << "two notches up: a page";
+  ASSERT_TRUE(popUp->IsOpen());
+
+  // The first row shown now holds this item.
+  const int32_t shown = list.FirstVisible();
+  ClickForm(int16_t(popUp->ListRect().top + popUp->GetItemRowHeight() / 2), 50);
+  EXPECT_FALSE(popUp->IsOpen());
+  EXPECT_EQ(Current(), shown);
+  EXPECT_EQ(context.entry.clicks, std::vector<std::string>{"colors"});
 }
 
 }  // namespace

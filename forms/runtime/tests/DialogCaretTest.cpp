@@ -19,7 +19,7 @@ constexpr int32_t kWatchLimit = 240;  // timer events: several blinks, well insi
 CTxtWinHost* FocusedHost(DialogContext* context) {
   auto* form = context ? static_cast<VFormContext*>(context->form) : nullptr;
   auto* control = form ? dynamic_cast<VFormObject_Control*>(form->GetFocusObject()) : nullptr;
-  VFrameTextEdit* edit = control ? control->GetEditor() : nullptr;
+  VFrameTextEdit* edit = control ? control->GetTextEditor() : nullptr;
   return edit && edit->GetNativeEdit() ? edit->GetNativeEdit()->Host() : nullptr;
 }
 

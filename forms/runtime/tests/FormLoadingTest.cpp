@@ -10,6 +10,7 @@
 #include "design/formeditor/TableForms.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "forms/runtime/FormEvents.h"
+#include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/StringListReferences.h"
 #include "forms/runtime/VFormContext.h"
@@ -377,6 +378,11 @@ TEST_F(FormLoading, AMethodReadsAFormsPropertiesByItsName) {
   EXPECT_EQ(number("vH"), height);
   EXPECT_EQ(number("vP"), pages);
   EXPECT_EQ(number("vW2"), -1) << "a form the table does not have";
+  FormProperties properties;
+  EXPECT_EQ(FindTableFormByName(kTable, reinterpret_cast<const unsigned char*>("\x05" "entry"), &properties), 44)
+      << "the form's number, its name without regard to case";
+  EXPECT_EQ(properties.width, width);
+  EXPECT_EQ(FindTableFormByName(kTable, reinterpret_cast<const unsigned char*>("\x07" "missing"), &properties), 0);
 }
 
 // A stored form's own event set decides which form events its method gets.

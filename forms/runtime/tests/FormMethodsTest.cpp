@@ -17,6 +17,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
+#include "language/commands/tests/CommandNames.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeSupport.h"
 #include "language/core/NamedVariables.h"
@@ -222,6 +223,33 @@ TEST_F(FormMethodsTest, AnObjectMethodsResultIsItsAnswerForTheEventsThatHaveOne)
     RemovePseudoResourceByID(TbFourCC("CCQ9"), 105, true);
     RemovePseudoResourceByID(kFormResourceType, kResultForm, true);
   }
+}
+
+// While an object's method runs, the reference to the current object designates the variable the
+// object shows; before and after, none.
+TEST_F(FormMethodsTest, AnObjectsMethodFindsItsOwnVariableThroughTheCurrentObject) {
+  constexpr int16_t kSelfForm = 6, kSelfMethod = 106;
+  AddResource(TbFourCC("CCQ9"), kSelfMethod,
+              AssembleMethod({command_names::Commands("%RESOLVE POINTER%(%SELF POINTER%;vSelfName;vE;vF)")}));
+  FormBytes f;
+  f.Head(1).Active(kButton, 10, 10, 30, 90, "bSelf", "Go", kSelfMethod, Events({kEventClicked})).End();
+  AddResource(kFormResourceType, kSelfForm, f.bytes);
+  std::string name;
+  bool clearedAfter = false;
+  RunInProcess([&](LanguageTask* task) {
+    StartVariables();
+    RunLinesInProcess({"vSelfName:=\"\""});
+    VFormContext context;
+    int16_t error = 0;
+    if (!context.LoadFormObjects(kSelfForm, kTable, &error) || context.CurrentObjects().empty()) return;
+    context.CurrentObjects()[0]->CallObjectMethod(kEventClicked);
+    name = Read("vSelfName");
+    clearedAfter = task->selfObject == nullptr;
+  });
+  EXPECT_EQ(name, "bSelf");
+  EXPECT_TRUE(clearedAfter) << "the reference is put back once the method ends";
+  RemovePseudoResourceByID(TbFourCC("CCQ9"), kSelfMethod, true);
+  RemovePseudoResourceByID(kFormResourceType, kSelfForm, true);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_ComboBox.h"
 #include "forms/runtime/VFormObject_Control.h"
@@ -392,6 +393,33 @@ TEST_F(FormObjectsTest, BevelsPushToggleAndGroupAndTheArrowPartRaisesItsOwnEvent
   EXPECT_EQ(Number("abevelmenu"), 1) << "the body does";
 }
 
+// A bevel's title is laid out in its font: a method changing the size or the style has the title laid
+// out again at the next drawing.
+TEST_F(FormObjectsTest, ABevelsTitleIsLaidOutAgainInANewFontSizeOrStyle) {
+  context.SetFormLook(kLook2000);
+  Redraw();
+  auto* bevel = dynamic_cast<VFormObject_BevelButton*>(Object("bevel0"));
+  ASSERT_NE(bevel, nullptr);
+  const auto titleWidth = [&] {
+    Redraw();
+    const TbRect r = bevel->GetBevelBlock()->titleRect;
+    return r.right - r.left;
+  };
+  const int32_t before = titleWidth();
+  ASSERT_GT(before, 0);
+  const FormCommandServices table = FormObjectCommandTable();
+  FormObjectChange change;
+  change.kind = kChangeFontSize;
+  change.values[0] = 14;
+  EXPECT_EQ(table.change(&context, Named("bevel0"), change), 1);
+  const int32_t larger = titleWidth();
+  EXPECT_GT(larger, before) << "the title in the larger size";
+  change.kind = kChangeFontStyle;
+  change.values[0] = 1;  // bold
+  EXPECT_EQ(table.change(&context, Named("bevel0"), change), 1);
+  EXPECT_GT(titleWidth(), larger) << "the title in bold";
+}
+
 // A bevel whose whole button opens its menu: held still past the double-click time it raises the
 // long click with the pop-up state 1 and is not pressed; released sooner, or after moving away from
 // where it was pressed, it is an ordinary click.
@@ -662,6 +690,60 @@ TEST_F(FormObjectsTest, ATabControlChoosesItsEnabledTabsAndShowsTheirPage) {
   ClickForm(20, at[3]);
   EXPECT_EQ(Current("aPages"), 2) << "a disabled tab is not chosen";
   EXPECT_EQ(context.GetCurrentPage(), 2);
+}
+
+TEST_F(FormObjectsTest, TabsThatDoNotFitScrollByTheirArrowsAndKeepTheChosenTabInView) {
+  // Twenty tabs in a row of 200 pixels, the fifteenth chosen.
+  auto form = EmptyForm(1, 260, 130);
+  form->pages[0].push_back(ActiveRecord(kActiveTabControl, ObjectRect{10, 10, 110, 210}, "aMany", "many"));
+  form->LinkChains();
+  delete window;
+  context.SetForm(std::move(form), 1);
+  std::vector<std::string> labels;
+  for (int n = 1; n <= 20; ++n) labels.push_back("Tab " + std::to_string(n));
+  LangValue tabs = TextArray(labels, 15);
+  SetVariable("aMany", tabs);
+  DisposeValue(tabs);
+  context.SetFormLook(kLook2000);
+  window = new VFormWindow(&task, &context, 20, 20, "Many tabs");
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  auto* control = dynamic_cast<VFormObject_TabControl*>(context.FindFormObjectByName("many"));
+  ASSERT_NE(control, nullptr);
+  context.OpenForm();
+  Redraw();
+  EXPECT_TRUE(control->TabLayoutFlags() & kTabLayoutScrolls) << "the tabs need the arrows";
+  EXPECT_GT(control->FirstVisibleTab(), 1) << "the row starts late enough to show the chosen tab";
+  EXPECT_LE(control->FirstVisibleTab(), 15);
+  EXPECT_GT(control->TabRowHeight(), 5);
+  bool chosenShown = false;
+  for (int16_t h = 12; h < 170 && !chosenShown; ++h) chosenShown = control->TabAt(20, h) == 15;
+  EXPECT_TRUE(chosenShown) << "the look shows the chosen tab";
+
+  // The arrows sit at the row's right end, the left one before the right one.
+  const int16_t first = control->FirstVisibleTab();
+  const std::vector<COLORREF> before = Pixels(ObjectRect{10, 10, 40, 180});
+  TakeEvents();
+  ClickForm(18, 186);
+  EXPECT_EQ(control->FirstVisibleTab(), first - 1) << "the left arrow";
+  EXPECT_EQ(Current("aMany"), 15) << "an arrow chooses no tab";
+  EXPECT_TRUE(TakeEvents().empty()) << "an arrow raises no click";
+  Redraw();
+  EXPECT_NE(Pixels(ObjectRect{10, 10, 40, 180}), before) << "the row is drawn scrolled";
+  ClickForm(18, 202);
+  ClickForm(18, 202);
+  EXPECT_EQ(control->FirstVisibleTab(), first + 1) << "the right arrow, twice";
+  EXPECT_EQ(Current("aMany"), 15);
+  for (int n = 0; n < 30; ++n) ClickForm(18, 186);
+  EXPECT_EQ(control->FirstVisibleTab(), 1) << "the left arrow stops at the first tab";
+
+  // A tab chosen by a click is kept in view by the layout.
+  int16_t second = -1;
+  for (int16_t h = 12; h < 170 && second < 0; ++h)
+    if (control->TabAt(20, h) == 2) second = int16_t(h + 4);
+  ASSERT_GT(second, 0);
+  ClickForm(20, second);
+  EXPECT_EQ(Current("aMany"), 2);
+  EXPECT_EQ(control->FirstVisibleTab(), 1);
 }
 
 TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZero) {

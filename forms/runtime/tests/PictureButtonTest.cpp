@@ -21,22 +21,22 @@
 
 namespace {
 
-TEST(PictureCellSettings, TheFormatGivesTheGridThePictureAndTheOptions) {
-  const PictureCellSettings two = ReadPictureCellSettings("3;2", false);
+TEST(VPictureButtonInfoBlock, TheFormatGivesTheGridThePictureAndTheOptions) {
+  const VPictureButtonInfoBlock two("3;2", false);
   EXPECT_EQ(two.columns, 3);
   EXPECT_EQ(two.rows, 2);
-  EXPECT_EQ(two.pictureReference, "");
-  const PictureCellSettings button = ReadPictureCellSettings("2;1;:300;34;-5", false);
-  EXPECT_EQ(button.pictureReference, ":300");
+  EXPECT_EQ(two.pictureName, "");
+  const VPictureButtonInfoBlock button("2;1;:300;34;-5", false);
+  EXPECT_EQ(button.pictureName, ":300");
   EXPECT_EQ(button.options, 34u);
   EXPECT_EQ(button.animationTicks, 0) << "negative ticks read as 0";
-  const PictureCellSettings menu = ReadPictureCellSettings("4;4;?12;3;5;128", true);
+  const VPictureButtonInfoBlock menu("4;4;?12;3;5;128", true);
   EXPECT_EQ(menu.horizontalMargin, 3);
   EXPECT_EQ(menu.verticalMargin, 5);
   EXPECT_EQ(menu.options, 128u);
-  const PictureCellSettings named = ReadPictureCellSettings("1;2;" + std::string(40, 'p'), false);
-  EXPECT_EQ(named.pictureReference.size(), 31u);
-  EXPECT_EQ(ReadPictureCellSettings("1;1;\xD7pict", false).pictureReference, "<>pict");
+  const VPictureButtonInfoBlock named("1;2;" + std::string(40, 'p'), false);
+  EXPECT_EQ(named.pictureName.size(), 31u);
+  EXPECT_EQ(VPictureButtonInfoBlock("1;1;\xD7pict", false).pictureName, "<>pict");
 }
 
 TEST(PictureCellGeometry, CellsShareTheWidthTheLaterOnesTakingWhatIsLeft) {
@@ -83,7 +83,7 @@ class PictureButtonTest : public WindowScreen {
     SetCell(0);
     window = new VFormWindow(&task, &context, 40, 40, "Pictures");
     window->GetView()->GetScreenPosition(&sx, &sy);
-    button = dynamic_cast<VFormObject_PictureButton*>(context.FindFormObjectByName("cells"));
+    button = dynamic_cast<VFormObject_PictureMenuButtonBase*>(context.FindFormObjectByName("cells"));
     ASSERT_NE(button, nullptr);
   }
   void TearDown() override {
@@ -105,7 +105,7 @@ class PictureButtonTest : public WindowScreen {
 
   EntryTestContext context;
   VFormWindow* window = nullptr;
-  VFormObject_PictureButton* button = nullptr;
+  VFormObject_PictureMenuButtonBase* button = nullptr;
   int32_t sx = 0, sy = 0;
 };
 

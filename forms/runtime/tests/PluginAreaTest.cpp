@@ -4,10 +4,14 @@
 // takes no clicks raises the click event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "forms/runtime/FormEditCommands.h"
+#include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormWindow.h"
@@ -16,6 +20,7 @@
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginWindows.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
@@ -145,6 +150,115 @@ TEST_F(PluginAreaTest, ClicksAndKeysReachThePluginAtTheirPoints) {
       EXPECT_EQ(s.message, uint32_t('k') | 0x80000000u) << "a character alone";
     }
   EXPECT_TRUE(keyed);
+}
+
+// The edit menu's commands on the area holding the focus reach the plug-in, each as its own event.
+TEST_F(PluginAreaTest, TheEditMenusCommandsReachTheFocusedAreaAsTheirEvents) {
+  Open("%Dial", 101 | (1 << 8));
+  ASSERT_EQ(context.GetFocusObject(), area);
+  Kinds();
+  EXPECT_EQ(GetFocusEditState(context), kObjectCanUndo | kObjectCanRedo | kObjectCanCut | kObjectCanCopy |
+                                            kObjectCanPaste | kObjectCanClear | kObjectCanSelectAll)
+      << "the plug-in is offered every item";
+  struct Case {
+    int16_t item;
+    int16_t kind;
+  } const cases[] = {{kEntryEditUndo, 30}, {kEntryEditRedo, 36}, {kEntryEditCut, 31}, {kEntryEditCopy, 32},
+                     {kEntryEditPaste, 33}, {kEntryEditClear, 34}, {kEntryEditSelectAll, 35}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(DoFormEditCommand(context, c.item)) << c.item;
+    const std::vector<int16_t> kinds = Kinds();
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), c.kind), kinds.end()) << "item " << c.item << " as event " << c.kind;
+  }
+  EXPECT_FALSE(DoFormEditCommand(context, kEntryEditShowClipboard)) << "no event for the clipboard's window";
+}
+
+// The mouse moving over the active area reaches the plug-in at its points; off the area it does not.
+TEST_F(PluginAreaTest, TheMouseMovingOverTheAreaReachesThePluginAtItsPoints) {
+  Open("%Dial", 101 | (1 << 8));
+  Kinds();
+  const auto moveTo = [&](int16_t v, int16_t h) {
+    DisplayMoveMouse({.v = int16_t(sy + v), .h = int16_t(sx + h)});
+    TbEventRecord idle{};
+    DeliverTaskEvent(&task, idle);
+    Take();
+    std::vector<Seen> moves;
+    for (const Seen& s : seen)
+      if (s.kind == 18) moves.push_back(s);
+    seen.clear();
+    return moves;
+  };
+  moveTo(40, 60);  // comes over the area
+  const std::vector<Seen> moved = moveTo(45, 70);
+  ASSERT_EQ(moved.size(), 1u) << "a move over the area";
+  EXPECT_EQ(moved[0].point.v, 45);
+  EXPECT_EQ(moved[0].point.h, 70);
+  moveTo(90, 150);  // leaves it
+  EXPECT_TRUE(moveTo(91, 151).empty()) << "moves off the area are not the plug-in's";
+  // The wheel over it, as it came.
+  DisplayInjectWheel({.v = int16_t(sy + 50), .h = int16_t(sx + 60)}, -2);
+  Deliver();
+  Take();
+  bool wheeled = false;
+  for (const Seen& s : seen)
+    if (s.kind == 39) {
+      wheeled = true;
+      EXPECT_EQ(int32_t(s.message), -2) << "the wheel's lines";
+      EXPECT_EQ(s.point.v, 50);
+    }
+  seen.clear();
+  EXPECT_TRUE(wheeled) << "the wheel reached the area";
+  // Each idle pass is a null event for the area.
+  TbEventRecord idle{};
+  DeliverTaskEvent(&task, idle);
+  const std::vector<int16_t> kinds = Kinds();
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), int16_t(0)), kinds.end()) << "the idle pass reached the area";
+}
+
+// A method moving the area tells the plug-in its new rectangle; not moving it tells nothing.
+TEST_F(PluginAreaTest, AnAreaMovedByAMethodIsToldOfIt) {
+  Open("%Dial", 101 | (1 << 8));
+  Kinds();
+  const FormCommandServices table = FormObjectCommandTable();
+  FormObjectChange move;
+  move.kind = kChangeRect;
+  move.values[0] = 5;
+  move.values[1] = 3;
+  EXPECT_EQ(table.change(&context, Named("dial"), move), 1);
+  std::vector<int16_t> kinds = Kinds();
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), int16_t(25)), kinds.end()) << "moved by (3, 5)";
+  move.values[0] = move.values[1] = 0;
+  table.change(&context, Named("dial"), move);
+  kinds = Kinds();
+  EXPECT_EQ(std::find(kinds.begin(), kinds.end(), int16_t(25)), kinds.end()) << "not moved";
+}
+
+// Graph areas and plug-in areas are the plug-in area records; a graph area whose plug-in is absent
+// is an area that takes nothing.
+TEST_F(PluginAreaTest, GraphAreasArePluginAreasAndWithoutTheirPluginTakeNothing) {
+  struct Case {
+    uint8_t type, kind;
+    bool area;
+  } const cases[] = {{kRecordActive, kActiveGraph, true}, {kRecordActive, kActivePluginArea, true},
+                     {kRecordActive, kActiveButton, false}, {kRecordField, kActiveGraph, false}};
+  for (const Case& c : cases) {
+    RuntimeObjectRecord r;
+    r.type = c.type;
+    r.kind = c.kind;
+    EXPECT_EQ(IsPluginAreaRecord(&r), c.area) << int(c.type) << "/" << int(c.kind);
+  }
+  EXPECT_FALSE(IsPluginAreaRecord(nullptr));
+  auto form = EmptyForm(1, 160, 100);
+  form->pages[1].push_back(ActiveRecord(kActiveGraph, ObjectRect{20, 30, 80, 130}, "aGraph", "graph", "%NoGraph"));
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  window = new VFormWindow(&task, &context, 50, 50, "Graph");
+  context.OpenForm();
+  auto* graph = dynamic_cast<VFormObject_Plugin*>(context.FindFormObjectByName("graph"));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_FALSE(graph->IsActive()) << "no plug-in of that name";
+  EXPECT_FALSE(graph->IsInteractive());
+  window->GetView()->Invalidate(kRedrawNow);
 }
 
 TEST_F(PluginAreaTest, AnAreaThatTakesNoClicksRaisesTheClickAndTakesNoFocus) {

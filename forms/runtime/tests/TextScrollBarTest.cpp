@@ -254,4 +254,29 @@ TEST_F(TextScrollBarTest, AHorizontalBarScrollsUnwrappedLinesSideways) {
   if (VFrameTextEdit* editor = notes->GetTextEditor()) EXPECT_EQ(editor->GetLineCount(), 12);
 }
 
+// Typing past the right edge of an unwrapped line: the editor follows the caret sideways and the
+// horizontal bar shows where it went; the bar's arrows then move the editor's text.
+TEST_F(TextScrollBarTest, TypingPastTheRightEdgeScrollsSidewaysAndTheBarFollows) {
+  Open("Short", false, true);
+  ClickAt(30, 40);
+  ASSERT_EQ(context.GetFocusObject(), notes);
+  VFrameTextEdit* editor = notes->GetEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->SetSelection(1000, 1000);
+  EXPECT_EQ(notes->HorizontalTextPosition().first, 0);
+  for (int i = 0; i < 60; ++i) Key('w', 0);
+  const BarPosition typed = notes->HorizontalTextPosition();
+  EXPECT_GT(typed.most, 100) << "the line runs past the area";
+  EXPECT_GT(typed.first, 0) << "the bar follows the editor to the caret";
+  EXPECT_EQ(typed.first, editor->GetHorizontalScroll());
+  const int16_t barV = kArea.bottom - 4;
+  ClickAt(barV, int16_t(kArea.left + 4));  // the left arrow
+  ASSERT_EQ(context.GetFocusObject(), notes) << "the bar keeps the focus where it was";
+  EXPECT_EQ(notes->HorizontalTextPosition().first, typed.first - 10);
+  EXPECT_EQ(editor->GetHorizontalScroll(), typed.first - 10) << "the bar scrolls the editor";
+  editor->SetSelection(0, 0);
+  Key(uint8_t('a'), 0);
+  EXPECT_EQ(notes->HorizontalTextPosition().first, 0) << "typing at the start scrolls back";
+}
+
 }  // namespace

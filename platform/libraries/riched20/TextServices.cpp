@@ -848,6 +848,18 @@ TxResult TextServices::Dispatch(uint32_t message, TxParam wParam, TxParam lParam
       answer = 1;
       break;
     case EM_SCROLLCARET: ScrollToCaret(), Invalidate(false); break;
+    case EM_GETSCROLLPOS:
+      if (auto* point = reinterpret_cast<POINT*>(lParam)) *point = POINT{fScrollX, fScrollY};
+      answer = 1;
+      break;
+    case EM_SETSCROLLPOS:
+      if (auto* point = reinterpret_cast<const POINT*>(lParam)) {
+        fScrollX = point->x, fScrollY = point->y;
+        ClampScroll();
+        Invalidate(false);
+      }
+      answer = 1;
+      break;
     case EM_GETRECT:
       if (auto* r = reinterpret_cast<RECT*>(lParam)) *r = TextRect();
       break;
