@@ -193,7 +193,7 @@ void VFormObject_TabControl::ComputeTabLayout() {
   while (fFirstVisible < chosen && span(fFirstVisible) >= room + 2 - chosenWidth - kChosenTabRoom) ++fFirstVisible;
 }
 
-void VFormObject_TabControl::OpenObject() { ComputeTabLayout(); }
+void VFormObject_TabControl::Open() { ComputeTabLayout(); }
 
 void VFormObject_TabControl::LoadValue(bool) { ComputeTabLayout(); }
 

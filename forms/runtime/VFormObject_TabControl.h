@@ -24,7 +24,7 @@ class VFormObject_TabControl : public VFormObject {
   void DrawTabControlObject(VPainter& painter);
   bool IsInteractive() const override { return !IsDisabled(); }
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
-  void OpenObject() override;
+  void Open() override;
   void LoadValue(bool) override;
 
   // The bound variable when it is an array of one of the choice types.

@@ -260,7 +260,7 @@ TEST_F(TextScrollBarTest, TypingPastTheRightEdgeScrollsSidewaysAndTheBarFollows)
   Open("Short", false, true);
   ClickAt(30, 40);
   ASSERT_EQ(context.GetFocusObject(), notes);
-  VFrameTextEdit* editor = notes->GetEditor();
+  VFrameTextEdit* editor = notes->GetTextEditor();
   ASSERT_NE(editor, nullptr);
   editor->SetSelection(1000, 1000);
   EXPECT_EQ(notes->HorizontalTextPosition().first, 0);
