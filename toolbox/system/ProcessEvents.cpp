@@ -261,8 +261,9 @@ void UpdateMenuBarOwner() {
   if (owner != 0) SetMenuBarOwner(owner);
 }
 
-bool CurrentProcessOwnsMenuBar() {
-  int16_t n = CurrentProcessNumber();
+bool CurrentProcessOwnsMenuBar() { return ProcessOwnsMenuBar(CurrentProcessNumber()); }
+
+bool ProcessOwnsMenuBar(int16_t n) {
   if (n == 0 || n == Events().menuBarOwner || (Events().menuBarOwner == 0 && n == 1)) return true;
   TbWindowPtr modal = GetFrontModalWindow();
   return modal && GetWindowOwner(modal) == n;
