@@ -54,3 +54,11 @@ std::string MakeDatabaseFolder(const std::string& path);
 // ("CreateFolder"), made with 1 when missing.
 bool CreateFolderOption();
 void SetCreateFolderOption(bool on);
+// Whether a new database gets the default backup settings: 'bprf' 130 ("SetDefaultBackupPolicy"),
+// likewise made with 1.
+bool DefaultBackupPolicyOption();
+void SetDefaultBackupPolicyOption(bool on);
+// The data file chosen for a structure remembered in it ('DTPT' -1): in the open database's
+// structure when it is that one, otherwise in the structure opened for the purpose; false when it
+// could not be written.
+bool StoreChosenDataPath(const std::string& structure, const std::string& data);
