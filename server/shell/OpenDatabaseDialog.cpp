@@ -331,11 +331,10 @@ std::vector<std::string> FillRecentDatabases() {
   return paths;
 }
 
-int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* structure) {
+int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* structure) {
   *structure = TbFileSpec{};
   OpenDialogRun run;
   run.values.createNew = mode == 1 ? 1 : 0;
-  run.values.startPage = startPage;
   run.recent = FillRecentDatabases();
   run.dialog = TbGetNewDialog(kOpenDialogID, nullptr, kTbInFrontOfAll);
   if (!run.dialog) return kOpenDialogCancelled;

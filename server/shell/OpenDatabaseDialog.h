@@ -20,11 +20,10 @@ enum : int16_t {
 struct VOpenDatabaseDialog {
   std::string resultPath;  // the chosen structure
   uint8_t createNew = 0;   // 0 open an existing structure, 1 create a new one
-  int16_t startPage = 0;
 };
 
 // With mode 0 open, 1 create: 1 cancelled, 2 open the structure, 3 create a new database; the
-// structure in *structure.
+// structure in *structure. The dialog is one page: the start page the callers name changes nothing.
 int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* structure);
 // Nothing (false) where no dialog can be shown; otherwise the dialog in mode 0: true when a
 // structure was chosen, *create telling whether it is a new one.
