@@ -18,6 +18,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/VQ9MenuBar.h"
 #include "toolbox/views/MenuItemEnabling.h"
@@ -239,8 +240,11 @@ int16_t UserBarMenuCount(const ProcessMenus& p) {
 // made for a process in the back never replace those shown.
 class ProcessMenuTarget {
  public:
-  explicit ProcessMenuTarget(int16_t process)
-      : fBar(process == CurrentProcessNumber() ? nullptr : GetProcessMenuBar(process)) {}
+  explicit ProcessMenuTarget(int16_t process) : fBar(GetProcessMenuBar(process)) {
+    // The process in front shows its own bar from now on, even while it held no menus.
+    if (fBar && ProcessOwnsMenuBar(process)) fBar->Install();
+    if (process == CurrentProcessNumber()) fBar = nullptr;
+  }
   void Insert(TbMenuHandle menu) { fBar ? fBar->InsertMenu(menu, 0) : ProcessInsertMenu(menu, 0); }
   void Delete(int16_t id) { fBar ? fBar->DeleteMenu(id) : ProcessDeleteMenu(id); }
   void Draw() {
@@ -528,6 +532,26 @@ bool FindRuntimeMenuItem(int32_t choice, RuntimeMenuItem* item) {
     return true;
   }
   return false;
+}
+
+VQ9MenuItemIterator::VQ9MenuItemIterator() {
+  const std::vector<int16_t> resources = ProcessMenuResources(Mine());
+  for (size_t p = 0; p < resources.size(); ++p) {
+    const BuiltMenu* built = MenuOfResource(resources[p]);
+    if (!built) continue;
+    for (size_t i = 0; i < built->items.size(); ++i) {
+      const MenuItemDefinition& d = built->items[i];
+      fEntries.push_back(Entry{int16_t(p + 1), built->menu, int16_t(i + 1), (d.flags & kItemSeparator) != 0,
+                               RuntimeMenuItem{d.method, d.group, (d.flags & kItemNewProcess) != 0, d.action}});
+    }
+  }
+  fAt = fEntries.begin();
+}
+
+bool VQ9MenuItemIterator::Next() {
+  if (fStarted && fAt != fEntries.end()) ++fAt;
+  fStarted = true;
+  return fAt != fEntries.end();
 }
 
 bool StructureHasMenuBars() { return BarResource(1) != 0; }

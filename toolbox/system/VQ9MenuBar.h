@@ -1,6 +1,6 @@
 // VQ9MenuBar: a process's menu bar, one menu list of the porting layer. Every process has one (an
 // empty one at first); the bar of the process in front is installed, i.e. its list is the current
-// one. An operation on a bar that is not installed makes its list current for its time and puts the
+// one, once it holds menus (a process without menus of its own leaves the band as it is). An operation on a bar that is not installed makes its list current for its time and puts the
 // current list back, so that the bar shown never changes under it. Reference counted: the process
 // table holds one reference per process.
 #pragma once
