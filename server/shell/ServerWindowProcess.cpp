@@ -130,17 +130,22 @@ void RefreshCacheWindow() {
   TbSetPort(saved);
 }
 
+// The backup's gauge while one runs, else the state of the last backup and the next.
+void RefreshBackupStatus() {
+  ShowBackupProgressOnPage(true, 0, 0, 0);
+  const ServerBackupPageState& backup = ServerBackupPage();
+  gFigures.backupShown = backup.gaugeShown;
+  gFigures.backupPercent = backup.gauge / 2.0;
+  gFigures.backupText = backup.gaugeShown ? backup.message : Installed<ServerBackupServices>().backupStatus();
+}
+
 // The figures taken anew against the time since the previous refresh, then drawn.
 void RefreshServerWindow(uint32_t now) {
   gServerWindow.lastRefreshTick = now;
   KeepCacheCountersInRange();
   gFigures = TakeServerWindowFigures(now - gServerWindow.previousRefreshTick, gServerWindow.collapsed);
   gFigures.stopping = gServerWindow.quit.quitting;
-  ShowBackupProgressOnPage(true, 0, 0, 0);
-  const ServerBackupPageState& backup = ServerBackupPage();
-  gFigures.backupShown = backup.gaugeShown;
-  gFigures.backupPercent = backup.gauge / 2.0;
-  gFigures.backupText = backup.gaugeShown ? backup.message : Installed<ServerBackupServices>().backupStatus();
+  RefreshBackupStatus();
   gServerWindow.previousRefreshTick = now;
   DrawWindow();
   RefreshCacheWindow();
