@@ -143,7 +143,7 @@ void RunExitMethod() {
     gDatabaseClose.exitState = 1;
     static const unsigned char kName[] = "\x03" "$xx";
     const int16_t slot = NewLanguageProcess(RunExitMethodProcess, kNoWaitForStart,
-                                            int32_t(ProcessStackSize(kExitStackKind)), kName, 0, kExitProcessKind);
+                                            int32_t(GetProcessStackSize(kExitStackKind)), kName, 0, kExitProcessKind);
     if (slot > 0) {
       SetProcessRecordValue(slot, kExitProcessKind);
       const TaskUserBasic* record = TaskUserListAt(slot);

@@ -162,8 +162,10 @@ bool VFormObject_Control::CanTakeFocus(int16_t how) const {
   }
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
-  // A clear button, like every edit command's, leaves the focus on the object it acts on.
-  if (how == kFocusByClick && (r.action == kActionClear || EntryEditItemOfAction(r.action) != 0)) return false;
+  // A clear button, like every edit command's and a list action's, leaves the focus on what it acts on.
+  if (how == kFocusByClick &&
+      (r.action == kActionClear || EntryEditItemOfAction(r.action) != 0 || ActsOnFocusList(r.action)))
+    return false;
   switch (r.kind) {
     case kActiveEnterable: case kActiveComboBox: case kActiveButton: case kActiveRadio: case kActiveCheckBox: case kActiveDefaultButton:
     case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:

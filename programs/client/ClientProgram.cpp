@@ -232,7 +232,7 @@ int RunClientProgram() {
   if (gStartup.method) {
     static const unsigned char kName[] = "\x08" "Start-up";
     // The application's first process; the scheduler and the security manager know it by its kind.
-    const int16_t slot = NewLanguageProcess(RunStartupMethod, kStartupSlice, int32_t(ProcessStackSize(kStartupStackKind)),
+    const int16_t slot = NewLanguageProcess(RunStartupMethod, kStartupSlice, int32_t(GetProcessStackSize(kStartupStackKind)),
                                             kName, 0, kCreationModeMost);
     if (slot > 0) {
       SetProcessRecordValue(slot, kProcessKindSystemA);

@@ -36,12 +36,6 @@ constexpr int16_t kModalKind = 1;
 constexpr int16_t kAreaNumber = 1;  // the form's one plug-in area
 constexpr int32_t kIdleTicks = 6;   // the panel's idle events while the dialog is open
 
-std::string IndString(int16_t list, int16_t index) {
-  unsigned char text[256];
-  TbGetIndString(text, list, index);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 // The scheduler of backups is held while the browser is open.
 struct HeldScheduler {
   bool wasActive = false;
@@ -110,7 +104,7 @@ std::string LastBackupToRestore() {
 
 xBackupPlugInDialog::xBackupPlugInDialog(bool backupExists)
     : VDialQ9(nullptr, kFormName, true), fBackupExists(backupExists) {
-  SetTitle(IndString(kBrowserTexts, kTitleText));
+  SetTitle(TbIndText(kBrowserTexts, kTitleText));
 }
 
 xBackupPlugInDialog::~xBackupPlugInDialog() { CleanUp(); }
@@ -132,7 +126,7 @@ bool xBackupPlugInDialog::AfterOpen() {
     TbSetPort(saved);
   }
   fReadError = fPlugIn ? fPlugIn->ReadJournal() : 0;
-  SetVariableText(kHeaderText, fReadError != 0 ? IndString(kBrowserTexts, kUnreadableJournalText) : std::string());
+  SetVariableText(kHeaderText, fReadError != 0 ? TbIndText(kBrowserTexts, kUnreadableJournalText) : std::string());
   FollowChoice();
   if (fPlugIn) SetTimer(kIdleTicks, 0);
   return true;
@@ -185,7 +179,7 @@ int16_t OpenJournalBrowser() {
   engine.End();
   if (operation == 0) return 1;
   unsigned char question[256];
-  const std::string text = IndString(kBrowserTexts, kConfirmRollbackText);
+  const std::string text = TbIndText(kBrowserTexts, kConfirmRollbackText);
   question[0] = uint8_t(std::min<size_t>(text.size(), 255));
   text.copy(reinterpret_cast<char*>(question + 1), question[0]);
   if (!ShowConfirmDialog(nullptr, question)) return 1;

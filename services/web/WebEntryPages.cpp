@@ -333,7 +333,7 @@ int Columns(int width) { return std::max(1, width / kAverageCharWidth); }
 
 }  // namespace
 
-std::string WebHtml(const std::string& text) { return EncodeWebText(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
+std::string WebHtml(const std::string& text) { return EncodeWebTextDefault(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
 
 std::string WebStyledText(const RuntimeObjectRecord& o, const std::string& text) {
   std::string open, close;
