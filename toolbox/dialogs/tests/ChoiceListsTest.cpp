@@ -175,21 +175,27 @@ TEST_F(ChoiceLists, TheIndexNamesListsThatCanBeAddedRenamedAndDeleted) {
 
 namespace {
 
-class GridColumnLists : public PseudoResFixture {};
+class GridColumnLists : public PseudoResFixture {
+ protected:
+  // A structure whose list 5 is the sample list, its top items numbered from `reference` when given.
+  void SaveSampleList(int32_t reference = 0) {
+    InstallDialogsHooks();
+    ASSERT_NE(NewFile("base.q9s"), nullptr);
+    HierList list;
+    InitHierList(&list, false, 255);
+    FillSample(&list);
+    if (reference != 0)
+      for (HierItem item = list.firstItem; item; item = Next(item))
+        reinterpret_cast<HierListItem*>(*item)->reference = reference++;
+    ASSERT_EQ(SaveHierListToResource(5, &list), 0);
+    DisposeHierList(&list);
+  }
+};
 
 }  // namespace
 
 TEST_F(GridColumnLists, AGridColumnReadsTheStructuresListsByItemNumber) {
-  InstallDialogsHooks();
-  ASSERT_NE(NewFile("base.q9s"), nullptr);
-  HierList list;
-  InitHierList(&list, false, 255);
-  FillSample(&list);
-  int32_t reference = 10;
-  for (HierItem item = list.firstItem; item; item = Next(item))
-    reinterpret_cast<HierListItem*>(*item)->reference = reference++;
-  ASSERT_EQ(SaveHierListToResource(5, &list), 0);
-  DisposeHierList(&list);
+  SaveSampleList(10);
 
   std::vector<std::string> items;
   VGridColumn::LoadListItems(5, items);
@@ -224,13 +230,7 @@ TEST_F(GridColumnLists, AGridColumnReadsTheStructuresListsByItemNumber) {
 // What is typed into a cell is checked against the column's lists: an excluded list's item is refused, and
 // so is a text that a required list lacks; the element keeps its value.
 TEST_F(GridColumnLists, ACellsTypedTextIsRefusedWhereTheColumnsListsForbidIt) {
-  InstallDialogsHooks();
-  ASSERT_NE(NewFile("base.q9s"), nullptr);
-  HierList list;
-  InitHierList(&list, false, 255);
-  FillSample(&list);
-  ASSERT_EQ(SaveHierListToResource(5, &list), 0);
-  DisposeHierList(&list);
+  SaveSampleList();
   GridTestEngine engine;
   engine.Array("towns", kLangTextArray, 2);
   const VRect place(0, 0, 300, 200);
