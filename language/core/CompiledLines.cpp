@@ -69,6 +69,32 @@ void CompiledLines::Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* de
   CompiledLine& c = At(l);
   c.kind = CompiledKind::kGeneral;
   c.line = line;
+  MakeForm(c, kind, decoded);
+  c.local = c.kind != CompiledKind::kGeneral && NamesLocal(c, decoded);
+}
+
+// A slot of a local, or a call's target or argument that is one.
+bool CompiledLines::NamesLocal(const CompiledLine& c, const DecodedLine* decoded) const {
+  auto local = [&](const CompiledOperand& o) {
+    return o.kind == CompiledOperand::kSlot && fSlots[size_t(o.index)].scope == kScopeLocal;
+  };
+  switch (c.kind) {
+    case CompiledKind::kAssign:
+    case CompiledKind::kElement:
+      if (fSlots[size_t(c.target)].scope == kScopeLocal) return true;
+      break;
+    case CompiledKind::kCall:
+      // The second call of a parameter's pair reads its arguments by the decoded form's items.
+      if (decoded->shape == DecodedShape::kAssignVariable && decoded->scope == kScopeLocal) return true;
+      for (const DecodedItem& item : decoded->items)
+        if (item.kind == DecodedItemKind::kVariable && item.code == kScopeLocal) return true;
+      return false;
+    default: break;
+  }
+  return local(c.a) || (c.pair && local(c.b)) || (c.kind == CompiledKind::kElement && local(c.index));
+}
+
+void CompiledLines::MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded) {
   switch (kind) {
     case kTokenEndOfLine:
     case kTokenEndIf:

@@ -58,6 +58,7 @@ struct CompiledLine {
   uint8_t op = 0;
   bool pair = false;   // a op b; else a alone
   uint8_t declines = 0;
+  bool local = false;  // names a local variable: the call's table of locals is made before it runs
   int16_t target = 0;  // kAssign and kElement: the slot; kParameter: the parameter; kCall: its call
   TbHandle line = nullptr;
   CompiledOperand a, b;
@@ -166,6 +167,8 @@ class CompiledLines {
     return state.settings.realEpsilon;
   }
   int16_t SlotOf(uint8_t scope, const unsigned char* name);
+  bool NamesLocal(const CompiledLine& c, const DecodedLine* decoded) const;
+  void MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded);
   bool MakeCall(CompiledLine& c, DecodedLine& decoded);
   bool Operand(const DecodedItem& item, CompiledOperand& operand);
   bool AssignNumber(const CompiledLine& c, VariableEntry* e, const CompiledNumber& value, LanguageTask* task,

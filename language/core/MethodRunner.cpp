@@ -55,13 +55,44 @@ struct ControlEntry {
   uint64_t counterBatch = 0;
 };
 
-// The walk of one call: its code, its line and its loop stack.
+// The walk of one call: its code, its line, its loop stack, and its table of locals with the call
+// level it stands for in the call chain. Most calls name no local (a method whose variables are its
+// parameters), so the table is made only when a line may need it: before any line the general
+// steps or the decoded lane run, any compiled line naming a local, and anything that may show the
+// call to the debugger. Until then the call's entry in the chain is null and so are the task's
+// locals, which every reader takes as a call without locals.
 struct Walk {
   MethodCall* call;
   MethodLines& code;
   int16_t lines;
   int16_t line = 1;
   std::vector<ControlEntry> stack;
+  VQ9Variables* locals = nullptr;
+  size_t level = 0;
+};
+
+VQ9Variables* TakeLocalTable();
+
+[[gnu::noinline]] void MakeLocals(Walk& w, LanguageTask* task) {
+  w.locals = TakeLocalTable();
+  task->localVariables = w.locals;
+  task->callChain[w.level - 1] = w.locals;
+}
+
+inline void NeedLocals(Walk& w, LanguageTask* task) {
+  if (!w.locals) MakeLocals(w, task);
+}
+
+// Whether the debugger is disabled, asked of the application the first time a step needs it.
+class DebuggerSwitch {
+ public:
+  bool Off() {
+    if (fOff < 0) fOff = Installed<ApplicationServices>().debuggerDisabled() ? 1 : 0;
+    return fOff != 0;
+  }
+
+ private:
+  int8_t fOff = -1;
 };
 
 uint8_t KindAt(const Walk& w, int16_t line) { return w.code.Kind(line); }
@@ -452,6 +483,7 @@ void CheckDebuggerAtLine(Walk& w, uint8_t* kind) {
   if (head) std::memcpy(&marker, head, 2);
   // No breakpoint to check and no trace to show: what the steps below would do.
   if (marker == 0 && !task->traceMode) return;
+  NeedLocals(w, task);
   bool skip = *kind == kTokenEndOfLine || *kind == kTokenComment;
   bool traceBefore = task->traceMode != 0;
   if (marker != 0 && !Installed<MethodDebuggerServices>().checkLineBreakpoint(w.call, marker)) {
@@ -529,6 +561,7 @@ FastRun FastLine(Walk& w, LanguageTask* task, bool clear) {
     const FastRun compiled = RunCompiledLines(w, task);
     if (compiled != FastRun::kDeclined) return compiled;
   }
+  NeedLocals(w, task);
   // Counted before the line, as the general steps count it; given back when they take the line.
   --task->linesUntilChecks;
   const FastRun run = RunFastLine(w, task);
@@ -768,7 +801,10 @@ constexpr uint8_t kBodyNeverFused = 1;
                        ? RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag)
                        : RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag);
   if (!ran) return false;
-  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) CheckInterrupt(call);
+  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
+    NeedLocals(w, task);
+    CheckInterrupt(call);
+  }
   return true;
 }
 
@@ -809,6 +845,7 @@ inline bool GoesOnAfterCall(const LanguageTask* task, const LanguageCoreState& s
       MakeCompiled(w, compiled);
     }
     if (c.kind == CompiledKind::kGeneral) break;
+    if (c.local) NeedLocals(w, task);
     if (!w.stack.empty() && w.stack.back().again && (c.kind != CompiledKind::kWhile || w.stack.back().line != line)) {
       break;
     }
@@ -907,15 +944,17 @@ FastRun RunFastLine(Walk& w, LanguageTask* task) {
 }
 
 // After a line: the abort seen, a pending error's method run; true when the walk goes on.
-bool AfterLine(Walk& w, LanguageTask* task, bool debuggerOff) {
+bool AfterLine(Walk& w, LanguageTask* task, DebuggerSwitch& debugger) {
   // Control lines reach no statement's check: the abort is seen after every line.
   if (FlagsMaySay(task) && task->abortAsked && PendingRuntimeError() == 0) CheckInterrupt(w.call);
   if (PendingRuntimeError() != 0) {
+    NeedLocals(w, task);
     RunErrorMethodIfArmed(task);
     CheckInterrupt(w.call);
   }
   if (w.line >= 1 && w.line <= w.lines && PendingRuntimeError() == 0 && !ProcessBeingStopped()) return true;
-  if (debuggerOff || !DebuggerMayShow(task)) return false;
+  if (!DebuggerMayShow(task) || debugger.Off()) return false;
+  NeedLocals(w, task);
   w.call->lineNumber = w.line;
   Installed<MethodDebuggerServices>().showAtLine(w.line, false, true, w.call);
   CheckInterrupt(w.call);
@@ -925,8 +964,8 @@ bool AfterLine(Walk& w, LanguageTask* task, bool debuggerOff) {
 
 void RunStructured(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
-  const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
-  const bool markers = !debuggerOff && w.code.HasMarkers();
+  DebuggerSwitch debugger;
+  const bool markers = w.code.HasMarkers() && !debugger.Off();
   int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
   bool clear = false;
   for (;;) {
@@ -938,13 +977,13 @@ void RunStructured(Walk& w) {
         clear = run == FastRun::kPlain;
         continue;
       }
-      if (AfterLine(w, task, debuggerOff)) continue;
+      if (AfterLine(w, task, debugger)) continue;
       break;
     }
     const bool due = LineChecksDue(task);
     uint8_t kind = KindAt(w, w.line);
     // Without a breakpoint marker in the method, the debugger has a line to see only in trace mode.
-    if (markers || (due && !debuggerOff)) CheckDebuggerAtLine(w, &kind);
+    if (markers || (due && !debugger.Off())) CheckDebuggerAtLine(w, &kind);
     if (w.line < 1 || w.line > w.lines) break;
     // The entry End while left for its While is taken off when another line comes (End while
     // closing another kind of entry, or the debugger moving on): End while took it off.
@@ -958,14 +997,16 @@ void RunStructured(Walk& w) {
       ++task->linesUntilChecks;
       continue;
     }
+    NeedLocals(w, task);
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
-    if (!AfterLine(w, task, debuggerOff)) break;
+    if (!AfterLine(w, task, debugger)) break;
   }
   DebuggerLeaveMethod(debuggerId);
 }
 
 void RunLinked(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
+  NeedLocals(w, task);
   const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
   for (;;) {
     const bool due = LineChecksDue(task);
@@ -1034,9 +1075,9 @@ void CheckInterrupt(MethodCall* call) {
 
 namespace {
 
-// Every call makes a table of locals, most of them left empty (a method whose variables are its
-// parameters): empty tables nobody else holds are kept for the next calls, each under a new
-// generation, so that no binding to it from an earlier call holds.
+// A call that makes a table of locals often leaves it empty: empty tables nobody else holds are
+// kept for the next calls, each under a new generation, so that no binding to it from an earlier
+// call holds.
 constexpr size_t kKeptLocalTables = 32;
 std::vector<VQ9Variables*> gKeptLocalTables;
 
@@ -1058,12 +1099,39 @@ void GiveBackLocalTable(VQ9Variables* table) {
 
 }  // namespace
 
+namespace {
+
+// The walk over lines the cache did not lend, apart from the common case so that its table of lines
+// takes no room on the stack of every call (a recursion holds one frame per level).
+[[gnu::noinline]] VQ9Variables* WalkOwnLines(MethodCall* call, TbHandle code, int16_t count, bool structured,
+                                             size_t level) {
+  MethodLines own(code, count);
+  Walk w{call, own, own.Count(), 1, {}, nullptr, level};
+  if (structured) RunStructured(w);
+  else RunLinked(w);
+  return w.locals;
+}
+
+// The walk of the lines; answers the table of locals it made (null when no line needed one).
+VQ9Variables* WalkLines(MethodCall* call, TbHandle code, int16_t lineCount, MethodLines* lent, size_t level) {
+  const int16_t count = int16_t(lineCount < 0 ? -lineCount : lineCount);
+  MethodLines* lines = lent && lent->Code() == code && lent->Count() == count ? lent : LentMethodLines(code, count);
+  if (!lines) return WalkOwnLines(call, code, count, lineCount < 0, level);
+  Walk w{call, *lines, lines->Count(), 1, {}, nullptr, level};
+  if (lineCount < 0) RunStructured(w);
+  else RunLinked(w);
+  return w.locals;
+}
+
+}  // namespace
+
 void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16_t lineCount, MethodLines* lent) {
   LanguageTask* task = CurrentLanguageTask();
   VQ9Variables* callerLocals = task->localVariables;
-  VQ9Variables* locals = TakeLocalTable();
-  task->localVariables = locals;
-  task->callChain.push_back(locals);
+  // The call's locals are made when a line needs them (see Walk).
+  task->localVariables = nullptr;
+  task->callChain.push_back(nullptr);
+  const size_t level = task->callChain.size();
   call->methodNumber = methodNumber;
   DebuggerPushCallContext(call);
   bool isErrorMethod = task->errorMethodStarting != 0;
@@ -1073,22 +1141,14 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
     SetErrorVariable(PendingRuntimeError());
     PendingRuntimeError() = 0;
   }
-  if (lineCount != 0) {
-    const int16_t count = int16_t(lineCount < 0 ? -lineCount : lineCount);
-    MethodLines* lines = lent && lent->Code() == code && lent->Count() == count ? lent : LentMethodLines(code, count);
-    std::optional<MethodLines> own;
-    if (!lines) lines = &own.emplace(code, count);
-    Walk w{call, *lines, lines->Count(), 1, {}};
-    if (lineCount < 0) RunStructured(w);
-    else RunLinked(w);
-  }
+  VQ9Variables* locals = lineCount != 0 ? WalkLines(call, code, lineCount, lent, level) : nullptr;
   int16_t final = PendingRuntimeError();
   if (isErrorMethod && final != kErrorAbortedByCommand && final != kErrorDebuggerInterrupt && final != kErrorAbortAsked) {
     task->errorMethodArmed = 1;
   }
   task->callChain.pop_back();
   task->localVariables = callerLocals;
-  GiveBackLocalTable(locals);
+  if (locals) GiveBackLocalTable(locals);
   DebuggerPopCallContext();
 }
 
