@@ -454,7 +454,9 @@ TbHandle ParameterBlock(EvalCursor& cursor, int16_t* count) {
 
 // Blocks of few parameters are kept for the next call: a block is made and released at every call,
 // and a recursion holds one for each level it is deep. Each count's blocks are a stack, so taking
-// and giving back look at one place however deep the recursion.
+// and giving back look at one place however deep the recursion. A block is the language's own: the
+// callee reads and writes its slots in place and hands it to nobody, so no one locks or resizes it
+// and it goes back as it was made, unmeasured.
 constexpr int16_t kKeptBlockCounts = 4;
 constexpr int kKeptBlocksPerCount = 32;
 struct KeptBlocks {
@@ -474,8 +476,7 @@ TbHandle TakeBlock(int16_t count) {
 }
 
 void GiveBackBlock(TbHandle block, int16_t count) {
-  if (count >= 0 && count < kKeptBlockCounts && gKeptBlocks[count].count < kKeptBlocksPerCount &&
-      TbHGetState(block) == 0 && TbGetHandleSize(block) == BlockBytes(count)) {
+  if (count >= 0 && count < kKeptBlockCounts && gKeptBlocks[count].count < kKeptBlocksPerCount) {
     KeptBlocks& kept = gKeptBlocks[count];
     kept.blocks[kept.count++] = block;
     return;
@@ -507,7 +508,8 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
     task->selfObject = nullptr;
     DebuggerPushTraceList(number, nullptr);
     if (caller && caller->formContext) {
-      RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, count, params, number);
+      RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, count, params, number,
+                      code.lines);
     } else {
       RunMethodCode(code.code, code.lineCount, caller ? caller->recordContext : nullptr,
                     caller ? caller->formData : nullptr, caller ? caller->defaultTable : 0,

@@ -1115,9 +1115,8 @@ namespace {
 // The walk of the lines; answers the table of locals it made (null when no line needed one).
 VQ9Variables* WalkLines(MethodCall* call, TbHandle code, int16_t lineCount, MethodLines* lent, size_t level) {
   const int16_t count = int16_t(lineCount < 0 ? -lineCount : lineCount);
-  MethodLines* lines = lent && lent->Code() == code && lent->Count() == count ? lent : LentMethodLines(code, count);
-  if (!lines) return WalkOwnLines(call, code, count, lineCount < 0, level);
-  Walk w{call, *lines, lines->Count(), 1, {}, nullptr, level};
+  if (!lent || lent->Code() != code || lent->Count() != count) return WalkOwnLines(call, code, count, lineCount < 0, level);
+  Walk w{call, *lent, lent->Count(), 1, {}, nullptr, level};
   if (lineCount < 0) RunStructured(w);
   else RunLinked(w);
   return w.locals;
@@ -1199,7 +1198,7 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
 }
 
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
-                     TbHandle params, int16_t methodNumber) {
+                     TbHandle params, int16_t methodNumber, MethodLines* lent) {
   if (!code) return;
   if (LanguageStackLeft(CurrentLanguageTask()) < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
     StackFullAlert();
@@ -1208,7 +1207,7 @@ void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_
   const FormServices& forms = Installed<FormServices>();
   int16_t table = forms.formTable(formContext);
   RunMethodInContext(table == 0 ? 1 : table, formContext, methodNumber, code, lineCount, forms.recordContext(formContext),
-                     forms.formData(formContext), formEvent, paramCount, params);
+                     forms.formData(formContext), formEvent, paramCount, params, lent);
 }
 
 void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, TbHandle params,
@@ -1241,7 +1240,7 @@ bool RunMethodByName(const unsigned char* name, bool* started) {
   void* self = task->selfObject;
   task->selfObject = nullptr;
   DebuggerPushTraceList(entry.number, nullptr);
-  RunMethodCode(code.code, code.lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number);
+  RunMethodCode(code.code, code.lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number, code.lines);
   DebuggerPopTraceList();
   task->selfObject = self;
   ReturnMethodCode(code);
