@@ -155,20 +155,11 @@ bool CompiledLines::MakeCall(CompiledLine& c, DecodedLine& decoded) {
   return true;
 }
 
-bool CompiledLines::CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* values,
+bool CompiledLines::CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
                                   uint8_t* flag) {
   const std::vector<CompiledLine>& arguments = Call(c).arguments;
-  CompiledNumber numbers[kMostCompiledArguments];
   for (size_t i = 0; i < arguments.size(); ++i) {
-    if (!Value(arguments[i], task, call, numbers[i], flag)) return false;
-  }
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    LangValue& v = values[i];
-    v.tag = numbers[i].tag;
-    v.marker = numbers[i].marker;
-    if (v.tag == kLangLong) v.longValue = numbers[i].longValue;
-    else if (v.tag == kLangReal) v.real = numbers[i].real;
-    else v.boolean = numbers[i].boolean;
+    if (!Value(arguments[i], task, call, values[i], flag)) return false;
   }
   return true;
 }

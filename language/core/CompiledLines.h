@@ -145,8 +145,9 @@ class CompiledLines {
   // the value's kind when the slot is marked); false, with nothing written, where it declines.
   bool AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call);
   // The arguments of a call line read as numbers into values (as many as the line has), flag the
-  // fixed-type flag their reads leave; false, with nothing written, where one is no number.
-  bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* values, uint8_t* flag);
+  // fixed-type flag their reads leave; false where one is no number.
+  bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
+                     uint8_t* flag);
   CompiledCall& Call(const CompiledLine& c) { return *fCalls[size_t(c.target)]; }
   // slot{index} := value, as the decoded form stores an element; false, with nothing written, where
   // the element is out of range or the value not of the array's kind (the general road raises those).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/core/ArrayElements.h"
+#include "language/core/CompiledLines.h"
 #include "language/core/EvaluatorParts.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/MethodCalls.h"
@@ -586,15 +587,15 @@ namespace {
 // CallMethod's steps after the look-up (position) for arguments read already as numbers, flag the
 // fixed-type flag their reads leave: the code borrowed, what the arguments' evaluation leaves, the
 // parameter block and the call, its result in operand.
-void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t position, LangValue* values, int16_t count,
-                       uint8_t flag, LangValue& operand) {
+void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t position, const CompiledNumber* values,
+                       int16_t count, uint8_t flag, LangValue& operand) {
   LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
   if (count > 0) {
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
     task->fixedTypeFlag = flag;
   }
-  TbHandle params = NewParameterBlock(values, count);
+  TbHandle params = NewParameterBlockOfNumbers(values, count);
   RunProjectMethodCall(call, code, params, count, operand);
 }
 
@@ -621,7 +622,7 @@ DecodedItem* ParameterOfCallsItem(DecodedLine& decoded) {
 // already, the second by CallMethod itself (its arguments are read after the first call ran, which
 // may change them, and an unknown method raises its error there).
 bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line, MethodCall* call,
-                         LanguageTask* task, LangValue* values, int16_t count, uint8_t flag) {
+                         LanguageTask* task, const CompiledNumber* values, int16_t count, uint8_t flag) {
   LoadMethodNameList();
   const int16_t position = FindProjectMethodOfToken(first->token, first->site);
   if (position == 0) return false;
@@ -670,9 +671,11 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
 }
 
 // EvaluateDecodedLine, RunDecodedLine, EvaluateItems (for the value), CallMethod, EvaluateArguments
-// (each argument's EvaluateItems reading its numbers) and the assignment, in their order.
+// (each argument's EvaluateItems reading its numbers) and the assignment, in their order. The
+// value's walk applies the call's result alone to an empty accumulator, which moves it as it is, so
+// the result is assigned where the call left it.
 bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, MethodCall* call, LanguageTask* task,
-                      LangValue* values, int16_t count, uint8_t flag) {
+                      const CompiledNumber* values, int16_t count, uint8_t flag) {
   LoadMethodNameList();
   const int16_t position = FindProjectMethodOfToken(method->token, method->site);
   if (position == 0) return false;
@@ -684,22 +687,13 @@ bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, 
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
   }
-  LangValue operand;
-  CallOfReadNumbers(call, task, position, values, count, flag, operand);
-  if (assign) {
-    LangValue value;
-    EvaluationState s;
-    s.accumulator = &value;
-    ApplyOperand(s, operand, line, method->appliedAt);
-    DisposeValue(operand);
-    if (PendingRuntimeError() != 0) {
-      DisposeValue(value);
-    } else {
-      const ErrorSite site{line, decoded.endAt};
-      AssignBoundVariable(decoded.scope, decoded.name, decoded.binding, value, &site);
-    }
+  LangValue value;
+  CallOfReadNumbers(call, task, position, values, count, flag, value);
+  if (assign && PendingRuntimeError() == 0) {
+    const ErrorSite site{line, decoded.endAt};
+    AssignBoundVariable(decoded.scope, decoded.name, decoded.binding, value, &site);
   } else {
-    DisposeValue(operand);
+    DisposeValue(value);
   }
   task->currentCall = saved;
   return true;

@@ -12,6 +12,8 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 
+struct CompiledNumber;
+
 // EvaluateLine for a line of the running call that the runner has locked and decoded: the result
 // undefined, the same checks before the line runs (a stale debugger window, a process being
 // stopped, a pending error) and the call current while it runs.
@@ -32,7 +34,7 @@ bool EvaluatePlainCondition(DecodedLine& decoded, TbHandle line, MethodCall* cal
 // what the two fast forms need. False, with nothing done but the method list brought up to date,
 // when the method is unknown (the general steps raise that error).
 bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, MethodCall* call, LanguageTask* task,
-                      LangValue* values, int16_t count, uint8_t flag);
+                      const CompiledNumber* values, int16_t count, uint8_t flag);
 // The line's call item for RunCallOfNumbers (method): null when the line is no call of that shape.
 DecodedItem* CallOfNumbersItem(DecodedLine& decoded);
 // $n := M(arguments) op N(...), the first call's arguments read by the caller as numbers: what
@@ -40,6 +42,6 @@ DecodedItem* CallOfNumbersItem(DecodedLine& decoded);
 // found what the two fast forms need. False, with nothing done but the method list brought up to
 // date, when the first method is unknown.
 bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line, MethodCall* call,
-                         LanguageTask* task, LangValue* values, int16_t count, uint8_t flag);
+                         LanguageTask* task, const CompiledNumber* values, int16_t count, uint8_t flag);
 // The line's first call item for RunParameterOfCalls: null when the line is no assignment of that shape.
 DecodedItem* ParameterOfCallsItem(DecodedLine& decoded);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "language/core/CompiledLines.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/EvaluatorParts.h"
 #include "language/core/ExpressionEvaluator.h"
@@ -500,6 +501,25 @@ TbHandle NewParameterBlock(LangValue* values, int16_t count) {
   return block;
 }
 
+// Each slot written as NewParameterBlock moves a new value of the number into it (the stored form's
+// bytes after the number cleared, no marker).
+TbHandle NewParameterBlockOfNumbers(const CompiledNumber* numbers, int16_t count) {
+  TbHandle block = TakeBlock(count);
+  if (!block) return nullptr;
+  LangValue* slots = new (*block) LangValue;
+  for (int16_t i = 0; i < count; ++i) {
+    LangValue& slot = slots[i + 1];
+    const CompiledNumber& n = numbers[i];
+    slot.tag = n.tag;
+    slot.marker = 0;
+    std::memset(slot.bytes, 0, size_t(kStoredValueSize - 2));
+    if (n.tag == kLangLong) slot.longValue = n.longValue;
+    else if (n.tag == kLangReal) slot.real = n.real;
+    else slot.boolean = n.boolean;
+  }
+  return block;
+}
+
 void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, int16_t count, LangValue& result) {
   LanguageTask* task = CurrentLanguageTask();
   const int16_t number = code.methodNumber;
@@ -511,9 +531,7 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
       RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, count, params, number,
                       code.lines);
     } else {
-      RunMethodCode(code.code, code.lineCount, caller ? caller->recordContext : nullptr,
-                    caller ? caller->formData : nullptr, caller ? caller->defaultTable : 0,
-                    caller ? caller->formEvent : 0, nullptr, count, params, number, code.lines);
+      RunLentMethodCode(caller, code, count, params);
     }
     DebuggerPopTraceList();
     task->selfObject = self;

@@ -11,10 +11,13 @@
 #include "toolbox/values/LangValue.h"
 
 struct LentCode;
+struct CompiledNumber;
 
 void CallProjectMethod(EvalCursor& cursor, const unsigned char* name, LangValue& result);
 // The parameter block of a call made of count values (taken over; released when memory is short).
 TbHandle NewParameterBlock(LangValue* values, int16_t count);
+// The same for count numbers read by compiled lines, written into the block's slots where they lie.
+TbHandle NewParameterBlockOfNumbers(const CompiledNumber* numbers, int16_t count);
 // The call of the project method whose code is lent, once its parameters are evaluated: the method
 // runs in the caller's form context, the caller's call is current again, $0 becomes the result, and
 // the block and the code are given back.

@@ -789,7 +789,7 @@ constexpr uint8_t kBodyNeverFused = 1;
 [[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
                                        const CompiledLine& c, int32_t left) {
   MethodCall* call = w.call;
-  LangValue values[kMostCompiledArguments];
+  CompiledNumber values[kMostCompiledArguments];
   uint8_t flag = task->fixedTypeFlag;
   if (!compiled.CallArguments(c, task, call, values, &flag)) return false;
   const CompiledCall& site = compiled.Call(c);
@@ -1195,6 +1195,22 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
   }
   RunInContext(defaultTable, callerContext, methodNumber, code, lineCount, recordContext, formData, formEvent,
                paramCount, params, lent);
+}
+
+void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params) {
+  if (!code.code) return;
+  LanguageTask* task = CurrentLanguageTask();
+  if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
+    StackFullAlert();
+    return;
+  }
+  if (caller) {
+    RunInContext(caller->defaultTable, nullptr, code.methodNumber, code.code, code.lineCount, caller->recordContext,
+                 caller->formData, caller->formEvent, paramCount, params, code.lines);
+  } else {
+    RunInContext(0, nullptr, code.methodNumber, code.code, code.lineCount, nullptr, nullptr, 0, paramCount, params,
+                 code.lines);
+  }
 }
 
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,

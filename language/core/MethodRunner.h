@@ -11,6 +11,7 @@
 #include "language/core/MethodCode.h"
 
 class MethodLines;
+struct LentCode;
 
 constexpr int32_t kMethodStackNeed = 32000;
 constexpr int32_t kProjectMethodStackNeed = 12000;
@@ -27,6 +28,10 @@ void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodN
                         int16_t lineCount, void* recordContext, void* formData, uint8_t formEvent,
                         int16_t paramCount, TbHandle params, MethodLines* lent = nullptr);
 // lent: the lines of the code as the method code cache lent them, when the caller holds them.
+// RunMethodCode for code the method code cache lent, called from a method outside any form (caller
+// null: from no method): the callee runs in the caller's record context, form data, table and event,
+// with params a block NewParameterBlock made for paramCount values.
+void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params);
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
                      TbHandle params, int16_t methodNumber, MethodLines* lent = nullptr);
 void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, TbHandle params,
