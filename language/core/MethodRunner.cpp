@@ -962,20 +962,29 @@ bool AfterLine(Walk& w, LanguageTask* task, DebuggerSwitch& debugger) {
   return !(w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || ProcessBeingStopped());
 }
 
-void RunStructured(Walk& w) {
-  LanguageTask* task = CurrentLanguageTask();
-  DebuggerSwitch debugger;
+// The walk of the structured lines. first: the fast lane's answer for the walk's line when the
+// caller took it already (kDeclined sends the line to the general steps), null when not.
+void WalkStructured(Walk& w, LanguageTask* task, DebuggerSwitch& debugger, const FastRun* first) {
   const bool markers = w.code.HasMarkers() && !debugger.Off();
-  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
   bool clear = false;
   for (;;) {
-    const FastRun run = !markers && task->linesUntilChecks > 1 ? FastLine(w, task, clear) : FastRun::kDeclined;
+    FastRun run;
+    if (first) {
+      run = *first;
+      first = nullptr;
+    } else {
+      run = !markers && task->linesUntilChecks > 1 ? FastLine(w, task, clear) : FastRun::kDeclined;
+    }
     clear = false;
     if (run != FastRun::kDeclined) {
       if (w.line >= 1 && w.line <= w.lines && !FlagsMaySay(task) &&
           (run == FastRun::kPlain || (PendingRuntimeError() == 0 && !ProcessBeingStopped()))) {
         clear = run == FastRun::kPlain;
         continue;
+      }
+      // The commonest end, past the last line with nothing to look at after it: what AfterLine finds.
+      if ((w.line < 1 || w.line > w.lines) && !FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode) {
+        break;
       }
       if (AfterLine(w, task, debugger)) continue;
       break;
@@ -1000,6 +1009,30 @@ void RunStructured(Walk& w) {
     NeedLocals(w, task);
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
     if (!AfterLine(w, task, debugger)) break;
+  }
+}
+
+void RunStructured(Walk& w) {
+  LanguageTask* task = CurrentLanguageTask();
+  DebuggerSwitch debugger;
+  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
+  WalkStructured(w, task, debugger, nullptr);
+  DebuggerLeaveMethod(debuggerId);
+}
+
+// The walk's first line taken by the fast lane as WalkStructured would take it, for lines without a
+// breakpoint marker; when that ends the method with nothing to look at after it (what AfterLine
+// finds), the walk is over without its general loop, which otherwise goes on from there.
+void RunStructuredDirect(Walk& w, LanguageTask* task) {
+  DebuggerSwitch debugger;
+  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
+  if (task->linesUntilChecks > 1) {
+    const FastRun first = FastLine(w, task, false);
+    const bool ended = first != FastRun::kDeclined && (w.line < 1 || w.line > w.lines) && !FlagsMaySay(task) &&
+                       PendingRuntimeError() == 0 && !task->traceMode;
+    if (!ended) WalkStructured(w, task, debugger, &first);
+  } else {
+    WalkStructured(w, task, debugger, nullptr);
   }
   DebuggerLeaveMethod(debuggerId);
 }
@@ -1197,11 +1230,52 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
                paramCount, params, lent);
 }
 
+namespace {
+
+// RunInContext and RunMethodLines in one frame for structured lines lent without breakpoint markers
+// (no error method starting): the call record, the call chain's entry and the debugger's steps as
+// there, the walk begun by the fast lane.
+[[gnu::noinline]] void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params,
+                                    LanguageTask* task) {
+  if (ProcessBeingStopped()) return;
+  MethodCall call;
+  if (caller) {
+    call.recordContext = caller->recordContext;
+    call.defaultTable = int16_t(caller->defaultTable < 0 ? -caller->defaultTable : caller->defaultTable);
+    call.formData = caller->formData;
+    call.formEvent = caller->formEvent;
+  }
+  call.paramCount = paramCount;
+  call.params = params;
+  if (params) call.paramSlots = int32_t(paramCount) + 1;
+  MethodCall* saved = task->currentCall;
+  task->currentCall = &call;
+  VQ9Variables* callerLocals = task->localVariables;
+  task->localVariables = nullptr;
+  task->callChain.push_back(nullptr);
+  call.methodNumber = code.methodNumber;
+  DebuggerPushCallContext(&call);
+  Walk w{&call, *code.lines, code.lines->Count(), 1, {}, nullptr, task->callChain.size()};
+  RunStructuredDirect(w, task);
+  task->callChain.pop_back();
+  task->localVariables = callerLocals;
+  if (w.locals) GiveBackLocalTable(w.locals);
+  DebuggerPopCallContext();
+  task->currentCall = saved;
+}
+
+}  // namespace
+
 void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params) {
   if (!code.code) return;
   LanguageTask* task = CurrentLanguageTask();
   if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
     StackFullAlert();
+    return;
+  }
+  if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
+      !code.lines->HasMarkers() && !task->errorMethodStarting) {
+    RunLentFrame(caller, code, paramCount, params, task);
     return;
   }
   if (caller) {
