@@ -43,6 +43,7 @@ int16_t CompiledLines::SlotOf(uint8_t scope, const unsigned char* name) {
   }
   Slot& s = fSlots.emplace_back();
   s.scope = scope;
+  NoteCounterScope(scope);
   s.name = name;
   return int16_t(fSlots.size() - 1);
 }

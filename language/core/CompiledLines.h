@@ -99,12 +99,18 @@ class CompiledLines {
     fEpsilon = RealTolerance();
   }
   uint64_t Batch() const { return fBatch; }
-  // Before a call the batch runs: the layout stamps of the tables its slots are found in.
+  // Before a call the batch runs: the layout stamps of the tables its slots and loop counters are
+  // found in (the scopes any of them ever named).
   void NoteTables(LanguageTask* task) {
     for (uint8_t scope = 0; scope < kBatchScopes; ++scope) {
+      if (!(fScopes & (1u << scope))) continue;
       VQ9Variables* table = ProcessScopeTable(task, scope);
       fTables[scope] = {table, table ? table->Layout() : 0};
     }
+  }
+  // A loop counter's entry is kept for the batch as the slots' are.
+  void NoteCounterScope(uint8_t scope) {
+    if (scope < kBatchScopes) fScopes = uint8_t(fScopes | (1u << scope));
   }
   // After the call, in the batch numbered batch: a new batch started unless the entries found in it
   // still are where they were (no batch of these lines ran in the call, as a recursion's does, and
@@ -113,6 +119,7 @@ class CompiledLines {
   void GoOnAfterCall(uint64_t batch, LanguageTask* task) {
     bool holds = batch == fBatch;
     for (uint8_t scope = 0; holds && scope < kBatchScopes; ++scope) {
+      if (!(fScopes & (1u << scope))) continue;
       VQ9Variables* table = ProcessScopeTable(task, scope);
       holds = table == fTables[scope].table && (!table || table->Layout() == fTables[scope].layout);
     }
@@ -190,6 +197,7 @@ class CompiledLines {
     uint64_t layout = 0;
   };
   TableMark fTables[kBatchScopes];
+  uint8_t fScopes = 0;  // the scopes of the slots and the loop counters, a bit each
   std::vector<CompiledLine> fLines;
   std::vector<Slot> fSlots;
   std::vector<std::unique_ptr<CompiledCall>> fCalls;

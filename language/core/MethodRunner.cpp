@@ -624,6 +624,7 @@ inline CompiledLine& CompiledAt(Walk& w, CompiledLines& compiled) {
     if (w.stack.empty()) return false;
     ControlEntry& e = w.stack.back();
     if (e.counterBatch != compiled.Batch()) {
+      compiled.NoteCounterScope(e.scope);
       e.counter = CounterEntry(e, task);
       e.counterBatch = compiled.Batch();
     }
