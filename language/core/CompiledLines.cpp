@@ -140,19 +140,42 @@ bool CompiledLines::MakeCall(CompiledLine& c, DecodedLine& decoded) {
   call->decoded = &decoded;
   call->method = method;
   call->ofParameter = ofParameter;
-  const DecodedItem* argument = method + 1;
-  for (int16_t i = 0; i < method->number; ++i) {
-    CompiledLine& a = call->arguments.emplace_back();
-    a.kind = CompiledKind::kNext;
-    a.pair = argument->span == 3;
-    if (!Operand(argument[1], a.a) || (a.pair && !Operand(argument[3], a.b))) return false;
-    if (a.pair) a.op = argument[2].code;
-    argument += 1 + argument->span;
+  bool slots = false;
+  if (!MakeArguments(method, call->arguments, &slots)) return false;
+  if (ofParameter) {
+    DecodedItem* second = SecondCallOfNumbersItem(decoded, method);
+    call->secondRead = second && size_t(second->number) <= kMostCompiledArguments &&
+                       MakeArguments(second, call->second, &call->secondSlots);
   }
   if (fCalls.size() >= size_t(INT16_MAX)) return false;
   c.target = int16_t(fCalls.size());
   fCalls.push_back(std::move(call));
   c.kind = CompiledKind::kCall;
+  return true;
+}
+
+bool CompiledLines::MakeArguments(DecodedItem* method, std::vector<CompiledLine>& arguments, bool* slots) {
+  const DecodedItem* argument = method + 1;
+  for (int16_t i = 0; i < method->number; ++i) {
+    CompiledLine& a = arguments.emplace_back();
+    a.kind = CompiledKind::kNext;
+    a.pair = argument->span == 3;
+    if (!Operand(argument[1], a.a) || (a.pair && !Operand(argument[3], a.b))) return false;
+    if (a.pair) a.op = argument[2].code;
+    if (a.a.kind == CompiledOperand::kSlot || (a.pair && a.b.kind == CompiledOperand::kSlot)) *slots = true;
+    argument += 1 + argument->span;
+  }
+  return true;
+}
+
+bool CompiledLines::SecondCallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call,
+                                        CompiledNumber* values, uint8_t* flag) {
+  const CompiledCall& site = Call(c);
+  if (!site.secondRead) return false;
+  if (site.secondSlots) StartBatch();
+  for (size_t i = 0; i < site.second.size(); ++i) {
+    if (!Value(site.second[i], task, call, values[i], flag)) return false;
+  }
   return true;
 }
 

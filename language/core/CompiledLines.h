@@ -71,6 +71,10 @@ struct CompiledCall {
   DecodedItem* method = nullptr;  // the call, or the first of the two
   bool ofParameter = false;       // $n := call op call
   std::vector<CompiledLine> arguments;
+  // $n := call op call: the second call's arguments, when they are of the first's shapes.
+  bool secondRead = false;
+  bool secondSlots = false;  // one of them reads a variable
+  std::vector<CompiledLine> second;
 };
 constexpr size_t kMostCompiledArguments = 4;
 
@@ -155,6 +159,11 @@ class CompiledLines {
   // fixed-type flag their reads leave; false where one is no number.
   bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
                      uint8_t* flag);
+  // The second call's arguments of $n := call op call, read once the first call ran: the entries
+  // found before it are found again (the call may have moved them). False where the line has none of
+  // that shape or one is no number.
+  bool SecondCallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
+                           uint8_t* flag);
   CompiledCall& Call(const CompiledLine& c) { return *fCalls[size_t(c.target)]; }
   // slot{index} := value, as the decoded form stores an element; false, with nothing written, where
   // the element is out of range or the value not of the array's kind (the general road raises those).
@@ -178,6 +187,7 @@ class CompiledLines {
   bool NamesLocal(const CompiledLine& c, const DecodedLine* decoded) const;
   void MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded);
   bool MakeCall(CompiledLine& c, DecodedLine& decoded);
+  bool MakeArguments(DecodedItem* method, std::vector<CompiledLine>& arguments, bool* slots);
   bool Operand(const DecodedItem& item, CompiledOperand& operand);
   bool AssignNumber(const CompiledLine& c, VariableEntry* e, const CompiledNumber& value, LanguageTask* task,
                     MethodCall* call);

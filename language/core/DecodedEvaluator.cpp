@@ -601,6 +601,12 @@ void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t position, c
 
 }  // namespace
 
+DecodedItem* SecondCallOfNumbersItem(DecodedLine& decoded, DecodedItem* first) {
+  DecodedItem* end = decoded.items.data() + decoded.items.size();
+  DecodedItem* second = first + 1 + first->span + 1;
+  return second < end && HasNumberArguments(second, end) ? second : nullptr;
+}
+
 DecodedItem* ParameterOfCallsItem(DecodedLine& decoded) {
   DecodedItem* items = decoded.items.data();
   DecodedItem* end = items + decoded.items.size();
@@ -617,12 +623,36 @@ DecodedItem* ParameterOfCallsItem(DecodedLine& decoded) {
   return first;
 }
 
+namespace {
+
+// The second call as CallMethod makes it, with its arguments read as numbers by the compiled lines
+// once the first call ran (which may change them); false, with nothing done but the method list
+// brought up to date, where the method is unknown or an argument is no number (CallMethod then
+// raises the error or reads them by the items).
+bool CallOfSecondNumbers(MethodCall* call, LanguageTask* task, DecodedItem* second, CompiledLines* compiled,
+                         const CompiledLine* line, LangValue& operand) {
+  if (!compiled) return false;
+  LoadMethodNameList();
+  const int16_t position = FindProjectMethodOfToken(second->token, second->site);
+  if (position == 0) return false;
+  CompiledNumber values[kMostCompiledArguments];
+  uint8_t flag = task->fixedTypeFlag;
+  if (!compiled->SecondCallArguments(*line, task, call, values, &flag)) return false;
+  operand.tag = kLangUndefined;
+  CallOfReadNumbers(call, task, position, values, second->number, flag, operand);
+  return true;
+}
+
+}  // namespace
+
 // RunDecodedLine's parameter assignment with EvaluateItems walking the two calls and the operator
 // between them, in their order: the first call as CallMethod makes it but with its arguments read
 // already, the second by CallMethod itself (its arguments are read after the first call ran, which
-// may change them, and an unknown method raises its error there).
+// may change them, and an unknown method raises its error there), or with its arguments read by
+// the compiled line's own reads of them at that moment.
 bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line, MethodCall* call,
-                         LanguageTask* task, const CompiledNumber* values, int16_t count, uint8_t flag) {
+                         LanguageTask* task, const CompiledNumber* values, int16_t count, uint8_t flag,
+                         CompiledLines* compiled, const CompiledLine* compiledLine) {
   LoadMethodNameList();
   const int16_t position = FindProjectMethodOfToken(first->token, first->site);
   if (position == 0) return false;
@@ -651,7 +681,7 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
       bool fromTokens = false;
       if (PendingRuntimeError() == 0) {
         DecodedItem* second = op + 1;
-        CallMethod(run, second, operand);
+        if (!CallOfSecondNumbers(call, task, second, compiled, compiledLine, operand)) CallMethod(run, second, operand);
         fromTokens = run.tokens != nullptr;
         if (fromTokens) FinishFromTokens(run, s, operand, referenceMode);
         else ApplyOperand(s, operand, line, second->appliedAt);

@@ -13,6 +13,8 @@
 #include "language/core/MethodCode.h"
 
 struct CompiledNumber;
+struct CompiledLine;
+class CompiledLines;
 
 // EvaluateLine for a line of the running call that the runner has locked and decoded: the result
 // undefined, the same checks before the line runs (a stale debugger window, a process being
@@ -39,9 +41,14 @@ bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, 
 DecodedItem* CallOfNumbersItem(DecodedLine& decoded);
 // $n := M(arguments) op N(...), the first call's arguments read by the caller as numbers: what
 // EvaluateDecodedLine does for the line, from the first method's look-up on, for a caller that
-// found what the two fast forms need. False, with nothing done but the method list brought up to
+// found what the two fast forms need; the second call's arguments read by the compiled line's reads
+// (SecondCallArguments) when it has them. False, with nothing done but the method list brought up to
 // date, when the first method is unknown.
 bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line, MethodCall* call,
-                         LanguageTask* task, const CompiledNumber* values, int16_t count, uint8_t flag);
+                         LanguageTask* task, const CompiledNumber* values, int16_t count, uint8_t flag,
+                         CompiledLines* compiled, const CompiledLine* compiledLine);
+// The second call of such a line when its arguments are numbers of the shapes the first's are; null
+// when not.
+DecodedItem* SecondCallOfNumbersItem(DecodedLine& decoded, DecodedItem* first);
 // The line's first call item for RunParameterOfCalls: null when the line is no assignment of that shape.
 DecodedItem* ParameterOfCallsItem(DecodedLine& decoded);

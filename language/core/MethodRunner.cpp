@@ -799,7 +799,8 @@ constexpr uint8_t kBodyNeverFused = 1;
   call->lineNumber = at;
   w.code.Prepare(call, at);
   const bool ran = site.ofParameter
-                       ? RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag)
+                       ? RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag,
+                                             &compiled, &c)
                        : RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag);
   if (!ran) return false;
   if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
