@@ -700,31 +700,3 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
   return true;
 }
 
-// EvaluateDecodedLine, RunDecodedLine, EvaluateItems (for the value), CallMethod, EvaluateArguments
-// (each argument's EvaluateItems reading its numbers) and the assignment, in their order. The
-// value's walk applies the call's result alone to an empty accumulator, which moves it as it is, so
-// the result is assigned where the call left it.
-bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, MethodCall* call, LanguageTask* task,
-                      const CompiledNumber* values, int16_t count, uint8_t flag) {
-  LoadMethodNameList();
-  const int16_t position = FindProjectMethodOfToken(method->token, method->site);
-  if (position == 0) return false;
-  MethodCall* saved = task->currentCall;
-  task->currentCall = call;
-  call->currentLine = line;
-  const bool assign = decoded.shape == DecodedShape::kAssignVariable;
-  if (assign) {
-    task->referenceModeRequest = 0;
-    task->refSecondElement = -1;
-  }
-  LangValue value;
-  CallOfReadNumbers(call, task, position, values, count, flag, value);
-  if (assign && PendingRuntimeError() == 0) {
-    const ErrorSite site{line, decoded.endAt};
-    AssignBoundVariable(decoded.scope, decoded.name, decoded.binding, value, &site);
-  } else {
-    DisposeValue(value);
-  }
-  task->currentCall = saved;
-  return true;
-}

@@ -30,14 +30,8 @@ bool RunPlainAssignment(DecodedLine& decoded, TbHandle line, MethodCall* call, L
 // a op b as a condition, two numbers compared: on is the answer.
 bool EvaluatePlainCondition(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task, bool* on);
 
-// A line that is one project-method call, alone or assigned to a variable, whose arguments the
-// caller has read already as numbers (values, count of them, flag the fixed-type flag their reads
-// leave): what EvaluateDecodedLine does for it, from the method's look-up on, for a caller that found
-// what the two fast forms need. False, with nothing done but the method list brought up to date,
-// when the method is unknown (the general steps raise that error).
-bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, MethodCall* call, LanguageTask* task,
-                      const CompiledNumber* values, int16_t count, uint8_t flag);
-// The line's call item for RunCallOfNumbers (method): null when the line is no call of that shape.
+// The line's call item when it is one project-method call, alone or assigned to a variable, each
+// argument one number or two around an operator: null when the line is no call of that shape.
 DecodedItem* CallOfNumbersItem(DecodedLine& decoded);
 // $n := M(arguments) op N(...), the first call's arguments read by the caller as numbers: what
 // EvaluateDecodedLine does for the line, from the first method's look-up on, for a caller that

@@ -521,30 +521,21 @@ TbHandle NewParameterBlockOfNumbers(const CompiledNumber* numbers, int16_t count
 }
 
 void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, int16_t count, LangValue& result) {
-  LanguageTask* task = CurrentLanguageTask();
-  const int16_t number = code.methodNumber;
-  if (params && PendingRuntimeError() == 0) {
-    void* self = task->selfObject;
-    task->selfObject = nullptr;
-    DebuggerPushTraceList(number, nullptr);
+  CallLentProjectMethod(caller, code, params, count, result, CurrentLanguageTask(), [&](int16_t n, TbHandle block) {
     if (caller && caller->formContext) {
-      RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, count, params, number,
+      RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, n, block, code.methodNumber,
                       code.lines);
     } else {
-      RunLentMethodCode(caller, code, count, params);
+      RunLentMethodCode(caller, code, n, block);
     }
-    DebuggerPopTraceList();
-    task->selfObject = self;
-  }
-  task->reachedThroughMethod = 1;
-  task->currentCall = caller;
-  if (params) {
-    for (int16_t i = 1; i <= count; ++i) DisposeValue(*reinterpret_cast<LangValue*>(*params + int64_t(i) * kSlotSize));
-    MoveValue(*reinterpret_cast<LangValue*>(*params), result);
-    result.marker = 0;
-    GiveBackBlock(params, count);
-  }
-  ReturnMethodCode(code);
+  });
+}
+
+void TakeBackParameterBlock(TbHandle params, int16_t count, LangValue& result) {
+  for (int16_t i = 1; i <= count; ++i) DisposeValue(*reinterpret_cast<LangValue*>(*params + int64_t(i) * kSlotSize));
+  MoveValue(*reinterpret_cast<LangValue*>(*params), result);
+  result.marker = 0;
+  GiveBackBlock(params, count);
 }
 
 void CallProjectMethod(EvalCursor& cursor, const unsigned char* name, LangValue& result) {

@@ -8,9 +8,12 @@
 #include <cstdint>
 
 #include "language/core/EvalCursor.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeCache.h"
+#include "language/core/MethodDebuggerServices.h"
+#include "language/core/RuntimeErrors.h"
 #include "toolbox/values/LangValue.h"
 
-struct LentCode;
 struct CompiledNumber;
 
 void CallProjectMethod(EvalCursor& cursor, const unsigned char* name, LangValue& result);
@@ -22,6 +25,27 @@ TbHandle NewParameterBlockOfNumbers(const CompiledNumber* numbers, int16_t count
 // runs in the caller's form context, the caller's call is current again, $0 becomes the result, and
 // the block and the code are given back.
 void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, int16_t count, LangValue& result);
+// After the call: the parameters' values released, $0 moved into result (without its marker) and
+// the block given back.
+void TakeBackParameterBlock(TbHandle params, int16_t count, LangValue& result);
+// RunProjectMethodCall's steps around the run of the callee, run(count, params), for the callers
+// that run it their own way (the runner's compiled calls run it in place).
+template <typename Run>
+inline void CallLentProjectMethod(MethodCall* caller, LentCode& code, TbHandle params, int16_t count,
+                                  LangValue& result, LanguageTask* task, Run run) {
+  if (params && PendingRuntimeError() == 0) {
+    void* self = task->selfObject;
+    task->selfObject = nullptr;
+    DebuggerPushTraceList(code.methodNumber, nullptr);
+    run(count, params);
+    DebuggerPopTraceList();
+    task->selfObject = self;
+  }
+  task->reachedThroughMethod = 1;
+  task->currentCall = caller;
+  if (params) TakeBackParameterBlock(params, count, result);
+  ReturnMethodCode(code);
+}
 // Inside an expression: the routine's result becomes the operand.
 void CallPluginRoutine(EvalCursor& cursor, const uint8_t* token, LangValue& result);
 // As a statement.

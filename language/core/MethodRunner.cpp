@@ -16,6 +16,7 @@
 #include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeCache.h"
+#include "language/core/MethodCalls.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLines.h"
 #include "language/core/MethodLookup.h"
@@ -23,6 +24,7 @@
 #include "language/core/NumberResults.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
+#include "language/core/Statements.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TokenReader.h"
@@ -62,13 +64,15 @@ struct ControlEntry {
 // call to the debugger. Until then the call's entry in the chain is null and so are the task's
 // locals, which every reader takes as a call without locals.
 struct Walk {
+  Walk(MethodCall* c, MethodLines& lines_, size_t level_) : call(c), code(lines_), level(level_), lines(lines_.Count()) {}
+
   MethodCall* call;
   MethodLines& code;
-  int16_t lines;
-  int16_t line = 1;
   std::vector<ControlEntry> stack;
   VQ9Variables* locals = nullptr;
-  size_t level = 0;
+  size_t level;
+  int16_t lines;
+  int16_t line = 1;
 };
 
 VQ9Variables* TakeLocalTable();
@@ -787,6 +791,9 @@ constexpr uint8_t kBodyNeverFused = 1;
 // form with its arguments read from the batch's slots. False, with nothing done, where an argument
 // is no number or the method is unknown.
 // After it the count to the next check and the line shown are the task's and the call's.
+bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* task, const CompiledNumber* values,
+                      int16_t count, uint8_t flag);
+
 [[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
                                        const CompiledLine& c, int32_t left) {
   MethodCall* call = w.call;
@@ -801,7 +808,7 @@ constexpr uint8_t kBodyNeverFused = 1;
   const bool ran = site.ofParameter
                        ? RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag,
                                              &compiled, &c)
-                       : RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag);
+                       : RunCallOfNumbers(site, call, task, values, count, flag);
   if (!ran) return false;
   if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
     NeedLocals(w, task);
@@ -1025,7 +1032,7 @@ void RunStructured(Walk& w) {
 // The walk's first line taken by the fast lane as WalkStructured would take it, for lines without a
 // breakpoint marker; when that ends the method with nothing to look at after it (what AfterLine
 // finds), the walk is over without its general loop, which otherwise goes on from there.
-void RunStructuredDirect(Walk& w, LanguageTask* task) {
+[[gnu::always_inline]] inline void RunStructuredDirect(Walk& w, LanguageTask* task) {
   DebuggerSwitch debugger;
   int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
   if (task->linesUntilChecks > 1) {
@@ -1141,7 +1148,7 @@ namespace {
 [[gnu::noinline]] VQ9Variables* WalkOwnLines(MethodCall* call, TbHandle code, int16_t count, bool structured,
                                              size_t level) {
   MethodLines own(code, count);
-  Walk w{call, own, own.Count(), 1, {}, nullptr, level};
+  Walk w(call, own, level);
   if (structured) RunStructured(w);
   else RunLinked(w);
   return w.locals;
@@ -1151,7 +1158,7 @@ namespace {
 VQ9Variables* WalkLines(MethodCall* call, TbHandle code, int16_t lineCount, MethodLines* lent, size_t level) {
   const int16_t count = int16_t(lineCount < 0 ? -lineCount : lineCount);
   if (!lent || lent->Code() != code || lent->Count() != count) return WalkOwnLines(call, code, count, lineCount < 0, level);
-  Walk w{call, *lent, lent->Count(), 1, {}, nullptr, level};
+  Walk w(call, *lent, level);
   if (lineCount < 0) RunStructured(w);
   else RunLinked(w);
   return w.locals;
@@ -1195,7 +1202,8 @@ namespace {
                                                 MethodLines* lent) {
   if (ProcessBeingStopped()) return;
   LanguageTask* task = CurrentLanguageTask();
-  MethodCall call;
+  FreshMethodCall fresh;
+  MethodCall& call = fresh.Call();
   call.recordContext = recordContext;
   call.defaultTable = int16_t(defaultTable < 0 ? -defaultTable : defaultTable);
   call.formContext = formContext;
@@ -1237,10 +1245,11 @@ namespace {
 // RunInContext and RunMethodLines in one frame for structured lines lent without breakpoint markers
 // (no error method starting): the call record, the call chain's entry and the debugger's steps as
 // there, the walk begun by the fast lane.
-[[gnu::noinline]] void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params,
-                                    LanguageTask* task) {
+[[gnu::always_inline]] inline void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount,
+                                                TbHandle params, LanguageTask* task) {
   if (ProcessBeingStopped()) return;
-  MethodCall call;
+  FreshMethodCall fresh;
+  MethodCall& call = fresh.Call();
   if (caller) {
     call.recordContext = caller->recordContext;
     call.defaultTable = int16_t(caller->defaultTable < 0 ? -caller->defaultTable : caller->defaultTable);
@@ -1257,7 +1266,7 @@ namespace {
   task->callChain.push_back(nullptr);
   call.methodNumber = code.methodNumber;
   DebuggerPushCallContext(&call);
-  Walk w{&call, *code.lines, code.lines->Count(), 1, {}, nullptr, task->callChain.size()};
+  Walk w(&call, *code.lines, task->callChain.size());
   RunStructuredDirect(w, task);
   task->callChain.pop_back();
   task->localVariables = callerLocals;
@@ -1266,11 +1275,9 @@ namespace {
   task->currentCall = saved;
 }
 
-}  // namespace
-
-void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params) {
+[[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
+                                           TbHandle params, LanguageTask* task) {
   if (!code.code) return;
-  LanguageTask* task = CurrentLanguageTask();
   if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
     StackFullAlert();
     return;
@@ -1288,6 +1295,64 @@ void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCo
                  code.lines);
   }
 }
+
+}  // namespace
+
+void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params) {
+  RunLent(caller, code, paramCount, params, CurrentLanguageTask());
+}
+
+namespace {
+
+// A line that is one project-method call, alone or assigned to a variable, its arguments read as numbers by the compiled line (values, count, flag the fixed-type flag
+// their reads leave): what EvaluateDecodedLine, RunDecodedLine, EvaluateItems (for the value),
+// CallMethod, EvaluateArguments (each argument's EvaluateItems reading its numbers),
+// RunProjectMethodCall and the assignment do, in their order, from the method's look-up on, with the
+// callee's frame run here for a caller outside any form. The value's walk applies the call's result alone to an empty accumulator,
+// which moves it as it is, so the result is assigned where the call left it. False, with nothing done
+// but the method list brought up to date, when the method is unknown (the general steps raise that
+// error).
+bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* task, const CompiledNumber* values,
+                      int16_t count, uint8_t flag) {
+  LoadMethodNameList();
+  DecodedItem* method = site.method;
+  const int16_t position = FindProjectMethodOfToken(method->token, method->site);
+  if (position == 0) return false;
+  TbHandle line = call->preparedLine;
+  MethodCall* saved = task->currentCall;
+  task->currentCall = call;
+  call->currentLine = line;
+  DecodedLine& decoded = *site.decoded;
+  const bool assign = decoded.shape == DecodedShape::kAssignVariable;
+  if (assign) {
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+  }
+  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
+  if (count > 0) {
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+    task->fixedTypeFlag = flag;
+  }
+  TbHandle params = NewParameterBlockOfNumbers(values, count);
+  LangValue value;
+  if (call->formContext) {
+    RunProjectMethodCall(call, code, params, count, value);
+  } else {
+    CallLentProjectMethod(call, code, params, count, value, task,
+                          [&](int16_t n, TbHandle block) { RunLent(call, code, n, block, task); });
+  }
+  if (assign && PendingRuntimeError() == 0) {
+    const ErrorSite site{line, decoded.endAt};
+    AssignBoundVariable(decoded.scope, decoded.name, decoded.binding, value, &site);
+  } else {
+    DisposeValue(value);
+  }
+  task->currentCall = saved;
+  return true;
+}
+
+}  // namespace
 
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
                      TbHandle params, int16_t methodNumber, MethodLines* lent) {
