@@ -1275,6 +1275,15 @@ namespace {
   task->currentCall = saved;
 }
 
+// The frame apart from its caller: a recursion through the general calls holds one frame per level,
+// kept small.
+[[gnu::noinline]] void RunLentFrameApart(MethodCall* caller, const LentCode& code, int16_t paramCount,
+                                         TbHandle params, LanguageTask* task) {
+  RunLentFrame(caller, code, paramCount, params, task);
+}
+
+// inPlace: the frame made in the caller's (the compiled calls); else apart.
+template <bool inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                            TbHandle params, LanguageTask* task) {
   if (!code.code) return;
@@ -1284,7 +1293,8 @@ namespace {
   }
   if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
       !code.lines->HasMarkers() && !task->errorMethodStarting) {
-    RunLentFrame(caller, code, paramCount, params, task);
+    if (inPlace) RunLentFrame(caller, code, paramCount, params, task);
+    else RunLentFrameApart(caller, code, paramCount, params, task);
     return;
   }
   if (caller) {
@@ -1299,7 +1309,7 @@ namespace {
 }  // namespace
 
 void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params) {
-  RunLent(caller, code, paramCount, params, CurrentLanguageTask());
+  RunLent<false>(caller, code, paramCount, params, CurrentLanguageTask());
 }
 
 namespace {
@@ -1340,7 +1350,7 @@ bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* 
     RunProjectMethodCall(call, code, params, count, value);
   } else {
     CallLentProjectMethod(call, code, params, count, value, task,
-                          [&](int16_t n, TbHandle block) { RunLent(call, code, n, block, task); });
+                          [&](int16_t n, TbHandle block) { RunLent<true>(call, code, n, block, task); });
   }
   if (assign && PendingRuntimeError() == 0) {
     const ErrorSite site{line, decoded.endAt};
