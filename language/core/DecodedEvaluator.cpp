@@ -589,7 +589,7 @@ namespace {
 // parameter block and the call, its result in operand.
 void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t position, const CompiledNumber* values,
                        int16_t count, uint8_t flag, LangValue& operand) {
-  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
+  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position), task);
   if (count > 0) {
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;

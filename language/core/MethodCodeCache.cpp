@@ -135,12 +135,13 @@ int16_t Lines(int16_t count) { return int16_t(count < 0 ? -count : count); }
 
 }  // namespace
 
-LentCode BorrowMethodCode(int16_t methodNumber) {
+LentCode BorrowMethodCode(int16_t methodNumber) { return BorrowMethodCode(methodNumber, CurrentLanguageTask()); }
+
+LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
   LentCode lent;
   lent.methodNumber = methodNumber;
   // Code read from the program's own resources is not the structure's, which the cache keeps.
-  if (Installed<MethodCodeServices>().loadMethodCode != LoadStructureMethodCode ||
-      CurrentLanguageTask()->localResources) {
+  if (Installed<MethodCodeServices>().loadMethodCode != LoadStructureMethodCode || task->localResources) {
     lent.code = LoadMethodCode(methodNumber, &lent.lineCount, lent.header);
     return lent;
   }

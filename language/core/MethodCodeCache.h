@@ -25,7 +25,11 @@ struct LentCode {
   KeptCode* kept = nullptr;      // the cache's entry of the code on loan, which stays while it is
 };
 
-// The code of the project method of that number, as LoadMethodCode answers it.
+struct LanguageTask;
+
+// The code of the project method of that number, as LoadMethodCode answers it, for the running
+// process (task: its record, when the caller holds it).
 LentCode BorrowMethodCode(int16_t methodNumber);
+LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task);
 // Ends the loan: kept code goes back to the cache, other code is disposed.
 void ReturnMethodCode(LentCode& lent);

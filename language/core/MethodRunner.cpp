@@ -1338,7 +1338,7 @@ bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* 
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
   }
-  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
+  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position), task);
   if (count > 0) {
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
