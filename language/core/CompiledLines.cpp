@@ -72,6 +72,7 @@ void CompiledLines::Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* de
   c.line = line;
   MakeForm(c, kind, decoded);
   c.local = c.kind != CompiledKind::kGeneral && NamesLocal(c, decoded);
+  if (c.local) fNamesLocals = true;
 }
 
 // A slot of a local, or a call's target or argument that is one.

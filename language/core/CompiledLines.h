@@ -97,6 +97,8 @@ class CompiledLines {
   // The line made from its first token's kind and its decoded form (null when it has none).
   void Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* decoded);
 
+  // Some line made names a local (CompiledLine::local).
+  bool NamesLocals() const { return fNamesLocals; }
   // A new batch: every slot is found again before it is used, the reals' tolerance read again.
   void StartBatch() {
     ++fBatch;
@@ -208,6 +210,7 @@ class CompiledLines {
   };
   TableMark fTables[kBatchScopes];
   uint8_t fScopes = 0;  // the scopes of the slots and the loop counters, a bit each
+  bool fNamesLocals = false;
   std::vector<CompiledLine> fLines;
   std::vector<Slot> fSlots;
   std::vector<std::unique_ptr<CompiledCall>> fCalls;

@@ -839,6 +839,8 @@ inline bool GoesOnAfterCall(const LanguageTask* task, const LanguageCoreState& s
     return FastRun::kDeclined;
   }
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return FastRun::kDeclined;
+  // The lines made already that name a local find the call's table made.
+  if (compiled.NamesLocals()) NeedLocals(w, task);
   compiled.StartBatch();
   uint64_t batch = compiled.Batch();
   int16_t line = w.line;
@@ -852,9 +854,9 @@ inline bool GoesOnAfterCall(const LanguageTask* task, const LanguageCoreState& s
     if (c.kind == CompiledKind::kUnmade) {
       w.line = line;
       MakeCompiled(w, compiled);
+      if (c.local) NeedLocals(w, task);
     }
     if (c.kind == CompiledKind::kGeneral) break;
-    if (c.local) NeedLocals(w, task);
     if (!w.stack.empty() && w.stack.back().again && (c.kind != CompiledKind::kWhile || w.stack.back().line != line)) {
       break;
     }
