@@ -584,12 +584,12 @@ DecodedItem* CallOfNumbersItem(DecodedLine& decoded) {
 
 namespace {
 
-// CallMethod's steps after the look-up (position) for arguments read already as numbers, flag the
+// CallMethod's steps after the look-up (the method's number) for arguments read already as numbers, flag the
 // fixed-type flag their reads leave: the code borrowed, what the arguments' evaluation leaves, the
 // parameter block and the call, its result in operand.
-void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t position, const CompiledNumber* values,
+void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t number, const CompiledNumber* values,
                        int16_t count, uint8_t flag, LangValue& operand) {
-  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position), task);
+  LentCode code = BorrowMethodCode(number, task);
   if (count > 0) {
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
@@ -633,13 +633,13 @@ bool CallOfSecondNumbers(MethodCall* call, LanguageTask* task, DecodedItem* seco
                          const CompiledLine* line, LangValue& operand) {
   if (!compiled) return false;
   LoadMethodNameList();
-  const int16_t position = FindProjectMethodOfToken(second->token, second->site);
-  if (position == 0) return false;
+  const int16_t number = FindProjectMethodNumberOfToken(second->token, second->site);
+  if (number == 0) return false;
   CompiledNumber values[kMostCompiledArguments];
   uint8_t flag = task->fixedTypeFlag;
   if (!compiled->SecondCallArguments(*line, task, call, values, &flag)) return false;
   operand.tag = kLangUndefined;
-  CallOfReadNumbers(call, task, position, values, second->number, flag, operand);
+  CallOfReadNumbers(call, task, number, values, second->number, flag, operand);
   return true;
 }
 
@@ -654,8 +654,8 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
                          LanguageTask* task, const CompiledNumber* values, int16_t count, uint8_t flag,
                          CompiledLines* compiled, const CompiledLine* compiledLine) {
   LoadMethodNameList();
-  const int16_t position = FindProjectMethodOfToken(first->token, first->site);
-  if (position == 0) return false;
+  const int16_t number = FindProjectMethodNumberOfToken(first->token, first->site);
+  if (number == 0) return false;
   MethodCall* saved = task->currentCall;
   task->currentCall = call;
   call->currentLine = line;
@@ -672,7 +672,7 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
       EvaluationState s;
       s.accumulator = &value;
       LangValue operand;
-      CallOfReadNumbers(call, task, position, values, count, flag, operand);
+      CallOfReadNumbers(call, task, number, values, count, flag, operand);
       ApplyOperand(s, operand, line, first->appliedAt);
       DecodedItem* op = first + 1 + first->span;
       if (PendingRuntimeError() == 0 && !TakeOperator(s, op->code)) {

@@ -77,6 +77,17 @@ struct Walk {
 
 VQ9Variables* TakeLocalTable();
 
+[[gnu::noinline]] void GrowCallChain(std::vector<VQ9Variables*>& chain) { chain.reserve(chain.capacity() * 2 + 16); }
+
+// The call's entry in the chain, no table of locals yet; its level. The chain grows apart from the
+// calls, so that taking an entry stays a store.
+inline size_t EnterCallChain(LanguageTask* task) {
+  std::vector<VQ9Variables*>& chain = task->callChain;
+  if (chain.size() == chain.capacity()) [[unlikely]] GrowCallChain(chain);
+  chain.push_back(nullptr);
+  return chain.size();
+}
+
 [[gnu::noinline]] void MakeLocals(Walk& w, LanguageTask* task) {
   w.locals = TakeLocalTable();
   task->localVariables = w.locals;
@@ -1173,8 +1184,7 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
   VQ9Variables* callerLocals = task->localVariables;
   // The call's locals are made when a line needs them (see Walk).
   task->localVariables = nullptr;
-  task->callChain.push_back(nullptr);
-  const size_t level = task->callChain.size();
+  const size_t level = EnterCallChain(task);
   call->methodNumber = methodNumber;
   DebuggerPushCallContext(call);
   bool isErrorMethod = task->errorMethodStarting != 0;
@@ -1265,10 +1275,10 @@ namespace {
   task->currentCall = &call;
   VQ9Variables* callerLocals = task->localVariables;
   task->localVariables = nullptr;
-  task->callChain.push_back(nullptr);
+  const size_t level = EnterCallChain(task);
   call.methodNumber = code.methodNumber;
   DebuggerPushCallContext(&call);
-  Walk w(&call, *code.lines, task->callChain.size());
+  Walk w(&call, *code.lines, level);
   RunStructuredDirect(w, task);
   task->callChain.pop_back();
   task->localVariables = callerLocals;
@@ -1328,8 +1338,8 @@ bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* 
                       int16_t count, uint8_t flag) {
   LoadMethodNameList();
   DecodedItem* method = site.method;
-  const int16_t position = FindProjectMethodOfToken(method->token, method->site);
-  if (position == 0) return false;
+  const int16_t number = FindProjectMethodNumberOfToken(method->token, method->site);
+  if (number == 0) return false;
   TbHandle line = call->preparedLine;
   MethodCall* saved = task->currentCall;
   task->currentCall = call;
@@ -1340,7 +1350,7 @@ bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* 
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
   }
-  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position), task);
+  LentCode code = BorrowMethodCode(number, task);
   if (count > 0) {
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
