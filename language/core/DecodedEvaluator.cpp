@@ -312,7 +312,10 @@ ErrorSite StatementSite(const DecodedRun& run, const DecodedLine& decoded) {
 // The parameter target: the reference parse finds no pointer in $n before the assignment, after
 // setting the element context and the registers as it does.
 bool StartParameterTarget(LanguageTask* task) {
-  SetElementContext(kScopeProcess, -1, -1);
+  // SetElementContext(kScopeProcess, -1, -1) on the running task.
+  task->elementScope = kScopeProcess;
+  task->element = -1;
+  task->secondElement = -1;
   ResetReferenceRegisters(task);
   task->referenceModeRequest = 1;
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
@@ -404,7 +407,7 @@ bool RunPlainElement(DecodedRun& run, DecodedLine& decoded) {
         DisposeValue(value);
       } else {
         const ErrorSite site = StatementSite(run, decoded);
-        AssignParameterSlot(call->params, call->paramCount, decoded.number, -1, value, &site);
+        AssignCallParameter(call, decoded.number, value, &site);
       }
       break;
     }
@@ -692,7 +695,7 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
       DisposeValue(value);
     } else {
       const ErrorSite site = StatementSite(run, decoded);
-      AssignParameterSlot(call->params, call->paramCount, decoded.number, -1, value, &site);
+      AssignCallParameter(call, decoded.number, value, &site);
     }
   }
   if (run.tokens && PeekToken(*run.tokens)[0] != kTokenEndOfLine) ExecuteStatement(*run.tokens);
