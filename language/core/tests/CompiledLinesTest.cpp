@@ -8,6 +8,7 @@
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/LanguageCoreState.h"
+#include "language/core/PluginServices.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ const std::vector<Program> kPrograms = {
 };
 
 class CompiledForm : public LanguageFixture {
- protected:
+ public:
   void Install(const Program& p) {
     AddMethod(1, "Unused", {"r:=0"});
     int16_t number = 2;
@@ -249,21 +250,26 @@ class CompiledForm : public LanguageFixture {
   }
 };
 
+// Runs the program both ways and compares what each leaves.
+void CompareBothWays(CompiledForm& form, const Program& p) {
+  std::string general = form.RunSeen(p, false);
+  std::string compiled = form.RunSeen(p, true);
+  EXPECT_NE(compiled.find("started 1 compiled 1"), std::string::npos) << p.what << " ran compiled lines";
+  EXPECT_NE(general.find("started 1 compiled 0"), std::string::npos) << p.what;
+  compiled.replace(compiled.find("compiled 1"), 10, "compiled 0");
+  if (p.toTheStackLimit) {
+    for (std::string* seen : {&compiled, &general}) {
+      const size_t at = seen->find(" lines to the check ");
+      seen->erase(at, seen->find(" registers") - at);
+    }
+  }
+  EXPECT_EQ(compiled, general) << p.what;
+}
+
 TEST_F(CompiledForm, EveryProgramLeavesWhatTheGeneralStepsLeave) {
   for (const Program& p : kPrograms) {
     Install(p);
-    std::string general = RunSeen(p, false);
-    std::string compiled = RunSeen(p, true);
-    EXPECT_NE(compiled.find("started 1 compiled 1"), std::string::npos) << p.what << " ran compiled lines";
-    EXPECT_NE(general.find("started 1 compiled 0"), std::string::npos) << p.what;
-    compiled.replace(compiled.find("compiled 1"), 10, "compiled 0");
-    if (p.toTheStackLimit) {
-      for (std::string* seen : {&compiled, &general}) {
-        const size_t at = seen->find(" lines to the check ");
-        seen->erase(at, seen->find(" registers") - at);
-      }
-    }
-    EXPECT_EQ(compiled, general) << p.what;
+    CompareBothWays(*this, p);
   }
 }
 
@@ -291,6 +297,40 @@ TEST_F(CompiledForm, ASecondRunOverNewLocalsLeavesWhatTheFirstLeft) {
     });
     EXPECT_EQ(second, first) << p.what;
   }
+}
+
+// A plug-in routine halving a real (kind 3: an 8-byte double each way), called from a compiled
+// callee's line: the plug-in's road is the general one either way.
+PluginRoutineEntry gHalf{};
+const PluginRoutineEntry* HalfEntry(int16_t index) { return index == 1 ? &gHalf : nullptr; }
+void CallHalf(int16_t, void** blocks, int16_t, void* result) {
+  double x;
+  std::memcpy(&x, blocks[0], 8);
+  const double half = x / 2;
+  std::memcpy(result, &half, 8);
+}
+
+TEST_F(CompiledForm, PluginCallsFromCompiledCalleesLeaveWhatTheGeneralStepsLeave) {
+  std::memcpy(gHalf.name, "\x04Half", 5);
+  gHalf.plugin = 1;
+  gHalf.routine = 1;
+  gHalf.paramCount = 1;
+  gHalf.resultKind = 3;
+  gHalf.paramKinds[0] = 3;
+  const PluginServices saved = Installed<PluginServices>();
+  InstallHook<PluginServices>(PluginServices{
+      [] { return int16_t(1); }, HalfEntry, [] { return int16_t(1); },
+      [](int16_t) { return PluginRoutines{1, 0, 1, 1}; }, [] { return int16_t(1); }, [](int16_t) { return int16_t(0); },
+      CallHalf, [](int16_t) { return false; }});
+  const Program p{"plug-in calls in a compiled callee",
+                  {{"CallsPlugin", {"s:=0", "For ($i;1;300)", "$r:=M:Halves($i)", "s:=s+$r", "End for"}},
+                   {"Halves", {"$0:=P:Half($1)+1"}}}};
+  Install(p);
+  CompareBothWays(*this, p);
+  const std::string seen = RunSeen(p, true);
+  EXPECT_NE(seen.find("error 0 "), std::string::npos) << seen;
+  EXPECT_NE(seen.find("22875"), std::string::npos) << "s, the sum of each half plus one: " << seen;
+  InstallHook<PluginServices>(saved);
 }
 
 }  // namespace
