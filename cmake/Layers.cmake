@@ -91,10 +91,10 @@ q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams t
 # as pages of their forms.
 q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
           language/commands app/network toolbox/graphics forms/runtime app/dataentry)
-# The SOAP server and its description over the web server, with the commands of the methods it runs;
-# messages read with libxml2.
+# The SOAP server and its description over the web server, with the commands of the methods it runs
+# and data entry's web value helpers; messages read with libxml2.
 q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system language/core language/commands
-          services/web)
+          app/dataentry services/web)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection

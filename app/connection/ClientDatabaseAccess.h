@@ -135,7 +135,7 @@ int16_t ClientSetQuerySettings(int16_t destination, const std::string& name, int
 // A query by formula: the records of the table (or of its selection) loaded one by one and kept
 // when `matches` answers true for the current record; the result delivered by the query settings
 // (a local set destination stays in the client). The number found, -1 when the walk could not run.
-int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t table, void* context),
+int32_t QueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t table, void* context),
                              void* context);
 // The sum, average, minimum or maximum (1 to 4) of a numeric field over the table's selection, the
 // server's (requests 103 to 106); the current record (-1 none) counts with the given value. 0 or

@@ -248,7 +248,7 @@ bool StartClientRegistration(const unsigned char* name, bool shared) {
   Registration().stopFlag = false;
   Registration().registrationAccepted = false;
   const int16_t process =
-      NewLanguageProcess(ClientRegistrationProcess, kRegistrationSlice, ProcessStackSize(kRegistrationStack), processName);
+      NewLanguageProcess(ClientRegistrationProcess, kRegistrationSlice, GetProcessStackSize(kRegistrationStack), processName);
   if (process <= 0) {
     Registration().sharedFlag = false;
     Registration().registrationName[0] = 0;

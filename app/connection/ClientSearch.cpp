@@ -180,7 +180,7 @@ int32_t ClientRecordNumberBound(int16_t table) {
   return set.empty() ? -1 : SetRecordBitCount(set);
 }
 
-int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t table, void* context),
+int32_t QueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t table, void* context),
                              void* context) {
   ClientTableContext* s = ClientTable(table);
   if (!s || !matches) return -1;

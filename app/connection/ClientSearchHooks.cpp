@@ -114,7 +114,7 @@ void InstallClientSearchHooks() {
   ClientSearchServices s{};
   s.setQuerySettings = ClientSetQuerySettings;
   s.runQuery = RunQuery;
-  s.queryByFormula = ClientQueryByFormula;
+  s.queryByFormula = QueryByFormula;
   s.keepSelectionOrdered = ClientKeepSelectionOrdered;
   s.setSelectionRecord = ClientSetSelectionRecordNumber;
   s.createSetFromSelection = ClientCreateSetFromSelection;

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "app/dataentry/RecordEntryContext.h"
+#include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/commands/DatabaseAccess.h"
-#include "toolbox/system/FrontWindows.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void ComputeCommandStates(RecordEntryContext& context, uint8_t states[kCommandSt
 
 bool EntryWindowInFront(const VFormContext& context) {
   const VFormWindow* window = context.FindWindow();
-  return window && window->GetMacWindow() && window->GetMacWindow() == GetFrontDocumentWindow();
+  return window && window->GetMacWindow() && window->GetMacWindow() == FrontEntryWindow(TbFrontWindow());
 }
 
 bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandStates]) {

@@ -105,6 +105,9 @@ bool DateItemMatches(const unsigned char* item, int32_t key) {
   return DateKey(low.day, low.month, low.year) <= key && key <= DateKey(high.day, high.month, high.year);
 }
 
+// A listed text matches the entered one whatever the case, as the language compares texts.
+bool TextItemMatches(const unsigned char* item, const unsigned char* text) { return CompareText255(item, text, true) == 0; }
+
 bool TimeItemMatches(const unsigned char* item, int32_t seconds) {
   std::string a, b;
   SplitRange(item, &a, &b);
@@ -133,9 +136,11 @@ bool CheckLists(const EntryControls& c, const std::function<bool(const unsigned 
   return true;
 }
 
-bool ConvertNumber(const std::string& text, uint8_t type, const EntryControls* c, LangValue* value,
-                   std::string* reason) {
-  double real = 0;
+// The text read as a real, within the range of the field's type (integers keep their integral
+// part), then within the entry's limits and lists; the reason says why not.
+bool ParseNumberEntry(const std::string& text, double* number, uint8_t type, const EntryControls* c,
+                      std::string* reason) {
+  double& real = *number;
   if (!ReadReal(text, &real)) {
     *reason = Item(kNumberEntryStrings, kNotANumber);
     return false;
@@ -150,11 +155,7 @@ bool ConvertNumber(const std::string& text, uint8_t type, const EntryControls* c
       return false;
     }
   }
-  if (c && !CheckRealLimits(real, *c, reason)) return false;
-  // The field takes the number as a real and keeps what its type holds.
-  value->tag = kLangReal;
-  value->real = real;
-  return true;
+  return !c || CheckRealLimits(real, *c, reason);
 }
 
 }  // namespace
@@ -215,15 +216,21 @@ bool CheckTimeLimits(int32_t seconds, const EntryControls& c, std::string* reaso
 bool CheckTextLists(const std::string& text, const EntryControls& c, std::string* reason) {
   unsigned char value[256];
   ToPascal(text, value);
-  return CheckLists(c, [&value](const unsigned char* item) { return CompareText255(item, value, true) == 0; }, true,
-                    reason);
+  return CheckLists(c, [&value](const unsigned char* item) { return TextItemMatches(item, value); }, true, reason);
 }
 
 bool ConvertEntryText(const std::string& text, uint8_t type, const EntryControls* c, LangValue* value,
                       std::string* reason) {
   reason->clear();
   switch (type) {
-    case kFieldReal: case kFieldInteger: case kFieldLong: return ConvertNumber(text, type, c, value, reason);
+    case kFieldReal: case kFieldInteger: case kFieldLong: {
+      double real = 0;
+      if (!ParseNumberEntry(text, &real, type, c, reason)) return false;
+      // The field takes the number as a real and keeps what its type holds.
+      value->tag = kLangReal;
+      value->real = real;
+      return true;
+    }
     case kFieldAlpha: case kFieldText: {
       const std::string kept = type == kFieldAlpha ? text.substr(0, kLongestAlphaEntry) : text;
       if (c && kept.size() <= size_t(kLongestListedText) && !CheckTextLists(kept, *c, reason)) return false;

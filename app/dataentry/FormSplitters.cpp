@@ -243,25 +243,23 @@ namespace {
 
 constexpr int16_t kLineReach = 32000;
 
-void ShiftPageAcross(VFormContext& context, const Axis& ax, int16_t at, int16_t page, int16_t amount,
-                     bool (*filter)(const RuntimeObjectRecord&)) {
+void ShiftPageAcross(VFormContext& context, const Axis& ax, int16_t at, int16_t page, int16_t amount, int32_t filter) {
   FormRecord* form = context.GetForm();
   if (!form || amount == 0 || page < 0 || size_t(page) >= form->pages.size()) return;
   const ObjectRect line = ax.vertical ? ObjectRect{-kLineReach, at, kLineReach, int16_t(at + 1)}
                                       : ObjectRect{at, -kLineReach, int16_t(at + 1), kLineReach};
   for (const auto& o : form->pages[size_t(page)])
-    if (!filter || filter(*o)) ShiftAcross(ax, *o, context, nullptr, line, page, amount, true, true, true);
+    if (MatchesFilter(context, *o, filter)) ShiftAcross(ax, *o, context, nullptr, line, page, amount, true, true, true);
 }
 
 }  // namespace
 
-void ShiftObjectsAcrossVerticalLine(VFormContext& context, int16_t x, int16_t page, int16_t amount,
-                                    bool (*filter)(const RuntimeObjectRecord&)) {
+void ShiftObjectsAcrossVerticalLine(VFormContext& context, int16_t x, int16_t page, int16_t amount, int32_t filter) {
   ShiftPageAcross(context, Axis{true}, x, page, amount, filter);
 }
 
 void ShiftObjectsAcrossHorizontalLine(VFormContext& context, int16_t y, int16_t page, int16_t amount) {
-  ShiftPageAcross(context, Axis{false}, y, page, amount, nullptr);
+  ShiftPageAcross(context, Axis{false}, y, page, amount, kFilterEveryObject);
 }
 
 bool IsBlockedBySplitter(int16_t page, const VFormContext& context, const ObjectRect& area, bool vertical, bool strict,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "forms/runtime/ObjectFilter.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "toolbox/values/VArray.h"
 
@@ -56,9 +57,9 @@ void ShiftObjectAcrossHorizontalLine(RuntimeObjectRecord& object, VFormContext& 
 void ShiftAllObjects(VFormContext& context, const RuntimeObjectRecord& splitter, const ObjectRect& line, bool vertical,
                      bool force, int16_t amount, bool before, bool after);
 // The rule with every flag set across the line at x (y), for the objects of the page's own chain that
-// the filter takes (null: all); an amount of 0 shifts nothing.
+// the object filter takes (ObjectFilter); an amount of 0 shifts nothing.
 void ShiftObjectsAcrossVerticalLine(VFormContext& context, int16_t x, int16_t page, int16_t amount,
-                                    bool (*filter)(const RuntimeObjectRecord&) = nullptr);
+                                    int32_t filter = kFilterEveryObject);
 void ShiftObjectsAcrossHorizontalLine(VFormContext& context, int16_t y, int16_t page, int16_t amount);
 // Whether another splitter of that orientation lies in the area.
 bool IsBlockedBySplitter(int16_t page, const VFormContext& context, const ObjectRect& area, bool vertical, bool strict,

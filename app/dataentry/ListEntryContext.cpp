@@ -19,6 +19,7 @@
 #include "app/dataentry/TableGroups.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEvents.h"
+#include "forms/runtime/ObjectFilter.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Control.h"
@@ -215,6 +216,11 @@ int16_t ListEntryContext::WindowToFormV(int16_t v) const {
 
 int32_t ListEntryContext::RowCount() const { return SelectionSizeOf(fTable); }
 
+bool ListEntryContext::GetListMarkers(ListFormMarkers* markers) const {
+  *markers = ListFormMarkers{fMarkers.header, fMarkers.detail, fMarkers.breakArea, fMarkers.footer};
+  return true;
+}
+
 void ListEntryContext::DrawContent(VPainter& painter) {
   // The header's and footer's objects as the form shows them; the detail and break areas are the rows.
   for (VFormObject* o : CurrentObjects()) {
@@ -288,11 +294,9 @@ void ListEntryContext::ScrollIntoView(int32_t row) {
   else if (row >= fTopRow + fVisibleRows) ScrollTo(row - fVisibleRows + 1);
 }
 
-// The list's method sees the row's record; one that loads another gets the row's back.
-bool ListEntryContext::LoadRowForModification(int32_t row) {
-  const int32_t record = SelectionRecordAt(fTable, row);
-  if (record < 0) return false;
-  SetSelectionPosition(fTable, row);
+// The list's method sees the row's record (the selection already at its row); one that loads another
+// gets the row's back.
+bool ListEntryContext::LoadRowForModification(int32_t record) {
   if (CurrentRecordOf(fTable) != record && !LoadRecordNumber(fTable, record)) return false;
   SendFormEvent(nullptr, kEventRowLoaded, 0);
   if (CurrentRecordOf(fTable) != record) LoadRecordNumber(fTable, record);
@@ -423,7 +427,7 @@ bool ListEntryContext::OpenRow(int32_t row) {
   if (record < 0) return false;
   fChildOpen = true;
   const bool accepted =
-      EnterRecordWithForm(std::move(form), fTable, record, fModifiable, [this, row] { LoadRowForModification(row); });
+      EnterRecordWithForm(std::move(form), fTable, record, fModifiable, [this, record] { LoadRowForModification(record); });
   fChildOpen = false;
   // The child moved through the rows (accept and next, previous...) or deleted its record.
   const int32_t position = SelectionPositionOf(fTable);

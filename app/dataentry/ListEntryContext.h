@@ -22,14 +22,6 @@
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
 
-// The actions a list opens its rows with: modify, or display only.
-constexpr uint8_t kRowOpensToModify = 12;
-constexpr uint8_t kRowOpensToDisplay = 30;
-// The list actions of buttons and menus: delete the current row, add a record (in place when the
-// list allows entry in place, else through the input form), add one through the input form, enter
-// the current row in place, add a row in place.
-constexpr int16_t kListActionDeleteRow = 13, kListActionAddRow = 14, kListActionAddRecord = 28,
-                  kListActionEnterRowInPlace = 29, kListActionAddRowInPlace = 33;
 // The width of the list's vertical scroll bar, beside its rows.
 constexpr int16_t kListScrollBarWidth = 16;
 
@@ -115,6 +107,7 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   void RequestEnd(int16_t mode) override { EndList(mode == 1); }
   bool RunEntryAction(int16_t action) override;
   // The fields of the row entered in place read and write its record; none outside that row.
+  bool GetListMarkers(ListFormMarkers* markers) const override;
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
   bool LastWriteRefused() const override { return fValueRefused; }
@@ -141,9 +134,9 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   // What follows the end of a child: a held resize event, event 26 to the list's form, the list
   // drawn again.
   void EndChildEntry();
-  // The child's record once it is loaded: the row's record (position at the row), or a new one,
-  // current while the list's form method gets event 25, and current again after it.
-  bool LoadRowForModification(int32_t row);
+  // The child's record once it is loaded: the opened row's record (the selection already at its
+  // row), or a new one, current while the list's form method gets event 25, and current again after it.
+  bool LoadRowForModification(int32_t record);
   bool PrepareNewRow();
   void Redraw();
   void ClickScrollBar(int16_t v);

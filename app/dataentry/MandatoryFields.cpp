@@ -1,5 +1,7 @@
 #include "app/dataentry/MandatoryFields.h"
 
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/SubrecordChains.h"
 #include "language/core/FieldReferences.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -19,18 +21,80 @@ std::string Item(int16_t list, int16_t item) {
 
 std::string FromPascal(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
 
-std::string Message(int16_t table, int16_t field, int16_t entryTable) {
+// The message names the field, then its table: the entry's own table between the language's
+// brackets, another table (or a subtable, by its field's name) after the words for it.
+std::string Message(TbHandle descriptor, int16_t field, const std::string& tableName, bool ownTable) {
   unsigned char name[256] = {0};
-  DescriptorFieldName(GetTableDescriptor(table), field, name);
-  unsigned char tableName[256] = {0};
-  StructureTableName(table, tableName);
+  DescriptorFieldName(descriptor, field, name);
   std::string message = Item(kMandatoryStrings, kBeforeName) + FromPascal(name) + Item(kMandatoryStrings, kAfterName);
-  if (table == entryTable)
-    message += Item(kMandatoryStrings, kOfThisTable) + Item(kLanguageSymbols, kOpeningBracket) + FromPascal(tableName) +
+  if (ownTable)
+    message += Item(kMandatoryStrings, kOfThisTable) + Item(kLanguageSymbols, kOpeningBracket) + tableName +
                Item(kLanguageSymbols, kClosingBracket);
   else
-    message += Item(kMandatoryStrings, kOfOtherTable) + FromPascal(tableName);
+    message += Item(kMandatoryStrings, kOfOtherTable) + tableName;
   return message + Item(kMandatoryStrings, kMessageEnd);
+}
+
+std::string Message(int16_t table, int16_t field, int16_t entryTable) {
+  unsigned char tableName[256] = {0};
+  StructureTableName(table, tableName);
+  return Message(GetTableDescriptor(table), field, FromPascal(tableName), table == entryTable);
+}
+
+bool IsValueEmpty(uint8_t type, const LangValue& value) {
+  switch (type) {
+    case kFieldAlpha: case kFieldText: case kFieldPicture: case kFieldBlob: {
+      if (value.tag == kLangPicture || value.tag == kLangBlob) return value.sized.size == 0;
+      const uint8_t* chars = nullptr;
+      int32_t length = 0;
+      return LangValueText(value, &chars, &length) ? length == 0 : value.tag == kLangUndefined;
+    }
+    case kFieldReal: case kFieldInteger: case kFieldLong: case kFieldTime: case kFieldLong8: {
+      double number = 0;
+      return !LangValueNumber(value, &number) || number == 0;
+    }
+    case kFieldDate: return value.tag != kLangDate || (value.date.day == 0 && value.date.month == 0 && value.date.year == 0);
+    default: return false;
+  }
+}
+
+bool IsMandatory(TbHandle descriptor, int16_t field) {
+  return (uint16_t(FieldWord(descriptor, field, kFieldEntryFlags)) & kFieldFlagMandatory) != 0;
+}
+
+// The subrecords of every subtable field of a record buffer (the current record or a subrecord),
+// one by one, their own subtables included; the first empty mandatory field ends the walk.
+constexpr int32_t kMostSubrecordsWalked = 1 << 20;
+
+bool CheckSubrecords(TbHandle descriptor, TbHandle parent, std::string* message) {
+  const int16_t count = DescriptorFieldCount(descriptor);
+  for (int16_t field = 1; field <= count; ++field) {
+    if (FieldType(descriptor, field) != kFieldSubtable) continue;
+    SubrecordField chain;
+    chain.field = field;
+    chain.parentDescriptor = descriptor;
+    chain.parent = parent;
+    chain.subtable = DescriptorSubtable(descriptor, field);
+    if (!chain.subtable) continue;
+    unsigned char name[256] = {0};
+    DescriptorFieldName(descriptor, field, name);
+    const int16_t subfields = DescriptorFieldCount(chain.subtable);
+    int32_t walked = 0;
+    for (TbHandle s = AllSubrecordsHead(chain); s && walked < kMostSubrecordsWalked; s = SubrecordLink(s, kLinkAll), ++walked) {
+      for (int16_t sub = 1; sub <= subfields; ++sub) {
+        if (FieldType(chain.subtable, sub) == kFieldSubtable || !IsMandatory(chain.subtable, sub)) continue;
+        LangValue value;
+        if (!ReadFieldOf(chain.subtable, s, sub, value)) continue;
+        const bool empty = IsValueEmpty(FieldType(chain.subtable, sub), value);
+        DisposeValue(value);
+        if (!empty) continue;
+        *message = Message(chain.subtable, sub, FromPascal(name), false);
+        return true;
+      }
+      if (CheckSubrecords(chain.subtable, s, message)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -42,45 +106,33 @@ bool IsFieldValueEmpty(int16_t table, int16_t field) {
   reference.field.table = table;
   LangValue value;
   if (GetFieldReferenceValue(reference, value) != 0) return false;
-  bool empty = false;
-  switch (FieldType(GetTableDescriptor(table), field)) {
-    case kFieldAlpha: case kFieldText: case kFieldPicture: case kFieldBlob: {
-      const uint8_t* chars = nullptr;
-      int32_t length = 0;
-      empty = LangValueText(value, &chars, &length) ? length == 0 : value.tag == kLangUndefined;
-      if (value.tag == kLangPicture || value.tag == kLangBlob) empty = value.sized.size == 0;
-      break;
-    }
-    case kFieldReal: case kFieldInteger: case kFieldLong: case kFieldTime: case kFieldLong8: {
-      double number = 0;
-      empty = !LangValueNumber(value, &number) || number == 0;
-      break;
-    }
-    case kFieldDate: empty = value.tag != kLangDate || (value.date.day == 0 && value.date.month == 0 && value.date.year == 0); break;
-    default: break;
-  }
+  const bool empty = IsValueEmpty(FieldType(GetTableDescriptor(table), field), value);
   DisposeValue(value);
   return empty;
 }
 
-std::string FindMissingMandatoryField(int16_t table, int16_t entryTable) {
+bool CheckMandatoryFields(int16_t table, int16_t entryTable, std::string* message) {
   TbHandle descriptor = GetTableDescriptor(table);
   const int16_t count = DescriptorFieldCount(descriptor);
   for (int16_t field = 1; field <= count; ++field) {
-    if (FieldType(descriptor, field) == kFieldSubtable) continue;
-    if ((uint16_t(FieldWord(descriptor, field, kFieldEntryFlags)) & kFieldFlagMandatory) == 0) continue;
-    if (IsFieldValueEmpty(table, field)) return Message(table, field, entryTable);
+    if (FieldType(descriptor, field) == kFieldSubtable || !IsMandatory(descriptor, field)) continue;
+    if (!IsFieldValueEmpty(table, field)) continue;
+    *message = Message(table, field, entryTable);
+    return true;
   }
-  return std::string();
+  TbHandle record = CurrentRecordBuffer(table);
+  return record && CheckSubrecords(descriptor, record, message);
 }
 
-std::string FindMissingMandatoryObject(const FormRecord& form, int16_t entryTable) {
+bool CheckMandatoryObjects(const FormRecord& form, int16_t entryTable, std::string* message) {
   for (const ObjectChain& page : form.pages)
     for (const auto& object : page) {
       if (object->type != kRecordField || object->fieldNumber <= 0 || !object->entry) continue;
       if (!object->entry->mandatory || !object->entry->enterable) continue;
       const int16_t table = object->tableIndex != 0 ? object->tableIndex : entryTable;
-      if (IsFieldValueEmpty(table, object->fieldNumber)) return Message(table, object->fieldNumber, entryTable);
+      if (!IsFieldValueEmpty(table, object->fieldNumber)) continue;
+      *message = Message(table, object->fieldNumber, entryTable);
+      return true;
     }
-  return std::string();
+  return false;
 }

@@ -14,7 +14,8 @@ constexpr int16_t kMandatoryStrings = 146;
 
 // True when the field of the table's current record is empty for its type.
 bool IsFieldValueEmpty(int16_t table, int16_t field);
-// The message of the first mandatory field of the table left empty; empty when none is.
-std::string FindMissingMandatoryField(int16_t table, int16_t entryTable);
+// True when a mandatory field of the table is left empty, with the message that names the first;
+// the subrecords of its subtable fields are checked one by one, named by their subtable field.
+bool CheckMandatoryFields(int16_t table, int16_t entryTable, std::string* message);
 // The same for the form's field objects marked mandatory in their entry settings, on every page.
-std::string FindMissingMandatoryObject(const FormRecord& form, int16_t entryTable);
+bool CheckMandatoryObjects(const FormRecord& form, int16_t entryTable, std::string* message);

@@ -8,6 +8,8 @@
 #include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RelatedValues.h"
+#include "app/dataentry/SubformRecords.h"
+#include "app/dataentry/SubtableRows.h"
 #include "app/dataentry/TableGroups.h"
 #include "language/core/TableDescriptors.h"
 
@@ -107,6 +109,8 @@ void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == kActionAccep
 bool RecordEntryContext::RunEntryAction(int16_t action) {
   // Edit commands act on the focus object in every mode, search values too.
   if (const int16_t item = EntryEditItemOfAction(action)) return DoEntryEditCommand(item);
+  // The list actions work on the subform that holds the focus.
+  if (ActsOnFocusList(action)) return !fQueryMode && RunFocusListAction(*this, action);
   // Search values have no record to move from or to delete.
   if ((fQueryMode || SubrecordMode()) && action != kEntryActionNextPage && action != kEntryActionPreviousPage &&
       action != kEntryActionFirstPage && action != kEntryActionLastPage)
@@ -249,22 +253,13 @@ bool RecordEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangV
 
 // A subfield takes the text typed as the value of its own type; the subtable has no indexes.
 bool RecordEntryContext::WriteSubfieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
-  if (object.fieldNumber <= 0 || object.fieldNumber > DescriptorFieldCount(fSubtable)) return false;
-  const uint8_t* chars = nullptr;
-  int32_t length = 0;
-  if (!LangValueText(value, &chars, &length)) return WriteFieldOf(fSubtable, fSubrecord, object.fieldNumber, value);
-  LangValue converted;
   std::string reason;
-  const EntryControls* controls = object.entry ? &*object.entry : nullptr;
-  if (!ConvertEntryText(std::string(reinterpret_cast<const char*>(chars), size_t(length)),
-                        FieldType(fSubtable, object.fieldNumber), controls, &converted, &reason)) {
+  if (WriteEnteredSubfield(fSubtable, fSubrecord, object, value, &reason)) return true;
+  if (!reason.empty()) {
     fNotice = reason;
-    fValueRefused = !reason.empty();
-    return false;
+    fValueRefused = true;
   }
-  const bool written = WriteFieldOf(fSubtable, fSubrecord, object.fieldNumber, converted);
-  DisposeValue(converted);
-  return written;
+  return false;
 }
 
 bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
@@ -422,9 +417,10 @@ bool RecordEntryContext::SaveEnteredRecord() {
 
 bool RecordEntryContext::CheckMandatory() {
   if (fQueryMode) return true;
-  std::string missing = FindMissingMandatoryField(fEntryTable, fEntryTable);
-  if (missing.empty() && GetForm()) missing = FindMissingMandatoryObject(*GetForm(), fEntryTable);
-  if (missing.empty()) return true;
+  std::string missing;
+  if (!CheckMandatoryFields(fEntryTable, fEntryTable, &missing) &&
+      !(GetForm() && CheckMandatoryObjects(*GetForm(), fEntryTable, &missing)))
+    return true;
   fNotice = missing;
   return false;
 }

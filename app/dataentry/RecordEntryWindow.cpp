@@ -7,6 +7,7 @@
 #include "app/dataentry/BrowserEntryServices.h"
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryLoop.h"
+#include "app/dataentry/SubformRecords.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
@@ -56,10 +57,12 @@ void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, 
   }
 }
 
-// A key: the menu key, Escape on a cancel button, else the form's focus.
+// A key: the menu key, Escape on a cancel button (unless it leaves a subform's row entered in
+// place), else the form's focus.
 void HandleEntryKey(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
   if (TakeMenuKey(&event)) return;
-  if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape &&
+  const VFormListContext* rows = EntryCurrentChild(context);
+  if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape && !(rows && rows->EnteredRow() >= 0) &&
       PressButtonWithAction(context, kActionCancel))
     return;
   VKeySwitch key(event, 0);
@@ -142,7 +145,7 @@ void UpdateOtherWindow(TbWindowPtr window) {
   const bool handled = GetWindowEntry(window, &entry) && entry.updateHandler;
   if (!handled && SendUpdateToKindWindow(window)) return;
   BeginWindowUpdate(window);
-  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
+  if (handled) entry.updateHandler(window, entry.updateData);
   EndWindowUpdate(window);
 }
 

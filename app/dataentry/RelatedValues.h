@@ -13,8 +13,10 @@
 class RecordEntryContext;
 struct RuntimeObjectRecord;
 
-// Relation options of a field: the automatic many-to-one relation in its flags word; the creation
-// of missing records and the wildcard choice in its options word (offset 60 of its entry).
+// Relation options of a field: the automatic many-to-one relation ("autoaller") in its flags word;
+// the creation of missing records ("autocreate") and the wildcard choice ("autowild") in its options
+// word (offset 60 of its entry). Flags bits 10 and 11 say the field is enterable and modifiable:
+// "displayonly" and "nonmodifiab" are their negations.
 constexpr int32_t kFieldEntryOptions = 60;
 constexpr uint16_t kFieldFlagAutoManyToOne = 0x0040;
 constexpr uint16_t kFieldFlagEnterable = 0x0400;

@@ -16,6 +16,7 @@
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Subform.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/CommandCall.h"
@@ -83,6 +84,13 @@ bool SubformRecords::ParentKey(LangValue* key) const {
   return ReadCurrentField(fParentTable, fParentKeyField, *key);
 }
 
+void SubformRecords::ApplyRelatedValues() {
+  LangValue key;
+  if (fLinkField == 0 || CurrentRecordOf(fRowTable) != kNewRecord || !ParentKey(&key)) return;
+  if (WriteCurrentField(fRowTable, fLinkField, key)) MarkCurrentRecordChanged(fRowTable);
+  DisposeValue(key);
+}
+
 void SubformRecords::ReloadRows() {
   LangValue key;
   if (fLinkField == 0 || TableInEntry() || !ParentKey(&key)) return;
@@ -90,7 +98,7 @@ void SubformRecords::ReloadRows() {
   DisposeValue(key);
 }
 
-int32_t SubformRecords::RowCount() const { return std::max(SelectionSizeOf(fRowTable), 0); }
+int32_t SubformRecords::RowCount() const { return std::max(SelectionSizeOf(fRowTable), 0) + (fNewRow ? 1 : 0); }
 
 void SubformRecords::BeginRows(int32_t first, int32_t count) {
   fScope.reset();
@@ -101,7 +109,9 @@ void SubformRecords::BeginRows(int32_t first, int32_t count) {
   TableSet256 kept = TablesInEntry(CurrentProcessNumber());
   if (EnteredRow() >= 0 && fRowTable > 0 && fRowTable < 256) kept.set(size_t(fRowTable));
   fPrefetcher->ExcludeTablesInEntry(kept);
-  if (!TableInEntry()) fPrefetcher->Fetch(first, count);
+  // The new row entered in place has no place in the selection to fetch.
+  if (fNewRow) count = std::min(count, std::max(RowCount() - 1 - first, 0));
+  if (!TableInEntry() && count > 0) fPrefetcher->Fetch(first, count);
 }
 
 bool SubformRecords::LoadRow(int32_t row) {
@@ -155,14 +165,8 @@ bool SubformRecords::AddRow() {
   if (!LeaveEnteredRow(true)) return false;
   std::unique_ptr<FormRecord> form = DetailForm();
   if (!form) return false;
-  LangValue key;
-  const bool linked = fLinkField != 0 && ParentKey(&key);
   EndRows();
-  const int16_t table = fRowTable, field = fLinkField;
-  const bool accepted = EnterRecordWithForm(std::move(form), fRowTable, kNewRecord, true, [&] {
-    if (linked && WriteCurrentField(table, field, key)) MarkCurrentRecordChanged(table);
-  });
-  if (linked) DisposeValue(key);
+  const bool accepted = EnterRecordWithForm(std::move(form), fRowTable, kNewRecord, true, [this] { ApplyRelatedValues(); });
   ResetRows();
   return accepted;
 }
@@ -180,6 +184,17 @@ int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
   return deleted;
 }
 
+void SubformRowsEntry::ShowEnteredRow(int32_t row) {
+  SetEnteredRow(row);
+  SelectRow(row);
+  SetContentHeight(RowCount() * RowHeight());
+  ScrollRowIntoView(row);
+  for (VFormObject* o : DetailObjects()) o->LoadValue(false);
+  const std::vector<VFormObject*> objects = RowFocusObjects();
+  if (!objects.empty()) SetFocusObject(objects.front(), kFocusByTab);
+  InvalidateRows();
+}
+
 int32_t SubformRowsEntry::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
@@ -195,13 +210,7 @@ bool SubformRecords::EnterRowInPlace(int32_t row) {
     return false;
   }
   SetSelectionPosition(fRowTable, row);
-  SetEnteredRow(row);
-  SelectRow(row);
-  ScrollRowIntoView(row);
-  for (VFormObject* o : DetailObjects()) o->LoadValue(false);
-  const std::vector<VFormObject*> objects = RowFocusObjects();
-  if (!objects.empty()) SetFocusObject(objects.front(), kFocusByTab);
-  InvalidateRows();
+  ShowEnteredRow(row);
   return true;
 }
 
@@ -209,11 +218,29 @@ bool SubformRecords::LeaveEnteredRow(bool validate) {
   if (EnteredRow() < 0) return true;
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
   if (validate && control && !control->CommitEntry(true)) return false;
-  if (validate && CurrentRecordModified(fRowTable) && SaveRecord(fRowTable) != 0) return false;
+  if (validate && (fNewRow || CurrentRecordModified(fRowTable)) && SaveRecord(fRowTable) != 0) return false;
   SetFocusObject(nullptr, kFocusByCode);
   ReleaseRecord(fRowTable);
   SetEnteredRow(-1);
+  if (fNewRow) {
+    fNewRow = false;
+    // A saved record joins the rows that point to the parent; a dropped one leaves nothing.
+    ReloadRows();
+    SetContentHeight(RowCount() * RowHeight());
+  }
   InvalidateRows();
+  return true;
+}
+
+bool SubformRecords::AddRowInPlace() {
+  if (!AllowsEntryInPlace() || TableInEntry() || !UserMayAddToTable(fRowTable) || !LeaveEnteredRow(true)) return false;
+  EndRows();
+  MakeNewRecord(fRowTable);
+  if (CurrentRecordOf(fRowTable) != kNewRecord) return false;
+  ApplyRelatedValues();
+  const int32_t row = RowCount();
+  fNewRow = true;
+  ShowEnteredRow(row);
   return true;
 }
 
@@ -270,4 +297,26 @@ VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord
   if (!context->LoadListForm()) return nullptr;
   if (!UserMayChangeTable(related) && !UserMayAddToTable(related)) context->SetEnterable(false);
   return context.release();
+}
+
+VFormListContext* EntryCurrentChild(VFormContext& entry) {
+  auto* subform = dynamic_cast<VFormObject_Subform*>(entry.GetFocusObject());
+  return subform ? subform->GetSubformContext() : nullptr;
+}
+
+bool RunFocusListAction(VFormContext& entry, int16_t action) {
+  VFormListContext* rows = EntryCurrentChild(entry);
+  if (!rows || !rows->Enterable()) return false;
+  const int32_t row = rows->EnteredRow() >= 0 ? rows->EnteredRow() : rows->SelectedRow();
+  switch (action) {
+    case kRowOpensToModify: return row >= 0 && rows->ModifyRow(row);
+    case kListActionDeleteRow:
+      // The subform's own delete: the selected rows, after the question.
+      return rows->LeaveEnteredRow(true) && static_cast<VFormObject_Subform*>(entry.GetFocusObject())->EditClear() > 0;
+    case kListActionAddRow: return rows->AllowsEntryInPlace() ? rows->AddRowInPlace() : rows->AddRow();
+    case kListActionAddRecord: return rows->AddRow();
+    case kListActionEnterRowInPlace: return row >= 0 && rows->EnterRowInPlace(row);
+    case kListActionAddRowInPlace: return rows->AddRowInPlace();
+    default: return false;
+  }
 }

@@ -25,6 +25,10 @@ class SubformRowsEntry : public VFormListContext, public FormEntryCells {
   int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
   bool InEntry() const override { return true; }
   void RequestEnd(int16_t) override {}
+
+ protected:
+  // The row entered in place: selected, in view, its objects loaded, the focus on the first of them.
+  void ShowEnteredRow(int32_t row);
 };
 
 class SubformRecords : public SubformRowsEntry {
@@ -55,6 +59,9 @@ class SubformRecords : public SubformRowsEntry {
   // when validating; a refused save keeps the row entered.
   bool EnterRowInPlace(int32_t row) override;
   bool LeaveEnteredRow(bool validate) override;
+  // A new record given the parent's key, entered in a row after the last; saved when the row is
+  // left validated (the rows then taken again), dropped otherwise.
+  bool AddRowInPlace() override;
 
   // The entered row's fields read and write its record; the other rows show the prefetched values.
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
@@ -65,6 +72,9 @@ class SubformRecords : public SubformRowsEntry {
   std::unique_ptr<FormRecord> DetailForm() const;
   // The parent's key that the link field holds in the rows; false when the parent has no record.
   bool ParentKey(LangValue* key) const;
+  // The new record of the related table given the many-to-one value of its relation to the parent:
+  // the parent's key in its link field, the record marked changed.
+  void ApplyRelatedValues();
 
   VFormContext& fParent;
   SubformSettings fSettings;
@@ -73,6 +83,7 @@ class SubformRecords : public SubformRowsEntry {
   int16_t fLinkField = 0;
   int16_t fParentKeyField = 0;
   int16_t fListFormNumber = 0;  // names the rows' learned layout
+  bool fNewRow = false;         // the row entered in place is a new record, after the selection's rows
   // One per drawing pass: the rows' records installed from one request.
   std::unique_ptr<VDBPrefetcher> fPrefetcher;
   std::unique_ptr<CurrentPrefetcherScope> fScope;
@@ -83,3 +94,8 @@ class SubformRecords : public SubformRowsEntry {
 void SetUpSubformRows(VFormListContext& rows);
 // What the subform objects of the forms runtime ask for (SubformServices).
 VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord& record);
+// The list that holds the entry's focus: the rows of the subform with the focus; null for none.
+VFormListContext* EntryCurrentChild(VFormContext& entry);
+// An entry action on that list (open, delete, add through the input form or in place, enter the
+// current row in place); false when there is no such list or the action did nothing.
+bool RunFocusListAction(VFormContext& entry, int16_t action);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/dataentry/TableGroups.h"
@@ -14,6 +15,7 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/CommandCall.h"
 #include "language/core/TableDescriptors.h"
@@ -23,6 +25,14 @@
 namespace {
 
 constexpr size_t kChainLimit = 1 << 20;
+
+// The listed form loaded with its method.
+std::unique_ptr<FormRecord> LoadListedForm(const TableFormEntry& entry, int16_t table) {
+  std::unique_ptr<FormRecord> form;
+  if (LoadForm(entry.formNumber, table, &form) != 0 || !form) return nullptr;
+  form->methodNumber = entry.methodNumber;
+  return form;
+}
 
 // The form of the subtable's list named so, else its first; access refused outside its group.
 std::unique_ptr<FormRecord> SubtableForm(TbHandle subtable, int16_t table, const std::string& name,
@@ -35,10 +45,7 @@ std::unique_ptr<FormRecord> SubtableForm(TbHandle subtable, int16_t table, const
     if (!chosen && !entry.InTrash() && entry.name != passOver) chosen = &entry;
   if (!chosen) return nullptr;
   if (chosen->accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(chosen->accessGroup)) return nullptr;
-  std::unique_ptr<FormRecord> form;
-  if (LoadForm(chosen->formNumber, table, &form) != 0 || !form) return nullptr;
-  form->methodNumber = chosen->methodNumber;
-  return form;
+  return LoadListedForm(*chosen, table);
 }
 
 void ToPascal(const std::string& text, unsigned char* out) {
@@ -59,15 +66,29 @@ std::unique_ptr<FormRecord> NamedSubtableForm(TbHandle subtable, int16_t table, 
       TellEntryAccessRefused(kFormRefused);
       return nullptr;
     }
-    std::unique_ptr<FormRecord> form;
-    if (LoadForm(entry.formNumber, table, &form) != 0 || !form) return nullptr;
-    form->methodNumber = entry.methodNumber;
-    return form;
+    return LoadListedForm(entry, table);
   }
   return nullptr;
 }
 
 }  // namespace
+
+bool WriteEnteredSubfield(TbHandle subtable, TbHandle subrecord, const RuntimeObjectRecord& object,
+                          const LangValue& value, std::string* reason) {
+  reason->clear();
+  if (object.fieldNumber <= 0 || object.fieldNumber > DescriptorFieldCount(subtable)) return false;
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  if (!LangValueText(value, &chars, &length)) return WriteFieldOf(subtable, subrecord, object.fieldNumber, value);
+  LangValue converted;
+  const EntryControls* controls = object.entry ? &*object.entry : nullptr;
+  if (!ConvertEntryText(std::string(reinterpret_cast<const char*>(chars), size_t(length)),
+                        FieldType(subtable, object.fieldNumber), controls, &converted, reason))
+    return false;
+  const bool written = WriteFieldOf(subtable, subrecord, object.fieldNumber, converted);
+  DisposeValue(converted);
+  return written;
+}
 
 int16_t EnterSubrecordWithNamedForm(int16_t table, TbHandle subtable, TbHandle subrecord, const std::string& formName) {
   std::unique_ptr<FormRecord> form = NamedSubtableForm(subtable, table, formName);
@@ -141,7 +162,8 @@ void SubtableRows::BeginRows(int32_t first, int32_t count) {
 
 bool SubtableRows::LoadRow(int32_t row) {
   const int32_t inPass = row - fPassFirst;
-  fDrawn = inPass >= 0 && size_t(inPass) < fPassRows.size() ? fPassRows[size_t(inPass)] : SubrecordAt(row);
+  if (row == EnteredRow() && fEntered) fDrawn = fEntered;
+  else fDrawn = inPass >= 0 && size_t(inPass) < fPassRows.size() ? fPassRows[size_t(inPass)] : SubrecordAt(row);
   if (!fDrawn) return false;
   SubrecordField f;
   if (Field(&f)) MakeCurrentSubrecord(f, fDrawn);
@@ -155,8 +177,21 @@ void SubtableRows::EndRows() {
 }
 
 bool SubtableRows::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
-  TbHandle shown = fDrawn ? fDrawn : SubrecordAt(SelectedRow());
+  TbHandle shown = fDrawn ? fDrawn : (fEntered ? fEntered : SubrecordAt(SelectedRow()));
   return shown && ReadFieldOf(fSubtable, shown, object.fieldNumber, value) && value.tag != kLangUndefined;
+}
+
+bool SubtableRows::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
+  fValueRefused = false;
+  if (EnteredRow() < 0 || !fEntered) return false;
+  std::string reason;
+  if (!WriteEnteredSubfield(fSubtable, fEntered, object, value, &reason)) {
+    fValueRefused = !reason.empty();
+    TellEntryNotice(reason);
+    return false;
+  }
+  fEnteredChanged = true;
+  return true;
 }
 
 TbHandle SubtableRows::GetFieldDescriptor(int16_t tableIndex) const {
@@ -196,6 +231,7 @@ void SubtableRows::Relink(const SubrecordField& f, TbHandle old, TbHandle replac
 }
 
 bool SubtableRows::ModifyRow(int32_t row) {
+  if (!LeaveEnteredRow(true)) return false;
   const std::vector<TbHandle> chain = Chain();
   if (row < 0 || size_t(row) >= chain.size() || !Enterable()) return false;
   TbHandle original = chain[size_t(row)];
@@ -238,15 +274,21 @@ void SubtableRows::ForgetSubrecordEdit() {
   fEditedChain.clear();
 }
 
-bool SubtableRows::AddRow() {
-  SubrecordField f;
-  if (!Enterable() || !Field(&f)) return false;
+TbHandle SubtableRows::AppendSubrecord(const SubrecordField& f) {
   TbHandle made = NewSubrecordOf(fSubtable);
-  if (!made) return false;
+  if (!made) return nullptr;
   const std::vector<TbHandle> chain = Chain();
   if (chain.empty()) SetAllSubrecordsHead(f, made);
   else SetSubrecordLink(chain.back(), kLinkAll, made);
   RefreshSubselection(f, made);
+  return made;
+}
+
+bool SubtableRows::AddRow() {
+  SubrecordField f;
+  if (!LeaveEnteredRow(true) || !Enterable() || !Field(&f)) return false;
+  TbHandle made = AppendSubrecord(f);
+  if (!made) return false;
   const bool accepted = EnterSubrecord(made);
   if (accepted) {
     MarkCurrentRecordChanged(fParentTable);
@@ -260,6 +302,7 @@ bool SubtableRows::AddRow() {
 }
 
 int32_t SubtableRows::DeleteRows(const std::vector<int32_t>& rows) {
+  if (!LeaveEnteredRow(true)) return 0;
   const std::vector<TbHandle> chain = Chain();
   std::vector<TbHandle> doomed;
   for (int32_t row : rows)
@@ -274,4 +317,61 @@ int32_t SubtableRows::DeleteRows(const std::vector<int32_t>& rows) {
     ++deleted;
   }
   return deleted;
+}
+
+bool SubtableRows::StartEnteredRow(int32_t row, TbHandle subrecord) {
+  EndRows();
+  fEntered = subrecord;
+  fEnteredChanged = false;
+  SubrecordField f;
+  if (Field(&f)) MakeCurrentSubrecord(f, subrecord);
+  ShowEnteredRow(row);
+  return true;
+}
+
+bool SubtableRows::EnterRowInPlace(int32_t row) {
+  if (!AllowsEntryInPlace() || !LeaveEnteredRow(true)) return false;
+  const std::vector<TbHandle> chain = Chain();
+  if (row < 0 || size_t(row) >= chain.size()) return false;
+  fWorkingCopy = CopySubrecord(fSubtable, chain[size_t(row)]);
+  if (!fWorkingCopy) return false;
+  fEditedSubrecord = chain[size_t(row)];
+  fEditedChain = chain;
+  return StartEnteredRow(row, fWorkingCopy);
+}
+
+bool SubtableRows::AddRowInPlace() {
+  SubrecordField f;
+  if (!AllowsEntryInPlace() || !LeaveEnteredRow(true) || !Field(&f)) return false;
+  TbHandle made = AppendSubrecord(f);
+  if (!made) return false;
+  fAddedInPlace = true;
+  return StartEnteredRow(RowCount() - 1, made);
+}
+
+bool SubtableRows::LeaveEnteredRow(bool validate) {
+  if (EnteredRow() < 0) return true;
+  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  if (validate && control && !control->CommitEntry(true)) return false;
+  // The focus leaves the row's objects while the subrecord they write is still there.
+  SetFocusObject(nullptr, kFocusByCode);
+  SubrecordField f;
+  if (fAddedInPlace && validate) {
+    MarkCurrentRecordChanged(fParentTable);
+  } else if (fAddedInPlace) {
+    if (Field(&f)) {
+      Relink(f, fEntered, nullptr, false);  // nothing was added after all
+      DisposeSubrecordOf(fSubtable, fEntered);
+    }
+  } else if (validate && fEnteredChanged) {
+    CommitSubrecordEdit();
+  } else {
+    DiscardSubrecordEdit();
+  }
+  fEntered = nullptr;
+  fEnteredChanged = fAddedInPlace = false;
+  SetEnteredRow(-1);
+  SetContentHeight(RowCount() * RowHeight());
+  InvalidateRows();
+  return true;
 }

@@ -14,6 +14,10 @@
 #include "app/dataentry/SubformRecords.h"
 #include "language/commands/SubrecordChains.h"
 
+// The value typed into an object of a subtable's form written to the subrecord's field, converted
+// to the field's type; false, with the reason when it was refused, when it is not written.
+bool WriteEnteredSubfield(TbHandle subtable, TbHandle subrecord, const RuntimeObjectRecord& object,
+                          const LangValue& value, std::string* reason);
 // What the commands that enter a new or the current subrecord run (the form found among the
 // subtable's forms by its name): 1 accepted, 0 cancelled, -1 when no such form may be shown.
 int16_t EnterSubrecordWithNamedForm(int16_t table, TbHandle subtable, TbHandle subrecord, const std::string& formName);
@@ -42,7 +46,16 @@ class SubtableRows : public SubformRowsEntry {
   void CommitSubrecordEdit();
   void DiscardSubrecordEdit();
 
+  // A row entered in place edits a working copy of its subrecord, which takes the subrecord's
+  // place when the row is left validated and changed; a row added in place is a new subrecord at
+  // the chain's end, taken out again when it is left without validation.
+  bool EnterRowInPlace(int32_t row) override;
+  bool LeaveEnteredRow(bool validate) override;
+  bool AddRowInPlace() override;
+
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
+  bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
+  bool LastWriteRefused() const override { return fValueRefused; }
   TbHandle GetFieldDescriptor(int16_t tableIndex) const override;
 
  private:
@@ -57,6 +70,10 @@ class SubtableRows : public SubformRowsEntry {
   // The chain's links around `old` moved to `replacement` (null removes it from the chain).
   void Relink(const SubrecordField& f, TbHandle old, TbHandle replacement, bool markChanged);
   void ForgetSubrecordEdit();
+  // A new subrecord linked at the chain's end and made the subselection's current one.
+  TbHandle AppendSubrecord(const SubrecordField& f);
+  // The row's objects shown on the subrecord, the focus on the first of them.
+  bool StartEnteredRow(int32_t row, TbHandle subrecord);
 
   SubformSettings fSettings;
   int16_t fParentTable;
@@ -69,4 +86,9 @@ class SubtableRows : public SubformRowsEntry {
   std::vector<TbHandle> fEditedChain;
   int32_t fPassFirst = 0;
   std::vector<TbHandle> fPassRows;  // the subrecords of the drawing pass's rows, from fPassFirst
+  // The subrecord the row entered in place edits (the working copy, or the one added in place).
+  TbHandle fEntered = nullptr;
+  bool fEnteredChanged = false;
+  bool fAddedInPlace = false;
+  bool fValueRefused = false;
 };

@@ -1,5 +1,7 @@
 #include "app/shell/ApplicationActivity.h"
 
+#include "app/shell/MainFrame.h"
+#include "platform/porting/TbEvents.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/WindowKinds.h"
 #include "platform/porting/TbTime.h"
@@ -14,6 +16,8 @@ uint32_t gLastInputTick = 0;
 
 void NoteShellEvent(const TbEventRecord* event) {
   if (event && event->what != kTbNullEvent) gLastInputTick = TbTickCount();
+  // The frame takes the files dropped on it before the event goes to a process.
+  if (event && event->what == kTbDropEvent) HandleDroppedFiles(*event);
   if (event && event->what == kTbNullEvent) {
     SendIdleToKindWindows();
     SwitchPalettes(false);

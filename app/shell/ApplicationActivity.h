@@ -1,6 +1,7 @@
 // ApplicationActivity: what the shell keeps of the user's activity, told by the scheduler after
 // every fetch: the tick of the last input and whether the application is active. When the
-// application goes to the background the help tip is hidden.
+// application goes to the background the help tip is hidden. Files dropped on the frame are taken
+// here, before the drop reaches a process (HandleDroppedFiles).
 #pragma once
 
 #include <cstdint>

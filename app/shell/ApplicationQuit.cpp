@@ -119,7 +119,7 @@ void CleanUpShell() {
   std::fflush(nullptr);
 }
 
-void StopClientServicesAtQuit() {
+void StopServicesBeforeClose() {
   const int16_t registration = RegisteredClientProcess();
   if (registration == 0) return;
   StopClientRegistration(true);
@@ -143,7 +143,7 @@ void RunExitMethod() {
     gDatabaseClose.exitState = 1;
     static const unsigned char kName[] = "\x03" "$xx";
     const int16_t slot = NewLanguageProcess(RunExitMethodProcess, kNoWaitForStart,
-                                            int32_t(ProcessStackSize(kExitStackKind)), kName, 0, kExitProcessKind);
+                                            int32_t(GetProcessStackSize(kExitStackKind)), kName, 0, kExitProcessKind);
     if (slot > 0) {
       SetProcessRecordValue(slot, kExitProcessKind);
       const TaskUserBasic* record = TaskUserListAt(slot);
@@ -204,19 +204,22 @@ bool StopAllProcesses(bool quitting, bool proceed) {
       if (TaskUserListAt(i) != self) StopProcessAtOnce(i);
   }
   // The application's first process gets its own wait.
-  if (TaskUserBasic* first = TaskUserListAt(1); first != self && ProcessRecordLive(first)) {
-    const uint32_t firstStart = TbTickCount();
-    while (ProcessRecordLive(first) && TbTickCount() - firstStart < kStopAfterTicks) {
-      AskToStop(first, TbTickCount() - firstStart);
-      WaitStep();
-    }
-    if (ProcessRecordLive(first)) {
-      proceed = false;
-      StopProcessAtOnce(1);
-    }
-  }
+  if (!StopOneProcess(1)) proceed = false;
   gDatabaseClose.processesEnded = 1;
   return proceed;
+}
+
+bool StopOneProcess(int16_t number) {
+  TaskUserBasic* r = TaskUserListAt(number);
+  if (!r || r == gCurrentTaskUser || !ProcessRecordLive(r)) return true;
+  const uint32_t start = TbTickCount();
+  while (ProcessRecordLive(r) && TbTickCount() - start < kStopAfterTicks) {
+    AskToStop(r, TbTickCount() - start);
+    WaitStep();
+  }
+  if (!ProcessRecordLive(r)) return true;
+  StopProcessAtOnce(number);
+  return false;
 }
 
 bool CloseDatabaseOrQuit(bool proceed) {
@@ -232,7 +235,7 @@ bool CloseDatabaseOrQuit(bool proceed) {
   }
   gDatabaseClose.closing = 1;
   if (proceed) {
-    StopClientServicesAtQuit();
+    StopServicesBeforeClose();
     WaitForExitMethod();
     proceed = StopAllProcesses(true, proceed);
   }

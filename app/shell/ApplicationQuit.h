@@ -13,10 +13,10 @@ void CleanUpShell();
 // end (their records' abort flags) and waits until they have, yielding.
 void QuitApplication();
 
-// The client's quit clean-up, before its connections close: the registration process is asked to
-// end without withdrawing its registration (the server forgets it with the connection), and the
-// scheduler runs until it has.
-void StopClientServicesAtQuit();
+// What runs in the background is stopped before the close goes on: the client's registration
+// process is asked to end without withdrawing its registration (the server forgets it with the
+// connection), and the scheduler runs until it has.
+void StopServicesBeforeClose();
 
 // The close of the database, which quitting runs too: the exit method in a process of its own,
 // the other processes asked to stop (their records' stop mark; aborted after kAbortAfterTicks) and
@@ -46,6 +46,9 @@ void AbortProcess(int16_t slot);
 // Asks every process but the running one to stop; answers whether the close still proceeds (every
 // process ended in time). Processes left are stopped at once.
 bool StopAllProcesses(bool quitting, bool proceed);
+// Asks one process (by its number; not the running one) to stop and waits for it within
+// kStopAfterTicks; one still alive then is stopped at once. Answers whether it ended in time.
+bool StopOneProcess(int16_t number);
 // The driver: answers whether the close proceeded, so that the caller releases what the database
 // holds. A close asked while one runs ends the asking process (or waits, when its record ended).
 bool CloseDatabaseOrQuit(bool proceed);

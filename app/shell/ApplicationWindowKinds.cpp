@@ -43,7 +43,7 @@ int16_t DialogWindowKindHook(TbWindowPtr window, int32_t, int16_t event, const u
       return record && RouteEventToDialog(record) ? 1 : 0;
     }
     case kWindowKindEventClose:
-      if (DialogContext* context = FindDialogContextOfWindow(window)) return CloseDialog(context, false);
+      if (DialogContext* context = GetWindowDialogContext(window)) return CloseDialog(context, false);
       return 0;
     default: return 0;
   }

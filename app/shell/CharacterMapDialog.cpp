@@ -41,12 +41,6 @@ constexpr KindTexts kOutgoingTexts{"ExportASCIIMap", 9, 11, 13};
 const uint8_t* gShownMap = nullptr;
 DialogContext* gOpenEditor = nullptr;
 
-std::string ListText(int16_t list, int16_t item) {
-  unsigned char text[256] = {0};
-  TbGetIndString(text, list, item);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 bool Is(const unsigned char* name, const char* what) {
   return name[0] == std::strlen(what) && std::memcmp(name + 1, what, name[0]) == 0;
 }
@@ -120,7 +114,7 @@ struct EditorState {
     FileDialogRequest request;
     request.filters.push_back({title, "", kCharacterMapFileType, false});
     request.proposedName = title;
-    request.prompt = ListText(kSavePromptList, kSavePrompt);
+    request.prompt = TbIndText(kSavePromptList, kSavePrompt);
     FileDialogAnswer answer;
     if (RunSaveFileDialog(request, &answer) != 0 || answer.path.empty()) return;
     if (const TbOSErr err = WriteCharacterMapFile(answer.path, map); err != 0) {
@@ -224,7 +218,7 @@ bool EditCharacterMap(CharacterMapKind kind, uint8_t* map) {
   uint8_t saved[kCodes];
   std::memcpy(saved, map, kCodes);
   EditorState state{map};
-  state.title = ListText(kCharacterMapTexts, texts.title);
+  state.title = TbIndText(kCharacterMapTexts, texts.title);
   InitHierList(&state.list, false, 2);
   if (!FillCharacterMapList(&state.list)) {
     DisposeHierList(&state.list);
@@ -235,8 +229,8 @@ bool EditCharacterMap(CharacterMapKind kind, uint8_t* map) {
   SystemDialogRun run;
   run.fill = [&](DialogContext* c) {
     SetDialogVariableLong(c, "listeASCII", int32_t(HierListReference(&state.list)));
-    SetDialogVariableString(c, "filter_gb", ListText(kCharacterMapTexts, texts.group));
-    SetDialogVariableString(c, "filter_tab", ListText(kCharacterMapTexts, texts.tab));
+    SetDialogVariableString(c, "filter_gb", TbIndText(kCharacterMapTexts, texts.group));
+    SetDialogVariableString(c, "filter_tab", TbIndText(kCharacterMapTexts, texts.tab));
     SetDialogVariableString(c, "Code", std::string());
   };
   run.opened = [&](DialogContext* c) {

@@ -19,12 +19,14 @@
 #include "platform/host/HostIniFile.h"
 #include "platform/host/HostSystemParameters.h"
 #include "platform/porting/TbDisplayGeometry.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbScreenDevices.h"
 #include "platform/porting/TbScript.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/system/MenuKeys.h"
 
 ShellFrameGlobals gShellFrame;
@@ -46,6 +48,8 @@ constexpr MenuAccelerator kFrameAccelerators[] = {
     {kInsertKey, kTbCmdKey, kStandardEditMenuId, kEntryEditCopy},
     {kInsertKey, kTbShiftKey, kStandardEditMenuId, kEntryEditPaste},
 };
+
+FrameDocumentProc gFrameDocumentHandler = nullptr;
 
 TbMainFrameRecord& FrameRecord() {
   static TbMainFrameRecord record{};
@@ -195,6 +199,25 @@ void SaveFramePlacement() {
 
 void CloseFrameAndLayer() {
   SetMenuAccelerators(nullptr, 0);
+  SetFrameDocumentHandler(nullptr);
   SaveFramePlacement();
   CloseMainFrame();
+}
+
+void SetFrameDocumentHandler(FrameDocumentProc handler) { gFrameDocumentHandler = handler; }
+
+int32_t HandleDroppedFiles(const TbEventRecord& event) {
+  if (event.what != kTbDropEvent || !gShellFrame.frameWindow || !gFrameDocumentHandler) return 0;
+  TbWindowPtr under = nullptr;
+  TbFindWindow(event.where, &under);
+  const DisplayPoint at = TbToDisplay(event.where);
+  const DisplayRect frame = DisplayGetWindowBounds(gShellFrame.frameWindow);
+  if (under || at.h < frame.left || at.h >= frame.right || at.v < frame.top || at.v >= frame.bottom) return 0;
+  uint8_t kind = 0;
+  std::string path;
+  if (!DisplayTakeDrop(event.message, &kind, &path)) return 0;
+  if (kind != kDisplayDropFile || path.empty()) return 0;
+  if (path.size() > kDroppedPathLimit) path.resize(kDroppedPathLimit);
+  gFrameDocumentHandler(path);
+  return 1;
 }

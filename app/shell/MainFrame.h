@@ -6,10 +6,12 @@
 // profile keeps it ([Q9_Station] "MDI": left, top, right, bottom), and saves that place as it closes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/display/DisplayWindow.h"
 #include "platform/host/HostLibraries.h"
+#include "platform/porting/TbTypes.h"
 
 struct ShellFrameGlobals {
   HWND frameWindow = nullptr;
@@ -47,5 +49,14 @@ void SaveFramePlacement();
 // menu's undo, cut, copy and paste); false when a frame is open already.
 bool StartFrameAndLayer(HMODULE instance);
 // The frame saves its place and closes, its accelerators and the layer's windows with it (the toolbox itself stops after
-// the program's work, in RunProgram).
+// the program's work, in WinMain).
 void CloseFrameAndLayer();
+
+// What the program does with a document it is asked to open while it runs; null: drops are left alone.
+using FrameDocumentProc = void (*)(const std::string& path);
+void SetFrameDocumentHandler(FrameDocumentProc handler);
+constexpr size_t kDroppedPathLimit = 255;
+// A file dropped on the frame where no window of the layer lies is a document to open: its path, cut
+// to 255 characters, goes to the handler, and the drop is taken. Answers the number of files handed
+// over (0 for another event, a drop on a window, dropped text, or no frame or handler).
+int32_t HandleDroppedFiles(const TbEventRecord& event);

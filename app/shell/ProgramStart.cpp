@@ -38,6 +38,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/streams/StreamsHooks.h"
 #include "toolbox/system/SystemHooks.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbPalettes.h"
 #include "toolbox/system/ColorWrappers.h"
@@ -87,6 +88,15 @@ void StopProgram() {
 
 }  // namespace
 
+void InitApplicationGlobals(bool onServer) {
+  CreateLookManager();
+  ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
+  MeasureTitleBarHeight();
+  SetProgramIsServer(onServer);
+  if (onServer) PseudoResOnServer = true;
+  BuildWindowKindTable(onServer);
+}
+
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) {
   std::vector<std::string> documents;
   bool optionsEnded = false;
@@ -120,22 +130,18 @@ int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) 
   return -1;
 }
 
-int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
+int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
   InstallProgramHooks();
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
   ReadDebugSettings();
+  if (gDebugSettings.checkHeaps) TbCheckHeaps(1);
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();
   RefreshSystemColors();
   StartToolbox(DispatchEngineCallBack, kIntlUserDefaultLocale);
-  CreateLookManager();
-  ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
-  MeasureTitleBarHeight();
-  SetProgramIsServer(program.onServer);
-  if (program.onServer) PseudoResOnServer = true;
-  BuildWindowKindTable(program.onServer);
+  InitApplicationGlobals(program.onServer);
   InitPseudoResources();
   if (int16_t error = LoadByteSwapTemplates()) {
     std::fprintf(stderr, "%s: the byte-order templates (ByteSwap.txt in the extensions folder) cannot be read: %d\n",

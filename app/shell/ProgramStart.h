@@ -17,15 +17,20 @@ struct ProgramIdentity {
 };
 
 // Every folder below the shell that serves a lower one installs its hooks in the toolbox, lowest
-// first; RunProgram does it before anything else.
+// first; WinMain does it before anything else.
 void InstallProgramHooks();
+
+// The program-wide state the start-up makes once, after the toolbox: the look manager, the program
+// colour table, the title bar's height, which program this is and its window kinds table.
+void InitApplicationGlobals(bool onServer);
 
 // -1 when the program goes on; else its exit code: 0 after --help or --version, 2 for an unknown
 // option or a document given to a program that takes none. The documents become the porting
 // layer's launch files ("--" ends the options).
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program);
 
-// The options, the start-up, then work, whose answer is the exit code, then the end. Answers 1,
+// The one entry of both programs, which their main hands over to: the options, the start-up, then
+// work, whose answer is the exit code, then the end. Answers 1,
 // without the program's work, when the byte-order templates cannot be read. While the work runs,
 // SIGINT and SIGTERM ask the program to quit (PostQuitRequest), as the system's close request does.
-int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work)());
+int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)());

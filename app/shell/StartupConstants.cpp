@@ -17,6 +17,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/values/TimeTexts.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ constexpr size_t kMostNameLength = 80;
 constexpr size_t kMostTextLength = 80;
 
 std::unique_ptr<VQ9Variables> gConstantTable;
-
-void ToPString(const std::string& text, size_t most, unsigned char* out) {
-  const size_t n = std::min(text.size(), std::min<size_t>(most, 255));
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, text.data(), n);
-}
 
 // The value of the item's text by its type letter; false for a letter that names no type.
 bool ValueOf(const std::string& text, char type, LangValue& value) {
@@ -51,13 +46,13 @@ bool ValueOf(const std::string& text, char type, LangValue& value) {
     }
     case 's': {
       unsigned char p[256];
-      ToPString(text, kMostTextLength, p);
+      ToPString(text, p, kMostTextLength);
       SetValueText(p, value);
       return true;
     }
     case 't': {
       unsigned char p[256];
-      ToPString(text, 255, p);
+      ToPString(text, p, 255);
       int32_t seconds = 0;
       PStringToTime(p, &seconds);
       value.tag = kLangTime;
@@ -97,7 +92,7 @@ bool AddConstantItem(VQ9Variables& table, const std::string& item) {
   LangValue value;
   if (!ValueOf(text, type, value)) return false;
   unsigned char name[256], cut[32];
-  ToPString(item.substr(0, colon), kMostNameLength, name);
+  ToPString(item.substr(0, colon), name, kMostNameLength);
   CutVariableName(name, cut);
   return table.SetVariable(cut, &value);  // the table takes the value's contents
 }

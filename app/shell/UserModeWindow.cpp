@@ -147,7 +147,7 @@ bool RunItemMethod(const RuntimeMenuItem& item) {
     const char* prefix = CurrentProcessNumber() == gUser.process ? "ML_" : "M_";
     ToPascal(prefix + std::to_string(gUser.menuProcesses), process);
     const int16_t slot = NewLanguageProcess(RunChosenMethod, kMenuProcessSlice,
-                                            int32_t(ProcessStackSize(kMenuProcessStackKind)), process, 0,
+                                            int32_t(GetProcessStackSize(kMenuProcessStackKind)), process, 0,
                                             kMenuProcessMode);
     if (slot > 0) SetProcessRecordValue(slot, kMenuProcessRecordValue);
     return true;
@@ -187,15 +187,18 @@ bool OwnWindowPress(const TbEventRecord& event) {
   return true;
 }
 
+// The bar's items as this process may use them: it holds no form, so no text to edit.
+void UpdateUserModeMenus() { DisableEditMenuItems(); }
+
 void Dispatch(const TbEventRecord& event) {
   switch (event.what) {
     case kTbMouseDown:
-      DisableEditMenuItems();  // no form of this process holds text to edit
+      UpdateUserModeMenus();
       if (!TakeMenuBarPress(&event)) OwnWindowPress(event);
       return;
     case kTbKeyDown:
     case kTbAutoKey:
-      DisableEditMenuItems();
+      UpdateUserModeMenus();
       TakeMenuKey(&event);
       return;
     case kTbUpdateEvt:
@@ -225,6 +228,7 @@ void RunUserMode() {
   gUser.currentBar = kFirstUserBar;
   InstallUserMenuBar(gUser.currentBar, false);
   DrawUserModeBackground();
+  UpdateUserModeMenus();
   TbEventRecord event{};
   while (!gUser.endAsked && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) Dispatch(event);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "forms/runtime/DialogStyles.h"
+#include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
@@ -27,6 +28,7 @@
 #include "toolbox/values/ValueCodes.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
@@ -37,11 +39,7 @@ namespace {
 constexpr int16_t kEndAccept = kActionAccept, kEndCancel = kActionCancel;
 constexpr int16_t kNameLimit = 31;
 
-void CopyName(const std::string& from, unsigned char* to) {
-  const size_t n = std::min<size_t>(from.size(), kNameLimit);
-  to[0] = uint8_t(n);
-  std::memcpy(to + 1, from.data(), n);
-}
+void CopyName(const std::string& from, unsigned char* to) { ToPString(from, to, kNameLimit); }
 
 std::string NameOf(const unsigned char* name) {
   return name ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) : std::string();
@@ -128,7 +126,7 @@ int16_t saisierec::Load(int16_t formId, int16_t methodId, int16_t* resourceFile)
   if (err != 0) return err;
   form->formNumber = formId;
   form->methodNumber = methodId;
-  ApplyDialogStyleTable(*form);
+  ApplyStyleTable(*form);
   SetForm(std::move(form), 0);
   if (methodId == 0) return 0;
   // A method that cannot be read leaves the form open without it; its code is in the form's own file.
@@ -371,6 +369,8 @@ void saisierec::SetObjectsTitle(const unsigned char* name, bool byName, const un
       if (o->type == kRecordText || o->type == kRecordGroupBox) o->text = text;
       else o->format = text;
     }
+  // The OK and Cancel buttons grow to hold a title given to them.
+  if (!byName && (SameName("bOK", wanted) || SameName("bCancel", wanted))) FitDialogButtons(*this);
   Redraw();
 }
 
@@ -459,7 +459,7 @@ TbHandle saisierec::CurrentText() {
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
   if (!control) return nullptr;
   std::string text;
-  if (VFrameTextEdit* editor = control->GetEditor()) {
+  if (VFrameTextEdit* editor = control->GetTextEditor()) {
     VText chars;
     editor->GetText(chars, 0, -1);
     char buffer[32768];
@@ -476,19 +476,19 @@ TbHandle saisierec::CurrentText() {
 
 void saisierec::SelectCurrentText(int32_t start, int32_t end) {
   if (auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject()))
-    if (VFrameTextEdit* editor = control->GetEditor()) editor->SetSelection(start, end);
+    if (VFrameTextEdit* editor = control->GetTextEditor()) editor->SetSelection(start, end);
 }
 
 int32_t saisierec::CurrentEditState() {
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-  VFrameTextEdit* editor = control ? control->GetEditor() : nullptr;
+  VFrameTextEdit* editor = control ? control->GetTextEditor() : nullptr;
   return editor ? editor->GetEditState() : 0;
 }
 
 // Each item asks for its own state bit, so that a menu drawn before the text changed does nothing.
 bool saisierec::CurrentEditCommand(int16_t item) {
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-  VFrameTextEdit* editor = control ? control->GetEditor() : nullptr;
+  VFrameTextEdit* editor = control ? control->GetTextEditor() : nullptr;
   const int32_t needed = DialogEditStateFor(item);
   return editor && needed && (editor->GetEditState() & needed) && editor->SendMessage(nullptr, item, 0) == 1;
 }
@@ -535,9 +535,7 @@ void Geometry(saisierec* form, DialogFormGeometry* out) {
   out->maxWidth = record->maxWidth;
   out->minHeight = record->minHeight;
   out->maxHeight = record->maxHeight;
-  const size_t n = std::min<size_t>(record->title.size(), 255);
-  out->title[0] = uint8_t(n);
-  std::memcpy(out->title + 1, record->title.data(), n);
+  ToPString(record->title, out->title);
 }
 
 void Attach(saisierec* form, TbWindowPtr window) { form->AttachWindow(window); }

@@ -66,7 +66,7 @@ void ApplyToChain(ObjectChain& chain, const StyleEntry& from, const StyleEntry& 
 
 }  // namespace
 
-void ApplyDialogStyleTable(FormRecord& form) {
+void ApplyStyleTable(FormRecord& form) {
   StyleEntry from, to;
   if (!ReadTable(&from, &to)) return;
   for (ObjectChain& chain : form.pages) ApplyToChain(chain, from, to);

@@ -10,5 +10,6 @@
 constexpr int16_t kDialogStyleTable = 804;
 
 // Every static text and active object of every page in the table's first font and size takes the
-// font and size of its third entry, with that entry's style bits added; nothing without the table.
-void ApplyDialogStyleTable(FormRecord& form);
+// font and size of its third entry, with that entry's style bits added; nothing without the table. It
+// works on the form record as the dialog loads it, before the record is its context's form.
+void ApplyStyleTable(FormRecord& form);

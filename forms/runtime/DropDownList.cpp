@@ -11,6 +11,7 @@
 #include "platform/host/HostClock.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/system/NameComparison.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ struct TypeAhead {
   unsigned char typed[kTypeAheadMost + 1] = {0};
 };
 TypeAhead gTypeAhead;
-
-void ToPascal(const std::string& text, unsigned char out[256]) {
-  out[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(out + 1, text.data(), out[0]);
-}
 
 }  // namespace
 
@@ -168,7 +164,7 @@ int32_t DropDownList::FindItemByTypedText(uint8_t character) const {
   for (int32_t n = 1; n <= count; ++n) {
     if (!IsSelectableItem(n)) continue;
     unsigned char text[256];
-    ToPascal(GetArrayItemText(n), text);
+    ToPString(GetArrayItemText(n), text);
     if (CompareNames(text, gTypeAhead.typed) != 1) continue;
     if (best == 0 || CompareNames(text, bestText) == 2) {
       best = n;

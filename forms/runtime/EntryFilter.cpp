@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "language/core/DisplayFormats.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -50,8 +51,7 @@ CompiledFilter::CompiledFilter(const std::string& given) {
   std::string text = given.substr(0, kLongestFilter);
   if (!text.empty() && text[0] == '|') {
     unsigned char name[256], named[256];
-    name[0] = uint8_t(text.size());
-    std::copy(text.begin(), text.end(), name + 1);
+    ToPString(text, name);
     LookupNamedFormat(named, name);
     text.assign(reinterpret_cast<const char*>(named + 1), named[0]);
   }
@@ -129,6 +129,20 @@ const FilterSlot* CompiledFilter::NextInput(const FilterSlot* after) const {
   for (const FilterSlot* s = after ? after + 1 : fSlots.data(); s < fSlots.data() + fSlots.size(); ++s)
     if (s->kind == 0) return s;
   return nullptr;
+}
+
+int32_t CompiledFilter::ClickedCaret(int32_t position, int32_t length) const {
+  const FilterSlot* last = PreviousInput(fSlots.data() + fSlots.size());
+  if (!last) return length;
+  const FilterSlot* slot = SlotAt(position);
+  if (!slot) return last->last;
+  if (slot->kind == 0) return position;
+  const FilterSlot* next = NextInput(slot);
+  return next ? next->first : last->last;
+}
+
+int32_t FilterClickInTextEdit(int32_t position, int32_t length, const CompiledFilter* filter) {
+  return filter && filter->HasTemplate() ? filter->ClickedCaret(position, length) : position;
 }
 
 const FilterSlot* CompiledFilter::PreviousInput(const FilterSlot* before) const {

@@ -45,6 +45,8 @@ class CompiledFilter {
   int32_t FirstInput() const;
   // The next input slot after the given one (the first one for null); null when there is none.
   const FilterSlot* NextInput(const FilterSlot* after) const;
+  // Where a click that put the caret at that position leaves it: on an input position.
+  int32_t ClickedCaret(int32_t position, int32_t length) const;
 
  private:
   const FilterSlot* SlotAt(int32_t position) const;
@@ -63,6 +65,10 @@ int32_t FilterInputCount(const CompiledFilter* filter);
 // position; without a filter or a template, the text itself with the caret after it.
 std::string MergeIntoTemplate(const std::string& given, const std::string& current, const CompiledFilter* filter,
                               int32_t* caret);
+// The caret after a click in a filtered area that put it at that position of a text of that length:
+// it stays on an input position, goes from a literal to the next input (the last one when none
+// follows) and from outside every slot to the last input; without a template it stays.
+int32_t FilterClickInTextEdit(int32_t position, int32_t length, const CompiledFilter* filter);
 // The raw value of a displayed text: its input positions' characters; the text itself without a template.
 void UnfilterText(const std::string& shown, std::string* value, const CompiledFilter* filter);
 // The text an area starts with for the value's text: the template filled with it, or the text itself.

@@ -20,6 +20,7 @@
 #include "toolbox/looks/VI_Handler.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/looks/VI_ThermoRulerInfo.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/ValueCodes.h"
 
@@ -97,8 +98,7 @@ bool Describe(VFormObject* object, FormObjectLayout* layout) {
   if (hasText) {
     const std::string& text = shown;
     layout->hasPopupText = true;
-    layout->popupText[0] = uint8_t(text.size());
-    std::memcpy(layout->popupText + 1, text.data(), text.size());
+    ToPString(text, layout->popupText);
   }
   return true;
 }
@@ -237,9 +237,7 @@ bool ParseIndicatorTitle(const unsigned char* title, VI_RangeRecord* range) {
   range->fourth = format.third;
   range->step = format.step;
   range->format = format.flags;
-  const size_t n = format.display.size() < 31 ? format.display.size() : 31;
-  range->formatText[0] = uint8_t(n);
-  std::memcpy(range->formatText + 1, format.display.data(), n);
+  ToPString(format.display, range->formatText, 31);
   return true;
 }
 

@@ -25,6 +25,7 @@
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbPortDrawing.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -80,8 +81,7 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object);
       if (bevel) {
         unsigned char format[256];
-        format[0] = uint8_t(std::min<size_t>(r.format.size(), 255));
-        std::memcpy(format + 1, r.format.data(), format[0]);
+        ToPString(r.format, format);
         VI_BevelInfoBlock::ReplaceTitleField(format, change.text, format);
         r.format.assign(reinterpret_cast<const char*>(format + 1), format[0]);
         bevel->FormatChanged();
@@ -208,8 +208,7 @@ bool Focused(void* form, FormObjectDesignation& object, uint8_t* scope, int32_t*
     object.table = r.tableIndex ? r.tableIndex : context->GetTable();
     object.fieldNumber = r.fieldNumber;
   } else {
-    object.name[0] = uint8_t(std::min<size_t>(r.variable.size(), 31));
-    std::memcpy(object.name + 1, r.variable.data(), object.name[0]);
+    ToPString(r.variable, object.name, 31);
     *scope = (r.flags & kRecordFlagInterprocess) ? kScopeInterprocess : kScopeProcess;
   }
   return true;
@@ -240,9 +239,7 @@ void ListObjects(void* form, bool currentOnly, void (*visit)(void*, const unsign
   auto* context = static_cast<VFormContext*>(form);
   for (VFormObject* o : currentOnly ? context->CurrentObjects() : context->AllObjects()) {
     unsigned char name[32];
-    const std::string& text = o->GetRecord()->name;
-    name[0] = uint8_t(std::min<size_t>(text.size(), 31));
-    std::memcpy(name + 1, text.data(), name[0]);
+    ToPString(o->GetRecord()->name, name, 31);
     visit(data, name, int16_t(o->GetPage()));
   }
 }
@@ -250,9 +247,7 @@ void ListObjects(void* form, bool currentOnly, void (*visit)(void*, const unsign
 bool EnteredText(void* form, unsigned char* text) {
   auto* focus = dynamic_cast<VFormObject_Control*>(static_cast<VFormContext*>(form)->GetFocusObject());
   if (!focus || !focus->HasEntryArea() || !focus->IsEditing()) return false;
-  const std::string& typed = focus->EnteredText();
-  text[0] = uint8_t(std::min<size_t>(typed.size(), 255));
-  std::memcpy(text + 1, typed.data(), text[0]);
+  ToPString(focus->EnteredText(), text);
   return true;
 }
 
@@ -344,8 +339,7 @@ bool Properties(int16_t table, const unsigned char* name, FormProperties* proper
   properties->pages = record->pageCount;
   properties->fixedWidth = record->sizing.fixedH;
   properties->fixedHeight = record->sizing.fixedV;
-  properties->title[0] = uint8_t(std::min<size_t>(record->title.size(), 255));
-  std::memcpy(properties->title + 1, record->title.data(), properties->title[0]);
+  ToPString(record->title, properties->title);
   VFormContext context;
   context.SetForm(std::move(record), table);
   context.GetFormSize(&properties->width, &properties->height);

@@ -21,6 +21,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -33,9 +34,13 @@ constexpr int64_t kFontEntryHead = 3;         // the number and the name's lengt
 
 bool LocalResources() { return CurrentLanguageTask()->localResources != 0; }
 
-void PString(const std::string& text, unsigned char* out) {
-  out[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(out + 1, text.data(), out[0]);
+std::unique_ptr<RuntimeObjectRecord> RecordOfType(uint8_t type) {
+  auto record = NewClearedObjectRecord();
+  if (!record) return nullptr;
+  record->type = type;
+  // Only fields and active objects keep an event set of their own.
+  if (type != kRecordActive && type != kRecordField) record->eventWords[0] = 0;
+  return record;
 }
 
 // The bytes of one resource with a position; every read is checked against what remains.
@@ -317,10 +322,8 @@ ChainEnd ReadObjectChain(FormReader& r, ObjectChain& chain, int32_t depth) {
     r.Skip(2);
     if (type == kRecordEnd) return ChainEnd::kEndMark;
     if (EndsChain(type)) return ChainEnd::kStopped;
-    auto record = std::unique_ptr<RuntimeObjectRecord>(new (std::nothrow) RuntimeObjectRecord);
+    auto record = NewObjectRecord(type);
     if (!record) return ChainEnd::kDamaged;
-    record->type = type;
-    if (type != kRecordActive && type != kRecordField) record->eventWords[0] = 0;
     ObjectChain members;
     if (!ReadPayload(r, *record, members, depth)) return ChainEnd::kDamaged;
     if (type == kRecordGroup) {
@@ -394,17 +397,18 @@ void TakeLayoutColors(const LayoutObject& lo, RuntimeObjectRecord& o) {
   if (lo.backColor < 0) o.backColor = kNoBackColor;
 }
 
-void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::vector<FontRemap>& fonts,
+bool ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::vector<FontRemap>& fonts,
                           ObjectChain& chain) {
   for (const LayoutObject& lo : objects) {
     if (lo.classCode == kClassGroup) {
       ObjectChain members;
-      ConvertLayoutObjects(lo.members, fonts, members);
+      if (!ConvertLayoutObjects(lo.members, fonts, members)) return false;
       LinkGroupScrollAreas(members);
       for (auto& member : members) chain.push_back(std::move(member));
       continue;
     }
-    auto o = std::make_unique<RuntimeObjectRecord>();
+    auto o = NewClearedObjectRecord();
+    if (!o) return false;
     o->type = uint8_t(lo.classCode);
     o->rect = {lo.bounds.top, lo.bounds.left, lo.bounds.bottom, lo.bounds.right};
     o->name = lo.name.substr(0, kLongestObjectName);
@@ -470,6 +474,7 @@ void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
     }
     chain.push_back(std::move(o));
   }
+  return true;
 }
 
 int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRecord& form) {
@@ -484,7 +489,8 @@ int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRe
   form.pageCount = int16_t(pages - 1);
   form.pages.resize(pages);
   const std::vector<FontRemap> fonts = LocalFonts(stored.fonts);
-  for (size_t p = 0; p < stored.pages.size(); ++p) ConvertLayoutObjects(stored.pages[p].objects, fonts, form.pages[p]);
+  for (size_t p = 0; p < stored.pages.size(); ++p)
+    if (!ConvertLayoutObjects(stored.pages[p].objects, fonts, form.pages[p])) return kStoredFormNoMemory;
   form.look = int16_t(stored.header.lookNumber);
   form.minWidth = stored.header.minWidth;
   form.maxWidth = stored.header.maxWidth;
@@ -547,10 +553,41 @@ RuntimeObjectRecord* FormRecord::FindByName(const std::string& wanted) const {
   return nullptr;
 }
 
+std::unique_ptr<FormRecord> NewFormRecord() { return std::unique_ptr<FormRecord>(new (std::nothrow) FormRecord); }
+
+std::unique_ptr<RuntimeObjectRecord> NewClearedObjectRecord() {
+  return std::unique_ptr<RuntimeObjectRecord>(new (std::nothrow) RuntimeObjectRecord);
+}
+
+std::unique_ptr<RuntimeObjectRecord> NewFieldRecord() { return RecordOfType(kRecordField); }
+std::unique_ptr<RuntimeObjectRecord> NewShapeRecord(uint8_t type) { return RecordOfType(type); }
+std::unique_ptr<RuntimeObjectRecord> NewTextRecord() { return RecordOfType(kRecordText); }
+std::unique_ptr<RuntimeObjectRecord> NewActiveObjectRecord() { return RecordOfType(kRecordActive); }
+std::unique_ptr<RuntimeObjectRecord> NewPictureRecord(uint8_t type) { return RecordOfType(type); }
+std::unique_ptr<RuntimeObjectRecord> NewSubformRecord() { return RecordOfType(kRecordSubform); }
+std::unique_ptr<RuntimeObjectRecord> NewGroupRecord() { return RecordOfType(kRecordGroup); }
+std::unique_ptr<RuntimeObjectRecord> NewMatrixRecord() { return RecordOfType(kRecordMatrix); }
+std::unique_ptr<RuntimeObjectRecord> NewGroupBoxRecord() { return RecordOfType(kRecordGroupBox); }
+
+std::unique_ptr<RuntimeObjectRecord> NewObjectRecord(uint8_t type) {
+  switch (type) {
+    case kRecordField: return NewFieldRecord();
+    case kRecordRect: case kRecordRoundRect: case kRecordOval: case kRecordLine: return NewShapeRecord(type);
+    case kRecordText: return NewTextRecord();
+    case kRecordActive: return NewActiveObjectRecord();
+    case kRecordPicture: case kRecordPicture2: return NewPictureRecord(type);
+    case kRecordSubform: return NewSubformRecord();
+    case kRecordGroup: return NewGroupRecord();
+    case kRecordMatrix: return NewMatrixRecord();
+    case kRecordGroupBox: return NewGroupBoxRecord();
+    default: return RecordOfType(type);
+  }
+}
+
 int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::unique_ptr<FormRecord>* form) {
   form->reset();
   if (!data || size < 4) return kFormUnknownFormat;
-  auto made = std::unique_ptr<FormRecord>(new (std::nothrow) FormRecord);
+  auto made = NewFormRecord();
   if (!made) return kStoredFormNoMemory;
   const uint32_t tagBig = uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3];
   const uint32_t tagLittle = uint32_t(data[3]) << 24 | uint32_t(data[2]) << 16 | uint32_t(data[1]) << 8 | data[0];
@@ -594,7 +631,7 @@ void MergeInheritedForm(FormRecord& form, std::vector<int16_t>& loaded) {
   if (LocalResources()) {
     // The program's own forms inherit a form of the same resource file, named so.
     unsigned char name[256];
-    PString(form.inheritedName, name);
+    ToPString(form.inheritedName, name);
     if (TbHandle named = TbGetNamedResource(kFormResourceType, name)) {
       TbTypeCode type = 0;
       unsigned char ignored[256];
@@ -645,8 +682,7 @@ void ResolveChainReferences(ObjectChain& chain) {
 TbHandle UserVariant(int16_t number, const std::string& userForm, uint32_t designStamp) {
   if (userForm.empty()) return nullptr;
   unsigned char name[256];
-  name[0] = uint8_t(std::min<size_t>(userForm.size(), kLongestObjectName));
-  std::memcpy(name + 1, userForm.data(), name[0]);
+  ToPString(userForm, name, kLongestObjectName);
   return FindUserFormCopy(number, name, designStamp);
 }
 
@@ -739,9 +775,9 @@ int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<Fo
 
 int16_t FindFormIndex(const std::string& name, int16_t defaultIndex, const std::vector<TableFormEntry>& forms) {
   unsigned char wanted[256], entry[256];
-  PString(name, wanted);
+  ToPString(name, wanted);
   for (size_t i = 0; i < forms.size() && i < size_t(INT16_MAX); ++i) {
-    PString(forms[i].name, entry);
+    ToPString(forms[i].name, entry);
     if (CompareNames(wanted, entry) == 0) return int16_t(i + 1);
   }
   return defaultIndex;

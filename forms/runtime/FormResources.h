@@ -26,6 +26,22 @@ constexpr int32_t kLongestObjectName = 31;
 constexpr int32_t kLongestSubformName = 17;
 constexpr int32_t kLongestSubformDetailName = 11;
 
+// The constructors of the records, each giving its kind's type and defaults; null when memory runs
+// out. A cleared record has no type yet: its reader sets it. NewObjectRecord makes the record of a
+// stored type byte through its kind's constructor (a cleared record of that type for another one).
+std::unique_ptr<FormRecord> NewFormRecord();
+std::unique_ptr<RuntimeObjectRecord> NewClearedObjectRecord();
+std::unique_ptr<RuntimeObjectRecord> NewFieldRecord();
+std::unique_ptr<RuntimeObjectRecord> NewShapeRecord(uint8_t type);  // rectangle, rounded rectangle, oval, line
+std::unique_ptr<RuntimeObjectRecord> NewTextRecord();
+std::unique_ptr<RuntimeObjectRecord> NewActiveObjectRecord();
+std::unique_ptr<RuntimeObjectRecord> NewPictureRecord(uint8_t type);  // either kind of static picture
+std::unique_ptr<RuntimeObjectRecord> NewSubformRecord();
+std::unique_ptr<RuntimeObjectRecord> NewGroupRecord();
+std::unique_ptr<RuntimeObjectRecord> NewMatrixRecord();
+std::unique_ptr<RuntimeObjectRecord> NewGroupBoxRecord();
+std::unique_ptr<RuntimeObjectRecord> NewObjectRecord(uint8_t type);
+
 // Reads the resource's bytes; 0 and the form, or an error and null.
 int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::unique_ptr<FormRecord>* form);
 // Loads the 'FOQ9' of that number from the structure (0 reads nothing and answers 0 with no form):

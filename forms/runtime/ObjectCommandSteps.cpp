@@ -9,6 +9,7 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "toolbox/values/PStrings.h"
 
 int32_t ForEachMatchingFormObject(VFormContext* context, const FormObjectDesignation& target, ObjectCommandStep step,
                                   void* data, bool newValue, int32_t* output) {
@@ -35,9 +36,7 @@ void GetObjectFormatStep(VFormObject& object, void* data, bool, int32_t* output)
   auto* title = static_cast<unsigned char*>(data);
   const RuntimeObjectRecord& r = *object.GetRecord();
   const std::string& text = r.type == kRecordActive ? r.format : r.text;
-  const size_t n = std::min<size_t>(text.size(), 255);
-  title[0] = uint8_t(n);
-  std::memcpy(title + 1, text.data(), n);
+  ToPString(text, title);
   *output = 1;
 }
 

@@ -11,6 +11,7 @@
 #include "forms/runtime/VFormWindow.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/views/FrameMessages.h"
 
 namespace {
@@ -79,9 +80,7 @@ void RedrawNamedAreas(const unsigned char* name) {
   RedrawRunningFormObjects([name](const VFormObject& o) {
     if (!o.IsPluginArea() || o.GetRecord()->IsHidden()) return false;
     unsigned char own[32];
-    const std::string& n = o.GetRecord()->name;
-    own[0] = uint8_t(n.size() < 31 ? n.size() : 31);
-    std::memcpy(own + 1, n.data(), own[0]);
+    ToPString(o.GetRecord()->name, own, 31);
     return CompareNames(own, name) == 0;
   });
 }

@@ -74,6 +74,20 @@ constexpr uint8_t kActionCancel = 1, kActionAccept = 2;
 constexpr uint8_t kActionGoToPage = 15;
 // The action that clears what the object being entered holds.
 constexpr uint8_t kActionClear = 21;
+// The actions a list opens its rows with: modify, or display only.
+constexpr uint8_t kRowOpensToModify = 12;
+constexpr uint8_t kRowOpensToDisplay = 30;
+// The list actions of buttons and menus: delete the current row, add a record (in place when the
+// list allows entry in place, else through the input form), add one through the input form, enter
+// the current row in place, add a row in place.
+constexpr int16_t kListActionDeleteRow = 13, kListActionAddRow = 14, kListActionAddRecord = 28,
+                  kListActionEnterRowInPlace = 29, kListActionAddRowInPlace = 33;
+// The actions that work on the list holding the focus: a button clicked for one leaves the focus there.
+inline bool ActsOnFocusList(int16_t action) {
+  return action == kRowOpensToModify || action == kRowOpensToDisplay || action == kListActionDeleteRow ||
+         action == kListActionAddRow || action == kListActionAddRecord || action == kListActionEnterRowInPlace ||
+         action == kListActionAddRowInPlace;
+}
 
 constexpr uint8_t kRecordFlagHidden = 2;
 constexpr uint8_t kRecordFlagFocusable = 0x10;

@@ -7,6 +7,7 @@
 #include "language/core/NumberResults.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ bool IsDigits(const std::string& s, size_t from) {
 int32_t InterprocessValue(const std::string& name) {
   if (name.empty() || name.size() > size_t(kLongestVariableName)) return 0;
   unsigned char pname[32];
-  pname[0] = uint8_t(name.size());
-  std::memcpy(pname + 1, name.data(), name.size());
+  ToPString(name, pname);
   LangValue value;
   return ReadVariable(nullptr, kScopeInterprocess, pname, value) ? ValueToLong(value) : 0;
 }

@@ -11,6 +11,7 @@
 #include "language/core/TableDescriptors.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/DateTexts.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ std::string Delimiter(int16_t item, const char* fallback) {
 
 std::string PText(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-void ToP(const std::string& s, unsigned char* out, size_t most) {
-  const size_t n = s.size() < most ? s.size() : most;
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, s.data(), n);
-}
 
 bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -99,8 +95,8 @@ int16_t StyleNumber(const std::string& format) {
 std::string Formatted(const std::string& text, const std::string& format, bool number) {
   if (format.empty()) return text;
   unsigned char p[256], f[256];
-  ToP(text.substr(0, kMostExpression), p, kMostExpression);
-  ToP(format, f, 255);
+  ToPString(text.substr(0, kMostExpression), p, kMostExpression);
+  ToPString(format, f, 255);
   if (number) FormatNumberText(p, f);
   else FormatAlphaText(p, f);
   return PText(p);
@@ -214,7 +210,7 @@ std::string ExpandTextReferences(const std::string& source, const ReferenceSourc
       const bool interprocess = expression.compare(0, kInterprocessPrefix.size(), kInterprocessPrefix) == 0;
       if (interprocess) expression.erase(0, kInterprocessPrefix.size());
       unsigned char name[32];
-      ToP(expression, name, kMostName);
+      ToPString(expression, name, kMostName);
       LangValue read;
       if (sources.variable && sources.variable(name, interprocess, read)) value = ReferenceValueText(read, format);
     }

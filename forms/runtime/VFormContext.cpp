@@ -326,7 +326,7 @@ void VFormContext::BroadcastFormEvent(int16_t event) {
 
 void VFormContext::OpenForm() {
   ReloadChangedForm();
-  for (VFormObject* o : AllObjects()) o->OpenObject();
+  for (VFormObject* o : AllObjects()) o->Open();
   for (VFormObject* o : CurrentObjects()) o->LoadValue(true);
   if (FormEntry* entry = GetEntryContext()) {
     for (VFormObject* o : CurrentObjects()) entry->SendFormEvent(o, kEventLoad, 0);
@@ -351,7 +351,7 @@ void VFormContext::CloseForm() {
     fFocus = nullptr;
     if (FormEntry* entry = GetEntryContext()) entry->SetCurrentObject(nullptr);
   }
-  for (VFormObject* o : AllObjects()) o->CloseObject();
+  for (VFormObject* o : AllObjects()) o->Close();
 }
 
 std::vector<VFormObject*> VFormContext::AllObjects() const {

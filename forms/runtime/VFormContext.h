@@ -16,6 +16,7 @@
 #include "platform/porting/TbTypes.h"
 
 class VFormObject;
+struct ListFormMarkers;
 class VFormWindow;
 class VPainter;
 class VQ9Variables;
@@ -36,6 +37,8 @@ class VFormContext {
   virtual bool MustDeferRedraw() const { return fParent ? fParent->MustDeferRedraw() : false; }
   virtual void DrawContent(VPainter& painter);
   virtual ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const;
+  // The markers of a form shown as a list; false for one that is not, whose objects lie in no area.
+  virtual bool GetListMarkers(ListFormMarkers* markers) const { (void)markers; return false; }
   virtual void UpdateView();
   // The structure entry describing the fields of a field object of that table index (0 the form's
   // table): the table's, but a subtable's for the form of a subtable that an entry context shows.

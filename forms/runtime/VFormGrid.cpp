@@ -120,7 +120,7 @@ void VFormGrid::Draw(VPainter& painter) {
   // The grid draws itself as a view; each drawing of the form is a refresh of its rows.
   if (VFormGridView* grid = GetGrid())
     if (grid->SyncRowCount()) grid->Invalidate(kRedrawLater);
-  if (GetRecord()->borderStyle != 0 || GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, GetWindowRect());
+  if (GetRecord()->borderStyle != 0 || IsFocusObject()) DrawFocusFrame(painter, GetWindowRect());
 }
 
 bool VFormGrid::CanTakeFocus(int16_t) const { return !IsDisabled() && !GetRecord()->IsHidden(); }
@@ -157,7 +157,7 @@ int32_t VFormGrid::RunGridEvent(const VFrameScriptContext& context) {
 
 void VFormGrid::RunColumnMethod(int16_t methodId, int32_t event) {
   int32_t effective = event;
-  if (!IsObjectEventEnabled(this, event, &effective) || !CurrentLanguageTask()) return;
+  if (!IsEventEnabled(event, &effective) || !CurrentLanguageTask()) return;
   auto known = std::find_if(fColumnMethods.begin(), fColumnMethods.end(),
                             [&](const ColumnMethod& m) { return m.id == methodId; });
   if (known == fColumnMethods.end()) {
@@ -195,7 +195,7 @@ void VFormGrid::NoteEntryChange() {
   if (FormEntry* entry = GetContext()->GetEntryContext()) entry->SetUpdateFlags();
 }
 
-bool VFormGrid::HoldsEntryFocus() const { return GetContext()->GetFocusObject() == this; }
+bool VFormGrid::HoldsEntryFocus() const { return IsFocusObject(); }
 
 void VFormGrid::FocusRequested() { GetContext()->SetFocusObject(this, kFocusByClick); }
 

@@ -4,6 +4,8 @@
 // selected row (or the first), where an entered row would be edited.
 #include "forms/runtime/VFormListContext.h"
 
+#include "forms/runtime/ObjectFilter.h"
+
 #include <algorithm>
 
 #include "forms/runtime/VFormObject.h"
@@ -29,6 +31,11 @@ VFormListContext::~VFormListContext() { SetScroller(nullptr); }
 void VFormListContext::SetDetailArea(int16_t top, int16_t bottom) {
   fDetailTop = top;
   fDetailBottom = bottom > top ? bottom : int16_t(top + 1);
+}
+
+bool VFormListContext::GetListMarkers(ListFormMarkers* markers) const {
+  *markers = ListFormMarkers{fDetailTop, fDetailBottom, fDetailBottom, fDetailBottom};
+  return true;
 }
 
 int32_t VFormListContext::VerticalExtent() const { return std::max(fContentHeight - VisibleHeight(), 0); }

@@ -39,6 +39,11 @@ class VFormListContext : public VFormContext {
   // it cannot be. Leaving it (validate: its record saved) answers false when it may not be left.
   virtual bool EnterRowInPlace(int32_t row) { (void)row; return false; }
   virtual bool LeaveEnteredRow(bool validate) { (void)validate; return true; }
+  // A new row after the last one entered in place; it joins the rows only when left validated.
+  virtual bool AddRowInPlace() { return false; }
+  // Whether rows are entered in place: the context may be entered and its rows hold an object
+  // that takes the focus.
+  bool AllowsEntryInPlace() const { return Enterable() && !RowFocusObjects().empty(); }
   // The row entered in place, -1 none; the row being drawn, -1 outside a drawing pass.
   int32_t EnteredRow() const { return fEnteredRow; }
   int32_t DrawingRow() const { return fDrawingRow; }
@@ -51,6 +56,8 @@ class VFormListContext : public VFormContext {
   void SetDetailArea(int16_t top, int16_t bottom);
   int16_t RowHeight() const { return int16_t(fDetailBottom - fDetailTop); }
   int16_t GetScrollStepB() const override { return 10; }
+  // Its rows are the detail area; nothing lies after them.
+  bool GetListMarkers(ListFormMarkers* markers) const override;
 
   // Where the rows are shown in the window, and the extent they scroll over.
   void SetContentRect(const ObjectRect& rect) { fContentRect = rect; }

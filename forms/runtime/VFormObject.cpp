@@ -29,6 +29,7 @@
 #include "language/core/RuntimeSupport.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler.h"
+#include "toolbox/values/PStrings.h"
 
 VFormObject::VFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
     : fRecord(record), fContext(context), fPage(page) {}
@@ -103,18 +104,20 @@ bool VFormObject::GetEventMask(uint32_t words[kStoredEventWords]) const {
   return fRecord->methodNumber != 0;
 }
 
-bool IsObjectEventEnabled(const VFormObject* object, int32_t event, int32_t* deliver) {
+bool VFormObject::IsFocusObject() const { return fContext && fContext->GetFocusObject() == this; }
+
+bool VFormObject::IsEventEnabled(int32_t event, int32_t* effective) const {
   uint32_t words[kStoredEventWords] = {0, 0};
   // An object without a method has only the events every object has.
-  if (!object || !object->GetEventMask(words)) words[0] = words[1] = 0;
-  return FormEventEnabled(FormEventMask::FromStored(words[0], words[1]), event, deliver);
+  if (!GetEventMask(words)) words[0] = words[1] = 0;
+  return FormEventEnabled(FormEventMask::FromStored(words[0], words[1]), event, effective);
 }
 
 int32_t VFormObject::CallObjectMethod(int32_t event) {
   const int16_t number = GetMethodId();
   if (number == 0) return 0;
   int32_t effective = event;
-  if (!IsObjectEventEnabled(this, event, &effective)) return 0;
+  if (!IsEventEnabled(event, &effective)) return 0;
   if (!fMethodCode) {
     int32_t header[2];
     fMethodCode = LoadMethodCode(number, &fMethodCodeCount, header);
@@ -149,7 +152,7 @@ int32_t VFormObject::PostFormEvent(int16_t event, int16_t mode) {
 // The mouse's events come at every move: only to an object or form that asks for them.
 bool VFormObject::WantsMouseEvent(int16_t event) const {
   int32_t effective = event;
-  return IsObjectEventEnabled(this, event, &effective) || fContext->FormWantsEvent(event);
+  return IsEventEnabled(event, &effective) || fContext->FormWantsEvent(event);
 }
 
 void VFormObject::DoMouseEnter() {
@@ -204,16 +207,12 @@ bool VFormObject::DrawInFormLook(VPainter& painter, int16_t margin, int32_t stat
 }
 
 const unsigned char* VFormObject::FormatPString() const {
-  const size_t n = fRecord->format.size() < 255 ? fRecord->format.size() : 255;
-  fFormatP[0] = uint8_t(n);
-  std::memcpy(fFormatP + 1, fRecord->format.data(), n);
+  ToPString(fRecord->format, fFormatP);
   return fFormatP;
 }
 
 const unsigned char* VFormObject::VariableName(unsigned char buffer[32]) const {
-  const size_t n = fRecord->variable.size() < 31 ? fRecord->variable.size() : 31;
-  buffer[0] = uint8_t(n);
-  std::memcpy(buffer + 1, fRecord->variable.data(), n);
+  ToPString(fRecord->variable, buffer, 31);
   return buffer;
 }
 

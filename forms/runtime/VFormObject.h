@@ -13,6 +13,7 @@
 
 class VFormContext;
 class VFormObjectRef;
+class VFrameTextEdit;
 class VPainter;
 
 // How an object takes the focus.
@@ -30,6 +31,8 @@ class VFormObject {
   int32_t GetPage() const { return fPage; }
   // Whether the object is one of those the reference names (VFormObjectRef.cpp).
   bool IsReferencedBy(const VFormObjectRef* reference) const;
+  // The object has its context's focus.
+  bool IsFocusObject() const;
 
   virtual void Draw(VPainter& painter);
   virtual bool IsInteractive() const;
@@ -54,10 +57,16 @@ class VFormObject {
   virtual int32_t GetEditState() const { return 0; }
   virtual bool DoEditCommand(int16_t) { return false; }
   // The form opens and closes (plug-in areas start and end with it).
-  virtual void OpenObject() {}
-  virtual void CloseObject() {}
+  virtual void Open() {}
+  virtual void Close() {}
   virtual int16_t GetMethodId() const;
   virtual bool GetEventMask(uint32_t words[kStoredEventWords]) const;
+  // Whether the object wants the event, and the event it then gets: 0 and 2 always, as they are; an
+  // object without a method none other; a double click it does not take arrives as a click when it
+  // takes those.
+  bool IsEventEnabled(int32_t event, int32_t* effective) const;
+  // The text frame the object is entered through; none for the static objects.
+  virtual VFrameTextEdit* GetTextEditor() const { return nullptr; }
 
   // Runs the object method for the event when it wants it; its result (0 for events run without one).
   int32_t CallObjectMethod(int32_t event);
@@ -102,6 +111,9 @@ class VFormObject {
   bool SetValue(const LangValue& value);
   int32_t GetLongValue() const;
   void SetLongValue(int32_t number);
+  // The value as a Boolean: a number other than 0; set as the long 1 or 0.
+  bool GetBooleanValue() const { return GetLongValue() != 0; }
+  void SetBooleanValue(bool on) { SetLongValue(on ? 1 : 0); }
   // The bound array's current element set to item and the array stored back (objects that show an
   // array of choices, and a browser's choice in one); false when the variable is no such array.
   bool StoreArrayCurrentElement(int32_t item);
@@ -127,10 +139,6 @@ class VFormObject {
   mutable unsigned char fFormatP[256] = {};
 };
 
-// Whether the object wants the event, and the event it then gets: 0 and 2 always, as they are; an
-// object without a method none other; a double click it does not take arrives as a click when it
-// takes those.
-bool IsObjectEventEnabled(const VFormObject* object, int32_t event, int32_t* deliver);
 // What lies under the object is drawn again at the window's next update: the form's background and
 // the other objects there, whether the object itself is shown or not (it is being hidden or moved).
 void RedrawUnderObject(const RuntimeObjectRecord& record);

@@ -16,7 +16,7 @@ bool VFormObject::IsReferencedBy(const VFormObjectRef* reference) const {
   if (!reference) return false;
   const FormObjectDesignation& target = reference->GetTarget();
   const RuntimeObjectRecord& r = *GetRecord();
-  const std::string name(reinterpret_cast<const char*>(target.name + 1), target.name[0]);
+  const std::string& name = reference->GetName();
   if (target.byName) return ObjectNameMatches(name, r.name);
   if (target.field)
     return r.type == kRecordField && r.fieldNumber == target.fieldNumber &&

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "language/commands/FormCommandServices.h"
@@ -23,15 +24,19 @@ class VFormObjectRef {
   }
   bool HasName() const { return fTarget.byName; }
   const FormObjectDesignation& GetTarget() const { return fTarget; }
+  // The designation's object or variable name as text, made once for every object the reference is tried on.
+  const std::string& GetName() const { return fName; }
 
   VFormObjectRef(const VFormObjectRef&) = delete;
   VFormObjectRef& operator=(const VFormObjectRef&) = delete;
 
  private:
-  explicit VFormObjectRef(const FormObjectDesignation& target) : fTarget(target) {}
+  explicit VFormObjectRef(const FormObjectDesignation& target)
+      : fTarget(target), fName(reinterpret_cast<const char*>(target.name + 1), target.name[0] < sizeof target.name ? target.name[0] : sizeof target.name - 1) {}
   ~VFormObjectRef() = default;
   int32_t fCount = 1;
   FormObjectDesignation fTarget;
+  std::string fName;
 };
 
 class VFormObjectIterator {

@@ -94,11 +94,11 @@ void VFormObject_Array::ShowScrollBars(bool, bool vertical) {
   Invalidate();
 }
 
-void VFormObject_Array::OpenObject() {
+void VFormObject_Array::Open() {
   if (WantsVerticalBar(*GetRecord())) fVerticalBar = true;
 }
 
-void VFormObject_Array::CloseObject() { fVerticalBar = false; }
+void VFormObject_Array::Close() { fVerticalBar = false; }
 
 void VFormObject_Array::HandleWheel(int32_t notches) {
   const std::vector<VFormObject_Array*> chain = DrivenChain();
@@ -159,7 +159,7 @@ void VFormObject_Array::Draw(VPainter& painter) {
   painter.SetLineRGB(RGB(128, 128, 128));
   const ObjectRect whole = GetWindowRect();
   painter.FrameRectCoords(whole.left, whole.top, whole.right - whole.left, Height(whole));
-  if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, whole);
+  if (IsFocusObject()) DrawFocusFrame(painter, whole);
 }
 
 void VFormObject_Array::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {

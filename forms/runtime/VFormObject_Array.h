@@ -24,8 +24,8 @@ class VFormObject_Array : public VFormObject {
   bool IsInteractive() const override { return true; }
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
-  void OpenObject() override;
-  void CloseObject() override;
+  void Open() override;
+  void Close() override;
   // Notches of the wheel, up positive.
   void HandleWheel(int32_t notches);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
@@ -66,7 +67,7 @@ void VFormObject_ChoiceList::Draw(VPainter& painter) {
   if (HierList* list = PopupList()) {
     // A variable holding a hierarchical list shows it as a two-level pop-up.
     DrawHierListPopupFace(list, painter);
-    if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, GetWindowRect());
+    if (IsFocusObject()) DrawFocusFrame(painter, GetWindowRect());
     return;
   }
   if (!DrawInFormLook(painter)) {
@@ -77,7 +78,7 @@ void VFormObject_ChoiceList::Draw(VPainter& painter) {
     DrawLookElementIn(painter, kElementPopupField, state, std::string(), place);
     const ObjectRect inside{place.top, int16_t(place.left + 4), place.bottom, int16_t(place.right - 18)};
     DrawRecordText(painter, r, GetArrayItemText(current), inside, 0);
-    if (GetContext()->GetFocusObject() == this && !fList.IsOpen()) DrawFocusFrame(painter, place);
+    if (IsFocusObject() && !fList.IsOpen()) DrawFocusFrame(painter, place);
   }
   fList.Draw(painter);
 }
@@ -88,6 +89,7 @@ void VFormObject_ChoiceList::Choose(int32_t item) {
   if (array.array.current != item) StoreArrayCurrentElement(item);
   Invalidate();
   PostFormEvent(kEventClicked, 0);
+  GoToPageByValue(*this);
 }
 
 bool VFormObject_ChoiceList::HandleWheel(int16_t delta) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormLooks.h"
@@ -36,6 +37,7 @@
 #include "language/core/TableDescriptors.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/values/TimeTexts.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
@@ -44,7 +46,7 @@
 namespace {
 
 constexpr uint8_t kKeyEnter = 3, kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyDelete = 127;
-constexpr uint8_t kKeyLeft = 28, kKeyUp = 30;
+constexpr uint8_t kKeyHome = 1, kKeyEnd = 4, kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30;
 constexpr int16_t kEntryInset = 3;
 // A text field or text variable holds up to the length of a text; every other area a short string.
 constexpr size_t kLongestText = 32000, kLongestShortText = 255;
@@ -162,8 +164,10 @@ bool VFormObject_Control::CanTakeFocus(int16_t how) const {
   }
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
-  // A clear button, like every edit command's, leaves the focus on the object it acts on.
-  if (how == kFocusByClick && (r.action == kActionClear || EntryEditItemOfAction(r.action) != 0)) return false;
+  // A clear button, like every edit command's and a list action's, leaves the focus on what it acts on.
+  if (how == kFocusByClick &&
+      (r.action == kActionClear || EntryEditItemOfAction(r.action) != 0 || ActsOnFocusList(r.action)))
+    return false;
   switch (r.kind) {
     case kActiveEnterable: case kActiveComboBox: case kActiveButton: case kActiveRadio: case kActiveCheckBox: case kActiveDefaultButton:
     case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:
@@ -225,10 +229,8 @@ std::string VFormObject_Control::DisplayText() const {
   }
   if (r.format.empty() || shown.size() > 80) return shown;
   unsigned char text[256], format[256];
-  text[0] = uint8_t(shown.size());
-  std::memcpy(text + 1, shown.data(), shown.size());
-  format[0] = uint8_t(r.format.size() < 255 ? r.format.size() : 255);
-  std::memcpy(format + 1, r.format.data(), format[0]);
+  ToPString(shown, text);
+  ToPString(r.format, format);
   if (type == kFieldReal || type == kFieldInteger || type == kFieldLong) FormatNumberText(text, format);
   else if (type == kFieldAlpha || type == kFieldText) FormatAlphaText(text, format);
   else return shown;
@@ -280,7 +282,7 @@ void VFormObject_Control::Draw(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return;
   const ObjectRect place = GetWindowRect();
-  const bool focused = GetContext()->GetFocusObject() == this;
+  const bool focused = IsFocusObject();
   const int32_t disabled = IsDisabled() ? kElementDisabled : kElementNormal;
   if (IsPictureObject()) {
     LangValue value;
@@ -365,6 +367,7 @@ void VFormObject_Control::ClickAction(int16_t event) {
     if (VFormObject* focus = GetContext()->GetFocusObject(); focus && focus != this) focus->RunClearCommand();
     return;
   }
+  if (GoToPageByValue(*this)) return;
   FormEntry* entry = GetContext()->GetEntryContext();
   if (!entry) return;
   if (action == kActionAccept || action == kActionCancel) entry->RequestEnd(action);
@@ -449,13 +452,13 @@ VFormObject_Control* VFormObject_Control::NextRadioInGroup(bool backwards) const
 void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (IsPictureObject()) {
-    if (GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
-    ClickPicture(clickCount, v, h);
+    if (!IsFocusObject() && CanTakeFocus(kFocusByClick)) GetContext()->SetFocusObject(this, kFocusByClick);
+    ClickPictureObject(clickCount, v, h);
     return;
   }
   if (IsBooleanField()) {
     // In a list's rows the click sets the row's state; the object, drawn in every row, takes no focus.
-    if (!InListRows() && GetContext()->GetFocusObject() != this && CanTakeFocus(kFocusByClick))
+    if (!InListRows() && !IsFocusObject() && CanTakeFocus(kFocusByClick))
       GetContext()->SetFocusObject(this, kFocusByClick);
     TrackBooleanField(clickCount, v, h);
     return;
@@ -466,8 +469,8 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
     return;
   }
   if (HasEntryArea()) {
-    if (GetContext()->GetFocusObject() != this) GetContext()->SetFocusObject(this, kFocusByClick);
-    if (fEditor && GetContext()->GetFocusObject() == this) PlaceCaret(clickCount, v, h);
+    if (!IsFocusObject()) GetContext()->SetFocusObject(this, kFocusByClick);
+    if (fEditor && IsFocusObject()) PlaceCaret(clickCount, v, h);
     return;
   }
   if (r.type != kRecordActive || IsDisabled()) return;
@@ -491,6 +494,13 @@ void VFormObject_Control::PlaceCaret(int32_t clickCount, int16_t v, int16_t h) {
   const int32_t x = h - fEditor->GetX(), y = v - fEditor->GetY();
   edit->HandleMouse(clickCount > 1 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, x, y, false, false);
   edit->HandleMouse(WM_LBUTTONUP, x, y, false, false);
+  if (fFilter.HasTemplate()) {
+    // The caret goes to an input position, with the character there selected as after typing.
+    int32_t start = 0, end = 0;
+    fEditor->GetSelection(&start, &end);
+    fCaret = FilterClickInTextEdit(start, int32_t(fEntered.size()), &fFilter);
+    fEditor->SetSelection(fCaret, fCaret + 1);
+  }
   fEditor->Invalidate(kRedrawLater);
 }
 
@@ -564,7 +574,13 @@ void VFormObject_Control::TypeCharacter(uint8_t character, int16_t keyType, uint
     size_t start = fPlainStart < 0 ? size : std::min(size_t(fPlainStart), size);
     const size_t end = fPlainEnd < 0 ? size : std::clamp(size_t(fPlainEnd), start, size);
     size_t caret = start;
-    if (character == kKeyBackspace || character == kKeyDelete) {
+    if (character == kKeyHome || character == kKeyEnd || character == kKeyLeft || character == kKeyRight) {
+      // The caret moves as in an editor: a selection collapses to the side the arrow points to.
+      caret = character == kKeyHome ? 0
+              : character == kKeyEnd ? size
+              : character == kKeyLeft ? (start != end || start == 0 ? start : start - 1)
+                                      : (start != end || end == size ? end : end + 1);
+    } else if (character == kKeyBackspace || character == kKeyDelete) {
       if (start == end && start > 0) --start;
       fEntered.erase(start, end - start);
       caret = start;
@@ -637,6 +653,9 @@ void VFormObject_Control::GainFocus(int16_t how) {
     fModified = false;
     fPlainStart = fPlainEnd = -1;
     OpenEditor();
+    // Entered by the keyboard or by code, the whole text is selected so that typing or a paste
+    // replaces it; a click places the caret itself. A template keeps its caret on the first input.
+    if (how != kFocusByClick && !fFilter.HasTemplate()) SetEntrySelection(0, int32_t(fEntered.size()));
     if (how != kFocusByClick && r.entry && r.entry->ChoiceList() != kNoEntryList && !fNotEnterable)
       ChooseFromList(r.entry->ChoiceList());
   }
@@ -735,8 +754,7 @@ bool VFormObject_Control::StoreText(const std::string& text) {
   LangValue value;
   if (entered.size() <= kLongestShortText) {
     value.tag = kLangShortString;
-    value.string[0] = uint8_t(entered.size());
-    std::memcpy(value.string + 1, entered.data(), entered.size());
+    ToPString(entered, value.string);
     return SetValue(value);
   }
   // A longer text goes in a handle of its own, which the field or variable copies.
@@ -905,7 +923,7 @@ bool PressDefaultButton(VFormContext& context) {
 // Only a picture on the background (format 3) moves and changes its mode; any other is redrawn. A
 // double click (the window counts clicks by the double-click interval) opens the mode chooser;
 // a press starts a drag once the mouse has moved far enough.
-void VFormObject_Control::ClickPicture(int32_t clickCount, int16_t v, int16_t h) {
+void VFormObject_Control::ClickPictureObject(int32_t clickCount, int16_t v, int16_t h) {
   const uint32_t lastClick = fPicture.lastClickTick;
   const bool clickedBefore = fPicture.clickedBefore;
   fPicture = PictureTracking{};

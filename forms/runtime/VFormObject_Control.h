@@ -100,7 +100,7 @@ class VFormObject_Control : public VFormObject {
   // An entry area that code made not enterable keeps its value and takes no focus.
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
   // The text frame of the entry under way, null when none is.
-  VFrameTextEdit* GetEditor() const { return fEditor; }
+  VFrameTextEdit* GetTextEditor() const override { return fEditor; }
 
  protected:
   void ClickAction(int16_t event);
@@ -131,7 +131,7 @@ class VFormObject_Control : public VFormObject {
   void ChooseFromList(int16_t list);
   void SpellCheckOnLeave();
   void CheckSpelling();
-  void ClickPicture(int32_t clickCount, int16_t v, int16_t h);
+  void ClickPictureObject(int32_t clickCount, int16_t v, int16_t h);
   bool PictureEditCommand(int16_t item);
   bool PlainEditCommand(int16_t item);
   void FollowPicture(int16_t v, int16_t h);

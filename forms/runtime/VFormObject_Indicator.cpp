@@ -114,7 +114,7 @@ bool VFormObject_Indicator::TrackButtonGrid(int32_t clickCount, int16_t v, int16
     return true;
   }
   int32_t effective = 0;
-  if (clickCount > 1 && IsObjectEventEnabled(this, kEventDoubleClicked, &effective) && effective == kEventDoubleClicked)
+  if (clickCount > 1 && IsEventEnabled(kEventDoubleClicked, &effective) && effective == kEventDoubleClicked)
     PostFormEvent(kEventDoubleClicked, 0);
   return false;
 }

@@ -132,7 +132,7 @@ void VFormObject_List::Draw(VPainter& painter) {
   }
   painter.SetLineRGB(RGB(128, 128, 128));
   painter.FrameRectCoords(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, r);
+  if (IsFocusObject()) DrawFocusFrame(painter, r);
 }
 
 // The list takes the keys when its record makes it focusable.

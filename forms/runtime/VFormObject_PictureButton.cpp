@@ -18,6 +18,7 @@
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -128,8 +129,7 @@ TbHandle VFormObject_PictureButton::Picture() const {
   const bool interprocess = ref.compare(0, 2, "<>") == 0;
   const std::string name = interprocess ? ref.substr(2) : ref;
   unsigned char p[32];
-  p[0] = uint8_t(std::min<size_t>(name.size(), 31));
-  std::memcpy(p + 1, name.data(), p[0]);
+  ToPString(name, p, 31);
   const uint8_t scope = interprocess ? kScopeInterprocess : kScopeProcess;
   LangValue value;
   bool found = false;

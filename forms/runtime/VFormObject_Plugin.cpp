@@ -18,6 +18,7 @@
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -41,14 +42,15 @@ void VFormObject_Plugin::SetEvent(int16_t what, uint32_t message, TbPoint where,
 }
 
 bool VFormObject_Plugin::Send(void* extra) {
-  if (fCommand == 0) return false;
+  if (fCommand == 0 && !fBound.IsBound()) return false;
   const ObjectRect place = GetWindowRect();
   TbRect rect{place.top, place.left, place.bottom, place.right};
+  if (fBound.IsBound()) {
+    SendToBoundPluginArea(fBound, GetContext(), ThePluginWindows().areaEvent, rect);
+    return true;
+  }
   unsigned char name[32];
-  const std::string& format = GetRecord()->format;
-  const size_t n = format.size() < 31 ? format.size() : 31;
-  name[0] = uint8_t(n);
-  std::memcpy(name + 1, format.data(), n);
+  ToPString(GetRecord()->format, name, 31);
   // What the plug-in asks of "the current form" while it handles the event is this area's form.
   RunningFormScope running(GetContext());
   DeliverPluginAreaEvent(fCommand, &rect, name, &fAreaData, extra);
@@ -99,13 +101,12 @@ void VFormObject_Plugin::InitArea() {
   if (fActive) return;
   std::string name = GetRecord()->format;
   if (name.empty() || name[0] != '%') name.insert(0, "%");
-  if (name.size() > 31) name.resize(31);
   unsigned char p[32];
-  p[0] = uint8_t(name.size());
-  std::memcpy(p + 1, name.data(), name.size());
+  ToPString(name, p, 31);
   fCommand = FindPluginAreaCommand(p);
-  if (fCommand == 0) return;
-  GetRecord()->format = name;
+  if (fCommand == 0) fBound = FindBoundPluginArea(GetContext(), GetRecord()->variable, GetRecord()->name);
+  if (fCommand == 0 && !fBound.IsBound()) return;
+  if (fCommand != 0) GetRecord()->format = name;
   fAreaData = 0;
   SetEvent(kAreaInit, 0, TbPoint{0, 1}, 1);
   Send();
@@ -128,6 +129,7 @@ void VFormObject_Plugin::DeinitArea() {
   Send();
   RemoveFormPluginArea(fAreaData);
   fAreaData = 0;
+  fBound = BoundPluginArea();
 }
 
 // Taking the focus selects the area, then tells it it is active.
@@ -156,7 +158,7 @@ bool VFormObject_Plugin::LoseFocus(bool validate) {
 }
 
 void VFormObject_Plugin::WindowActivated(bool active) {
-  if (!fActive || GetContext()->GetFocusObject() != this) return;
+  if (!fActive || !IsFocusObject()) return;
   // A window change is always told, with its flag in the event's time.
   SetEvent(active ? kAreaSelected : kAreaDeselected, 0, TbPoint{}, 0, 1);
   Send();

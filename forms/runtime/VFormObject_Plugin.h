@@ -7,13 +7,15 @@
 // the form ends the area (event 17, message 130). Taking the focus selects it (21, then 40 active);
 // losing it deselects it (22, whose answer 103 keeps the focus there; then 41), and its window's
 // activation selects or deselects the area holding the focus. An area that takes no clicks raises the click
-// event for every click. Without its plug-in the area is a frame that takes nothing. On a web page
+// event for every click. In a dialog's form an area the dialog bound by its name is driven the same way
+// by the bound call-back. Without either the area is a frame that takes nothing. On a web page
 // the area is asked for its form (128), its picture (129), given back what it answered (130) and
 // told of a click on its picture (131), with the record of AreaWebAnswer.h as the block's fifth word.
 #pragma once
 
 #include <cstdint>
 
+#include "forms/runtime/BoundPluginArea.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/callback/AreaWebAnswer.h"
 #include "platform/porting/TbTypes.h"
@@ -23,8 +25,8 @@ class VFormObject_Plugin : public VFormObject {
   using VFormObject::VFormObject;
   ~VFormObject_Plugin() override;
 
-  void OpenObject() override { InitArea(); }
-  void CloseObject() override { DeinitArea(); }
+  void Open() override { InitArea(); }
+  void Close() override { DeinitArea(); }
   void Draw(VPainter& painter) override;
   bool IsInteractive() const override { return fActive; }
   bool IsPluginArea() const override { return true; }
@@ -62,6 +64,7 @@ class VFormObject_Plugin : public VFormObject {
   void SetEvent(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers, int64_t when = -1);
 
   int16_t fCommand = 0;
+  BoundPluginArea fBound;  // a dialog's area bound by its name, driven by its call-back instead of a command
   int32_t fAreaData = 0;
   bool fActive = false;
   bool fTakesClicks = false;

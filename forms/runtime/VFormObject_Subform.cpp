@@ -70,7 +70,7 @@ void VFormObject_Subform::MakeScroller(bool horizontal, bool vertical) {
   scroller->Release();  // the context keeps its own reference
 }
 
-void VFormObject_Subform::OpenObject() {
+void VFormObject_Subform::Open() {
   if (!fRows && !dynamic_cast<VFormListContext*>(GetContext())) {
     fRows.reset(Installed<SubformServices>().createSubformContext(*GetContext(), *GetRecord()));
     if (fRows) {
@@ -84,12 +84,12 @@ void VFormObject_Subform::OpenObject() {
   }
   if (!fRows) return;
   MakeScroller((Settings().flags & kSubformHorizontalBar) != 0, (Settings().flags & kSubformVerticalBar) != 0);
-  for (VFormObject* o : fRows->AllObjects()) o->OpenObject();
+  for (VFormObject* o : fRows->AllObjects()) o->Open();
 }
 
-void VFormObject_Subform::CloseObject() {
+void VFormObject_Subform::Close() {
   if (!fRows) return;
-  for (VFormObject* o : fRows->AllObjects()) o->CloseObject();
+  for (VFormObject* o : fRows->AllObjects()) o->Close();
   fRows->SetScroller(nullptr);
 }
 
@@ -164,7 +164,7 @@ void VFormObject_Subform::Draw(VPainter& painter) {
     painter.SetLineRGB(RGB(128, 128, 128));
     painter.FrameRectCoords(r.left - 1, r.top - 1, r.right - r.left + 2, r.bottom - r.top + 2);
   }
-  if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, r);
+  if (IsFocusObject()) DrawFocusFrame(painter, r);
   if (fRows->GetScroller()) fRows->GetScroller()->DrawBars(painter);
 }
 

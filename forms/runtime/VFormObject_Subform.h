@@ -50,8 +50,8 @@ class VFormObject_Subform : public VFormObject {
   void GainFocus(int16_t how) override;
   bool LoseFocus(bool validate) override;
   void LoadValue(bool) override;
-  void OpenObject() override;
-  void CloseObject() override;
+  void Open() override;
+  void Close() override;
   bool HitTestVisible(int16_t v, int16_t h) const override;
 
  private:

@@ -98,7 +98,7 @@ bool VFormView::DropOnEntry(const FrameTextDrop& drop) {
   auto* control = dynamic_cast<VFormObject_Control*>(fContext->ObjectAtPoint(int16_t(drop.y), int16_t(drop.x), true));
   if (!control || !control->CanTakeFocus(kFocusByClick)) return false;
   if (fContext->GetFocusObject() != control && !fContext->SetFocusObject(control, kFocusByClick)) return false;
-  VFrameTextEdit* editor = control->GetEditor();
+  VFrameTextEdit* editor = control->GetTextEditor();
   if (!editor) return false;
   int32_t viewX = 0, viewY = 0, editorX = 0, editorY = 0;
   GetScreenPosition(&viewX, &viewY);

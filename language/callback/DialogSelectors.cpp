@@ -21,6 +21,7 @@
 #include "toolbox/dialogs/DialogSelectorCodes.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/DialogWindowSizes.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/dialogs/RequestDialog.h"
 
 namespace {
@@ -201,9 +202,12 @@ void SelDialogSetTitle(int16_t, EngineBlock& block) {
   });
 }
 
+// The value must be a token the dialog's area call-backs gave out (or 0): the forms runtime calls what
+// the token names, so a number made up by a plug-in or a method is refused.
 void SelDialogBindArea(int16_t, EngineBlock& block) {
   WithObjects(block, [&](DialogContext* context, const unsigned char* n) {
-    BindDialogAreaCallback(context, n, int32_t(block.fifth));
+    auto* owner = block.second == kAreaLayoutEditorMarker ? reinterpret_cast<VObject*>(block.handle) : nullptr;
+    if (!BindDialogAreaCallback(context, n, int32_t(block.fifth), owner)) block.error = kBadParameterBlock;
   });
 }
 
@@ -683,7 +687,7 @@ void SelDialogGetDragSource(int16_t, EngineBlock& block) {
 // 261: the dialog whose window is the one at 266, found among the open dialogs (0 when none); 262: the
 // dialog's window at 266.
 void SelWindowDialog(int16_t, EngineBlock& block) {
-  block.first = reinterpret_cast<intptr_t>(FindDialogContextOfWindow(reinterpret_cast<TbWindowPtr>(block.handle)));
+  block.first = reinterpret_cast<intptr_t>(GetWindowDialogContext(reinterpret_cast<TbWindowPtr>(block.handle)));
 }
 
 void SelDialogWindow(int16_t, EngineBlock& block) {

@@ -23,6 +23,7 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/values/DateArithmetic.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
@@ -56,10 +57,31 @@ const ValueReference* Field(const CommandCall& call, int16_t n) {
   return ref->kind == kReferenceField ? ref : nullptr;
 }
 
+// The characters of a text, a fixed string or a short string; false for any other value.
+bool TextCharacters(const LangValue& v, const uint8_t** bytes, int32_t* length) {
+  static const uint8_t kNone = 0;
+  *bytes = &kNone;
+  *length = 0;
+  switch (v.tag) {
+    case kLangShortString: *bytes = v.string + 1; *length = v.string[0]; return true;
+    case kLangFixedString: *bytes = v.fixed.string + 1; *length = v.fixed.string[0]; return true;
+    case kLangText:
+      if (v.text.handle && *v.text.handle && v.text.length > 0) {
+        *bytes = reinterpret_cast<const uint8_t*>(*v.text.handle);
+        *length = std::min<int32_t>(v.text.length, TbGetHandleSize(v.text.handle));
+      }
+      return true;
+    default: return false;
+  }
+}
+
 void AnswerComparison(int32_t sign) {
   if (CurrentCommandResult)
     *reinterpret_cast<int16_t*>(CurrentCommandResult) = int16_t(sign < 0 ? -1 : (sign > 0 ? 1 : 0));
 }
+
+// The language's order answers 1 for after and 2 for before.
+void AnswerOrder(int16_t order) { AnswerComparison(order == kCompareEqual ? 0 : (order == kCompareAfter ? 1 : -1)); }
 
 void KeepError(int16_t error) {
   if (error != 0 && PendingRuntimeError() == 0) PendingRuntimeError() = error;
@@ -83,11 +105,14 @@ void WriteField(const CommandCall& call) {
   if (field && value) KeepError(SetFieldReferenceValue(*field, *value));
 }
 
-// The value's own order: equal, else below, else above.
-void CompareValues(const CommandCall& call) {
+// Two texts in the language's order; other values in their own operators' order.
+void CmdCompareTexts(const CommandCall& call) {
   LangValue* a = Value(call, 0);
   LangValue* b = Value(call, 1);
   if (!a || !b) return;
+  const uint8_t *ta, *tb;
+  int32_t la, lb;
+  if (TextCharacters(*a, &ta, &la) && TextCharacters(*b, &tb, &lb)) return AnswerOrder(CompareText(ta, tb, la, lb, true));
   LangValue equal, below;
   ApplyBinaryOperator(*a, *b, kOpEqual, equal, false);
   if (equal.tag == kLangBoolean && equal.boolean) return AnswerComparison(0);
@@ -103,7 +128,7 @@ void ReferenceWords(const ValueReference& ref, int16_t words[3]) {
 }
 
 // Two field references: by table, then field, then the kind word, each a signed 16-bit number.
-void CompareFieldReferences(const CommandCall& call) {
+void CmdCompareFieldRefs(const CommandCall& call) {
   if (call.paramCount < 2 || !call.params[0] || !call.params[1] || !ParamIsReference(call, 0) ||
       !ParamIsReference(call, 1))
     return;
@@ -115,62 +140,64 @@ void CompareFieldReferences(const CommandCall& call) {
   AnswerComparison(0);
 }
 
-void CompareNames(const CommandCall& call) {
+void CmdCompareNames(const CommandCall& call) {
   const LangValue* a = Value(call, 0);
   const LangValue* b = Value(call, 1);
   unsigned char nameA[256], nameB[256];
   if (!a || !b || !GetValueText255(*a, nameA) || !GetValueText255(*b, nameB)) return;
-  // The language's comparison answers 1 for after and 2 for before.
-  const int16_t order = CompareLanguageNames(nameA, nameB);
-  AnswerComparison(order == 0 ? 0 : (order == 1 ? 1 : -1));
+  AnswerOrder(CompareLanguageNames(nameA, nameB));
 }
 
-// A fixed-length string against a text held in a block, in the order the parameters give.
-void CompareStringWithText(const CommandCall& call, bool stringFirst) {
-  const LangValue* string = Value(call, stringFirst ? 0 : 1);
-  const LangValue* text = Value(call, stringFirst ? 1 : 0);
-  unsigned char s[256];
-  if (!string || !text || !GetValueText255(*string, s) || text->tag != kLangText) return;
-  TbHandle block = text->text.handle;
-  const uint8_t* characters = block && *block ? reinterpret_cast<const uint8_t*>(*block) : nullptr;
-  int32_t length = characters ? text->text.length : 0;
-  if (length < 0 || (block && length > TbGetHandleSize(block))) length = block ? TbGetHandleSize(block) : 0;
-  static const uint8_t kNone = 0;
-  const uint8_t* t = characters ? characters : &kNone;
-  const int16_t sign = stringFirst ? CompareText(s + 1, t, s[0], length, true) : CompareText(t, s + 1, length, s[0], true);
-  AnswerComparison(sign);
+// A fixed string against a text, in the order the parameters give; an empty text answers from the
+// fixed string alone.
+void CompareFixedAndText(const CommandCall& call, bool fixedFirst) {
+  const LangValue* fixed = Value(call, fixedFirst ? 0 : 1);
+  const LangValue* text = Value(call, fixedFirst ? 1 : 0);
+  const uint8_t *s, *t;
+  int32_t ls, lt;
+  if (!fixed || !text || text->tag != kLangText || !TextCharacters(*fixed, &s, &ls) || !TextCharacters(*text, &t, &lt))
+    return;
+  if (lt == 0) return AnswerComparison(ls == 0 ? 0 : (fixedFirst ? 1 : -1));
+  AnswerOrder(fixedFirst ? CompareText(s, t, ls, lt, true) : CompareText(t, s, lt, ls, true));
 }
+
+void CmdCompareFixedWithText(const CommandCall& call) { CompareFixedAndText(call, true); }
+void CmdCompareTextWithFixed(const CommandCall& call) { CompareFixedAndText(call, false); }
 
 bool IsCount(const LangValue* v) { return v && (v->tag == kLangReal || v->tag == kLangLong || v->tag == kLangLong8); }
 
-double CountOf(const LangValue& v) {
-  if (v.tag == kLangLong8) return double(v.long8);
-  return v.tag == kLangLong ? v.longValue : v.real;
-}
-
-// The string repeated n times: one parameter is the string, the other the count, in either order.
-void RepeatString(const CommandCall& call) {
+// The text repeated count times: one parameter is the text, the other the count, in either order.
+// A fixed-string result takes the copies that fit its capacity; a text result at most 32,766
+// characters.
+void CmdRepeatText(const CommandCall& call) {
+  constexpr int32_t kMaxRepeatedText = 32766;
   const LangValue* first = Value(call, 0);
   const LangValue* second = Value(call, 1);
   const LangValue* count = IsCount(first) ? first : second;
-  const LangValue* string = count == first ? second : first;
-  unsigned char s[256];
-  if (!CurrentCommandResult || !IsCount(count) || !string || !GetValueText255(*string, s)) return;
-  const double n = std::floor(CountOf(*count));
+  const LangValue* text = count == first ? second : first;
+  const uint8_t* bytes;
+  int32_t length;
+  if (!CurrentCommandResult || !count || !text || !TextCharacters(*text, &bytes, &length)) return;
+  int32_t n = std::max<int32_t>(ValueToLong(*count), 0);
   LangValue& result = *CurrentCommandResult;
   if (result.tag == kLangFixedString) {
-    const int32_t capacity = result.fixed.capacity;
-    int32_t copies = s[0] == 0 || n <= 0 ? 0 : capacity / s[0];
-    if (copies > n) copies = int32_t(n);
-    int32_t at = 1;
-    for (int32_t i = 0; i < copies; ++i, at += s[0]) std::memcpy(result.fixed.string + at, s + 1, s[0]);
-    result.fixed.string[0] = uint8_t(at - 1);
+    const int32_t capacity = std::clamp<int32_t>(result.fixed.capacity, 0, 255);
+    int32_t at = 0;
+    for (int32_t i = 0; i < n && length > 0 && at + length <= capacity; ++i, at += length)
+      std::memcpy(result.fixed.string + 1 + at, bytes, size_t(length));
+    result.fixed.string[0] = uint8_t(at);
     return;
   }
-  KeepError(ApplyTextRepeat(*string, n, kOpMultiply, result));
+  if (length == 0) n = 0;
+  if (int64_t(n) * length > kMaxRepeatedText) n = kMaxRepeatedText / length;
+  TbHandle copies = n > 0 ? NewMemHandle(n * length) : nullptr;
+  if (n > 0 && !copies) return KeepError(-108);  // out of memory
+  for (int32_t i = 0; i < n; ++i) std::memcpy(*copies + size_t(i) * size_t(length), bytes, size_t(length));
+  result.tag = kLangText;  // the slot is the caller's: like the operators, no old value is freed
+  result.text = LangTextPayload{int16_t(copies ? n * length : 0), copies};
 }
 
-void DateDifference(const CommandCall& call) {
+void CmdDateDifference(const CommandCall& call) {
   const LangValue* a = Value(call, 0);
   const LangValue* b = Value(call, 1);
   if (!a || !b || !CurrentCommandResult) return;
@@ -193,8 +220,11 @@ void ShiftDate(const CommandCall& call, uint8_t op) {
   const LangValue* date = Value(call, 0);
   const LangValue* days = Value(call, 1);
   if (!date || !days || !CurrentCommandResult) return;
-  KeepError(ApplyDateOperator(*date, IsCount(days) ? CountOf(*days) : ValueToReal(*days), op, *CurrentCommandResult));
+  KeepError(ApplyDateOperator(*date, double(ValueToLong(*days)), op, *CurrentCommandResult));
 }
+
+void CmdDateMinusDays(const CommandCall& call) { ShiftDate(call, kOpSubtract); }
+void CmdDatePlusDays(const CommandCall& call) { ShiftDate(call, kOpAdd); }
 
 void ApplyOperatorByCode(const CommandCall& call) {
   LangValue* a = Value(call, 0);
@@ -204,8 +234,9 @@ void ApplyOperatorByCode(const CommandCall& call) {
   KeepError(ApplyBinaryOperator(*a, *b, uint8_t(ValueToLong(*op)), *CurrentCommandResult, false));
 }
 
-// Error n is shown; whatever was pending before stays pending.
-void ShowError(const CommandCall& call) {
+// Code n is raised (below 1: reported as a system error) unless an error method is installed;
+// whatever was pending before stays pending, so the calling code goes on.
+void CmdRaiseErrorCode(const CommandCall& call) {
   const LangValue* n = Value(call, 0);
   if (!n) return;
   const int32_t code = ValueToLong(*n);
@@ -237,7 +268,7 @@ uint8_t* BlobBytes(const LangValue& blob, int32_t* size) {
 
 // The byte at the index (from 0) into the holder as a long; a field that is no BLOB gives 0, an
 // index outside the BLOB leaves the holder as it was.
-void GetBlobFieldByte(const CommandCall& call) {
+void CmdGetBlobFieldByte(const CommandCall& call) {
   const ValueReference* field = Field(call, 0);
   LangValue* holder = Value(call, 1);
   const LangValue* index = Value(call, 2);
@@ -263,7 +294,7 @@ void GetBlobFieldByte(const CommandCall& call) {
 
 // The byte at the index becomes the value's low byte; the BLOB is written back whenever it holds
 // data, changed or not.
-void SetBlobFieldByte(const CommandCall& call) {
+void CmdSetBlobFieldByte(const CommandCall& call) {
   const ValueReference* field = Field(call, 0);
   const LangValue* value = Value(call, 1);
   const LangValue* index = Value(call, 2);
@@ -289,20 +320,20 @@ void RunInternalOperation(CommandCall& call, int16_t number) {
   switch (number) {
     case kOpReadField: ReadField(call); break;
     case kOpWriteField: WriteField(call); break;
-    case kOpCompareValues: CompareValues(call); break;
-    case kOpCompareFieldRefs: CompareFieldReferences(call); break;
-    case kOpCompareNames: CompareNames(call); break;
-    case kOpCompareStringText: CompareStringWithText(call, true); break;
-    case kOpCompareTextString: CompareStringWithText(call, false); break;
-    case kOpRepeatString: RepeatString(call); break;
-    case kOpDateDifference: DateDifference(call); break;
-    case kOpDateMinusDays: ShiftDate(call, kOpSubtract); break;
-    case kOpDatePlusDays: ShiftDate(call, kOpAdd); break;
+    case kOpCompareValues: CmdCompareTexts(call); break;
+    case kOpCompareFieldRefs: CmdCompareFieldRefs(call); break;
+    case kOpCompareNames: CmdCompareNames(call); break;
+    case kOpCompareStringText: CmdCompareFixedWithText(call); break;
+    case kOpCompareTextString: CmdCompareTextWithFixed(call); break;
+    case kOpRepeatString: CmdRepeatText(call); break;
+    case kOpDateDifference: CmdDateDifference(call); break;
+    case kOpDateMinusDays: CmdDateMinusDays(call); break;
+    case kOpDatePlusDays: CmdDatePlusDays(call); break;
     case kOpApplyOperator: ApplyOperatorByCode(call); break;
-    case kOpShowError: ShowError(call); break;
+    case kOpShowError: CmdRaiseErrorCode(call); break;
     case kOpUserInGroup: UserInGroup(call); break;
-    case kOpGetBlobFieldByte: GetBlobFieldByte(call); break;
-    case kOpSetBlobFieldByte: SetBlobFieldByte(call); break;
+    case kOpGetBlobFieldByte: CmdGetBlobFieldByte(call); break;
+    case kOpSetBlobFieldByte: CmdSetBlobFieldByte(call); break;
     default: break;  // 2063 and the numbers without an operation
   }
 }

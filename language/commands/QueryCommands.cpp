@@ -302,7 +302,7 @@ bool SubrecordsHold(int16_t table, ValueReference& at, TbHandle descriptor, bool
 
 // The test holds for the table's current record itself or, while it does not, for one of its
 // subrecords: a formula on a subtable field matches the parent when one subrecord satisfies it.
-bool HoldsForRecordOrSubrecords(int16_t table, bool (*holds)(void*), void* context) {
+bool EvaluateFormulaOnRecord(int16_t table, bool (*holds)(void*), void* context) {
   if (holds(context)) return true;
   TbHandle descriptor = DescriptorOf(table);
   if (!descriptor || !DescriptorHasSubtables(descriptor) || PendingRuntimeError() != 0) return false;
@@ -329,7 +329,7 @@ bool CodeHolds(void* context) {
   return matches;
 }
 
-bool CodeMatches(int16_t table, void* context) { return HoldsForRecordOrSubrecords(table, CodeHolds, context); }
+bool CodeMatches(int16_t table, void* context) { return EvaluateFormulaOnRecord(table, CodeHolds, context); }
 
 // On a client the records are made current and tested one by one in the client; the client
 // database access delivers what they found as the query settings say.
@@ -1104,7 +1104,7 @@ bool FormulaHolds(void* context) {
   return matches;
 }
 
-bool FormulaMatches(int16_t table, void* context) { return HoldsForRecordOrSubrecords(table, FormulaHolds, context); }
+bool FormulaMatches(int16_t table, void* context) { return EvaluateFormulaOnRecord(table, FormulaHolds, context); }
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/MessageArea.h"
 #include "toolbox/dialogs/RequestDialog.h"
+#include "toolbox/dialogs/SystemDialogs.h"
+#include "toolbox/dialogs/DialogVariables.h"
 
 namespace {
 
@@ -43,10 +45,12 @@ class PortKeeper {
 
 void CmdShowAlert(CommandCall& call) {
   if (!CheckDialogAllowed(call)) return;
-  unsigned char message[256];
+  unsigned char message[256], accept[256], other[256];
   ShownParamText(call, 1, message);
+  ShownParamText(call, 2, accept);
+  ShownParamText(call, 3, other);
   PortKeeper port;
-  ShowAttentionAlert(message);
+  if (!RunTextRequestDialog("runAlert", message, nullptr, accept, other)) ShowAttentionAlert(message);
 }
 
 void CmdAskConfirmation(CommandCall& call) {
@@ -57,7 +61,8 @@ void CmdAskConfirmation(CommandCall& call) {
   ShownParamText(call, 2, accept);
   ShownParamText(call, 3, cancel);
   PortKeeper port;
-  SetOK(ShowConfirmDialog(nullptr, message, accept, cancel));
+  const std::optional<bool> answer = RunTextRequestDialog("doconfirm", message, nullptr, accept, cancel);
+  SetOK(answer ? *answer : ShowConfirmDialog(nullptr, message, accept, cancel));
 }
 
 void CmdRequestText(CommandCall& call) {
@@ -72,7 +77,8 @@ void CmdRequestText(CommandCall& call) {
   bool accepted = false;
   {
     PortKeeper port;
-    accepted = ShowRequestDialog(message, text, accept, cancel);
+    const std::optional<bool> answer = RunTextRequestDialog("Ask2", message, text, accept, cancel);
+    accepted = answer ? *answer : ShowRequestDialog(message, text, accept, cancel);
   }
   text[0] = std::min(text[0], kShownLimit);
   SetOK(accepted);
@@ -94,6 +100,28 @@ void CmdMoveMessagePen(CommandCall& call) {
 }
 
 }  // namespace
+
+std::optional<bool> RunTextRequestDialog(const char* formName, const unsigned char* message, unsigned char* text,
+                                         const unsigned char* acceptTitle, const unsigned char* cancelTitle) {
+  static const unsigned char kEmpty[] = "";
+  // Nobody could answer: the caller's own dialog writes the message as a line.
+  if (!AlertsAllowed()) return std::nullopt;
+  SystemDialogRun run;
+  run.fill = [message, text](DialogContext* c) {
+    SetDialogVariableText(c, "mess0", message ? message : kEmpty);
+    if (text) SetDialogVariableText(c, "Ent0", text);
+  };
+  run.opened = [acceptTitle, cancelTitle](DialogContext* c) {
+    SetSystemDialogButtonTitle(c, "bOK", acceptTitle);
+    SetSystemDialogButtonTitle(c, "bCancel", cancelTitle);
+  };
+  run.read = [text](DialogContext* c) {
+    if (!text) return;
+    GetDialogVariableText(c, "Ent0", text);
+    text[0] = std::min(text[0], kShownLimit);
+  };
+  return RunSystemDialog(formName, run);
+}
 
 void RegisterUserDialogCommands() {
   RegisterCommandRoutine(kCmdShowAlert, CmdShowAlert);

@@ -30,6 +30,7 @@ enum : uint32_t {
   WM_GETDLGCODE = 0x0087,
   WM_KEYDOWN = 0x0100,
   WM_CHAR = 0x0102,
+  WM_TIMER = 0x0113,
   WM_MOUSEMOVE = 0x0200,
   WM_LBUTTONDOWN = 0x0201,
   WM_LBUTTONUP = 0x0202,
@@ -303,6 +304,14 @@ class ITextHost {
   // The clipboard's text: with a null buffer answers its length in characters.
   virtual size_t TxGetClipboardText(char16_t* buffer, size_t capacity) = 0;
   virtual void TxSetClipboardText(const char16_t* text, size_t length) = 0;
+  // The caret the host shows for the services: made hidden at a size, shown or hidden, moved (the
+  // top-left corner, in the client rectangle's space). The host blinks it.
+  virtual bool TxCreateCaret(int32_t width, int32_t height) = 0;
+  virtual bool TxShowCaret(bool show) = 0;
+  virtual bool TxSetCaretPos(int32_t x, int32_t y) = 0;
+  // The services' timer: WM_TIMER with the id every `elapse` milliseconds until killed.
+  virtual bool TxSetTimer(uint32_t id, uint32_t elapse) = 0;
+  virtual void TxKillTimer(uint32_t id) = 0;
 
  protected:
   ~ITextHost() = default;

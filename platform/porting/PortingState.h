@@ -81,6 +81,8 @@ struct TbHeapState {
   TbMasterRecord* freeRecords = nullptr;
   std::vector<TbMasterRecord*> chunks;
   char emptyBlock[1] = {0};           // the data of every handle of size 0
+  bool checking = false;              // the heap is checked at every allocation and disposal
+  bool damageReported = false;        // reported once until the heap is whole again
 
   TbHeapState();
 };

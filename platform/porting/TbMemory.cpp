@@ -213,6 +213,22 @@ PtrHeader* HeaderOf(TbPtr p) {
   return header->mark == kPtrMark ? header : nullptr;
 }
 
+// A live record's block must hold its size; a dead one holds nothing; anything else is no mark of ours.
+bool RecordIsWhole(const TbMasterRecord& r, const char* emptyBlock) {
+  if (r.mark == kDeadMark) return r.data == nullptr && r.capacity == 0;
+  if (r.mark != kLiveMark || r.size < 0 || r.size > r.capacity) return false;
+  return r.capacity == 0 || (r.data != nullptr && r.data != emptyBlock);
+}
+
+void CheckHeapIfAsked() {
+  if (!TheHeap().checking) return;
+  const int32_t damaged = TbCheckHeapNow();
+  TbHeapState& heap = TheHeap();
+  if (damaged > 0 && !heap.damageReported)
+    std::fprintf(stderr, "handle heap: %d damaged master records\n", damaged);
+  heap.damageReported = damaged > 0;
+}
+
 TbPtr NewPtrImpl(int32_t size, bool clear) {
   if (size < 0) {
     SetError(kTbMemSCErr);
@@ -243,9 +259,29 @@ TbHeapState::TbHeapState() {
   if (const char* text = std::getenv("Q9_MEMORY_BUDGET")) budget = ParseBytes(text);
 }
 
-TbHandle TbNewHandle(int32_t size) { return NewHandleImpl(size, false); }
+TbHandle TbNewHandle(int32_t size) {
+  CheckHeapIfAsked();
+  return NewHandleImpl(size, false);
+}
 
-TbHandle TbNewHandleClear(int32_t size) { return NewHandleImpl(size, true); }
+TbHandle TbNewHandleClear(int32_t size) {
+  CheckHeapIfAsked();
+  return NewHandleImpl(size, true);
+}
+
+void TbCheckHeaps(int32_t on) {
+  TheHeap().checking = on != 0;
+  TheHeap().damageReported = false;
+}
+
+int32_t TbCheckHeapNow() {
+  const TbHeapState& heap = TheHeap();
+  int32_t damaged = 0;
+  for (const TbMasterRecord* chunk : heap.chunks)
+    for (int32_t i = 0; i < kRecordsPerChunk; ++i)
+      if (!RecordIsWhole(chunk[i], heap.emptyBlock)) ++damaged;
+  return damaged;
+}
 
 void TbSetHandleSize(TbHandle h, int32_t size) {
   TbMasterRecord* record = CheckedRecord(h);
@@ -299,6 +335,7 @@ int32_t TbGetHandleSize(TbHandle h) {
 }
 
 void TbDisposeHandle(TbHandle h) {
+  CheckHeapIfAsked();
   TbMasterRecord* record = CheckedRecord(h);
   if (!record) return;
   FreeData(record);

@@ -40,6 +40,11 @@ void TbHSetRBit(TbHandle h);
 void TbHClrRBit(TbHandle h);
 void TbEmptyHandle(TbHandle h);
 bool TbIsHandle(TbHandle h);
+// The debug settings' heap check: with 1 the handle heap is checked at every allocation and disposal of
+// a handle, and damage found is reported on the standard error once; 0 ends it. TbCheckHeapNow checks
+// at once and answers the number of damaged master records (0: the heap is whole).
+void TbCheckHeaps(int32_t on);
+int32_t TbCheckHeapNow();
 
 TbPtr TbNewPtr(int32_t size);
 TbPtr TbNewPtrClear(int32_t size);

@@ -15,6 +15,12 @@ void TbGetIndString(unsigned char* text, int16_t listID, int16_t index) {
   TbGetListItem(text, TbGetResource(kTbTypeStringList, listID), index);
 }
 
+std::string TbIndText(int16_t listID, int16_t index) {
+  unsigned char text[256];
+  TbGetIndString(text, listID, index);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
 void TbGetListItem(unsigned char* text, TbHandle list, int16_t index) {
   text[0] = 0;
   if (!list || !*list || index < 1) return;

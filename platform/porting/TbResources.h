@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/porting/TbTypes.h"
 
@@ -109,6 +110,7 @@ void TbSetResInfo(TbHandle resource, int16_t id, const unsigned char* name);  //
 // Strings. 'STR#' lists hold a 16-bit count (host order once loaded) and length-prefixed strings.
 TbHandle TbGetString(int16_t id);
 void TbGetIndString(unsigned char* text, int16_t listID, int16_t index);  // empty when missing
+std::string TbIndText(int16_t listID, int16_t index);                     // the same, as bytes
 // Item index (from 1) of a block laid out as a 'STR#' list (a 16-bit count in host order, then
 // length-prefixed strings): empty for a null block, an index outside the count or the block.
 void TbGetListItem(unsigned char* text, TbHandle list, int16_t index);

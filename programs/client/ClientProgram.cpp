@@ -138,6 +138,12 @@ void TakeHandedDocument(const std::string& document) {
                                                                      ": this copy keeps its database");
 }
 
+// A file dropped on the frame: the client comes to the front and keeps the database it has open.
+void TakeDroppedDocument(const std::string& document) {
+  BringFrameToFront();
+  Line(document + " was dropped on the frame: this copy keeps its database");
+}
+
 // The argument as a later copy hands it over: a file named relative to where it started, made whole.
 std::string HandedArgument() {
   std::error_code ignored;
@@ -159,6 +165,7 @@ class DesktopSession {
     if (!failure.empty()) Line(failure);
     fOpen = true;
     if (StartFrameAndLayer(GetModuleHandleA(nullptr))) {
+      SetFrameDocumentHandler(TakeDroppedDocument);
       const DisplayRect r = DisplayGetWindowBounds(gShellFrame.frameWindow);
       Line("frame window at " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
            " " + std::to_string(r.bottom));
@@ -232,7 +239,7 @@ int RunClientProgram() {
   if (gStartup.method) {
     static const unsigned char kName[] = "\x08" "Start-up";
     // The application's first process; the scheduler and the security manager know it by its kind.
-    const int16_t slot = NewLanguageProcess(RunStartupMethod, kStartupSlice, int32_t(ProcessStackSize(kStartupStackKind)),
+    const int16_t slot = NewLanguageProcess(RunStartupMethod, kStartupSlice, int32_t(GetProcessStackSize(kStartupStackKind)),
                                             kName, 0, kCreationModeMost);
     if (slot > 0) {
       SetProcessRecordValue(slot, kProcessKindSystemA);

@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
     }
   }
   InstallClientBackupHooks();
-  return RunProgram(argc, argv, {"Q9Client", Q9_VERSION, false, kDocuments, kDocumentHelp}, RunClientProgram);
+  return WinMain(argc, argv, {"Q9Client", Q9_VERSION, false, kDocuments, kDocumentHelp}, RunClientProgram);
 }

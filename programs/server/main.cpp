@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
     arguments.push_back(argv[i]);
   }
   arguments.push_back(nullptr);
-  return RunProgram(int(arguments.size() - 1), arguments.data(), {"Q9Server", Q9_VERSION, true, kDocuments, kDocumentHelp},
+  return WinMain(int(arguments.size() - 1), arguments.data(), {"Q9Server", Q9_VERSION, true, kDocuments, kDocumentHelp},
                     RunServerWithBackups);
 }

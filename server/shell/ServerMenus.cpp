@@ -121,7 +121,7 @@ bool IsEditItem(int32_t item) { return (item >> 16) == kServerEditMenu && Dialog
 // window without text is in front.
 DialogContext* FrontDialog() {
   TbWindowPtr front = TbFrontWindow();
-  return front ? FindDialogContextOfWindow(front) : nullptr;
+  return front ? GetWindowDialogContext(front) : nullptr;
 }
 
 bool SetItem(int32_t item, bool enabled, const std::string* text);

@@ -4,11 +4,7 @@
 #include "platform/porting/TbResources.h"
 #include "server/shell/DatabaseFiles.h"
 
-std::string ListText(int16_t list, int16_t index) {
-  unsigned char text[256];
-  TbGetIndString(text, list, index);
-  return TextOf(text);
-}
+std::string ListText(int16_t list, int16_t index) { return TbIndText(list, index); }
 
 void SetItemString(TbWindowPtr dialog, int16_t item, const std::string& text) {
   unsigned char p[256];

@@ -65,12 +65,6 @@ constexpr int16_t kRecoverTop = 200, kRecoverLeft = 312, kRecoverWidth = 400, kR
 constexpr int32_t kProcessSlice = 2;
 constexpr int32_t kProcessStack = 256 * 1024;
 
-std::string ListItem(int16_t list, int16_t item) {
-  unsigned char text[256] = {0};
-  TbGetIndString(text, list, item);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 std::string PercentText(int32_t percent) { return std::to_string(percent) + " %"; }
 
 std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
@@ -389,7 +383,7 @@ bool VBackupDialogRestorePath::AfterOpen() {
   BackupDialogsState& d = BackupDialogs();
   d.restorePathDialog = GetContext();
   ChangeShown(GetContext(), [&](DialogContext* c) {
-    SetDialogVariableString(c, "mPrompt", ListItem(kBackupTexts, kRestorePathPrompt));
+    SetDialogVariableString(c, "mPrompt", TbIndText(kBackupTexts, kRestorePathPrompt));
     SetDialogVariableString(c, "var_DestinationFolder", d.destination);
     SetDialogVariableString(c, "thermo_Restore", std::string());
   });
@@ -401,7 +395,7 @@ void VBackupDialogRestorePath::ObjectClicked(const std::string& name, int16_t /*
   DialogContext* c = GetContext();
   if (name == "b_Choose" && d.dialogProcess == 0) {
     FileDialogRequest request;
-    request.prompt = ListItem(kBackupTexts, kRestorePathPrompt);
+    request.prompt = TbIndText(kBackupTexts, kRestorePathPrompt);
     request.initialFolder = std::filesystem::path(fArchive).parent_path().string() + "/";
     FileDialogAnswer answer;
     if (ChooseFolderPath(request, &answer) == 0)
@@ -483,7 +477,7 @@ bool VBackupDialogRestoreManual::AfterOpen() {
   BackupDialogsState& d = BackupDialogs();
   d.manualRestoreDialog = GetContext();
   ChangeShown(GetContext(), [&](DialogContext* c) {
-    SetDialogVariableString(c, "mPrompt", ListItem(kBackupTexts, kManualRestorePrompt));
+    SetDialogVariableString(c, "mPrompt", TbIndText(kBackupTexts, kManualRestorePrompt));
     SetDialogVariableLong(c, "rd_Rename", 1);
     SetDialogVariableLong(c, "rd_Delete", 0);
     SetDialogVariableString(c, "var_DataFileName", std::filesystem::path(TimeStampedPath(d.dataFile, StampNow())).filename().string());
@@ -556,7 +550,7 @@ VBackupDialogDataDamaged::VBackupDialogDataDamaged(uint8_t* answer)
 
 bool VBackupDialogDataDamaged::AfterOpen() {
   *fAnswer = 0;
-  ChangeShown(GetContext(), [](DialogContext* c) { SetDialogVariableString(c, "mess0", ListItem(kBackupTexts, kDamagedQuestion)); });
+  ChangeShown(GetContext(), [](DialogContext* c) { SetDialogVariableString(c, "mess0", TbIndText(kBackupTexts, kDamagedQuestion)); });
   return true;
 }
 
@@ -580,7 +574,7 @@ VBackupDialogIntegrate::VBackupDialogIntegrate(int32_t* answer)
 bool VBackupDialogIntegrate::AfterOpen() {
   *fAnswer = 1;
   ChangeShown(GetContext(), [](DialogContext* c) {
-    SetDialogVariableString(c, "mess0", ListItem(kBackupTexts, kIntegrateQuestion));
+    SetDialogVariableString(c, "mess0", TbIndText(kBackupTexts, kIntegrateQuestion));
     SetDialogVariableLong(c, "br_Integrate", 1);
     SetDialogVariableLong(c, "br_Leave", 0);
   });

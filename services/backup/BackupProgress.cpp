@@ -13,12 +13,6 @@ namespace {
 
 constexpr int16_t kBackupTexts = 3100;
 
-std::string ListItem(int16_t list, int16_t item) {
-  unsigned char text[256] = {0};
-  TbGetIndString(text, list, item);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
@@ -28,11 +22,11 @@ int32_t ProgressPercent(uint64_t done, uint64_t total) { return ScaledProgress(d
 void ReportBackupProgress(BackupProgressStage stage, int32_t phase, uint64_t done, uint64_t total, uint8_t* cancel) {
   if (BackupDialogs().backupDialog) {
     if (phase == 1 && Backup().stopRequested) *cancel = 1;
-    ShowBackupStageInDialog(phase, phase == 0 ? ListItem(kBackupTexts, stage) : std::string(),
+    ShowBackupStageInDialog(phase, phase == 0 ? TbIndText(kBackupTexts, stage) : std::string(),
                             ProgressPercent(done, total));
     return;
   }
-  if (phase == 0) SetBackupPageMessage(ListItem(kBackupTexts, stage));
+  if (phase == 0) SetBackupPageMessage(TbIndText(kBackupTexts, stage));
   ShowBackupProgressOnPage(false, int16_t(phase), done, total);
 }
 

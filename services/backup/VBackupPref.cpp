@@ -85,12 +85,6 @@ const char* const kShownTexts[] = {
     "txt_DataFileSize", "txt_UsedSize", "txt_FreeSize", "txt_LastSaveDate", "txt_LastSaveTime", "txt_LastBkName",
     "txt_LastLogBkName", "txt_LastBkStatusExpl", "txt_Hours1", "txt_NextSaveDate", "txt_NextSaveTime"};
 
-std::string ListItem(int16_t list, int16_t item) {
-  unsigned char text[256] = {0};
-  TbGetIndString(text, list, item);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 void ToPascal(const std::string& text, unsigned char* pascal) {
   const size_t n = std::min<size_t>(text.size(), 255);
   pascal[0] = uint8_t(n);
@@ -155,7 +149,7 @@ uint64_t FileSize(const std::string& path) {
   return error ? 0 : uint64_t(size);
 }
 
-std::string KilobytesText(uint64_t bytes) { return std::to_string(bytes / 1024) + " " + ListItem(kUnitsList, kKilobytes); }
+std::string KilobytesText(uint64_t bytes) { return std::to_string(bytes / 1024) + " " + TbIndText(kUnitsList, kKilobytes); }
 
 std::string AlternativeStructure(const std::string& structure) {
   if (structure.empty()) return {};
@@ -261,11 +255,11 @@ bool RepairBackupDestination(BackupSettings& settings, const BackupDatabasePlace
   // Only a process on a desktop can ask; a server without one takes the database folder.
   if (AlertsAllowed() && gCurrentTaskUser) {
     unsigned char question[256];
-    ToPascal(ListItem(kBackupTexts, kDestinationMissing), question);
+    ToPascal(TbIndText(kBackupTexts, kDestinationMissing), question);
     if (ShowConfirmDialog(nullptr, question)) {
       for (;;) {
         FileDialogRequest request;
-        request.prompt = ListItem(kUnitsList, kDestinationPrompt);
+        request.prompt = TbIndText(kUnitsList, kDestinationPrompt);
         request.initialFolder = place.folder;
         FileDialogAnswer answer;
         const TbOSErr err = ChooseFolderPath(request, &answer);
@@ -421,7 +415,7 @@ void VBackupPref::FillFilePage() {
 void VBackupPref::FillAdvancedPage() {
   const Page p{fContext};
   const BackupSettings& s = fSettings;
-  p.Text("txt_Hours1", ListItem(kUnitsList, kHourlyLabel));
+  p.Text("txt_Hours1", TbIndText(kUnitsList, kHourlyLabel));
   p.Check("chk_KeepLastBackup", s.setNumberEnable);
   p.Number("txt_SetNumber", s.setNumberValue);
   p.Enable("txt_SetNumber", s.setNumberEnable);
@@ -444,7 +438,7 @@ void VBackupPref::FillAdvancedPage() {
   p.Select("pop_BkRetryUM", retry.unit);
   p.Enable("txt_BkRetry", !s.retryAtNextScheduledDate);
   p.Enable("pop_BkRetryUM", !s.retryAtNextScheduledDate);
-  if (s.segmentSizeMB != 0) p.ShowAsElementZero("pop_Segment", std::to_string(s.segmentSizeMB) + " " + ListItem(kUnitsList, kMegabytes));
+  if (s.segmentSizeMB != 0) p.ShowAsElementZero("pop_Segment", std::to_string(s.segmentSizeMB) + " " + TbIndText(kUnitsList, kMegabytes));
   else p.Select("pop_Segment", 1);
   p.Select("pop_CompressionRate", std::clamp(s.compression, 0, 2) + 1);
   for (int32_t e = 0; e < 4; ++e) {
@@ -523,7 +517,7 @@ void VBackupPref::ShowVolumeSizes(const std::string& folder) {
     return;
   }
   const uint64_t total = uint64_t(space.capacity) >> 20, free = uint64_t(space.available) >> 20;
-  const std::string unit = " " + ListItem(kUnitsList, kMegabytes);
+  const std::string unit = " " + TbIndText(kUnitsList, kMegabytes);
   p.Text("txt_UsedSize", std::to_string(total - std::min(total, free)) + unit);
   p.Text("txt_FreeSize", std::to_string(free) + unit);
 }
@@ -616,7 +610,7 @@ void VBackupPref::HandleEvent(const std::string& name, bool& accept) {
 void VBackupPref::ChooseDestination() {
   const Page p{fContext};
   FileDialogRequest request;
-  request.prompt = ListItem(kUnitsList, kDestinationPrompt);
+  request.prompt = TbIndText(kUnitsList, kDestinationPrompt);
   request.initialFolder = p.Text("txt_DestFolder");
   FileDialogAnswer answer;
   if (ChooseFolderPath(request, &answer) != 0) return;
@@ -631,7 +625,7 @@ void VBackupPref::AddFolder() {
   FileDialogAnswer answer;
   if (ChooseFolderPath(request, &answer) != 0) return;
   const std::string folder = WithFinalSlash(answer.path);
-  if (!FolderMayBeIncluded(folder, fPlace)) return Alert(ListItem(kBackupTexts, kFolderRefused));
+  if (!FolderMayBeIncluded(folder, fPlace)) return Alert(TbIndText(kBackupTexts, kFolderRefused));
   std::vector<std::string>& files = fSettings.includesFiles;
   if (std::find(files.begin(), files.end(), folder) == files.end()) files.push_back(folder);
   FillIncludedFiles();

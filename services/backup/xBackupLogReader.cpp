@@ -2,16 +2,10 @@
 
 #include <utility>
 
-namespace {
-
-constexpr int16_t kNoJournal = 208;
-
-}  // namespace
-
 int16_t xBackupLogReader::Open(const std::string& path) {
   fParser.reset();
   fFirst = fLast = 0;
-  if (path.empty()) return kNoJournal;
+  if (path.empty()) return kJournalNoFile;
   auto parser = std::make_unique<xBackupLogParser>(path);
   if (int16_t err = parser->Open(nullptr)) return err;
   if (int16_t err = parser->Analyse(nullptr, true); err != 0 && err != kJournalMarksUnmatched) return err;

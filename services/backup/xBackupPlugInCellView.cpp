@@ -43,12 +43,6 @@ constexpr int32_t kHeaderElement = 44;
 constexpr int32_t kTextInset = 2, kTextNarrower = 4;
 constexpr int16_t kLastSimpleKind = 8;
 
-std::string IndText(int16_t list, int16_t index) {
-  unsigned char text[256] = {0};
-  TbGetIndString(text, list, index);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 COLORREF LookColor(int32_t code) {
   TbRGBColor rgb{};
   GetLookColorRGB(code, rgb, GetLookHandlerKind(nullptr));
@@ -141,7 +135,6 @@ int16_t xBackupPlugInCellView::ReadJournal() {
 int16_t xBackupPlugInCellView::ReadJournalFile(const std::string& path) {
   fSelected = 0;
   const int16_t err = fReader->Open(path);
-  fFirst = fReader->GetFirstNumber();
   ReadRows();
   return err;
 }
@@ -161,7 +154,7 @@ const xBackupColumn* xBackupPlugInCellView::GetColumn(int32_t column) const {
 }
 
 std::string xBackupPlugInCellView::RowHeader(int64_t row) const {
-  return std::to_string(uint32_t(uint64_t(fFirst) & 0xFFFFFFFFu) + uint32_t(row));
+  return std::to_string(uint32_t(uint64_t(GetFirstNumber()) & 0xFFFFFFFFu) + uint32_t(row));
 }
 
 std::string xBackupPlugInCellView::CellText(int32_t column, int64_t row) {
@@ -174,12 +167,12 @@ std::string xBackupPlugInCellView::CellText(int32_t column, int64_t row) {
 
 std::string xBackupPlugInCellView::SimpleText(int16_t kind, int64_t row) {
   JournalRecord record;
-  if (row < 1 || !fReader->GetOperation(fFirst + row, &record)) return {};
+  if (row < 1 || !fReader->GetOperation(GetFirstNumber() + row, &record)) return {};
   const JournalRecordHead& h = record.head;
   const bool recordOperation = h.kind <= kJournalModifiedRecord;
   switch (kind) {
     case kBackupColumnOperation:
-      return h.kind >= 1 && h.kind <= kLastOperationType ? IndText(kOperationNames, h.kind) : std::string();
+      return h.kind >= 1 && h.kind <= kLastOperationType ? TbIndText(kOperationNames, h.kind) : std::string();
     case kBackupColumnTable: return recordOperation ? TableText(h.first) : std::string();
     case kBackupColumnUser: return UserText(h.user);
     case kBackupColumnDate: {
@@ -202,7 +195,7 @@ std::string xBackupPlugInCellView::FieldText(int64_t row, int16_t table, int16_t
   constexpr int32_t kDescriptionTableAt = 18;
   constexpr size_t kMostShown = 255;
   JournalRecord record;
-  if (table <= 0 || field <= 0 || row < 1 || !fReader->GetOperation(fFirst + row, &record)) return {};
+  if (table <= 0 || field <= 0 || row < 1 || !fReader->GetOperation(GetFirstNumber() + row, &record)) return {};
   const JournalRecordHead& h = record.head;
   if (h.kind != kJournalNewRecord && h.kind != kJournalModifiedRecord) return {};
   if (h.first != table || record.data.empty()) return {};
@@ -306,8 +299,8 @@ void xBackupPlugInCellView::ShowColumnMenu(int32_t column, VClic& clic) {
     if (kinds) TbDisposeMenu(kinds);
     return;
   }
-  for (int16_t item = 1; item <= 3; ++item) Append(menu, IndText(kColumnMenuTexts, item));
-  for (int16_t kind = 1; kind <= kBackupColumnTableField; ++kind) Append(kinds, IndText(kColumnTitles, kind));
+  for (int16_t item = 1; item <= 3; ++item) Append(menu, TbIndText(kColumnMenuTexts, item));
+  for (int16_t kind = 1; kind <= kBackupColumnTableField; ++kind) Append(kinds, TbIndText(kColumnTitles, kind));
   TbDisableMenuItem(kinds, kBackupColumnTableField);  // a field column is added by the menu's first item
   TbInsertMenu(kinds, kTbHierarchicalMenu);
   TbSetMenuItemCommand(menu, kMenuKind, kSubmenuCommand);

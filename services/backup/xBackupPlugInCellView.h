@@ -30,11 +30,11 @@ class xBackupPlugInCellView : public VCellView {
   int16_t ReadJournal();
   int16_t ReadJournalFile(const std::string& path);
   // 0 when no row is chosen, else the first number plus the row.
-  int64_t GetSelectedOperation() const { return fSelected == 0 ? 0 : fFirst + fSelected; }
+  int64_t GetSelectedOperation() const { return fSelected == 0 ? 0 : GetFirstNumber() + fSelected; }
   int64_t GetSelectedRow() const { return fSelected; }
   // Row 0 chooses none; a row beyond the journal is refused.
   void SelectRow(int64_t row);
-  int64_t GetFirstNumber() const { return fFirst; }
+  int64_t GetFirstNumber() const { return fReader->GetFirstNumber(); }
   xBackupLogReader& GetReader() { return *fReader; }
 
   int32_t CountColumns() const { return int32_t(fColumns.size()); }
@@ -70,6 +70,5 @@ class xBackupPlugInCellView : public VCellView {
 
   std::vector<std::unique_ptr<xBackupColumn>> fColumns;
   std::unique_ptr<xBackupLogReader> fReader;
-  int64_t fFirst = 0;
   int64_t fSelected = 0;
 };

@@ -1,6 +1,6 @@
-// The panel is made when the form is open, over the area's rectangle in the form's window, and is
-// handed the init event then, and the close event before the window goes; the form's window routes
-// clicks and drawing to it as to any of its frames.
+// The panel is the view of the form's plug-in area, bound by its name to the default area call-back:
+// made when the form opens, over the area's rectangle in the form's window, and deleted by the area's
+// close when the form goes; the form's window routes clicks and drawing to it as to any of its frames.
 #include "services/backup/xBackupPlugInDialog.h"
 
 #include <algorithm>
@@ -35,12 +35,6 @@ constexpr int16_t kSelBeginBackup = 443, kSelEndBackup = 444;
 constexpr int16_t kModalKind = 1;
 constexpr int16_t kAreaNumber = 1;  // the form's one plug-in area
 constexpr int32_t kIdleTicks = 6;   // the panel's idle events while the dialog is open
-
-std::string IndString(int16_t list, int16_t index) {
-  unsigned char text[256];
-  TbGetIndString(text, list, index);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
 
 // The scheduler of backups is held while the browser is open.
 struct HeldScheduler {
@@ -110,7 +104,7 @@ std::string LastBackupToRestore() {
 
 xBackupPlugInDialog::xBackupPlugInDialog(bool backupExists)
     : VDialQ9(nullptr, kFormName, true), fBackupExists(backupExists) {
-  SetTitle(IndString(kBrowserTexts, kTitleText));
+  SetTitle(TbIndText(kBrowserTexts, kTitleText));
 }
 
 xBackupPlugInDialog::~xBackupPlugInDialog() { CleanUp(); }
@@ -121,18 +115,14 @@ VPlugIn* xBackupPlugInDialog::CreateAreaView(const std::string& areaName, AreaCa
   return fPlugIn;
 }
 
+bool xBackupPlugInDialog::BindAreas() {
+  BindAreaCallback(kAreaName);
+  return true;
+}
+
 bool xBackupPlugInDialog::AfterOpen() {
-  VFormObject* area = AreaObject(GetContext());
-  TbWindowPtr window = GetNativeWindow();
-  if (area && window) {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&window->port);
-    AreaEvent init(kAreaInitEvent, 0, area->GetWindowRect());
-    if (VPlugIn* panel = CreateAreaView(kAreaName, &init.data)) panel->HandleAreaEvent(init.data);
-    TbSetPort(saved);
-  }
   fReadError = fPlugIn ? fPlugIn->ReadJournal() : 0;
-  SetVariableText(kHeaderText, fReadError != 0 ? IndString(kBrowserTexts, kUnreadableJournalText) : std::string());
+  SetVariableText(kHeaderText, fReadError != 0 ? TbIndText(kBrowserTexts, kUnreadableJournalText) : std::string());
   FollowChoice();
   if (fPlugIn) SetTimer(kIdleTicks, 0);
   return true;
@@ -150,14 +140,11 @@ void xBackupPlugInDialog::TimerFired(int16_t) {
 }
 
 void xBackupPlugInDialog::CleanUp() {
+  // The area's close, when the form goes, deletes the panel.
   xBackupPlugin* panel = std::exchange(fPlugIn, nullptr);
   if (!panel) return;
   StopTimer();
   fChosen = panel->GetSelectedOperation();
-  VFormObject* area = AreaObject(GetContext());
-  AreaEvent close(kAreaCloseEvent, kAreaAnswerForcedClose, area ? area->GetWindowRect() : ObjectRect{});
-  panel->HandleAreaEvent(close.data);
-  delete panel;
 }
 
 int64_t xBackupPlugInDialog::GetSelectedOperation() const { return fPlugIn ? fPlugIn->GetSelectedOperation() : fChosen; }
@@ -185,7 +172,7 @@ int16_t OpenJournalBrowser() {
   engine.End();
   if (operation == 0) return 1;
   unsigned char question[256];
-  const std::string text = IndString(kBrowserTexts, kConfirmRollbackText);
+  const std::string text = TbIndText(kBrowserTexts, kConfirmRollbackText);
   question[0] = uint8_t(std::min<size_t>(text.size(), 255));
   text.copy(reinterpret_cast<char*>(question + 1), question[0]);
   if (!ShowConfirmDialog(nullptr, question)) return 1;

@@ -16,6 +16,7 @@ class xBackupPlugInDialog : public VDialQ9 {
   explicit xBackupPlugInDialog(bool backupExists);
   ~xBackupPlugInDialog() override;
 
+  bool BindAreas() override;
   bool AfterOpen() override;
   bool CanAccept(const std::string& name, int16_t page) override;
   void CleanUp() override;

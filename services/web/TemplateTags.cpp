@@ -69,7 +69,7 @@ bool NextTag(const std::string& text, size_t from, Found* f) {
 }
 
 std::string Quoted(const std::string& name, const std::string& inside, const std::string& message) {
-  return "&lt;!--" + name + " " + EncodeWebText(inside, kWebEncodeHtml) + "--&gt; : " + message;
+  return "&lt;!--" + name + " " + EncodeWebTextDefault(inside, kWebEncodeHtml) + "--&gt; : " + message;
 }
 
 class Expander {
@@ -84,7 +84,7 @@ class Expander {
     while (at < to && NextTag(text, at, &f) && f.start < to) {
       out.append(text, at, f.start - at);
       if (f.end == 0 || f.end > to) {
-        out += "&lt;!--" + EncodeWebText(text.substr(f.start + 4, std::min<size_t>(12, to - f.start - 4)), kWebEncodeHtml) +
+        out += "&lt;!--" + EncodeWebTextDefault(text.substr(f.start + 4, std::min<size_t>(12, to - f.start - 4)), kWebEncodeHtml) +
                "... : the tag has no --&gt;";
         return;
       }
@@ -156,7 +156,7 @@ class Expander {
       std::string error;
       bool value = false;
       if (!EvaluateTagCondition(inside, &value, &error)) {
-        out += Quoted("Q9IF", inside, EncodeWebText(error, kWebEncodeHtml));
+        out += Quoted("Q9IF", inside, EncodeWebTextDefault(error, kWebEncodeHtml));
       } else if (value) {
         Expand(text, open.end, elseTag.tag == Tag::kElse ? elseTag.start : endTag.start, out);
       } else if (elseTag.tag == Tag::kElse) {
@@ -167,12 +167,12 @@ class Expander {
     WebLoop loop;
     std::string error;
     if (!BeginWebLoop(inside, &loop, &error)) {
-      out += Quoted("Q9LOOP", inside, EncodeWebText(error, kWebEncodeHtml));
+      out += Quoted("Q9LOOP", inside, EncodeWebTextDefault(error, kWebEncodeHtml));
       return endTag.end;
     }
     for (int32_t n = 1; n <= kMostLoopTurns && StepTagLoop(loop, n, &error); ++n) Expand(text, open.end, endTag.start, out);
     EndWebLoop(loop);
-    if (!error.empty()) out += Quoted("Q9LOOP", inside, EncodeWebText(error, kWebEncodeHtml));
+    if (!error.empty()) out += Quoted("Q9LOOP", inside, EncodeWebTextDefault(error, kWebEncodeHtml));
     return endTag.end;
   }
 
@@ -192,16 +192,16 @@ class Expander {
     std::string text, error, expression, format;
     CutFormat(inside, &expression, &format);
     if (!EvaluateWebValue(expression, &text, &error, format))
-      return Quoted(raw ? "Q9HTMLVAR" : "Q9VAR", inside, EncodeWebText(error, kWebEncodeHtml));
+      return Quoted(raw ? "Q9HTMLVAR" : "Q9VAR", inside, EncodeWebTextDefault(error, kWebEncodeHtml));
     if (!text.empty() && text[0] == '\x01') return raw ? text : text.substr(1);
-    return raw ? text : EncodeWebText(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs);
+    return raw ? text : EncodeWebTextDefault(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs);
   }
 
   std::string MakeActionTagText(const std::string& keyword) {
     std::string result;
     RunTagMethod(keyword, &result);
     if (!result.empty() && result[0] == '\x01') return result.substr(1);
-    return EncodeWebText(result, kWebEncodeHtml, CurrentWebSettings().extendedAsIs);
+    return EncodeWebTextDefault(result, kWebEncodeHtml, CurrentWebSettings().extendedAsIs);
   }
 
   std::string MakeIncludeTagText(const std::string& name) {

@@ -123,7 +123,7 @@ std::shared_ptr<WebContextProcess> OpenWebContext() {
   context->fields.folder = ProgramWebFields().folder;
   context->baseUrl = CurrentWebSettings().baseUrl;
   Table().starting = context;
-  if (NewLanguageProcess(ContextProcessMain, kContextSlice, ProcessStackSize(kContextStackKind), kContextName) <= 0) {
+  if (NewLanguageProcess(ContextProcessMain, kContextSlice, GetProcessStackSize(kContextStackKind), kContextName) <= 0) {
     Table().starting = nullptr;
     return nullptr;
   }

@@ -247,7 +247,7 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
     return;
   }
   if (IsChoice(o)) {
-    const bool on = o.runtime->GetLongValue() != 0;
+    const bool on = o.runtime->GetBooleanValue();
     const std::string name = IsRadio(o) ? RadioGroupName(o) : VariableInputName(o);
     const std::string value = IsRadio(o) ? o.variable : std::string("on");
     out += std::string("<INPUT Type=\"") + (IsRadio(o) ? "radio" : "checkbox") + "\" Name=" + Quoted(WebHtml(name)) +
@@ -333,7 +333,7 @@ int Columns(int width) { return std::max(1, width / kAverageCharWidth); }
 
 }  // namespace
 
-std::string WebHtml(const std::string& text) { return EncodeWebText(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
+std::string WebHtml(const std::string& text) { return EncodeWebTextDefault(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
 
 std::string WebStyledText(const RuntimeObjectRecord& o, const std::string& text) {
   std::string open, close;
@@ -783,7 +783,7 @@ void ApplyPostedVariable(RecordEntryContext& entry, const std::string& variable,
   for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
     if (!o->runtime || o->variable != variable || o->runtime->IsDisabled()) continue;
     if (IsCheckBox(*o)) {
-      o->runtime->SetLongValue(text == "on" ? 1 : 0);
+      o->runtime->SetBooleanValue(text == "on");
       return;
     }
     if (IsArrayList(*o)) {
@@ -865,7 +865,7 @@ const RuntimeObjectRecord* ClickPictureAt(const RecordEntryContext& entry, const
 // The radio button of the group whose variable the post names is on, the group's others off.
 void ApplyPostedRadio(RecordEntryContext& entry, const std::string& group, const std::string& variable) {
   for (const RuntimeObjectRecord* o : RenderedObjects(entry))
-    if (IsRadio(*o) && o->runtime && RadioGroupName(*o) == group) o->runtime->SetLongValue(o->variable == variable ? 1 : 0);
+    if (IsRadio(*o) && o->runtime && RadioGroupName(*o) == group) o->runtime->SetBooleanValue(o->variable == variable);
 }
 
 }  // namespace
@@ -968,7 +968,7 @@ bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice) {
 void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
   // A box left unchecked is not posted: every box of the page is off until the post says otherwise.
   for (const RuntimeObjectRecord* o : RenderedObjects(entry))
-    if (IsCheckBox(*o) && o->runtime) o->runtime->SetLongValue(0);
+    if (IsCheckBox(*o) && o->runtime) o->runtime->SetBooleanValue(false);
   bool accept = false, cancel = false;
   const RuntimeObjectRecord* clicked = nullptr;
   PictureClick pictureClick;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "app/dataentry/WebValues.h"
 #include "services/web/WebSettings.h"
 #include "services/web/WebText.h"
 
@@ -24,12 +25,7 @@ LogState& Log() {
   return state;
 }
 
-long ZoneHours() {
-  const time_t now = time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  return local.tm_gmtoff / 3600;
-}
+long ZoneHours() { return LocalTimeOffset() / 3600; }
 
 }  // namespace
 

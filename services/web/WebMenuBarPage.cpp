@@ -22,7 +22,7 @@ constexpr char kLineEnd[] = "\r\n";
 bool NoBar(int16_t, std::vector<WebMenu>*) { return false; }
 
 std::string Prepared(const std::string& text) {
-  return EncodeWebText(text.substr(0, kMostTitle), kWebEncodeHtml);
+  return EncodeWebTextDefault(text.substr(0, kMostTitle), kWebEncodeHtml);
 }
 
 // The width of a cell: 100 / count under five menus, else 20; the last of a row what remains.
@@ -42,7 +42,7 @@ void AppendItem(const WebMenuItem& item, int16_t bar, size_t menu, size_t number
     return;
   }
   const std::string target =
-      item.newWindow ? "/Q9METHOD/" + EncodeWebText(item.method, kWebEncodeUrl)
+      item.newWindow ? "/Q9METHOD/" + EncodeWebTextDefault(item.method, kWebEncodeUrl)
                      : links.Url("/Q9menu/" + std::to_string(bar) + "-" + std::to_string(menu) + "-" + std::to_string(number));
   page += "<BR><B>&nbsp;</B><A Href=\"" + target + "\"";
   if (item.newWindow) page += " Target=\"_blank\"";

@@ -325,7 +325,7 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
   r.replySent = false;
   r.hasPendingText = true;
   r.pendingType = "text/html";
-  r.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
+  r.pendingText = "<HTML><BODY><P>" + EncodeWebTextDefault(error, kWebEncodeHtml) + "</P></BODY></HTML>";
 }
 
 bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }

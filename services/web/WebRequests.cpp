@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/dataentry/WebValues.h"
 #include "services/web/TemplateTags.h"
 #include "services/web/WebCgi.h"
 #include "services/web/WebContextLinks.h"
@@ -26,6 +27,13 @@
 #include "toolbox/streams/PseudoResRemote.h"
 
 namespace {
+
+// The "Expires" date a day before or after now.
+std::string DateFromNow(int16_t kind) {
+  std::string text;
+  WebDateFromNow(&text, kind);
+  return text;
+}
 
 constexpr char kBlankPage[] =
     "<HTML>\r\n<HEAD>\r\n<TITLE>\r\n&nbsp;\r\n</TITLE>\r\n</HEAD>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n";
@@ -90,7 +98,7 @@ void SendStatistics(WebRequestState& r, bool htmlOnly) {
   text += label(22) + "\t" + label(23) + end;
   for (const auto& [page, pageHits] : pages) text += ConvertToWebCharset(page) + "\t" + std::to_string(pageHits) + end;
   r.context.reply.SetField("Pragma", "no-cache", true);
-  r.context.reply.SetField("Expires", FormatHttpDate(time(nullptr) - 86400), true);
+  r.context.reply.SetField("Expires", DateFromNow(-1), true);
   ComposeReply(r, 200, "text/plain", text);
 }
 
@@ -152,7 +160,7 @@ int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std
     const size_t slash = inside.rfind('/');
     page = RewriteContextLinks(page, inside.substr(0, slash), inside.substr(slash + 1), r.contextMarker);
   }
-  r.context.reply.SetField("Expires", FormatHttpDate(time(nullptr) + 86400), false);
+  r.context.reply.SetField("Expires", DateFromNow(2), false);
   r.context.reply.SetField("Last-Modified", FormatHttpDate(time(nullptr)), false);
   const std::string body = ConvertToWebCharset(page);
   ComposeReply(r, 200, mime == "text/html" ? HtmlContentType() : mime, headOnly ? std::string() : body);
@@ -242,7 +250,7 @@ int16_t SendMethodResult(WebRequestState& r) {
     std::string text = r.pendingText;
     const bool markup = StartsWithNoCase(r.pendingType, "text/html") || StartsWithNoCase(r.pendingType, "text/xml");
     if (markup && CurrentWebSettings().tags) ExpandPageTags(text, "");
-    r.context.reply.SetField("Expires", FormatHttpDate(time(nullptr) + 86400), false);
+    r.context.reply.SetField("Expires", DateFromNow(2), false);
     ComposeReply(r, 200, r.pendingType == "text/html" ? HtmlContentType() : r.pendingType,
                  markup ? ConvertToWebCharset(text) : text);
     return 0;

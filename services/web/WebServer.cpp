@@ -483,7 +483,7 @@ void StartWebConnection(int fd, uint32_t peer, uint32_t local, bool secure) {
   fresh->peer = peer;
   fresh->local = local;
   State().handOver = fresh;
-  if (NewLanguageProcess(WebConnectionProcess, uint32_t(State().settings.priority), ProcessStackSize(8), kIdleName) <=
+  if (NewLanguageProcess(WebConnectionProcess, uint32_t(State().settings.priority), GetProcessStackSize(8), kIdleName) <=
       0) {
     State().handOver = nullptr;
     delete fresh;

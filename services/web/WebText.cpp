@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/dataentry/WebValues.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
 
@@ -70,13 +71,18 @@ std::string ConvertIncoming(const std::string& web) {
   return set.tables ? Translated(web, set.incoming) : Convert(web, kCharSetAnsi, kCharSetMac);
 }
 
-std::string ConvertToWebCharset(const std::string& mac) {
-  const WebCharacterSet& set = CharacterSet();
+std::string ConvertToWebCharset(const std::string& mac, const WebCharacterSet& set) {
   return set.tables ? Translated(mac, set.outgoing) : Convert(mac, kCharSetMac, kCharSetAnsi);
 }
 
-std::string EncodeWebText(const std::string& mac, int16_t mode, bool extendedAsIs) {
-  const std::string web = ConvertToWebCharset(mac);
+std::string ConvertToWebCharset(const std::string& mac) { return ConvertToWebCharset(mac, CharacterSet()); }
+
+std::string EncodeWebTextDefault(const std::string& mac, int16_t mode, bool extendedAsIs) {
+  return EncodeWebText(mac, mode, CharacterSet(), extendedAsIs);
+}
+
+std::string EncodeWebText(const std::string& mac, int16_t mode, const WebCharacterSet& set, bool extendedAsIs) {
+  const std::string web = ConvertToWebCharset(mac, set);
   if (mode == kWebEncodePlain) return web;
   std::string out;
   out.reserve(web.size() + web.size() / 4);
@@ -159,9 +165,8 @@ bool DecodeBase64(const std::string& text, std::string* out) {
 std::string FormatHttpDate(time_t when) {
   tm t{};
   gmtime_r(&when, &t);
-  char text[40];
-  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[t.tm_wday % 7], t.tm_mday,
-                kMonths[t.tm_mon % 12], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+  std::string text;
+  WebDateText(t, &text);
   return text;
 }
 

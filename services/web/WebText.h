@@ -28,12 +28,16 @@ void UseWebCharacterSet(const WebCharacterSet& set);
 // "text/html" with the set's name when it has one.
 std::string HtmlContentType();
 
-// Macintosh characters into the web set, escaped for the mode; extended characters are written as
-// numeric entities in HTML mode unless extendedAsIs.
-std::string EncodeWebText(const std::string& mac, int16_t mode, bool extendedAsIs = false);
+// Macintosh characters into the given web set, escaped for the mode; extended characters are
+// written as numeric entities in HTML mode unless extendedAsIs.
+std::string EncodeWebText(const std::string& mac, int16_t mode, const WebCharacterSet& set, bool extendedAsIs = false);
+// The same in the set in force.
+std::string EncodeWebTextDefault(const std::string& mac, int16_t mode, bool extendedAsIs = false);
 // Web set to Macintosh characters and back, without escaping.
 std::string ConvertIncoming(const std::string& web);
 std::string ConvertToWebCharset(const std::string& mac);
+std::string ConvertToWebCharset(const std::string& mac, const WebCharacterSet& set);
+
 // "+" to a space, "%" and two hexadecimal digits to that byte; a "%" without them stays as it is.
 std::string UrlDecode(const std::string& text, bool plusIsSpace = true);
 // UrlDecode, then from the web set to the program's characters.

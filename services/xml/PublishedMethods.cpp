@@ -170,14 +170,16 @@ std::string CommentText(const uint8_t* bytes, int32_t size) {
   return head == kPlainCommentForm ? text(4) : std::string();
 }
 
-std::string GetMethodComment(int16_t method) {
-  TbHandle h = GetPseudoResource(kMethodCommentType, method, true);
+std::string GetDesignTextAsCString(int16_t id) {
+  TbHandle h = GetPseudoResource(kMethodCommentType, id, true);
   if (!h || !*h) return {};
   TbHLock(h);
-  std::string comment = CommentText(reinterpret_cast<const uint8_t*>(*h), TbGetHandleSize(h));
+  std::string text = CommentText(reinterpret_cast<const uint8_t*>(*h), TbGetHandleSize(h));
   TbHUnlock(h);
-  return comment;
+  return text;
 }
+
+std::string GetMethodComment(int16_t method) { return GetDesignTextAsCString(method); }
 
 ProcInfoManager::ProcInfoManager() { fTypeSet.fill(kLangUndefined); }
 

@@ -64,6 +64,8 @@ class ProcInfoCell {
 // The text of a stored comment (the styled record or the older plain form), in the Macintosh
 // character set with its lines ended by CR; empty for an empty or damaged one.
 std::string CommentText(const uint8_t* bytes, int32_t size);
+// The design text stored under 'CCHE' and that number, plain or styled; empty when there is none.
+std::string GetDesignTextAsCString(int16_t id);
 // The comment of the project method of that number; empty when it has none.
 std::string GetMethodComment(int16_t method);
 

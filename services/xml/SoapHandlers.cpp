@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/dataentry/WebValues.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
@@ -29,13 +30,6 @@ std::string Lower(std::string text) {
 bool Contains(const std::string& lowered, const char* word) { return lowered.find(word) != std::string::npos; }
 
 bool SameNoCase(const std::string& a, const char* b) { return Lower(a) == Lower(b); }
-
-// The number between "[" and "]", 0 when there is none.
-int32_t BracketCount(const std::string& value) {
-  const size_t open = value.find('[');
-  if (open == std::string::npos) return 0;
-  return int32_t(std::strtol(value.c_str() + open + 1, nullptr, 10));
-}
 
 }  // namespace
 
@@ -123,7 +117,7 @@ void SOAP_Handlers::MultiReference(const std::vector<std::pair<std::string, std:
     }
   for (size_t i = 0; i < names.size() && !fOverflow; ++i)
     if (names[i].first.find("arrayType") != std::string::npos)
-      MakeArray(fSlots[size_t(fResultIndex)], values[i], BracketCount(values[i]));
+      MakeArray(fSlots[size_t(fResultIndex)], values[i], NumberInBrackets(values[i]));
 }
 
 void SOAP_Handlers::ResultAttributes(const std::vector<std::pair<std::string, std::string>>& names,
@@ -137,7 +131,7 @@ void SOAP_Handlers::ResultAttributes(const std::vector<std::pair<std::string, st
     } else if (fEnvelopeVersion == 1 && local.find("itemType") != std::string::npos) {
       slot.kind = KindFromXsdType(value, true);
     } else if (local.find("arrayType") != std::string::npos) {
-      MakeArray(slot, value, BracketCount(value));
+      MakeArray(slot, value, NumberInBrackets(value));
     } else if (local == "href") {
       fHrefs[size_t(fResultIndex)] = Href{slot.name, value.empty() ? std::string() : value.substr(1)};
     } else if (local == "type" &&

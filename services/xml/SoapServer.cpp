@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dataentry/WebValues.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
@@ -193,12 +194,6 @@ struct OutputValue {
   std::vector<std::string> items;
 };
 
-// The arrays a response can carry: those whose elements have texts.
-bool IsSoapArrayTag(uint8_t t) {
-  return t == kLangRealArray || t == kLangIntegerArray || t == kLangLongArray || t == kLangDateArray ||
-         t == kLangTextArray || t == kLangStringArray || t == kLangBooleanArray;
-}
-
 OutputValue ReadOutput(ProcInfoArgument& argument, const MethodRun& run) {
   OutputValue out;
   std::string name = argument.GetArgumentVariable();
@@ -226,7 +221,7 @@ OutputValue ReadOutput(ProcInfoArgument& argument, const MethodRun& run) {
     return out;
   }
   out.isArray = true;
-  if (!IsSoapArrayTag(value.tag)) return out;
+  if (!IsArrayType(value.tag)) return out;
   for (int32_t i = 1; i <= value.array.count; ++i) {
     LangValue element;
     GetArrayElement(value, i, -1, true, element);

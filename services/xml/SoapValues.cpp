@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/dataentry/WebValues.h"
 #include "language/core/RealTextConversion.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -22,12 +23,7 @@ constexpr size_t kMostText = 32767;
 std::string FromPascal(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 long UtcOffsetSeconds() {
-  static const long offset = [] {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return long(local.tm_gmtoff);
-  }();
+  static const long offset = LocalTimeOffset();
   return offset;
 }
 

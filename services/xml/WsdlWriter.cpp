@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "app/dataentry/WebValues.h"
 #include "language/core/MethodLookup.h"
 #include "services/web/WebContext.h"
 #include "services/web/WebRequests.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr char kDocumentPrefix[] = "/Q9WSDL/DOC";
 
-bool IsArrayTag(uint8_t t) {
-  return t == kLangRealArray || t == kLangIntegerArray || t == kLangLongArray || t == kLangDateArray ||
-         t == kLangTextArray || t == kLangStringArray || t == kLangBooleanArray;
-}
-
 const char* ArrayBaseType(uint8_t t) {
   switch (t) {
     case kLangRealArray: return "float";
@@ -35,7 +31,7 @@ const char* ArrayBaseType(uint8_t t) {
 }
 
 std::string TypeName(uint8_t type) {
-  if (!IsArrayTag(type)) return "xsd:" + XsdTypeName(type, 0);
+  if (!IsArrayType(type)) return "xsd:" + XsdTypeName(type, 0);
   return std::string("tns:ArrayOf") + ArrayBaseType(type);
 }
 
@@ -142,7 +138,7 @@ int16_t GenerateWsdl(WebRequestState& r) {
   std::set<std::string> written;
   for (uint8_t type : registry->TypeSet()) {
     if (type == kLangUndefined) break;
-    if (IsArrayTag(type) && written.insert(ArrayBaseType(type)).second) w.ArrayType(ArrayBaseType(type));
+    if (IsArrayType(type) && written.insert(ArrayBaseType(type)).second) w.ArrayType(ArrayBaseType(type));
   }
   if (document) {
     w.Elements(methods, 0, "");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "toolbox/dialogs/AreaCallbacks.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbRegion.h"
 #include "platform/porting/TbResources.h"
@@ -155,7 +156,7 @@ DialogContext* MadeContext() {
 
 bool IsDialogContext(const DialogContext* context) { return context && LiveContexts().contains(context); }
 
-DialogContext* FindDialogContextOfWindow(TbWindowPtr window) {
+DialogContext* GetWindowDialogContext(TbWindowPtr window) {
   if (!window) return nullptr;
   for (const DialogContext* live : LiveContexts()) {
     auto* context = const_cast<DialogContext*>(live);
@@ -368,6 +369,8 @@ void DiscardDialogContext(DialogContext* context) {
   if (context->variables) Form().releaseVariables(context->variables);
   if (context->form) Form().deleteFormContext(context->form);
   LiveContexts().erase(context);
+  // A later context at the same address must not inherit the freed one's bindings.
+  ForgetAreaCallbacks(context);
   delete context;
 }
 

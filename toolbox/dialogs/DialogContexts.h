@@ -100,7 +100,7 @@ void DiscardDialogContext(DialogContext* context);
 // Whether the address is a context made here and not yet freed.
 bool IsDialogContext(const DialogContext* context);
 // The live dialog whose window that is, registered or not; the address is only compared.
-DialogContext* FindDialogContextOfWindow(TbWindowPtr window);
+DialogContext* GetWindowDialogContext(TbWindowPtr window);
 
 // Answers the current process's record (null without one).
 taskuser* EnterDialogContext(DialogContext* context, DialogScopeSave& save);

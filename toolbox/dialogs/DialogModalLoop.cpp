@@ -17,6 +17,9 @@
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/system/WindowTraps.h"
+#include "toolbox/text/NativeTextEdit.h"
+#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/views/VWindow.h"
 
 namespace {
 
@@ -83,6 +86,21 @@ bool SameRect(const TbRect& a, const TbRect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
+// The text being entered in the dialog gets its idle work (its caret blinks), which the form's own idle
+// work does not give it: the active text-edit frames under the window.
+void IdleActiveTextEdits(VFrame* frame) {
+  if (auto* edit = dynamic_cast<VFrameTextEdit*>(frame)) {
+    if (edit->GetNativeEdit() && edit->GetNativeEdit()->IsFocused()) edit->Idle(false);
+    return;
+  }
+  if (auto* view = dynamic_cast<VView*>(frame))
+    for (int32_t n = 1; n <= view->CountChildren(); ++n) IdleActiveTextEdits(view->GetChild(n));
+}
+
+void IdleFocusedFrame(TbWindowPtr window) {
+  if (VWindow* frame = window ? VWindow::FromMacWindow(window) : nullptr) IdleActiveTextEdits(frame);
+}
+
 }  // namespace
 
 const DialogLastEvent& LastDialogEvent() { return gLastEvent; }
@@ -103,6 +121,7 @@ bool DispatchDialogEvent(DialogContext* context, TbEventRecord* event, unsigned 
   fields->lastObject[0] = 0;
   if (event->what == kTbNullEvent) event->what = kFormEventIdle;
   Form().sendFormEvent(context->form, event);
+  if (event->what == kFormEventIdle) IdleFocusedFrame(fields->window);
   TbSetPort(savedPort);
   CopyName(fields->lastObject, objectName);
   *done = objectName[0] != 0 || (fields->cancelled && !IsUpdateOrActivate(event->what));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/dialogs/DialogFormServices.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -168,8 +169,11 @@ void GetDialogCurrentObjectName(DialogContext* context, unsigned char* name) {
   if (name[0] > 31) name[0] = 31;
 }
 
-bool BindDialogAreaCallback(DialogContext* context, const unsigned char* objectName, int32_t value) {
+bool BindDialogAreaCallback(DialogContext* context, const unsigned char* objectName, int32_t value, VObject* owner) {
   if (!context || !objectName || objectName[0] > 30) return false;
+  AreaBinding* binding = value != 0 ? FindAreaCallback(value, context) : nullptr;
+  if (value != 0 && !binding) return false;
+  if (binding && owner) binding->layoutEditor = owner;
   char c[256];
   CopyPascalToCString(objectName, c);
   std::strcat(c, "#");

@@ -8,6 +8,8 @@
 #include "platform/porting/TbTypes.h"
 #include "toolbox/dialogs/DialogContexts.h"
 
+class VObject;
+
 bool IsDialogObjectEnabled(DialogContext* context, const unsigned char* name);
 void SetDialogObjectVisible(DialogContext* context, const unsigned char* name, bool visible);
 void SetDialogObjectVisibleByName(DialogContext* context, const unsigned char* objectName, bool visible);
@@ -43,5 +45,8 @@ int32_t GetDialogEditState(DialogContext* context);
 bool DoDialogEditCommand(DialogContext* context, int16_t item);
 // The variable name of the current object, length-prefixed, 31 characters at most; empty without one.
 void GetDialogCurrentObjectName(DialogContext* context, unsigned char* name);
-// Stores the value into the long variable named by the object name followed by "#".
-bool BindDialogAreaCallback(DialogContext* context, const unsigned char* objectName, int32_t value);
+// Stores the value into the long variable named by the object name followed by "#": 0 unbinds, any other
+// value must be a token the area call-backs gave out for this dialog (false, nothing stored, otherwise).
+// With an owner, the owner is recorded as the area's layout editor.
+bool BindDialogAreaCallback(DialogContext* context, const unsigned char* objectName, int32_t value,
+                            VObject* owner = nullptr);

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The mark of 221's block that says a layout editor is passed as the area's owner.
+constexpr intptr_t kAreaLayoutEditorMarker = 6642;
+
 enum : int16_t {
   kSelDialogNewOwn = 200,
   kSelDialogOpenForm = 201,

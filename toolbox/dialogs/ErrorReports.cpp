@@ -100,14 +100,10 @@ void MakeNetworkErrorText(int16_t code, unsigned char* text) {
   const int32_t value = (code < 0 ? -int32_t(code) : int32_t(code)) - 9850;
   unsigned char number[16];
   NumToPString(value, number);
-  for (int i = 1; i + 1 <= text[0]; ++i) {
+  for (int16_t i = 1; i + 1 <= text[0]; ++i) {
     if (text[i] != '%' || (text[i + 1] != 'i' && text[i + 1] != 'S')) continue;
-    unsigned char before[256], after[256];
-    before[0] = uint8_t(i - 1);
-    std::memcpy(before + 1, text + 1, before[0]);
-    after[0] = uint8_t(text[0] - (i + 1));
-    std::memcpy(after + 1, text + i + 2, after[0]);
-    ConcatPStrings(text, 256, before, number, after);
+    DeletePChars(text, i, 2);
+    InsertPString(number, text, i);
     break;
   }
 }

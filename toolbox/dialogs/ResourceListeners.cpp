@@ -26,12 +26,16 @@ struct ResourceMessage {
   int16_t change;
 };
 
+// The registry of listeners, and the messages pending for one process.
+using VResListenerArray = std::vector<ListenerEntry>;
+using IPResMessageArray = std::vector<ResourceMessage>;
+
 struct ProcessMessages {
   int32_t serial;
-  std::vector<ResourceMessage> messages;
+  IPResMessageArray messages;
 };
 
-std::unique_ptr<std::vector<ListenerEntry>> gRegistry;
+std::unique_ptr<VResListenerArray> gRegistry;
 std::map<int16_t, ProcessMessages> gMessages;
 
 template <typename T>
@@ -53,8 +57,8 @@ int32_t SerialOf(int16_t process) {
 }  // namespace
 
 int32_t RegisterResourceListener(TbTypeCode type, ResourceListenerProc listener) {
-  if (!gRegistry) gRegistry = std::make_unique<std::vector<ListenerEntry>>();
-  std::vector<ListenerEntry>& entries = *gRegistry;
+  if (!gRegistry) gRegistry = std::make_unique<VResListenerArray>();
+  VResListenerArray& entries = *gRegistry;
   for (size_t n = 0; n < entries.size(); ++n) {
     if (entries[n].type == type && entries[n].listener == listener) {
       entries[n].process = CurrentProcessNumber();
@@ -67,7 +71,7 @@ int32_t RegisterResourceListener(TbTypeCode type, ResourceListenerProc listener)
 
 void UnregisterResourceListener(TbTypeCode type, ResourceListenerProc listener) {
   if (!gRegistry) return;
-  std::vector<ListenerEntry>& entries = *gRegistry;
+  VResListenerArray& entries = *gRegistry;
   for (size_t n = entries.size(); n-- > 0;) {
     if (entries[n].type == type && entries[n].listener == listener) {
       entries.erase(entries.begin() + std::ptrdiff_t(n));
@@ -79,7 +83,7 @@ void UnregisterResourceListener(TbTypeCode type, ResourceListenerProc listener) 
 void NotifyResourceListeners(TbTypeCode type, int16_t id, int16_t change) {
   if (!gRegistry) return;
   // Posting never changes the registry, but a copy keeps the walk sound whatever a later post does.
-  const std::vector<ListenerEntry> entries = *gRegistry;
+  const VResListenerArray entries = *gRegistry;
   for (auto e = entries.rbegin(); e != entries.rend(); ++e)
     if (e->type == type) PostResourceMessage(e->process, e->listener, type, id, change);
 }
@@ -117,7 +121,7 @@ void DisposeProcessResourceMessages() { DisposeResourceMessagesOfProcess(Current
 void DisposeResourceMessagesOfProcess(int16_t process) {
   gMessages.erase(process);
   if (!gRegistry) return;
-  std::vector<ListenerEntry>& entries = *gRegistry;
+  VResListenerArray& entries = *gRegistry;
   for (size_t n = entries.size(); n-- > 0;)
     if (entries[n].process == process) entries.erase(entries.begin() + std::ptrdiff_t(n));
 }

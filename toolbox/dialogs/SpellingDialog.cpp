@@ -51,11 +51,16 @@ class VNLSAPISpellingDialog : public VDialQ9 {
 
   // The word, its suggestions and the first of them as the replacement.
   void Show() {
-    const std::vector<std::string> suggestions = fRun.Suggestions();
     SetVariableText(kWrongWord, fRun.CurrentWord());
-    SetVariableText(kCorrectWord, suggestions.empty() ? std::string() : suggestions.front());
-    SetTextArray(kSuggestions, suggestions);
-    SetVariableFlag(kSuggestions, suggestions.empty() ? 0 : 1);
+    const bool any = FillSuggestions(kSuggestions) > 0;
+    SetVariableText(kCorrectWord, any ? GetArrayElementText(kSuggestions, 1) : std::string());
+    SetVariableFlag(kSuggestions, any ? 1 : 0);
+  }
+  // The text array of that name holds the library's suggestions for the current word, and only them.
+  size_t FillSuggestions(const char* listName) {
+    const std::vector<std::string> suggestions = fRun.Suggestions();
+    SetTextArray(listName, suggestions);
+    return suggestions.size();
   }
 
  private:

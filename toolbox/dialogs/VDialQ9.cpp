@@ -13,6 +13,7 @@
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/views/VKeySwitch.h"
+#include "toolbox/views/VPlugIn.h"
 
 namespace {
 
@@ -66,6 +67,10 @@ VDialQ9::VDialQ9(VFrame* owner, const char* formName, bool ownVariables) : fOwne
 }
 
 VDialQ9::~VDialQ9() {
+  // Panels whose areas never closed go with the dialog, and their areas stop calling it.
+  if (fContext) ForgetAreaCallbacks(fContext);
+  for (VPlugIn* panel : std::vector<VPlugIn*>(fPlugIns)) delete panel;
+  fPlugIns.clear();
   LiveDialogs().erase(this);
   if (!fContext) return;
   DisposeLists();
@@ -115,7 +120,7 @@ bool VDialQ9::Open(intptr_t /*parentReference*/, int16_t windowKind) {
   if (fOwner) fOwner->SendMessage(nullptr, kDialogOpeningMessage, reinterpret_cast<intptr_t>(this));
   fAccepted = false;
   fState = kBeforeOpen;
-  fRunning = BeforeOpen();
+  fRunning = BeforeOpen() && BindAreas();
   fState = kIdle;
   bool opened = false;
   if (fRunning) {
@@ -346,6 +351,16 @@ void VDialQ9::AddPlugIn(VPlugIn* panel) {
 }
 
 void VDialQ9::RemovePlugIn(VPlugIn* panel) { std::erase(fPlugIns, panel); }
+
+void VDialQ9::BindAreaCallback(const char* areaName, AreaCallback callback, VObject* layoutEditor) {
+  EngineBlock block = Block(areaName);
+  block.fifth = RegisterAreaCallback(callback, fContext);
+  if (layoutEditor) {
+    block.second = kAreaLayoutEditorMarker;
+    block.handle = reinterpret_cast<intptr_t>(layoutEditor);
+  }
+  Call(kSelDialogBindArea, block);
+}
 
 void VDialQ9::ClickObject(const std::string& name, int16_t page) {
   fClickFromCode = true;

@@ -11,6 +11,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/values/EngineBlock.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/VObject.h"
@@ -88,6 +89,11 @@ class VDialQ9 : public VObject {
   virtual void SelectionChanged(const std::string& /*name*/, int16_t /*page*/) {}  // 31
   // A command that a frame of one of the dialog's plug-in panels sent up; false when not handled.
   virtual bool HandleCommand(VFrame* /*sender*/, int32_t /*code*/, intptr_t /*parameter*/) { return false; }
+  // Binds the form's plug-in areas before it opens (false cancels the opening); binds nothing in the base.
+  virtual bool BindAreas() { return true; }
+  // The area call-back (DefaultAreaCallback when null) bound to the plug-in area of that name; a layout
+  // editor given is recorded as the area's owner.
+  void BindAreaCallback(const char* areaName, AreaCallback callback = nullptr, VObject* layoutEditor = nullptr);
   // The view of a plug-in area of the form, made when the area opens; null in the base.
   virtual VPlugIn* CreateAreaView(const std::string& /*areaName*/, AreaCallData* /*data*/) { return nullptr; }
   // The dialog's plug-in panels, in the order they were made; the panels register themselves.

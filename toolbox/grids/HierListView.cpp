@@ -152,7 +152,7 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
   const VStr<255> text = ItemText(item);
   const int32_t width = rect.right - textStart;
   if (width <= 0) return;
-  COLORREF textColor = ColorOf(GetHierListItemColour(item, list), ColorOf(list->foreColour, RGB(0, 0, 0)));
+  COLORREF textColor = ColorOf(GetHierListItemEffectiveColour(item, list, line), RGB(0, 0, 0));
   DrawHierListLineBackground(list, painter, line, selected);
   if (selected) textColor = LookColorOr(painter, kLookSelectedText, kPlainSelectedText);
   painter.SetStyle(it.style);

@@ -148,24 +148,45 @@ void ForgetInViews(HierList* list, HierItem item) {
   }
 }
 
-void DisposeItems(HierItem first, bool keepSubLists) {
+// Each item of the chain with its children, the lists attached to them disposed with them.
+void DisposeHierListItems(HierItem first) {
   for (HierItem item = first; item;) {
     HierItem next = P(item)->next;
     HierList* sub = P(item)->subList;
     if (sub && IsValidHierList(sub)) {
-      if (!keepSubLists) {
-        DisposeItems(sub->firstItem, keepSubLists);
-        sub->firstItem = nullptr;
-        DisposeHierList(sub);
-        delete sub;
-      }
+      DisposeHierListItems(sub->firstItem);
+      sub->firstItem = nullptr;
+      DisposeHierList(sub);
+      delete sub;
     } else if (!sub) {
       // An attached list that is gone took its items with it: firstChild still names them.
-      DisposeItems(P(item)->firstChild, keepSubLists);
+      DisposeHierListItems(P(item)->firstChild);
     }
     TbDisposeHandle(item);
     item = next;
   }
+}
+
+// The same, the attached lists staying alive with their items.
+void DisposeHierListItemsKeepSubLists(HierItem first) {
+  for (HierItem item = first; item;) {
+    HierItem next = P(item)->next;
+    if (!P(item)->subList) DisposeHierListItemsKeepSubLists(P(item)->firstChild);
+    TbDisposeHandle(item);
+    item = next;
+  }
+}
+
+void DisposeItems(HierItem first, bool keepSubLists) {
+  if (keepSubLists)
+    DisposeHierListItemsKeepSubLists(first);
+  else
+    DisposeHierListItems(first);
+}
+
+// Every live view of the list gets its state entry for a new item.
+void AddItemToHierListViews(HierItem item, HierList* list) {
+  for (HierList* view : LiveViews(list)) AddHierListViewState(item, view->viewStates);
 }
 
 HierItem LastOf(HierItem first) {
@@ -266,20 +287,30 @@ void SetChainHead(HierList* list, HierItem parent, HierItem first) {
   }
 }
 
+HierItem PredecessorIn(HierItem first, HierItem owner, HierItem item, HierItem* parent, bool* found) {
+  HierItem before = nullptr;
+  for (HierItem c = first; c; before = c, c = P(c)->next) {
+    if (c == item) {
+      *found = true;
+      *parent = owner;
+      return before;
+    }
+    HierItem inside = PredecessorIn(GetHierListItemChildren(c), c, item, parent, found);
+    if (*found) return inside;
+  }
+  return nullptr;
+}
+
 // Unlinks the item from its chain; false when it is not in the tree.
 bool Unlink(HierList* list, HierItem item) {
-  if (!InTree(list, item)) return false;
-  HierItem parent = ParentOf(list, item);
-  HierItem first = parent ? GetHierListItemChildren(parent) : list->firstItem;
-  if (first == item) {
+  HierItem parent = nullptr;
+  bool found = false;
+  HierItem before = FindHierListItemPredecessor(list->firstItem, item, &parent, &found);
+  if (!found) return false;
+  if (before)
+    P(before)->next = P(item)->next;
+  else
     SetChainHead(list, parent, P(item)->next);
-  } else {
-    for (HierItem c = first; c; c = P(c)->next)
-      if (P(c)->next == item) {
-        P(c)->next = P(item)->next;
-        break;
-      }
-  }
   P(item)->next = nullptr;
   return true;
 }
@@ -478,7 +509,7 @@ HierItem NewHierListItem(HierList* list, const unsigned char* text, int16_t kind
   p->colour = kNoColour;
   p->text[0] = uint8_t(length);
   if (length) std::memcpy(p->text + 1, text + 1, size_t(length));
-  for (HierList* view : LiveViews(list)) AddHierListViewState(item, view->viewStates);
+  AddItemToHierListViews(item, list);
   return item;
 }
 
@@ -574,6 +605,12 @@ HierItem FindHierListItemByKind(HierList* list, int16_t kind) {
   return Walk(list->firstItem, [kind](HierItem c) { return P(c)->kind == kind; });
 }
 
+HierItem FindHierListItemPredecessor(HierItem first, HierItem item, HierItem* parent, bool* found) {
+  *parent = nullptr;
+  *found = false;
+  return item ? PredecessorIn(first, nullptr, item, parent, found) : nullptr;
+}
+
 HierItem GetHierListItemChildren(HierItem item) {
   if (!item) return nullptr;
   HierList* sub = P(item)->subList;
@@ -595,6 +632,12 @@ void SetHierListItemDepth(HierItem item, HierList* list, int16_t depth) {
 }
 
 int32_t GetHierListItemColour(HierItem item, HierList* list) { return item ? StateOf(item, list).colour : kNoColour; }
+
+int32_t GetHierListItemEffectiveColour(HierItem item, HierList* list, int32_t line) {
+  if (!item && IsValidHierList(list)) item = GetHierListLineItem(list, line);
+  const int32_t colour = item ? GetHierListItemColour(item, list) : kNoColour;
+  return colour == kNoColour && list ? list->foreColour : colour;
+}
 
 void SetHierListItemColour(HierItem item, HierList* list, int32_t colour) {
   if (item) ChangeState(item, list, [colour](ItemState& s) { s.colour = colour; });

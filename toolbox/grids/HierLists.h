@@ -147,11 +147,17 @@ HierItem GetHierListItemByRef(HierList* list, int32_t reference, bool search);
 HierItem FindHierListItemByKindAndData(HierList* list, void* data, int16_t kind);
 HierItem FindHierListItemByKind(HierList* list, int16_t kind);
 HierItem GetHierListItemChildren(HierItem item);
+// The item whose next is the given one, searched depth first from first (children as
+// GetHierListItemChildren gives them); null when it is first of its chain. *parent is the chain's
+// owner (null at the top level) and *found whether the item lies in the tree at all.
+HierItem FindHierListItemPredecessor(HierItem first, HierItem item, HierItem* parent, bool* found);
 bool IsHierListItemExpanded(HierItem item, HierList* list);
 void SetHierListItemExpanded(HierItem item, HierList* list, bool expanded);
 int16_t GetHierListItemDepth(HierItem item, HierList* list);
 void SetHierListItemDepth(HierItem item, HierList* list, int16_t depth);
 int32_t GetHierListItemColour(HierItem item, HierList* list);
+// The colour the item is drawn in (the item of the line when the item is null): its own, else the list's.
+int32_t GetHierListItemEffectiveColour(HierItem item, HierList* list, int32_t line);
 void SetHierListItemColour(HierItem item, HierList* list, int32_t colour);
 void SetHierListItemText(HierList* list, HierItem item, const unsigned char* text);
 void GetHierListItemText(HierItem item, unsigned char* text);

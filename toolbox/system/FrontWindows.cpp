@@ -1,5 +1,6 @@
 #include "toolbox/system/FrontWindows.h"
 
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/WindowTable.h"
 
@@ -16,4 +17,35 @@ TbWindowPtr FindFrontVisibleWindow() {
   for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
     if (TbIsWindowVisible(w) && TbGetWindowKind(w) != 3) return w;
   return nullptr;
+}
+
+namespace {
+
+constexpr int32_t kForeignPaletteMark = -1111;
+
+template <typename Skip>
+TbWindowPtr FirstVisibleUnless(Skip skip) {
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
+    if (TbIsWindowVisible(w) && !skip(w)) return w;
+  return nullptr;
+}
+
+bool IsPalette(TbWindowPtr w) { return TbGetWindowKind(w) == kWindowKindPalette; }
+
+}  // namespace
+
+TbWindowPtr FirstVisibleWindow() {
+  const int16_t process = CurrentProcessNumber();
+  TbWindowPtr w = FirstVisibleUnless([process](TbWindowPtr w) { return IsPalette(w) && GetWindowOwner(w) != process; });
+  return w ? w : TbGetWindowList();
+}
+
+TbWindowPtr FirstOwnWindow() {
+  const int16_t process = CurrentProcessNumber();
+  return FirstVisibleUnless([process](TbWindowPtr w) { return IsPalette(w) || GetWindowOwner(w) != process; });
+}
+
+TbWindowPtr FirstVisibleForeignWindow() {
+  TbWindowPtr w = FirstVisibleUnless([](TbWindowPtr w) { return IsPalette(w) && TbGetWRefCon(w) != kForeignPaletteMark; });
+  return w ? w : TbGetWindowList();
 }

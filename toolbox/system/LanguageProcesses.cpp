@@ -150,7 +150,7 @@ void LanguageProcessStartFailed() {
   gCurrentTaskUser->fStartPending = 0;
 }
 
-uint32_t ProcessStackSize(int16_t number) {
+uint32_t GetProcessStackSize(int16_t number) {
   constexpr int32_t kDefaultStack = 524288;
   const int32_t size = ReadPseudoResourceLong(TbFourCC("QSTK"), number, kDefaultStack);
   // A negative size counts as its absolute value, as the process creation takes it.

@@ -33,4 +33,4 @@ void LanguageProcessStartFailed();
 
 // The stack size of a kind of process: the first 32-bit word of the 'QSTK' resource of that number,
 // 524,288 bytes when the structure has none.
-uint32_t ProcessStackSize(int16_t number);
+uint32_t GetProcessStackSize(int16_t number);

@@ -23,9 +23,18 @@ class CTxtWinHost final : public ITextHost {
   intptr_t Send(uint32_t message, TxParam wParam = 0, TxParam lParam = 0);
   // The control interface's one operation: a message answered as a window procedure would.
   intptr_t ControlMessage(uint32_t message, TxParam wParam = 0, TxParam lParam = 0);
-  // Draws the text into a device context at bounds, as the view of an active edit.
+  // Draws the text into a device context at bounds, as the view of an active edit, with the caret
+  // while it is shown and in the visible half of its blink.
   bool DrawInto(HDC dc, const RECT& bounds, const RECT* update);
-  int32_t SelectionBarWidth() const { return selectionBarWidth; }
+  // The idle work of the edit: the caret's blink at the system's caret time and the services' timer;
+  // true when the edit needs drawing again.
+  bool Idle();
+  // A caret made and not yet shown is shown; a caret put at the window's edge (x -1 or 1) has the
+  // whole edit drawn again.
+  void ShowPendingCaret();
+  bool IsCaretVisible() const { return fCaret.made && fCaret.shown && fCaret.on; }
+  bool IsTimerRunning() const { return fTimer.running; }
+  int32_t TxGetSelectionBarWidth() const { return selectionBarWidth; }
   bool InDialog() const { return fInDialog; }
 
   void SetClientRect(const RECT& rect);
@@ -59,9 +68,16 @@ class CTxtWinHost final : public ITextHost {
   bool TxIsKeyDown(uint32_t key) override { return key == VK_SHIFT ? fShift : key == VK_CONTROL && fControl; }
   size_t TxGetClipboardText(char16_t* buffer, size_t capacity) override;
   void TxSetClipboardText(const char16_t* text, size_t length) override;
+  bool TxCreateCaret(int32_t width, int32_t height) override;
+  bool TxShowCaret(bool show) override;
+  bool TxSetCaretPos(int32_t x, int32_t y) override;
+  bool TxSetTimer(uint32_t id, uint32_t elapse) override;
+  void TxKillTimer(uint32_t id) override;
 
  private:
   CTxtWinHost() = default;
+  void DrawCaret(HDC dc, const RECT& bounds, const RECT* update);
+  void RestartBlink();
   void SetBit(uint32_t bit, bool on);
   void OnSize(int32_t width, int32_t height);
   void OnShowWindow(bool shown);
@@ -100,4 +116,17 @@ class CTxtWinHost final : public ITextHost {
   char16_t passwordChar = kPasswordBullet;
   CHARFORMAT2W defaultCharFormat{};
   PARAFORMAT defaultParaFormat{};
+  // The caret the services asked for; `on` is the half of the blink it is in.
+  struct Caret {
+    bool made = false, shown = false, on = false;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    uint32_t toggled = 0;  // ticks
+  } fCaret;
+  bool caretPending = false;
+  int32_t pendingCaretX = 0, pendingCaretY = 0;
+  // The services' one timer, in ticks.
+  struct Timer {
+    bool running = false;
+    uint32_t id = 0, period = 1, due = 0;
+  } fTimer;
 };

@@ -222,5 +222,6 @@ intptr_t CTxtWinHost::SetDefaultParaFormat(const PARAFORMAT* format, TxParam lPa
 
 bool CTxtWinHost::DrawInto(HDC dc, const RECT& bounds, const RECT* update) {
   if (textServices) textServices->TxDraw(dc, &bounds, update);
+  DrawCaret(dc, bounds, update);
   return true;
 }

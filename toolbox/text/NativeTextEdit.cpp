@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr char16_t kFunctionKeyChar = 16;
 enum : int16_t {  // the options, as numbered by the text-edit frame
   kOptionMultiLine = 1,
   kOptionVerticalBar = 2,
@@ -305,7 +306,10 @@ void NativeTextEdit::SetActive(bool focused) {
   if (focused == fFocused) return;
   fFocused = focused;
   Send(focused ? WM_SETFOCUS : WM_KILLFOCUS);
+  if (focused && fHost) fHost->ShowPendingCaret();
 }
+
+bool NativeTextEdit::Idle() { return fHost && fHost->Idle(); }
 
 bool NativeTextEdit::HandleKey(char16_t character, int16_t keyType, bool shift, bool command) {
   if (!fHost || !fStored[kOptionEnabled]) return false;
@@ -357,13 +361,8 @@ void NativeTextEdit::HandleMouse(uint32_t message, int32_t x, int32_t y, bool sh
   Send(message, keys, TxParam((uint32_t(uint16_t(y)) << 16) | uint16_t(x)));
 }
 
-bool NativeTextEdit::IsSpecialKeyChar(char16_t c) {
-  switch (c) {
-    case 1: case 4: case 5: case 11: case 12: case 16: case 27: case 28: case 29: case 30: case 31: case 127:
-      return true;
-    default: return false;
-  }
-}
+// The function key's character stands for a key too, one the edit has no use for.
+bool NativeTextEdit::IsSpecialKeyChar(char16_t c) { return c == kFunctionKeyChar || VirtualKeyForChar(c) != 0; }
 
 uint32_t NativeTextEdit::VirtualKeyForChar(char16_t c) {
   switch (c) {

@@ -56,10 +56,12 @@ class NativeTextEdit : public VObject {
   void SetTextColor(COLORREF color, bool whole);
   void SetAutomaticColor(bool whole);
   void SetCharBackColor(COLORREF color, bool whole);
-  // Face (or empty), size in points (or -1), character set (or -1).
-  void SetFont(const std::u16string& face, int32_t size, int32_t charSet, bool whole);
+  // Face (or empty), size in points (or -1), character set (or -1), of the selection or the whole text.
+  void SetSelectionFont(const std::u16string& face, int32_t size, int32_t charSet) { SetFont(face, size, charSet, false); }
+  void SetTextFont(const std::u16string& face, int32_t size, int32_t charSet) { SetFont(face, size, charSet, true); }
   // True when an asked attribute differs within the range; a mixed attribute is left as it was.
-  bool GetFont(std::u16string* face, int32_t* size, int32_t* charSet, bool whole);
+  bool GetSelectionFont(std::u16string* face, int32_t* size, int32_t* charSet) { return GetFont(face, size, charSet, false); }
+  bool GetTextFont(std::u16string* face, int32_t* size, int32_t* charSet) { return GetFont(face, size, charSet, true); }
   void SetParagraphAlignment(int16_t kind, bool selectionOnly);
   int16_t GetParagraphAlignment();
   // The format of a range of characters, the selection kept; a mixed attribute is absent from the mask.
@@ -74,6 +76,8 @@ class NativeTextEdit : public VObject {
   void ShowControl(bool visible) { fShown = visible; }
   bool IsShown() const { return fShown; }
   void SetActive(bool focused);
+  // The caret's blink and the text services' timer; true when the edit needs drawing again.
+  bool Idle();
   bool IsFocused() const { return fFocused; }
   // Keys: the toolbox's key types (Conventions of the view toolbox); answers whether the text
   // services took the key.
@@ -99,6 +103,8 @@ class NativeTextEdit : public VObject {
   CTxtWinHost* Host() const { return fHost; }
 
  private:
+  void SetFont(const std::u16string& face, int32_t size, int32_t charSet, bool whole);
+  bool GetFont(std::u16string* face, int32_t* size, int32_t* charSet, bool whole);
   intptr_t Send(uint32_t message, TxParam wParam = 0, TxParam lParam = 0);
   static intptr_t HostNotify(uint32_t code, void* data, void* owner);
   void SetCharFormat(const CHARFORMAT2W& format, bool whole);

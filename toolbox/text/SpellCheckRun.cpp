@@ -65,7 +65,7 @@ bool VNLSAPISpellChecker::Prepare() {
   fResult.suggestions = fSuggestions.data();
   fResult.areaEnd = fSuggestions.data() + kSpellSuggestionArea;
   fClient->GetCheckRange(&fPosition, &fEnd);
-  fNeedBlock = true;
+  needBlock = true;
   fFinished = false;
   fRequest.state = kStateStart;
   return true;
@@ -81,7 +81,7 @@ void VNLSAPISpellChecker::Advance(int32_t count) {
 }
 
 bool VNLSAPISpellChecker::FetchBlock() {
-  fNeedBlock = false;
+  needBlock = false;
   if (fPosition >= fEnd) return false;
   fClient->GetTextRange(fPosition, fEnd, &fText);
   fAt = 0;
@@ -93,7 +93,7 @@ bool VNLSAPISpellChecker::FetchBlock() {
 bool VNLSAPISpellChecker::NextError() {
   if (fSuggestions.empty()) return false;
   for (;;) {
-    if (fNeedBlock && !FetchBlock()) return false;
+    if (needBlock && !FetchBlock()) return false;
     if (fRequest.length == 0) {
       fFinished = true;
       return false;
@@ -102,7 +102,7 @@ bool VNLSAPISpellChecker::NextError() {
     const SpellStatus status = SpellCheckRequest(kSpellCheckNext, &fRequest, &fResult);
     if (status != 0 || fResult.code == kSpellNothingFound || fResult.code == kSpellNothingMore) {
       Advance(fRequest.length);
-      fNeedBlock = true;
+      needBlock = true;
       continue;
     }
     if (fResult.length < 0) fResult.length = 1;
@@ -168,7 +168,7 @@ bool VNLSAPISpellChecker::CheckRange(int32_t first, int32_t last) {
     fClient->MarkError(fPosition, fPosition + fResult.length);
     reported = true;
     Ignore();
-    if (reported && ++checksAfterAWord >= kMostChecksAfterAWord && fNeedBlock) break;
+    if (reported && ++checksAfterAWord >= kMostChecksAfterAWord && needBlock) break;
   }
   Release();
   return true;

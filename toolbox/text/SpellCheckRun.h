@@ -86,6 +86,6 @@ class VNLSAPISpellChecker {
   std::string fText;     // the block under check
   int32_t fAt = 0;       // the request's first character in the block
   int32_t fPosition = 0, fEnd = 0;
-  bool fNeedBlock = true;
+  bool needBlock = true;
   bool fFinished = false;
 };

@@ -426,7 +426,7 @@ void VAsiTextEditor::SetFont(int16_t fontNumber) {
   const std::u16string face = FaceOfNumber(fontNumber);
   if (face.empty()) return;
   fZone->BeginUndo(true);
-  fZone->GetEdit()->GetNativeEdit()->SetFont(face, -1, -1, false);
+  fZone->GetEdit()->GetNativeEdit()->SetSelectionFont(face, -1, -1);
   fZone->EndUndo(true);
   Changed();
 }
@@ -436,7 +436,7 @@ void VAsiTextEditor::SetFontSize(int16_t points) {
   if (GetFontSize(&current) && current == points) return;
   if (points <= 0) return;
   fZone->BeginUndo(true);
-  fZone->GetEdit()->GetNativeEdit()->SetFont(u"", points, -1, false);
+  fZone->GetEdit()->GetNativeEdit()->SetSelectionFont(u"", points, -1);
   fZone->EndUndo(true);
   Changed();
 }

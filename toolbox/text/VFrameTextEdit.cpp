@@ -83,11 +83,11 @@ void VFrameTextEditDropInfo::GetText(VString& text) const {
 bool VFrameTextEdit::DropCallback(NativeTextEdit*, const uint8_t* data, int32_t length, int32_t kind, POINT point,
                                   void* owner) {
   auto* frame = static_cast<VFrameTextEdit*>(owner);
-  if (!frame || !frame->fDropHandler) return false;
+  if (!frame || !frame->dropHandler) return false;
   VFrameTextEditDropInfo info;
   info.SetData(data, length, kind);
   info.SetPosition(frame->CharFromPoint(point.x, point.y));
-  return frame->fDropHandler(frame, frame, &info, frame->fDropHandlerData);
+  return frame->dropHandler(frame, frame, &info, frame->dropHandlerData);
 }
 
 // ---- Construction
@@ -95,18 +95,18 @@ bool VFrameTextEdit::DropCallback(NativeTextEdit*, const uint8_t* data, int32_t 
 VFrameTextEdit::VFrameTextEdit(VFrame* parent, uint32_t options, const VShape* shape, const VPoint* margins)
     : VFrame(parent, shape) {
   RECT rect{0, 0, GetWidth(), GetHeight()};
-  fNativeEdit = new NativeTextEdit(rect, CreationFlags(options), margins ? margins->GetX() : 0, margins ? margins->GetY() : 0);
-  fNativeEdit->SetDropHandler(DropCallback, this);
+  nativeEdit = new NativeTextEdit(rect, CreationFlags(options), margins ? margins->GetX() : 0, margins ? margins->GetY() : 0);
+  nativeEdit->SetDropHandler(DropCallback, this);
   VNoDrawFrameTextEdit quiet(this);
-  fNativeEdit->ShowControl(options & kVisibleBit);
+  nativeEdit->ShowControl(options & kVisibleBit);
 }
 
-VFrameTextEdit::~VFrameTextEdit() { delete fNativeEdit; }
+VFrameTextEdit::~VFrameTextEdit() { delete nativeEdit; }
 
-void VFrameTextEdit::SyncBounds() { fNativeEdit->SetBounds(RECT{0, 0, GetWidth(), GetHeight()}); }
+void VFrameTextEdit::SyncBounds() { nativeEdit->SetBounds(RECT{0, 0, GetWidth(), GetHeight()}); }
 
 void VFrameTextEdit::Refresh() {
-  if (fNativeEdit->TakeInvalidation() && !GetOption(kTextEditNoRedraw)) Invalidate(kRedrawNow);
+  if (nativeEdit->TakeInvalidation() && !GetOption(kTextEditNoRedraw)) Invalidate(kRedrawNow);
 }
 
 void VFrameTextEdit::SetPosition(int32_t x, int32_t y, int16_t mode) {
@@ -119,11 +119,11 @@ void VFrameTextEdit::SetSize(int32_t width, int32_t height, int16_t mode) {
   SyncBounds();
 }
 
-void VFrameTextEdit::DrawInto(HDC dc, const RECT& rect) { fNativeEdit->DrawIntoRect(dc, rect, nullptr); }
+void VFrameTextEdit::DrawInto(HDC dc, const RECT& rect) { nativeEdit->DrawIntoRect(dc, rect, nullptr); }
 
 void VFrameTextEdit::Draw(VPainter& painter) {
-  fNativeEdit->TakeInvalidation();
-  if (!fNativeEdit->IsShown()) return;
+  nativeEdit->TakeInvalidation();
+  if (!nativeEdit->IsShown()) return;
   // The painter keeps its origin to itself: a window's update draws every frame into one buffer of
   // the window, where this frame lies at the painter's origin, not at the device's corner.
   const int32_t x = painter.GetOriginX(), y = painter.GetOriginY();
@@ -136,7 +136,7 @@ int16_t VFrameTextEdit::HandleKey(VKeySwitch& key) {
   char16_t c = key.GetCharacter();
   int16_t type = key.GetKeyType();
   char16_t mac = key.GetMacChar();
-  bool taken = fNativeEdit->HandleKey(c, type, key.IsShift(), key.IsCommand());
+  bool taken = nativeEdit->HandleKey(c, type, key.IsShift(), key.IsCommand());
   if (taken && !IsNavigation(mac) && !(type >= kTypeHome && type <= kTypeDown)) fModified = 1;
   Refresh();
   return kKeyHandled;
@@ -145,42 +145,45 @@ int16_t VFrameTextEdit::HandleKey(VKeySwitch& key) {
 bool VFrameTextEdit::MouseDown(VClic& clic) {
   if (!IsFocused()) RequestFocus();
   uint32_t message = clic.IsMultiClick() ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-  fNativeEdit->HandleMouse(message, clic.GetX(), clic.GetY(), clic.IsShift(), clic.IsCtrl());
+  nativeEdit->HandleMouse(message, clic.GetX(), clic.GetY(), clic.IsShift(), clic.IsCtrl());
   Refresh();
   // The selection follows the mouse while the button is held.
   while (VSystem::IsMouseButtonDown()) {
     int32_t x = 0, y = 0;
     GetMouseLocation(&x, &y);
-    fNativeEdit->HandleMouse(WM_MOUSEMOVE, x, y, false, false);
+    nativeEdit->HandleMouse(WM_MOUSEMOVE, x, y, false, false);
     Refresh();
     HostWaitForDescriptors(kTrackWait);
   }
-  fNativeEdit->HandleMouse(WM_LBUTTONUP, clic.GetX(), clic.GetY(), false, false);
+  nativeEdit->HandleMouse(WM_LBUTTONUP, clic.GetX(), clic.GetY(), false, false);
   Refresh();
   return true;
 }
 
 void VFrameTextEdit::HandleWheel(VClic& clic) {
-  fNativeEdit->HandleWheel(clic.GetWheelDelta());
+  nativeEdit->HandleWheel(clic.GetWheelDelta());
   Refresh();
 }
 
 void VFrameTextEdit::LoseFocus(VFrame* newFocus) {
   VFrame::LoseFocus(newFocus);
-  if (fSavedBackgroundOption) SetOption(kTextEditTransparent, 1);
-  fNativeEdit->SetActive(false);
+  if (savedBackgroundOption) SetOption(kTextEditTransparent, 1);
+  nativeEdit->SetActive(false);
   Refresh();
 }
 
 void VFrameTextEdit::TakeFocus() {
   VFrame::TakeFocus();
-  fSavedBackgroundOption = uint32_t(GetOption(kTextEditTransparent));
+  savedBackgroundOption = uint32_t(GetOption(kTextEditTransparent));
   SetOption(kTextEditTransparent, 0);
-  fNativeEdit->SetActive(true);
+  nativeEdit->SetActive(true);
   Refresh();
 }
 
-void VFrameTextEdit::Idle(bool) { Refresh(); }
+void VFrameTextEdit::Idle(bool) {
+  nativeEdit->Idle();
+  Refresh();
+}
 
 intptr_t VFrameTextEdit::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
   switch (code) {
@@ -197,7 +200,7 @@ intptr_t VFrameTextEdit::SendMessage(VFrame* sender, int32_t code, intptr_t para
       std::vector<uint8_t> bytes;
       bytes.reserve(drop->text.size() * 2);
       for (char16_t c : drop->text) bytes.push_back(uint8_t(c)), bytes.push_back(uint8_t(c >> 8));
-      if (!fNativeEdit->Drop(bytes.data(), int32_t(bytes.size()), kTxDropUnicodeText, POINT{drop->x, drop->y}))
+      if (!nativeEdit->Drop(bytes.data(), int32_t(bytes.size()), kTxDropUnicodeText, POINT{drop->x, drop->y}))
         return 0;
       fModified = 1;
       break;
@@ -218,7 +221,7 @@ int32_t VFrameTextEdit::GetEditState() {
   const bool password = GetOption(kTextEditPassword) != 0;
   if (first != last) state |= (writable ? (password ? 0 : 4) | 32 : 0) | (password ? 0 : 8);
   if (writable) state |= 16;
-  if (fNativeEdit->GetTextLength(3) > 0) state |= 64;
+  if (nativeEdit->GetTextLength(3) > 0) state |= 64;
   return state;
 }
 
@@ -228,33 +231,33 @@ std::string MaskedPasswordText(size_t characters) { return std::string(character
 
 int32_t VFrameTextEdit::GetText(VString& text, int32_t first, int32_t last) {
   std::u16string chars;
-  fNativeEdit->GetUniText(chars, first, last);
+  nativeEdit->GetUniText(chars, first, last);
   Assign(text, chars);
   return int32_t(chars.size());
 }
 
 void VFrameTextEdit::SetText(const VString& text, int16_t mode) {
-  fNativeEdit->SetUniText(Utf16Of(text), mode == kTextReplaceSelection);
+  nativeEdit->SetUniText(Utf16Of(text), mode == kTextReplaceSelection);
   Refresh();
 }
 
-void VFrameTextEdit::Cut() { fNativeEdit->Cut(), fModified = 1; }
-void VFrameTextEdit::Copy() { fNativeEdit->Copy(); }
-void VFrameTextEdit::Paste() { fNativeEdit->Paste(), fModified = 1; }
-void VFrameTextEdit::Undo() { fNativeEdit->Undo(), fModified = 1; }
-bool VFrameTextEdit::CanUndo() { return fNativeEdit->CanUndo(); }
-void VFrameTextEdit::Redo() { fNativeEdit->Redo(), fModified = 1; }
-bool VFrameTextEdit::CanRedo() { return fNativeEdit->CanRedo(); }
-void VFrameTextEdit::Clear() { fNativeEdit->Clear(), fModified = 1; }
+void VFrameTextEdit::Cut() { nativeEdit->Cut(), fModified = 1; }
+void VFrameTextEdit::Copy() { nativeEdit->Copy(); }
+void VFrameTextEdit::Paste() { nativeEdit->Paste(), fModified = 1; }
+void VFrameTextEdit::Undo() { nativeEdit->Undo(), fModified = 1; }
+bool VFrameTextEdit::CanUndo() { return nativeEdit->CanUndo(); }
+void VFrameTextEdit::Redo() { nativeEdit->Redo(), fModified = 1; }
+bool VFrameTextEdit::CanRedo() { return nativeEdit->CanRedo(); }
+void VFrameTextEdit::Clear() { nativeEdit->Clear(), fModified = 1; }
 
 void VFrameTextEdit::InsertText(const std::u16string& text, int32_t position) {
-  fNativeEdit->SetSelectionRange(position, position);
-  fNativeEdit->SetUniText(text, true);
+  nativeEdit->SetSelectionRange(position, position);
+  nativeEdit->SetUniText(text, true);
   fModified = 1;
   Refresh();
 }
 
-void VFrameTextEdit::SetActive(bool active) { fNativeEdit->SetActive(active); }
+void VFrameTextEdit::SetActive(bool active) { nativeEdit->SetActive(active); }
 
 // ---- Options
 
@@ -270,20 +273,20 @@ void VFrameTextEdit::SetOption(uint32_t bit, int32_t value) {
   int16_t option = OptionOfBit(bit);
   if (option == 0 || bit == kTextEditNoOption) return;
   if (option < 0) {
-    fNativeEdit->ShowControl(value != 0);
+    nativeEdit->ShowControl(value != 0);
     Invalidate(kRedrawLater);
     return;
   }
-  fNativeEdit->SetOption(option, value);
+  nativeEdit->SetOption(option, value);
   Refresh();
 }
 
 int32_t VFrameTextEdit::GetOption(uint32_t bit) const {
   int16_t option = OptionOfBit(bit);
   if (option == 0) return 0;
-  if (option < 0) return fNativeEdit->IsShown();
+  if (option < 0) return nativeEdit->IsShown();
   if (bit == kTextEditNoOption) return 1;
-  return fNativeEdit->GetOption(option);
+  return nativeEdit->GetOption(option);
 }
 
 void VFrameTextEdit::SetOptions(uint32_t word) {
@@ -299,13 +302,27 @@ uint32_t VFrameTextEdit::GetOptions() const {
 
 // ---- Formats
 
+namespace {
+
+// Scope 0 is the whole text, any other the selection.
+void SetFontOf(NativeTextEdit& edit, int16_t scope, const std::u16string& face, int32_t size, int32_t charSet) {
+  if (scope == 0) edit.SetTextFont(face, size, charSet);
+  else edit.SetSelectionFont(face, size, charSet);
+}
+
+bool FontOf(NativeTextEdit& edit, int16_t scope, std::u16string* face, int32_t* size, int32_t* charSet) {
+  return scope == 0 ? edit.GetTextFont(face, size, charSet) : edit.GetSelectionFont(face, size, charSet);
+}
+
+}  // namespace
+
 int16_t VFrameTextEdit::GetFontName(std::u16string& name, int16_t scope) {
-  return fNativeEdit->GetFont(&name, nullptr, nullptr, scope == 0) ? 1 : 0;
+  return FontOf(*nativeEdit, scope, &name, nullptr, nullptr) ? 1 : 0;
 }
 
 int16_t VFrameTextEdit::GetFontSize(int32_t* size, int16_t scope) {
   int32_t found = *size;
-  bool mixed = fNativeEdit->GetFont(nullptr, &found, nullptr, scope == 0);
+  bool mixed = FontOf(*nativeEdit, scope, nullptr, &found, nullptr);
   *size = found == 0 ? kDefaultSize : found;
   return mixed ? 1 : 0;
 }
@@ -315,7 +332,7 @@ int16_t VFrameTextEdit::GetEffect(uint32_t effect, int16_t* value, int16_t scope
     *value = 0;
     return 0;
   }
-  int16_t state = fNativeEdit->GetEffect(effect, scope == 0);
+  int16_t state = nativeEdit->GetEffect(effect, scope == 0);
   if (state == 2) return 1;
   *value = state;
   return 0;
@@ -327,7 +344,7 @@ int16_t VFrameTextEdit::GetUnderline(int16_t* value, int16_t scope) { return Get
 int16_t VFrameTextEdit::GetStrikeout(int16_t* value, int16_t scope) { return GetEffect(CFM_STRIKEOUT, value, scope); }
 
 void VFrameTextEdit::SetFontName(const std::u16string& name, int16_t scope) {
-  fNativeEdit->SetFont(name, -1, -1, scope == 0);
+  SetFontOf(*nativeEdit, scope, name, -1, -1);
   Refresh();
 }
 
@@ -346,72 +363,72 @@ int32_t EditorPixelSize(double points, VPainter* painter) {
 }
 
 void VFrameTextEdit::SetFontSize(int32_t size, int16_t scope) {
-  fNativeEdit->SetFont(u"", size == 0 ? kDefaultSize : size, -1, scope == 0);
+  SetFontOf(*nativeEdit, scope, u"", size == 0 ? kDefaultSize : size, -1);
   Refresh();
 }
 
-void VFrameTextEdit::SetCharSet(int16_t charSet, int16_t scope) { fNativeEdit->SetFont(u"", -1, charSet, scope == 0); }
-void VFrameTextEdit::SetBold(bool on, int16_t scope) { fNativeEdit->SetEffect(CFM_BOLD, on, scope == 0), Refresh(); }
-void VFrameTextEdit::SetItalic(bool on, int16_t scope) { fNativeEdit->SetEffect(CFM_ITALIC, on, scope == 0), Refresh(); }
-void VFrameTextEdit::SetUnderline(bool on, int16_t scope) { fNativeEdit->SetEffect(CFM_UNDERLINE, on, scope == 0), Refresh(); }
-void VFrameTextEdit::SetStrikeout(bool on, int16_t scope) { fNativeEdit->SetEffect(CFM_STRIKEOUT, on, scope == 0), Refresh(); }
-void VFrameTextEdit::SetTextColor(uint32_t color, int16_t scope) { fNativeEdit->SetTextColor(color, scope == 0), Refresh(); }
+void VFrameTextEdit::SetCharSet(int16_t charSet, int16_t scope) { SetFontOf(*nativeEdit, scope, u"", -1, charSet); }
+void VFrameTextEdit::SetBold(bool on, int16_t scope) { nativeEdit->SetEffect(CFM_BOLD, on, scope == 0), Refresh(); }
+void VFrameTextEdit::SetItalic(bool on, int16_t scope) { nativeEdit->SetEffect(CFM_ITALIC, on, scope == 0), Refresh(); }
+void VFrameTextEdit::SetUnderline(bool on, int16_t scope) { nativeEdit->SetEffect(CFM_UNDERLINE, on, scope == 0), Refresh(); }
+void VFrameTextEdit::SetStrikeout(bool on, int16_t scope) { nativeEdit->SetEffect(CFM_STRIKEOUT, on, scope == 0), Refresh(); }
+void VFrameTextEdit::SetTextColor(uint32_t color, int16_t scope) { nativeEdit->SetTextColor(color, scope == 0), Refresh(); }
 void VFrameTextEdit::SetTextColor(const TbRGBColor& color, int16_t scope) { SetTextColor(OfRgb(color), scope); }
-void VFrameTextEdit::SetBackColor(uint32_t color, int16_t scope) { fNativeEdit->SetCharBackColor(color, scope == 0), Refresh(); }
-void VFrameTextEdit::SetAutomaticColor(int16_t scope) { fNativeEdit->SetAutomaticColor(scope == 0), Refresh(); }
-void VFrameTextEdit::SetBackgroundColor(uint32_t color) { fNativeEdit->SetBackgroundColor(color), Refresh(); }
+void VFrameTextEdit::SetBackColor(uint32_t color, int16_t scope) { nativeEdit->SetCharBackColor(color, scope == 0), Refresh(); }
+void VFrameTextEdit::SetAutomaticColor(int16_t scope) { nativeEdit->SetAutomaticColor(scope == 0), Refresh(); }
+void VFrameTextEdit::SetBackgroundColor(uint32_t color) { nativeEdit->SetBackgroundColor(color), Refresh(); }
 void VFrameTextEdit::SetBackgroundColor(const TbRGBColor& color) { SetBackgroundColor(OfRgb(color)); }
 
 void VFrameTextEdit::SetJustification(int16_t kind, bool keepSelection) {
   if (kind < 1 || kind > 3) kind = 0;
-  fNativeEdit->SetParagraphAlignment(kind, keepSelection);
-  fJustificationCache = keepSelection ? -1 : kind;
+  nativeEdit->SetParagraphAlignment(kind, keepSelection);
+  justificationCache = keepSelection ? -1 : kind;
   Refresh();
 }
 
 void VFrameTextEdit::SetJustificationCached(int16_t kind, bool keepSelection) {
-  if (kind == fJustificationCache && !keepSelection) return;
+  if (kind == justificationCache && !keepSelection) return;
   SetJustification(kind, keepSelection);
 }
 
-int16_t VFrameTextEdit::GetJustification() { return fNativeEdit->GetParagraphAlignment(); }
+int16_t VFrameTextEdit::GetJustification() { return nativeEdit->GetParagraphAlignment(); }
 
 // ---- Selection and view
 
-void VFrameTextEdit::SelectAll() { fNativeEdit->SelectAllText(), Refresh(); }
-void VFrameTextEdit::SetSelection(int32_t first, int32_t last) { fNativeEdit->SetSelectionRange(first, last), Refresh(); }
-void VFrameTextEdit::GetSelection(int32_t* first, int32_t* last) { fNativeEdit->GetSelectionRange(first, last); }
-int32_t VFrameTextEdit::CharFromPoint(int32_t x, int32_t y) { return fNativeEdit->CharFromPoint(x, y); }
-int32_t VFrameTextEdit::GetLineCount() { return fNativeEdit->GetLineCount(); }
-void VFrameTextEdit::SetMaxLength(int32_t n) { fNativeEdit->SetMaxLength(n); }
-int32_t VFrameTextEdit::GetMaxLength() const { return fNativeEdit->GetMaxLength(); }
-void VFrameTextEdit::GetTextExtent(int32_t* width, int32_t* height) { fNativeEdit->GetTextExtent(width, height); }
-void VFrameTextEdit::ScrollToSelection(bool toEnd) { fNativeEdit->ScrollToSelection(toEnd), Refresh(); }
+void VFrameTextEdit::SelectAll() { nativeEdit->SelectAllText(), Refresh(); }
+void VFrameTextEdit::SetSelection(int32_t first, int32_t last) { nativeEdit->SetSelectionRange(first, last), Refresh(); }
+void VFrameTextEdit::GetSelection(int32_t* first, int32_t* last) { nativeEdit->GetSelectionRange(first, last); }
+int32_t VFrameTextEdit::CharFromPoint(int32_t x, int32_t y) { return nativeEdit->CharFromPoint(x, y); }
+int32_t VFrameTextEdit::GetLineCount() { return nativeEdit->GetLineCount(); }
+void VFrameTextEdit::SetMaxLength(int32_t n) { nativeEdit->SetMaxLength(n); }
+int32_t VFrameTextEdit::GetMaxLength() const { return nativeEdit->GetMaxLength(); }
+void VFrameTextEdit::GetTextExtent(int32_t* width, int32_t* height) { nativeEdit->GetTextExtent(width, height); }
+void VFrameTextEdit::ScrollToSelection(bool toEnd) { nativeEdit->ScrollToSelection(toEnd), Refresh(); }
 
 void VFrameTextEdit::ScrollLines(int32_t n, bool keepPosition) {
   if (keepPosition) return;
-  fNativeEdit->ScrollLines(n);
+  nativeEdit->ScrollLines(n);
   Refresh();
 }
 
-int32_t VFrameTextEdit::FirstVisibleChar() { return fNativeEdit->FirstVisibleChar(); }
-int32_t VFrameTextEdit::FirstVisibleLine() { return fNativeEdit->FirstVisibleLine(); }
+int32_t VFrameTextEdit::FirstVisibleChar() { return nativeEdit->FirstVisibleChar(); }
+int32_t VFrameTextEdit::FirstVisibleLine() { return nativeEdit->FirstVisibleLine(); }
 
 VFrameTextEditDropHandler VFrameTextEdit::SetDropHandler(VFrameTextEditDropHandler handler, int32_t data) {
-  if (!fNativeEdit) return nullptr;
-  VFrameTextEditDropHandler previous = fDropHandler;
-  fDropHandler = handler;
-  fDropHandlerData = data;
+  if (!nativeEdit) return nullptr;
+  VFrameTextEditDropHandler previous = dropHandler;
+  dropHandler = handler;
+  dropHandlerData = data;
   return previous;
 }
 
-void VFrameTextEdit::SetLinksNeedControl(uint8_t on) { fNativeEdit->SetLinksNeedControl(on != 0); }
+void VFrameTextEdit::SetLinksNeedControl(uint8_t on) { nativeEdit->SetLinksNeedControl(on != 0); }
 
 // ---- No-draw scope
 
 VNoDrawFrameTextEdit::VNoDrawFrameTextEdit(VFrameTextEdit* frame)
-    : fSavedNoDraw(frame->GetOption(kTextEditNoRedraw)), fFrame(frame) {
+    : savedNoDraw(frame->GetOption(kTextEditNoRedraw)), frame(frame) {
   frame->SetOption(kTextEditNoRedraw, 1);
 }
 
-VNoDrawFrameTextEdit::~VNoDrawFrameTextEdit() { fFrame->SetOption(kTextEditNoRedraw, fSavedNoDraw); }
+VNoDrawFrameTextEdit::~VNoDrawFrameTextEdit() { frame->SetOption(kTextEditNoRedraw, savedNoDraw); }

@@ -124,7 +124,7 @@ class VFrameTextEdit : public VFrame {
   // Draws the frame's text into a device context at a rectangle of it.
   void DrawInto(HDC dc, const RECT& rect);
 
-  NativeTextEdit* GetNativeEdit() const { return fNativeEdit; }
+  NativeTextEdit* GetNativeEdit() const { return nativeEdit; }
 
   uint8_t fModified = 0;  // owners read and clear it
 
@@ -136,11 +136,11 @@ class VFrameTextEdit : public VFrame {
   void SyncBounds();
   void Refresh();
 
-  NativeTextEdit* fNativeEdit = nullptr;
-  uint32_t fSavedBackgroundOption = 0;
-  VFrameTextEditDropHandler fDropHandler = nullptr;
-  int32_t fDropHandlerData = 0;
-  int32_t fJustificationCache = -1;
+  NativeTextEdit* nativeEdit = nullptr;
+  uint32_t savedBackgroundOption = 0;
+  VFrameTextEditDropHandler dropHandler = nullptr;
+  int32_t dropHandlerData = 0;
+  int32_t justificationCache = -1;
   int32_t fIntlCode = 0;
 };
 
@@ -159,8 +159,8 @@ class VNoDrawFrameTextEdit {
   VNoDrawFrameTextEdit& operator=(const VNoDrawFrameTextEdit&) = delete;
 
  private:
-  int32_t fSavedNoDraw;
-  VFrameTextEdit* fFrame;
+  int32_t savedNoDraw;
+  VFrameTextEdit* frame;
 };
 
 constexpr uint32_t kTextEditMultiLine = 0x1, kTextEditAutoVScroll = 0x4, kTextEditTransparent = 0x40,

@@ -73,9 +73,9 @@ VTextEditorImp::VTextEditorImp(VFrame* parent, bool verticalBar, bool horizontal
 
 VTextEditorImp::~VTextEditorImp() = default;
 
-void VTextEditorImp::SetChanged(bool changed) {
-  fChanged = changed ? 1 : 0;
-  if (changed && fChangeMessage != 0 && GetParent()) GetParent()->SendMessage(this, fChangeMessage, 0);
+void VTextEditorImp::SetChanged(bool on) {
+  changed = on ? 1 : 0;
+  if (on && changeMessage != 0 && GetParent()) GetParent()->SendMessage(this, changeMessage, 0);
 }
 
 bool VTextEditorImp::SetTextBytes(const uint8_t*, int32_t, int16_t) { return false; }
@@ -237,15 +237,15 @@ void VTextEditorImp::CollapseSelection(bool atEnd) {
 void VTextEditorImp::PushSelection() {
   int32_t first = 0, last = 0;
   GetSelection(&first, &last);
-  fSelectionStarts.push_back(first);
-  fSelectionEnds.push_back(last);
+  selectionStarts.push_back(first);
+  selectionEnds.push_back(last);
 }
 
 void VTextEditorImp::PopSelection() {
-  if (fSelectionStarts.empty()) return;
-  const int32_t first = fSelectionStarts.back(), last = fSelectionEnds.back();
-  fSelectionStarts.pop_back();
-  fSelectionEnds.pop_back();
+  if (selectionStarts.empty()) return;
+  const int32_t first = selectionStarts.back(), last = selectionEnds.back();
+  selectionStarts.pop_back();
+  selectionEnds.pop_back();
   SetSelection(first, last);
 }
 

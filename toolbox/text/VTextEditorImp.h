@@ -48,12 +48,12 @@ class VTextEditorImp : public VViewScroller {
   VTextEditorImp(VFrame* parent, bool verticalBar, bool horizontalBar);
   ~VTextEditorImp() override;
 
-  virtual bool IsChanged() const { return fChanged != 0; }
-  virtual void SetChanged(bool changed);
-  virtual uint8_t GetOwnerFlag1() const { return fOwnerFlag1; }
-  virtual void SetOwnerFlag1(uint8_t flag) { fOwnerFlag1 = flag; }
-  virtual uint8_t GetOwnerFlag2() const { return fOwnerFlag2; }
-  virtual void SetOwnerFlag2(uint8_t flag) { fOwnerFlag2 = flag; }
+  virtual bool IsChanged() const { return changed != 0; }
+  virtual void SetChanged(bool on);
+  virtual uint8_t GetOwnerFlag1() const { return ownerFlag1; }
+  virtual void SetOwnerFlag1(uint8_t flag) { ownerFlag1 = flag; }
+  virtual uint8_t GetOwnerFlag2() const { return ownerFlag2; }
+  virtual void SetOwnerFlag2(uint8_t flag) { ownerFlag2 = flag; }
   // Characters in the Macintosh character set; mode 0 inserts at the selection, 1 replaces the text.
   virtual bool SetTextBytes(const uint8_t* characters, int32_t length, int16_t mode);
   virtual bool LoadStyledText(const VTypedDataSource& source, uint32_t type, int32_t index, int16_t mode);
@@ -105,15 +105,15 @@ class VTextEditorImp : public VViewScroller {
   virtual void ForgetUndo() = 0;
   virtual void Redo() = 0;
   virtual void Undo() = 0;
-  virtual void SetChangeMessage(int32_t code) { fChangeMessage = code; }
+  virtual void SetChangeMessage(int32_t code) { changeMessage = code; }
   virtual bool ApplyStyleRuns(const uint8_t* runs, size_t size, int16_t mode);
   virtual std::vector<uint8_t> GetStyleScrap();
 
  private:
   bool LoadHeForm(const std::vector<uint8_t>& data, int16_t mode);
 
-  std::vector<int32_t> fSelectionStarts, fSelectionEnds;
-  int32_t fChangeMessage = 0;
-  uint8_t fChanged = 0;
-  uint8_t fOwnerFlag1 = 1, fOwnerFlag2 = 1;
+  std::vector<int32_t> selectionStarts, selectionEnds;
+  int32_t changeMessage = 0;
+  uint8_t changed = 0;
+  uint8_t ownerFlag1 = 1, ownerFlag2 = 1;
 };

@@ -1,5 +1,6 @@
 #include "toolbox/values/PStrings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "toolbox/values/InterprocessPrefix.h"
@@ -152,6 +153,12 @@ void ConcatPStringList(unsigned char* destination, int16_t size, std::initialize
   }
   out[0] = static_cast<unsigned char>(count);
   if (destinationIsItem) CopyPString(scratch, destination, size);
+}
+
+void ToPString(const std::string& text, unsigned char* out, size_t most) {
+  const size_t n = std::min(text.size(), std::min<size_t>(most, 255));
+  out[0] = static_cast<unsigned char>(n);
+  std::memcpy(out + 1, text.data(), n);
 }
 
 void CStringToPString(const char* source, unsigned char* destination, int16_t size) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 int16_t PStringLength(const unsigned char* s);
 void CopyPString(const unsigned char* source, unsigned char* destination, int16_t size);
@@ -43,6 +44,9 @@ template <typename... Items>
 void ConcatPStrings(unsigned char* destination, int16_t size, Items... items) {
   ConcatPStringList(destination, size, {PStringItem(items)...});
 }
+
+// A text as a length-prefixed string of at most `most` characters (never more than 255), cut.
+void ToPString(const std::string& text, unsigned char* out, size_t most = 255);
 
 // Zero-terminated strings.
 void CStringToPString(const char* source, unsigned char* destination, int16_t size);

@@ -317,12 +317,13 @@ TEST_F(SplitterForm, AValueAMethodGivesASplitterMovesItAtTheEndOfTheEvent) {
   EXPECT_EQ(Rect(split), "0,116,300,120") << "limited like a drag";
 }
 
-bool OnlyGrowers(const RuntimeObjectRecord& record) { return (record.resizing & kResizeGrowH) != 0; }
+// Only the objects that take the focus: every area, the object's flags holding the focusable one.
+constexpr int32_t kOnlyFocusable = kFilterEveryArea | kFilterWithFlags | (int32_t(kRecordFlagFocusable) << 16);
 
 TEST_F(SplitterForm, ObjectsShiftAcrossALineThatOpensSpace) {
   ShiftObjectsAcrossVerticalLine(context, 110, 1, 0);
   EXPECT_EQ(Rect(Named("plain")), "10,120,50,180") << "an amount of 0 shifts nothing";
-  ShiftObjectsAcrossVerticalLine(context, 110, 1, 15, OnlyGrowers);
+  ShiftObjectsAcrossVerticalLine(context, 110, 1, 15, kOnlyFocusable);
   EXPECT_EQ(Rect(Named("plain")), "10,120,50,180") << "the filter leaves it";
   ShiftObjectsAcrossVerticalLine(context, 110, 1, 15);
   EXPECT_EQ(Rect(Named("plain")), "10,135,50,195") << "after the line, it moves";
@@ -350,10 +351,10 @@ TEST(FormEventMasks, DoubleClicksFallBackToClicksAndObjectsWithoutMethodsGetNone
   context.SetForm(std::move(form), 1);
   const VFormObject* with = context.GetForm()->FindByName("withMethod")->runtime;
   const VFormObject* without = context.GetForm()->FindByName("without")->runtime;
-  EXPECT_TRUE(IsObjectEventEnabled(with, kEventClicked, nullptr));
-  EXPECT_FALSE(IsObjectEventEnabled(without, kEventClicked, nullptr));
-  EXPECT_TRUE(IsObjectEventEnabled(without, kEventNone, nullptr));
-  EXPECT_TRUE(IsObjectEventEnabled(without, kEventReserved2, nullptr));
+  EXPECT_TRUE(with->IsEventEnabled(kEventClicked, nullptr));
+  EXPECT_FALSE(without->IsEventEnabled(kEventClicked, nullptr));
+  EXPECT_TRUE(without->IsEventEnabled(kEventNone, nullptr));
+  EXPECT_TRUE(without->IsEventEnabled(kEventReserved2, nullptr));
 }
 
 }  // namespace

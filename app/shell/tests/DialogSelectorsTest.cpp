@@ -322,7 +322,9 @@ class ParcelDialog : public VDialQ9 {
 
 TEST_F(DialogSelectorsTest, TheToolboxDialogClassRunsAFormThroughTheCallBack) {
   RunWithEvents([&] {
-    for (const char* k = "2\t  "; *k; ++k) TbPostEvent(kTbKeyDown, uint8_t(*k));
+    // The field comes with its text selected: the right arrow (with its key code) puts the caret after it.
+    constexpr uint32_t kRightArrowCode = 0x7C;
+    for (const char* k = "\x1D" "2\t  "; *k; ++k) TbPostEvent(kTbKeyDown, (*k == '\x1D' ? kRightArrowCode << 8 : 0) | uint8_t(*k));
     ParcelDialog dialog;
     ASSERT_NE(dialog.GetContext(), nullptr);
     dialog.SetWindowType(5, true, false, true);

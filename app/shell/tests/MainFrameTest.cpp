@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayPixels.h"
@@ -11,6 +12,7 @@
 #include "platform/host/HostIniFile.h"
 #include "platform/host/HostSystemParameters.h"
 #include "tests/TempFolder.h"
+#include "app/shell/ApplicationActivity.h"
 #include "app/shell/MainFrame.h"
 #include "language/core/FileTypes.h"
 #include "platform/porting/TbFileTypes.h"
@@ -18,6 +20,7 @@
 #include "platform/porting/TbMenus.h"
 #include "toolbox/system/MenuKeys.h"
 #include "platform/porting/TbOptions.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/ToolbarMargins.h"
 #include "toolbox/system/VSystem.h"
@@ -286,6 +289,52 @@ TEST_F(FrameWindowTest, StartingTheFrameHandsTheLayerTheProgramsDocumentKinds) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(description + 1), description[0]), c.description) << c.extension;
   }
   CloseFrameAndLayer();
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> gDropped;
+void KeepDropped(const std::string& path) { gDropped.push_back(path); }
+
+// The drop as the scheduler fetches it and hands it to the shell first.
+TbEventRecord FetchDrop() {
+  TbEventRecord event{};
+  while (TbGetNextEvent(kTbEveryEvent, &event))
+    if (event.what == kTbDropEvent) return event;
+  return TbEventRecord{};
+}
+
+TEST_F(MainFrameTest, AFileDroppedOnTheFrameIsADocumentToOpenAndADropOnAWindowStaysTheWindows) {
+  ASSERT_TRUE(OpenMainFrame(nullptr));
+  gDropped.clear();
+  SetFrameDocumentHandler(KeepDropped);
+  TbRect r{100, 100, 200, 300};
+  TbWindowPtr window = TbNewCWindow(nullptr, &r, nullptr, true, 0, kTbInFrontOfAll, false, 0);
+  ASSERT_NE(window, nullptr);
+  const std::string longPath = "/tmp/" + std::string(300, 'p') + ".Q9B";
+  struct Case { DisplayPoint at; uint8_t kind; std::string text; std::string handed; bool leftForTheWindow; };
+  const Case kCases[] = {
+      {{400, 500}, kDisplayDropFile, "/tmp/Demo.Q9B", "/tmp/Demo.Q9B", false},
+      {{400, 500}, kDisplayDropFile, longPath, longPath.substr(0, kDroppedPathLimit), false},
+      {{400, 500}, kDisplayDropText, "some text", "", false},
+      {{150, 200}, kDisplayDropFile, "/tmp/onTheWindow.Q9B", "", true},
+  };
+  for (const auto& c : kCases) {
+    gDropped.clear();
+    DisplayInjectDrop(c.at, c.kind, c.text.c_str());
+    const TbEventRecord drop = FetchDrop();
+    ASSERT_EQ(drop.what, kTbDropEvent) << c.text;
+    NoteShellEvent(&drop);
+    EXPECT_EQ(gDropped.size(), c.handed.empty() ? 0u : 1u) << c.text;
+    if (!c.handed.empty() && !gDropped.empty()) EXPECT_EQ(gDropped[0], c.handed);
+    uint8_t kind = 0;
+    std::string left;
+    EXPECT_EQ(DisplayTakeDrop(drop.message, &kind, &left), c.leftForTheWindow) << c.text;
+  }
+  SetFrameDocumentHandler(nullptr);
+  TbDisposeWindow(window);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ class ListEditor : public ChoiceListDialog {
     ASSERT_GT(n, 0);
     if (drive) {
       ASSERT_TRUE(Routed([] { return TbGetWindowList() != nullptr; })) << "the editor did not open";
-      DialogContext* c = FindDialogContextOfWindow(TbGetWindowList());
+      DialogContext* c = GetWindowDialogContext(TbGetWindowList());
       ASSERT_NE(c, nullptr);
       drive(c);
     }
@@ -223,15 +223,15 @@ TEST_F(ListEditor, TheChoiceDialogOfAnEditableListOpensTheEditor) {
     });
     ASSERT_GT(n, 0);
     ASSERT_TRUE(Routed([] { return TbGetWindowList() != nullptr; }));
-    DialogContext* choice = FindDialogContextOfWindow(TbGetWindowList());
+    DialogContext* choice = GetWindowDialogContext(TbGetWindowList());
     ASSERT_NE(choice, nullptr);
     PostDialogClick(choice, kModify.v, kModify.h);
     if (editable) {
       ASSERT_TRUE(Routed([] {
-        DialogContext* c = TbGetWindowList() ? FindDialogContextOfWindow(TbGetWindowList()) : nullptr;
+        DialogContext* c = TbGetWindowList() ? GetWindowDialogContext(TbGetWindowList()) : nullptr;
         return c && Lines(c) == "*Paris;Rome;Oslo;";
       })) << "the editor did not open";
-      DialogContext* editor = FindDialogContextOfWindow(TbGetWindowList());
+      DialogContext* editor = GetWindowDialogContext(TbGetWindowList());
       Press(editor, kSort, [editor] { return Lines(editor) == "Oslo;*Paris;Rome;"; });
       PostDialogClick(editor, kOk.v, kOk.h);
     } else {

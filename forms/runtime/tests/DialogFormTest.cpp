@@ -17,6 +17,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "tests/TestResourceFiles.h"
+#include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogObjects.h"
@@ -91,8 +92,10 @@ class DialogFormTest : public DialogProcessFixture {
 
   // Posts a click at a point of the dialog's form, in the form's coordinates.
   static void Click(DialogContext* context, int16_t v, int16_t h) { PostDialogClick(context, v, h); }
+  // The right arrow comes with its key code, as the screen gives it.
   static void Type(const std::string& keys) {
-    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+    constexpr uint32_t kRightArrowCode = 0x7C;
+    for (char c : keys) TbPostEvent(kTbKeyDown, (c == '\x1D' ? kRightArrowCode << 8 : 0) | uint8_t(c));
   }
 
 
@@ -124,7 +127,7 @@ TEST_F(DialogFormTest, TheDialogsFormIsTheRuntimesAndItsVariablesAreTheDialogs) 
     ASSERT_NE(form->GetFocusObject(), nullptr);
     EXPECT_EQ(form->GetFocusObject()->GetRecord()->variable, "vName") << "the first enterable object has the focus";
 
-    Type("ie");
+    Type("\x1Die");  // the right arrow leaves the field's selected text for the caret after it
     Click(context, 50, 100);
     const Step step = RunStep(context);
     EXPECT_EQ(step.object, "cGift") << "a click on a bound object ends the step with its name";
@@ -437,20 +440,23 @@ TEST_F(DialogFormTest, ObjectsFoundByTheirVariableChangeHowTheyLookAndBehave) {
     GetDialogCurrentObjectName(context, current);
     EXPECT_EQ(Text(current), "vName");
     auto* control = dynamic_cast<VFormObject_Control*>(static_cast<VFormContext*>(context->form)->GetFocusObject());
-    ASSERT_TRUE(control && control->GetEditor());
-    control->GetEditor()->InsertText(u"ie", 3);
+    ASSERT_TRUE(control && control->GetTextEditor());
+    control->GetTextEditor()->InsertText(u"ie", 3);
     TbHandle text = GetDialogCurrentText(context);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(*text, size_t(TbGetHandleSize(text))), "Annie");
     TbDisposeHandle(text);
     SetDialogTextSelection(context, 1, 3);
     int32_t first = 0, last = 0;
-    control->GetEditor()->GetSelection(&first, &last);
+    control->GetTextEditor()->GetSelection(&first, &last);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 3);
 
-    ASSERT_TRUE(BindDialogAreaCallback(context, P("chart"), 77));
-    EXPECT_EQ(GetDialogVariableLong(context, "chart#"), 77) << "the long variable named after the area and #";
+    EXPECT_FALSE(BindDialogAreaCallback(context, P("chart"), 77)) << "77 is no token of the area call-backs";
+    EXPECT_EQ(GetDialogVariableLong(context, "chart#"), 0);
+    const int32_t token = RegisterAreaCallback(nullptr, context);
+    ASSERT_TRUE(BindDialogAreaCallback(context, P("chart"), token));
+    EXPECT_EQ(GetDialogVariableLong(context, "chart#"), token) << "the long variable named after the area and #";
     CloseDialog(context, false);
   });
 }

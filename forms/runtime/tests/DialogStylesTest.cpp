@@ -34,7 +34,7 @@ TEST(DialogStyles, TheShippedTableTurnsGeneva9IntoTahoma8) {
   auto group = Record(kRecordGroup, 0, 0);
   group->members.push_back(Record(kRecordText, geneva, 9));
   form.pages[1].push_back(std::move(group));
-  ApplyDialogStyleTable(form);
+  ApplyStyleTable(form);
   struct Case {
     const RuntimeObjectRecord* record;
     int16_t font, size;
@@ -71,7 +71,7 @@ TEST_F(DialogStylesFile, ATableWithTooFewEntriesChangesNothing) {
   FormRecord form;
   form.pages.resize(2);
   form.pages[1].push_back(Record(kRecordText, geneva, 9));
-  ApplyDialogStyleTable(form);
+  ApplyStyleTable(form);
   EXPECT_EQ(form.pages[1][0]->font, geneva);
   EXPECT_EQ(form.pages[1][0]->size, 9);
 }

@@ -101,6 +101,22 @@ TEST(CompiledFilter, TypingKeepsTheCaretOnInputPositions) {
   EXPECT_EQ(u.text, "AB_") << "1 is no letter";
 }
 
+TEST(CompiledFilter, AClickLeavesTheCaretOnAnInputPosition) {
+  // (___) ___-____: literal 0, input 1-3, literal 4-5, input 6-8, literal 9, input 10-13.
+  const CompiledFilter phone("(###) ###-####");
+  const int32_t length = int32_t(phone.Template().size());
+  struct Case { int32_t clicked; int32_t caret; const char* where; };
+  const Case kCases[] = {{2, 2, "an input position keeps it"}, {0, 1, "a literal gives the next input"},
+                         {5, 6, "the literal between slots gives the next one"}, {12, 12, "the last slot keeps it"},
+                         {14, 13, "past every slot: the last input position"}};
+  for (const Case& c : kCases) EXPECT_EQ(FilterClickInTextEdit(c.clicked, length, &phone), c.caret) << c.where;
+  const CompiledFilter trailing("##/");
+  EXPECT_EQ(FilterClickInTextEdit(2, 3, &trailing), 1) << "a literal with no input after it: the last input position";
+  const CompiledFilter digits("&9");
+  EXPECT_EQ(FilterClickInTextEdit(4, 9, &digits), 4) << "a character filter leaves the click where it is";
+  EXPECT_EQ(FilterClickInTextEdit(4, 9, nullptr), 4);
+}
+
 TEST(CompiledFilter, ACharacterFilterLimitsTheLengthWithNoSelection) {
   CompiledFilter digits("&9");
   digits.SetMaximumLength(5);

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr ObjectRect kFirst{10, 10, 30, 160}, kSecond{40, 10, 60, 160};
+constexpr uint8_t kTab = 9, kTabKeyCode = 48;
 
 class FormEditCommandsTest : public WindowScreen {
  protected:
@@ -97,6 +98,26 @@ TEST_F(FormEditCommandsTest, TheItemsFollowTheSelectionAndTheClipboard) {
   ASSERT_TRUE(DoFormEditCommand(context, kEntryEditClear));
   EXPECT_EQ(second->EnteredText(), "");
   EXPECT_TRUE(ClipboardHoldsText()) << "clear leaves the clipboard alone";
+}
+
+TEST_F(FormEditCommandsTest, TabbingIntoAnAreaSelectsItsTextSoThatAPasteReplacesIt) {
+  ClickIn(kSecond);
+  Type("Old");
+  ClickIn(kFirst);
+  Type("Hopper");
+  ASSERT_TRUE(ForwardSelectAll(context));
+  ASSERT_TRUE(ForwardEditCopy(context));
+  Key(kTab, kTabKeyCode);
+  ASSERT_EQ(context.GetFocusObject(), second);
+  int32_t start = -1, end = -1;
+  ASSERT_TRUE(second->GetEntrySelection(&start, &end));
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 3)) << "the area entered by Tab has its whole text selected";
+  ASSERT_TRUE(DoFormEditCommand(context, kEntryEditPaste));
+  EXPECT_EQ(second->EnteredText(), "Hopper") << "the paste replaced the text rather than appending to it";
+
+  ClickIn(kFirst);
+  ASSERT_TRUE(first->GetEntrySelection(&start, &end));
+  EXPECT_EQ(start, end) << "a click places the caret, it selects nothing";
 }
 
 TEST_F(FormEditCommandsTest, WithoutAFocusOrWithAnUnknownItemNothingActs) {

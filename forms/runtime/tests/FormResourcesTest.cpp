@@ -31,6 +31,34 @@ FormBytes SampleForm(bool big) {
 // A chunked form's objects keep the font its font table names (this machine's number for the name;
 // one with a style sheet keeps its number), their text attributes, their own event sets and looks;
 // the form its look from its flags.
+TEST(FormResources, EachKindsConstructorGivesItsTypeAndOnlyFieldsAndActiveObjectsKeepAnEventSet) {
+  struct Case { uint8_t type; std::unique_ptr<RuntimeObjectRecord> (*make)(); };
+  const Case kCases[] = {
+      {kRecordField, NewFieldRecord},       {kRecordText, NewTextRecord},         {kRecordActive, NewActiveObjectRecord},
+      {kRecordSubform, NewSubformRecord},   {kRecordGroup, NewGroupRecord},       {kRecordMatrix, NewMatrixRecord},
+      {kRecordGroupBox, NewGroupBoxRecord},
+  };
+  for (const auto& c : kCases) {
+    auto made = c.make();
+    auto stored = NewObjectRecord(c.type);
+    ASSERT_TRUE(made && stored) << int(c.type);
+    EXPECT_EQ(made->type, c.type);
+    EXPECT_EQ(stored->type, c.type);
+    EXPECT_EQ(stored->eventWords[0], made->eventWords[0]) << int(c.type);
+    const bool ownEvents = c.type == kRecordField || c.type == kRecordActive;
+    EXPECT_EQ(made->eventWords[0] != 0, ownEvents && RuntimeObjectRecord().eventWords[0] != 0) << int(c.type);
+  }
+  for (uint8_t type : {kRecordRect, kRecordRoundRect, kRecordOval, kRecordLine})
+    EXPECT_EQ(NewShapeRecord(type)->type, type);
+  for (uint8_t type : {kRecordPicture, kRecordPicture2}) EXPECT_EQ(NewPictureRecord(type)->type, type);
+  EXPECT_EQ(NewClearedObjectRecord()->type, RuntimeObjectRecord().type);
+  auto form = NewFormRecord();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->minWidth, 0);
+  EXPECT_EQ(form->maxWidth, 32767);
+  EXPECT_EQ(form->width, -1);
+}
+
 TEST(FormResources, AChunkedFormsObjectsKeepTheirFontsEventsAndLooks) {
   const StoredFormBytes f(false);
   const std::string text = f.Text("Hello", "Label1") + f.B(0) + f.L(0) + f.L(0) + f.L(5) + f.W(0);

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <functional>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
@@ -14,6 +16,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "language/commands/UserDialogCommands.h"
 #include "tests/DialogProcess.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -33,10 +36,13 @@ std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<c
 
 class SystemDialogsTest : public DialogProcessFixture {
  protected:
-  // Backspace comes with its key code, as the screen gives it.
+  // Backspace and the right arrow come with their key codes, as the screen gives them.
   static void Type(const std::string& keys) {
-    constexpr uint32_t kBackspaceCode = 0x33;
-    for (char c : keys) TbPostEvent(kTbKeyDown, c == '\x08' ? (kBackspaceCode << 8) | 8u : uint8_t(c));
+    constexpr uint32_t kBackspaceCode = 0x33, kRightArrowCode = 0x7C;
+    for (char c : keys) {
+      const uint32_t code = c == '\x08' ? kBackspaceCode : c == '\x1D' ? kRightArrowCode : 0;
+      TbPostEvent(kTbKeyDown, (code << 8) | uint8_t(c));
+    }
   }
 };
 
@@ -51,6 +57,8 @@ TEST_F(SystemDialogsTest, EachSystemFormBindsItsVariablesAndHasItsButtons) {
       {"attention2", {"mess0", "mess1", "mess2"}, false},
       {"attention3", {"mess0"}, false},
       {"daccord", {"mess0"}, true},
+      {"runAlert", {"mess0"}, false},
+      {"doconfirm", {"mess0"}, true},
       {"Ask2", {"mess0", "Ent0"}, true},
       {"ErrorAction", {"Mess0", "Mess1", "Mess2"}, false},
       {"ErrorRuntime", {"Mess0", "Mess1", "Mess2", "Mess3"}, true},
@@ -115,9 +123,10 @@ TEST_F(SystemDialogsTest, TheRequestGivesBackTheAcceptedTextAndTheOfferedOneWhen
     const char* text;
   };
   // Return in the field stores it and presses the default button; a cancel still gives back what was
-  // typed, only the answer tells the two apart.
-  const Case kCases[] = {{"ie\t\r", true, "Annie"}, {"\x1B", false, "Annie"}, {"\x08\x08" "e\r", true, "Anne"},
-                         {"tte\x1B", false, "Annette"}, {"\r", true, "Annette"}};
+  // typed, only the answer tells the two apart. The offered text comes selected: the right arrow
+  // puts the caret after it so that the keys go on from there.
+  const Case kCases[] = {{"\x1Die\t\r", true, "Annie"}, {"\x1B", false, "Annie"}, {"\x1D\x08\x08" "e\r", true, "Anne"},
+                         {"\x1Dtte\x1B", false, "Annette"}, {"\r", true, "Annette"}};
   RunWithEvents([&] {
     for (const Case& c : kCases) {
       unsigned char text[256];
@@ -128,6 +137,28 @@ TEST_F(SystemDialogsTest, TheRequestGivesBackTheAcceptedTextAndTheOfferedOneWhen
       EXPECT_EQ(TbGetWindowList(), nullptr);
       TbFlushEvents(kTbEveryEvent, 0);
     }
+  });
+}
+
+// The language's alert, confirmation and request run their own forms by name; a form the program lacks
+// runs nothing, so that the command's toolbox dialog asks instead.
+TEST_F(SystemDialogsTest, TheLanguagesDialogsRunTheirFormsByName) {
+  RunWithEvents([&] {
+    Type("\r");
+    EXPECT_EQ(RunTextRequestDialog("runAlert", P("\x05" "Saved"), nullptr, P("\x04" "Fine"), nullptr), true);
+    for (const auto& [keys, answer] : {std::pair{"\r", true}, std::pair{"\x1B", false}}) {
+      Type(keys);
+      EXPECT_EQ(RunTextRequestDialog("doconfirm", P("\x07" "Delete?"), nullptr, P("\x03" "Yes"), P("\x02" "No")), answer)
+          << int(keys[0]);
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+    unsigned char text[256];
+    std::memcpy(text, "\x02" "An", 3);
+    Type("na\t\r");
+    EXPECT_EQ(RunTextRequestDialog("Ask2", P("\x05" "Name?"), text, nullptr, nullptr), true);
+    EXPECT_EQ(Text(text), "Anna");
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "every dialog closed";
+    EXPECT_FALSE(RunTextRequestDialog("NoSuchForm", P("\x01" "x"), nullptr, nullptr, nullptr).has_value());
   });
 }
 
@@ -150,13 +181,13 @@ TEST_F(SystemDialogsTest, ShowingChangesWhileAFieldIsEditedKeepsWhatWasTypedUnle
         for (char key : keys) {
           TbEventRecord event{};
           event.what = kTbKeyDown;
-          event.message = uint8_t(key);
+          event.message = (key == '\x1D' ? 0x7Cu << 8 : 0) | uint8_t(key);  // the right arrow with its key code
           unsigned char name[32];
           bool done = false;
           DispatchDialogEvent(context, &event, name, &done, nullptr);
         }
       };
-      typeNow("ie");
+      typeNow("\x1Die");  // after the offered text, which comes selected
       ASSERT_EQ(field->EnteredText(), "Annie");
       RetainDialog(context);
       if (c.setByCode) SetDialogVariableText(context, "Ent0", P(c.setByCode));

@@ -161,7 +161,7 @@ TEST_F(TextScrollBarTest, TypingKeepsTheBarInStepWithTheEditor) {
   EXPECT_EQ(Most(), 0);
   ClickAt(30, 40);
   ASSERT_EQ(context.GetFocusObject(), notes);
-  VFrameTextEdit* editor = notes->GetEditor();
+  VFrameTextEdit* editor = notes->GetTextEditor();
   ASSERT_NE(editor, nullptr);
   editor->SetSelection(1000, 1000);
   for (int i = 3; i <= 10; ++i) {
@@ -203,7 +203,7 @@ TEST_F(TextScrollBarTest, TextsLongerThanAShortStringAreTypedAndStoredWhole) {
     Open(text);
     ClickAt(30, 40);
     ASSERT_EQ(context.GetFocusObject(), notes);
-    if (VFrameTextEdit* editor = notes->GetEditor()) editor->SetSelection(40000, 40000);
+    if (VFrameTextEdit* editor = notes->GetTextEditor()) editor->SetSelection(40000, 40000);
     for (size_t i = 0; i < c.typed; ++i) Key('z', 0);
     ClickAt(100, 40);  // the other area
     ASSERT_NE(context.GetFocusObject(), notes);
@@ -251,7 +251,7 @@ TEST_F(TextScrollBarTest, AHorizontalBarScrollsUnwrappedLinesSideways) {
   // Being typed in, the lines do not wrap either.
   ClickAt(30, 40);
   ASSERT_EQ(context.GetFocusObject(), notes);
-  if (VFrameTextEdit* editor = notes->GetEditor()) EXPECT_EQ(editor->GetLineCount(), 12);
+  if (VFrameTextEdit* editor = notes->GetTextEditor()) EXPECT_EQ(editor->GetLineCount(), 12);
 }
 
 }  // namespace

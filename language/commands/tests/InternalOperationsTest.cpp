@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "language/core/CommandDispatch.h"
 #include "language/core/RuntimeErrors.h"
 #include "tests/LanguageProcess.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
@@ -128,6 +130,83 @@ TEST_F(InternalOperationsTest, AStringRepeatedIntoAFixedStringTakesOnlyWholeCopi
     Run(2056, {&count, &abc}, &result);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(result.fixed.string + 1), result.fixed.string[0]), "abcabcabc")
         << "three whole copies fit in ten characters, whichever order the parameters come in";
+  });
+}
+
+LangValue Text(const std::string& characters) {
+  LangValue v;
+  v.tag = kLangText;
+  v.text.length = int32_t(characters.size());
+  v.text.handle = characters.empty() ? nullptr : NewMemHandle(v.text.length);
+  if (v.text.handle) std::memcpy(*v.text.handle, characters.data(), characters.size());
+  return v;
+}
+
+std::string TextOf(const LangValue& v) {
+  if (v.tag != kLangText || !v.text.handle) return "";
+  return std::string(*v.text.handle, size_t(v.text.length));
+}
+
+TEST_F(InternalOperationsTest, ATextRepeatedIntoATextStopsAtTheLongestText) {
+  RunInProcess([](LanguageTask*) {
+    struct Case {
+      LangValue text;
+      double count;
+      size_t expectedLength;
+      const char* why;
+    };
+    const Case kCases[] = {
+        {Text(std::string(1000, 'x')), 40, 32000, "32 whole copies of a 1,000-character text"},
+        {Text("abc"), 0, 0, "a count of 0 gives an empty text"},
+        {Text("abc"), -3, 0, "so does a negative count"},
+        {Text(""), 9, 0, "an empty text repeated is empty"},
+        {String("ab"), 3, 6, "a short string repeats into a text"},
+    };
+    for (const Case& c : kCases) {
+      LangValue text = c.text, count = Number(c.count), result;
+      Run(2056, {&text, &count}, &result);
+      EXPECT_EQ(result.tag, kLangText) << c.why;
+      EXPECT_EQ(TextOf(result).size(), c.expectedLength) << c.why;
+      if (c.expectedLength) {
+        const std::string expectedStart = c.text.tag == kLangText ? TextOf(text).substr(0, 2) : "ab";
+        EXPECT_EQ(TextOf(result).substr(0, 2), expectedStart) << c.why;
+      }
+      DisposeValue(result);
+      DisposeValue(text);
+    }
+  });
+}
+
+TEST_F(InternalOperationsTest, AFixedStringAgainstAnEmptyTextAnswersFromTheStringAlone) {
+  RunInProcess([](LanguageTask*) {
+    auto fixed = [](const char* s) {
+      LangValue v;
+      v.tag = kLangFixedString;
+      v.fixed.capacity = 20;
+      v.fixed.string[0] = uint8_t(std::strlen(s));
+      std::memcpy(v.fixed.string + 1, s, v.fixed.string[0]);
+      return v;
+    };
+    struct Case {
+      int16_t number;
+      const char* fixedString;
+      std::string text;
+      int16_t expected;
+    };
+    const Case kCases[] = {
+        {2054, "abc", "", 1},  {2054, "", "", 0},     {2055, "abc", "", -1},   {2055, "", "", 0},
+        {2054, "abc", "abd", -1}, {2055, "abc", "abd", 1}, {2054, "ABC", "abc", 0},
+    };
+    for (const Case& c : kCases) {
+      LangValue f = fixed(c.fixedString), t = Text(c.text), result;
+      if (c.number == 2054) {
+        Run(c.number, {&f, &t}, &result);
+      } else {
+        Run(c.number, {&t, &f}, &result);
+      }
+      EXPECT_EQ(*reinterpret_cast<int16_t*>(&result), c.expected) << c.number << " '" << c.fixedString << "' '" << c.text << "'";
+      DisposeValue(t);
+    }
   });
 }
 

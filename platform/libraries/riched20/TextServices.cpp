@@ -1,6 +1,7 @@
 #include "platform/libraries/riched20/TextServices.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,9 @@ constexpr int32_t kWheelLines = 3;
 constexpr int32_t kTwipsPerPoint = 20;
 constexpr size_t kStreamChunk = 4096;
 constexpr size_t kStreamLimit = size_t(64) << 20;  // bytes a stream may bring in
+constexpr uint32_t kDragScrollTimer = 1;
+constexpr uint32_t kDragScrollMilliseconds = 100;
+constexpr int32_t kCaretWidth = 1;
 
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -129,6 +133,7 @@ TxResult TextServices::OnTxPropertyBitsChange(uint32_t, uint32_t) {
   fBits = fHost->TxGetPropertyBits(TXTBIT_ALLCHANGES);
   fHideSelection = fBits & TXTBIT_HIDESELECTION;
   Invalidate(true);
+  UpdateCaret();
   return kTxOk;
 }
 
@@ -474,7 +479,9 @@ void TextServices::OnMouse(uint32_t message, uint32_t keys, int32_t x, int32_t y
   switch (message) {
     case WM_LBUTTONDOWN:
       fTracking = true;
+      fTrackX = x, fTrackY = y;
       fHost->TxSetCapture(true);
+      fHost->TxSetTimer(kDragScrollTimer, kDragScrollMilliseconds);
       MoveCaret(PositionAt(x, y), keys & MK_SHIFT);
       break;
     case WM_LBUTTONDBLCLK: {
@@ -490,18 +497,50 @@ void TextServices::OnMouse(uint32_t message, uint32_t keys, int32_t x, int32_t y
     }
     case WM_MOUSEMOVE:
       if (fTracking && (keys & MK_LBUTTON)) {
+        fTrackX = x, fTrackY = y;
         fDocument.Select(fDocument.Anchor(), PositionAt(x, y));
         ScrollToCaret();
         Invalidate(false);
       }
       break;
     case WM_LBUTTONUP:
-      if (fTracking) fHost->TxSetCapture(false);
+      if (fTracking) fHost->TxSetCapture(false), fHost->TxKillTimer(kDragScrollTimer);
       fTracking = false;
       break;
     default:
       break;
   }
+}
+
+void TextServices::OnTimer(uint32_t id) {
+  if (id != kDragScrollTimer || !fTracking) return;
+  const int32_t active = PositionAt(fTrackX, fTrackY);
+  if (active == fDocument.Active()) return;
+  fDocument.Select(fDocument.Anchor(), active);
+  ScrollToCaret();
+  Invalidate(false);
+}
+
+void TextServices::UpdateCaret() {
+  if (!fFocused || fDocument.SelStart() != fDocument.SelEnd() || !Writable()) {
+    if (fCaretShown) fHost->TxShowCaret(false);
+    fCaretShown = false;
+    return;
+  }
+  const PangoRectangle caret = CaretRect(fDocument.SelStart());
+  const RECT text = TextRect();
+  const int32_t x = text.left + caret.x - fScrollX, y = text.top + caret.y - fScrollY;
+  const int32_t height = std::max(1, caret.height);
+  if (height != fCaretHeight) {
+    fHost->TxCreateCaret(kCaretWidth, height);
+    fCaretHeight = height;
+    fCaretShown = false;
+    fCaretX = fCaretY = INT32_MIN;
+  }
+  if (x != fCaretX || y != fCaretY) fHost->TxSetCaretPos(x, y);
+  fCaretX = x, fCaretY = y;
+  if (!fCaretShown) fHost->TxShowCaret(true);
+  fCaretShown = true;
 }
 
 void TextServices::Copy() {
@@ -658,6 +697,12 @@ intptr_t TextServices::StreamOut(uint32_t format, EDITSTREAM* stream) {
 // ---- Messages
 
 TxResult TextServices::TxSendMessage(uint32_t message, TxParam wParam, TxParam lParam, intptr_t* result) {
+  const TxResult answer = Dispatch(message, wParam, lParam, result);
+  UpdateCaret();
+  return answer;
+}
+
+TxResult TextServices::Dispatch(uint32_t message, TxParam wParam, TxParam lParam, intptr_t* result) {
   intptr_t answer = 0;
   int32_t n = fDocument.Length();
   switch (message) {
@@ -670,6 +715,7 @@ TxResult TextServices::TxSendMessage(uint32_t message, TxParam wParam, TxParam l
       fDocument.BreakTyping();
       Invalidate(false);
       break;
+    case WM_TIMER: OnTimer(uint32_t(wParam)); break;
     case WM_SETREDRAW:
       fRedraw = wParam != 0;
       if (fRedraw && fScrollPending) fScrollPending = false, ScrollToCaret();
@@ -924,11 +970,5 @@ TxResult TextServices::TxDraw(HDC dc, const RECT* bounds, const RECT* update) {
     pango_cairo_show_layout_line(cr, line);
   } while (pango_layout_iter_next_line(iter));
   pango_layout_iter_free(iter);
-  if (fFocused && fDocument.SelStart() == fDocument.SelEnd() && Writable()) {
-    PangoRectangle caret = CaretRect(fDocument.SelStart());
-    SetColor(cr, fHost->TxGetSysColor(kTxColorWindowText));
-    cairo_rectangle(cr, caret.x, caret.y, 1, caret.height);
-    cairo_fill(cr);
-  }
   return kTxOk;
 }

@@ -25,6 +25,9 @@ class TextServices final : public ITextServices {
   void Release() override { delete this; }
 
  private:
+  // The messages themselves; TxSendMessage lets the caret follow after each.
+  TxResult Dispatch(uint32_t message, TxParam wParam, TxParam lParam, intptr_t* result);
+
   // Layout.
   PangoLayout* Layout();
   void Invalidate(bool relayout);
@@ -38,6 +41,8 @@ class TextServices final : public ITextServices {
   int32_t LineHeight();
   void ScrollToCaret();
   void ClampScroll();
+  // The host's caret follows the selection: shown at an empty selection of a focused writable text.
+  void UpdateCaret();
 
   // Editing.
   bool Writable() const { return !(fBits & TXTBIT_READONLY); }
@@ -48,6 +53,9 @@ class TextServices final : public ITextServices {
   void OnKeyDown(uint32_t key);
   void OnChar(char16_t character);
   void OnMouse(uint32_t message, uint32_t keys, int32_t x, int32_t y);
+  // While a selection is dragged, the host's timer extends it to where the mouse was last seen, so
+  // that it goes on scrolling while the mouse is held still outside the text.
+  void OnTimer(uint32_t id);
   void Copy();
   void Paste();
   int32_t WordStart(int32_t position) const;
@@ -71,6 +79,9 @@ class TextServices final : public ITextServices {
   bool fFocused = false;
   bool fHideSelection = true;
   bool fTracking = false;
+  int32_t fTrackX = 0, fTrackY = 0;  // the last point of the drag
+  bool fCaretShown = false;
+  int32_t fCaretX = 0, fCaretY = 0, fCaretHeight = 0;  // as the host was last told
   bool fRedraw = true;
   bool fScrollPending = false;
   int32_t fAlignment = PFA_LEFT;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tests/MemoryBudget.h"
@@ -236,6 +237,40 @@ TEST(TbMemory, FreeMemFollowsTheBudget) {
   EXPECT_LE(TbFreeMem(), 4096 - 1000);
   TbDisposePtr(p);
   EXPECT_EQ(TbFreeMem(), 4096);
+}
+
+}  // namespace
+
+namespace {
+
+// A master record begins with its block's address and then its size (TbMemory.cpp).
+int32_t& RecordedSize(TbHandle h) { return *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(h) + sizeof(void*)); }
+
+TEST(TbMemory, TheHeapCheckFindsARecordWhoseSizeOutgrowsItsBlockAndReportsItOnce) {
+  std::vector<TbHandle> handles;
+  for (int32_t size : {0, 1, 16, 100, 4096}) handles.push_back(TbNewHandle(size));
+  TbHandle emptied = TbNewHandle(64);
+  TbHPurge(emptied);
+  TbEmptyHandle(emptied);
+  TbDisposeHandle(TbNewHandle(8));  // a disposed record stays in its chunk
+  EXPECT_EQ(TbCheckHeapNow(), 0) << "live, emptied and disposed records are whole";
+
+  TbHandle damaged = handles[3];
+  const int32_t kept = RecordedSize(damaged);
+  RecordedSize(damaged) = 1 << 20;
+  EXPECT_EQ(TbCheckHeapNow(), 1);
+  TbCheckHeaps(1);
+  testing::internal::CaptureStderr();
+  TbDisposeHandle(TbNewHandle(4));
+  TbDisposeHandle(TbNewHandle(4));
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_NE(reported.find("1 damaged master records"), std::string::npos) << reported;
+  EXPECT_EQ(reported.find("damaged", reported.find("damaged") + 1), std::string::npos) << "reported once: " << reported;
+  RecordedSize(damaged) = kept;
+  EXPECT_EQ(TbCheckHeapNow(), 0);
+  TbCheckHeaps(0);
+  for (TbHandle h : handles) TbDisposeHandle(h);
+  TbDisposeHandle(emptied);
 }
 
 }  // namespace

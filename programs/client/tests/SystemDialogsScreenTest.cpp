@@ -1,6 +1,7 @@
 // The system's dialogs on the SDL2 screen in a real X server: the dialogs program
 // (tests/programs/DialogsProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl and real X keys (xdotool)
-// answer its attention alert (Return), its request (typed text, then Return in the field) and its
+// answer its attention alert (Return), its request (the right arrow past the offered text, which comes
+// selected, typed text, then Return in the field) and its
 // error report (Escape). Each key waits until the dialog is drawn: the window's dump has changed
 // from the one before and holds still.
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ xdotool key Return
 until_line "alert answered"
 until_line "request opens"
 settled request "$out/alert.xwd"
+xdotool key --delay 80 Right
 xdotool type --delay 80 "ie"
 xdotool key --delay 80 Return
 until_line "request "

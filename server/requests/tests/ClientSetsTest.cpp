@@ -168,7 +168,7 @@ TEST_F(ClientSets, AQueryByFormulaKeepsTheRecordsItAnswersTrueFor) {
   for (int i = 0; i < kRecords; ++i)
     if ((i * 37) % kRecords % 10 == 7) sevens.insert(i);
   ClientSetTableUnderEntry(2, true);
-  EXPECT_EQ(ClientQueryByFormula(1, false, EndsInSeven, nullptr), 10);
+  EXPECT_EQ(QueryByFormula(1, false, EndsInSeven, nullptr), 10);
   uint8_t mask[32];
   Installed<ClientRecordServices>().processInformation(mask);
   EXPECT_EQ(mask[0], 1 << 2) << "table 2 stays under entry, table 1 was only during the walk";
@@ -176,7 +176,7 @@ TEST_F(ClientSets, AQueryByFormulaKeepsTheRecordsItAnswersTrueFor) {
   EXPECT_EQ(ClientTable(1)->shared.record, kNoRecordNumber) << "the walk's last record is unloaded";
 
   ASSERT_EQ(Query("item 1@"), 10);
-  EXPECT_EQ(ClientQueryByFormula(1, true, EndsInSeven, nullptr), 1) << "within the selection";
+  EXPECT_EQ(QueryByFormula(1, true, EndsInSeven, nullptr), 1) << "within the selection";
   ASSERT_TRUE(ClientGoToSelectedRecord(1, 0));
   EXPECT_EQ(CurrentText(), "item 17");
 
@@ -189,7 +189,7 @@ TEST_F(ClientSets, AQueryByFormulaKeepsTheRecordsItAnswersTrueFor) {
   ASSERT_EQ(ClientSelectAllRecords(1), kRecords);
   for (const DestinationCase& c : cases) {
     ASSERT_EQ(ClientSetQuerySettings(c.destination, c.name, c.limit), 0) << c.what;
-    EXPECT_EQ(ClientQueryByFormula(1, false, EndsInSeven, nullptr), c.found) << c.what;
+    EXPECT_EQ(QueryByFormula(1, false, EndsInSeven, nullptr), c.found) << c.what;
     EXPECT_EQ(ClientTable(1)->shared.count, kRecords) << c.what << ": the selection stays";
   }
   ASSERT_EQ(ClientSetQuerySettings(0, "", 0), 0);

@@ -121,8 +121,11 @@ class ListEntryOnAClient : public ClientMethodFixture {
     TbFlushEvents(kTbEveryEvent, 0);
     ClientMethodFixture::TearDown();
   }
+  // The right arrow comes with its key code, as the screen gives it: it leaves a field's selected
+  // text for the caret after it.
   static void Type(const std::string& keys) {
-    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+    constexpr uint32_t kRightArrowCode = 0x7C;
+    for (char c : keys) TbPostEvent(kTbKeyDown, (c == '\x1D' ? kRightArrowCode << 8 : 0) | uint8_t(c));
   }
   // Whether a key typed still waits: in the toolbox's queue, or already routed to this process,
   // where it would go to the next window the process opens.
@@ -260,7 +263,7 @@ TEST_F(ListEntryOnAClient, PostedEventsScrollOpenModifyAndDeleteRows) {
       DisplayInjectMouseDown(row);
       DisplayInjectMouseUp(row);
     }
-    Type("!\t\r");        // in the input form: typed after the name, then the accept button
+    Type("\x1D!\t\r");    // in the input form: typed after the name, then the accept button
     Type("\x7F\r");       // Delete in the list, Return says yes
     Type("\x1B");         // Escape cancels the list
     const int32_t opened = SelectionRecordAt(kTable, 2 * kShownRows + 2);
@@ -279,7 +282,7 @@ TEST_F(ListEntryOnAClient, ARowModifiedInTheInputFormShowsItsNewValue) {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
     auto list = OpenList(true);
     list->SelectRow(7);
-    Type("?\t\r");
+    Type("\x1D?\t\r");  // after the selected name
     const int32_t record = SelectionRecordAt(kTable, 7);
     EXPECT_TRUE(list->OpenRow(7));
     EXPECT_EQ(StoredName(record), NameOf(record) + "?") << "the accepted input form saved the record";
@@ -348,7 +351,7 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
     };
     struct Case { const char* what; bool modify; bool force; const char* keys; bool ok; int16_t answer; int32_t stored; };
     const Case kCases[] = {
-        {"modified in the input form", true, false, "9", true, 1, 59},
+        {"modified in the input form", true, false, "\x1D" "9", true, 1, 59},
         {"only displayed", false, false, "7", true, 1, 59},
         {"the list forced, Escape", true, true, "\x1B", false, 0, 59},
     };
@@ -435,9 +438,9 @@ TEST_F(ListEntryOnAClient, TheInputFormMovesThroughTheRowsAndTheListFollows) {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
     auto list = OpenList(true);
     const int32_t third = SelectionRecordAt(kTable, 3), fourth = SelectionRecordAt(kTable, 4);
-    Type("+");
+    Type("\x1D+");  // after the selected name
     ClickButton(kButtonsTop, kNextLeft);
-    Type("-");
+    Type("\x1D-");
     ClickButton(kButtonsTop, kAcceptLeft);
     EXPECT_TRUE(list->OpenRow(3));
     EXPECT_EQ(StoredName(third), NameOf(third) + "+");
@@ -550,10 +553,10 @@ TEST_F(ListEntryOnAClient, TheTablesGroupsDecideWhatTheListOpensAddsAndDeletes) 
   };
   // Escape cancels the second new record, opened once the first is accepted.
   const Case kCases[] = {
-      {"in every group", 0, true, true, true, "!\t\r", "Zed\t\r\x1B"},
+      {"in every group", 0, true, true, true, "\x1D!\t\r", "Zed\t\r\x1B"},
       {"outside the read group", kReadGroupAt, false, false, true, "\r", "\r"},
-      {"outside the add group", kAddGroupAt, true, false, true, "!\t\r", "Zed\t\r\x1B"},
-      {"outside the delete group", kDeleteGroupAt, true, true, false, "!\t\r", "Zed\t\r\x1B"},
+      {"outside the add group", kAddGroupAt, true, false, true, "\x1D!\t\r", "Zed\t\r\x1B"},
+      {"outside the delete group", kDeleteGroupAt, true, true, false, "\x1D!\t\r", "Zed\t\r\x1B"},
   };
   RunConnected([&] {
     SetTableGroups(kTable, {});
@@ -693,7 +696,7 @@ TEST_F(ListEntryOnAClient, ARowEnteredInPlaceIsSavedWhenItIsLeftForTheNext) {
     const std::string secondName = StoredName(second), thirdName = StoredName(third);
     ClickAt(20 + 2 * 20 + 8, 120);  // the row chosen
     ClickAt(10, 230);               // entered in place
-    Type("\t!");                    // after the name
+    Type("\t\x1D!");                // after the name, which Tab selected
     Type("\r");                     // past the last field: saved, the next row entered
     Type("?\x1B");                  // typed there, then dropped
     Type("\x1B");                   // the list cancelled

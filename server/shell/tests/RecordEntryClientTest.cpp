@@ -93,10 +93,10 @@ TEST_F(RecordEntry, AcceptSavesOnTheServerAndCancelLeavesTheRecord) {
 
   auto modify = Open(first);
   EXPECT_FALSE(modify->ReadOnly());
-  Type(*modify, "line");
+  Type(*modify, "\x1Dline");
   modify->EndWith(kEntryActionAccept);
   EXPECT_TRUE(FinishEntryStep(*modify));
-  EXPECT_EQ(StoredText(first), "Adaline") << "typed at the end of the shown value";
+  EXPECT_EQ(StoredText(first), "Adaline") << "typed at the end of the shown value, which the right arrow left unselected";
 
   auto cancel = Open(first);
   Type(*cancel, "XYZ");
@@ -248,12 +248,12 @@ TEST_F(RecordEntry, AcceptAndNextWalksTheSelectionAndEndsAtItsLastRecord) {
   FinishSelectionChange(kTable);
   auto context = Open(SelectionRecordAt(kTable, 0));
   for (int step = 0; step < 2; ++step) {
-    Type(*context, "!");
+    Type(*context, "\x1D!");  // after the selected name
     context->EndWith(kEntryActionAcceptNext);
     EXPECT_FALSE(FinishEntryStep(*context)) << "step " << step << " moves on";
     EXPECT_EQ(SelectionPositionOf(kTable), step + 1);
   }
-  Type(*context, "!");
+  Type(*context, "\x1D!");  // after the selected name
   context->EndWith(kEntryActionAcceptNext);
   EXPECT_TRUE(FinishEntryStep(*context)) << "the last record ends the entry";
   for (int32_t i = 0; i < 3; ++i)

@@ -87,8 +87,11 @@ class RecordEntryWindow : public ClientMethodFixture {
     TbFlushEvents(kTbEveryEvent, 0);
     ClientMethodFixture::TearDown();
   }
+  // The right arrow comes with its key code, as the screen gives it: it leaves a field's selected
+  // text for the caret after it.
   static void Type(const std::string& keys) {
-    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+    constexpr uint32_t kRightArrowCode = 0x7C;
+    for (char c : keys) TbPostEvent(kTbKeyDown, (c == '\x1D' ? kRightArrowCode << 8 : 0) | uint8_t(c));
   }
 };
 
@@ -103,7 +106,7 @@ TEST_F(RecordEntryWindow, PostedKeysEnterSaveCancelAndOnlyDisplayARecord) {
 
     struct Case { const char* keys; bool modifiable; bool accepted; const char* stored; };
     const Case kCases[] = {
-        {"line\t\r", true, true, "Adaline"},      // typed after the shown value, accepted
+        {"\x1Dline\t\r", true, true, "Adaline"},  // typed after the shown value, accepted
         {"XYZ\x1B", true, false, "Adaline"},      // Escape presses the cancel button
         {"Q\t\r", false, true, "Adaline"},        // an entry that only displays saves nothing
     };
@@ -254,10 +257,10 @@ TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
     ReleaseRecord(kTable);
     ASSERT_EQ(SelectEveryRecord(kTable), 2);
     FinishSelectionChange(kTable);
-    // On the first record: "!" typed, next (accept and move), "?" typed, accept.
-    Type("!");
+    // On the first record: "!" typed after the selected name, next (accept and move), "?" typed, accept.
+    Type("\x1D!");
     ClickPalette(kNextTop, kNextLeft);
-    Type("?");
+    Type("\x1D?");
     ClickPalette(kAcceptTop, kAcceptLeft);
     EXPECT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, SelectionRecordAt(kTable, 0), true));
     EXPECT_EQ(StoredText(SelectionRecordAt(kTable, 0)), "Ada!");

@@ -91,7 +91,7 @@ TEST_F(ServerEditMenu, TheItemsFollowTheTextInFrontAndActOnIt) {
     SetDialogVariableText(context, "vName", reinterpret_cast<const unsigned char*>("\x03" "Ann"));
     DialogContext* dialog = OpenDialog("Name", nullptr, kDialogModal, 5, false, context, false);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(FindDialogContextOfWindow(TbFrontWindow()), dialog) << "the dialog is in front";
+    ASSERT_EQ(GetWindowDialogContext(TbFrontWindow()), dialog) << "the dialog is in front";
     SetDialogTextSelection(dialog, 0, 3);
     const std::string selected = EnabledItems(window);
     for (const char* item : {"Cut;", "Copy;", "Paste;", "Clear;"})

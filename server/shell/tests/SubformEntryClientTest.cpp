@@ -56,8 +56,9 @@ constexpr int16_t kRowsTop = 40, kRowsLeft = 10, kRowsBottom = 140, kRowsRight =
 constexpr int16_t kRowHeight = 20;  // the list form's field and its margin
 constexpr uint16_t kSubformFlags = kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable;
 
-// The customer: its key, then the orders' subform (minus the orders' table, the list form "Rows").
-std::vector<uint8_t> CustomerForm() {
+// The customer: its key, then the orders' subform (minus the orders' table, the list form "Rows"),
+// OK and Cancel, and a button that adds a row in place when asked.
+std::vector<uint8_t> CustomerForm(bool addButton = false) {
   FormBytes f;
   f.Head(1).Field(10, 10, 30, 100, kCustomers, kKey);
   f.Entry(kRecordSubform).Rect(kRowsTop, kRowsLeft, kRowsBottom, kRowsRight).Word(kSubformFlags).Byte(0).Byte(0);
@@ -66,6 +67,7 @@ std::vector<uint8_t> CustomerForm() {
   f.Zeros(13);
   Button(f, 10, "bOK", "OK", kActionAccept);
   Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  if (addButton) Button(f, 210, "bAdd", "Add", uint8_t(kListActionAddRowInPlace));
   return f.End().bytes;
 }
 
@@ -151,7 +153,9 @@ class SubformEntry : public SubformClientFixture {
     const std::vector<uint8_t> withCustomer = OrderWithCustomerForm();
     Add(kFormResourceType, 3, rows.data(), rows.size());
     Add(kFormResourceType, 4, withCustomer.data(), withCustomer.size());
-    AddFormList(GetTableDescriptor(kCustomers), kCustomers, {{"Customer Input", 1}});
+    const std::vector<uint8_t> adding = CustomerForm(true);
+    Add(kFormResourceType, 5, adding.data(), adding.size());
+    AddFormList(GetTableDescriptor(kCustomers), kCustomers, {{"Customer Input", 1}, {"Customer With Add", 5}});
     AddFormList(GetTableDescriptor(kOrders), kOrders, {{"Order Input", 2}, {"Rows", 3}, {"Order And Customer", 4}});
     TbHandle orders = GetTableDescriptor(kOrders);
     SetFieldWord(orders, kKey, kFieldEntryRelatedTable, kCustomers);
@@ -339,7 +343,7 @@ TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
     const int16_t h = kRowsLeft + 20;
     InputOnceShown input([&] {
       Click(At(left, kRowsTop + 5, h), 2);               // a double click opens Bob's order
-      Type("s\t\r");                                     // "Pens", accepted in the order's form
+      Type("\x1Ds\t\r");                                 // "Pens", accepted in the order's form
       Click(At(left, kRowsTop + 3 * kRowHeight, h), 2);  // below the rows: a new order
       Type("Mug\t\r");
       Click(At(left, kRowsTop + kRowHeight + 5, h));     // the new row chosen
@@ -370,7 +374,7 @@ TEST_F(SubformEntry, TabEntersTheRowsInPlaceAndEachIsSavedWhenLeft) {
     NewRecord(kOrders, 2, "Pad");
     NewRecord(kOrders, 1, "Lamp");
     InputOnceShown input([&] {
-      Type("\ts\ts\t");  // into row 0, on to row 1, out of the subform
+      Type("\t\x1Ds\t\x1Ds\t");  // into row 0, after its selected name, on to row 1, out of the subform
       Type("\x1B");         // the customer's entry cancelled: the rows were saved on their own
     });
     std::unique_ptr<FormRecord> form;
@@ -385,6 +389,45 @@ TEST_F(SubformEntry, TabEntersTheRowsInPlaceAndEachIsSavedWhenLeft) {
       EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, bob, true));
     }
     EXPECT_EQ(OrdersOf(2), (std::vector<std::string>{"Pens", "Pads"})) << "Escape dropped the row's change";
+  });
+}
+
+// The add button (action 33) enters a new order in a row after the last, given the customer's key:
+// left by Escape nothing is saved, left by Tab it is saved at once and joins the rows.
+TEST_F(SubformEntry, TheAddButtonEntersANewRowInPlaceSavedWhenLeft) {
+  RunWithForms([&] {
+    NewRecord(kCustomers, 1, "Ada");
+    const int32_t bob = NewRecord(kCustomers, 2, "Bob");
+    NewRecord(kOrders, 2, "Pen");
+    int16_t left = 0;
+    {
+      RecordEntryContext probe(kCustomers, bob, true);
+      probe.ShowNavigator();
+      left = probe.GetContentLeft();
+    }
+    const DisplayPoint add = At(left, 160, 230);
+    InputOnceShown input([&] {
+      Type("\t\t");     // into the subform's row and out again, unchanged
+      Type("\x1B");      // the customer cancelled: nothing was focused in the subform
+    });
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kCustomers, "Customer With Add", &form), 0);
+    EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, bob, true));
+    {
+      InputOnceShown again([&] {
+        Type("\t");        // into the first row
+        Click(add);
+        Type("Cap\x1B");   // a new row dropped
+        Click(add);
+        Type("Pin\t");     // a new row saved as it is left
+        Type("\x1B");      // the customer's entry cancelled: the row was saved on its own
+      });
+      ASSERT_EQ(LoadTableForm(kCustomers, "Customer With Add", &form), 0);
+      EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, bob, true));
+    }
+    EXPECT_EQ(OrdersOf(2), (std::vector<std::string>{"Pen", "Pin"})) << "the row left by Tab saved with the key";
+    EXPECT_EQ(OrdersOf(1), std::vector<std::string>{});
+    EXPECT_EQ(TbGetWindowList(), nullptr);
   });
 }
 
@@ -404,7 +447,7 @@ TEST_F(SubformEntry, TheWheelInTheEntryWindowScrollsTheRows) {
     InputOnceShown input([&] {
       DisplayInjectWheel(At(left, kRowsTop + 30, kRowsLeft + 20), -2);
       Click(At(left, kRowsTop + 5, kRowsLeft + 20), 2);
-      Type("s\t\r\x1B");
+      Type("\x1Ds\t\r\x1B");
     });
     std::unique_ptr<FormRecord> form;
     ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);

@@ -77,8 +77,11 @@ inline void Click(DisplayPoint at, int times = 1) {
     DisplayInjectMouseUp(here);
   }
 }
+// The right arrow comes with its key code, as the screen gives it: it leaves a field's selected text
+// for the caret after it.
 inline void Type(const std::string& keys) {
-  for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+  constexpr uint32_t kRightArrowCode = 0x7C;
+  for (char c : keys) TbPostEvent(kTbKeyDown, (c == '\x1D' ? kRightArrowCode << 8 : 0) | uint8_t(c));
 }
 
 class SubformClientFixture : public ClientMethodFixture {

@@ -7,6 +7,7 @@
 
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/dataentry/SubtableRows.h"
@@ -49,8 +50,9 @@ constexpr int16_t kRowHeight = 20;
 constexpr int16_t kErrorNotSubtableField = 6;
 constexpr uint16_t kSubformFlags = kSubformRowsDeletable | kSubformVerticalBar | kSubformFocusable | kSubformEnterable;
 
-// The part: its key, then the subform over a field (list form "Rows"), then OK and Cancel.
-std::vector<uint8_t> PartForm(int16_t subformField) {
+// The part: its key, then the subform over a field (list form "Rows"), then OK and Cancel, and a
+// button that adds a row in place when asked.
+std::vector<uint8_t> PartForm(int16_t subformField, bool addButton = false) {
   FormBytes f;
   f.Head(1).Field(10, 10, 30, 100, kParts, kKey);
   f.Entry(kRecordSubform).Rect(kRowsTop, kRowsLeft, kRowsBottom, kRowsRight).Word(kSubformFlags).Byte(0).Byte(0);
@@ -59,6 +61,7 @@ std::vector<uint8_t> PartForm(int16_t subformField) {
   f.Zeros(13);
   Button(f, 10, "bOK", "OK", kActionAccept);
   Button(f, 110, "bCancel", "Cancel", kActionCancel);
+  if (addButton) Button(f, 210, "bAdd", "Add", uint8_t(kListActionAddRowInPlace));
   return f.End().bytes;
 }
 
@@ -135,12 +138,14 @@ class SubtableSubform : public SubformClientFixture {
       ASSERT_GT(structure, 0);
       UsePseudoResFile(structure);
       const std::vector<uint8_t> part = PartForm(kLines), keyed = PartForm(kKey), lines = LinesForm(),
-                                 input = LineInputForm();
+                                 input = LineInputForm(), adding = PartForm(kLines, true);
       Add(kFormResourceType, 1, part.data(), part.size());
       Add(kFormResourceType, 2, lines.data(), lines.size());
       Add(kFormResourceType, 3, input.data(), input.size());
       Add(kFormResourceType, 4, keyed.data(), keyed.size());
-      AddFormList(GetTableDescriptor(kParts), kParts, {{"Part Input", 1}, {"Part On Its Key", 4}});
+      Add(kFormResourceType, 5, adding.data(), adding.size());
+      AddFormList(GetTableDescriptor(kParts), kParts,
+                  {{"Part Input", 1}, {"Part On Its Key", 4}, {"Part With Add", 5}});
       AddFormList(DescriptorSubtable(GetTableDescriptor(kParts), kLines), kSubtableForms,
                   {{"Rows", 2}, {"Line Input", 3}});
       body();
@@ -239,7 +244,7 @@ TEST_F(SubtableSubform, ClicksAndKeysModifyAddAndDeleteSubrecordsSavedWithThePar
     const int16_t h = kRowsLeft + 20;
     InputOnceShown input([&] {
       Click(At(left, kRowsTop + 5, h), 2);               // the first line opens in the line's form
-      Type("s\t\r");                                     // "Bolts", accepted
+      Type("\x1Ds\t\r");                                 // "Bolts", accepted
       Click(At(left, kRowsTop + 3 * kRowHeight, h), 2);  // below the rows: a new line
       Type("Washer\t\r");
       Click(At(left, kRowsTop + 5, h), 2);               // the first line again,
@@ -259,6 +264,49 @@ TEST_F(SubtableSubform, ClicksAndKeysModifyAddAndDeleteSubrecordsSavedWithThePar
   SetAlertsAllowed(alerts);
 }
 
+// Tab from the part's key enters its first line in place: what is typed goes to the line, the next
+// Tab keeps it and enters the next line, where Escape drops what was typed. The add button (action
+// 33) enters a new line after the last: left by Escape it adds nothing, left by Tab it is kept. The
+// part accepted keeps its lines so; a part cancelled keeps none of the changes.
+TEST_F(SubtableSubform, RowsAreEnteredAndAddedInPlaceAndKeptWithTheParent) {
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt", "Nut"});
+    int16_t left = 0;
+    {
+      RecordEntryContext probe(kParts, bolt, true);
+      probe.ShowNavigator();
+      left = probe.GetContentLeft();
+    }
+    const DisplayPoint add = At(left, 160, 230), ok = At(left, 160, 20);
+    {
+      InputOnceShown input([&] {
+        Type("\t\x1Ds\tx\x1B");  // row 0 changed and kept, row 1 changed and dropped
+        Click(add);
+        Type("Cap\x1B");       // a new row dropped
+        Click(add);
+        Type("Pin\t");         // a new row kept, the focus on past the subform
+        Click(ok);
+      });
+      std::unique_ptr<FormRecord> form;
+      ASSERT_EQ(LoadTableForm(kParts, "Part With Add", &form), 0);
+      EXPECT_TRUE(EnterRecordWithForm(std::move(form), kParts, bolt, true));
+    }
+    EXPECT_EQ(LinesOf(bolt), (std::vector<std::string>{"Bolts", "Nut", "Pin"}));
+    {
+      InputOnceShown input([&] {
+        Type("\tx\t");
+        Click(add);
+        Type("Cap\t\x1B");  // the part cancelled
+      });
+      std::unique_ptr<FormRecord> form;
+      ASSERT_EQ(LoadTableForm(kParts, "Part With Add", &form), 0);
+      EXPECT_FALSE(EnterRecordWithForm(std::move(form), kParts, bolt, true));
+    }
+    EXPECT_EQ(LinesOf(bolt), (std::vector<std::string>{"Bolts", "Nut", "Pin"})) << "the cancelled part kept nothing";
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+  });
+}
+
 // A method enters a new subrecord or the current one in the subtable's form it names: what is typed
 // and accepted is kept with the part the method then stores, a cancel keeps nothing, and OK says
 // which it was.
@@ -275,7 +323,7 @@ TEST_F(SubtableSubform, MethodsEnterANewOrTheCurrentSubrecordInTheFormTheyName) 
        "a new line accepted joins the end"},
       {"%ENTER NEW SUBRECORD%([1:2];\"line input\";*)", "Washer\t\x1B", 0, {"Bolt", "Nut"},
        "a new line cancelled is dropped, the form found whatever the case of its name"},
-      {"%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "s\t\r", 1, {"Bolt", "Nuts"},
+      {"%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "\x1Ds\t\r", 1, {"Bolt", "Nuts"},
        "the current line changed"},
       {"%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "s\t\x1B", 0, {"Bolt", "Nut"},
        "a cancelled change leaves the line as it was"},
@@ -366,6 +414,33 @@ TEST_F(SubtableSubform, ASubtableFormsFieldsTakeTheirTypesFromTheSubtable) {
 }
 
 // A cancelled parent keeps none of what its subform's rows changed.
+TEST_F(SubtableSubform, AMandatoryFieldOfTheSubtableIsCheckedInEverySubrecord) {
+  RunWithForms([&] {
+    TbHandle parts = GetTableDescriptor(kParts), lines = DescriptorSubtable(parts, kLines);
+    ASSERT_NE(lines, nullptr);
+    const int16_t flags = FieldWord(lines, kLineName, kFieldEntryFlags);
+    SetFieldWord(lines, kLineName, kFieldEntryFlags, int16_t(uint16_t(flags) | kFieldFlagMandatory));
+    unsigned char subtableName[256] = {0};
+    DescriptorFieldName(parts, kLines, subtableName);
+    const std::string named(reinterpret_cast<const char*>(subtableName + 1), subtableName[0]);
+    struct Case {
+      std::vector<std::string> lines;
+      bool missing;
+    };
+    const Case kCases[] = {{{"Bolt", "Nut"}, false}, {{"Bolt", "", "Nut"}, true}, {{}, false}};
+    int32_t key = 10;
+    for (const Case& c : kCases) {
+      const int32_t part = NewPart(++key, c.lines);
+      ASSERT_TRUE(LoadRecordNumber(kParts, part));
+      std::string message;
+      EXPECT_EQ(CheckMandatoryFields(kParts, kParts, &message), c.missing) << c.lines.size() << " lines";
+      if (c.missing) EXPECT_NE(message.find(named), std::string::npos) << "the subtable field is named: " << message;
+      ReleaseRecord(kParts);
+    }
+    SetFieldWord(lines, kLineName, kFieldEntryFlags, flags);
+  });
+}
+
 TEST_F(SubtableSubform, ACancelledParentKeepsItsSubrecords) {
   RunWithForms([&] {
     const int32_t bolt = NewPart(1, {"Bolt"});

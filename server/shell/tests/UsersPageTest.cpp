@@ -128,13 +128,14 @@ TEST_F(UsersPage, UsersAreRenamedGivenPasswordsAndMadeMembersAsTheKeysAsk) {
   const UserCommandServices& users = Installed<UserCommandServices>();
   int16_t sales = 0;
   ASSERT_EQ(users.setGroup(-1, "Sales", 1, nullptr, &sales), 0);
-  // The name shows the picked user's; what is typed goes after it, Backspace takes it back.
+  // The name shows the picked user's, selected when Tab enters it: what is typed replaces it,
+  // Backspace takes it away.
   struct Case {
     const char* what;
     const char* keys;
     std::function<void()> check;
   } cases[] = {
-      {"Ann renamed, her password kept", "\x1F\x1F\x1F\ta\t\t\t \x1B",
+      {"Ann renamed, her password kept", "\x1F\x1F\x1F\tAnna\t\t\t \x1B",
        [&] {
          EXPECT_EQ(UserNamed("Ann"), 0);
          const int16_t anna = UserNamed("Anna");

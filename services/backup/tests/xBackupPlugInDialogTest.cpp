@@ -111,7 +111,7 @@ TEST_F(BackupBrowserDialogTest, TheFormHasItsListHeaderAndButtons) {
       int16_t kind;
       int16_t action;
     };
-    const Case kCases[] = {{"xBackupPlugin", kActiveScrollArea, 0}, {"b_Integrate", kActiveDefaultButton, kActionAccept},
+    const Case kCases[] = {{"xBackupPlugin", kActivePluginArea, 0}, {"b_Integrate", kActiveDefaultButton, kActionAccept},
                            {"bCancel", kActiveButton, kActionCancel}, {"mHeader", kActiveDisplay, 0}};
     for (const Case& c : kCases) {
       VFormObject* object = form->FindFormObjectByVariable(c.variable);

@@ -149,7 +149,7 @@ TEST_F(WebSettingsStore, TranslatesThroughTheUsersTablesBothWays) {
   UseWebCharacterSet(set);
   EXPECT_EQ(ConvertToWebCharset("caf\x8Ex"), "caf\xE9y");
   EXPECT_EQ(ConvertIncoming("caf\xE9"), "caf\x8E");
-  EXPECT_EQ(EncodeWebText("\x8E", kWebEncodeUrl), "%E9");
+  EXPECT_EQ(EncodeWebTextDefault("\x8E", kWebEncodeUrl), "%E9");
 
   WebSettings s;
   s.characterSetSetting = 4;

@@ -53,3 +53,39 @@ TEST(WebUrlDecodeIncoming, DecodesThenTranslatesFromTheWebSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A set with its own tables that maps every byte to its own value, except 0x8E (é in the program's
+// characters) to 0xE9.
+WebCharacterSet OwnSet() {
+  WebCharacterSet set;
+  set.number = 7;
+  set.tables = true;
+  for (int b = 0; b < 256; ++b) set.incoming[b] = set.outgoing[b] = uint8_t(b);
+  set.outgoing[0x8E] = 0xE9;
+  return set;
+}
+
+TEST(WebEncodeText, EscapesForTheModeInTheSetItIsGiven) {
+  const WebCharacterSet own = OwnSet();
+  struct Case {
+    std::string text;
+    int16_t mode;
+    bool extendedAsIs;
+    std::string expected;
+  } const kCases[] = {
+      {"a<b=c", kWebEncodeHtml, false, "a&#60;b&#61;c"},
+      {"x y", kWebEncodeUrl, false, "x%20y"},
+      {"\x8E", kWebEncodeUrl, false, "%E9"},
+      {"\x8E", kWebEncodeHtml, false, "&#233;"},
+      {"\x8E", kWebEncodeHtml, true, "\xE9"},
+      {"\x8E<", kWebEncodePlain, false, "\xE9<"},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(EncodeWebText(c.text, c.mode, own, c.extendedAsIs), c.expected) << c.text << " mode " << c.mode;
+  // The set in force is not the one given: the default encoder does not see the own tables.
+  EXPECT_EQ(EncodeWebTextDefault("a<", kWebEncodeHtml), "a&#60;");
+}
+
+}  // namespace

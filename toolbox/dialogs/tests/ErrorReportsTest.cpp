@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TestResourceFiles.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/dialogs/LanguageErrorServices.h"
 
@@ -27,6 +30,33 @@ TEST(ErrorReportsTest, EachCodeFindsItsTextInItsList) {
     const ErrorTextPlace place = ErrorCodeTextPlace(c.code);
     EXPECT_EQ(place.list, c.list) << c.code;
     EXPECT_EQ(place.item, c.item) << c.code;
+  }
+}
+
+// The network codes' text has its first "%i" or "%S" replaced by the code's distance from 9850.
+class NetworkErrorTextTest : public ResourceFilesFixture {};
+
+TEST_F(NetworkErrorTextTest, TheFirstMarkerBecomesTheCodesNumberInTheNetworksText) {
+  struct Case {
+    const char* item;
+    int16_t code;
+    const char* expected;
+  };
+  const Case kCases[] = {{"Network error %i.", -9853, "Network error 3."},
+                         {"%S failed, %i", 9869, "19 failed, %i"},
+                         {"At the end %i", 9851, "At the end 1"},
+                         {"No marker %", -9860, "No marker %"}};
+  const int16_t file = CreateAndOpen("network.rsrc");
+  for (const Case& c : kCases) {
+    TbUseResFile(file);
+    if (TbHandle old = TbGet1Resource(TbFourCC("STR#"), kNetworkErrorList)) {
+      TbRemoveResource(old);
+      TbDisposeHandle(old);
+    }
+    TbAddResource(MakeStringList({"", "Network", c.item}), TbFourCC("STR#"), kNetworkErrorList, nullptr);
+    unsigned char text[256];
+    MakeNetworkErrorText(c.code, text);
+    EXPECT_EQ(Text(text), c.expected) << c.item;
   }
 }
 

@@ -238,3 +238,52 @@ TEST(HierLists, AttachingRecordsOneObjectAndDetachingAnswersIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HierLists, AnItemIsDrawnInItsOwnColourElseInTheListsAndALineNamesItsItem) {
+  HierList list;
+  InitHierList(&list, false, 31);
+  list.foreColour = 0x112233;
+  HierItem plain = AppendHierListTopItem(&list, PString("plain").bytes, 1);
+  HierItem red = AppendHierListTopItem(&list, PString("red").bytes, 1);
+  SetHierListItemColour(red, &list, 0xFF0000);
+  UpdateHierListLines(&list);
+  struct Case { HierItem item; int32_t line; int32_t expected; };
+  const Case kCases[] = {
+      {plain, 0, 0x112233}, {red, 0, 0xFF0000}, {nullptr, 1, 0x112233}, {nullptr, 2, 0xFF0000}, {nullptr, 9, 0x112233},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(GetHierListItemEffectiveColour(c.item, &list, c.line), c.expected) << "line " << c.line;
+  DisposeHierList(&list);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HierLists, ThePredecessorOfAnItemIsFoundDepthFirstWithItsChainsOwner) {
+  HierList list;
+  InitHierList(&list, false, 31);
+  HierItem a = AppendHierListTopItem(&list, PString("a").bytes, 1);
+  HierItem b = AppendHierListTopItem(&list, PString("b").bytes, 1);
+  HierItem b1 = AppendHierListChild(&list, b, PString("b1").bytes, 1);
+  HierItem b2 = AppendHierListChild(&list, b, PString("b2").bytes, 1);
+  HierItem stranger = NewHierListItem(&list, PString("x").bytes, 1, 0, nullptr, nullptr, false, false, 0);
+  struct Case { HierItem item; HierItem before; HierItem parent; bool found; };
+  const Case kCases[] = {
+      {a, nullptr, nullptr, true}, {b, a, nullptr, true}, {b1, nullptr, b, true}, {b2, b1, b, true},
+      {stranger, nullptr, nullptr, false}, {nullptr, nullptr, nullptr, false},
+  };
+  for (const auto& c : kCases) {
+    HierItem parent = stranger;
+    bool found = !c.found;
+    EXPECT_EQ(FindHierListItemPredecessor(list.firstItem, c.item, &parent, &found), c.before);
+    EXPECT_EQ(parent, c.parent);
+    EXPECT_EQ(found, c.found);
+  }
+  TbDisposeHandle(stranger);
+  DisposeHierList(&list);
+}
+
+}  // namespace

@@ -89,7 +89,7 @@ TEST(CTxtWinHostTest, SetOptionsOperations) {
   NativeTextEdit lines(kPlace, kEnabled | kMultiLine, 0, 0);
   ASSERT_TRUE(lines.HasHost());
   EXPECT_EQ(uint32_t(lines.Host()->ControlMessage(EM_SETOPTIONS, ECOOP_SET, ECO_SELECTIONBAR)), ECO_SELECTIONBAR);
-  EXPECT_EQ(lines.Host()->SelectionBarWidth(), 212);
+  EXPECT_EQ(lines.Host()->TxGetSelectionBarWidth(), 212);
 }
 
 TEST(CTxtWinHostTest, DialogCodesAndTheKeysADialogKeeps) {

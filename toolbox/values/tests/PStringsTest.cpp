@@ -25,6 +25,21 @@ TEST(PStrings, CopyCutsAtTheDestinationSize) {
   EXPECT_EQ(S(out), "0123456789");
 }
 
+TEST(PStrings, ATextBecomesALengthPrefixedStringCutAtItsLimit) {
+  struct Case { std::string text; size_t most; std::string expected; };
+  const Case kCases[] = {
+      {"Name", 255, "Name"}, {"", 31, ""}, {"abcdef", 3, "abc"},
+      {std::string(300, 'x'), 255, std::string(255, 'x')}, {std::string(300, 'y'), 1000, std::string(255, 'y')},
+  };
+  for (const auto& c : kCases) {
+    unsigned char out[256];
+    std::memset(out, 0xEE, sizeof out);
+    ToPString(c.text, out, c.most);
+    EXPECT_EQ(S(out), c.expected) << c.text.size() << " characters, at most " << c.most;
+    if (c.expected.size() < 255) EXPECT_EQ(out[1 + c.expected.size()], 0xEE) << "wrote past the text";
+  }
+}
+
 TEST(PStrings, ConcatListJoinsCharactersAndStrings) {
   unsigned char out[256];
   ConcatPStrings(out, 256, P("abc").bytes, 58, P("de").bytes, kPStringListEnd);

@@ -292,5 +292,5 @@ int ShowControls() {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  return RunProgram(argc, argv, ProgramIdentity{"Q9 controls test", "1", false}, ShowControls);
+  return WinMain(argc, argv, ProgramIdentity{"Q9 controls test", "1", false}, ShowControls);
 }

@@ -53,5 +53,5 @@ int ShowDialogs() {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  return RunProgram(argc, argv, ProgramIdentity{"Q9 dialogs test", "1", false}, ShowDialogs);
+  return WinMain(argc, argv, ProgramIdentity{"Q9 dialogs test", "1", false}, ShowDialogs);
 }

@@ -78,5 +78,5 @@ int Run() {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  return RunProgram(argc, argv, ProgramIdentity{"Q9 segments test", "1", true}, Run);
+  return WinMain(argc, argv, ProgramIdentity{"Q9 segments test", "1", true}, Run);
 }
