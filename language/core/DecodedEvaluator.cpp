@@ -588,17 +588,11 @@ DecodedItem* CallOfNumbersItem(DecodedLine& decoded) {
 namespace {
 
 // CallMethod's steps after the look-up (the method's number) for arguments read already as numbers, flag the
-// fixed-type flag their reads leave: the code borrowed, what the arguments' evaluation leaves, the
-// parameter block and the call, its result in operand.
+// fixed-type flag their reads leave, and the call, its result in operand.
 void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t number, const CompiledNumber* values,
                        int16_t count, uint8_t flag, LangValue& operand) {
-  LentCode code = BorrowMethodCode(number, task);
-  if (count > 0) {
-    task->referenceModeRequest = 0;
-    task->refSecondElement = -1;
-    task->fixedTypeFlag = flag;
-  }
-  TbHandle params = NewParameterBlockOfNumbers(values, count);
+  TbHandle params = nullptr;
+  LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
   RunProjectMethodCall(call, code, params, count, operand);
 }
 

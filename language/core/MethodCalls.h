@@ -28,6 +28,20 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
 // After the call: the parameters' values released, $0 moved into result (without its marker) and
 // the block given back.
 void TakeBackParameterBlock(TbHandle params, int16_t count, LangValue& result);
+// CallMethod's steps after the look-up of method number for arguments read already as numbers (flag
+// the fixed-type flag their reads leave): the code borrowed, answered, what the arguments'
+// evaluation leaves, and the parameter block into params.
+inline LentCode StartCallOfNumbers(LanguageTask* task, int16_t number, const CompiledNumber* values, int16_t count,
+                                   uint8_t flag, TbHandle* params) {
+  LentCode code = BorrowMethodCode(number, task);
+  if (count > 0) {
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+    task->fixedTypeFlag = flag;
+  }
+  *params = NewParameterBlockOfNumbers(values, count);
+  return code;
+}
 // RunProjectMethodCall's steps around the run of the callee, run(count, params), for the callers
 // that run it their own way (the runner's compiled calls run it in place).
 template <typename Run>

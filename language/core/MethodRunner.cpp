@@ -1350,13 +1350,8 @@ bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* 
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
   }
-  LentCode code = BorrowMethodCode(number, task);
-  if (count > 0) {
-    task->referenceModeRequest = 0;
-    task->refSecondElement = -1;
-    task->fixedTypeFlag = flag;
-  }
-  TbHandle params = NewParameterBlockOfNumbers(values, count);
+  TbHandle params = nullptr;
+  LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
   LangValue value;
   if (call->formContext) {
     RunProjectMethodCall(call, code, params, count, value);
