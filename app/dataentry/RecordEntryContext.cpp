@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "forms/runtime/FormEvents.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
@@ -80,8 +81,31 @@ TableSet256 TablesInEntry(int16_t process) {
   return tables;
 }
 
+RecordEntryContext* CurrentEntryContext(RecordEntryContext* context) {
+  return context ? context : RunningEntryOfProcess(CurrentProcessNumber());
+}
+
+bool LeaveCurrentObject(VFormContext& context, bool validate) {
+  VFormObject* focus = context.GetFocusObject();
+  if (!focus) return true;
+  VFormListContext* rows = FocusSubformList(context);
+  // Leaving with validation is leaving the focus, which checks what was typed; without it the
+  // object only hands its text over.
+  if (validate ? !context.SetFocusObject(nullptr, kFocusByCode) : !focus->LoseFocus(false)) return false;
+  return !rows || rows->LeaveEnteredRow(validate);
+}
+
+bool ValidateFocusObject(VFormContext& context) {
+  auto* control = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
+  return !control || control->CommitEntry(true);
+}
+
+// A subtable's rows mark their parent changed themselves, and a related table's rows are saved as
+// each is left, so the record's own mark says it all.
+bool HasRecordChanged(RecordEntryContext& context) { return CurrentRecordModified(context.EntryTable()); }
+
 bool SpellCheckRunningEntryArea() {
-  RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
+  RecordEntryContext* entry = CurrentEntryContext();
   auto* control = entry ? dynamic_cast<VFormObject_Control*>(entry->GetFocusObject()) : nullptr;
   return control && control->CheckSpellingNow();
 }
@@ -205,7 +229,7 @@ bool RecordEntryContext::RunPaletteAction(int16_t action) {
     return true;
   }
   if (action == kEntryActionAccept) {
-    if (!SetFocusObject(nullptr, kFocusByCode)) return false;
+    if (!LeaveCurrentObject(*this, true)) return false;
     EndWith(kEntryActionAccept);
     return true;
   }
@@ -385,8 +409,7 @@ bool RecordEntryContext::Open() {
 
 bool RecordEntryContext::SaveEnteredRecord() {
   fValueRefused = false;
-  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-  if (control && !control->CommitEntry(true)) {
+  if (!ValidateFocusObject(*this)) {
     // A typed value the field does not take keeps the entry open on it, with the reason.
     Resume();
     return false;
@@ -398,7 +421,7 @@ bool RecordEntryContext::SaveEnteredRecord() {
     return false;
   }
   const bool isNew = CurrentRecordOf(fEntryTable) == kNewRecord;
-  if (!isNew && !CurrentRecordModified(fEntryTable)) return true;
+  if (!isNew && !HasRecordChanged(*this)) return true;
   fNotice.clear();
   const int16_t error = SaveRecord(fEntryTable);
   if (error != 0 || CurrentRecordOf(fEntryTable) == kNewRecord) {

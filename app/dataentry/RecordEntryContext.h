@@ -34,12 +34,22 @@ enum : int16_t {
 class RecordEntryContext;
 // The entry the process runs now (the innermost when entries nest), null when it runs none.
 RecordEntryContext* RunningEntryOfProcess(int16_t process);
+// The entry given, else the one the running process is in now (null when it runs none).
+RecordEntryContext* CurrentEntryContext(RecordEntryContext* context = nullptr);
 // What a method asks of it: the spelling of the area being typed in checked now.
 bool SpellCheckRunningEntryArea();
 // Whether one of the process's running entries is on a record of the table.
 bool ProcessEntersTable(int16_t process, int16_t table);
 // The tables whose records the process's running entries hold.
 TableSet256 TablesInEntry(int16_t process);
+
+// The focus object gives up its data (its typed text stored, checked when validate asks), then the
+// row of its subform list is left the same way; false when one of them refuses.
+bool LeaveCurrentObject(VFormContext& context, bool validate);
+// The focus object's typed value checked and stored without leaving it; true without a focus object.
+bool ValidateFocusObject(VFormContext& context);
+// The entry's record changed since it was loaded or saved.
+bool HasRecordChanged(RecordEntryContext& context);
 
 class RecordEntryContext : public VFormContext, public FormEntryCells {
  public:

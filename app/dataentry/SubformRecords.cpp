@@ -299,9 +299,15 @@ VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord
   return context.release();
 }
 
+VFormListContext* FocusSubformList(VFormContext& entry) {
+  VFormObject* focus = entry.GetFocusObject();
+  if (auto* subform = dynamic_cast<VFormObject_Subform*>(focus)) return subform->GetSubformContext();
+  return focus ? dynamic_cast<VFormListContext*>(focus->GetContext()) : nullptr;
+}
+
 VFormListContext* EntryCurrentChild(VFormContext& entry) {
-  auto* subform = dynamic_cast<VFormObject_Subform*>(entry.GetFocusObject());
-  return subform ? subform->GetSubformContext() : nullptr;
+  if (VFormListContext* rows = FocusSubformList(entry)) return rows;
+  return dynamic_cast<VFormListContext*>(&entry);
 }
 
 bool RunFocusListAction(VFormContext& entry, int16_t action) {
