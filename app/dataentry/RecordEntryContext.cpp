@@ -314,26 +314,36 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
   field.field.table = FieldTable(object);
-  // The text typed into an area is stored as the value of the field's type, when it reads as one
-  // and passes the area's entry settings.
   const uint8_t* chars = nullptr;
   int32_t length = 0;
-  const uint8_t type = FieldType(GetTableDescriptor(field.field.table), field.field.field);
   if (LangValueText(value, &chars, &length)) {
-    LangValue converted;
-    std::string reason;
-    const EntryControls* controls = object.entry ? &*object.entry : nullptr;
-    if (ConvertEntryText(std::string(reinterpret_cast<const char*>(chars), size_t(length)), type, controls,
-                         &converted, &reason) &&
-        CheckUniqueValue(field.field.table, field.field.field, converted, &reason))
-      return SetFieldReferenceValue(field, converted) == 0;
-    if (!reason.empty()) {
-      fNotice = reason;
-      fValueRefused = true;
-      return false;
-    }
+    const std::string text(reinterpret_cast<const char*>(chars), size_t(length));
+    if (CheckAndStoreEntry(object, false, CurrentRecordOf(field.field.table), text)) return true;
+    if (fValueRefused) return false;
   }
   return SetFieldReferenceValue(field, value) == 0;
+}
+
+// The text typed into an area is stored as the value of the field's type, when it reads as one and
+// passes the area's entry settings and, unless quiet, the field's uniqueness.
+bool RecordEntryContext::CheckAndStoreEntry(const RuntimeObjectRecord& object, bool quiet, int32_t record,
+                                            const std::string& text) {
+  ValueReference field;
+  field.kind = kReferenceField;
+  field.field.field = object.fieldNumber;
+  field.field.table = FieldTable(object);
+  const uint8_t type = FieldType(GetTableDescriptor(field.field.table), field.field.field);
+  LangValue converted;
+  std::string reason;
+  const EntryControls* controls = object.entry ? &*object.entry : nullptr;
+  if (ConvertEntryText(text, type, controls, &converted, &reason) &&
+      (quiet || CheckUniqueValue(field.field.table, field.field.field, converted, record, &reason)))
+    return SetFieldReferenceValue(field, converted) == 0;
+  if (!reason.empty() && !quiet) {
+    fNotice = reason;
+    fValueRefused = true;
+  }
+  return false;
 }
 
 bool RecordEntryContext::AcceptLeftFieldValue(const RuntimeObjectRecord& object) {
@@ -343,7 +353,8 @@ bool RecordEntryContext::AcceptLeftFieldValue(const RuntimeObjectRecord& object)
 
 // A unique indexed field refuses a value another record holds, asked of the server through the
 // field's index; a failed request counts as no record found.
-bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, std::string* reason) {
+bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, int32_t record,
+                                          std::string* reason) {
   TbHandle descriptor = GetTableDescriptor(table);
   const uint16_t flags = uint16_t(FieldWord(descriptor, field, kFieldEntryFlags));
   if ((flags & kFieldFlagIndexed) == 0 || (flags & kFieldFlagUnique) == 0) return true;
@@ -351,7 +362,7 @@ bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const La
   const int16_t pending = PendingRuntimeError();
   const int32_t found = FindKeyRecord(table, field, key);
   PendingRuntimeError() = pending;
-  if (found < 0 || found == CurrentRecordOf(table)) return true;
+  if (found < 0 || found == record) return true;
   unsigned char text[256], name[256] = {0};
   GetIndexedString(text, kUniqueValueStrings, kValueTaken);
   DescriptorFieldName(descriptor, field, name);
@@ -401,7 +412,7 @@ bool RecordEntryContext::Open() {
   // A form changed since it was read is read again before its objects are prepared.
   ReloadChangedForm();
   if (fPrepare) fPrepare();
-  LoadFormChoiceLists(*this);
+  LoadFormChoiceLists(*this, fObjectLists);
   OpenForm();
   UpdateCommandStates();
   return true;

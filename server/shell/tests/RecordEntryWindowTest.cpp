@@ -15,6 +15,7 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/FormWindowServices.h"
 #include "language/core/TableDescriptors.h"
+#include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/RecordEntryServices.h"
@@ -222,6 +223,52 @@ TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
     const int32_t record = CurrentRecordOf(kTable);
     ASSERT_GE(record, 0);
     EXPECT_EQ(StoredText(record), "Rome");
+    ClosePseudoResFile(structure, false);
+  });
+}
+
+TEST_F(RecordEntryWindow, AListObjectShowsItsChoiceListWhileTheEntryLasts) {
+  TempFolder folder;
+  RunConnected([&] {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder / "lists.q9s").c_str(), &spec);
+    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    ASSERT_NE(structure, 0);
+    UsePseudoResFile(structure);
+    HierList list;
+    InitHierList(&list, false, 255);
+    for (const char* item : {"\x05Paris", "\x04Rome", "\x05Turin"})
+      AppendHierListTopItem(&list, reinterpret_cast<const unsigned char*>(item), 0);
+    ASSERT_EQ(SaveHierListToResource(7, &list), 0);
+    DisposeHierList(&list);
+    auto form = EntryForm();
+    auto cities = std::make_unique<RuntimeObjectRecord>();
+    cities->type = kRecordActive;
+    cities->kind = kActiveList;
+    cities->name = cities->variable = "hCities";
+    cities->rect = ObjectRect{80, 10, 160, 200};
+    EntryControls controls;
+    controls.choiceList = 7;
+    controls.choiceListInUse = true;
+    cities->entry = controls;
+    form->pages[1].push_back(std::move(cities));
+    form->LinkChains();
+    const unsigned char kName[] = "\x07hCities";
+    uint32_t reference = 0;
+    {
+      RecordEntryContext entry(kTable, kNewRecord, true);
+      entry.SetForm(std::move(form), kTable);
+      ASSERT_TRUE(entry.Open());
+      LangValue shown;
+      ASSERT_TRUE(ReadVariable(nullptr, kScopeProcess, kName, shown));
+      ASSERT_EQ(shown.tag, kLangLong);
+      reference = uint32_t(shown.longValue);
+      HierList* loaded = HierListFromReference(reference);
+      ASSERT_NE(loaded, nullptr) << "the variable names the list made for the object";
+      EXPECT_EQ(CountHierListItems(loaded), 3);
+    }
+    EXPECT_EQ(HierListFromReference(reference), nullptr) << "the list goes with the entry";
+    ReleaseRecord(kTable);
     ClosePseudoResFile(structure, false);
   });
 }
