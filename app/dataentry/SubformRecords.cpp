@@ -178,9 +178,9 @@ int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
   for (int32_t row : rows)
     if (row >= 0 && row < RowCount()) records.push_back(SelectionRecordAt(fRowTable, row));
   EndRows();
+  VDBTableContext_Table rowTable(fRowTable);
   int32_t deleted = 0;
-  for (int32_t record : records)
-    if (record >= 0 && DeleteRecordNumber(fRowTable, record) == 0) ++deleted;
+  rowTable.DeleteRecordsOfSet(records, &deleted);
   return deleted;
 }
 
