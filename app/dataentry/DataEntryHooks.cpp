@@ -26,9 +26,7 @@ void InstallDataEntryHooks() {
                                                        [] { return Installed<BrowserEntryServices>().servesBrowser(); },
                                                        ListSelection, EnterSubrecordWithNamedForm});
   InstallHook<SubformServices>(SubformServices{CreateSubformContext});
-  InstallHook<FormWindowServices>(FormWindowServices{
-      DescribeTableForm, KeptFormWindowPlace,
-      [](int16_t table, const unsigned char* name) -> int16_t { return ShowRecordWithNamedForm(table, name) ? 1 : 0; }});
+  InstallHook<FormWindowServices>(FormWindowServices{DescribeTableForm, KeptFormWindowPlace, ShowRecordWithNamedForm});
   InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand, SearchByIndexedFields, RunQueryByForm});
   InstallHook<PrefetchFieldServices>(
       PrefetchFieldServices{RegisterPrefetchField, PrefetcherServesTable, PrefetchedField});

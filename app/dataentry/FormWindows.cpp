@@ -48,10 +48,10 @@ bool KeptFormWindowPlace(int16_t formNumber, TbRect* place) {
   return false;
 }
 
-bool ShowRecordWithNamedForm(int16_t table, const unsigned char* name) {
+int16_t ShowRecordWithNamedForm(int16_t table, const unsigned char* name) {
   std::unique_ptr<FormRecord> form = LoadNamed(table, name);
-  if (!form) return false;
+  if (!form) return -1;
   const int32_t record = CurrentRecordOf(table);
   // A dialog shows the current record and saves nothing of it.
-  return EnterRecordAsDialog(std::move(form), table, record >= 0 ? record : kNewRecord);
+  return EnterRecordAsDialog(std::move(form), table, record >= 0 ? record : kNewRecord) ? 1 : 0;
 }

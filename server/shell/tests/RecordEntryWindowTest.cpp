@@ -273,6 +273,26 @@ TEST_F(RecordEntryWindow, AListObjectShowsItsChoiceListWhileTheEntryLasts) {
   });
 }
 
+TEST_F(RecordEntryWindow, TheFocusObjectIsValidatedInPlaceOrLeft) {
+  RunConnected([&] {
+    RecordEntryContext entry(kTable, kNewRecord, true);
+    entry.SetForm(EntryForm(), kTable);
+    ASSERT_TRUE(entry.Open());
+    VFormObject* field = entry.GetFocusObject();
+    ASSERT_NE(field, nullptr) << "the field takes the focus when the form opens";
+    EXPECT_FALSE(HasRecordChanged(entry));
+    for (char c : std::string("Lyon")) entry.Key(uint8_t(c), 0);
+    EXPECT_FALSE(HasRecordChanged(entry)) << "what is typed stays in the area until it is validated";
+    ASSERT_TRUE(ValidateFocusObject(entry));
+    EXPECT_EQ(entry.GetFocusObject(), field) << "validating keeps the focus";
+    EXPECT_TRUE(HasRecordChanged(entry)) << "the typed text is the record's";
+    ASSERT_TRUE(LeaveCurrentObject(entry, true));
+    EXPECT_EQ(entry.GetFocusObject(), nullptr);
+    EXPECT_TRUE(LeaveCurrentObject(entry, true)) << "without a focus object there is nothing to refuse";
+    ReleaseRecord(kTable);
+  });
+}
+
 // The entry window's palette, at the window's content corner (60, 60): its accept and next-record
 // buttons clicked by the mouse as the user would.
 void ClickPalette(int16_t top, int16_t left) {
