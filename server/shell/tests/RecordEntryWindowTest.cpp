@@ -174,22 +174,36 @@ TEST_F(RecordEntryWindow, TheEntrysWindowIsFoundAsAProcessWindow) {
   });
 }
 
+// A structure file in the folder, made current, holding one choice list of those items; its file
+// number, 0 when it could not be made.
+int16_t StructureWithChoiceList(const TempFolder& folder, int16_t number, std::initializer_list<std::string> items) {
+  TbFileSpec spec{};
+  TbPathToFileSpec((folder / "lists.q9s").c_str(), &spec);
+  const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+  if (structure == 0) return 0;
+  UsePseudoResFile(structure);
+  HierList list;
+  InitHierList(&list, false, 255);
+  for (const std::string& item : items) {
+    unsigned char text[256];
+    text[0] = uint8_t(std::min<size_t>(item.size(), 255));
+    std::memcpy(text + 1, item.data(), text[0]);
+    AppendHierListTopItem(&list, text, 0);
+  }
+  const bool saved = SaveHierListToResource(number, &list) == 0;
+  DisposeHierList(&list);
+  if (saved) return structure;
+  ClosePseudoResFile(structure, false);
+  return 0;
+}
+
 // A field whose entry settings name a choice list offers it when it takes the focus: the item chosen
 // in the choice-list dialog becomes the field's value and is saved with the record.
 TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
   TempFolder folder;
   RunConnected([&] {
-    TbFileSpec spec{};
-    TbPathToFileSpec((folder / "lists.q9s").c_str(), &spec);
-    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    const int16_t structure = StructureWithChoiceList(folder, 5, {"Paris", "Rome"});
     ASSERT_NE(structure, 0);
-    UsePseudoResFile(structure);
-    HierList list;
-    InitHierList(&list, false, 255);
-    for (const char* item : {"\x05Paris", "\x04Rome"})
-      AppendHierListTopItem(&list, reinterpret_cast<const unsigned char*>(item), 0);
-    ASSERT_EQ(SaveHierListToResource(5, &list), 0);
-    DisposeHierList(&list);
     auto form = EntryForm();
     EntryControls controls;
     controls.choiceList = 5;
@@ -230,17 +244,8 @@ TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
 TEST_F(RecordEntryWindow, AListObjectShowsItsChoiceListWhileTheEntryLasts) {
   TempFolder folder;
   RunConnected([&] {
-    TbFileSpec spec{};
-    TbPathToFileSpec((folder / "lists.q9s").c_str(), &spec);
-    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    const int16_t structure = StructureWithChoiceList(folder, 7, {"Paris", "Rome", "Turin"});
     ASSERT_NE(structure, 0);
-    UsePseudoResFile(structure);
-    HierList list;
-    InitHierList(&list, false, 255);
-    for (const char* item : {"\x05Paris", "\x04Rome", "\x05Turin"})
-      AppendHierListTopItem(&list, reinterpret_cast<const unsigned char*>(item), 0);
-    ASSERT_EQ(SaveHierListToResource(7, &list), 0);
-    DisposeHierList(&list);
     auto form = EntryForm();
     auto cities = std::make_unique<RuntimeObjectRecord>();
     cities->type = kRecordActive;
