@@ -90,9 +90,10 @@ bool SelectMenuFromEvent(const TbEventRecord& event, int32_t* choice) {
   return MenuBarClick(&event, choice);
 }
 
-bool HandleEntryMenu(RecordEntryContext& context, const TbEventRecord& event, int32_t choice) {
-  (void)context, (void)event;
-  // The low word alone is no item of a menu; the program's menu handler runs what the bar names.
+// Forms carry no menu bar of their own here: every item is the program's bar's, run by its handler in
+// this process (the edit items on the entry's focus object).
+bool HandleEntryMenu(RecordEntryContext&, const TbEventRecord&, int32_t choice) {
+  // The low word alone is no item of a menu.
   if (choice < kFirstMenuChoice) return false;
   return ShellMenuChoice(choice);
 }
