@@ -134,20 +134,18 @@ void VHTTPHeader::Write(std::string& out, const std::string& realm) const {
   out += version == kHttp09 ? "HTTP/0.9 " : version == kHttp10 ? "HTTP/1.0 " : "HTTP/1.1 ";
   out += std::to_string(status);
   out += ' ';
-  out += HttpReasonText(status);
-  out += "\r\n";
-  if (!copy.HasField("Server")) out += std::string("Server: ") + kServerToken + "\r\n";
-  if (!copy.HasField("Date")) out += "Date: " + FormatHttpDate(time(nullptr)) + "\r\n";
+  AppendLine(out, HttpReasonText(status));
+  if (!copy.HasField("Server")) AppendLine(out, std::string("Server: ") + kServerToken);
+  if (!copy.HasField("Date")) AppendLine(out, "Date: " + FormatHttpDate(time(nullptr)));
   if (status == 401 && !copy.HasField("WWW-Authenticate"))
-    out += "WWW-Authenticate: Basic realm=\"" + realm + "\"\r\n";
+    AppendLine(out, "WWW-Authenticate: Basic realm=\"" + realm + "\"");
   for (size_t i = 0; i < copy.fNames.size(); ++i) {
     if (copy.fNames[i].empty()) continue;
     out += copy.fNames[i];
     out += ": ";
-    out += copy.fValues[i];
-    out += "\r\n";
+    AppendLine(out, copy.fValues[i]);
   }
-  out += "\r\n";
+  AppendLine(out, std::string());
 }
 
 const char* HttpReasonText(int32_t status) {

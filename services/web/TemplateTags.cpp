@@ -52,11 +52,12 @@ bool NextTag(const std::string& text, size_t from, Found* f) {
       f->tag = p.tag;
       f->start = at;
       f->textAt = at + std::string(p.text).size();
-      const size_t close = text.find("-->", f->textAt);
-      if (close == std::string::npos) {
+      const int32_t found = FindBytes("-->", text.data() + f->textAt, 3, int32_t(text.size() - f->textAt));
+      if (found == 0) {
         f->end = 0;
         return true;
       }
+      const size_t close = f->textAt + size_t(found) - 1;
       f->end = close + 3;
       size_t e = close;
       while (e > f->textAt && text[e - 1] == ' ') --e;
@@ -69,7 +70,7 @@ bool NextTag(const std::string& text, size_t from, Found* f) {
 }
 
 std::string Quoted(const std::string& name, const std::string& inside, const std::string& message) {
-  return "&lt;!--" + name + " " + EncodeWebTextDefault(inside, kWebEncodeHtml) + "--&gt; : " + message;
+  return "&lt;!--" + name + " " + HtmlEncodeBlock(inside) + "--&gt; : " + message;
 }
 
 class Expander {
@@ -84,7 +85,7 @@ class Expander {
     while (at < to && NextTag(text, at, &f) && f.start < to) {
       out.append(text, at, f.start - at);
       if (f.end == 0 || f.end > to) {
-        out += "&lt;!--" + EncodeWebTextDefault(text.substr(f.start + 4, std::min<size_t>(12, to - f.start - 4)), kWebEncodeHtml) +
+        out += "&lt;!--" + HtmlEncodeBytes(text.data() + f.start + 4, std::min<size_t>(12, to - f.start - 4)) +
                "... : the tag has no --&gt;";
         return;
       }
@@ -156,7 +157,7 @@ class Expander {
       std::string error;
       bool value = false;
       if (!EvaluateTagCondition(inside, &value, &error)) {
-        out += Quoted("Q9IF", inside, EncodeWebTextDefault(error, kWebEncodeHtml));
+        out += Quoted("Q9IF", inside, HtmlEncodeBlock(error));
       } else if (value) {
         Expand(text, open.end, elseTag.tag == Tag::kElse ? elseTag.start : endTag.start, out);
       } else if (elseTag.tag == Tag::kElse) {
@@ -167,12 +168,12 @@ class Expander {
     WebLoop loop;
     std::string error;
     if (!BeginWebLoop(inside, &loop, &error)) {
-      out += Quoted("Q9LOOP", inside, EncodeWebTextDefault(error, kWebEncodeHtml));
+      out += Quoted("Q9LOOP", inside, HtmlEncodeBlock(error));
       return endTag.end;
     }
     for (int32_t n = 1; n <= kMostLoopTurns && StepTagLoop(loop, n, &error); ++n) Expand(text, open.end, endTag.start, out);
     EndWebLoop(loop);
-    if (!error.empty()) out += Quoted("Q9LOOP", inside, EncodeWebTextDefault(error, kWebEncodeHtml));
+    if (!error.empty()) out += Quoted("Q9LOOP", inside, HtmlEncodeBlock(error));
     return endTag.end;
   }
 
@@ -180,19 +181,20 @@ class Expander {
   // expression keeping what comes before that ";" but its last character.
   static void CutFormat(const std::string& inside, std::string* expression, std::string* format) {
     *expression = inside;
-    const size_t open = inside.find('('), close = inside.find(')'), semicolon = inside.find(';');
-    if (open == std::string::npos || close == std::string::npos || semicolon == std::string::npos ||
-        !(open < close && close < semicolon) || inside.size() - semicolon - 1 > kMostFormat)
+    const int32_t open = FindChar('(', inside, 0), close = FindChar(')', inside, 0),
+                  semicolon = FindChar(';', inside, 0);
+    if (open < 0 || close < 0 || semicolon < 0 || !(open < close && close < semicolon) ||
+        inside.size() - size_t(semicolon) - 1 > kMostFormat)
       return;
     *format = inside.substr(semicolon + 1);
-    *expression = inside.substr(0, semicolon - 1);
+    *expression = inside.substr(0, size_t(semicolon) - 1);
   }
 
   std::string MakeValueTagText(const std::string& inside, bool raw) {
     std::string text, error, expression, format;
     CutFormat(inside, &expression, &format);
     if (!EvaluateWebValue(expression, &text, &error, format))
-      return Quoted(raw ? "Q9HTMLVAR" : "Q9VAR", inside, EncodeWebTextDefault(error, kWebEncodeHtml));
+      return Quoted(raw ? "Q9HTMLVAR" : "Q9VAR", inside, HtmlEncodeBlock(error));
     if (!text.empty() && text[0] == '\x01') return raw ? text : text.substr(1);
     return raw ? text : EncodeWebTextDefault(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs);
   }

@@ -93,7 +93,8 @@ bool VWebContext::ParseRequest(const std::string& head) {
   const size_t question = url.find('?');
   fHasQuery = question != std::string::npos;
   SetPath(url.substr(0, question));
-  SetQuery(fHasQuery ? url.substr(question + 1) : std::string());
+  size_t queryAt = question;
+  SetQuery(fHasQuery ? RestAfter(url, queryAt) : std::string());
   size_t taken = at;
   if (at < head.size() && ParseHeaderFields(head, at, fNames, fValues, &taken) != 0) {
     fMethod = kHttpNoMethod;

@@ -99,7 +99,7 @@ std::string PrepareUrl(const std::string& url, bool asIs) {
   if (scheme == std::string::npos) return url;
   const size_t path = url.find('/', scheme + 3);
   if (path == std::string::npos) return ConvertToWebCharset(url);
-  return ConvertToWebCharset(url.substr(0, path + 1)) + EncodeWebTextDefault(url.substr(path + 1), kWebEncodeUrl);
+  return ConvertToWebCharset(url.substr(0, path + 1)) + UrlEncodeBlock(url.substr(path + 1));
 }
 
 void SetListPaging(int32_t recordsPerPage, int32_t pageLinks, int16_t linkPicture) {

@@ -10,6 +10,8 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/DisplayFormats.h"
+#include "forms/runtime/FormArrays.h"
+#include "language/core/ArrayElements.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -44,17 +46,12 @@ std::string ErrorMessage(int16_t code) {
   return text.empty() ? "error " + std::to_string(code) : text;
 }
 
-void Pascal(const std::string& text, size_t most, unsigned char* out) {
-  const size_t n = std::min(text.size(), most);
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, text.data(), n);
-}
 
 // A number's text through the display format, when one is given.
 std::string FormattedNumber(unsigned char* text, const std::string& format) {
   if (!format.empty()) {
     unsigned char picture[256];
-    Pascal(format, 255, picture);
+    BlockToPString(format, picture, 255);
     FormatNumberText(text, picture);
   }
   return std::string(reinterpret_cast<char*>(text + 1), text[0]);
@@ -95,7 +92,7 @@ bool Evaluate(const std::string& expression, LangValue& result, std::string* err
 // request's user; 0 otherwise, with the reason (no such method, or refused).
 int16_t WebMethodNumber(const std::string& name, int16_t* status = nullptr) {
   unsigned char pascal[256];
-  Pascal(name, kMostMethodName, pascal);
+  BlockToPString(name, pascal, kMostMethodName);
   LoadMethodNameList();
   if (status) *status = kWebActionNoMethod;
   const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false);
@@ -131,7 +128,7 @@ bool RunMethodWithText(int16_t number, const std::string& parameter, std::string
     *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
     return false;
   }
-  *result = LangValueToText(*arguments.Slot(0));
+  *result = LangValueToText(*arguments.Slot(0), false, std::string());
   return true;
 }
 
@@ -223,7 +220,7 @@ bool Authenticated(WebRequestState& r) {
 // have declared it); a variable of no such type, or none yet, becomes a text.
 void SetProcessText(const std::string& name, const std::string& value) {
   unsigned char pascal[256];
-  Pascal(name, kMostVariableName, pascal);
+  BlockToPString(name, pascal, kMostVariableName);
   LangValue current;
   GetNamedVariable(kScopeProcess, pascal, current, 0);
   LangValue v;
@@ -244,7 +241,7 @@ bool IsVariableName(const std::string& name) {
 // group, runs before posted values become variables, so that it can declare them.
 void RunCompilerWebMethod() {
   unsigned char pascal[256];
-  Pascal(kCompilerWebMethod, kMostMethodName, pascal);
+  BlockToPString(kCompilerWebMethod, pascal, kMostMethodName);
   LoadMethodNameList();
   const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, true);
   if (at <= 0) return;
@@ -274,7 +271,7 @@ void DecodePostedVariables(WebRequestState& r) {
 
 void TextToLangValue(const std::string& text, LangValue& v) {
   unsigned char pascal[256];
-  Pascal(text, 255, pascal);
+  BlockToPString(text, pascal, 255);
   const auto number = [&] {
     double d = 0;
     TextToReal(pascal, &d, false);
@@ -299,8 +296,7 @@ void TextToLangValue(const std::string& text, LangValue& v) {
     case kLangFixedString: {
       const int16_t capacity = std::clamp<int16_t>(v.fixed.capacity, 1, 255);
       v.fixed.capacity = capacity;
-      v.fixed.string[0] = uint8_t(std::min<size_t>(text.size(), size_t(capacity)));
-      std::memcpy(v.fixed.string + 1, text.data(), v.fixed.string[0]);
+      BlockToPString(text, v.fixed.string, size_t(capacity));
       return;
     }
     case kLangBlob: {
@@ -325,19 +321,39 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
   r.replySent = false;
   r.hasPendingText = true;
   r.pendingType = "text/html";
-  r.pendingText = "<HTML><BODY><P>" + EncodeWebTextDefault(error, kWebEncodeHtml) + "</P></BODY></HTML>";
+  r.pendingText = "<HTML><BODY><P>" + HtmlEncodeBlock(error) + "</P></BODY></HTML>";
 }
 
 bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
 
 std::string WebRuntimeErrorText(int16_t code) { return ErrorMessage(code); }
 
-std::string LangValueToText(const LangValue& v, const std::string& format) {
+bool IsArrayReference(const LangValue& value) { return IsChoiceArray(value.tag); }
+
+void GetArrayChoice(const LangValue& array, int32_t* count, int32_t* selected) {
+  const bool choice = IsArrayReference(array);
+  *count = choice ? HeldElementCount(array) : 0;
+  *selected = choice ? array.array.current : 0;
+}
+
+std::string ArrayItemToText(const LangValue& array, int32_t element, bool formatted, const std::string& format) {
+  int32_t count = 0, selected = 0;
+  GetArrayChoice(array, &count, &selected);
+  if (element < 0 || element > count) return {};
+  LangValue item;
+  GetArrayElement(array, element, 0, true, item);
+  std::string text = LangValueToText(item, formatted, format);
+  DisposeValue(item);
+  return text;
+}
+
+std::string LangValueToText(const LangValue& v, bool formatted, const std::string& given) {
+  const std::string format = formatted ? given : std::string();
   unsigned char text[256] = {0};
   // An array stands for its current element's number, as a loop over it sets it.
   if (IsLangArrayType(v.tag)) return std::to_string(v.array.current);
   const auto number = [&](const std::string& digits) {
-    Pascal(digits, 80, text);
+    BlockToPString(digits, text, 80);
     return FormattedNumber(text, format);
   };
   switch (v.tag) {
@@ -362,6 +378,14 @@ std::string LangValueToText(const LangValue& v, const std::string& format) {
       FormatDate(DateRec{v.date.day, v.date.month, v.date.year}, text, style);
       return std::string(reinterpret_cast<char*>(text + 1), text[0]);
     }
+    case kLangTime: {
+      const int16_t style = !format.empty() && uint8_t(format[0]) < 32 ? int16_t(format[0]) : 1;
+      FormatTime(v.longValue, text, style);
+      return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    }
+    case kLangBlob:
+      if (!v.sized.handle || v.sized.size <= 0) return {};
+      return std::string(*v.sized.handle, size_t(v.sized.size));
     default: return {};
   }
 }
@@ -374,7 +398,7 @@ void SetPostedProcessText(const std::string& name, const std::string& value) {
 
 int16_t MethodNumberForUser(const std::string& name) {
   unsigned char pascal[256];
-  Pascal(name, kMostMethodName, pascal);
+  BlockToPString(name, pascal, kMostMethodName);
   LoadMethodNameList();
   const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false);
   if (at <= 0) return 0;
@@ -444,7 +468,7 @@ bool EvaluateWebValue(const std::string& expression, std::string* text, std::str
                       const std::string& format) {
   LangValue v;
   if (!Evaluate(expression, v, error)) return false;
-  *text = LangValueToText(v, format);
+  *text = LangValueToText(v, !format.empty(), format);
   DisposeValue(v);
   return true;
 }

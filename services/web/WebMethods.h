@@ -40,7 +40,16 @@ int16_t RunUrlAction(WebRequestState& state);
 int16_t RunConnectionRequest(WebRequestState& state);
 // A value as the web writes it: numbers through the format when one is given, dates in the style a
 // control-code format names.
-std::string LangValueToText(const LangValue& value, const std::string& format = std::string());
+// A time in the style a control-code format names, hh:mm:ss otherwise; a BLOB as its bytes.
+std::string LangValueToText(const LangValue& value, bool formatted, const std::string& format);
+// The array kinds whose elements are shown as texts: reals, integers, long integers, dates, texts
+// and strings.
+bool IsArrayReference(const LangValue& value);
+// The array's element as text, through the format when asked.
+std::string ArrayItemToText(const LangValue& array, int32_t element, bool formatted, const std::string& format);
+// The array's size (cut to the elements its block holds) and its selected element; 0 and 0 for a
+// value that is no such array.
+void GetArrayChoice(const LangValue& array, int32_t* count, int32_t* selected);
 // The text read as a value of the type the value has: a real, integer or long number, a date, a time,
 // a fixed string cut to its length, a BLOB of the bytes; any other type becomes a text, cut to
 // 32767 characters.
