@@ -522,6 +522,23 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
   return true;
 }
 
+// One answer of a loop's method: it runs with $0 a Boolean and $1 the turn, and its $0 tells
+// whether the turn exists.
+static bool StepTagLoopMethod(int16_t method, int32_t n, std::string* error) {
+  MethodArgumentList arguments(2);
+  arguments.SetArgumentBoolean(0, false);
+  arguments.SetArgumentLong(1, n);
+  PendingRuntimeError() = 0;
+  const bool ran = RunProjectMethod(method, 1, arguments.Slots());
+  const int16_t code = PendingRuntimeError();
+  PendingRuntimeError() = 0;
+  if (!ran || code != 0) {
+    *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
+    return false;
+  }
+  return arguments.GetArgumentBoolean(0);
+}
+
 bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error) {
   switch (loop.kind) {
     case 1:
@@ -539,26 +556,12 @@ bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error) {
       SetSelectionPosition(loop.table, n - 1);
       LoadRecordAtPosition(loop.table);
       return true;
-    case 3: {
-      std::string result;
-      MethodArgumentList arguments(2);
-      arguments.SetArgumentBoolean(0, false);
-      arguments.SetArgumentLong(1, n - 1);
-      PendingRuntimeError() = 0;
-      const bool ran = RunProjectMethod(loop.method, 1, arguments.Slots());
-      const int16_t code = PendingRuntimeError();
-      PendingRuntimeError() = 0;
-      if (!ran || code != 0) {
-        *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
-        return false;
-      }
-      return arguments.GetArgumentBoolean(0);
-    }
+    case 3: return StepTagLoopMethod(loop.method, n - 1, error);
     default: return false;
   }
 }
 
-void EndWebLoop(WebLoop& loop) {
+void EndTagLoopPass(WebLoop& loop) {
   if (loop.kind == 2) ReleaseRecord(loop.table);
 }
 

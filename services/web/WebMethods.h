@@ -28,7 +28,8 @@ struct WebLoop {
 };
 bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* error);
 bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error);
-void EndWebLoop(WebLoop& loop);
+// After each pass of a table's loop: its record is unloaded.
+void EndTagLoopPass(WebLoop& loop);
 
 // The inside of an action tag ("Q9ACTION/name/parameter"): the method's $0 as text, or an error text.
 void RunTagMethod(const std::string& keyword, std::string* result);

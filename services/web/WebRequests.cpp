@@ -151,7 +151,7 @@ int16_t ServeStaticFile(WebRequestState& r, const std::string& data, time_t modi
 int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std::string& real,
                           const std::string& mime, bool headOnly) {
   std::string page = ConvertIncoming(data);
-  if (CurrentWebSettings().tags) ExpandPageTags(page, real);
+  ExpandPageTags(page, PageContext{false, real});
   if (r.replySent) return 0;
   if (!r.contextMarker.empty() && mime == "text/html") {
     // A context's page keeps its links inside the context.
@@ -249,7 +249,7 @@ int16_t SendMethodResult(WebRequestState& r) {
   if (r.hasPendingText) {
     std::string text = r.pendingText;
     const bool markup = StartsWithNoCase(r.pendingType, "text/html") || StartsWithNoCase(r.pendingType, "text/xml");
-    if (markup && CurrentWebSettings().tags) ExpandPageTags(text, "");
+    if (markup) ExpandPageTags(text, PageContext{});
     r.context.reply.SetField("Expires", DateFromNow(2), false);
     ComposeReply(r, 200, r.pendingType == "text/html" ? HtmlContentType() : r.pendingType,
                  markup ? ConvertToWebCharset(text) : text);

@@ -2108,6 +2108,71 @@ TEST_F(WebServer, WritesAValueTagThroughItsFormat) {
   }
 }
 
+TEST_F(WebServer, ExpandsLoopsConditionsAndValuesByTheirLevels) {
+  struct Case {
+    const char* page;
+    const char* text;
+  };
+  const std::string select = "<!--Q9ACTION/SelectCustomers-->";
+  const Case cases[] = {
+      {"<!--Q9IF (1=1)-->a<!--Q9ELSE-->b<!--Q9ENDIF-->", "a"},
+      {"<!--Q9IF (1=2)  -->a<!--Q9ELSE  -->b<!--Q9ENDIF  -->", "b"},
+      {"<!--Q9IF (1=1)--><!--Q9IF (2=3)-->x<!--Q9ELSE-->y<!--Q9ENDIF-->!<!--Q9ENDIF-->", "y!"},
+      // A condition around a loop is decided by the loop level, a condition in a loop's body each turn.
+      {"<!--Q9IF (1=1)--><!--Q9LOOP [Customers]--><!--Q9VAR [Customers]ID-->,<!--Q9ENDLOOP--><!--Q9ELSE-->none"
+       "<!--Q9ENDIF-->",
+       "1,2,3,"},
+      {"<!--Q9IF (1=2)--><!--Q9LOOP [Customers]-->x<!--Q9ENDLOOP--><!--Q9ELSE-->none<!--Q9ENDIF-->", "none"},
+      {"<!--Q9LOOP [Customers]--><!--Q9IF ([Customers]ID=2)-->two<!--Q9ELSE-->.<!--Q9ENDIF--><!--Q9ENDLOOP-->",
+       ".two."},
+      {"<!-- a note --><!--Q9ENDIF-->x", "<!-- a note --><!--Q9ENDIF-->x"},
+      {"a<!--Q9VAR 1", "a&#60;!--Q9VAR 1 : the tag has no --&gt;<!--Q9VAR 1"},
+      {"<!--Q9LOOP [Customers]-->x<!--Q9VAR 2-->", "&lt;!--Q9LOOP [Customers]--&gt; : Q9ENDLOOP is missingx2"},
+      {"<!--Q9IF (1=1)-->x", "&lt;!--Q9IF (1&#61;1)--&gt; : Q9ENDIF is missingx"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = "/levels" + std::to_string(&c - cases) + ".html";
+    std::ofstream(webFolder + name) << select << c.page;
+    const Reply page = Ask(Get(name));
+    EXPECT_EQ(page.body, c.text) << c.page;
+  }
+  std::ofstream(webFolder + "/notboolean.html") << "<!--Q9IF 3-->YES<!--Q9ELSE-->NO<!--Q9ENDIF-->";
+  const std::string body = Ask(Get("/notboolean.html")).body;
+  EXPECT_EQ(body.rfind("&lt;!--Q9IF 3--&gt; : ", 0), 0u) << body;
+  EXPECT_EQ(body.find("YES"), std::string::npos) << "neither branch: " << body;
+  EXPECT_EQ(body.find("NO"), std::string::npos) << "neither branch: " << body;
+}
+
+// With the 'wvar' setting off a tag is an expression between brackets.
+class WebServerWithBracketTags : public WebServer {
+ protected:
+  void BeforeStart() override { ASSERT_TRUE(WriteSetting(TbFourCC("wvar"), -1, 0)); }
+};
+
+TEST_F(WebServerWithBracketTags, ExpandsBracketsOutsideScriptsAndAppletsOnly) {
+  struct Case {
+    const char* page;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<P>[1+2]</P>", "<P>3</P>"},
+      {"[\"a<b\"]", "a&#60;b"},
+      {"<SCRIPT>var a=[1];</SCRIPT>[2]", "<SCRIPT>var a=[1];</SCRIPT>2"},
+      {"<applet>[1]</applet>[4]", "<applet>[1]</applet>4"},
+      {"<!--Q9VAR 1--><!--Q9IF (1=1)-->", "<!--Q9VAR 1--><!--Q9IF (1=1)-->"},
+      {"x[1", "x[1 : the tag has no --&gt;[1"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = "/brackets" + std::to_string(&c - cases) + ".html";
+    std::ofstream(webFolder + name) << c.page;
+    EXPECT_EQ(Ask(Get(name)).body, c.text) << c.page;
+  }
+  std::ofstream(webFolder + "/bracketerror.html") << "[vNoSuchVariable]";
+  const std::string body = Ask(Get("/bracketerror.html")).body;
+  EXPECT_EQ(body.rfind("[vNoSuchVariable]", 0), 0u) << body;
+  EXPECT_GT(body.size(), std::string("[vNoSuchVariable]").size()) << "the error text follows";
+}
+
 TEST_F(WebServerInContextMode, APagesLinksLeadOnInsideItsContext) {
   const std::string context = ContextOf(Ask(Get("/Q9Method/ShowPage")));
   ASSERT_FALSE(context.empty());
