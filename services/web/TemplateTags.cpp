@@ -314,7 +314,7 @@ class Expander {
 
   std::string MakeActionTagText(const std::string& keyword) {
     std::string result;
-    RunTagMethod(keyword, &result);
+    RunWebMethod(keyword, &result);
     if (!result.empty() && result[0] == '\x01') return result.substr(1);
     return EncodeWebTextDefault(result, kWebEncodeHtml, CurrentWebSettings().extendedAsIs);
   }

@@ -1011,7 +1011,7 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
     }
     const size_t separator = name.find_first_of("-.");
     if (separator == std::string::npos) {
-      SetPostedProcessText(name, value);
+      SetPostedVariable(name, value);
       continue;
     }
     const size_t fieldAt = FindNoCase(name, kFieldPrefix);
@@ -1038,7 +1038,7 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
     } else if (!TakePictureClick(entry, name, value, &pictureClick)) {
       std::string variable = name;
       std::replace(variable.begin(), variable.end(), '.', '_');
-      SetPostedProcessText(variable, value);
+      SetPostedVariable(variable, value);
     }
   }
   if (pictureClick.picture)

@@ -59,7 +59,7 @@ std::string FormattedNumber(unsigned char* text, const std::string& format) {
 
 
 // The expression's value; false with the message when it cannot be had.
-bool Evaluate(const std::string& expression, LangValue& result, std::string* error, int16_t mode = kValueMode) {
+bool EvaluateTagExpression(const std::string& expression, LangValue& result, std::string* error, int16_t mode = kValueMode) {
   TbHandle text = NewMemHandle(int32_t(expression.size()));
   if (!text) {
     *error = "out of memory";
@@ -107,6 +107,10 @@ int16_t WebMethodNumber(const std::string& name, int16_t* status = nullptr) {
   return entry.number;
 }
 
+// A method run for the web is marked in its process while it runs (the web commands answer to it).
+void BeginWebMethodRun() { ++CurrentLanguageTask()->webNesting; }
+void EndWebMethodRun() { --CurrentLanguageTask()->webNesting; }
+
 // Runs the method with $1 the text and answers $0 as text; false with the message on an error.
 bool RunMethodWithText(int16_t number, const std::string& parameter, std::string* result, std::string* error) {
   MethodArgumentList arguments(2);
@@ -117,11 +121,10 @@ bool RunMethodWithText(int16_t number, const std::string& parameter, std::string
   one->text.length = int16_t(std::min<size_t>(parameter.size(), 32767));
   one->text.handle = one->text.length > 0 ? NewMemHandle(one->text.length) : nullptr;
   if (one->text.handle) std::memcpy(*one->text.handle, parameter.data(), size_t(one->text.length));
-  LanguageTask* task = CurrentLanguageTask();
-  ++task->webNesting;
+  BeginWebMethodRun();
   PendingRuntimeError() = 0;
   const bool ran = RunProjectMethod(number, 1, arguments.Slots());
-  --task->webNesting;
+  EndWebMethodRun();
   const int16_t code = PendingRuntimeError();
   PendingRuntimeError() = 0;
   if (!ran || (code != 0 && code != -1000)) {
@@ -156,11 +159,10 @@ void BuildWebMethodParams(MethodArgumentList& arguments, WebRequestState& r, con
 // Runs a database method of the web in the serving process; false after a runtime error, with its
 // message.
 bool RunWebDatabaseMethod(MethodInvocation& method, MethodArgumentList& arguments, std::string* error = nullptr) {
-  LanguageTask* task = CurrentLanguageTask();
-  ++task->webNesting;
+  BeginWebMethodRun();
   PendingRuntimeError() = 0;
   method.RunMethod(arguments);
-  --task->webNesting;
+  EndWebMethodRun();
   const int16_t code = PendingRuntimeError();
   PendingRuntimeError() = 0;
   if (code == 0 || code == kErrorAbortedByCommand) return true;
@@ -180,16 +182,13 @@ bool AuthenticationMethodAccepts(MethodInvocation& method, WebRequestState& r, c
   return result && result->tag == kLangBoolean && result->boolean;
 }
 
-// Whether the request may run methods, decided once per request. Without the settings' passwords
+// Whether the request may go on. Without the settings' passwords
 // every request is the default web user's; with them a name must come with the right password (the
 // server's check) and its user then runs the request, and a request without a name is refused when
 // names are required (unless the users have no passwords at all). A database with a web
 // authentication method leaves the name and password to it. The password is never logged.
-bool Authenticated(WebRequestState& r) {
-  if (r.authentication != 0) return r.authentication > 0;
+bool AuthenticateWebUser(std::string& name, std::string& password, WebRequestState& r, bool* judged) {
   const WebSettings& s = CurrentWebSettings();
-  std::string name = r.context.GetUserName().substr(0, kMostCredentialLength);
-  std::string password = r.context.GetPassword().substr(0, kMostCredentialLength);
   MethodInvocation method;
   const bool hasMethod = method.SelectDatabaseMethod(kWebAuthenticationMethodKind);
   bool accepted;
@@ -207,9 +206,20 @@ bool Authenticated(WebRequestState& r) {
     if (accepted) SetWebProcessUser(user);
   }
   if (accepted && hasMethod) accepted = AuthenticationMethodAccepts(method, r, name, password);
+  *judged = accepted && hasMethod;
+  return accepted;
+}
+
+// The request's check, made on its first method and kept for the request; a refusal is counted.
+bool CheckWebAuthentication(WebRequestState& r) {
+  if (r.authentication != 0) return r.authentication > 0;
+  std::string name = r.context.GetUserName().substr(0, kMostCredentialLength);
+  std::string password = r.context.GetPassword().substr(0, kMostCredentialLength);
+  bool judged = false;
+  const bool accepted = AuthenticateWebUser(name, password, r, &judged);
   if (!accepted) CountRefusedWebAuthentication();
   r.authentication = accepted ? 1 : -1;
-  if (accepted && hasMethod) {
+  if (judged) {
     r.judgedName = name;
     r.judgedPassword = password;
   }
@@ -218,7 +228,7 @@ bool Authenticated(WebRequestState& r) {
 
 // A posted value takes the type the variable has (a method such as the compiler's web method may
 // have declared it); a variable of no such type, or none yet, becomes a text.
-void SetProcessText(const std::string& name, const std::string& value) {
+void SetTypedVariable(const std::string& name, const std::string& value) {
   unsigned char pascal[256];
   BlockToPString(name, pascal, kMostVariableName);
   LangValue current;
@@ -261,10 +271,10 @@ void DecodePostedVariables(WebRequestState& r) {
   if (!form && r.context.Query().empty()) return;
   RunCompilerWebMethod();
   for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
-    if (IsVariableName(variable)) SetProcessText(variable, value);
+    if (IsVariableName(variable)) SetTypedVariable(variable, value);
   if (form)
     for (const auto& [variable, value] : DecodeFormData(r.context.body))
-      if (IsVariableName(variable)) SetProcessText(variable, value);
+      if (IsVariableName(variable)) SetTypedVariable(variable, value);
 }
 
 }  // namespace
@@ -324,7 +334,7 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
   r.pendingText = "<HTML><BODY><P>" + HtmlEncodeBlock(error) + "</P></BODY></HTML>";
 }
 
-bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
+bool WebRequestAccepted(WebRequestState& r) { return CheckWebAuthentication(r); }
 
 std::string WebRuntimeErrorText(int16_t code) { return ErrorMessage(code); }
 
@@ -392,8 +402,8 @@ std::string LangValueToText(const LangValue& v, bool formatted, const std::strin
 
 void SetWebText(LangValue& value, const std::string& text) { SetText(value, text); }
 
-void SetPostedProcessText(const std::string& name, const std::string& value) {
-  if (IsVariableName(name)) SetProcessText(name, value);
+void SetPostedVariable(const std::string& name, const std::string& value) {
+  if (IsVariableName(name)) SetTypedVariable(name, value);
 }
 
 int16_t MethodNumberForUser(const std::string& name) {
@@ -428,7 +438,7 @@ void ApplyPostedVariables(WebRequestState& r) { DecodePostedVariables(r); }
 int16_t RunConnectionRequest(WebRequestState& r) {
   MethodInvocation method;
   if (!method.SelectDatabaseMethod(kWebConnectionMethodKind)) return kWebNotFound;
-  if (!Authenticated(r)) {
+  if (!CheckWebAuthentication(r)) {
     r.authenticationFailed = true;
     return 0;
   }
@@ -464,10 +474,17 @@ std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::strin
   return out;
 }
 
+bool MethodExists(const std::string& name) {
+  unsigned char pascal[256];
+  BlockToPString(name, pascal, 255);
+  LoadMethodNameList();
+  return FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false) > 0;
+}
+
 bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error,
                       const std::string& format) {
   LangValue v;
-  if (!Evaluate(expression, v, error)) return false;
+  if (!EvaluateTagExpression(expression, v, error)) return false;
   *text = LangValueToText(v, !format.empty(), format);
   DisposeValue(v);
   return true;
@@ -475,7 +492,7 @@ bool EvaluateWebValue(const std::string& expression, std::string* text, std::str
 
 bool EvaluateTagCondition(const std::string& expression, bool* value, std::string* error) {
   LangValue v;
-  if (!Evaluate(expression, v, error)) return false;
+  if (!EvaluateTagExpression(expression, v, error)) return false;
   const bool boolean = v.tag == kLangBoolean;
   *value = boolean && v.boolean;
   DisposeValue(v);
@@ -503,13 +520,19 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
     *error = "no table of that name";
     return false;
   }
-  if (const int16_t number = WebMethodNumber(e)) {
+  if (MethodExists(e)) {
+    int16_t status = 0;
+    const int16_t number = WebMethodNumber(e, &status);
+    if (number == 0) {
+      *error = status == kWebActionRefused ? "access refused" : "no such method for the web";
+      return false;
+    }
     loop->kind = 3;
     loop->method = number;
     return true;
   }
   LangValue v;
-  if (!Evaluate(e, v, error)) return false;
+  if (!EvaluateTagExpression(e, v, error)) return false;
   const bool array = IsLangArrayType(v.tag);
   loop->count = array ? v.array.count : 0;
   DisposeValue(v);
@@ -547,7 +570,7 @@ bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error) {
         // Element n becomes the array's current one, as the page's tags see it.
         std::string ignored;
         LangValue v;
-        Evaluate(loop.name + ":=" + std::to_string(n), v, &ignored, kStatementMode);
+        EvaluateTagExpression(loop.name + ":=" + std::to_string(n), v, &ignored, kStatementMode);
         DisposeValue(v);
       }
       return true;
@@ -565,25 +588,30 @@ void EndTagLoopPass(WebLoop& loop) {
   if (loop.kind == 2) ReleaseRecord(loop.table);
 }
 
-void RunTagMethod(const std::string& keyword, std::string* result) {
-  // "Q9ACTION/name/parameter" or "Q9SCRIPT/name/parameter".
-  const size_t first = keyword.find('/');
-  const std::string rest = first == std::string::npos ? std::string() : keyword.substr(first + 1);
-  const size_t second = rest.find('/');
+int16_t RunWebMethod(const std::string& path, std::string* result) {
+  // "Q9ACTION/name/parameter" or "Q9SCRIPT/name/parameter": the name ends at a "/" or at the
+  // first "?" after it; the parameter is the rest, its query included.
+  const size_t first = path.find('/');
+  const std::string rest = first == std::string::npos ? std::string() : path.substr(first + 1);
+  const size_t question = rest.find('?');
+  const size_t second = std::min(rest.find('/'), question == 0 ? std::string::npos : question);
   const std::string name = rest.substr(0, std::min(second, size_t(80)));
   const std::string parameter = second == std::string::npos ? std::string() : rest.substr(second);
   WebRequestState* r = CurrentWebRequest();
-  if (r && !Authenticated(*r)) {
+  if (r && !CheckWebAuthentication(*r)) {
     r->authenticationFailed = true;
-    *result = "<!--" + keyword + "--> : access refused";
-    return;
+    *result = "<!--" + path + "--> : access refused";
+    return kWebMethodRefused;
   }
   int16_t status = 0;
   const int16_t number = WebMethodNumber(name, &status);
   std::string error;
-  if (status == kWebActionRefused) *result = "<!--" + keyword + "--> : access refused";
-  else if (number == 0) *result = "<!--" + keyword + "--> : no such method for the web";
-  else if (!RunMethodWithText(number, parameter, result, &error)) *result = "<!--" + keyword + "--> : " + error;
+  if (status == kWebActionRefused || number == 0) {
+    *result = "<!--" + path + (status == kWebActionRefused ? "--> : access refused" : "--> : no such method for the web");
+    return kWebMethodRefused;
+  }
+  if (!RunMethodWithText(number, parameter, result, &error)) *result = "<!--" + path + "--> : " + error;
+  return 0;
 }
 
 int16_t RunUrlAction(WebRequestState& r) {
@@ -591,7 +619,7 @@ int16_t RunUrlAction(WebRequestState& r) {
     ComposeReply(r, 200, "text/html", "");
     return 0;
   }
-  if (!Authenticated(r)) {
+  if (!CheckWebAuthentication(r)) {
     r.authenticationFailed = true;
     return 0;
   }
