@@ -73,7 +73,7 @@ namespace {
 
 // The statistics page: the counters, the page cache's use and its pages (only the HTML ones when
 // asked), in plain text.
-void SendStatistics(WebRequestState& r, bool htmlOnly) {
+void SendStatisticsText(WebRequestState& r, bool htmlOnly) {
   auto label = [](int16_t item) {
     unsigned char text[256] = {0};
     GetIndexedString(text, kWebTextList, item);
@@ -117,7 +117,7 @@ int16_t HandleStatistics(WebRequestState& r, const std::string& path) {
     }
   }
   if (StartsWithNoCase(path, "/Q9CACHECLEAR")) ResetPageCache(s.pageCacheOn ? s.pageCacheSize : 0);
-  SendStatistics(r, StartsWithNoCase(path, "/Q9HTMLSTATS"));
+  SendStatisticsText(r, StartsWithNoCase(path, "/Q9HTMLSTATS"));
   return 0;
 }
 
@@ -210,7 +210,7 @@ int16_t ConnectionRequestOr(WebRequestState& r, int16_t error, bool mayRunConnec
   if (result != 0 || r.authenticationFailed) return result;
   // The method may have handed the request to a script.
   if (!r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, r.context.Method() == kHttpPost ? "POST" : "GET");
-  return SendMethodResult(r);
+  return SendContextlessResult(r);
 }
 
 int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayRunConnection = true) {
@@ -238,7 +238,15 @@ int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayR
 
 }  // namespace
 
-int16_t SendMethodResult(WebRequestState& r) {
+int16_t SendTextReply(WebRequestState& r, std::string text, const std::string& type) {
+  const bool markup = StartsWithNoCase(type, "text/html") || StartsWithNoCase(type, "text/xml");
+  if (markup) ExpandPageTags(text, PageContext{});
+  r.context.reply.SetField("Expires", DateFromNow(2), false);
+  ComposeReply(r, 200, type == "text/html" ? HtmlContentType() : type, markup ? ConvertToWebCharset(text) : text);
+  return 0;
+}
+
+int16_t SendContextlessResult(WebRequestState& r) {
   if (r.replySent) return 0;
   if (!r.pendingRedirect.empty()) {
     r.keepAlive = false;
@@ -246,22 +254,14 @@ int16_t SendMethodResult(WebRequestState& r) {
     ComposeReply(r, 302, "text/html", "");
     return 0;
   }
-  if (r.hasPendingText) {
-    std::string text = r.pendingText;
-    const bool markup = StartsWithNoCase(r.pendingType, "text/html") || StartsWithNoCase(r.pendingType, "text/xml");
-    if (markup) ExpandPageTags(text, PageContext{});
-    r.context.reply.SetField("Expires", DateFromNow(2), false);
-    ComposeReply(r, 200, r.pendingType == "text/html" ? HtmlContentType() : r.pendingType,
-                 markup ? ConvertToWebCharset(text) : text);
-    return 0;
-  }
+  if (r.hasPendingText) return SendTextReply(r, r.pendingText, r.pendingType);
   if (!r.pendingPage.empty()) return ServePage(r, "/" + r.pendingPage, false, false);
   return kWebNotFound;
 }
 
 namespace {
 
-int16_t HandleGet(WebRequestState& r, bool headOnly) {
+int16_t HandleGetRequest(WebRequestState& r, bool headOnly) {
   const std::string& path = r.context.Path();
   if (path.empty()) return kWebMissingName;
   if (StartsWithNoCase(path, "/Q9SSI")) return kWebForbidden;
@@ -284,7 +284,7 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = RunUrlAction(r);
     if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");
-    return result != 0 ? result : SendMethodResult(r);
+    return result != 0 ? result : SendContextlessResult(r);
   }
   if (StartsWithNoCase(path, "/Q9STATS") || StartsWithNoCase(path, "/Q9HTMLSTATS") ||
       StartsWithNoCase(path, "/Q9CACHECLEAR"))
@@ -292,7 +292,7 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
   return ServePage(r, path, headOnly);
 }
 
-int16_t HandlePost(WebRequestState& r) {
+int16_t HandlePostRequest(WebRequestState& r) {
   const std::string& path = r.context.Path();
   if (IsSoapRequest(r)) return ServeSoapRequest(r);
   if (IsWsdlRequest(r)) return ServeWsdlRequest(r);
@@ -301,7 +301,7 @@ int16_t HandlePost(WebRequestState& r) {
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = RunUrlAction(r);
     if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "POST");
-    return result != 0 ? result : SendMethodResult(r);
+    return result != 0 ? result : SendContextlessResult(r);
   }
   return kWebNotFound;
 }
@@ -347,7 +347,7 @@ void ComposeReply(WebRequestState& r, int32_t status, const std::string& content
   r.replySent = true;
 }
 
-void ServeWebRequest(WebRequestState& r, bool understood, int32_t* status, int64_t* bodyBytes) {
+void ServeRequest(WebRequestState& r, bool understood, int32_t* status, int64_t* bodyBytes) {
   *bodyBytes = 0;
   if (!understood) {
     r.keepAlive = false;
@@ -358,9 +358,9 @@ void ServeWebRequest(WebRequestState& r, bool understood, int32_t* status, int64
     const int16_t method = r.context.Method();
     if (ServeContextRequest(r, &result)) {
     } else if (method == kHttpGet || method == kHttpHead) {
-      result = HandleGet(r, method == kHttpHead);
+      result = HandleGetRequest(r, method == kHttpHead);
     } else {
-      result = HandlePost(r);
+      result = HandlePostRequest(r);
     }
     if (r.authenticationFailed) {
       r.replySent = false;

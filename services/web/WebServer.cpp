@@ -324,9 +324,10 @@ void SendRefusal(WebProcess& p, int32_t status) {
   SendAllBytes(p, reply.data(), reply.size());
 }
 
-bool KeepAliveAllowed(WebProcess& p) {
+// Only the server program keeps connections, and only for contextless requests that ran no method.
+bool IsKeepAliveAllowed(WebProcess& p) {
   const WebSettings& s = State().settings;
-  return ProgramIsServer() && s.keepAlive && !p.request.methodRun && p.request.keepAlive &&
+  return ProgramIsServer() && s.keepAlive && s.contextless && !p.request.methodRun && p.request.keepAlive &&
          p.parsedRequests < s.keepAliveMax;
 }
 
@@ -371,10 +372,10 @@ bool ServeOneRequest(WebProcess& p, bool first) {
         return false;
     }
   }
-  r.keepAlive = r.keepAlive && KeepAliveAllowed(p);
+  r.keepAlive = r.keepAlive && IsKeepAliveAllowed(p);
   int32_t status = 0;
   int64_t bodyBytes = 0;
-  ServeWebRequest(r, understood, &status, &bodyBytes);
+  ServeRequest(r, understood, &status, &bodyBytes);
   const bool sent = SendAllBytes(p, r.out.data(), r.out.size());
   EndLogEntry(entry, status, bodyBytes, r.context.GetUserName());
   WriteLogEntry(entry);

@@ -802,6 +802,12 @@ class WebServerInContextMode : public WebServer {
   }
 };
 
+TEST_F(WebServerInContextMode, KeepsNoConnectionAliveForTheNextRequest) {
+  const Reply file = Ask(Get("/hello.txt", "Connection: Keep-Alive\r\n"));
+  ASSERT_EQ(file.status, 200) << file.head;
+  EXPECT_EQ(WebPeer::Field(file.head, "Connection"), "close") << "contexts keep no connection";
+}
+
 TEST_F(WebServerInContextMode, KeepsEachBrowsersVariablesInItsOwnContext) {
   const Reply start = Ask(Get("/Q9Method/Count"));
   ASSERT_EQ(start.status, 302) << start.head;
