@@ -160,8 +160,8 @@ int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std
     const size_t slash = inside.rfind('/');
     page = RewriteContextLinks(page, inside.substr(0, slash), inside.substr(slash + 1), r.contextMarker);
   }
-  r.context.reply.SetField("Expires", DateFromNow(2), false);
-  r.context.reply.SetField("Last-Modified", FormatHttpDate(time(nullptr)), false);
+  r.context.reply.SetExpires(2, false);
+  r.context.reply.SetLastModified(false);
   const std::string body = ConvertToWebCharset(page);
   ComposeReply(r, 200, mime == "text/html" ? HtmlContentType() : mime, headOnly ? std::string() : body);
   if (headOnly) {
@@ -241,7 +241,7 @@ int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayR
 int16_t SendTextReply(WebRequestState& r, std::string text, const std::string& type) {
   const bool markup = StartsWithNoCase(type, "text/html") || StartsWithNoCase(type, "text/xml");
   if (markup) ExpandPageTags(text, PageContext{});
-  r.context.reply.SetField("Expires", DateFromNow(2), false);
+  r.context.reply.SetExpires(2, false);
   ComposeReply(r, 200, type == "text/html" ? HtmlContentType() : type, markup ? ConvertToWebCharset(text) : text);
   return 0;
 }
@@ -325,11 +325,8 @@ void ComposeReply(WebRequestState& r, int32_t status, const std::string& content
   if (!r.extraHead.empty()) h.Parse(r.extraHead + "\r\n\r\n");
   // A method may ask for a chunked reply: a client older than HTTP/1.1 gets the body with its
   // length instead, and a body with a length never goes out chunked as well.
-  std::string coding;
-  const bool chunked = h.GetField("Transfer-Encoding", &coding) && coding.size() == 7 && StartsWithNoCase(coding, "chunked");
-  if (chunked && r.context.Version() < kHttp11) h.RemoveField("Transfer-Encoding");
-  else if (chunked) h.RemoveField("Content-Length");
-  const bool sendChunks = chunked && r.context.Version() >= kHttp11;
+  const bool sendChunks = !h.UnchunkForOldClient(r.context.Version()) && h.IsChunked();
+  if (sendChunks) h.RemoveField("Content-Length");
   r.out.clear();
   h.Write(r.out, DatabaseName());
   if (sendChunks) {

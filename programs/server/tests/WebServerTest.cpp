@@ -32,6 +32,7 @@
 #include "server/engine/TableCreation.h"
 #include "server/shell/TableLayout.h"
 #include "server/shell/tests/PluginFiles.h"
+#include "services/web/WebText.h"
 #include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
@@ -2177,6 +2178,27 @@ TEST_F(WebServerWithBracketTags, ExpandsBracketsOutsideScriptsAndAppletsOnly) {
   const std::string body = Ask(Get("/bracketerror.html")).body;
   EXPECT_EQ(body.rfind("[vNoSuchVariable]", 0), 0u) << body;
   EXPECT_GT(body.size(), std::string("[vNoSuchVariable]").size()) << "the error text follows";
+}
+
+// Contexts that never time out: pages carry no expiry date.
+class WebServerWithoutExpiry : public WebServer {
+ protected:
+  void BeforeStart() override { ASSERT_TRUE(WriteSetting(TbFourCC("tim!"), -1, 2147483646)); }
+};
+
+TEST_F(WebServerWithoutExpiry, SendsPagesWithoutAnExpiryDate) {
+  const Reply page = Ask(Get("/"));
+  ASSERT_EQ(page.status, 200) << page.head;
+  EXPECT_EQ(WebPeer::Field(page.head, "Expires"), "") << page.head;
+  EXPECT_NE(WebPeer::Field(page.head, "Last-Modified"), "") << page.head;
+}
+
+TEST_F(WebServer, SendsPagesExpiringADayLater) {
+  const Reply page = Ask(Get("/"));
+  ASSERT_EQ(page.status, 200) << page.head;
+  time_t expires = 0;
+  ASSERT_TRUE(ParseHttpDate(WebPeer::Field(page.head, "Expires"), &expires)) << page.head;
+  EXPECT_NEAR(double(expires - time(nullptr)), 86400.0, 60.0);
 }
 
 TEST_F(WebServerInContextMode, APagesLinksLeadOnInsideItsContext) {
