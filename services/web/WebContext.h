@@ -55,6 +55,8 @@ class VWebContext {
   uint32_t local = 0;
 
  private:
+  // The request line: method, URL (its path and query) and version; next is after its line end.
+  bool ParseRequestLine(const std::string& head, size_t* next);
   void ParseAuthorisation();
   int16_t fMethod = kHttpNoMethod;
   int16_t fVersion = kHttp10;
@@ -70,3 +72,6 @@ class VWebContext {
 std::string ContextMarker(uint64_t number, int32_t counter);
 
 int16_t ParseHttpMethod(const std::string& text);
+// A request's URL as sent: an absolute one loses its scheme and host; the path and the query
+// after the first "?".
+void ParseURL(const std::string& url, std::string* path, std::string* query, bool* hasQuery);

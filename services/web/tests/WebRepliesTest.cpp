@@ -9,6 +9,7 @@
 #include "language/commands/WebCommands.h"
 #include "services/web/HttpHeader.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebContext.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebPaths.h"
 #include "services/web/WebRequests.h"
@@ -156,6 +157,28 @@ TEST(WebReplyHeads, ReadTheirLengthAndTellTheirCoding) {
   time_t when = 0;
   EXPECT_TRUE(ParseHttpDate(date, &when));
   EXPECT_LE(std::llabs(static_cast<long long>(when - time(nullptr))), 5);
+}
+
+TEST(WebRequestUrls, SplitIntoPathAndQueryWithoutSchemeAndHost) {
+  struct Case {
+    const char* url;
+    const char* path;
+    const char* query;
+    bool hasQuery;
+  } cases[] = {
+      {"/a?b=1", "/a", "b=1", true},        {"http://h:80/x/y?q", "/x/y", "q", true},
+      {"http://h", "/", "", false},         {"/p", "/p", "", false},
+      {"/p?", "/p", "", true},              {"/p?a?b", "/p", "a?b", true},
+      {"/path://x", "/path://x", "", false},
+  };
+  for (const Case& c : cases) {
+    std::string path, query;
+    bool hasQuery = !c.hasQuery;
+    ParseURL(c.url, &path, &query, &hasQuery);
+    EXPECT_EQ(path, c.path) << c.url;
+    EXPECT_EQ(query, c.query) << c.url;
+    EXPECT_EQ(hasQuery, c.hasQuery) << c.url;
+  }
 }
 
 TEST(WebReplies, EmptyChunkedBodyIsTheLastChunkAlone) {
