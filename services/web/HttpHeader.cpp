@@ -138,7 +138,7 @@ void VHTTPHeader::Write(std::string& out, const std::string& realm) const {
   out += std::to_string(status);
   out += ' ';
   AppendLine(out, HttpReasonText(status));
-  if (!copy.HasField("Server")) AppendLine(out, std::string("Server: ") + kServerToken);
+  if (!copy.HasField("Server")) AppendLine(out, GetServerToken(true));
   if (!copy.HasField("Date")) AppendLine(out, "Date: " + FormatHttpDate(time(nullptr)));
   if (status == 401 && !copy.HasField("WWW-Authenticate"))
     AppendLine(out, "WWW-Authenticate: Basic realm=\"" + realm + "\"");

@@ -218,3 +218,14 @@ bool VWebContext::GetRequestFieldAt(int32_t index, std::string* name, std::strin
   *value = fValues[size_t(index - 1)];
   return true;
 }
+
+bool VWebContext::ParseIfModifiedSince(time_t* when) const {
+  std::string since;
+  return GetRequestField("If-Modified-Since", &since) && ParseHttpDate(since, when);
+}
+
+std::string VWebContext::GetUserAgent() const {
+  std::string agent;
+  GetRequestField("User-Agent", &agent);
+  return agent;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ class VWebContext {
   // new context takes every URL as "/"). The query as sent, decoded where its values are read.
   void SetPath(const std::string& rawPath);
   void SetQuery(const std::string& query);
+
+  // The "If-Modified-Since" date; false without one or when it is no HTTP date.
+  bool ParseIfModifiedSince(time_t* when) const;
+  // The "User-Agent" field, empty without one.
+  std::string GetUserAgent() const;
 
   // The Basic credentials, decoded on first demand.
   const std::string& GetUserName();

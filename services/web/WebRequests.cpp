@@ -124,10 +124,8 @@ int16_t HandleStatistics(WebRequestState& r, const std::string& path) {
 // A file of the web folder: its type, its date and a 304 when the request's date is not earlier.
 int16_t ServeStaticFile(WebRequestState& r, const std::string& data, time_t modified, const std::string& mime,
                         bool headOnly) {
-  std::string since;
   time_t sinceTime = 0;
-  if (r.context.GetRequestField("If-Modified-Since", &since) && ParseHttpDate(since, &sinceTime) &&
-      sinceTime >= modified) {
+  if (r.context.ParseIfModifiedSince(&sinceTime) && sinceTime >= modified) {
     r.context.reply.SetStatus(304);
     r.context.reply.SetField("Last-Modified", FormatHttpDate(modified), true);
     r.context.reply.SetField("Connection", r.keepAlive ? "Keep-Alive" : "close", true);
@@ -271,11 +269,10 @@ int16_t HandleGetRequest(WebRequestState& r, bool headOnly) {
     return 0;
   }
   if (StartsWithNoCase(path, "/Q9WEBTEST")) {
-    std::string agent;
-    r.context.GetRequestField("User-Agent", &agent);
+    const std::string agent = r.context.GetUserAgent();
     r.context.reply.SetField("Pragma", "no-cache", true);
     ComposeReply(r, 200, "text/plain",
-                 "Date: " + FormatHttpDate(time(nullptr)) + "\r\nServer: " + kServerToken + "\r\nUser-Agent:" + agent +
+                 "Date: " + FormatHttpDate(time(nullptr)) + "\r\n" + GetServerToken(true) + "\r\nUser-Agent:" + agent +
                      " @ " + FormatIPv4(r.context.peer) + "\r\n");
     return 0;
   }

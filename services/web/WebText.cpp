@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/dataentry/WebValues.h"
+#include "services/web/WebCodes.h"
 #include "language/core/LanguageNameComparison.h"
 #include "language/core/NameComparisonModes.h"
 #include "platform/porting/TbScript.h"
@@ -309,4 +310,8 @@ int32_t FindChar(char c, const std::string& block, size_t start, int16_t script)
 int32_t FindChar(char c, const std::string& block, size_t start) {
   const int16_t script = DoubleByteSystem ? int16_t(TbGetScriptVariable(kTbScriptSysScript)) : int16_t(kTbRomanScript);
   return FindChar(c, block, start, script);
+}
+
+std::string GetServerToken(bool withFieldName) {
+  return withFieldName ? std::string("Server: ") + kServerToken : std::string(kServerToken);
 }

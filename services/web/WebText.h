@@ -74,3 +74,5 @@ int32_t FindBytes(const char* pattern, const char* text, int32_t patternLength, 
 // character of the script (the system's by default); -1 when absent.
 int32_t FindChar(char c, const std::string& block, size_t start);
 int32_t FindChar(char c, const std::string& block, size_t start, int16_t script);
+// The server's product token, with "Server: " before it when asked.
+std::string GetServerToken(bool withFieldName);

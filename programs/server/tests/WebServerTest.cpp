@@ -2193,6 +2193,15 @@ TEST_F(WebServerWithoutExpiry, SendsPagesWithoutAnExpiryDate) {
   EXPECT_NE(WebPeer::Field(page.head, "Last-Modified"), "") << page.head;
 }
 
+TEST_F(WebServer, AnswersTheTestUrlWithItsTokenAndTheClientsAgentAndAddress) {
+  const Reply test = Ask(Get("/Q9WEBTEST", "User-Agent: tester/1\r\n"));
+  ASSERT_EQ(test.status, 200) << test.head;
+  EXPECT_EQ(test.body.rfind("Date: ", 0), 0u) << test.body;
+  EXPECT_NE(test.body.find("\r\nServer: Q9_Ostrell_D/2004\r\nUser-Agent:tester/1 @ 127.0.0.1\r\n"), std::string::npos)
+      << test.body;
+  EXPECT_EQ(WebPeer::Field(test.head, "Pragma"), "no-cache");
+}
+
 TEST_F(WebServer, SendsPagesExpiringADayLater) {
   const Reply page = Ask(Get("/"));
   ASSERT_EQ(page.status, 200) << page.head;
