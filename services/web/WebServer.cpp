@@ -395,6 +395,8 @@ int32_t CountWebProcesses(bool idleExcluded) {
   return n;
 }
 
+int32_t CountIdleWebProcesses() { return CountWebProcesses(false) - CountWebProcesses(true); }
+
 // Waits in the pool; whether a connection was handed over.
 bool WaitIdle(WebProcess& p) {
   for (;;) {
@@ -416,7 +418,7 @@ bool WaitIdle(WebProcess& p) {
     if (!p.idle && p.fd >= 0) return true;
     p.idle = false;
     if (Stopping(p)) return false;
-    if (State().settings.idleMinimum == 0 || CountWebProcesses(false) - CountWebProcesses(true) > State().settings.idleMinimum)
+    if (State().settings.idleMinimum == 0 || CountIdleWebProcesses() > State().settings.idleMinimum)
       return false;
   }
 }
@@ -436,7 +438,7 @@ void WebConnectionProcess() {
     while (self->fd >= 0 && ServeOneRequest(*self, first)) first = false;
     CloseConnection(*self);
     if (Stopping(*self)) break;
-    const int32_t idle = CountWebProcesses(false) - CountWebProcesses(true);
+    const int32_t idle = CountIdleWebProcesses();
     if (idle >= State().settings.idleMaximum) break;
     if (!WaitIdle(*self)) break;
   }
