@@ -72,30 +72,31 @@ std::string ClientLocalFolderPath() {
   return opened.empty() ? opened : opened + "/";
 }
 
-// The folder at path, made when create is set; null when it is not there.
-VPath* FolderAt(const std::string& path, int16_t create) {
-  if (path.empty()) return nullptr;
+// The folder at path with a final "/", made when create is set; empty when it is not there.
+std::string FolderPathAt(const std::string& path, int16_t create) {
+  if (path.empty()) return {};
   std::error_code ignored;
   if (create) std::filesystem::create_directories(path, ignored);
-  if (!std::filesystem::is_directory(path, ignored)) return nullptr;
+  if (!std::filesystem::is_directory(path, ignored)) return {};
+  return path.back() == '/' ? path : path + "/";
+}
+
+// The folder at path, made when create is set; null when it is not there.
+VPath* FolderAt(const std::string& path, int16_t create) {
+  const std::string folder = FolderPathAt(path, create);
+  if (folder.empty()) return nullptr;
   VText text;
-  text.FromCString((path + "/").c_str(), kCharSetUtf8);
+  text.FromCString(folder.c_str(), kCharSetUtf8);
   return new VFolder(text);
 }
 
-std::string FolderPathOf(VPath* folder);
-
-}  // namespace
-
-// The entry name of the parent as FolderAt has it; the parent is deleted.
-VPath* GetSubfolder(VPath* parent, const std::string& name, int16_t create) {
-  const std::string path = FolderPathOf(parent);
-  if (path.empty() || name.empty()) return nullptr;
-  return FolderAt(HostFindFolderEntry(path, name), create);
+// The entry of that name in the parent folder (found in any case), as FolderPathAt has it.
+std::string SubfolderPath(const std::string& parent, const std::string& name, int16_t create) {
+  if (parent.empty() || name.empty()) return {};
+  return FolderPathAt(HostFindFolderEntry(parent, name), create);
 }
 
-namespace {
-
+// The folder's path with a final "/"; the folder is deleted.
 std::string FolderPathOf(VPath* folder) {
   if (!folder) return {};
   VText text;
@@ -109,42 +110,65 @@ std::string FolderPathOf(VPath* folder) {
 }
 
 // The plug-in folders and their caches, of the client-local folder (the program's on the server);
-// the component plug-ins' "Plugins" lies in the program's folder on the server.
-VPath* PluginFolder(int16_t kind, int16_t create) {
-  const std::string local = ClientLocalFolderPath();
+// the component plug-ins' "Plugins" lies in the program's folder on the server. Empty: none.
+std::string PluginFolderPath(int16_t kind, int16_t create) {
+  // Made only for the kinds that lie in it.
+  auto local = [create] { return FolderPathAt(ClientLocalFolderPath(), create); };
   switch (kind) {
     case kApplicationClientLocalFolder:
-      return FolderAt(local, create);
+      return local();
     case kApplicationClientTemporaryFolder: {
-      if (ProgramIsServer()) return nullptr;
+      if (ProgramIsServer()) return {};
       const std::filesystem::path program = std::filesystem::path(HostGetProgramFolder()).parent_path();
-      return program.empty() ? nullptr : FolderAt((program.parent_path() / kClientTemporaryName).string(), create);
+      return program.empty() ? std::string() : FolderPathAt((program.parent_path() / kClientTemporaryName).string(), create);
     }
     case kApplicationPlatformPluginsFolder:
-      return GetSubfolder(FolderAt(local, create), PluginFolderName(), create);
+      return SubfolderPath(local(), PluginFolderName(), create);
     case kApplicationLocalPluginsFolder:
     case kApplicationLocalPluginsFolder + 1:
-      return GetSubfolder(FolderAt(local, create), kPluginsFolderName, create);
+      return SubfolderPath(local(), kPluginsFolderName, create);
     case kApplicationPluginsFolder:
     case kApplicationPluginsFolder + 1:
-      if (ProgramIsServer()) return GetSubfolder(FolderAt(local, create), kPluginsFolderName, create);
-      return GetSubfolder(
-          GetSubfolder(FolderAt(local, create), FolderName(kComponentPluginsItem, kDefaultComponentPlugins), create),
-          kPluginsFolderName, create);
+      if (ProgramIsServer()) return SubfolderPath(local(), kPluginsFolderName, create);
+      return SubfolderPath(SubfolderPath(local(), FolderName(kComponentPluginsItem, kDefaultComponentPlugins), create),
+                           kPluginsFolderName, create);
     case kApplicationUpgradeFolder:
-      return GetSubfolder(FolderAt(local, create), FolderName(kUpgradeFolderItem, ""), create);
+      return SubfolderPath(local(), FolderName(kUpgradeFolderItem, ""), create);
     case kApplicationLocalPluginsCache:
-      return GetSubfolder(PluginFolder(kApplicationLocalPluginsFolder, create), kCacheFolderName, create);
+      return SubfolderPath(PluginFolderPath(kApplicationLocalPluginsFolder, create), kCacheFolderName, create);
     case kApplicationPluginsCache:
-      return GetSubfolder(PluginFolder(kApplicationPluginsFolder, create), kCacheFolderName, create);
+      return SubfolderPath(PluginFolderPath(kApplicationPluginsFolder, create), kCacheFolderName, create);
     case kApplicationUpgradeCache:
-      return GetSubfolder(PluginFolder(kApplicationUpgradeFolder, create), kCacheFolderName, create);
+      return SubfolderPath(PluginFolderPath(kApplicationUpgradeFolder, create), kCacheFolderName, create);
     default:
-      return nullptr;
+      return {};
+  }
+}
+
+bool IsPluginFolderKind(int16_t kind) {
+  switch (kind) {
+    case kApplicationClientLocalFolder:
+    case kApplicationClientTemporaryFolder:
+    case kApplicationPlatformPluginsFolder:
+    case kApplicationLocalPluginsFolder:
+    case kApplicationLocalPluginsFolder + 1:
+    case kApplicationPluginsFolder:
+    case kApplicationPluginsFolder + 1:
+    case kApplicationUpgradeFolder:
+    case kApplicationLocalPluginsCache:
+    case kApplicationPluginsCache:
+    case kApplicationUpgradeCache:
+      return true;
+    default:
+      return false;
   }
 }
 
 }  // namespace
+
+VPath* GetSubfolder(VPath* parent, const std::string& name, int16_t create) {
+  return FolderAt(SubfolderPath(FolderPathOf(parent), name, create), 0);
+}
 
 std::string DataFolderPath() {
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return std::string(data) + "/" + kDataFolderName + "/";
@@ -163,7 +187,7 @@ VPath* GetApplicationFolder(int16_t kind, int16_t flag) {
     case kApplicationDataFolder:
       return DataFolder(flag != 0);
     case kApplicationOtherPlatformPluginsFolder:
-      return GetSubfolder(FolderAt(ClientLocalFolderPath(), flag), FolderName(kOtherPlatformItem, kDefaultOtherPlatform), flag);
+      return FolderAt(SubfolderPath(FolderPathAt(ClientLocalFolderPath(), flag), FolderName(kOtherPlatformItem, kDefaultOtherPlatform), flag), 0);
     case kApplicationComponentsFolder:
       return GetSubfolder(NewExtensionsFolderBesideProgram(), FolderName(kComponentsItem, kDefaultComponents),
                        flag);
@@ -172,10 +196,14 @@ VPath* GetApplicationFolder(int16_t kind, int16_t flag) {
     case kApplicationDataSubfolder:
       return GetSubfolder(DataFolder(flag != 0), FolderName(kDataSubfolderItem, ""), flag);
     case kApplicationClientUpgradeFolder:
-      return ProgramIsServer() ? GetSubfolder(FolderAt(HostGetProgramFolder(), flag), kClientUpgradeName, flag) : nullptr;
+      return ProgramIsServer() ? FolderAt(SubfolderPath(FolderPathAt(HostGetProgramFolder(), flag), kClientUpgradeName, flag), 0) : nullptr;
     default:
-      return PluginFolder(kind, flag);
+      return IsPluginFolderKind(kind) ? FolderAt(PluginFolderPath(kind, flag), 0) : nullptr;
   }
 }
 
-std::string GetApplicationFolderPath(int16_t kind, int16_t flag) { return FolderPathOf(GetApplicationFolder(kind, flag)); }
+std::string GetApplicationFolderPath(int16_t kind, int16_t flag) {
+  // The plug-in folders are found as paths: no folder object made only to be read back.
+  if (IsPluginFolderKind(kind)) return PluginFolderPath(kind, flag);
+  return FolderPathOf(GetApplicationFolder(kind, flag));
+}

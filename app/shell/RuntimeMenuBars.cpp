@@ -17,14 +17,16 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/VQ9MenuBar.h"
 #include "toolbox/views/MenuItemEnabling.h"
 
 namespace {
 
 constexpr int kMenuIdBits = 4096;
 constexpr int16_t kNoMark = 0;
-constexpr int16_t kCheckMark = 18;
 constexpr int16_t kFirstProcess = 1;
 constexpr int16_t kCurrentBarNumbers = 2048, kLastCurrentBarNumber = 2147, kLastPositionNumber = 100;
 
@@ -136,7 +138,7 @@ void AppendItems(BuiltMenu& built) {
     TbAppendMenuItem(built.menu, text);
     const uint8_t key = item.shortcut >= 'a' && item.shortcut <= 'z' ? uint8_t(item.shortcut - 'a' + 'A') : item.shortcut;
     if ((item.flags & kItemHasShortcut) && key != 0 && key != ' ') TbSetMenuItemCommand(built.menu, n, key);
-    TbSetMenuItemMark(built.menu, n, item.flags & kItemChecked ? int16_t(item.mark ? item.mark : kCheckMark) : kNoMark);
+    TbSetMenuItemMark(built.menu, n, item.flags & kItemChecked ? int16_t(item.mark ? item.mark : kTbCheckMark) : kNoMark);
     EnableMenuItemIf(built.menu, n, item.flags & kItemEnabled);
   }
 }
@@ -205,7 +207,8 @@ void ReleaseMenu(int16_t resource) {
   MenuBarsState& state = State();
   auto found = state.menus.find(resource);
   if (found == state.menus.end() || --found->second.uses > 0) return;
-  TbDeleteMenu(found->second.id);
+  // Disposing of the menu takes it out of every process's bar as well.
+  ProcessDeleteMenu(found->second.id);
   TbDisposeMenu(found->second.menu);
   state.ids[size_t(found->second.id - kFirstRuntimeMenuId)] = false;
   state.menus.erase(found);
@@ -232,19 +235,41 @@ int16_t UserBarMenuCount(const ProcessMenus& p) {
   return p.userBar != 0 && found != State().bars.end() ? int16_t(found->second.menus.size()) : int16_t(0);
 }
 
-// The layer's bar shows the process's menus after the application's own, each item's group checked
-// for the running process's user.
-void ShowMenusOf(const ProcessMenus& p) {
+// Where a process's menus go: the running process's through the process operations (the shown list
+// while it is in front, its own bar otherwise), another process's into its own bar, so that menus
+// made for a process in the back never replace those shown.
+class ProcessMenuTarget {
+ public:
+  explicit ProcessMenuTarget(int16_t process) : fBar(GetProcessMenuBar(process)) {
+    // The process in front shows its own bar from now on, even while it held no menus.
+    if (fBar && ProcessOwnsMenuBar(process)) fBar->Install();
+    if (process == CurrentProcessNumber()) fBar = nullptr;
+  }
+  void Insert(TbMenuHandle menu) { fBar ? fBar->InsertMenu(menu, 0) : ProcessInsertMenu(menu, 0); }
+  void Delete(int16_t id) { fBar ? fBar->DeleteMenu(id) : ProcessDeleteMenu(id); }
+  void Draw() {
+    if (!fBar) ProcessDrawMenuBar();
+    else if (fBar->IsInstalled()) TbDrawMenuBar();
+  }
+
+ private:
+  VQ9MenuBar* fBar;
+};
+
+// The process's bar holds its menus after the application's own, each item's group checked for the
+// running process's user.
+void ShowMenusOf(int16_t process, const ProcessMenus& p) {
+  ProcessMenuTarget target(process);
   const std::vector<int16_t> resources = ProcessMenuResources(p);
-  for (const auto& [resource, built] : State().menus) TbDeleteMenu(built.id);
-  TbDeleteMenu(kApplicationMenuId);
-  TbDeleteMenu(kStandardEditMenuId);
+  for (const auto& [resource, built] : State().menus) target.Delete(built.id);
+  target.Delete(kApplicationMenuId);
+  target.Delete(kStandardEditMenuId);
   if (!resources.empty()) {
     // The application's own menu first, then the standard edit menu before the bars' menus.
     if (!State().applicationMenu) State().applicationMenu = MenuFromResource(kApplicationMenuId);
-    if (State().applicationMenu) TbInsertMenu(State().applicationMenu, 0);
+    if (State().applicationMenu) target.Insert(State().applicationMenu);
     if (!State().editMenu) State().editMenu = MenuFromResource(kStandardEditMenuId);
-    if (State().editMenu) TbInsertMenu(State().editMenu, 0);
+    if (State().editMenu) target.Insert(State().editMenu);
   }
   for (int16_t resource : resources) {
     const BuiltMenu* built = MenuOfResource(resource);
@@ -254,12 +279,12 @@ void ShowMenusOf(const ProcessMenus& p) {
       if (item.group == 0 || !(item.flags & kItemEnabled)) continue;
       EnableMenuItemIf(built->menu, int16_t(i + 1), VSecurityManager::IsUserInGroup(item.group, nullptr));
     }
-    TbInsertMenu(built->menu, 0);
+    target.Insert(built->menu);
   }
-  TbDrawMenuBar();
+  target.Draw();
 }
 
-void ShowProcessMenus() { ShowMenusOf(Mine()); }
+void ShowProcessMenus() { ShowMenusOf(RunningProcess(), Mine()); }
 
 TbMenuHandle MenuForNumber(int16_t menu, int16_t item) {
   TbMenuHandle handle = ProcessMenuAt(ResolveMenuNumber(menu));
@@ -471,7 +496,7 @@ bool IsProcessMenuItemEnabled(int16_t menu, int16_t item) {
 bool CheckProcessMenuItem(int16_t menu, int16_t item, bool checked) {
   TbMenuHandle handle = MenuForNumber(menu, item);
   if (!handle) return false;
-  TbSetMenuItemMark(handle, item, checked ? kCheckMark : kNoMark);
+  TbCheckMenuItem(handle, item, checked);
   return true;
 }
 
@@ -509,10 +534,30 @@ bool FindRuntimeMenuItem(int32_t choice, RuntimeMenuItem* item) {
   return false;
 }
 
+VQ9MenuItemIterator::VQ9MenuItemIterator() {
+  const std::vector<int16_t> resources = ProcessMenuResources(Mine());
+  for (size_t p = 0; p < resources.size(); ++p) {
+    const BuiltMenu* built = MenuOfResource(resources[p]);
+    if (!built) continue;
+    for (size_t i = 0; i < built->items.size(); ++i) {
+      const MenuItemDefinition& d = built->items[i];
+      fEntries.push_back(Entry{int16_t(p + 1), built->menu, int16_t(i + 1), (d.flags & kItemSeparator) != 0,
+                               RuntimeMenuItem{d.method, d.group, (d.flags & kItemNewProcess) != 0, d.action}});
+    }
+  }
+  fAt = fEntries.begin();
+}
+
+bool VQ9MenuItemIterator::Next() {
+  if (fStarted && fAt != fEntries.end()) ++fAt;
+  fStarted = true;
+  return fAt != fEntries.end();
+}
+
 bool StructureHasMenuBars() { return BarResource(1) != 0; }
 
 void ShowMenusOfProcess(int16_t process) {
   auto found = State().processes.find(process);
   if (found == State().processes.end() || ProcessMenuResources(found->second).empty()) return;
-  ShowMenusOf(found->second);
+  ShowMenusOf(process, found->second);
 }

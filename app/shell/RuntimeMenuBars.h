@@ -72,6 +72,31 @@ struct RuntimeMenuItem {
 };
 // The item of a choice ((menu identifier << 16) | item) of any built menu; false for none.
 bool FindRuntimeMenuItem(int32_t choice, RuntimeMenuItem* item);
+// Walks every item of the running process's user bar, then of its current bar, as they stand when
+// it is made: the menu's position among the process's menus, its porting-layer menu, the item's
+// number and what the item asks for.
+class VQ9MenuItemIterator {
+ public:
+  VQ9MenuItemIterator();
+  bool Next();  // false past the last item
+  int16_t Position() const { return fAt->position; }
+  TbMenuHandle Menu() const { return fAt->menu; }
+  int16_t Item() const { return fAt->item; }
+  bool IsSeparator() const { return fAt->separator; }
+  const RuntimeMenuItem& Definition() const { return fAt->definition; }
+
+ private:
+  struct Entry {
+    int16_t position;
+    TbMenuHandle menu;
+    int16_t item;
+    bool separator;
+    RuntimeMenuItem definition;
+  };
+  std::vector<Entry> fEntries;
+  std::vector<Entry>::const_iterator fAt;
+  bool fStarted = false;
+};
 // Whether the structure defines a first menu bar.
 bool StructureHasMenuBars();
 // The band shows the menus of that process when it has a bar; otherwise it stays as it is.

@@ -70,7 +70,7 @@ void InstallShellHooks() {
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
   InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
-  InstallHook<EntryShellServices>({AfterDatabasePreferences, ApplyMenuActionStates});
+  InstallHook<EntryShellServices>({AfterDatabasePreferences, ApplyActionStates});
   InstallHook<MenuItemServices>(ShellMenuItemServices());
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<WebMenuBarServices>({ReadWebMenuBar});

@@ -234,20 +234,24 @@ bool ValidatePassword(int16_t user, const std::string& password) {
   return VSecurityManager::FindUserToken(user, &password, false) != nullptr;
 }
 
+// The position of the last group of that name: i in the Designer's list, -i in the Administrator's;
+// 0 when none.
+int32_t FindGroupIndexByName(const std::string& name) {
+  int32_t found = 0;
+  for (size_t i = 0; i < Lists().designer.groups.size(); ++i)
+    if (Lists().designer.groups[i].Name() == name) found = int32_t(i + 1);
+  for (size_t i = 0; i < Lists().administrator.groups.size(); ++i)
+    if (Lists().administrator.groups[i].Name() == name) found = -int32_t(i + 1);
+  return found;
+}
+
 // A group's number in member numbering (15001.., -15001..) or its name, as the position that access
 // settings use (g, -g); 0 when there is no such group.
 int32_t GroupPosition(const std::string* name, int32_t number) {
-  if (!name) {
-    if (number > kGroupIdBase && GetGroupRecord(Lists(), int16_t(number))) return number - kGroupIdBase;
-    if (number < -kGroupIdBase && number >= INT16_MIN && GetGroupRecord(Lists(), int16_t(number))) return number + kGroupIdBase;
-    return 0;
-  }
-  int32_t found = 0;
-  for (size_t i = 0; i < Lists().designer.groups.size(); ++i)
-    if (Lists().designer.groups[i].Name() == *name) found = int32_t(i + 1);
-  for (size_t i = 0; i < Lists().administrator.groups.size(); ++i)
-    if (Lists().administrator.groups[i].Name() == *name) found = -int32_t(i + 1);
-  return found;
+  if (name) return FindGroupIndexByName(*name);
+  if (number > kGroupIdBase && GetGroupRecord(Lists(), int16_t(number))) return number - kGroupIdBase;
+  if (number < -kGroupIdBase && number >= INT16_MIN && GetGroupRecord(Lists(), int16_t(number))) return number + kGroupIdBase;
+  return 0;
 }
 
 bool UserInGroup(const std::string* userName, int16_t user, const std::string* groupName, int32_t group) {

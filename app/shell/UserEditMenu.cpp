@@ -49,18 +49,12 @@ bool ApplyToEditMenu(const uint8_t* states, int32_t count) {
 // stays disabled whatever the table says.
 bool ApplyToBoundItems(const uint8_t* states, int32_t count) {
   bool changed = false;
-  for (int16_t position = 1;; ++position) {
-    TbMenuHandle menu = ProcessMenuAt(position);
-    if (!menu) break;
-    const int16_t items = TbCountMenuItems(menu);
-    for (int16_t n = 1; n <= items; ++n) {
-      RuntimeMenuItem item;
-      if (!FindRuntimeMenuItem((int32_t(TbGetMenuID(menu)) << 16) | n, &item)) continue;
-      if (item.action <= 0 || item.action >= count || !item.method.empty()) continue;
-      if (item.action == kShowClipboardAction || states[item.action] == kNotConcerned) continue;
-      const bool allowed = item.group == 0 || VSecurityManager::IsUserInGroup(item.group, nullptr);
-      changed |= SetItemEnabled(menu, n, allowed && states[item.action] != 0);
-    }
+  for (VQ9MenuItemIterator it; it.Next();) {
+    const RuntimeMenuItem& item = it.Definition();
+    if (it.IsSeparator() || item.action <= 0 || item.action >= count || !item.method.empty()) continue;
+    if (item.action == kShowClipboardAction || states[item.action] == kNotConcerned) continue;
+    const bool allowed = item.group == 0 || VSecurityManager::IsUserInGroup(item.group, nullptr);
+    changed |= SetItemEnabled(it.Menu(), it.Item(), allowed && states[item.action] != 0);
   }
   return changed;
 }
@@ -72,7 +66,7 @@ int32_t StandardActionItem(int16_t action) {
   return item ? (int32_t(kStandardEditMenuId) << 16) | item : 0;
 }
 
-void ApplyMenuActionStates(const uint8_t* states, int32_t count) {
+void ApplyActionStates(const uint8_t* states, int32_t count) {
   if (!states || count <= 0) return;
   const bool edit = ApplyToEditMenu(states, count);
   if (ApplyToBoundItems(states, count) || edit) TbDrawMenuBar();
@@ -97,7 +91,7 @@ void DisableEditMenuItems() {
 bool DoUserEditChoice(int32_t choice) {
   const int16_t item = EntryEditItemOf(choice);
   if (!item || item == kEntryEditShowClipboard) return false;
-  RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
+  RecordEntryContext* entry = CurrentEntryContext();
   if (!entry) return false;
   if (!EntryWindowInFront(*entry)) {
     // Another window is in front: it gets the command as its key; clear has no key.

@@ -12,7 +12,7 @@
 int32_t StandardActionItem(int16_t action);
 // The command-state table (indexed by action code, 255 leaving an item as it is) applied to the
 // standard edit menu and to the items of the running process's bars bound to those actions.
-void ApplyMenuActionStates(const uint8_t* states, int32_t count);
+void ApplyActionStates(const uint8_t* states, int32_t count);
 // The action's built-in item and every item of the running process's bars bound to it enabled or
 // disabled (a bound item its access group refuses stays disabled); true when an item changed, the
 // band left for the caller to draw.

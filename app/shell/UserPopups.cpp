@@ -31,25 +31,6 @@ std::vector<int16_t> OfferedUsers() {
 
 }  // namespace
 
-int32_t SelectedPopupElement(DialogContext* c, const char* name) {
-  int32_t current = 0;
-  InDialogScope(c, name, [&](const unsigned char* pascal) {
-    LangValue value;
-    ReadScopeVariable(pascal, value);
-    if (value.array.count >= 0) current = value.array.current;
-  });
-  return current;
-}
-
-void SelectPopupElement(DialogContext* c, const char* name, int32_t element) {
-  InDialogScope(c, name, [&](const unsigned char* pascal) {
-    LangValue value;
-    ReadScopeVariable(pascal, value);
-    if (element >= 0 && element <= value.array.count) value.array.current = int16_t(element);
-    StoreScopeVariable(pascal, value);
-  });
-}
-
 void LoadUserPopup(DialogContext* c, const char* name, int16_t current, bool withoutNone) {
   NewDialogTextArray(c, name);
   if (!withoutNone) {
@@ -69,11 +50,11 @@ void LoadUserPopup(DialogContext* c, const char* name, int16_t current, bool wit
     SetDialogArrayElementText(c, name, -1, text);
     if (users[n] == current) place = int32_t(n) + (withoutNone ? 1 : 2);
   }
-  SelectPopupElement(c, name, place);
+  SetDialogArraySelection(c, name, place);
 }
 
 int16_t GetChosenUser(DialogContext* c, const char* name, bool withoutNone) {
-  const int32_t place = SelectedPopupElement(c, name) - (withoutNone ? 1 : 2);
+  const int32_t place = GetDialogArraySelection(c, name) - (withoutNone ? 1 : 2);
   const std::vector<int16_t> users = OfferedUsers();
   return place >= 0 && size_t(place) < users.size() ? users[size_t(place)] : 0;
 }

@@ -114,7 +114,8 @@ int16_t StoreGroupsOnServer(bool designers) {
   return error == 0 ? 0 : kUsersChangeRefused;
 }
 
-int16_t ExportFromServer(std::vector<uint8_t>* block) {
+// Request 81: the server's users and groups as the block a file of them holds.
+int16_t ExportUsersAndGroups(std::vector<uint8_t>* block) {
   const int16_t one = 1;
   TbHandle reply = ClientSendServerRequest(kRequestExportUsers, &one, sizeof one, kTemplateWord, 0);
   const int16_t error = LastRequestError();
@@ -126,7 +127,7 @@ int16_t ExportFromServer(std::vector<uint8_t>* block) {
 
 // Request 82: the block and the mark of a connection in this order (1); then the server's lists,
 // without members that no longer exist.
-int16_t ImportToServer(const std::vector<uint8_t>& block) {
+int16_t ImportUsersAndGroups(const std::vector<uint8_t>& block) {
   std::vector<uint8_t> sent = block;
   sent.resize(block.size() + 2);
   WriteWire<int16_t>(sent.data() + block.size(), 1, false);
@@ -166,7 +167,7 @@ std::vector<ModuleGroupEntry> GroupsOfServer() {
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard = {
     CheckPasswordOnServer, SetPasswordOnServer, UserMenusFollowUser, RegisterWithServer, RefreshUsersAndGroups,
-    StoreUserOnServer,     StoreGroupsOnServer, ExportFromServer,    ImportToServer,     ClientPassCodeModuleActive,
+    StoreUserOnServer,     StoreGroupsOnServer, ExportUsersAndGroups,    ImportUsersAndGroups,     ClientPassCodeModuleActive,
     GroupOnServer,         CheckDesignLevelOnServer, GroupsOfServer};
 
 VSecurityToken::VSecurityToken(int16_t user) : fUser(user) {

@@ -63,11 +63,11 @@ void FillAddresses(DialogContext* c, uint32_t listenAddress) {
     SetDialogArrayElementText(c, "ipaddrlist", -1, quad);
     if (listenAddress != 0 && hosts[n] == listenAddress) place = int32_t(n) + 2;
   }
-  SelectPopupElement(c, "ipaddrlist", place);
+  SetDialogArraySelection(c, "ipaddrlist", place);
 }
 
 uint32_t ChosenAddress(DialogContext* c, uint32_t shown) {
-  const int32_t place = SelectedPopupElement(c, "ipaddrlist");
+  const int32_t place = GetDialogArraySelection(c, "ipaddrlist");
   if (place <= 1) return 0;
   const std::vector<uint32_t> hosts = NetLocalAddresses();
   return size_t(place - 2) < hosts.size() ? hosts[size_t(place - 2)] : shown;
@@ -77,7 +77,7 @@ uint32_t ChosenAddress(DialogContext* c, uint32_t shown) {
 // own) is shown as the first choice and kept while that choice stays. With own tables chosen the
 // user's tables are the set, but for the one own-table set that stays.
 int16_t ChosenCharacterSet(DialogContext* c, int16_t stored) {
-  const int32_t chosen = SelectedPopupElement(c, "WebCharSet");
+  const int32_t chosen = GetDialogArraySelection(c, "WebCharSet");
   int16_t set = stored;
   if (chosen > 0 && !(stored < 0 && chosen == 1)) set = int16_t(chosen - 1);
   if (Checked(c, "bXuserSet")) return set == kKeptOwnTablesSet ? set : kUserTablesSet;
@@ -173,7 +173,7 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
   EnablePasswordCheck(c);
   SetCheck(c, "WebAllowQ9Connect", s.connectPreference);
   FillDialogArrayFromResource(c, "WebCharSet", TbFourCC("STR#"), kCharacterSetNames);
-  SelectPopupElement(c, "WebCharSet", s.characterSetSetting < 0 ? 1 : s.characterSetSetting + 1);
+  SetDialogArraySelection(c, "WebCharSet", s.characterSetSetting < 0 ? 1 : s.characterSetSetting + 1);
   const bool own = SetHasOwnTables(s.characterSetSetting);
   unsigned char label[256] = {0};
   TbGetIndString(label, kCharacterMapTexts, kIncomingTableLabel);
@@ -278,7 +278,7 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
         // Own tables chosen over a standard set start from the user's stored tables.
         if (!readOnly && !SetHasOwnTables(tables.number)) tables = EditedTables(LoadWebCharacterSet(kUserTablesSet));
       } else if (name == "WebCharSet" && !readOnly) {
-        const int16_t set = int16_t(SelectedPopupElement(c, "WebCharSet") - 1);
+        const int16_t set = int16_t(GetDialogArraySelection(c, "WebCharSet") - 1);
         if (SetHasOwnTables(set)) tables = EditedTables(LoadWebCharacterSet(set));
       } else if (name == "WebFIn" && !readOnly) EditCharacterMap(CharacterMapKind::kWebIncoming, tables.incoming);
       else if (name == "WebFOut" && !readOnly) EditCharacterMap(CharacterMapKind::kWebOutgoing, tables.outgoing);

@@ -23,6 +23,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbGestalt.h"
 #include "platform/porting/TbOptions.h"
+#include "platform/porting/TbTextConversion.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/VPath.h"
 #include "toolbox/system/InputWrappers.h"
@@ -154,17 +155,18 @@ void CmdGetSystemUserName(CommandCall& call) {
   SetResultPath(call, user && user->pw_name ? user->pw_name : "");
 }
 
-// The path of the application folder of that kind, ending with the separator, as a length-prefixed
-// text; empty when the folder cannot be had or its path is longer than a language text.
+// The path of the application folder of that kind, ending with the separator, as a language text;
+// empty when the folder cannot be had or its path is longer than a language text.
 void GetApplicationFolderPathText(unsigned char* text, int16_t kind, int16_t create) {
   text[0] = 0;
   std::unique_ptr<VPath> folder(FindApplicationFolder(kind, create));
   if (!folder) return;
   std::string path = folder->GetNativePath();
   if (!path.empty() && path.back() != '/') path += '/';
-  if (path.size() > 255) return;
-  text[0] = uint8_t(path.size());
-  path.copy(reinterpret_cast<char*>(text + 1), path.size());
+  const std::string language = TbUtf8ToMacRomanApproximately(path);
+  if (language.size() > 255) return;
+  text[0] = uint8_t(language.size());
+  language.copy(reinterpret_cast<char*>(text + 1), language.size());
 }
 
 // The application folders a method may ask for, by selector: the program's data, the folder shared
@@ -179,9 +181,8 @@ void CmdGetApplicationFolderPath(CommandCall& call) {
   unsigned char text[256] = {0};
   if (selector >= 0 && selector < int32_t(std::size(kApplicationFolderOfSelector)))
     GetApplicationFolderPathText(text, kApplicationFolderOfSelector[selector], 0);
-  const std::string path(reinterpret_cast<const char*>(text + 1), text[0]);
-  SetResultPath(call, path);
-  SetOK(!path.empty());
+  SetResultText(call, text);
+  SetOK(text[0] != 0);
 }
 
 void CmdGetTempFolderPath(CommandCall& call) {

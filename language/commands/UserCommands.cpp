@@ -177,14 +177,24 @@ void CmdUserInGroup(CommandCall& call) {
                                              groupByName ? &groupName : nullptr, group));
 }
 
-void CmdList(CommandCall& call) {
-  const bool users = call.command == kCmdListUsers;
-  Users().refresh(users);
+// The names and numbers of both lists into the two array variables.
+void StoreNamesAndNumbers(CommandCall& call, void (*list)(std::vector<std::string>*, std::vector<int32_t>*)) {
   std::vector<std::string> names;
   std::vector<int32_t> numbers;
-  (users ? Users().listUsers : Users().listGroups)(&names, &numbers);
+  list(&names, &numbers);
   StoreTexts(call, 1, names);
   if (PendingRuntimeError() == 0) StoreNumbers(call, 2, numbers);
+}
+
+// The users are always read anew from the server; the groups only when the lists are old.
+void CmdListUsers(CommandCall& call) {
+  Users().refresh(true);
+  StoreNamesAndNumbers(call, Users().listUsers);
+}
+
+void CmdListGroups(CommandCall& call) {
+  Users().refresh(false);
+  StoreNamesAndNumbers(call, Users().listGroups);
 }
 
 void CmdGetUserProperties(CommandCall& call) {
@@ -381,8 +391,8 @@ void RegisterUserCommands() {
   RegisterCommandRoutine(kCmdChangeCurrentUserPassword, CmdChangeCurrentUserPassword);
   RegisterCommandRoutine(kCmdChangeCurrentUser, CmdChangeCurrentUser);
   RegisterCommandRoutine(kCmdUserInGroup, CmdUserInGroup);
-  RegisterCommandRoutine(kCmdListUsers, CmdList);
-  RegisterCommandRoutine(kCmdListGroups, CmdList);
+  RegisterCommandRoutine(kCmdListUsers, CmdListUsers);
+  RegisterCommandRoutine(kCmdListGroups, CmdListGroups);
   RegisterCommandRoutine(kCmdGetUserProperties, CmdGetUserProperties);
   RegisterCommandRoutine(kCmdSetUserProperties, CmdSetUserProperties);
   RegisterCommandRoutine(kCmdGetGroupProperties, CmdGetGroupProperties);

@@ -30,7 +30,9 @@ void DisposeMenus(TbMenuState& menus) {
   menus.hilitedTitle = 0;
   menus.trackingBar = false;
   menus.titles.clear();
-  menus.bar.clear();
+  menus.current = &menus.ownList;
+  menus.ownList = TbMenuListRecord{};
+  menus.lists.clear();
   menus.popUps.clear();
   menus.barDrawCount = 0;
 }

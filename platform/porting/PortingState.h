@@ -132,9 +132,16 @@ struct TbNativeBarWindow {
 };
 
 // The classic menus' bar and pop-ups, the native menus and the native menu bar's band.
+// A menu list: the bar's menus; the menus are their callers', the list only names them.
+struct TbMenuListRecord {
+  std::vector<TbMenuHandle> bar;
+};
+
 struct TbMenuState {
-  std::vector<TbMenuHandle> bar;      // the menus are their callers'; the lists only name them
-  std::vector<TbMenuHandle> popUps;
+  TbMenuListRecord ownList;                // the layer's own, current at first and never disposed
+  TbMenuListRecord* current = &ownList;    // the one the menu calls act on and the band shows
+  std::vector<std::unique_ptr<TbMenuListRecord>> lists;  // made by TbNewMenuList
+  std::vector<TbMenuHandle> popUps;        // one for every list: a pop-up outlives no switch
   int32_t barDrawCount = 0;
   std::vector<std::unique_ptr<TbNativeMenuRecord>> nativeMenus;
   TbWindowPtr trackedWindow = nullptr;

@@ -44,6 +44,18 @@ void DrawMarked(const TbDialogItem& item, const TbFontInfo& font) {
   const TbRect mark{top, int16_t(item.rect.left + 2), int16_t(top + kMarkSize), int16_t(item.rect.left + 2 + kMarkSize)};
   if (item.kind == kTbRadioItem) TbFrameOval(&mark);
   else TbFrameRect(&mark);
+  if (item.value != 0) {
+    TbRect inside = mark;
+    TbInsetRect(&inside, 3, 3);
+    if (item.kind == kTbRadioItem) {
+      TbPaintOval(&inside);
+    } else {  // a cross from corner to corner
+      TbMoveTo(mark.left, mark.top);
+      TbLineTo(int16_t(mark.right - 1), int16_t(mark.bottom - 1));
+      TbMoveTo(int16_t(mark.right - 1), mark.top);
+      TbLineTo(mark.left, int16_t(mark.bottom - 1));
+    }
+  }
   TbMoveTo(int16_t(item.rect.left + kTitleGap), CentredBaseline(item.rect, font));
   TbDrawString(item.text);
 }

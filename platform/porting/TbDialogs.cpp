@@ -351,3 +351,17 @@ void TbSetDialogItemHilite(TbDialogPtr dialog, int16_t item, uint8_t hilite) {
   i->hilite = hilite;
   RedrawItem(dialog, item);
 }
+
+int16_t TbGetDialogItemValue(TbDialogPtr dialog, int16_t item) {
+  TbDialogItem* i = Item(dialog, item);
+  return i && (i->kind == kTbCheckBoxItem || i->kind == kTbRadioItem) ? i->value : int16_t(0);
+}
+
+void TbSetDialogItemValue(TbDialogPtr dialog, int16_t item, int16_t value) {
+  TbDialogItem* i = Item(dialog, item);
+  if (!i || (i->kind != kTbCheckBoxItem && i->kind != kTbRadioItem)) return;
+  value = value != 0 ? 1 : 0;
+  if (i->value == value) return;
+  i->value = value;
+  RedrawItem(dialog, item);
+}

@@ -29,6 +29,7 @@ struct TbDialogItem {
   int16_t kind;  // without the disabled bit
   uint8_t enabled;
   uint8_t hilite;  // controls: 0 active, 255 inactive
+  int16_t value;   // check boxes and radio buttons: 1 marked, 0 not
   TbRect rect;     // local
   TbStr255 text;
   int16_t resourceNumber;  // icons and pictures: the number their data gives
@@ -76,3 +77,6 @@ void TbGetDialogItemText(TbDialogPtr dialog, int16_t item, unsigned char* text);
 void TbSetDialogItemText(TbDialogPtr dialog, int16_t item, const unsigned char* text);
 uint8_t TbGetDialogItemHilite(TbDialogPtr dialog, int16_t item);
 void TbSetDialogItemHilite(TbDialogPtr dialog, int16_t item, uint8_t hilite);
+// A check box's or radio button's mark (0 for any other item); the owner sets it when clicked.
+int16_t TbGetDialogItemValue(TbDialogPtr dialog, int16_t item);
+void TbSetDialogItemValue(TbDialogPtr dialog, int16_t item, int16_t value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -28,6 +29,8 @@ namespace {
 
 TbMenuState& Menus() { return CurrentPortingState().menus; }
 
+TbMenuListRecord& List() { return *Menus().current; }
+
 void CopyText(unsigned char* to, const unsigned char* from) {
   if (!from) {
     to[0] = 0;
@@ -45,6 +48,12 @@ void Remove(std::vector<TbMenuHandle>& list, TbMenuHandle menu) {
   list.erase(std::remove(list.begin(), list.end(), menu), list.end());
 }
 
+std::vector<TbMenuListRecord*> AllLists() {
+  std::vector<TbMenuListRecord*> all{&Menus().ownList};
+  for (const auto& list : Menus().lists) all.push_back(list.get());
+  return all;
+}
+
 uint8_t Upper(int16_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : uint8_t(c); }
 
 }  // namespace
@@ -60,7 +69,8 @@ TbMenuHandle TbNewMenu(int16_t menuID, const unsigned char* title) {
 
 void TbDisposeMenu(TbMenuHandle menu) {
   if (!menu) return;
-  Remove(Menus().bar, menu);
+  // A menu may be named by lists that are not current: none of them may keep it.
+  for (TbMenuListRecord* list : AllLists()) Remove(list->bar, menu);
   Remove(Menus().popUps, menu);
   delete menu;
 }
@@ -79,36 +89,60 @@ int16_t TbGetMenuID(TbMenuHandle menu) { return menu ? menu->menuID : 0; }
 
 void TbInsertMenu(TbMenuHandle menu, int16_t beforeID) {
   if (!menu) return;
-  Remove(Menus().bar, menu);
+  Remove(List().bar, menu);
   Remove(Menus().popUps, menu);
   if (beforeID == kTbHierarchicalMenu) {
     Menus().popUps.push_back(menu);
     return;
   }
-  std::vector<TbMenuHandle>& bar = Menus().bar;
+  std::vector<TbMenuHandle>& bar = List().bar;
   auto at = std::find_if(bar.begin(), bar.end(), [beforeID](TbMenuHandle m) { return beforeID != 0 && m->menuID == beforeID; });
   bar.insert(at, menu);
 }
 
 void TbDeleteMenu(int16_t menuID) {
   auto matches = [menuID](TbMenuHandle m) { return m->menuID == menuID; };
-  std::erase_if(Menus().bar, matches);
+  std::erase_if(List().bar, matches);
   std::erase_if(Menus().popUps, matches);
 }
 
 TbMenuHandle TbGetMenuHandle(int16_t menuID) {
-  for (auto* list : {&Menus().bar, &Menus().popUps})
+  for (auto* list : {&List().bar, &Menus().popUps})
     for (TbMenuHandle m : *list)
       if (m->menuID == menuID) return m;
   return nullptr;
 }
 
-void TbClearMenuBar() { Menus().bar.clear(); }
+void TbClearMenuBar() { List().bar.clear(); }
 
-int16_t TbCountMenuBarMenus() { return int16_t(Menus().bar.size()); }
+TbMenuListHandle TbNewMenuList() {
+  Menus().lists.push_back(std::make_unique<TbMenuListRecord>());
+  return Menus().lists.back().get();
+}
+
+TbMenuListHandle TbCurrentMenuList() { return Menus().current; }
+
+void TbSetCurrentMenuList(TbMenuListHandle list) {
+  TbMenuState& menus = Menus();
+  const bool known = list && std::any_of(menus.lists.begin(), menus.lists.end(), [list](const auto& l) { return l.get() == list; });
+  menus.current = known ? list : &menus.ownList;
+}
+
+void TbDisposeMenuList(TbMenuListHandle list) {
+  TbMenuState& menus = Menus();
+  if (!list || list == &menus.ownList) return;
+  if (menus.current == list) menus.current = &menus.ownList;
+  std::erase_if(menus.lists, [list](const auto& l) { return l.get() == list; });
+}
+
+void TbCheckMenuItem(TbMenuHandle menu, int16_t item, bool checked) {
+  TbSetMenuItemMark(menu, item, checked ? kTbCheckMark : int16_t(0));
+}
+
+int16_t TbCountMenuBarMenus() { return int16_t(List().bar.size()); }
 
 TbMenuHandle TbGetIndMenuBarMenu(int16_t index) {
-  return index >= 1 && size_t(index) <= Menus().bar.size() ? Menus().bar[size_t(index) - 1] : nullptr;
+  return index >= 1 && size_t(index) <= List().bar.size() ? List().bar[size_t(index) - 1] : nullptr;
 }
 
 void TbEnableMenuItem(TbMenuHandle menu, int16_t item) {
@@ -171,7 +205,7 @@ bool TbIsMenuEnabled(TbMenuHandle menu) { return menu && menu->enabled; }
 
 int32_t TbMenuKeyWithModifiers(int16_t character, bool, bool) {
   uint8_t wanted = Upper(character);
-  for (TbMenuHandle m : Menus().bar) {
+  for (TbMenuHandle m : List().bar) {
     if (!m->enabled) continue;
     for (size_t k = 0; k < m->items.size(); ++k) {
       const TbMenuItem& i = m->items[k];

@@ -10,10 +10,13 @@
 
 struct TbMenuRecord;
 using TbMenuHandle = TbMenuRecord*;
+struct TbMenuListRecord;
+using TbMenuListHandle = TbMenuListRecord*;
 
 constexpr int16_t kTbPopUpItemHeight = 16;
 constexpr int16_t kTbPopUpWidth = 200;
 constexpr int16_t kTbHierarchicalMenu = -1;  // TbInsertMenu: into the list of pop-up menus
+constexpr int16_t kTbCheckMark = 18;         // the mark of a checked item
 
 TbMenuHandle TbNewMenu(int16_t menuID, const unsigned char* title);
 void TbDisposeMenu(TbMenuHandle menu);
@@ -24,6 +27,14 @@ void TbInsertMenu(TbMenuHandle menu, int16_t beforeID);  // 0: at the end of the
 void TbDeleteMenu(int16_t menuID);
 TbMenuHandle TbGetMenuHandle(int16_t menuID);
 void TbClearMenuBar();
+// Menu lists: the calls above act on the bar's menus of the current one and the band shows it; the
+// pop-up menus are one list for all. The layer's own list is current at first and outlives every other. Making
+// a list current changes nothing the band shows until the bar is drawn again.
+TbMenuListHandle TbNewMenuList();
+TbMenuListHandle TbCurrentMenuList();
+void TbSetCurrentMenuList(TbMenuListHandle list);  // null or a disposed list: the layer's own
+// The list goes, not its menus; when it was current, the layer's own list is current again.
+void TbDisposeMenuList(TbMenuListHandle list);
 // The menus of the bar from the first (index 1); null outside.
 int16_t TbCountMenuBarMenus();
 TbMenuHandle TbGetIndMenuBarMenu(int16_t index);
@@ -43,6 +54,7 @@ void TbDisableMenuItem(TbMenuHandle menu, int16_t item);
 bool TbIsMenuItemEnabled(TbMenuHandle menu, int16_t item);
 void TbSetMenuItemText(TbMenuHandle menu, int16_t item, const unsigned char* text);
 void TbGetMenuItemText(TbMenuHandle menu, int16_t item, unsigned char* text);
+void TbCheckMenuItem(TbMenuHandle menu, int16_t item, bool checked);  // the check mark or none
 void TbSetMenuItemMark(TbMenuHandle menu, int16_t item, int16_t mark);
 int16_t TbGetMenuItemMark(TbMenuHandle menu, int16_t item);
 void TbSetMenuItemStyle(TbMenuHandle menu, int16_t item, int16_t style);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -18,11 +19,15 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
+#include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FavouritesFile.h"
 #include "server/shell/OpenDatabaseSequence.h"
+#include "server/shell/ServerShellCodes.h"
 #include "server/shell/ShellTexts.h"
 #include "server/shell/StructureDataLink.h"
+#include "server/engine/EngineCodes.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/values/VText.h"
@@ -40,20 +45,37 @@ enum : int16_t {
   kPathItem = 7,
   kStatusItem = 8,
   kRemoveItem = 9,  // the chosen row out of the recent databases
+  kFolderItem = 10,      // "chkFolder"
+  kSecurityItem = 11,    // "chkSecurity"
+  kOtherItem = 12,       // "bOther"
+  kChooseDataItem = 13,  // "bChooseData"
 };
 constexpr int16_t kOpenTexts = 4412;
-enum : int16_t { kNoSuchFileText = 1, kAlreadyThereText = 2, kNothingTypedText = 3, kDataFileText = 5 };
+enum : int16_t {
+  kNoSuchFileText = 1,
+  kAlreadyThereText = 2,
+  kNothingTypedText = 3,
+  kDataFileText = 5,
+  kChooseStructureText = 6,
+  kChooseDataText = 7,
+  kStructuresText = 8,
+  kBackupsText = 9,
+  kDataFilesText = 10,
+  kNewDataFileText = 11,
+  kCreateDataText = 12,
+};
 constexpr int16_t kRowHeight = 16;
 constexpr int16_t kRowInset = 4;
 constexpr uint8_t kUpArrow = 30;
 constexpr uint8_t kDownArrow = 31;
 constexpr size_t kPathLimit = 4000;
 constexpr size_t kLongestStructureName = 26;
-constexpr char kStructureExtension[] = ".Q9B";
 constexpr int kMostFolderNumbers = 99;
 constexpr TbTypeCode kTypeOption = TbFourCC("bprf");
 constexpr int16_t kCreateFolderOptionId = 128;
 const unsigned char kCreateFolderName[] = "\x0C" "CreateFolder";
+constexpr int16_t kBackupPolicyOptionId = 130;
+const unsigned char kBackupPolicyName[] = "\x16" "SetDefaultBackupPolicy";
 constexpr TbTypeCode kTypeLastBackup = TbFourCC("LBKP");
 constexpr int16_t kLastBackupId = 1;
 
@@ -65,6 +87,34 @@ struct OpenDialogRun {
   TbPoint click{};
 };
 OpenDialogRun* gRun = nullptr;
+
+// An option of the installation, one byte of its preferences file; a missing one is made with 1.
+bool ReadOption(int16_t id, const unsigned char* name) {
+  if (OpenLocalPreferences() == -1) return true;
+  TbHandle h = TbGet1Resource(kTypeOption, id);
+  bool on = true;
+  if (h && *h && TbGetHandleSize(h) >= 1) {
+    on = (*h)[0] != 0;
+  } else if (TbHandle made = TbNewHandle(1)) {
+    (*made)[0] = 1;
+    TbAddResource(made, kTypeOption, id, name);
+  }
+  CloseLocalPreferences();
+  return on;
+}
+
+void WriteOption(int16_t id, const unsigned char* name, bool on) {
+  if (OpenLocalPreferences() == -1) return;
+  TbHandle h = TbGet1Resource(kTypeOption, id);
+  if (h && *h && TbGetHandleSize(h) >= 1) {
+    (*h)[0] = on ? 1 : 0;
+    TbChangedResource(h);
+  } else if (TbHandle made = TbNewHandle(1)) {
+    (*made)[0] = on ? 1 : 0;
+    TbAddResource(made, kTypeOption, id, name);
+  }
+  CloseLocalPreferences();
+}
 
 std::string Text(int16_t index) { return ListText(kOpenTexts, index); }
 
@@ -181,6 +231,83 @@ bool ChooseNewStructure(OpenDialogRun& run) {
   return Refuse(run, "");
 }
 
+// The options as the installation keeps them; a dialog that creates asks for neither.
+void ShowOptions(OpenDialogRun& run) {
+  if (run.values.createNew != 0) return;
+  TbSetDialogItemValue(run.dialog, kFolderItem, CreateFolderOption() ? 1 : 0);
+  TbSetDialogItemValue(run.dialog, kSecurityItem, DefaultBackupPolicyOption() ? 1 : 0);
+}
+
+void ToggleOption(OpenDialogRun& run, int16_t item) {
+  const bool on = TbGetDialogItemValue(run.dialog, item) == 0;
+  TbSetDialogItemValue(run.dialog, item, on ? 1 : 0);
+  if (item == kFolderItem) SetCreateFolderOption(on);
+  else SetDefaultBackupPolicyOption(on);
+}
+
+bool IsBackupArchive(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = char(std::toupper(uint8_t(c)));
+  return extension == ".Q9BK";
+}
+
+// A row for a structure the list lacks; remembered, the list is written to the favourites file.
+void AddDatabaseRow(OpenDialogRun& run, const std::string& path, bool remember) {
+  if (std::find(run.recent.begin(), run.recent.end(), path) != run.recent.end()) return;
+  run.recent.push_back(path);
+  if (remember) SaveRecentDatabases(run.recent);
+  DrawList(run);
+}
+
+// "Other...": a structure or a backup archive chosen in a file dialog is the answer; a structure
+// joins the recent databases, an archive does not.
+bool ChooseOther(OpenDialogRun& run) {
+  FileDialogRequest request;
+  request.filters = {{Text(kStructuresText), "Q9B", kStructureFileType, false},
+                     {Text(kBackupsText), "Q9BK", kBackupArchiveType, false}};
+  request.prompt = Text(kChooseStructureText);
+  request.parent = run.dialog;
+  FileDialogAnswer answer;
+  if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return false;
+  run.values.createNew = 0;
+  run.values.resultPath = answer.path;
+  if (!IsBackupArchive(answer.path)) AddDatabaseRow(run, answer.path, true);
+  return true;
+}
+
+// "Data File...": the data file of the structure whose path is in the field, an existing one or,
+// through the dialog's extra button, a new one that the opening creates.
+void ChooseData(OpenDialogRun& run) {
+  const std::string structure = TypedPath(run);
+  std::error_code error;
+  if (structure.empty()) return void(Refuse(run, Text(kNothingTypedText)));
+  if (!std::filesystem::is_regular_file(structure, error)) return void(Refuse(run, Text(kNoSuchFileText)));
+  const std::filesystem::path place(structure);
+  FileDialogRequest request;
+  request.filters = {{Text(kDataFilesText), "Q9D", kDataFileType, false}};
+  request.initialFolder = place.parent_path().string();
+  request.proposedName = place.stem().string() + "." + kDataExtension;
+  request.prompt = Text(kChooseDataText);
+  request.extraButton = Text(kNewDataFileText);
+  request.parent = run.dialog;
+  FileDialogAnswer answer;
+  if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return;
+  TbFileSpec newData{};
+  std::string data = answer.path;
+  if (answer.extraChosen) {
+    request.extraButton.clear();
+    request.prompt = Text(kCreateDataText);
+    FileDialogAnswer saved;
+    if (RunSaveFileDialog(request, &saved) != 0 || saved.path.empty()) return;
+    data = saved.path;
+    const TbOSErr err = TbPathToFileSpec(data.c_str(), &newData);
+    if (err != kTbNoErr && err != kTbFnfErr) return void(Refuse(run, Text(kNoSuchFileText)));
+  }
+  if (!StoreChosenDataPath(structure, data)) return void(Refuse(run, Text(kNoSuchFileText)));
+  gNextOpening.pendingNewDataFile = newData;  // cleared when an existing file was chosen
+  SetItemString(run.dialog, kStatusItem, Text(kDataFileText) + data);
+}
+
 }  // namespace
 
 std::vector<std::string> FillRecentDatabases() {
@@ -204,16 +331,17 @@ std::vector<std::string> FillRecentDatabases() {
   return paths;
 }
 
-int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* structure) {
+int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* structure) {
   *structure = TbFileSpec{};
   OpenDialogRun run;
   run.values.createNew = mode == 1 ? 1 : 0;
-  run.values.startPage = startPage;
   run.recent = FillRecentDatabases();
   run.dialog = TbGetNewDialog(kOpenDialogID, nullptr, kTbInFrontOfAll);
   if (!run.dialog) return kOpenDialogCancelled;
   OpenDialogRun* outer = gRun;
   gRun = &run;
+  ClearSpec(gNextOpening.pendingNewDataFile);
+  ShowOptions(run);
   DrawList(run);
   int16_t answer = kOpenDialogCancelled;
   for (;;) {
@@ -229,8 +357,10 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* struc
       SetItemString(run.dialog, kStatusItem, "");
       DrawList(run);
     }
-    if (hit != kOpenItem && hit != kNewItem) continue;
-    if (!(hit == kNewItem ? ChooseNewStructure(run) : TakeStructure(run))) continue;
+    if (hit == kFolderItem || hit == kSecurityItem) ToggleOption(run, hit);
+    if (hit == kChooseDataItem) ChooseData(run);
+    if (hit != kOpenItem && hit != kNewItem && hit != kOtherItem) continue;
+    if (hit == kOtherItem ? !ChooseOther(run) : !(hit == kNewItem ? ChooseNewStructure(run) : TakeStructure(run))) continue;
     const TbOSErr err = TbPathToFileSpec(run.values.resultPath.c_str(), structure);
     if (err != kTbNoErr && !(err == kTbFnfErr && run.values.createNew)) continue;
     answer = run.values.createNew ? kOpenDialogCreate : kOpenDialogOpen;
@@ -262,14 +392,14 @@ bool RunOpenDatabaseDialogFromCommand(bool* create, int16_t startPage, TbFileSpe
 std::string ShortenStructureName(const std::string& path) {
   const std::filesystem::path p(path);
   std::string stem = p.stem().string();
-  if (stem.size() <= kLongestStructureName && p.extension() == kStructureExtension) return path;
+  if (stem.size() <= kLongestStructureName && p.extension() == std::string(".") + kStructureExtension) return path;
   if (stem.size() > kLongestStructureName) {
     stem.resize(kLongestStructureName);
     // A cut never leaves half of a UTF-8 character.
     while (!stem.empty() && (uint8_t(stem.back()) & 0xC0) == 0x80) stem.pop_back();
     if (!stem.empty() && uint8_t(stem.back()) >= 0xC0) stem.pop_back();
   }
-  return (p.parent_path() / (stem + kStructureExtension)).string();
+  return (p.parent_path() / (stem + "." + kStructureExtension)).string();
 }
 
 std::string MakeDatabaseFolder(const std::string& path) {
@@ -284,35 +414,13 @@ std::string MakeDatabaseFolder(const std::string& path) {
   return {};
 }
 
-bool CreateFolderOption() {
-  if (OpenLocalPreferences() == -1) return true;
-  TbHandle h = TbGet1Resource(kTypeOption, kCreateFolderOptionId);
-  bool on = true;
-  if (h && *h && TbGetHandleSize(h) >= 1) {
-    on = (*h)[0] != 0;
-  } else {
-    TbHandle made = TbNewHandle(1);
-    if (made) {
-      (*made)[0] = 1;
-      TbAddResource(made, kTypeOption, kCreateFolderOptionId, kCreateFolderName);
-    }
-  }
-  CloseLocalPreferences();
-  return on;
-}
+bool CreateFolderOption() { return ReadOption(kCreateFolderOptionId, kCreateFolderName); }
 
-void SetCreateFolderOption(bool on) {
-  if (OpenLocalPreferences() == -1) return;
-  TbHandle h = TbGet1Resource(kTypeOption, kCreateFolderOptionId);
-  if (h && *h && TbGetHandleSize(h) >= 1) {
-    (*h)[0] = on ? 1 : 0;
-    TbChangedResource(h);
-  } else if (TbHandle made = TbNewHandle(1)) {
-    (*made)[0] = on ? 1 : 0;
-    TbAddResource(made, kTypeOption, kCreateFolderOptionId, kCreateFolderName);
-  }
-  CloseLocalPreferences();
-}
+void SetCreateFolderOption(bool on) { WriteOption(kCreateFolderOptionId, kCreateFolderName, on); }
+
+bool DefaultBackupPolicyOption() { return ReadOption(kBackupPolicyOptionId, kBackupPolicyName); }
+
+void SetDefaultBackupPolicyOption(bool on) { WriteOption(kBackupPolicyOptionId, kBackupPolicyName, on); }
 
 void DescribeStructure(const std::string& path, StructureDescription* description) {
   *description = StructureDescription{};
@@ -342,4 +450,27 @@ void DescribeStructure(const std::string& path, StructureDescription* descriptio
   if (!full.empty() && (full[0] == ':' || full[0] == '\\')) full.erase(0, 1);
   if (!full.empty() && full[0] != '/') full = (std::filesystem::path(path).parent_path() / full).string();
   description->fullData = full;
+}
+
+bool StoreChosenDataPath(const std::string& structure, const std::string& data) {
+  VText text;
+  text.FromCString(data.c_str(), kCharSetUtf8);
+  // The open database's own structure is written where it is open.
+  if (gDatabase.databaseOpen && gDatabase.structureRef > 0 && NativePathOf(gDatabase.structureSpec) == structure) {
+    const int16_t previous = CurPseudoResFile();
+    UsePseudoResFile(gDatabase.structureRef);
+    const bool stored = SetStructureDataPath(text) == 0 && UpdatePseudoResFile(gDatabase.structureRef);
+    UsePseudoResFile(previous);
+    return stored;
+  }
+  TbFileSpec spec{};
+  if (TbPathToFileSpec(structure.c_str(), &spec) != kTbNoErr) return false;
+  const int16_t previous = CurPseudoResFile();
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  if (ref <= 0) return false;
+  UsePseudoResFile(ref);
+  const bool stored = SetStructureDataPath(text) == 0;
+  const bool closed = ClosePseudoResFile(ref, true);
+  UsePseudoResFile(previous);
+  return stored && closed;
 }

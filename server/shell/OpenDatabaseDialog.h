@@ -20,11 +20,10 @@ enum : int16_t {
 struct VOpenDatabaseDialog {
   std::string resultPath;  // the chosen structure
   uint8_t createNew = 0;   // 0 open an existing structure, 1 create a new one
-  int16_t startPage = 0;
 };
 
 // With mode 0 open, 1 create: 1 cancelled, 2 open the structure, 3 create a new database; the
-// structure in *structure.
+// structure in *structure. The dialog is one page: the start page the callers name changes nothing.
 int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* structure);
 // Nothing (false) where no dialog can be shown; otherwise the dialog in mode 0: true when a
 // structure was chosen, *create telling whether it is a new one.
@@ -54,3 +53,11 @@ std::string MakeDatabaseFolder(const std::string& path);
 // ("CreateFolder"), made with 1 when missing.
 bool CreateFolderOption();
 void SetCreateFolderOption(bool on);
+// Whether a new database gets the default backup settings: 'bprf' 130 ("SetDefaultBackupPolicy"),
+// likewise made with 1.
+bool DefaultBackupPolicyOption();
+void SetDefaultBackupPolicyOption(bool on);
+// The data file chosen for a structure remembered in it ('DTPT' -1): in the open database's
+// structure when it is that one, otherwise in the structure opened for the purpose; false when it
+// could not be written.
+bool StoreChosenDataPath(const std::string& structure, const std::string& data);

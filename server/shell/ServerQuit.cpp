@@ -93,7 +93,7 @@ void UpdateShutDownWindow(bool timed, uint32_t secondsLeft, int32_t users, int32
                                                   Text(kProcessesText) + " " + std::to_string(processes));
 }
 
-bool ShutDownWindowEvent(const TbEventRecord& event, bool* cancel) {
+bool ShutdownDialogEvent(const TbEventRecord& event, bool* cancel) {
   *cancel = false;
   if (!gShutDown || !TbIsDialogEvent(&event)) return false;
   TbDialogPtr dialog = nullptr;

@@ -21,7 +21,7 @@ bool ShutDownWindowOpen();
 // Shows the time left (timed) and the users and processes that remain.
 void UpdateShutDownWindow(bool timed, uint32_t secondsLeft, int32_t users, int32_t processes);
 // True when the event was the window's; *cancel when its Cancel Quit button was hit.
-bool ShutDownWindowEvent(const TbEventRecord& event, bool* cancel);
+bool ShutdownDialogEvent(const TbEventRecord& event, bool* cancel);
 // The clients' notice: seconds left, -1 when the quit is cancelled.
 void NotifyClientsOfQuit(int32_t secondsLeft);
 // New connections refused (true) or accepted again.

@@ -110,7 +110,7 @@ std::vector<std::string> StateLines() {
     lines.push_back("Backup: " + backup.message + " " + std::to_string(backup.gauge / 2) + " %");
   else if (!status.empty())
     lines.push_back("Backup: " + status);
-  if (gServerWindow.quitting) lines.push_back("Stopping");
+  if (gServerWindow.quit.quitting) lines.push_back("Stopping");
   return lines;
 }
 
@@ -130,17 +130,22 @@ void RefreshCacheWindow() {
   TbSetPort(saved);
 }
 
-// The figures taken anew against the time since the previous refresh, then drawn.
-void RefreshServerWindow(uint32_t now) {
-  gServerWindow.lastRefreshTick = now;
-  KeepCacheCountersInRange();
-  gFigures = TakeServerWindowFigures(now - gServerWindow.previousRefreshTick, gServerWindow.collapsed);
-  gFigures.stopping = gServerWindow.quitting;
+// The backup's gauge while one runs, else the state of the last backup and the next.
+void RefreshBackupStatus() {
   ShowBackupProgressOnPage(true, 0, 0, 0);
   const ServerBackupPageState& backup = ServerBackupPage();
   gFigures.backupShown = backup.gaugeShown;
   gFigures.backupPercent = backup.gauge / 2.0;
   gFigures.backupText = backup.gaugeShown ? backup.message : Installed<ServerBackupServices>().backupStatus();
+}
+
+// The figures taken anew against the time since the previous refresh, then drawn.
+void RefreshServerWindow(uint32_t now) {
+  gServerWindow.lastRefreshTick = now;
+  KeepCacheCountersInRange();
+  gFigures = TakeServerWindowFigures(now - gServerWindow.previousRefreshTick, gServerWindow.collapsed);
+  gFigures.stopping = gServerWindow.quit.quitting;
+  RefreshBackupStatus();
   gServerWindow.previousRefreshTick = now;
   DrawWindow();
   RefreshCacheWindow();
@@ -174,21 +179,21 @@ void WakeServerWindow() {
 }
 
 uint32_t SecondsLeft(uint32_t now) {
-  const uint32_t passed = now - gServerWindow.startTick;
-  return passed >= gServerWindow.delayTicks ? 0 : (gServerWindow.delayTicks - passed) / 60;
+  const uint32_t passed = now - gServerWindow.quit.startTick;
+  return passed >= gServerWindow.quit.delayTicks ? 0 : (gServerWindow.quit.delayTicks - passed) / 60;
 }
 
 // Every 300 ticks while quitting: the shut-down window; every 1200 (the first at once) the timed
 // quit's notice to the clients of the time they have left.
 void UpdateQuitProgress(uint32_t now) {
-  if (!gServerWindow.quitting || now - gServerWindow.lastDisplayTick <= kShutDownDisplayTicks) return;
-  gServerWindow.lastDisplayTick = now;
+  if (!gServerWindow.quit.quitting || now - gServerWindow.quit.lastDisplayTick <= kShutDownDisplayTicks) return;
+  gServerWindow.quit.lastDisplayTick = now;
   const uint32_t seconds = SecondsLeft(now);
-  if (gServerWindow.timed && now - gServerWindow.lastNoticeTick > kClientNoticeTicks) {
-    gServerWindow.lastNoticeTick = now;
+  if (gServerWindow.quit.timed && now - gServerWindow.quit.lastNoticeTick > kClientNoticeTicks) {
+    gServerWindow.quit.lastNoticeTick = now;
     NotifyClientsOfQuit(int32_t(seconds));
   }
-  UpdateShutDownWindow(gServerWindow.timed, seconds, ConnectedUsers() - 1, ClientProcessCount());
+  UpdateShutDownWindow(gServerWindow.quit.timed, seconds, ConnectedUsers() - 1, ClientProcessCount());
 }
 
 // The quit with the preset taken: -2 asks (only where someone can answer), -1 waits for the
@@ -208,16 +213,16 @@ void StartQuit() {
       preset = answer == QuitAnswer::kWaitForClients ? kQuitWaitForClients : minutes;
     }
   }
-  gServerWindow.quitting = true;
-  gServerWindow.timed = preset >= 0;
-  gServerWindow.delayTicks = preset > 0 ? uint32_t(preset) * kTicksPerMinute : 0;
-  gServerWindow.startTick = TbTickCount();
-  gServerWindow.lastNoticeTick = preset > 0 ? gServerWindow.startTick - kClientNoticeTicks - 1 : gServerWindow.startTick;
-  gServerWindow.lastDisplayTick = gServerWindow.startTick - kShutDownDisplayTicks - 1;
+  gServerWindow.quit.quitting = true;
+  gServerWindow.quit.timed = preset >= 0;
+  gServerWindow.quit.delayTicks = preset > 0 ? uint32_t(preset) * kTicksPerMinute : 0;
+  gServerWindow.quit.startTick = TbTickCount();
+  gServerWindow.quit.lastNoticeTick = preset > 0 ? gServerWindow.quit.startTick - kClientNoticeTicks - 1 : gServerWindow.quit.startTick;
+  gServerWindow.quit.lastDisplayTick = gServerWindow.quit.startTick - kShutDownDisplayTicks - 1;
   RefuseNewConnections(true);
-  if (ConnectedUsers() > 1 && CanShowDialogs()) OpenShutDownWindow(gServerWindow.timed);
-  if (ConnectedUsers() > 1) UpdateQuitProgress(gServerWindow.startTick);
-  LogServerLine(gServerWindow.timed ? "stopping" : "stopping once every client has disconnected");
+  if (ConnectedUsers() > 1 && CanShowDialogs()) OpenShutDownWindow(gServerWindow.quit.timed);
+  if (ConnectedUsers() > 1) UpdateQuitProgress(gServerWindow.quit.startTick);
+  LogServerLine(gServerWindow.quit.timed ? "stopping" : "stopping once every client has disconnected");
   NotifyServiceStopping();
   gServerWindow.refreshRequest = true;
 }
@@ -289,9 +294,9 @@ void HandleCommandKey(const TbEventRecord& event) {
   if (const int32_t item = ServerMenuItemForKey(key)) HandleServerMenuChoice(item);
 }
 
-void HandleEvent(const TbEventRecord& event) {
+void ServerWindowEvent(const TbEventRecord& event) {
   bool cancel = false;
-  if (ShutDownWindowEvent(event, &cancel)) {
+  if (ShutdownDialogEvent(event, &cancel)) {
     if (cancel) CancelServerQuit();
   } else if (event.what == kEventProcessMessage && event.message == kQuitMessage) {
     gServerWindow.QuitPreset = int16_t(event.modifiers);
@@ -312,15 +317,15 @@ void HandleEvent(const TbEventRecord& event) {
 
 void UpdateMenus() {
   const bool services = !IsRunningAsService() && !HostServiceUnitFolder().empty();
-  UpdateServerMenus(ServerMenuState{gServerWindow.windowShown, gServerWindow.quitting && gServerWindow.timed,
+  UpdateServerMenus(ServerMenuState{gServerWindow.windowShown, gServerWindow.quit.quitting && gServerWindow.quit.timed,
                                     gServerWindow.selectedUser, gServerWindow.selectedProcess,
                                     CurrentJournalState().inUse, gDatabase.databaseOpen, services,
                                     gDatabase.databaseOpen && IsDatabaseInstalledAsService(gDatabase.structureSpec)});
 }
 
 bool QuitDue() {
-  if (!gServerWindow.quitting) return false;
-  if (gServerWindow.timed && TbTickCount() - gServerWindow.startTick >= gServerWindow.delayTicks) return true;
+  if (!gServerWindow.quit.quitting) return false;
+  if (gServerWindow.quit.timed && TbTickCount() - gServerWindow.quit.startTick >= gServerWindow.quit.delayTicks) return true;
   return ConnectedUsers() <= 1;
 }
 
@@ -330,8 +335,8 @@ void EndClientProcessesFirst();
 // kept for the next opening, and the server takes connections again.
 void ReopenWithNextDataFile() {
   gServerWindow.reopenAsked = false;
-  gServerWindow.quitting = false;
-  gServerWindow.timed = false;
+  gServerWindow.quit.quitting = false;
+  gServerWindow.quit.timed = false;
   CloseShutDownWindow();
   EndClientProcessesFirst();
   const TbFileSpec structure = gDatabase.structureSpec;
@@ -358,7 +363,7 @@ bool Turn() {
     gServerWindow.refreshRequest = false;
     RefreshServerWindow(now);
   }
-  if (now - gServerWindow.lastBackupPassTick >= kRefreshTicks && !gServerWindow.quitting) {
+  if (now - gServerWindow.lastBackupPassTick >= kRefreshTicks && !gServerWindow.quit.quitting) {
     gServerWindow.lastBackupPassTick = now;
     Installed<ServerBackupServices>().periodicPass();
   }
@@ -368,7 +373,7 @@ bool Turn() {
     gServerWindow.quitRequest = false;
     StartQuit();
   }
-  if (ApplicationQuitRequested() && !(gServerWindow.quitting && gServerWindow.timed && gServerWindow.delayTicks == 0)) {
+  if (ApplicationQuitRequested() && !(gServerWindow.quit.quitting && gServerWindow.quit.timed && gServerWindow.quit.delayTicks == 0)) {
     gServerWindow.QuitPreset = 0;
     StartQuit();
   }
@@ -377,7 +382,7 @@ bool Turn() {
   TbEventRecord event{};
   if (WaitNextProcessEvent(0xFFFF, &event, kEventSleepTicks)) {
     gServerRun.windowReady = 1;
-    HandleEvent(event);
+    ServerWindowEvent(event);
   }
   UpdateMenus();
   return !QuitDue() && !gServerRun.quitFlag;
@@ -484,9 +489,9 @@ void BeginServerQuit() {
 // The chosen file opens after a restart in place: the clients leave as for a quit, which the
 // administrator may still cancel.
 void RestartWithAnotherDataFile(bool create) {
-  if (gServerWindow.quitting || !AskForNextDataFile(create)) return;
+  if (gServerWindow.quit.quitting || !AskForNextDataFile(create)) return;
   BeginServerQuit();
-  if (!gServerWindow.quitting) {
+  if (!gServerWindow.quit.quitting) {
     ForgetNextDataFile();
     return;
   }
@@ -495,11 +500,11 @@ void RestartWithAnotherDataFile(bool create) {
 }
 
 void CancelServerQuit() {
-  if (!gServerWindow.quitting) return;
+  if (!gServerWindow.quit.quitting) return;
   if (gServerWindow.reopenAsked) ForgetNextDataFile();
   gServerWindow.reopenAsked = false;
-  gServerWindow.quitting = false;
-  gServerWindow.timed = false;
+  gServerWindow.quit.quitting = false;
+  gServerWindow.quit.timed = false;
   CloseShutDownWindow();
   NotifyClientsOfQuit(-1);
   RefuseNewConnections(false);

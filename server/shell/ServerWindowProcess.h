@@ -15,20 +15,25 @@
 constexpr int16_t kQuitAskAdministrator = -2;
 constexpr int16_t kQuitWaitForClients = -1;
 
+// A quit under way, from its confirmation until the server ends or the quit is cancelled.
+struct ServerQuitState {
+  bool quitting = false;         // the quit was confirmed
+  bool timed = false;            // the clients are disconnected once the delay has run out
+  uint32_t delayTicks = 0;       // 0: no delay
+  uint32_t startTick = 0;        // of the confirmation
+  uint32_t lastNoticeTick = 0;   // of the last notice of a timed quit sent to the clients
+  uint32_t lastDisplayTick = 0;  // of the last update of the shut-down window
+};
+
 struct ServerWindowState {
   int16_t QuitPreset = kQuitAskAdministrator;  // -2 ask, -1 wait for the clients, n: a delay of n minutes
   bool quitRequest = false;
-  bool quitting = false;
-  bool timed = false;
+  ServerQuitState quit;
   bool reopenAsked = false;      // the quit under way ends by opening the database on the next data file
-  uint32_t delayTicks = 0;
-  uint32_t startTick = 0;
   bool refreshRequest = false;
   uint32_t lastRefreshTick = 0;
   uint32_t lastBackupPassTick = 0;
   uint32_t previousRefreshTick = 0;
-  uint32_t lastNoticeTick = 0;   // of the last notice of a timed quit sent to the clients
-  uint32_t lastDisplayTick = 0;  // of the last update of the shut-down window
   bool windowShown = false;
   bool shownOnce = false;        // the first asked refresh shows the window, once per run
   bool collapsed = false;        // the task list shows the users' lines alone

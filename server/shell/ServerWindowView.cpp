@@ -107,23 +107,31 @@ TbRect TaskLineRect(size_t index) {
   return TbRect{top, 0, int16_t(top + kLineHeight), kServerWindowWidth};
 }
 
-ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed) {
-  if (elapsed == 0) elapsed = 1;
-  ServerWindowFigures f;
+void RefreshServerInformation(ServerWindowFigures& f) {
   f.databaseOpen = gDatabase.databaseOpen;
   int64_t memory[kTbMemoryFigureCount];
   TbMemoryFigures(memory);
   f.memoryKilobytes = memory[0] / 1024;
-  if (f.databaseOpen) {
-    const std::string structure = NativePathOf(gDatabase.structureSpec);
-    const std::string folder = FolderOf(structure);
-    f.database = ShownPath(structure, folder);
-    f.dataFile = ShownPath(NativePathOf(gDatabase.dataFileSpec), folder);
-    const JournalState journal = CurrentJournalState();
-    if (journal.inUse) f.journal = ShownPath(journal.path, folder);
-    f.port = GetNetworkOption(kNetOptionPort);
-    f.cacheKilobytes = CachePoolSize() / 1024;
-  }
+  f.database.clear();
+  f.dataFile.clear();
+  f.journal.clear();
+  f.port = 0;
+  f.cacheKilobytes = 0;
+  if (!f.databaseOpen) return;
+  const std::string structure = NativePathOf(gDatabase.structureSpec);
+  const std::string folder = FolderOf(structure);
+  f.database = ShownPath(structure, folder);
+  f.dataFile = ShownPath(NativePathOf(gDatabase.dataFileSpec), folder);
+  const JournalState journal = CurrentJournalState();
+  if (journal.inUse) f.journal = ShownPath(journal.path, folder);
+  f.port = GetNetworkOption(kNetOptionPort);
+  f.cacheKilobytes = CachePoolSize() / 1024;
+}
+
+ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed) {
+  if (elapsed == 0) elapsed = 1;
+  ServerWindowFigures f;
+  RefreshServerInformation(f);
   const std::vector<int16_t> clients = ServerClientProcesses();
   f.countUser = int32_t(clients.size());
   for (int16_t n = 1; n <= ProcessCount(); ++n)

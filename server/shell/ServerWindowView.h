@@ -37,6 +37,9 @@ struct ServerWindowFigures {
   std::string backupText;
 };
 
+// The server's information: its memory figure and, with a database open, the database's files (a
+// bare name for one in the structure's folder), its port and its cache's size; emptied without one.
+void RefreshServerInformation(ServerWindowFigures& figures);
 // The figures now; `elapsed` is the time since the previous refresh (1 when 0). The processes'
 // time counters are taken (read and cleared) for the activity. Collapsed, the task list holds the
 // users' lines alone.

@@ -8,6 +8,7 @@
 #include "platform/host/HostProgramFolder.h"
 #include "platform/host/HostServiceManager.h"
 #include "platform/host/HostStopSignals.h"
+#include "server/shell/DatabaseFiles.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
@@ -121,12 +122,6 @@ std::string UnitText(const std::string& displayName, const std::string& commandL
          "KillSignal=SIGTERM\n"
          // The stop gives the clients a minute before the cache is written and the database closed.
          "TimeoutStopSec=180\n";
-}
-
-std::string PathOf(const TbFileSpec& spec) {
-  char path[4096] = {};
-  if (TbFileSpecToPath(&spec, path, int32_t(sizeof path)) != 0) return {};
-  return path;
 }
 
 void AnswerPendingRequest() {
@@ -281,7 +276,7 @@ bool CanShowServiceDialogs() { return gServiceMode.runningAsService ? gServiceMo
 bool IsDatabaseInstalledAsService(const TbFileSpec& structure) {
   if (gServiceMode.runningAsService) return true;
   if (gServiceMode.installedState != kInstalledNotKnown) return gServiceMode.installedState == kInstalledYes;
-  const std::string name = MakeServiceName(PathOf(structure));
+  const std::string name = MakeServiceName(NativePathOf(structure));
   if (name.empty()) return false;
   std::string text;
   gServiceMode.installedState = HostReadServiceUnit(name, &text) ? kInstalledYes : kInstalledNo;
@@ -290,7 +285,7 @@ bool IsDatabaseInstalledAsService(const TbFileSpec& structure) {
 
 int InstallDatabaseServiceResult(const TbFileSpec& structure) {
   if (gServiceMode.runningAsService) return 0;
-  const std::string path = PathOf(structure);
+  const std::string path = NativePathOf(structure);
   const std::string name = MakeServiceName(path);
   const std::string display = MakeServiceDisplayName(path);
   const std::string program = HostGetProgramFile();
@@ -313,7 +308,7 @@ bool InstallDatabaseAsService(const TbFileSpec& structure) { return InstallDatab
 
 bool UninstallDatabaseService(const TbFileSpec& structure) {
   if (gServiceMode.runningAsService) return false;
-  const std::string name = MakeServiceName(PathOf(structure));
+  const std::string name = MakeServiceName(NativePathOf(structure));
   if (name.empty()) return false;
   gServiceMode.installedState = kInstalledNotKnown;
   const int error = HostDeleteServiceUnit(name);

@@ -110,13 +110,16 @@ int16_t OpenStructureFile(const TbFileSpec& structure) {
   return PseudoResError;
 }
 
-bool VersionOutsideRange() {
+// 0 when the program's version lies in the range of versions the structure allows ('VEQ9' 128 of
+// its resource file), or it names none; otherwise the message is shown and the opening is refused.
+int16_t CheckStructureVersionRange() {
   const int16_t saved = TbCurResFile();
   TbUseResFile(gDatabase.structureResRef);
   TbHandle range = TbGet1Resource(kTypeVersionRange, kVersionRangeId);
   TbUseResFile(saved);
-  if (!range) return false;
-  return kProgramVersion < BigWord(range, 0) || kProgramVersion > BigWord(range, 2);
+  if (!range || (kProgramVersion >= BigWord(range, 0) && kProgramVersion <= BigWord(range, 2))) return 0;
+  ShowListMessage(kOpenMessageList, kMessageVersionRange);
+  return kOpenOlderStructure;
 }
 
 void EnsureResource(TbTypeCode type, int16_t id, int32_t size, uint8_t fill) {
@@ -191,10 +194,9 @@ int16_t OpenAndCheckStructure(const TbFileSpec& structure) {
     return CloseWith(kOpenMessageShown);
   }
   gShellResourceFiles.structure = gDatabase.structureResRef;
-  if (VersionOutsideRange()) {
-    ShowListMessage(kOpenMessageList, kMessageVersionRange);
+  if (const int16_t err = CheckStructureVersionRange()) {
     CloseStructure();
-    return Fail(kOpenOlderStructure);
+    return Fail(err);
   }
   RecordRecentDatabase(structure);
   if (!AllocateDatabaseCache()) return CloseWith(kOpenMessageShown);

@@ -190,23 +190,8 @@ struct Page {
   }
   void Fill(const char* name, int16_t list) const { FillDialogArrayFromResource(c, name, TbFourCC("STR#"), list); }
   // The selected element of a pop-up (0: element 0), and its text.
-  int32_t Selected(const char* name) const {
-    int32_t current = -1;
-    InDialogScope(c, name, [&](const unsigned char* pascal) {
-      LangValue value;
-      ReadScopeVariable(pascal, value);
-      if (value.array.count >= 0) current = value.array.current;
-    });
-    return current;
-  }
-  void Select(const char* name, int32_t element) const {
-    InDialogScope(c, name, [&](const unsigned char* pascal) {
-      LangValue value;
-      ReadScopeVariable(pascal, value);
-      if (element >= 0 && element <= value.array.count) value.array.current = int16_t(element);
-      StoreScopeVariable(pascal, value);
-    });
-  }
+  int32_t Selected(const char* name) const { return GetDialogArraySelection(c, name); }
+  void Select(const char* name, int32_t element) const { SetDialogArraySelection(c, name, element); }
   std::string SelectedText(const char* name) const {
     std::string text;
     InDialogScope(c, name, [&](const unsigned char* pascal) {

@@ -331,6 +331,24 @@ int32_t GetDialogArraySize(DialogContext* context, const char* name) {
   return GetArraySize(value);
 }
 
+int32_t GetDialogArraySelection(DialogContext* context, const char* name) {
+  int32_t current = -1;
+  InDialogScope(context, name, [&](const unsigned char* pascal) {
+    LangValue value;
+    ReadScopeVariable(pascal, value);
+    if (value.array.count >= 0) current = value.array.current;
+  });
+  return current;
+}
+
+void SetDialogArraySelection(DialogContext* context, const char* name, int32_t element) {
+  ChangeVariable(context, name, [element](LangValue& value) {
+    if (element < 0 || element > value.array.count) return false;
+    value.array.current = int16_t(element);
+    return true;
+  });
+}
+
 void FillDialogArrayFromResource(DialogContext* context, const char* name, TbTypeCode kind, int16_t number) {
   // A missing menu or text list leaves the variable as it was; a string list is read up to its first
   // empty string, which a missing one gives at once.

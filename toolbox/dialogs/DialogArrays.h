@@ -44,6 +44,10 @@ void DeleteDialogArrayElements(DialogContext* context, const char* name, int32_t
 void SortDialogArray(DialogContext* context, const char* name, bool ascending);
 // The variable's element count, -1 when it is no array.
 int32_t GetDialogArraySize(DialogContext* context, const char* name);
+// The selected element of an array variable (a pop-up's choice; 0 is element 0), -1 when it is no
+// array; a selection outside 0 to the count leaves the variable as it was.
+int32_t GetDialogArraySelection(DialogContext* context, const char* name);
+void SetDialogArraySelection(DialogContext* context, const char* name, int32_t element);
 
 // kind 'MENU': the item texts of that menu (the menu bar's, else its resource); 'STR#': the strings of
 // that list up to the first empty one; 'TXT#': the items of that text list. A missing menu or text list

@@ -247,7 +247,8 @@ void SetMenuBarOwner(int16_t n) {
   TaskUserBasic* record = GetProcessRecord(n);
   if (n == Events().menuBarOwner || !e || !record || record->fInactive) return;
   Events().settingMenuBarOwner = true;
-  if (e->menuBar) e->menuBar->Install();
+  // A process with no menus of its own leaves the band as it is.
+  if (e->menuBar && e->menuBar->CountMenus() > 0) e->menuBar->Install();
   ShowShellProcessMenus(n);
   TbDrawMenuBar();
   PostProcessMessage(1, kMessageChangeMenuBar, 0);
@@ -261,8 +262,9 @@ void UpdateMenuBarOwner() {
   if (owner != 0) SetMenuBarOwner(owner);
 }
 
-bool CurrentProcessOwnsMenuBar() {
-  int16_t n = CurrentProcessNumber();
+bool CurrentProcessOwnsMenuBar() { return ProcessOwnsMenuBar(CurrentProcessNumber()); }
+
+bool ProcessOwnsMenuBar(int16_t n) {
   if (n == 0 || n == Events().menuBarOwner || (Events().menuBarOwner == 0 && n == 1)) return true;
   TbWindowPtr modal = GetFrontModalWindow();
   return modal && GetWindowOwner(modal) == n;

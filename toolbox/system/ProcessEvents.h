@@ -42,6 +42,8 @@ int16_t GetAllEventsProcess();
 void SetMenuBarOwner(int16_t n);
 void UpdateMenuBarOwner();
 bool CurrentProcessOwnsMenuBar();
+// The process is the one in front (or owns the front modal window); 0 (no process) always is.
+bool ProcessOwnsMenuBar(int16_t n);
 int16_t GetMenuBarOwner(bool refresh);
 void ClearMenuBarOwner();
 

@@ -1,23 +1,119 @@
 #include "toolbox/system/VQ9MenuBar.h"
 
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ProcessTable.h"
+
 namespace {
 
 VQ9MenuBar* gInstalled = nullptr;
 int32_t gInstallCount = 0;
 
+// The bar's list current while it lives, the one current before put back after.
+class CurrentListScope {
+ public:
+  explicit CurrentListScope(TbMenuListHandle list) : fSaved(TbCurrentMenuList()) { TbSetCurrentMenuList(list); }
+  ~CurrentListScope() { TbSetCurrentMenuList(fSaved); }
+  CurrentListScope(const CurrentListScope&) = delete;
+  CurrentListScope& operator=(const CurrentListScope&) = delete;
+
+ private:
+  TbMenuListHandle fSaved;
+};
+
+// The running process's own bar when it is not the one in front; null when the shown list is meant.
+VQ9MenuBar* BackProcessBar() {
+  const int16_t process = CurrentProcessNumber();
+  if (process == 0 || CurrentProcessOwnsMenuBar()) return nullptr;
+  return GetProcessMenuBar(process);
+}
+
 }  // namespace
+
+VQ9MenuBar::VQ9MenuBar(Kind kind)
+    : fMenuList(kind == kCurrentList ? TbCurrentMenuList() : TbNewMenuList()), fOwnsList(kind != kCurrentList) {}
 
 VQ9MenuBar::~VQ9MenuBar() {
   if (gInstalled == this) gInstalled = nullptr;
+  if (fOwnsList) TbDisposeMenuList(fMenuList);
 }
 
 void VQ9MenuBar::Install() {
   gInstalled = this;
   ++gInstallCount;
+  if (TbCurrentMenuList() != fMenuList) TbSetCurrentMenuList(fMenuList);
 }
 
-bool VQ9MenuBar::IsInstalled() const { return gInstalled == this; }
+bool VQ9MenuBar::IsInstalled() const { return TbCurrentMenuList() == fMenuList; }
+
+void VQ9MenuBar::InsertMenu(TbMenuHandle menu, int16_t before) {
+  CurrentListScope scope(fMenuList);
+  TbInsertMenu(menu, before);
+}
+
+TbMenuHandle VQ9MenuBar::GetMenuHandle(int16_t menuID) {
+  CurrentListScope scope(fMenuList);
+  return TbGetMenuHandle(menuID);
+}
+
+void VQ9MenuBar::DeleteMenu(int16_t menuID) {
+  CurrentListScope scope(fMenuList);
+  TbDeleteMenu(menuID);
+}
+
+void VQ9MenuBar::DisposeMenu(int16_t menuID) {
+  CurrentListScope scope(fMenuList);
+  TbMenuHandle menu = TbGetMenuHandle(menuID);
+  TbDeleteMenu(menuID);
+  TbDisposeMenu(menu);
+}
+
+TbMenuHandle VQ9MenuBar::GetNthMenu(int16_t index) {
+  CurrentListScope scope(fMenuList);
+  return TbGetIndMenuBarMenu(index);
+}
+
+int16_t VQ9MenuBar::CountMenus() {
+  CurrentListScope scope(fMenuList);
+  return TbCountMenuBarMenus();
+}
+
+void VQ9MenuBar::Clear() {
+  CurrentListScope scope(fMenuList);
+  TbClearMenuBar();
+}
 
 VQ9MenuBar* VQ9MenuBar::GetInstalled() { return gInstalled; }
 
 int32_t VQ9MenuBar::InstallCount() { return gInstallCount; }
+
+void ProcessInsertMenu(TbMenuHandle menu, int16_t before) {
+  if (VQ9MenuBar* bar = BackProcessBar()) bar->InsertMenu(menu, before);
+  else TbInsertMenu(menu, before);
+}
+
+TbMenuHandle ProcessGetMenuHandle(int16_t menuID) {
+  VQ9MenuBar* bar = BackProcessBar();
+  return bar ? bar->GetMenuHandle(menuID) : TbGetMenuHandle(menuID);
+}
+
+void ProcessDeleteMenu(int16_t menuID) {
+  if (VQ9MenuBar* bar = BackProcessBar()) bar->DeleteMenu(menuID);
+  else TbDeleteMenu(menuID);
+}
+
+void ProcessDisposeMenu(int16_t menuID) {
+  if (VQ9MenuBar* bar = BackProcessBar()) return bar->DisposeMenu(menuID);
+  TbMenuHandle menu = TbGetMenuHandle(menuID);
+  TbDeleteMenu(menuID);
+  TbDisposeMenu(menu);
+}
+
+void ProcessDrawMenuBar() {
+  if (!BackProcessBar()) TbDrawMenuBar();
+}
+
+void ProcessClearMenuBar() {
+  if (VQ9MenuBar* bar = BackProcessBar()) bar->Clear();
+  else TbClearMenuBar();
+}

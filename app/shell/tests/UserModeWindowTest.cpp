@@ -35,6 +35,7 @@
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SystemState.h"
+#include "toolbox/system/VQ9MenuBar.h"
 
 namespace {
 
@@ -288,7 +289,10 @@ TEST_F(UserModeWindowTest, TheBandShowsTheMenusOfTheProcessInFront) {
   const int16_t form = Spawn(waiting(2));
   ASSERT_GT(user, 0);
   ASSERT_GT(form, 0);
-  ASSERT_TRUE(PassWithInput([] { return TbCountMenuBarMenus() == kToolsInBand + 1; })) << "the form's process showed its bars last";
+  // Neither is in front yet: each process's menus wait in its own bar, the band shows neither.
+  ASSERT_TRUE(PassWithInput([form] { return GetProcessMenuBar(form) && GetProcessMenuBar(form)->CountMenus() == kToolsInBand + 1; }))
+      << "the form's process built its bars";
+  EXPECT_FALSE(GetProcessMenuBar(form)->IsInstalled());
   auto titles = [] {
     std::string all;
     for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) {

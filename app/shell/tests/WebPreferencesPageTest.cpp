@@ -283,10 +283,10 @@ TEST_F(WebPreferencesPageTest, ChoosesTheGenericUserAmongTheUsersAndSwitchesSecu
               });
               EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), kShown[n]) << n;
             }
-            EXPECT_EQ(SelectedPopupElement(c, "WebGenUser"), 3) << "user 4 shown in the third place";
+            EXPECT_EQ(GetDialogArraySelection(c, "WebGenUser"), 3) << "user 4 shown in the third place";
             EXPECT_EQ(GetDialogVariableLong(c, "WebSSL"), 0);
             // The pop-up's choice of its fourth place, the Administrator's first user.
-            SelectPopupElement(c, "WebGenUser", 4);
+            SetDialogArraySelection(c, "WebGenUser", 4);
           }),
           Click("WebSSL"), Click("Apply")});
   EXPECT_TRUE(applied);

@@ -217,6 +217,30 @@ TEST_F(DrawnDialog, CheckBoxesRadioButtonsWrappedTextsAndUserItems) {
   TbDisposeDialog(d);
 }
 
+TEST_F(DrawnDialog, AMarkedCheckBoxShowsItsCrossAndOnlyMarkableItemsTakeAValue) {
+  TbHandle list = ItemList({{kTbCheckBoxItem, {10, 10, 26, 150}, "Keep"},
+                            {kTbRadioItem, {30, 10, 46, 150}, "One"},
+                            {kTbButtonItem, {50, 10, 70, 80}, "OK"}});
+  TbRect bounds{100, 100, 200, 300};
+  TbDialogPtr d = TbNewDialog(&bounds, nullptr, true, 1, kTbInFrontOfAll, false, 0, list);
+  TbDisposeHandle(list);
+  ASSERT_NE(d, nullptr);
+  TbSetPort(&d->port);
+  TbDrawDialog(d);
+  EXPECT_EQ(TbGetDialogItemValue(d, 1), 0) << "unmarked at first";
+  TbSetDialogItemValue(d, 1, 5);
+  TbSetDialogItemValue(d, 2, 1);
+  TbSetDialogItemValue(d, 3, 1);
+  EXPECT_EQ(TbGetDialogItemValue(d, 1), 1) << "any value but 0 marks";
+  EXPECT_EQ(TbGetDialogItemValue(d, 2), 1);
+  EXPECT_EQ(TbGetDialogItemValue(d, 3), 0) << "a button takes no mark";
+  EXPECT_GT(DarkIn(d, TbRect{13, 13, 23, 23}), 6) << "the cross inside the check box";
+  EXPECT_GT(DarkIn(d, TbRect{35, 14, 41, 20}), 6) << "the dot inside the radio button";
+  TbSetDialogItemValue(d, 1, 0);
+  EXPECT_EQ(DarkIn(d, TbRect{13, 13, 23, 23}), 0) << "unmarked again";
+  TbDisposeDialog(d);
+}
+
 int gFiltered = 0;
 bool CountEvents(TbDialogPtr, TbEventRecord* e, int16_t*) {
   if (e->what != kTbNullEvent) ++gFiltered;

@@ -2,7 +2,8 @@
 // databases; a path typed that names no file is refused with the reason and the dialog stays; the
 // Down arrow takes the recent demo, Return opens it and the server serves it. A second run types
 // the path of a new database and its New Database button creates it (its data file's save
-// dialog accepted as offered). Without a desktop the dialog
+// dialog accepted as offered); a third clears the folder option's check box first, so that the new
+// database lies where its path says. Without a desktop the dialog
 // cannot be shown and nothing opens.
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr const char* kHead = R"script(set -u
-program=$1 out=$2 new=$3
+program=$1 out=$2 new=$3 plain=$4
 export Q9_DISPLAY=sdl
 )script";
 
@@ -66,6 +67,28 @@ kill -TERM "$pid"
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
 wait "$pid"
 echo $? > "$out/second-status"
+
+# The folder option's check box (at 322, 20 to 340, 500) cleared: the next new database lies
+# directly where its path says, and the installation keeps the choice.
+log=third
+coproc SERVER { exec "$program" --choose 2>"$out/stderr3"; }
+exec 3<&"${SERVER[0]}"
+pid=$SERVER_PID
+until_line "chosen in the open-database dialog"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled third-shown "$out/none.xwd"
+xdotool mousemove --window "$id" 268 481 click 1
+settled unchecked "$out/third-shown.xwd"
+xdotool type --delay 60 "$plain"
+settled third-typed "$out/unchecked.xwd"
+xdotool mousemove --window "$id" 565 450 click 1
+settled third-save "$out/third-typed.xwd"
+xdotool key Return
+until_line "database created"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
+wait "$pid"
 )script";
 
 TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCreatesANewOne) {
@@ -75,14 +98,16 @@ TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCrea
   ASSERT_NE(MakeDemoOnItsOwnPort(folder.Path()), 0) << "the demo is made and becomes a recent database";
   TempFolder out;
   const std::string created = folder / "New.Q9B";
+  const std::string plain = folder / "Plain.Q9B";
   std::ofstream(out / "choose.sh") << kHead << kDesktopScriptFunctions << kSteps;
   const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 150 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
-                              (out / "choose.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' '" + created +
-                              "' 2>'" + (out / "xvfb-stderr") + "'";
+                              (out / "choose.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' '" + created + "' '" +
+                              plain + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
   const std::string first = ReadText(out / "first"), second = ReadText(out / "second");
-  ASSERT_EQ(status, 0) << first << second << ReadText(out / "stderr") << ReadText(out / "stderr2")
-                       << ReadText(out / "xvfb-stderr");
+  const std::string third = ReadText(out / "third");
+  ASSERT_EQ(status, 0) << first << second << third << ReadText(out / "stderr") << ReadText(out / "stderr2")
+                       << ReadText(out / "stderr3") << ReadText(out / "xvfb-stderr");
   XwdImage shown, refused;
   ASSERT_TRUE(ReadXwd(out / "shown.xwd", &shown));
   ASSERT_TRUE(ReadXwd(out / "refused.xwd", &refused));
@@ -95,6 +120,9 @@ TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCrea
   EXPECT_NE(second.find("database created: " + (folder / "New/New.Q9B")), std::string::npos)
       << second << ReadText(out / "stderr2");
   EXPECT_TRUE(std::filesystem::exists(folder / "New/New.Q9D")) << "its data file beside it";
+  EXPECT_NE(third.find("database created: " + plain), std::string::npos) << "the folder option cleared: " << third
+                                                                        << ReadText(out / "stderr3");
+  EXPECT_TRUE(std::filesystem::exists(folder / "Plain.Q9D")) << "its data file beside it";
   // The new database serves on the default port, which a test beside this one may hold: then it
   // stops by itself with status 3 rather than at the signal.
   const std::string secondStatus = ReadText(out / "second-status");

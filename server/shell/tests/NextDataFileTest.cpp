@@ -81,7 +81,7 @@ TEST_F(NextDataFile, AnotherDataFileOpensAndARefusedOneChangesNothing) {
   EXPECT_TRUE(gServerWindow.reopenAsked);
   EXPECT_EQ(NameOf(gNextOpening.pendingDataFile), "Base.Q9D");
   gServerWindow.reopenAsked = false;
-  gServerWindow.quitting = false;
+  gServerWindow.quit.quitting = false;
   OpenAgain();
   EXPECT_EQ(NameOf(gDatabase.dataFileSpec), "Base.Q9D") << "the first data file again";
 }

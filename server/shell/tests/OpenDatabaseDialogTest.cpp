@@ -52,6 +52,33 @@ TEST_F(NewStructureOption, TheFolderOptionStartsOnAndIsKeptByTheInstallation) {
   EXPECT_TRUE(CreateFolderOption());
 }
 
+TEST_F(NewStructureOption, TheTwoOptionsAreKeptApart) {
+  std::filesystem::create_directories(DataFolderPath());
+  struct Case {
+    bool folder, backup;
+  };
+  const Case kCases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+  EXPECT_TRUE(DefaultBackupPolicyOption()) << "made with 1 when missing";
+  for (const Case& c : kCases) {
+    SetCreateFolderOption(c.folder);
+    SetDefaultBackupPolicyOption(c.backup);
+    EXPECT_EQ(CreateFolderOption(), c.folder) << c.folder << c.backup;
+    EXPECT_EQ(DefaultBackupPolicyOption(), c.backup) << c.folder << c.backup;
+  }
+}
+
+TEST_F(NewStructureOption, TheDataFileChosenForAStructureIsRememberedInIt) {
+  MakeDatabase();
+  const std::string structure = folder / "Base.Q9B";
+  const std::string chosen = folder / "Other.Q9D";
+  ASSERT_TRUE(StoreChosenDataPath(structure, chosen));
+  StructureDescription described;
+  DescribeStructure(structure, &described);
+  EXPECT_EQ(described.data, chosen);
+  EXPECT_EQ(described.fullData, chosen);
+  EXPECT_FALSE(StoreChosenDataPath(folder / "Missing.Q9B", chosen)) << "no structure to remember it";
+}
+
 TEST_F(NewStructureOption, ARecentStructureIsDescribedByTheDataFileItRemembers) {
   MakeDatabase();
   StructureDescription described;

@@ -313,7 +313,7 @@ TEST_F(ServerWindowParts, TheShutDownWindowShowsTheTimeLeftAndItsButtonCancels) 
   key.what = kTbKeyDown;
   key.message = 13;
   bool cancel = false;
-  EXPECT_TRUE(ShutDownWindowEvent(key, &cancel));
+  EXPECT_TRUE(ShutdownDialogEvent(key, &cancel));
   EXPECT_TRUE(cancel) << "Return is its Cancel Quit button";
   CloseShutDownWindow();
   EXPECT_FALSE(ShutDownWindowOpen());

@@ -143,7 +143,7 @@ class UserEditMenuClient : public ClientMethodFixture {
     ShellServices shell = savedShell;
     shell.menuChoice = DoUserMenuChoice;
     InstallHook<ShellServices>(shell);
-    InstallHook<EntryShellServices>(EntryShellServices{savedEntry.showPreferences, ApplyMenuActionStates});
+    InstallHook<EntryShellServices>(EntryShellServices{savedEntry.showPreferences, ApplyActionStates});
     TbZeroScrap();
     gPulls = PullDowns{};
   }
