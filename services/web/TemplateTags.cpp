@@ -115,11 +115,7 @@ class Expander {
         }
         replaced |= ExpandIfTags(text, at, f.start, out);
         replaced = true;
-        bool value = false;
-        if (Condition(f, text, &value, out)) {
-          if (value) ExpandLoopTags(text, f.end, elseTag.tag == Tag::kElse ? elseTag.start : endTag.start, out);
-          else if (elseTag.tag == Tag::kElse) ExpandLoopTags(text, elseTag.end, endTag.start, out);
-        }
+        ExpandChosenBranch(text, f, elseTag, endTag, &Expander::ExpandLoopTags, out);
         at = scan = endTag.end;
         continue;
       }
@@ -155,11 +151,7 @@ class Expander {
       }
       replaced |= ExpandValueTags(text, at, f.start, out);
       replaced = true;
-      bool value = false;
-      if (Condition(f, text, &value, out)) {
-        if (value) ExpandIfTags(text, f.end, elseTag.tag == Tag::kElse ? elseTag.start : endTag.start, out);
-        else if (elseTag.tag == Tag::kElse) ExpandIfTags(text, elseTag.end, endTag.start, out);
-      }
+      ExpandChosenBranch(text, f, elseTag, endTag, &Expander::ExpandIfTags, out);
       at = endTag.end;
     }
     replaced |= ExpandValueTags(text, at, to, out);
@@ -262,6 +254,18 @@ class Expander {
       at = f.end;
     }
     return false;
+  }
+
+  using Level = bool (Expander::*)(const std::string&, size_t, size_t, std::string&);
+
+  // The branch the condition chooses, expanded by the level; none when the condition has no
+  // Boolean value (its error text is written instead).
+  void ExpandChosenBranch(const std::string& text, const Found& f, const Found& elseTag, const Found& endTag,
+                          Level level, std::string& out) {
+    bool value = false;
+    if (!Condition(f, text, &value, out)) return;
+    if (value) (this->*level)(text, f.end, elseTag.tag == Tag::kElse ? elseTag.start : endTag.start, out);
+    else if (elseTag.tag == Tag::kElse) (this->*level)(text, elseTag.end, endTag.start, out);
   }
 
   // The condition's value; false, with its error text written, when it has no Boolean one.

@@ -171,6 +171,18 @@ class WebServer : public ::testing::Test {
     }
   }
   virtual void BeforeStart() {}
+  // Each page is written under a name of its own (the stem and its place) and asked for: its body
+  // must be the text.
+  struct PageCase {
+    std::string page, text;
+  };
+  void ExpectPages(const std::string& stem, const std::vector<PageCase>& cases) {
+    for (size_t n = 0; n < cases.size(); ++n) {
+      const std::string name = "/" + stem + std::to_string(n) + ".html";
+      std::ofstream(webFolder + name) << cases[n].page;
+      EXPECT_EQ(Ask(Get(name)).body, cases[n].text) << cases[n].page;
+    }
+  }
   // Runs the step on the demo's structure, opened while no server has it open.
   template <typename Step>
   bool WithStructure(Step step) {
@@ -2116,12 +2128,8 @@ TEST_F(WebServer, WritesAValueTagThroughItsFormat) {
 }
 
 TEST_F(WebServer, ExpandsLoopsConditionsAndValuesByTheirLevels) {
-  struct Case {
-    const char* page;
-    const char* text;
-  };
   const std::string select = "<!--Q9ACTION/SelectCustomers-->";
-  const Case cases[] = {
+  std::vector<PageCase> cases = {
       {"<!--Q9IF (1=1)-->a<!--Q9ELSE-->b<!--Q9ENDIF-->", "a"},
       {"<!--Q9IF (1=2)  -->a<!--Q9ELSE  -->b<!--Q9ENDIF  -->", "b"},
       {"<!--Q9IF (1=1)--><!--Q9IF (2=3)-->x<!--Q9ELSE-->y<!--Q9ENDIF-->!<!--Q9ENDIF-->", "y!"},
@@ -2137,12 +2145,8 @@ TEST_F(WebServer, ExpandsLoopsConditionsAndValuesByTheirLevels) {
       {"<!--Q9LOOP [Customers]-->x<!--Q9VAR 2-->", "&lt;!--Q9LOOP [Customers]--&gt; : Q9ENDLOOP is missingx2"},
       {"<!--Q9IF (1=1)-->x", "&lt;!--Q9IF (1&#61;1)--&gt; : Q9ENDIF is missingx"},
   };
-  for (const Case& c : cases) {
-    const std::string name = "/levels" + std::to_string(&c - cases) + ".html";
-    std::ofstream(webFolder + name) << select << c.page;
-    const Reply page = Ask(Get(name));
-    EXPECT_EQ(page.body, c.text) << c.page;
-  }
+  for (PageCase& c : cases) c.page = select + c.page;
+  ExpectPages("levels", cases);
   std::ofstream(webFolder + "/notboolean.html") << "<!--Q9IF 3-->YES<!--Q9ELSE-->NO<!--Q9ENDIF-->";
   const std::string body = Ask(Get("/notboolean.html")).body;
   EXPECT_EQ(body.rfind("&lt;!--Q9IF 3--&gt; : ", 0), 0u) << body;
@@ -2157,23 +2161,14 @@ class WebServerWithBracketTags : public WebServer {
 };
 
 TEST_F(WebServerWithBracketTags, ExpandsBracketsOutsideScriptsAndAppletsOnly) {
-  struct Case {
-    const char* page;
-    const char* text;
-  };
-  const Case cases[] = {
+  ExpectPages("brackets", {
       {"<P>[1+2]</P>", "<P>3</P>"},
       {"[\"a<b\"]", "a&#60;b"},
       {"<SCRIPT>var a=[1];</SCRIPT>[2]", "<SCRIPT>var a=[1];</SCRIPT>2"},
       {"<applet>[1]</applet>[4]", "<applet>[1]</applet>4"},
       {"<!--Q9VAR 1--><!--Q9IF (1=1)-->", "<!--Q9VAR 1--><!--Q9IF (1=1)-->"},
       {"x[1", "x[1 : the tag has no --&gt;[1"},
-  };
-  for (const Case& c : cases) {
-    const std::string name = "/brackets" + std::to_string(&c - cases) + ".html";
-    std::ofstream(webFolder + name) << c.page;
-    EXPECT_EQ(Ask(Get(name)).body, c.text) << c.page;
-  }
+  });
   std::ofstream(webFolder + "/bracketerror.html") << "[vNoSuchVariable]";
   const std::string body = Ask(Get("/bracketerror.html")).body;
   EXPECT_EQ(body.rfind("[vNoSuchVariable]", 0), 0u) << body;
