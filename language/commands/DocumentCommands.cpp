@@ -142,7 +142,7 @@ void OpenDocumentFamily(CommandCall& call) {
     if (record.chosen) {
       const TbOSErr error = CreateAfresh(record.spec, type);
       if (error != 0) {
-        ReportErrorWithText(kMessageCreate, error, name);
+        ReportFileError(kMessageCreate, error, name);
         record.chosen = 0;
       }
     }
@@ -161,7 +161,7 @@ void OpenDocumentFamily(CommandCall& call) {
       const TbOSErr error = TbOpenDataFork(&record.spec, PermissionOfMode(mode, append), &reference);
       if (error != 0) {
         reference = 0;
-        ReportErrorWithText(kMessageOpen, error, name);
+        ReportFileError(kMessageOpen, error, name);
       } else {
         TbSetFPos(reference, append ? kTbFsFromLEOF : kTbFsFromStart, 0);
         SetOK(true);
@@ -183,7 +183,7 @@ void CmdDeleteDocument(CommandCall& call) {
   if (!path.empty() && ::lstat(path.c_str(), &item) == 0)
     error = S_ISDIR(item.st_mode) || HostDeleteFile(path) != 0 ? kTbFBsyErr : 0;
   if (error != 0) {
-    ReportErrorWithText(kMessageDelete, error, name);
+    ReportFileError(kMessageDelete, error, name);
     return;
   }
   SetOK(true);
@@ -296,7 +296,7 @@ void CmdSaveVariablesDocument(CommandCall& call) {
   TbOSErr error = CreateAfresh(record.spec, kVariablesType);
   if (error == 0) error = TbOpenDataFork(&record.spec, kTbFsRdWrPerm, &reference);
   if (error != 0) {
-    ReportErrorWithText(kMessageVariablesCreate, error, name);
+    ReportFileError(kMessageVariablesCreate, error, name);
     return;
   }
   TbSetFPos(reference, kTbFsFromStart, 0);
@@ -309,7 +309,7 @@ void CmdSaveVariablesDocument(CommandCall& call) {
     if (block->element != -1 && !IsLangArrayType(state.fetchedValue.tag)) DisposeValue(state.fetchedValue);
     state.fetchedValue = LangValue();
     if (!written) {
-      ReportErrorWithText(kMessageVariablesWrite, error, name);
+      ReportFileError(kMessageVariablesWrite, error, name);
       SetOK(false);
     }
   }
@@ -445,13 +445,13 @@ void CmdLoadVariablesDocument(CommandCall& call) {
   DocumentRecord record;
   const int16_t chosen = ChooseDocumentToOpen(name, kVariablesType, true, &record, nullptr, false);
   if (!record.chosen) {
-    if (chosen != 0 && chosen != kTbFnfErr && chosen != kNoChoiceResult) ReportErrorWithText(kMessageVariablesRead, chosen, name);
+    if (chosen != 0 && chosen != kTbFnfErr && chosen != kNoChoiceResult) ReportFileError(kMessageVariablesRead, chosen, name);
     return;
   }
   int16_t reference = 0;
   const TbOSErr error = TbOpenDataFork(&record.spec, kTbFsRdPerm, &reference);
   if (error != 0) {
-    if (error != kTbFnfErr) ReportErrorWithText(kMessageVariablesRead, error, name);
+    if (error != kTbFnfErr) ReportFileError(kMessageVariablesRead, error, name);
     return;
   }
   SetOK(true);
@@ -461,14 +461,14 @@ void CmdLoadVariablesDocument(CommandCall& call) {
   while (n <= call.paramCount && PendingRuntimeError() == 0) {
     std::vector<uint8_t> header;
     if (!in.Read(2, header)) {
-      ReportErrorWithText(kMessageVariablesRead, in.error(), name);
+      ReportFileError(kMessageVariablesRead, in.error(), name);
       SetOK(false);
       break;
     }
     if (header[0] == kEntryEnd) break;
     if (!IsEntryType(header[0])) continue;
     if (!LoadEntry(call, n, header[0], in)) {
-      ReportErrorWithText(kMessageVariablesRead, in.error(), name);
+      ReportFileError(kMessageVariablesRead, in.error(), name);
       SetOK(false);
       break;
     }

@@ -82,22 +82,27 @@ std::vector<LanguageResourceFile>& LanguageFiles() {
   return files;
 }
 
+// Makes the file the [file] parameter names current, when a method opened it: true, the command
+// then looks in that file only; else the chain of the files methods opened.
+bool SelectResourceFile(const CommandCall& call, int16_t fileParam) {
+  if (call.paramCount >= fileParam && fileParam > 0) {
+    const int16_t reference = int16_t(GetParamLong(call, fileParam));
+    for (const LanguageResourceFile& f : LanguageFiles())
+      if (f.reference == reference) {
+        TbUseResFile(reference);
+        return true;
+      }
+  }
+  UseDefaultResourceChain();
+  return false;
+}
+
 // The file the command works on, chosen from its [file] parameter; the saved file comes back at
 // the end, on every road.
 class ResourceFileChoice {
  public:
-  ResourceFileChoice(const CommandCall& call, int16_t fileParam) : fSaved(TbCurResFile()) {
-    if (call.paramCount >= fileParam && fileParam > 0) {
-      const int16_t reference = int16_t(GetParamLong(call, fileParam));
-      for (const LanguageResourceFile& f : LanguageFiles())
-        if (f.reference == reference) {
-          TbUseResFile(reference);
-          fThisFileOnly = true;
-          return;
-        }
-    }
-    UseDefaultResourceChain();
-  }
+  ResourceFileChoice(const CommandCall& call, int16_t fileParam)
+      : fSaved(TbCurResFile()), fThisFileOnly(SelectResourceFile(call, fileParam)) {}
   ~ResourceFileChoice() { TbUseResFile(fSaved); }
   ResourceFileChoice(const ResourceFileChoice&) = delete;
   ResourceFileChoice& operator=(const ResourceFileChoice&) = delete;
@@ -115,7 +120,7 @@ class ResourceFileChoice {
 
  private:
   int16_t fSaved;
-  bool fThisFileOnly = false;
+  bool fThisFileOnly;
 };
 
 // An id parameter; false outside -32768..32767.
@@ -513,38 +518,51 @@ void CmdTextArrayToStringList(CommandCall& call) {
 
 // ---- Names and attributes -------------------------------------------------------------------------
 
-void CmdResourceInfo(CommandCall& call) {
+// The resource the type and id parameters name, in the file the [file] parameter chooses, given
+// to the step; OK tells whether it was found. A change is marked and written.
+template <typename Step>
+void WithResource(CommandCall& call, int16_t fileParam, bool writing, Step step) {
   SetOK(false);
-  const bool writing = call.command == kCmdWriteResourceName || call.command == kCmdWriteResourceAttributes;
   const TbTypeCode type = GetTypeParam(call, 1);
   int16_t id = 0;
-  const bool valid = type != 0 && IdParam(call, 2, &id);
-  unsigned char text[256] = {0};
-  int32_t attributes = 0;
-  if (valid) {
-    ResourceFileChoice choice(call, writing ? 4 : 3);
-    if (TbHandle h = choice.Get(type, id)) {
-      if (call.command == kCmdReadResourceName) {
-        int16_t ownId;
-        TbTypeCode ownType;
-        TbGetResInfo(h, &ownId, &ownType, text);
-      } else if (call.command == kCmdWriteResourceName) {
-        GetParamText(call, 3, text);
-        TbSetResInfo(h, id, text);
-      } else if (call.command == kCmdReadResourceAttributes) {
-        attributes = TbGetResAttrs(h);
-      } else {
-        TbSetResAttrs(h, int16_t(GetParamLong(call, 3)));
-      }
-      if (writing) {
-        TbChangedResource(h);
-        TbWriteResource(h);
-      }
-      SetOK(true);
-    }
+  if (type == 0 || !IdParam(call, 2, &id)) return;
+  ResourceFileChoice choice(call, fileParam);
+  TbHandle h = choice.Get(type, id);
+  if (!h) return;
+  step(h, id);
+  if (writing) {
+    TbChangedResource(h);
+    TbWriteResource(h);
   }
-  if (call.command == kCmdReadResourceName) SetResultText(call, text);
-  else if (call.command == kCmdReadResourceAttributes) SetResultLong(call, attributes);
+  SetOK(true);
+}
+
+void CmdReadResourceName(CommandCall& call) {
+  unsigned char text[256] = {0};
+  WithResource(call, 3, false, [&](TbHandle h, int16_t) {
+    int16_t ownId;
+    TbTypeCode ownType;
+    TbGetResInfo(h, &ownId, &ownType, text);
+  });
+  SetResultText(call, text);
+}
+
+void CmdWriteResourceName(CommandCall& call) {
+  WithResource(call, 4, true, [&](TbHandle h, int16_t id) {
+    unsigned char text[256];
+    GetParamText(call, 3, text);
+    TbSetResInfo(h, id, text);
+  });
+}
+
+void CmdReadResourceAttributes(CommandCall& call) {
+  int32_t attributes = 0;
+  WithResource(call, 3, false, [&](TbHandle h, int16_t) { attributes = TbGetResAttrs(h); });
+  SetResultLong(call, attributes);
+}
+
+void CmdWriteResourceAttributes(CommandCall& call) {
+  WithResource(call, 4, true, [&](TbHandle h, int16_t) { TbSetResAttrs(h, int16_t(GetParamLong(call, 3))); });
 }
 
 }  // namespace
@@ -577,6 +595,8 @@ void RegisterResourceCommands() {
   RegisterCommandRoutine(kCmdReadStringListItem, CmdReadStringListItem);
   RegisterCommandRoutine(kCmdStringListToTextArray, CmdStringListToTextArray);
   RegisterCommandRoutine(kCmdTextArrayToStringList, CmdTextArrayToStringList);
-  for (int16_t n : {kCmdReadResourceName, kCmdWriteResourceName, kCmdReadResourceAttributes, kCmdWriteResourceAttributes})
-    RegisterCommandRoutine(n, CmdResourceInfo);
+  RegisterCommandRoutine(kCmdReadResourceName, CmdReadResourceName);
+  RegisterCommandRoutine(kCmdWriteResourceName, CmdWriteResourceName);
+  RegisterCommandRoutine(kCmdReadResourceAttributes, CmdReadResourceAttributes);
+  RegisterCommandRoutine(kCmdWriteResourceAttributes, CmdWriteResourceAttributes);
 }
