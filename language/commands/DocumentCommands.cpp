@@ -119,7 +119,7 @@ TbOSErr CreateAfresh(const TbFileSpec& spec, TbTypeCode type) {
   return error;
 }
 
-void OpenDocumentFamily(CommandCall& call) {
+void CmdOpenDocumentFamily(CommandCall& call) {
   const bool append = call.command == kCmdAppendDocument;
   const bool create = call.command == kCmdCreateDocument;
   SetOK(false);
@@ -142,7 +142,7 @@ void OpenDocumentFamily(CommandCall& call) {
     if (record.chosen) {
       const TbOSErr error = CreateAfresh(record.spec, type);
       if (error != 0) {
-        ReportFileError(kMessageCreate, error, name);
+        ReportErrorWithText(kMessageCreate, error, name);
         record.chosen = 0;
       }
     }
@@ -161,7 +161,7 @@ void OpenDocumentFamily(CommandCall& call) {
       const TbOSErr error = TbOpenDataFork(&record.spec, PermissionOfMode(mode, append), &reference);
       if (error != 0) {
         reference = 0;
-        ReportFileError(kMessageOpen, error, name);
+        ReportErrorWithText(kMessageOpen, error, name);
       } else {
         TbSetFPos(reference, append ? kTbFsFromLEOF : kTbFsFromStart, 0);
         SetOK(true);
@@ -183,7 +183,7 @@ void CmdDeleteDocument(CommandCall& call) {
   if (!path.empty() && ::lstat(path.c_str(), &item) == 0)
     error = S_ISDIR(item.st_mode) || HostDeleteFile(path) != 0 ? kTbFBsyErr : 0;
   if (error != 0) {
-    ReportFileError(kMessageDelete, error, name);
+    ReportErrorWithText(kMessageDelete, error, name);
     return;
   }
   SetOK(true);
@@ -296,7 +296,7 @@ void CmdSaveVariablesDocument(CommandCall& call) {
   TbOSErr error = CreateAfresh(record.spec, kVariablesType);
   if (error == 0) error = TbOpenDataFork(&record.spec, kTbFsRdWrPerm, &reference);
   if (error != 0) {
-    ReportFileError(kMessageVariablesCreate, error, name);
+    ReportErrorWithText(kMessageVariablesCreate, error, name);
     return;
   }
   TbSetFPos(reference, kTbFsFromStart, 0);
@@ -309,7 +309,7 @@ void CmdSaveVariablesDocument(CommandCall& call) {
     if (block->element != -1 && !IsLangArrayType(state.fetchedValue.tag)) DisposeValue(state.fetchedValue);
     state.fetchedValue = LangValue();
     if (!written) {
-      ReportFileError(kMessageVariablesWrite, error, name);
+      ReportErrorWithText(kMessageVariablesWrite, error, name);
       SetOK(false);
     }
   }
@@ -445,13 +445,13 @@ void CmdLoadVariablesDocument(CommandCall& call) {
   DocumentRecord record;
   const int16_t chosen = ChooseDocumentToOpen(name, kVariablesType, true, &record, nullptr, false);
   if (!record.chosen) {
-    if (chosen != 0 && chosen != kTbFnfErr && chosen != kNoChoiceResult) ReportFileError(kMessageVariablesRead, chosen, name);
+    if (chosen != 0 && chosen != kTbFnfErr && chosen != kNoChoiceResult) ReportErrorWithText(kMessageVariablesRead, chosen, name);
     return;
   }
   int16_t reference = 0;
   const TbOSErr error = TbOpenDataFork(&record.spec, kTbFsRdPerm, &reference);
   if (error != 0) {
-    if (error != kTbFnfErr) ReportFileError(kMessageVariablesRead, error, name);
+    if (error != kTbFnfErr) ReportErrorWithText(kMessageVariablesRead, error, name);
     return;
   }
   SetOK(true);
@@ -461,14 +461,14 @@ void CmdLoadVariablesDocument(CommandCall& call) {
   while (n <= call.paramCount && PendingRuntimeError() == 0) {
     std::vector<uint8_t> header;
     if (!in.Read(2, header)) {
-      ReportFileError(kMessageVariablesRead, in.error(), name);
+      ReportErrorWithText(kMessageVariablesRead, in.error(), name);
       SetOK(false);
       break;
     }
     if (header[0] == kEntryEnd) break;
     if (!IsEntryType(header[0])) continue;
     if (!LoadEntry(call, n, header[0], in)) {
-      ReportFileError(kMessageVariablesRead, in.error(), name);
+      ReportErrorWithText(kMessageVariablesRead, in.error(), name);
       SetOK(false);
       break;
     }
@@ -483,8 +483,8 @@ void RegisterDocumentCommands() {
   RegisterCommandRoutine(kCmdLoadVariablesDocument, CmdLoadVariablesDocument);
   RegisterCommandRoutine(kCmdSaveVariablesDocument, CmdSaveVariablesDocument);
   RegisterCommandRoutine(kCmdDeleteDocument, CmdDeleteDocument);
-  RegisterCommandRoutine(kCmdOpenDocument, OpenDocumentFamily);
-  RegisterCommandRoutine(kCmdAppendDocument, OpenDocumentFamily);
-  RegisterCommandRoutine(kCmdCreateDocument, OpenDocumentFamily);
+  RegisterCommandRoutine(kCmdOpenDocument, CmdOpenDocumentFamily);
+  RegisterCommandRoutine(kCmdAppendDocument, CmdOpenDocumentFamily);
+  RegisterCommandRoutine(kCmdCreateDocument, CmdOpenDocumentFamily);
   RegisterCommandRoutine(kCmdMapFileType, CmdMapFileType);
 }
