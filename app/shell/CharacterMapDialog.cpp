@@ -150,8 +150,12 @@ bool FillCharacterMapList(HierList* list) {
   return true;
 }
 
-void DrawCharacterMapRow(HierItem item, VPainter& painter, const TbRect& rect, bool) {
-  const int32_t code = GetHierListItemReference(item);
+void DrawCharacterMapRow(const HierListDrawParams& params, VPainter& painter) {
+  // The pieces stand in the line's text part, inset as the list insets its texts.
+  constexpr int16_t kInset = 2;
+  const TbRect rect{params.lineRect.top, int16_t(params.textPosition.h + kInset), params.lineRect.bottom,
+                    int16_t(params.lineRect.right - kInset)};
+  const int32_t code = GetHierListItemReference(params.item);
   if (code < 0 || code >= kCodes) return;
   const uint8_t mapped = gShownMap ? gShownMap[code] : uint8_t(code);
   const bool rightToLeft = IsRightToLeftLocale(0);

@@ -25,7 +25,7 @@ bool EditCharacterMap(CharacterMapKind kind, uint8_t* map);
 // The 256 rows, codes 0 to 255 as their references, each drawn by DrawCharacterMapRow.
 bool FillCharacterMapList(HierList* list);
 // The row of code i: the character, ": ", i, then the character the table gives, ": " and its code.
-void DrawCharacterMapRow(HierItem item, VPainter& painter, const TbRect& rect, bool selected);
+void DrawCharacterMapRow(const HierListDrawParams& params, VPainter& painter);
 
 // The table file: exactly 256 bytes, entry 0 first. Reading answers 0 or the system's code (a file
 // shorter than 256 bytes: end of file); writing replaces the file in one rename, so that a kill

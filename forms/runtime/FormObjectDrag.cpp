@@ -80,8 +80,8 @@ ObjectRect ToObjectRect(const TbRect& r) { return {r.top, r.left, r.bottom, r.ri
 int32_t HierListDropLine(VFormObject& object, HierList* list, int32_t v, ObjectRect* band) {
   const TbRect& c = list->contentRect;
   const int32_t half = list->lineHeight / 2, before = list->topLine;
-  if (v >= c.top && v < c.top + half) ScrollHierListBy(list, 1);
-  else if (v >= c.bottom - half && v < c.bottom) ScrollHierListBy(list, -1);
+  if (v >= c.top && v < c.top + half) ScrollHierListUp(list);
+  else if (v >= c.bottom - half && v < c.bottom) ScrollHierListDown(list);
   if (list->topLine != before)
     if (VFormWindow* window = object.GetContext()->FindWindow()) window->GetView()->Invalidate(kRedrawNow);
   const int32_t line = v < c.top ? 0 : (v - c.top) / list->lineHeight + list->topLine + 1;

@@ -4,8 +4,12 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/FormObjectOperations.h"
+#include "forms/runtime/GridEntryFilters.h"
 #include "forms/runtime/ListBoxVariables.h"
 #include "forms/runtime/RunningForms.h"
+#include "forms/runtime/StringListReferences.h"
+#include "forms/runtime/VFormObject_List.h"
+#include "toolbox/grids/GridTextServices.h"
 #include "toolbox/system/FormsServices.h"
 
 void InstallFormsRuntimeHooks() {
@@ -17,4 +21,7 @@ void InstallFormsRuntimeHooks() {
   InstallRunningFormServices(callBack);
   InstallHook<CallBackServices>(callBack);
   InstallHook<GridVariableServices>(ListBoxVariableServices());
+  InstallHook<GridFilterServices>(GridEntryFilterServices());
+  InstallHook<HierListEditorServices>(ListAreaEditorServices());
+  InstallHook<GridTextServices>({[](std::string* text) { return ResolveStringListReference(*text); }});
 }

@@ -38,8 +38,10 @@ void ListColumns(const VFormGridView& grid, std::vector<ListBoxColumnEntry>& out
     const VGridColumn* column = grid.GetColumn(n);
     ListBoxColumnEntry entry;
     NameBytes(column->GetObjectName(), entry.columnName);
-    const VGridHeaderInfo& header = column->GetHeaderInfo();
-    NameBytes(header.objectName, entry.headerName);
+    const VGridHeader& header = column->GetHeader();
+    VStr<63> headerName;
+    grid.GetHeaderName(n, headerName);
+    NameBytes(headerName, entry.headerName);
     if (const VGridVarData* data = column->GetData(); data && ListedScope(data->GetScope())) {
       VStr<255> name;
       data->GetNameText(name);
@@ -122,7 +124,7 @@ void ListBoxInsertColumn(VFormGrid& box, int32_t position, const unsigned char* 
   VGridColumn* column = grid->InsertBoundColumn(position, NameText(columnArray), VStr<255>());
   if (!column) return;
   column->SetObjectName(NameText(columnName));
-  column->GetHeaderInfo().objectName = NameText(headerName);
+  column->GetHeader().objectName = NameText(headerName);
   if (headerVariable[0] != 0) {
     column->SetHeaderVariableName(NameText(headerVariable), 10);
     column->EnsureHeaderVariable();
@@ -339,7 +341,7 @@ int32_t ListBoxCommand916(VFormContext* context, const FormObjectDesignation& ta
   int32_t sorted = 0;
   ForEachListBox(context, target, [&](VFormGrid& box) {
     if (!box.GetGrid()) return;
-    box.GetGrid()->SortByColumns(columns, orders, true);
+    box.GetGrid()->SortFromLanguage(columns, orders);
     ++sorted;
   });
   return sorted;

@@ -272,7 +272,7 @@ int32_t VFormGrid::FindDesignatedColumn(const FormObjectDesignation& objects, in
     if (objects.byName) {
       if (ObjectNameMatches(wanted, Plain(c.GetObjectName()))) return n;
       *header = true;
-      if (ObjectNameMatches(wanted, Plain(c.GetHeaderInfo().objectName))) return n;
+      if (ObjectNameMatches(wanted, Plain(c.GetHeader().objectName))) return n;
     } else {
       VStr<255> variable;
       grid->GetColumnVariableNameShown(n, variable);

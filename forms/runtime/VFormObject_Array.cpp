@@ -46,23 +46,45 @@ std::vector<VFormObject_Array*> VFormObject_Array::LinkedAreas() const {
 // those after it; one before every such area has none, and its chain is empty. A chain where no area
 // asks (older and compiled forms keep no entry settings, so no flag) is driven by its first area, as
 // a lone area drives itself.
-std::vector<VFormObject_Array*> VFormObject_Array::DrivenChain() const {
+VFormObject_Array* VFormObject_Array::FindDrivingArea() const {
   std::vector<VFormObject_Array*> areas = LinkedAreas();
   const auto self = std::find(areas.begin(), areas.end(), this);
-  if (self == areas.end()) return {const_cast<VFormObject_Array*>(this)};
+  if (self == areas.end()) return const_cast<VFormObject_Array*>(this);
   const auto asks = [](VFormObject_Array* area) { return WantsVerticalBar(*area->GetRecord()); };
-  if (std::none_of(areas.begin(), areas.end(), asks)) return areas;
+  if (std::none_of(areas.begin(), areas.end(), asks)) return areas.front();
   const auto driving = std::find_if(std::make_reverse_iterator(std::next(self)), areas.rend(), asks);
-  if (driving == areas.rend()) return {};
-  return std::vector<VFormObject_Array*>(std::prev(driving.base()), areas.end());
+  return driving == areas.rend() ? nullptr : *driving;
 }
 
-void VFormObject_Array::LinkedFollowFirstLine() {
+std::vector<VFormObject_Array*> VFormObject_Array::DrivenChain() const {
+  VFormObject_Array* driving = FindDrivingArea();
+  if (!driving) return {};
+  std::vector<VFormObject_Array*> areas = LinkedAreas();
+  const auto from = std::find(areas.begin(), areas.end(), driving);
+  if (from == areas.end()) return {driving};
+  return std::vector<VFormObject_Array*>(from, areas.end());
+}
+
+void VFormObject_Array::SetFirstLineAndCurrent(int32_t firstLine, int32_t current) {
+  LangValue array;
+  if (GetValue(array) && IsChoiceArray(array.tag)) {
+    const int32_t chosen = std::clamp(current, 0, HeldElementCount(array));
+    if (chosen != array.array.current) StoreArrayCurrentElement(chosen);
+  }
+  fFirstLine = firstLine;
+  SyncScrollBar(false);
+  Invalidate();
+}
+
+void VFormObject_Array::SyncLinkedAreas(bool keepCurrentVisible) {
+  SyncScrollBar(keepCurrentVisible);
+  LangValue array;
+  const int32_t current = GetValue(array) && IsChoiceArray(array.tag) ? array.array.current : 0;
   for (VFormObject_Array* area : DrivenChain()) {
-    if (area == this || area->fFirstLine == fFirstLine) continue;
-    area->fFirstLine = fFirstLine;
-    area->LimitFirstLine();
-    area->Invalidate();
+    LangValue held;
+    if (area == this) continue;
+    const bool same = area->fFirstLine == fFirstLine && area->GetValue(held) && held.array.current == current;
+    if (!same) area->SetFirstLineAndCurrent(fFirstLine, current);
   }
 }
 
@@ -73,8 +95,15 @@ int32_t VFormObject_Array::ElementCount() const {
 
 int32_t VFormObject_Array::WholeLines() const { return std::max(Height(GetWindowRect()) / GetLineHeight(), 1); }
 
-void VFormObject_Array::LimitFirstLine() {
-  fFirstLine = std::clamp(fFirstLine, 0, std::max(ElementCount() - WholeLines(), 0));
+void VFormObject_Array::SyncScrollBar(bool keepCurrentVisible) {
+  const int32_t visible = WholeLines();
+  if (keepCurrentVisible) {
+    LangValue array;
+    const int32_t current = GetValue(array) && IsChoiceArray(array.tag) ? array.array.current : 0;
+    if (current > 0 && current <= fFirstLine) fFirstLine = current - 1;
+    else if (current > fFirstLine + visible) fFirstLine = current - visible;
+  }
+  fFirstLine = std::clamp(fFirstLine, 0, std::max(ElementCount() - visible, 0));
 }
 
 // A press chooses without the entry focus, and no key is the area's: Tab passes it by, as it does
@@ -134,7 +163,7 @@ void VFormObject_Array::Draw(VPainter& painter) {
   LangValue array;
   if (GetValue(array) && IsChoiceArray(array.tag)) {
     const int16_t lineHeight = GetLineHeight(&painter);
-    LimitFirstLine();
+    SyncScrollBar(false);
     const int32_t count = HeldElementCount(array);
     const int32_t lines = std::min((Height(r) + lineHeight - 1) / lineHeight, count - fFirstLine);
     const RuntimeObjectRecord& shown = *GetRecord();
@@ -197,14 +226,12 @@ void VFormObject_Array::ScrollToLine(int32_t line, bool force) {
   if (!force && line > fFirstLine && line <= fFirstLine + WholeLines()) return;
   if (line - 1 == fFirstLine) return;
   fFirstLine = line - 1;
-  LimitFirstLine();
   Invalidate();
-  LinkedFollowFirstLine();
+  SyncLinkedAreas(false);
 }
 
 void VFormObject_Array::ScrollBy(int32_t lines) {
   fFirstLine = int32_t(std::clamp<int64_t>(int64_t(fFirstLine) + lines, 0, INT32_MAX));
-  LimitFirstLine();
   Invalidate();
-  LinkedFollowFirstLine();
+  SyncLinkedAreas(false);
 }

@@ -43,6 +43,12 @@ class VFormObject_Array : public VFormObject {
   bool HasVerticalBar() const { return fVerticalBar; }
   // The bar's rectangle in window coordinates; empty without one.
   ObjectRect BarRect() const;
+  // The area of this one's chain that drives it (the nearest at or before it that asks for the bar,
+  // the first when none asks); null when this one comes before every area that asks.
+  VFormObject_Array* FindDrivingArea() const;
+  // Shows from the first line with that element current (stored when it changed), kept within the
+  // elements.
+  void SetFirstLineAndCurrent(int32_t firstLine, int32_t current);
 
  private:
   // The areas linked with this one, this one included, in their order; empty when it is alone.
@@ -51,10 +57,12 @@ class VFormObject_Array : public VFormObject {
   // this one alone when it is not linked.
   std::vector<VFormObject_Array*> DrivenChain() const;
   static bool WantsVerticalBar(const RuntimeObjectRecord& record);
-  void LinkedFollowFirstLine();
+  // This area's first line and current element given to the areas its chain drives after it.
+  void SyncLinkedAreas(bool keepCurrentVisible);
   int32_t WholeLines() const;
   int32_t ElementCount() const;
-  void LimitFirstLine();
+  // The first line kept within the elements (and, when asked, moved so the current element shows).
+  void SyncScrollBar(bool keepCurrentVisible);
   BarPosition Position() const;
 
   mutable int16_t fLineHeight = -1;

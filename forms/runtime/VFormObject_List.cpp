@@ -5,6 +5,7 @@
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormObjectDrag.h"
+#include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/VFormContext.h"
 #include "toolbox/graphics/VComputingPainter.h"
 #include "toolbox/graphics/VPainter.h"
@@ -16,10 +17,17 @@ namespace {
 
 // The modifiers of the form's keys, as the list reads them.
 constexpr uint16_t kFormCommandKey = 0x0100, kFormShiftKey = 0x0200, kFormOptionKey = 0x0800;
-constexpr uint8_t kKeyEnter = 3, kKeyBackspace = 8, kKeyReturn = 13, kKeyEscape = 27, kKeyDelete = 127;
+constexpr uint8_t kKeyBackspace = 8, kKeyDelete = 127;
 constexpr uint8_t kFirstPrintable = 32;
 constexpr size_t kLongestItemText = 255;
-constexpr int16_t kEditOutset = 2;
+
+BarPosition BarOf(const HierList* list) {
+  BarPosition position;
+  position.first = list->topLine;
+  position.most = list->scrollBarMaximum;
+  position.page = std::max<int32_t>(list->scrollBarPage, 1);
+  return position;
+}
 
 uint16_t ListModifiers(uint16_t modifiers) {
   return uint16_t(((modifiers & kFormShiftKey) ? kHierShiftKey : 0) | ((modifiers & kFormCommandKey) ? kHierCommandKey : 0) |
@@ -40,6 +48,11 @@ HierList* VFormObject_List::GetBoundList() const {
   fShown = nullptr;
   if (!list || !AttachHierListToFormObject(list, this)) return nullptr;
   fShown = list;
+  BindList(list);
+  return list;
+}
+
+void VFormObject_List::BindList(HierList* list) const {
   const ObjectRect r = GetWindowRect();
   const TbRect bounds{r.top, r.left, r.bottom, r.right};
   const RuntimeObjectRecord& record = *GetRecord();
@@ -52,43 +65,55 @@ HierList* VFormObject_List::GetBoundList() const {
     if (record.size > 0) list->fontSize = record.size;
     list->laidOut = 0;
   }
+  if (list->scrollBarWidth != kFormBarWidth) {
+    list->scrollBarWidth = kFormBarWidth;
+    list->laidOut = 0;
+  }
   // Items are edited only in an area the entry settings make enterable.
   list->editable = record.entry && record.entry->enterable ? 1 : 0;
-  return list;
 }
 
-void VFormObject_List::BeginEdit(HierList* list) {
+bool VFormObject_List::BeginEdit(HierList* list) {
   HierItem item = GetHierListSelectedItem(list);
-  if (!item || fEditItem) return;
-  SetHierListMultiSelectActive(list, false);
-  ScrollHierListToSelection(list);
+  if (!item || fEditItem) return false;
   unsigned char text[256];
   GetHierListItemText(item, text);
   fEditItem = item;
   fEditText.assign(reinterpret_cast<const char*>(text + 1), text[0]);
   fEditReplaces = true;
   Invalidate();
+  return true;
+}
+
+bool VFormObject_List::SaveEdit(HierList* list) {
+  // The item may have gone while it was edited (a method cleared the list): the text goes nowhere.
+  if (!fEditItem || !list || GetHierListSelectedItem(list) != fEditItem) return false;
+  unsigned char text[256];
+  const size_t length = std::min(fEditText.size(), kLongestItemText);
+  text[0] = uint8_t(length);
+  std::memcpy(text + 1, fEditText.data(), length);
+  SetHierListItemText(list, fEditItem, text);
+  MarkHierListChanged(list);
+  return true;
 }
 
 bool VFormObject_List::EndEdit(HierList* list, bool keep) {
   if (!fEditItem) return false;
-  HierItem item = fEditItem;
+  if (keep) SaveEdit(list);
   fEditItem = nullptr;
-  // The item may have gone while it was edited (a method cleared the list): the text goes nowhere.
-  if (keep && list && GetHierListSelectedItem(list) == item) {
-    unsigned char text[256];
-    const size_t length = std::min(fEditText.size(), kLongestItemText);
-    text[0] = uint8_t(length);
-    std::memcpy(text + 1, fEditText.data(), length);
-    SetHierListItemText(list, item, text);
-    MarkHierListChanged(list);
-  }
   fEditText.clear();
   Invalidate();
   return keep;
 }
 
-void VFormObject_List::TypeInEdit(uint8_t character) {
+bool VFormObject_List::ReportEdited(HierList* list) {
+  if (!list || list->editedLine == 0) return false;
+  list->editedLine = 0;
+  PostFormEvent(kEventDataChange, 0);
+  return true;
+}
+
+bool VFormObject_List::TypeInEdit(uint8_t character) {
   if (character == kKeyBackspace || character == kKeyDelete) {
     if (fEditReplaces) fEditText.clear();
     else if (!fEditText.empty()) fEditText.pop_back();
@@ -96,10 +121,11 @@ void VFormObject_List::TypeInEdit(uint8_t character) {
     if (fEditReplaces) fEditText.clear();
     if (fEditText.size() < kLongestItemText) fEditText.push_back(char(character));
   } else {
-    return;
+    return false;
   }
   fEditReplaces = false;
   Invalidate();
+  return true;
 }
 
 // The box over the line's text: the text typed so far, all of it highlighted until the first key.
@@ -123,16 +149,23 @@ void VFormObject_List::DrawEdit(HierList* list, VPainter& painter) {
 
 void VFormObject_List::Draw(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;
-  const ObjectRect r = GetWindowRect();
   if (HierList* list = GetBoundList()) {
     if (!list->laidOut) LayoutHierList(list, painter, false);
     list->enabled = IsDisabled() ? 0 : 1;
     DrawHierList(list, painter);
     if (fEditItem) DrawEdit(list, painter);
+    UpdateHierListScrollBar(list);
+    const TbRect& bar = list->scrollBarRect;
+    if (bar.right > bar.left) DrawVerticalBar(painter, ObjectRect{bar.top, bar.left, bar.bottom, bar.right}, BarOf(list));
   }
+  DrawListFrame(painter);
+}
+
+void VFormObject_List::DrawListFrame(VPainter& painter) {
+  const ObjectRect r = GetWindowRect();
   painter.SetLineRGB(RGB(128, 128, 128));
   painter.FrameRectCoords(r.left, r.top, r.right - r.left, r.bottom - r.top);
-  if (IsFocusObject()) DrawFocusFrame(painter, r);
+  if (IsFocusObject() && !fEditItem) DrawFocusFrame(painter, r);
 }
 
 // The list takes the keys when its record makes it focusable.
@@ -154,8 +187,7 @@ bool VFormObject_List::LoseFocus(bool validate) {
 
 void VFormObject_List::Idle(bool mouseDown) {
   if (mouseDown || fEditItem) return;
-  HierList* list = GetBoundList();
-  if (list && HierListIdle(list, VSystem::GetTicks())) BeginEdit(list);
+  if (HierList* list = GetBoundList()) HierListIdle(list, VSystem::GetTicks());
 }
 
 void VFormObject_List::RaiseReports(HierList* list, bool doubleClick) {
@@ -173,20 +205,28 @@ void VFormObject_List::HandleMouseDown(int32_t, int16_t v, int16_t h) {
   HierList* list = GetBoundList();
   if (!list || IsDisabled()) return;
   if (!list->laidOut) return;  // never drawn: nothing of it is on the screen to be pressed
-  if (fEditItem) {
-    TbRect box{};
-    if (GetHierListEditRect(list, &box) && v >= box.top - kEditOutset && v < box.bottom + kEditOutset &&
-        h >= box.left - kEditOutset && h < box.right + kEditOutset)
-      return;  // a press in the box stays with the edit
-    if (EndEdit(list, true)) PostFormEvent(kEventDataChange, 0);
-    if (!GetBoundList()) return;  // the method disposed of the list
+  const TbRect& bar = list->scrollBarRect;
+  if (bar.right > bar.left && h >= bar.left && h < bar.right && v >= bar.top && v < bar.bottom) {
+    // The bar scrolls and chooses nothing.
+    UpdateHierListScrollBar(list);
+    const ObjectRect place{bar.top, bar.left, bar.bottom, bar.right};
+    HierListScrollAction(list, VerticalBarPartAt(place, BarOf(list), v), list->topLine);
+    Invalidate();
+    return;
+  }
+  if (IsHierListEditing(list)) {
+    TbEventRecord press{};
+    press.what = kTbMouseDown;
+    press.where = {v, h};
+    if (!HierListEditorEventFilter(list, press)) return;  // a press in the box stays with the edit
+    if (ReportEdited(list) && !GetBoundList()) return;    // the method disposed of the list
   }
   const bool doubleClick = ClickHierList(list, v, h, VSystem::GetTicks(), 0);
   const bool edit = list->editRequested != 0;
   // The selected line may be dragged away before its reports go out.
   if (StartListDrag(*this, v, h) && GetBoundList() != list) return;
   RaiseReports(list, doubleClick);
-  if (edit && GetBoundList() == list) BeginEdit(list);
+  if (edit && GetBoundList() == list) BeginHierListEdit(list);
 }
 
 bool VFormObject_List::HandleKey(uint8_t character, int16_t, uint16_t modifiers) {
@@ -197,19 +237,54 @@ bool VFormObject_List::HandleKey(uint8_t character, int16_t, uint16_t modifiers)
     VComputingPainter measuring;
     LayoutHierList(list, measuring, false);
   }
-  if (fEditItem) {
-    if (character == kKeyReturn || character == kKeyEnter) {
-      if (EndEdit(list, true)) PostFormEvent(kEventDataChange, 0);
-    } else if (character == kKeyEscape) {
-      EndEdit(list, false);
-    } else {
-      TypeInEdit(character);
-    }
+  if (IsHierListEditing(list)) {
+    TbEventRecord key{};
+    key.what = kTbKeyDown;
+    key.message = character;
+    if (!HierListEditorEventFilter(list, key)) KeyHierList(list, character, ListModifiers(modifiers), VSystem::GetTicks());
+    ReportEdited(list);
     return true;
   }
   KeyHierList(list, character, ListModifiers(modifiers), VSystem::GetTicks());
   const bool edit = list->editRequested != 0;
   RaiseReports(list, false);
-  if (edit && GetBoundList() == list) BeginEdit(list);
+  if (edit && GetBoundList() == list) BeginHierListEdit(list);
   return true;
+}
+
+namespace {
+
+VFormObject_List* AreaShowing(const HierList* list) {
+  return const_cast<VFormObject_List*>(static_cast<const VFormObject_List*>(list->formObject));
+}
+
+bool BeginAreaEdit(HierList* list) {
+  VFormObject_List* area = AreaShowing(list);
+  return area && area->BeginEdit(list);
+}
+
+bool EndAreaEdit(HierList* list, bool keep) {
+  VFormObject_List* area = AreaShowing(list);
+  return area && area->IsEditingItem() && (area->EndEdit(list, keep) || !keep);
+}
+
+bool SaveAreaEdit(HierList* list) {
+  VFormObject_List* area = AreaShowing(list);
+  return area && area->SaveEdit(list);
+}
+
+bool AreaIsEditing(const HierList* list) {
+  const VFormObject_List* area = AreaShowing(list);
+  return area && area->IsEditingItem();
+}
+
+bool TypeInAreaEdit(HierList* list, uint8_t character) {
+  VFormObject_List* area = AreaShowing(list);
+  return area && area->TypeInEdit(character);
+}
+
+}  // namespace
+
+HierListEditorServices ListAreaEditorServices() {
+  return {BeginAreaEdit, EndAreaEdit, SaveAreaEdit, AreaIsEditing, TypeInAreaEdit};
 }

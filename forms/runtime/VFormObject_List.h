@@ -15,6 +15,7 @@
 #include <string>
 
 #include "forms/runtime/VFormObject.h"
+#include "toolbox/grids/HierListEditorServices.h"
 #include "toolbox/grids/HierLists.h"
 
 class VFormObject_List : public VFormObject {
@@ -36,12 +37,22 @@ class VFormObject_List : public VFormObject {
   bool IsEditingItem() const { return fEditItem != nullptr; }
   const std::string& GetEditedText() const { return fEditText; }
 
- private:
-  void RaiseReports(HierList* list, bool doubleClick);
-  void BeginEdit(HierList* list);
+  // The editor of the list's items, which the list opens, feeds and closes (HierListEditorServices).
+  bool BeginEdit(HierList* list);
   // Ends the edit running, the text going into the item when keep; false when none ran.
   bool EndEdit(HierList* list, bool keep);
-  void TypeInEdit(uint8_t character);
+  bool SaveEdit(HierList* list);
+  bool TypeInEdit(uint8_t character);
+
+ private:
+  // The list placed in the object's rectangle with the record's font and size, its items editable when
+  // the entry settings make the area enterable.
+  void BindList(HierList* list) const;
+  // The frame, with the focus mark while the area holds the focus and edits no item.
+  void DrawListFrame(VPainter& painter);
+  void RaiseReports(HierList* list, bool doubleClick);
+  // The text an ended edit stored in the list is reported (event 20); false when there was none.
+  bool ReportEdited(HierList* list);
   void DrawEdit(HierList* list, VPainter& painter);
 
   mutable HierList* fShown = nullptr;  // the list this area is recorded as showing
@@ -49,3 +60,6 @@ class VFormObject_List : public VFormObject {
   std::string fEditText;
   bool fEditReplaces = false;    // the whole text is selected: the next character replaces it
 };
+
+// The list areas' editors as the lists reach them.
+HierListEditorServices ListAreaEditorServices();

@@ -36,9 +36,9 @@ VGridView* DressedGrid() {
   c->SetEntryFilter(Text("&9"));
   c->SetLists(4, -1, 7);
   c->SetMethodId(12);
-  c->GetHeaderInfo().objectName = Text("NameHeader");
-  c->GetHeaderInfo().pictureReference = Text("1024");
-  c->GetHeaderInfo().helpTip = 5;
+  c->GetHeader().objectName = Text("NameHeader");
+  c->GetHeader().pictureReference = Text("1024");
+  c->GetHeader().helpTip = 5;
   c->GetFont().SetBold(true);
   grid->GetColumn(2)->SetNumberDisplay(VGridColumn::kNumbersAsCheckBoxes);
   grid->BindRowArray(VGridView::kRowStyle, Text("styles"));

@@ -8,6 +8,7 @@
 
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/HierListEditorServices.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VStrInMem.h"
 
@@ -15,7 +16,9 @@ namespace {
 
 enum : uint8_t {
   kHomeChar = 1,
+  kEnterChar = 3,
   kEndChar = 4,
+  kBackspaceChar = 8,
   kReturnChar = 13,
   kPageUpChar = 11,
   kPageDownChar = 12,
@@ -23,8 +26,13 @@ enum : uint8_t {
   kRightChar = 29,
   kUpChar = 30,
   kDownChar = 31,
+  kEscapeChar = 27,
   kFirstPrintable = 32,
+  kDeleteChar = 127,
 };
+constexpr int16_t kEditorOutset = 2;
+// The scroll bar's part codes.
+enum : int16_t { kBarUpArrow = 20, kBarDownArrow = 21, kBarPageUp = 22, kBarPageDown = 23, kBarThumb = 129 };
 constexpr int16_t kNodeBox = 9;          // the plus or minus box of an item with children
 constexpr int16_t kTextInset = 2;
 constexpr uint32_t kTypeAheadPause = 45;  // ticks after which the typed prefix starts again
@@ -92,6 +100,14 @@ void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst) {
   list->nodeIconWidth = kNodeBox + 4;
   list->contentRect = TbRect{int16_t(list->boundsRect.top + 1), int16_t(list->boundsRect.left + 1),
                              int16_t(list->boundsRect.bottom - 1), int16_t(list->boundsRect.right - 1)};
+  list->scrollBarRect = TbRect{};
+  const int32_t width = list->boundsRect.right - list->boundsRect.left;
+  if (list->scrollBarWidth > 0 && width > 2 * list->scrollBarWidth) {
+    // The bar's frame is the area's own: the content ends where the bar begins.
+    list->scrollBarRect = TbRect{list->boundsRect.top, int16_t(list->boundsRect.right - list->scrollBarWidth),
+                                 list->boundsRect.bottom, list->boundsRect.right};
+    list->contentRect.right = int16_t(list->contentRect.right - (list->scrollBarWidth - 1));
+  }
   UpdateHierListLines(list);
   const int32_t height = list->contentRect.bottom - list->contentRect.top;
   list->pageLines = int16_t(height > 0 ? (height + list->lineHeight - 1) / list->lineHeight : 0);
@@ -99,7 +115,31 @@ void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst) {
   if (list->selectedLine == 0 && selectFirst && list->lineCount > 0) SelectLine(list, 1);
   if (!list->laidOut) ScrollHierListToSelection(list);
   ScrollHierListBackIfPastEnd(list);
+  UpdateHierListScrollBar(list);
   list->laidOut = 1;
+}
+
+void UpdateHierListScrollBar(HierList* list) {
+  if (!IsValidHierList(list) || list->scrollBarRect.right <= list->scrollBarRect.left) return;
+  const int32_t whole = WholeLines(list);
+  list->scrollBarPage = int16_t(whole);
+  list->scrollBarMaximum = int16_t(std::max(int32_t(list->lineCount) - whole, 0));
+}
+
+void HierListScrollAction(HierList* list, int16_t part, int32_t thumbValue) {
+  if (!IsValidHierList(list)) return;
+  const int32_t step = std::max(list->pageLines - 1, 1);
+  int32_t value = list->topLine;
+  switch (part) {
+    case kBarUpArrow: ScrollHierListUp(list); return;
+    case kBarDownArrow: ScrollHierListDown(list); return;
+    case kBarPageUp: value -= step; break;
+    case kBarPageDown: value += step; break;
+    case kBarThumb: value = thumbValue; break;
+    default: return;
+  }
+  UpdateHierListScrollBar(list);
+  list->topLine = int16_t(std::clamp<int32_t>(value, 0, list->scrollBarMaximum));
 }
 
 bool GetHierListLineGeometry(HierList* list, int32_t line, TbRect* lineRect, int16_t* textStart) {
@@ -119,6 +159,21 @@ bool GetHierListLineGeometry(HierList* list, int32_t line, TbRect* lineRect, int
   }
   return true;
 }
+
+namespace {
+
+void FillLineBackground(HierList* list, VPainter& painter, const TbRect& rect, int16_t textStart, bool selected) {
+  if (textStart >= rect.right) return;
+  const TbRect text{rect.top, textStart, rect.bottom, rect.right};
+  if (selected) {
+    DrawHierListHighlight(painter, text, false);
+    return;
+  }
+  painter.SetFillRGB(ColorOf(list->backColour, RGB(255, 255, 255)));
+  painter.FillRectCoords(text.left, text.top, text.right - text.left, text.bottom - text.top);
+}
+
+}  // namespace
 
 void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected) {
   TbRect rect{};
@@ -153,7 +208,7 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
   const int32_t width = rect.right - textStart;
   if (width <= 0) return;
   COLORREF textColor = ColorOf(GetHierListItemEffectiveColour(item, list, line), RGB(0, 0, 0));
-  DrawHierListLineBackground(list, painter, line, selected);
+  FillLineBackground(list, painter, rect, textStart, selected);
   if (selected) textColor = LookColorOr(painter, kLookSelectedText, kPlainSelectedText);
   painter.SetStyle(it.style);
   painter.SetTextRGB(textColor);
@@ -161,7 +216,9 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
   if (it.drawProc) {
     if (list->fontId > 0) painter.SetFontByNumber(list->fontId);
     painter.SetFontSize(list->fontSize > 0 ? list->fontSize : 12, false);
-    it.drawProc(item, painter, textRect, selected);
+    const HierListDrawParams params{list, item, uint8_t(selected ? 1 : 0), rect,
+                                    TbPoint{int16_t(rect.top + list->fontLeading + list->fontAscent), textStart}};
+    it.drawProc(params, painter);
     return;
   }
   DrawHierListText(painter, text, textRect, list, 1);
@@ -176,14 +233,7 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
 void DrawHierListLineBackground(HierList* list, VPainter& painter, int32_t line, bool selected) {
   TbRect rect{};
   int16_t textStart = 0;
-  if (!GetHierListLineGeometry(list, line, &rect, &textStart) || textStart >= rect.right) return;
-  const TbRect text{rect.top, textStart, rect.bottom, rect.right};
-  if (selected) {
-    DrawHierListHighlight(painter, text, false);
-    return;
-  }
-  painter.SetFillRGB(ColorOf(list->backColour, RGB(255, 255, 255)));
-  painter.FillRectCoords(text.left, text.top, text.right - text.left, text.bottom - text.top);
+  if (GetHierListLineGeometry(list, line, &rect, &textStart)) FillLineBackground(list, painter, rect, textStart, selected);
 }
 
 void DrawHierListHighlight(VPainter& painter, const TbRect& rect, bool clip) {
@@ -247,8 +297,69 @@ bool HierListIdle(HierList* list, uint32_t ticks) {
   if (ticks - list->editClickTick <= VSystem::GetDoubleClickTime()) return false;
   list->editPending = 0;
   if (!EditableItem(list, GetHierListSelectedItem(list))) return false;
-  list->editRequested = 1;
+  return BeginHierListEdit(list);
+}
+
+bool BeginHierListEdit(HierList* list) {
+  if (!IsValidHierList(list) || IsHierListEditing(list)) return false;
+  UpdateHierListLines(list);
+  if (list->selectedLine < 1 || list->selectedLine > list->lineCount) return false;
+  SetHierListMultiSelectActive(list, false);
+  ScrollHierListToSelection(list);
+  return Installed<HierListEditorServices>().beginEdit(list);
+}
+
+namespace {
+
+bool EndEdit(HierList* list, bool keep) {
+  if (!IsValidHierList(list)) return false;
+  const int16_t line = list->selectedLine;
+  if (!Installed<HierListEditorServices>().endEdit(list, keep)) return false;
+  // The host may have let a method dispose of the list while the edit closed.
+  if (keep && IsValidHierList(list)) {
+    list->editedLine = line;
+    list->touched = 1;
+  }
   return true;
+}
+
+}  // namespace
+
+bool EndHierListEdit(HierList* list) { return EndEdit(list, true); }
+
+bool AbortHierListEdit(HierList* list) { return EndEdit(list, false); }
+
+bool SaveHierListEdit(HierList* list) {
+  return IsValidHierList(list) && Installed<HierListEditorServices>().saveEdit(list);
+}
+
+bool IsHierListEditing(const HierList* list) {
+  return IsValidHierList(list) && Installed<HierListEditorServices>().isEditing(list);
+}
+
+namespace {
+
+bool InsideEditor(HierList* list, int16_t v, int16_t h) {
+  TbRect box{};
+  return GetHierListEditRect(list, &box) && v >= box.top - kEditorOutset && v < box.bottom + kEditorOutset &&
+         h >= box.left - kEditorOutset && h < box.right + kEditorOutset;
+}
+
+}  // namespace
+
+bool HierListEditorEventFilter(HierList* list, const TbEventRecord& event) {
+  if (!IsHierListEditing(list)) return false;
+  if (event.what == kTbMouseDown) {
+    const TbRect& area = list->boundsRect;
+    const int16_t v = event.where.v, h = event.where.h;
+    if (v < area.top || v >= area.bottom || h < area.left || h >= area.right || InsideEditor(list, v, h)) return false;
+    return EndHierListEdit(list);
+  }
+  if (event.what == kTbKeyDown || event.what == kTbAutoKey) {
+    const uint8_t character = uint8_t(event.message & 0xFF);
+    if (character == kReturnChar || character == kEnterChar) return EndHierListEdit(list);
+  }
+  return false;
 }
 
 bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_t modifiers) {
@@ -258,6 +369,11 @@ bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_
   if (!list->enabled || list->lineHeight <= 0) return false;
   const TbRect& c = list->contentRect;
   if (v < c.top || v >= c.bottom || h < c.left || h >= c.right) return false;
+  if (IsHierListEditing(list)) {
+    if (InsideEditor(list, v, h)) return false;
+    EndHierListEdit(list);
+    if (!IsValidHierList(list)) return false;
+  }
   UpdateHierListLines(list);
   const int32_t line = (v - c.top) / list->lineHeight + list->topLine + 1;
   list->touched = 1;
@@ -328,12 +444,54 @@ void ScrollHierListBy(HierList* list, int32_t count) {
   if (!IsValidHierList(list)) return;
   list->topLine = int16_t(std::clamp<int64_t>(int64_t(list->topLine) - count, 0, INT16_MAX));
   ScrollHierListBackIfPastEnd(list);
+  UpdateHierListScrollBar(list);
+}
+
+namespace {
+
+// A key while an item is edited: Return keeps the text, Escape drops it, the editing keys and the
+// printable characters go to the editor; Page Up and Down, Enter and the other control keys are not
+// the list's then.
+bool KeyHierListEditor(HierList* list, uint8_t character) {
+  switch (character) {
+    case kReturnChar: EndHierListEdit(list); return true;
+    case kEscapeChar:
+      list->touched = 1;
+      AbortHierListEdit(list);
+      return true;
+    case kHomeChar:
+    case kEndChar:
+    case kBackspaceChar:
+    case kDeleteChar:
+    case kLeftChar:
+    case kRightChar:
+    case kUpChar:
+    case kDownChar: break;
+    default:
+      if (character < kFirstPrintable) return false;
+      break;
+  }
+  ScrollHierListToSelection(list);
+  return Installed<HierListEditorServices>().typeInEditor(list, character);
+}
+
+}  // namespace
+
+void ScrollHierListUp(HierList* list) {
+  if (IsValidHierList(list) && list->topLine > 0) ScrollHierListBy(list, 1);
+}
+
+void ScrollHierListDown(HierList* list) {
+  if (!IsValidHierList(list)) return;
+  UpdateHierListLines(list);
+  if (list->lineCount - list->topLine > WholeLines(list)) ScrollHierListBy(list, -1);
 }
 
 bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t ticks) {
   if (!IsValidHierList(list)) return false;
   ClearHierListReports(list);
   if (!list->enabled) return false;
+  if (IsHierListEditing(list)) return KeyHierListEditor(list, character);
   UpdateHierListLines(list);
   const int32_t count = list->lineCount, page = std::max<int32_t>(list->pageLines - 1, 1);
   auto moveTo = [&](int32_t line) {

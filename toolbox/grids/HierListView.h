@@ -16,8 +16,9 @@ class VString;
 // Modifier bits of the keys and clicks handed in.
 enum : uint16_t { kHierCommandKey = 0x0100, kHierShiftKey = 0x0200, kHierOptionKey = 0x0800 };
 
-// Places the list in boundsRect (set by the host): metrics, content, lines; with selectFirst and no
-// selection the first line is selected. Scrolls back when fewer lines than fit remain below the top.
+// Places the list in boundsRect (set by the host): metrics, content (left of the scroll bar when the
+// host asks for one), lines; with selectFirst and no selection the first line is selected. Scrolls back
+// when fewer lines than fit remain below the top.
 void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst);
 // The rectangle of a line (top to bottom of the line, across the content) and where its text starts;
 // false for a line outside 1 to the line count.
@@ -42,15 +43,27 @@ void DrawHierListText(VPainter& painter, const VString& text, const TbRect& rect
 // A press at (v, h) of the host at that tick: selection, expansion by the node box, double clicks.
 // The answer is true for a double click on the selected line. On an enterable item of an editable
 // list, a double click (with doubleClickEdits, when the item does not expand) or an option-click asks
-// for its in-place edit (editRequested).
+// for its in-place edit (editRequested). While an item is edited, a press in the editor stays with it
+// (false) and any other press ends the edit first, keeping the text.
 bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_t modifiers);
 // A key by its character code: arrows, Home, End, Page Up and Down, left and right to collapse and
 // expand, command-Return to edit the selected enterable item of an editable list, and type-ahead for
-// printable characters at that tick; false for keys the list does not use.
+// printable characters at that tick; false for keys the list does not use. While an item is edited,
+// Return ends the edit keeping the text, Escape drops it, and the editing, arrow and printable keys go
+// to the editor.
 bool KeyHierList(HierList* list, uint8_t character, uint16_t modifiers, uint32_t ticks);
 // Positive counts scroll towards the top, negative ones towards the end; the top line stays within
 // the lines.
 void ScrollHierListBy(HierList* list, int32_t count);
+// The scroll bar's page (the whole lines of the content), maximum (the lines beyond them) and value
+// (topLine); nothing for a list without a bar.
+void UpdateHierListScrollBar(HierList* list);
+// A press on a part of the scroll bar by the porting layer's part codes: 20 and 21 a line up or down, 22
+// and 23 a page less a line, 129 the thumb released at thumbValue; the value kept within the bar's range.
+void HierListScrollAction(HierList* list, int16_t part, int32_t thumbValue);
+// One line towards the top (Up) or the end (Down), while lines remain that way.
+void ScrollHierListUp(HierList* list);
+void ScrollHierListDown(HierList* list);
 // After lines went away (a collapse, a removal): the top line moves back so that the last line shows at
 // the bottom, never above the first line.
 void ScrollHierListBackIfPastEnd(HierList* list);
@@ -58,9 +71,22 @@ void ScrollHierListBackIfPastEnd(HierList* list);
 bool ScrollHierListToSelection(HierList* list);
 void ClearHierListReports(HierList* list);
 // The idle pass at that tick: a press on the selected enterable item of an editable list that edits
-// without double clicks asks for its edit once the double-click time passed with no second press;
-// true then (editRequested is set).
+// without double clicks starts its edit once the double-click time passed with no second press; true
+// when it started.
 bool HierListIdle(HierList* list, uint32_t ticks);
+
+// In-place editing of the selected item, in the editor of the host that shows the list
+// (HierListEditorServices). Ending it with the text kept stores the text in the item and sets
+// editedLine to the selected line, for the host to report; Abort drops the text, Save stores it and
+// keeps the editor open.
+bool BeginHierListEdit(HierList* list);
+bool EndHierListEdit(HierList* list);
+bool SaveHierListEdit(HierList* list);
+bool AbortHierListEdit(HierList* list);
+bool IsHierListEditing(const HierList* list);
+// An event of the list's host while an item is edited: a mouse-down in the content outside the editor's
+// rectangle outset by 2, or a Return or Enter key, ends the edit keeping the text and is consumed (true).
+bool HierListEditorEventFilter(HierList* list, const TbEventRecord& event);
 // The rectangle in which the selected line's text is edited: from its text start to the content's
 // right edge, the line's height; false without a selected line.
 bool GetHierListEditRect(HierList* list, TbRect* rect);

@@ -13,9 +13,19 @@
 class VPainter;
 
 using HierItem = TbHandle;
+struct HierList;
+// What an owner-drawn line is drawn from: the line's rectangle across the content, and its text
+// position (the baseline and where the text starts).
+struct HierListDrawParams {
+  HierList* list;
+  HierItem item;
+  uint8_t selected;
+  TbRect lineRect;
+  TbPoint textPosition;
+};
 // Draws an item's line in place of its text: the painter set to the line's style and text colour, the
-// rectangle the text's, the background (and the highlight of a selected line) already painted.
-using HierDrawProc = void (*)(HierItem item, VPainter& painter, const TbRect& rect, bool selected);
+// background (and the highlight of a selected line) already painted.
+using HierDrawProc = void (*)(const HierListDrawParams& params, VPainter& painter);
 
 constexpr uint32_t kHierListSignature = 0x44AA41BB;
 constexpr int16_t kAnyHierKind = int16_t(0x8018);
@@ -82,6 +92,7 @@ struct HierList {
   uint8_t doubleClickEdits = 0;
   uint8_t editRequested = 0;
   uint8_t editPending = 0;     // a press on the selected item waits for the double-click time
+  int16_t editedLine = 0;      // the line whose edited text was stored, for the host to report
   uint32_t editClickTick = 0;
   int32_t foreColour = 0;
   int32_t backColour = 0;
@@ -106,6 +117,12 @@ struct HierList {
   int16_t fontLeading = 0;
   int16_t pageLines = 0;
   int16_t nodeIconWidth = 0;
+  // The vertical scroll bar along the right edge of boundsRect, as wide as the host asks (0: none): its
+  // rectangle, and its value (topLine), maximum and page as UpdateHierListScrollBar last set them.
+  int16_t scrollBarWidth = 0;
+  TbRect scrollBarRect{};
+  int16_t scrollBarMaximum = 0;
+  int16_t scrollBarPage = 0;
   uint8_t laidOut = 0;
   uint8_t touched = 0;
   uint32_t lastClickTick = 0;

@@ -231,6 +231,7 @@ void VFormGridView::MoveToTabCell(bool backward) {
     return;
   }
   ScrollRowIntoView(r);
+  ScrollColumnIntoView(c);
   if (r != row) SetCurrentRow(r);
   BeginCellEntryWithEvent(c, r);
 }
@@ -458,6 +459,18 @@ void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column,
 // Keys.
 
 void VFormGridView::ScrollRowIntoView(int32_t row) { ScrollToRow(row, false); }
+
+void VFormGridView::ScrollColumnIntoView(int32_t column) {
+  VCellScrolledView* pane = GetCellsPane();
+  if (!pane || !IsValidColumn(column)) return;
+  int32_t x = 0, y = 0;
+  pane->GetScrollOrigin(&x, &y);
+  const int32_t left = GetColumnLeft(column, true), right = left + GetColumnWidth(column, true), width = pane->GetWidth();
+  // The right edge first, then the left: a column wider than the pane shows from its left.
+  int32_t target = right > x + width ? right - width : x;
+  if (left < target) target = left;
+  if (target != x) ScrollCellsTo(target, y, kRedrawLater);
+}
 
 void VFormGridView::ScrollToRow(int32_t row, bool force) {
   VCellScrolledView* pane = GetCellsPane();

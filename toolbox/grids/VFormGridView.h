@@ -132,7 +132,6 @@ class VFormGridView : public VGridView {
     dropKind = kDropNone;
   }
   int32_t GetDropRow() const { return dropRow; }
-  uint8_t GetDropKind() const { return dropKind; }
   // While something is dragged over the list box: the row under the point (grid coordinates) and its
   // column, and the mark's rectangle (grid coordinates; empty when probing or off the rows). Kind 1
   // marks the row itself, kind 2 the place before the row of the half the point is in (the row after
@@ -188,6 +187,8 @@ class VFormGridView : public VGridView {
   void MoveToTabCell(bool backward);
   void EndEntryAndSelectRow(bool store);
   void ScrollRowIntoView(int32_t row);
+  // The least horizontal scroll that shows the column whole (its left when it is wider than the pane).
+  void ScrollColumnIntoView(int32_t column);
 
   VFormGridOwner* formGrid;
   int32_t anchorRow = 0;

@@ -18,14 +18,6 @@ using LongText = VStr<32000>;
 constexpr int32_t kFontMask = VGridFont::kFontNumber | VGridFont::kSize | VGridFont::kBold | VGridFont::kItalic |
                               VGridFont::kUnderline | VGridFont::kColor | VGridFont::kAlignment;
 
-// Character for character: a change of case or accent is a change.
-bool SameText(const VString& a, const VString& b) {
-  if (a.GetLength() != b.GetLength()) return false;
-  for (int32_t i = 1; i <= a.GetLength(); ++i)
-    if (a.GetUniChar(i) != b.GetUniChar(i)) return false;
-  return true;
-}
-
 }  // namespace
 
 bool VGridColumn::TakesEntry() const {
@@ -64,27 +56,62 @@ void VGridView::SetColumnEnterable(int32_t column, bool on) {
 
 bool VGridView::BeginCellEntry(int32_t column, int32_t row) {
   if (cellEditor || !IsColumnEditedAsText(column) || row < 1 || row > GetRowCount()) return false;
+  if (!OpenCellTextBox(column, row, false)) return false;
+  SetEditCell(column, row);
+  Invalidate(kRedrawLater);
+  return true;
+}
+
+bool VGridView::OpenCellTextBox(int32_t column, int32_t row, bool onlyIfEnterable) {
   VGridColumn* grid = GetColumn(column);
+  if (cellEditor || !grid || (onlyIfEnterable && !grid->IsEnterable()) || !grid->GetData()) return false;
+  if (row < 0) row = grid->GetData()->GetCurrentElement();
+  if (row == 0) row = 1;
+  if (row < 1 || row > GetRowCount()) return false;
   VCellScrolledView* pane = GetCellsPane();
-  if (!pane) return false;
-  auto* box = new VGridInputTextBox(pane, this, fHorizontalLines, fVerticalLines);
+  VGridInputTextBox* box = pane ? CreateCellTextBox(column, pane, row) : nullptr;
+  if (!box) return false;
   // The box lies inside the cell, clear of the grid lines drawn on its right and bottom edges.
   int32_t width = GetColumnWidth(column, true), height = GetRowHeight(row, true);
   if (fVerticalLines && column != GetLastVisibleColumn()) --width;
   if (fHorizontalLines) --height;
   box->SetPosition(GetColumnLeft(column, true), GetRowTop(row, true), kRedrawNone);
   box->SetSize(width < 1 ? 1 : width, height < 1 ? 1 : height, kRedrawNone);
-  const VGridFont& font = grid->GetFont();
-  box->ApplyFont(font, font.GetAlignment() == 0 ? kFontMask & ~VGridFont::kAlignment : kFontMask);
   fStartText = std::make_unique<LongText>();
   grid->GetData()->GetElementText(row, grid->GetFormat(), *fStartText);
   box->ShowValue(*fStartText);
   box->SetModified(false);
   box->TakeFocus();
   cellEditor = box;
-  SetEditCell(column, row);
-  Invalidate(kRedrawLater);
   return true;
+}
+
+VGridInputTextBox* VGridView::CreateCellTextBox(int32_t column, VCellScrolledView* pane, int32_t row) {
+  VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->GetData() || row < 1 || row > grid->GetData()->GetElementCount() || !grid->IsEditedAsText())
+    return nullptr;
+  VGridInputTextBox* box = nullptr;
+  if (grid->GetChoiceList() != -1) {
+    std::vector<std::string> items;
+    grid->GetDropDownItems(items);
+    box = new VGridInputTextBoxWithDropDown(pane, this, fHorizontalLines, fVerticalLines, items);
+  } else {
+    box = new VGridInputTextBox(pane, this, fHorizontalLines, fVerticalLines);
+  }
+  // The row's own colour and style, as its cells are drawn.
+  VGridFont font(grid->GetFont());
+  const int32_t rowColor = GetRowFontColor(row), rowStyle = GetRowStyle(row);
+  if (rowColor != kNoRowValue && rowColor >= 0) font.SetColor(rowColor);
+  if (rowStyle != kNoRowValue && rowStyle >= 0) {
+    font.SetBold((rowStyle & VGridFont::kBoldBit) != 0);
+    font.SetItalic((rowStyle & VGridFont::kItalicBit) != 0);
+    font.SetUnderline((rowStyle & VGridFont::kUnderlineBit) != 0);
+  }
+  box->ApplyFont(font, font.GetAlignment() == 0 ? kFontMask & ~VGridFont::kAlignment : kFontMask);
+  box->GetTextEdit()->valueType = grid->GetData()->GetValueKind();
+  box->SetFilter(grid->GetEntryFilter());
+  box->SetLists(grid->GetChoiceList(), grid->GetRequiredList(), grid->GetExcludedList());
+  return box;
 }
 
 bool VGridView::StoreCellEntry() {
@@ -92,7 +119,7 @@ bool VGridView::StoreCellEntry() {
     return false;
   auto text = std::make_unique<LongText>();
   if (!cellEditor->GetValue(*text)) return false;
-  if (fStartText && SameText(*text, *fStartText)) return false;
+  if (fStartText && SameGridText(*text, *fStartText)) return false;
   VGridData* data = GetColumn(editColumn)->GetData();
   if (!data->SetElementText(editRow, *text)) return false;
   // Element 0 holds the value the row had, for the methods of the data-change event.

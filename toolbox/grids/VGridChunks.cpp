@@ -29,7 +29,7 @@ int32_t Put(IFFContext* c, const void* bytes, int32_t count) { return IFFWriteBy
 int32_t PutByte(IFFContext* c, uint8_t value) { return Put(c, &value, 1); }
 
 int32_t WriteHeaderChunk(IFFContext* c, const VGridColumn& column) {
-  const VGridHeaderInfo& h = column.GetHeaderInfo();
+  const VGridHeader& h = column.GetHeader();
   const uint8_t reserved = 0;
   int32_t r = IFFPutChunkHeader(c, kHeaderChunk, kIFFSizeUnknown);
   if (!r) r = WriteGridChunkText(c, h.objectName);
@@ -48,7 +48,7 @@ int32_t WriteHeaderChunk(IFFContext* c, const VGridColumn& column) {
 
 int32_t ReadHeaderChunk(IFFContext* c, VGridColumn& column) {
   column.PictureChanged();
-  VGridHeaderInfo& h = column.GetHeaderInfo();
+  VGridHeader& h = column.GetHeader();
   VStr<255> title;
   uint8_t reserved = 0;
   int32_t r = ReadGridChunkText(c, h.objectName);

@@ -53,7 +53,9 @@ std::unique_ptr<VCommand> CheckBoxCommand(bool holdsLong) {
   return command;
 }
 
-std::unique_ptr<VCommand> DropDownCommand(const std::vector<std::string>& items) {
+}  // namespace
+
+std::unique_ptr<VCommand> MakeGridDropDownCommand(const std::vector<std::string>& items) {
   auto command = std::make_unique<VCommand>(kGridDropDownCommand);
   auto* array = new VArrayString(0);
   for (const std::string& item : items) {
@@ -67,8 +69,6 @@ std::unique_ptr<VCommand> DropDownCommand(const std::vector<std::string>& items)
   command->SetValueArray(array, false);
   return command;
 }
-
-}  // namespace
 
 VGridControl::VGridControl(VFrame* host, int32_t commandNumber)
     : fHost(host), fCommand(host ? host->GetCommand(commandNumber) : nullptr) {}
@@ -341,7 +341,7 @@ VGridCheckBoxView::VGridCheckBoxView(VFrame* parent, bool holdsLong)
 }
 
 VGridDropDownView::VGridDropDownView(VFrame* parent, const std::vector<std::string>& items)
-    : VGridControlView(parent, DropDownCommand(items)) {
+    : VGridControlView(parent, MakeGridDropDownCommand(items)) {
   SetControl(std::make_unique<VGridDropDown>(this));
 }
 

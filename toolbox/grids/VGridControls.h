@@ -26,6 +26,9 @@ class VRect;
 
 enum : int32_t { kGridDropDownCommand = 20000, kGridCheckBoxCommand = 20001 };
 
+// A drop-down's command: the items (Macintosh texts) as its value array, no current item.
+std::unique_ptr<VCommand> MakeGridDropDownCommand(const std::vector<std::string>& items);
+
 class VGridControl : public VObject {
  public:
   VGridControl(VFrame* host, int32_t commandNumber);

@@ -82,7 +82,6 @@ class VGridVarData : public VGridData, public VGridVarObject {
   bool HasResolvedName() const { return fResolvedName[0] != 0; }
   // The form whose variables the array is read among (GridVariableServices); null: the running process's.
   void SetVariableOwner(void* owner) { fOwner = owner; }
-  void* GetVariableOwner() const { return fOwner; }
 
   // The variable's value, shallow: the handles stay the variable's. Undefined (tag 5) when absent.
   bool ReadArray(LangValue& value) const;

@@ -7,6 +7,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridControls.h"
+#include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/VArrayValue.h"
@@ -125,9 +126,7 @@ bool VGridView::ChooseFromDropDown(int32_t column, int32_t row) {
   } else {
     VStr<255> text;
     command->GetValueText(text);
-    bool same = text.GetLength() == before.GetLength();
-    for (int32_t i = 1; same && i <= text.GetLength(); ++i) same = text.GetUniChar(i) == before.GetUniChar(i);
-    stored = !same && data->SetElementText(row, text);
+    stored = !SameGridText(text, before) && data->SetElementText(row, text);
   }
   Invalidate(kRedrawLater);
   return stored;

@@ -25,7 +25,7 @@ int16_t ReferenceNumber(const VString& reference) {
   return number >= -32768 && number <= 32767 ? int16_t(number) : int16_t(0);
 }
 
-VPicture* PictureOfVariable(const VGridHeaderInfo& header) {
+VPicture* PictureOfVariable(const VGridHeader& header) {
   if (header.pictureReference.GetLength() == 0 || header.pictureScope == VGridVarData::kScopeNone) return nullptr;
   VGridVarData variable;
   variable.SetName(header.pictureReference, header.pictureScope);

@@ -33,23 +33,19 @@ void ReadTipResource(int16_t number, unsigned char text[256]) {
 }  // namespace
 
 void VGridView::SetHeaderTip(int32_t column, int16_t number) {
-  if (VGridColumn* c = GetColumn(column)) {
-    VGridHeaderInfo& info = c->GetHeaderInfo();
-    info.helpTip = number;
-    info.helpTipData[0] = info.helpTipData[1] = 0;
-  }
+  if (VGridHeader* header = GetHeader(column)) header->SetHelpTip(number);
 }
 
 int16_t VGridView::GetHeaderTip(int32_t column) const {
-  const VGridColumn* c = GetColumn(column);
-  return c ? c->GetHeaderInfo().helpTip : 0;
+  const VGridHeader* header = GetHeader(column);
+  return header ? header->GetHelpTip() : 0;
 }
 
 void VGridView::GetHeaderTipText(int32_t column, unsigned char text[256]) const {
   text[0] = 0;
-  const VGridColumn* c = GetColumn(column);
-  if (!c || c->GetHeaderInfo().helpTip == 0) return;
-  const VGridHeaderInfo& info = c->GetHeaderInfo();
+  const VGridHeader* header = GetHeader(column);
+  if (!header || header->GetHelpTip() == 0) return;
+  const VGridHeader& info = *header;
   ReadTipResource(info.helpTip, text);
   if (text[0] == 0 && info.helpTipData[0] != 0 && info.helpTipData[1] > 0)
     TbGetIndString(text, info.helpTipData[0], info.helpTipData[1]);

@@ -10,7 +10,7 @@
 namespace {
 
 // The header's binding as a variable record, resolved from its name; false when it has no name.
-bool HeaderVariable(const VGridHeaderInfo& header, VGridVarData& out) {
+bool HeaderVariable(const VGridHeader& header, VGridVarData& out) {
   if (header.variableText.GetLength() == 0 || header.variableScope == VGridVarData::kScopeNone) return false;
   out.SetName(header.variableText, header.variableScope);
   out.ResolveFromNameText();

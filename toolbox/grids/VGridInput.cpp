@@ -2,9 +2,14 @@
 
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VGridControls.h"
 #include "toolbox/grids/VGridStyles.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/text/NativeTextEdit.h"
+#include "toolbox/text/TextKeyTypes.h"
+#include "toolbox/values/ValueCodes.h"
+#include "toolbox/values/VArrayValue.h"
+#include "toolbox/views/VCommand.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
@@ -22,10 +27,17 @@ uint32_t ToWindowsColor(int32_t rgb) {
 
 }  // namespace
 
+bool SameGridText(const VString& a, const VString& b) {
+  if (a.GetLength() != b.GetLength()) return false;
+  for (int32_t i = 1; i <= a.GetLength(); ++i)
+    if (a.GetUniChar(i) != b.GetUniChar(i)) return false;
+  return true;
+}
+
 // ---- The editor
 
 VGridTextEditor::VGridTextEditor(VFrame* parent, uint32_t options, const VShape* shape)
-    : VFrameTextEdit(parent, options, shape, nullptr) {}
+    : VFilteredTextEdit(parent, options, shape) {}
 
 void VGridTextEditor::Draw(VPainter& painter) {
   NativeTextEdit* edit = GetNativeEdit();
@@ -70,9 +82,21 @@ void VGridTextEditor::PlaceInRect(const VRect& in, int32_t placement, int16_t re
   SetSize(place.GetWidth(), place.GetHeight(), redraw);
 }
 
-void VGridTextEditor::ShowValueText(const VString& text) {
+void VGridTextEditor::ShowValueText(const VString& text, const VString& filterText) {
+  if (MacTextOf(filterText) != GetFilterText()) CompileFilter(filterText);
+  bool placed = false;
+  SetReportFlag(&placed);
   SetText(text, 0);
-  if (text.GetLength() > 0) SelectAll();
+  if (!placed && text.GetLength() > 0) SelectAll();
+}
+
+bool VGridTextEditor::GetEnteredValue(VString& text) {
+  if (valueType == kValueDate || valueType == kValueHour) GetText(text, 0, -1);
+  else GetUnfilteredText(text);
+  int32_t number = 0;
+  if (requiredList != -1 && !VGridColumn::FindListItemNumber(requiredList, text, &number)) return false;
+  if (excludedList != -1 && VGridColumn::FindListItemNumber(excludedList, text, &number)) return false;
+  return true;
 }
 
 // ---- The boxes
@@ -88,8 +112,11 @@ VGridInputTextBox::VGridInputTextBox(VFrame* parent, VGridView* grid, bool horiz
   textEdit->SetBackgroundColor(ToWindowsColor(fBackColor));
 }
 
-// The editor is a child of the box and goes with it.
-VGridInputTextBox::~VGridInputTextBox() = default;
+// The editor is a child of the box and goes with it. A window that closes deletes its views from the
+// innermost out: the box may go before the grid that holds it, which must then forget it.
+VGridInputTextBox::~VGridInputTextBox() {
+  if (fGrid) fGrid->ForgetCellEditor(this);
+}
 
 void VGridInputTextBox::SetPosition(int32_t x, int32_t y, int16_t mode) {
   const bool moved = x != GetX() || y != GetY();
@@ -108,10 +135,12 @@ void VGridInputTextBox::SetVisible(bool visible) {
   if (textEdit) textEdit->SetOption(kTextEditVisible, visible ? 1 : 0);
 }
 
-void VGridInputTextBox::Layout(int16_t redraw) {
+void VGridInputTextBox::Layout(int16_t redraw) { LayoutNarrowed(0, redraw); }
+
+void VGridInputTextBox::LayoutNarrowed(int32_t narrowing, int16_t redraw) {
   ++fLayouts;
   if (!textEdit) return;
-  const int32_t width = GetWidth() - 2 * kInset, height = GetHeight() - 2 * kInset;
+  const int32_t width = GetWidth() - narrowing - 2 * kInset, height = GetHeight() - 2 * kInset;
   const VRect inside(kInset, kInset, width < 1 ? 1 : width, height < 1 ? 1 : height);
   textEdit->PlaceInRect(inside, verticalPlacement, redraw);
 }
@@ -151,13 +180,21 @@ intptr_t VGridInputTextBox::SendMessage(VFrame* sender, int32_t code, intptr_t p
 }
 
 void VGridInputTextBox::ShowValue(const VString& text) {
-  if (textEdit) textEdit->ShowValueText(text);
+  if (textEdit) textEdit->ShowValueText(text, filterText);
 }
 
-bool VGridInputTextBox::GetValue(VString& text) {
-  if (!textEdit) return false;
-  textEdit->GetText(text, 0, -1);
-  return true;
+bool VGridInputTextBox::GetValue(VString& text) { return textEdit && textEdit->GetEnteredValue(text); }
+
+void VGridInputTextBox::SetLists(int16_t choice, int16_t required, int16_t excluded) {
+  if (!textEdit) return;
+  textEdit->choiceList = choice;
+  textEdit->requiredList = required;
+  textEdit->excludedList = excluded;
+}
+
+void VGridInputTextBox::SetFilter(const VString& filter) {
+  filterText.AssignString(filter);
+  if (textEdit) textEdit->CompileFilter(filter);
 }
 
 void VGridInputTextBox::Cut() { if (textEdit) textEdit->Cut(); }
@@ -192,4 +229,109 @@ void VGridInputTextBox::GetEditText(VString& text) {
 void VGridInputTextBox::GetEditSelection(int32_t* first, int32_t* last) {
   *first = *last = 0;
   if (textEdit) textEdit->GetSelection(first, last);
+}
+
+// ---- The box with a drop-down
+
+namespace {
+
+constexpr int32_t kNoChoice = -1000;  // the message that asks whether a choice is pending
+
+}  // namespace
+
+VGridInputTextBoxWithDropDown::VGridInputTextBoxWithDropDown(VFrame* parent, VGridView* grid, bool horizontalLines,
+                                                             bool verticalLines, const std::vector<std::string>& items)
+    : VGridInputTextBox(parent, grid, horizontalLines, verticalLines), listCommand(MakeGridDropDownCommand(items)) {
+  listCommand->GetValueArray()->SetCurrentElement(0);
+  // The control finds its command through the host, so the command comes first.
+  dropDown = std::make_unique<VGridDropDown>(this);
+}
+
+VGridInputTextBoxWithDropDown::~VGridInputTextBoxWithDropDown() {
+  // The list view is a child of the box and leaves the command's listeners as the children go.
+  VView::PrepareToClose();
+  dropDown.reset();
+}
+
+VCommand* VGridInputTextBoxWithDropDown::GetCommand(int32_t number) {
+  if (listCommand && number == kGridDropDownCommand) return listCommand.get();
+  return VGridInputTextBox::GetCommand(number);
+}
+
+void VGridInputTextBoxWithDropDown::Layout(int16_t redraw) {
+  int16_t width = 0, height = 0;
+  if (dropDown) dropDown->GetControlSize(&width, &height);
+  LayoutNarrowed(width, redraw);
+}
+
+void VGridInputTextBoxWithDropDown::Draw(VPainter& painter) {
+  VGridInputTextBox::Draw(painter);
+  if (!dropDown) return;
+  // The control's rectangle is in the box's parent: drawn from the box's own origin.
+  painter.PushOrigin(-GetX(), -GetY());
+  dropDown->Draw(painter);
+  painter.PopOrigin();
+}
+
+void VGridInputTextBoxWithDropDown::ShowValue(const VString& text) {
+  VArrayValue* items = listCommand->GetValueArray();
+  VStr<255> item;
+  for (int32_t n = 1; n <= items->GetCount(); ++n) {
+    items->GetString(item, nullptr, n);
+    if (SameGridText(item, text)) {
+      items->SetCurrentElement(n);
+      listCommand->SetText(this, item, kRedrawNone);
+      break;
+    }
+  }
+  VGridInputTextBox::ShowValue(text);
+}
+
+void VGridInputTextBoxWithDropDown::ShowChosenText() {
+  VStr<255> text;
+  listCommand->GetValueText(text);
+  VGridInputTextBox::ShowValue(text);
+  SetModified(true);
+  Invalidate(kRedrawLater);
+}
+
+bool VGridInputTextBoxWithDropDown::MouseDown(VClic& clic) {
+  VRect arrow;
+  dropDown->GetRect(arrow);
+  // The click is in the box; the control's rectangle in the box's parent.
+  if (!arrow.ContainsPoint(VPoint(clic.GetX() + GetX(), clic.GetY() + GetY()))) return VGridInputTextBox::MouseDown(clic);
+  VStr<255> entered;
+  if (GetValue(entered)) listCommand->SetText(this, entered, kRedrawNone);
+  SelectAll();
+  if (dropDown->Click(clic)) TakeFocus();
+  return true;
+}
+
+int16_t VGridInputTextBoxWithDropDown::HandleKey(VKeySwitch& key) {
+  const int16_t type = key.GetKeyType();
+  if (type != kTypeUp && type != kTypeDown) return VGridInputTextBox::HandleKey(key);
+  VArrayValue* items = listCommand ? listCommand->GetValueArray() : nullptr;
+  if (!items) return kKeyNotHandled;
+  const int32_t count = items->GetCount(), current = items->GetCurrentElement();
+  int32_t next = current;
+  if (type == kTypeUp) next = current < 1 ? count : std::max(current - 1, 1);
+  else next = current < 1 ? 1 : std::min(current + 1, count);
+  if (count > 0) {
+    items->SetCurrentElement(next);
+    VStr<255> text;
+    items->GetString(text, nullptr, next);
+    listCommand->SetText(this, text, kRedrawNone);
+    ShowChosenText();
+  }
+  return kKeyHandled;
+}
+
+intptr_t VGridInputTextBoxWithDropDown::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (code == kNoChoice) return 0;
+  if (code == kGridDropDownCommand) {
+    if (GetTextEdit()) ShowChosenText();
+    return 1;
+  }
+  VGridInputTextBox::SendMessage(sender, code, parameter);
+  return 0;
 }

@@ -1,20 +1,29 @@
 // The text box a grid lays over the cell being entered: VGridInputControl is what the grid sees of any
 // box, VGridInputTextBox the one that edits the cell's text in a text-edit frame of its own
 // (VGridTextEditor), placed inside the cell by the vertical placement and fed the column's font. The box
-// shows the element's text when entry begins and gives back what was typed; the grid stores it in the
-// array's kind.
+// shows the element's text through the column's entry filter when entry begins and gives back what was
+// typed without the filter's literals; the grid stores it in the array's kind.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/grids/VFilteredTextEdit.h"
+#include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/VView.h"
 
+class VCommand;
+class VGridDropDown;
 class VGridFont;
 class VGridView;
 class VRect;
 
-class VGridTextEditor : public VFrameTextEdit {
+// Character for character: a change of case or accent is a change.
+bool SameGridText(const VString& a, const VString& b);
+
+class VGridTextEditor : public VFilteredTextEdit {
  public:
   // Automatic horizontal scrolling, keeping the selection, enabled and visible.
   static constexpr uint32_t kEditorOptions = 0x64010;
@@ -27,10 +36,17 @@ class VGridTextEditor : public VFrameTextEdit {
   // The rectangle of the text's height inside in: at its top (0), centred (1) or at its bottom (2).
   void MeasureInRect(VRect& out, const VRect& in, int32_t placement);
   void PlaceInRect(const VRect& in, int32_t placement, int16_t redraw);
-  // The text replaces the editor's, all of it selected.
-  void ShowValueText(const VString& text);
+  // The text replaces the editor's, laid into the filter's mask (filterText compiled when it differs
+  // from the editor's filter); without a mask all of it is selected.
+  void ShowValueText(const VString& text, const VString& filterText);
+  // What was typed: the whole text for dates and times, else the text without the filter's literals;
+  // false when the lists refuse it (a required list that lacks it, an excluded list that holds it).
+  bool GetEnteredValue(VString& text);
 
   int32_t valueType = -1;
+  int16_t choiceList = -1;
+  int16_t requiredList = -1;
+  int16_t excludedList = -1;
 };
 
 class VGridInputControl : public VView {
@@ -91,6 +107,11 @@ class VGridInputTextBox : public VGridInputControl {
   void ApplyFont(const VGridFont& font, int32_t mask);
   void SetBackColor(int32_t color);
   int32_t GetBackColor() const { return fBackColor; }
+  // The column's lists, against which the editor checks what was typed.
+  void SetLists(int16_t choice, int16_t required, int16_t excluded);
+  // The column's entry filter, compiled into the editor; the box keeps its text.
+  void SetFilter(const VString& filter);
+  const VString& GetFilter() const { return filterText; }
   void SetEditText(const VString& text);
   void GetEditText(VString& text);
   void GetEditSelection(int32_t* first, int32_t* last);
@@ -98,9 +119,40 @@ class VGridInputTextBox : public VGridInputControl {
   // How often the editor was laid out: a box resized to its own size is not laid out again.
   int32_t GetLayoutCount() const { return fLayouts; }
 
+ protected:
+  // Layout in the box narrowed on the right by `narrowing` pixels.
+  void LayoutNarrowed(int32_t narrowing, int16_t redraw);
+
  private:
   VGridTextEditor* textEdit = nullptr;  // a child of the box
   int32_t verticalPlacement = kBottom;
+  VStr<255> filterText;
   int32_t fBackColor = 0xFFFFFF;
   int32_t fLayouts = 0;
+};
+
+// The box of a column with a choice list: the list's texts in its command 20000, which the arrow at the
+// box's right opens; the up and down arrows step through the list, a choice replaces the text.
+class VGridInputTextBoxWithDropDown : public VGridInputTextBox {
+ public:
+  VGridInputTextBoxWithDropDown(VFrame* parent, VGridView* grid, bool horizontalLines, bool verticalLines,
+                                const std::vector<std::string>& items);
+  ~VGridInputTextBoxWithDropDown() override;
+
+  VCommand* GetCommand(int32_t number) override;
+  void Layout(int16_t redraw) override;
+  void Draw(VPainter& painter) override;
+  void ShowValue(const VString& text) override;
+  bool MouseDown(VClic& clic) override;
+  int16_t HandleKey(VKeySwitch& key) override;
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
+  VGridDropDown* GetDropDown() const { return dropDown.get(); }
+  VCommand* GetListCommand() const { return listCommand.get(); }
+
+ private:
+  // The list's current text shown in the editor, the box marked modified.
+  void ShowChosenText();
+
+  std::unique_ptr<VCommand> listCommand;
+  std::unique_ptr<VGridDropDown> dropDown;
 };

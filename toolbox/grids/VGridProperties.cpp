@@ -44,6 +44,19 @@ void VGridView::GetColumnName(int32_t column, VString& name) const {
   if (const VGridColumn* c = GetColumn(column)) name = c->GetObjectName();
 }
 
+VGridHeader* VGridView::GetHeader(int32_t n) const {
+  VGridColumn* column = GetColumn(n);
+  return column ? &column->GetHeader() : nullptr;
+}
+
+void VGridView::SetHeaderName(int32_t column, const VString& name) {
+  if (VGridHeader* header = GetHeader(column)) header->objectName.AssignString(name);
+}
+
+void VGridView::GetHeaderName(int32_t column, VString& name) const {
+  if (const VGridHeader* header = GetHeader(column)) name.AssignString(header->objectName);
+}
+
 void VGridView::SetColumnEntryFilter(int32_t column, const VString& filter) {
   ForColumns(*this, column, [&](int32_t, VGridColumn& c) { c.SetEntryFilter(filter); });
 }

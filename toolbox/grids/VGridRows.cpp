@@ -134,6 +134,11 @@ void VGridView::SortByColumns(const std::vector<int32_t>& columns, const std::ve
   if (withListArrays) LoadSelectionFromArray();
 }
 
+void VGridView::SortFromLanguage(const std::vector<int32_t>& columns, const std::vector<int32_t>& directions) {
+  SortByColumns(columns, directions, true);
+  if (!columns.empty() && IsValidColumn(columns[0])) sortedColumn = columns[0];
+}
+
 void VGridView::SortByColumn(int32_t column, int32_t direction, bool withListArrays) {
   SortByColumns({column}, {direction}, withListArrays);
 }

@@ -36,7 +36,7 @@ bool ReadFlag(VStream& stream, bool* flag) {
 }
 
 void WriteHeader(VStream& stream, const VGridColumn& column) {
-  const VGridHeaderInfo& h = column.GetHeaderInfo();
+  const VGridHeader& h = column.GetHeader();
   h.objectName.WriteToStream(stream, 0);
   h.variableText.WriteToStream(stream, 0);
   stream.PutByte(h.variableScope);
@@ -51,7 +51,7 @@ void WriteHeader(VStream& stream, const VGridColumn& column) {
 
 bool ReadHeader(VStream& stream, VGridColumn& column) {
   column.PictureChanged();
-  VGridHeaderInfo& h = column.GetHeaderInfo();
+  VGridHeader& h = column.GetHeader();
   VStr<255> title;
   bool hasFont = false;
   if (!ReadString(stream, h.objectName) || !ReadString(stream, h.variableText) ||

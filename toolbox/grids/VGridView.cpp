@@ -10,6 +10,7 @@
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/GridKeys.h"
+#include "toolbox/grids/GridTextServices.h"
 #include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridControls.h"
@@ -218,9 +219,17 @@ const std::unique_ptr<VGridVarData>& VGridView::RowData(int32_t kind) const {
   return kind == kRowStyle ? rowStyleData : kind == kRowFontColor ? rowFontColorData : rowBackColorData;
 }
 
+int32_t VGridView::RowValue(const VGridVarData* data, int32_t row) const {
+  return data && UsesRowArrays() ? data->GetLongElement(row) : kNoRowValue;
+}
+
 int32_t VGridView::GetRowArrayValue(int32_t kind, int32_t row) const {
-  if (kind < kRowStyle || kind > kRowBackColor || !RowData(kind) || !UsesRowArrays()) return kNoRowValue;
-  return RowData(kind)->GetLongElement(row);
+  switch (kind) {
+    case kRowStyle: return GetRowStyle(row);
+    case kRowFontColor: return GetRowFontColor(row);
+    case kRowBackColor: return GetRowBackColor(row);
+    default: return kNoRowValue;
+  }
 }
 
 void VGridView::GetRowArrayName(int32_t kind, VString& name) const {
@@ -288,14 +297,14 @@ void VGridView::DeleteRow(int32_t row) {
 namespace {
 
 // Bits first to last of a Boolean array's block to one state, a whole word at a time inside the run; the
-// run is cut to the elements the array and its handle hold.
+// run ends at the first element the array or its handle does not hold.
 void PutBitRun(const LangValue& array, int32_t first, int32_t last, bool on, bool* changed) {
-  if (!IsBooleanArray(array) || !array.array.handle) return;
-  const int64_t held = int64_t(TbGetHandleSize(array.array.handle)) / 2 * 16 - 1;
-  const int64_t end = std::min<int64_t>({int64_t(last), int64_t(array.array.count), held});
+  if (!IsBooleanArray(array)) return;
+  const int64_t end = std::min(last, array.array.count);
   int64_t i = std::max(first, 0);
   while (i <= end) {
-    char* at = *array.array.handle + (i / 16) * 2;
+    char* at = BooleanWordAddress(array, int32_t(i));
+    if (!at) return;
     uint16_t word;
     std::memcpy(&word, at, 2);
     const int64_t wordEnd = std::min<int64_t>(i - i % 16 + 15, end);
@@ -490,6 +499,28 @@ void VGridView::CellTextRect(int32_t column, int32_t x, int32_t y, int32_t width
 }
 
 
+namespace {
+
+// A text that names a string of a string list shows that string.
+void ResolveShownText(VString& text) {
+  unsigned char bytes[256];
+  text.ToPString(bytes, 255, kCharSetMac);
+  std::string shown(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
+  if (!Installed<GridTextServices>().resolveStringReference(&shown)) return;
+  text.FromCString(shown.c_str(), kCharSetMac);
+}
+
+}  // namespace
+
+void VGridView::GetShownCellText(int32_t column, int32_t row, VString& text) const {
+  text.Empty(false);
+  VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->GetData()) return;
+  const bool listText = NumberAsListText(*grid, row, text);
+  if (!listText) grid->GetData()->GetElementText(row, grid->GetFormat(), text);
+  if (listText || grid->GetData()->GetValueKind() == kValueBoolean) ResolveShownText(text);
+}
+
 bool VGridView::NumberAsListText(const VGridColumn& column, int32_t row, VString& text) const {
   if (!column.GetNumbersAsList()) return false;
   const int32_t kind = column.GetData()->GetValueKind();
@@ -514,7 +545,7 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
     DrawCheckBox(painter, column, row, x, y, width, height);
   } else if (row <= GetRowCount() && grid->GetData()) {
     VStr<255> text;
-    if (!NumberAsListText(*grid, row, text)) grid->GetData()->GetElementText(row, grid->GetFormat(), text);
+    GetShownCellText(column, row, text);
     if (text.GetLength() > 0) {
       const VGridFont& font = grid->GetFont();
       int32_t color = font.GetColor();

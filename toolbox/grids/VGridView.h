@@ -24,7 +24,7 @@ struct IFFContext;
 
 // What a column's header keeps beside its title and font: its own name, the variable that mirrors its
 // sort mark, its picture and its help tip. Kept as stored so a stored grid reads back byte for byte.
-struct VGridHeaderInfo {
+struct VGridHeader {
   VStr<63> objectName;
   VStr<VGridVarData::kMostNameLength> variableText;
   uint8_t variableScope = VGridVarData::kScopeNone;
@@ -36,6 +36,13 @@ struct VGridHeaderInfo {
   int16_t helpTipData[2] = {0, 0};
   // Raised by every change of the picture's reference and by every read of a stored header.
   uint32_t pictureVersion = 0;
+
+  // The tip's 'STR ' number; a tip set so forgets the string list item a stored header may name.
+  void SetHelpTip(int16_t number) {
+    helpTip = number;
+    helpTipData[0] = helpTipData[1] = 0;
+  }
+  int16_t GetHelpTip() const { return helpTip; }
 };
 
 class VGridColumn {
@@ -144,8 +151,8 @@ class VGridColumn {
   bool IsResizable() const { return fResizable; }
   void SetVisibleInForm(bool on) { visibleInForm = on; }
   bool IsVisibleInForm() const { return visibleInForm; }
-  VGridHeaderInfo& GetHeaderInfo() { return fHeader; }
-  const VGridHeaderInfo& GetHeaderInfo() const { return fHeader; }
+  VGridHeader& GetHeader() { return fHeader; }
+  const VGridHeader& GetHeader() const { return fHeader; }
   // -1 for the cell view's defaults.
   void SetWidthRange(int16_t minimum, int16_t maximum) {
     fMinWidth = minimum;
@@ -222,7 +229,7 @@ class VGridColumn {
   uint8_t methodRef[8] = {0};
   int16_t fMinWidth = 10;
   int16_t fMaxWidth = 32000;
-  VGridHeaderInfo fHeader;
+  VGridHeader fHeader;
   bool fEnterable = true;
   bool fResizable = true;
   bool visibleInForm = true;
@@ -284,6 +291,11 @@ class VGridView : public VCellView {
 
   // Columns, from 1; null outside the count.
   VGridColumn* GetColumn(int32_t n) const;
+  // The header of column n; null outside 1 to the column count.
+  VGridHeader* GetHeader(int32_t n) const;
+  // The header's own object name; a missing column does nothing (its name unchanged when read).
+  void SetHeaderName(int32_t column, const VString& name);
+  void GetHeaderName(int32_t column, VString& name) const;
   // A new last column bound to the array named (process scope unless its prefix says otherwise).
   VGridColumn* AppendBoundColumn(const VString& arrayName, const VString& title);
   // The same at a position (1 to one past the last; beyond it, appended); null for a position below 1.
@@ -303,9 +315,13 @@ class VGridView : public VCellView {
   VGridVarData* GetSelectionData() const { return selectionData.get(); }
   int32_t GetRowArrayValue(int32_t kind, int32_t row) const;
   // Element n of a row array; -255 when the array is not bound.
-  int32_t GetRowStyle(int32_t row) const { return GetRowArrayValue(kRowStyle, row); }
-  int32_t GetRowFontColor(int32_t row) const { return GetRowArrayValue(kRowFontColor, row); }
-  int32_t GetRowBackColor(int32_t row) const { return GetRowArrayValue(kRowBackColor, row); }
+  int32_t GetRowStyle(int32_t row) const { return RowValue(rowStyleData.get(), row); }
+  int32_t GetRowFontColor(int32_t row) const { return RowValue(rowFontColorData.get(), row); }
+  int32_t GetRowBackColor(int32_t row) const { return RowValue(rowBackColorData.get(), row); }
+  // The text a cell shows: the element's through the column's format, a number as its list's text when
+  // the column shows numbers so; a Boolean's or a list item's text naming a string of a string list
+  // shows that string.
+  void GetShownCellText(int32_t column, int32_t row, VString& text) const;
   // A row array's name, "<>" in front when interprocess; an unbound kind gives an empty name.
   void GetRowArrayName(int32_t kind, VString& name) const;
 
@@ -331,6 +347,8 @@ class VGridView : public VCellView {
   void SortByColumns(const std::vector<int32_t>& columns, const std::vector<int32_t>& directions,
                      bool withListArrays);
   void SortByColumn(int32_t column, int32_t direction, bool withListArrays);
+  // A method's sort: by the columns with the list arrays, the first key's column becoming the sorted one.
+  void SortFromLanguage(const std::vector<int32_t>& columns, const std::vector<int32_t>& directions);
   // A click on a header: ends an entry keeping its text, sorts by the column and marks it sorted.
   void SortOnHeaderClick(int32_t column, int32_t direction);
   int32_t GetSortedColumn() const { return sortedColumn; }
@@ -373,10 +391,20 @@ class VGridView : public VCellView {
   // Column 0 sets every column.
   void SetColumnEnterable(int32_t column, bool on);
   bool BeginCellEntry(int32_t column, int32_t row);
+  // The text box over a cell, showing its element (row -1 the array's current element, 0 the first);
+  // false when a box is open already, the column has no array or the row is outside the rows.
+  bool OpenCellTextBox(int32_t column, int32_t row, bool onlyIfEnterable);
+  // A box for the cell in the pane, in the column's font with the row's colour and style, its filter and
+  // lists; a column with a choice list gets the box with a drop-down. Null where no text is entered.
+  VGridInputTextBox* CreateCellTextBox(int32_t column, VCellScrolledView* pane, int32_t row);
   bool StoreCellEntry();
   // False when no cell was being entered; stored tells whether the element took the text.
   bool EndCellEntry(bool store, bool* stored = nullptr);
   VGridInputTextBox* GetCellEditor() const { return cellEditor; }
+  // The box is going: the grid no longer holds it.
+  void ForgetCellEditor(const VGridInputTextBox* box) {
+    if (cellEditor == box) cellEditor = nullptr;
+  }
   // The cell being entered; false when none is.
   bool GetEditCell(int32_t* column, int32_t* row) const {
     *column = editColumn;
@@ -569,6 +597,8 @@ class VGridView : public VCellView {
   std::unique_ptr<VGridVarData> rowBackColorData;
   std::unique_ptr<VGridVarData>& RowData(int32_t kind);
   const std::unique_ptr<VGridVarData>& RowData(int32_t kind) const;
+  // Element row of a row array, -255 when it is not bound or the view shows no row arrays.
+  int32_t RowValue(const VGridVarData* data, int32_t row) const;
   std::array<VGridVarData*, 3> RowArrays() const {
     return {rowStyleData.get(), rowFontColorData.get(), rowBackColorData.get()};
   }

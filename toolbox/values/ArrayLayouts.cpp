@@ -59,17 +59,23 @@ int64_t ArrayBlockSize(uint8_t tag, int32_t n, int32_t elementSize) {
   return count * elementSize;
 }
 
+char* BooleanWordAddress(const LangValue& array, int32_t i) {
+  if (i < 0 || i > array.array.count || int64_t(i / 16) * 2 + 2 > HandleSize(array.array.handle)) return nullptr;
+  return *array.array.handle + (i / 16) * 2;
+}
+
 bool GetBooleanElement(const LangValue& array, int32_t i) {
-  if (i < 0 || i > array.array.count || int64_t(i / 16) * 2 + 2 > HandleSize(array.array.handle)) return false;
+  const char* at = BooleanWordAddress(array, i);
+  if (!at) return false;
   uint16_t word;
-  std::memcpy(&word, *array.array.handle + (i / 16) * 2, 2);
+  std::memcpy(&word, at, 2);
   return (word >> (i % 16)) & 1;
 }
 
 void SetBooleanElement(const LangValue& array, int32_t i, bool on) {
-  if (i < 0 || i > array.array.count || int64_t(i / 16) * 2 + 2 > HandleSize(array.array.handle)) return;
+  char* at = BooleanWordAddress(array, i);
+  if (!at) return;
   uint16_t word;
-  char* at = *array.array.handle + (i / 16) * 2;
   std::memcpy(&word, at, 2);
   uint16_t bit = uint16_t(1u << (i % 16));
   word = on ? uint16_t(word | bit) : uint16_t(word & ~bit);

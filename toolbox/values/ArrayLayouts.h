@@ -23,5 +23,8 @@ char* ArrayElementAddress(const LangValue& array, int32_t i);
 // The bytes a handle of elements 0 to n takes for that tag and element size.
 int64_t ArrayBlockSize(uint8_t tag, int32_t n, int32_t elementSize);
 
+// The 16-bit word that holds Boolean element i (bit i mod 16); null when the array or its handle does not
+// hold the element.
+char* BooleanWordAddress(const LangValue& array, int32_t i);
 bool GetBooleanElement(const LangValue& array, int32_t i);
 void SetBooleanElement(const LangValue& array, int32_t i, bool on);

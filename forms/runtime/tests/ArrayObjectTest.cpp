@@ -266,6 +266,11 @@ TEST_F(DrivingAreaTest, TheAreaAskingForTheBarDrivesTheAreasAfterIt) {
       {[&] { areas[2]->HandleWheel(-2); }, {1, 3, 3}, {0, 2, 2}, "the wheel over the follower scrolls the driver"},
       {[&] { areas[0]->HandleWheel(-2); }, {1, 3, 3}, {0, 2, 2}, "and over the first nothing"},
       {[&] { areas[1]->ScrollBy(3); }, {1, 3, 3}, {0, 5, 5}, "the follower follows its bar"},
+      {[&] {
+         areas[2]->StoreArrayCurrentElement(6);
+         areas[1]->ScrollBy(-1);
+       },
+       {1, 3, 3}, {0, 4, 4}, "a scroll gives the follower the driving area's choice as well"},
   };
   for (const Step& s : kSteps) {
     s.act();

@@ -17,6 +17,10 @@
 #include "forms/runtime/tests/FontNumber.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VGridView.h"
+#include "toolbox/grids/tests/GridTestEngine.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageTask.h"
@@ -395,3 +399,44 @@ TEST(FormEventsStored, AStoredFormKeepsTheEventSetItsFlagsGive) {
 }
 
 }  // namespace
+
+std::string Std(const VString& text) {
+  std::string out;
+  for (int32_t i = 1; i <= text.GetLength(); ++i) out += char(text.GetUniChar(i));
+  return out;
+}
+
+// A list box's Boolean texts that name strings of a string list show those strings.
+TEST_F(FormLoading, AListBoxsBooleanTextsThatReferToAStringListShowItsItems) {
+  std::vector<uint8_t> list{2, 0};
+  for (const std::string item : {"On", "Off"}) {
+    list.push_back(uint8_t(item.size()));
+    list.insert(list.end(), item.begin(), item.end());
+  }
+  AddResource(TbFourCC("STR#"), 5000, list);
+  GridTestEngine engine;
+  LangValue& flags = engine.Array("flags", kLangBooleanArray, 2);
+  SetBooleanElement(flags, 1, true);
+  const VRect place(0, 0, 300, 200);
+  VGridView grid(nullptr, &place);
+  VStr<255> name, text;
+  name.FromCString("flags", kCharSetMac);
+  grid.AppendBoundColumn(name, name);
+  VGridFormat& format = grid.GetColumn(1)->GetFormat();
+  struct Case {
+    const char* trueText;
+    const char* shownTrue;
+    const char* shownFalse;
+  } const kCases[] = {{":5000,1", "On", "Off"}, {"Yes", "Yes", "Off"}, {":5000,9", "", "Off"}};
+  text.FromCString(":5000,2", kCharSetMac);
+  format.SetFalseText(text);
+  for (const Case& c : kCases) {
+    text.FromCString(c.trueText, kCharSetMac);
+    format.SetTrueText(text);
+    VStr<255> shown;
+    grid.GetShownCellText(1, 1, shown);
+    EXPECT_EQ(Std(shown), c.shownTrue) << c.trueText;
+    grid.GetShownCellText(1, 2, shown);
+    EXPECT_EQ(Std(shown), c.shownFalse) << c.trueText;
+  }
+}

@@ -26,6 +26,7 @@
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/streams/VHandleStream.h"
@@ -42,6 +43,11 @@ VStr<255> Text(const char* s) {
   return text;
 }
 
+std::string Std(const VString& text) {
+  std::string out;
+  for (int32_t i = 1; i <= text.GetLength(); ++i) out += char(text.GetUniChar(i));
+  return out;
+}
 
 class ListBoxTest : public WindowScreen {
  protected:
@@ -68,7 +74,7 @@ class ListBoxTest : public WindowScreen {
     grid->AppendBoundColumn(Text("names"), Text("Name"));
     grid->SetColumnName(1, Text("cKeys"));
     grid->SetColumnName(2, Text("cNames"));
-    grid->GetColumn(2)->GetHeaderInfo().objectName = Text("hNames");
+    grid->GetColumn(2)->GetHeader().objectName = Text("hNames");
     std::vector<uint8_t> bytes = grid->DefinitionBytes();
     delete scratch;
     return bytes;
@@ -228,9 +234,14 @@ TEST_F(ListBoxTest, AMethodsSortOrdersTheRowsByTheColumnsGiven) {
   EXPECT_EQ(Keys(), "321");
   EXPECT_EQ(Installed<FormCommandServices>().sortList(&context, objects, columns, ascending, 1), 1);
   EXPECT_EQ(Keys(), "123");
+  EXPECT_EQ(grid->GetSortedColumn(), 1) << "the first key's column is the sorted one";
+  const int32_t byName[] = {2, 1}, both[] = {2, 1};
+  EXPECT_EQ(Installed<FormCommandServices>().sortList(&context, objects, byName, both, 2), 1);
+  EXPECT_EQ(Keys(), "321");
+  EXPECT_EQ(grid->GetSortedColumn(), 2);
   std::memcpy(objects.name, "\x05other", 6);
   EXPECT_EQ(Installed<FormCommandServices>().sortList(&context, objects, columns, descending, 1), 0) << "no such list";
-  EXPECT_EQ(Keys(), "123");
+  EXPECT_EQ(Keys(), "321");
 }
 
 TEST_F(ListBoxTest, ADamagedDefinitionGivesAnEmptyListBox) {
@@ -484,8 +495,8 @@ TEST_F(ListBoxTest, ThePropertyQuestionAnswersEachNumberFromTheListBox) {
 TEST_F(ListBoxTest, TheColumnArraysOperationListsEveryColumn) {
   Open(Definition());
   const FormCommandServices table = FormObjectCommandTable();
-  grid->GetColumn(2)->GetHeaderInfo().variableText = Text("sortNames");
-  grid->GetColumn(2)->GetHeaderInfo().variableScope = 2;
+  grid->GetColumn(2)->GetHeader().variableText = Text("sortNames");
+  grid->GetColumn(2)->GetHeader().variableScope = 2;
   grid->SetFormColumnVisible(1, false);
   std::vector<ListBoxColumnEntry> columns;
   ListBoxRequest request = Request(kListBoxColumnArrays);
@@ -666,3 +677,52 @@ TEST_F(ListBoxTest, ListBoxRoutinesActOnEveryMatchingListBoxAndAskTheFirst) {
 }
 
 }  // namespace
+
+// The column's entry filter reaches the cell's text box: the element shows laid into the filter's mask,
+// typing keeps the literals and refuses what a position does not take, and what is stored is the input
+// positions' characters.
+TEST_F(ListBoxTest, AColumnsEntryFilterShapesWhatItsCellsTakeAndStore) {
+  struct Case {
+    const char* filter;
+    const char* element;
+    const char* shown;
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"(###) ###-####", "4155550123", "(415) 555-0123", "98", "9855550123"},
+      {"&9", "12", "12", "4a5", "45"},  // a character filter: letters are refused, the whole text replaced
+      {"(&9##)", "", "(__)", "a7b3", "73"},  // a mask of digits: the letters are refused
+      {"", "name", "name", "ab", "ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    VEngine::SetArrayText(*engine.Find("names"), 1, Text(c.element));
+    VWindow* scratch = Shown(0, 0, 100, 100);
+    const VRect place(0, 0, 300, 200);
+    auto* stored = new VGridView(scratch, &place);
+    stored->AppendBoundColumn(Text("keys"), Text("Key"));
+    stored->AppendBoundColumn(Text("names"), Text("Name"));
+    stored->SetColumnEntryFilter(2, Text(c.filter));
+    const std::vector<uint8_t> definition = stored->DefinitionBytes();
+    delete scratch;
+    Open(definition);
+    // A second click on the selected row enters the key's cell once the double-click time has passed;
+    // Tab moves on to the name's cell, its text all selected.
+    ClickAt(CellOnScreen(1, 1));
+    ClickAt(CellOnScreen(1, 1));
+    grid->Idle(false);
+    Key(9, 0x30);
+    ASSERT_NE(grid->GetCellEditor(), nullptr);
+    VStr<255> shown;
+    grid->GetCellEditor()->GetEditText(shown);
+    EXPECT_EQ(Std(shown), c.shown);
+    for (const char* p = c.typed; *p; ++p) Key(uint8_t(*p), 0);
+    Key(13, 0x24);
+    EXPECT_EQ(grid->GetCellEditor(), nullptr) << "Return ends the entry";
+    VStr<255> element;
+    VEngine::GetArrayText(*engine.Find("names"), 1, element);
+    EXPECT_EQ(Std(element), c.stored);
+    delete window;
+    window = nullptr;
+  }
+}

@@ -170,6 +170,75 @@ TEST_F(ListObjectTest, AnEnterableItemIsEditedInPlace) {
   EXPECT_EQ(context.entry.Take(), "4") << "no data change";
 }
 
+// The area's scroll bar along its right edge: the content ends left of it, its arrows scroll by a line
+// and its track by the lines shown less one, kept within the lines; a press on it chooses nothing.
+TEST_F(ListObjectTest, TheScrollBarScrollsTheLinesAndChoosesNothing) {
+  for (int n = 0; n < 30; ++n) AppendHierListTopItem(&list, PString("item " + std::to_string(n)).bytes, 1);
+  list.laidOut = 0;
+  Redraw();
+  const TbRect bar = list.scrollBarRect;
+  ASSERT_GT(bar.right, bar.left) << "the area shows a bar";
+  EXPECT_EQ(bar.right, 210);
+  EXPECT_LT(list.contentRect.right, bar.left + 1) << "the lines end where the bar begins";
+  const int32_t whole = (list.contentRect.bottom - list.contentRect.top) / list.lineHeight;
+  EXPECT_EQ(list.scrollBarMaximum, list.lineCount - whole);
+  auto pressBar = [&](int16_t v) {
+    Click(int16_t(sx + bar.left + 4), int16_t(sy + v));
+    HostClockAdvance(2000000000ull);
+  };
+  const std::string chosen = Selected();
+  struct Step {
+    int16_t v;
+    int32_t top;
+    const char* what;
+  } const kSteps[] = {
+      {int16_t(bar.bottom - 4), 1, "the down arrow"},
+      {int16_t(bar.bottom - 20), 1 + (list.pageLines - 1), "the track below the thumb"},
+      {int16_t(bar.top + 4), list.pageLines - 1, "the up arrow"},
+  };
+  for (const Step& step : kSteps) {
+    pressBar(step.v);
+    EXPECT_EQ(list.topLine, step.top) << step.what;
+  }
+  for (int n = 0; n < 40; ++n) pressBar(int16_t(bar.bottom - 4));
+  EXPECT_EQ(list.topLine, list.scrollBarMaximum) << "no further than the last line shown whole";
+  EXPECT_EQ(Selected(), chosen) << "the bar chooses nothing";
+  EXPECT_EQ(context.entry.Take(), "") << "nor raises any event";
+}
+
+// The list's editing routines answer for the area's editor: saving stores the text and keeps the editor
+// open, Enter ends the edit keeping the text, and a press on another line ends it and selects that line.
+TEST_F(ListObjectTest, TheListsEditingRoutinesReachTheAreasEditor) {
+  for (HierItem item = list.firstItem; item; item = reinterpret_cast<HierListItem*>(*item)->next)
+    reinterpret_cast<HierListItem*>(*item)->enterable = 1;
+  object->GetRecord()->entry = EntryControls{};
+  PressLine(2);
+  context.entry.Take();
+  EXPECT_FALSE(IsHierListEditing(&list));
+  ASSERT_TRUE(BeginHierListEdit(&list));
+  EXPECT_TRUE(IsHierListEditing(&list));
+  EXPECT_FALSE(BeginHierListEdit(&list)) << "one editor at a time";
+  for (char c : std::string("sand")) Key(uint8_t(c), 0);
+  ASSERT_TRUE(SaveHierListEdit(&list));
+  EXPECT_EQ(Selected(), "sand");
+  EXPECT_TRUE(object->IsEditingItem()) << "saving keeps the editor";
+  Key(3, 76);  // Enter
+  EXPECT_FALSE(object->IsEditingItem());
+  EXPECT_EQ(context.entry.Take(), "20");
+
+  ASSERT_TRUE(BeginHierListEdit(&list));
+  Key('z', 6);
+  PressLine(3);
+  EXPECT_FALSE(IsHierListEditing(&list)) << "a press outside the box ends the edit";
+  EXPECT_EQ(context.entry.Take(), "20 31 4");
+  PressLine(2);
+  EXPECT_EQ(Selected(), "z") << "the text was kept";
+  ASSERT_TRUE(BeginHierListEdit(&list));
+  EXPECT_TRUE(AbortHierListEdit(&list));
+  EXPECT_FALSE(AbortHierListEdit(&list)) << "no edit to end";
+  EXPECT_EQ(Selected(), "z");
+}
+
 // A press on the selected enterable item edits it once the double-click time passed with no second
 // press; a second press in time is a double click and edits nothing when the list edits without them.
 TEST_F(ListObjectTest, APressOnTheSelectedItemEditsItAfterTheDoubleClickTime) {

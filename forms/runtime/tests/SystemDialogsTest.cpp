@@ -154,7 +154,7 @@ TEST_F(SystemDialogsTest, TheLanguagesDialogsRunTheirFormsByName) {
     }
     unsigned char text[256];
     std::memcpy(text, "\x02" "An", 3);
-    Type("na\t\r");
+    Type("\x1Dna\t\r");  // after the shown text, which entering the field selects
     EXPECT_EQ(RunTextRequestDialog("Ask2", P("\x05" "Name?"), text, nullptr, nullptr), true);
     EXPECT_EQ(Text(text), "Anna");
     EXPECT_EQ(TbGetWindowList(), nullptr) << "every dialog closed";

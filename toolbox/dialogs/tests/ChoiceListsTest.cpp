@@ -6,7 +6,10 @@
 
 #include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/dialogs/DialogsHooks.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
+#include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/tests/PseudoResFixture.h"
 #include "toolbox/values/ValueCodes.h"
@@ -172,21 +175,27 @@ TEST_F(ChoiceLists, TheIndexNamesListsThatCanBeAddedRenamedAndDeleted) {
 
 namespace {
 
-class GridColumnLists : public PseudoResFixture {};
+class GridColumnLists : public PseudoResFixture {
+ protected:
+  // A structure whose list 5 is the sample list, its top items numbered from `reference` when given.
+  void SaveSampleList(int32_t reference = 0) {
+    InstallDialogsHooks();
+    ASSERT_NE(NewFile("base.q9s"), nullptr);
+    HierList list;
+    InitHierList(&list, false, 255);
+    FillSample(&list);
+    if (reference != 0)
+      for (HierItem item = list.firstItem; item; item = Next(item))
+        reinterpret_cast<HierListItem*>(*item)->reference = reference++;
+    ASSERT_EQ(SaveHierListToResource(5, &list), 0);
+    DisposeHierList(&list);
+  }
+};
 
 }  // namespace
 
 TEST_F(GridColumnLists, AGridColumnReadsTheStructuresListsByItemNumber) {
-  InstallDialogsHooks();
-  ASSERT_NE(NewFile("base.q9s"), nullptr);
-  HierList list;
-  InitHierList(&list, false, 255);
-  FillSample(&list);
-  int32_t reference = 10;
-  for (HierItem item = list.firstItem; item; item = Next(item))
-    reinterpret_cast<HierListItem*>(*item)->reference = reference++;
-  ASSERT_EQ(SaveHierListToResource(5, &list), 0);
-  DisposeHierList(&list);
+  SaveSampleList(10);
 
   std::vector<std::string> items;
   VGridColumn::LoadListItems(5, items);
@@ -216,4 +225,46 @@ TEST_F(GridColumnLists, AGridColumnReadsTheStructuresListsByItemNumber) {
   column.SetChoiceList(5);
   EXPECT_TRUE(column.GetNumberListText(12, text)) << "without a required list the choice list";
   EXPECT_FALSE(column.GetNumberListText(11.5 + 10, text));
+}
+
+// What is typed into a cell is checked against the column's lists: an excluded list's item is refused, and
+// so is a text that a required list lacks; the element keeps its value.
+TEST_F(GridColumnLists, ACellsTypedTextIsRefusedWhereTheColumnsListsForbidIt) {
+  SaveSampleList();
+  GridTestEngine engine;
+  engine.Array("towns", kLangTextArray, 2);
+  const VRect place(0, 0, 300, 200);
+  VGridView grid(nullptr, &place);
+  VStr<255> name, text;
+  name.FromCString("towns", kCharSetMac);
+  grid.AppendBoundColumn(name, name);
+  grid.SyncRowCount();
+  struct Case {
+    int16_t excluded;
+    const char* typed;
+    bool stored;
+  } const kCases[] = {{5, "Rome", false}, {5, "Oslo", true}, {-1, "Rome", true}};
+  for (const Case& c : kCases) {
+    grid.GetColumn(1)->SetExcludedList(c.excluded);
+    ASSERT_TRUE(grid.BeginCellEntry(1, 1));
+    text.FromCString(c.typed, kCharSetMac);
+    grid.GetCellEditor()->SetEditText(text);
+    grid.GetCellEditor()->SetModified(true);
+    bool stored = false;
+    grid.EndCellEntry(true, &stored);
+    EXPECT_EQ(stored, c.stored) << c.typed << " with excluded list " << c.excluded;
+    VGridFormat plain;
+    grid.GetColumn(1)->GetData()->GetElementText(1, plain, text);
+    EXPECT_EQ(text.GetLength(), c.stored ? int32_t(std::strlen(c.typed)) : 0) << "the element keeps its value when refused";
+    grid.GetColumn(1)->GetData()->SetElementText(1, VStr<255>());
+  }
+  // A required list lacking the text refuses it too.
+  VGridInputTextBox box(nullptr, &grid, true, true);
+  box.SetLists(-1, 5, -1);
+  text.FromCString("Oslo", kCharSetMac);
+  box.SetEditText(text);
+  EXPECT_FALSE(box.GetValue(text));
+  text.FromCString("Paris", kCharSetMac);
+  box.SetEditText(text);
+  EXPECT_TRUE(box.GetValue(text));
 }

@@ -208,3 +208,68 @@ TEST_F(HierListScrolling, RandomPressesAndKeysKeepTheLinesAndSelectionValid) {
 }
 
 }  // namespace
+
+TEST_F(HierListScrolling, OneLineScrollsStopAtTheFirstLineAndWhereTheLastLineShowsWhole) {
+  const int32_t whole = (list.contentRect.bottom - list.contentRect.top) / list.lineHeight;
+  UpdateHierListLines(&list);
+  ASSERT_GT(list.lineCount, whole);
+  ScrollHierListUp(&list);
+  EXPECT_EQ(list.topLine, 0) << "nothing above the first line";
+  ScrollHierListDown(&list);
+  EXPECT_EQ(list.topLine, 1);
+  for (int32_t n = 0; n < list.lineCount; ++n) ScrollHierListDown(&list);
+  EXPECT_EQ(list.topLine, list.lineCount - whole) << "the last line shows whole at the bottom";
+  ScrollHierListUp(&list);
+  EXPECT_EQ(list.topLine, list.lineCount - whole - 1);
+}
+
+namespace {
+
+std::vector<HierListDrawParams> gDrawn;
+
+void RecordDrawnLine(const HierListDrawParams& params, VPainter&) { gDrawn.push_back(params); }
+
+}  // namespace
+
+// An owner-drawn line gets its list, item and selection, the line's rectangle across the content and
+// its text position: the baseline and the text start the list's geometry gives.
+TEST_F(HierListScrolling, AnOwnerDrawnLineIsDrawnFromItsLineRectangleAndTextPosition) {
+  HierItem owned = nullptr;
+  AppendHierListItem(&list, PString("owned").bytes, 1, 0, nullptr, RecordDrawnLine, false, false, 0, &list.firstItem,
+                     &owned);
+  list.topLine = 0;
+  UpdateHierListLines(&list);
+  const int32_t line = list.lineCount;
+  gDrawn.clear();
+  DrawHierListLine(&list, painter, line, true);
+  ASSERT_EQ(gDrawn.size(), 1u);
+  const HierListDrawParams& p = gDrawn[0];
+  TbRect rect{};
+  int16_t textStart = 0;
+  ASSERT_TRUE(GetHierListLineGeometry(&list, line, &rect, &textStart));
+  EXPECT_EQ(p.list, &list);
+  EXPECT_EQ(p.item, owned);
+  EXPECT_EQ(p.selected, 1);
+  EXPECT_EQ(p.lineRect.left, list.contentRect.left);
+  EXPECT_EQ(p.lineRect.right, list.contentRect.right);
+  EXPECT_EQ(p.lineRect.top, rect.top);
+  EXPECT_EQ(p.lineRect.bottom - p.lineRect.top, list.lineHeight);
+  EXPECT_EQ(p.textPosition.h, textStart);
+  EXPECT_EQ(p.textPosition.v, rect.top + list.fontLeading + list.fontAscent) << "the baseline";
+}
+
+// Typing "b", "e" within 45 ticks searches for "be"; after a pause of more than 45 ticks, "e" alone.
+TEST_F(HierListScrolling, TypedKeysSearchTogetherUntilAPauseOfMoreThan45Ticks) {
+  AppendHierListTopItem(&list, PString("beech").bytes, 1);
+  UpdateHierListLines(&list);
+  struct Key {
+    uint8_t character;
+    uint32_t after;
+    const char* selected;
+  } const kKeys[] = {{'b', 100, "banana"}, {'e', 45, "beech"}, {'e', 46, "elder"}};
+  for (const Key& k : kKeys) {
+    ticks += k.after;
+    EXPECT_TRUE(KeyHierList(&list, k.character, 0, ticks));
+    EXPECT_EQ(Selected(), k.selected) << k.character << " after " << k.after << " ticks";
+  }
+}

@@ -796,9 +796,9 @@ class HeaderTips : public VFormGridViewTest {
 TEST_F(HeaderTips, TheTipOfTheHeaderUnderTheRestingMouseShowsOverIt) {
   grid->SetHeaderTip(1, 7);
   grid->SetHeaderTip(2, 8);
-  grid->GetColumn(3)->GetHeaderInfo().helpTip = 99;  // no such tip: the list item stands in
-  grid->GetColumn(3)->GetHeaderInfo().helpTipData[0] = 3000;
-  grid->GetColumn(3)->GetHeaderInfo().helpTipData[1] = 2;
+  grid->GetColumn(3)->GetHeader().helpTip = 99;  // no such tip: the list item stands in
+  grid->GetColumn(3)->GetHeader().helpTipData[0] = 3000;
+  grid->GetColumn(3)->GetHeader().helpTipData[1] = 2;
   struct Case {
     int32_t column;
     const char* text;
@@ -918,3 +918,54 @@ TEST_F(VFormGridViewTest, TheDropTargetFindsTheRowMarksItAndScrollsNearTheEdge) 
 }
 
 }  // namespace
+
+// The box over a cell takes the row's own style as the row's cells are drawn with it.
+TEST_F(VFormGridViewTest, TheCellsTextBoxTakesTheRowsStyle) {
+  ThreeColumns();
+  FillLongs("styles", {VGridFont::kBoldBit | VGridFont::kItalicBit, -255, 0, 0, 0, 0, 0, 0});
+  grid->BindRowArray(VGridView::kRowStyle, Text("styles"));
+  struct Case {
+    int32_t row;
+    int16_t bold, italic;
+  } const kCases[] = {{1, 1, 1}, {2, 0, 0}, {3, 0, 0}};
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(grid->BeginCellEntry(1, c.row));
+    VGridTextEditor* editor = grid->GetCellEditor()->GetTextEdit();
+    int16_t bold = -1, italic = -1;
+    editor->GetBold(&bold, 1);
+    editor->GetItalic(&italic, 1);
+    EXPECT_EQ(bold != 0, c.bold != 0) << "row " << c.row;
+    EXPECT_EQ(italic != 0, c.italic != 0) << "row " << c.row;
+    grid->EndCellEntry(false);
+  }
+}
+
+// Tab into a cell of a column scrolled out of the pane scrolls it back into view, whole.
+TEST_F(VFormGridViewTest, TabToAColumnOutOfViewScrollsItIntoView) {
+  ThreeColumns();
+  for (int32_t c = 1; c <= 3; ++c) grid->SetColumnWidthOf(c, 250);
+  grid->SetColumnEnterable(0, true);
+  VCellScrolledView* pane = grid->GetCellsPane();
+  ASSERT_LT(250, pane->GetWidth());
+  auto shownWhole = [&](int32_t column) {
+    int32_t x = 0, y = 0;
+    pane->GetScrollOrigin(&x, &y);
+    const int32_t left = grid->GetColumnLeft(column, true);
+    return left >= x && left + grid->GetColumnWidth(column, true) <= x + pane->GetWidth();
+  };
+  ASSERT_TRUE(grid->BeginCellEntryWithEvent(1, 1));
+  ASSERT_FALSE(shownWhole(2));
+  for (int32_t column : {2, 3, 1}) {  // the last Tab goes on to the first column of the next row
+    Press(kTab);
+    ASSERT_NE(grid->GetCellEditor(), nullptr);
+    EXPECT_TRUE(shownWhole(column)) << "column " << column;
+  }
+}
+
+// The window goes (the fixture closes it) while a cell is entered: its views go from the innermost out,
+// the text box before the grid that opened it.
+TEST_F(VFormGridViewTest, AWindowClosedWhileACellIsEnteredClosesCleanly) {
+  ThreeColumns();
+  ASSERT_TRUE(grid->BeginCellEntryWithEvent(1, 1));
+  ASSERT_NE(grid->GetCellEditor(), nullptr);
+}

@@ -55,12 +55,12 @@ class VGridStoredFormTest : public WindowScreen {
     c->SetWidthRange(20, 300);
     c->SetMethodId(12);
     std::memcpy(c->GetMethodRef(), "\x01\x02\x03\x04\x05\x06\x07\x08", 8);
-    c->GetHeaderInfo().objectName = Text("NameHeader");
-    c->GetHeaderInfo().variableText = Text("sortName");
-    c->GetHeaderInfo().pictureSource = 2;
-    c->GetHeaderInfo().pictureReference = Text("1024");
-    c->GetHeaderInfo().helpTip = 5;
-    c->GetHeaderInfo().helpTipData[1] = 9;
+    c->GetHeader().objectName = Text("NameHeader");
+    c->GetHeader().variableText = Text("sortName");
+    c->GetHeader().pictureSource = 2;
+    c->GetHeader().pictureReference = Text("1024");
+    c->GetHeader().helpTip = 5;
+    c->GetHeader().helpTipData[1] = 9;
     c->GetFont().SetBold(true);
     c->GetHeaderFont().SetItalic(true);
     c->GetColorRecord().SetColors(0x102030, 0x405060);

@@ -24,10 +24,13 @@
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/text/TextKeyTypes.h"
 #include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/VArrayValue.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VStream.h"
 #include "toolbox/values/ValueCodes.h"
+#include "toolbox/views/VCommand.h"
 #include "toolbox/views/VKeySwitch.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
@@ -858,13 +861,13 @@ TEST_F(VGridHeaderTest, AHeaderVariableThatCannotBeReadBecomesALongZero) {
   EXPECT_EQ(column->GetSortState(), 2);
   // The other header's attributes but its object name.
   VGridColumn* other = grid->AppendBoundColumn(Text("a"), Text("Other"));
-  other->GetHeaderInfo().objectName = Text("otherHeader");
-  column->GetHeaderInfo().objectName = Text("mine");
+  other->GetHeader().objectName = Text("otherHeader");
+  column->GetHeader().objectName = Text("mine");
   other->SetHeaderVariableName(Text("$local"), VGridVarData::kScopeNone);
   column->CopyHeaderFrom(*other);
   EXPECT_EQ(Std(column->GetTitle()), "Other");
-  EXPECT_EQ(Std(column->GetHeaderInfo().objectName), "mine");
-  EXPECT_EQ(column->GetHeaderInfo().variableScope, VGridVarData::kScopeLocal);
+  EXPECT_EQ(Std(column->GetHeader().objectName), "mine");
+  EXPECT_EQ(column->GetHeader().variableScope, VGridVarData::kScopeLocal);
 }
 
 TEST_F(VGridHeaderTest, RequiredListsAndRequiredValuesExcludeEachOther) {
@@ -1249,4 +1252,69 @@ TEST_F(VGridViewTest, ACheckBoxIsDrawnDisabledWhereTheColumnTakesNoEntryAndTitle
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetControl()->GetFont().GetSize(), 18) << "the control has the column's font";
   EXPECT_GT(darkness(side + 2, 150), small * 3 / 2);
+}
+
+// A column with a choice list is entered in a box with a drop-down: the arrows step through the list
+// (from no item, Up to the last and Down to the first; stopping at the ends), a choice from the list
+// replaces the text, and each marks the box modified; the editor leaves room for the arrow.
+TEST_F(VGridViewTest, AChoiceListsColumnIsEnteredInABoxWhoseArrowsStepThroughTheList) {
+  Fill("names", kLangTextArray, 3);
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->SyncRowCount();
+  ASSERT_TRUE(grid->BeginCellEntry(1, 1));
+  EXPECT_EQ(dynamic_cast<VGridInputTextBoxWithDropDown*>(grid->GetCellEditor()), nullptr) << "no list, no drop-down";
+  grid->EndCellEntry(false);
+  grid->GetColumn(1)->SetChoiceList(5);
+  ASSERT_TRUE(grid->BeginCellEntry(1, 1));
+  EXPECT_NE(dynamic_cast<VGridInputTextBoxWithDropDown*>(grid->GetCellEditor()), nullptr);
+  grid->EndCellEntry(false);
+
+  enum : int16_t { kUp = kTypeUp, kDown = kTypeDown };
+  struct Case {
+    const char* shown;
+    std::vector<int16_t> keys;
+    const char* text;
+  } cases[] = {
+      {"Rome", {kDown}, "Oslo"},
+      {"Rome", {kDown, kDown}, "Oslo"},  // the last item stays
+      {"Rome", {kUp, kUp, kUp}, "Paris"},
+      {"Lyon", {kUp}, "Oslo"},    // not in the list: Up from no item takes the last
+      {"Lyon", {kDown}, "Paris"},  // and Down the first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + " and " + std::to_string(c.keys.size()) + " keys");
+    auto* box = new VGridInputTextBoxWithDropDown(grid->GetCellsPane(), grid, true, true, {"Paris", "Rome", "Oslo"});
+    box->SetPosition(0, 0, kRedrawNone);
+    box->SetSize(100, 20, kRedrawNone);
+    box->ShowValue(Text(c.shown));
+    box->SetModified(false);
+    for (int16_t type : c.keys) {
+      VKeySwitch key(0, type, false, false, false);
+      EXPECT_EQ(box->HandleKey(key), kKeyHandled);
+    }
+    VStr<255> text;
+    box->GetEditText(text);
+    EXPECT_EQ(Std(text), c.text);
+    EXPECT_TRUE(box->IsModified());
+    delete box;
+  }
+
+  auto* box = new VGridInputTextBoxWithDropDown(grid->GetCellsPane(), grid, true, true, {"Paris", "Rome"});
+  auto* plain = new VGridInputTextBox(grid->GetCellsPane(), grid, true, true);
+  for (VGridInputTextBox* each : {static_cast<VGridInputTextBox*>(box), plain}) {
+    each->SetPosition(0, 0, kRedrawNone);
+    each->SetSize(100, 20, kRedrawNone);
+  }
+  EXPECT_EQ(plain->GetTextEdit()->GetWidth() - box->GetTextEdit()->GetWidth(), 7) << "the arrow's width";
+  // The list's choice (its current item, then message 20000) replaces the text.
+  box->GetListCommand()->GetValueArray()->SetCurrentElement(2);
+  box->GetListCommand()->SetText(box, Text("Rome"), kRedrawNone);
+  box->SetModified(false);
+  EXPECT_EQ(box->SendMessage(nullptr, kGridDropDownCommand, 0), 1);
+  VStr<255> text;
+  box->GetEditText(text);
+  EXPECT_EQ(Std(text), "Rome");
+  EXPECT_TRUE(box->IsModified());
+  delete plain;
+  delete box;
 }

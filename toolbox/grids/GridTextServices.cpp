@@ -1,0 +1,10 @@
+#include "toolbox/grids/GridTextServices.h"
+
+namespace {
+
+bool NoReference(std::string*) { return false; }
+
+}  // namespace
+
+template <>
+const GridTextServices ServiceHook<GridTextServices>::kStandard = {NoReference};
