@@ -518,52 +518,56 @@ void CmdTextArrayToStringList(CommandCall& call) {
 
 // ---- Names and attributes -------------------------------------------------------------------------
 
-// The resource the type and id parameters name, in the file the [file] parameter chooses, given
-// to the step; OK tells whether it was found. A change is marked and written.
-template <typename Step>
-void WithResource(CommandCall& call, int16_t fileParam, bool writing, Step step) {
+// The kinds of the one routine of 513-516; the writing kinds are odd.
+enum ResourceInfoKind : int16_t {
+  kWriteResourceName = 1,
+  kReadResourceName = 2,
+  kWriteResourceAttributes = 3,
+  kReadResourceAttributes = 4,
+};
+
+// The name or attributes of the resource the type and id parameters name, in the file the [file]
+// parameter chooses (the 3rd when reading, the 4th when writing); OK tells whether it was found. A
+// change is marked and written.
+void CmdResourceInfo(CommandCall& call, ResourceInfoKind kind) {
   SetOK(false);
+  const bool writing = kind == kWriteResourceName || kind == kWriteResourceAttributes;
   const TbTypeCode type = GetTypeParam(call, 1);
   int16_t id = 0;
-  if (type == 0 || !IdParam(call, 2, &id)) return;
-  ResourceFileChoice choice(call, fileParam);
-  TbHandle h = choice.Get(type, id);
-  if (!h) return;
-  step(h, id);
-  if (writing) {
-    TbChangedResource(h);
-    TbWriteResource(h);
-  }
-  SetOK(true);
-}
-
-void CmdReadResourceName(CommandCall& call) {
   unsigned char text[256] = {0};
-  WithResource(call, 3, false, [&](TbHandle h, int16_t) {
-    int16_t ownId;
-    TbTypeCode ownType;
-    TbGetResInfo(h, &ownId, &ownType, text);
-  });
-  SetResultText(call, text);
-}
-
-void CmdWriteResourceName(CommandCall& call) {
-  WithResource(call, 4, true, [&](TbHandle h, int16_t id) {
-    unsigned char text[256];
-    GetParamText(call, 3, text);
-    TbSetResInfo(h, id, text);
-  });
-}
-
-void CmdReadResourceAttributes(CommandCall& call) {
   int32_t attributes = 0;
-  WithResource(call, 3, false, [&](TbHandle h, int16_t) { attributes = TbGetResAttrs(h); });
-  SetResultLong(call, attributes);
+  if (type != 0 && IdParam(call, 2, &id)) {
+    ResourceFileChoice choice(call, writing ? 4 : 3);
+    if (TbHandle h = choice.Get(type, id)) {
+      switch (kind) {
+        case kReadResourceName: {
+          int16_t ownId;
+          TbTypeCode ownType;
+          TbGetResInfo(h, &ownId, &ownType, text);
+          break;
+        }
+        case kWriteResourceName:
+          GetParamText(call, 3, text);
+          TbSetResInfo(h, id, text);
+          break;
+        case kReadResourceAttributes: attributes = TbGetResAttrs(h); break;
+        case kWriteResourceAttributes: TbSetResAttrs(h, int16_t(GetParamLong(call, 3))); break;
+      }
+      if (writing) {
+        TbChangedResource(h);
+        TbWriteResource(h);
+      }
+      SetOK(true);
+    }
+  }
+  if (kind == kReadResourceName) SetResultText(call, text);
+  else if (kind == kReadResourceAttributes) SetResultLong(call, attributes);
 }
 
-void CmdWriteResourceAttributes(CommandCall& call) {
-  WithResource(call, 4, true, [&](TbHandle h, int16_t) { TbSetResAttrs(h, int16_t(GetParamLong(call, 3))); });
-}
+void CmdReadResourceName(CommandCall& call) { CmdResourceInfo(call, kReadResourceName); }
+void CmdWriteResourceName(CommandCall& call) { CmdResourceInfo(call, kWriteResourceName); }
+void CmdReadResourceAttributes(CommandCall& call) { CmdResourceInfo(call, kReadResourceAttributes); }
+void CmdWriteResourceAttributes(CommandCall& call) { CmdResourceInfo(call, kWriteResourceAttributes); }
 
 }  // namespace
 
