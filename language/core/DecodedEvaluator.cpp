@@ -16,6 +16,7 @@
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/MethodCodeCache.h"
+#include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/NumberResults.h"
 #include "language/core/OperandApplication.h"
@@ -593,7 +594,13 @@ void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t number, con
                        int16_t count, uint8_t flag, LangValue& operand) {
   TbHandle params = nullptr;
   LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
-  RunProjectMethodCall(call, code, params, count, operand);
+  if (call->formContext) {
+    RunProjectMethodCall(call, code, params, count, operand);
+    return;
+  }
+  // RunProjectMethodCall's road for a caller outside any form, without its frame.
+  CallLentProjectMethod(call, code, params, count, operand, task,
+                        [&](int16_t n, TbHandle block) { RunLentMethodCode(call, code, n, block); });
 }
 
 }  // namespace

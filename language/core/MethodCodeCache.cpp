@@ -40,6 +40,7 @@ struct KeptCode {
   int16_t lineCount = 0;
   int32_t header[2] = {0, 0};
   std::unique_ptr<MethodLines> lines;
+  bool markers = false;  // whether the lines hold breakpoint markers, as they did when unpacked
   int32_t loans = 0;  // calls running it now: more than one only for code without breakpoint markers
 };
 
@@ -119,7 +120,7 @@ void KeepResource(KeptCode& kept, TbHandle resource, uint64_t stamp) {
 // The decoded lines are read-only while the code runs, so every call running the method at once
 // (a recursion) walks the same lines; only code whose line heads hold breakpoint markers, which a
 // call consumes by writing into its own copy, is lent to one call at a time.
-bool MayLend(const KeptCode& kept) { return kept.loans == 0 || !kept.lines->HasMarkers(); }
+bool MayLend(const KeptCode& kept) { return kept.loans == 0 || !kept.markers; }
 
 void Lend(KeptCode& kept, LentCode& lent) {
   ++kept.loans;
@@ -178,6 +179,7 @@ LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
   kept.header[0] = lent.header[0];
   kept.header[1] = lent.header[1];
   kept.lines = std::make_unique<MethodLines>(kept.code, Lines(kept.lineCount));
+  kept.markers = kept.lines->HasMarkers();
   Lend(kept, lent);
   return lent;
 }
