@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "language/core/EvalCursor.h"
+#include "language/core/EvaluatorParts.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeCache.h"
 #include "language/core/MethodDebuggerServices.h"
@@ -41,6 +42,34 @@ inline LentCode StartCallOfNumbers(LanguageTask* task, int16_t number, const Com
   }
   *params = NewParameterBlockOfNumbers(values, count);
   return code;
+}
+// StartCallOfNumbers for a callee run with its numbers where they lie (no block made).
+inline LentCode StartCallOfNumbersInPlace(LanguageTask* task, int16_t number, int16_t count, uint8_t flag) {
+  LentCode code = BorrowMethodCode(number, task);
+  if (count > 0) {
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+    task->fixedTypeFlag = flag;
+  }
+  return code;
+}
+// CallLentProjectMethod for a call of numbers, run(numbers) running the callee: the same steps, the
+// block given back only when a line of the callee made one.
+template <typename Run>
+inline void CallLentMethodOfNumbers(MethodCall* caller, LentCode& code, NumberParameters& numbers, LangValue& result,
+                                    LanguageTask* task, Run run) {
+  if (PendingRuntimeError() == 0) {
+    void* self = task->selfObject;
+    task->selfObject = nullptr;
+    DebuggerPushTraceList(code.methodNumber, nullptr);
+    run(numbers);
+    DebuggerPopTraceList();
+    task->selfObject = self;
+  }
+  task->reachedThroughMethod = 1;
+  task->currentCall = caller;
+  TakeBackNumberParameters(numbers, result);
+  ReturnMethodCode(code);
 }
 // RunProjectMethodCall's steps around the run of the callee, run(count, params), for the callers
 // that run it their own way (the runner's compiled calls run it in place).

@@ -58,6 +58,17 @@ struct Cache {
   Recent recent[64];
 };
 
+// The method lent last while the stamp and the count of hand-outs stood where they stand and its
+// handle was given out to nobody: borrowed again at once (a recursion, a loop calling one method)
+// while both stand. Cleared whenever a kept method is released or leaves the map.
+struct LastLent {
+  int16_t number = 0;
+  KeptCode* kept = nullptr;
+  uint64_t stamp = 0;
+  uint64_t handOuts = 0;
+};
+LastLent gLastLent;
+
 KeptCode* FindKept(Cache& cache, int16_t number) {
   Cache::Recent& slot = cache.recent[uint16_t(number) & 63];
   if (slot.kept && slot.number == number) return slot.kept;
@@ -69,6 +80,7 @@ KeptCode* FindKept(Cache& cache, int16_t number) {
 }
 
 void Forget(Cache& cache, int16_t number) {
+  gLastLent = LastLent{};
   for (Cache::Recent& slot : cache.recent) slot = Cache::Recent{};
   cache.methods.erase(number);
 }
@@ -79,6 +91,7 @@ Cache gCache;
 inline Cache& TheCache() { return gCache; }
 
 void Release(Cache& cache, KeptCode& kept) {
+  gLastLent = LastLent{};
   kept.lines.reset();
   DisposeHandleArray(&kept.code, &kept.lineCount);
   cache.bytes -= kept.image.size();
@@ -86,6 +99,7 @@ void Release(Cache& cache, KeptCode& kept) {
 }
 
 void ReleaseIdle(Cache& cache) {
+  gLastLent = LastLent{};
   for (Cache::Recent& slot : cache.recent) slot = Cache::Recent{};
   for (auto it = cache.methods.begin(); it != cache.methods.end();) {
     if (it->second.loans > 0) {
@@ -112,6 +126,7 @@ bool Unchanged(KeptCode& kept) {
 }
 
 void KeepResource(KeptCode& kept, TbHandle resource, uint64_t stamp) {
+  gLastLent = LastLent{};
   kept.resource = resource;
   kept.stamp = stamp;
   kept.handOuts = UINT64_MAX;
@@ -146,9 +161,17 @@ LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
     lent.code = LoadMethodCode(methodNumber, &lent.lineCount, lent.header);
     return lent;
   }
+  const uint64_t stamp = PseudoResourceChangeStamp();
+  if (KeptCode* last = gLastLent.kept; last && gLastLent.number == methodNumber && gLastLent.stamp == stamp &&
+                                       gLastLent.handOuts == PseudoResourceHandOuts() && MayLend(*last) &&
+                                       *last->resource) {
+    Lend(*last, lent);
+    return lent;
+  }
   Cache& cache = TheCache();
   if (KeptCode* kept = FindKept(cache, methodNumber);
-      kept && kept->stamp == PseudoResourceChangeStamp() && MayLend(*kept) && *kept->resource && Unchanged(*kept)) {
+      kept && kept->stamp == stamp && MayLend(*kept) && *kept->resource && Unchanged(*kept)) {
+    if (!kept->givenOut) gLastLent = LastLent{methodNumber, kept, stamp, kept->handOuts};
     Lend(*kept, lent);
     return lent;
   }

@@ -428,6 +428,10 @@ void AssignParameterSlot(TbHandle params, int16_t paramCount, int16_t n, int32_t
 }
 
 void AssignCallParameter(MethodCall* call, int16_t n, LangValue& value, const ErrorSite* site) {
+  if (n == 0 && IsLongOrReal(value.tag) && AssignNumberResult(call, value)) {
+    value.tag = kLangUndefined;
+    return;
+  }
   LangValue* slot = CallParameterSlot(call, n);
   // A number over an unmarked slot holding none or a number, the results' common case: what the
   // general step leaves (nothing to release, the stored form moved, no marker).
