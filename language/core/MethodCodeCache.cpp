@@ -153,7 +153,10 @@ int16_t Lines(int16_t count) { return int16_t(count < 0 ? -count : count); }
 
 LentCode BorrowMethodCode(int16_t methodNumber) { return BorrowMethodCode(methodNumber, CurrentLanguageTask()); }
 
-LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
+namespace {
+
+// BorrowMethodCode past the method lent last: apart, so that lending it again saves no registers.
+[[gnu::noinline]] LentCode BorrowLookedUp(int16_t methodNumber, const LanguageTask* task) {
   LentCode lent;
   lent.methodNumber = methodNumber;
   // Code read from the program's own resources is not the structure's, which the cache keeps.
@@ -162,12 +165,6 @@ LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
     return lent;
   }
   const uint64_t stamp = PseudoResourceChangeStamp();
-  if (KeptCode* last = gLastLent.kept; last && gLastLent.number == methodNumber && gLastLent.stamp == stamp &&
-                                       gLastLent.handOuts == PseudoResourceHandOuts() && MayLend(*last) &&
-                                       *last->resource) {
-    Lend(*last, lent);
-    return lent;
-  }
   Cache& cache = TheCache();
   if (KeptCode* kept = FindKept(cache, methodNumber);
       kept && kept->stamp == stamp && MayLend(*kept) && *kept->resource && Unchanged(*kept)) {
@@ -205,6 +202,21 @@ LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
   kept.markers = kept.lines->HasMarkers();
   Lend(kept, lent);
   return lent;
+}
+
+}  // namespace
+
+LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
+  if (KeptCode* last = gLastLent.kept;
+      last && gLastLent.number == methodNumber && gLastLent.stamp == PseudoResourceChangeStamp() &&
+      gLastLent.handOuts == PseudoResourceHandOuts() && MayLend(*last) && *last->resource &&
+      Installed<MethodCodeServices>().loadMethodCode == LoadStructureMethodCode && !task->localResources) {
+    LentCode lent;
+    lent.methodNumber = methodNumber;
+    Lend(*last, lent);
+    return lent;
+  }
+  return BorrowLookedUp(methodNumber, task);
 }
 
 void ReturnMethodCode(LentCode& lent) {
