@@ -30,20 +30,8 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
 // the block given back.
 void TakeBackParameterBlock(TbHandle params, int16_t count, LangValue& result);
 // CallMethod's steps after the look-up of method number for arguments read already as numbers (flag
-// the fixed-type flag their reads leave): the code borrowed, answered, what the arguments'
-// evaluation leaves, and the parameter block into params.
-inline LentCode StartCallOfNumbers(LanguageTask* task, int16_t number, const CompiledNumber* values, int16_t count,
-                                   uint8_t flag, TbHandle* params) {
-  LentCode code = BorrowMethodCode(number, task);
-  if (count > 0) {
-    task->referenceModeRequest = 0;
-    task->refSecondElement = -1;
-    task->fixedTypeFlag = flag;
-  }
-  *params = NewParameterBlockOfNumbers(values, count);
-  return code;
-}
-// StartCallOfNumbers for a callee run with its numbers where they lie (no block made).
+// the fixed-type flag their reads leave): the code borrowed, answered, and what the arguments'
+// evaluation leaves; the numbers stay where they lie.
 inline LentCode StartCallOfNumbersInPlace(LanguageTask* task, int16_t number, int16_t count, uint8_t flag) {
   LentCode code = BorrowMethodCode(number, task);
   if (count > 0) {
@@ -51,6 +39,13 @@ inline LentCode StartCallOfNumbersInPlace(LanguageTask* task, int16_t number, in
     task->refSecondElement = -1;
     task->fixedTypeFlag = flag;
   }
+  return code;
+}
+// The same with the parameter block made of the numbers, into params.
+inline LentCode StartCallOfNumbers(LanguageTask* task, int16_t number, const CompiledNumber* values, int16_t count,
+                                   uint8_t flag, TbHandle* params) {
+  LentCode code = StartCallOfNumbersInPlace(task, number, count, flag);
+  *params = NewParameterBlockOfNumbers(values, count);
   return code;
 }
 // CallLentProjectMethod for a call of numbers, run(numbers) running the callee: the same steps, the
