@@ -8,6 +8,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "toolbox/values/ArrayLayouts.h"
+#include "language/core/EvaluatorParts.h"
 #include "language/core/FieldReferences.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
@@ -87,7 +88,7 @@ void StoreScalar(CommandCall& call, int16_t n, LangValue& value, void (*named)(c
 
 LangValue* RunningCallSlot(const CommandCall& call, int32_t n) {
   MethodCall* c = call.callerCall;
-  if (!c || !c->params || c->paramCount < 0 || n < 1 || n > c->paramCount) return nullptr;
+  if (!c || !CallParameterBlock(c) || c->paramCount < 0 || n < 1 || n > c->paramCount) return nullptr;
   if (int64_t(n + 1) * int64_t(sizeof(LangValue)) > TbGetHandleSize(c->params)) return nullptr;
   return reinterpret_cast<LangValue*>(*c->params) + n;
 }

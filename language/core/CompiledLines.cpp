@@ -255,12 +255,20 @@ bool CompiledLines::JoinTexts(const CompiledLine& c, VariableEntry* target, Lang
 // reference asked), the value moved into the slot in its stored form (the bytes after the number
 // cleared, as a new value has them) with the slot's own marker kept.
 bool CompiledLines::AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call) {
-  LangValue* slot = CallParameterSlot(call, c.target);
-  if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
+  // $0 of a call of numbers without a block is kept apart: nothing or a number, no marker.
+  bool kept = c.target == 0 && !call->params && call->numbers;
+  LangValue* slot = kept ? nullptr : CallParameterSlot(call, c.target);
+  if (!kept && (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag)))) return false;
   CompiledNumber value;
   uint8_t flag = task->fixedTypeFlag;
   if (!Value(c, task, call, value, &flag) || !IsLongOrReal(value.tag)) return false;
-  const uint8_t marker = slot->marker;
+  if (kept && call->params) {
+    // A read of $0 made the block: $0 is its slot now.
+    kept = false;
+    slot = CallParameterSlot(call, 0);
+    if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
+  }
+  const uint8_t marker = kept ? kLangMarkerNone : slot->marker;
   if (marker != 0 && slot->tag != value.tag) return false;
   task->fixedTypeFlag = flag;
   task->elementScope = kScopeProcess;
@@ -270,6 +278,14 @@ bool CompiledLines::AssignParameter(const CompiledLine& c, LanguageTask* task, M
   call->currentLine = c.line;
   task->referenceModeRequest = 0;
   task->refSecondElement = -1;
+  if (kept) {
+    LangValue number;
+    number.tag = value.tag;
+    if (value.tag == kLangLong) number.longValue = value.longValue;
+    else number.real = value.real;
+    AssignNumberResult(call, number);
+    return true;
+  }
   slot->tag = value.tag;
   std::memset(slot->bytes, 0, size_t(kStoredValueSize - 2));
   if (value.tag == kLangLong) slot->longValue = value.longValue;

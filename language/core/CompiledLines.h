@@ -238,6 +238,16 @@ class CompiledLines {
     std::memcpy(&n.real, &o.real, sizeof n.real);
     return true;
   }
+  if (!call->params && call->numbers && o.index >= 1 && o.index <= call->numbers->count) {
+    // A call of numbers without a block reads its parameters where the caller holds them.
+    const CompiledNumber& given = call->numbers->values[o.index - 1];
+    if (!IsLongOrReal(given.tag)) return false;
+    n.tag = given.tag;
+    n.marker = kLangMarkerNone;
+    if (given.tag == kLangLong) n.longValue = given.longValue;
+    else n.real = given.real;
+    return true;
+  }
   const LangValue* slot = CallParameterSlot(call, o.index);
   if (!slot || !IsLongOrReal(slot->tag)) return false;
   n.tag = slot->tag;

@@ -16,6 +16,7 @@
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/MethodCodeCache.h"
+#include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/NumberResults.h"
 #include "language/core/OperandApplication.h"
@@ -252,7 +253,7 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
         Apply(s, operand, run.line, item->appliedAt, borrowed, false);
         break;
       case DecodedItemKind::kParameter:
-        ReadParameterOperand(run.call->params, run.call->paramCount, item->number, operand);
+        ReadParameterOperand(CallParameterBlock(run.call), run.call->paramCount, item->number, operand);
         Apply(s, operand, run.line, item->appliedAt, borrowed, false);
         break;
       case DecodedItemKind::kGroup:
@@ -586,9 +587,17 @@ namespace {
 // fixed-type flag their reads leave, and the call, its result in operand.
 void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t number, const CompiledNumber* values,
                        int16_t count, uint8_t flag, LangValue& operand) {
-  TbHandle params = nullptr;
-  LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
-  RunProjectMethodCall(call, code, params, count, operand);
+  if (call->formContext) {
+    TbHandle params = nullptr;
+    LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
+    RunProjectMethodCall(call, code, params, count, operand);
+    return;
+  }
+  // RunProjectMethodCall's road for a caller outside any form, the numbers left where they lie.
+  LentCode code = StartCallOfNumbersInPlace(task, number, count, flag);
+  NumberParameters numbers(values, count);
+  CallLentMethodOfNumbers(call, code, numbers, operand, task,
+                          [&](NumberParameters& given) { RunLentMethodCodeOfNumbers(call, code, given); });
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/FieldReferences.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/MethodCalls.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/NumberResults.h"
+#include "language/core/OperandApplication.h"
 #include "language/core/References.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/ValueCopies.h"
@@ -238,6 +240,41 @@ LangValue* ParameterSlot(TbHandle params, int16_t paramCount, int16_t n) {
   if (!params || n < 0 || n > paramCount) return nullptr;
   if ((int64_t(n) + 1) * kSlotSize > TbGetHandleSize(params)) return nullptr;
   return reinterpret_cast<LangValue*>(*params + int64_t(n) * kSlotSize);
+}
+
+TbHandle MakeNumberParameterBlock(NumberParameters& numbers) {
+  if (numbers.block) return numbers.block;
+  TbHandle block = NewParameterBlockOfNumbers(numbers.values, numbers.count);
+  if (!block) return nullptr;
+  std::memcpy(*block, &numbers.result, sizeof numbers.result);
+  numbers.block = block;
+  return block;
+}
+
+TbHandle CallParameterBlock(MethodCall* call) {
+  NumberParameters* numbers = call->numbers;
+  if (call->params || !numbers) return call->params;
+  TbHandle block = MakeNumberParameterBlock(*numbers);
+  if (!block) return nullptr;
+  call->params = block;
+  call->paramSlots = int32_t(numbers->count) + 1;
+  return block;
+}
+
+LangValue* NumberParameterSlot(MethodCall* call, int16_t n) {
+  if (n < 0 || n > call->numbers->count) return nullptr;
+  TbHandle block = CallParameterBlock(call);
+  return block ? reinterpret_cast<LangValue*>(*block + int64_t(n) * kSlotSize) : nullptr;
+}
+
+void TakeBackNumberParameters(NumberParameters& numbers, LangValue& result) {
+  if (numbers.block) {
+    TakeBackParameterBlock(numbers.block, numbers.count, result);
+    numbers.block = nullptr;
+    return;
+  }
+  std::memcpy(static_cast<void*>(&result), &numbers.result, sizeof numbers.result);
+  result.marker = 0;
 }
 
 int32_t MeasureCallParameterSlots(MethodCall* call) {

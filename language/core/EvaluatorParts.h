@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "language/core/EvalCursor.h"
+#include "language/core/MethodCode.h"
 #include "toolbox/values/LangValue.h"
 
 // Evaluates the index expression after an opening brace or character-index token, which the
@@ -38,9 +40,39 @@ LangValue* ParameterSlot(TbHandle params, int16_t paramCount, int16_t n);
 // ParameterSlot of the call's block, its size measured once for the call (inline: every read of a
 // parameter in a compiled line asks it).
 int32_t MeasureCallParameterSlots(MethodCall* call);
+// The numbers a call runs with before it has a block: the caller's values, read in place, and $0.
+struct CompiledNumber;
+struct NumberParameters {
+  const CompiledNumber* values;
+  int16_t count;
+  TbHandle block = nullptr;  // once made, $0 is in its slot 0
+  // $0 while no block is made, in the stored form: nothing or a number (only numbers are written
+  // here; every other write makes the block first).
+  LangStoredValue result{{kLangUndefined, kLangMarkerNone}};
+  NumberParameters(const CompiledNumber* v, int16_t n) : values(v), count(n) {}
+};
+// The block of numbers made as the call's block would have been, $0 moved into it; null when
+// memory is short.
+TbHandle MakeNumberParameterBlock(NumberParameters& numbers);
+// The call's block, made of its numbers the first time one is asked for (null when memory is short).
+TbHandle CallParameterBlock(MethodCall* call);
+// CallParameterSlot of a call of numbers not given a block: the block made, its slot.
+LangValue* NumberParameterSlot(MethodCall* call, int16_t n);
+// A number written into $0 of a call of numbers without a block, over nothing or a number, as the
+// slot would take it (the stored form moved, no marker); false when the call has a block.
+inline bool AssignNumberResult(MethodCall* call, const LangValue& value) {
+  NumberParameters* numbers = call->numbers;
+  if (call->params || !numbers) return false;
+  std::memcpy(&numbers->result, &value, sizeof numbers->result);
+  numbers->result.bytes[1] = kLangMarkerNone;
+  return true;
+}
+// The result of a call of numbers moved into result (no marker), and the block given back if one was made.
+void TakeBackNumberParameters(NumberParameters& numbers, LangValue& result);
 inline LangValue* CallParameterSlot(MethodCall* call, int16_t n) {
   TbHandle params = call->params;
-  if (!params || n < 0 || n > call->paramCount) return nullptr;
+  if (!params) [[unlikely]] return call->numbers ? NumberParameterSlot(call, n) : nullptr;
+  if (n < 0 || n > call->paramCount) return nullptr;
   const int32_t slots = call->paramSlots >= 0 ? call->paramSlots : MeasureCallParameterSlots(call);
   return n < slots ? reinterpret_cast<LangValue*>(*params + int64_t(n) * int64_t(sizeof(LangValue))) : nullptr;
 }

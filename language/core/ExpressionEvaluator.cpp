@@ -105,7 +105,7 @@ void InitCursor(EvalCursor& cursor, TbHandle line, MethodCall* call) {
   cursor.formEvent = call->formEvent;
   cursor.entryContext = call->entryContext;
   cursor.paramCount = call->paramCount;
-  cursor.params = call->params;
+  cursor.params = CallParameterBlock(call);
 }
 
 void InitCursorTokens(EvalCursor& cursor, TbHandle line) {

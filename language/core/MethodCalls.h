@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "language/core/EvalCursor.h"
+#include "language/core/EvaluatorParts.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeCache.h"
 #include "language/core/MethodDebuggerServices.h"
@@ -29,18 +30,41 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
 // the block given back.
 void TakeBackParameterBlock(TbHandle params, int16_t count, LangValue& result);
 // CallMethod's steps after the look-up of method number for arguments read already as numbers (flag
-// the fixed-type flag their reads leave): the code borrowed, answered, what the arguments'
-// evaluation leaves, and the parameter block into params.
-inline LentCode StartCallOfNumbers(LanguageTask* task, int16_t number, const CompiledNumber* values, int16_t count,
-                                   uint8_t flag, TbHandle* params) {
+// the fixed-type flag their reads leave): the code borrowed, answered, and what the arguments'
+// evaluation leaves; the numbers stay where they lie.
+inline LentCode StartCallOfNumbersInPlace(LanguageTask* task, int16_t number, int16_t count, uint8_t flag) {
   LentCode code = BorrowMethodCode(number, task);
   if (count > 0) {
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
     task->fixedTypeFlag = flag;
   }
+  return code;
+}
+// The same with the parameter block made of the numbers, into params.
+inline LentCode StartCallOfNumbers(LanguageTask* task, int16_t number, const CompiledNumber* values, int16_t count,
+                                   uint8_t flag, TbHandle* params) {
+  LentCode code = StartCallOfNumbersInPlace(task, number, count, flag);
   *params = NewParameterBlockOfNumbers(values, count);
   return code;
+}
+// CallLentProjectMethod for a call of numbers, run(numbers) running the callee: the same steps, the
+// block given back only when a line of the callee made one.
+template <typename Run>
+inline void CallLentMethodOfNumbers(MethodCall* caller, LentCode& code, NumberParameters& numbers, LangValue& result,
+                                    LanguageTask* task, Run run) {
+  if (PendingRuntimeError() == 0) {
+    void* self = task->selfObject;
+    task->selfObject = nullptr;
+    DebuggerPushTraceList(code.methodNumber, nullptr);
+    run(numbers);
+    DebuggerPopTraceList();
+    task->selfObject = self;
+  }
+  task->reachedThroughMethod = 1;
+  task->currentCall = caller;
+  TakeBackNumberParameters(numbers, result);
+  ReturnMethodCode(code);
 }
 // RunProjectMethodCall's steps around the run of the callee, run(count, params), for the callers
 // that run it their own way (the runner's compiled calls run it in place).

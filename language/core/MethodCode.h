@@ -11,6 +11,8 @@
 
 #include "platform/porting/TbTypes.h"
 
+struct NumberParameters;
+
 constexpr TbTypeCode kMethodCodeType = TbFourCC("CCQ9");
 
 enum : uint8_t {
@@ -103,6 +105,9 @@ struct MethodCall {
   // The slots the parameter block holds, measured at the first read of a slot (-1 until then): the
   // block stays as it was made for the whole call.
   int32_t paramSlots = -1;
+  // A call of numbers read by compiled lines runs without a block (params null) until a line needs
+  // one: its parameters and $0 are here meanwhile (see CallParameterBlock).
+  NumberParameters* numbers = nullptr;
 };
 // A call record made field by field as the initialisers above make it, for the calls' hot paths:
 // the compiler clears a record made by its initialisers with a string instruction whose start-up
@@ -126,6 +131,7 @@ class FreshMethodCall {
     call.preparedTokens = nullptr;
     call.preparedEnd = 0;
     call.paramSlots = -1;
+    call.numbers = nullptr;
   }
   MethodCall& Call() { return call; }
 
@@ -134,7 +140,7 @@ class FreshMethodCall {
     MethodCall call;
   };
 };
-static_assert(sizeof(MethodCall) == 96, "a field of MethodCall added: set it in FreshMethodCall too");
+static_assert(sizeof(MethodCall) == 104, "a field of MethodCall added: set it in FreshMethodCall too");
 
 // The head of a line, bounded: a line too short to hold one reads as an empty line.
 CodeLineHeader LineHeader(TbHandle line);

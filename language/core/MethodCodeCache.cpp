@@ -40,6 +40,7 @@ struct KeptCode {
   int16_t lineCount = 0;
   int32_t header[2] = {0, 0};
   std::unique_ptr<MethodLines> lines;
+  bool markers = false;  // whether the lines hold breakpoint markers, as they did when unpacked
   int32_t loans = 0;  // calls running it now: more than one only for code without breakpoint markers
 };
 
@@ -57,6 +58,17 @@ struct Cache {
   Recent recent[64];
 };
 
+// The method lent last while the stamp and the count of hand-outs stood where they stand and its
+// handle was given out to nobody: borrowed again at once (a recursion, a loop calling one method)
+// while both stand. Cleared whenever a kept method is released or leaves the map.
+struct LastLent {
+  int16_t number = 0;
+  KeptCode* kept = nullptr;
+  uint64_t stamp = 0;
+  uint64_t handOuts = 0;
+};
+LastLent gLastLent;
+
 KeptCode* FindKept(Cache& cache, int16_t number) {
   Cache::Recent& slot = cache.recent[uint16_t(number) & 63];
   if (slot.kept && slot.number == number) return slot.kept;
@@ -68,6 +80,7 @@ KeptCode* FindKept(Cache& cache, int16_t number) {
 }
 
 void Forget(Cache& cache, int16_t number) {
+  gLastLent = LastLent{};
   for (Cache::Recent& slot : cache.recent) slot = Cache::Recent{};
   cache.methods.erase(number);
 }
@@ -78,6 +91,7 @@ Cache gCache;
 inline Cache& TheCache() { return gCache; }
 
 void Release(Cache& cache, KeptCode& kept) {
+  gLastLent = LastLent{};
   kept.lines.reset();
   DisposeHandleArray(&kept.code, &kept.lineCount);
   cache.bytes -= kept.image.size();
@@ -85,6 +99,7 @@ void Release(Cache& cache, KeptCode& kept) {
 }
 
 void ReleaseIdle(Cache& cache) {
+  gLastLent = LastLent{};
   for (Cache::Recent& slot : cache.recent) slot = Cache::Recent{};
   for (auto it = cache.methods.begin(); it != cache.methods.end();) {
     if (it->second.loans > 0) {
@@ -111,6 +126,7 @@ bool Unchanged(KeptCode& kept) {
 }
 
 void KeepResource(KeptCode& kept, TbHandle resource, uint64_t stamp) {
+  gLastLent = LastLent{};
   kept.resource = resource;
   kept.stamp = stamp;
   kept.handOuts = UINT64_MAX;
@@ -119,7 +135,7 @@ void KeepResource(KeptCode& kept, TbHandle resource, uint64_t stamp) {
 // The decoded lines are read-only while the code runs, so every call running the method at once
 // (a recursion) walks the same lines; only code whose line heads hold breakpoint markers, which a
 // call consumes by writing into its own copy, is lent to one call at a time.
-bool MayLend(const KeptCode& kept) { return kept.loans == 0 || !kept.lines->HasMarkers(); }
+bool MayLend(const KeptCode& kept) { return kept.loans == 0 || !kept.markers; }
 
 void Lend(KeptCode& kept, LentCode& lent) {
   ++kept.loans;
@@ -137,7 +153,10 @@ int16_t Lines(int16_t count) { return int16_t(count < 0 ? -count : count); }
 
 LentCode BorrowMethodCode(int16_t methodNumber) { return BorrowMethodCode(methodNumber, CurrentLanguageTask()); }
 
-LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
+namespace {
+
+// BorrowMethodCode past the method lent last: apart, so that lending it again saves no registers.
+[[gnu::noinline]] LentCode BorrowLookedUp(int16_t methodNumber, const LanguageTask* task) {
   LentCode lent;
   lent.methodNumber = methodNumber;
   // Code read from the program's own resources is not the structure's, which the cache keeps.
@@ -145,9 +164,11 @@ LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
     lent.code = LoadMethodCode(methodNumber, &lent.lineCount, lent.header);
     return lent;
   }
+  const uint64_t stamp = PseudoResourceChangeStamp();
   Cache& cache = TheCache();
   if (KeptCode* kept = FindKept(cache, methodNumber);
-      kept && kept->stamp == PseudoResourceChangeStamp() && MayLend(*kept) && *kept->resource && Unchanged(*kept)) {
+      kept && kept->stamp == stamp && MayLend(*kept) && *kept->resource && Unchanged(*kept)) {
+    if (!kept->givenOut) gLastLent = LastLent{methodNumber, kept, stamp, kept->handOuts};
     Lend(*kept, lent);
     return lent;
   }
@@ -178,8 +199,24 @@ LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
   kept.header[0] = lent.header[0];
   kept.header[1] = lent.header[1];
   kept.lines = std::make_unique<MethodLines>(kept.code, Lines(kept.lineCount));
+  kept.markers = kept.lines->HasMarkers();
   Lend(kept, lent);
   return lent;
+}
+
+}  // namespace
+
+LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
+  if (KeptCode* last = gLastLent.kept;
+      last && gLastLent.number == methodNumber && gLastLent.stamp == PseudoResourceChangeStamp() &&
+      gLastLent.handOuts == PseudoResourceHandOuts() && MayLend(*last) && *last->resource &&
+      Installed<MethodCodeServices>().loadMethodCode == LoadStructureMethodCode && !task->localResources) {
+    LentCode lent;
+    lent.methodNumber = methodNumber;
+    Lend(*last, lent);
+    return lent;
+  }
+  return BorrowLookedUp(methodNumber, task);
 }
 
 void ReturnMethodCode(LentCode& lent) {

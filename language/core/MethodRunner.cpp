@@ -145,7 +145,7 @@ void EvaluateWalkLine(Walk& w, int16_t line, int16_t mode, LangValue* result, De
     EvaluateDecodedLine(*decoded, c->preparedLine, mode, result, c);
   } else {
     EvaluateLine(w.code.Line(line), c->recordContext, c->formData, mode, result, c->defaultTable, c->formEvent,
-                 c->entryContext, c->paramCount, c->params, c);
+                 c->entryContext, c->paramCount, CallParameterBlock(c), c);
   }
 }
 
@@ -1258,7 +1258,7 @@ namespace {
 // (no error method starting): the call record, the call chain's entry and the debugger's steps as
 // there, the walk begun by the fast lane.
 [[gnu::always_inline]] inline void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount,
-                                                TbHandle params, LanguageTask* task) {
+                                                TbHandle params, LanguageTask* task, NumberParameters* numbers) {
   if (ProcessBeingStopped()) return;
   FreshMethodCall fresh;
   MethodCall& call = fresh.Call();
@@ -1271,6 +1271,7 @@ namespace {
   call.paramCount = paramCount;
   call.params = params;
   if (params) call.paramSlots = int32_t(paramCount) + 1;
+  call.numbers = numbers;
   MethodCall* saved = task->currentCall;
   task->currentCall = &call;
   VQ9Variables* callerLocals = task->localVariables;
@@ -1290,14 +1291,15 @@ namespace {
 // The frame apart from its caller: a recursion through the general calls holds one frame per level,
 // kept small.
 [[gnu::noinline]] void RunLentFrameApart(MethodCall* caller, const LentCode& code, int16_t paramCount,
-                                         TbHandle params, LanguageTask* task) {
-  RunLentFrame(caller, code, paramCount, params, task);
+                                         TbHandle params, LanguageTask* task, NumberParameters* numbers) {
+  RunLentFrame(caller, code, paramCount, params, task, numbers);
 }
 
 // inPlace: the frame made in the caller's (the compiled calls); else apart.
+// numbers: the call's numbers when no block is made yet (params null).
 template <bool inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
-                                           TbHandle params, LanguageTask* task) {
+                                           TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr) {
   if (!code.code) return;
   if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
     StackFullAlert();
@@ -1305,10 +1307,12 @@ template <bool inPlace>
   }
   if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
       !code.lines->HasMarkers() && !task->errorMethodStarting) {
-    if (inPlace) RunLentFrame(caller, code, paramCount, params, task);
-    else RunLentFrameApart(caller, code, paramCount, params, task);
+    if (inPlace) RunLentFrame(caller, code, paramCount, params, task, numbers);
+    else RunLentFrameApart(caller, code, paramCount, params, task, numbers);
     return;
   }
+  // The general steps hand the block on: made here.
+  if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
   if (caller) {
     RunInContext(caller->defaultTable, nullptr, code.methodNumber, code.code, code.lineCount, caller->recordContext,
                  caller->formData, caller->formEvent, paramCount, params, code.lines);
@@ -1322,6 +1326,10 @@ template <bool inPlace>
 
 void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params) {
   RunLent<false>(caller, code, paramCount, params, CurrentLanguageTask());
+}
+
+void RunLentMethodCodeOfNumbers(MethodCall* caller, const LentCode& code, NumberParameters& numbers) {
+  RunLent<false>(caller, code, numbers.count, nullptr, CurrentLanguageTask(), &numbers);
 }
 
 namespace {
@@ -1350,14 +1358,17 @@ bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* 
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
   }
-  TbHandle params = nullptr;
-  LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
   LangValue value;
   if (call->formContext) {
+    TbHandle params = nullptr;
+    LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
     RunProjectMethodCall(call, code, params, count, value);
   } else {
-    CallLentProjectMethod(call, code, params, count, value, task,
-                          [&](int16_t n, TbHandle block) { RunLent<true>(call, code, n, block, task); });
+    LentCode code = StartCallOfNumbersInPlace(task, number, count, flag);
+    NumberParameters numbers(values, count);
+    CallLentMethodOfNumbers(call, code, numbers, value, task, [&](NumberParameters& given) {
+      RunLent<true>(call, code, given.count, nullptr, task, &given);
+    });
   }
   if (assign && PendingRuntimeError() == 0) {
     const ErrorSite site{line, decoded.endAt};

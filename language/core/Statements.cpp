@@ -428,7 +428,21 @@ void AssignParameterSlot(TbHandle params, int16_t paramCount, int16_t n, int32_t
 }
 
 void AssignCallParameter(MethodCall* call, int16_t n, LangValue& value, const ErrorSite* site) {
-  AssignToParameterSlot(CallParameterSlot(call, n), -1, value, site);
+  if (n == 0 && IsLongOrReal(value.tag) && AssignNumberResult(call, value)) {
+    value.tag = kLangUndefined;
+    return;
+  }
+  LangValue* slot = CallParameterSlot(call, n);
+  // A number over an unmarked slot holding none or a number, the results' common case: what the
+  // general step leaves (nothing to release, the stored form moved, no marker).
+  if (slot && slot->marker == 0 && IsLongOrReal(value.tag) &&
+      (slot->tag == kLangUndefined || IsLongOrReal(slot->tag))) {
+    std::memcpy(static_cast<void*>(slot), &value, kStoredValueSize);
+    slot->marker = 0;
+    value.tag = kLangUndefined;
+    return;
+  }
+  AssignToParameterSlot(slot, -1, value, site);
 }
 
 namespace {
