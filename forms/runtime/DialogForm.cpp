@@ -412,7 +412,9 @@ void saisierec::ChangeObjects(const unsigned char* name, DialogObjectRequest& re
       const ObjectRect before = o->rect;
       switch (request.operation) {
         case kObjectSetVisible:
-          o->flags = uint8_t(request.visible ? o->flags & ~kRecordFlagHidden : o->flags | kRecordFlagHidden);
+          // The form is drawn again whole once the request is done.
+          if (o->runtime) o->runtime->SetHidden(!request.visible, true);
+          else o->flags = uint8_t(request.visible ? o->flags & ~kRecordFlagHidden : o->flags | kRecordFlagHidden);
           redraw = true;
           break;
         case kObjectSetFormat: o->format = NameOf(request.text); break;

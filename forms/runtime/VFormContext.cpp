@@ -62,6 +62,10 @@ void VFormContext::UpdateView() {
   for (VFormObject* o : CurrentObjects()) o->Invalidate();
 }
 
+void VFormContext::UpdateObjects() {
+  for (VFormObject* o : AllObjects()) o->UpdateIfNeeded();
+}
+
 void VFormContext::DrawContent(VPainter& painter) {
   const std::vector<VFormObject*> objects = CurrentObjects();
   for (VFormObject* o : objects) o->Draw(painter);
@@ -326,7 +330,10 @@ void VFormContext::BroadcastFormEvent(int16_t event) {
 
 void VFormContext::OpenForm() {
   ReloadChangedForm();
-  for (VFormObject* o : AllObjects()) o->Open();
+  for (VFormObject* o : AllObjects()) {
+    o->Open();
+    o->CheckMoved();
+  }
   for (VFormObject* o : CurrentObjects()) o->LoadValue(true);
   if (FormEntry* entry = GetEntryContext()) {
     for (VFormObject* o : CurrentObjects()) entry->SendFormEvent(o, kEventLoad, 0);

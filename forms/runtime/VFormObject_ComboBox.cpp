@@ -151,7 +151,7 @@ void VFormObject_ComboBox::ChooseItem(int32_t item, int16_t event) {
   CopyArrayElementToZero(array, item);
   StoreArrayCurrentElement(item);
   if (IsEditing()) {
-    ReplaceEntered(CurrentText());
+    SetEditedText(CurrentText());
     // The chosen item is the variable's already: nothing typed is left to store.
   }
   Invalidate();

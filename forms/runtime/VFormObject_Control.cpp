@@ -705,19 +705,18 @@ void VFormObject_Control::OpenEditor() {
   const bool scrolled = HasTextScrollBar() || HasHorizontalTextBar();
   const ObjectRect inside = TextInside();
   const VRect textArea(inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top);
-  fEditor = new VFrameTextEdit(window->GetView(), scrolled ? kScrolledTextEditor : kOneLineEditor, scrolled ? &textArea : &area, nullptr);
-  fEditor->SetClickable(false);
-  if (!fEditor->GetNativeEdit()->HasHost()) {
+  auto* editor = new VFrameTextEdit(window->GetView(), scrolled ? kScrolledTextEditor : kOneLineEditor, scrolled ? &textArea : &area, nullptr);
+  editor->SetClickable(false);
+  if (!editor->GetNativeEdit()->HasHost()) {
     // Without the text services the typed characters go to the plain string.
-    delete fEditor;
-    fEditor = nullptr;
+    delete editor;
     return;
   }
+  SetTextEditor(editor);
   fEditorWindow = window;
   // The text being typed keeps the look it has when drawn unfocused.
   const RuntimeObjectRecord* r = GetRecord();
-  if (r->font > 0) fEditor->SetFontNumber(r->font, 0);
-  fEditor->SetFontSize(EditorPixelSize(r->size > 0 ? r->size : kDefaultFontSize, nullptr), 0);
+  ApplyTextStyle(&r->font, &r->style, &r->size);
   if (IsPasswordEntry()) fEditor->SetOption(kTextEditPassword, 1);
   // Under a horizontal bar the lines run on past the right edge, as they are drawn.
   if (HasHorizontalTextBar()) fEditor->SetOption(kTextEditWordWrap, 0);
@@ -741,12 +740,54 @@ void VFormObject_Control::OpenEditor() {
 // The window deletes its frames when it goes: an editor is deleted here only while its window lives.
 void VFormObject_Control::CloseEditor() {
   if (!fEditor) return;
-  if (GetContext()->FindWindow() == fEditorWindow) {
+  SetTextEditor(nullptr);
+  fEditorWindow = nullptr;
+}
+
+void VFormObject_Control::SetTextEditor(VFrameTextEdit* editor) {
+  if (fEditor == editor) return;
+  if (fEditor && GetContext()->FindWindow() == fEditorWindow) {
     fEditor->Invalidate(kRedrawLater);
     delete fEditor;
   }
-  fEditor = nullptr;
-  fEditorWindow = nullptr;
+  fEditor = editor;
+}
+
+void VFormObject_Control::ApplyTextStyle(const int16_t* font, const uint8_t*, const int16_t* size) {
+  if (!fEditor) return;
+  if (font && *font > 0) fEditor->SetFontNumber(*font, 0);
+  if (size) fEditor->SetFontSize(EditorPixelSize(*size > 0 ? *size : kDefaultFontSize, nullptr), 0);
+  fEditor->Invalidate(kRedrawLater);
+}
+
+void VFormObject_Control::SetFont(int16_t font) {
+  VFormObject::SetFont(font);
+  ApplyTextStyle(&font, nullptr, nullptr);
+}
+
+void VFormObject_Control::SetFontSize(int16_t size) {
+  VFormObject::SetFontSize(size);
+  ApplyTextStyle(nullptr, nullptr, &size);
+}
+
+void VFormObject_Control::SetFontStyle(uint8_t style) {
+  VFormObject::SetFontStyle(style);
+  ApplyTextStyle(nullptr, &style, nullptr);
+}
+
+bool VFormObject_Control::RefreshValue(bool force) {
+  if (!HasValueChanged(true) && !force) return false;
+  if (!fEditing) {
+    Invalidate();
+    return true;
+  }
+  TakeEditorText();
+  // What is being typed stays until it is stored; a value that shows as the text already entered
+  // keeps the selection.
+  int32_t caret = fCaret;
+  if (fModified || ShowValueThroughFilter(ValueText(), &fFilter, &caret) == fEntered) Invalidate();
+  else LoadValue(false);
+  return true;
 }
 
 std::string VFormObject_Control::EditorText() const {
@@ -786,7 +827,7 @@ bool VFormObject_Control::StoreText(const std::string& text) {
   return stored;
 }
 
-void VFormObject_Control::ReplaceEntered(const std::string& text) {
+void VFormObject_Control::SetEditedText(const std::string& text) {
   fEntered = text;
   if (fEditor) {
     VText edited;

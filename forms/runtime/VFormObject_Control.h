@@ -109,6 +109,16 @@ class VFormObject_Control : public VFormObject {
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
   // The text frame of the entry under way, null when none is.
   VFrameTextEdit* GetTextEditor() const override { return fEditor; }
+  bool HasOwnFrame() const override { return fEditor != nullptr; }
+  // Puts the text in the editor (or the plain string) as if typed, unmodified, all of it selected.
+  void SetEditedText(const std::string& text) override;
+  // A field's or variable's value changed: shown again, and taken into the entry under way unless
+  // something was typed there since.
+  bool RefreshValue(bool force) override;
+  // The text frame being typed in follows the object's font and size.
+  void SetFont(int16_t font) override;
+  void SetFontSize(int16_t size) override;
+  void SetFontStyle(uint8_t style) override;
 
  protected:
   void ClickAction(int16_t event);
@@ -120,8 +130,11 @@ class VFormObject_Control : public VFormObject {
   virtual bool StoreText(const std::string& text);
   // The part of the object that holds the entered text, in window coordinates.
   virtual ObjectRect EntryArea() const { return GetWindowRect(); }
-  // Puts the text in the editor (or the plain string) as if typed, unmodified.
-  void ReplaceEntered(const std::string& text);
+  // The text frame the entry is typed in from now on (null: none), the previous one's state gone.
+  void SetTextEditor(VFrameTextEdit* editor);
+  // The parts given (null: left as they are) applied to the text frame being typed in; the frame
+  // shows one style for its whole text, the record's, so a style needs no step of its own.
+  void ApplyTextStyle(const int16_t* font, const uint8_t* style, const int16_t* size);
   void MarkModified() { fModified = true; }
 
  private:

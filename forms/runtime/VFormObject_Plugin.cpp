@@ -214,7 +214,7 @@ void VFormObject_Plugin::HandleWheel(int32_t lines, int16_t v, int16_t h) {
   SendAreaEvent();
 }
 
-void VFormObject_Plugin::Moved() {
+void VFormObject_Plugin::Moved(const ObjectRect&, const ObjectRect&) {
   if (fActive) SendCode(kAreaSizeChanged);
 }
 

@@ -44,7 +44,7 @@ class VFormObject_Plugin : public VFormObject {
   // The wheel over the active area: the wheel's event as it came (its signed line count, the point).
   void HandleWheel(int32_t lines, int16_t v, int16_t h);
   // A method moved or resized the area: while active it is told (event 25 with its new rectangle).
-  void Moved();
+  void Moved(const ObjectRect& last, const ObjectRect& current) override;
   // The window's idle passes reach the active area as null events (0), so that it can animate.
   void Idle(bool mouseDown) override;
   bool LoseFocus(bool validate) override;

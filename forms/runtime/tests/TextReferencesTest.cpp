@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "forms/runtime/TextReferences.h"
 #include "forms/runtime/VFormContext.h"
@@ -171,6 +172,92 @@ TEST_F(TextObjectTest, AStaticTextIsDrawnWithItsReferencesValues) {
   EXPECT_GT(inked, 0);
   EXPECT_EQ(differ, 0) << "the reference is drawn as the text of its value";
   EXPECT_EQ(context.GetForm()->pages[1][0]->text, "<vCount> items") << "the record keeps its text";
+  delete window;
+}
+
+// A text's references and a variable's area show what code set outside the form's events (another
+// process, a timer) at the window's next idle pass, without being asked to redraw.
+TEST_F(TextObjectTest, TheIdlePassRedrawsWhatShowsAVariableThatChanged) {
+  class Context : public VFormContext {
+   public:
+    VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
+    mutable VQ9Variables variables;
+  } context;
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  auto text = [&](const char* shown, int16_t top) {
+    auto r = std::make_unique<RuntimeObjectRecord>();
+    r->type = kRecordText;
+    r->rect = ObjectRect{top, 10, int16_t(top + 20), 150};
+    r->text = shown;
+    r->size = 12;
+    r->foreColor = 0;
+    form->pages[1].push_back(std::move(r));
+  };
+  text("<vCount> items", 10);
+  text("4 items", 40);
+  auto area = std::make_unique<RuntimeObjectRecord>();
+  area->type = kRecordActive;
+  area->kind = kActiveDisplay;
+  area->rect = ObjectRect{70, 10, 90, 150};
+  area->variable = "vWho";
+  area->size = 12;
+  form->pages[1].push_back(std::move(area));
+  form->width = 170;
+  form->height = 100;
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  unsigned char p[256];
+  auto setCount = [&](int32_t n) {
+    LangValue count;
+    count.tag = kLangLong;
+    count.longValue = n;
+    context.variables.SetVariableConverting(P("vCount", p), count, true, true);
+  };
+  auto setWho = [&](const char* who) {
+    LangValue value;
+    value.tag = kLangShortString;
+    P(who, value.string);
+    context.variables.SetVariableConverting(P("vWho", p), value, true, true);
+  };
+  setCount(3);
+  setWho("Ann");
+  auto* window = new VFormWindow(&task, &context, 30, 30, "Texts");
+  window->GetView()->Invalidate(kRedrawNow);
+  window->GetView()->Idle(false);
+  Deliver();
+  HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+  auto rowsDiffer = [&](int32_t top, int32_t other) {
+    int32_t differ = 0;
+    for (int32_t v = 0; v < 20; ++v)
+      for (int32_t h = 10; h < 150; ++h) differ += GetPixel(dc, h, top + v) != GetPixel(dc, h, other + v);
+    return differ;
+  };
+  std::vector<COLORREF> ann;
+  for (int32_t v = 70; v < 90; ++v)
+    for (int32_t h = 10; h < 150; ++h) ann.push_back(GetPixel(dc, h, v));
+  auto areaShowsAnn = [&] {
+    size_t n = 0, same = 0;
+    for (int32_t v = 70; v < 90; ++v)
+      for (int32_t h = 10; h < 150; ++h) same += GetPixel(dc, h, v) == ann[n++];
+    return same == ann.size();
+  };
+  ASSERT_GT(rowsDiffer(10, 40), 0) << "3 items is not 4 items";
+
+  setCount(4);
+  setWho("Bob");
+  Deliver();
+  EXPECT_GT(rowsDiffer(10, 40), 0) << "nothing asked for a redraw yet";
+  EXPECT_TRUE(areaShowsAnn());
+  window->GetView()->Idle(false);
+  Deliver();
+  EXPECT_EQ(rowsDiffer(10, 40), 0) << "the idle pass found the count changed and drew the text again";
+  EXPECT_FALSE(areaShowsAnn()) << "and the area its new name";
+  setWho("Ann");
+  window->GetView()->Idle(false);
+  Deliver();
+  EXPECT_TRUE(areaShowsAnn());
   delete window;
 }
 
