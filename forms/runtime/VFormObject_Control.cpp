@@ -154,13 +154,18 @@ bool VFormObject_Control::IsInteractive() const {
 
 bool VFormObject_Control::IsEnterable() const { return HasEntryArea(); }
 
+bool VFormObject_Control::IsFieldEnterableNow() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  return r.type == kRecordField && !fNotEnterable && (!r.entry || r.entry->enterable);
+}
+
 bool VFormObject_Control::CanTakeFocus(int16_t how) const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return false;
   if (HasEntryArea() && (fNotEnterable || (r.entry && !r.entry->enterable))) return false;
   if (IsBooleanField()) {
     // Only when the record lets it take the focus, and by the tab key only with its tab flag too.
-    if (fNotEnterable || (r.entry && !r.entry->enterable) || !(r.flags & kRecordFlagFocusable)) return false;
+    if (!IsFieldEnterableNow() || !(r.flags & kRecordFlagFocusable)) return false;
     return how != kFocusByTab || (r.flags & kRecordFlagTab) != 0;
   }
   if (r.type == kRecordField) return true;
@@ -264,12 +269,23 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
       const int32_t width = unwrapped ? std::max<int32_t>(fTextWidest, inside.right - inside.left) : inside.right - inside.left;
       const ObjectRect line{int16_t(top), int16_t(inside.left - shift), int16_t(std::min<int32_t>(top + fTextLineHeight, inside.bottom)),
                             int16_t(std::min<int32_t>(inside.left - shift + width, 32000))};
-      DrawRecordText(painter, r, lines[size_t(n)], line, 0);
+      DrawValueText(painter, lines[size_t(n)], line, 0);
     }
     painter.PopClip();
   }
   if (HasTextScrollBar()) DrawVerticalBar(painter, TextBarRect(), TextScrollPosition());
   if (unwrapped) DrawHorizontalBar(painter, HorizontalTextBarRect(), HorizontalTextPosition());
+}
+
+void VFormObject_Control::DrawValueText(VPainter& painter, const std::string& text, const ObjectRect& rect,
+                                        int16_t alignment) const {
+  DrawRecordText(painter, *GetRecord(), text, rect, alignment);
+}
+
+void VFormObject_Control::MeasureValueText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width,
+                                           int32_t* height) const {
+  SetRecordFont(painter, *GetRecord());
+  MeasureWrappedText(painter, text, wrapAt, width, height);
 }
 
 ObjectRect VFormObject_Control::TextInside() const {
@@ -318,13 +334,13 @@ void VFormObject_Control::Draw(VPainter& painter) {
     const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
     if (!fEditor) {
       const std::string text = fEditing ? fEntered : DisplayText();
-      DrawRecordText(painter, r, IsPasswordEntry() ? MaskedPasswordText(text.size()) : text, inside, 0);
+      DrawValueText(painter, IsPasswordEntry() ? MaskedPasswordText(text.size()) : text, inside, 0);
     }
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
   switch (r.kind) {
-    case kActiveDisplay: DrawRecordText(painter, r, DisplayText(), place, 0); break;
+    case kActiveDisplay: DrawValueText(painter, DisplayText(), place, 0); break;
     case kActiveButton: case kActiveDefaultButton:
       if (DrawInFormLook(painter)) return;
       DrawLookElementIn(painter, kElementPushButton, disabled, r.format, place);
@@ -1173,8 +1189,7 @@ int32_t VFormObject_Control::NextBooleanLineState(int32_t now, int16_t v, int16_
 }
 
 void VFormObject_Control::TrackBooleanField(int32_t clickCount, int16_t v, int16_t h) {
-  const RuntimeObjectRecord& r = *GetRecord();
-  if (fNotEnterable || (r.entry && !r.entry->enterable)) return;
+  if (!IsFieldEnterableNow()) return;
   if (auto* rows = dynamic_cast<VFormListContext*>(GetContext())) {
     // The row keeps the state; its record is left as it is.
     const int32_t row = rows->ObjectRow();

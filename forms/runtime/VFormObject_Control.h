@@ -63,6 +63,8 @@ class VFormObject_Control : public VFormObject {
   // A field of Boolean type: a check box, or a pair of radio buttons when its format holds two labels
   // joined by ";" (true first); a click or Space sets it, never typing.
   bool IsBooleanField() const;
+  // A field that may be entered now: neither its entry settings nor code made it not enterable.
+  bool IsFieldEnterableNow() const;
   bool BooleanFieldValue() const;
   // In the rows of a list the field shows and sets the state of the row it stands in, which may be
   // undetermined: 0 undetermined, 1 true, 2 false. A row with no state of its own shows its value.
@@ -90,6 +92,12 @@ class VFormObject_Control : public VFormObject {
   const std::string& EnteredText() const { return fEntered; }
   // The value as the form shows it when the area is not being entered: through the display format.
   std::string DisplayText() const;
+  // A value text drawn in the rectangle with the object's font, size, style, colours and alignment
+  // (0: the record's), and the size it needs wrapped at a width.
+  virtual void DrawValueText(VPainter& painter, const std::string& text, const ObjectRect& rect,
+                             int16_t alignment) const;
+  virtual void MeasureValueText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width,
+                                int32_t* height) const;
   bool IsRadioPartner(const VFormObject_Control& other) const;
   // The radio button the arrows move to from this one: the next of its group in form order, or
   // with backwards the previous, wrapping; null when it is alone.
