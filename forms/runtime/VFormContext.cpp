@@ -7,6 +7,8 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/callback/PluginNotifiers.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
@@ -44,6 +46,10 @@ void VFormContext::DisposeFormObjects() {
         delete record->runtime;
         record->runtime = nullptr;
       }
+}
+
+int32_t VFormContext::CurrentRecordNumber() const {
+  return fTable > 0 && TableReachable(fTable) ? CurrentRecordOf(fTable) : kNoRecord;
 }
 
 FormEntry* VFormContext::GetEntryContext() { return fParent ? fParent->GetEntryContext() : nullptr; }
