@@ -1261,11 +1261,25 @@ void VFormObject_Control::ScrollTextLeftTo(int32_t left) {
   Invalidate();
 }
 
+void VFormObject_Control::ComputeTextScrollRange(int32_t* maximum, ObjectRect* textRect, int16_t* lineHeight,
+                                                 bool* live) const {
+  *textRect = TextInside();
+  *lineHeight = int16_t(std::max<int32_t>(fTextLineHeight, 1));
+  *live = fEditor != nullptr;
+  *maximum = std::max(fTextLines - TextPage(*textRect, *lineHeight), 0);
+}
+
+int32_t VFormObject_Control::TextPage(const ObjectRect& textRect, int16_t lineHeight) {
+  return std::max((textRect.bottom - textRect.top) / std::max<int32_t>(lineHeight, 1), 1);
+}
+
 BarPosition VFormObject_Control::TextScrollPosition() const {
-  const ObjectRect inside = TextInside();
+  ObjectRect inside{};
+  int16_t lineHeight = 0;
+  bool live = false;
   BarPosition position;
-  position.page = std::max((inside.bottom - inside.top) / std::max<int32_t>(fTextLineHeight, 1), 1);
-  position.most = std::max(fTextLines - position.page, 0);
+  ComputeTextScrollRange(&position.most, &inside, &lineHeight, &live);
+  position.page = TextPage(inside, lineHeight);
   position.first = std::clamp(fTextFirst, 0, position.most);
   return position;
 }
@@ -1313,10 +1327,18 @@ void VFormObject_Control::ApplyTextScroll(int32_t first) {
   if (fEditor) {
     fEditor->ScrollLines(fTextFirst - first, false);
     SyncTextScrollBar();
+    Invalidate();
   } else {
-    fTextFirst = first;
+    ScrollTextBy(fTextFirst - first);
   }
-  Invalidate();
+}
+
+// The drawn lines come down (positive) or go up by that many: the text is drawn again from its new
+// first line, within its rectangle.
+void VFormObject_Control::ScrollTextBy(int32_t lines) {
+  if (lines == 0) return;
+  fTextFirst = std::max(fTextFirst - lines, 0);
+  GetContext()->InvalidateFormRect(GetRecord()->rect);
 }
 
 void VFormObject_Control::ScrollTextByWheel(int32_t lines) {

@@ -74,6 +74,9 @@ class VFormObject_Control : public VFormObject {
   // bar: its text wraps into lines and the bar at its right scrolls them, drawn or being edited.
   bool HasTextScrollBar() const;
   BarPosition TextScrollPosition() const;
+  // The most lines the text scrolls, the rectangle it is drawn in, its line height and whether an
+  // editor holds it (live) or it is drawn.
+  void ComputeTextScrollRange(int32_t* maximum, ObjectRect* textRect, int16_t* lineHeight, bool* live) const;
   // A text area whose entry settings ask for a horizontal bar: its lines break only at returns and
   // the bar along its bottom scrolls them sideways by pixels while the text is drawn.
   bool HasHorizontalTextBar() const;
@@ -191,6 +194,9 @@ class VFormObject_Control : public VFormObject {
   // After an edit command changed the text: the object is changed and its bars follow the editor.
   void AfterTextEditCommand();
   void ReleaseThumb();
+  // A drawn text scrolled by lines (positive: towards its start).
+  void ScrollTextBy(int32_t lines);
+  static int32_t TextPage(const ObjectRect& textRect, int16_t lineHeight);
   // The entry settings' default value stored in the variable as the form opens.
   void ApplyDefaultValue();
 
