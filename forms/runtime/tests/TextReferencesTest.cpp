@@ -129,6 +129,34 @@ TEST(TextReferenceHelpers, TheTestsTheCountAndTheStripping) {
   EXPECT_EQ(StripTextReferences("x<a>y<b>z<c"), "xyz<c");
 }
 
+TEST_F(TextReferencesTest, ALengthPrefixedTextIsExpandedAndCutToItsLongest) {
+  ReferenceSources sources;
+  sources.variable = [](const unsigned char* name, bool, LangValue& value) {
+    if (name[0] != 4 || std::memcmp(name + 1, "vWho", 4) != 0) return false;
+    value.tag = kLangShortString;
+    value.string[0] = 3;
+    std::memcpy(value.string + 1, "Ann", 3);
+    return true;
+  };
+  struct Case {
+    const char* text;
+    int32_t maximum;
+    const char* expected;
+  } const cases[] = {
+      {"Hello <vWho>", 255, "Hello Ann"},
+      {"Hello <vWho>", 7, "Hello A"},
+      {"<vNone>!", 255, "!"},
+      {"plain", 0, ""},
+  };
+  for (const Case& c : cases) {
+    unsigned char text[256];
+    text[0] = uint8_t(std::strlen(c.text));
+    std::memcpy(text + 1, c.text, text[0]);
+    ExpandPStringReferences(text, c.maximum, sources, false);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), c.expected) << c.text;
+  }
+}
+
 class TextObjectTest : public WindowScreen {};
 
 TEST_F(TextObjectTest, AStaticTextIsDrawnWithItsReferencesValues) {
