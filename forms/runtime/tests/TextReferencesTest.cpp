@@ -157,27 +157,37 @@ TEST_F(TextReferencesTest, ALengthPrefixedTextIsExpandedAndCutToItsLongest) {
   }
 }
 
-class TextObjectTest : public WindowScreen {};
-
-TEST_F(TextObjectTest, AStaticTextIsDrawnWithItsReferencesValues) {
+class TextObjectTest : public WindowScreen {
+ protected:
+  // A context whose objects' variables are its own.
   class Context : public VFormContext {
    public:
     VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
     mutable VQ9Variables variables;
-  } context;
-  auto form = std::make_unique<FormRecord>();
-  form->pageCount = 1;
-  form->pages.resize(2);
-  for (const char* text : {"<vCount> items", "3 items"}) {
+  };
+  static std::unique_ptr<FormRecord> OnePageForm() {
+    auto form = std::make_unique<FormRecord>();
+    form->pageCount = 1;
+    form->pages.resize(2);
+    return form;
+  }
+  // A black static text of size 12 across the form at that top.
+  static void AddText(FormRecord& form, const char* text, int16_t top) {
     auto r = std::make_unique<RuntimeObjectRecord>();
     r->type = kRecordText;
-    const int16_t top = form->pages[1].empty() ? 10 : 40;
     r->rect = ObjectRect{top, 10, int16_t(top + 20), 150};
     r->text = text;
     r->size = 12;
     r->foreColor = 0;
-    form->pages[1].push_back(std::move(r));
+    form.pages[1].push_back(std::move(r));
   }
+};
+
+TEST_F(TextObjectTest, AStaticTextIsDrawnWithItsReferencesValues) {
+  Context context;
+  auto form = OnePageForm();
+  AddText(*form, "<vCount> items", 10);
+  AddText(*form, "3 items", 40);
   form->width = 170;
   form->height = 70;
   form->LinkChains();
@@ -206,25 +216,10 @@ TEST_F(TextObjectTest, AStaticTextIsDrawnWithItsReferencesValues) {
 // A text's references and a variable's area show what code set outside the form's events (another
 // process, a timer) at the window's next idle pass, without being asked to redraw.
 TEST_F(TextObjectTest, TheIdlePassRedrawsWhatShowsAVariableThatChanged) {
-  class Context : public VFormContext {
-   public:
-    VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
-    mutable VQ9Variables variables;
-  } context;
-  auto form = std::make_unique<FormRecord>();
-  form->pageCount = 1;
-  form->pages.resize(2);
-  auto text = [&](const char* shown, int16_t top) {
-    auto r = std::make_unique<RuntimeObjectRecord>();
-    r->type = kRecordText;
-    r->rect = ObjectRect{top, 10, int16_t(top + 20), 150};
-    r->text = shown;
-    r->size = 12;
-    r->foreColor = 0;
-    form->pages[1].push_back(std::move(r));
-  };
-  text("<vCount> items", 10);
-  text("4 items", 40);
+  Context context;
+  auto form = OnePageForm();
+  AddText(*form, "<vCount> items", 10);
+  AddText(*form, "4 items", 40);
   auto area = std::make_unique<RuntimeObjectRecord>();
   area->type = kRecordActive;
   area->kind = kActiveDisplay;
@@ -294,14 +289,8 @@ TEST_F(TextObjectTest, TheIdlePassRedrawsWhatShowsAVariableThatChanged) {
 namespace {
 
 TEST_F(TextObjectTest, AGroupBoxIsATitledFrameWithAGapForItsExpandedTitle) {
-  class Context : public VFormContext {
-   public:
-    VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
-    mutable VQ9Variables variables;
-  } context;
-  auto form = std::make_unique<FormRecord>();
-  form->pageCount = 1;
-  form->pages.resize(2);
+  Context context;
+  auto form = OnePageForm();
   auto box = std::make_unique<RuntimeObjectRecord>();
   box->type = kRecordGroupBox;
   box->rect = ObjectRect{20, 10, 80, 190};
