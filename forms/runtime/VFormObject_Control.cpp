@@ -760,6 +760,10 @@ void VFormObject_Control::CloseEditor() {
   fEditorWindow = nullptr;
 }
 
+void VFormObject_Control::HiddenChanged(bool hidden) {
+  if (fEditor) fEditor->SetVisible(!hidden);
+}
+
 void VFormObject_Control::SetTextEditor(VFrameTextEdit* editor) {
   if (fEditor == editor) return;
   if (fEditor && GetContext()->FindWindow() == fEditorWindow) {

@@ -121,6 +121,8 @@ class VFormObject_Control : public VFormObject {
   // The text frame of the entry under way, null when none is.
   VFrameTextEdit* GetTextEditor() const override { return fEditor; }
   bool HasOwnFrame() const override { return fEditor != nullptr; }
+  // The text frame of an entry under way is hidden and shown with the object.
+  void HiddenChanged(bool hidden) override;
   // Puts the text in the editor (or the plain string) as if typed, unmodified, all of it selected.
   void SetEditedText(const std::string& text) override;
   // A field's or variable's value changed: shown again, and taken into the entry under way unless

@@ -172,6 +172,25 @@ TEST_F(DialogFormTest, TheTitleShowsTheDialogsVariables) {
   });
 }
 
+// The text frame of the area being entered goes and comes back with the area.
+TEST_F(DialogFormTest, HidingTheAreaBeingEnteredHidesItsTextFrame) {
+  RunWithEvents([&] {
+    DialogContext* context = Open();
+    ASSERT_NE(context, nullptr);
+    auto* form = static_cast<VFormContext*>(context->form);
+    auto* name = dynamic_cast<VFormObject_Control*>(form->GetFocusObject());
+    ASSERT_NE(name, nullptr);
+    VFrameTextEdit* editor = name->GetTextEditor();
+    ASSERT_NE(editor, nullptr) << "the area is typed in through its frame";
+    ASSERT_TRUE(editor->IsVisible());
+    SetDialogObjectVisible(context, reinterpret_cast<const unsigned char*>("\x05vName"), false);
+    EXPECT_FALSE(editor->IsVisible());
+    SetDialogObjectVisible(context, reinterpret_cast<const unsigned char*>("\x05vName"), true);
+    EXPECT_TRUE(editor->IsVisible());
+    CloseDialog(context, false);
+  });
+}
+
 TEST_F(DialogFormTest, TheDialogsMethodComesFromItsOwnResourceFileAndRunsWithItsVariables) {
   const std::vector<uint8_t> code = AssembleMethod({"vName:=\"Lee\""});
   TbHandle data = TbNewHandle(int32_t(code.size()));
