@@ -70,7 +70,7 @@ void CallPluginArea(int16_t command, VFormContext* context, const RuntimeObjectR
   // What the plug-in asks of "the current form" while it handles the event is this area's form.
   RunningFormScope running(context);
   TbRect place = rect;
-  DeliverPluginAreaEvent(command, &place, name, areaData, extra);
+  SendPluginAreaEvent(command, &place, name, areaData, extra);
 }
 
 void VFormObject_Plugin::RecordChanged() {
