@@ -6,6 +6,7 @@
 
 #include "forms/runtime/DialogStyles.h"
 #include "forms/runtime/EntryContextHelpers.h"
+#include "forms/runtime/TextReferences.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
@@ -412,7 +413,9 @@ void saisierec::ChangeObjects(const unsigned char* name, DialogObjectRequest& re
       const ObjectRect before = o->rect;
       switch (request.operation) {
         case kObjectSetVisible:
-          o->flags = uint8_t(request.visible ? o->flags & ~kRecordFlagHidden : o->flags | kRecordFlagHidden);
+          // The form is drawn again whole once the request is done.
+          if (o->runtime) o->runtime->SetHidden(!request.visible, true);
+          else o->flags = uint8_t(request.visible ? o->flags & ~kRecordFlagHidden : o->flags | kRecordFlagHidden);
           redraw = true;
           break;
         case kObjectSetFormat: o->format = NameOf(request.text); break;
@@ -535,7 +538,9 @@ void Geometry(saisierec* form, DialogFormGeometry* out) {
   out->maxWidth = record->maxWidth;
   out->minHeight = record->minHeight;
   out->maxHeight = record->maxHeight;
+  // A title may show the dialog's variables, and be an item of a string list.
   ToPString(record->title, out->title);
+  ExpandPStringReferences(out->title, 255, FormTextSources(*form), true);
 }
 
 void Attach(saisierec* form, TbWindowPtr window) { form->AttachWindow(window); }

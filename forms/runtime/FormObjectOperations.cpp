@@ -55,15 +55,9 @@ std::vector<VFormObject*> Matching(void* form, const FormObjectDesignation& obje
 void ChangeOne(VFormObject& object, const FormObjectChange& change) {
   RuntimeObjectRecord& r = *object.GetRecord();
   switch (change.kind) {
-    case kChangeFont: r.font = int16_t(change.values[0]); break;
-    case kChangeFontSize:
-      if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->SetFontSize(int16_t(change.values[0]));
-      else r.size = int16_t(change.values[0]);
-      break;
-    case kChangeFontStyle:
-      if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->SetFontStyle(uint8_t(change.values[0]));
-      else r.style = uint8_t(change.values[0]);
-      break;
+    case kChangeFont: object.SetFont(int16_t(change.values[0])); break;
+    case kChangeFontSize: object.SetFontSize(int16_t(change.values[0])); break;
+    case kChangeFontStyle: object.SetFontStyle(uint8_t(change.values[0])); break;
     case kChangeColors: {
       r.foreColor = int16_t(change.values[0]);
       r.backColor = int16_t(change.values[1]);
@@ -107,8 +101,6 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
     case kChangeRect: {
       FormObjectChange moved = change;
       MoveObjectStep(object, &moved, change.flag, nullptr);
-      // The rows and their bars follow the subform's rectangle.
-      if (auto* subform = dynamic_cast<VFormObject_Subform*>(&object)) subform->Moved();
       return;
     }
     case kChangeRedraw: RedrawObjectStep(object, nullptr, false, nullptr); return;

@@ -60,15 +60,6 @@ struct Measure {
   int32_t width, height;
 };
 
-// The text's lines wrapped at the width: the widest line and their height.
-void MeasureText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width, int32_t* height) {
-  const std::vector<std::string> lines = WrapTextLines(painter, text, wrapAt);
-  float widest = 0;
-  for (const std::string& line : lines) widest = std::max(widest, TextWidth(painter, line));
-  *width = int32_t(widest + 0.5f);
-  *height = int32_t(lines.size()) * FontLineHeight(painter);
-}
-
 void MeasureInPort(void* data) {
   auto* m = static_cast<Measure*>(data);
   const RuntimeObjectRecord& r = *m->object->GetRecord();
@@ -78,12 +69,12 @@ void MeasureInPort(void* data) {
   VPainter painter(TbGetPortHDCOf(TbGetPort()), false);
   SetRecordFont(painter, r);
   if (r.type == kRecordText) {
-    MeasureText(painter, r.text, m->maxWidth > 0 ? m->maxWidth : kTextWrapWithoutWidth, &m->width, &m->height);
+    MeasureWrappedText(painter, r.text, m->maxWidth > 0 ? m->maxWidth : kTextWrapWithoutWidth, &m->width, &m->height);
     return;
   }
   auto* control = dynamic_cast<VFormObject_Control*>(m->object);
   if (control && control->HasEntryArea()) {
-    MeasureText(painter, control->DisplayText(), m->maxWidth > 0 ? m->maxWidth : 32767, &m->width, &m->height);
+    control->MeasureValueText(painter, control->DisplayText(), m->maxWidth > 0 ? m->maxWidth : 32767, &m->width, &m->height);
     return;
   }
   if (r.type != kRecordActive) return;

@@ -10,8 +10,6 @@
 #include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "toolbox/values/PStrings.h"
-#include "forms/runtime/VFormObject_Plugin.h"
-#include "forms/runtime/VFormObject_TabControl.h"
 
 int32_t ForEachMatchingFormObject(VFormContext* context, const FormObjectDesignation& target, ObjectCommandStep step,
                                   void* data, bool newValue, int32_t* output) {
@@ -87,9 +85,10 @@ void MoveObjectStep(VFormObject& object, void* data, bool newValue, int32_t* out
   const bool changed = rect.left != r.rect.left || rect.top != r.rect.top || rect.right != r.rect.right ||
                        rect.bottom != r.rect.bottom;
   RedrawUnderObject(r);
+  // The place it had is the one the move is measured from, when the object has not noted one yet.
+  object.CheckMoved();
   r.rect = rect;
-  if (auto* tabs = dynamic_cast<VFormObject_TabControl*>(&object); tabs && changed) tabs->ComputeTabLayout();
-  if (auto* area = dynamic_cast<VFormObject_Plugin*>(&object); area && changed) area->Moved();
+  object.CheckMoved();
   object.Invalidate();
   if (changed && output) *output = 1;
 }

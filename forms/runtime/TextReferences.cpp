@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forms/runtime/StringListReferences.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/DisplayFormats.h"
 #include "language/core/StructureCache.h"
@@ -219,6 +220,15 @@ std::string ExpandTextReferences(const std::string& source, const ReferenceSourc
     }
     text.insert(open, value);
   }
+}
+
+void ExpandPStringReferences(unsigned char* text, int32_t maximum, const ReferenceSources& sources, bool stringList) {
+  std::string expanded(reinterpret_cast<const char*>(text + 1), text[0]);
+  if (stringList && expanded.size() > 1 && expanded[0] == ':') ResolveStringListReference(expanded);
+  expanded = ExpandTextReferences(expanded, sources);
+  const size_t kept = std::min<size_t>(expanded.size(), size_t(std::clamp<int32_t>(maximum, 0, 255)));
+  text[0] = uint8_t(kept);
+  std::memcpy(text + 1, expanded.data(), kept);
 }
 
 int16_t DefaultCodeText(std::string& text, int16_t table) {

@@ -27,6 +27,9 @@ int32_t CountTextReferences(const std::string& text);
 // Removes every stretch from a "<" to the first ">" after it.
 std::string StripTextReferences(const std::string& text);
 std::string ExpandTextReferences(const std::string& text, const ReferenceSources& sources);
+// The same on a length-prefixed text (a window's title): with stringList a text ":list,item" is that
+// string list's item first; the result is cut to 255 characters, then to maximum.
+void ExpandPStringReferences(unsigned char* text, int32_t maximum, const ReferenceSources& sources, bool stringList);
 // A value as a reference shows it, with the display format when one is given.
 std::string ReferenceValueText(const LangValue& value, const std::string& format);
 

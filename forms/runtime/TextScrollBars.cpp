@@ -35,6 +35,14 @@ void WrapParagraph(VPainter& painter, const std::string& paragraph, int32_t widt
 
 }  // namespace
 
+void MeasureWrappedText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width, int32_t* height) {
+  const std::vector<std::string> lines = WrapTextLines(painter, text, wrapAt);
+  float widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, TextWidth(painter, line));
+  *width = int32_t(widest + 0.5f);
+  *height = int32_t(lines.size()) * FontLineHeight(painter);
+}
+
 float TextWidth(VPainter& painter, const std::string& text) {
   // Measured 255 characters at a time, the most a short string holds.
   float width = 0;

@@ -35,6 +35,8 @@ struct BarPosition {
 // The bar along the right edge of the area, of the system's width; empty when the area is too narrow.
 // The width of a text of the program's character set in the painter's font.
 float TextWidth(VPainter& painter, const std::string& text);
+// The text's lines wrapped at the width in the painter's font: the widest line and their height.
+void MeasureWrappedText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width, int32_t* height);
 ObjectRect VerticalBarRect(const ObjectRect& area);
 void DrawVerticalBar(VPainter& painter, const ObjectRect& bar, const BarPosition& position);
 int16_t VerticalBarPartAt(const ObjectRect& bar, const BarPosition& position, int16_t v);

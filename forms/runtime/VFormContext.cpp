@@ -7,6 +7,8 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/callback/PluginNotifiers.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
@@ -46,6 +48,10 @@ void VFormContext::DisposeFormObjects() {
       }
 }
 
+int32_t VFormContext::CurrentRecordNumber() const {
+  return fTable > 0 && TableReachable(fTable) ? CurrentRecordOf(fTable) : kNoRecord;
+}
+
 FormEntry* VFormContext::GetEntryContext() { return fParent ? fParent->GetEntryContext() : nullptr; }
 
 ObjectRect VFormContext::GetContentRect() const {
@@ -60,6 +66,10 @@ ObjectRect VFormContext::LocalToWindow(const ObjectRect& rect, int32_t) const {
 
 void VFormContext::UpdateView() {
   for (VFormObject* o : CurrentObjects()) o->Invalidate();
+}
+
+void VFormContext::UpdateObjects() {
+  for (VFormObject* o : AllObjects()) o->UpdateIfNeeded();
 }
 
 void VFormContext::DrawContent(VPainter& painter) {
@@ -326,7 +336,10 @@ void VFormContext::BroadcastFormEvent(int16_t event) {
 
 void VFormContext::OpenForm() {
   ReloadChangedForm();
-  for (VFormObject* o : AllObjects()) o->Open();
+  for (VFormObject* o : AllObjects()) {
+    o->Open();
+    o->CheckMoved();
+  }
   for (VFormObject* o : CurrentObjects()) o->LoadValue(true);
   if (FormEntry* entry = GetEntryContext()) {
     for (VFormObject* o : CurrentObjects()) entry->SendFormEvent(o, kEventLoad, 0);

@@ -40,9 +40,14 @@ class VFormContext {
   // The markers of a form shown as a list; false for one that is not, whose objects lie in no area.
   virtual bool GetListMarkers(ListFormMarkers* markers) const { (void)markers; return false; }
   virtual void UpdateView();
+  // The update pass of the window's idle time: every object is asked whether it must be drawn
+  // again (it was marked for it, or its value changed since it was drawn).
+  void UpdateObjects();
   // The structure entry describing the fields of a field object of that table index (0 the form's
   // table): the table's, but a subtable's for the form of a subtable that an entry context shows.
   virtual TbHandle GetFieldDescriptor(int16_t tableIndex) const;
+  // The current record of the form's table in the running process; kNoRecord (-1) without one.
+  virtual int32_t CurrentRecordNumber() const;
   // The table the objects' variables of that scope live in; null: the running process's.
   virtual VQ9Variables* GetObjectVariables(uint8_t scope) const {
     return fParent ? fParent->GetObjectVariables(scope) : nullptr;

@@ -1,11 +1,13 @@
 #include "forms/runtime/VFormObject.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
+#include "forms/runtime/ObjectFilter.h"
 #include "forms/runtime/TextReferences.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Array.h"
@@ -43,17 +45,164 @@ void VFormObject::ReleaseMethodCode() {
   fMethodCodeCount = 0;
 }
 
-// Texts holding references are drawn with the references' values; the record keeps its text.
+// Texts holding references are drawn with the references' values; the record keeps its text as
+// designed, the template that each computation starts from.
 void VFormObject::Draw(VPainter& painter) {
-  const bool texted = fRecord->type == kRecordText || fRecord->type == kRecordGroupBox;
-  if (!texted || !TextHasReference(fRecord->text)) {
+  if (!HasTextTemplate()) {
     DrawStaticObject(painter, *fRecord, GetWindowRect());
     return;
   }
-  std::string stored = fRecord->text;
-  fRecord->text = ExpandTextReferences(stored, FormTextSources(*fContext));
+  bool changed = false;
+  RecomputeText(&changed);
+  std::string stored = std::move(fRecord->text);
+  fRecord->text = fComputedText;
   DrawStaticObject(painter, *fRecord, GetWindowRect());
   fRecord->text = std::move(stored);
+}
+
+bool VFormObject::HasTextTemplate() const {
+  return (fRecord->type == kRecordText || fRecord->type == kRecordGroupBox) && TextHasReference(fRecord->text);
+}
+
+void VFormObject::RecomputeText(bool* changed) {
+  *changed = false;
+  if (!HasTextTemplate()) return;
+  std::string computed = ExpandTextReferences(fRecord->text, FormTextSources(*fContext));
+  *changed = !fTextComputed || computed != fComputedText;
+  fComputedText = std::move(computed);
+  fTextComputed = true;
+}
+
+void VFormObject::MarkForRedraw(bool evenIfHidden) {
+  if (evenIfHidden || !fRecord->IsHidden()) fRedrawPending = true;
+}
+
+void VFormObject::UpdateIfNeeded() {
+  if (fPage != 0 && fPage != fContext->GetCurrentPage()) {
+    if (!IsInDetailArea(false)) WhileOffPage();
+    return;
+  }
+  const bool pending = fRedrawPending;
+  fRedrawPending = false;
+  // A list's rows are drawn from their records; only the row being entered has values of its own.
+  if (!(IsInDetailArea(false) && !IsFocusObject()) && RefreshValue(pending)) return;
+  if (pending) Invalidate();
+}
+
+bool VFormObject::RefreshValue(bool force) {
+  if (HasTextTemplate()) {
+    bool changed = false;
+    RecomputeText(&changed);
+    if (changed) Invalidate();
+    return changed;
+  }
+  if (!HasValueChanged(true) && !force) return false;
+  Invalidate();
+  return true;
+}
+
+bool VFormObject::ValueStamp(int64_t* stamp) const {
+  if (fRecord->type == kRecordField) {
+    FormEntry* entry = fContext->GetEntryContext();
+    LangValue value;
+    if (!entry || fRecord->fieldNumber < 1 || !entry->ReadFieldValue(*fRecord, value)) return false;
+    // Fields keep no stamp of their own here: their value's text stands for it.
+    const std::string text = ReferenceValueText(value, std::string());
+    uint32_t hash = 2166136261u ^ value.tag;
+    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+    *stamp = hash;
+    return true;
+  }
+  if (fRecord->type != kRecordActive || fRecord->variable.empty()) return false;
+  unsigned char name[32];
+  LangValue value;
+  uint32_t found = 0;
+  bool exists = false;
+  if (VQ9Variables* table = fContext->GetObjectVariables(VariableScope()))
+    exists = table->GetVariable(VariableName(name), value, nullptr, nullptr, &found);
+  else if (CurrentLanguageTask())
+    exists = ReadVariable(nullptr, VariableScope(), VariableName(name), value, nullptr, nullptr, &found);
+  // A variable made or removed counts as a change, whatever its stamp.
+  *stamp = exists ? int64_t(found) : -2;
+  return true;
+}
+
+bool VFormObject::HasValueChanged(bool remember) {
+  int64_t stamp = 0;
+  if (!ValueStamp(&stamp)) return false;
+  const bool changed = stamp != fValueStamp;
+  if (remember) fValueStamp = stamp;
+  return changed;
+}
+
+void VFormObject::CheckMoved() {
+  const ObjectRect current = GetWindowRect();
+  const ObjectRect last = fLastWindowRect;
+  const bool seen = fRectSeen;
+  fLastWindowRect = current;
+  fRectSeen = true;
+  if (seen && (last.top != current.top || last.left != current.left || last.bottom != current.bottom ||
+               last.right != current.right))
+    Moved(last, current);
+}
+
+bool VFormObject::IsInDetailArea(bool overlapping) const {
+  ListFormMarkers markers;
+  if (!fContext->GetListMarkers(&markers)) return false;
+  const ObjectRect& r = fRecord->rect;
+  if (overlapping) return r.top < markers.detail && r.bottom > markers.header;
+  return r.top >= markers.header && r.bottom <= markers.detail;
+}
+
+bool VFormObject::IsEntryObject() const {
+  FormEntry* entry = fContext->GetEntryContext();
+  return entry && entry->CurrentObject() == fRecord;
+}
+
+int16_t VFormObject::GetBorderStyle() const { return int16_t(std::clamp<int16_t>(fRecord->borderStyle, 0, 7)); }
+
+EntryControls* VFormObject::GetEntrySettings(bool create) {
+  if (fRecord->type != kRecordField && fRecord->type != kRecordActive) return nullptr;
+  if (!fRecord->entry && create) fRecord->entry.emplace();
+  return fRecord->entry ? &*fRecord->entry : nullptr;
+}
+
+bool VFormObject::GetFieldBinding(TbHandle* descriptor, int16_t* field, int16_t* table) const {
+  *descriptor = nullptr;
+  *field = 0;
+  *table = 0;
+  if (fRecord->type != kRecordField) return false;
+  *table = fRecord->tableIndex != 0 ? fRecord->tableIndex : fContext->GetTable();
+  *descriptor = fContext->GetFieldDescriptor(fRecord->tableIndex);
+  *field = fRecord->fieldNumber;
+  return true;
+}
+
+void VFormObject::SetHidden(bool hidden, bool noRedraw) {
+  if (fRecord->IsHidden() == hidden) return;
+  // What lay under a shown object is drawn again; a shown one draws itself.
+  if (hidden && !noRedraw) RedrawUnderObject(*fRecord);
+  fRecord->flags = uint8_t(hidden ? fRecord->flags | kRecordFlagHidden : fRecord->flags & ~kRecordFlagHidden);
+  if (!noRedraw) MarkForRedraw();
+  HiddenChanged(hidden);
+}
+
+void VFormObject::SetFont(int16_t font) {
+  if (fRecord->font == font) return;
+  fRecord->font = font;
+  MarkForRedraw();
+}
+
+void VFormObject::SetFontStyle(uint8_t style) {
+  if (fRecord->style == style) return;
+  fRecord->style = style;
+  MarkForRedraw();
+}
+
+void VFormObject::SetFontSize(int16_t size) {
+  if (fRecord->size == size) return;
+  fRecord->size = size;
+  MarkForRedraw();
 }
 
 ReferenceSources FormTextSources(VFormContext& context) {

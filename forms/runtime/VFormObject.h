@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "platform/porting/TbTypes.h"
@@ -101,7 +102,52 @@ class VFormObject {
   virtual void MouseStillDown(int16_t, int16_t) {}
   virtual void MouseUp(int16_t, int16_t) {}
   ObjectRect GetWindowRect() const;
+  // The record's rectangle in form coordinates.
+  void GetRecordRect(ObjectRect* out) const { *out = fRecord->rect; }
   void Invalidate();
+  // The redraw pass: the context's update pass calls UpdateIfNeeded for every object. An object
+  // marked for redraw, or whose field or variable changed since the last pass, is drawn again, so
+  // what code changes outside the form's own events (another process, a timer) shows by itself.
+  void MarkForRedraw(bool evenIfHidden = false);
+  void UpdateIfNeeded();
+  // The shown value taken again when it changed, or always when forced; true when the object
+  // redrew or invalidated itself. The base does it for texts with references and for the objects
+  // that draw their field or variable as they find it.
+  virtual bool RefreshValue(bool force);
+  // The update pass on an object of a page that is not shown.
+  virtual void WhileOffPage() {}
+  // Whether the bound field's or variable's value changed since the stamp was remembered.
+  bool HasValueChanged(bool remember);
+  // A static text or group box with references computed again; *changed when it differs from the
+  // text shown.
+  void RecomputeText(bool* changed);
+  // The window rectangle compared with the one seen last: Moved when it differs.
+  void CheckMoved();
+  virtual void Moved(const ObjectRect&, const ObjectRect&) {}
+  // In a list form: the object lies between the header and detail markers (with overlapping: any
+  // part of it does).
+  bool IsInDetailArea(bool overlapping) const;
+  // The object's record is the entry context's current object.
+  bool IsEntryObject() const;
+  // 0 to 7, the record's border style.
+  int16_t GetBorderStyle() const;
+  // Fields and active objects: their entry settings, made empty when missing and asked for; null
+  // for the other kinds.
+  EntryControls* GetEntrySettings(bool create);
+  // Field objects: the descriptor of the field's table, the field number and the table number;
+  // false with null outputs for every other object.
+  bool GetFieldBinding(TbHandle* descriptor, int16_t* field, int16_t* table) const;
+  // Shows or hides the object: the record's flag, a redraw unless told not to, HiddenChanged.
+  void SetHidden(bool hidden, bool noRedraw = false);
+  virtual void HiddenChanged(bool) {}
+  // A method changes the object's font, style or size (redrawn when it differs).
+  virtual void SetFont(int16_t font);
+  virtual void SetFontStyle(uint8_t style);
+  virtual void SetFontSize(int16_t size);
+  // The object shows its text through a text frame of its own (an entry area being typed in).
+  virtual bool HasOwnFrame() const { return false; }
+  // Replaces the text being entered, as typed.
+  virtual void SetEditedText(const std::string&) {}
   bool IsDisabled() const;
   // Disabled by code (a dialog's variable), on top of what the record says.
   void SetDisabledByCode(bool disabled) { fDisabledByCode = disabled; }
@@ -133,6 +179,9 @@ class VFormObject {
  private:
   void ReleaseMethodCode();
   bool WantsMouseEvent(int16_t event) const;
+  bool HasTextTemplate() const;
+  // The bound value's change stamp: a variable's own, a hash of a field's value; false when unbound.
+  bool ValueStamp(int64_t* stamp) const;
 
   RuntimeObjectRecord* fRecord;
   VFormContext* fContext;
@@ -141,6 +190,12 @@ class VFormObject {
   int16_t fMethodCodeCount = 0;
   int16_t fMethodNesting = 0;
   bool fDisabledByCode = false;
+  bool fRedrawPending = false;
+  bool fRectSeen = false;
+  ObjectRect fLastWindowRect{};
+  int64_t fValueStamp = -1;           // the bound value's stamp at the last refresh
+  std::string fComputedText;          // a text with references as last computed
+  bool fTextComputed = false;
   mutable unsigned char fFormatP[256] = {};
 };
 

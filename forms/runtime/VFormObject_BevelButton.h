@@ -35,8 +35,8 @@ class VFormObject_BevelButton : public VFormObject_Control {
   VI_BevelInfoBlock* GetBevelBlock();
   void FormatChanged();
   // The font's size or style changes the title's layout: the block is read again.
-  void SetFontSize(int16_t size);
-  void SetFontStyle(uint8_t style);
+  void SetFontSize(int16_t size) override;
+  void SetFontStyle(uint8_t style) override;
   // -1 at rest; 4 while the arrow event is delivered, 1 while a long click's is.
   int32_t GetBevelMenuState() const { return fMenuState; }
   void SetBevelMenuState(int32_t state) { fMenuState = state; }

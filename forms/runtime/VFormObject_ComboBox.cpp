@@ -130,7 +130,7 @@ void VFormObject_ComboBox::DrawDropDownObject(VPainter& painter) {
                       GetWindowRect());
     if (!IsEditing()) {
       const ObjectRect area = EntryArea();
-      DrawRecordText(painter, r, CurrentText(), ObjectRect{area.top, int16_t(area.left + 3), area.bottom, area.right}, 0);
+      DrawValueText(painter, CurrentText(), ObjectRect{area.top, int16_t(area.left + 3), area.bottom, area.right}, 0);
     }
   }
   fList.Draw(painter);
@@ -151,7 +151,7 @@ void VFormObject_ComboBox::ChooseItem(int32_t item, int16_t event) {
   CopyArrayElementToZero(array, item);
   StoreArrayCurrentElement(item);
   if (IsEditing()) {
-    ReplaceEntered(CurrentText());
+    SetEditedText(CurrentText());
     // The chosen item is the variable's already: nothing typed is left to store.
   }
   Invalidate();

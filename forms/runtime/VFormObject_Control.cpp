@@ -154,13 +154,18 @@ bool VFormObject_Control::IsInteractive() const {
 
 bool VFormObject_Control::IsEnterable() const { return HasEntryArea(); }
 
+bool VFormObject_Control::IsFieldEnterableNow() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  return r.type == kRecordField && !fNotEnterable && (!r.entry || r.entry->enterable);
+}
+
 bool VFormObject_Control::CanTakeFocus(int16_t how) const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return false;
   if (HasEntryArea() && (fNotEnterable || (r.entry && !r.entry->enterable))) return false;
   if (IsBooleanField()) {
     // Only when the record lets it take the focus, and by the tab key only with its tab flag too.
-    if (fNotEnterable || (r.entry && !r.entry->enterable) || !(r.flags & kRecordFlagFocusable)) return false;
+    if (!IsFieldEnterableNow() || !(r.flags & kRecordFlagFocusable)) return false;
     return how != kFocusByTab || (r.flags & kRecordFlagTab) != 0;
   }
   if (r.type == kRecordField) return true;
@@ -264,12 +269,23 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
       const int32_t width = unwrapped ? std::max<int32_t>(fTextWidest, inside.right - inside.left) : inside.right - inside.left;
       const ObjectRect line{int16_t(top), int16_t(inside.left - shift), int16_t(std::min<int32_t>(top + fTextLineHeight, inside.bottom)),
                             int16_t(std::min<int32_t>(inside.left - shift + width, 32000))};
-      DrawRecordText(painter, r, lines[size_t(n)], line, 0);
+      DrawValueText(painter, lines[size_t(n)], line, 0);
     }
     painter.PopClip();
   }
   if (HasTextScrollBar()) DrawVerticalBar(painter, TextBarRect(), TextScrollPosition());
   if (unwrapped) DrawHorizontalBar(painter, HorizontalTextBarRect(), HorizontalTextPosition());
+}
+
+void VFormObject_Control::DrawValueText(VPainter& painter, const std::string& text, const ObjectRect& rect,
+                                        int16_t alignment) const {
+  DrawRecordText(painter, *GetRecord(), text, rect, alignment);
+}
+
+void VFormObject_Control::MeasureValueText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width,
+                                           int32_t* height) const {
+  SetRecordFont(painter, *GetRecord());
+  MeasureWrappedText(painter, text, wrapAt, width, height);
 }
 
 ObjectRect VFormObject_Control::TextInside() const {
@@ -318,13 +334,13 @@ void VFormObject_Control::Draw(VPainter& painter) {
     const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
     if (!fEditor) {
       const std::string text = fEditing ? fEntered : DisplayText();
-      DrawRecordText(painter, r, IsPasswordEntry() ? MaskedPasswordText(text.size()) : text, inside, 0);
+      DrawValueText(painter, IsPasswordEntry() ? MaskedPasswordText(text.size()) : text, inside, 0);
     }
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
   switch (r.kind) {
-    case kActiveDisplay: DrawRecordText(painter, r, DisplayText(), place, 0); break;
+    case kActiveDisplay: DrawValueText(painter, DisplayText(), place, 0); break;
     case kActiveButton: case kActiveDefaultButton:
       if (DrawInFormLook(painter)) return;
       DrawLookElementIn(painter, kElementPushButton, disabled, r.format, place);
@@ -705,19 +721,18 @@ void VFormObject_Control::OpenEditor() {
   const bool scrolled = HasTextScrollBar() || HasHorizontalTextBar();
   const ObjectRect inside = TextInside();
   const VRect textArea(inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top);
-  fEditor = new VFrameTextEdit(window->GetView(), scrolled ? kScrolledTextEditor : kOneLineEditor, scrolled ? &textArea : &area, nullptr);
-  fEditor->SetClickable(false);
-  if (!fEditor->GetNativeEdit()->HasHost()) {
+  auto* editor = new VFrameTextEdit(window->GetView(), scrolled ? kScrolledTextEditor : kOneLineEditor, scrolled ? &textArea : &area, nullptr);
+  editor->SetClickable(false);
+  if (!editor->GetNativeEdit()->HasHost()) {
     // Without the text services the typed characters go to the plain string.
-    delete fEditor;
-    fEditor = nullptr;
+    delete editor;
     return;
   }
+  SetTextEditor(editor);
   fEditorWindow = window;
   // The text being typed keeps the look it has when drawn unfocused.
   const RuntimeObjectRecord* r = GetRecord();
-  if (r->font > 0) fEditor->SetFontNumber(r->font, 0);
-  fEditor->SetFontSize(EditorPixelSize(r->size > 0 ? r->size : kDefaultFontSize, nullptr), 0);
+  ApplyTextStyle(&r->font, &r->style, &r->size);
   if (IsPasswordEntry()) fEditor->SetOption(kTextEditPassword, 1);
   // Under a horizontal bar the lines run on past the right edge, as they are drawn.
   if (HasHorizontalTextBar()) fEditor->SetOption(kTextEditWordWrap, 0);
@@ -741,12 +756,58 @@ void VFormObject_Control::OpenEditor() {
 // The window deletes its frames when it goes: an editor is deleted here only while its window lives.
 void VFormObject_Control::CloseEditor() {
   if (!fEditor) return;
-  if (GetContext()->FindWindow() == fEditorWindow) {
+  SetTextEditor(nullptr);
+  fEditorWindow = nullptr;
+}
+
+void VFormObject_Control::HiddenChanged(bool hidden) {
+  if (fEditor) fEditor->SetVisible(!hidden);
+}
+
+void VFormObject_Control::SetTextEditor(VFrameTextEdit* editor) {
+  if (fEditor == editor) return;
+  if (fEditor && GetContext()->FindWindow() == fEditorWindow) {
     fEditor->Invalidate(kRedrawLater);
     delete fEditor;
   }
-  fEditor = nullptr;
-  fEditorWindow = nullptr;
+  fEditor = editor;
+}
+
+void VFormObject_Control::ApplyTextStyle(const int16_t* font, const uint8_t*, const int16_t* size) {
+  if (!fEditor) return;
+  if (font && *font > 0) fEditor->SetFontNumber(*font, 0);
+  if (size) fEditor->SetFontSize(EditorPixelSize(*size > 0 ? *size : kDefaultFontSize, nullptr), 0);
+  fEditor->Invalidate(kRedrawLater);
+}
+
+void VFormObject_Control::SetFont(int16_t font) {
+  VFormObject::SetFont(font);
+  ApplyTextStyle(&font, nullptr, nullptr);
+}
+
+void VFormObject_Control::SetFontSize(int16_t size) {
+  VFormObject::SetFontSize(size);
+  ApplyTextStyle(nullptr, nullptr, &size);
+}
+
+void VFormObject_Control::SetFontStyle(uint8_t style) {
+  VFormObject::SetFontStyle(style);
+  ApplyTextStyle(nullptr, &style, nullptr);
+}
+
+bool VFormObject_Control::RefreshValue(bool force) {
+  if (!HasValueChanged(true) && !force) return false;
+  if (!fEditing) {
+    Invalidate();
+    return true;
+  }
+  TakeEditorText();
+  // What is being typed stays until it is stored; a value that shows as the text already entered
+  // keeps the selection.
+  int32_t caret = fCaret;
+  if (fModified || ShowValueThroughFilter(ValueText(), &fFilter, &caret) == fEntered) Invalidate();
+  else LoadValue(false);
+  return true;
 }
 
 std::string VFormObject_Control::EditorText() const {
@@ -786,7 +847,7 @@ bool VFormObject_Control::StoreText(const std::string& text) {
   return stored;
 }
 
-void VFormObject_Control::ReplaceEntered(const std::string& text) {
+void VFormObject_Control::SetEditedText(const std::string& text) {
   fEntered = text;
   if (fEditor) {
     VText edited;
@@ -1132,8 +1193,7 @@ int32_t VFormObject_Control::NextBooleanLineState(int32_t now, int16_t v, int16_
 }
 
 void VFormObject_Control::TrackBooleanField(int32_t clickCount, int16_t v, int16_t h) {
-  const RuntimeObjectRecord& r = *GetRecord();
-  if (fNotEnterable || (r.entry && !r.entry->enterable)) return;
+  if (!IsFieldEnterableNow()) return;
   if (auto* rows = dynamic_cast<VFormListContext*>(GetContext())) {
     // The row keeps the state; its record is left as it is.
     const int32_t row = rows->ObjectRow();
@@ -1205,11 +1265,25 @@ void VFormObject_Control::ScrollTextLeftTo(int32_t left) {
   Invalidate();
 }
 
+void VFormObject_Control::ComputeTextScrollRange(int32_t* maximum, ObjectRect* textRect, int16_t* lineHeight,
+                                                 bool* live) const {
+  *textRect = TextInside();
+  *lineHeight = int16_t(std::max<int32_t>(fTextLineHeight, 1));
+  *live = fEditor != nullptr;
+  *maximum = std::max(fTextLines - TextPage(*textRect, *lineHeight), 0);
+}
+
+int32_t VFormObject_Control::TextPage(const ObjectRect& textRect, int16_t lineHeight) {
+  return std::max((textRect.bottom - textRect.top) / std::max<int32_t>(lineHeight, 1), 1);
+}
+
 BarPosition VFormObject_Control::TextScrollPosition() const {
-  const ObjectRect inside = TextInside();
+  ObjectRect inside{};
+  int16_t lineHeight = 0;
+  bool live = false;
   BarPosition position;
-  position.page = std::max((inside.bottom - inside.top) / std::max<int32_t>(fTextLineHeight, 1), 1);
-  position.most = std::max(fTextLines - position.page, 0);
+  ComputeTextScrollRange(&position.most, &inside, &lineHeight, &live);
+  position.page = TextPage(inside, lineHeight);
   position.first = std::clamp(fTextFirst, 0, position.most);
   return position;
 }
@@ -1257,10 +1331,18 @@ void VFormObject_Control::ApplyTextScroll(int32_t first) {
   if (fEditor) {
     fEditor->ScrollLines(fTextFirst - first, false);
     SyncTextScrollBar();
+    Invalidate();
   } else {
-    fTextFirst = first;
+    ScrollTextBy(fTextFirst - first);
   }
-  Invalidate();
+}
+
+// The drawn lines come down (positive) or go up by that many: the text is drawn again from its new
+// first line, within its rectangle.
+void VFormObject_Control::ScrollTextBy(int32_t lines) {
+  if (lines == 0) return;
+  fTextFirst = std::max(fTextFirst - lines, 0);
+  GetContext()->InvalidateFormRect(GetRecord()->rect);
 }
 
 void VFormObject_Control::ScrollTextByWheel(int32_t lines) {

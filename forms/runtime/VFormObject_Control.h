@@ -60,6 +60,8 @@ class VFormObject_Control : public VFormObject {
   // A field of Boolean type: a check box, or a pair of radio buttons when its format holds two labels
   // joined by ";" (true first); a click or Space sets it, never typing.
   bool IsBooleanField() const;
+  // A field that may be entered now: neither its entry settings nor code made it not enterable.
+  bool IsFieldEnterableNow() const;
   bool BooleanFieldValue() const;
   // In the rows of a list the field shows and sets the state of the row it stands in, which may be
   // undetermined: 0 undetermined, 1 true, 2 false. A row with no state of its own shows its value.
@@ -69,6 +71,9 @@ class VFormObject_Control : public VFormObject {
   // bar: its text wraps into lines and the bar at its right scrolls them, drawn or being edited.
   bool HasTextScrollBar() const;
   BarPosition TextScrollPosition() const;
+  // The most lines the text scrolls, the rectangle it is drawn in, its line height and whether an
+  // editor holds it (live) or it is drawn.
+  void ComputeTextScrollRange(int32_t* maximum, ObjectRect* textRect, int16_t* lineHeight, bool* live) const;
   // A text area whose entry settings ask for a horizontal bar: its lines break only at returns and
   // the bar along its bottom scrolls them sideways by pixels while the text is drawn.
   bool HasHorizontalTextBar() const;
@@ -87,6 +92,12 @@ class VFormObject_Control : public VFormObject {
   const std::string& EnteredText() const { return fEntered; }
   // The value as the form shows it when the area is not being entered: through the display format.
   std::string DisplayText() const;
+  // A value text drawn in the rectangle with the object's font, size, style, colours and alignment
+  // (0: the record's), and the size it needs wrapped at a width.
+  virtual void DrawValueText(VPainter& painter, const std::string& text, const ObjectRect& rect,
+                             int16_t alignment) const;
+  virtual void MeasureValueText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width,
+                                int32_t* height) const;
   bool IsRadioPartner(const VFormObject_Control& other) const;
   // The radio button the arrows move to from this one: the next of its group in form order, or
   // with backwards the previous, wrapping; null when it is alone.
@@ -109,6 +120,18 @@ class VFormObject_Control : public VFormObject {
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
   // The text frame of the entry under way, null when none is.
   VFrameTextEdit* GetTextEditor() const override { return fEditor; }
+  bool HasOwnFrame() const override { return fEditor != nullptr; }
+  // The text frame of an entry under way is hidden and shown with the object.
+  void HiddenChanged(bool hidden) override;
+  // Puts the text in the editor (or the plain string) as if typed, unmodified, all of it selected.
+  void SetEditedText(const std::string& text) override;
+  // A field's or variable's value changed: shown again, and taken into the entry under way unless
+  // something was typed there since.
+  bool RefreshValue(bool force) override;
+  // The text frame being typed in follows the object's font and size.
+  void SetFont(int16_t font) override;
+  void SetFontSize(int16_t size) override;
+  void SetFontStyle(uint8_t style) override;
 
  protected:
   void ClickAction(int16_t event);
@@ -120,8 +143,11 @@ class VFormObject_Control : public VFormObject {
   virtual bool StoreText(const std::string& text);
   // The part of the object that holds the entered text, in window coordinates.
   virtual ObjectRect EntryArea() const { return GetWindowRect(); }
-  // Puts the text in the editor (or the plain string) as if typed, unmodified.
-  void ReplaceEntered(const std::string& text);
+  // The text frame the entry is typed in from now on (null: none), the previous one's state gone.
+  void SetTextEditor(VFrameTextEdit* editor);
+  // The parts given (null: left as they are) applied to the text frame being typed in; the frame
+  // shows one style for its whole text, the record's, so a style needs no step of its own.
+  void ApplyTextStyle(const int16_t* font, const uint8_t* style, const int16_t* size);
   void MarkModified() { fModified = true; }
 
  private:
@@ -167,6 +193,9 @@ class VFormObject_Control : public VFormObject {
   // After an edit command changed the text: the object is changed and its bars follow the editor.
   void AfterTextEditCommand();
   void ReleaseThumb();
+  // A drawn text scrolled by lines (positive: towards its start).
+  void ScrollTextBy(int32_t lines);
+  static int32_t TextPage(const ObjectRect& textRect, int16_t lineHeight);
   // The entry settings' default value stored in the variable as the form opens.
   void ApplyDefaultValue();
 

@@ -126,6 +126,12 @@ TbHandle VFormObject_PictureMenuButtonBase::Picture() const {
     }
     return fResourcePicture;
   }
+  return ReadPictureVariable();
+}
+
+TbHandle VFormObject_PictureMenuButtonBase::ReadPictureVariable() const {
+  const std::string& ref = fSettings.pictureName;
+  if (ref.empty()) return nullptr;
   const bool interprocess = ref.compare(0, 2, "<>") == 0;
   const std::string name = interprocess ? ref.substr(2) : ref;
   unsigned char p[32];
@@ -174,12 +180,14 @@ void VFormObject_PictureButton::Idle(bool mouseDown) {
 
 void VFormObject_PictureMenuButtonBase::IdlePictureButton() { AnimationStep(TbTickCount()); }
 
-int32_t VFormObject_PictureMenuButtonBase::ShownCell() const {
+int32_t VFormObject_PictureMenuButtonBase::ShownCell() const { return CellOf(!IsMenu()); }
+
+int32_t VFormObject_PictureMenuButtonBase::CellOf(bool pictureButton) const {
   const int32_t last = fSettings.columns * fSettings.rows;
   if (IsDisabled() && (fSettings.options & kOptionDisabledCell)) return last;
   // The roll-over cell is the last, or the one before the disabled cell.
-  if (fMouseInside && !IsDisabled() && !IsMenu()) return (fSettings.options & kOptionDisabledCell) ? last - 1 : last;
-  return GetLongValue() + (IsMenu() ? 0 : 1);
+  if (fMouseInside && !IsDisabled() && pictureButton) return (fSettings.options & kOptionDisabledCell) ? last - 1 : last;
+  return GetLongValue() + (pictureButton ? 1 : 0);
 }
 
 // The cell is drawn into an offscreen world over what the painter drew, the whole picture placed so
@@ -242,15 +250,21 @@ void VFormObject_PictureButton::Draw(VPainter& painter) {
   if (!GetRecord()->IsHidden()) DrawPictureButtonObject(painter);
 }
 
-void VFormObject_PictureMenuButtonBase::DrawPictureButtonObject(VPainter& painter) const {
-  const ObjectRect place = GetWindowRect();
+void VFormObject_PictureMenuButtonBase::DrawPictureChoiceObject(VPainter& painter, const TbRect& destination,
+                                                                bool pictureButton) const {
   const bool dim = IsDisabled() && !(fSettings.options & kOptionDisabledCell);
-  DrawPictureCell(painter, TbRect{place.top, place.left, place.bottom, place.right}, ShownCell(), dim);
+  DrawPictureCell(painter, destination, CellOf(pictureButton), dim);
 }
 
-// The menu's closed face is its chosen cell, drawn as a button's; open, the picture of its cells.
+void VFormObject_PictureMenuButtonBase::DrawPictureButtonObject(VPainter& painter) const {
+  const ObjectRect place = GetWindowRect();
+  DrawPictureChoiceObject(painter, TbRect{place.top, place.left, place.bottom, place.right}, true);
+}
+
+// The menu's closed face is its chosen cell; open, the picture of its cells.
 void VFormObject_PictureMenuButtonBase::DrawPictureMenuObject(VPainter& painter) const {
-  DrawPictureButtonObject(painter);
+  const ObjectRect place = GetWindowRect();
+  DrawPictureChoiceObject(painter, TbRect{place.top, place.left, place.bottom, place.right}, false);
   if (fMenuOpen) DrawMenu(painter);
 }
 
@@ -276,7 +290,7 @@ void VFormObject_PictureMenuButtonBase::DrawMenu(VPainter& painter) const {
     TbRect at{int16_t(r.top + shown.top), int16_t(r.left + shown.left), int16_t(r.top + shown.bottom),
               int16_t(r.left + shown.right)};
     DrawPictureCell(painter, at, cell, false);
-    if (cell == GetLongValue()) {
+    if (cell == currentItem) {
       painter.SetLineRGB(RGB(128, 128, 128));
       painter.FrameRectCoords(at.left - 1, at.top - 1, at.right - at.left + 2, at.bottom - at.top + 2);
     }
@@ -325,6 +339,7 @@ void VFormObject_PictureMenuButtonBase::TrackPictureButton(int32_t clickCount) {
 void VFormObject_PictureMenuButtonBase::TrackPictureMenu(int16_t v, int16_t h) {
   if (!fMenuOpen) {
     fMenuOpen = true;
+    currentItem = int16_t(GetLongValue());
     InvalidateMenu();
     return;
   }

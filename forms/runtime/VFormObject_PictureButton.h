@@ -72,11 +72,18 @@ class VFormObject_PictureMenuButtonBase : public VFormObject_Control {
 
  protected:
   TbHandle Picture() const;
+  // The picture of the variable the settings name ("<>" first for an interprocess one), read anew
+  // at each drawing and click; null when it holds none.
+  TbHandle ReadPictureVariable() const;
   void DrawPictureButtonObject(VPainter& painter) const;
   void DrawPictureMenuObject(VPainter& painter) const;
+  // The object's cell at the destination: its value's (the next for a picture button, whose first
+  // cell is value 0), the disabled cell or the roll-over cell as the settings ask.
+  void DrawPictureChoiceObject(VPainter& painter, const TbRect& destination, bool pictureButton) const;
 
  private:
   void Step();
+  int32_t CellOf(bool pictureButton) const;
   void DrawPictureCell(VPainter& painter, const TbRect& destination, int32_t cell, bool dim) const;
   void DrawMenu(VPainter& painter) const;
   void InvalidateMenu() const;
@@ -84,6 +91,7 @@ class VFormObject_PictureMenuButtonBase : public VFormObject_Control {
   VPictureButtonInfoBlock fSettings;
   mutable TbHandle fResourcePicture = nullptr;  // a copy of the picture resource, owned
   bool fMenuOpen = false;
+  int16_t currentItem = 0;  // an open menu's value when it opened, framed in the menu
   bool fMouseInside = false;  // a roll-over button under the mouse shows its roll-over cell
   bool fAnimationStarted = false;
   uint32_t fLastStep = 0;     // the tick of the last animation step

@@ -28,6 +28,10 @@ constexpr int16_t kAreaMouseDown = 1, kAreaKeyDown = 3;
 constexpr uint32_t kAnswerTakesClicks = 101;
 constexpr uint32_t kAnswerKeepsFocus = 103;  // the answer to a deselection that refuses it
 constexpr uint32_t kCharacterOnly = 0x80000000u;
+// The per-record notices and their answers (in the modifiers).
+constexpr int16_t kAreaRecordChanged = 69, kAreaAskRefresh = 72;
+constexpr uint16_t kAnswerAcknowledged = 1, kAnswerRedraw = 1;
+constexpr uint16_t kUpdateWhole = 2;  // the update's modifiers when the record changed since the last drawing
 
 }  // namespace
 
@@ -55,12 +59,63 @@ bool VFormObject_Plugin::SendAreaEvent(void* extra) {
     SendToBoundPluginArea(fBound, GetContext(), ThePluginWindows().areaEvent, rect);
     return true;
   }
-  unsigned char name[32];
-  ToPString(GetRecord()->format, name, 31);
-  // What the plug-in asks of "the current form" while it handles the event is this area's form.
-  RunningFormScope running(GetContext());
-  SendPluginAreaEvent(fCommand, &rect, name, &fAreaData, extra);
+  CallPluginArea(fCommand, GetContext(), *GetRecord(), rect, &fAreaData, extra);
   return true;
+}
+
+void CallPluginArea(int16_t command, VFormContext* context, const RuntimeObjectRecord& record, const TbRect& rect,
+                    int32_t* areaData, void* extra) {
+  unsigned char name[32];
+  ToPString(record.format, name, 31);
+  // What the plug-in asks of "the current form" while it handles the event is this area's form.
+  RunningFormScope running(context);
+  TbRect place = rect;
+  SendPluginAreaEvent(command, &place, name, areaData, extra);
+}
+
+void VFormObject_Plugin::RecordChanged() {
+  if (!fActive || GetContext()->GetTable() <= 0) return;
+  const int32_t record = GetContext()->CurrentRecordNumber();
+  if (record == fAckedRecord) return;
+  SetEvent(kAreaRecordChanged, uint32_t(GetContext()->GetCurrentPage()), TbPoint{}, 0, GetPage());
+  SendAreaEvent();
+  if (ThePluginWindows().areaEvent.modifiers == kAnswerAcknowledged) {
+    fAckedRecord = record;
+    fRecordChanged = false;
+  }
+}
+
+bool VFormObject_Plugin::AskRefresh() {
+  if (!fActive) return false;
+  const TbEventRecord saved = ThePluginWindows().areaEvent;
+  SetEvent(kAreaAskRefresh, uint32_t(GetContext()->GetCurrentPage()), TbPoint{}, 0, GetPage());
+  SendAreaEvent();
+  const bool redraw = ThePluginWindows().areaEvent.modifiers == kAnswerRedraw;
+  ThePluginWindows().areaEvent = saved;
+  return redraw;
+}
+
+bool VFormObject_Plugin::RefreshValue(bool force) {
+  if (!fActive) return VFormObject::RefreshValue(force);
+  const TbEventRecord saved = ThePluginWindows().areaEvent;
+  const bool valueChanged = HasValueChanged(true);
+  RecordChanged();
+  const int32_t record = GetContext()->CurrentRecordNumber();
+  const bool recordChanged = GetContext()->GetTable() > 0 && record != fAckedRecord;
+  if (recordChanged) {
+    fAckedRecord = record;
+    fRecordChanged = true;
+  }
+  const bool asked = AskRefresh();
+  ThePluginWindows().areaEvent = saved;
+  if (!valueChanged && !recordChanged && !asked && !force) return false;
+  Invalidate();
+  return true;
+}
+
+void VFormObject_Plugin::WhileOffPage() {
+  RecordChanged();
+  AskRefresh();
 }
 
 AreaWebAnswer VFormObject_Plugin::Publish() {
@@ -114,6 +169,9 @@ void VFormObject_Plugin::InitArea() {
   if (fCommand == 0 && !fBound.IsBound()) return;
   if (fCommand != 0) GetRecord()->format = name;
   fAreaData = 0;
+  // The record shown as the area starts is the one it knows.
+  fAckedRecord = GetContext()->CurrentRecordNumber();
+  fRecordChanged = false;
   SetEvent(kAreaInit, 0, TbPoint{0, 1}, 1);
   SendAreaEvent();
   fActive = true;
@@ -193,7 +251,9 @@ void VFormObject_Plugin::Draw(VPainter& painter) {
   VFormWindow* window = GetContext()->FindWindow();
   TbPort* saved = TbGetPort();
   TbSetPort(&world->port);
-  SetEvent(kAreaUpdate, window ? TbWindowToMessage(window->GetMacWindow()) : 0, TbPoint{}, 0);
+  SetEvent(kAreaUpdate, window ? TbWindowToMessage(window->GetMacWindow()) : 0, TbPoint{},
+           fRecordChanged ? kUpdateWhole : 0);
+  fRecordChanged = false;
   SendAreaEvent();
   TbSetPort(saved);
   BitBlt(target, area.left, area.top, width, height, TbGetPortHDCOf(&world->port), area.left, area.top, SRCCOPY);
@@ -214,7 +274,7 @@ void VFormObject_Plugin::HandleWheel(int32_t lines, int16_t v, int16_t h) {
   SendAreaEvent();
 }
 
-void VFormObject_Plugin::Moved() {
+void VFormObject_Plugin::Moved(const ObjectRect&, const ObjectRect&) {
   if (fActive) SendCode(kAreaSizeChanged);
 }
 

@@ -44,10 +44,19 @@ class VFormObject_Plugin : public VFormObject {
   // The wheel over the active area: the wheel's event as it came (its signed line count, the point).
   void HandleWheel(int32_t lines, int16_t v, int16_t h);
   // A method moved or resized the area: while active it is told (event 25 with its new rectangle).
-  void Moved();
+  void Moved(const ObjectRect& last, const ObjectRect& current) override;
   // The window's idle passes reach the active area as null events (0), so that it can animate.
   void Idle(bool mouseDown) override;
   bool LoseFocus(bool validate) override;
+  // The update pass: the area is told when the form's record changed (69) and asked whether it
+  // must be drawn again (72); a changed value, record or that answer redraws it, the record change
+  // as a full redraw. Off its page it is told and asked the same, without being drawn.
+  bool RefreshValue(bool force) override;
+  void WhileOffPage() override;
+  // Event 69 while the current record differs from the one the area acknowledged (its answer's
+  // modifiers 1 acknowledges it); event 72, whose answer's modifiers 1 asks for a redraw.
+  void RecordChanged();
+  bool AskRefresh();
   // The window of the area holding the focus became active or inactive.
   void WindowActivated(bool active);
   // Between taking the focus (or its window's activation) and losing it.
@@ -98,4 +107,11 @@ class VFormObject_Plugin : public VFormObject {
   bool fTakesClicks = false;
   bool fTakesKeys = false;
   bool fSelected = false;
+  int32_t fAckedRecord = -1;   // the record number the area last acknowledged
+  bool fRecordChanged = false;  // a full redraw is due at the next drawing
 };
+
+// Sends the shared area event to the plug-in of the area's command, with the area's rectangle, name
+// and data; what the plug-in asks of the current form meanwhile is the area's form.
+void CallPluginArea(int16_t command, VFormContext* context, const RuntimeObjectRecord& record, const TbRect& rect,
+                    int32_t* areaData, void* extra);

@@ -148,7 +148,7 @@ void VFormObject_Subform::HandleWheel(int32_t notches, int16_t flags) {
   if (fRows && fRows->GetScroller()) fRows->GetScroller()->HandleWheel(notches, flags);
 }
 
-void VFormObject_Subform::Moved() {
+void VFormObject_Subform::Moved(const ObjectRect&, const ObjectRect&) {
   if (!fRows) return;
   PlaceRows();
   if (IsShownNow() && fRows->GetScroller()) fRows->GetScroller()->Relayout();

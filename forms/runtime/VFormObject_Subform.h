@@ -37,7 +37,7 @@ class VFormObject_Subform : public VFormObject {
   // Notches of the wheel, up positive; flag 2 horizontal.
   void HandleWheel(int32_t notches, int16_t flags);
   // The object moved or was resized: the rows follow its rectangle, the bars their rows.
-  void Moved();
+  void Moved(const ObjectRect& last, const ObjectRect& current) override;
   // Whether the subform is shown now: not hidden and on page 0 or the current page.
   bool IsShownNow() const;
 

@@ -197,6 +197,12 @@ void VFormObject_TabControl::Open() { ComputeTabLayout(); }
 
 void VFormObject_TabControl::LoadValue(bool) { ComputeTabLayout(); }
 
+bool VFormObject_TabControl::RefreshValue(bool force) {
+  if (!VFormObject::RefreshValue(force)) return false;
+  ComputeTabLayout();
+  return true;
+}
+
 std::vector<std::string> VFormObject_TabControl::TabLabels() const {
   std::vector<std::string> labels;
   LangValue array;

@@ -26,6 +26,9 @@ class VFormObject_TabControl : public VFormObject {
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   void Open() override;
   void LoadValue(bool) override;
+  // The row is laid out again at a new place, and when its variable changed.
+  void Moved(const ObjectRect&, const ObjectRect&) override { ComputeTabLayout(); }
+  bool RefreshValue(bool force) override;
 
   // The bound variable when it is an array of one of the choice types.
   bool ReadTabArray(LangValue& array) const;

@@ -38,6 +38,7 @@ void VFormView::Idle(bool mouseDown) {
   const bool inside = v >= 0 && h >= 0 && v < GetHeight() && h < GetWidth();
   fContext->TrackMouse(int16_t(v), int16_t(h), inside);
   fContext->TimerIdle();
+  fContext->UpdateObjects();
 }
 
 void VFormView::Activate(bool active) {

@@ -19,6 +19,7 @@
 #include "tests/TestResourceFiles.h"
 #include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogFormServices.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogObjects.h"
 #include "forms/runtime/VFormObject_Control.h"
@@ -155,6 +156,41 @@ TEST_F(DialogFormTest, TheDialogsFormIsTheRuntimesAndItsVariablesAreTheDialogs) 
 
 // The dialog's method is the code of the form's number in the same resource file: it runs for the
 // form's events with the dialog's variables.
+// A dialog's title shows the references to its variables that it holds.
+TEST_F(DialogFormTest, TheTitleShowsTheDialogsVariables) {
+  RunWithEvents([&] {
+    DialogContext* context = Open();
+    ASSERT_NE(context, nullptr);
+    auto* form = static_cast<saisierec*>(context->form);
+    ASSERT_NE(form->GetForm(), nullptr);
+    form->GetForm()->title = "Order for <vName>";
+    DialogFormGeometry geometry;
+    Installed<DialogFormServices>().geometry(form, &geometry);
+    EXPECT_EQ(Text(geometry.title), "Order for Ann");
+    EXPECT_EQ(form->GetForm()->title, "Order for <vName>") << "the form keeps its title as designed";
+    CloseDialog(context, false);
+  });
+}
+
+// The text frame of the area being entered goes and comes back with the area.
+TEST_F(DialogFormTest, HidingTheAreaBeingEnteredHidesItsTextFrame) {
+  RunWithEvents([&] {
+    DialogContext* context = Open();
+    ASSERT_NE(context, nullptr);
+    auto* form = static_cast<VFormContext*>(context->form);
+    auto* name = dynamic_cast<VFormObject_Control*>(form->GetFocusObject());
+    ASSERT_NE(name, nullptr);
+    VFrameTextEdit* editor = name->GetTextEditor();
+    ASSERT_NE(editor, nullptr) << "the area is typed in through its frame";
+    ASSERT_TRUE(editor->IsVisible());
+    SetDialogObjectVisible(context, reinterpret_cast<const unsigned char*>("\x05vName"), false);
+    EXPECT_FALSE(editor->IsVisible());
+    SetDialogObjectVisible(context, reinterpret_cast<const unsigned char*>("\x05vName"), true);
+    EXPECT_TRUE(editor->IsVisible());
+    CloseDialog(context, false);
+  });
+}
+
 TEST_F(DialogFormTest, TheDialogsMethodComesFromItsOwnResourceFileAndRunsWithItsVariables) {
   const std::vector<uint8_t> code = AssembleMethod({"vName:=\"Lee\""});
   TbHandle data = TbNewHandle(int32_t(code.size()));

@@ -125,6 +125,76 @@ TEST_F(PluginAreaTest, TheAreaStartsWithTheFormIsDrawnByUpdatesAndEndsWithTheFor
   EXPECT_FALSE(area->IsActive());
 }
 
+// The form's record as the area's form knows it; the test moves it as an entry's record load does.
+class RecordFormContext : public EntryTestContext {
+ public:
+  int32_t CurrentRecordNumber() const override { return record; }
+  int32_t record = 5;
+};
+
+// At each idle pass the area is told that the form's record changed (69, with the form's page and
+// the object's) until it acknowledges it, and asked whether it must be drawn again (72); a new
+// record is drawn whole (the update's modifiers 2). Off its page it is told and asked, not drawn.
+TEST_F(PluginAreaTest, TheIdlePassTellsTheAreaOfANewRecordAndAsksWhetherToRedraw) {
+  using Answers = void (*)(uint32_t, uint32_t);
+  using Modifiers = uint32_t (*)();
+  auto answers = reinterpret_cast<Answers>(GetProcAddress(library, "SetRecordAnswers"));
+  auto modifiers = reinterpret_cast<Modifiers>(GetProcAddress(library, "LastUpdateModifiers"));
+  ASSERT_NE(answers, nullptr);
+  RecordFormContext records;
+  answer(101);
+  answers(0, 0);
+  auto form = EmptyForm(2, 160, 100);
+  form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "aDial", "dial", "Dial"));
+  form->LinkChains();
+  records.SetForm(std::move(form), 1);
+  window = new VFormWindow(&task, &records, 50, 50, "Area");
+  records.OpenForm();
+  window->GetView()->Idle(false);
+  Deliver();
+  Kinds();
+  window->GetView()->Idle(false);
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{0, 72})) << "the same record: only asked";
+
+  records.record = 6;
+  window->GetView()->Idle(false);
+  Take();
+  std::vector<int16_t> kinds;
+  for (const Seen& s : seen) kinds.push_back(s.kind);
+  EXPECT_EQ(kinds, (std::vector<int16_t>{0, 69, 72})) << "told of the new record, then asked";
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1].message, 1u) << "the form's current page";
+  seen.clear();
+  Deliver();
+  EXPECT_EQ(modifiers(), 2u) << "the new record is drawn whole";
+  Kinds();
+  window->GetView()->Idle(false);
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{0, 72})) << "taken as seen once drawn";
+
+  answers(1, 1);
+  records.record = 7;
+  window->GetView()->Idle(false);
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{0, 69, 72}));
+  Deliver();
+  EXPECT_EQ(modifiers(), 0u) << "an acknowledged record needs no whole drawing";
+  const std::vector<int16_t> drawn = Kinds();
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), 6), drawn.end()) << "the redraw the area asked for";
+  window->GetView()->Idle(false);
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{0, 72})) << "acknowledged: not told again";
+
+  answers(0, 0);
+  records.ShowPage(2);
+  Kinds();
+  records.record = 8;
+  window->GetView()->Idle(false);
+  EXPECT_EQ(Kinds(), (std::vector<int16_t>{69, 72})) << "off its page: told and asked, without its idle";
+  Deliver();
+  const std::vector<int16_t> off = Kinds();
+  EXPECT_EQ(std::find(off.begin(), off.end(), 6), off.end()) << "and not drawn";
+  delete window;
+  window = nullptr;
+}
+
 TEST_F(PluginAreaTest, ClicksAndKeysReachThePluginAtTheirPoints) {
   Open("%Dial", 101 | (1 << 8));
   Kinds();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "forms/runtime/TextReferences.h"
 #include "forms/runtime/VFormContext.h"
@@ -128,27 +129,65 @@ TEST(TextReferenceHelpers, TheTestsTheCountAndTheStripping) {
   EXPECT_EQ(StripTextReferences("x<a>y<b>z<c"), "xyz<c");
 }
 
-class TextObjectTest : public WindowScreen {};
+TEST_F(TextReferencesTest, ALengthPrefixedTextIsExpandedAndCutToItsLongest) {
+  ReferenceSources sources;
+  sources.variable = [](const unsigned char* name, bool, LangValue& value) {
+    if (name[0] != 4 || std::memcmp(name + 1, "vWho", 4) != 0) return false;
+    value.tag = kLangShortString;
+    value.string[0] = 3;
+    std::memcpy(value.string + 1, "Ann", 3);
+    return true;
+  };
+  struct Case {
+    const char* text;
+    int32_t maximum;
+    const char* expected;
+  } const cases[] = {
+      {"Hello <vWho>", 255, "Hello Ann"},
+      {"Hello <vWho>", 7, "Hello A"},
+      {"<vNone>!", 255, "!"},
+      {"plain", 0, ""},
+  };
+  for (const Case& c : cases) {
+    unsigned char text[256];
+    text[0] = uint8_t(std::strlen(c.text));
+    std::memcpy(text + 1, c.text, text[0]);
+    ExpandPStringReferences(text, c.maximum, sources, false);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), c.expected) << c.text;
+  }
+}
 
-TEST_F(TextObjectTest, AStaticTextIsDrawnWithItsReferencesValues) {
+class TextObjectTest : public WindowScreen {
+ protected:
+  // A context whose objects' variables are its own.
   class Context : public VFormContext {
    public:
     VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
     mutable VQ9Variables variables;
-  } context;
-  auto form = std::make_unique<FormRecord>();
-  form->pageCount = 1;
-  form->pages.resize(2);
-  for (const char* text : {"<vCount> items", "3 items"}) {
+  };
+  static std::unique_ptr<FormRecord> OnePageForm() {
+    auto form = std::make_unique<FormRecord>();
+    form->pageCount = 1;
+    form->pages.resize(2);
+    return form;
+  }
+  // A black static text of size 12 across the form at that top.
+  static void AddText(FormRecord& form, const char* text, int16_t top) {
     auto r = std::make_unique<RuntimeObjectRecord>();
     r->type = kRecordText;
-    const int16_t top = form->pages[1].empty() ? 10 : 40;
     r->rect = ObjectRect{top, 10, int16_t(top + 20), 150};
     r->text = text;
     r->size = 12;
     r->foreColor = 0;
-    form->pages[1].push_back(std::move(r));
+    form.pages[1].push_back(std::move(r));
   }
+};
+
+TEST_F(TextObjectTest, AStaticTextIsDrawnWithItsReferencesValues) {
+  Context context;
+  auto form = OnePageForm();
+  AddText(*form, "<vCount> items", 10);
+  AddText(*form, "3 items", 40);
   form->width = 170;
   form->height = 70;
   form->LinkChains();
@@ -174,19 +213,84 @@ TEST_F(TextObjectTest, AStaticTextIsDrawnWithItsReferencesValues) {
   delete window;
 }
 
+// A text's references and a variable's area show what code set outside the form's events (another
+// process, a timer) at the window's next idle pass, without being asked to redraw.
+TEST_F(TextObjectTest, TheIdlePassRedrawsWhatShowsAVariableThatChanged) {
+  Context context;
+  auto form = OnePageForm();
+  AddText(*form, "<vCount> items", 10);
+  AddText(*form, "4 items", 40);
+  auto area = std::make_unique<RuntimeObjectRecord>();
+  area->type = kRecordActive;
+  area->kind = kActiveDisplay;
+  area->rect = ObjectRect{70, 10, 90, 150};
+  area->variable = "vWho";
+  area->size = 12;
+  form->pages[1].push_back(std::move(area));
+  form->width = 170;
+  form->height = 100;
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  unsigned char p[256];
+  auto setCount = [&](int32_t n) {
+    LangValue count;
+    count.tag = kLangLong;
+    count.longValue = n;
+    context.variables.SetVariableConverting(P("vCount", p), count, true, true);
+  };
+  auto setWho = [&](const char* who) {
+    LangValue value;
+    value.tag = kLangShortString;
+    P(who, value.string);
+    context.variables.SetVariableConverting(P("vWho", p), value, true, true);
+  };
+  setCount(3);
+  setWho("Ann");
+  auto* window = new VFormWindow(&task, &context, 30, 30, "Texts");
+  window->GetView()->Invalidate(kRedrawNow);
+  window->GetView()->Idle(false);
+  Deliver();
+  HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+  auto rowsDiffer = [&](int32_t top, int32_t other) {
+    int32_t differ = 0;
+    for (int32_t v = 0; v < 20; ++v)
+      for (int32_t h = 10; h < 150; ++h) differ += GetPixel(dc, h, top + v) != GetPixel(dc, h, other + v);
+    return differ;
+  };
+  std::vector<COLORREF> ann;
+  for (int32_t v = 70; v < 90; ++v)
+    for (int32_t h = 10; h < 150; ++h) ann.push_back(GetPixel(dc, h, v));
+  auto areaShowsAnn = [&] {
+    size_t n = 0, same = 0;
+    for (int32_t v = 70; v < 90; ++v)
+      for (int32_t h = 10; h < 150; ++h) same += GetPixel(dc, h, v) == ann[n++];
+    return same == ann.size();
+  };
+  ASSERT_GT(rowsDiffer(10, 40), 0) << "3 items is not 4 items";
+
+  setCount(4);
+  setWho("Bob");
+  Deliver();
+  EXPECT_GT(rowsDiffer(10, 40), 0) << "nothing asked for a redraw yet";
+  EXPECT_TRUE(areaShowsAnn());
+  window->GetView()->Idle(false);
+  Deliver();
+  EXPECT_EQ(rowsDiffer(10, 40), 0) << "the idle pass found the count changed and drew the text again";
+  EXPECT_FALSE(areaShowsAnn()) << "and the area its new name";
+  setWho("Ann");
+  window->GetView()->Idle(false);
+  Deliver();
+  EXPECT_TRUE(areaShowsAnn());
+  delete window;
+}
+
 }  // namespace
 
 namespace {
 
 TEST_F(TextObjectTest, AGroupBoxIsATitledFrameWithAGapForItsExpandedTitle) {
-  class Context : public VFormContext {
-   public:
-    VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
-    mutable VQ9Variables variables;
-  } context;
-  auto form = std::make_unique<FormRecord>();
-  form->pageCount = 1;
-  form->pages.resize(2);
+  Context context;
+  auto form = OnePageForm();
   auto box = std::make_unique<RuntimeObjectRecord>();
   box->type = kRecordGroupBox;
   box->rect = ObjectRect{20, 10, 80, 190};

@@ -16,6 +16,7 @@
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormTestEntry.h"
+#include "language/core/NamedVariables.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -117,6 +118,37 @@ TEST_F(FormWindowTest, WhatLiesUnderAHiddenObjectIsDrawnAgain) {
   Deliver();
   EXPECT_EQ(GetPixel(dc, 30, 25), RGB(255, 255, 255)) << "the form's background where it was";
   EXPECT_TRUE(frame->IsHidden()) << "it stays hidden";
+  delete window;
+}
+
+// Code that changes the variable of the area being entered (a timer's method, another process) shows
+// in it at the idle pass; once something was typed there, the typing stays until it is stored.
+TEST_F(FormWindowTest, TheAreaBeingEnteredTakesAValueCodeSetUntilSomethingIsTyped) {
+  EntryContext context;
+  VFormWindow* window = nullptr;
+  VFormObject_Control* name = nullptr;
+  OpenInWindow(context, &window, &name);
+  window->GetView()->Idle(false);
+  auto store = [](const char* text) {
+    LangValue value;
+    value.tag = kLangShortString;
+    value.string[0] = uint8_t(std::strlen(text));
+    std::memcpy(value.string + 1, text, value.string[0]);
+    unsigned char p[32] = {5, 'v', 'N', 'a', 'm', 'e'};
+    StoreVariableConverting(nullptr, kScopeProcess, p, value, true, false);
+  };
+  store("Ann");
+  EXPECT_EQ(name->EnteredText(), "") << "before the idle pass";
+  window->GetView()->Idle(false);
+  EXPECT_EQ(name->EnteredText(), "Ann");
+  context.Key('x', 0);
+  store("Bob");
+  window->GetView()->Idle(false);
+  EXPECT_EQ(name->EnteredText(), "Annx") << "what was typed stays";
+  context.Key(9, 0);
+  LangValue stored;
+  ASSERT_TRUE(name->GetValue(stored));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored.string + 1), stored.string[0]), "Annx");
   delete window;
 }
 

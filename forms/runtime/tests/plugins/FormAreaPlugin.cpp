@@ -22,6 +22,8 @@ uint32_t gMessages[64];
 int32_t gCount = 0;
 uint32_t gOpeningAnswer = 0;
 uint32_t gLeaveAnswer = 0;
+uint16_t gRecordAnswer = 0, gRefreshAnswer = 0;  // the modifiers answered to events 69 and 72
+uint16_t gUpdateModifiers = 0;                   // what the last update came with
 
 using Entry = void (*)(int16_t selector, EngineBlock* block);
 Entry gEntry = nullptr;
@@ -79,6 +81,9 @@ extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t, void* par
   if (event->what == 16) *areaData = kAreaData;
   if (event->what == 20) event->message = gOpeningAnswer;
   if (event->what == 22) event->message = gLeaveAnswer;
+  if (event->what == 6) gUpdateModifiers = event->modifiers;
+  if (event->what == 69) event->modifiers = gRecordAnswer;
+  if (event->what == 72) event->modifiers = gRefreshAnswer;
   if (event->what >= kAreaWebPublish && event->what <= kAreaWebClick) Answer(event, static_cast<AreaWebAnswer*>(block[4]));
   *static_cast<int32_t*>(result) = 0;
 }
@@ -99,6 +104,14 @@ extern "C" __attribute__((visibility("default"))) void SetOpeningAnswer(uint32_t
 
 // What the area answers when it is told it loses the selection: 103 refuses to let the focus go.
 extern "C" __attribute__((visibility("default"))) void SetLeaveAnswer(uint32_t answer) { gLeaveAnswer = answer; }
+
+// What the area answers to a record change (1 acknowledges it) and to the question whether it must be
+// drawn again (1 asks for it); and the modifiers its last update came with.
+extern "C" __attribute__((visibility("default"))) void SetRecordAnswers(uint32_t record, uint32_t refresh) {
+  gRecordAnswer = uint16_t(record);
+  gRefreshAnswer = uint16_t(refresh);
+}
+extern "C" __attribute__((visibility("default"))) uint32_t LastUpdateModifiers() { return gUpdateModifiers; }
 
 extern "C" __attribute__((visibility("default"))) void SetWebAnswer(Entry entry, uint32_t form, const char* text,
                                                                     uint32_t kind, int32_t noHandle) {
