@@ -30,6 +30,13 @@ void VGridColumn::InvalidateControl() {
   delete view;
 }
 
+void VGridColumn::RefreshControlItems() {
+  if (!controlView || !controlView->IsDropDown()) return;
+  std::vector<std::string> items;
+  GetDropDownItems(items);
+  controlView->SetItems(items);
+}
+
 VGridControlView* VGridView::EnsureControlView(int32_t column) {
   VGridColumn* grid = GetColumn(column);
   if (!grid) return nullptr;

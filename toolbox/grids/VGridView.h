@@ -185,6 +185,8 @@ class VGridColumn {
     if (controlView == view) controlView = nullptr;
   }
   void InvalidateControl();
+  // A drop-down already made takes the column's items again; other controls are kept.
+  void RefreshControlItems();
 
   // The header's picture: a picture variable (source 1), a 'PICT' of the database's picture library (2) or
   // of the application's resources (3), by the reference's number.

@@ -28,6 +28,7 @@
 #include "toolbox/views/VKeySwitch.h"
 #include "toolbox/views/VDropDown.h"
 #include "toolbox/views/VDropWindow.h"
+#include "toolbox/views/VViewScroller.h"
 #include "toolbox/views/tests/ScriptedInput.h"
 #include "toolbox/views/tests/WindowScreen.h"
 #include "tests/TempFolder.h"
@@ -744,6 +745,56 @@ TEST_F(VFormGridViewTest, ACellsDropDownListIsAtMostSevenRowsHighAndKeepsRoomBel
   grid->SetColumnRequiredValues(1, &three);
   view = static_cast<VGridDropDownView*>(grid->ControlViewOverCell(1, 2));
   EXPECT_EQ(view->GetDropDown()->GetList()->GetListHeight(0), 3 * h) << "the items rebuilt from the new values";
+}
+
+TEST_F(VFormGridViewTest, ACellsDropDownPopupIsBuiltInItsWindowWhileOpenAndTakesNewItemsInPlace) {
+  ThreeColumns();
+  const std::vector<std::string> values = {"alpha", "beta", "gamma"};
+  grid->SetColumnRequiredValues(1, &values);
+  grid->SetColumnChoiceListPopup(1, true);
+  auto* view = static_cast<VGridDropDownView*>(grid->ControlViewOverCell(1, 2));
+  ASSERT_NE(view, nullptr);
+  VGridDropDownList* list = view->GetDropDown()->GetList();
+  EXPECT_EQ(list->GetPopupItemHeight(), 4 + VGridDropDownList::PointsToPixels(10));
+  EXPECT_EQ(VGridDropDownList::PointsToPixels(72), VGridDropDownList::PointsToPixels(36) * 2) << "a size in points";
+  EXPECT_TRUE(list->HasItems());
+  EXPECT_EQ(list->GetPopupWidth(), list->GetWidth());
+  int32_t bounds[4] = {0, 0, 0, 0};
+  list->GetPopupBounds(bounds);
+  EXPECT_EQ(bounds[3], -1) << "no height available yet";
+  EXPECT_EQ(list->GetPopupHeight(), 3 * list->GetPopupItemHeight());
+  list->SetPopupBounds(0, 0, 0, 20);
+  EXPECT_EQ(list->GetPopupHeight(), 17) << "the available height less 3";
+  list->SetPopupBounds(-1, -1, -1, -1);
+
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  VRect arrow;
+  grid->GetDropDownRect(1, 2, arrow);
+  int32_t shown = -1;
+  VRect placed;
+  ScriptedInput input({[&] {
+                         ASSERT_EQ(VDropDown::GetOpenDropDown(), list);
+                         ASSERT_NE(list->GetPopupList(), nullptr);
+                         shown = list->GetDropWindow()->GetHeight();
+                         placed = VRect(0, 0, list->GetListScroller()->GetWidth(),
+                                        list->GetListScroller()->GetHeight());
+                         DisplayInjectKeyDown(0, 0x35);
+                       },
+                       [] {}});
+  VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+  grid->CellClicked(grid->GetCellsPane(), 1, 2, clic);
+  DisplayClearInput();
+  EXPECT_EQ(shown, 3 * list->GetPopupItemHeight()) << "the window is as high as the three items";
+  EXPECT_EQ(placed.GetHeight(), shown) << "the scroller fills the drop window";
+  EXPECT_EQ(list->GetPopupList(), nullptr) << "the popup went with its window";
+
+  VGridFormat format;
+  grid->SetColumnFormat(1, format, 0);
+  EXPECT_EQ(grid->GetColumn(1)->GetControlView(), view) << "a format change keeps the drop-down";
+  view->SetItems({});
+  EXPECT_FALSE(list->HasItems());
+  EXPECT_EQ(list->GetPopupHeight(), 0);
 }
 
 // Header tips: the database's tip text of the header's number, or the string list item its two values
