@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "toolbox/views/VClic.h"
+#include "toolbox/graphics/VShape.h"
 #include "toolbox/views/VDragger.h"
 
 class VCellScrolledView;
@@ -51,9 +52,7 @@ class VGridColumnDragger : public VDragger {
   bool fMoved = false;
   int32_t fStartX;
   int32_t currentX;
-  int32_t fDragLeft = 0;
-  int32_t fDragWidth = 0;
-  int32_t fHeight = 0;
+  VRect dragRect;  // the dragged header, in the strip's coordinates
   int32_t stripLeft = 0;
   int32_t stripRight = 0;
   std::unique_ptr<VOffscreenPainter> headerImage;
@@ -98,9 +97,9 @@ class VGridRowDragger : public VDragger {
   int32_t fStartY;
   int32_t currentY;
   int32_t lastRedrawY;
-  int32_t fDragTop = 0;
-  int32_t fWidth = 0;
-  int32_t fRowHeight = 1;
+  VRect dragRect;  // the dragged row at the default height, in the pane's visible coordinates
+  // The rows' band in the pane: the column header is a pane of its own, so the rows begin at 0.
+  int32_t topLimit = 0;
   int32_t bottomLimit = 0;
   int32_t fStripFirst = 1;
   int32_t fStripLast = 0;
