@@ -36,6 +36,21 @@ struct VGridHeader {
   int16_t helpTipData[2] = {0, 0};
   // Raised by every change of the picture's reference and by every read of a stored header.
   uint32_t pictureVersion = 0;
+  // The variable's value as last seen; the bridge gives no change counter.
+  int64_t sortStamp = -1;
+
+  // The variable that mirrors the sort mark: with default scope 10 the name's prefix gives the scope
+  // ("<>" interprocess, "$" local, else process); cut to 31 characters. An empty name unbinds it.
+  void SetVariableName(const VString& name, int32_t defaultScope);
+  void GetVariableName(VString& name) const;  // "<>" in front when interprocess
+  void GetVariableText(VString& text) const { text = variableText; }
+  int32_t GetVariableScope() const { return variableScope; }
+  // With a picture variable (source 1) the reference is its name ("<>" interprocess), otherwise a number
+  // as text.
+  void SetPictureReference(const VString& reference);
+  void GetPictureReference(VString& reference) const;
+  // The string list item a stored tip names (list, item), 0 for none.
+  const int16_t* GetHelpTipData() const { return helpTipData; }
 
   // The tip's 'STR ' number; a tip set so forgets the string list item a stored header may name.
   void SetHelpTip(int16_t number) {
@@ -136,10 +151,6 @@ class VGridColumn {
   // Takes the header variable's value when the methods changed it; true then. A named variable that
   // cannot be read becomes a long integer 0.
   bool RefreshSortState();
-  // The header's variable: with default scope 10 the name's prefix gives the scope ("<>" interprocess,
-  // "$" local, else process); cut to 31 characters. An empty name unbinds it.
-  void SetHeaderVariableName(const VString& name, int32_t defaultScope);
-  void GetHeaderVariableName(VString& name) const;  // "<>" in front when interprocess
   // An undefined header variable becomes a long integer 0, an undefined picture variable of the header an
   // empty picture.
   void EnsureHeaderVariable();
@@ -147,6 +158,9 @@ class VGridColumn {
   void EnsureVariables();
   // Every attribute of the other column's header but its object name.
   void CopyHeaderFrom(const VGridColumn& other);
+  // Holds the current cell while its entry is under way.
+  void SetBeingEdited(bool on) { beingEdited = on; }
+  bool IsBeingEdited() const { return beingEdited; }
   void SetResizable(bool on) { fResizable = on; }
   bool IsResizable() const { return fResizable; }
   void SetVisibleInForm(bool on) { visibleInForm = on; }
@@ -196,9 +210,6 @@ class VGridColumn {
     fHeader.pictureSource = source;
     PictureChanged();
   }
-  // With source 1 the reference is a variable name ("<>" interprocess), otherwise a number as text.
-  void SetPictureReference(const VString& reference);
-  void GetPictureReference(VString& reference) const;
   uint8_t GetPictureSource() const { return fHeader.pictureSource; }
   void SetPictureAlignment(uint8_t alignment) { fHeader.pictureAlignment = alignment; }
   uint8_t GetPictureAlignment() const { return fHeader.pictureAlignment; }
@@ -225,8 +236,6 @@ class VGridColumn {
   bool numbersAsList = false;
   bool choiceListPopup = false;
   std::optional<std::vector<std::string>> requiredValues;
-  // The header variable's value as last seen; the bridge gives no change counter.
-  int64_t sortStamp = -1;
   int16_t fMethodId = 0;
   uint8_t methodRef[8] = {0};
   int16_t fMinWidth = 10;
@@ -234,6 +243,7 @@ class VGridColumn {
   VGridHeader fHeader;
   bool fEnterable = true;
   bool fResizable = true;
+  bool beingEdited = false;
   bool visibleInForm = true;
   VGridControlView* controlView = nullptr;
   std::unique_ptr<VPicture> fPictureCache;
@@ -413,9 +423,12 @@ class VGridView : public VCellView {
     *row = editRow;
     return editColumn != 0 && editRow != 0;
   }
+  // The column of the current cell is the one being edited; entry ends before columns move or go.
   void SetEditCell(int32_t column, int32_t row) {
+    if (VGridColumn* was = GetColumn(editColumn)) was->SetBeingEdited(false);
     editColumn = column;
     editRow = row;
+    if (VGridColumn* now = GetColumn(column)) now->SetBeingEdited(true);
   }
   bool IsEditCell(int32_t column, int32_t row) const { return column == editColumn && row == editRow; }
 

@@ -175,10 +175,10 @@ TEST_F(VFormGridViewTest, PreparingTheListBoxMakesTheUndefinedVariablesOfItsColu
   grid->AppendBoundColumn(Text("names"), Text("Name"));
   grid->AppendBoundColumn(Text("absent"), Text("Absent"));
   VGridColumn* first = grid->GetColumn(1);
-  first->SetHeaderVariableName(Text("sortMark"), VGridVarData::kScopeNone);
+  first->GetHeader().SetVariableName(Text("sortMark"), VGridVarData::kScopeNone);
   first->SetPictureSource(VGridColumn::kPictureVariable);
-  first->SetPictureReference(Text("headerPicture"));
-  grid->GetColumn(2)->SetHeaderVariableName(Text("kept"), VGridVarData::kScopeNone);
+  first->GetHeader().SetPictureReference(Text("headerPicture"));
+  grid->GetColumn(2)->GetHeader().SetVariableName(Text("kept"), VGridVarData::kScopeNone);
   engine.Array("kept", kLangReal, 0).real = 2;
   ASSERT_EQ(engine.Find("sortMark"), nullptr);
   grid->PrepareListBox();
@@ -418,6 +418,24 @@ TEST_F(VFormGridViewTest, EntryStoresThroughReturnAndTabWalksTheEnterableCells) 
   Type("zz");
   Press(kReturn);
   EXPECT_EQ(Element(1, 2), "n2");
+}
+
+TEST_F(VFormGridViewTest, AColumnIsBeingEditedExactlyWhileItHoldsTheCurrentCell) {
+  ThreeColumns();
+  ASSERT_TRUE(grid->BeginCellEntry(1, 5));
+  EXPECT_TRUE(grid->GetColumn(1)->IsBeingEdited());
+  EXPECT_FALSE(grid->GetColumn(3)->IsBeingEdited());
+  EXPECT_FALSE(grid->BeginCellEntry(1, 6)) << "the column is already being edited";
+  Press(kTab);
+  EXPECT_EQ(EditCell(), "3,5");
+  EXPECT_FALSE(grid->GetColumn(1)->IsBeingEdited()) << "the flag left with the current cell";
+  EXPECT_TRUE(grid->GetColumn(3)->IsBeingEdited());
+  grid->SetColumnEnterable(1, false);
+  EXPECT_EQ(EditCell(), "3,5") << "another column's flag leaves the entry under way";
+  grid->SetColumnEnterable(0, false);
+  EXPECT_EQ(EditCell(), "0,0");
+  EXPECT_FALSE(grid->GetColumn(3)->IsBeingEdited());
+  EXPECT_FALSE(grid->GetColumn(3)->IsEnterable());
 }
 
 TEST_F(VFormGridViewTest, TheNextTabCellSkipsAndWraps) {

@@ -824,7 +824,7 @@ TEST_F(VGridHeaderTest, TheHeaderVariableMirrorsTheSortMarkInItsOwnType) {
   for (const Case& c : cases) {
     Scalar("sortA", c.tag, 0);
     VGridColumn* column = grid->GetColumn(1);
-    column->SetHeaderVariableName(Text("sortA"), VGridVarData::kScopeNone);
+    column->GetHeader().SetVariableName(Text("sortA"), VGridVarData::kScopeNone);
     column->SetSortState(0, true);
     grid->SyncRowCount();
     grid->SortByColumn(1, 2, true);
@@ -846,16 +846,16 @@ TEST_F(VGridHeaderTest, TheHeaderVariableMirrorsTheSortMarkInItsOwnType) {
 TEST_F(VGridHeaderTest, AHeaderVariableThatCannotBeReadBecomesALongZero) {
   Fill("a", kLangLongArray, 2);
   VGridColumn* column = grid->AppendBoundColumn(Text("a"), Text("A"));
-  column->SetHeaderVariableName(Text("<>mark"), VGridVarData::kScopeNone);
+  column->GetHeader().SetVariableName(Text("<>mark"), VGridVarData::kScopeNone);
   VStr<255> name;
-  column->GetHeaderVariableName(name);
+  column->GetHeader().GetVariableName(name);
   EXPECT_EQ(Std(name), "<>mark") << "the interprocess prefix is kept";
   EXPECT_FALSE(column->RefreshSortState());
   ASSERT_NE(engine.Find("mark"), nullptr);
   EXPECT_EQ(engine.Find("mark")->tag, kLangLong);
   EXPECT_EQ(ValueOf("mark"), 0);
   // Without a name nothing is read or made.
-  column->SetHeaderVariableName(Text(""), VGridVarData::kScopeNone);
+  column->GetHeader().SetVariableName(Text(""), VGridVarData::kScopeNone);
   EXPECT_FALSE(column->RefreshSortState());
   column->SetSortState(2);
   EXPECT_EQ(column->GetSortState(), 2);
@@ -863,7 +863,7 @@ TEST_F(VGridHeaderTest, AHeaderVariableThatCannotBeReadBecomesALongZero) {
   VGridColumn* other = grid->AppendBoundColumn(Text("a"), Text("Other"));
   other->GetHeader().objectName = Text("otherHeader");
   column->GetHeader().objectName = Text("mine");
-  other->SetHeaderVariableName(Text("$local"), VGridVarData::kScopeNone);
+  other->GetHeader().SetVariableName(Text("$local"), VGridVarData::kScopeNone);
   column->CopyHeaderFrom(*other);
   EXPECT_EQ(Std(column->GetTitle()), "Other");
   EXPECT_EQ(Std(column->GetHeader().objectName), "mine");
