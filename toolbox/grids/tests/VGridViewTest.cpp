@@ -643,7 +643,17 @@ TEST_F(VGridViewTest, TheTextBoxLiesInTheCellDrawsWhatIsTypedAndAPressElsewhereE
   EXPECT_EQ(placed.GetHeight(), lineHeight);
   editor->MeasureInRect(placed, VRect(4, 10, 60, 20), VGridInputTextBox::kBottom);
   EXPECT_EQ(placed.GetTop(), 30 - lineHeight);
+  // While it is measured the editor draws nothing; its own setting comes back after.
+  ASSERT_EQ(editor->GetOption(kTextEditNoRedraw), 0);
+  box->MakeMeasureCompanion();
+  EXPECT_TRUE(box->IsMeasuring());
+  EXPECT_NE(editor->GetOption(kTextEditNoRedraw), 0);
+  box->DropMeasureCompanion();
+  EXPECT_EQ(editor->GetOption(kTextEditNoRedraw), 0);
   box->Layout(kRedrawNone);
+  EXPECT_FALSE(box->IsMeasuring()) << "the layout lets the editor draw again";
+  EXPECT_EQ(editor->GetOption(kTextEditNoRedraw), 0);
+  EXPECT_EQ(editor->GetHeight(), lineHeight) << "placed at its measured line";
   // What is typed shows in the cell, in the column's black.
   VKeySwitch backspace(0, 149, false, false, false);
   grid->HandleKey(backspace);  // the shown element was all selected
