@@ -392,6 +392,10 @@ void VFormGridView::ClickWithModifiers(int32_t row, const VClic& clic, bool* cha
   }
 }
 
+bool VFormGridView::AskDragStart(const VClic& clic, int32_t* dropRow, bool* movedInside) {
+  return formGrid && formGrid->TrackRowDrag(clic, dropRow, movedInside);
+}
+
 bool VFormGridView::TrackRowMove(VCellScrolledView* pane, int32_t row, const VClic& clic, bool* changed) {
   int32_t drop = -1;
   bool inside = false;
@@ -402,7 +406,7 @@ bool VFormGridView::TrackRowMove(VCellScrolledView* pane, int32_t row, const VCl
   GetScreenPosition(&gx, &gy);
   inGrid.Offset(px - gx, py - gy);
   // Where the form offers no drag of its own, movable rows are dragged within the list box.
-  if (!formGrid->TrackRowDrag(inGrid, &drop, &inside)) {
+  if (!AskDragStart(inGrid, &drop, &inside)) {
     if (!AreRowsMovable() || !TrackRowPlace(clic, row, &drop)) return false;
     inside = true;
   }

@@ -420,6 +420,18 @@ TEST_F(VFormGridViewTest, EntryStoresThroughReturnAndTabWalksTheEnterableCells) 
   EXPECT_EQ(Element(1, 2), "n2");
 }
 
+TEST_F(VFormGridViewTest, ADragStartIsTheFormObjectsToDecide) {
+  ThreeColumns();
+  int32_t drop = 0;
+  bool inside = false;
+  owner.drop = 4;
+  EXPECT_TRUE(grid->AskDragStart(VClic(), &drop, &inside));
+  EXPECT_EQ(drop, 4);
+  EXPECT_TRUE(inside);
+  owner.drop = 0;
+  EXPECT_FALSE(grid->AskDragStart(VClic(), &drop, &inside)) << "the form started no drag";
+}
+
 TEST_F(VFormGridViewTest, AColumnIsBeingEditedExactlyWhileItHoldsTheCurrentCell) {
   ThreeColumns();
   ASSERT_TRUE(grid->BeginCellEntry(1, 5));
