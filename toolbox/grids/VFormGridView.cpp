@@ -7,6 +7,7 @@
 
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/GridKeys.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridInput.h"
@@ -30,10 +31,6 @@ constexpr int32_t kLookSelectedBack = 30;
 constexpr int32_t kLookInactiveSelectedBack = 60;
 // Sent by the form when it wants a running entry stored.
 constexpr int32_t kMessageEndEntry = -972;
-
-int32_t ToRgb(COLORREF color) {
-  return int32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
-}
 
 }  // namespace
 
@@ -152,12 +149,12 @@ void VFormGridView::MouseLeftPane(VCellScrolledView*, PaneKind) {
 int32_t VFormGridView::GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const {
   if (!selected) return VGridView::GetCellBackColor(painter, false, color);
   const bool focused = formGrid ? formGrid->HoldsEntryFocus() && formGrid->IsWindowActive() : true;
-  return ToRgb(painter.GetLookColor(focused ? kLookSelectedBack : kLookInactiveSelectedBack) & 0xFFFFFF);
+  return GetPainterLookColor(painter, focused ? kLookSelectedBack : kLookInactiveSelectedBack);
 }
 
 int32_t VFormGridView::GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const {
   const bool focused = formGrid ? formGrid->HoldsEntryFocus() && formGrid->IsWindowActive() : true;
-  if (selected && focused) return ToRgb(painter.GetLookColor(kLookSelectedText) & 0xFFFFFF);
+  if (selected && focused) return GetPainterLookColor(painter, kLookSelectedText);
   return color < 0 ? 0 : color;
 }
 

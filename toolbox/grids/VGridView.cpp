@@ -37,14 +37,13 @@ constexpr int32_t kPictureInsetX = 2;
 constexpr int32_t kPictureInsetY = 3;
 constexpr int32_t kSortMarkColor = 0x404040;
 
-
-int32_t ToRgb(COLORREF color) {
-  return int32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
-}
-
 bool IsBooleanArray(const LangValue& value) { return value.tag == kLangBooleanArray; }
 
 }  // namespace
+
+int32_t GetPainterLookColor(const VPainter& painter, int32_t index) {
+  return ToRgb(painter.GetLookColor(index) & 0xFFFFFF);
+}
 
 VGridColumn::VGridColumn() {
   GetDefaultColumnFont(fFont);
@@ -412,14 +411,23 @@ void VGridView::SetSelectionFromList(const VCellRangeList& list, int16_t mode, i
 int32_t VGridView::PaneLeft(const VCellScrolledView* pane) const { return pane->GetWindowX() - GetWindowX(); }
 int32_t VGridView::PaneTop(const VCellScrolledView* pane) const { return pane->GetWindowY() - GetWindowY(); }
 
+void VGridView::GetHeaderCellRect(int32_t column, VRect& rect) const {
+  rect = VRect();
+  VCellScrolledView* cells = GetCellsPane();
+  if (!IsValidColumn(column) || !cells) return;
+  int32_t ox = 0, oy = 0;
+  cells->GetScrollOrigin(&ox, &oy);
+  rect = VRect(GetColumnLeft(column, true) - ox, 0, IsColumnShown(column) ? GetColumnWidth(column, true) : 0,
+               GetColumnHeaderHeight(true));
+}
+
 void VGridView::GetHeaderRect(int32_t column, VRect& rect) const {
   rect.SetEmpty();
   VCellScrolledView* cells = GetCellsPane();
   if (!IsColumnHeaderShown() || !IsValidColumn(column) || !cells) return;
-  int32_t ox = 0, oy = 0;
-  cells->GetScrollOrigin(&ox, &oy);
-  VRect header(GetColumnLeft(column, true) - ox + PaneLeft(cells), 0, GetColumnWidth(column, true),
-               GetColumnHeaderHeight(true));
+  VRect header;
+  GetHeaderCellRect(column, header);
+  header.SetPosition(header.GetLeft() + PaneLeft(cells), header.GetTop());
   const VRect pane(PaneLeft(cells), 0, cells->GetWidth(), PaneTop(cells) + cells->GetHeight());
   header.Intersect(pane);
   rect.SetBounds(header);
@@ -452,12 +460,12 @@ void VGridView::GetRowRect(int32_t row, VRect& rect) const {
 }
 
 int32_t VGridView::GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const {
-  if (selected) return ToRgb(painter.GetLookColor(kLookSelectedBack) & 0xFFFFFF);
+  if (selected) return GetPainterLookColor(painter, kLookSelectedBack);
   return color < 0 ? 0xFFFFFF : color;
 }
 
 int32_t VGridView::GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const {
-  if (selected) return ToRgb(painter.GetLookColor(kLookSelectedText) & 0xFFFFFF);
+  if (selected) return GetPainterLookColor(painter, kLookSelectedText);
   return color < 0 ? 0 : color;
 }
 

@@ -450,6 +450,8 @@ class VGridView : public VCellView {
   int16_t GetHeaderTip(int32_t column) const;
   void GetHeaderTipText(int32_t column, unsigned char text[256]) const;
 
+  // The header cell in the header strip's visible coordinates, not clipped to the strip; empty for no column.
+  void GetHeaderCellRect(int32_t column, VRect& rect) const;
   // Geometry in the grid's coordinates; empty outside the counts.
   void GetHeaderRect(int32_t column, VRect& rect) const;
   void GetColumnRect(int32_t column, VRect& rect) const;

@@ -213,6 +213,31 @@ TEST_F(VGridViewTest, BadSizesChangeNothing) {
   EXPECT_TRUE(rect.IsEmpty());
 }
 
+TEST_F(VGridViewTest, AHeaderCellIsTheWholeColumnWhereTheHeaderRectIsClippedToThePane) {
+  Fill("ids", kLangLongArray, 4);
+  Fill("names", kLangTextArray, 4);
+  Fill("more", kLangLongArray, 4);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->AppendBoundColumn(Text("more"), Text("More"));
+  const int32_t paneWidth = grid->GetCellsPane()->GetWidth();
+  grid->SetColumnWidth(int16_t(paneWidth - 20), 1, kRedrawNone);
+  grid->SetColumnWidth(200, 2, kRedrawNone);
+  VRect cell, clipped;
+  grid->GetHeaderCellRect(2, cell);
+  grid->GetHeaderRect(2, clipped);
+  EXPECT_EQ(cell.GetLeft(), paneWidth - 20);
+  EXPECT_EQ(cell.GetTop(), 0);
+  EXPECT_EQ(cell.GetWidth(), 200) << "not clipped";
+  EXPECT_EQ(cell.GetHeight(), grid->GetColumnHeaderHeight(true));
+  EXPECT_LT(clipped.GetWidth(), 200) << "the header rectangle ends at the pane";
+  grid->SetColumnShown(2, false, kRedrawNone);
+  grid->GetHeaderCellRect(2, cell);
+  EXPECT_EQ(cell.GetWidth(), 0) << "a hidden column's header has no width";
+  grid->GetHeaderCellRect(9, cell);
+  EXPECT_TRUE(cell.IsEmpty());
+}
+
 TEST_F(VGridViewTest, AMovedColumnTakesItsWidthLimitsAndVisibilityAlong) {
   Fill("ids", kLangLongArray, 4);
   Fill("names", kLangTextArray, 4);
