@@ -36,6 +36,8 @@ constexpr int32_t kSortMarkWidth = 10;
 constexpr int32_t kPictureInsetX = 2;
 constexpr int32_t kPictureInsetY = 3;
 constexpr int32_t kSortMarkColor = 0x404040;
+// A header's title keeps to the left whatever its font's alignment.
+constexpr int32_t kLeftAlignment = 1;
 
 bool IsBooleanArray(const LangValue& value) { return value.tag == kLangBooleanArray; }
 
@@ -555,23 +557,21 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
     VStr<255> text;
     GetShownCellText(column, row, text);
     if (text.GetLength() > 0) {
-      const VGridFont& font = grid->GetFont();
+      // The column's font as this row and state show it.
+      VGridFont font(grid->GetFont());
       int32_t color = font.GetColor();
       const int32_t rowColor = GetRowFontColor(row);
       if (rowColor != kNoRowValue && rowColor >= 0) color = rowColor;
-      painter.SetTextRGB(ToColorRef(GetCellTextColor(painter, selected, color)));
-      painter.SetFontByNumber(font.GetFontNumber());
-      painter.SetFontSize(font.GetSize(), false);
-      uint8_t style = font.GetStyle();
-      const int32_t rowStyle = GetRowStyle(row);
-      if (rowStyle != kNoRowValue && rowStyle >= 0) style = uint8_t(rowStyle & 7);
-      painter.SetStyle(style);
-      int32_t alignment = font.GetAlignment();
-      if (alignment == 0) alignment = DefaultAlignment(grid->GetData()->GetValueKind(), false);
-      const int16_t horizontal = alignment == 2 ? 2 : alignment == 3 ? 1 : 0;
+      font.SetColor(GetCellTextColor(painter, selected, color));
+      if (const int32_t rowStyle = GetRowStyle(row); rowStyle != kNoRowValue && rowStyle >= 0) {
+        font.SetBold((rowStyle & VGridFont::kBoldBit) != 0);
+        font.SetItalic((rowStyle & VGridFont::kItalicBit) != 0);
+        font.SetUnderline((rowStyle & VGridFont::kUnderlineBit) != 0);
+      }
+      if (font.GetAlignment() == 0) font.SetAlignment(DefaultAlignment(grid->GetData()->GetValueKind(), false));
       VRect box;
       CellTextRect(column, x, y, width, height, box);
-      painter.DrawTextInBox(text, horizontal, 1, box.GetLeft(), box.GetTop(), box.GetWidth(), box.GetHeight(), true);
+      DrawTextWithFont(font, painter, text, VGridInputTextBox::kCentre, box, false);
     }
   }
   if (grid->ShowsDropDown()) DrawDropDownArrow(painter, column, row, x, y, width, height);
@@ -622,13 +622,31 @@ void VGridView::DrawGridHeader(VGridColumn* grid, VPainter& painter, int32_t col
     DrawHeaderPicture(painter, *picture, grid->GetPictureAlignment(), x, y, width, height, &textLeft,
                       &textWidth);
   if (grid->GetTitle().GetLength() == 0) return;
-  const VGridFont& font = grid->GetHeaderFont();
+  VGridFont font(grid->GetHeaderFont());
   const int32_t titleColor = font.GetColor() < 0 ? 0 : font.GetColor();
-  painter.SetTextRGB(ToColorRef(selected ? GetCellTextColor(painter, true, titleColor) : titleColor));
+  font.SetColor(selected ? GetCellTextColor(painter, true, titleColor) : titleColor);
+  font.SetAlignment(kLeftAlignment);
+  DrawTextWithFont(font, painter, grid->GetTitle(), VGridInputTextBox::kCentre, VRect(textLeft, y, textWidth, height),
+                   false);
+}
+
+void DrawTextWithFont(const VGridFont& font, VPainter& painter, const VString& text, int32_t placement,
+                      const VRect& rect, bool clip) {
+  if (text.GetLength() == 0) return;
+  if (clip) {
+    painter.PushClip(false);
+    painter.ClipRect(rect, true);
+  }
+  painter.SetTextRGB(ToColorRef(font.GetColor() < 0 ? 0 : font.GetColor()));
   painter.SetFontByNumber(font.GetFontNumber());
   painter.SetFontSize(font.GetSize(), false);
   painter.SetStyle(font.GetStyle());
-  painter.DrawTextInBox(grid->GetTitle(), 0, 1, textLeft, y, textWidth, height, true);
+  const int32_t alignment = font.GetAlignment();
+  const int16_t horizontal = alignment == 2 ? 2 : alignment == 3 ? 1 : 0;
+  const int16_t vertical = placement == VGridInputTextBox::kTop ? 0 : placement == VGridInputTextBox::kBottom ? 2 : 1;
+  painter.DrawTextInBox(text, horizontal, vertical, rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight(),
+                        true);
+  if (clip) painter.PopClip();
 }
 
 // The picture inside the header inset by 2 and 3: centred vertically when lower, else shrunk to the

@@ -60,6 +60,11 @@ struct VGridHeader {
   int16_t GetHelpTip() const { return helpTip; }
 };
 
+// The text in the rectangle in the font's number, size, style, colour (black when negative) and alignment,
+// at the vertical placement of the cell text boxes (0 top, 1 centre, 2 bottom); clipped to it when asked.
+void DrawTextWithFont(const VGridFont& font, VPainter& painter, const VString& text, int32_t placement,
+                      const VRect& rect, bool clip);
+
 class VGridColumn {
  public:
   VGridColumn();

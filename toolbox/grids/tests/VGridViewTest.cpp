@@ -195,6 +195,54 @@ TEST_F(VGridViewTest, AHeaderDrawsItsSortMarkOnlyWhenAsked) {
   EXPECT_EQ(draw(true, true), marked) << "clipped to its own cell, a header draws the same";
 }
 
+// Text in a grid font: in its colour, placed by its alignment, and kept inside the rectangle when clipped.
+TEST_F(VGridViewTest, TextDrawnWithAFontTakesItsColourAndAlignmentAndTheClip) {
+  struct Case {
+    int32_t alignment;
+    bool clip;
+    bool leftHalf;   // red pixels left of the middle
+    bool rightHalf;  // and right of it
+    bool outside;    // beyond the rectangle
+  };
+  const Case kCases[] = {
+      {1, false, true, false, false},  // left
+      {2, false, false, true, false},  // right
+      {2, true, false, true, false},
+  };
+  VGridFont font;
+  GetDefaultColumnFont(font);
+  font.SetColor(0xFF0000);
+  font.SetSize(18);
+  for (const Case& c : kCases) {
+    font.SetAlignment(c.alignment);
+    VOffscreenPainter painter(200, 30, 32);
+    painter.SetFillRGB(RGB(255, 255, 255));
+    painter.FillRectCoords(0, 0, 200, 30);
+    DrawTextWithFont(font, painter, Text("MM"), VGridInputTextBox::kCentre, VRect(0, 0, 160, 30), c.clip);
+    const auto* bits = static_cast<const uint8_t*>(painter.GetBits());
+    bool left = false, right = false, outside = false;
+    for (int32_t y = 0; y < 30; ++y)
+      for (int32_t x = 0; x < 200; ++x) {
+        const uint8_t* p = bits + (y * 200 + x) * 4;  // B, G, R
+        if (!(p[2] > 150 && p[1] < 100 && p[0] < 100)) continue;
+        (x >= 160 ? outside : x < 80 ? left : right) = true;
+      }
+    EXPECT_EQ(left, c.leftHalf) << c.alignment << " " << c.clip;
+    EXPECT_EQ(right, c.rightHalf) << c.alignment << " " << c.clip;
+    EXPECT_EQ(outside, c.outside) << c.alignment << " " << c.clip;
+  }
+  VOffscreenPainter painter(40, 20, 32);
+  painter.SetFillRGB(RGB(255, 255, 255));
+  painter.FillRectCoords(0, 0, 40, 20);
+  font.SetAlignment(1);
+  DrawTextWithFont(font, painter, Text("MMMMMMMM"), VGridInputTextBox::kCentre, VRect(0, 0, 10, 20), true);
+  const auto* bits = static_cast<const uint8_t*>(painter.GetBits());
+  bool beyond = false;
+  for (int32_t y = 0; y < 20; ++y)
+    for (int32_t x = 10; x < 40; ++x) beyond |= bits[(y * 40 + x) * 4 + 1] < 200;
+  EXPECT_FALSE(beyond) << "the clip keeps a long text inside its rectangle";
+}
+
 TEST_F(VGridViewTest, BadSizesChangeNothing) {
   Fill("ids", kLangLongArray, 4);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
