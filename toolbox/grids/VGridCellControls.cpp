@@ -18,7 +18,15 @@
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VCommand.h"
 
-VGridColumn::~VGridColumn() { InvalidateControl(); }
+VGridColumn::~VGridColumn() { ReleaseParts(); }
+
+void VGridColumn::ReleaseParts() {
+  InvalidateControl();
+  fData.reset();
+  requiredValues.reset();
+  fPictureCache.reset();
+  fPictureCacheVersion = UINT32_MAX;
+}
 
 int32_t VGridColumn::GetControlKind() const {
   if (ShowsCheckBoxes()) return fData->GetArrayType() == kLangLongArray ? kLongCheckBox : kBooleanCheckBox;

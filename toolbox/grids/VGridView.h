@@ -69,6 +69,8 @@ class VGridColumn {
  public:
   VGridColumn();
   ~VGridColumn();
+  // Frees what the column owns: its binding, its control view, its required values and its picture.
+  void ReleaseParts();
   VGridColumn(const VGridColumn&) = delete;
   VGridColumn& operator=(const VGridColumn&) = delete;
   VGridVarData* GetData() const { return fData.get(); }

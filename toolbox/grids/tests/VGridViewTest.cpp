@@ -243,6 +243,23 @@ TEST_F(VGridViewTest, TextDrawnWithAFontTakesItsColourAndAlignmentAndTheClip) {
   EXPECT_FALSE(beyond) << "the clip keeps a long text inside its rectangle";
 }
 
+TEST_F(VGridViewTest, AColumnsReleasedPartsLeaveItUnboundAndDrawable) {
+  Fill("names", kLangTextArray, 3);
+  VGridColumn* column = grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->SyncRowCount();
+  const std::vector<std::string> values = {"a", "b"};
+  column->SetRequiredValues(&values);
+  column->SetChoiceListPopup(true);
+  ASSERT_NE(grid->ControlViewOverCell(1, 1), nullptr);
+  column->ReleaseParts();
+  EXPECT_EQ(column->GetData(), nullptr);
+  EXPECT_EQ(column->GetControlView(), nullptr);
+  EXPECT_EQ(column->GetRequiredValues(), nullptr);
+  EXPECT_EQ(grid->ControlViewOverCell(1, 1), nullptr) << "no binding, no control";
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+}
+
 TEST_F(VGridViewTest, BadSizesChangeNothing) {
   Fill("ids", kLangLongArray, 4);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
