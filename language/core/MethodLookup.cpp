@@ -181,8 +181,17 @@ int16_t FindProjectMethod(const unsigned char* name, MethodSite& site) {
   const uint32_t stamp = MethodIndexStamp();
   if (stamp != 0 && site.indexes == stamp) return site.position;
   site.position = FindMethodByName(gMethods.list, gMethods.count, name, false);
+  site.number = 0;
   site.indexes = stamp;
   return site.position;
+}
+
+int16_t FindProjectMethodNumberOfToken(const uint8_t* token, MethodSite& site) {
+  const uint32_t stamp = MethodIndexStamp();
+  if (stamp != 0 && site.indexes == stamp && site.number != 0) return site.number;
+  const int16_t position = FindProjectMethodOfToken(token, site);
+  site.number = position != 0 ? ProjectMethodNumberAt(position) : 0;
+  return site.number;
 }
 
 int16_t FindMethodByNumber(TbHandle list, int16_t number) {

@@ -35,12 +35,15 @@ int16_t FindMethodByName(TbHandle list, int16_t count, const unsigned char* name
 struct MethodSite {
   uint32_t indexes = 0;
   int16_t position = 0;
+  int16_t number = 0;  // the method's number at the position, 0 until asked
 };
 // FindMethodByName over the program's list (methods a component hides do not count), answered
 // from the site while the indexes it was found with hold.
 int16_t FindProjectMethod(const unsigned char* name, MethodSite& site);
 // The same for the method a call token names, its name read only when the site does not answer.
 int16_t FindProjectMethodOfToken(const uint8_t* token, MethodSite& site);
+// The number of that method (0 when none), kept by the site with its position.
+int16_t FindProjectMethodNumberOfToken(const uint8_t* token, MethodSite& site);
 // Changes whenever the indexes are rebuilt; 0 while none exists.
 uint32_t MethodIndexStamp();
 int16_t FindMethodByNumber(TbHandle list, int16_t number);
