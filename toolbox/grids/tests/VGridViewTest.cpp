@@ -104,6 +104,15 @@ class VGridViewTest : public WindowScreen {
       }
     return dark;
   }
+  // Ids, names and more, four rows each.
+  void ThreeColumnsOfFour() {
+    Fill("ids", kLangLongArray, 4);
+    Fill("names", kLangTextArray, 4);
+    Fill("more", kLangLongArray, 4);
+    grid->AppendBoundColumn(Text("ids"), Text("Id"));
+    grid->AppendBoundColumn(Text("names"), Text("Name"));
+    grid->AppendBoundColumn(Text("more"), Text("More"));
+  }
   GridTestEngine engine;
   VWindow* window = nullptr;
   VGridView* grid = nullptr;
@@ -279,12 +288,7 @@ TEST_F(VGridViewTest, BadSizesChangeNothing) {
 }
 
 TEST_F(VGridViewTest, AHeaderCellIsTheWholeColumnWhereTheHeaderRectIsClippedToThePane) {
-  Fill("ids", kLangLongArray, 4);
-  Fill("names", kLangTextArray, 4);
-  Fill("more", kLangLongArray, 4);
-  grid->AppendBoundColumn(Text("ids"), Text("Id"));
-  grid->AppendBoundColumn(Text("names"), Text("Name"));
-  grid->AppendBoundColumn(Text("more"), Text("More"));
+  ThreeColumnsOfFour();
   const int32_t paneWidth = grid->GetCellsPane()->GetWidth();
   grid->SetColumnWidth(int16_t(paneWidth - 20), 1, kRedrawNone);
   grid->SetColumnWidth(200, 2, kRedrawNone);
@@ -304,12 +308,7 @@ TEST_F(VGridViewTest, AHeaderCellIsTheWholeColumnWhereTheHeaderRectIsClippedToTh
 }
 
 TEST_F(VGridViewTest, AMovedColumnTakesItsWidthLimitsAndVisibilityAlong) {
-  Fill("ids", kLangLongArray, 4);
-  Fill("names", kLangTextArray, 4);
-  Fill("more", kLangLongArray, 4);
-  grid->AppendBoundColumn(Text("ids"), Text("Id"));
-  grid->AppendBoundColumn(Text("names"), Text("Name"));
-  grid->AppendBoundColumn(Text("more"), Text("More"));
+  ThreeColumnsOfFour();
   grid->SetColumnWidth(120, 1, kRedrawNone);
   grid->SetColumnLimits(30, 150, 1);
   grid->MoveColumn(1, 2);  // the last column stretches to the pane: keep clear of it
