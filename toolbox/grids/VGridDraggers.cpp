@@ -259,6 +259,53 @@ int32_t VGridRowDragger::GetDropRow() const {
   return drop > fRow ? drop - 1 : drop;
 }
 
+VGridColumnSizer::VGridColumnSizer(VGridView* grid, VCellScrolledView* pane, const VClic& clic, int32_t column,
+                                   int32_t width, int32_t minimum, int32_t maximum)
+    : VDragger(pane, clic),
+      fGrid(grid),
+      fPane(pane),
+      fColumn(column),
+      fStartWidth(width),
+      fMinimum(minimum),
+      fMaximum(std::max(minimum, maximum)),
+      fWidth(width) {
+  SetAutoScroll(pane, false, true);
+}
+
+int32_t VGridColumnSizer::ScrollX() const {
+  int32_t x = 0, y = 0;
+  fPane->GetScrollOrigin(&x, &y);
+  return x;
+}
+
+void VGridColumnSizer::BeginFeedback(VPainter&, int32_t*) {
+  const int32_t left = fGrid->GetColumnLeft(fColumn, true) - ScrollX();
+  leftLimit = left + fMinimum;
+  rightLimit = left + fMaximum;
+}
+
+void VGridColumnSizer::TrackFeedback(VPainter&, VFrame*, VFrame*, int32_t dx, int32_t, int32_t*) {
+  if (dx == 0) return;
+  fMoved += dx;
+  const int32_t width = int32_t(std::clamp<int64_t>(int64_t(fStartWidth) + fMoved, fMinimum, fMaximum));
+  if (width == fWidth) return;
+  fWidth = width;
+  fGrid->ApplyTrackedWidth(fColumn, width);
+}
+
+// The header moves by whole columns; the edge's range stays on the same place of the content.
+void VGridColumnSizer::ScrollTarget(VPainter&, int32_t dx, int32_t) {
+  const int32_t amount = fGrid->ColumnScrollAmount(fPane, dx);
+  if (amount == 0) return;
+  const int32_t before = ScrollX();
+  int32_t x = 0, y = 0;
+  fGrid->GetCellsPane()->GetScrollOrigin(&x, &y);
+  fGrid->ScrollCellsTo(before + amount, y, kRedrawNow);
+  const int32_t moved = ScrollX() - before;
+  leftLimit -= moved;
+  rightLimit -= moved;
+}
+
 void VGridEventRecorder::RecordClick(const VClic& clic) {
   fClick = clic;
   VSystem::GetMouseScreenPosition(&fScreenX, &fScreenY);

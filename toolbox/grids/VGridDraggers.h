@@ -109,6 +109,40 @@ class VGridRowDragger : public VDragger {
   std::unique_ptr<VOffscreenPainter> stripImage;
 };
 
+// Follows a press on the right edge of a column's header: the column takes the start width plus the mouse's
+// move at once, within its limits, and is drawn so; the pane scrolls in whole columns, the edge's allowed
+// range (leftLimit, rightLimit, in the pane's visible coordinates) moving with it.
+class VGridColumnSizer : public VDragger {
+ public:
+  // clic in the pane's visible coordinates; widths scaled.
+  VGridColumnSizer(VGridView* grid, VCellScrolledView* pane, const VClic& clic, int32_t column, int32_t width,
+                   int32_t minimum, int32_t maximum);
+
+  void BeginFeedback(VPainter& painter, int32_t* result) override;
+  void TrackFeedback(VPainter& painter, VFrame* previous, VFrame* now, int32_t dx, int32_t dy,
+                     int32_t* result) override;
+  void EndFeedback(VPainter&, VFrame*, int32_t*) override {}
+  void ScrollTarget(VPainter& painter, int32_t dx, int32_t dy) override;
+
+  int32_t GetWidth() const { return fWidth; }
+  int32_t GetLeftLimit() const { return leftLimit; }
+  int32_t GetRightLimit() const { return rightLimit; }
+
+ private:
+  int32_t ScrollX() const;
+
+  VGridView* fGrid;
+  VCellScrolledView* fPane;
+  int32_t fColumn;
+  int32_t fStartWidth;
+  int32_t fMinimum;
+  int32_t fMaximum;
+  int32_t fMoved = 0;  // the mouse's move and the scrolling since the press
+  int32_t fWidth;
+  int32_t leftLimit = 0;
+  int32_t rightLimit = 0;
+};
+
 class VGridEventRecorder {
  public:
   static constexpr int32_t kMoveThreshold = 4;

@@ -14,6 +14,7 @@
 #include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridControls.h"
+#include "toolbox/grids/VGridDraggers.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/VEngine.h"
@@ -724,6 +725,22 @@ bool VGridView::ResizeFromHeader(VCellScrolledView* pane, const VClic& clic, int
   ColumnsChanged(kRedrawLater);
   Invalidate(kRedrawLater);
   return true;
+}
+
+int32_t VGridView::TrackLineSize(VCellScrolledView* pane, const VClic& clic, bool rows, int32_t line, int32_t size,
+                                 int32_t minimum, int32_t maximum) {
+  if (rows || !IsValidColumn(line))
+    return VCellView::TrackLineSize(pane, clic, rows, line, size, minimum, maximum);
+  VGridColumnSizer sizer(this, pane, clic, line, size, minimum, maximum);
+  sizer.Track();
+  return sizer.GetWidth();
+}
+
+void VGridView::ApplyTrackedWidth(int32_t column, int32_t width) {
+  RestoreWidenedColumn();
+  SetColumnWidth(int16_t(std::clamp<int32_t>(int32_t(width / GetZoom()), 0, INT16_MAX)), column, 0);
+  ColumnsChanged(kRedrawLater);
+  Invalidate(kRedrawNow);
 }
 
 void VGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) {

@@ -326,6 +326,10 @@ class VGridView : public VCellView {
   int32_t GetLastVisibleColumn() const;
   void GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const;
   void RestoreWidenedColumn();
+  // The width a column sizer reached (scaled), applied and drawn at once while the mouse is down.
+  void ApplyTrackedWidth(int32_t column, int32_t width);
+  int32_t TrackLineSize(VCellScrolledView* pane, const VClic& clic, bool rows, int32_t line, int32_t size,
+                        int32_t minimum, int32_t maximum) override;
 
   // The list box's Boolean array of selected rows, and the three row arrays (style, text colour,
   // background colour), each bound by name; an empty name unbinds.

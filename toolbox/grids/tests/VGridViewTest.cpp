@@ -482,6 +482,29 @@ TEST_F(VGridViewTest, APressAndDragThroughTheWindowSelectsRows) {
   EXPECT_EQ(grid->HandleKey(tab), kKeyHandled);
 }
 
+// The grid's sizer widens the column at each move, within the limits, and its edge's range follows scrolling.
+TEST_F(VGridViewTest, AColumnBeingSizedTakesItsWidthAtEachMove) {
+  ThreeColumnsOfFour();
+  grid->SyncRowCount();
+  grid->SetColumnLimits(30, 150, 1);
+  VCellScrolledView* header = grid->GetColumnHeaderPane();
+  ASSERT_NE(header, nullptr);
+  const int32_t start = grid->GetColumnWidth(1, true);
+  VClic clic(grid->GetColumnRight(1, true) - 1, 5, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+  VGridColumnSizer sizer(grid, header, clic, 1, start, 30, 150);
+  VOffscreenPainter painter(10, 10, 32);
+  sizer.BeginFeedback(painter, nullptr);
+  EXPECT_EQ(sizer.GetLeftLimit(), grid->GetColumnLeft(1, true) + 30);
+  EXPECT_EQ(sizer.GetRightLimit(), grid->GetColumnLeft(1, true) + 150);
+  sizer.TrackFeedback(painter, nullptr, nullptr, 25, 0, nullptr);
+  EXPECT_EQ(grid->GetColumnWidth(1, true), start + 25) << "the column follows the mouse while it is down";
+  sizer.TrackFeedback(painter, nullptr, nullptr, 500, 0, nullptr);
+  EXPECT_EQ(grid->GetColumnWidth(1, true), 150) << "held at the maximum";
+  sizer.TrackFeedback(painter, nullptr, nullptr, -2000, 0, nullptr);
+  EXPECT_EQ(grid->GetColumnWidth(1, true), 30) << "held at the minimum";
+  EXPECT_EQ(sizer.GetWidth(), 30);
+}
+
 TEST_F(VGridViewTest, ADragOnAHeaderEdgeResizesTheColumn) {
   Fill("a", kLangLongArray, 3);
   Fill("b", kLangLongArray, 3);
