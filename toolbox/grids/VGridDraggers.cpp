@@ -109,13 +109,10 @@ void VGridColumnDragger::EndFeedback(VPainter&, VFrame*, int32_t*) {
 
 // The header moves by whole columns; the images follow the new scroll position.
 void VGridColumnDragger::ScrollTarget(VPainter& painter, int32_t dx, int32_t) {
-  const int32_t amount = fGrid->ColumnScrollAmount(fPane, dx);
-  if (amount == 0) return;
-  const int32_t before = ScrollX();
-  int32_t x = 0, y = 0;
-  fGrid->GetCellsPane()->GetScrollOrigin(&x, &y);
-  fGrid->ScrollCellsTo(before + amount, y, kRedrawNow);
-  dragRect.SetPosition(dragRect.GetLeft() - (ScrollX() - before), 0);
+  bool scrolled = false;
+  const int32_t moved = fGrid->ScrollByWholeColumns(fPane, dx, &scrolled);
+  if (!scrolled) return;
+  dragRect.SetPosition(dragRect.GetLeft() - moved, 0);
   RedrawStrip();
   if (fMoved) ShowFeedback(painter);
 }
@@ -295,13 +292,8 @@ void VGridColumnSizer::TrackFeedback(VPainter&, VFrame*, VFrame*, int32_t dx, in
 
 // The header moves by whole columns; the edge's range stays on the same place of the content.
 void VGridColumnSizer::ScrollTarget(VPainter&, int32_t dx, int32_t) {
-  const int32_t amount = fGrid->ColumnScrollAmount(fPane, dx);
-  if (amount == 0) return;
-  const int32_t before = ScrollX();
-  int32_t x = 0, y = 0;
-  fGrid->GetCellsPane()->GetScrollOrigin(&x, &y);
-  fGrid->ScrollCellsTo(before + amount, y, kRedrawNow);
-  const int32_t moved = ScrollX() - before;
+  bool scrolled = false;
+  const int32_t moved = fGrid->ScrollByWholeColumns(fPane, dx, &scrolled);
   leftLimit -= moved;
   rightLimit -= moved;
 }

@@ -736,6 +736,19 @@ int32_t VGridView::TrackLineSize(VCellScrolledView* pane, const VClic& clic, boo
   return sizer.GetWidth();
 }
 
+int32_t VGridView::ScrollByWholeColumns(VCellScrolledView* pane, int32_t dx, bool* scrolled) {
+  *scrolled = false;
+  const int32_t amount = ColumnScrollAmount(pane, dx);
+  if (amount == 0) return 0;
+  *scrolled = true;
+  int32_t before = 0, after = 0, y = 0;
+  pane->GetScrollOrigin(&before, &y);
+  GetCellsPane()->GetScrollOrigin(&after, &y);
+  ScrollCellsTo(before + amount, y, kRedrawNow);
+  pane->GetScrollOrigin(&after, &y);
+  return after - before;
+}
+
 void VGridView::ApplyTrackedWidth(int32_t column, int32_t width) {
   RestoreWidenedColumn();
   SetColumnWidth(int16_t(std::clamp<int32_t>(int32_t(width / GetZoom()), 0, INT16_MAX)), column, 0);

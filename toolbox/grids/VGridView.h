@@ -326,6 +326,9 @@ class VGridView : public VCellView {
   int32_t GetLastVisibleColumn() const;
   void GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const;
   void RestoreWidenedColumn();
+  // A drag leaving the pane: the cells scroll horizontally by whole columns (scrolled false when the
+  // distance gives none); answers how far the pane really moved.
+  int32_t ScrollByWholeColumns(VCellScrolledView* pane, int32_t dx, bool* scrolled);
   // The width a column sizer reached (scaled), applied and drawn at once while the mouse is down.
   void ApplyTrackedWidth(int32_t column, int32_t width);
   int32_t TrackLineSize(VCellScrolledView* pane, const VClic& clic, bool rows, int32_t line, int32_t size,
