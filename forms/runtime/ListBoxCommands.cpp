@@ -126,7 +126,7 @@ void ListBoxInsertColumn(VFormGrid& box, int32_t position, const unsigned char* 
   column->SetObjectName(NameText(columnName));
   column->GetHeader().objectName = NameText(headerName);
   if (headerVariable[0] != 0) {
-    column->SetHeaderVariableName(NameText(headerVariable), 10);
+    column->GetHeader().SetVariableName(NameText(headerVariable), 10);
     column->EnsureHeaderVariable();
   }
   grid->SyncRowCount();

@@ -8,3 +8,11 @@
 inline COLORREF ToColorRef(int32_t rgb) {
   return COLORREF(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
+
+inline int32_t ToRgb(COLORREF color) {
+  return int32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
+}
+
+class VPainter;
+// The entry of the painter's look palette as 0xRRGGBB.
+int32_t GetPainterLookColor(const VPainter& painter, int32_t index);

@@ -39,6 +39,7 @@ constexpr uint32_t kTypeAheadPause = 45;  // ticks after which the typed prefix 
 constexpr int32_t kLookSelectedText = 28;
 constexpr int32_t kLookSelectedBack = 30;
 constexpr COLORREF kTreeLineColor = RGB(128, 128, 128);
+constexpr int16_t kOrMode = 1;  // the pen's set pixels only
 // A painter without a look answers no colour; the selection is then drawn in the usual dark blue.
 constexpr COLORREF kNoLookColor = 0xFFFFFFFF;
 constexpr COLORREF kPlainSelectedBack = RGB(0, 0, 128);
@@ -186,8 +187,15 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
   if (list->hasParents) {
     // The stub from the level's column to the text, and the box of an item with children.
     const int32_t column = list->contentRect.left + depth * indent + 4;
+    // Dotted in a phase of the scroll position, so that the dots stay on the content as it scrolls.
+    uint8_t pen[8];
+    painter.GetLinePatternBits(pen);
+    SetHierListDotPattern(painter, list->topLine * list->lineHeight);
     painter.SetLineRGB(kTreeLineColor);
+    const int16_t mode = painter.SetDrawMode(kOrMode);
     painter.DrawLineCoords(column + kNodeBox / 2, middle, textStart - 3, middle);
+    painter.SetDrawMode(mode);
+    painter.SetLinePatternBits(pen);
     if (GetHierListItemChildren(item)) {
       const int32_t boxTop = middle - kNodeBox / 2;
       painter.SetFillRGB(RGB(255, 255, 255));
@@ -228,6 +236,12 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
     painter.SetStyle(0);
     DrawHierListText(painter, note, TbRect{rect.top, textStart, rect.bottom, int16_t(rect.right - kTextInset)}, list, 2);
   }
+}
+
+void SetHierListDotPattern(VPainter& painter, int32_t phase) {
+  uint8_t rows[8];
+  for (int32_t i = 0; i < 8; ++i) rows[i] = (i % 2 == 0) == (phase % 2 != 0) ? 0xAA : 0x55;
+  painter.SetLinePatternBits(rows);
 }
 
 void DrawHierListLineBackground(HierList* list, VPainter& painter, int32_t line, bool selected) {

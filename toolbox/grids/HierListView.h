@@ -31,6 +31,8 @@ void DrawHierListIcon(VPainter& painter, int32_t icon, int32_t left, int32_t top
 // The whole content: each line that shows, the selected ones highlighted.
 void DrawHierList(HierList* list, VPainter& painter);
 void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected);
+// The pen's pattern of alternate pixels: 0xAA55... for an odd phase, 0x55AA... for an even one.
+void SetHierListDotPattern(VPainter& painter, int32_t phase);
 // The line's text part (from the text start to the content's right) filled in the list's background, or
 // painted as selected.
 void DrawHierListLineBackground(HierList* list, VPainter& painter, int32_t line, bool selected);

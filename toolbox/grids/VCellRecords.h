@@ -17,15 +17,15 @@ class VCellLine : public VObject {
   explicit VCellLine(int16_t size) : fSize(size) {}
 
   bool IsAtDefaults() const { return fSize == -1 && fMinimum == -1 && fMaximum == -1 && fShown && !HasHolders(); }
-  virtual bool HasHolders() const { return fHeaderCell != nullptr; }
-  ~VCellLine() override { delete fHeaderCell; }
+  virtual bool HasHolders() const { return headerCell != nullptr; }
+  ~VCellLine() override { delete headerCell; }
   VCellLine(const VCellLine&) = delete;
   VCellLine& operator=(const VCellLine&) = delete;
-  VCell* GetHeaderCell() const { return fHeaderCell; }
+  VCell* GetHeaderCell() const { return headerCell; }
   // The previous holder is handed back, not deleted.
   VCell* SetHeaderCell(VCell* cell) {
-    VCell* old = fHeaderCell;
-    fHeaderCell = cell;
+    VCell* old = headerCell;
+    headerCell = cell;
     return old;
   }
   int16_t GetSize() const { return fSize; }
@@ -44,7 +44,7 @@ class VCellLine : public VObject {
   int16_t fMinimum = -1;
   int16_t fMaximum = -1;
   bool fShown = true;
-  VCell* fHeaderCell = nullptr;
+  VCell* headerCell = nullptr;
 };
 
 class VCellColumn : public VCellLine {
@@ -53,16 +53,16 @@ class VCellColumn : public VCellLine {
   ~VCellColumn() override {
     if (fCells) fCells->DeleteAll(false);
     delete fCells;
-    delete fFooterCell;
+    delete footerCell;
   }
   int16_t GetWidth() const { return GetSize(); }
   void SetWidth(int16_t width) { SetSize(width); }
-  bool HasHolders() const override { return VCellLine::HasHolders() || fFooterCell || fCells; }
+  bool HasHolders() const override { return VCellLine::HasHolders() || footerCell || fCells; }
 
-  VCell* GetFooterCell() const { return fFooterCell; }
+  VCell* GetFooterCell() const { return footerCell; }
   VCell* SetFooterCell(VCell* cell) {
-    VCell* old = fFooterCell;
-    fFooterCell = cell;
+    VCell* old = footerCell;
+    footerCell = cell;
     return old;
   }
   // The holders of the column's cells by row; null while there is none.
@@ -90,7 +90,7 @@ class VCellColumn : public VCellLine {
   }
 
  private:
-  VCell* fFooterCell = nullptr;
+  VCell* footerCell = nullptr;
   VIndexedList* fCells = nullptr;
 };
 

@@ -256,6 +256,10 @@ class VCellView : public VPaneSplitter {
   bool TrackColumnResize(VCellScrolledView* pane, const VClic& clic, int32_t* column, int16_t* width);
   // Whether a line's edge may be dragged; every line of a resizable axis by default.
   virtual bool CanResizeLine(bool rows, int32_t line) const { (void)rows, (void)line; return true; }
+  // Tracks the mouse from a press on the edge of a line (clic in the pane's visible coordinates) and answers
+  // the scaled size it leaves, within the limits; here with a moving line over the pane.
+  virtual int32_t TrackLineSize(VCellScrolledView* pane, const VClic& clic, bool rows, int32_t line, int32_t size,
+                                int32_t minimum, int32_t maximum);
   bool TrackRowResize(VCellScrolledView* pane, const VClic& clic, int32_t* row, int16_t* height);
   void StartSelectionDrag(VCellScrolledView* pane, const VClic& clic);
   // Inverts a ring of the pen's width around the cells of the range in every pane's cells: drawn once,

@@ -95,10 +95,15 @@ bool VCellView::TrackLineResize(VCellAxis& axis, VCellScrolledView* pane, const 
   VClic inPane(clic);
   inPane.Offset(-ox, -oy);
   const int32_t current = axis.Size(line, fZoom, true);
-  VCellRowColSizer sizer(pane, inPane, rows, current, minimum, maximum);
-  sizer.Track();
-  *size = int32_t(sizer.GetResultSize() / fZoom);
+  *size = int32_t(TrackLineSize(pane, inPane, rows, line, current, minimum, maximum) / fZoom);
   return true;
+}
+
+int32_t VCellView::TrackLineSize(VCellScrolledView* pane, const VClic& clic, bool rows, int32_t, int32_t size,
+                                 int32_t minimum, int32_t maximum) {
+  VCellRowColSizer sizer(pane, clic, rows, size, minimum, maximum);
+  sizer.Track();
+  return sizer.GetResultSize();
 }
 
 void VCellView::StartSelectionDrag(VCellScrolledView* pane, const VClic& clic) {

@@ -7,6 +7,7 @@
 
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/GridKeys.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridInput.h"
@@ -30,10 +31,6 @@ constexpr int32_t kLookSelectedBack = 30;
 constexpr int32_t kLookInactiveSelectedBack = 60;
 // Sent by the form when it wants a running entry stored.
 constexpr int32_t kMessageEndEntry = -972;
-
-int32_t ToRgb(COLORREF color) {
-  return int32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
-}
 
 }  // namespace
 
@@ -152,12 +149,12 @@ void VFormGridView::MouseLeftPane(VCellScrolledView*, PaneKind) {
 int32_t VFormGridView::GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const {
   if (!selected) return VGridView::GetCellBackColor(painter, false, color);
   const bool focused = formGrid ? formGrid->HoldsEntryFocus() && formGrid->IsWindowActive() : true;
-  return ToRgb(painter.GetLookColor(focused ? kLookSelectedBack : kLookInactiveSelectedBack) & 0xFFFFFF);
+  return GetPainterLookColor(painter, focused ? kLookSelectedBack : kLookInactiveSelectedBack);
 }
 
 int32_t VFormGridView::GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const {
   const bool focused = formGrid ? formGrid->HoldsEntryFocus() && formGrid->IsWindowActive() : true;
-  if (selected && focused) return ToRgb(painter.GetLookColor(kLookSelectedText) & 0xFFFFFF);
+  if (selected && focused) return GetPainterLookColor(painter, kLookSelectedText);
   return color < 0 ? 0 : color;
 }
 
@@ -392,6 +389,10 @@ void VFormGridView::ClickWithModifiers(int32_t row, const VClic& clic, bool* cha
   }
 }
 
+bool VFormGridView::AskDragStart(const VClic& clic, int32_t* dropRow, bool* movedInside) {
+  return formGrid && formGrid->TrackRowDrag(clic, dropRow, movedInside);
+}
+
 bool VFormGridView::TrackRowMove(VCellScrolledView* pane, int32_t row, const VClic& clic, bool* changed) {
   int32_t drop = -1;
   bool inside = false;
@@ -402,7 +403,7 @@ bool VFormGridView::TrackRowMove(VCellScrolledView* pane, int32_t row, const VCl
   GetScreenPosition(&gx, &gy);
   inGrid.Offset(px - gx, py - gy);
   // Where the form offers no drag of its own, movable rows are dragged within the list box.
-  if (!formGrid->TrackRowDrag(inGrid, &drop, &inside)) {
+  if (!AskDragStart(inGrid, &drop, &inside)) {
     if (!AreRowsMovable() || !TrackRowPlace(clic, row, &drop)) return false;
     inside = true;
   }

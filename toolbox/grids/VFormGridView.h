@@ -118,6 +118,9 @@ class VFormGridView : public VGridView {
     *from = movedColumnFrom;
     *to = movedColumnTo;
   }
+  // Asks the form object whether the click (in the grid's coordinates) starts a drag of its row, which it
+  // then tracks: the row before which it was dropped and whether that was within this list box.
+  bool AskDragStart(const VClic& clic, int32_t* dropRow, bool* movedInside);
   void GetMovedRows(int32_t* from, int32_t* to) const {
     *from = movedRowFrom;
     *to = movedRowTo;

@@ -13,11 +13,20 @@
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/VBoolean.h"
+#include "toolbox/values/VLong.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VCommand.h"
 
-VGridColumn::~VGridColumn() { InvalidateControl(); }
+VGridColumn::~VGridColumn() { ReleaseParts(); }
+
+void VGridColumn::ReleaseParts() {
+  InvalidateControl();
+  fData.reset();
+  requiredValues.reset();
+  fPictureCache.reset();
+  fPictureCacheVersion = UINT32_MAX;
+}
 
 int32_t VGridColumn::GetControlKind() const {
   if (ShowsCheckBoxes()) return fData->GetArrayType() == kLangLongArray ? kLongCheckBox : kBooleanCheckBox;
@@ -28,6 +37,13 @@ void VGridColumn::InvalidateControl() {
   VGridControlView* view = controlView;
   controlView = nullptr;
   delete view;
+}
+
+void VGridColumn::RefreshControlItems() {
+  if (!controlView || !controlView->IsDropDown()) return;
+  std::vector<std::string> items;
+  GetDropDownItems(items);
+  controlView->SetItems(items);
 }
 
 VGridControlView* VGridView::EnsureControlView(int32_t column) {
@@ -81,10 +97,11 @@ VGridControlView* VGridView::ControlViewOverCell(int32_t column, int32_t row) {
   VGridVarData* data = GetColumn(column)->GetData();
   VCommand* command = view->GetCommand();
   if (view->IsCheckBox()) {
+    const std::unique_ptr<VValue> value = data->GetElementValue(row);
     if (data->GetArrayType() == kLangLongArray) {
-      command->SetLong(nullptr, data->GetLongElement(row), kRedrawNone);
+      command->SetLong(nullptr, value->GetLong(), kRedrawNone);
     } else {
-      command->SetValue(nullptr, VBoolean(data->GetBooleanElement(row)), false, kRedrawNone);
+      command->SetValue(nullptr, VBoolean(value->GetBoolean()), false, kRedrawNone);
     }
   } else {
     VStr<255> text;
@@ -115,12 +132,8 @@ bool VGridView::ToggleCheckBox(int32_t column, int32_t row) {
   if (!view->Click(clic) || view->TakeMessage() != kGridCheckBoxCommand) return false;
   // A long integer holds three states: off, on and mixed, in turn; any other value starts again.
   auto* data = static_cast<VGridVarData*>(grid->GetData());
-  const int32_t value = view->GetCommand()->GetLong();
-  if (data->GetArrayType() == kLangBooleanArray) {
-    data->SetBooleanElement(row, value != 0);
-  } else {
-    data->SetLongElement(row, value);
-  }
+  const VLong value(view->GetCommand()->GetLong());
+  data->SetElementValue(row, &value);
   data->SetCurrentElement(row);
   InvalidateCell(column, row, kRedrawLater);
   return true;

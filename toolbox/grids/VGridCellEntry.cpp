@@ -45,17 +45,20 @@ bool VGridView::IsColumnEditedAsText(int32_t column) const {
 }
 
 void VGridView::SetColumnEnterable(int32_t column, bool on) {
-  if (column == 0) {
-    for (auto& each : fGridColumns) each->SetEnterable(on);
-  } else if (VGridColumn* grid = GetColumn(column)) {
+  for (int32_t n = column == 0 ? 1 : column; n <= (column == 0 ? GetColumnCount() : column); ++n) {
+    VGridColumn* grid = GetColumn(n);
+    if (!grid) return;
+    // A column that no longer takes entry drops the one under way.
+    if (!on && grid->IsBeingEdited()) EndCellEntry(false);
     grid->SetEnterable(on);
   }
-  // A column that no longer takes entry drops the one under way.
-  if (!on && cellEditor && (column == 0 || column == editColumn)) EndCellEntry(false);
 }
 
 bool VGridView::BeginCellEntry(int32_t column, int32_t row) {
-  if (cellEditor || !IsColumnEditedAsText(column) || row < 1 || row > GetRowCount()) return false;
+  const VGridColumn* grid = GetColumn(column);
+  if (cellEditor || !grid || grid->IsBeingEdited() || !IsColumnEditedAsText(column) || row < 1 ||
+      row > GetRowCount())
+    return false;
   if (!OpenCellTextBox(column, row, false)) return false;
   SetEditCell(column, row);
   Invalidate(kRedrawLater);

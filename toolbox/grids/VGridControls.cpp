@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/host/HostDeviceContext.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPoint.h"
@@ -16,6 +17,8 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VCommand.h"
+#include "toolbox/views/VDropWindow.h"
+#include "toolbox/views/VViewScroller.h"
 
 namespace {
 
@@ -53,10 +56,7 @@ std::unique_ptr<VCommand> CheckBoxCommand(bool holdsLong) {
   return command;
 }
 
-}  // namespace
-
-std::unique_ptr<VCommand> MakeGridDropDownCommand(const std::vector<std::string>& items) {
-  auto command = std::make_unique<VCommand>(kGridDropDownCommand);
+VArrayString* MakeItemArray(const std::vector<std::string>& items) {
   auto* array = new VArrayString(0);
   for (const std::string& item : items) {
     unsigned char bytes[256];
@@ -66,7 +66,14 @@ std::unique_ptr<VCommand> MakeGridDropDownCommand(const std::vector<std::string>
     text.FromPString(bytes, kCharSetMac);
     array->AppendString(text, false);
   }
-  command->SetValueArray(array, false);
+  return array;
+}
+
+}  // namespace
+
+std::unique_ptr<VCommand> MakeGridDropDownCommand(const std::vector<std::string>& items) {
+  auto command = std::make_unique<VCommand>(kGridDropDownCommand);
+  command->SetValueArray(MakeItemArray(items), false);
   return command;
 }
 
@@ -302,6 +309,10 @@ void VGridControlView::SetControlTitle(const VString& title) {
   if (fControl) fControl->SetTitle(title);
 }
 
+void VGridControlView::SetItems(const std::vector<std::string>& items) {
+  fCommand->SetValueArray(MakeItemArray(items), false);
+}
+
 void VGridControlView::PlaceOver(int32_t x, int32_t y, int32_t width, int32_t height) {
   SetPosition(x, y, kRedrawNone);
   SetSize(std::max(width, 1), std::max(height, 1), kRedrawNone);
@@ -345,16 +356,71 @@ VGridDropDownView::VGridDropDownView(VFrame* parent, const std::vector<std::stri
   SetControl(std::make_unique<VGridDropDown>(this));
 }
 
-VGridDropDownList::VGridDropDownList(VFrame* host) : VTextDropDown(host) {
+VGridDropDownList::VGridDropDownList(VFrame* host) : VTextDropDown(host), itemHeight(4 + PointsToPixels(10)) {
   BindCommand(kGridDropDownCommand);
   SetEnabled(true);
 }
 
 int32_t VGridDropDownList::GetListHeight(int32_t space) {
+  SetPopupBounds(popupBounds[0], popupBounds[1], popupBounds[2], space > 0 ? space : -1);
+  return GetPopupHeight();
+}
+
+int32_t VGridDropDownList::GetPopupHeight() const {
   VCommand* command = GetCommand();
   VArrayValue* items = command ? command->GetValueArray() : nullptr;
   if (!items || items->GetCount() == 0) return 0;
-  int32_t height = std::min<int32_t>(items->GetCount(), kMostRows) * GetItemHeight();
-  if (space > 0) height = std::min(height, space - kListRoomBelow);
+  int32_t height = std::min<int32_t>(items->GetCount(), kMostRows) * itemHeight;
+  if (popupBounds[3] >= 0) height = std::min(height, popupBounds[3] - kListRoomBelow);
   return std::max(height, 0);
+}
+
+bool VGridDropDownList::HasItems() const {
+  VCommand* command = GetCommand();
+  VArrayValue* items = command ? command->GetValueArray() : nullptr;
+  return items && items->GetCount() >= 1;
+}
+
+void VGridDropDownList::FillDropWindow(VDropWindow* window) {
+  fWindow = window;
+  BuildPopup(VRect(0, 0, window->GetWidth(), window->GetHeight()));
+}
+
+void VGridDropDownList::EmptyDropWindow() {
+  DeletePopup();
+  fWindow = nullptr;
+}
+
+void VGridDropDownList::BuildPopup(const VRect& rect) {
+  if (!fWindow || popupList) return;
+  VTextDropDown::FillDropWindow(fWindow);
+  scroller = GetListScroller();
+  popupList = GetListView();
+  if (!scroller) return;
+  scroller->SetPosition(rect.GetLeft(), rect.GetTop(), kRedrawNone);
+  scroller->SetSize(rect.GetWidth(), rect.GetHeight(), kRedrawNone);
+}
+
+void VGridDropDownList::DeletePopup() {
+  if (!scroller && !popupList) return;
+  VTextDropDown::EmptyDropWindow();
+  scroller = nullptr;
+  popupList = nullptr;
+}
+
+void VGridDropDownList::SetPopupBounds(int32_t left, int32_t top, int32_t right, int32_t available) {
+  popupBounds[0] = left;
+  popupBounds[1] = top;
+  popupBounds[2] = right;
+  popupBounds[3] = available;
+}
+
+int32_t VGridDropDownList::PointsToPixels(int32_t points) {
+  int32_t dpi = 96;
+  if (HDC screen = CreateCompatibleDC(nullptr)) {
+    const int read = GetDeviceCaps(screen, LOGPIXELSX);
+    if (read > 0) dpi = read;
+    DeleteDC(screen);
+  }
+  return points * dpi / 72;
 }

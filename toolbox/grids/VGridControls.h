@@ -6,6 +6,7 @@
 // (VGridDropDownList) at most 7 rows high.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -137,6 +138,8 @@ class VGridControlView : public VView {
   void SetFont(const VGridFont& font);
   void SetColumn(VGridColumn* column);
   void SetControlTitle(const VString& title);
+  // The command's value becomes these items (Macintosh texts); the choice is cleared.
+  void SetItems(const std::vector<std::string>& items);
   VGridControl* GetControl() const { return fControl.get(); }
   VCommand* GetCommand() const { return fCommand.get(); }
   // Moves the view over a cell, in its parent's coordinates.
@@ -170,14 +173,40 @@ class VGridDropDownView : public VGridControlView {
   VGridDropDown* GetDropDown() const { return static_cast<VGridDropDown*>(GetControl()); }
 };
 
-// The items of a cell's drop-down: the host's command 20000 holds them and the choice.
+// The items of a cell's drop-down: the host's command 20000 holds them and the choice. Its popup is a
+// text list in a vertical scroller that fills the drop window; popupBounds holds where it may open, the
+// fourth value the height available (-1 while unknown).
 class VGridDropDownList : public VTextDropDown {
  public:
   explicit VGridDropDownList(VFrame* host);
   int32_t GetListHeight(int32_t space) override;
-  int32_t GetListWidth(int32_t) override { return GetWidth(); }
+  int32_t GetListWidth(int32_t) override { return GetPopupWidth(); }
+  bool HasList() override { return HasItems(); }
+  void FillDropWindow(VDropWindow* window) override;
+  void EmptyDropWindow() override;
   void Draw(VPainter&) override {}
   void Paint(VPainter&) override {}
+
+  int32_t GetPopupHeight() const;
+  int32_t GetPopupWidth() const { return GetWidth(); }
+  bool HasItems() const;
+  // The scroller and its list over the rectangle of the open drop window.
+  void BuildPopup(const VRect& rect);
+  void DeletePopup();
+  void SetPopupBounds(int32_t left, int32_t top, int32_t right, int32_t available);
+  void GetPopupBounds(int32_t bounds[4]) const { std::copy(popupBounds, popupBounds + 4, bounds); }
+  VTextDropDownList* GetPopupList() const { return popupList; }
+  int32_t GetPopupItemHeight() const { return itemHeight; }
+
+  // Pixels of the screen for a size in points (72 a inch), truncated.
+  static int32_t PointsToPixels(int32_t points);
   // Rows of the list at most: more items scroll.
   static constexpr int32_t kMostRows = 7;
+
+ private:
+  VDropWindow* fWindow = nullptr;  // the drop window while the popup is built in it
+  VViewScroller* scroller = nullptr;
+  VTextDropDownList* popupList = nullptr;
+  int32_t itemHeight;
+  int32_t popupBounds[4] = {-1, -1, -1, -1};
 };

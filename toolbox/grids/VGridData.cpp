@@ -14,7 +14,13 @@
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/DateRec.h"
 #include "toolbox/values/EngineBlock.h"
+#include "toolbox/values/VBoolean.h"
+#include "toolbox/values/VDate.h"
+#include "toolbox/values/VEmpty.h"
 #include "toolbox/values/VEngine.h"
+#include "toolbox/values/VHour.h"
+#include "toolbox/values/VReal.h"
+#include "toolbox/values/VText.h"
 #include "toolbox/values/VStream.h"
 #include "toolbox/values/ValueCodes.h"
 
@@ -281,8 +287,8 @@ bool VGridVarData::Refresh() {
   const int64_t stamp = array ? int64_t(reinterpret_cast<intptr_t>(value.array.handle)) ^
                                     (int64_t(value.array.count) << 1) ^ value.tag
                               : -2;
-  if (stamp == fChangeStamp) return false;
-  fChangeStamp = stamp;
+  if (stamp == changeStamp) return false;
+  changeStamp = stamp;
   fElementCount = array ? value.array.count : 0;
   return true;
 }
@@ -380,6 +386,62 @@ bool VGridVarData::SetElementText(int32_t row, const VString& text) {
   }
   // A text element may have taken a new handle, and the block may have moved: the value goes back whole.
   return WriteArray(value);
+}
+
+std::unique_ptr<VValue> VGridVarData::GetElementValue(int32_t row) const {
+  LangValue value;
+  if (!ReadArray(value) || !IsGridArray(value.tag) || row < 0 || row > value.array.count)
+    return std::make_unique<VEmpty>();
+  switch (value.tag) {
+    case kLangRealArray: return std::make_unique<VReal>(VEngine::GetArrayReal(value, row));
+    case kLangIntegerArray: return std::make_unique<VReal>(VEngine::GetArrayInteger(value, row));
+    case kLangLongArray:
+      if (fDataKind == kDataTime) return std::make_unique<VHour>(VEngine::GetArrayLong(value, row));
+      return std::make_unique<VReal>(VEngine::GetArrayLong(value, row));
+    case kLangDateArray: {
+      DateRec date;
+      VEngine::GetArrayDate(value, row, date);
+      return std::make_unique<VDate>(date);
+    }
+    case kLangTextArray:
+    case kLangStringArray: {
+      auto text = std::make_unique<VMacText>();
+      VText whole;
+      VEngine::GetArrayText(value, row, whole);
+      text->FromString(whole);
+      return text;
+    }
+    case kLangBooleanArray: return std::make_unique<VBoolean>(::GetBooleanElement(value, row));
+    default: return std::make_unique<VEmpty>();
+  }
+}
+
+void VGridVarData::SetElementValue(int32_t row, const VValue* given) {
+  LangValue value;
+  if (!ReadArray(value) || !IsGridArray(value.tag) || row < 0 || row > value.array.count) return;
+  const VEmpty none;
+  const VValue& from = given ? *given : none;
+  switch (value.tag) {
+    case kLangRealArray: VEngine::SetArrayReal(value, row, from.GetReal()); break;
+    case kLangIntegerArray: VEngine::SetArrayInteger(value, row, from.GetWord()); break;
+    case kLangLongArray: VEngine::SetArrayLong(value, row, from.GetLong()); break;
+    case kLangDateArray: {
+      DateRec date{};
+      from.GetDate(&date);
+      VEngine::SetArrayDate(value, row, date);
+      break;
+    }
+    case kLangTextArray:
+    case kLangStringArray: {
+      VText text;
+      from.GetString(text);
+      VEngine::SetArrayText(value, row, text);
+      break;
+    }
+    case kLangBooleanArray: ::SetBooleanElement(value, row, from.GetBoolean()); break;
+    default: return;
+  }
+  WriteArray(value);
 }
 
 void VGridVarData::SetVariable(const unsigned char* name, int32_t scope) {

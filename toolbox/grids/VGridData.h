@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/VObject.h"
@@ -13,6 +14,7 @@
 class VGridFormat;
 class VStream;
 class VString;
+class VValue;
 
 // Every object bound to a variable: the variable data and the column header.
 class VGridVarObject {
@@ -42,10 +44,14 @@ class VGridData : public VObject {
   virtual void GetElementText(int32_t row, const VGridFormat& format, VString& text) const = 0;
   // Stores a text typed in a cell into the element, converted to the array's kind; false when it cannot.
   virtual bool SetElementText(int32_t row, const VString& text) = 0;
+  // The element as a value of its own kind (an empty value outside 0 to the count or for an array
+  // of no grid kind); writing converts the value to the array's kind, a null value being an empty one.
+  virtual std::unique_ptr<VValue> GetElementValue(int32_t row) const = 0;
+  virtual void SetElementValue(int32_t row, const VValue* value) = 0;
 
  protected:
   int32_t fElementCount = 0;
-  int64_t fChangeStamp = -1;
+  int64_t changeStamp = -1;
 };
 
 class VGridVarData : public VGridData, public VGridVarObject {
@@ -110,6 +116,8 @@ class VGridVarData : public VGridData, public VGridVarObject {
   int32_t GetCurrentElement() const override;
   void GetElementText(int32_t row, const VGridFormat& format, VString& text) const override;
   bool SetElementText(int32_t row, const VString& text) override;
+  std::unique_ptr<VValue> GetElementValue(int32_t row) const override;
+  void SetElementValue(int32_t row, const VValue* value) override;
   void SetVariable(const unsigned char* name, int32_t scope) override;
 
   // 'GVDT', the name, the scope and dataKind; reading starts after the code, which the caller read.

@@ -49,11 +49,11 @@ void VGridColumnDragger::BeginFeedback(VPainter&, int32_t*) {
   const int32_t content = fGrid->GetColumnCount() > 0 ? fGrid->GetColumnRight(fGrid->GetColumnCount(), true) : 0;
   stripLeft = 0;
   stripRight = std::max(0, std::min(content - ScrollX(), fPane->GetWidth()));
-  fHeight = std::max<int32_t>(1, fGrid->GetColumnHeaderHeight(true));
-  fDragLeft = fGrid->GetColumnLeft(fColumn, true) - ScrollX();
-  fDragWidth = std::max<int32_t>(1, fGrid->GetColumnWidth(fColumn, true));
-  headerImage = std::make_unique<VOffscreenPainter>(fDragWidth, fHeight, 32);
-  fGrid->DrawColumnHeaderCell(*headerImage, fPane, fColumn, 0, 0, fDragWidth, fHeight, 0);
+  dragRect = VRect(fGrid->GetColumnLeft(fColumn, true) - ScrollX(), 0,
+                   std::max<int32_t>(1, fGrid->GetColumnWidth(fColumn, true)),
+                   std::max<int32_t>(1, fGrid->GetColumnHeaderHeight(true)));
+  headerImage = std::make_unique<VOffscreenPainter>(dragRect.GetWidth(), dragRect.GetHeight(), 32);
+  fGrid->DrawColumnHeaderCell(*headerImage, fPane, fColumn, 0, 0, dragRect.GetWidth(), dragRect.GetHeight(), 0);
   headerImage->SetAlpha(kHeaderOpacity);
   RedrawStrip();
 }
@@ -63,7 +63,8 @@ void VGridColumnDragger::RedrawStrip() {
     stripImage.reset();
     return;
   }
-  stripImage = std::make_unique<VOffscreenPainter>(stripRight, fHeight, 32);
+  const int32_t height = dragRect.GetHeight();
+  stripImage = std::make_unique<VOffscreenPainter>(stripRight, height, 32);
   const int32_t scroll = ScrollX();
   const int32_t first = fGrid->ColumnAtX(scroll, true);
   const int32_t last = fGrid->ColumnAtX(scroll + stripRight - 1, true);
@@ -71,7 +72,7 @@ void VGridColumnDragger::RedrawStrip() {
   for (int32_t c = first; c <= (last < 1 ? fGrid->GetColumnCount() : last); ++c) {
     const int32_t width = fGrid->GetColumnWidth(c, true);
     if (width > 0)
-      fGrid->DrawColumnHeaderCell(*stripImage, fPane, c, fGrid->GetColumnLeft(c, true) - scroll, 0, width, fHeight,
+      fGrid->DrawColumnHeaderCell(*stripImage, fPane, c, fGrid->GetColumnLeft(c, true) - scroll, 0, width, height,
                                   0);
   }
 }
@@ -81,24 +82,24 @@ void VGridColumnDragger::TrackFeedback(VPainter& painter, VFrame*, VFrame*, int3
   currentX += dx;
   if (std::abs(currentX - fStartX) > kMoveThreshold) fMoved = true;
   if (!fMoved) return;
-  fDragLeft += dx;
-  if (fDragLeft + fDragWidth >= stripLeft && fDragLeft <= stripRight) ShowFeedback(painter);
+  dragRect.SetPosition(dragRect.GetLeft() + dx, 0);
+  if (dragRect.GetRight() >= stripLeft && dragRect.GetLeft() <= stripRight) ShowFeedback(painter);
 }
 
 void VGridColumnDragger::ShowFeedback(VPainter& painter) {
   if (!stripImage || !headerImage) return;
-  VOffscreenPainter shown(stripRight, fHeight, 32);
-  const VRect strip(0, 0, stripRight, fHeight);
+  const int32_t height = dragRect.GetHeight();
+  VOffscreenPainter shown(stripRight, height, 32);
+  const VRect strip(0, 0, stripRight, height);
   stripImage->CopyBits(strip, shown, strip, kCopyMode);
   const int32_t drop = DropColumnAt();
   if (drop > fFirstDropColumn) {
     const int32_t count = fGrid->GetColumnCount();
     const int32_t x = drop > count ? fGrid->GetColumnRight(count, true) - kBarBeforeEnd : fGrid->GetColumnLeft(drop, true);
     shown.SetFillRGB(ToColorRef(kBarColor));
-    shown.FillRectCoords(x - ScrollX(), 0, kBarWidth, fHeight);
+    shown.FillRectCoords(x - ScrollX(), 0, kBarWidth, height);
   }
-  headerImage->CopyBits(VRect(0, 0, fDragWidth, fHeight), shown, VRect(fDragLeft, 0, fDragWidth, fHeight),
-                         kBlendedCopyMode);
+  headerImage->CopyBits(VRect(0, 0, dragRect.GetWidth(), height), shown, dragRect, kBlendedCopyMode);
   shown.CopyBits(strip, painter, strip, kCopyMode);
 }
 
@@ -108,13 +109,10 @@ void VGridColumnDragger::EndFeedback(VPainter&, VFrame*, int32_t*) {
 
 // The header moves by whole columns; the images follow the new scroll position.
 void VGridColumnDragger::ScrollTarget(VPainter& painter, int32_t dx, int32_t) {
-  const int32_t amount = fGrid->ColumnScrollAmount(fPane, dx);
-  if (amount == 0) return;
-  const int32_t before = ScrollX();
-  int32_t x = 0, y = 0;
-  fGrid->GetCellsPane()->GetScrollOrigin(&x, &y);
-  fGrid->ScrollCellsTo(before + amount, y, kRedrawNow);
-  fDragLeft -= ScrollX() - before;
+  bool scrolled = false;
+  const int32_t moved = fGrid->ScrollByWholeColumns(fPane, dx, &scrolled);
+  if (!scrolled) return;
+  dragRect.SetPosition(dragRect.GetLeft() - moved, 0);
   RedrawStrip();
   if (fMoved) ShowFeedback(painter);
 }
@@ -160,7 +158,8 @@ void VGridRowDragger::DrawRow(VPainter& painter, int32_t row, int32_t y) {
   for (int32_t c = 1; c <= fGrid->GetColumnCount(); ++c) {
     const int32_t width = fGrid->GetColumnWidth(c, true);
     if (width > 0)
-      fGrid->DrawCell(painter, nullptr, fPane, c, row, fGrid->GetColumnLeft(c, true) - x, y, width, fRowHeight, 0);
+      fGrid->DrawCell(painter, nullptr, fPane, c, row, fGrid->GetColumnLeft(c, true) - x, y, width,
+                      dragRect.GetHeight(), 0);
   }
 }
 
@@ -169,13 +168,12 @@ void VGridRowDragger::BeginFeedback(VPainter&, int32_t*) {
   const int32_t contentWidth = count > 0 ? fGrid->GetColumnRight(count, true) : 0;
   int32_t x = 0, y = 0;
   fPane->GetScrollOrigin(&x, &y);
-  fWidth = std::max(1, std::min(contentWidth - x, fPane->GetWidth()));
-  fRowHeight = std::max<int32_t>(1, fGrid->GetDefaultRowHeight());
+  dragRect = VRect(0, fGrid->GetRowTop(fRow, true) - y, std::max(1, std::min(contentWidth - x, fPane->GetWidth())),
+                   std::max<int32_t>(1, fGrid->GetDefaultRowHeight()));
   const int32_t rows = fGrid->GetRowCount();
   const int32_t contentHeight = rows > 0 ? fGrid->GetRowTop(rows, true) + fGrid->GetRowHeight(rows, true) : 0;
-  bottomLimit = std::min(contentHeight - y, fPane->GetHeight());
-  fDragTop = fGrid->GetRowTop(fRow, true) - y;
-  rowImage = std::make_unique<VOffscreenPainter>(fWidth, fRowHeight, 32);
+  bottomLimit = std::min(contentHeight - y, fPane->GetHeight()) + topLimit;
+  rowImage = std::make_unique<VOffscreenPainter>(dragRect.GetWidth(), dragRect.GetHeight(), 32);
   DrawRow(*rowImage, fRow, 0);
   rowImage->SetAlpha(kRowOpacity);
   RedrawStrip();
@@ -184,13 +182,14 @@ void VGridRowDragger::BeginFeedback(VPainter&, int32_t*) {
 // The rows from three above the dragged image to six further, each at the default height.
 void VGridRowDragger::RedrawStrip() {
   const int32_t rows = fGrid->GetRowCount();
-  const int32_t at = fGrid->RowAtY(std::max(0, fDragTop + ScrollY()), true);
+  const int32_t at = fGrid->RowAtY(std::max(0, dragRect.GetTop() + ScrollY()), true);
+  const int32_t rowHeight = dragRect.GetHeight();
   fStripFirst = std::max(1, (at < 1 ? rows : at) - 3);
   fStripLast = std::min(rows, fStripFirst + kStripRows - 1);
   fStripTop = fGrid->GetRowTop(fStripFirst, true) - ScrollY();
-  fStripHeight = std::max(1, (fStripLast - fStripFirst + 1) * fRowHeight);
-  stripImage = std::make_unique<VOffscreenPainter>(fWidth, fStripHeight, 32);
-  for (int32_t r = fStripFirst; r <= fStripLast; ++r) DrawRow(*stripImage, r, (r - fStripFirst) * fRowHeight);
+  fStripHeight = std::max(1, (fStripLast - fStripFirst + 1) * rowHeight);
+  stripImage = std::make_unique<VOffscreenPainter>(dragRect.GetWidth(), fStripHeight, 32);
+  for (int32_t r = fStripFirst; r <= fStripLast; ++r) DrawRow(*stripImage, r, (r - fStripFirst) * rowHeight);
 }
 
 void VGridRowDragger::TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t, int32_t dy, int32_t*) {
@@ -198,8 +197,8 @@ void VGridRowDragger::TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t
   currentY += dy;
   if (std::abs(currentY - fStartY) > kMoveThreshold) fMoved = true;
   if (!fMoved) return;
-  fDragTop += dy;
-  if (std::abs(currentY - lastRedrawY) > fRowHeight) {
+  dragRect.SetPosition(0, dragRect.GetTop() + dy);
+  if (std::abs(currentY - lastRedrawY) > dragRect.GetHeight()) {
     RedrawStrip();
     lastRedrawY = currentY;
   }
@@ -208,8 +207,9 @@ void VGridRowDragger::TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t
 
 void VGridRowDragger::ShowFeedback(VPainter& painter) {
   if (!stripImage || !rowImage) return;
-  VOffscreenPainter shown(fWidth, fStripHeight, 32);
-  const VRect strip(0, 0, fWidth, fStripHeight);
+  const int32_t width = dragRect.GetWidth();
+  VOffscreenPainter shown(width, fStripHeight, 32);
+  const VRect strip(0, 0, width, fStripHeight);
   stripImage->CopyBits(strip, shown, strip, kCopyMode);
   const int32_t drop = DropRowAt();
   if (drop > 0) {
@@ -217,12 +217,12 @@ void VGridRowDragger::ShowFeedback(VPainter& painter) {
     const int32_t y = drop > rows ? fGrid->GetRowTop(rows, true) + fGrid->GetRowHeight(rows, true) - kBarBeforeEnd
                                   : fGrid->GetRowTop(drop, true);
     shown.SetFillRGB(ToColorRef(kBarColor));
-    shown.FillRectCoords(0, y - ScrollY() - fStripTop, fWidth, kBarWidth);
+    shown.FillRectCoords(0, y - ScrollY() - fStripTop, width, kBarWidth);
   }
-  rowImage->CopyBits(VRect(0, 0, fWidth, fRowHeight), shown, VRect(0, fDragTop - fStripTop, fWidth, fRowHeight),
-                      kBlendedCopyMode);
+  rowImage->CopyBits(VRect(0, 0, width, dragRect.GetHeight()), shown,
+                     VRect(0, dragRect.GetTop() - fStripTop, width, dragRect.GetHeight()), kBlendedCopyMode);
   // Rows the strip no longer covers keep what the pane drew; the pane is drawn afresh at the end.
-  shown.CopyBits(strip, painter, VRect(0, fStripTop, fWidth, fStripHeight), kCopyMode);
+  shown.CopyBits(strip, painter, VRect(0, fStripTop, width, fStripHeight), kCopyMode);
 }
 
 void VGridRowDragger::EndFeedback(VPainter&, VFrame*, int32_t*) {
@@ -236,14 +236,14 @@ void VGridRowDragger::ScrollTarget(VPainter& painter, int32_t, int32_t dy) {
   int32_t x = 0, y = 0;
   fPane->GetScrollOrigin(&x, &y);
   fGrid->ScrollCellsTo(x, before + amount, kRedrawNow);
-  fDragTop -= ScrollY() - before;
+  dragRect.SetPosition(0, dragRect.GetTop() - (ScrollY() - before));
   RedrawStrip();
   if (fMoved) ShowFeedback(painter);
 }
 
 int32_t VGridRowDragger::DropRowAt() const {
-  if (currentY < 0 || currentY >= bottomLimit) return 0;
-  const int32_t y = currentY + ScrollY();
+  if (currentY < topLimit || currentY >= bottomLimit) return 0;
+  const int32_t y = currentY + ScrollY() - topLimit;
   const int32_t r = fGrid->RowAtY(y, true);
   if (r < 1) return 0;
   return y - fGrid->GetRowTop(r, true) < fGrid->GetRowHeight(r, true) / 2 ? r : r + 1;
@@ -254,6 +254,48 @@ int32_t VGridRowDragger::GetDropRow() const {
   const int32_t drop = DropRowAt();
   if (drop == 0 || drop == fRow || drop == fRow + 1) return 0;
   return drop > fRow ? drop - 1 : drop;
+}
+
+VGridColumnSizer::VGridColumnSizer(VGridView* grid, VCellScrolledView* pane, const VClic& clic, int32_t column,
+                                   int32_t width, int32_t minimum, int32_t maximum)
+    : VDragger(pane, clic),
+      fGrid(grid),
+      fPane(pane),
+      fColumn(column),
+      fStartWidth(width),
+      fMinimum(minimum),
+      fMaximum(std::max(minimum, maximum)),
+      fWidth(width) {
+  SetAutoScroll(pane, false, true);
+}
+
+int32_t VGridColumnSizer::ScrollX() const {
+  int32_t x = 0, y = 0;
+  fPane->GetScrollOrigin(&x, &y);
+  return x;
+}
+
+void VGridColumnSizer::BeginFeedback(VPainter&, int32_t*) {
+  const int32_t left = fGrid->GetColumnLeft(fColumn, true) - ScrollX();
+  leftLimit = left + fMinimum;
+  rightLimit = left + fMaximum;
+}
+
+void VGridColumnSizer::TrackFeedback(VPainter&, VFrame*, VFrame*, int32_t dx, int32_t, int32_t*) {
+  if (dx == 0) return;
+  fMoved += dx;
+  const int32_t width = int32_t(std::clamp<int64_t>(int64_t(fStartWidth) + fMoved, fMinimum, fMaximum));
+  if (width == fWidth) return;
+  fWidth = width;
+  fGrid->ApplyTrackedWidth(fColumn, width);
+}
+
+// The header moves by whole columns; the edge's range stays on the same place of the content.
+void VGridColumnSizer::ScrollTarget(VPainter&, int32_t dx, int32_t) {
+  bool scrolled = false;
+  const int32_t moved = fGrid->ScrollByWholeColumns(fPane, dx, &scrolled);
+  leftLimit -= moved;
+  rightLimit -= moved;
 }
 
 void VGridEventRecorder::RecordClick(const VClic& clic) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "toolbox/views/VClic.h"
+#include "toolbox/graphics/VShape.h"
 #include "toolbox/views/VDragger.h"
 
 class VCellScrolledView;
@@ -51,9 +52,7 @@ class VGridColumnDragger : public VDragger {
   bool fMoved = false;
   int32_t fStartX;
   int32_t currentX;
-  int32_t fDragLeft = 0;
-  int32_t fDragWidth = 0;
-  int32_t fHeight = 0;
+  VRect dragRect;  // the dragged header, in the strip's coordinates
   int32_t stripLeft = 0;
   int32_t stripRight = 0;
   std::unique_ptr<VOffscreenPainter> headerImage;
@@ -98,9 +97,9 @@ class VGridRowDragger : public VDragger {
   int32_t fStartY;
   int32_t currentY;
   int32_t lastRedrawY;
-  int32_t fDragTop = 0;
-  int32_t fWidth = 0;
-  int32_t fRowHeight = 1;
+  VRect dragRect;  // the dragged row at the default height, in the pane's visible coordinates
+  // The rows' band in the pane: the column header is a pane of its own, so the rows begin at 0.
+  int32_t topLimit = 0;
   int32_t bottomLimit = 0;
   int32_t fStripFirst = 1;
   int32_t fStripLast = 0;
@@ -108,6 +107,40 @@ class VGridRowDragger : public VDragger {
   int32_t fStripHeight = 0;
   std::unique_ptr<VOffscreenPainter> rowImage;
   std::unique_ptr<VOffscreenPainter> stripImage;
+};
+
+// Follows a press on the right edge of a column's header: the column takes the start width plus the mouse's
+// move at once, within its limits, and is drawn so; the pane scrolls in whole columns, the edge's allowed
+// range (leftLimit, rightLimit, in the pane's visible coordinates) moving with it.
+class VGridColumnSizer : public VDragger {
+ public:
+  // clic in the pane's visible coordinates; widths scaled.
+  VGridColumnSizer(VGridView* grid, VCellScrolledView* pane, const VClic& clic, int32_t column, int32_t width,
+                   int32_t minimum, int32_t maximum);
+
+  void BeginFeedback(VPainter& painter, int32_t* result) override;
+  void TrackFeedback(VPainter& painter, VFrame* previous, VFrame* now, int32_t dx, int32_t dy,
+                     int32_t* result) override;
+  void EndFeedback(VPainter&, VFrame*, int32_t*) override {}
+  void ScrollTarget(VPainter& painter, int32_t dx, int32_t dy) override;
+
+  int32_t GetWidth() const { return fWidth; }
+  int32_t GetLeftLimit() const { return leftLimit; }
+  int32_t GetRightLimit() const { return rightLimit; }
+
+ private:
+  int32_t ScrollX() const;
+
+  VGridView* fGrid;
+  VCellScrolledView* fPane;
+  int32_t fColumn;
+  int32_t fStartWidth;
+  int32_t fMinimum;
+  int32_t fMaximum;
+  int32_t fMoved = 0;  // the mouse's move and the scrolling since the press
+  int32_t fWidth;
+  int32_t leftLimit = 0;
+  int32_t rightLimit = 0;
 };
 
 class VGridEventRecorder {

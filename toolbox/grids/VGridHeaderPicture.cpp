@@ -66,23 +66,22 @@ VPicture* PictureOfResource(int16_t number) {
 
 }  // namespace
 
-void VGridColumn::SetPictureReference(const VString& reference) {
-  if (fHeader.pictureSource == kPictureVariable) {
+void VGridHeader::SetPictureReference(const VString& reference) {
+  if (pictureSource == VGridColumn::kPictureVariable) {
     VGridVarData parsed(reference, VGridVarData::kScopeProcess);
-    parsed.GetNameText(fHeader.pictureReference);
-    fHeader.pictureScope = fHeader.pictureReference.GetLength() == 0 ? uint8_t(VGridVarData::kScopeNone)
-                                                                     : uint8_t(parsed.GetScope());
+    parsed.GetNameText(pictureReference);
+    pictureScope = pictureReference.GetLength() == 0 ? uint8_t(VGridVarData::kScopeNone) : uint8_t(parsed.GetScope());
   } else {
-    fHeader.pictureReference = reference;
+    pictureReference = reference;
   }
-  PictureChanged();
+  ++pictureVersion;
 }
 
-void VGridColumn::GetPictureReference(VString& reference) const {
+void VGridHeader::GetPictureReference(VString& reference) const {
   reference.Empty(false);
-  if (fHeader.pictureSource == kPictureVariable && fHeader.pictureScope == VGridVarData::kScopeInterprocess)
+  if (pictureSource == VGridColumn::kPictureVariable && pictureScope == VGridVarData::kScopeInterprocess)
     reference.AppendCString("<>", kCharSetMac);
-  reference.AppendString(fHeader.pictureReference);
+  reference.AppendString(pictureReference);
 }
 
 VPicture* VGridColumn::GetPicture() const {

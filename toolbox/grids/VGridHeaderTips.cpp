@@ -47,8 +47,8 @@ void VGridView::GetHeaderTipText(int32_t column, unsigned char text[256]) const 
   if (!header || header->GetHelpTip() == 0) return;
   const VGridHeader& info = *header;
   ReadTipResource(info.helpTip, text);
-  if (text[0] == 0 && info.helpTipData[0] != 0 && info.helpTipData[1] > 0)
-    TbGetIndString(text, info.helpTipData[0], info.helpTipData[1]);
+  if (text[0] == 0 && info.GetHelpTipData()[0] != 0 && info.GetHelpTipData()[1] > 0)
+    TbGetIndString(text, info.GetHelpTipData()[0], info.GetHelpTipData()[1]);
 }
 
 bool VFormGridView::ShowHeaderTip(const VPoint& point) {

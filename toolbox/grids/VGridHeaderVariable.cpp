@@ -11,8 +11,8 @@ namespace {
 
 // The header's binding as a variable record, resolved from its name; false when it has no name.
 bool HeaderVariable(const VGridHeader& header, VGridVarData& out) {
-  if (header.variableText.GetLength() == 0 || header.variableScope == VGridVarData::kScopeNone) return false;
-  out.SetName(header.variableText, header.variableScope);
+  if (header.variableText.GetLength() == 0 || header.GetVariableScope() == VGridVarData::kScopeNone) return false;
+  out.SetName(header.variableText, header.GetVariableScope());
   out.ResolveFromNameText();
   return true;
 }
@@ -35,16 +35,16 @@ uint8_t SortStateOf(int64_t value) { return value >= 0 && value <= 2 ? uint8_t(v
 
 }  // namespace
 
-void VGridColumn::SetHeaderVariableName(const VString& name, int32_t defaultScope) {
-  const int32_t scope = ParseVariableName(fHeader.variableText, name, defaultScope);
-  fHeader.variableScope = fHeader.variableText.GetLength() == 0 ? uint8_t(VGridVarData::kScopeNone) : uint8_t(scope);
+void VGridHeader::SetVariableName(const VString& name, int32_t defaultScope) {
+  const int32_t scope = ParseVariableName(variableText, name, defaultScope);
+  variableScope = variableText.GetLength() == 0 ? uint8_t(VGridVarData::kScopeNone) : uint8_t(scope);
   sortStamp = -1;
 }
 
-void VGridColumn::GetHeaderVariableName(VString& name) const {
+void VGridHeader::GetVariableName(VString& name) const {
   name.Empty(false);
-  if (fHeader.variableScope == VGridVarData::kScopeInterprocess) name.AppendCString("<>", kCharSetMac);
-  name.AppendString(fHeader.variableText);
+  if (variableScope == VGridVarData::kScopeInterprocess) name.AppendCString("<>", kCharSetMac);
+  name.AppendString(variableText);
 }
 
 void VGridColumn::SetSortState(uint8_t state, bool reread) {
@@ -61,7 +61,7 @@ void VGridColumn::SetSortState(uint8_t state, bool reread) {
     default: break;  // another type is written back as it is
   }
   variable.WriteArray(value);
-  if (reread && variable.ReadArray(value)) sortStamp = StampOf(value);
+  if (reread && variable.ReadArray(value)) fHeader.sortStamp = StampOf(value);
 }
 
 bool VGridColumn::RefreshSortState() {
@@ -76,8 +76,8 @@ bool VGridColumn::RefreshSortState() {
     return false;
   }
   const int64_t stamp = StampOf(value);
-  if (stamp == sortStamp) return false;
-  sortStamp = stamp;
+  if (stamp == fHeader.sortStamp) return false;
+  fHeader.sortStamp = stamp;
   switch (value.tag) {
     case kLangReal:
       if (std::isfinite(value.real)) sortState = SortStateOf(int64_t(std::trunc(value.real)));
@@ -122,7 +122,7 @@ void VGridColumn::CopyHeaderFrom(const VGridColumn& other) {
   const VStr<63> name = fHeader.objectName;
   fHeader = other.fHeader;
   fHeader.objectName = name;
+  fHeader.sortStamp = -1;
   fTitle = other.fTitle;
   fHeaderFont.CopyFrom(other.fHeaderFont, -1);
-  sortStamp = -1;
 }

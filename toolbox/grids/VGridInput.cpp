@@ -78,8 +78,12 @@ void VGridTextEditor::MeasureInRect(VRect& out, const VRect& in, int32_t placeme
 void VGridTextEditor::PlaceInRect(const VRect& in, int32_t placement, int16_t redraw) {
   VRect place;
   MeasureInRect(place, in, placement);
-  SetPosition(place.GetLeft(), place.GetTop(), redraw);
-  SetSize(place.GetWidth(), place.GetHeight(), redraw);
+  PlaceShape(*this, place, redraw);
+}
+
+void VGridTextEditor::PlaceShape(VFrame& object, const VRect& rect, int16_t redraw) {
+  object.SetPosition(rect.GetLeft(), rect.GetTop(), redraw);
+  object.SetSize(rect.GetWidth(), rect.GetHeight(), redraw);
 }
 
 void VGridTextEditor::ShowValueText(const VString& text, const VString& filterText) {
@@ -142,8 +146,19 @@ void VGridInputTextBox::LayoutNarrowed(int32_t narrowing, int16_t redraw) {
   if (!textEdit) return;
   const int32_t width = GetWidth() - narrowing - 2 * kInset, height = GetHeight() - 2 * kInset;
   const VRect inside(kInset, kInset, width < 1 ? 1 : width, height < 1 ? 1 : height);
-  textEdit->PlaceInRect(inside, verticalPlacement, redraw);
+  // Measuring moves and sizes the editor to the whole inside first: none of that is drawn.
+  VRect place;
+  MakeMeasureCompanion();
+  textEdit->MeasureInRect(place, inside, verticalPlacement);
+  DropMeasureCompanion();
+  VGridTextEditor::PlaceShape(*textEdit, place, redraw);
 }
+
+void VGridInputTextBox::MakeMeasureCompanion() {
+  if (textEdit && !measureCompanion) measureCompanion = std::make_unique<VNoDrawFrameTextEdit>(textEdit);
+}
+
+void VGridInputTextBox::DropMeasureCompanion() { measureCompanion.reset(); }
 
 void VGridInputTextBox::SetVerticalPlacement(int32_t placement) {
   if (placement < kTop || placement > kBottom || placement == verticalPlacement) return;

@@ -36,6 +36,8 @@ class VGridTextEditor : public VFilteredTextEdit {
   // The rectangle of the text's height inside in: at its top (0), centred (1) or at its bottom (2).
   void MeasureInRect(VRect& out, const VRect& in, int32_t placement);
   void PlaceInRect(const VRect& in, int32_t placement, int16_t redraw);
+  // The object moved to the rectangle's left and top and sized to it.
+  static void PlaceShape(VFrame& object, const VRect& rect, int16_t redraw);
   // The text replaces the editor's, laid into the filter's mask (filterText compiled when it differs
   // from the editor's filter); without a mask all of it is selected.
   void ShowValueText(const VString& text, const VString& filterText);
@@ -62,6 +64,9 @@ class VGridInputControl : public VView {
   virtual void Paste() = 0;
   virtual void Clear() = 0;
   virtual void SelectAll() = 0;
+  // While the companion lives the editor is moved and sized to be measured without being drawn.
+  virtual void MakeMeasureCompanion() {}
+  virtual void DropMeasureCompanion() {}
   virtual void SetModified(bool modified) = 0;
   virtual bool IsModified() = 0;
 
@@ -97,6 +102,9 @@ class VGridInputTextBox : public VGridInputControl {
   void Paste() override;
   void Clear() override;
   void SelectAll() override;
+  void MakeMeasureCompanion() override;
+  void DropMeasureCompanion() override;
+  bool IsMeasuring() const { return measureCompanion != nullptr; }
   void SetModified(bool modified) override;
   bool IsModified() override;
 
@@ -125,6 +133,7 @@ class VGridInputTextBox : public VGridInputControl {
 
  private:
   VGridTextEditor* textEdit = nullptr;  // a child of the box
+  std::unique_ptr<VNoDrawFrameTextEdit> measureCompanion;
   int32_t verticalPlacement = kBottom;
   VStr<255> filterText;
   int32_t fBackColor = 0xFFFFFF;

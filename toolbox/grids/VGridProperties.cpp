@@ -194,7 +194,7 @@ void VGridView::SetColumnFormat(int32_t column, const VGridFormat& format, int32
   ForColumns(*this, column, [&](int32_t, VGridColumn& c) {
     c.GetFormat().CopyFrom(format, mask);
     // A Boolean drop-down offers the true and false texts.
-    c.InvalidateControl();
+    c.RefreshControlItems();
   });
   Invalidate(kRedrawLater);
 }

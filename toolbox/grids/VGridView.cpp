@@ -14,6 +14,7 @@
 #include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridControls.h"
+#include "toolbox/grids/VGridDraggers.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/VEngine.h"
@@ -36,15 +37,16 @@ constexpr int32_t kSortMarkWidth = 10;
 constexpr int32_t kPictureInsetX = 2;
 constexpr int32_t kPictureInsetY = 3;
 constexpr int32_t kSortMarkColor = 0x404040;
-
-
-int32_t ToRgb(COLORREF color) {
-  return int32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
-}
+// A header's title keeps to the left whatever its font's alignment.
+constexpr int32_t kLeftAlignment = 1;
 
 bool IsBooleanArray(const LangValue& value) { return value.tag == kLangBooleanArray; }
 
 }  // namespace
+
+int32_t GetPainterLookColor(const VPainter& painter, int32_t index) {
+  return ToRgb(painter.GetLookColor(index) & 0xFFFFFF);
+}
 
 VGridColumn::VGridColumn() {
   GetDefaultColumnFont(fFont);
@@ -412,14 +414,23 @@ void VGridView::SetSelectionFromList(const VCellRangeList& list, int16_t mode, i
 int32_t VGridView::PaneLeft(const VCellScrolledView* pane) const { return pane->GetWindowX() - GetWindowX(); }
 int32_t VGridView::PaneTop(const VCellScrolledView* pane) const { return pane->GetWindowY() - GetWindowY(); }
 
+void VGridView::GetHeaderCellRect(int32_t column, VRect& rect) const {
+  rect = VRect();
+  VCellScrolledView* cells = GetCellsPane();
+  if (!IsValidColumn(column) || !cells) return;
+  int32_t ox = 0, oy = 0;
+  cells->GetScrollOrigin(&ox, &oy);
+  rect = VRect(GetColumnLeft(column, true) - ox, 0, IsColumnShown(column) ? GetColumnWidth(column, true) : 0,
+               GetColumnHeaderHeight(true));
+}
+
 void VGridView::GetHeaderRect(int32_t column, VRect& rect) const {
   rect.SetEmpty();
   VCellScrolledView* cells = GetCellsPane();
   if (!IsColumnHeaderShown() || !IsValidColumn(column) || !cells) return;
-  int32_t ox = 0, oy = 0;
-  cells->GetScrollOrigin(&ox, &oy);
-  VRect header(GetColumnLeft(column, true) - ox + PaneLeft(cells), 0, GetColumnWidth(column, true),
-               GetColumnHeaderHeight(true));
+  VRect header;
+  GetHeaderCellRect(column, header);
+  header.SetPosition(header.GetLeft() + PaneLeft(cells), header.GetTop());
   const VRect pane(PaneLeft(cells), 0, cells->GetWidth(), PaneTop(cells) + cells->GetHeight());
   header.Intersect(pane);
   rect.SetBounds(header);
@@ -452,12 +463,12 @@ void VGridView::GetRowRect(int32_t row, VRect& rect) const {
 }
 
 int32_t VGridView::GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const {
-  if (selected) return ToRgb(painter.GetLookColor(kLookSelectedBack) & 0xFFFFFF);
+  if (selected) return GetPainterLookColor(painter, kLookSelectedBack);
   return color < 0 ? 0xFFFFFF : color;
 }
 
 int32_t VGridView::GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const {
-  if (selected) return ToRgb(painter.GetLookColor(kLookSelectedText) & 0xFFFFFF);
+  if (selected) return GetPainterLookColor(painter, kLookSelectedText);
   return color < 0 ? 0 : color;
 }
 
@@ -547,23 +558,21 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
     VStr<255> text;
     GetShownCellText(column, row, text);
     if (text.GetLength() > 0) {
-      const VGridFont& font = grid->GetFont();
+      // The column's font as this row and state show it.
+      VGridFont font(grid->GetFont());
       int32_t color = font.GetColor();
       const int32_t rowColor = GetRowFontColor(row);
       if (rowColor != kNoRowValue && rowColor >= 0) color = rowColor;
-      painter.SetTextRGB(ToColorRef(GetCellTextColor(painter, selected, color)));
-      painter.SetFontByNumber(font.GetFontNumber());
-      painter.SetFontSize(font.GetSize(), false);
-      uint8_t style = font.GetStyle();
-      const int32_t rowStyle = GetRowStyle(row);
-      if (rowStyle != kNoRowValue && rowStyle >= 0) style = uint8_t(rowStyle & 7);
-      painter.SetStyle(style);
-      int32_t alignment = font.GetAlignment();
-      if (alignment == 0) alignment = DefaultAlignment(grid->GetData()->GetValueKind(), false);
-      const int16_t horizontal = alignment == 2 ? 2 : alignment == 3 ? 1 : 0;
+      font.SetColor(GetCellTextColor(painter, selected, color));
+      if (const int32_t rowStyle = GetRowStyle(row); rowStyle != kNoRowValue && rowStyle >= 0) {
+        font.SetBold((rowStyle & VGridFont::kBoldBit) != 0);
+        font.SetItalic((rowStyle & VGridFont::kItalicBit) != 0);
+        font.SetUnderline((rowStyle & VGridFont::kUnderlineBit) != 0);
+      }
+      if (font.GetAlignment() == 0) font.SetAlignment(DefaultAlignment(grid->GetData()->GetValueKind(), false));
       VRect box;
       CellTextRect(column, x, y, width, height, box);
-      painter.DrawTextInBox(text, horizontal, 1, box.GetLeft(), box.GetTop(), box.GetWidth(), box.GetHeight(), true);
+      DrawTextWithFont(font, painter, text, VGridInputTextBox::kCentre, box, false);
     }
   }
   if (grid->ShowsDropDown()) DrawDropDownArrow(painter, column, row, x, y, width, height);
@@ -614,13 +623,31 @@ void VGridView::DrawGridHeader(VGridColumn* grid, VPainter& painter, int32_t col
     DrawHeaderPicture(painter, *picture, grid->GetPictureAlignment(), x, y, width, height, &textLeft,
                       &textWidth);
   if (grid->GetTitle().GetLength() == 0) return;
-  const VGridFont& font = grid->GetHeaderFont();
+  VGridFont font(grid->GetHeaderFont());
   const int32_t titleColor = font.GetColor() < 0 ? 0 : font.GetColor();
-  painter.SetTextRGB(ToColorRef(selected ? GetCellTextColor(painter, true, titleColor) : titleColor));
+  font.SetColor(selected ? GetCellTextColor(painter, true, titleColor) : titleColor);
+  font.SetAlignment(kLeftAlignment);
+  DrawTextWithFont(font, painter, grid->GetTitle(), VGridInputTextBox::kCentre, VRect(textLeft, y, textWidth, height),
+                   false);
+}
+
+void DrawTextWithFont(const VGridFont& font, VPainter& painter, const VString& text, int32_t placement,
+                      const VRect& rect, bool clip) {
+  if (text.GetLength() == 0) return;
+  if (clip) {
+    painter.PushClip(false);
+    painter.ClipRect(rect, true);
+  }
+  painter.SetTextRGB(ToColorRef(font.GetColor() < 0 ? 0 : font.GetColor()));
   painter.SetFontByNumber(font.GetFontNumber());
   painter.SetFontSize(font.GetSize(), false);
   painter.SetStyle(font.GetStyle());
-  painter.DrawTextInBox(grid->GetTitle(), 0, 1, textLeft, y, textWidth, height, true);
+  const int32_t alignment = font.GetAlignment();
+  const int16_t horizontal = alignment == 2 ? 2 : alignment == 3 ? 1 : 0;
+  const int16_t vertical = placement == VGridInputTextBox::kTop ? 0 : placement == VGridInputTextBox::kBottom ? 2 : 1;
+  painter.DrawTextInBox(text, horizontal, vertical, rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight(),
+                        true);
+  if (clip) painter.PopClip();
 }
 
 // The picture inside the header inset by 2 and 3: centred vertically when lower, else shrunk to the
@@ -698,6 +725,35 @@ bool VGridView::ResizeFromHeader(VCellScrolledView* pane, const VClic& clic, int
   ColumnsChanged(kRedrawLater);
   Invalidate(kRedrawLater);
   return true;
+}
+
+int32_t VGridView::TrackLineSize(VCellScrolledView* pane, const VClic& clic, bool rows, int32_t line, int32_t size,
+                                 int32_t minimum, int32_t maximum) {
+  if (rows || !IsValidColumn(line))
+    return VCellView::TrackLineSize(pane, clic, rows, line, size, minimum, maximum);
+  VGridColumnSizer sizer(this, pane, clic, line, size, minimum, maximum);
+  sizer.Track();
+  return sizer.GetWidth();
+}
+
+int32_t VGridView::ScrollByWholeColumns(VCellScrolledView* pane, int32_t dx, bool* scrolled) {
+  *scrolled = false;
+  const int32_t amount = ColumnScrollAmount(pane, dx);
+  if (amount == 0) return 0;
+  *scrolled = true;
+  int32_t before = 0, after = 0, y = 0;
+  pane->GetScrollOrigin(&before, &y);
+  GetCellsPane()->GetScrollOrigin(&after, &y);
+  ScrollCellsTo(before + amount, y, kRedrawNow);
+  pane->GetScrollOrigin(&after, &y);
+  return after - before;
+}
+
+void VGridView::ApplyTrackedWidth(int32_t column, int32_t width) {
+  RestoreWidenedColumn();
+  SetColumnWidth(int16_t(std::clamp<int32_t>(int32_t(width / GetZoom()), 0, INT16_MAX)), column, 0);
+  ColumnsChanged(kRedrawLater);
+  Invalidate(kRedrawNow);
 }
 
 void VGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) {

@@ -36,6 +36,21 @@ struct VGridHeader {
   int16_t helpTipData[2] = {0, 0};
   // Raised by every change of the picture's reference and by every read of a stored header.
   uint32_t pictureVersion = 0;
+  // The variable's value as last seen; the bridge gives no change counter.
+  int64_t sortStamp = -1;
+
+  // The variable that mirrors the sort mark: with default scope 10 the name's prefix gives the scope
+  // ("<>" interprocess, "$" local, else process); cut to 31 characters. An empty name unbinds it.
+  void SetVariableName(const VString& name, int32_t defaultScope);
+  void GetVariableName(VString& name) const;  // "<>" in front when interprocess
+  void GetVariableText(VString& text) const { text = variableText; }
+  int32_t GetVariableScope() const { return variableScope; }
+  // With a picture variable (source 1) the reference is its name ("<>" interprocess), otherwise a number
+  // as text.
+  void SetPictureReference(const VString& reference);
+  void GetPictureReference(VString& reference) const;
+  // The string list item a stored tip names (list, item), 0 for none.
+  const int16_t* GetHelpTipData() const { return helpTipData; }
 
   // The tip's 'STR ' number; a tip set so forgets the string list item a stored header may name.
   void SetHelpTip(int16_t number) {
@@ -45,10 +60,17 @@ struct VGridHeader {
   int16_t GetHelpTip() const { return helpTip; }
 };
 
+// The text in the rectangle in the font's number, size, style, colour (black when negative) and alignment,
+// at the vertical placement of the cell text boxes (0 top, 1 centre, 2 bottom); clipped to it when asked.
+void DrawTextWithFont(const VGridFont& font, VPainter& painter, const VString& text, int32_t placement,
+                      const VRect& rect, bool clip);
+
 class VGridColumn {
  public:
   VGridColumn();
   ~VGridColumn();
+  // Frees what the column owns: its binding, its control view, its required values and its picture.
+  void ReleaseParts();
   VGridColumn(const VGridColumn&) = delete;
   VGridColumn& operator=(const VGridColumn&) = delete;
   VGridVarData* GetData() const { return fData.get(); }
@@ -136,10 +158,6 @@ class VGridColumn {
   // Takes the header variable's value when the methods changed it; true then. A named variable that
   // cannot be read becomes a long integer 0.
   bool RefreshSortState();
-  // The header's variable: with default scope 10 the name's prefix gives the scope ("<>" interprocess,
-  // "$" local, else process); cut to 31 characters. An empty name unbinds it.
-  void SetHeaderVariableName(const VString& name, int32_t defaultScope);
-  void GetHeaderVariableName(VString& name) const;  // "<>" in front when interprocess
   // An undefined header variable becomes a long integer 0, an undefined picture variable of the header an
   // empty picture.
   void EnsureHeaderVariable();
@@ -147,6 +165,9 @@ class VGridColumn {
   void EnsureVariables();
   // Every attribute of the other column's header but its object name.
   void CopyHeaderFrom(const VGridColumn& other);
+  // Holds the current cell while its entry is under way.
+  void SetBeingEdited(bool on) { beingEdited = on; }
+  bool IsBeingEdited() const { return beingEdited; }
   void SetResizable(bool on) { fResizable = on; }
   bool IsResizable() const { return fResizable; }
   void SetVisibleInForm(bool on) { visibleInForm = on; }
@@ -185,6 +206,8 @@ class VGridColumn {
     if (controlView == view) controlView = nullptr;
   }
   void InvalidateControl();
+  // A drop-down already made takes the column's items again; other controls are kept.
+  void RefreshControlItems();
 
   // The header's picture: a picture variable (source 1), a 'PICT' of the database's picture library (2) or
   // of the application's resources (3), by the reference's number.
@@ -194,9 +217,6 @@ class VGridColumn {
     fHeader.pictureSource = source;
     PictureChanged();
   }
-  // With source 1 the reference is a variable name ("<>" interprocess), otherwise a number as text.
-  void SetPictureReference(const VString& reference);
-  void GetPictureReference(VString& reference) const;
   uint8_t GetPictureSource() const { return fHeader.pictureSource; }
   void SetPictureAlignment(uint8_t alignment) { fHeader.pictureAlignment = alignment; }
   uint8_t GetPictureAlignment() const { return fHeader.pictureAlignment; }
@@ -223,8 +243,6 @@ class VGridColumn {
   bool numbersAsList = false;
   bool choiceListPopup = false;
   std::optional<std::vector<std::string>> requiredValues;
-  // The header variable's value as last seen; the bridge gives no change counter.
-  int64_t sortStamp = -1;
   int16_t fMethodId = 0;
   uint8_t methodRef[8] = {0};
   int16_t fMinWidth = 10;
@@ -232,6 +250,7 @@ class VGridColumn {
   VGridHeader fHeader;
   bool fEnterable = true;
   bool fResizable = true;
+  bool beingEdited = false;
   bool visibleInForm = true;
   VGridControlView* controlView = nullptr;
   std::unique_ptr<VPicture> fPictureCache;
@@ -307,6 +326,13 @@ class VGridView : public VCellView {
   int32_t GetLastVisibleColumn() const;
   void GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const;
   void RestoreWidenedColumn();
+  // A drag leaving the pane: the cells scroll horizontally by whole columns (scrolled false when the
+  // distance gives none); answers how far the pane really moved.
+  int32_t ScrollByWholeColumns(VCellScrolledView* pane, int32_t dx, bool* scrolled);
+  // The width a column sizer reached (scaled), applied and drawn at once while the mouse is down.
+  void ApplyTrackedWidth(int32_t column, int32_t width);
+  int32_t TrackLineSize(VCellScrolledView* pane, const VClic& clic, bool rows, int32_t line, int32_t size,
+                        int32_t minimum, int32_t maximum) override;
 
   // The list box's Boolean array of selected rows, and the three row arrays (style, text colour,
   // background colour), each bound by name; an empty name unbinds.
@@ -411,9 +437,12 @@ class VGridView : public VCellView {
     *row = editRow;
     return editColumn != 0 && editRow != 0;
   }
+  // The column of the current cell is the one being edited; entry ends before columns move or go.
   void SetEditCell(int32_t column, int32_t row) {
+    if (VGridColumn* was = GetColumn(editColumn)) was->SetBeingEdited(false);
     editColumn = column;
     editRow = row;
+    if (VGridColumn* now = GetColumn(column)) now->SetBeingEdited(true);
   }
   bool IsEditCell(int32_t column, int32_t row) const { return column == editColumn && row == editRow; }
 
@@ -435,6 +464,8 @@ class VGridView : public VCellView {
   int16_t GetHeaderTip(int32_t column) const;
   void GetHeaderTipText(int32_t column, unsigned char text[256]) const;
 
+  // The header cell in the header strip's visible coordinates, not clipped to the strip; empty for no column.
+  void GetHeaderCellRect(int32_t column, VRect& rect) const;
   // Geometry in the grid's coordinates; empty outside the counts.
   void GetHeaderRect(int32_t column, VRect& rect) const;
   void GetColumnRect(int32_t column, VRect& rect) const;

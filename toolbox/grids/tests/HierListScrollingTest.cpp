@@ -273,3 +273,42 @@ TEST_F(HierListScrolling, TypedKeysSearchTogetherUntilAPauseOfMoreThan45Ticks) {
     EXPECT_EQ(Selected(), k.selected) << k.character << " after " << k.after << " ticks";
   }
 }
+
+namespace {
+
+// The tree stub of a line in the 320-pixel-wide painter: grey pixels alternating with the background.
+std::string StubPixels(VOffscreenPainter& painter, const HierList& list, int32_t line) {
+  TbRect rect{};
+  int16_t textStart = 0;
+  GetHierListLineGeometry(const_cast<HierList*>(&list), line, &rect, &textStart);
+  const int32_t middle = (rect.top + rect.bottom) / 2;
+  const auto* bits = static_cast<const uint8_t*>(painter.GetBits());
+  std::string out;
+  for (int32_t x = textStart - 10; x < textStart - 3; ++x) {
+    const uint8_t* p = bits + (middle * 320 + x) * 4;
+    out += p[0] < 200 ? 'o' : '.';
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(HierListScrolling, TreeStubsAreDottedInThePhaseOfTheScrollPosition) {
+  painter.SetFillRGB(RGB(255, 255, 255));
+  painter.FillRectCoords(0, 0, 320, 240);
+  list.topLine = 0;
+  DrawHierListLine(&list, painter, 2, false);
+  const std::string first = StubPixels(painter, list, 2);
+  EXPECT_NE(first.find("o.o"), std::string::npos) << first;
+  EXPECT_EQ(first.find("oo"), std::string::npos) << first;
+  uint8_t pen[8];
+  painter.GetLinePatternBits(pen);
+  EXPECT_EQ(pen[0], 0xFF) << "the pen's own pattern comes back";
+  SetHierListDotPattern(painter, 1);
+  painter.GetLinePatternBits(pen);
+  EXPECT_EQ(pen[0], 0xAA);
+  EXPECT_EQ(pen[1], 0x55);
+  SetHierListDotPattern(painter, 2);
+  painter.GetLinePatternBits(pen);
+  EXPECT_EQ(pen[0], 0x55);
+}

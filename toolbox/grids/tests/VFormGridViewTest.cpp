@@ -28,6 +28,7 @@
 #include "toolbox/views/VKeySwitch.h"
 #include "toolbox/views/VDropDown.h"
 #include "toolbox/views/VDropWindow.h"
+#include "toolbox/views/VViewScroller.h"
 #include "toolbox/views/tests/ScriptedInput.h"
 #include "toolbox/views/tests/WindowScreen.h"
 #include "tests/TempFolder.h"
@@ -174,10 +175,10 @@ TEST_F(VFormGridViewTest, PreparingTheListBoxMakesTheUndefinedVariablesOfItsColu
   grid->AppendBoundColumn(Text("names"), Text("Name"));
   grid->AppendBoundColumn(Text("absent"), Text("Absent"));
   VGridColumn* first = grid->GetColumn(1);
-  first->SetHeaderVariableName(Text("sortMark"), VGridVarData::kScopeNone);
+  first->GetHeader().SetVariableName(Text("sortMark"), VGridVarData::kScopeNone);
   first->SetPictureSource(VGridColumn::kPictureVariable);
-  first->SetPictureReference(Text("headerPicture"));
-  grid->GetColumn(2)->SetHeaderVariableName(Text("kept"), VGridVarData::kScopeNone);
+  first->GetHeader().SetPictureReference(Text("headerPicture"));
+  grid->GetColumn(2)->GetHeader().SetVariableName(Text("kept"), VGridVarData::kScopeNone);
   engine.Array("kept", kLangReal, 0).real = 2;
   ASSERT_EQ(engine.Find("sortMark"), nullptr);
   grid->PrepareListBox();
@@ -417,6 +418,36 @@ TEST_F(VFormGridViewTest, EntryStoresThroughReturnAndTabWalksTheEnterableCells) 
   Type("zz");
   Press(kReturn);
   EXPECT_EQ(Element(1, 2), "n2");
+}
+
+TEST_F(VFormGridViewTest, ADragStartIsTheFormObjectsToDecide) {
+  ThreeColumns();
+  int32_t drop = 0;
+  bool inside = false;
+  owner.drop = 4;
+  EXPECT_TRUE(grid->AskDragStart(VClic(), &drop, &inside));
+  EXPECT_EQ(drop, 4);
+  EXPECT_TRUE(inside);
+  owner.drop = 0;
+  EXPECT_FALSE(grid->AskDragStart(VClic(), &drop, &inside)) << "the form started no drag";
+}
+
+TEST_F(VFormGridViewTest, AColumnIsBeingEditedExactlyWhileItHoldsTheCurrentCell) {
+  ThreeColumns();
+  ASSERT_TRUE(grid->BeginCellEntry(1, 5));
+  EXPECT_TRUE(grid->GetColumn(1)->IsBeingEdited());
+  EXPECT_FALSE(grid->GetColumn(3)->IsBeingEdited());
+  EXPECT_FALSE(grid->BeginCellEntry(1, 6)) << "the column is already being edited";
+  Press(kTab);
+  EXPECT_EQ(EditCell(), "3,5");
+  EXPECT_FALSE(grid->GetColumn(1)->IsBeingEdited()) << "the flag left with the current cell";
+  EXPECT_TRUE(grid->GetColumn(3)->IsBeingEdited());
+  grid->SetColumnEnterable(1, false);
+  EXPECT_EQ(EditCell(), "3,5") << "another column's flag leaves the entry under way";
+  grid->SetColumnEnterable(0, false);
+  EXPECT_EQ(EditCell(), "0,0");
+  EXPECT_FALSE(grid->GetColumn(3)->IsBeingEdited());
+  EXPECT_FALSE(grid->GetColumn(3)->IsEnterable());
 }
 
 TEST_F(VFormGridViewTest, TheNextTabCellSkipsAndWraps) {
@@ -744,6 +775,56 @@ TEST_F(VFormGridViewTest, ACellsDropDownListIsAtMostSevenRowsHighAndKeepsRoomBel
   grid->SetColumnRequiredValues(1, &three);
   view = static_cast<VGridDropDownView*>(grid->ControlViewOverCell(1, 2));
   EXPECT_EQ(view->GetDropDown()->GetList()->GetListHeight(0), 3 * h) << "the items rebuilt from the new values";
+}
+
+TEST_F(VFormGridViewTest, ACellsDropDownPopupIsBuiltInItsWindowWhileOpenAndTakesNewItemsInPlace) {
+  ThreeColumns();
+  const std::vector<std::string> values = {"alpha", "beta", "gamma"};
+  grid->SetColumnRequiredValues(1, &values);
+  grid->SetColumnChoiceListPopup(1, true);
+  auto* view = static_cast<VGridDropDownView*>(grid->ControlViewOverCell(1, 2));
+  ASSERT_NE(view, nullptr);
+  VGridDropDownList* list = view->GetDropDown()->GetList();
+  EXPECT_EQ(list->GetPopupItemHeight(), 4 + VGridDropDownList::PointsToPixels(10));
+  EXPECT_EQ(VGridDropDownList::PointsToPixels(72), VGridDropDownList::PointsToPixels(36) * 2) << "a size in points";
+  EXPECT_TRUE(list->HasItems());
+  EXPECT_EQ(list->GetPopupWidth(), list->GetWidth());
+  int32_t bounds[4] = {0, 0, 0, 0};
+  list->GetPopupBounds(bounds);
+  EXPECT_EQ(bounds[3], -1) << "no height available yet";
+  EXPECT_EQ(list->GetPopupHeight(), 3 * list->GetPopupItemHeight());
+  list->SetPopupBounds(0, 0, 0, 20);
+  EXPECT_EQ(list->GetPopupHeight(), 17) << "the available height less 3";
+  list->SetPopupBounds(-1, -1, -1, -1);
+
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  VRect arrow;
+  grid->GetDropDownRect(1, 2, arrow);
+  int32_t shown = -1;
+  VRect placed;
+  ScriptedInput input({[&] {
+                         ASSERT_EQ(VDropDown::GetOpenDropDown(), list);
+                         ASSERT_NE(list->GetPopupList(), nullptr);
+                         shown = list->GetDropWindow()->GetHeight();
+                         placed = VRect(0, 0, list->GetListScroller()->GetWidth(),
+                                        list->GetListScroller()->GetHeight());
+                         DisplayInjectKeyDown(0, 0x35);
+                       },
+                       [] {}});
+  VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+  grid->CellClicked(grid->GetCellsPane(), 1, 2, clic);
+  DisplayClearInput();
+  EXPECT_EQ(shown, 3 * list->GetPopupItemHeight()) << "the window is as high as the three items";
+  EXPECT_EQ(placed.GetHeight(), shown) << "the scroller fills the drop window";
+  EXPECT_EQ(list->GetPopupList(), nullptr) << "the popup went with its window";
+
+  VGridFormat format;
+  grid->SetColumnFormat(1, format, 0);
+  EXPECT_EQ(grid->GetColumn(1)->GetControlView(), view) << "a format change keeps the drop-down";
+  view->SetItems({});
+  EXPECT_FALSE(list->HasItems());
+  EXPECT_EQ(list->GetPopupHeight(), 0);
 }
 
 // Header tips: the database's tip text of the header's number, or the string list item its two values

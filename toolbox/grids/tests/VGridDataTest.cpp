@@ -6,6 +6,12 @@
 #include "toolbox/grids/VGridStyles.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/DateRec.h"
+#include "toolbox/values/VBoolean.h"
+#include "toolbox/values/VDate.h"
+#include "toolbox/values/VEmpty.h"
+#include "toolbox/values/VReal.h"
+#include "toolbox/values/VText.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/ValueCodes.h"
 
@@ -169,6 +175,65 @@ TEST(VGridVarDataTest, TypedTextIsStoredByTheArraysKind) {
   EXPECT_TRUE(names.SetElementText(1, Text("entered")));
   names.GetElementText(1, VGridFormat(), shown);
   EXPECT_EQ(Std(shown), "entered");
+}
+
+// Each kind of array gives its element as a value of the kind the cell shows and takes one back.
+TEST(VGridVarDataTest, ElementsAreReadAndWrittenAsValuesByTheArraysKind) {
+  GridTestEngine engine;
+  struct Case {
+    const char* name;
+    uint8_t tag;
+    int32_t kind;  // of the value read
+    uint8_t dataKind;
+  };
+  const Case kCases[] = {
+      {"reals", kLangRealArray, kValueReal, 0},       {"words", kLangIntegerArray, kValueReal, 0},
+      {"longs", kLangLongArray, kValueReal, 0},       {"times", kLangLongArray, kValueHour, VGridVarData::kDataTime},
+      {"dates", kLangDateArray, kValueDate, 0},       {"texts", kLangTextArray, kValueString, 0},
+      {"strings", kLangStringArray, kValueString, 0}, {"flags", kLangBooleanArray, kValueBoolean, 0},
+  };
+  for (const Case& c : kCases) {
+    engine.Array(c.name, c.tag, 3);
+    VGridVarData data = Bound(c.name);
+    data.SetDataKind(c.dataKind);
+    EXPECT_EQ(data.GetElementValue(2)->GetValueKind(), c.kind) << c.name;
+    EXPECT_EQ(data.GetElementValue(4)->GetValueKind(), kValueEmpty) << c.name << ": past the count";
+    EXPECT_EQ(data.GetElementValue(-1)->GetValueKind(), kValueEmpty) << c.name;
+  }
+  VGridVarData reals = Bound("reals");
+  reals.SetElementValue(2, std::make_unique<VReal>(2.5).get());
+  EXPECT_DOUBLE_EQ(reals.GetElementValue(2)->GetReal(), 2.5);
+  reals.SetElementValue(2, nullptr);
+  EXPECT_DOUBLE_EQ(reals.GetElementValue(2)->GetReal(), 0) << "no value writes an empty one";
+  VGridVarData longs = Bound("longs");
+  const VReal seven(7);
+  longs.SetElementValue(3, &seven);
+  EXPECT_EQ(longs.GetElementValue(3)->GetLong(), 7);
+  longs.SetElementValue(9, &seven);  // beyond the count: nothing
+  EXPECT_EQ(longs.GetElementCount(), 3);
+  VGridVarData texts = Bound("texts");
+  VMacText typed;
+  typed.FromString(Text("written"));
+  texts.SetElementValue(1, &typed);
+  VStr<255> read;
+  texts.GetElementValue(1)->GetString(read);
+  EXPECT_EQ(Std(read), "written");
+  VGridVarData flags = Bound("flags");
+  const VBoolean on(true);
+  flags.SetElementValue(3, &on);
+  EXPECT_TRUE(flags.GetElementValue(3)->GetBoolean());
+  EXPECT_FALSE(flags.GetElementValue(2)->GetBoolean());
+  DateRec date{};
+  date.year = 2026;
+  date.month = 12;
+  date.day = 28;
+  VGridVarData dates = Bound("dates");
+  const VDate day(date);
+  dates.SetElementValue(1, &day);
+  DateRec back{};
+  dates.GetElementValue(1)->GetDate(&back);
+  EXPECT_EQ(back.year, 2026);
+  EXPECT_EQ(back.day, 28);
 }
 
 }  // namespace

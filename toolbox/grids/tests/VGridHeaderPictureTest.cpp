@@ -95,7 +95,7 @@ class VGridHeaderPictureTest : public WindowScreen {
 TEST_F(VGridHeaderPictureTest, AResourcePictureIsDrawnByItsAlignmentAndKeptUntilItChanges) {
   AddResourcePicture();
   column->SetPictureSource(VGridColumn::kPictureResource);
-  column->SetPictureReference(Text("300"));
+  column->GetHeader().SetPictureReference(Text("300"));
   PaintNow();
   // Inset by 2 and centred in the 14 pixels the insets leave: rows 4 to 15, columns 2 to 17.
   EXPECT_EQ(HeaderPixel(2, 4), kRed);
@@ -117,7 +117,7 @@ TEST_F(VGridHeaderPictureTest, AResourcePictureIsDrawnByItsAlignmentAndKeptUntil
   TbDisposeHandle(stored);
   PaintNow();
   EXPECT_EQ(HeaderPixel(right - 1, 10), kRed) << "the picture was read again without a change";
-  column->SetPictureReference(Text("300"));
+  column->GetHeader().SetPictureReference(Text("300"));
   PaintNow();
   EXPECT_NE(HeaderPixel(right - 1, 10), kRed) << "a new reference did not read the picture again";
 }
@@ -130,12 +130,12 @@ TEST_F(VGridHeaderPictureTest, PicturesComeFromTheLibraryAndFromVariables) {
   ASSERT_NE(structure, 0);
   ASSERT_TRUE(AddPseudoResource(RedPicture(), kPict, 5));
   column->SetPictureSource(VGridColumn::kPictureLibrary);
-  column->SetPictureReference(Text("5"));
+  column->GetHeader().SetPictureReference(Text("5"));
   std::unique_ptr<VPicture> fromLibrary(column->GetPicture());
   ASSERT_NE(fromLibrary, nullptr);
   EXPECT_EQ(fromLibrary->GetWidth(), kPictWidth);
   EXPECT_EQ(fromLibrary->GetHeight(), kPictHeight);
-  column->SetPictureReference(Text("6"));
+  column->GetHeader().SetPictureReference(Text("6"));
   EXPECT_EQ(column->GetPicture(), nullptr) << "no such picture in the library";
   ClosePseudoResFile(structure, false);
 
@@ -147,16 +147,16 @@ TEST_F(VGridHeaderPictureTest, PicturesComeFromTheLibraryAndFromVariables) {
   std::memset(*bytes + size, 0, 6);
   picture.sized = LangSizedPayload{size + 6, bytes};
   column->SetPictureSource(VGridColumn::kPictureVariable);
-  column->SetPictureReference(Text("logo"));
+  column->GetHeader().SetPictureReference(Text("logo"));
   VStr<255> reference;
-  column->GetPictureReference(reference);
+  column->GetHeader().GetPictureReference(reference);
   EXPECT_EQ(reference.GetLength(), 4);
   std::unique_ptr<VPicture> fromVariable(column->GetPicture());
   ASSERT_NE(fromVariable, nullptr);
   EXPECT_EQ(fromVariable->GetWidth(), kPictWidth);
   PaintNow();
   EXPECT_EQ(HeaderPixel(17, 15), kRed) << "clear of the title";
-  column->SetPictureReference(Text("nothing"));
+  column->GetHeader().SetPictureReference(Text("nothing"));
   EXPECT_EQ(column->GetPicture(), nullptr);
   column->SetPictureSource(VGridColumn::kPictureNone);
   EXPECT_EQ(column->GetPicture(), nullptr);

@@ -104,6 +104,15 @@ class VGridViewTest : public WindowScreen {
       }
     return dark;
   }
+  // Ids, names and more, four rows each.
+  void ThreeColumnsOfFour() {
+    Fill("ids", kLangLongArray, 4);
+    Fill("names", kLangTextArray, 4);
+    Fill("more", kLangLongArray, 4);
+    grid->AppendBoundColumn(Text("ids"), Text("Id"));
+    grid->AppendBoundColumn(Text("names"), Text("Name"));
+    grid->AppendBoundColumn(Text("more"), Text("More"));
+  }
   GridTestEngine engine;
   VWindow* window = nullptr;
   VGridView* grid = nullptr;
@@ -195,6 +204,71 @@ TEST_F(VGridViewTest, AHeaderDrawsItsSortMarkOnlyWhenAsked) {
   EXPECT_EQ(draw(true, true), marked) << "clipped to its own cell, a header draws the same";
 }
 
+// Text in a grid font: in its colour, placed by its alignment, and kept inside the rectangle when clipped.
+TEST_F(VGridViewTest, TextDrawnWithAFontTakesItsColourAndAlignmentAndTheClip) {
+  struct Case {
+    int32_t alignment;
+    bool clip;
+    bool leftHalf;   // red pixels left of the middle
+    bool rightHalf;  // and right of it
+    bool outside;    // beyond the rectangle
+  };
+  const Case kCases[] = {
+      {1, false, true, false, false},  // left
+      {2, false, false, true, false},  // right
+      {2, true, false, true, false},
+  };
+  VGridFont font;
+  GetDefaultColumnFont(font);
+  font.SetColor(0xFF0000);
+  font.SetSize(18);
+  for (const Case& c : kCases) {
+    font.SetAlignment(c.alignment);
+    VOffscreenPainter painter(200, 30, 32);
+    painter.SetFillRGB(RGB(255, 255, 255));
+    painter.FillRectCoords(0, 0, 200, 30);
+    DrawTextWithFont(font, painter, Text("MM"), VGridInputTextBox::kCentre, VRect(0, 0, 160, 30), c.clip);
+    const auto* bits = static_cast<const uint8_t*>(painter.GetBits());
+    bool left = false, right = false, outside = false;
+    for (int32_t y = 0; y < 30; ++y)
+      for (int32_t x = 0; x < 200; ++x) {
+        const uint8_t* p = bits + (y * 200 + x) * 4;  // B, G, R
+        if (!(p[2] > 150 && p[1] < 100 && p[0] < 100)) continue;
+        (x >= 160 ? outside : x < 80 ? left : right) = true;
+      }
+    EXPECT_EQ(left, c.leftHalf) << c.alignment << " " << c.clip;
+    EXPECT_EQ(right, c.rightHalf) << c.alignment << " " << c.clip;
+    EXPECT_EQ(outside, c.outside) << c.alignment << " " << c.clip;
+  }
+  VOffscreenPainter painter(40, 20, 32);
+  painter.SetFillRGB(RGB(255, 255, 255));
+  painter.FillRectCoords(0, 0, 40, 20);
+  font.SetAlignment(1);
+  DrawTextWithFont(font, painter, Text("MMMMMMMM"), VGridInputTextBox::kCentre, VRect(0, 0, 10, 20), true);
+  const auto* bits = static_cast<const uint8_t*>(painter.GetBits());
+  bool beyond = false;
+  for (int32_t y = 0; y < 20; ++y)
+    for (int32_t x = 10; x < 40; ++x) beyond |= bits[(y * 40 + x) * 4 + 1] < 200;
+  EXPECT_FALSE(beyond) << "the clip keeps a long text inside its rectangle";
+}
+
+TEST_F(VGridViewTest, AColumnsReleasedPartsLeaveItUnboundAndDrawable) {
+  Fill("names", kLangTextArray, 3);
+  VGridColumn* column = grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->SyncRowCount();
+  const std::vector<std::string> values = {"a", "b"};
+  column->SetRequiredValues(&values);
+  column->SetChoiceListPopup(true);
+  ASSERT_NE(grid->ControlViewOverCell(1, 1), nullptr);
+  column->ReleaseParts();
+  EXPECT_EQ(column->GetData(), nullptr);
+  EXPECT_EQ(column->GetControlView(), nullptr);
+  EXPECT_EQ(column->GetRequiredValues(), nullptr);
+  EXPECT_EQ(grid->ControlViewOverCell(1, 1), nullptr) << "no binding, no control";
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+}
+
 TEST_F(VGridViewTest, BadSizesChangeNothing) {
   Fill("ids", kLangLongArray, 4);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
@@ -213,13 +287,28 @@ TEST_F(VGridViewTest, BadSizesChangeNothing) {
   EXPECT_TRUE(rect.IsEmpty());
 }
 
+TEST_F(VGridViewTest, AHeaderCellIsTheWholeColumnWhereTheHeaderRectIsClippedToThePane) {
+  ThreeColumnsOfFour();
+  const int32_t paneWidth = grid->GetCellsPane()->GetWidth();
+  grid->SetColumnWidth(int16_t(paneWidth - 20), 1, kRedrawNone);
+  grid->SetColumnWidth(200, 2, kRedrawNone);
+  VRect cell, clipped;
+  grid->GetHeaderCellRect(2, cell);
+  grid->GetHeaderRect(2, clipped);
+  EXPECT_EQ(cell.GetLeft(), paneWidth - 20);
+  EXPECT_EQ(cell.GetTop(), 0);
+  EXPECT_EQ(cell.GetWidth(), 200) << "not clipped";
+  EXPECT_EQ(cell.GetHeight(), grid->GetColumnHeaderHeight(true));
+  EXPECT_LT(clipped.GetWidth(), 200) << "the header rectangle ends at the pane";
+  grid->SetColumnShown(2, false, kRedrawNone);
+  grid->GetHeaderCellRect(2, cell);
+  EXPECT_EQ(cell.GetWidth(), 0) << "a hidden column's header has no width";
+  grid->GetHeaderCellRect(9, cell);
+  EXPECT_TRUE(cell.IsEmpty());
+}
+
 TEST_F(VGridViewTest, AMovedColumnTakesItsWidthLimitsAndVisibilityAlong) {
-  Fill("ids", kLangLongArray, 4);
-  Fill("names", kLangTextArray, 4);
-  Fill("more", kLangLongArray, 4);
-  grid->AppendBoundColumn(Text("ids"), Text("Id"));
-  grid->AppendBoundColumn(Text("names"), Text("Name"));
-  grid->AppendBoundColumn(Text("more"), Text("More"));
+  ThreeColumnsOfFour();
   grid->SetColumnWidth(120, 1, kRedrawNone);
   grid->SetColumnLimits(30, 150, 1);
   grid->MoveColumn(1, 2);  // the last column stretches to the pane: keep clear of it
@@ -391,6 +480,29 @@ TEST_F(VGridViewTest, APressAndDragThroughTheWindowSelectsRows) {
   // Tab walks along the row without leaving the grid.
   VKeySwitch tab(0, 9, false, false, false);
   EXPECT_EQ(grid->HandleKey(tab), kKeyHandled);
+}
+
+// The grid's sizer widens the column at each move, within the limits, and its edge's range follows scrolling.
+TEST_F(VGridViewTest, AColumnBeingSizedTakesItsWidthAtEachMove) {
+  ThreeColumnsOfFour();
+  grid->SyncRowCount();
+  grid->SetColumnLimits(30, 150, 1);
+  VCellScrolledView* header = grid->GetColumnHeaderPane();
+  ASSERT_NE(header, nullptr);
+  const int32_t start = grid->GetColumnWidth(1, true);
+  VClic clic(grid->GetColumnRight(1, true) - 1, 5, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+  VGridColumnSizer sizer(grid, header, clic, 1, start, 30, 150);
+  VOffscreenPainter painter(10, 10, 32);
+  sizer.BeginFeedback(painter, nullptr);
+  EXPECT_EQ(sizer.GetLeftLimit(), grid->GetColumnLeft(1, true) + 30);
+  EXPECT_EQ(sizer.GetRightLimit(), grid->GetColumnLeft(1, true) + 150);
+  sizer.TrackFeedback(painter, nullptr, nullptr, 25, 0, nullptr);
+  EXPECT_EQ(grid->GetColumnWidth(1, true), start + 25) << "the column follows the mouse while it is down";
+  sizer.TrackFeedback(painter, nullptr, nullptr, 500, 0, nullptr);
+  EXPECT_EQ(grid->GetColumnWidth(1, true), 150) << "held at the maximum";
+  sizer.TrackFeedback(painter, nullptr, nullptr, -2000, 0, nullptr);
+  EXPECT_EQ(grid->GetColumnWidth(1, true), 30) << "held at the minimum";
+  EXPECT_EQ(sizer.GetWidth(), 30);
 }
 
 TEST_F(VGridViewTest, ADragOnAHeaderEdgeResizesTheColumn) {
@@ -643,7 +755,17 @@ TEST_F(VGridViewTest, TheTextBoxLiesInTheCellDrawsWhatIsTypedAndAPressElsewhereE
   EXPECT_EQ(placed.GetHeight(), lineHeight);
   editor->MeasureInRect(placed, VRect(4, 10, 60, 20), VGridInputTextBox::kBottom);
   EXPECT_EQ(placed.GetTop(), 30 - lineHeight);
+  // While it is measured the editor draws nothing; its own setting comes back after.
+  ASSERT_EQ(editor->GetOption(kTextEditNoRedraw), 0);
+  box->MakeMeasureCompanion();
+  EXPECT_TRUE(box->IsMeasuring());
+  EXPECT_NE(editor->GetOption(kTextEditNoRedraw), 0);
+  box->DropMeasureCompanion();
+  EXPECT_EQ(editor->GetOption(kTextEditNoRedraw), 0);
   box->Layout(kRedrawNone);
+  EXPECT_FALSE(box->IsMeasuring()) << "the layout lets the editor draw again";
+  EXPECT_EQ(editor->GetOption(kTextEditNoRedraw), 0);
+  EXPECT_EQ(editor->GetHeight(), lineHeight) << "placed at its measured line";
   // What is typed shows in the cell, in the column's black.
   VKeySwitch backspace(0, 149, false, false, false);
   grid->HandleKey(backspace);  // the shown element was all selected
@@ -824,7 +946,7 @@ TEST_F(VGridHeaderTest, TheHeaderVariableMirrorsTheSortMarkInItsOwnType) {
   for (const Case& c : cases) {
     Scalar("sortA", c.tag, 0);
     VGridColumn* column = grid->GetColumn(1);
-    column->SetHeaderVariableName(Text("sortA"), VGridVarData::kScopeNone);
+    column->GetHeader().SetVariableName(Text("sortA"), VGridVarData::kScopeNone);
     column->SetSortState(0, true);
     grid->SyncRowCount();
     grid->SortByColumn(1, 2, true);
@@ -846,16 +968,16 @@ TEST_F(VGridHeaderTest, TheHeaderVariableMirrorsTheSortMarkInItsOwnType) {
 TEST_F(VGridHeaderTest, AHeaderVariableThatCannotBeReadBecomesALongZero) {
   Fill("a", kLangLongArray, 2);
   VGridColumn* column = grid->AppendBoundColumn(Text("a"), Text("A"));
-  column->SetHeaderVariableName(Text("<>mark"), VGridVarData::kScopeNone);
+  column->GetHeader().SetVariableName(Text("<>mark"), VGridVarData::kScopeNone);
   VStr<255> name;
-  column->GetHeaderVariableName(name);
+  column->GetHeader().GetVariableName(name);
   EXPECT_EQ(Std(name), "<>mark") << "the interprocess prefix is kept";
   EXPECT_FALSE(column->RefreshSortState());
   ASSERT_NE(engine.Find("mark"), nullptr);
   EXPECT_EQ(engine.Find("mark")->tag, kLangLong);
   EXPECT_EQ(ValueOf("mark"), 0);
   // Without a name nothing is read or made.
-  column->SetHeaderVariableName(Text(""), VGridVarData::kScopeNone);
+  column->GetHeader().SetVariableName(Text(""), VGridVarData::kScopeNone);
   EXPECT_FALSE(column->RefreshSortState());
   column->SetSortState(2);
   EXPECT_EQ(column->GetSortState(), 2);
@@ -863,7 +985,7 @@ TEST_F(VGridHeaderTest, AHeaderVariableThatCannotBeReadBecomesALongZero) {
   VGridColumn* other = grid->AppendBoundColumn(Text("a"), Text("Other"));
   other->GetHeader().objectName = Text("otherHeader");
   column->GetHeader().objectName = Text("mine");
-  other->SetHeaderVariableName(Text("$local"), VGridVarData::kScopeNone);
+  other->GetHeader().SetVariableName(Text("$local"), VGridVarData::kScopeNone);
   column->CopyHeaderFrom(*other);
   EXPECT_EQ(Std(column->GetTitle()), "Other");
   EXPECT_EQ(Std(column->GetHeader().objectName), "mine");
