@@ -107,8 +107,8 @@ std::string ClientPassCodeModuleFolder() { return PassCodeModuleFolder(State().f
 
 void UsePassCodeModuleFolder(const std::string& folder) { State().folder = folder; }
 
-int16_t LoadClientPassCodeModule(const std::string& folder, bool noUsers) {
-  UnloadClientPassCodeModule();
+int16_t LoadPassCodeModule(bool noUsers, const std::string& folder) {
+  UnloadPassCodeModule();
   const int16_t required = noUsers ? int16_t(0) : StructurePassCodeModule();
   const int16_t missing = required != 0 ? kClientPassCodeModuleMissing : int16_t(0);
   std::string why;
@@ -126,7 +126,7 @@ int16_t LoadClientPassCodeModule(const std::string& folder, bool noUsers) {
   return 0;
 }
 
-void UnloadClientPassCodeModule() {
+void UnloadPassCodeModule() {
   ClientPassCodeState& state = State();
   ForgetAnswers();
   if (!state.module.library) return;
