@@ -281,8 +281,7 @@ VSecurityToken* VSecurityManager::FindUserTokenByName(const std::string& name, c
 }
 
 VSecurityToken* VSecurityManager::GetWebDefaultUserToken() {
-  const int16_t user = CurrentWebSettings().defaultUser;
-  return user != 0 ? FindUserToken(user, nullptr, false) : nullptr;
+  return FindUserToken(CurrentWebSettings().defaultUser, nullptr, false);
 }
 
 bool VSecurityManager::SetCurrentUser(VSecurityToken* token, bool allProcesses, bool skipRegistration) {

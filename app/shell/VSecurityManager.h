@@ -94,7 +94,7 @@ class VSecurityManager {
   // that is not valid. The manager keeps the token.
   static VSecurityToken* FindUserToken(int16_t user, const std::string* password, bool scrambled);
   static VSecurityToken* FindUserTokenByName(const std::string& name, const std::string& password, bool scrambled);
-  // The token of the web server's default user, without a password; null when none is set.
+  // The token of the web server's default user, without a password check.
   static VSecurityToken* GetWebDefaultUserToken();
   // The running process runs for the token's user (with `allProcesses`, the other user processes
   // too); unless `skipRegistration`, the server is told; false when it refuses.
@@ -136,8 +136,3 @@ bool FetchUserRecord(int16_t user, UserRecord* record);
 // Request 75: the record stored as `user` (-1 a new Designer's user, -2 a new Administrator's); 0 or
 // the server's error.
 int16_t StoreUserRecord(int16_t user, const UserRecord& record);
-
-// A command refused for lack of rights: the alert, and -9991 left as the language's pending error
-// (on the server the privilege text and no error).
-void ShowAccessDeniedAlert();
-void ShowPrivilegeAlert();

@@ -21,6 +21,7 @@
 #include "language/core/StoredResources.h"
 #include "server/requests/tests/OpeningStructure.h"
 #include "server/shell/CurrentDatabase.h"
+#include "services/web/WebServer.h"
 #include "server/shell/ServerUsers.h"
 #include "server/shell/UserRequests.h"
 #include "toolbox/system/PluginTable.h"
@@ -244,6 +245,9 @@ TEST_F(ServerUserCommands, TheProviderMakesTokensAndADeletedUsersTokenGoesWithIt
   ASSERT_NE(token, nullptr);
   EXPECT_EQ(VSecurityManager::FindUserToken(ann, nullptr, false), token) << "one token per user";
   EXPECT_FALSE(token->IsDesigner());
+  VSecurityToken* web = VSecurityManager::GetWebDefaultUserToken();
+  ASSERT_NE(web, nullptr) << "the web's default user (none set: user 0) needs no password";
+  EXPECT_EQ(web->GetUserID(), CurrentWebSettings().defaultUser);
   EXPECT_EQ(VSecurityManager::DeleteUser(2), kUsersChangeRefused) << "the Administrator stays";
   EXPECT_EQ(VSecurityManager::DeleteUser(ann), 0);
   EXPECT_EQ(VSecurityManager::DeleteUser(ann), kUsersUnknownOrTaken) << "deleted already";
