@@ -187,7 +187,7 @@ TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
     InitHierList(&list, false, 255);
     for (const char* item : {"\x05Paris", "\x04Rome"})
       AppendHierListTopItem(&list, reinterpret_cast<const unsigned char*>(item), 0);
-    ASSERT_EQ(SaveHierListToResource(5, &list), 0);
+    ASSERT_EQ(StoreListResource(5, &list), 0);
     DisposeHierList(&list);
     auto form = EntryForm();
     EntryControls controls;
