@@ -20,15 +20,21 @@ until_line() {
   exit 1
 }
 settled() {
-  local name=$1 unlike=${2:-} n
+  local name=$1 unlike=${2:-} n same=0
   xwd -id "$id" -silent > "$out/$name.xwd"
-  for n in $(seq 100); do
+  # Three looks alike in a row: a loaded machine can hold a window half drawn for one look.
+  for n in $(seq 150); do
     sleep 0.1
     xwd -id "$id" -silent > "$out/$name.next"
     if cmp -s "$out/$name.xwd" "$out/$name.next" && { [ -z "$unlike" ] || ! cmp -s "$out/$name.xwd" "$unlike"; }; then
-      rm -f "$out/$name.next"
-      return 0
+      same=$((same + 1))
+      if [ "$same" -ge 2 ]; then
+        rm -f "$out/$name.next"
+        return 0
+      fi
+      continue
     fi
+    same=0
     mv "$out/$name.next" "$out/$name.xwd"
   done
   echo "(the window did not settle for $name)" >> "$out/$log"

@@ -78,7 +78,7 @@ TbFileSpec SpecIn(const std::string& folder, const char* name) {
 }
 
 int16_t PresetLogin(const ServerChoice& choice) {
-  if (!DesignerHasPassword()) {
+  if (!AskServerFlag72()) {
     const std::string user = choice.user.empty() ? kDesignerName : choice.user;
     return SendProcessIdentity(user.c_str(), choice.user.empty() ? "" : choice.password.c_str()) ? 0
                                                                                                 : LastRequestError();
@@ -94,7 +94,7 @@ const ClientLoginServices ServiceHook<ClientLoginServices>::kStandard = {PresetL
 template <>
 const ClientComponentServices ServiceHook<ClientComponentServices>::kStandard = {[]() -> int16_t { return 0; }, [] {}};
 
-bool DesignerHasPassword() {
+bool AskServerFlag72() {
   TbHandle flag = ClientSendServerRequest(kRequestDesignerPassword, nullptr, 0, 0, 0);
   if (!flag) return false;
   TbDisposeHandle(flag);

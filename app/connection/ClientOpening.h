@@ -23,7 +23,7 @@ struct ServerChoice {
 };
 
 // Request 72: whether the Designer has a password (the server's reply carries data then).
-bool DesignerHasPassword();
+bool AskServerFlag72();
 // 0, or the connection file's error when the argument is a file that is not one.
 int16_t ChooseServer(const std::string& argument, ServerChoice* out);
 // 0 with the first process's session open on the server, or the error; without a preset login the

@@ -26,7 +26,7 @@ void InstallDataEntryHooks() {
                                                        [] { return Installed<BrowserEntryServices>().servesBrowser(); },
                                                        ListSelection, EnterSubrecordWithNamedForm});
   InstallHook<SubformServices>(SubformServices{CreateSubformContext});
-  InstallHook<FormWindowServices>(FormWindowServices{DescribeTableForm, KeptFormWindowPlace, RunTableFormDialog});
+  InstallHook<FormWindowServices>(FormWindowServices{DescribeTableForm, KeptFormWindowPlace, ShowRecordWithNamedForm});
   InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand, SearchByIndexedFields, RunQueryByForm});
   InstallHook<PrefetchFieldServices>(
       PrefetchFieldServices{RegisterPrefetchField, PrefetcherServesTable, PrefetchedField});

@@ -74,7 +74,7 @@ bool StepPage(int16_t action, RecordEntryContext& context) {
 
 bool GoToPage(int16_t page, RecordEntryContext& context) {
   const int16_t pages = context.GetForm() ? context.GetForm()->pageCount : 1;
-  if (page < 1 || page > pages || !context.SetFocusObject(nullptr, kFocusByCode)) return false;
+  if (page < 1 || page > pages || !LeaveCurrentObject(context, true)) return false;
   context.SetCurrentPage(page);
   for (VFormObject* object : context.CurrentObjects()) object->LoadValue(false);
   FocusFirstObject(context, nullptr);

@@ -48,7 +48,7 @@ bool KeptFormWindowPlace(int16_t formNumber, TbRect* place) {
   return false;
 }
 
-int16_t RunTableFormDialog(int16_t table, const unsigned char* name) {
+int16_t ShowRecordWithNamedForm(int16_t table, const unsigned char* name) {
   std::unique_ptr<FormRecord> form = LoadNamed(table, name);
   if (!form) return -1;
   const int32_t record = CurrentRecordOf(table);

@@ -9,4 +9,6 @@
 
 bool DescribeTableForm(int16_t table, const unsigned char* name, FormWindowFacts* facts);
 bool KeptFormWindowPlace(int16_t formNumber, TbRect* place);
-int16_t RunTableFormDialog(int16_t table, const unsigned char* name);
+// The table's current record shown with its form of that name, as a dialog that saves nothing: 1
+// accepted, 0 not, -1 when the table has no form of that name that loads (the command's OK follows).
+int16_t ShowRecordWithNamedForm(int16_t table, const unsigned char* name);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "forms/runtime/FormEvents.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
@@ -80,8 +81,31 @@ TableSet256 TablesInEntry(int16_t process) {
   return tables;
 }
 
+RecordEntryContext* CurrentEntryContext(RecordEntryContext* context) {
+  return context ? context : RunningEntryOfProcess(CurrentProcessNumber());
+}
+
+bool LeaveCurrentObject(VFormContext& context, bool validate) {
+  VFormObject* focus = context.GetFocusObject();
+  if (!focus) return true;
+  VFormListContext* rows = FocusSubformList(context);
+  // Leaving with validation is leaving the focus, which checks what was typed; without it the
+  // object only hands its text over.
+  if (validate ? !context.SetFocusObject(nullptr, kFocusByCode) : !focus->LoseFocus(false)) return false;
+  return !rows || rows->LeaveEnteredRow(validate);
+}
+
+bool ValidateFocusObject(VFormContext& context) {
+  auto* control = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
+  return !control || control->CommitEntry(true);
+}
+
+// A subtable's rows mark their parent changed themselves, and a related table's rows are saved as
+// each is left, so the record's own mark says it all.
+bool HasRecordChanged(RecordEntryContext& context) { return CurrentRecordModified(context.EntryTable()); }
+
 bool SpellCheckRunningEntryArea() {
-  RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
+  RecordEntryContext* entry = CurrentEntryContext();
   auto* control = entry ? dynamic_cast<VFormObject_Control*>(entry->GetFocusObject()) : nullptr;
   return control && control->CheckSpellingNow();
 }
@@ -205,7 +229,7 @@ bool RecordEntryContext::RunPaletteAction(int16_t action) {
     return true;
   }
   if (action == kEntryActionAccept) {
-    if (!SetFocusObject(nullptr, kFocusByCode)) return false;
+    if (!LeaveCurrentObject(*this, true)) return false;
     EndWith(kEntryActionAccept);
     return true;
   }
@@ -290,26 +314,36 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
   field.field.table = FieldTable(object);
-  // The text typed into an area is stored as the value of the field's type, when it reads as one
-  // and passes the area's entry settings.
   const uint8_t* chars = nullptr;
   int32_t length = 0;
-  const uint8_t type = FieldType(GetTableDescriptor(field.field.table), field.field.field);
   if (LangValueText(value, &chars, &length)) {
-    LangValue converted;
-    std::string reason;
-    const EntryControls* controls = object.entry ? &*object.entry : nullptr;
-    if (ConvertEntryText(std::string(reinterpret_cast<const char*>(chars), size_t(length)), type, controls,
-                         &converted, &reason) &&
-        CheckUniqueValue(field.field.table, field.field.field, converted, &reason))
-      return SetFieldReferenceValue(field, converted) == 0;
-    if (!reason.empty()) {
-      fNotice = reason;
-      fValueRefused = true;
-      return false;
-    }
+    const std::string text(reinterpret_cast<const char*>(chars), size_t(length));
+    if (CheckAndStoreEntry(object, false, CurrentRecordOf(field.field.table), text)) return true;
+    if (fValueRefused) return false;
   }
   return SetFieldReferenceValue(field, value) == 0;
+}
+
+// The text typed into an area is stored as the value of the field's type, when it reads as one and
+// passes the area's entry settings and, unless quiet, the field's uniqueness.
+bool RecordEntryContext::CheckAndStoreEntry(const RuntimeObjectRecord& object, bool quiet, int32_t record,
+                                            const std::string& text) {
+  ValueReference field;
+  field.kind = kReferenceField;
+  field.field.field = object.fieldNumber;
+  field.field.table = FieldTable(object);
+  const uint8_t type = FieldType(GetTableDescriptor(field.field.table), field.field.field);
+  LangValue converted;
+  std::string reason;
+  const EntryControls* controls = object.entry ? &*object.entry : nullptr;
+  if (ConvertEntryText(text, type, controls, &converted, &reason) &&
+      (quiet || CheckUniqueValue(field.field.table, field.field.field, converted, record, &reason)))
+    return SetFieldReferenceValue(field, converted) == 0;
+  if (!reason.empty() && !quiet) {
+    fNotice = reason;
+    fValueRefused = true;
+  }
+  return false;
 }
 
 bool RecordEntryContext::AcceptLeftFieldValue(const RuntimeObjectRecord& object) {
@@ -319,7 +353,8 @@ bool RecordEntryContext::AcceptLeftFieldValue(const RuntimeObjectRecord& object)
 
 // A unique indexed field refuses a value another record holds, asked of the server through the
 // field's index; a failed request counts as no record found.
-bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, std::string* reason) {
+bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, int32_t record,
+                                          std::string* reason) {
   TbHandle descriptor = GetTableDescriptor(table);
   const uint16_t flags = uint16_t(FieldWord(descriptor, field, kFieldEntryFlags));
   if ((flags & kFieldFlagIndexed) == 0 || (flags & kFieldFlagUnique) == 0) return true;
@@ -327,7 +362,7 @@ bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const La
   const int16_t pending = PendingRuntimeError();
   const int32_t found = FindKeyRecord(table, field, key);
   PendingRuntimeError() = pending;
-  if (found < 0 || found == CurrentRecordOf(table)) return true;
+  if (found < 0 || found == record) return true;
   unsigned char text[256], name[256] = {0};
   GetIndexedString(text, kUniqueValueStrings, kValueTaken);
   DescriptorFieldName(descriptor, field, name);
@@ -377,7 +412,7 @@ bool RecordEntryContext::Open() {
   // A form changed since it was read is read again before its objects are prepared.
   ReloadChangedForm();
   if (fPrepare) fPrepare();
-  LoadFormChoiceLists(*this);
+  LoadFormChoiceLists(*this, fObjectLists);
   OpenForm();
   UpdateCommandStates();
   return true;
@@ -385,8 +420,7 @@ bool RecordEntryContext::Open() {
 
 bool RecordEntryContext::SaveEnteredRecord() {
   fValueRefused = false;
-  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-  if (control && !control->CommitEntry(true)) {
+  if (!ValidateFocusObject(*this)) {
     // A typed value the field does not take keeps the entry open on it, with the reason.
     Resume();
     return false;
@@ -398,7 +432,7 @@ bool RecordEntryContext::SaveEnteredRecord() {
     return false;
   }
   const bool isNew = CurrentRecordOf(fEntryTable) == kNewRecord;
-  if (!isNew && !CurrentRecordModified(fEntryTable)) return true;
+  if (!isNew && !HasRecordChanged(*this)) return true;
   fNotice.clear();
   const int16_t error = SaveRecord(fEntryTable);
   if (error != 0 || CurrentRecordOf(fEntryTable) == kNewRecord) {

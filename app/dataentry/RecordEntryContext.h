@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/dataentry/ANavigator.h"
+#include "app/dataentry/ChoiceObjects.h"
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/QueryLines.h"
 #include "app/dataentry/SplitterSlides.h"
@@ -34,12 +35,22 @@ enum : int16_t {
 class RecordEntryContext;
 // The entry the process runs now (the innermost when entries nest), null when it runs none.
 RecordEntryContext* RunningEntryOfProcess(int16_t process);
+// The entry given, else the one the running process is in now (null when it runs none).
+RecordEntryContext* CurrentEntryContext(RecordEntryContext* context = nullptr);
 // What a method asks of it: the spelling of the area being typed in checked now.
 bool SpellCheckRunningEntryArea();
 // Whether one of the process's running entries is on a record of the table.
 bool ProcessEntersTable(int16_t process, int16_t table);
 // The tables whose records the process's running entries hold.
 TableSet256 TablesInEntry(int16_t process);
+
+// The focus object gives up its data (its typed text stored, checked when validate asks), then the
+// row of its subform list is left the same way; false when one of them refuses.
+bool LeaveCurrentObject(VFormContext& context, bool validate);
+// The focus object's typed value checked and stored without leaving it; true without a focus object.
+bool ValidateFocusObject(VFormContext& context);
+// The entry's record changed since it was loaded or saved.
+bool HasRecordChanged(RecordEntryContext& context);
 
 class RecordEntryContext : public VFormContext, public FormEntryCells {
  public:
@@ -79,6 +90,10 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
   bool LastWriteRefused() const override { return fValueRefused; }
+  // The text typed into a field's area converted to the field's type, checked against the area's
+  // entry settings and (unless quiet) the field's unique index for the record being edited, and
+  // stored; false when refused (the reason in Notice() unless quiet) or not a value of the type.
+  bool CheckAndStoreEntry(const RuntimeObjectRecord& object, bool quiet, int32_t record, const std::string& text);
   // The related record loaded, or a missing one offered for creation (RelatedValues).
   bool AcceptLeftFieldValue(const RuntimeObjectRecord& object) override;
 
@@ -135,7 +150,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
 
  private:
   bool LoadRecord(int32_t record);
-  bool CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, std::string* reason);
+  // A value another record than the one edited holds in a unique index is refused.
+  bool CheckUniqueValue(int16_t table, int16_t field, const LangValue& value, int32_t record, std::string* reason);
   // False, with the message in Notice(), when a mandatory field or object is left empty.
   bool CheckMandatory();
   int16_t FieldTable(const RuntimeObjectRecord& object) const;
@@ -163,4 +179,5 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   std::map<int16_t, FormSearchValue> fSearchValues;
   TbHandle fSubtable = nullptr;
   TbHandle fSubrecord = nullptr;
+  ObjectHierLists fObjectLists;  // the list objects' lists loaded from their choice lists
 };

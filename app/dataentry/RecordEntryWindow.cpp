@@ -22,6 +22,8 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/MenuKeys.h"
+#include "toolbox/system/ShellServices.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowKinds.h"
@@ -36,11 +38,22 @@ constexpr uint32_t kSleepTicks = 5;
 constexpr uint8_t kEscape = 27;
 constexpr int16_t kWindowLeft = 60;
 constexpr int16_t kWindowTop = 60;
+// A menu choice carries its menu in the high word; below it lies no item.
+constexpr int32_t kFirstMenuChoice = 0x10000;
+
+// A press in the entry window's content: the palette's buttons and the objects under the point.
+void HandleEntryClick(RecordEntryContext& context, VClic& clic) {
+  if (VFormWindow* formWindow = context.FindWindow()) formWindow->HandleClick(clic);
+}
 
 // A press: the bar's choice, the close box, the size box or the form's content.
 void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
   TbWindowPtr window = formWindow.GetMacWindow();
-  if (TakeMenuBarPress(&event)) return;  // the bar's choice runs in this process
+  int32_t choice = 0;
+  if (SelectMenuFromEvent(event, &choice)) {
+    HandleEntryMenu(context, event, choice);  // the bar's choice runs in this process
+    return;
+  }
   TbWindowPtr under = nullptr;
   const int16_t part = TbFindWindow(event.where, &under);
   if (under != window) return;
@@ -53,14 +66,15 @@ void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, 
   } else if (part == kTbInContent) {
     VClic clic(event, window);
     clic.CountClicks();
-    formWindow.HandleClick(clic);
+    HandleEntryClick(context, clic);
   }
 }
 
 // A key: the menu key, Escape on a cancel button (unless it leaves a subform's row entered in
 // place), else the form's focus.
 void HandleEntryKey(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
-  if (TakeMenuKey(&event)) return;
+  if (event.what == kTbKeyDown || event.what == kTbAutoKey)
+    if (HandleEntryMenu(context, event, MenuKeyFromEvent(&event))) return;
   const VFormListContext* rows = EntryCurrentChild(context);
   if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape && !(rows && rows->EnteredRow() >= 0) &&
       PressButtonWithAction(context, kActionCancel))
@@ -69,30 +83,48 @@ void HandleEntryKey(RecordEntryContext& context, VFormWindow& formWindow, TbEven
   formWindow.HandleKey(key);
 }
 
-void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
+}  // namespace
+
+bool SelectMenuFromEvent(const TbEventRecord& event, int32_t* choice) {
+  *choice = 0;
+  return MenuBarClick(&event, choice);
+}
+
+// Forms carry no menu bar of their own here: every item is the program's bar's, run by its handler in
+// this process (the edit items on the entry's focus object).
+bool HandleEntryMenu(RecordEntryContext&, const TbEventRecord&, int32_t choice) {
+  // The low word alone is no item of a menu.
+  if (choice < kFirstMenuChoice) return false;
+  return ShellMenuChoice(choice);
+}
+
+bool DispatchEntryEvent(RecordEntryContext& context, TbEventRecord& event) {
+  VFormWindow* shown = context.FindWindow();
+  if (!shown) return false;
+  VFormWindow& formWindow = *shown;
   TbWindowPtr window = formWindow.GetMacWindow();
   // The bar's items, the edit menu's among them, follow the focus before a press or a key reaches them.
   if (event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) context.UpdateCommandStates();
   switch (event.what) {
     case kTbMouseDown:
       HandleEntryMouseDown(context, formWindow, event);
-      return;
+      return true;
     case kTbMouseUp: {
       VClic clic(event, window);
       formWindow.HandleClick(clic);
-      return;
+      return true;
     }
     case kTbKeyDown:
     case kTbAutoKey:
       HandleEntryKey(context, formWindow, event);
-      return;
+      return true;
     case kTbWheelEvent: {
       TbWindowPtr under = nullptr;
       TbFindWindow(event.where, &under);
-      if (under != window) return;
+      if (under != window) return false;
       VClic clic(event, window);
       formWindow.RouteWheel(clic);
-      return;
+      return true;
     }
     case kTbUpdateEvt:
       if (TbWindowFromMessage(event.message) == window) {
@@ -100,10 +132,12 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
       } else {
         UpdateOtherWindow(TbWindowFromMessage(event.message));
       }
-      return;
-    default: return;
+      return true;
+    default: return false;
   }
 }
+
+namespace {
 
 // The window's global content rectangle: the user's stored place of the form's window, else the
 // form's size at the usual place inside the program's frame, brought within the form's limits.
@@ -187,7 +221,7 @@ bool RunEntry(RecordEntryContext& context) {
       TbEventRecord event{};
       if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks) && !RouteEventToDialog(&event)) {
         const std::string before = context.Notice();
-        Dispatch(context, formWindow, event);
+        DispatchEntryEvent(context, event);
         if (std::exchange(context.ResizePending(), false)) context.SendFormEvent(nullptr, kEventResize, 0);
         ApplyMethodSlides(context, formWindow);
         // A value refused as the area was left says why at once.

@@ -13,7 +13,10 @@
 
 #include "app/dataentry/QueryLines.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+
+class RecordEntryContext;
 
 // Runs the form on the record (kNewRecord for a new one) of the table; true when the entry ended
 // accepted. A record that cannot be shown ends it at once, not accepted.
@@ -47,5 +50,13 @@ int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable)
 // Says an entry's notice (a refused value or save, a record in use) in an alert, when alerts are
 // allowed; nothing for an empty one.
 void TellEntryNotice(const std::string& notice);
+// One event of the process given to the running entry (keys, presses, menu choices, updates, the
+// wheel); false when the entry has no window or the event is none of its kinds.
+bool DispatchEntryEvent(RecordEntryContext& context, TbEventRecord& event);
+// A press in the menu bar: true, and the chosen item in *choice (0 none), when the press was there.
+bool SelectMenuFromEvent(const TbEventRecord& event, int32_t* choice);
+// A menu choice (menu << 16 | item) made in the entry: the program's menu handler runs it; false
+// when nothing took it.
+bool HandleEntryMenu(RecordEntryContext& context, const TbEventRecord& event, int32_t choice);
 // The update of a window the entry's loop does not draw, answered by the window's own handler.
 void UpdateOtherWindow(TbWindowPtr window);

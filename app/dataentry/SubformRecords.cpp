@@ -178,9 +178,9 @@ int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
   for (int32_t row : rows)
     if (row >= 0 && row < RowCount()) records.push_back(SelectionRecordAt(fRowTable, row));
   EndRows();
+  VDBTableContext_Table rowTable(fRowTable);
   int32_t deleted = 0;
-  for (int32_t record : records)
-    if (record >= 0 && DeleteRecordNumber(fRowTable, record) == 0) ++deleted;
+  rowTable.DeleteRecordsOfSet(records, &deleted);
   return deleted;
 }
 
@@ -299,9 +299,15 @@ VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord
   return context.release();
 }
 
+VFormListContext* FocusSubformList(VFormContext& entry) {
+  VFormObject* focus = entry.GetFocusObject();
+  if (auto* subform = dynamic_cast<VFormObject_Subform*>(focus)) return subform->GetSubformContext();
+  return focus ? dynamic_cast<VFormListContext*>(focus->GetContext()) : nullptr;
+}
+
 VFormListContext* EntryCurrentChild(VFormContext& entry) {
-  auto* subform = dynamic_cast<VFormObject_Subform*>(entry.GetFocusObject());
-  return subform ? subform->GetSubformContext() : nullptr;
+  if (VFormListContext* rows = FocusSubformList(entry)) return rows;
+  return dynamic_cast<VFormListContext*>(&entry);
 }
 
 bool RunFocusListAction(VFormContext& entry, int16_t action) {

@@ -94,7 +94,11 @@ class SubformRecords : public SubformRowsEntry {
 void SetUpSubformRows(VFormListContext& rows);
 // What the subform objects of the forms runtime ask for (SubformServices).
 VFormListContext* CreateSubformContext(VFormContext& parent, RuntimeObjectRecord& record);
-// The list that holds the entry's focus: the rows of the subform with the focus; null for none.
+// The list of the subform that holds the focus: the focus object's own list when it is a subform, else
+// the subform list whose row holds the focus object; null otherwise.
+VFormListContext* FocusSubformList(VFormContext& entry);
+// The list that holds the entry's focus: the subform's (FocusSubformList), else the entry's own
+// when it is a list form; null for none.
 VFormListContext* EntryCurrentChild(VFormContext& entry);
 // An entry action on that list (open, delete, add through the input form or in place, enter the
 // current row in place); false when there is no such list or the action did nothing.

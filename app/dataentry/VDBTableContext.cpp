@@ -2,7 +2,19 @@
 
 #include <new>
 
+#include "app/dataentry/TableGroups.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/RuntimeErrors.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/system/IndexedStrings.h"
+
+namespace {
+
+constexpr int16_t kDeleteMessage = 65;
+constexpr int16_t kDeletionTexts = 154, kSomeNotDeleted = 1;
+
+}  // namespace
 
 int32_t VDBTableContext_Table::GetRecordCount() const { return SelectionSizeOf(GetTable()); }
 
@@ -43,6 +55,26 @@ bool VDBTableContext_Table::DeleteAt(int32_t index) {
   const int16_t table = GetTable();
   if (index < 0 || index >= GetRecordCount()) return false;
   return DeleteRecordNumber(table, SelectionRecordAt(table, index)) == 0;
+}
+
+bool VDBTableContext_Table::DeleteRecordsOfSet(const std::vector<int32_t>& records, int32_t* deleted) {
+  *deleted = 0;
+  const int16_t table = GetTable();
+  if (!UserMayDeleteFromTable(table)) {
+    ReportDatabaseError(kDeleteMessage, kErrorRefusedAccess, table, -1, false);
+    return false;
+  }
+  bool failed = false;
+  for (int32_t record : records) {
+    if (record >= 0 && DeleteRecordNumber(table, record) == 0) ++*deleted;
+    else failed = true;
+  }
+  if (failed && records.size() > 1 && AlertsAllowed()) {
+    unsigned char text[256];
+    GetIndexedString(text, kDeletionTexts, kSomeNotDeleted);
+    ShowAttentionAlert(text);
+  }
+  return true;
 }
 
 bool VDBTableContext_Table::HasPrevious() const { return SelectionPositionOf(GetTable()) > 0; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 
@@ -53,6 +54,10 @@ class VDBTableContext_Table : public VDBTableContext {
   bool DeleteAt(int32_t index) override;
   bool HasPrevious() const override;
   bool HasNext() const override;
+  // Deletes the records of a set (a list's highlighted rows): refused with the access error for a
+  // user outside the table's delete group; an alert says so when some of several could not be
+  // deleted. How many were deleted, in *deleted; false when refused.
+  bool DeleteRecordsOfSet(const std::vector<int32_t>& records, int32_t* deleted);
 };
 
 // A context of the table, null outside the structure's tables.

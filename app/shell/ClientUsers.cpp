@@ -193,7 +193,7 @@ int16_t ClientLogin(const ServerChoice& choice) {
     if (error != 0 || !VSecurityManager::GetProcessToken(kFirstLoginProcess)) return kSessionRefused;
     return 0;
   }
-  if (!DesignerHasPassword()) {
+  if (!AskServerFlag72()) {
     LoadUsersAndGroups();
     EnsureDefaultUsers(CurrentUsersAndGroups());
     const int16_t preset = choice.user.empty() ? int16_t(-1) : FindUserIDByName(CurrentUsersAndGroups(), choice.user);

@@ -11,6 +11,7 @@
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginMenuLists.h"
+#include "language/callback/StructurePluginList.h"
 #include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -166,7 +167,8 @@ bool ReadPluginHead(int16_t* number, unsigned char* name, int16_t* commandList) 
   return TbGet1Resource(kTbTypeStringList, *commandList) != nullptr;
 }
 
-const PluginEntry* FindLoaded(int16_t number, const unsigned char* name) {
+// A registered plug-in the new one would repeat: the same id below 15000, the same name from 15000 on.
+const PluginEntry* FindDuplicatePlugin(int16_t number, const unsigned char* name) {
   for (int16_t i = 1; i <= PluginTableCount(); ++i) {
     const PluginEntry* e = PluginTableAt(i);
     if (number < kNamedPlugins ? e->number == number
@@ -185,28 +187,40 @@ int32_t PluginGroup(int16_t number) {
   return group;
 }
 
-// Adds the bound plug-in to the table and registers its declarations; its resource file is current.
-bool Register(const unsigned char* name, int16_t number, int16_t commandList, int16_t ref, int16_t kind,
-              void* library, PluginPackEntry entry) {
-  PluginEntry e{};
-  std::memcpy(e.name, name, size_t(name[0]) + 1);
-  e.resFile = ref;
-  e.themeList = number;
-  e.commandList = commandList;
-  e.active = 1;
-  e.number = number;
-  e.folderKind = kind;
-  e.firstCommand = PluginCommandCount();
-  if (number < kNamedPlugins) e.group = PluginGroup(number);
-  e.library = library;
-  e.entry = reinterpret_cast<void*>(entry);
-  const int16_t index = AddPluginEntry(e);
-  if (index == 0) return false;
+// Steps 8 to 10 of a bundle's loading: the access group, the commands, the structure's list.
+void CompleteRegistration(int16_t index) {
+  const PluginEntry* e = PluginTableAt(index);
+  if (e->number < kNamedPlugins) SetPluginGroup(index, PluginGroup(e->number));
   RegisterPluginDeclarations(index);
-  return true;
+  BuildPluginThemes(index, e->firstCommand);
+  RecordPluginResourceFile(e->name, e->resFile);
 }
 
 }  // namespace
+
+int16_t RegisterPlugin(const unsigned char* name, int16_t resFile, int16_t id, int16_t commandList, int16_t folderKind,
+                       void* library, PluginPackEntry entry) {
+  PluginEntry e{};
+  e.name[0] = uint8_t(name[0] > kPluginNameLimit ? kPluginNameLimit : name[0]);
+  std::memcpy(e.name + 1, name + 1, e.name[0]);
+  e.resFile = resFile;
+  e.themeList = id;
+  e.commandList = commandList;
+  e.active = 1;
+  e.number = id;
+  e.folderKind = folderKind;
+  e.firstCommand = PluginCommandCount();
+  e.library = library;
+  e.entry = reinterpret_cast<void*>(entry);
+  return AddPluginEntry(e);
+}
+
+bool IsPluginAlreadyLoaded(int16_t id, int16_t folderKind) {
+  if (id >= kNamedPlugins) return false;
+  for (int16_t i = 1; i <= PluginTableCount(); ++i)
+    if (PluginTableAt(i)->number == id) return PluginTableAt(i)->folderKind < folderKind;
+  return false;
+}
 
 bool LoadPluginBundle(const std::string& path, bool bundle, int16_t kind, bool* conflict) {
   *conflict = false;
@@ -226,17 +240,21 @@ bool LoadPluginBundle(const std::string& path, bool bundle, int16_t kind, bool* 
   unsigned char name[256] = {0};
   bool kept = false;
   if (ReadPluginHead(&number, name, &commandList)) {
-    if (const PluginEntry* loaded = FindLoaded(number, name)) {
+    // A repeat within one group of folders is an error even when it came from a lower kind (the
+    // "WinQ9X" folder before the component plug-ins); across the groups it is skipped.
+    if (const PluginEntry* loaded = FindDuplicatePlugin(number, name)) {
       if (GroupOf(loaded->folderKind) == GroupOf(kind)) {
         *conflict = true;
         ShowErrorMessageAbout(kDuplicateMessage, kDuplicatePlugin, name);
       }
-    } else {
+    } else if (!IsPluginAlreadyLoaded(number, kind)) {
       void* library = nullptr;
       PluginPackEntry entry = nullptr;
       if (BindPluginLibrary(RealPathOf(files.library), &library, &entry)) {
-        kept = Register(name, number, commandList, ref, kind, library, entry);
-        if (!kept) ReleasePluginLibrary(library);
+        const int16_t index = RegisterPlugin(name, ref, number, commandList, kind, library, entry);
+        kept = index != 0;
+        if (kept) CompleteRegistration(index);
+        else ReleasePluginLibrary(library);
       }
     }
   }
@@ -263,8 +281,9 @@ bool ScanPluginFolder(int16_t kind) {
   return true;
 }
 
-bool LoadPluginFolders(bool (*skipped)(int16_t kind)) {
+bool LoadPlugins(bool (*skipped)(int16_t kind)) {
   const int16_t saved = TbCurResFile();
+  LoadStructurePluginList();
   bool loaded = true;
   for (int16_t kind : kFolderKinds) {
     if (skipped && skipped(kind)) continue;

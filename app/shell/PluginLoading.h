@@ -17,15 +17,25 @@
 #include <cstdint>
 #include <string>
 
+#include "language/callback/PluginCalls.h"
+
 // The folder of a scan kind (0 "WinQ9X", 3, 5 the plug-in folders; 6, 7, 9 the caches of the folders
 // of kinds 5, 3 and 8; 8 the upgrade files), ending in '/'; empty when there is none. With create
 // set a missing one is made.
 std::string GetPluginFolder(int16_t kind, bool create = false);
 
-// True when every folder loaded; skipped, when given, answers true for a kind the program leaves out.
-bool LoadPluginFolders(bool (*skipped)(int16_t kind) = nullptr);
+// The loading at a database's opening: the structure's plug-in list read, then the folders scanned;
+// true when every folder loaded. skipped, when given, answers true for a kind the program leaves out.
+bool LoadPlugins(bool (*skipped)(int16_t kind) = nullptr);
 // False only when a plug-in met there was refused as a duplicate.
 bool ScanPluginFolder(int16_t kind);
+// A new entry of the plug-in table (enabled, its commands to follow the ones registered so far); its
+// number, 0 when the table cannot grow.
+int16_t RegisterPlugin(const unsigned char* name, int16_t resFile, int16_t id, int16_t commandList, int16_t folderKind,
+                       void* library, PluginPackEntry entry);
+// True when a plug-in of that id (below 15000) came first from a folder kind below folderKind: a
+// later copy is skipped without a word.
+bool IsPluginAlreadyLoaded(int16_t id, int16_t folderKind);
 // One plug-in file or bundle; false when it was not loaded (*conflict when it was a duplicate).
 bool LoadPluginBundle(const std::string& path, bool bundle, int16_t kind, bool* conflict);
 

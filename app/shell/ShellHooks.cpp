@@ -78,7 +78,7 @@ void InstallShellHooks() {
   InstallHook<MenuItemServices>(ShellMenuItemServices());
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<WebMenuBarServices>({ReadWebMenuBar});
-  InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
+  InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPlugins(); },
                                      FinishClientPluginLoading, UnloadClientPluginTables});
   InstallHook<ClientComponentServices>({[] { return OpenDatabaseModulesOrAlert(false); }, CloseDatabaseModules});
 }

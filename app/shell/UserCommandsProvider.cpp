@@ -204,7 +204,7 @@ void ChangeCurrentUserPassword(const std::string& password) {
 // (request 72), whose lists are the ones that count, and the server program looks at its own.
 bool UserSystemActive() {
   if (ClientPassCodeModuleActive()) return true;
-  if (!ProgramIsServer()) return DesignerHasPassword();
+  if (!ProgramIsServer()) return AskServerFlag72();
   Refresh(false);
   return !IsPasswordSystemOff(Lists());
 }

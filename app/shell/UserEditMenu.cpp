@@ -91,7 +91,7 @@ void DisableEditMenuItems() {
 bool DoUserEditChoice(int32_t choice) {
   const int16_t item = EntryEditItemOf(choice);
   if (!item || item == kEntryEditShowClipboard) return false;
-  RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
+  RecordEntryContext* entry = CurrentEntryContext();
   if (!entry) return false;
   if (!EntryWindowInFront(*entry)) {
     // Another window is in front: it gets the command as its key; clear has no key.

@@ -285,7 +285,7 @@ bool DoUserMenuChoice(int32_t choice) {
              item.action == kPreferencesAction) {
     // The entry's own action, run by the entry of the process that chose, when it has one; the
     // preferences open without one too.
-    RecordEntryContext* entry = RunningEntryOfProcess(CurrentProcessNumber());
+    RecordEntryContext* entry = CurrentEntryContext();
     if (entry) return entry->RunEntryAction(item.action);
     return item.action == kPreferencesAction && RunPreferences();
   } else {

@@ -120,7 +120,7 @@ void EnablePasswordCheck(DialogContext* c) {
 constexpr const char* kEditedObjects[] = {
     "bweb", "TCPport", "sslport", "WebSSL", "ipaddrlist", "WebGenUser", "WebPath", "WebHomePage", "WebVars", "WebExtChars", "WebLog",
     "WebJSControl", "WebUseKeepAlive", "WebKAMax", "WebKATimeout", "WebPriority", "WebMaxTasks", "ReuseContext",
-    "bAllowWebCache", "WebCache", "WebCacheClear", "xtimeoutw", "WebRemoveSlash", "WebDvPass", "WebQ9Pass",
+    "WebNoContext", "bAllowWebCache", "WebCache", "WebCacheClear", "xtimeoutw", "WebRemoveSlash", "WebDvPass", "WebQ9Pass",
     "WebAllowQ9Connect", "WebCharSet", "bStandardSet", "bXuserSet", "WebFIn", "WebFOut", "vSoapAllow", "vSoapServiceName", "vSoapNamespace", "vSoapPrefix", "Apply"};
 
 void DisablePage(DialogContext* c) {
@@ -163,6 +163,7 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
   SetDialogVariableString(c, "WebPriority", std::to_string(s.priority));
   SetDialogVariableString(c, "WebMaxTasks", std::to_string(s.processMaximum));
   SetCheck(c, "ReuseContext", s.reuseContextProcess);
+  SetCheck(c, "WebNoContext", s.contextless);
   SetCheck(c, "bAllowWebCache", s.pageCacheOn);
   SetDialogVariableString(c, "WebCache", std::to_string(s.pageCacheSize / 1024));
   SetDialogVariableString(c, "xtimeoutw", std::to_string(ContextTimeOutPosition(s.contextTimeOut)));
@@ -220,6 +221,7 @@ WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base) {
   s.priority = std::clamp(positive("WebPriority", base.priority), 1, int32_t(kMostWebSlice));
   s.processMaximum = positive("WebMaxTasks", base.processMaximum);
   s.reuseContextProcess = Checked(c, "ReuseContext");
+  s.contextless = Checked(c, "WebNoContext");
   s.pageCacheOn = Checked(c, "bAllowWebCache");
   const int64_t kilobytes = Number(c, "WebCache", base.pageCacheSize / 1024);
   if (kilobytes >= 0 && kilobytes <= INT32_MAX / 1024) s.pageCacheSize = kilobytes * 1024;

@@ -59,7 +59,7 @@ bool VFormObject_Plugin::SendAreaEvent(void* extra) {
   ToPString(GetRecord()->format, name, 31);
   // What the plug-in asks of "the current form" while it handles the event is this area's form.
   RunningFormScope running(GetContext());
-  DeliverPluginAreaEvent(fCommand, &rect, name, &fAreaData, extra);
+  SendPluginAreaEvent(fCommand, &rect, name, &fAreaData, extra);
   return true;
 }
 

@@ -1,18 +1,27 @@
 // CallBackState: the program values that plug-ins read and set through the call-back and that no
 // other subsystem owns: the help-tips flag, the two settings whose addresses are handed out, the
 // backup flags a plug-in raises for the backup journal, the process marks and drawing rectangles,
-// the hooks and the component entry a plug-in installed, and the table of 16-bit settings. One record, one accessor, one reset for the test fixtures.
+// the hooks and the component entry a plug-in installed, the table of 16-bit settings and the
+// structure's plug-in list. One record, one accessor, one reset for the test fixtures.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
 
 constexpr int16_t kSettingWordCount = 64;
+constexpr uint8_t kStructurePluginNameLimit = 61;
+
+// A record of the structure's plug-in list: the name and the resource file of the loaded plug-in.
+struct StructurePluginRecord {
+  unsigned char name[kStructurePluginNameLimit + 1];
+  int16_t resFile;
+};
 
 struct CallBackState {
   int16_t pictureSetting = 0;   // read by the picture code; its address goes to plug-ins (159)
@@ -37,6 +46,7 @@ struct CallBackState {
   std::array<void*, 8> webHooks{};
   int32_t webHookWord = 0;
   int32_t webHookValue = 0;
+  std::vector<StructurePluginRecord> structurePlugins;  // the structure's plug-in list ('CPEL')
 };
 
 CallBackState& TheCallBackState();

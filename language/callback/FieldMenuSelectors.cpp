@@ -10,6 +10,7 @@
 #include "language/callback/SelectorTable.h"
 #include "language/callback/StructureNumbering.h"
 #include "language/callback/SystemStrings.h"
+#include "language/commands/FieldHierLists.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbNativeMenus.h"
@@ -38,11 +39,6 @@ bool ShowsEveryField() {
   return environment != 0 && environment == CurrentProcessNumber();
 }
 
-bool IsVisibleField(TbHandle d, int16_t field) {
-  if (FieldType(d, field) == kSubtableFieldType) return true;  // its word holds the subtable's id
-  return (uint16_t(FieldWord(d, field, kFieldEntryFlags)) & kFieldFlagInvisible) == 0;
-}
-
 // The menus and what each identifier stands for; the submenus die with it.
 class FieldMenus {
  public:
@@ -54,8 +50,12 @@ class FieldMenus {
   TbNativeMenu AddTable(int16_t table, bool everyField, bool disable, bool noPictures) {
     const TbHandle d = TableDescriptor(table);
     TbNativeMenu menu = nullptr;
-    for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) {
-      if (!everyField && !IsVisibleField(d, f)) continue;
+    std::vector<int16_t> fields = ListVisibleFields(table);
+    if (everyField) {
+      fields.clear();
+      for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) fields.push_back(f);
+    }
+    for (int16_t f : fields) {
       if (fChoices.size() >= 0xFFFF) break;
       if (!menu) fMenus.push_back(menu = TbCreatePopupMenu());
       const uint8_t type = FieldType(d, f);

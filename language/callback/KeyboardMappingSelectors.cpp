@@ -76,7 +76,7 @@ TbHandle MappingTable() {
   return table;
 }
 
-void GetMappingTable(int16_t, EngineBlock& block) {
+void SelKeyboardGetMappingTable(int16_t, EngineBlock& block) {
   TbHandle table = MappingTable();
   block.handle = reinterpret_cast<intptr_t>(table);
   if (!table) block.error = kCallBackNoMemory;
@@ -84,7 +84,7 @@ void GetMappingTable(int16_t, EngineBlock& block) {
 
 // The settings object of the table's values: the version and the switching flag as read, the
 // mappings with their names cut as the table cuts them; the synchronisation is not carried.
-void GetSettings(int16_t, EngineBlock& block) {
+void SelKeyboardGetSettings(int16_t, EngineBlock& block) {
   auto settings = std::make_unique<VKeyboardSettings>();
   VKeyboardSettings read;
   TableDefaults(read);
@@ -106,7 +106,7 @@ void GetSettings(int16_t, EngineBlock& block) {
 
 // Only the settings the toolbox's keyboard manager holds are written: any other address is refused
 // before it is read.
-void SaveSettings(int16_t, EngineBlock& block) {
+void SelKeyboardSaveSettings(int16_t, EngineBlock& block) {
   if (!block.handle) return;
   const VKeyboardSettingsV2* held = gIntlManagerRoot ? gIntlManagerRoot->GetKeyboardManager().GetSettings() : nullptr;
   if (reinterpret_cast<const VKeyboardSettingsV2*>(block.handle) != held) {
@@ -117,9 +117,9 @@ void SaveSettings(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelKeyboardGetSettings, GetSettings},
-    {kSelKeyboardSaveSettings, SaveSettings},
-    {kSelKeyboardGetMappingTable, GetMappingTable},
+    {kSelKeyboardGetSettings, SelKeyboardGetSettings},
+    {kSelKeyboardSaveSettings, SelKeyboardSaveSettings},
+    {kSelKeyboardGetMappingTable, SelKeyboardGetMappingTable},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "language/callback/SelectorTable.h"
 #include "language/commands/SystemEnvironmentCommands.h"
 #include "language/core/LowMemoryHandler.h"
+#include "language/core/MethodLookup.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/system/KeyboardSettings.h"
@@ -131,14 +132,9 @@ void SelDisposeAreaRecord(int16_t, EngineBlock& block) {
 
 void SelFindPluginById(int16_t, EngineBlock& block) {
   const int16_t id = int16_t(block.first);
-  block.second = 0;
-  block.handle = 0;
-  for (int16_t i = PluginTableCount(); i >= 1; --i)
-    if (PluginTableAt(i)->number == id) {
-      block.second = i;
-      block.handle = PluginTableAt(i)->dataWord;
-      return;
-    }
+  const int16_t index = FindPluginById(id);
+  block.second = index;
+  block.handle = index ? PluginTableAt(index)->dataWord : 0;
 }
 
 void SelSetAreaWindowTitle(int16_t, EngineBlock& block) {

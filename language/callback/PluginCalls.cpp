@@ -18,6 +18,7 @@
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/system/DebugLog.h"
 #include "toolbox/system/PluginTable.h"
+#include "toolbox/system/ToolboxResources.h"
 #include "toolbox/values/VEngine.h"
 
 namespace {
@@ -54,7 +55,46 @@ void RegisterFileTypes() {
   }
 }
 
+constexpr TbTypeCode kTypeCommandThemes = TbFourCC("FON#");  // one byte per command: its theme
+
+// One list of a theme: a 16-bit count, then the commands' global numbers.
+bool AppendThemeCommand(TbHandle theme, int16_t command) {
+  int16_t count = 0;
+  std::memcpy(&count, *theme, 2);
+  TbSetHandleSize(theme, int32_t(2 * (count + 2)));
+  if (TbGetHandleSize(theme) != 2 * (count + 2)) return false;
+  std::memcpy(*theme + 2 * (count + 1), &command, 2);
+  ++count;
+  std::memcpy(*theme, &count, 2);
+  return true;
+}
+
 }  // namespace
+
+bool BuildPluginThemes(int16_t plugin, int16_t first) {
+  const PluginEntry* e = PluginTableAt(plugin);
+  if (!e) return false;
+  TbHandle names = TbGet1Resource(kTypeThemeList, e->number);
+  TbHandle bytes = TbGet1Resource(kTypeCommandThemes, e->number);
+  const int16_t count = ListCount(names);
+  if (!bytes || !*bytes || count <= 0) return false;
+  TbHandle themes = TbNewHandleClear(int32_t(count * sizeof(TbHandle)));
+  if (!themes) return false;
+  bool made = true;
+  for (int16_t t = 0; t < count && made; ++t) {
+    TbHandle theme = TbNewHandleClear(2);
+    reinterpret_cast<TbHandle*>(*themes)[t] = theme;
+    made = theme != nullptr;
+  }
+  // Only the plug-in's own commands can be in its themes, however long its 'FON#'.
+  const int32_t commands = std::min<int32_t>(TbGetHandleSize(bytes), PluginCommandCount() - first);
+  for (int32_t i = 1; made && i <= commands; ++i) {
+    const uint8_t t = uint8_t((*bytes)[i - 1]);
+    if (t >= 1 && t <= count) made = AppendThemeCommand(reinterpret_cast<TbHandle*>(*themes)[t - 1], int16_t(first + i));
+  }
+  SetPluginThemes(plugin, count, themes);  // the table frees what was made, even half of it
+  return made;
+}
 
 bool BindPluginLibrary(const std::string& path, void** library, PluginPackEntry* entry) {
   *library = nullptr;
@@ -93,10 +133,21 @@ void RegisterPluginDeclarations(int16_t plugin) {
   RegisterFileTypes();
 }
 
-bool CallPlugin(int16_t plugin, int32_t selector, void* parameters, void* result) {
-  const PluginEntry* e = PluginTableAt(plugin);
+namespace {
+
+bool Callable(const PluginEntry* e) {
   if (!e || !e->active || !e->entry) return false;
-  if (e->group != 0 && !Installed<ApplicationServices>().isUserInGroup(int16_t(e->group))) return false;
+  return e->group == 0 || Installed<ApplicationServices>().isUserInGroup(int16_t(e->group));
+}
+
+}  // namespace
+
+bool CallPluginEntry(int16_t plugin, int32_t selector, void* parameters, void* result, bool silent) {
+  const PluginEntry* e = PluginTableAt(plugin);
+  if (!Callable(e)) {
+    if (!silent) RaiseMethodError(kPluginNotCallable);
+    return false;
+  }
   const int16_t savedFile = TbCurResFile();
   const int16_t savedPlugin = CurrentPlugInNumber;
   CurrentPlugInNumber = plugin;
@@ -113,13 +164,14 @@ void CallPlugins(int32_t selector) {
   void* parameters = selector == kPluginsDatabaseOpened ? reinterpret_cast<void*>(VEngine::GetCallBack()) : nullptr;
   for (int16_t i = 1; i <= PluginTableCount(); ++i) {
     int32_t result = 0;
-    CallPlugin(i, selector, parameters, &result);
+    CallPluginEntry(i, selector, parameters, &result, true);
   }
 }
 
 void CallPluginCommand(int16_t command, void** blocks, int16_t, void* result) {
   const PluginCommand* c = PluginCommandAt(command);
-  if (!c || !CallPlugin(c->routine.plugin, c->routine.routine, blocks, result)) RaiseMethodError(kPluginNotCallable);
+  if (!c) RaiseMethodError(kPluginNotCallable);
+  else CallPluginEntry(c->routine.plugin, c->routine.routine, blocks, result, false);
 }
 
 void UnloadPlugins() {

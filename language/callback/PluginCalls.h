@@ -27,9 +27,15 @@ void ReleasePluginLibrary(void* library);
 // its 'ExtW' resources; the plug-in's resource file is the current one.
 void RegisterPluginDeclarations(int16_t plugin);
 
+// The plug-in's themes from its 'THM#' (their names) and 'FON#' (each command's theme) of its
+// number, in its resource file (the current one); its commands follow command first. A command of
+// theme 0 or of a theme past the count is in none. False when it has no themes.
+bool BuildPluginThemes(int16_t plugin, int16_t first);
+
 // Calls the plug-in with the selector; false when it is not there, not active, has no entry or is
-// kept to a group the current user is not a member of.
-bool CallPlugin(int16_t plugin, int32_t selector, void* parameters, void* result);
+// kept to a group the current user is not a member of, which raises the runtime error -9949 unless
+// silent (areas, notifications).
+bool CallPluginEntry(int16_t plugin, int32_t selector, void* parameters, void* result, bool silent);
 // Calls every loaded plug-in with the selector (-1: the database is open). The initialisation's
 // parameters are the program's call-back entry (an `EngineCallBackProc`), which the plug-in keeps
 // for its calls back into the program.

@@ -8,6 +8,7 @@
 
 #include "language/callback/ModuleMgr.h"
 #include "language/callback/PluginCalls.h"
+#include "language/callback/StructurePluginList.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/PluginTable.h"
@@ -147,12 +148,10 @@ PluginRoutines PluginAt(int16_t number) {
   return PluginRoutines{e->number, e->resFile, int16_t(e->firstCommand + 1), count};
 }
 
-int16_t ModuleCount() { return TheModuleMgr() ? TheModuleMgr()->CountModules() : 0; }
-int16_t ModuleId(int16_t index) { return TheModuleMgr() ? TheModuleMgr()->ModuleNumber(index) : int16_t(-1); }
 
 }  // namespace
 
 PluginServices PluginCommandServices() {
   return PluginServices{RoutineCount, RoutineAt, PluginTableCount,  PluginAt,
-                        ModuleCount,  ModuleId,  CallPluginCommand, ComponentHidesMethod};
+                        StructurePluginCount, StructurePluginFile, CallPluginCommand, ComponentHidesMethod};
 }

@@ -19,8 +19,8 @@ void BuildPluginMenuLists(int16_t first) {
   for (int16_t n = 1; n <= PluginCommandCount(); ++n) {
     const PluginCommand* c = PluginCommandAt(n);
     if (c->routine.plugin < first) continue;
-    if (!c->notACommand) lists.unthemedCommands.push_back(n);
     const PluginEntry* plugin = PluginTableAt(c->routine.plugin);
+    if (!c->notACommand && !(plugin && plugin->themeCount > 0)) lists.unthemedCommands.push_back(n);
     if (c->menuItem && plugin && plugin->active && c->routine.name[0] > 1)
       items.push_back({std::string(reinterpret_cast<const char*>(c->routine.name + 2), c->routine.name[0] - 1), n});
   }

@@ -1,6 +1,5 @@
 // PluginMenuLists: what the plug-in menu and the command lists show of the loaded plug-ins: the
-// commands without a theme (the ones that are commands, of plug-ins without themes; themes are not
-// built for any plug-in here, so every command counts), and the menu's items: when some enabled
+// commands without a theme (the ones that are commands, of plug-ins without themes), and the menu's items: when some enabled
 // plug-in declares menu items (names beginning with "_"), a separator and one item per such command,
 // its name without the "_". A program with menus shows the items; one without keeps them.
 #pragma once

@@ -245,16 +245,16 @@ VPlugInNotifierList* AreaNotifierList(int32_t areaData, PluginNotifyProc procedu
 
 void DropAreaNotifierList(int32_t areaData) { Lists().lists.erase(areaData); }
 
+void CheckPluginAreaNotifiers(VPlugInNotifierList* list, int32_t areaData) {
+  if (list && AreaProcess(areaData) == CurrentProcessNumber()) list->NotifyPluginChanges(areaData);
+}
+
 // The areas are taken first: a notification may add or remove lists.
 void CheckPluginWindowNotifiers() {
   std::vector<int32_t> areas;
   for (int16_t i = 1; i <= PluginWindowCount(); ++i) areas.push_back(PluginWindowAt(i)->areaData);
   for (const auto& [areaData, area] : Lists().formAreas) areas.push_back(areaData);
-  const int16_t process = CurrentProcessNumber();
-  for (int32_t areaData : areas) {
-    if (AreaProcess(areaData) != process) continue;
-    if (VPlugInNotifierList* list = FindAreaNotifierList(areaData)) list->NotifyPluginChanges(areaData);
-  }
+  for (int32_t areaData : areas) CheckPluginAreaNotifiers(FindAreaNotifierList(areaData), areaData);
 }
 
 namespace {

@@ -110,6 +110,9 @@ VPlugInNotifierList* FindAreaNotifierList(int32_t areaData);
 VPlugInNotifierList* AreaNotifierList(int32_t areaData, PluginNotifyProc procedure, int16_t plugin);
 void DropAreaNotifierList(int32_t areaData);
 
+// The pass for one area: its list (none: nothing) delivers what changed, when the area belongs to
+// the current process.
+void CheckPluginAreaNotifiers(VPlugInNotifierList* list, int32_t areaData);
 // The pass for every plug-in window and form area of the current process that has a list.
 void CheckPluginWindowNotifiers();
 // The pass asked by a plug-in (selector 65): while a form event runs in the current process it waits

@@ -189,13 +189,13 @@ int16_t FindPluginAreaCommand(const unsigned char* name) {
 }
 
 // The area's command with the five-word block; the area data word is the entry's own copy.
-void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData, void* extra) {
+void SendPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData, void* extra) {
   const PluginCommand* c = PluginCommandAt(command);
   if (!c) return;
   void* block[5] = {&ThePluginWindows().areaEvent, rect, name, areaData,
                     extra ? extra : ThePluginWindows().areaEventExtra};
   int32_t result = -1;
-  CallPlugin(c->routine.plugin, c->routine.routine, block, &result);
+  CallPluginEntry(c->routine.plugin, c->routine.routine, block, &result, true);
 }
 
 bool IsPluginWindow(TbWindowPtr window) { return FindPluginAreaIndex(window) != 0; }
@@ -221,7 +221,7 @@ void SendPluginWindowEvent(int16_t index, AreaSendMode mode) {
   TbRect rect = window->port.portRect;
   TbPort* saved = TbGetPort();
   if (event.what != kAreaUpdate) TbSetPort(&window->port);
-  DeliverPluginAreaEvent(command, &rect, name, &areaData);
+  SendPluginAreaEvent(command, &rect, name, &areaData);
   if (event.what != kAreaUpdate) TbSetPort(saved);
   if (PluginWindowEntry* again = PluginWindowAt(FindPluginAreaIndex(window))) again->areaData = areaData;
 }

@@ -80,7 +80,7 @@ int16_t FindPluginAreaCommand(const unsigned char* name);
 // rectangle, the name, the area data word, the extra word); the plug-in answers in the event and the
 // data word. The extra word is `extra` when given (a web page's record, AreaWebAnswer.h), else the
 // engine call's record or null.
-void DeliverPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData,
+void SendPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int32_t* areaData,
                             void* extra = nullptr);
 
 // Null when name is no area command or the plug-in refuses the initialisation.

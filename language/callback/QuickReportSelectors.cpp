@@ -50,16 +50,17 @@ int16_t ReportTable(const EngineBlock& block) {
 }
 
 // Without the report editor the dialog cannot be shown: as a cancel.
-void EditQuickReport(int16_t, EngineBlock& block) { block.error = kEditorCancelled; }
+void SelEditQuickReport(int16_t, EngineBlock& block) { block.error = kEditorCancelled; }
 
 // No report object can be made, so there is no record to hand back.
-void NewQuickReport(int16_t, EngineBlock& block) { block.handle = 0; }
+void SelNewQuickReport(int16_t, EngineBlock& block) { block.handle = 0; }
+void SelLoadQuickReport(int16_t selector, EngineBlock& block) { SelNewQuickReport(selector, block); }
 
-void DisposeQuickReport(int16_t, EngineBlock& block) {
+void SelDisposeQuickReport(int16_t, EngineBlock& block) {
   if (TbPtr record = ValidRecord(block)) TbDisposePtr(record);
 }
 
-void RunQuickReport(int16_t, EngineBlock& block) {
+void SelRunQuickReport(int16_t, EngineBlock& block) {
   block.first = 0;
   if (!ValidRecord(block)) return;
   if (ReportTable(block) == 0) {
@@ -73,20 +74,20 @@ void RunQuickReport(int16_t, EngineBlock& block) {
 
 // A valid record's report has no columns to extend until the subsystem is built, and an invalid
 // one makes the selector do nothing: nothing to do either way.
-void AddQuickReportColumn(int16_t, EngineBlock&) {}
+void SelAddQuickReportColumn(int16_t, EngineBlock&) {}
 
 // An area's rows and columns: without a report object no area has any, so every column and row
 // number is out of range (-1), as is a block that is no area or an operation of no known name.
-void QuickReportAreaCall(int16_t, EngineBlock& block) { block.error = kEditorCancelled; }
+void SelQuickReportAreaCall(int16_t, EngineBlock& block) { block.error = kEditorCancelled; }
 
 const SelectorRow kRows[] = {
-    {kSelEditQuickReport, EditQuickReport, SelectorSide::kClient},
-    {kSelLoadQuickReport, NewQuickReport, SelectorSide::kClient},
-    {kSelDisposeQuickReport, DisposeQuickReport, SelectorSide::kClient},
-    {kSelRunQuickReport, RunQuickReport, SelectorSide::kClient},
-    {kSelNewQuickReport, NewQuickReport, SelectorSide::kClient},
-    {kSelAddQuickReportColumn, AddQuickReportColumn, SelectorSide::kClient},
-    {kSelQuickReportAreaCall, QuickReportAreaCall, SelectorSide::kClient},
+    {kSelEditQuickReport, SelEditQuickReport, SelectorSide::kClient},
+    {kSelLoadQuickReport, SelLoadQuickReport, SelectorSide::kClient},
+    {kSelDisposeQuickReport, SelDisposeQuickReport, SelectorSide::kClient},
+    {kSelRunQuickReport, SelRunQuickReport, SelectorSide::kClient},
+    {kSelNewQuickReport, SelNewQuickReport, SelectorSide::kClient},
+    {kSelAddQuickReportColumn, SelAddQuickReportColumn, SelectorSide::kClient},
+    {kSelQuickReportAreaCall, SelQuickReportAreaCall, SelectorSide::kClient},
 };
 
 }  // namespace

@@ -46,6 +46,9 @@ bool CompanionSpec(const char* path, TbFileSpec* spec) {
   return err == kTbNoErr || err == kTbFnfErr;
 }
 
+// The structure's companion, opened for reading and writing; its reference number or -1.
+int16_t OpenPluginResourceFile(const TbFileSpec& spec) { return TbOpenResFileSpec(&spec, kTbFsRdWrPerm); }
+
 void OpenStructure(EngineBlock* block) {
   const char* path = reinterpret_cast<const char*>(block->handle);
   const TbTypeCode kind = TypeOf(block);
@@ -59,7 +62,7 @@ void OpenStructure(EngineBlock* block) {
   }
   TbFileSpec spec{};
   const int16_t current = TbCurResFile();
-  const int16_t companion = CompanionSpec(path, &spec) ? TbOpenResFileSpec(&spec, kTbFsRdWrPerm) : -1;
+  const int16_t companion = CompanionSpec(path, &spec) ? OpenPluginResourceFile(spec) : int16_t(-1);
   if (current >= 0) TbUseResFile(current);
   if (companion < 0) {
     if (TbResError()) block->error = TbResError();
@@ -70,13 +73,17 @@ void OpenStructure(EngineBlock* block) {
   block->field = companion;
 }
 
-// Copies the program's own 'INQ9' 1, when it has one, into the new structure.
-void CopyStructureInfo() {
+// The first resources of a new structure: the program's own 'INQ9' 1, when it has one; false when
+// it could not be written.
+bool InitNewStructureResources(int16_t structure) {
   TbHandle info = TbGetResource(kTypeStructureInfo, kStructureInfoID);
-  if (!info) return;
+  if (!info) return true;
   TbHandle copy = info;
-  if (TbHandToHand(&copy) != kTbNoErr) return;
-  if (!AddPseudoResource(copy, kTypeStructureInfo, kStructureInfoID)) TbDisposeHandle(copy);
+  if (TbHandToHand(&copy) != kTbNoErr) return false;
+  UsePseudoResFile(structure);
+  if (AddPseudoResource(copy, kTypeStructureInfo, kStructureInfoID)) return true;
+  TbDisposeHandle(copy);
+  return false;
 }
 
 void CreateStructure(EngineBlock* block) {
@@ -92,7 +99,7 @@ void CreateStructure(EngineBlock* block) {
   if (structure <= 0) return;
   const int16_t current = TbCurResFile();
   TbCreateResFileSpec(&companionSpec, kStructureCreator, kPseudoResFileTypeStructure, 0);
-  const int16_t companion = TbResError() == kTbNoErr ? TbOpenResFileSpec(&companionSpec, kTbFsRdWrPerm) : -1;
+  const int16_t companion = TbResError() == kTbNoErr ? OpenPluginResourceFile(companionSpec) : int16_t(-1);
   if (current >= 0) TbUseResFile(current);
   if (companion < 0) {
     block->error = TbResError() ? TbResError() : int16_t(kEngineNotAvailable);
@@ -100,7 +107,7 @@ void CreateStructure(EngineBlock* block) {
     TbDeleteFile(&spec);
     return;
   }
-  CopyStructureInfo();
+  InitNewStructureResources(structure);
   block->table = structure;
   block->field = companion;
   block->error = 0;

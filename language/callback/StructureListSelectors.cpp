@@ -73,6 +73,7 @@ void SelDialogBuildStructureList(int16_t, EngineBlock& block) {
   FieldListOptions options;
   options.relatedTables = block.flag != 0;
   options.displaySettings = display;
+  options.icons = block.secondFlag != 0;
   if (const char* filter = reinterpret_cast<const char*>(block.second))
     options.typeFilter.assign(filter, strnlen(filter, kMostFilterBytes));
   const bool filtered = block.second != 0;

@@ -7,10 +7,17 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/TitleSets.h"
 #include "language/core/TableDescriptors.h"
+#include "toolbox/grids/HierListView.h"
 
 namespace {
 
 constexpr int16_t kFieldItemKind = 1;
+// The pictures of the field kinds: 1150 + kind, among the program's pictures.
+constexpr int16_t kFirstKindPicture = 1150;
+constexpr int16_t kLastKindPicture = 1180;
+constexpr int32_t kProgramPictureIcon = 0x10000;
+constexpr int16_t kIconLineMargin = 3;
+constexpr uint16_t kFlagShownExpanded = 0x8000;  // bit 7 of the attribute byte
 
 struct Walk {
   HierList* list;
@@ -67,19 +74,45 @@ bool Append(Walk& walk, TbHandle d, HierItem parent) {
     if (!item) return false;
     SetHierListItemReference(item, f);
     reinterpret_cast<HierListItem*>(*item)->data = d;
+    if (walk.options.icons) reinterpret_cast<HierListItem*>(*item)->icon = kProgramPictureIcon | (kFirstKindPicture + type);
     TbHandle children = ChildrenOf(d, f, walk.options);
-    if (children && !walk.visited.count(children)) {
-      if (!Append(walk, children, item)) return false;
-      if (GetHierListItemChildren(item)) SetHierListItemExpanded(item, walk.list, true);
-    }
+    if (children && !walk.visited.count(children) && !Append(walk, children, item)) return false;
+    const bool shownExpanded = type != kFieldSubtable && (uint16_t(FieldWord(d, f, kFieldEntryFlags)) & kFlagShownExpanded);
+    if (GetHierListItemChildren(item) || shownExpanded) SetHierListItemExpanded(item, walk.list, true);
   }
   walk.visited.erase(d);
   return true;
 }
 
+// The lines fit the tallest of the kinds' pictures (the program's own, measured once).
+void FitLinesToIcons(HierList* list) {
+  static const int16_t tallest = [] {
+    int16_t most = 0;
+    for (int16_t picture = kFirstKindPicture; picture <= kLastKindPicture; ++picture) {
+      int16_t height = 0, width = 0;
+      GetHierListIconSize(kProgramPictureIcon | picture, &height, &width);
+      most = std::max(most, height);
+    }
+    return most;
+  }();
+  list->minimumLineHeight = std::max<int16_t>(list->minimumLineHeight, int16_t(tallest + kIconLineMargin));
+}
+
 }  // namespace
 
 bool BuildFieldHierList(TbHandle descriptor, HierList* list, HierItem parent, const FieldListOptions& options) {
+  if (options.icons) FitLinesToIcons(list);
   Walk walk{list, options, {}};
   return Append(walk, descriptor, parent);
 }
+
+std::vector<int16_t> ListVisibleFields(int16_t table) {
+  std::vector<int16_t> fields;
+  TbHandle d = table >= 1 ? TableDescriptor(table) : nullptr;
+  if (!d) return fields;
+  for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f)
+    if (!IsFieldInvisible(d, f)) fields.push_back(f);
+  return fields;
+}
+
+int16_t CountVisibleFields(int16_t table) { return int16_t(ListVisibleFields(table).size()); }

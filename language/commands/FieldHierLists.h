@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/grids/HierLists.h"
@@ -16,9 +17,15 @@ struct FieldListOptions {
   bool relatedTables = false;
   bool displaySettings = false;  // the titles set's fields, order and names
   std::string typeFilter;        // field kinds + 1 left out
+  bool icons = false;            // each field with the picture of its kind
   bool second = false;           // the titles given with the star form
 };
 
 // The fields of the descriptor appended under parent (the top level when null); false when memory
 // ran out.
 bool BuildFieldHierList(TbHandle descriptor, HierList* list, HierItem parent, const FieldListOptions& options);
+
+// The fields of a table that are shown, in number order: those that are not invisible (a subtable by
+// its own flag). Callers that serve the design environment's process show every field instead.
+std::vector<int16_t> ListVisibleFields(int16_t table);
+int16_t CountVisibleFields(int16_t table);

@@ -1,16 +1,17 @@
-// The two title sets are program-wide: the first holds the titles the user sees, the second the
-// titles given with the star form (names of the language). A table or subtable without an entry
+// The titles live in the two display lists: the first holds the titles the user sees, the second
+// the titles given with the star form (names of the language). A table or subtable without an entry
 // shows its structure names in number order.
 #include "language/commands/TitleSets.h"
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "language/commands/CommandHostServices.h"
 #include "language/commands/CommandSupport.h"
+#include "language/commands/DisplayLists.h"
 #include "language/commands/DatabaseAccess.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "language/core/CommandDispatch.h"
@@ -38,19 +39,6 @@ constexpr int16_t kTitleLength = 31;
 constexpr uint16_t kFlagInvisible = 0x0100;
 constexpr int32_t kSubtableInvisibleByte = 50;
 constexpr int32_t kPropertiesInvisibleByte = 12;
-
-struct Titles {
-  std::map<int16_t, std::string> titles;  // by table or field number
-  std::vector<int16_t> order;             // empty: number order
-};
-
-struct TitleSet {
-  bool exists = false;
-  Titles tables;
-  std::map<intptr_t, Titles> fields;  // by the descriptor of the table or subtable
-};
-
-TitleSet gSets[2];
 
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
@@ -116,64 +104,85 @@ void ElementText(const LangValue& array, int32_t i, unsigned char* out) {
   if (out[0]) std::memcpy(out + 1, *e.text, out[0]);
 }
 
-// Writes the titles: numbers checked against the count first, names checked with the star form.
-void SetTitles(CommandCall& call, int16_t first, int16_t count, Titles TitleSet::*select, intptr_t key) {
+// The declaration read whole: numbers checked against the count first, names checked with the star
+// form; false after an error.
+bool ReadDeclaration(CommandCall& call, int16_t first, int16_t count, std::vector<FieldAliasSetting>& given, bool* star) {
   LangValue texts, numbers;
-  if (!ReadArrays(call, first, texts, numbers)) return;
-  const bool star = IsStarParameter(call, int16_t(first + 2));
-  std::vector<std::pair<int16_t, std::string>> given;
+  if (!ReadArrays(call, first, texts, numbers)) return false;
+  *star = IsStarParameter(call, int16_t(first + 2));
   for (int32_t i = 1; i <= texts.array.count; ++i) {
     int32_t number = GetNumericArrayElement(numbers, i);
     if (number < 1 || number > count) {
       RaiseCommandError(kErrorOutOfRange, call);
-      return;
+      return false;
     }
     unsigned char title[256];
     ElementText(texts, i, title);
-    if (star && !Installed<CommandHostServices>().isValidName(title)) {
+    if (*star && !Installed<CommandHostServices>().isValidName(title)) {
       RaiseCommandError(kErrorInvalidTitle, call);
-      return;
+      return false;
     }
     TruncatePString(title, kTitleLength);
-    given.emplace_back(int16_t(number), Text(title));
+    FieldAliasSetting setting{};
+    std::memcpy(setting.name, title, size_t(title[0]) + 1);
+    setting.field = int16_t(number);
+    given.push_back(setting);
   }
-  auto write = [&](TitleSet& set) {
-    set.exists = true;
-    Titles& titles = select ? set.*select : set.fields[key];
-    titles.order.clear();
-    for (const auto& [number, title] : given) {
-      titles.titles[number] = title;
-      titles.order.push_back(number);
-    }
-  };
-  if (star && !gSets[0].exists) write(gSets[0]);
-  write(gSets[star ? 1 : 0]);
+  return true;
 }
 
-// The visible titles in the set's order (number order without one) into the two arrays; OK = 1.
-void GetTitles(CommandCall& call, int16_t first, int16_t count, const Titles* titles, bool (*hidden)(int16_t, void*),
-               void* context, void (*structureName)(int16_t, unsigned char*, void*)) {
-  std::vector<int16_t> order;
-  if (titles && !titles->order.empty()) order = titles->order;
-  else
+// The star form fills the first list too while it has nothing.
+void WriteBothLists(bool star, const std::function<void(bool second)>& write) {
+  LockDisplayLists();
+  if (star && !DisplayListExists(false)) write(false);
+  write(star);
+  UnlockDisplayLists();
+}
+
+// A table declaration replaces the list's tables: the tables it names keep or get their entries and
+// their names, the others' entries go.
+void WriteTableTitles(const std::vector<FieldAliasSetting>& given, bool second) {
+  std::vector<int16_t>& order = DisplayListTableOrder(second);
+  order.clear();
+  for (const FieldAliasSetting& g : given) {
+    TbHandle table = DescriptorOf(g.field);
+    TbHandle entry = table ? FindOrAddTableAliasEntry(table, second) : nullptr;
+    if (!entry) continue;
+    std::memcpy(AliasEntryOf(entry)->name, g.name, sizeof g.name);
+    MarkTableAliasEntry(table, second);
+    order.push_back(g.field);
+  }
+  PurgeTableAliasEntries(second);
+}
+
+void WriteFieldTitles(TbHandle descriptor, const std::vector<FieldAliasSetting>& given, bool second) {
+  if (TbHandle entry = FindOrAddTableAliasEntry(descriptor, second))
+    SetTableAliasFields(entry, given.data(), given.empty() ? kAliasSetsNoFields : int16_t(given.size()));
+}
+
+const FieldAliasSetting* FieldSetting(const TableAliasEntry* e, int16_t field) {
+  for (int16_t i = 0; i < e->fieldCount; ++i)
+    if (e->fields[i].field == field) return &e->fields[i];
+  return nullptr;
+}
+
+// The visible titles in the given order (number order when empty) into the two arrays; OK = 1.
+void GetTitles(CommandCall& call, int16_t first, int16_t count, const std::vector<int16_t>& given,
+               const std::function<bool(int16_t)>& hidden, const std::function<void(int16_t, unsigned char*)>& title) {
+  std::vector<int16_t> order = given;
+  if (order.empty())
     for (int16_t n = 1; n <= count; ++n) order.push_back(n);
   std::vector<int16_t> shown;
   for (int16_t n : order)
-    if (n >= 1 && n <= count && !hidden(n, context)) shown.push_back(n);
+    if (n >= 1 && n <= count && !hidden(n)) shown.push_back(n);
   PrepareTextArrayParameter(call, first, int32_t(shown.size()));
   LangValue numbers;
   if (PendingRuntimeError() != 0 || PrepareNumericArrayParameter(call, int16_t(first + 1), int32_t(shown.size()), numbers))
     return;
   for (size_t i = 0; i < shown.size(); ++i) {
-    unsigned char title[256];
-    auto found = titles ? titles->titles.find(shown[i]) : std::map<int16_t, std::string>::const_iterator{};
-    if (titles && found != titles->titles.end()) {
-      title[0] = uint8_t(found->second.size());
-      std::memcpy(title + 1, found->second.data(), found->second.size());
-    } else {
-      structureName(shown[i], title, context);
-    }
-    SetFetchedTextArrayElement(int32_t(i + 1), title);
+    unsigned char text[256];
+    title(shown[i], text);
+    SetFetchedTextArrayElement(int32_t(i + 1), text);
     SetNumericArrayElement(numbers, int32_t(i + 1), shown[i]);
   }
   StoreTextArrayParameter(call, first);
@@ -182,40 +191,41 @@ void GetTitles(CommandCall& call, int16_t first, int16_t count, const Titles* ti
 }
 
 void CmdSetTableTitles(CommandCall& call) {
-  SetTitles(call, 1, TableCountOfStructure(), &TitleSet::tables, 0);
+  std::vector<FieldAliasSetting> given;
+  bool star = false;
+  if (ReadDeclaration(call, 1, TableCountOfStructure(), given, &star))
+    WriteBothLists(star, [&](bool second) { WriteTableTitles(given, second); });
 }
 
 void CmdSetFieldTitles(CommandCall& call) {
   TbHandle d = TitledDescriptor(call);
-  if (d) SetTitles(call, 2, DescriptorFieldCount(d), nullptr, reinterpret_cast<intptr_t>(d));
+  std::vector<FieldAliasSetting> given;
+  bool star = false;
+  if (d && ReadDeclaration(call, 2, DescriptorFieldCount(d), given, &star))
+    WriteBothLists(star, [&](bool second) { WriteFieldTitles(d, given, second); });
 }
 
 void CmdGetTableTitles(CommandCall& call) {
-  const TitleSet& set = gSets[IsStarParameter(call, 3) ? 1 : 0];
-  GetTitles(
-      call, 1, TableCountOfStructure(), set.exists ? &set.tables : nullptr,
-      [](int16_t t, void*) { return TableHidden(t); }, nullptr,
-      [](int16_t t, unsigned char* name, void*) { StructureTableName(t, name); });
+  const bool second = IsStarParameter(call, 3);
+  GetTitles(call, 1, TableCountOfStructure(), DisplayListTableOrder(second), TableHidden,
+            [second](int16_t t, unsigned char* name) { GetTableDisplayName(t, name, second); });
 }
 
 void CmdGetFieldTitles(CommandCall& call) {
   SetOK(false);
   TbHandle d = TitledDescriptor(call);
   if (!d) return;
-  const TitleSet& set = gSets[IsStarParameter(call, 4) ? 1 : 0];
-  auto found = set.fields.find(reinterpret_cast<intptr_t>(d));
+  const bool second = IsStarParameter(call, 4);
+  const std::vector<int16_t> order = TitledFields(d, second).value_or(std::vector<int16_t>{});
   GetTitles(
-      call, 2, DescriptorFieldCount(d), found != set.fields.end() ? &found->second : nullptr,
-      [](int16_t f, void* c) { return FieldHidden(static_cast<TbHandle>(c), f); }, d,
-      [](int16_t f, unsigned char* name, void* c) { FieldStructureName(static_cast<TbHandle>(c), f, name); });
+      call, 2, DescriptorFieldCount(d), order, [d](int16_t f) { return FieldHidden(d, f); },
+      [d, second, titled = !order.empty()](int16_t f, unsigned char* name) {
+        if (titled) GetDescriptorFieldDisplayName(d, f, name, second);
+        else FieldStructureName(d, f, name);
+      });
 }
 
 }  // namespace
-
-void ForgetTitleSets() {
-  gSets[0] = TitleSet{};
-  gSets[1] = TitleSet{};
-}
 
 void RegisterTitleSetCommands() {
   RegisterCommandRoutine(kCmdSetTableTitles, CmdSetTableTitles);
@@ -227,14 +237,12 @@ void RegisterTitleSetCommands() {
 void GetTableDisplayName(int16_t table, unsigned char* name, bool second) {
   name[0] = 0;
   if (table < 1) return;
-  const TitleSet& set = gSets[second ? 1 : 0];
-  if (set.exists) {
-    auto found = set.tables.titles.find(table);
-    if (found != set.tables.titles.end() && !found->second.empty()) {
-      name[0] = uint8_t(std::min<size_t>(found->second.size(), kTitleLength));
-      std::memcpy(name + 1, found->second.data(), name[0]);
-      return;
-    }
+  TbHandle entry = FindTableAliasEntry(DescriptorOf(table), second);
+  if (entry && AliasEntryOf(entry)->name[0] != 0) {
+    const unsigned char* given = AliasEntryOf(entry)->name;
+    name[0] = uint8_t(std::min<int>(given[0], kTitleLength));
+    std::memcpy(name + 1, given + 1, name[0]);
+    return;
   }
   StructureTableName(table, name);
   TruncatePString(name, kTitleLength);
@@ -247,32 +255,30 @@ void GetFieldDisplayName(int16_t table, int16_t field, unsigned char* name, bool
 void GetDescriptorFieldDisplayName(TbHandle d, int16_t field, unsigned char* name, bool second) {
   name[0] = 0;
   if (!d || field < 1 || field > DescriptorFieldCount(d)) return;
-  const TitleSet& set = gSets[second ? 1 : 0];
-  auto titled = set.fields.find(reinterpret_cast<intptr_t>(d));
-  if (titled == set.fields.end() || titled->second.order.empty()) {
+  TbHandle entry = FindTableAliasEntry(d, second);
+  if (!entry || AliasEntryOf(entry)->fieldCount <= 0) {
     FieldStructureName(d, field, name);
     return;
   }
-  auto found = titled->second.titles.find(field);
-  if (found == titled->second.titles.end()) return;
-  if (std::find(titled->second.order.begin(), titled->second.order.end(), field) == titled->second.order.end()) return;
-  name[0] = uint8_t(std::min<size_t>(found->second.size(), kTitleLength));
-  std::memcpy(name + 1, found->second.data(), name[0]);
+  const FieldAliasSetting* setting = FieldSetting(AliasEntryOf(entry), field);
+  if (!setting) return;
+  name[0] = uint8_t(std::min<int>(setting->name[0], kTitleLength));
+  std::memcpy(name + 1, setting->name + 1, name[0]);
 }
 
 std::optional<std::vector<int16_t>> TitledFields(TbHandle descriptor, bool second) {
-  const TitleSet& set = gSets[second ? 1 : 0];
-  auto titled = set.fields.find(reinterpret_cast<intptr_t>(descriptor));
-  if (titled == set.fields.end() || titled->second.order.empty()) return std::nullopt;
-  return titled->second.order;
+  TbHandle entry = FindTableAliasEntry(descriptor, second);
+  if (!entry || AliasEntryOf(entry)->fieldCount <= 0) return std::nullopt;
+  std::vector<int16_t> fields;
+  for (int16_t i = 0; i < AliasEntryOf(entry)->fieldCount; ++i) fields.push_back(AliasEntryOf(entry)->fields[i].field);
+  return fields;
 }
 
 TitleEntry DescriptorTitleEntry(TbHandle descriptor, bool second) {
-  const TitleSet& set = gSets[second ? 1 : 0];
-  if (!set.exists) return TitleEntry::kNoTitles;
-  if (TitledFields(descriptor, second)) return TitleEntry::kWithFields;
-  const int16_t table = DescriptorTableNumber(descriptor);
-  return table > 0 && set.tables.titles.count(table) ? TitleEntry::kWithoutFields : TitleEntry::kNone;
+  if (!DisplayListExists(second)) return TitleEntry::kNoTitles;
+  TbHandle entry = FindTableAliasEntry(descriptor, second);
+  if (!entry) return TitleEntry::kNone;
+  return AliasEntryOf(entry)->fieldCount > 0 ? TitleEntry::kWithFields : TitleEntry::kWithoutFields;
 }
 
 bool IsFieldInvisible(TbHandle descriptor, int16_t field) { return FieldHidden(descriptor, field); }

@@ -11,8 +11,6 @@
 #include "platform/porting/TbTypes.h"
 
 void RegisterTitleSetCommands();
-// Both sets emptied (a structure closed).
-void ForgetTitleSets();
 
 // The table's title, else its structure name (31 characters at most); "" for a table below 1.
 void GetTableDisplayName(int16_t table, unsigned char* name, bool second);

@@ -82,7 +82,7 @@ void FillPairs(CommandCall& call, const std::vector<std::pair<std::string, std::
 
 void CmdStartWebServer(CommandCall&) { SetOK(Web().start()); }
 void CmdStopWebServer(CommandCall&) { Web().stop(); }
-void CmdIsWebProcess(CommandCall& call) { SetResultBoolean(call, Web().serving()); }
+void CmdIsWebProcessImmediate(CommandCall& call) { SetResultBoolean(call, Web().serving()); }
 
 void CmdSendWebText(CommandCall& call) {
   SetOK(false);
@@ -188,7 +188,7 @@ const WebCommandServices ServiceHook<WebCommandServices>::kStandard = {
 void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdStartWebServer, CmdStartWebServer);
   RegisterCommandRoutine(kCmdStopWebServer, CmdStopWebServer);
-  RegisterCommandRoutine(kCmdIsWebProcessImmediate, CmdIsWebProcess);
+  RegisterCommandRoutine(kCmdIsWebProcessImmediate, CmdIsWebProcessImmediate);
   RegisterCommandRoutine(kCmdSendWebText, CmdSendWebText);
   RegisterCommandRoutine(kCmdSendWebFile, CmdSendWebFile);
   RegisterCommandRoutine(kCmdSetWebRedirection, CmdSetWebRedirection);

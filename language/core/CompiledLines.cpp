@@ -43,6 +43,7 @@ int16_t CompiledLines::SlotOf(uint8_t scope, const unsigned char* name) {
   }
   Slot& s = fSlots.emplace_back();
   s.scope = scope;
+  NoteCounterScope(scope);
   s.name = name;
   return int16_t(fSlots.size() - 1);
 }
@@ -69,6 +70,33 @@ void CompiledLines::Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* de
   CompiledLine& c = At(l);
   c.kind = CompiledKind::kGeneral;
   c.line = line;
+  MakeForm(c, kind, decoded);
+  c.local = c.kind != CompiledKind::kGeneral && NamesLocal(c, decoded);
+  if (c.local) fNamesLocals = true;
+}
+
+// A slot of a local, or a call's target or argument that is one.
+bool CompiledLines::NamesLocal(const CompiledLine& c, const DecodedLine* decoded) const {
+  auto local = [&](const CompiledOperand& o) {
+    return o.kind == CompiledOperand::kSlot && fSlots[size_t(o.index)].scope == kScopeLocal;
+  };
+  switch (c.kind) {
+    case CompiledKind::kAssign:
+    case CompiledKind::kElement:
+      if (fSlots[size_t(c.target)].scope == kScopeLocal) return true;
+      break;
+    case CompiledKind::kCall:
+      // The second call of a parameter's pair reads its arguments by the decoded form's items.
+      if (decoded->shape == DecodedShape::kAssignVariable && decoded->scope == kScopeLocal) return true;
+      for (const DecodedItem& item : decoded->items)
+        if (item.kind == DecodedItemKind::kVariable && item.code == kScopeLocal) return true;
+      return false;
+    default: break;
+  }
+  return local(c.a) || (c.pair && local(c.b)) || (c.kind == CompiledKind::kElement && local(c.index));
+}
+
+void CompiledLines::MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded) {
   switch (kind) {
     case kTokenEndOfLine:
     case kTokenEndIf:
@@ -113,14 +141,12 @@ bool CompiledLines::MakeCall(CompiledLine& c, DecodedLine& decoded) {
   call->decoded = &decoded;
   call->method = method;
   call->ofParameter = ofParameter;
-  const DecodedItem* argument = method + 1;
-  for (int16_t i = 0; i < method->number; ++i) {
-    CompiledLine& a = call->arguments.emplace_back();
-    a.kind = CompiledKind::kNext;
-    a.pair = argument->span == 3;
-    if (!Operand(argument[1], a.a) || (a.pair && !Operand(argument[3], a.b))) return false;
-    if (a.pair) a.op = argument[2].code;
-    argument += 1 + argument->span;
+  bool slots = false;
+  if (!MakeArguments(method, call->arguments, &slots)) return false;
+  if (ofParameter) {
+    DecodedItem* second = SecondCallOfNumbersItem(decoded, method);
+    call->secondRead = second && size_t(second->number) <= kMostCompiledArguments &&
+                       MakeArguments(second, call->second, &call->secondSlots);
   }
   if (fCalls.size() >= size_t(INT16_MAX)) return false;
   c.target = int16_t(fCalls.size());
@@ -129,20 +155,36 @@ bool CompiledLines::MakeCall(CompiledLine& c, DecodedLine& decoded) {
   return true;
 }
 
-bool CompiledLines::CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* values,
+bool CompiledLines::MakeArguments(DecodedItem* method, std::vector<CompiledLine>& arguments, bool* slots) {
+  const DecodedItem* argument = method + 1;
+  for (int16_t i = 0; i < method->number; ++i) {
+    CompiledLine& a = arguments.emplace_back();
+    a.kind = CompiledKind::kNext;
+    a.pair = argument->span == 3;
+    if (!Operand(argument[1], a.a) || (a.pair && !Operand(argument[3], a.b))) return false;
+    if (a.pair) a.op = argument[2].code;
+    if (a.a.kind == CompiledOperand::kSlot || (a.pair && a.b.kind == CompiledOperand::kSlot)) *slots = true;
+    argument += 1 + argument->span;
+  }
+  return true;
+}
+
+bool CompiledLines::SecondCallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call,
+                                        CompiledNumber* values, uint8_t* flag) {
+  const CompiledCall& site = Call(c);
+  if (!site.secondRead) return false;
+  if (site.secondSlots) StartBatch();
+  for (size_t i = 0; i < site.second.size(); ++i) {
+    if (!Value(site.second[i], task, call, values[i], flag)) return false;
+  }
+  return true;
+}
+
+bool CompiledLines::CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
                                   uint8_t* flag) {
   const std::vector<CompiledLine>& arguments = Call(c).arguments;
-  CompiledNumber numbers[kMostCompiledArguments];
   for (size_t i = 0; i < arguments.size(); ++i) {
-    if (!Value(arguments[i], task, call, numbers[i], flag)) return false;
-  }
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    LangValue& v = values[i];
-    v.tag = numbers[i].tag;
-    v.marker = numbers[i].marker;
-    if (v.tag == kLangLong) v.longValue = numbers[i].longValue;
-    else if (v.tag == kLangReal) v.real = numbers[i].real;
-    else v.boolean = numbers[i].boolean;
+    if (!Value(arguments[i], task, call, values[i], flag)) return false;
   }
   return true;
 }

@@ -58,6 +58,7 @@ struct CompiledLine {
   uint8_t op = 0;
   bool pair = false;   // a op b; else a alone
   uint8_t declines = 0;
+  bool local = false;  // names a local variable: the call's table of locals is made before it runs
   int16_t target = 0;  // kAssign and kElement: the slot; kParameter: the parameter; kCall: its call
   TbHandle line = nullptr;
   CompiledOperand a, b;
@@ -70,6 +71,10 @@ struct CompiledCall {
   DecodedItem* method = nullptr;  // the call, or the first of the two
   bool ofParameter = false;       // $n := call op call
   std::vector<CompiledLine> arguments;
+  // $n := call op call: the second call's arguments, when they are of the first's shapes.
+  bool secondRead = false;
+  bool secondSlots = false;  // one of them reads a variable
+  std::vector<CompiledLine> second;
 };
 constexpr size_t kMostCompiledArguments = 4;
 
@@ -92,18 +97,26 @@ class CompiledLines {
   // The line made from its first token's kind and its decoded form (null when it has none).
   void Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* decoded);
 
+  // Some line made names a local (CompiledLine::local).
+  bool NamesLocals() const { return fNamesLocals; }
   // A new batch: every slot is found again before it is used, the reals' tolerance read again.
   void StartBatch() {
     ++fBatch;
     fEpsilon = RealTolerance();
   }
   uint64_t Batch() const { return fBatch; }
-  // Before a call the batch runs: the layout stamps of the tables its slots are found in.
+  // Before a call the batch runs: the layout stamps of the tables its slots and loop counters are
+  // found in (the scopes any of them ever named).
   void NoteTables(LanguageTask* task) {
     for (uint8_t scope = 0; scope < kBatchScopes; ++scope) {
+      if (!(fScopes & (1u << scope))) continue;
       VQ9Variables* table = ProcessScopeTable(task, scope);
       fTables[scope] = {table, table ? table->Layout() : 0};
     }
+  }
+  // A loop counter's entry is kept for the batch as the slots' are.
+  void NoteCounterScope(uint8_t scope) {
+    if (scope < kBatchScopes) fScopes = uint8_t(fScopes | (1u << scope));
   }
   // After the call, in the batch numbered batch: a new batch started unless the entries found in it
   // still are where they were (no batch of these lines ran in the call, as a recursion's does, and
@@ -112,6 +125,7 @@ class CompiledLines {
   void GoOnAfterCall(uint64_t batch, LanguageTask* task) {
     bool holds = batch == fBatch;
     for (uint8_t scope = 0; holds && scope < kBatchScopes; ++scope) {
+      if (!(fScopes & (1u << scope))) continue;
       VQ9Variables* table = ProcessScopeTable(task, scope);
       holds = table == fTables[scope].table && (!table || table->Layout() == fTables[scope].layout);
     }
@@ -144,8 +158,14 @@ class CompiledLines {
   // the value's kind when the slot is marked); false, with nothing written, where it declines.
   bool AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call);
   // The arguments of a call line read as numbers into values (as many as the line has), flag the
-  // fixed-type flag their reads leave; false, with nothing written, where one is no number.
-  bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* values, uint8_t* flag);
+  // fixed-type flag their reads leave; false where one is no number.
+  bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
+                     uint8_t* flag);
+  // The second call's arguments of $n := call op call, read once the first call ran: the entries
+  // found before it are found again (the call may have moved them). False where the line has none of
+  // that shape or one is no number.
+  bool SecondCallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
+                           uint8_t* flag);
   CompiledCall& Call(const CompiledLine& c) { return *fCalls[size_t(c.target)]; }
   // slot{index} := value, as the decoded form stores an element; false, with nothing written, where
   // the element is out of range or the value not of the array's kind (the general road raises those).
@@ -166,7 +186,10 @@ class CompiledLines {
     return state.settings.realEpsilon;
   }
   int16_t SlotOf(uint8_t scope, const unsigned char* name);
+  bool NamesLocal(const CompiledLine& c, const DecodedLine* decoded) const;
+  void MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded);
   bool MakeCall(CompiledLine& c, DecodedLine& decoded);
+  bool MakeArguments(DecodedItem* method, std::vector<CompiledLine>& arguments, bool* slots);
   bool Operand(const DecodedItem& item, CompiledOperand& operand);
   bool AssignNumber(const CompiledLine& c, VariableEntry* e, const CompiledNumber& value, LanguageTask* task,
                     MethodCall* call);
@@ -186,6 +209,8 @@ class CompiledLines {
     uint64_t layout = 0;
   };
   TableMark fTables[kBatchScopes];
+  uint8_t fScopes = 0;  // the scopes of the slots and the loop counters, a bit each
+  bool fNamesLocals = false;
   std::vector<CompiledLine> fLines;
   std::vector<Slot> fSlots;
   std::vector<std::unique_ptr<CompiledCall>> fCalls;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/core/ArrayElements.h"
+#include "language/core/CompiledLines.h"
 #include "language/core/EvaluatorParts.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/MethodCalls.h"
@@ -311,7 +312,10 @@ ErrorSite StatementSite(const DecodedRun& run, const DecodedLine& decoded) {
 // The parameter target: the reference parse finds no pointer in $n before the assignment, after
 // setting the element context and the registers as it does.
 bool StartParameterTarget(LanguageTask* task) {
-  SetElementContext(kScopeProcess, -1, -1);
+  // SetElementContext(kScopeProcess, -1, -1) on the running task.
+  task->elementScope = kScopeProcess;
+  task->element = -1;
+  task->secondElement = -1;
   ResetReferenceRegisters(task);
   task->referenceModeRequest = 1;
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
@@ -403,7 +407,7 @@ bool RunPlainElement(DecodedRun& run, DecodedLine& decoded) {
         DisposeValue(value);
       } else {
         const ErrorSite site = StatementSite(run, decoded);
-        AssignParameterSlot(call->params, call->paramCount, decoded.number, -1, value, &site);
+        AssignCallParameter(call, decoded.number, value, &site);
       }
       break;
     }
@@ -583,22 +587,22 @@ DecodedItem* CallOfNumbersItem(DecodedLine& decoded) {
 
 namespace {
 
-// CallMethod's steps after the look-up (position) for arguments read already as numbers, flag the
-// fixed-type flag their reads leave: the code borrowed, what the arguments' evaluation leaves, the
-// parameter block and the call, its result in operand.
-void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t position, LangValue* values, int16_t count,
-                       uint8_t flag, LangValue& operand) {
-  LentCode code = BorrowMethodCode(ProjectMethodNumberAt(position));
-  if (count > 0) {
-    task->referenceModeRequest = 0;
-    task->refSecondElement = -1;
-    task->fixedTypeFlag = flag;
-  }
-  TbHandle params = NewParameterBlock(values, count);
+// CallMethod's steps after the look-up (the method's number) for arguments read already as numbers, flag the
+// fixed-type flag their reads leave, and the call, its result in operand.
+void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t number, const CompiledNumber* values,
+                       int16_t count, uint8_t flag, LangValue& operand) {
+  TbHandle params = nullptr;
+  LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
   RunProjectMethodCall(call, code, params, count, operand);
 }
 
 }  // namespace
+
+DecodedItem* SecondCallOfNumbersItem(DecodedLine& decoded, DecodedItem* first) {
+  DecodedItem* end = decoded.items.data() + decoded.items.size();
+  DecodedItem* second = first + 1 + first->span + 1;
+  return second < end && HasNumberArguments(second, end) ? second : nullptr;
+}
 
 DecodedItem* ParameterOfCallsItem(DecodedLine& decoded) {
   DecodedItem* items = decoded.items.data();
@@ -616,15 +620,39 @@ DecodedItem* ParameterOfCallsItem(DecodedLine& decoded) {
   return first;
 }
 
+namespace {
+
+// The second call as CallMethod makes it, with its arguments read as numbers by the compiled lines
+// once the first call ran (which may change them); false, with nothing done but the method list
+// brought up to date, where the method is unknown or an argument is no number (CallMethod then
+// raises the error or reads them by the items).
+bool CallOfSecondNumbers(MethodCall* call, LanguageTask* task, DecodedItem* second, CompiledLines* compiled,
+                         const CompiledLine* line, LangValue& operand) {
+  if (!compiled) return false;
+  LoadMethodNameList();
+  const int16_t number = FindProjectMethodNumberOfToken(second->token, second->site);
+  if (number == 0) return false;
+  CompiledNumber values[kMostCompiledArguments];
+  uint8_t flag = task->fixedTypeFlag;
+  if (!compiled->SecondCallArguments(*line, task, call, values, &flag)) return false;
+  operand.tag = kLangUndefined;
+  CallOfReadNumbers(call, task, number, values, second->number, flag, operand);
+  return true;
+}
+
+}  // namespace
+
 // RunDecodedLine's parameter assignment with EvaluateItems walking the two calls and the operator
 // between them, in their order: the first call as CallMethod makes it but with its arguments read
 // already, the second by CallMethod itself (its arguments are read after the first call ran, which
-// may change them, and an unknown method raises its error there).
+// may change them, and an unknown method raises its error there), or with its arguments read by
+// the compiled line's own reads of them at that moment.
 bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line, MethodCall* call,
-                         LanguageTask* task, LangValue* values, int16_t count, uint8_t flag) {
+                         LanguageTask* task, const CompiledNumber* values, int16_t count, uint8_t flag,
+                         CompiledLines* compiled, const CompiledLine* compiledLine) {
   LoadMethodNameList();
-  const int16_t position = FindProjectMethodOfToken(first->token, first->site);
-  if (position == 0) return false;
+  const int16_t number = FindProjectMethodNumberOfToken(first->token, first->site);
+  if (number == 0) return false;
   MethodCall* saved = task->currentCall;
   task->currentCall = call;
   call->currentLine = line;
@@ -641,7 +669,7 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
       EvaluationState s;
       s.accumulator = &value;
       LangValue operand;
-      CallOfReadNumbers(call, task, position, values, count, flag, operand);
+      CallOfReadNumbers(call, task, number, values, count, flag, operand);
       ApplyOperand(s, operand, line, first->appliedAt);
       DecodedItem* op = first + 1 + first->span;
       if (PendingRuntimeError() == 0 && !TakeOperator(s, op->code)) {
@@ -650,7 +678,7 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
       bool fromTokens = false;
       if (PendingRuntimeError() == 0) {
         DecodedItem* second = op + 1;
-        CallMethod(run, second, operand);
+        if (!CallOfSecondNumbers(call, task, second, compiled, compiledLine, operand)) CallMethod(run, second, operand);
         fromTokens = run.tokens != nullptr;
         if (fromTokens) FinishFromTokens(run, s, operand, referenceMode);
         else ApplyOperand(s, operand, line, second->appliedAt);
@@ -661,7 +689,7 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
       DisposeValue(value);
     } else {
       const ErrorSite site = StatementSite(run, decoded);
-      AssignParameterSlot(call->params, call->paramCount, decoded.number, -1, value, &site);
+      AssignCallParameter(call, decoded.number, value, &site);
     }
   }
   if (run.tokens && PeekToken(*run.tokens)[0] != kTokenEndOfLine) ExecuteStatement(*run.tokens);
@@ -669,38 +697,3 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
   return true;
 }
 
-// EvaluateDecodedLine, RunDecodedLine, EvaluateItems (for the value), CallMethod, EvaluateArguments
-// (each argument's EvaluateItems reading its numbers) and the assignment, in their order.
-bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, MethodCall* call, LanguageTask* task,
-                      LangValue* values, int16_t count, uint8_t flag) {
-  LoadMethodNameList();
-  const int16_t position = FindProjectMethodOfToken(method->token, method->site);
-  if (position == 0) return false;
-  MethodCall* saved = task->currentCall;
-  task->currentCall = call;
-  call->currentLine = line;
-  const bool assign = decoded.shape == DecodedShape::kAssignVariable;
-  if (assign) {
-    task->referenceModeRequest = 0;
-    task->refSecondElement = -1;
-  }
-  LangValue operand;
-  CallOfReadNumbers(call, task, position, values, count, flag, operand);
-  if (assign) {
-    LangValue value;
-    EvaluationState s;
-    s.accumulator = &value;
-    ApplyOperand(s, operand, line, method->appliedAt);
-    DisposeValue(operand);
-    if (PendingRuntimeError() != 0) {
-      DisposeValue(value);
-    } else {
-      const ErrorSite site{line, decoded.endAt};
-      AssignBoundVariable(decoded.scope, decoded.name, decoded.binding, value, &site);
-    }
-  } else {
-    DisposeValue(operand);
-  }
-  task->currentCall = saved;
-  return true;
-}

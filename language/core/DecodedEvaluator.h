@@ -12,6 +12,10 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 
+struct CompiledNumber;
+struct CompiledLine;
+class CompiledLines;
+
 // EvaluateLine for a line of the running call that the runner has locked and decoded: the result
 // undefined, the same checks before the line runs (a stale debugger window, a process being
 // stopped, a pending error) and the call current while it runs.
@@ -26,20 +30,19 @@ bool RunPlainAssignment(DecodedLine& decoded, TbHandle line, MethodCall* call, L
 // a op b as a condition, two numbers compared: on is the answer.
 bool EvaluatePlainCondition(DecodedLine& decoded, TbHandle line, MethodCall* call, LanguageTask* task, bool* on);
 
-// A line that is one project-method call, alone or assigned to a variable, whose arguments the
-// caller has read already as numbers (values, count of them, flag the fixed-type flag their reads
-// leave): what EvaluateDecodedLine does for it, from the method's look-up on, for a caller that found
-// what the two fast forms need. False, with nothing done but the method list brought up to date,
-// when the method is unknown (the general steps raise that error).
-bool RunCallOfNumbers(DecodedLine& decoded, DecodedItem* method, TbHandle line, MethodCall* call, LanguageTask* task,
-                      LangValue* values, int16_t count, uint8_t flag);
-// The line's call item for RunCallOfNumbers (method): null when the line is no call of that shape.
+// The line's call item when it is one project-method call, alone or assigned to a variable, each
+// argument one number or two around an operator: null when the line is no call of that shape.
 DecodedItem* CallOfNumbersItem(DecodedLine& decoded);
 // $n := M(arguments) op N(...), the first call's arguments read by the caller as numbers: what
 // EvaluateDecodedLine does for the line, from the first method's look-up on, for a caller that
-// found what the two fast forms need. False, with nothing done but the method list brought up to
+// found what the two fast forms need; the second call's arguments read by the compiled line's reads
+// (SecondCallArguments) when it has them. False, with nothing done but the method list brought up to
 // date, when the first method is unknown.
 bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line, MethodCall* call,
-                         LanguageTask* task, LangValue* values, int16_t count, uint8_t flag);
+                         LanguageTask* task, const CompiledNumber* values, int16_t count, uint8_t flag,
+                         CompiledLines* compiled, const CompiledLine* compiledLine);
+// The second call of such a line when its arguments are numbers of the shapes the first's are; null
+// when not.
+DecodedItem* SecondCallOfNumbersItem(DecodedLine& decoded, DecodedItem* first);
 // The line's first call item for RunParameterOfCalls: null when the line is no assignment of that shape.
 DecodedItem* ParameterOfCallsItem(DecodedLine& decoded);

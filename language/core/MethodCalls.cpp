@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "language/core/CompiledLines.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/EvaluatorParts.h"
 #include "language/core/ExpressionEvaluator.h"
@@ -454,7 +455,9 @@ TbHandle ParameterBlock(EvalCursor& cursor, int16_t* count) {
 
 // Blocks of few parameters are kept for the next call: a block is made and released at every call,
 // and a recursion holds one for each level it is deep. Each count's blocks are a stack, so taking
-// and giving back look at one place however deep the recursion.
+// and giving back look at one place however deep the recursion. A block is the language's own: the
+// callee reads and writes its slots in place and hands it to nobody, so no one locks or resizes it
+// and it goes back as it was made, unmeasured.
 constexpr int16_t kKeptBlockCounts = 4;
 constexpr int kKeptBlocksPerCount = 32;
 struct KeptBlocks {
@@ -474,8 +477,7 @@ TbHandle TakeBlock(int16_t count) {
 }
 
 void GiveBackBlock(TbHandle block, int16_t count) {
-  if (count >= 0 && count < kKeptBlockCounts && gKeptBlocks[count].count < kKeptBlocksPerCount &&
-      TbHGetState(block) == 0 && TbGetHandleSize(block) == BlockBytes(count)) {
+  if (count >= 0 && count < kKeptBlockCounts && gKeptBlocks[count].count < kKeptBlocksPerCount) {
     KeptBlocks& kept = gKeptBlocks[count];
     kept.blocks[kept.count++] = block;
     return;
@@ -499,32 +501,41 @@ TbHandle NewParameterBlock(LangValue* values, int16_t count) {
   return block;
 }
 
+// Each slot written as NewParameterBlock moves a new value of the number into it (the stored form's
+// bytes after the number cleared, no marker).
+TbHandle NewParameterBlockOfNumbers(const CompiledNumber* numbers, int16_t count) {
+  TbHandle block = TakeBlock(count);
+  if (!block) return nullptr;
+  LangValue* slots = new (*block) LangValue;
+  for (int16_t i = 0; i < count; ++i) {
+    LangValue& slot = slots[i + 1];
+    const CompiledNumber& n = numbers[i];
+    slot.tag = n.tag;
+    slot.marker = 0;
+    std::memset(slot.bytes, 0, size_t(kStoredValueSize - 2));
+    if (n.tag == kLangLong) slot.longValue = n.longValue;
+    else if (n.tag == kLangReal) slot.real = n.real;
+    else slot.boolean = n.boolean;
+  }
+  return block;
+}
+
 void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, int16_t count, LangValue& result) {
-  LanguageTask* task = CurrentLanguageTask();
-  const int16_t number = code.methodNumber;
-  if (params && PendingRuntimeError() == 0) {
-    void* self = task->selfObject;
-    task->selfObject = nullptr;
-    DebuggerPushTraceList(number, nullptr);
+  CallLentProjectMethod(caller, code, params, count, result, CurrentLanguageTask(), [&](int16_t n, TbHandle block) {
     if (caller && caller->formContext) {
-      RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, count, params, number);
+      RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, n, block, code.methodNumber,
+                      code.lines);
     } else {
-      RunMethodCode(code.code, code.lineCount, caller ? caller->recordContext : nullptr,
-                    caller ? caller->formData : nullptr, caller ? caller->defaultTable : 0,
-                    caller ? caller->formEvent : 0, nullptr, count, params, number, code.lines);
+      RunLentMethodCode(caller, code, n, block);
     }
-    DebuggerPopTraceList();
-    task->selfObject = self;
-  }
-  task->reachedThroughMethod = 1;
-  task->currentCall = caller;
-  if (params) {
-    for (int16_t i = 1; i <= count; ++i) DisposeValue(*reinterpret_cast<LangValue*>(*params + int64_t(i) * kSlotSize));
-    MoveValue(*reinterpret_cast<LangValue*>(*params), result);
-    result.marker = 0;
-    GiveBackBlock(params, count);
-  }
-  ReturnMethodCode(code);
+  });
+}
+
+void TakeBackParameterBlock(TbHandle params, int16_t count, LangValue& result) {
+  for (int16_t i = 1; i <= count; ++i) DisposeValue(*reinterpret_cast<LangValue*>(*params + int64_t(i) * kSlotSize));
+  MoveValue(*reinterpret_cast<LangValue*>(*params), result);
+  result.marker = 0;
+  GiveBackBlock(params, count);
 }
 
 void CallProjectMethod(EvalCursor& cursor, const unsigned char* name, LangValue& result) {

@@ -8,17 +8,58 @@
 #include <cstdint>
 
 #include "language/core/EvalCursor.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeCache.h"
+#include "language/core/MethodDebuggerServices.h"
+#include "language/core/RuntimeErrors.h"
 #include "toolbox/values/LangValue.h"
 
-struct LentCode;
+struct CompiledNumber;
 
 void CallProjectMethod(EvalCursor& cursor, const unsigned char* name, LangValue& result);
 // The parameter block of a call made of count values (taken over; released when memory is short).
 TbHandle NewParameterBlock(LangValue* values, int16_t count);
+// The same for count numbers read by compiled lines, written into the block's slots where they lie.
+TbHandle NewParameterBlockOfNumbers(const CompiledNumber* numbers, int16_t count);
 // The call of the project method whose code is lent, once its parameters are evaluated: the method
 // runs in the caller's form context, the caller's call is current again, $0 becomes the result, and
 // the block and the code are given back.
 void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, int16_t count, LangValue& result);
+// After the call: the parameters' values released, $0 moved into result (without its marker) and
+// the block given back.
+void TakeBackParameterBlock(TbHandle params, int16_t count, LangValue& result);
+// CallMethod's steps after the look-up of method number for arguments read already as numbers (flag
+// the fixed-type flag their reads leave): the code borrowed, answered, what the arguments'
+// evaluation leaves, and the parameter block into params.
+inline LentCode StartCallOfNumbers(LanguageTask* task, int16_t number, const CompiledNumber* values, int16_t count,
+                                   uint8_t flag, TbHandle* params) {
+  LentCode code = BorrowMethodCode(number, task);
+  if (count > 0) {
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+    task->fixedTypeFlag = flag;
+  }
+  *params = NewParameterBlockOfNumbers(values, count);
+  return code;
+}
+// RunProjectMethodCall's steps around the run of the callee, run(count, params), for the callers
+// that run it their own way (the runner's compiled calls run it in place).
+template <typename Run>
+inline void CallLentProjectMethod(MethodCall* caller, LentCode& code, TbHandle params, int16_t count,
+                                  LangValue& result, LanguageTask* task, Run run) {
+  if (params && PendingRuntimeError() == 0) {
+    void* self = task->selfObject;
+    task->selfObject = nullptr;
+    DebuggerPushTraceList(code.methodNumber, nullptr);
+    run(count, params);
+    DebuggerPopTraceList();
+    task->selfObject = self;
+  }
+  task->reachedThroughMethod = 1;
+  task->currentCall = caller;
+  if (params) TakeBackParameterBlock(params, count, result);
+  ReturnMethodCode(code);
+}
 // Inside an expression: the routine's result becomes the operand.
 void CallPluginRoutine(EvalCursor& cursor, const uint8_t* token, LangValue& result);
 // As a statement.

@@ -104,6 +104,37 @@ struct MethodCall {
   // block stays as it was made for the whole call.
   int32_t paramSlots = -1;
 };
+// A call record made field by field as the initialisers above make it, for the calls' hot paths:
+// the compiler clears a record made by its initialisers with a string instruction whose start-up
+// costs more than the rest of a short call. The size check catches a field added without its line.
+class FreshMethodCall {
+ public:
+  FreshMethodCall() {
+    call.recordContext = nullptr;
+    call.defaultTable = 0;
+    call.formContext = nullptr;
+    call.formData = nullptr;
+    call.entryContext = nullptr;
+    call.formEvent = 0;
+    call.frameKind = 0;
+    call.paramCount = -1;
+    call.params = nullptr;
+    call.currentLine = nullptr;
+    call.methodNumber = 0;
+    call.lineNumber = 0;
+    call.preparedLine = nullptr;
+    call.preparedTokens = nullptr;
+    call.preparedEnd = 0;
+    call.paramSlots = -1;
+  }
+  MethodCall& Call() { return call; }
+
+ private:
+  union {
+    MethodCall call;
+  };
+};
+static_assert(sizeof(MethodCall) == 96, "a field of MethodCall added: set it in FreshMethodCall too");
 
 // The head of a line, bounded: a line too short to hold one reads as an empty line.
 CodeLineHeader LineHeader(TbHandle line);

@@ -47,7 +47,6 @@ namespace {
 
 struct Cache {
   std::unordered_map<int16_t, KeptCode> methods;
-  std::vector<MethodLines*> loans;  // the lines of the code on loan, the latest last
   size_t bytes = 0;                 // of the images kept
   // The methods called last, by the low bits of their numbers, found without hashing; cleared
   // whenever a method leaves the map (its node goes with it).
@@ -122,7 +121,7 @@ void KeepResource(KeptCode& kept, TbHandle resource, uint64_t stamp) {
 // call consumes by writing into its own copy, is lent to one call at a time.
 bool MayLend(const KeptCode& kept) { return kept.loans == 0 || !kept.lines->HasMarkers(); }
 
-void Lend(Cache& cache, KeptCode& kept, LentCode& lent) {
+void Lend(KeptCode& kept, LentCode& lent) {
   ++kept.loans;
   lent.code = kept.code;
   lent.lineCount = kept.lineCount;
@@ -130,26 +129,26 @@ void Lend(Cache& cache, KeptCode& kept, LentCode& lent) {
   lent.header[1] = kept.header[1];
   lent.lines = kept.lines.get();
   lent.kept = &kept;
-  cache.loans.push_back(lent.lines);
 }
 
 int16_t Lines(int16_t count) { return int16_t(count < 0 ? -count : count); }
 
 }  // namespace
 
-LentCode BorrowMethodCode(int16_t methodNumber) {
+LentCode BorrowMethodCode(int16_t methodNumber) { return BorrowMethodCode(methodNumber, CurrentLanguageTask()); }
+
+LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
   LentCode lent;
   lent.methodNumber = methodNumber;
   // Code read from the program's own resources is not the structure's, which the cache keeps.
-  if (Installed<MethodCodeServices>().loadMethodCode != LoadStructureMethodCode ||
-      CurrentLanguageTask()->localResources) {
+  if (Installed<MethodCodeServices>().loadMethodCode != LoadStructureMethodCode || task->localResources) {
     lent.code = LoadMethodCode(methodNumber, &lent.lineCount, lent.header);
     return lent;
   }
   Cache& cache = TheCache();
   if (KeptCode* kept = FindKept(cache, methodNumber);
       kept && kept->stamp == PseudoResourceChangeStamp() && MayLend(*kept) && *kept->resource && Unchanged(*kept)) {
-    Lend(cache, *kept, lent);
+    Lend(*kept, lent);
     return lent;
   }
   auto found = cache.methods.find(methodNumber);
@@ -161,7 +160,7 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
   // Comparing allocates nothing, so the resource stays where it is; unpacking needs it locked.
   if (found != cache.methods.end() && MayLend(found->second) && SameBytes(found->second, *resource, size)) {
     KeepResource(found->second, resource, foundAt);
-    Lend(cache, found->second, lent);
+    Lend(found->second, lent);
     return lent;
   }
   HandleStateSaver lock(resource);
@@ -179,7 +178,7 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
   kept.header[0] = lent.header[0];
   kept.header[1] = lent.header[1];
   kept.lines = std::make_unique<MethodLines>(kept.code, Lines(kept.lineCount));
-  Lend(cache, kept, lent);
+  Lend(kept, lent);
   return lent;
 }
 
@@ -188,28 +187,14 @@ void ReturnMethodCode(LentCode& lent) {
     DisposeHandleArray(&lent.code, &lent.lineCount);
     return;
   }
-  Cache& cache = TheCache();
-  for (size_t i = cache.loans.size(); i-- > 0;) {
-    if (cache.loans[i] == lent.lines) {
-      cache.loans.erase(cache.loans.begin() + int64_t(i));
-      break;
-    }
-  }
   KeptCode* kept = lent.kept;
   if (kept && kept->lines.get() == lent.lines) {
     --kept->loans;
     if (kept->loans == 0 && lent.lines->HeadWritten()) {
+      Cache& cache = TheCache();
       Release(cache, *kept);
       Forget(cache, lent.methodNumber);
     }
   }
   lent = LentCode{};
-}
-
-MethodLines* LentMethodLines(TbHandle code, int16_t lineCount) {
-  const std::vector<MethodLines*>& loans = TheCache().loans;
-  for (size_t i = loans.size(); i-- > 0;) {
-    if (loans[i]->Code() == code) return loans[i]->Count() == lineCount ? loans[i] : nullptr;
-  }
-  return nullptr;
 }

@@ -21,13 +21,15 @@ struct LentCode {
   int16_t lineCount = 0;
   int32_t header[2] = {0, 0};
   int16_t methodNumber = 0;
-  MethodLines* lines = nullptr;  // null for code loaded for this call alone
+  MethodLines* lines = nullptr;  // null for code loaded for this call alone; the runner is handed them
   KeptCode* kept = nullptr;      // the cache's entry of the code on loan, which stays while it is
 };
 
-// The code of the project method of that number, as LoadMethodCode answers it.
+struct LanguageTask;
+
+// The code of the project method of that number, as LoadMethodCode answers it, for the running
+// process (task: its record, when the caller holds it).
 LentCode BorrowMethodCode(int16_t methodNumber);
+LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task);
 // Ends the loan: kept code goes back to the cache, other code is disposed.
 void ReturnMethodCode(LentCode& lent);
-// The lines of code on loan (lineCount lines), for the runner; null for code the cache did not lend.
-MethodLines* LentMethodLines(TbHandle code, int16_t lineCount);

@@ -36,29 +36,39 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard;
 constexpr int16_t kOneTimeStopMarker = -3;
 
 // The steps every method call takes, left out while the standard's, which do nothing (enterMethod
-// answers 0), are in force: a call costs a few of them, each an indirect call.
+// answers 0), are in force: a call costs a few of them, each an indirect call. With no table
+// installed at all, each is one test of the same flag.
+inline bool DebuggerAbsent() {
+  return &Installed<MethodDebuggerServices>() == &ServiceHook<MethodDebuggerServices>::kStandard;
+}
 inline int32_t DebuggerEnterMethod(MethodCall* call, int16_t lineCountPlusOne) {
+  if (DebuggerAbsent()) return 0;
   const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
   if (d.enterMethod == ServiceHook<MethodDebuggerServices>::kStandard.enterMethod) return 0;
   return d.enterMethod(call, lineCountPlusOne);
 }
 inline void DebuggerLeaveMethod(int32_t id) {
+  if (DebuggerAbsent()) return;
   const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
   if (d.leaveMethod != ServiceHook<MethodDebuggerServices>::kStandard.leaveMethod) d.leaveMethod(id);
 }
 inline void DebuggerPushCallContext(MethodCall* call) {
+  if (DebuggerAbsent()) return;
   const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
   if (d.pushCallContext != ServiceHook<MethodDebuggerServices>::kStandard.pushCallContext) d.pushCallContext(call);
 }
 inline void DebuggerPopCallContext() {
+  if (DebuggerAbsent()) return;
   const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
   if (d.popCallContext != ServiceHook<MethodDebuggerServices>::kStandard.popCallContext) d.popCallContext();
 }
 inline void DebuggerPushTraceList(int16_t methodNumber, const unsigned char* name) {
+  if (DebuggerAbsent()) return;
   const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
   if (d.pushTraceList != ServiceHook<MethodDebuggerServices>::kStandard.pushTraceList) d.pushTraceList(methodNumber, name);
 }
 inline void DebuggerPopTraceList() {
+  if (DebuggerAbsent()) return;
   const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
   if (d.popTraceList != ServiceHook<MethodDebuggerServices>::kStandard.popTraceList) d.popTraceList();
 }

@@ -181,8 +181,17 @@ int16_t FindProjectMethod(const unsigned char* name, MethodSite& site) {
   const uint32_t stamp = MethodIndexStamp();
   if (stamp != 0 && site.indexes == stamp) return site.position;
   site.position = FindMethodByName(gMethods.list, gMethods.count, name, false);
+  site.number = 0;
   site.indexes = stamp;
   return site.position;
+}
+
+int16_t FindProjectMethodNumberOfToken(const uint8_t* token, MethodSite& site) {
+  const uint32_t stamp = MethodIndexStamp();
+  if (stamp != 0 && site.indexes == stamp && site.number != 0) return site.number;
+  const int16_t position = FindProjectMethodOfToken(token, site);
+  site.number = position != 0 ? ProjectMethodNumberAt(position) : 0;
+  return site.number;
 }
 
 int16_t FindMethodByNumber(TbHandle list, int16_t number) {
@@ -304,13 +313,13 @@ int16_t FindPluginRoutine(const uint8_t* token, bool convertName) {
     std::memcpy(&module, name + 2, 2);
     std::memcpy(&plugin, name + 4, 2);
     std::memcpy(&offset, name + 6, 2);
-    return RoutineOfPlugin(FindPluginByModule(plugin, PluginModuleId(module)), offset);
+    return RoutineOfPlugin(FindPluginByIdAndFile(plugin, PluginModuleId(module)), offset);
   }
   if (name[0] == kCompactPluginKind && name[1] == kCompactMarker) {
     int16_t plugin, offset;
     std::memcpy(&plugin, name + 2, 2);
     std::memcpy(&offset, name + 4, 2);
-    return RoutineOfPlugin(FindPluginByNumber(plugin), offset);
+    return RoutineOfPlugin(FindPluginById(plugin), offset);
   }
   unsigned char wanted[256];
   if (convertName) PStringToNative(name, wanted);
@@ -334,17 +343,17 @@ int16_t PluginModuleId(int16_t moduleIndex) {
   return plugins.moduleId(moduleIndex);
 }
 
-int16_t FindPluginByModule(int16_t pluginNumber, int16_t moduleId) {
+int16_t FindPluginByIdAndFile(int16_t id, int16_t resFile) {
   const PluginServices& plugins = Installed<PluginServices>();
   int16_t found = 0;
   for (int16_t i = 1; i <= plugins.pluginCount(); ++i) {
     PluginRoutines p = plugins.pluginAt(i);
-    if (p.number == pluginNumber && (moduleId == -2 || p.moduleId == moduleId)) found = i;
+    if (p.number == id && (resFile == -2 || p.moduleId == resFile)) found = i;
   }
   return found;
 }
 
-int16_t FindPluginByNumber(int16_t pluginNumber) { return FindPluginByModule(pluginNumber, -2); }
+int16_t FindPluginById(int16_t id) { return FindPluginByIdAndFile(id, -2); }
 
 int16_t FindTableForm(TbHandle formList, int16_t formNumber) {
   if (!formList || formNumber == 0) return 0;

@@ -35,12 +35,15 @@ int16_t FindMethodByName(TbHandle list, int16_t count, const unsigned char* name
 struct MethodSite {
   uint32_t indexes = 0;
   int16_t position = 0;
+  int16_t number = 0;  // the method's number at the position, 0 until asked
 };
 // FindMethodByName over the program's list (methods a component hides do not count), answered
 // from the site while the indexes it was found with hold.
 int16_t FindProjectMethod(const unsigned char* name, MethodSite& site);
 // The same for the method a call token names, its name read only when the site does not answer.
 int16_t FindProjectMethodOfToken(const uint8_t* token, MethodSite& site);
+// The number of that method (0 when none), kept by the site with its position.
+int16_t FindProjectMethodNumberOfToken(const uint8_t* token, MethodSite& site);
 // Changes whenever the indexes are rebuilt; 0 while none exists.
 uint32_t MethodIndexStamp();
 int16_t FindMethodByNumber(TbHandle list, int16_t number);
@@ -57,9 +60,11 @@ TbHandle FindCachedMethod(MethodCache* cache, const unsigned char* name, int16_t
 
 // The 1-based routine of a routine token (by compact reference or by name), 0 when none.
 int16_t FindPluginRoutine(const uint8_t* token, bool convertName);
+// The resource file recorded for a position (from 0) of the structure's plug-in list; -1 when none.
 int16_t PluginModuleId(int16_t moduleIndex);
-int16_t FindPluginByModule(int16_t pluginNumber, int16_t moduleId);
-int16_t FindPluginByNumber(int16_t pluginNumber);
+// The last plug-in of that id (and, unless -2, that resource file); 0 when none.
+int16_t FindPluginByIdAndFile(int16_t id, int16_t resFile);
+int16_t FindPluginById(int16_t id);
 // The position of the form in a table's list of forms (270-byte entries, the number at byte 32),
 // searched from the last entry; 0 when absent or when the number is 0.
 int16_t FindTableForm(TbHandle formList, int16_t formNumber);

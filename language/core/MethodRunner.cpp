@@ -16,6 +16,7 @@
 #include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeCache.h"
+#include "language/core/MethodCalls.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLines.h"
 #include "language/core/MethodLookup.h"
@@ -23,6 +24,7 @@
 #include "language/core/NumberResults.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
+#include "language/core/Statements.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TokenReader.h"
@@ -55,13 +57,57 @@ struct ControlEntry {
   uint64_t counterBatch = 0;
 };
 
-// The walk of one call: its code, its line and its loop stack.
+// The walk of one call: its code, its line, its loop stack, and its table of locals with the call
+// level it stands for in the call chain. Most calls name no local (a method whose variables are its
+// parameters), so the table is made only when a line may need it: before any line the general
+// steps or the decoded lane run, any compiled line naming a local, and anything that may show the
+// call to the debugger. Until then the call's entry in the chain is null and so are the task's
+// locals, which every reader takes as a call without locals.
 struct Walk {
+  Walk(MethodCall* c, MethodLines& lines_, size_t level_) : call(c), code(lines_), level(level_), lines(lines_.Count()) {}
+
   MethodCall* call;
   MethodLines& code;
+  std::vector<ControlEntry> stack;
+  VQ9Variables* locals = nullptr;
+  size_t level;
   int16_t lines;
   int16_t line = 1;
-  std::vector<ControlEntry> stack;
+};
+
+VQ9Variables* TakeLocalTable();
+
+[[gnu::noinline]] void GrowCallChain(std::vector<VQ9Variables*>& chain) { chain.reserve(chain.capacity() * 2 + 16); }
+
+// The call's entry in the chain, no table of locals yet; its level. The chain grows apart from the
+// calls, so that taking an entry stays a store.
+inline size_t EnterCallChain(LanguageTask* task) {
+  std::vector<VQ9Variables*>& chain = task->callChain;
+  if (chain.size() == chain.capacity()) [[unlikely]] GrowCallChain(chain);
+  chain.push_back(nullptr);
+  return chain.size();
+}
+
+[[gnu::noinline]] void MakeLocals(Walk& w, LanguageTask* task) {
+  w.locals = TakeLocalTable();
+  task->localVariables = w.locals;
+  task->callChain[w.level - 1] = w.locals;
+}
+
+inline void NeedLocals(Walk& w, LanguageTask* task) {
+  if (!w.locals) MakeLocals(w, task);
+}
+
+// Whether the debugger is disabled, asked of the application the first time a step needs it.
+class DebuggerSwitch {
+ public:
+  bool Off() {
+    if (fOff < 0) fOff = Installed<ApplicationServices>().debuggerDisabled() ? 1 : 0;
+    return fOff != 0;
+  }
+
+ private:
+  int8_t fOff = -1;
 };
 
 uint8_t KindAt(const Walk& w, int16_t line) { return w.code.Kind(line); }
@@ -452,6 +498,7 @@ void CheckDebuggerAtLine(Walk& w, uint8_t* kind) {
   if (head) std::memcpy(&marker, head, 2);
   // No breakpoint to check and no trace to show: what the steps below would do.
   if (marker == 0 && !task->traceMode) return;
+  NeedLocals(w, task);
   bool skip = *kind == kTokenEndOfLine || *kind == kTokenComment;
   bool traceBefore = task->traceMode != 0;
   if (marker != 0 && !Installed<MethodDebuggerServices>().checkLineBreakpoint(w.call, marker)) {
@@ -529,6 +576,7 @@ FastRun FastLine(Walk& w, LanguageTask* task, bool clear) {
     const FastRun compiled = RunCompiledLines(w, task);
     if (compiled != FastRun::kDeclined) return compiled;
   }
+  NeedLocals(w, task);
   // Counted before the line, as the general steps count it; given back when they take the line.
   --task->linesUntilChecks;
   const FastRun run = RunFastLine(w, task);
@@ -591,6 +639,7 @@ inline CompiledLine& CompiledAt(Walk& w, CompiledLines& compiled) {
     if (w.stack.empty()) return false;
     ControlEntry& e = w.stack.back();
     if (e.counterBatch != compiled.Batch()) {
+      compiled.NoteCounterScope(e.scope);
       e.counter = CounterEntry(e, task);
       e.counterBatch = compiled.Batch();
     }
@@ -753,10 +802,13 @@ constexpr uint8_t kBodyNeverFused = 1;
 // form with its arguments read from the batch's slots. False, with nothing done, where an argument
 // is no number or the method is unknown.
 // After it the count to the next check and the line shown are the task's and the call's.
+bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* task, const CompiledNumber* values,
+                      int16_t count, uint8_t flag);
+
 [[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
                                        const CompiledLine& c, int32_t left) {
   MethodCall* call = w.call;
-  LangValue values[kMostCompiledArguments];
+  CompiledNumber values[kMostCompiledArguments];
   uint8_t flag = task->fixedTypeFlag;
   if (!compiled.CallArguments(c, task, call, values, &flag)) return false;
   const CompiledCall& site = compiled.Call(c);
@@ -765,10 +817,14 @@ constexpr uint8_t kBodyNeverFused = 1;
   call->lineNumber = at;
   w.code.Prepare(call, at);
   const bool ran = site.ofParameter
-                       ? RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag)
-                       : RunCallOfNumbers(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag);
+                       ? RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag,
+                                             &compiled, &c)
+                       : RunCallOfNumbers(site, call, task, values, count, flag);
   if (!ran) return false;
-  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) CheckInterrupt(call);
+  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
+    NeedLocals(w, task);
+    CheckInterrupt(call);
+  }
   return true;
 }
 
@@ -794,6 +850,8 @@ inline bool GoesOnAfterCall(const LanguageTask* task, const LanguageCoreState& s
     return FastRun::kDeclined;
   }
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return FastRun::kDeclined;
+  // The lines made already that name a local find the call's table made.
+  if (compiled.NamesLocals()) NeedLocals(w, task);
   compiled.StartBatch();
   uint64_t batch = compiled.Batch();
   int16_t line = w.line;
@@ -807,6 +865,7 @@ inline bool GoesOnAfterCall(const LanguageTask* task, const LanguageCoreState& s
     if (c.kind == CompiledKind::kUnmade) {
       w.line = line;
       MakeCompiled(w, compiled);
+      if (c.local) NeedLocals(w, task);
     }
     if (c.kind == CompiledKind::kGeneral) break;
     if (!w.stack.empty() && w.stack.back().again && (c.kind != CompiledKind::kWhile || w.stack.back().line != line)) {
@@ -907,15 +966,17 @@ FastRun RunFastLine(Walk& w, LanguageTask* task) {
 }
 
 // After a line: the abort seen, a pending error's method run; true when the walk goes on.
-bool AfterLine(Walk& w, LanguageTask* task, bool debuggerOff) {
+bool AfterLine(Walk& w, LanguageTask* task, DebuggerSwitch& debugger) {
   // Control lines reach no statement's check: the abort is seen after every line.
   if (FlagsMaySay(task) && task->abortAsked && PendingRuntimeError() == 0) CheckInterrupt(w.call);
   if (PendingRuntimeError() != 0) {
+    NeedLocals(w, task);
     RunErrorMethodIfArmed(task);
     CheckInterrupt(w.call);
   }
   if (w.line >= 1 && w.line <= w.lines && PendingRuntimeError() == 0 && !ProcessBeingStopped()) return true;
-  if (debuggerOff || !DebuggerMayShow(task)) return false;
+  if (!DebuggerMayShow(task) || debugger.Off()) return false;
+  NeedLocals(w, task);
   w.call->lineNumber = w.line;
   Installed<MethodDebuggerServices>().showAtLine(w.line, false, true, w.call);
   CheckInterrupt(w.call);
@@ -923,14 +984,19 @@ bool AfterLine(Walk& w, LanguageTask* task, bool debuggerOff) {
   return !(w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || ProcessBeingStopped());
 }
 
-void RunStructured(Walk& w) {
-  LanguageTask* task = CurrentLanguageTask();
-  const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
-  const bool markers = !debuggerOff && w.code.HasMarkers();
-  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
+// The walk of the structured lines. first: the fast lane's answer for the walk's line when the
+// caller took it already (kDeclined sends the line to the general steps), null when not.
+void WalkStructured(Walk& w, LanguageTask* task, DebuggerSwitch& debugger, const FastRun* first) {
+  const bool markers = w.code.HasMarkers() && !debugger.Off();
   bool clear = false;
   for (;;) {
-    const FastRun run = !markers && task->linesUntilChecks > 1 ? FastLine(w, task, clear) : FastRun::kDeclined;
+    FastRun run;
+    if (first) {
+      run = *first;
+      first = nullptr;
+    } else {
+      run = !markers && task->linesUntilChecks > 1 ? FastLine(w, task, clear) : FastRun::kDeclined;
+    }
     clear = false;
     if (run != FastRun::kDeclined) {
       if (w.line >= 1 && w.line <= w.lines && !FlagsMaySay(task) &&
@@ -938,13 +1004,17 @@ void RunStructured(Walk& w) {
         clear = run == FastRun::kPlain;
         continue;
       }
-      if (AfterLine(w, task, debuggerOff)) continue;
+      // The commonest end, past the last line with nothing to look at after it: what AfterLine finds.
+      if ((w.line < 1 || w.line > w.lines) && !FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode) {
+        break;
+      }
+      if (AfterLine(w, task, debugger)) continue;
       break;
     }
     const bool due = LineChecksDue(task);
     uint8_t kind = KindAt(w, w.line);
     // Without a breakpoint marker in the method, the debugger has a line to see only in trace mode.
-    if (markers || (due && !debuggerOff)) CheckDebuggerAtLine(w, &kind);
+    if (markers || (due && !debugger.Off())) CheckDebuggerAtLine(w, &kind);
     if (w.line < 1 || w.line > w.lines) break;
     // The entry End while left for its While is taken off when another line comes (End while
     // closing another kind of entry, or the debugger moving on): End while took it off.
@@ -958,14 +1028,40 @@ void RunStructured(Walk& w) {
       ++task->linesUntilChecks;
       continue;
     }
+    NeedLocals(w, task);
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
-    if (!AfterLine(w, task, debuggerOff)) break;
+    if (!AfterLine(w, task, debugger)) break;
+  }
+}
+
+void RunStructured(Walk& w) {
+  LanguageTask* task = CurrentLanguageTask();
+  DebuggerSwitch debugger;
+  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
+  WalkStructured(w, task, debugger, nullptr);
+  DebuggerLeaveMethod(debuggerId);
+}
+
+// The walk's first line taken by the fast lane as WalkStructured would take it, for lines without a
+// breakpoint marker; when that ends the method with nothing to look at after it (what AfterLine
+// finds), the walk is over without its general loop, which otherwise goes on from there.
+[[gnu::always_inline]] inline void RunStructuredDirect(Walk& w, LanguageTask* task) {
+  DebuggerSwitch debugger;
+  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
+  if (task->linesUntilChecks > 1) {
+    const FastRun first = FastLine(w, task, false);
+    const bool ended = first != FastRun::kDeclined && (w.line < 1 || w.line > w.lines) && !FlagsMaySay(task) &&
+                       PendingRuntimeError() == 0 && !task->traceMode;
+    if (!ended) WalkStructured(w, task, debugger, &first);
+  } else {
+    WalkStructured(w, task, debugger, nullptr);
   }
   DebuggerLeaveMethod(debuggerId);
 }
 
 void RunLinked(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
+  NeedLocals(w, task);
   const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
   for (;;) {
     const bool due = LineChecksDue(task);
@@ -1034,9 +1130,9 @@ void CheckInterrupt(MethodCall* call) {
 
 namespace {
 
-// Every call makes a table of locals, most of them left empty (a method whose variables are its
-// parameters): empty tables nobody else holds are kept for the next calls, each under a new
-// generation, so that no binding to it from an earlier call holds.
+// A call that makes a table of locals often leaves it empty: empty tables nobody else holds are
+// kept for the next calls, each under a new generation, so that no binding to it from an earlier
+// call holds.
 constexpr size_t kKeptLocalTables = 32;
 std::vector<VQ9Variables*> gKeptLocalTables;
 
@@ -1058,12 +1154,37 @@ void GiveBackLocalTable(VQ9Variables* table) {
 
 }  // namespace
 
+namespace {
+
+// The walk over lines the cache did not lend, apart from the common case so that its table of lines
+// takes no room on the stack of every call (a recursion holds one frame per level).
+[[gnu::noinline]] VQ9Variables* WalkOwnLines(MethodCall* call, TbHandle code, int16_t count, bool structured,
+                                             size_t level) {
+  MethodLines own(code, count);
+  Walk w(call, own, level);
+  if (structured) RunStructured(w);
+  else RunLinked(w);
+  return w.locals;
+}
+
+// The walk of the lines; answers the table of locals it made (null when no line needed one).
+VQ9Variables* WalkLines(MethodCall* call, TbHandle code, int16_t lineCount, MethodLines* lent, size_t level) {
+  const int16_t count = int16_t(lineCount < 0 ? -lineCount : lineCount);
+  if (!lent || lent->Code() != code || lent->Count() != count) return WalkOwnLines(call, code, count, lineCount < 0, level);
+  Walk w(call, *lent, level);
+  if (lineCount < 0) RunStructured(w);
+  else RunLinked(w);
+  return w.locals;
+}
+
+}  // namespace
+
 void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16_t lineCount, MethodLines* lent) {
   LanguageTask* task = CurrentLanguageTask();
   VQ9Variables* callerLocals = task->localVariables;
-  VQ9Variables* locals = TakeLocalTable();
-  task->localVariables = locals;
-  task->callChain.push_back(locals);
+  // The call's locals are made when a line needs them (see Walk).
+  task->localVariables = nullptr;
+  const size_t level = EnterCallChain(task);
   call->methodNumber = methodNumber;
   DebuggerPushCallContext(call);
   bool isErrorMethod = task->errorMethodStarting != 0;
@@ -1073,22 +1194,14 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
     SetErrorVariable(PendingRuntimeError());
     PendingRuntimeError() = 0;
   }
-  if (lineCount != 0) {
-    const int16_t count = int16_t(lineCount < 0 ? -lineCount : lineCount);
-    MethodLines* lines = lent && lent->Code() == code && lent->Count() == count ? lent : LentMethodLines(code, count);
-    std::optional<MethodLines> own;
-    if (!lines) lines = &own.emplace(code, count);
-    Walk w{call, *lines, lines->Count(), 1, {}};
-    if (lineCount < 0) RunStructured(w);
-    else RunLinked(w);
-  }
+  VQ9Variables* locals = lineCount != 0 ? WalkLines(call, code, lineCount, lent, level) : nullptr;
   int16_t final = PendingRuntimeError();
   if (isErrorMethod && final != kErrorAbortedByCommand && final != kErrorDebuggerInterrupt && final != kErrorAbortAsked) {
     task->errorMethodArmed = 1;
   }
   task->callChain.pop_back();
   task->localVariables = callerLocals;
-  GiveBackLocalTable(locals);
+  if (locals) GiveBackLocalTable(locals);
   DebuggerPopCallContext();
 }
 
@@ -1101,7 +1214,8 @@ namespace {
                                                 MethodLines* lent) {
   if (ProcessBeingStopped()) return;
   LanguageTask* task = CurrentLanguageTask();
-  MethodCall call;
+  FreshMethodCall fresh;
+  MethodCall& call = fresh.Call();
   call.recordContext = recordContext;
   call.defaultTable = int16_t(defaultTable < 0 ? -defaultTable : defaultTable);
   call.formContext = formContext;
@@ -1138,8 +1252,127 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
                paramCount, params, lent);
 }
 
+namespace {
+
+// RunInContext and RunMethodLines in one frame for structured lines lent without breakpoint markers
+// (no error method starting): the call record, the call chain's entry and the debugger's steps as
+// there, the walk begun by the fast lane.
+[[gnu::always_inline]] inline void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount,
+                                                TbHandle params, LanguageTask* task) {
+  if (ProcessBeingStopped()) return;
+  FreshMethodCall fresh;
+  MethodCall& call = fresh.Call();
+  if (caller) {
+    call.recordContext = caller->recordContext;
+    call.defaultTable = int16_t(caller->defaultTable < 0 ? -caller->defaultTable : caller->defaultTable);
+    call.formData = caller->formData;
+    call.formEvent = caller->formEvent;
+  }
+  call.paramCount = paramCount;
+  call.params = params;
+  if (params) call.paramSlots = int32_t(paramCount) + 1;
+  MethodCall* saved = task->currentCall;
+  task->currentCall = &call;
+  VQ9Variables* callerLocals = task->localVariables;
+  task->localVariables = nullptr;
+  const size_t level = EnterCallChain(task);
+  call.methodNumber = code.methodNumber;
+  DebuggerPushCallContext(&call);
+  Walk w(&call, *code.lines, level);
+  RunStructuredDirect(w, task);
+  task->callChain.pop_back();
+  task->localVariables = callerLocals;
+  if (w.locals) GiveBackLocalTable(w.locals);
+  DebuggerPopCallContext();
+  task->currentCall = saved;
+}
+
+// The frame apart from its caller: a recursion through the general calls holds one frame per level,
+// kept small.
+[[gnu::noinline]] void RunLentFrameApart(MethodCall* caller, const LentCode& code, int16_t paramCount,
+                                         TbHandle params, LanguageTask* task) {
+  RunLentFrame(caller, code, paramCount, params, task);
+}
+
+// inPlace: the frame made in the caller's (the compiled calls); else apart.
+template <bool inPlace>
+[[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
+                                           TbHandle params, LanguageTask* task) {
+  if (!code.code) return;
+  if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
+    StackFullAlert();
+    return;
+  }
+  if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
+      !code.lines->HasMarkers() && !task->errorMethodStarting) {
+    if (inPlace) RunLentFrame(caller, code, paramCount, params, task);
+    else RunLentFrameApart(caller, code, paramCount, params, task);
+    return;
+  }
+  if (caller) {
+    RunInContext(caller->defaultTable, nullptr, code.methodNumber, code.code, code.lineCount, caller->recordContext,
+                 caller->formData, caller->formEvent, paramCount, params, code.lines);
+  } else {
+    RunInContext(0, nullptr, code.methodNumber, code.code, code.lineCount, nullptr, nullptr, 0, paramCount, params,
+                 code.lines);
+  }
+}
+
+}  // namespace
+
+void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params) {
+  RunLent<false>(caller, code, paramCount, params, CurrentLanguageTask());
+}
+
+namespace {
+
+// A line that is one project-method call, alone or assigned to a variable, its arguments read as numbers by the compiled line (values, count, flag the fixed-type flag
+// their reads leave): what EvaluateDecodedLine, RunDecodedLine, EvaluateItems (for the value),
+// CallMethod, EvaluateArguments (each argument's EvaluateItems reading its numbers),
+// RunProjectMethodCall and the assignment do, in their order, from the method's look-up on, with the
+// callee's frame run here for a caller outside any form. The value's walk applies the call's result alone to an empty accumulator,
+// which moves it as it is, so the result is assigned where the call left it. False, with nothing done
+// but the method list brought up to date, when the method is unknown (the general steps raise that
+// error).
+bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* task, const CompiledNumber* values,
+                      int16_t count, uint8_t flag) {
+  LoadMethodNameList();
+  DecodedItem* method = site.method;
+  const int16_t number = FindProjectMethodNumberOfToken(method->token, method->site);
+  if (number == 0) return false;
+  TbHandle line = call->preparedLine;
+  MethodCall* saved = task->currentCall;
+  task->currentCall = call;
+  call->currentLine = line;
+  DecodedLine& decoded = *site.decoded;
+  const bool assign = decoded.shape == DecodedShape::kAssignVariable;
+  if (assign) {
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+  }
+  TbHandle params = nullptr;
+  LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
+  LangValue value;
+  if (call->formContext) {
+    RunProjectMethodCall(call, code, params, count, value);
+  } else {
+    CallLentProjectMethod(call, code, params, count, value, task,
+                          [&](int16_t n, TbHandle block) { RunLent<true>(call, code, n, block, task); });
+  }
+  if (assign && PendingRuntimeError() == 0) {
+    const ErrorSite site{line, decoded.endAt};
+    AssignBoundVariable(decoded.scope, decoded.name, decoded.binding, value, &site);
+  } else {
+    DisposeValue(value);
+  }
+  task->currentCall = saved;
+  return true;
+}
+
+}  // namespace
+
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
-                     TbHandle params, int16_t methodNumber) {
+                     TbHandle params, int16_t methodNumber, MethodLines* lent) {
   if (!code) return;
   if (LanguageStackLeft(CurrentLanguageTask()) < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
     StackFullAlert();
@@ -1148,7 +1381,7 @@ void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_
   const FormServices& forms = Installed<FormServices>();
   int16_t table = forms.formTable(formContext);
   RunMethodInContext(table == 0 ? 1 : table, formContext, methodNumber, code, lineCount, forms.recordContext(formContext),
-                     forms.formData(formContext), formEvent, paramCount, params);
+                     forms.formData(formContext), formEvent, paramCount, params, lent);
 }
 
 void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, TbHandle params,
@@ -1181,7 +1414,7 @@ bool RunMethodByName(const unsigned char* name, bool* started) {
   void* self = task->selfObject;
   task->selfObject = nullptr;
   DebuggerPushTraceList(entry.number, nullptr);
-  RunMethodCode(code.code, code.lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number);
+  RunMethodCode(code.code, code.lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number, code.lines);
   DebuggerPopTraceList();
   task->selfObject = self;
   ReturnMethodCode(code);

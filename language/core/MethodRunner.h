@@ -11,6 +11,7 @@
 #include "language/core/MethodCode.h"
 
 class MethodLines;
+struct LentCode;
 
 constexpr int32_t kMethodStackNeed = 32000;
 constexpr int32_t kProjectMethodStackNeed = 12000;
@@ -18,7 +19,7 @@ constexpr int32_t kErrorMethodStackReserve = 4000;
 constexpr double kForTolerance = 0.000001;
 
 // lent: the lines of the code as the method code cache lent them, when the caller holds them (null
-// to find them among the loans); with them, params is a block NewParameterBlock made for paramCount
+// for code of the call's own); with them, params is a block NewParameterBlock made for paramCount
 // values, so its slots are known without measuring it.
 void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* formData, int16_t defaultTable,
                    uint8_t formEvent, void* callerContext, int16_t paramCount, TbHandle params, int16_t methodNumber,
@@ -26,12 +27,17 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
 void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
                         int16_t lineCount, void* recordContext, void* formData, uint8_t formEvent,
                         int16_t paramCount, TbHandle params, MethodLines* lent = nullptr);
+// lent: the lines of the code as the method code cache lent them, when the caller holds them.
+// RunMethodCode for code the method code cache lent, called from a method outside any form (caller
+// null: from no method): the callee runs in the caller's record context, form data, table and event,
+// with params a block NewParameterBlock made for paramCount values.
+void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params);
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
-                     TbHandle params, int16_t methodNumber);
+                     TbHandle params, int16_t methodNumber, MethodLines* lent = nullptr);
 void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, TbHandle params,
                           int16_t methodNumber);
 // lent: the lines of the code as the method code cache lent them, when the caller holds them; null
-// to find them among the loans.
+// for code of the call's own (its lines are read for this call alone).
 void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16_t lineCount,
                     MethodLines* lent = nullptr);
 // Loads the project method's code, runs it with the parameters (-1: none) and releases the code;

@@ -22,7 +22,7 @@ struct PluginRoutineEntry {
 #pragma pack(pop)
 static_assert(sizeof(PluginRoutineEntry) == 76);
 
-// A plug-in as the language sees it: its number, its module and the range of its routines.
+// A plug-in as the language sees it: its number, its resource file and the range of its routines.
 struct PluginRoutines {
   int16_t number = 0;
   int16_t moduleId = 0;
@@ -35,6 +35,7 @@ struct PluginServices {
   const PluginRoutineEntry* (*routineAt)(int16_t index);  // 1-based
   int16_t (*pluginCount)();
   PluginRoutines (*pluginAt)(int16_t index);
+  // The structure's list of plug-ins: its count and the resource file recorded for a position from 0.
   int16_t (*moduleCount)();
   int16_t (*moduleId)(int16_t index);
   // Calls routine number (1-based) with the parameter blocks and the result area.

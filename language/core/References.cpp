@@ -86,14 +86,6 @@ void MakeEmptyVariablePointer(PointerRecord& record) {
 
 }  // namespace
 
-void ResetReferenceRegisters(LanguageTask* task) {
-  task->refScope = kScopeProcess;
-  task->refElement = -1;
-  task->refSecondElement = -1;
-  task->refLevel = 0;
-  task->fieldRegister = FieldRegister{};
-}
-
 bool ReadPointerRecord(const LangValue& pointer, PointerRecord& record) {
   std::memset(&record, 0, sizeof record);
   record.element = -1;

@@ -12,7 +12,13 @@
 #include "toolbox/values/LangValue.h"
 
 // The registers as a parse starts: process scope, no element, level 0, no field.
-void ResetReferenceRegisters(LanguageTask* task);
+inline void ResetReferenceRegisters(LanguageTask* task) {
+  task->refScope = kScopeProcess;
+  task->refElement = -1;
+  task->refSecondElement = -1;
+  task->refLevel = 0;
+  task->fieldRegister = FieldRegister{};
+}
 // A variable reference: the name (empty when none was found) and the call level of a local reached
 // through a pointer; scope and elements in the registers. A field reached through a pointer fills
 // the field register and leaves the name empty.

@@ -416,9 +416,24 @@ void AssignVariableEntry(VQ9Variables* table, TbHandle entry, const unsigned cha
   stored->tag = kLangUndefined;
 }
 
+namespace {
+
+void AssignToParameterSlot(LangValue* slot, int32_t characterIndex, LangValue& value, const ErrorSite* site);
+
+}  // namespace
+
 void AssignParameterSlot(TbHandle params, int16_t paramCount, int16_t n, int32_t characterIndex, LangValue& value,
                          const ErrorSite* site) {
-  LangValue* slot = ParameterSlot(params, paramCount, n);
+  AssignToParameterSlot(ParameterSlot(params, paramCount, n), characterIndex, value, site);
+}
+
+void AssignCallParameter(MethodCall* call, int16_t n, LangValue& value, const ErrorSite* site) {
+  AssignToParameterSlot(CallParameterSlot(call, n), -1, value, site);
+}
+
+namespace {
+
+void AssignToParameterSlot(LangValue* slot, int32_t characterIndex, LangValue& value, const ErrorSite* site) {
   if (!slot) {
     DisposeValue(value);
     return;
@@ -440,6 +455,8 @@ void AssignParameterSlot(TbHandle params, int16_t paramCount, int16_t n, int32_t
   MoveValue(value, *slot);
   slot->marker = marker;
 }
+
+}  // namespace
 
 bool ConvertForAssign(LangValue& value, LangValue& target, EvalCursor* cursor) {
   if (!cursor) return ConvertForAssignAt(value, target, nullptr);

@@ -56,6 +56,8 @@ inline void AssignBoundVariable(uint8_t scope, const unsigned char* name, Variab
 // the value is consumed.
 void AssignParameterSlot(TbHandle params, int16_t paramCount, int16_t n, int32_t characterIndex, LangValue& value,
                          const ErrorSite* site);
+// The same for parameter n of the call, its slot found as the call knows its block.
+void AssignCallParameter(MethodCall* call, int16_t n, LangValue& value, const ErrorSite* site);
 // Converts the value into the target's kind (error 54 when impossible); the value is consumed.
 bool ConvertForAssign(LangValue& value, LangValue& target, EvalCursor* cursor);
 bool ConvertForAssignAt(LangValue& value, LangValue& target, const ErrorSite* site);

@@ -1,6 +1,7 @@
 #include "server/shell/DatabaseClosing.h"
 
 #include "app/shell/DatabaseSettingsFile.h"
+#include "language/commands/DisplayLists.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/callback/PluginCalls.h"
 #include "language/core/TableDescriptors.h"
@@ -31,6 +32,7 @@ int16_t CloseDatabase() {
 void CloseStructure() {
   SetDatabaseOpen(false);
   ForgetTableDescriptors();
+  DisposeDisplayLists();  // its entries name the descriptors just freed
   SetStructureCounts({});
   UnloadPlugins();
   CloseDatabaseModules();

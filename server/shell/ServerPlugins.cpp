@@ -23,7 +23,7 @@ bool StructureInProgramFolder() {
 bool PluginKindSkippedOnServer(int16_t kind) { return kind == 0 && StructureInProgramFolder(); }
 
 bool LoadServerPlugins() {
-  const bool loaded = LoadPluginFolders(PluginKindSkippedOnServer);
+  const bool loaded = LoadPlugins(PluginKindSkippedOnServer);
   CutPluginCommandTable();
   return loaded;
 }

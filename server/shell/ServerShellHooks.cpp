@@ -78,7 +78,9 @@ void InstallServerShellHooks() {
   messages.showAttentionAlert = ShowAttentionAlert;
   InstallHook<EngineMessageServices>(messages);
   InstallHook<ServerCountServices>(ServerCountServices{ConnectedClientCount, ServerProcessesBesidesSystem});
-  InstallHook<ServerPluginServices>(ServerPluginServices{CallPlugin});
+  InstallHook<ServerPluginServices>(ServerPluginServices{[](int16_t plugin, int32_t selector, void* parameters, void* result) {
+    return CallPluginEntry(plugin, selector, parameters, result, true);
+  }});
   InstallClientPluginListHandlers();
   InstallUserRequestHandlers();
   InstallHook<ServerSessionServices>(ServerUsersSession());

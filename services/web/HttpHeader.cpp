@@ -3,6 +3,8 @@
 #include <cctype>
 #include <ctime>
 
+#include "app/dataentry/WebValues.h"
+#include "services/web/WebServer.h"
 #include "services/web/WebText.h"
 
 namespace {
@@ -81,6 +83,7 @@ void VHTTPHeader::RemoveField(const std::string& name) {
 void VHTTPHeader::Clear() {
   fVersion = kHttp10;
   fStatus = 200;
+  fChunked = false;
   fNames.clear();
   fValues.clear();
 }
@@ -128,26 +131,24 @@ void VHTTPHeader::Write(std::string& out, const std::string& realm) const {
     version = value == "HTTP/1.0" ? kHttp10 : value == "HTTP/0.9" ? kHttp09 : kHttp11;
     copy.RemoveField("X-VERSION");
   }
-  if (copy.GetField("Content-Length", &value) && std::atoll(value.c_str()) > 0 && !copy.HasField("Content-Type"))
+  if (copy.GetContentLength() > 0 && !copy.HasField("Content-Type"))
     copy.SetField("Content-Type", "text/html", false);
   if (copy.HasField("Location") && (status < 300 || status > 399)) status = 302;
   out += version == kHttp09 ? "HTTP/0.9 " : version == kHttp10 ? "HTTP/1.0 " : "HTTP/1.1 ";
   out += std::to_string(status);
   out += ' ';
-  out += HttpReasonText(status);
-  out += "\r\n";
-  if (!copy.HasField("Server")) out += std::string("Server: ") + kServerToken + "\r\n";
-  if (!copy.HasField("Date")) out += "Date: " + FormatHttpDate(time(nullptr)) + "\r\n";
+  AppendLine(out, HttpReasonText(status));
+  if (!copy.HasField("Server")) AppendLine(out, GetServerToken(true));
+  if (!copy.HasField("Date")) AppendLine(out, "Date: " + FormatHttpDate(time(nullptr)));
   if (status == 401 && !copy.HasField("WWW-Authenticate"))
-    out += "WWW-Authenticate: Basic realm=\"" + realm + "\"\r\n";
+    AppendLine(out, "WWW-Authenticate: Basic realm=\"" + realm + "\"");
   for (size_t i = 0; i < copy.fNames.size(); ++i) {
     if (copy.fNames[i].empty()) continue;
     out += copy.fNames[i];
     out += ": ";
-    out += copy.fValues[i];
-    out += "\r\n";
+    AppendLine(out, copy.fValues[i]);
   }
-  out += "\r\n";
+  AppendLine(out, std::string());
 }
 
 const char* HttpReasonText(int32_t status) {
@@ -167,4 +168,32 @@ const char* HttpReasonText(int32_t status) {
     case 503: return "Service Unavailable";
     default: return "Unknown";
   }
+}
+
+int64_t VHTTPHeader::GetContentLength() const {
+  std::string value;
+  if (!GetField("Content-Length", &value)) return 0;
+  char* end = nullptr;
+  const long long n = std::strtoll(value.c_str(), &end, 10);
+  return end == value.c_str() || n < 0 ? 0 : int64_t(n);
+}
+
+void VHTTPHeader::SetLastModified(bool replace) { SetField("Last-Modified", FormatHttpDate(time(nullptr)), replace); }
+
+void VHTTPHeader::SetExpires(int16_t kind, bool replace) {
+  std::string date;
+  WebDateFromNow(&date, kind, CurrentWebSettings().contextTimeOut);
+  if (!date.empty()) SetField("Expires", date, replace);
+}
+
+bool VHTTPHeader::IsChunked() const {
+  std::string coding;
+  return fChunked || (GetField("Transfer-Encoding", &coding) && coding.size() == 7 && StartsWithNoCase(coding, "chunked"));
+}
+
+bool VHTTPHeader::UnchunkForOldClient(int16_t clientVersion) {
+  if (!IsChunked() || clientVersion >= kHttp11) return false;
+  fChunked = true;
+  RemoveField("Transfer-Encoding");
+  return true;
 }

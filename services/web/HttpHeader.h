@@ -22,6 +22,17 @@ class VHTTPHeader {
   void RemoveField(const std::string& name);
   void SetContentLength(int64_t n) { SetField("Content-Length", std::to_string(n), true); }
   void SetHtmlContentType(bool replace) { SetField("Content-Type", "text/html;Charset=ISO-8859-1", replace); }
+  // The "Content-Length" field as a number; 0 when absent or no number.
+  int64_t GetContentLength() const;
+  // "Last-Modified" now.
+  void SetLastModified(bool replace);
+  // "Expires" of kind 1 (now and the contexts' time-out) or 2 (now and a day); none while the
+  // time-out is never.
+  void SetExpires(int16_t kind, bool replace);
+  bool IsChunked() const;
+  // A chunked reply to a client older than the given version 1.1: the coding is removed (the body
+  // then goes with its length) and the answer is true.
+  bool UnchunkForOldClient(int16_t clientVersion);
   // The bytes taken: a status line when there is one, the fields and the blank line after them.
   size_t Parse(const std::string& text);
   void Write(std::string& out, const std::string& realm) const;
@@ -31,6 +42,7 @@ class VHTTPHeader {
   int Find(const std::string& name) const;
   int16_t fVersion = kHttp10;
   int32_t fStatus = 200;
+  bool fChunked = false;
   std::vector<std::string> fNames, fValues;
 };
 

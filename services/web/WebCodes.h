@@ -16,6 +16,7 @@ enum : int16_t {
   kWebNoSuchVolume = -120,
   kWebResourceFileNotOpen = -3,
   kWebNameRefused = -9978,
+  kWebMethodRefused = -43,  // no method of that name may run for the request
 };
 
 // How a method named in a URL or a tag fared.

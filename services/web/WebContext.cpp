@@ -44,21 +44,30 @@ void VWebContext::Reset() {
 bool VWebContext::ParseRequest(const std::string& head) {
   ++fParsedRequests;
   fHead = head;
+  size_t at = 0;
+  if (!ParseRequestLine(head, &at)) {
+    fMethod = kHttpNoMethod;
+    return false;
+  }
+  size_t taken = at;
+  if (at < head.size() && ParseHeaderFields(head, at, fNames, fValues, &taken) != 0) {
+    fMethod = kHttpNoMethod;
+    return false;
+  }
+  reply.SetVersion(fVersion == kHttp09 ? int16_t(kHttp10) : fVersion);
+  return true;
+}
+
+bool VWebContext::ParseRequestLine(const std::string& head, size_t* next) {
   const size_t lineEnd = head.find_first_of("\r\n");
   fRequestLine = head.substr(0, lineEnd);
   fMethod = ParseHttpMethod(head);
   size_t at = 0;
   while (at < head.size() && IsMethodChar(head[at])) ++at;
   fMethodWord = head.substr(0, at);
-  if (at == 0 || at >= head.size() || !IsBlank(head[at])) {
-    fMethod = kHttpNoMethod;
-    return false;
-  }
+  if (at == 0 || at >= head.size() || !IsBlank(head[at])) return false;
   while (at < head.size() && IsBlank(head[at])) ++at;
-  if (at >= head.size() || !IsPrintable(head[at])) {
-    fMethod = kHttpNoMethod;
-    return false;
-  }
+  if (at >= head.size() || !IsPrintable(head[at])) return false;
   size_t end = at;
   while (end < head.size() && IsPrintable(head[end])) ++end;
   fUrl = head.substr(at, end - at);
@@ -69,38 +78,33 @@ bool VWebContext::ParseRequest(const std::string& head) {
     if (v == "1.1") fVersion = kHttp11;
     else if (v == "1.0") fVersion = kHttp10;
     else if (v == "0.9") fVersion = kHttp09;
-    else {
-      fMethod = kHttpNoMethod;
-      return false;
-    }
+    else return false;
     at += 8;
   } else if (at < head.size() && IsMethodChar(head[at])) {
-    fMethod = kHttpNoMethod;
     return false;
   }
-  if (at >= head.size() || (head[at] != '\r' && head[at] != '\n')) {
-    fMethod = kHttpNoMethod;
-    return false;
-  }
+  if (at >= head.size() || (head[at] != '\r' && head[at] != '\n')) return false;
   if (head[at] == '\r' && at + 1 < head.size() && head[at + 1] == '\n') at += 2;
   else ++at;
-  // The URL: an absolute form loses its scheme and host.
-  std::string url = fUrl;
-  if (const size_t scheme = url.find("://"); scheme != std::string::npos && scheme < url.find('/')) {
-    const size_t slash = url.find('/', scheme + 3);
-    url = slash == std::string::npos ? "/" : url.substr(slash);
-  }
-  const size_t question = url.find('?');
-  fHasQuery = question != std::string::npos;
-  SetPath(url.substr(0, question));
-  SetQuery(fHasQuery ? url.substr(question + 1) : std::string());
-  size_t taken = at;
-  if (at < head.size() && ParseHeaderFields(head, at, fNames, fValues, &taken) != 0) {
-    fMethod = kHttpNoMethod;
-    return false;
-  }
-  reply.SetVersion(fVersion == kHttp09 ? int16_t(kHttp10) : fVersion);
+  std::string path, query;
+  ParseURL(fUrl, &path, &query, &fHasQuery);
+  SetPath(path);
+  SetQuery(query);
+  *next = at;
   return true;
+}
+
+void ParseURL(const std::string& url, std::string* path, std::string* query, bool* hasQuery) {
+  // An absolute form loses its scheme and host.
+  std::string rest = url;
+  if (const size_t scheme = rest.find("://"); scheme != std::string::npos && scheme < rest.find('/')) {
+    const size_t slash = rest.find('/', scheme + 3);
+    rest = slash == std::string::npos ? "/" : rest.substr(slash);
+  }
+  size_t question = rest.find('?');
+  *hasQuery = question != std::string::npos;
+  *path = rest.substr(0, question);
+  *query = *hasQuery ? RestAfter(rest, question) : std::string();
 }
 
 namespace {
@@ -213,4 +217,15 @@ bool VWebContext::GetRequestFieldAt(int32_t index, std::string* name, std::strin
   *name = fNames[size_t(index - 1)];
   *value = fValues[size_t(index - 1)];
   return true;
+}
+
+bool VWebContext::ParseIfModifiedSince(time_t* when) const {
+  std::string since;
+  return GetRequestField("If-Modified-Since", &since) && ParseHttpDate(since, when);
+}
+
+std::string VWebContext::GetUserAgent() const {
+  std::string agent;
+  GetRequestField("User-Agent", &agent);
+  return agent;
 }

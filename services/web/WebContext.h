@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ class VWebContext {
   void SetPath(const std::string& rawPath);
   void SetQuery(const std::string& query);
 
+  // The "If-Modified-Since" date; false without one or when it is no HTTP date.
+  bool ParseIfModifiedSince(time_t* when) const;
+  // The "User-Agent" field, empty without one.
+  std::string GetUserAgent() const;
+
   // The Basic credentials, decoded on first demand.
   const std::string& GetUserName();
   const std::string& GetPassword();
@@ -55,6 +61,8 @@ class VWebContext {
   uint32_t local = 0;
 
  private:
+  // The request line: method, URL (its path and query) and version; next is after its line end.
+  bool ParseRequestLine(const std::string& head, size_t* next);
   void ParseAuthorisation();
   int16_t fMethod = kHttpNoMethod;
   int16_t fVersion = kHttp10;
@@ -70,3 +78,6 @@ class VWebContext {
 std::string ContextMarker(uint64_t number, int32_t counter);
 
 int16_t ParseHttpMethod(const std::string& text);
+// A request's URL as sent: an absolute one loses its scheme and host; the path and the query
+// after the first "?".
+void ParseURL(const std::string& url, std::string* path, std::string* query, bool* hasQuery);

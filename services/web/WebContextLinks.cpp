@@ -64,7 +64,7 @@ std::string RewriteValue(const std::string& value, bool inFrame, const std::stri
   const std::string path = ResolveInFolder(folder, link.empty() ? name : link);
   std::string mime;
   const bool page = (GetSuffixKind(path, &mime) & kKindTemplate) != 0;
-  const std::string encoded = EncodeWebTextDefault(path, kWebEncodeUrl);
+  const std::string encoded = UrlEncodeBlock(path);
   if (!page) return "/Q9Bin/_" + encoded + query + fragment;
   return (inFrame ? "/Q9frame/_" : "/Q9file/_") + encoded + marker + query + fragment;
 }

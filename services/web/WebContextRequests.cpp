@@ -241,7 +241,7 @@ int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextPro
     if (c.resync == -1) c.resync = c.expected;
     // The page's tags see the context's variables.
     int16_t result = kWebNotFound;
-    if (!RunInContext(context, r, [&r, &result] { result = SendMethodResult(r); })) result = SendMethodResult(r);
+    if (!RunInContext(context, r, [&r, &result] { result = SendContextlessResult(r); })) result = SendContextlessResult(r);
     return result;
   }
   if (c.resync == -1) c.resync = c.expected;
@@ -313,7 +313,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (IsKeyword(KeywordOf(r.context.Path()), "Q9Bin")) {
     // A file of a context's page is sent as it is and needs no context.
     r.pendingPage = NamedPage(r.context.Path(), KeywordOf(r.context.Path()));
-    *result = r.pendingPage.empty() ? int16_t(kWebNotFound) : SendMethodResult(r);
+    *result = r.pendingPage.empty() ? int16_t(kWebNotFound) : SendContextlessResult(r);
     return true;
   }
   CountContextRequest();

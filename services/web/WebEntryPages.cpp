@@ -234,15 +234,16 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
   if (IsArrayList(o)) {
     // The array's elements as options, its current one selected; a scrollable area shows its lines.
     LangValue array;
-    if (!o.runtime->GetValue(array) || !IsChoiceArray(array.tag)) return;
+    if (!o.runtime->GetValue(array) || !IsArrayReference(array)) return;
     out += "<SELECT Name=" + Quoted(WebHtml(VariableInputName(o)));
     if (o.kind == kActiveScrollArea)
       out += " Size=" + Quoted(std::to_string(std::max(2, (o.rect.bottom - o.rect.top + 2) / LineHeight(o))));
     out += std::string(">") + kLineEnd;
-    const int32_t count = HeldElementCount(array);
+    int32_t count = 0, selected = 0;
+    GetArrayChoice(array, &count, &selected);
     for (int32_t n = 1; n <= count; ++n)
-      out += std::string(n == array.array.current ? "<OPTION Selected Value=" : "<OPTION Value=") +
-             Quoted(std::to_string(n)) + ">" + WebHtml(ArrayElementText(array, n)) + kLineEnd;
+      out += std::string(n == selected ? "<OPTION Selected Value=" : "<OPTION Value=") + Quoted(std::to_string(n)) +
+             ">" + WebHtml(ArrayItemToText(array, n, false, std::string())) + kLineEnd;
     out += std::string("</SELECT>") + kLineEnd;
     return;
   }
@@ -257,7 +258,7 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
   LangValue value;
   std::string text;
   const bool read = o.runtime->GetValue(value);
-  if (read && value.tag != kLangUndefined) text = LangValueToText(value, o.format);
+  if (read && value.tag != kLangUndefined) text = LangValueToText(value, true, o.format);
   if (read && value.tag == kLangPicture) {
     // A picture variable: an image the context answers, named to never come from a browser's cache.
     if (value.sized.size <= 0) return;
@@ -460,12 +461,8 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const W
     return;
   }
   if (type == kFieldSubtable || type == kFieldBlob || type == 255) return;
-  LangValue value;
-  std::string text;
-  const bool read = entry.ReadFieldValue(o, value);
-  if (read) text = LangValueToText(value, type == kFieldDate ? o.format : std::string());
-  const bool isTrue = read && value.tag == kLangBoolean && value.boolean;
-  DisposeValue(value);
+  bool isTrue = false;
+  const std::string text = FieldValueToText(o.format, entry, o, &isTrue);
   const std::string name = FieldInputName(table, o.fieldNumber);
   if (type == kFieldBoolean && entry.Modifiable()) {
     WriteBooleanInputs(name, o.format, isTrue, out);
@@ -924,13 +921,44 @@ bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vecto
   return !picture->empty();
 }
 
+std::string FieldValueToText(const std::string& format, RecordEntryContext& entry, const RuntimeObjectRecord& field,
+                             bool* isTrue) {
+  if (isTrue) *isTrue = false;
+  LangValue value;
+  if (!entry.ReadFieldValue(field, value)) return {};
+  std::string text;
+  switch (FieldType(GetTableDescriptor(TableOf(entry, field)), field.fieldNumber)) {
+    case kFieldAlpha:
+    case kFieldReal:
+    case kFieldText:
+    case kFieldInteger:
+    case kFieldLong:
+      text = LangValueToText(value, false, std::string());
+      break;
+    case kFieldDate:
+    case kFieldTime:
+      // Only a control-code format names a style: a picture format is not for these.
+      text = LangValueToText(value, true, format);
+      break;
+    case kFieldBoolean:
+      if (isTrue) *isTrue = value.tag == kLangBoolean && value.boolean;
+      text = LangValueToText(value, false, std::string());
+      break;
+    default: break;
+  }
+  DisposeValue(value);
+  return text;
+}
+
 bool ClickEntryArea(RecordEntryContext& entry, const std::string& name, const std::string& point) {
   // "Q9Var" and its separator, then at most 31 characters of the variable's name.
   const std::string input = UrlDecode(name.substr(0, name.find('/')), false);
   if (!StartsWithNoCase(input, kVariablePrefix) || input.size() <= sizeof kVariablePrefix) return false;
   const char separator = input[sizeof kVariablePrefix - 1];
   if (separator != '-' && separator != '.') return false;
-  const std::string variable = input.substr(sizeof kVariablePrefix, 31);
+  unsigned char given[256], variable[256];
+  BlockToPString(input.substr(sizeof kVariablePrefix), given, 255);
+  HexTextToPString(given, variable);
   // The point as the browser gives it, "h,v"; a missing or malformed one is the corner.
   int32_t h = 0, v = 0;
   const size_t comma = point.find(',');
@@ -943,7 +971,9 @@ bool ClickEntryArea(RecordEntryContext& entry, const std::string& name, const st
     v = coordinate(point.substr(comma + 1));
   }
   for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
-    if (!IsPluginArea(*o) || o->variable.substr(0, 31) != variable || (separator == '-') != IsInterprocess(*o)) continue;
+    if (!IsPluginArea(*o) || !NamesEqual(variable, o->variable.substr(0, 31).c_str()) ||
+        (separator == '-') != IsInterprocess(*o))
+      continue;
     auto* area = dynamic_cast<VFormObject_Plugin*>(o->runtime);
     if (!area) return false;
     area->ClickPicture(v, h);
@@ -981,7 +1011,7 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
     }
     const size_t separator = name.find_first_of("-.");
     if (separator == std::string::npos) {
-      SetPostedProcessText(name, value);
+      SetPostedVariable(name, value);
       continue;
     }
     const size_t fieldAt = FindNoCase(name, kFieldPrefix);
@@ -1008,7 +1038,7 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
     } else if (!TakePictureClick(entry, name, value, &pictureClick)) {
       std::string variable = name;
       std::replace(variable.begin(), variable.end(), '.', '_');
-      SetPostedProcessText(variable, value);
+      SetPostedVariable(variable, value);
     }
   }
   if (pictureClick.picture)

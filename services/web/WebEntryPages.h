@@ -41,6 +41,11 @@ bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vecto
 // "Q9Var.variable" of a plug-in area the entry's page shows, clicked at "h,v" (the query an ISMAP
 // picture's link gets) from its top-left corner: the area is told (in the context process); false
 // when the page shows no such area.
+// The field's value in the entry's record as text, by its type: alpha, numbers and texts as they
+// are, dates and times in the style a control-code format names, a Boolean's word (its value in
+// isTrue); others empty.
+std::string FieldValueToText(const std::string& format, RecordEntryContext& entry, const RuntimeObjectRecord& field,
+                             bool* isTrue = nullptr);
 bool ClickEntryArea(RecordEntryContext& entry, const std::string& name, const std::string& point);
 // "Q9Var.variable=n" (as a tab's link carries it): the entry's tab control of that variable
 // chooses its tab n as a click would (in the context process); false when there is none.

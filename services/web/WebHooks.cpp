@@ -20,14 +20,24 @@ bool StartFromLanguage() { return StartWebServer(false); }
 void StopFromLanguage() { StopWebServer(); }
 bool Serving() { return CurrentWebRequest() != nullptr; }
 
-bool SendText(const std::string& text, const std::string& type) {
+// The reply a method leaves: its bytes and their type, at most 63 characters; a type holding a "."
+// is a file name whose suffix gives the type.
+bool SendWebData(const std::string& type, const std::string& data) {
   WebRequestState* r = CurrentWebRequest();
   if (!r) return false;
+  std::string given = type.substr(0, 63);
+  if (given.find('.') != std::string::npos) {
+    std::string mime;
+    GetSuffixKind(given, &mime);
+    if (!mime.empty()) given = mime;
+  }
   r->hasPendingText = true;
-  r->pendingText = text;
-  r->pendingType = type;
+  r->pendingText = data;
+  r->pendingType = given;
   return true;
 }
+
+bool SendText(const std::string& text, const std::string& type) { return SendWebData(type, text); }
 
 // A name without a leading "/" is taken in the process's current folder.
 bool SendFile(const std::string& name) {
@@ -99,7 +109,7 @@ std::string PrepareUrl(const std::string& url, bool asIs) {
   if (scheme == std::string::npos) return url;
   const size_t path = url.find('/', scheme + 3);
   if (path == std::string::npos) return ConvertToWebCharset(url);
-  return ConvertToWebCharset(url.substr(0, path + 1)) + EncodeWebTextDefault(url.substr(path + 1), kWebEncodeUrl);
+  return ConvertToWebCharset(url.substr(0, path + 1)) + UrlEncodeBlock(url.substr(path + 1));
 }
 
 void SetListPaging(int32_t recordsPerPage, int32_t pageLinks, int16_t linkPicture) {

@@ -42,7 +42,7 @@ void AppendItem(const WebMenuItem& item, int16_t bar, size_t menu, size_t number
     return;
   }
   const std::string target =
-      item.newWindow ? "/Q9METHOD/" + EncodeWebTextDefault(item.method, kWebEncodeUrl)
+      item.newWindow ? "/Q9METHOD/" + UrlEncodeBlock(item.method)
                      : links.Url("/Q9menu/" + std::to_string(bar) + "-" + std::to_string(menu) + "-" + std::to_string(number));
   page += "<BR><B>&nbsp;</B><A Href=\"" + target + "\"";
   if (item.newWindow) page += " Target=\"_blank\"";

@@ -10,6 +10,8 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/DisplayFormats.h"
+#include "forms/runtime/FormArrays.h"
+#include "language/core/ArrayElements.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -44,17 +46,12 @@ std::string ErrorMessage(int16_t code) {
   return text.empty() ? "error " + std::to_string(code) : text;
 }
 
-void Pascal(const std::string& text, size_t most, unsigned char* out) {
-  const size_t n = std::min(text.size(), most);
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, text.data(), n);
-}
 
 // A number's text through the display format, when one is given.
 std::string FormattedNumber(unsigned char* text, const std::string& format) {
   if (!format.empty()) {
     unsigned char picture[256];
-    Pascal(format, 255, picture);
+    BlockToPString(format, picture, 255);
     FormatNumberText(text, picture);
   }
   return std::string(reinterpret_cast<char*>(text + 1), text[0]);
@@ -62,7 +59,7 @@ std::string FormattedNumber(unsigned char* text, const std::string& format) {
 
 
 // The expression's value; false with the message when it cannot be had.
-bool Evaluate(const std::string& expression, LangValue& result, std::string* error, int16_t mode = kValueMode) {
+bool EvaluateTagExpression(const std::string& expression, LangValue& result, std::string* error, int16_t mode = kValueMode) {
   TbHandle text = NewMemHandle(int32_t(expression.size()));
   if (!text) {
     *error = "out of memory";
@@ -95,7 +92,7 @@ bool Evaluate(const std::string& expression, LangValue& result, std::string* err
 // request's user; 0 otherwise, with the reason (no such method, or refused).
 int16_t WebMethodNumber(const std::string& name, int16_t* status = nullptr) {
   unsigned char pascal[256];
-  Pascal(name, kMostMethodName, pascal);
+  BlockToPString(name, pascal, kMostMethodName);
   LoadMethodNameList();
   if (status) *status = kWebActionNoMethod;
   const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false);
@@ -110,6 +107,10 @@ int16_t WebMethodNumber(const std::string& name, int16_t* status = nullptr) {
   return entry.number;
 }
 
+// A method run for the web is marked in its process while it runs (the web commands answer to it).
+void BeginWebMethodRun() { ++CurrentLanguageTask()->webNesting; }
+void EndWebMethodRun() { --CurrentLanguageTask()->webNesting; }
+
 // Runs the method with $1 the text and answers $0 as text; false with the message on an error.
 bool RunMethodWithText(int16_t number, const std::string& parameter, std::string* result, std::string* error) {
   MethodArgumentList arguments(2);
@@ -120,18 +121,17 @@ bool RunMethodWithText(int16_t number, const std::string& parameter, std::string
   one->text.length = int16_t(std::min<size_t>(parameter.size(), 32767));
   one->text.handle = one->text.length > 0 ? NewMemHandle(one->text.length) : nullptr;
   if (one->text.handle) std::memcpy(*one->text.handle, parameter.data(), size_t(one->text.length));
-  LanguageTask* task = CurrentLanguageTask();
-  ++task->webNesting;
+  BeginWebMethodRun();
   PendingRuntimeError() = 0;
   const bool ran = RunProjectMethod(number, 1, arguments.Slots());
-  --task->webNesting;
+  EndWebMethodRun();
   const int16_t code = PendingRuntimeError();
   PendingRuntimeError() = 0;
   if (!ran || (code != 0 && code != -1000)) {
     *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
     return false;
   }
-  *result = LangValueToText(*arguments.Slot(0));
+  *result = LangValueToText(*arguments.Slot(0), false, std::string());
   return true;
 }
 
@@ -159,11 +159,10 @@ void BuildWebMethodParams(MethodArgumentList& arguments, WebRequestState& r, con
 // Runs a database method of the web in the serving process; false after a runtime error, with its
 // message.
 bool RunWebDatabaseMethod(MethodInvocation& method, MethodArgumentList& arguments, std::string* error = nullptr) {
-  LanguageTask* task = CurrentLanguageTask();
-  ++task->webNesting;
+  BeginWebMethodRun();
   PendingRuntimeError() = 0;
   method.RunMethod(arguments);
-  --task->webNesting;
+  EndWebMethodRun();
   const int16_t code = PendingRuntimeError();
   PendingRuntimeError() = 0;
   if (code == 0 || code == kErrorAbortedByCommand) return true;
@@ -183,16 +182,13 @@ bool AuthenticationMethodAccepts(MethodInvocation& method, WebRequestState& r, c
   return result && result->tag == kLangBoolean && result->boolean;
 }
 
-// Whether the request may run methods, decided once per request. Without the settings' passwords
+// Whether the request may go on. Without the settings' passwords
 // every request is the default web user's; with them a name must come with the right password (the
 // server's check) and its user then runs the request, and a request without a name is refused when
 // names are required (unless the users have no passwords at all). A database with a web
 // authentication method leaves the name and password to it. The password is never logged.
-bool Authenticated(WebRequestState& r) {
-  if (r.authentication != 0) return r.authentication > 0;
+bool AuthenticateWebUser(std::string& name, std::string& password, WebRequestState& r, bool* judged) {
   const WebSettings& s = CurrentWebSettings();
-  std::string name = r.context.GetUserName().substr(0, kMostCredentialLength);
-  std::string password = r.context.GetPassword().substr(0, kMostCredentialLength);
   MethodInvocation method;
   const bool hasMethod = method.SelectDatabaseMethod(kWebAuthenticationMethodKind);
   bool accepted;
@@ -210,9 +206,20 @@ bool Authenticated(WebRequestState& r) {
     if (accepted) SetWebProcessUser(user);
   }
   if (accepted && hasMethod) accepted = AuthenticationMethodAccepts(method, r, name, password);
+  *judged = accepted && hasMethod;
+  return accepted;
+}
+
+// The request's check, made on its first method and kept for the request; a refusal is counted.
+bool CheckWebAuthentication(WebRequestState& r) {
+  if (r.authentication != 0) return r.authentication > 0;
+  std::string name = r.context.GetUserName().substr(0, kMostCredentialLength);
+  std::string password = r.context.GetPassword().substr(0, kMostCredentialLength);
+  bool judged = false;
+  const bool accepted = AuthenticateWebUser(name, password, r, &judged);
   if (!accepted) CountRefusedWebAuthentication();
   r.authentication = accepted ? 1 : -1;
-  if (accepted && hasMethod) {
+  if (judged) {
     r.judgedName = name;
     r.judgedPassword = password;
   }
@@ -221,9 +228,9 @@ bool Authenticated(WebRequestState& r) {
 
 // A posted value takes the type the variable has (a method such as the compiler's web method may
 // have declared it); a variable of no such type, or none yet, becomes a text.
-void SetProcessText(const std::string& name, const std::string& value) {
+void SetTypedVariable(const std::string& name, const std::string& value) {
   unsigned char pascal[256];
-  Pascal(name, kMostVariableName, pascal);
+  BlockToPString(name, pascal, kMostVariableName);
   LangValue current;
   GetNamedVariable(kScopeProcess, pascal, current, 0);
   LangValue v;
@@ -244,7 +251,7 @@ bool IsVariableName(const std::string& name) {
 // group, runs before posted values become variables, so that it can declare them.
 void RunCompilerWebMethod() {
   unsigned char pascal[256];
-  Pascal(kCompilerWebMethod, kMostMethodName, pascal);
+  BlockToPString(kCompilerWebMethod, pascal, kMostMethodName);
   LoadMethodNameList();
   const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, true);
   if (at <= 0) return;
@@ -264,17 +271,17 @@ void DecodePostedVariables(WebRequestState& r) {
   if (!form && r.context.Query().empty()) return;
   RunCompilerWebMethod();
   for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
-    if (IsVariableName(variable)) SetProcessText(variable, value);
+    if (IsVariableName(variable)) SetTypedVariable(variable, value);
   if (form)
     for (const auto& [variable, value] : DecodeFormData(r.context.body))
-      if (IsVariableName(variable)) SetProcessText(variable, value);
+      if (IsVariableName(variable)) SetTypedVariable(variable, value);
 }
 
 }  // namespace
 
 void TextToLangValue(const std::string& text, LangValue& v) {
   unsigned char pascal[256];
-  Pascal(text, 255, pascal);
+  BlockToPString(text, pascal, 255);
   const auto number = [&] {
     double d = 0;
     TextToReal(pascal, &d, false);
@@ -299,8 +306,7 @@ void TextToLangValue(const std::string& text, LangValue& v) {
     case kLangFixedString: {
       const int16_t capacity = std::clamp<int16_t>(v.fixed.capacity, 1, 255);
       v.fixed.capacity = capacity;
-      v.fixed.string[0] = uint8_t(std::min<size_t>(text.size(), size_t(capacity)));
-      std::memcpy(v.fixed.string + 1, text.data(), v.fixed.string[0]);
+      BlockToPString(text, v.fixed.string, size_t(capacity));
       return;
     }
     case kLangBlob: {
@@ -325,19 +331,39 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
   r.replySent = false;
   r.hasPendingText = true;
   r.pendingType = "text/html";
-  r.pendingText = "<HTML><BODY><P>" + EncodeWebTextDefault(error, kWebEncodeHtml) + "</P></BODY></HTML>";
+  r.pendingText = "<HTML><BODY><P>" + HtmlEncodeBlock(error) + "</P></BODY></HTML>";
 }
 
-bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
+bool WebRequestAccepted(WebRequestState& r) { return CheckWebAuthentication(r); }
 
 std::string WebRuntimeErrorText(int16_t code) { return ErrorMessage(code); }
 
-std::string LangValueToText(const LangValue& v, const std::string& format) {
+bool IsArrayReference(const LangValue& value) { return IsChoiceArray(value.tag); }
+
+void GetArrayChoice(const LangValue& array, int32_t* count, int32_t* selected) {
+  const bool choice = IsArrayReference(array);
+  *count = choice ? HeldElementCount(array) : 0;
+  *selected = choice ? array.array.current : 0;
+}
+
+std::string ArrayItemToText(const LangValue& array, int32_t element, bool formatted, const std::string& format) {
+  int32_t count = 0, selected = 0;
+  GetArrayChoice(array, &count, &selected);
+  if (element < 0 || element > count) return {};
+  LangValue item;
+  GetArrayElement(array, element, 0, true, item);
+  std::string text = LangValueToText(item, formatted, format);
+  DisposeValue(item);
+  return text;
+}
+
+std::string LangValueToText(const LangValue& v, bool formatted, const std::string& given) {
+  const std::string format = formatted ? given : std::string();
   unsigned char text[256] = {0};
   // An array stands for its current element's number, as a loop over it sets it.
   if (IsLangArrayType(v.tag)) return std::to_string(v.array.current);
   const auto number = [&](const std::string& digits) {
-    Pascal(digits, 80, text);
+    BlockToPString(digits, text, 80);
     return FormattedNumber(text, format);
   };
   switch (v.tag) {
@@ -362,19 +388,27 @@ std::string LangValueToText(const LangValue& v, const std::string& format) {
       FormatDate(DateRec{v.date.day, v.date.month, v.date.year}, text, style);
       return std::string(reinterpret_cast<char*>(text + 1), text[0]);
     }
+    case kLangTime: {
+      const int16_t style = !format.empty() && uint8_t(format[0]) < 32 ? int16_t(format[0]) : 1;
+      FormatTime(v.longValue, text, style);
+      return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    }
+    case kLangBlob:
+      if (!v.sized.handle || v.sized.size <= 0) return {};
+      return std::string(*v.sized.handle, size_t(v.sized.size));
     default: return {};
   }
 }
 
 void SetWebText(LangValue& value, const std::string& text) { SetText(value, text); }
 
-void SetPostedProcessText(const std::string& name, const std::string& value) {
-  if (IsVariableName(name)) SetProcessText(name, value);
+void SetPostedVariable(const std::string& name, const std::string& value) {
+  if (IsVariableName(name)) SetTypedVariable(name, value);
 }
 
 int16_t MethodNumberForUser(const std::string& name) {
   unsigned char pascal[256];
-  Pascal(name, kMostMethodName, pascal);
+  BlockToPString(name, pascal, kMostMethodName);
   LoadMethodNameList();
   const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false);
   if (at <= 0) return 0;
@@ -404,7 +438,7 @@ void ApplyPostedVariables(WebRequestState& r) { DecodePostedVariables(r); }
 int16_t RunConnectionRequest(WebRequestState& r) {
   MethodInvocation method;
   if (!method.SelectDatabaseMethod(kWebConnectionMethodKind)) return kWebNotFound;
-  if (!Authenticated(r)) {
+  if (!CheckWebAuthentication(r)) {
     r.authenticationFailed = true;
     return 0;
   }
@@ -440,18 +474,25 @@ std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::strin
   return out;
 }
 
+bool MethodExists(const std::string& name) {
+  unsigned char pascal[256];
+  BlockToPString(name, pascal, 255);
+  LoadMethodNameList();
+  return FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false) > 0;
+}
+
 bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error,
                       const std::string& format) {
   LangValue v;
-  if (!Evaluate(expression, v, error)) return false;
-  *text = LangValueToText(v, format);
+  if (!EvaluateTagExpression(expression, v, error)) return false;
+  *text = LangValueToText(v, !format.empty(), format);
   DisposeValue(v);
   return true;
 }
 
 bool EvaluateTagCondition(const std::string& expression, bool* value, std::string* error) {
   LangValue v;
-  if (!Evaluate(expression, v, error)) return false;
+  if (!EvaluateTagExpression(expression, v, error)) return false;
   const bool boolean = v.tag == kLangBoolean;
   *value = boolean && v.boolean;
   DisposeValue(v);
@@ -479,13 +520,19 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
     *error = "no table of that name";
     return false;
   }
-  if (const int16_t number = WebMethodNumber(e)) {
+  if (MethodExists(e)) {
+    int16_t status = 0;
+    const int16_t number = WebMethodNumber(e, &status);
+    if (number == 0) {
+      *error = status == kWebActionRefused ? "access refused" : "no such method for the web";
+      return false;
+    }
     loop->kind = 3;
     loop->method = number;
     return true;
   }
   LangValue v;
-  if (!Evaluate(e, v, error)) return false;
+  if (!EvaluateTagExpression(e, v, error)) return false;
   const bool array = IsLangArrayType(v.tag);
   loop->count = array ? v.array.count : 0;
   DisposeValue(v);
@@ -498,6 +545,23 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
   return true;
 }
 
+// One answer of a loop's method: it runs with $0 a Boolean and $1 the turn, and its $0 tells
+// whether the turn exists.
+static bool StepTagLoopMethod(int16_t method, int32_t n, std::string* error) {
+  MethodArgumentList arguments(2);
+  arguments.SetArgumentBoolean(0, false);
+  arguments.SetArgumentLong(1, n);
+  PendingRuntimeError() = 0;
+  const bool ran = RunProjectMethod(method, 1, arguments.Slots());
+  const int16_t code = PendingRuntimeError();
+  PendingRuntimeError() = 0;
+  if (!ran || code != 0) {
+    *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
+    return false;
+  }
+  return arguments.GetArgumentBoolean(0);
+}
+
 bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error) {
   switch (loop.kind) {
     case 1:
@@ -506,7 +570,7 @@ bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error) {
         // Element n becomes the array's current one, as the page's tags see it.
         std::string ignored;
         LangValue v;
-        Evaluate(loop.name + ":=" + std::to_string(n), v, &ignored, kStatementMode);
+        EvaluateTagExpression(loop.name + ":=" + std::to_string(n), v, &ignored, kStatementMode);
         DisposeValue(v);
       }
       return true;
@@ -515,48 +579,39 @@ bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error) {
       SetSelectionPosition(loop.table, n - 1);
       LoadRecordAtPosition(loop.table);
       return true;
-    case 3: {
-      std::string result;
-      MethodArgumentList arguments(2);
-      arguments.SetArgumentBoolean(0, false);
-      arguments.SetArgumentLong(1, n - 1);
-      PendingRuntimeError() = 0;
-      const bool ran = RunProjectMethod(loop.method, 1, arguments.Slots());
-      const int16_t code = PendingRuntimeError();
-      PendingRuntimeError() = 0;
-      if (!ran || code != 0) {
-        *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
-        return false;
-      }
-      return arguments.GetArgumentBoolean(0);
-    }
+    case 3: return StepTagLoopMethod(loop.method, n - 1, error);
     default: return false;
   }
 }
 
-void EndWebLoop(WebLoop& loop) {
+void EndTagLoopPass(WebLoop& loop) {
   if (loop.kind == 2) ReleaseRecord(loop.table);
 }
 
-void RunTagMethod(const std::string& keyword, std::string* result) {
-  // "Q9ACTION/name/parameter" or "Q9SCRIPT/name/parameter".
-  const size_t first = keyword.find('/');
-  const std::string rest = first == std::string::npos ? std::string() : keyword.substr(first + 1);
-  const size_t second = rest.find('/');
+int16_t RunWebMethod(const std::string& path, std::string* result) {
+  // "Q9ACTION/name/parameter" or "Q9SCRIPT/name/parameter": the name ends at a "/" or at the
+  // first "?" after it; the parameter is the rest, its query included.
+  const size_t first = path.find('/');
+  const std::string rest = first == std::string::npos ? std::string() : path.substr(first + 1);
+  const size_t question = rest.find('?');
+  const size_t second = std::min(rest.find('/'), question == 0 ? std::string::npos : question);
   const std::string name = rest.substr(0, std::min(second, size_t(80)));
   const std::string parameter = second == std::string::npos ? std::string() : rest.substr(second);
   WebRequestState* r = CurrentWebRequest();
-  if (r && !Authenticated(*r)) {
+  if (r && !CheckWebAuthentication(*r)) {
     r->authenticationFailed = true;
-    *result = "<!--" + keyword + "--> : access refused";
-    return;
+    *result = "<!--" + path + "--> : access refused";
+    return kWebMethodRefused;
   }
   int16_t status = 0;
   const int16_t number = WebMethodNumber(name, &status);
   std::string error;
-  if (status == kWebActionRefused) *result = "<!--" + keyword + "--> : access refused";
-  else if (number == 0) *result = "<!--" + keyword + "--> : no such method for the web";
-  else if (!RunMethodWithText(number, parameter, result, &error)) *result = "<!--" + keyword + "--> : " + error;
+  if (status == kWebActionRefused || number == 0) {
+    *result = "<!--" + path + (status == kWebActionRefused ? "--> : access refused" : "--> : no such method for the web");
+    return kWebMethodRefused;
+  }
+  if (!RunMethodWithText(number, parameter, result, &error)) *result = "<!--" + path + "--> : " + error;
+  return 0;
 }
 
 int16_t RunUrlAction(WebRequestState& r) {
@@ -564,7 +619,7 @@ int16_t RunUrlAction(WebRequestState& r) {
     ComposeReply(r, 200, "text/html", "");
     return 0;
   }
-  if (!Authenticated(r)) {
+  if (!CheckWebAuthentication(r)) {
     r.authenticationFailed = true;
     return 0;
   }

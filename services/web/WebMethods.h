@@ -28,10 +28,12 @@ struct WebLoop {
 };
 bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* error);
 bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error);
-void EndWebLoop(WebLoop& loop);
+// After each pass of a table's loop: its record is unloaded.
+void EndTagLoopPass(WebLoop& loop);
 
-// The inside of an action tag ("Q9ACTION/name/parameter"): the method's $0 as text, or an error text.
-void RunTagMethod(const std::string& keyword, std::string* result);
+// The inside of an action tag ("Q9ACTION/name/parameter"): the method's $0 as text, or an error
+// text; kWebMethodRefused when no such method may run for the request.
+int16_t RunWebMethod(const std::string& path, std::string* result);
 // A "/Q9ACTION/" or "/Q9METHOD/" URL: the posted data decoded into process variables, the method run
 // with the rest of the URL as $1; a method that sends nothing and answers $0 has $0 sent as a page.
 int16_t RunUrlAction(WebRequestState& state);
@@ -40,7 +42,16 @@ int16_t RunUrlAction(WebRequestState& state);
 int16_t RunConnectionRequest(WebRequestState& state);
 // A value as the web writes it: numbers through the format when one is given, dates in the style a
 // control-code format names.
-std::string LangValueToText(const LangValue& value, const std::string& format = std::string());
+// A time in the style a control-code format names, hh:mm:ss otherwise; a BLOB as its bytes.
+std::string LangValueToText(const LangValue& value, bool formatted, const std::string& format);
+// The array kinds whose elements are shown as texts: reals, integers, long integers, dates, texts
+// and strings.
+bool IsArrayReference(const LangValue& value);
+// The array's element as text, through the format when asked.
+std::string ArrayItemToText(const LangValue& array, int32_t element, bool formatted, const std::string& format);
+// The array's size (cut to the elements its block holds) and its selected element; 0 and 0 for a
+// value that is no such array.
+void GetArrayChoice(const LangValue& array, int32_t* count, int32_t* selected);
 // The text read as a value of the type the value has: a real, integer or long number, a date, a time,
 // a fixed string cut to its length, a BLOB of the bytes; any other type becomes a text, cut to
 // 32767 characters.
@@ -48,7 +59,7 @@ void TextToLangValue(const std::string& text, LangValue& value);
 // The value becomes a text of the program's characters.
 void SetWebText(LangValue& value, const std::string& text);
 // A posted value into the running process's text variable of that name (a variable's name only).
-void SetPostedProcessText(const std::string& name, const std::string& value);
+void SetPostedVariable(const std::string& name, const std::string& value);
 // The project method of that name when the running process's user may run it (its access group),
 // offered to the web or not; 0 otherwise.
 int16_t MethodNumberForUser(const std::string& name);
@@ -56,6 +67,8 @@ int16_t MethodNumberForUser(const std::string& name);
 std::string WebRuntimeErrorText(int16_t code);
 // A method's runtime error becomes the page the request answers with.
 void SendMethodError(WebRequestState& state, const std::string& error);
+// A project method of that name exists (offered to the web or not).
+bool MethodExists(const std::string& name);
 // Runs a method chosen in a menu, without parameters; false with the message on an error.
 bool RunChosenMethod(int16_t number, std::string* error);
 // The one check of Basic credentials (the server's password check, through the users' hook), with

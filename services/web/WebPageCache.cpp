@@ -35,7 +35,7 @@ void Remove(std::list<CachedPage>::iterator it) {
 }
 
 // Frees the least hit entries until the room is there; false when it never can be.
-bool MakeRoom(int64_t size) {
+bool MakePageCacheRoom(int64_t size) {
   PageCacheState& c = Cache();
   const int64_t needed = Charge(size);
   if (needed > c.maximum) return false;
@@ -86,7 +86,7 @@ void CachePageFile(const std::string& key, const std::string& real, const std::s
     hits = found->second->hits;
     Remove(found->second);
   }
-  if (!MakeRoom(int64_t(data.size()))) return;
+  if (!MakePageCacheRoom(int64_t(data.size()))) return;
   CachedPage page{key, real, mime, kinds, modified, now, hits, data, Charge(int64_t(data.size()))};
   auto at = c.pages.end();
   while (at != c.pages.begin() && std::prev(at)->hits < hits) --at;

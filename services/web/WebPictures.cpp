@@ -112,7 +112,7 @@ int16_t SendLibraryPicture(WebRequestState& r, int32_t number) {
 
 // "menu.gif" of the program's folder after a head of its own, whatever the request's version.
 int16_t SendMenuPicture(WebRequestState& r) {
-  r.out = "HTTP/1.0 200 OK\r\nServer: " + std::string(kServerToken) + "\r\nContent-Type: image/gif\r\n\r\n";
+  r.out = "HTTP/1.0 200 OK\r\n" + GetServerToken(true) + "\r\nContent-Type: image/gif\r\n\r\n";
   r.keepAlive = false;
   r.replySent = true;
   const std::string path = HostGetProgramFolder() + "/menu.gif";

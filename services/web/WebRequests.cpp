@@ -73,7 +73,7 @@ namespace {
 
 // The statistics page: the counters, the page cache's use and its pages (only the HTML ones when
 // asked), in plain text.
-void SendStatistics(WebRequestState& r, bool htmlOnly) {
+void SendStatisticsText(WebRequestState& r, bool htmlOnly) {
   auto label = [](int16_t item) {
     unsigned char text[256] = {0};
     GetIndexedString(text, kWebTextList, item);
@@ -117,17 +117,15 @@ int16_t HandleStatistics(WebRequestState& r, const std::string& path) {
     }
   }
   if (StartsWithNoCase(path, "/Q9CACHECLEAR")) ResetPageCache(s.pageCacheOn ? s.pageCacheSize : 0);
-  SendStatistics(r, StartsWithNoCase(path, "/Q9HTMLSTATS"));
+  SendStatisticsText(r, StartsWithNoCase(path, "/Q9HTMLSTATS"));
   return 0;
 }
 
 // A file of the web folder: its type, its date and a 304 when the request's date is not earlier.
 int16_t ServeStaticFile(WebRequestState& r, const std::string& data, time_t modified, const std::string& mime,
                         bool headOnly) {
-  std::string since;
   time_t sinceTime = 0;
-  if (r.context.GetRequestField("If-Modified-Since", &since) && ParseHttpDate(since, &sinceTime) &&
-      sinceTime >= modified) {
+  if (r.context.ParseIfModifiedSince(&sinceTime) && sinceTime >= modified) {
     r.context.reply.SetStatus(304);
     r.context.reply.SetField("Last-Modified", FormatHttpDate(modified), true);
     r.context.reply.SetField("Connection", r.keepAlive ? "Keep-Alive" : "close", true);
@@ -151,7 +149,7 @@ int16_t ServeStaticFile(WebRequestState& r, const std::string& data, time_t modi
 int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std::string& real,
                           const std::string& mime, bool headOnly) {
   std::string page = ConvertIncoming(data);
-  if (CurrentWebSettings().tags) ExpandPageTags(page, real);
+  ExpandPageTags(page, PageContext{false, real});
   if (r.replySent) return 0;
   if (!r.contextMarker.empty() && mime == "text/html") {
     // A context's page keeps its links inside the context.
@@ -160,8 +158,8 @@ int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std
     const size_t slash = inside.rfind('/');
     page = RewriteContextLinks(page, inside.substr(0, slash), inside.substr(slash + 1), r.contextMarker);
   }
-  r.context.reply.SetField("Expires", DateFromNow(2), false);
-  r.context.reply.SetField("Last-Modified", FormatHttpDate(time(nullptr)), false);
+  r.context.reply.SetExpires(2, false);
+  r.context.reply.SetLastModified(false);
   const std::string body = ConvertToWebCharset(page);
   ComposeReply(r, 200, mime == "text/html" ? HtmlContentType() : mime, headOnly ? std::string() : body);
   if (headOnly) {
@@ -210,7 +208,7 @@ int16_t ConnectionRequestOr(WebRequestState& r, int16_t error, bool mayRunConnec
   if (result != 0 || r.authenticationFailed) return result;
   // The method may have handed the request to a script.
   if (!r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, r.context.Method() == kHttpPost ? "POST" : "GET");
-  return SendMethodResult(r);
+  return SendContextlessResult(r);
 }
 
 int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayRunConnection = true) {
@@ -238,7 +236,15 @@ int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayR
 
 }  // namespace
 
-int16_t SendMethodResult(WebRequestState& r) {
+int16_t SendTextReply(WebRequestState& r, std::string text, const std::string& type) {
+  const bool markup = StartsWithNoCase(type, "text/html") || StartsWithNoCase(type, "text/xml");
+  if (markup) ExpandPageTags(text, PageContext{});
+  r.context.reply.SetExpires(2, false);
+  ComposeReply(r, 200, type == "text/html" ? HtmlContentType() : type, markup ? ConvertToWebCharset(text) : text);
+  return 0;
+}
+
+int16_t SendContextlessResult(WebRequestState& r) {
   if (r.replySent) return 0;
   if (!r.pendingRedirect.empty()) {
     r.keepAlive = false;
@@ -246,22 +252,14 @@ int16_t SendMethodResult(WebRequestState& r) {
     ComposeReply(r, 302, "text/html", "");
     return 0;
   }
-  if (r.hasPendingText) {
-    std::string text = r.pendingText;
-    const bool markup = StartsWithNoCase(r.pendingType, "text/html") || StartsWithNoCase(r.pendingType, "text/xml");
-    if (markup && CurrentWebSettings().tags) ExpandPageTags(text, "");
-    r.context.reply.SetField("Expires", DateFromNow(2), false);
-    ComposeReply(r, 200, r.pendingType == "text/html" ? HtmlContentType() : r.pendingType,
-                 markup ? ConvertToWebCharset(text) : text);
-    return 0;
-  }
+  if (r.hasPendingText) return SendTextReply(r, r.pendingText, r.pendingType);
   if (!r.pendingPage.empty()) return ServePage(r, "/" + r.pendingPage, false, false);
   return kWebNotFound;
 }
 
 namespace {
 
-int16_t HandleGet(WebRequestState& r, bool headOnly) {
+int16_t HandleGetRequest(WebRequestState& r, bool headOnly) {
   const std::string& path = r.context.Path();
   if (path.empty()) return kWebMissingName;
   if (StartsWithNoCase(path, "/Q9SSI")) return kWebForbidden;
@@ -271,11 +269,10 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
     return 0;
   }
   if (StartsWithNoCase(path, "/Q9WEBTEST")) {
-    std::string agent;
-    r.context.GetRequestField("User-Agent", &agent);
+    const std::string agent = r.context.GetUserAgent();
     r.context.reply.SetField("Pragma", "no-cache", true);
     ComposeReply(r, 200, "text/plain",
-                 "Date: " + FormatHttpDate(time(nullptr)) + "\r\nServer: " + kServerToken + "\r\nUser-Agent:" + agent +
+                 "Date: " + FormatHttpDate(time(nullptr)) + "\r\n" + GetServerToken(true) + "\r\nUser-Agent:" + agent +
                      " @ " + FormatIPv4(r.context.peer) + "\r\n");
     return 0;
   }
@@ -284,7 +281,7 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = RunUrlAction(r);
     if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");
-    return result != 0 ? result : SendMethodResult(r);
+    return result != 0 ? result : SendContextlessResult(r);
   }
   if (StartsWithNoCase(path, "/Q9STATS") || StartsWithNoCase(path, "/Q9HTMLSTATS") ||
       StartsWithNoCase(path, "/Q9CACHECLEAR"))
@@ -292,7 +289,7 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
   return ServePage(r, path, headOnly);
 }
 
-int16_t HandlePost(WebRequestState& r) {
+int16_t HandlePostRequest(WebRequestState& r) {
   const std::string& path = r.context.Path();
   if (IsSoapRequest(r)) return ServeSoapRequest(r);
   if (IsWsdlRequest(r)) return ServeWsdlRequest(r);
@@ -301,7 +298,7 @@ int16_t HandlePost(WebRequestState& r) {
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = RunUrlAction(r);
     if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "POST");
-    return result != 0 ? result : SendMethodResult(r);
+    return result != 0 ? result : SendContextlessResult(r);
   }
   return kWebNotFound;
 }
@@ -325,11 +322,8 @@ void ComposeReply(WebRequestState& r, int32_t status, const std::string& content
   if (!r.extraHead.empty()) h.Parse(r.extraHead + "\r\n\r\n");
   // A method may ask for a chunked reply: a client older than HTTP/1.1 gets the body with its
   // length instead, and a body with a length never goes out chunked as well.
-  std::string coding;
-  const bool chunked = h.GetField("Transfer-Encoding", &coding) && coding.size() == 7 && StartsWithNoCase(coding, "chunked");
-  if (chunked && r.context.Version() < kHttp11) h.RemoveField("Transfer-Encoding");
-  else if (chunked) h.RemoveField("Content-Length");
-  const bool sendChunks = chunked && r.context.Version() >= kHttp11;
+  const bool sendChunks = !h.UnchunkForOldClient(r.context.Version()) && h.IsChunked();
+  if (sendChunks) h.RemoveField("Content-Length");
   r.out.clear();
   h.Write(r.out, DatabaseName());
   if (sendChunks) {
@@ -347,7 +341,7 @@ void ComposeReply(WebRequestState& r, int32_t status, const std::string& content
   r.replySent = true;
 }
 
-void ServeWebRequest(WebRequestState& r, bool understood, int32_t* status, int64_t* bodyBytes) {
+void ServeRequest(WebRequestState& r, bool understood, int32_t* status, int64_t* bodyBytes) {
   *bodyBytes = 0;
   if (!understood) {
     r.keepAlive = false;
@@ -358,9 +352,9 @@ void ServeWebRequest(WebRequestState& r, bool understood, int32_t* status, int64
     const int16_t method = r.context.Method();
     if (ServeContextRequest(r, &result)) {
     } else if (method == kHttpGet || method == kHttpHead) {
-      result = HandleGet(r, method == kHttpHead);
+      result = HandleGetRequest(r, method == kHttpHead);
     } else {
-      result = HandlePost(r);
+      result = HandlePostRequest(r);
     }
     if (r.authenticationFailed) {
       r.replySent = false;

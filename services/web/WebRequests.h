@@ -11,7 +11,7 @@
 #include "services/web/WebServer.h"
 
 // Composes the whole reply into state.out; the status and body length for the log.
-void ServeWebRequest(WebRequestState& state, bool understood, int32_t* status, int64_t* bodyBytes);
+void ServeRequest(WebRequestState& state, bool understood, int32_t* status, int64_t* bodyBytes);
 // A reply of the request with the body given (in the web set), the fields of the request's reply
 // header and those a method set.
 void ComposeReply(WebRequestState& state, int32_t status, const std::string& contentType, const std::string& body);
@@ -20,4 +20,6 @@ std::string WebErrorPage(int16_t page);
 // The error page of that number ('Html'), with its status; the connection closes after it.
 void SendErrorPage(WebRequestState& state, int16_t page);
 // What a method left to send: a redirect, a text or a file of the web folder; not found when nothing.
-int16_t SendMethodResult(WebRequestState& state);
+int16_t SendContextlessResult(WebRequestState& state);
+// A text as the reply: HTML and XML texts with their template tags expanded, in the web character set.
+int16_t SendTextReply(WebRequestState& state, std::string text, const std::string& type);

@@ -324,9 +324,10 @@ void SendRefusal(WebProcess& p, int32_t status) {
   SendAllBytes(p, reply.data(), reply.size());
 }
 
-bool KeepAliveAllowed(WebProcess& p) {
+// Only the server program keeps connections, and only for contextless requests that ran no method.
+bool IsKeepAliveAllowed(WebProcess& p) {
   const WebSettings& s = State().settings;
-  return ProgramIsServer() && s.keepAlive && !p.request.methodRun && p.request.keepAlive &&
+  return ProgramIsServer() && s.keepAlive && s.contextless && !p.request.methodRun && p.request.keepAlive &&
          p.parsedRequests < s.keepAliveMax;
 }
 
@@ -371,10 +372,10 @@ bool ServeOneRequest(WebProcess& p, bool first) {
         return false;
     }
   }
-  r.keepAlive = r.keepAlive && KeepAliveAllowed(p);
+  r.keepAlive = r.keepAlive && IsKeepAliveAllowed(p);
   int32_t status = 0;
   int64_t bodyBytes = 0;
-  ServeWebRequest(r, understood, &status, &bodyBytes);
+  ServeRequest(r, understood, &status, &bodyBytes);
   const bool sent = SendAllBytes(p, r.out.data(), r.out.size());
   EndLogEntry(entry, status, bodyBytes, r.context.GetUserName());
   WriteLogEntry(entry);
@@ -393,6 +394,8 @@ int32_t CountWebProcesses(bool idleExcluded) {
     if (!(idleExcluded && p->idle)) ++n;
   return n;
 }
+
+int32_t CountIdleWebProcesses() { return CountWebProcesses(false) - CountWebProcesses(true); }
 
 // Waits in the pool; whether a connection was handed over.
 bool WaitIdle(WebProcess& p) {
@@ -415,7 +418,7 @@ bool WaitIdle(WebProcess& p) {
     if (!p.idle && p.fd >= 0) return true;
     p.idle = false;
     if (Stopping(p)) return false;
-    if (State().settings.idleMinimum == 0 || CountWebProcesses(false) - CountWebProcesses(true) > State().settings.idleMinimum)
+    if (State().settings.idleMinimum == 0 || CountIdleWebProcesses() > State().settings.idleMinimum)
       return false;
   }
 }
@@ -435,7 +438,7 @@ void WebConnectionProcess() {
     while (self->fd >= 0 && ServeOneRequest(*self, first)) first = false;
     CloseConnection(*self);
     if (Stopping(*self)) break;
-    const int32_t idle = CountWebProcesses(false) - CountWebProcesses(true);
+    const int32_t idle = CountIdleWebProcesses();
     if (idle >= State().settings.idleMaximum) break;
     if (!WaitIdle(*self)) break;
   }

@@ -11,6 +11,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebText.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/system/ProgramKind.h"
 
@@ -192,9 +193,7 @@ int16_t SaveWebSettings(const WebSettings& given) {
   };
   const auto writeText = [&](TbTypeCode type, int16_t n, const std::string& text) {
     unsigned char pascal[256];
-    const size_t length = std::min<size_t>(text.size(), 255);
-    pascal[0] = uint8_t(length);
-    std::memcpy(pascal + 1, text.data(), length);
+    BlockToPString(text, pascal, 255);
     note(WriteResourcePString(type, SettingId(n), pascal));
   };
   writeLong(kSettingAutoStart, 1, s.autoStart);

@@ -3,11 +3,18 @@
 // translated byte for byte by its tables.
 #include "services/web/WebText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "app/dataentry/WebValues.h"
+#include "services/web/WebCodes.h"
+#include "language/core/LanguageNameComparison.h"
+#include "language/core/NameComparisonModes.h"
+#include "platform/porting/TbScript.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
 
@@ -231,4 +238,80 @@ size_t FindNoCase(const std::string& text, const std::string& what, size_t from)
 
 std::string UrlDecodeIncoming(const std::string& text, bool plusIsSpace) {
   return ConvertIncoming(UrlDecode(text, plusIsSpace));
+}
+
+void AppendLine(std::string& buffer, const std::string& text) {
+  buffer += text;
+  buffer += "\r\n";
+}
+
+void BlockToPString(const std::string& block, unsigned char* out, size_t most) {
+  const size_t n = std::min({block.size(), most, size_t(255)});
+  out[0] = uint8_t(n);
+  if (n) std::memcpy(out + 1, block.data(), n);
+}
+
+std::string RestAfter(const std::string& block, size_t& position) {
+  std::string rest = position + 1 < block.size() ? block.substr(position + 1) : std::string();
+  position = block.size();
+  return rest;
+}
+
+std::string HtmlEncodeBlock(const std::string& block) { return EncodeWebTextDefault(block, kWebEncodeHtml); }
+
+std::string HtmlEncodeBytes(const char* bytes, size_t length) {
+  return HtmlEncodeBlock(std::string(bytes, length));
+}
+
+std::string UrlEncodeBlock(const std::string& block) { return EncodeWebTextDefault(block, kWebEncodeUrl); }
+
+void HexTextToPString(const unsigned char* text, unsigned char* out) {
+  const size_t length = text[0];
+  if (CompactNameModeOn() && length >= 2 && text[1] == '0' && (text[2] == 'x' || text[2] == 'X')) {
+    size_t n = 0;
+    for (size_t i = 3; i + 1 <= length; i += 2) {
+      const int high = HexValue(char(text[i])), low = HexValue(char(text[i + 1]));
+      if (high < 0 || low < 0) break;
+      out[++n] = uint8_t(high * 16 + low);
+    }
+    out[0] = uint8_t(n);
+    return;
+  }
+  const size_t n = std::min<size_t>(length, 31);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text + 1, n);
+}
+
+bool NamesEqual(const unsigned char* name, const char* other) {
+  unsigned char second[256];
+  BlockToPString(other, second, 255);
+  return CompareLanguageNames(name, second) == 0;
+}
+
+int32_t FindBytes(const char* pattern, const char* text, int32_t patternLength, int32_t textLength) {
+  if (patternLength <= 0 || textLength < patternLength) return 0;
+  const std::string_view haystack(text, size_t(textLength)), needle(pattern, size_t(patternLength));
+  const size_t at = haystack.find(needle);
+  return at == std::string_view::npos ? 0 : int32_t(at) + 1;
+}
+
+int32_t FindChar(char c, const std::string& block, size_t start, int16_t script) {
+  const bool twoByte = script != kTbRomanScript;
+  for (size_t i = 0; i < block.size(); ++i) {
+    if (twoByte && TbCharacterByteType(block.data() + i, 0, script) == kTbFirstByte) {
+      ++i;  // the pair is one character: its second byte is never a match
+      continue;
+    }
+    if (i >= start && block[i] == c) return int32_t(i);
+  }
+  return -1;
+}
+
+int32_t FindChar(char c, const std::string& block, size_t start) {
+  const int16_t script = DoubleByteSystem ? int16_t(TbGetScriptVariable(kTbScriptSysScript)) : int16_t(kTbRomanScript);
+  return FindChar(c, block, start, script);
+}
+
+std::string GetServerToken(bool withFieldName) {
+  return withFieldName ? std::string("Server: ") + kServerToken : std::string(kServerToken);
 }

@@ -50,3 +50,29 @@ bool ParseHttpDate(const std::string& text, time_t* when);
 std::string FormatIPv4(uint32_t address);
 bool StartsWithNoCase(const std::string& text, const std::string& prefix, size_t at = 0);
 size_t FindNoCase(const std::string& text, const std::string& what, size_t from = 0);
+
+// Byte-block helpers whose job is more than one std::string call. Positions are 0-based unless
+// told.
+// The text and a line end (carriage return, line feed).
+void AppendLine(std::string& buffer, const std::string& text);
+// The first bytes of the block as a length-prefixed string, at most `most` (and 255) of them.
+void BlockToPString(const std::string& block, unsigned char* out, size_t most = 80);
+// The bytes after the one at the position; the position becomes the block's length.
+std::string RestAfter(const std::string& block, size_t& position);
+// The block escaped for HTML text or for a URL, in the web character set in force.
+std::string HtmlEncodeBlock(const std::string& block);
+std::string HtmlEncodeBytes(const char* bytes, size_t length);
+std::string UrlEncodeBlock(const std::string& block);
+// A name given in a URL: under compact names, "0x" and pairs of hexadecimal digits give its bytes;
+// otherwise a copy of at most 31 characters.
+void HexTextToPString(const unsigned char* text, unsigned char* out);
+// Equal by the language's comparison of names.
+bool NamesEqual(const unsigned char* name, const char* other);
+// 1-based position of the pattern in the text, 0 when absent or when the pattern is empty.
+int32_t FindBytes(const char* pattern, const char* text, int32_t patternLength, int32_t textLength);
+// The position of the character at or after start, never on the second byte of a two-byte
+// character of the script (the system's by default); -1 when absent.
+int32_t FindChar(char c, const std::string& block, size_t start);
+int32_t FindChar(char c, const std::string& block, size_t start, int16_t script);
+// The server's product token, with "Server: " before it when asked.
+std::string GetServerToken(bool withFieldName);

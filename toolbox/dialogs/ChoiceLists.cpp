@@ -6,6 +6,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogObjects.h"
@@ -43,6 +44,7 @@ constexpr TbTypeCode kChoiceListIndexType = TbFourCC("LEQ9");
 constexpr int32_t kIndexHead = 10, kIndexCounterAt = 2, kIndexEntry = 34, kIndexNameRoom = 31, kIndexNumberAt = 32;
 constexpr int32_t kLongestRename = 30;
 constexpr int32_t kLongestChosenText = 80;
+constexpr int16_t kListTextLimit = 255;
 constexpr int16_t kListInUseTexts = 301, kListInUseText = 5;
 
 class ListReader {
@@ -193,8 +195,8 @@ std::vector<uint8_t> WriteHierListBytes(const HierList* list, const ChoiceListHe
 
 int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditable, ChoiceListHead* headOut) {
   ClearHierList(list);
-  if (number <= 0) return kChoiceListMissing;
-  TbHandle resource = GetPseudoResource(kChoiceListType, number, false);
+  unsigned char name[256] = {0};
+  TbHandle resource = number > 0 ? GetChoiceListResource(name, &number) : nullptr;
   if (!resource) return kChoiceListMissing;
   HandleStateSaver lock(resource);
   ChoiceListHead head;
@@ -225,8 +227,8 @@ int16_t StoreListResource(int16_t number, const HierList* list, const ChoiceList
     TbDisposeHandle(data);
     return kChoiceListDamaged;
   }
-  ChangedPseudoResource(data);
-  UpdatePseudoResFile(CurPseudoResFile());
+  MarkChoiceListChanged(data);
+  WriteChoiceListIndex();
   return 0;
 }
 
@@ -295,8 +297,8 @@ void CountChange(TbHandle index) {
   std::memcpy(&counter, *index + kIndexCounterAt, 4);
   ++counter;
   std::memcpy(*index + kIndexCounterAt, &counter, 4);
-  ChangedPseudoResource(index);
-  UpdatePseudoResFile(CurPseudoResFile());
+  MarkChoiceListChanged(index);
+  WriteChoiceListIndex();
 }
 
 void SetCount(TbHandle index, int32_t count) {
@@ -348,6 +350,39 @@ void GetChoiceListNameById(int16_t number, unsigned char* name) { GetChoiceListN
 
 namespace {
 
+// The list's number from its name when one is given, else its name from the index; false when
+// neither names a list.
+bool ResolveChoiceList(unsigned char* name, int16_t* number) {
+  if (name[0] != 0) {
+    *number = FindChoiceListIdByName(name);
+    return *number != kNoChoiceList;
+  }
+  GetChoiceListNameById(*number, name);
+  return *number > 0;
+}
+
+}  // namespace
+
+TbHandle GetChoiceListResource(unsigned char* name, int16_t* number) {
+  if (!ResolveChoiceList(name, number)) return nullptr;
+  return GetPseudoResource(kChoiceListType, *number, false);
+}
+
+TbHandle FetchChoiceListResource(unsigned char* name, int16_t* number, bool* lockedElsewhere) {
+  *lockedElsewhere = false;
+  if (!ResolveChoiceList(name, number)) return nullptr;
+  TbHandle list = FetchPseudoResource(kChoiceListType, *number, lockedElsewhere, false);
+  return *lockedElsewhere ? nullptr : list;
+}
+
+void ReleaseChoiceList(int16_t number) { ReleasePseudoResourceLock(kChoiceListType, number); }
+
+void MarkChoiceListChanged(TbHandle list) { ChangedPseudoResource(list); }
+
+void WriteChoiceListIndex() { UpdatePseudoResFile(CurPseudoResFile()); }
+
+namespace {
+
 // The data become the resource of that type, and the index gains an entry naming it.
 bool AddIndexedResource(TbTypeCode type, TbHandle data, const unsigned char* name, int16_t* number, int16_t* entry) {
   *entry = 0;
@@ -369,7 +404,7 @@ bool AddIndexedResource(TbTypeCode type, TbHandle data, const unsigned char* nam
     TbSetHandleSize(index, size - kIndexEntry);
     return false;
   }
-  ChangedPseudoResource(data);
+  MarkChoiceListChanged(data);
   uint8_t* at = IndexEntry(index, count + 1);
   SetEntryName(at, name, kIndexNameRoom);
   std::memcpy(at + kIndexNumberAt, number, 2);
@@ -518,7 +553,7 @@ void ChangeListInDialog(DialogContext* c, HierList* list, const unsigned char* n
     return;
   }
   const unsigned char* area = reinterpret_cast<const unsigned char*>("\012MyEnumList");
-  SetDialogVariableLong(c, "MyEnumList", int32_t(HierListReference(list)));
+  SelectChoiceListLine(c, int32_t(HierListReference(list)));
   InvalidateDialogObject(c, area);
   // The item added is typed into where the list is, whichever button was pressed.
   if (list->editPending) FocusDialogObject(c, area);
@@ -526,10 +561,26 @@ void ChangeListInDialog(DialogContext* c, HierList* list, const unsigned char* n
 
 }  // namespace
 
+void PrepareChoiceListVariable(HierList* list, DialogContext* context, int16_t number) {
+  InitHierList(list, false, kListTextLimit);
+  list->keepSubLists = 1;
+  list->inToolboxDialog = 0;
+  LoadHierListFromResource(number, list, true);
+  SelectChoiceListLine(context, int32_t(HierListReference(list)));
+}
+
+void SelectChoiceListLine(DialogContext* context, int32_t line) {
+  RetainDialog(context);
+  SetDialogVariableLong(context, "MyEnumList", line);
+  ReleaseDialog(context);
+}
+
 bool ModifyChoiceList(int16_t* number, unsigned char* text) {
   text[0] = 0;
+  WriteChoiceListIndex();
   bool busy = false;
-  TbHandle fetched = *number > 0 ? FetchPseudoResource(kChoiceListType, *number, &busy, false) : nullptr;
+  unsigned char name[256] = {0};
+  TbHandle fetched = *number > 0 ? FetchChoiceListResource(name, number, &busy) : nullptr;
   if (busy) {
     unsigned char message[256];
     TbGetIndString(message, kListInUseTexts, kListInUseText);
@@ -543,20 +594,16 @@ bool ModifyChoiceList(int16_t* number, unsigned char* text) {
   const int16_t listNumber = *number;
   TemporaryList temporary;
   HierList* list = &temporary.list;
-  list->keepSubLists = 1;
-  list->inToolboxDialog = 0;
-  LoadHierListFromResource(listNumber, list, true);
-  if (!list->firstItem) {
+  SystemDialogRun run;
+  run.fill = [list, listNumber, &name](DialogContext* c) {
+    PrepareChoiceListVariable(list, c, listNumber);
+    SetDialogVariableText(c, "mess0", name);
+    if (list->firstItem) return;
+    // An empty list is edited from one empty item.
     HierItem only = AppendHierListTopItem(list, reinterpret_cast<const unsigned char*>(""), 0);
     RebuildHierListLines(list);
     if (only) SelectHierListItem(list, only, false, reinterpret_cast<HierItem>(-1));
-  }
-  SystemDialogRun run;
-  run.fill = [list, listNumber](DialogContext* c) {
-    unsigned char name[256];
-    GetChoiceListNameById(listNumber, name);
-    SetDialogVariableText(c, "mess0", name);
-    SetDialogVariableLong(c, "MyEnumList", int32_t(HierListReference(list)));
+    SelectChoiceListLine(c, int32_t(HierListReference(list)));
   };
   run.object = [list](DialogContext* c, const unsigned char* name) {
     ChangeListInDialog(c, list, name);
@@ -564,7 +611,7 @@ bool ModifyChoiceList(int16_t* number, unsigned char* text) {
   };
   run.read = [list, text](DialogContext*) { CopyItemText(GetHierListSelectedItem(list), text); };
   const std::optional<bool> answer = RunSystemDialog("ModifyEnumList", run);
-  ReleasePseudoResourceLock(kChoiceListType, listNumber);
+  ReleaseChoiceList(listNumber);
   if (!answer || !*answer) return false;
   return StoreListResource(listNumber, list) == 0;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/porting/TbTypes.h"
 
+struct DialogContext;
 struct HierList;
 
 constexpr TbTypeCode kChoiceListType = TbFourCC("List");
@@ -60,6 +61,17 @@ int16_t FindChoiceListIdByName(const unsigned char* name);  // the number, kNoCh
 int16_t FindChoiceListById(int16_t number);                 // the entry, 0 when absent
 void GetChoiceListName(unsigned char* name, int16_t entry);
 void GetChoiceListNameById(int16_t number, unsigned char* name);
+// A list's resource: by its name when the name is not empty (the index giving *number), else by
+// *number (the name then filled from the index, empty when the number is not there); null when the
+// structure has none.
+TbHandle GetChoiceListResource(unsigned char* name, int16_t* number);
+// The same fetched with the structure's lock, which ReleaseChoiceList gives back; null with
+// *lockedElsewhere set when another process holds it.
+TbHandle FetchChoiceListResource(unsigned char* name, int16_t* number, bool* lockedElsewhere);
+void ReleaseChoiceList(int16_t number);
+// A list's resource marked changed, and the structure's index written out.
+void MarkChoiceListChanged(TbHandle list);
+void WriteChoiceListIndex();
 // The data become the 'List' resource; a number of 0 or -1, or one taken, is replaced by a new one.
 bool AddChoiceList(TbHandle data, const unsigned char* name, int16_t* number, int16_t* entry);
 // An older structure's enumeration ('ENQ9') moved into the structure under a free number, with its
@@ -67,6 +79,11 @@ bool AddChoiceList(TbHandle data, const unsigned char* name, int16_t* number, in
 bool AddEnumeration(TbHandle resource, const unsigned char* name, int16_t* number, int16_t* index);
 bool RenameChoiceList(const unsigned char* name, int16_t number);  // cut to 30 characters
 bool DeleteChoiceList(int16_t number);                             // the list and its entry
+// The outline list of the list-editing dialog: sublists kept, texts of 255 characters, the stored
+// list loaded into it with its editable flag, and shown through "MyEnumList".
+void PrepareChoiceListVariable(HierList* list, DialogContext* context, int16_t number);
+// "MyEnumList" takes the value (the reference of the list shown), the dialog held meanwhile.
+void SelectChoiceListLine(DialogContext* context, int32_t line);
 // Shows the list's items in the choice-list dialog ("GetEnumList") and answers whether one was
 // chosen, with its text (80 characters at most); false with an empty text when the list cannot be
 // loaded, the dialog cannot be shown or it is cancelled.

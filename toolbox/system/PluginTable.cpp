@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/porting/TbMemory.h"
+
 namespace {
 
 std::vector<PluginEntry>& Table() {
@@ -38,4 +40,27 @@ int16_t AddPluginEntry(const PluginEntry& entry) {
   return PluginTableCount();
 }
 
-void ClearPluginTable() { Table().clear(); }
+namespace {
+
+void DisposeThemes(PluginEntry& e) {
+  if (!e.themes) return;
+  for (int16_t i = 0; i < e.themeCount; ++i) TbDisposeHandle(reinterpret_cast<TbHandle*>(*e.themes)[i]);
+  TbDisposeHandle(e.themes);
+  e.themes = nullptr;
+  e.themeCount = 0;
+}
+
+}  // namespace
+
+void SetPluginThemes(int16_t number, int16_t count, TbHandle themes) {
+  if (number < 1 || number > PluginTableCount()) return;
+  PluginEntry& e = Table()[std::size_t(number - 1)];
+  DisposeThemes(e);
+  e.themeCount = count;
+  e.themes = themes;
+}
+
+void ClearPluginTable() {
+  for (PluginEntry& e : Table()) DisposeThemes(e);
+  Table().clear();
+}

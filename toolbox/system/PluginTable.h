@@ -2,10 +2,12 @@
 // its resource file (-1: none, the database's resource file is used), its 'THM#' list of theme
 // names, its list of command names, whether it is active, its number, the kind of folder it came
 // from, the commands registered before its own, its bound library and entry, the data word it
-// keeps and the group that may call it; and the plug-in the current process is calling. The plug-in loader fills the table.
+// keeps, the group that may call it and the lists of its commands by theme; and the plug-in the current process is calling. The plug-in loader fills the table.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/porting/TbTypes.h"
 
 struct PluginEntry {
   unsigned char name[64];
@@ -20,6 +22,8 @@ struct PluginEntry {
   int32_t group;       // the group whose members may call it; 0: everybody
   void* library;       // the bound library, null for a built-in plug-in
   void* entry;         // its entry "Q9Pack"
+  int16_t themeCount;  // 0: the plug-in's commands have no themes
+  TbHandle themes;     // themeCount handles, each a 16-bit count and the commands' global numbers
 };
 
 int16_t PluginTableCount();
@@ -28,6 +32,8 @@ int16_t AddPluginEntry(const PluginEntry& entry);  // its number, 0 when the tab
 int32_t* PluginDataWord(int16_t number);           // null outside 1..count
 void DisablePlugin(int16_t number);                // it cannot be called afterwards
 void SetPluginGroup(int16_t number, int32_t group);
+// The table takes the theme handles over and frees them with the plug-in.
+void SetPluginThemes(int16_t number, int16_t count, TbHandle themes);
 void ClearPluginTable();
 
 extern int16_t& CurrentPlugInNumber;

@@ -213,8 +213,10 @@ TEST_F(WebPreferencesPageTest, ShowsChangesAppliesAndShowsAgainWhatWasSaved) {
             EXPECT_EQ(GetDialogVariableLong(c, "WebLog"), 1);
             EXPECT_EQ(GetDialogVariableLong(c, "bweb"), 0);
             EXPECT_EQ(GetDialogVariableLong(c, "vSoapUseProxy"), 1) << "the proxy's flag is on from the start";
+            EXPECT_EQ(GetDialogVariableLong(c, "WebNoContext"), 1);
           }),
           Click("TCPport"), Type("8200"), Click("xtimeoutw"), Type("7"), Click("bweb"), Click("WebLog"),
+          Click("WebNoContext"),
           Click("WebDvPass"), Click("WebQ9Pass"), Click("b_PageSoap"), Click("vSoapServiceName", 2), Type("Stock"),
           Click("Apply", 2)});
   EXPECT_TRUE(applied);
@@ -228,6 +230,7 @@ TEST_F(WebPreferencesPageTest, ShowsChangesAppliesAndShowsAgainWhatWasSaved) {
   EXPECT_EQ(stored.soapService, "Stock");
   EXPECT_EQ(stored.homePage, "start.html") << "what was not changed stays";
   EXPECT_EQ(stored.pageCacheSize, 65536);
+  EXPECT_FALSE(stored.contextless) << "contexts chosen on the page";
 
   // Opened again, the page shows what was saved; turning the passwords off clears the check of the
   // database's users; Escape then changes nothing.

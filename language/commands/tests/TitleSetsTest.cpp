@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "language/commands/DisplayLists.h"
 #include "language/commands/FieldHierLists.h"
 #include "language/commands/TitleSets.h"
 #include "language/commands/tests/CommandFixture.h"
@@ -16,7 +17,7 @@ std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<c
 class TitleSets : public CommandFixture {
  protected:
   void TearDown() override {
-    ForgetTitleSets();
+    DisposeDisplayLists();
     CommandFixture::TearDown();
   }
   static std::string TableName(int16_t t, bool second) {
@@ -81,6 +82,64 @@ TEST_F(TitleSets, DeclaredTitlesNameAndOrderTheFieldsAndLeaveTheRestOut) {
   plain.relatedTables = true;
   EXPECT_EQ(Listed(1, plain), (std::vector<std::string>{"Name=1", "Age=2", "City=5", "  CityName=1", "  Population=2",
                                                         "Kids=6", "  KidName=1", "  KidAge=2"}));
+}
+
+TEST_F(TitleSets, ATableDeclarationReplacesTheEntriesOfTheTablesItNoLongerNames) {
+  Outcome o = RunLines({"%DECLARE TEXT ARRAY%(t;2)", "t{1}:=\"Humans\"", "t{2}:=\"Journal\"", "%DECLARE LONG ARRAY%(n;2)",
+                        "n{1}:=1", "n{2}:=3", "%SET TABLE TITLES%(t;n)"},
+                       {});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(FindTableAliasIndex(GetTableDescriptor(kLog), false), 2);
+  EXPECT_EQ(TableName(kLog, false), "Journal");
+  o = RunLines({"%DECLARE TEXT ARRAY%(t;1)", "t{1}:=\"\"", "%DECLARE LONG ARRAY%(n;1)", "n{1}:=1",
+                "%SET TABLE TITLES%(t;n)"},
+               {});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(FindTableAliasIndex(GetTableDescriptor(kLog), false), -1) << "table 3 purged";
+  EXPECT_EQ(FindTableAliasEntry(GetTableDescriptor(kLog), false), nullptr);
+  EXPECT_EQ(TableName(kLog, false), "Log");
+  EXPECT_EQ(FindTableAliasIndex(GetTableDescriptor(kPeople), false), 1);
+  EXPECT_EQ(TableName(kPeople, false), "People") << "an entry with an empty name shows the structure's";
+}
+
+TEST_F(TitleSets, ANewEntrySetsNoFieldsAndOnlyMarkedEntriesOutliveAPurge) {
+  TbHandle people = GetTableDescriptor(kPeople), cities = GetTableDescriptor(kCities);
+  LockDisplayLists();
+  TbHandle entry = FindOrAddTableAliasEntry(people, true);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(FindOrAddTableAliasEntry(people, true), entry) << "found, not added again";
+  EXPECT_EQ(TbGetHandleSize(entry), kTableAliasEntryHead + 34) << "room for one field setting";
+  EXPECT_EQ(AliasEntryOf(entry)->fieldCount, kAliasSetsNoFields);
+  EXPECT_EQ(AliasEntryOf(entry)->name[0], 0);
+  EXPECT_EQ(AliasEntryOf(entry)->keep, 0);
+  ASSERT_NE(FindOrAddTableAliasEntry(cities, true), nullptr);
+  EXPECT_EQ(FindTableAliasIndex(cities, true), 2);
+  EXPECT_EQ(FindTableAliasIndex(cities, false), -1) << "the other list holds nothing";
+  MarkTableAliasEntry(cities, true);
+  PurgeTableAliasEntries(true);
+  UnlockDisplayLists();
+  EXPECT_EQ(FindTableAliasIndex(people, true), -1);
+  EXPECT_EQ(FindTableAliasIndex(cities, true), 1) << "the gap closed";
+  EXPECT_EQ(AliasEntryOf(FindTableAliasEntry(cities, true))->keep, 0) << "the mark cleared";
+  RemoveTableAliasEntry(cities, true);
+  EXPECT_EQ(DisplayListCount(true), 0);
+}
+
+TEST_F(TitleSets, FieldItemsCarryTheirKindsPictureAndTheVisibleFieldsLeaveOutTheInvisible) {
+  HierList list;
+  InitHierList(&list, false, 31);
+  FieldListOptions options;
+  options.icons = true;
+  ASSERT_TRUE(BuildFieldHierList(GetTableDescriptor(kCities), &list, nullptr, options));
+  ASSERT_NE(list.firstItem, nullptr);
+  EXPECT_EQ(reinterpret_cast<HierListItem*>(*list.firstItem)->icon, 0x10000 | (1150 + kFieldAlpha));
+  EXPECT_GE(list.minimumLineHeight, 3);
+  DisposeHierList(&list);
+
+  EXPECT_EQ(CountVisibleFields(kCities), 2);
+  SetFieldWord(GetTableDescriptor(kCities), kCityName, kFieldEntryFlags, int16_t(0x0100));
+  EXPECT_EQ(ListVisibleFields(kCities), (std::vector<int16_t>{kPopulation}));
+  EXPECT_EQ(CountVisibleFields(0), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/LanguageCoreState.h"
+#include "language/core/PluginServices.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ struct Program {
   std::vector<Method> methods;  // the first is run
   bool arrays = false;          // a real array ra of 200 elements and a long array la of 3 made first
   bool typed = false;           // the process variables n (a long) and x (a real) made typed first
+  // The stack runs out at a depth that depends on each road's frames, so the lines run before it
+  // (the count to the next check) are left out of the comparison.
+  bool toTheStackLimit = false;
 };
 
 // The language's own programs as users write them (decimal constants are reals there) and the
@@ -134,10 +138,34 @@ const std::vector<Program> kPrograms = {
       {"Counts", {"c:=c+1", "$0:=1"}}}},
     {"a variable made in the loop",
      {{"Made", {"For ($i;1;100)", "$x:=$i*2", "made:=$x", "End for"}}}},
+    {"callees that make, read and keep their own locals",
+     {{"CallsWithLocals", {"s:=0", "For ($i;1;300)", "$r:=M:Locals($i)", "s:=s+$r", "M:Keeps($i)", "End for"}},
+      {"Locals", {"$x:=$1*2", "$y:=$x+1", "$0:=$y-$1"}},
+      {"Keeps", {"If ($1>150)", "$k:=$1", "End if", "k:=$k"}}}},
+    {"a callee whose command sets its local through a reference",
+     {{"CallsSetting", {"s:=0", "For ($i;1;300)", "$r:=M:Sets($i)", "s:=s+$r", "End for"}},
+      {"Sets", {"#2($x;$1*3)", "$0:=$x"}}}},
+    {"a caller whose locals a callee of the same name cannot see",
+     {{"CallsShadowed", {"$x:=5", "For ($i;1;300)", "$r:=M:Reads($i)", "s:=$x+$r", "End for"}},
+      {"Reads", {"$0:=$x", "$x:=$1"}}}},
+    {"recursion to the stack's limit",
+     {{"CallsDeep", {"For ($i;1;3)", "r:=M:Down($i)", "e:=$i", "End for"}}, {"Down", {"$0:=M:Down($1+1)"}}},
+     false, false, true},
+    {"recursion to the stack's limit through a parameter of two calls",
+     {{"CallsDeepPair", {"r:=M:Both(1)"}}, {"Both", {"$0:=M:Both($1+1)+M:Both($1+2)"}}}, false, false, true},
+    {"callees that err while the error method is armed",
+     {{"CallsCaught", {"#155(\"Catch\")", "For ($i;1;300)", "$r:=M:Fails($i)", "e:=$i", "End for"}},
+      {"Fails", {"If ($1=200)", "#3(77)", "End if", "$0:=$1"}},
+      {"Catch", {"caught:=caught+1"}}}},
+    {"a parameter of two calls whose second reads a variable the first changes",
+     {{"PairsChanging", {"t:=1", "For ($i;1;60)", "s:=M:Pair($i)", "End for"}},
+      {"Pair", {"$0:=M:SetsT($1)+M:Add(t;$1)"}},
+      {"SetsT", {"t:=t+$1", "made:=1", "$0:=1"}},
+      {"Add", {"$0:=$1+$2"}}}},
 };
 
 class CompiledForm : public LanguageFixture {
- protected:
+ public:
   void Install(const Program& p) {
     AddMethod(1, "Unused", {"r:=0"});
     int16_t number = 2;
@@ -222,15 +250,26 @@ class CompiledForm : public LanguageFixture {
   }
 };
 
+// Runs the program both ways and compares what each leaves.
+void CompareBothWays(CompiledForm& form, const Program& p) {
+  std::string general = form.RunSeen(p, false);
+  std::string compiled = form.RunSeen(p, true);
+  EXPECT_NE(compiled.find("started 1 compiled 1"), std::string::npos) << p.what << " ran compiled lines";
+  EXPECT_NE(general.find("started 1 compiled 0"), std::string::npos) << p.what;
+  compiled.replace(compiled.find("compiled 1"), 10, "compiled 0");
+  if (p.toTheStackLimit) {
+    for (std::string* seen : {&compiled, &general}) {
+      const size_t at = seen->find(" lines to the check ");
+      seen->erase(at, seen->find(" registers") - at);
+    }
+  }
+  EXPECT_EQ(compiled, general) << p.what;
+}
+
 TEST_F(CompiledForm, EveryProgramLeavesWhatTheGeneralStepsLeave) {
   for (const Program& p : kPrograms) {
     Install(p);
-    const std::string general = RunSeen(p, false);
-    std::string compiled = RunSeen(p, true);
-    EXPECT_NE(compiled.find("started 1 compiled 1"), std::string::npos) << p.what << " ran compiled lines";
-    EXPECT_NE(general.find("started 1 compiled 0"), std::string::npos) << p.what;
-    compiled.replace(compiled.find("compiled 1"), 10, "compiled 0");
-    EXPECT_EQ(compiled, general) << p.what;
+    CompareBothWays(*this, p);
   }
 }
 
@@ -258,6 +297,40 @@ TEST_F(CompiledForm, ASecondRunOverNewLocalsLeavesWhatTheFirstLeft) {
     });
     EXPECT_EQ(second, first) << p.what;
   }
+}
+
+// A plug-in routine halving a real (kind 3: an 8-byte double each way), called from a compiled
+// callee's line: the plug-in's road is the general one either way.
+PluginRoutineEntry gHalf{};
+const PluginRoutineEntry* HalfEntry(int16_t index) { return index == 1 ? &gHalf : nullptr; }
+void CallHalf(int16_t, void** blocks, int16_t, void* result) {
+  double x;
+  std::memcpy(&x, blocks[0], 8);
+  const double half = x / 2;
+  std::memcpy(result, &half, 8);
+}
+
+TEST_F(CompiledForm, PluginCallsFromCompiledCalleesLeaveWhatTheGeneralStepsLeave) {
+  std::memcpy(gHalf.name, "\x04Half", 5);
+  gHalf.plugin = 1;
+  gHalf.routine = 1;
+  gHalf.paramCount = 1;
+  gHalf.resultKind = 3;
+  gHalf.paramKinds[0] = 3;
+  const PluginServices saved = Installed<PluginServices>();
+  InstallHook<PluginServices>(PluginServices{
+      [] { return int16_t(1); }, HalfEntry, [] { return int16_t(1); },
+      [](int16_t) { return PluginRoutines{1, 0, 1, 1}; }, [] { return int16_t(1); }, [](int16_t) { return int16_t(0); },
+      CallHalf, [](int16_t) { return false; }});
+  const Program p{"plug-in calls in a compiled callee",
+                  {{"CallsPlugin", {"s:=0", "For ($i;1;300)", "$r:=M:Halves($i)", "s:=s+$r", "End for"}},
+                   {"Halves", {"$0:=P:Half($1)+1"}}}};
+  Install(p);
+  CompareBothWays(*this, p);
+  const std::string seen = RunSeen(p, true);
+  EXPECT_NE(seen.find("error 0 "), std::string::npos) << seen;
+  EXPECT_NE(seen.find("22875"), std::string::npos) << "s, the sum of each half plus one: " << seen;
+  InstallHook<PluginServices>(saved);
 }
 
 }  // namespace

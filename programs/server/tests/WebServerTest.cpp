@@ -32,6 +32,7 @@
 #include "server/engine/TableCreation.h"
 #include "server/shell/TableLayout.h"
 #include "server/shell/tests/PluginFiles.h"
+#include "services/web/WebText.h"
 #include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
@@ -170,6 +171,18 @@ class WebServer : public ::testing::Test {
     }
   }
   virtual void BeforeStart() {}
+  // Each page is written under a name of its own (the stem and its place) and asked for: its body
+  // must be the text.
+  struct PageCase {
+    std::string page, text;
+  };
+  void ExpectPages(const std::string& stem, const std::vector<PageCase>& cases) {
+    for (size_t n = 0; n < cases.size(); ++n) {
+      const std::string name = "/" + stem + std::to_string(n) + ".html";
+      std::ofstream(webFolder + name) << cases[n].page;
+      EXPECT_EQ(Ask(Get(name)).body, cases[n].text) << cases[n].page;
+    }
+  }
   // Runs the step on the demo's structure, opened while no server has it open.
   template <typename Step>
   bool WithStructure(Step step) {
@@ -801,6 +814,12 @@ class WebServerInContextMode : public WebServer {
     return at == std::string::npos ? -1 : std::stoi(stats.body.substr(at + 10));
   }
 };
+
+TEST_F(WebServerInContextMode, KeepsNoConnectionAliveForTheNextRequest) {
+  const Reply file = Ask(Get("/hello.txt", "Connection: Keep-Alive\r\n"));
+  ASSERT_EQ(file.status, 200) << file.head;
+  EXPECT_EQ(WebPeer::Field(file.head, "Connection"), "close") << "contexts keep no connection";
+}
 
 TEST_F(WebServerInContextMode, KeepsEachBrowsersVariablesInItsOwnContext) {
   const Reply start = Ask(Get("/Q9Method/Count"));
@@ -2106,6 +2125,84 @@ TEST_F(WebServer, WritesAValueTagThroughItsFormat) {
     const Reply page = Ask(Get(name));
     EXPECT_EQ(page.body, std::string("<P>") + c.text + "</P>") << c.tag;
   }
+}
+
+TEST_F(WebServer, ExpandsLoopsConditionsAndValuesByTheirLevels) {
+  const std::string select = "<!--Q9ACTION/SelectCustomers-->";
+  std::vector<PageCase> cases = {
+      {"<!--Q9IF (1=1)-->a<!--Q9ELSE-->b<!--Q9ENDIF-->", "a"},
+      {"<!--Q9IF (1=2)  -->a<!--Q9ELSE  -->b<!--Q9ENDIF  -->", "b"},
+      {"<!--Q9IF (1=1)--><!--Q9IF (2=3)-->x<!--Q9ELSE-->y<!--Q9ENDIF-->!<!--Q9ENDIF-->", "y!"},
+      // A condition around a loop is decided by the loop level, a condition in a loop's body each turn.
+      {"<!--Q9IF (1=1)--><!--Q9LOOP [Customers]--><!--Q9VAR [Customers]ID-->,<!--Q9ENDLOOP--><!--Q9ELSE-->none"
+       "<!--Q9ENDIF-->",
+       "1,2,3,"},
+      {"<!--Q9IF (1=2)--><!--Q9LOOP [Customers]-->x<!--Q9ENDLOOP--><!--Q9ELSE-->none<!--Q9ENDIF-->", "none"},
+      {"<!--Q9LOOP [Customers]--><!--Q9IF ([Customers]ID=2)-->two<!--Q9ELSE-->.<!--Q9ENDIF--><!--Q9ENDLOOP-->",
+       ".two."},
+      {"<!-- a note --><!--Q9ENDIF-->x", "<!-- a note --><!--Q9ENDIF-->x"},
+      {"a<!--Q9VAR 1", "a&#60;!--Q9VAR 1 : the tag has no --&gt;<!--Q9VAR 1"},
+      {"<!--Q9LOOP [Customers]-->x<!--Q9VAR 2-->", "&lt;!--Q9LOOP [Customers]--&gt; : Q9ENDLOOP is missingx2"},
+      {"<!--Q9IF (1=1)-->x", "&lt;!--Q9IF (1&#61;1)--&gt; : Q9ENDIF is missingx"},
+  };
+  for (PageCase& c : cases) c.page = select + c.page;
+  ExpectPages("levels", cases);
+  std::ofstream(webFolder + "/notboolean.html") << "<!--Q9IF 3-->YES<!--Q9ELSE-->NO<!--Q9ENDIF-->";
+  const std::string body = Ask(Get("/notboolean.html")).body;
+  EXPECT_EQ(body.rfind("&lt;!--Q9IF 3--&gt; : ", 0), 0u) << body;
+  EXPECT_EQ(body.find("YES"), std::string::npos) << "neither branch: " << body;
+  EXPECT_EQ(body.find("NO"), std::string::npos) << "neither branch: " << body;
+}
+
+// With the 'wvar' setting off a tag is an expression between brackets.
+class WebServerWithBracketTags : public WebServer {
+ protected:
+  void BeforeStart() override { ASSERT_TRUE(WriteSetting(TbFourCC("wvar"), -1, 0)); }
+};
+
+TEST_F(WebServerWithBracketTags, ExpandsBracketsOutsideScriptsAndAppletsOnly) {
+  ExpectPages("brackets", {
+      {"<P>[1+2]</P>", "<P>3</P>"},
+      {"[\"a<b\"]", "a&#60;b"},
+      {"<SCRIPT>var a=[1];</SCRIPT>[2]", "<SCRIPT>var a=[1];</SCRIPT>2"},
+      {"<applet>[1]</applet>[4]", "<applet>[1]</applet>4"},
+      {"<!--Q9VAR 1--><!--Q9IF (1=1)-->", "<!--Q9VAR 1--><!--Q9IF (1=1)-->"},
+      {"x[1", "x[1 : the tag has no --&gt;[1"},
+  });
+  std::ofstream(webFolder + "/bracketerror.html") << "[vNoSuchVariable]";
+  const std::string body = Ask(Get("/bracketerror.html")).body;
+  EXPECT_EQ(body.rfind("[vNoSuchVariable]", 0), 0u) << body;
+  EXPECT_GT(body.size(), std::string("[vNoSuchVariable]").size()) << "the error text follows";
+}
+
+// Contexts that never time out: pages carry no expiry date.
+class WebServerWithoutExpiry : public WebServer {
+ protected:
+  void BeforeStart() override { ASSERT_TRUE(WriteSetting(TbFourCC("tim!"), -1, 2147483646)); }
+};
+
+TEST_F(WebServerWithoutExpiry, SendsPagesWithoutAnExpiryDate) {
+  const Reply page = Ask(Get("/"));
+  ASSERT_EQ(page.status, 200) << page.head;
+  EXPECT_EQ(WebPeer::Field(page.head, "Expires"), "") << page.head;
+  EXPECT_NE(WebPeer::Field(page.head, "Last-Modified"), "") << page.head;
+}
+
+TEST_F(WebServer, AnswersTheTestUrlWithItsTokenAndTheClientsAgentAndAddress) {
+  const Reply test = Ask(Get("/Q9WEBTEST", "User-Agent: tester/1\r\n"));
+  ASSERT_EQ(test.status, 200) << test.head;
+  EXPECT_EQ(test.body.rfind("Date: ", 0), 0u) << test.body;
+  EXPECT_NE(test.body.find("\r\nServer: Q9_Ostrell_D/2004\r\nUser-Agent:tester/1 @ 127.0.0.1\r\n"), std::string::npos)
+      << test.body;
+  EXPECT_EQ(WebPeer::Field(test.head, "Pragma"), "no-cache");
+}
+
+TEST_F(WebServer, SendsPagesExpiringADayLater) {
+  const Reply page = Ask(Get("/"));
+  ASSERT_EQ(page.status, 200) << page.head;
+  time_t expires = 0;
+  ASSERT_TRUE(ParseHttpDate(WebPeer::Field(page.head, "Expires"), &expires)) << page.head;
+  EXPECT_NEAR(double(expires - time(nullptr)), 86400.0, 60.0);
 }
 
 TEST_F(WebServerInContextMode, APagesLinksLeadOnInsideItsContext) {

@@ -85,8 +85,8 @@ TEST_F(ClientPluginsTest, TheClientLoadsItsFoldersAndDisablesWhatTheServerMarks)
   }
   int32_t argument = 41, result = 0;
   void* blocks[] = {&argument};
-  EXPECT_FALSE(CallPlugin(1, 1, blocks, &result)) << "a disabled plug-in is not called";
-  EXPECT_TRUE(CallPlugin(2, 1, blocks, &result));
+  EXPECT_FALSE(CallPluginEntry(1, 1, blocks, &result, true)) << "a disabled plug-in is not called";
+  EXPECT_TRUE(CallPluginEntry(2, 1, blocks, &result, true));
   EXPECT_EQ(result, 42);
 
   const PluginMenuLists& lists = CurrentPluginMenuLists();

@@ -19,6 +19,9 @@
 #include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ServerShellFixture.h"
 #include "language/callback/ModuleMgr.h"
+#include "language/commands/DisplayLists.h"
+#include "language/core/TableDescriptors.h"
+#include "server/shell/DatabaseClosing.h"
 #include "tests/ComponentBlocks.h"
 #include "tests/StringTestUtil.h"
 #include "tests/TempFolder.h"
@@ -131,6 +134,20 @@ void AddComponentOfVersion(int16_t version) {
 }
 void AddUsableComponent() { AddComponentOfVersion(769); }
 void AddNewerComponent() { AddComponentOfVersion(1024); }
+
+TEST_F(OpeningChecks, TheDisplaySettingsOfTheTablesGoWithTheStructure) {
+  MakeDatabase();
+  const TbFileSpec structure = SpecOf("Base.Q9B");
+  ASSERT_EQ(OpenDatabase(structure), 0);
+  TbHandle table = GetTableDescriptor(1);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(FindOrAddTableAliasEntry(table, false), nullptr);
+  ASSERT_NE(FindOrAddTableAliasEntry(table, true), nullptr);
+  CloseDatabase();
+  CloseStructure();
+  EXPECT_EQ(DisplayListCount(false), 0) << "its entries named descriptors that are freed";
+  EXPECT_EQ(DisplayListCount(true), 0);
+}
 
 TEST_F(OpeningChecks, TheComponentsLoadWithTheDatabaseAndANewerOneRefusesIt) {
   MakeDatabase();

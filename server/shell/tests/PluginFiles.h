@@ -1,5 +1,6 @@
 // PluginFiles: real plug-in files for the tests of the plug-in loading: a plug-in's resource file
-// (its 'QBNX' with its number, name and command list, its commands and one 'ExtW' file type) and a
+// (its 'QBNX' with its number, name and command list, its commands, its themes when it has some
+// and one 'ExtW' file type) and a
 // plug-in file NAME.Q9X (one of the libraries built beside these tests) with NAME.RSR beside it.
 #pragma once
 
@@ -20,6 +21,8 @@ struct Plugin {
   int16_t number;
   std::string name;
   std::vector<std::string> commands;
+  std::vector<std::string> themes = {};  // 'THM#' of its number when not empty
+  std::string commandThemes = {};        // 'FON#' of its number when not empty: each command's theme
 };
 
 inline void WritePluginResources(const std::string& path, const Plugin& p) {
@@ -38,6 +41,12 @@ inline void WritePluginResources(const std::string& path, const Plugin& p) {
   std::memcpy(name + 1, p.name.data(), p.name.size());
   TbAddResource(h, TbFourCC("QBNX"), p.number, name);
   TbAddResource(MakeStringList(p.commands), kTbTypeStringList, list, reinterpret_cast<const unsigned char*>("\0"));
+  if (!p.themes.empty()) TbAddResource(MakeStringList(p.themes), TbFourCC("THM#"), p.number, name);
+  if (!p.commandThemes.empty()) {
+    TbHandle bytes = TbNewHandle(int32_t(p.commandThemes.size()));
+    std::memcpy(*bytes, p.commandThemes.data(), p.commandThemes.size());
+    TbAddResource(bytes, TbFourCC("FON#"), p.number, reinterpret_cast<const unsigned char*>("\0"));
+  }
   TbFileTypeEntry type{};
   type.type = TbFourCC("SMPL");
   std::memcpy(type.extension, "smp", 3);

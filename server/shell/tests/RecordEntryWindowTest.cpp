@@ -15,6 +15,7 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/FormWindowServices.h"
 #include "language/core/TableDescriptors.h"
+#include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/RecordEntryServices.h"
@@ -173,22 +174,36 @@ TEST_F(RecordEntryWindow, TheEntrysWindowIsFoundAsAProcessWindow) {
   });
 }
 
+// A structure file in the folder, made current, holding one choice list of those items; its file
+// number, 0 when it could not be made.
+int16_t StructureWithChoiceList(const TempFolder& folder, int16_t number, std::initializer_list<std::string> items) {
+  TbFileSpec spec{};
+  TbPathToFileSpec((folder / "lists.q9s").c_str(), &spec);
+  const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+  if (structure == 0) return 0;
+  UsePseudoResFile(structure);
+  HierList list;
+  InitHierList(&list, false, 255);
+  for (const std::string& item : items) {
+    unsigned char text[256];
+    text[0] = uint8_t(std::min<size_t>(item.size(), 255));
+    std::memcpy(text + 1, item.data(), text[0]);
+    AppendHierListTopItem(&list, text, 0);
+  }
+  const bool saved = StoreListResource(number, &list) == 0;
+  DisposeHierList(&list);
+  if (saved) return structure;
+  ClosePseudoResFile(structure, false);
+  return 0;
+}
+
 // A field whose entry settings name a choice list offers it when it takes the focus: the item chosen
 // in the choice-list dialog becomes the field's value and is saved with the record.
 TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
   TempFolder folder;
   RunConnected([&] {
-    TbFileSpec spec{};
-    TbPathToFileSpec((folder / "lists.q9s").c_str(), &spec);
-    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    const int16_t structure = StructureWithChoiceList(folder, 5, {"Paris", "Rome"});
     ASSERT_NE(structure, 0);
-    UsePseudoResFile(structure);
-    HierList list;
-    InitHierList(&list, false, 255);
-    for (const char* item : {"\x05Paris", "\x04Rome"})
-      AppendHierListTopItem(&list, reinterpret_cast<const unsigned char*>(item), 0);
-    ASSERT_EQ(StoreListResource(5, &list), 0);
-    DisposeHierList(&list);
     auto form = EntryForm();
     EntryControls controls;
     controls.choiceList = 5;
@@ -223,6 +238,63 @@ TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
     ASSERT_GE(record, 0);
     EXPECT_EQ(StoredText(record), "Rome");
     ClosePseudoResFile(structure, false);
+  });
+}
+
+TEST_F(RecordEntryWindow, AListObjectShowsItsChoiceListWhileTheEntryLasts) {
+  TempFolder folder;
+  RunConnected([&] {
+    const int16_t structure = StructureWithChoiceList(folder, 7, {"Paris", "Rome", "Turin"});
+    ASSERT_NE(structure, 0);
+    auto form = EntryForm();
+    auto cities = std::make_unique<RuntimeObjectRecord>();
+    cities->type = kRecordActive;
+    cities->kind = kActiveList;
+    cities->name = cities->variable = "hCities";
+    cities->rect = ObjectRect{80, 10, 160, 200};
+    EntryControls controls;
+    controls.choiceList = 7;
+    controls.choiceListInUse = true;
+    cities->entry = controls;
+    form->pages[1].push_back(std::move(cities));
+    form->LinkChains();
+    const unsigned char kName[] = "\x07hCities";
+    uint32_t reference = 0;
+    {
+      RecordEntryContext entry(kTable, kNewRecord, true);
+      entry.SetForm(std::move(form), kTable);
+      ASSERT_TRUE(entry.Open());
+      LangValue shown;
+      ASSERT_TRUE(ReadVariable(nullptr, kScopeProcess, kName, shown));
+      ASSERT_EQ(shown.tag, kLangLong);
+      reference = uint32_t(shown.longValue);
+      HierList* loaded = HierListFromReference(reference);
+      ASSERT_NE(loaded, nullptr) << "the variable names the list made for the object";
+      EXPECT_EQ(CountHierListItems(loaded), 3);
+    }
+    EXPECT_EQ(HierListFromReference(reference), nullptr) << "the list goes with the entry";
+    ReleaseRecord(kTable);
+    ClosePseudoResFile(structure, false);
+  });
+}
+
+TEST_F(RecordEntryWindow, TheFocusObjectIsValidatedInPlaceOrLeft) {
+  RunConnected([&] {
+    RecordEntryContext entry(kTable, kNewRecord, true);
+    entry.SetForm(EntryForm(), kTable);
+    ASSERT_TRUE(entry.Open());
+    VFormObject* field = entry.GetFocusObject();
+    ASSERT_NE(field, nullptr) << "the field takes the focus when the form opens";
+    EXPECT_FALSE(HasRecordChanged(entry));
+    for (char c : std::string("Lyon")) entry.Key(uint8_t(c), 0);
+    EXPECT_FALSE(HasRecordChanged(entry)) << "what is typed stays in the area until it is validated";
+    ASSERT_TRUE(ValidateFocusObject(entry));
+    EXPECT_EQ(entry.GetFocusObject(), field) << "validating keeps the focus";
+    EXPECT_TRUE(HasRecordChanged(entry)) << "the typed text is the record's";
+    ASSERT_TRUE(LeaveCurrentObject(entry, true));
+    EXPECT_EQ(entry.GetFocusObject(), nullptr);
+    EXPECT_TRUE(LeaveCurrentObject(entry, true)) << "without a focus object there is nothing to refuse";
+    ReleaseRecord(kTable);
   });
 }
 

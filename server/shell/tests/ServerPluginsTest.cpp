@@ -13,8 +13,10 @@
 
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
+#include "language/callback/PluginMenuLists.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/FileTypes.h"
+#include "language/core/MethodLookup.h"
 #include "language/core/PluginServices.h"
 #include "platform/porting/TbFileTypes.h"
 #include "platform/porting/TbFiles.h"
@@ -230,10 +232,79 @@ TEST_F(ServerPluginsTest, APluginKeptToAGroupOfTheStructureAnswersOnlyItsMembers
     InstallHook<ApplicationServices>(members);
     int32_t argument = 1, result = 0;
     void* blocks[] = {&argument};
-    EXPECT_EQ(CallPlugin(1, 1, blocks, &result), member);
+    EXPECT_EQ(CallPluginEntry(1, 1, blocks, &result, true), member);
     EXPECT_EQ(result, member ? 2 : 0);
   }
   InstallHook<ApplicationServices>(saved);
+}
+
+TEST_F(ServerPluginsTest, TheStructuresPluginListTakesTheFilesOfThePluginsItNamesAtTheOpening) {
+  MakeDatabase();
+  const TbFileSpec structure = SpecOf("Base.Q9B");
+  const int16_t ref = OpenPseudoResFile(&structure, false);
+  ASSERT_NE(ref, 0);
+  UsePseudoResFile(ref);
+  // Three records announced, two held: the count is bounded by what the resource holds.
+  std::string list(4 + 2 * 64, '\0');
+  const int16_t announced = 3;
+  std::memcpy(list.data(), &announced, 2);
+  for (const auto& [at, name] : {std::pair{4, std::string("named b")}, std::pair{68, std::string("Absent")}}) {
+    list[size_t(at)] = char(name.size());
+    list.replace(size_t(at + 1), name.size(), name);
+    list[size_t(at + 62)] = 5;
+  }
+  ASSERT_TRUE(WriteNewPseudoResource(list.data(), int32_t(list.size()), TbFourCC("CPEL"), 0, 0));
+  ClosePseudoResFile(ref, true);
+  PutFile(Plugins(), "First", Plugin{Q9_TEST_PLUGIN, 15001, "Named A", {"Ping"}});
+  PutFile(Plugins(), "Second", Plugin{Q9_TEST_PLUGIN, 15001, "Named B", {"Pong"}});
+  ASSERT_EQ(OpenDatabase(structure), 0);
+  ASSERT_EQ(PluginTableCount(), 2);
+  const int16_t second = PluginTableAt(1)->name[7] == 'B' ? 1 : 2;
+  ASSERT_EQ(Installed<PluginServices>().moduleCount(), 2);
+  EXPECT_EQ(PluginModuleId(0), PluginTableAt(second)->resFile) << "names compare as the language's names do";
+  EXPECT_EQ(PluginModuleId(1), -1) << "a plug-in of the list that is not loaded";
+  EXPECT_EQ(PluginModuleId(2), -1);
+  EXPECT_EQ(FindPluginByIdAndFile(15001, PluginModuleId(0)), second);
+  EXPECT_EQ(FindPluginByIdAndFile(15001, -1), 0);
+  EXPECT_EQ(FindPluginById(15001), 2) << "the last of that id";
+  EXPECT_EQ(FindPluginById(15002), 0);
+}
+
+TEST_F(ServerPluginsTest, APluginOfAnIdLoadedFromALowerFolderKindIsAlreadyLoaded) {
+  PutFile(Plugins(), "Sample", kSample);
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableAt(1)->folderKind, 5);
+  struct Case { int16_t id, kind; bool loaded; };
+  const Case kCases[] = {{3000, 6, true}, {3000, 5, false}, {3000, 0, false}, {3001, 6, false}, {15001, 9, false}};
+  for (const Case& c : kCases) EXPECT_EQ(IsPluginAlreadyLoaded(c.id, c.kind), c.loaded) << c.id << " from kind " << c.kind;
+}
+
+TEST_F(ServerPluginsTest, ThemesGroupAPluginsCommandsAndItsCommandsLeaveTheUnthemedList) {
+  PutFile(Plugins(), "First", Plugin{Q9_TEST_PLUGIN, 3000, "Plain", {"Ping", "Pong"}});
+  PutFile(Plugins(), "Second", Plugin{Q9_TEST_PLUGIN, 3001, "Themed", {"Add(&L):L", "Cut(&T):T", "Sum(&R):R"},
+                                      {"Numbers", "Texts"}, std::string("\1\0\1\2\2", 5)});
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 2);
+  const int16_t themed = PluginTableAt(1)->number == 3001 ? 1 : 2;
+  EXPECT_EQ(PluginTableAt(int16_t(3 - themed))->themeCount, 0);
+  const PluginEntry* e = PluginTableAt(themed);
+  ASSERT_EQ(e->themeCount, 2);
+  auto theme = [e](int t) {
+    TbHandle h = reinterpret_cast<TbHandle*>(*e->themes)[t];
+    int16_t count = 0;
+    std::memcpy(&count, *h, 2);
+    std::vector<int16_t> commands(static_cast<size_t>(count));
+    if (count > 0) std::memcpy(commands.data(), *h + 2, size_t(count) * 2);
+    return commands;
+  };
+  const int16_t first = e->firstCommand;
+  EXPECT_EQ(theme(0), (std::vector<int16_t>{int16_t(first + 1), int16_t(first + 3)}));
+  EXPECT_EQ(theme(1), (std::vector<int16_t>{})) << "the bytes past the plug-in's commands are not read";
+  BuildPluginMenuLists(0);
+  const std::vector<int16_t> unthemed = CurrentPluginMenuLists().unthemedCommands;
+  const int16_t plainFirst = PluginTableAt(int16_t(3 - themed))->firstCommand;
+  EXPECT_EQ(unthemed, (std::vector<int16_t>{int16_t(plainFirst + 1), int16_t(plainFirst + 2)}));
+  ClearPluginMenuLists();
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // order, replies a method asks to be chunked, and the program's error pages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "language/commands/WebCommands.h"
+#include "services/web/HttpHeader.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebContext.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebPaths.h"
 #include "services/web/WebRequests.h"
+#include "services/web/WebText.h"
 
 namespace {
 
@@ -121,6 +126,58 @@ TEST(WebReplies, AreChunkedWhenAMethodAsksAndTheClientCanTakeIt) {
     EXPECT_EQ(r.out.substr(end + 4), c.wanted) << c.version << " " << c.extra;
     EXPECT_EQ(head.find("Content-Length: 26\r\n") != std::string::npos, c.lengthField) << head;
     EXPECT_EQ(head.find("Transfer-Encoding") != std::string::npos, !c.lengthField) << head;
+  }
+}
+
+TEST(WebReplyHeads, ReadTheirLengthAndTellTheirCoding) {
+  struct Case {
+    const char* fields;
+    int64_t length;
+    bool chunked;
+  } cases[] = {
+      {"Content-Length: 12\r\n", 12, false},
+      {"Content-Length: x\r\n", 0, false},
+      {"Content-Length: -4\r\n", 0, false},
+      {"", 0, false},
+      {"Transfer-Encoding: CHUNKED\r\n", 0, true},
+      {"Transfer-Encoding: gzip\r\n", 0, false},
+  };
+  for (const Case& c : cases) {
+    VHTTPHeader h;
+    h.Parse(std::string(c.fields) + "\r\n");
+    EXPECT_EQ(h.GetContentLength(), c.length) << c.fields;
+    EXPECT_EQ(h.IsChunked(), c.chunked) << c.fields;
+    EXPECT_EQ(h.UnchunkForOldClient(kHttp10), c.chunked) << c.fields;
+    if (c.chunked) EXPECT_FALSE(h.HasField("Transfer-Encoding")) << "an old client gets no chunks: " << c.fields;
+  }
+  VHTTPHeader h;
+  h.SetLastModified(false);
+  std::string date;
+  ASSERT_TRUE(h.GetField("Last-Modified", &date));
+  time_t when = 0;
+  EXPECT_TRUE(ParseHttpDate(date, &when));
+  EXPECT_LE(std::llabs(static_cast<long long>(when - time(nullptr))), 5);
+}
+
+TEST(WebRequestUrls, SplitIntoPathAndQueryWithoutSchemeAndHost) {
+  struct Case {
+    const char* url;
+    const char* path;
+    const char* query;
+    bool hasQuery;
+  } cases[] = {
+      {"/a?b=1", "/a", "b=1", true},        {"http://h:80/x/y?q", "/x/y", "q", true},
+      {"http://h", "/", "", false},         {"/p", "/p", "", false},
+      {"/p?", "/p", "", true},              {"/p?a?b", "/p", "a?b", true},
+      {"/path://x", "/path://x", "", false},
+  };
+  for (const Case& c : cases) {
+    std::string path, query;
+    bool hasQuery = !c.hasQuery;
+    ParseURL(c.url, &path, &query, &hasQuery);
+    EXPECT_EQ(path, c.path) << c.url;
+    EXPECT_EQ(query, c.query) << c.url;
+    EXPECT_EQ(hasQuery, c.hasQuery) << c.url;
   }
 }
 

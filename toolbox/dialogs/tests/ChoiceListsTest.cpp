@@ -171,6 +171,43 @@ TEST_F(ChoiceLists, TheIndexNamesListsThatCanBeAddedRenamedAndDeleted) {
   EXPECT_FALSE(DeleteChoiceList(cities));
 }
 
+TEST_F(ChoiceLists, AListsResourceIsFoundByItsNameOrByItsNumber) {
+  ASSERT_NE(NewFile("base.q9s"), nullptr);
+  int16_t cities = 0, entry = 0;
+  ASSERT_TRUE(AddChoiceList(ListData({"Paris"}), Name("Cities").data(), &cities, &entry));
+  struct Case {
+    const char* name;
+    int16_t number;
+    bool found;
+    const char* nameAfter;
+    int16_t numberAfter;
+  };
+  const Case kCases[] = {
+      {"cities", 0, true, "cities", cities},    // by name, whatever the case
+      {"", cities, true, "Cities", cities},     // by number, the name from the index
+      {"Towns", cities, false, "Towns", kNoChoiceList},
+      {"", int16_t(cities + 50), false, "", int16_t(cities + 50)},
+  };
+  for (const Case& c : kCases) {
+    // The name is given in a buffer the index's name may fill.
+    unsigned char name[256] = {0}, again[256] = {0};
+    const std::vector<unsigned char> given = Name(c.name);
+    std::copy(given.begin(), given.end(), name);
+    std::copy(given.begin(), given.end(), again);
+    int16_t number = c.number;
+    TbHandle got = GetChoiceListResource(name, &number);
+    EXPECT_EQ(got != nullptr, c.found) << c.name << " " << c.number;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), c.nameAfter) << c.name;
+    EXPECT_EQ(number, c.numberAfter) << c.name;
+    int16_t fetchedNumber = c.number;
+    bool locked = true;
+    TbHandle fetched = FetchChoiceListResource(again, &fetchedNumber, &locked);
+    EXPECT_EQ(fetched, got) << "the fetch finds the same resource: " << c.name;
+    EXPECT_FALSE(locked) << c.name;
+    if (fetched) ReleaseChoiceList(fetchedNumber);
+  }
+}
+
 }  // namespace
 
 namespace {
