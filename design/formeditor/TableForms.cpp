@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -10,14 +11,6 @@
 namespace {
 
 constexpr int32_t kLongestFormName = 31;
-
-TbHandle FormListOf(TbHandle descriptor) {
-  if (TbHandle loaded = DescriptorFieldList(descriptor)) return loaded;
-  if (TbGetHandleSize(descriptor) < kTableDescriptorHeadSize) return nullptr;
-  int16_t number;
-  std::memcpy(&number, *descriptor + kDescriptorFieldListNumber, 2);
-  return GetPseudoResource(kTableFormListType, number, false);
-}
 
 int16_t Word(const uint8_t* bytes, int32_t at) {
   int16_t value;
@@ -37,7 +30,7 @@ bool ReadDescriptorFormList(TbHandle descriptor, FormListHead* head, std::vector
   forms->clear();
   *head = FormListHead{};
   if (!descriptor || !*descriptor) return false;
-  TbHandle list = FormListOf(descriptor);
+  TbHandle list = TableFormList(descriptor);
   const int32_t size = list && *list ? TbGetHandleSize(list) : 0;
   if (size < kFormListHeadSize) return false;
   HandleStateSaver lock(list);

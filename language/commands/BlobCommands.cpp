@@ -348,7 +348,7 @@ void CmdReadFileIntoBlob(CommandCall& call) {
   Bytes bytes;
   if (error == 0) error = ReadDocumentBytes(spec, &bytes);
   if (error != 0) {
-    ReportErrorWithText(kMessageRead, error, name);
+    ReportFileError(kMessageRead, error, name);
     return;
   }
   if (StoreBlobResult(call, 2, bytes)) SetOK(true);
@@ -365,7 +365,7 @@ void CmdWriteBlobToFile(CommandCall& call) {
   TbOSErr error = path.empty() ? kTbFnfErr : TbPathToFileSpec(path.c_str(), &spec);
   if (error == 0 || (error == kTbFnfErr && !path.empty())) error = WriteDocumentBytes(spec, blob, kBlobDocument);
   if (error != 0) {
-    ReportErrorWithText(kMessageWrite, error, name);
+    ReportFileError(kMessageWrite, error, name);
     return;
   }
   SetOK(true);

@@ -1,20 +1,26 @@
 // ClipboardCommands: over the porting layer's scrap, whose text it shares with the desktop; a
 // picture goes on the clipboard without its 6-byte trailer as 'PICT' data and comes back with a
-// trailer of zeros. There are no shell icons of documents here: a document's icon picture is
-// empty and OK stays 0.
+// trailer of zeros. A document's icon is the one the desktop's icon theme gives its media type.
 #include "language/commands/ClipboardCommands.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "language/commands/BlobParameters.h"
 #include "language/commands/CommandLibraryCodes.h"
 #include "language/commands/CommandSupport.h"
+#include "language/commands/DocumentPaths.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/DocumentChoosers.h"
 #include "language/core/RuntimeErrors.h"
+#include "platform/host/HostDocumentIcons.h"
+#include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScrap.h"
+#include "toolbox/graphics/PictureFiles.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -115,9 +121,53 @@ void CmdGetPictureProperties(CommandCall& call) {
     SetVariableParamLong(call, n, whole ? Word(bytes, trailer + 2 * size_t(n - 4), true) : 0);
 }
 
+constexpr TbTypeCode kAnyDocumentType = TbFourCC("????");
+constexpr int32_t kSmallIconSide = 16;
+constexpr int32_t kIconSide = 32;
+constexpr int32_t kIconDepth = 32;
+constexpr int32_t kLargestIconSide = 1024;  // a picture this program can still draw
+
+// The icon of the document drawn as a side x side picture with its trailer; null when the name
+// names no document or the desktop has no icon for it.
+TbHandle DocumentIconPicture(unsigned char* name, int32_t side) {
+  DocumentRecord record;
+  if (ChooseDocumentToOpen(name, kAnyDocumentType, false, &record, nullptr, false) != 0 || !record.chosen)
+    return nullptr;
+  char path[4096];
+  if (TbFileSpecToPath(&record.spec, path, int32_t(sizeof path)) != 0) return nullptr;
+  const std::string file = HostDocumentIconFile(path, side <= kSmallIconSide);
+  TbFileSpec iconSpec{};
+  std::vector<uint8_t> png;
+  if (file.empty() || TbPathToFileSpec(file.c_str(), &iconSpec) != 0 || ReadDocumentBytes(iconSpec, &png) != 0)
+    return nullptr;
+  TbHandle icon = PictureFromFileBytes(png.data(), int32_t(png.size()));
+  if (!icon) return nullptr;
+  TbHandle picture = RedrawPicture(icon, side, side, RECT{0, 0, side, side}, kIconDepth);
+  DisposeMemHandle(icon);
+  if (!picture) return nullptr;
+  const int32_t size = TbGetHandleSize(picture);
+  if (SetMemHandleSizeQuiet(picture, size + kPictureTrailerSize) != 0) {
+    DisposeMemHandle(picture);
+    return nullptr;
+  }
+  std::memset(*picture + size, 0, kPictureTrailerSize);
+  return picture;
+}
+
+// 700: the size parameter asks a side; 1 to 16 the small icon, none or 0 and below 32.
 void CmdGetDocumentIconPicture(CommandCall& call) {
   SetOK(false);
-  if (TbHandle empty = NewMemHandleQuiet(0)) SetParameterPicture(call, 2, empty);
+  unsigned char name[256];
+  GetDocumentNameParam(call, 1, name);
+  int32_t side = kIconSide;
+  if (call.paramCount >= 3) GetOptionalParamLong(call, 3, &side);
+  if (side <= 0) side = kIconSide;
+  side = std::min(side, kLargestIconSide);
+  TbHandle picture = DocumentIconPicture(name, side);
+  const bool made = picture != nullptr;
+  if (!picture) picture = NewMemHandleQuiet(0);
+  if (picture) SetParameterPicture(call, 2, picture);
+  SetOK(made && PendingRuntimeError() == 0);
 }
 
 }  // namespace

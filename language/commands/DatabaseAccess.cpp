@@ -56,6 +56,15 @@ int16_t TakeTableParameter(CommandCall& call, int16_t& n, int16_t noTableError) 
   return table > 0 ? table : 0;
 }
 
+int16_t TakeTableAndFormName(CommandCall& call, int16_t& n, unsigned char* name) {
+  name[0] = 0;
+  const int16_t table = TakeTableParameter(call, n);
+  if (table == 0) return 0;
+  GetParamText(call, n, name);
+  ++n;
+  return table;
+}
+
 int16_t TableCountOfStructure() { return DescriptorTableCount(); }
 
 bool IsValidTable(int16_t table) { return table >= 1 && table <= TableCountOfStructure(); }

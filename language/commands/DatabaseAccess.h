@@ -41,6 +41,9 @@ int16_t DefaultTableOf(const CommandCall& call);
 // The command's table: parameter n when it is a table reference (n then moves past it), else the
 // default table; without one the error is raised (0: none raised) and the answer is 0.
 int16_t TakeTableParameter(CommandCall& call, int16_t& n, int16_t noTableError = kErrorNoDefaultTable);
+// The table and form of a form command: the optional table (as TakeTableParameter), then the
+// form's name into name; n moves past both. 0 without a table, the name then left unread.
+int16_t TakeTableAndFormName(CommandCall& call, int16_t& n, unsigned char* name);
 int16_t TableCountOfStructure();
 bool IsValidTable(int16_t table);
 // The running process's state of the table on the server; null outside the tables, without a

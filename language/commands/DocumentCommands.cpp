@@ -119,7 +119,7 @@ TbOSErr CreateAfresh(const TbFileSpec& spec, TbTypeCode type) {
   return error;
 }
 
-void OpenDocumentFamily(CommandCall& call) {
+void CmdOpenDocumentFamily(CommandCall& call) {
   const bool append = call.command == kCmdAppendDocument;
   const bool create = call.command == kCmdCreateDocument;
   SetOK(false);
@@ -483,8 +483,8 @@ void RegisterDocumentCommands() {
   RegisterCommandRoutine(kCmdLoadVariablesDocument, CmdLoadVariablesDocument);
   RegisterCommandRoutine(kCmdSaveVariablesDocument, CmdSaveVariablesDocument);
   RegisterCommandRoutine(kCmdDeleteDocument, CmdDeleteDocument);
-  RegisterCommandRoutine(kCmdOpenDocument, OpenDocumentFamily);
-  RegisterCommandRoutine(kCmdAppendDocument, OpenDocumentFamily);
-  RegisterCommandRoutine(kCmdCreateDocument, OpenDocumentFamily);
+  RegisterCommandRoutine(kCmdOpenDocument, CmdOpenDocumentFamily);
+  RegisterCommandRoutine(kCmdAppendDocument, CmdOpenDocumentFamily);
+  RegisterCommandRoutine(kCmdCreateDocument, CmdOpenDocumentFamily);
   RegisterCommandRoutine(kCmdMapFileType, CmdMapFileType);
 }

@@ -6,6 +6,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/SubrecordChains.h"
+#include "language/core/CodeDescriptors.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
@@ -80,12 +81,7 @@ void CmdTriggerEvent(CommandCall& call) { SetResultLong(call, CurrentLanguageTas
 
 void CmdCurrentMethodName(CommandCall& call) {
   unsigned char name[256] = {0};
-  if (const MethodCall* c = call.callerCall) {
-    if (const int16_t position = FindMethodPosition(c->methodNumber)) {
-      const ProjectMethodEntry entry = ProjectMethodAt(position);
-      std::memcpy(name, entry.name, size_t(entry.name[0]) + 1);
-    }
-  }
+  if (const MethodCall* c = call.callerCall) AProcDesc(c->methodNumber, true).GetName(name, 255, true);
   SetResultText(call, name);
 }
 

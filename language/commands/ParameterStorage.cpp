@@ -102,7 +102,7 @@ uint8_t FieldTypeOfReference(const ValueReference& field) {
   return d ? FieldType(d, number) : kLangUndefined;
 }
 
-void SetParameterHandle(CommandCall& call, int16_t n, TbHandle handle, uint8_t kind) {
+void SetHandleParameter(CommandCall& call, int16_t n, TbHandle handle, uint8_t kind) {
   const ValueReference* block = ReferenceAt(call, n);
   if (!block) {
     Release(handle);
@@ -153,7 +153,7 @@ void SetParameterHandle(CommandCall& call, int16_t n, TbHandle handle, uint8_t k
   scratch = LangValue();
 }
 
-void StoreParameterHandle(CommandCall& call, int16_t n, TbHandle handle, uint8_t kind, LangValue& value) {
+void ReplaceHandleParameter(CommandCall& call, int16_t n, TbHandle handle, uint8_t kind, LangValue& value) {
   const ValueReference* block = ReferenceAt(call, n);
   if (!block) return;
   if (block->kind == kReferenceField) {
@@ -176,7 +176,7 @@ void StoreParameterHandle(CommandCall& call, int16_t n, TbHandle handle, uint8_t
   SetReferencedVariable(ref, value);
 }
 
-TbHandle GetParameterHandle(CommandCall& call, int16_t n, uint8_t kind, LangValue& value) {
+TbHandle GetHandleParameter(CommandCall& call, int16_t n, uint8_t kind, LangValue& value) {
   value = LangValue();
   const ValueReference* block = ReferenceAt(call, n);
   if (!block) return nullptr;

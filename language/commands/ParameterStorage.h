@@ -24,26 +24,26 @@ LangValue* RunningCallSlot(const CommandCall& call, int32_t n);
 // The type of the field a field reference names (of its subtable through the path); 5 for none.
 uint8_t FieldTypeOfReference(const ValueReference& field);
 
-void SetParameterHandle(CommandCall& call, int16_t n, TbHandle handle, uint8_t kind);
-inline void SetParameterBlob(CommandCall& call, int16_t n, TbHandle h) { SetParameterHandle(call, n, h, kHandleKindBlob); }
+void SetHandleParameter(CommandCall& call, int16_t n, TbHandle handle, uint8_t kind);
+inline void SetParameterBlob(CommandCall& call, int16_t n, TbHandle h) { SetHandleParameter(call, n, h, kHandleKindBlob); }
 inline void SetParameterPicture(CommandCall& call, int16_t n, TbHandle h) {
-  SetParameterHandle(call, n, h, kHandleKindPicture);
+  SetHandleParameter(call, n, h, kHandleKindPicture);
 }
-// As SetParameterHandle into a value the command fetched with GetParameterHandle.
-void StoreParameterHandle(CommandCall& call, int16_t n, TbHandle handle, uint8_t kind, LangValue& value);
+// As SetHandleParameter into a value the command fetched with GetHandleParameter.
+void ReplaceHandleParameter(CommandCall& call, int16_t n, TbHandle handle, uint8_t kind, LangValue& value);
 inline void StoreParameterPicture(CommandCall& call, int16_t n, TbHandle h, LangValue& v) {
-  StoreParameterHandle(call, n, h, kHandleKindPicture, v);
+  ReplaceHandleParameter(call, n, h, kHandleKindPicture, v);
 }
 inline void StoreParameterBlob(CommandCall& call, int16_t n, TbHandle h, LangValue& v) {
-  StoreParameterHandle(call, n, h, kHandleKindBlob, v);
+  ReplaceHandleParameter(call, n, h, kHandleKindBlob, v);
 }
 // The picture or BLOB the parameter holds (null when none); its whole value is left in value.
-TbHandle GetParameterHandle(CommandCall& call, int16_t n, uint8_t kind, LangValue& value);
+TbHandle GetHandleParameter(CommandCall& call, int16_t n, uint8_t kind, LangValue& value);
 inline TbHandle GetParameterPicture(CommandCall& call, int16_t n, LangValue& v) {
-  return GetParameterHandle(call, n, kHandleKindPicture, v);
+  return GetHandleParameter(call, n, kHandleKindPicture, v);
 }
 inline TbHandle GetParameterBlob(CommandCall& call, int16_t n, LangValue& v) {
-  return GetParameterHandle(call, n, kHandleKindBlob, v);
+  return GetHandleParameter(call, n, kHandleKindBlob, v);
 }
 // A field's type, a method parameter's or a variable's present tag (5 when it has none).
 uint8_t GetParameterKind(CommandCall& call, int16_t n);

@@ -195,20 +195,28 @@ void CmdCreateThumbnail(CommandCall& call) {
 
 // ---- Blobs ----------------------------------------------------------------------------------------
 
-void CmdPictureToBlob(CommandCall& call) {
+// Picture parameter 1 as a file of the code in blob parameter 2 (emptied when the code is not one
+// the picture libraries write); done when data came out.
+void PictureToBlobOfType(CommandCall& call, TbTypeCode code, bool* done) {
   SetOK(false);
+  TbHandle pict = PictOfParameter(call, 1);
+  TbHandle data = pict ? PictureToFileBytes(pict, code) : nullptr;
+  if (pict) DisposeMemHandle(pict);
+  *done = data != nullptr;
+  const bool made = StoreBlobResult(call, 2, BytesOf(data));
+  if (data) DisposeMemHandle(data);
+  SetOK(made && *done);
+}
+
+void CmdPictureToBlob(CommandCall& call) {
   TbTypeCode code = kGifCode;
   if (call.command == kCmdPictureToBlob) {
     unsigned char text[256];
     GetParamText(call, 3, text);
     code = TypeOfFourCharacters(text) == kJpegCodec ? kJpegExporter : TypeOfFourCharacters(text);
   }
-  TbHandle pict = PictOfParameter(call, 1);
-  TbHandle data = pict ? PictureToFileBytes(pict, code) : nullptr;
-  if (pict) DisposeMemHandle(pict);
-  const bool made = StoreBlobResult(call, 2, BytesOf(data));
-  if (data) DisposeMemHandle(data);
-  SetOK(made && data);
+  bool done = false;
+  PictureToBlobOfType(call, code, &done);
 }
 
 void CmdBlobToPicture(CommandCall& call) {

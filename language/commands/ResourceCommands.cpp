@@ -82,22 +82,27 @@ std::vector<LanguageResourceFile>& LanguageFiles() {
   return files;
 }
 
+// Makes the file the [file] parameter names current, when a method opened it: true, the command
+// then looks in that file only; else the chain of the files methods opened.
+bool SelectResourceFile(const CommandCall& call, int16_t fileParam) {
+  if (call.paramCount >= fileParam && fileParam > 0) {
+    const int16_t reference = int16_t(GetParamLong(call, fileParam));
+    for (const LanguageResourceFile& f : LanguageFiles())
+      if (f.reference == reference) {
+        TbUseResFile(reference);
+        return true;
+      }
+  }
+  UseDefaultResourceChain();
+  return false;
+}
+
 // The file the command works on, chosen from its [file] parameter; the saved file comes back at
 // the end, on every road.
 class ResourceFileChoice {
  public:
-  ResourceFileChoice(const CommandCall& call, int16_t fileParam) : fSaved(TbCurResFile()) {
-    if (call.paramCount >= fileParam && fileParam > 0) {
-      const int16_t reference = int16_t(GetParamLong(call, fileParam));
-      for (const LanguageResourceFile& f : LanguageFiles())
-        if (f.reference == reference) {
-          TbUseResFile(reference);
-          fThisFileOnly = true;
-          return;
-        }
-    }
-    UseDefaultResourceChain();
-  }
+  ResourceFileChoice(const CommandCall& call, int16_t fileParam)
+      : fSaved(TbCurResFile()), fThisFileOnly(SelectResourceFile(call, fileParam)) {}
   ~ResourceFileChoice() { TbUseResFile(fSaved); }
   ResourceFileChoice(const ResourceFileChoice&) = delete;
   ResourceFileChoice& operator=(const ResourceFileChoice&) = delete;
@@ -115,7 +120,7 @@ class ResourceFileChoice {
 
  private:
   int16_t fSaved;
-  bool fThisFileOnly = false;
+  bool fThisFileOnly;
 };
 
 // An id parameter; false outside -32768..32767.
@@ -513,28 +518,40 @@ void CmdTextArrayToStringList(CommandCall& call) {
 
 // ---- Names and attributes -------------------------------------------------------------------------
 
-void CmdResourceInfo(CommandCall& call) {
+// The kinds of the one routine of 513-516; the writing kinds are odd.
+enum ResourceInfoKind : int16_t {
+  kWriteResourceName = 1,
+  kReadResourceName = 2,
+  kWriteResourceAttributes = 3,
+  kReadResourceAttributes = 4,
+};
+
+// The name or attributes of the resource the type and id parameters name, in the file the [file]
+// parameter chooses (the 3rd when reading, the 4th when writing); OK tells whether it was found. A
+// change is marked and written.
+void CmdResourceInfo(CommandCall& call, ResourceInfoKind kind) {
   SetOK(false);
-  const bool writing = call.command == kCmdWriteResourceName || call.command == kCmdWriteResourceAttributes;
+  const bool writing = kind == kWriteResourceName || kind == kWriteResourceAttributes;
   const TbTypeCode type = GetTypeParam(call, 1);
   int16_t id = 0;
-  const bool valid = type != 0 && IdParam(call, 2, &id);
   unsigned char text[256] = {0};
   int32_t attributes = 0;
-  if (valid) {
+  if (type != 0 && IdParam(call, 2, &id)) {
     ResourceFileChoice choice(call, writing ? 4 : 3);
     if (TbHandle h = choice.Get(type, id)) {
-      if (call.command == kCmdReadResourceName) {
-        int16_t ownId;
-        TbTypeCode ownType;
-        TbGetResInfo(h, &ownId, &ownType, text);
-      } else if (call.command == kCmdWriteResourceName) {
-        GetParamText(call, 3, text);
-        TbSetResInfo(h, id, text);
-      } else if (call.command == kCmdReadResourceAttributes) {
-        attributes = TbGetResAttrs(h);
-      } else {
-        TbSetResAttrs(h, int16_t(GetParamLong(call, 3)));
+      switch (kind) {
+        case kReadResourceName: {
+          int16_t ownId;
+          TbTypeCode ownType;
+          TbGetResInfo(h, &ownId, &ownType, text);
+          break;
+        }
+        case kWriteResourceName:
+          GetParamText(call, 3, text);
+          TbSetResInfo(h, id, text);
+          break;
+        case kReadResourceAttributes: attributes = TbGetResAttrs(h); break;
+        case kWriteResourceAttributes: TbSetResAttrs(h, int16_t(GetParamLong(call, 3))); break;
       }
       if (writing) {
         TbChangedResource(h);
@@ -543,9 +560,14 @@ void CmdResourceInfo(CommandCall& call) {
       SetOK(true);
     }
   }
-  if (call.command == kCmdReadResourceName) SetResultText(call, text);
-  else if (call.command == kCmdReadResourceAttributes) SetResultLong(call, attributes);
+  if (kind == kReadResourceName) SetResultText(call, text);
+  else if (kind == kReadResourceAttributes) SetResultLong(call, attributes);
 }
+
+void CmdReadResourceName(CommandCall& call) { CmdResourceInfo(call, kReadResourceName); }
+void CmdWriteResourceName(CommandCall& call) { CmdResourceInfo(call, kWriteResourceName); }
+void CmdReadResourceAttributes(CommandCall& call) { CmdResourceInfo(call, kReadResourceAttributes); }
+void CmdWriteResourceAttributes(CommandCall& call) { CmdResourceInfo(call, kWriteResourceAttributes); }
 
 }  // namespace
 
@@ -577,6 +599,8 @@ void RegisterResourceCommands() {
   RegisterCommandRoutine(kCmdReadStringListItem, CmdReadStringListItem);
   RegisterCommandRoutine(kCmdStringListToTextArray, CmdStringListToTextArray);
   RegisterCommandRoutine(kCmdTextArrayToStringList, CmdTextArrayToStringList);
-  for (int16_t n : {kCmdReadResourceName, kCmdWriteResourceName, kCmdReadResourceAttributes, kCmdWriteResourceAttributes})
-    RegisterCommandRoutine(n, CmdResourceInfo);
+  RegisterCommandRoutine(kCmdReadResourceName, CmdReadResourceName);
+  RegisterCommandRoutine(kCmdWriteResourceName, CmdWriteResourceName);
+  RegisterCommandRoutine(kCmdReadResourceAttributes, CmdReadResourceAttributes);
+  RegisterCommandRoutine(kCmdWriteResourceAttributes, CmdWriteResourceAttributes);
 }

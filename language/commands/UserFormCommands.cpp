@@ -28,11 +28,9 @@ constexpr int16_t kMessageUserForm = 1;
 int16_t FormOfCall(CommandCall& call, int16_t* n, int16_t* formNumber) {
   SetOK(false);
   *n = 1;
-  const int16_t table = TakeTableParameter(call, *n);
-  if (table == 0) return kUserFormNoForm;
   unsigned char name[256];
-  GetParamText(call, *n, name);
-  ++*n;
+  const int16_t table = TakeTableAndFormName(call, *n, name);
+  if (table == 0) return kUserFormNoForm;
   FormWindowFacts facts;
   if (name[0] == 0) return kUserFormNoForm;
   if (!Installed<FormWindowServices>().describeForm(table, name, &facts))

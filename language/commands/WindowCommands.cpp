@@ -232,11 +232,9 @@ void CmdTableFormCommand(CommandCall& call) {
   if (call.command == kCmdPrintFormArea) SetResultLong(call, 0);
   SetOK(false);
   int16_t n = 1;
-  const int16_t table = TakeTableParameter(call, n);
-  if (table == 0) return;
   unsigned char name[256];
-  GetParamText(call, n, name);
-  ++n;
+  const int16_t table = TakeTableAndFormName(call, n, name);
+  if (table == 0) return;
   switch (call.command) {
     case kCmdSetInputForm:
     case kCmdSetOutputForm: SetEntryForm(call, table, name, n); break;

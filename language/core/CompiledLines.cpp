@@ -18,11 +18,6 @@
 
 namespace {
 
-bool IsPlainOperand(const DecodedItem& item) {
-  return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
-         item.kind == DecodedItemKind::kParameter;
-}
-
 // The value of a line that is two plain operands around an operator, or one alone.
 bool PlainValue(const DecodedLine& decoded, const DecodedItem** first) {
   const int32_t count = int32_t(decoded.items.size()) - decoded.valueStart;

@@ -203,11 +203,6 @@ inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result)
   return true;
 }
 
-inline bool IsPlainOperand(const DecodedItem& item) {
-  return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
-         item.kind == DecodedItemKind::kParameter;
-}
-
 void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result, DecodedItem* head) {
   LanguageTask* task = run.task;
   result.tag = kLangUndefined;

@@ -164,11 +164,6 @@ void MarkBorrowedTexts(std::vector<DecodedItem>& items) {
   for (DecodedItem& item : items) item.borrows = item.kind == DecodedItemKind::kVariable && item.code == kScopeLocal;
 }
 
-bool IsPlainOperand(const DecodedItem& item) {
-  return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
-         item.kind == DecodedItemKind::kParameter;
-}
-
 void FindPlainValue(DecodedLine& line) {
   const std::vector<DecodedItem>& items = line.items;
   const int32_t count = int32_t(items.size());

@@ -45,6 +45,12 @@ struct DecodedItem {
   MethodSite site;
 };
 
+// A variable, a constant or a parameter: read where it lies, with no evaluation of its own.
+inline bool IsPlainOperand(const DecodedItem& item) {
+  return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
+         item.kind == DecodedItemKind::kParameter;
+}
+
 enum class DecodedShape : uint8_t {
   kExpression,         // a condition: the value of the items
   kAssignVariable,     // target := items

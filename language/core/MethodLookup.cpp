@@ -17,6 +17,8 @@
 #include "language/core/PluginServices.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
 #include "language/core/ValueTexts.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/porting/TbResources.h"
@@ -34,6 +36,8 @@ constexpr int32_t kAttributeOffset = 34;
 constexpr int32_t kAccessGroupOffset = 40;
 constexpr int32_t kFormEntrySize = 270;
 constexpr int32_t kFormNumberOffset = 32;
+constexpr int32_t kFormMethodOffset = 40;
+constexpr int32_t kFormListHead = 6;  // the count, the input and the output form's positions
 constexpr uint8_t kCompactRoutineKind = 7;
 constexpr uint8_t kCompactPluginKind = 5;
 constexpr uint8_t kCompactMarker = 2;
@@ -355,14 +359,39 @@ int16_t FindPluginByIdAndFile(int16_t id, int16_t resFile) {
 
 int16_t FindPluginById(int16_t id) { return FindPluginByIdAndFile(id, -2); }
 
+TbHandle TableFormList(TbHandle descriptor) {
+  if (!descriptor || !*descriptor || TbGetHandleSize(descriptor) < kTableDescriptorHeadSize) return nullptr;
+  if (TbHandle loaded = DescriptorFieldList(descriptor)) return loaded;
+  int16_t number;
+  std::memcpy(&number, *descriptor + kDescriptorFieldListNumber, 2);
+  return number != 0 ? GetPseudoResource(kFieldListType, number, false) : nullptr;
+}
+
+int16_t TableFormCount(TbHandle formList) {
+  const int32_t size = formList && *formList ? TbGetHandleSize(formList) : 0;
+  if (size < kFormListHead) return 0;
+  int16_t count;
+  std::memcpy(&count, *formList, 2);
+  const int32_t held = (size - kFormListHead) / kFormEntrySize;
+  return count < 0 ? 0 : int16_t(count < held ? count : held);
+}
+
+TableFormListEntry TableFormAt(TbHandle formList, int16_t position) {
+  TableFormListEntry form;
+  if (position < 1 || position > TableFormCount(formList)) return form;
+  const char* entry = *formList + kFormListHead + int64_t(position - 1) * kFormEntrySize;
+  const uint8_t length = uint8_t(entry[0]) < kNameBytes ? uint8_t(entry[0]) : uint8_t(kNameBytes - 1);
+  form.name[0] = length;
+  std::memcpy(form.name + 1, entry + 1, length);
+  std::memcpy(&form.number, entry + kFormNumberOffset, 2);
+  std::memcpy(&form.method, entry + kFormMethodOffset, 2);
+  return form;
+}
+
 int16_t FindTableForm(TbHandle formList, int16_t formNumber) {
-  if (!formList || formNumber == 0) return 0;
-  int32_t count = TbGetHandleSize(formList) / kFormEntrySize;
-  for (int32_t i = count; i >= 1; --i) {
-    int16_t n;
-    std::memcpy(&n, *formList + int64_t(i - 1) * kFormEntrySize + kFormNumberOffset, 2);
-    if (n == formNumber) return int16_t(i);
-  }
+  if (formNumber == 0) return 0;
+  for (int16_t i = TableFormCount(formList); i >= 1; --i)
+    if (TableFormAt(formList, i).number == formNumber) return i;
   return 0;
 }
 
@@ -443,14 +472,19 @@ void MethodArgumentList::GetArgumentText(int16_t i, unsigned char* text) {
   if (LangValue* s = Slot(i)) GetValueText255(*s, text);
 }
 
+int16_t DatabaseMethodNumber(int16_t kind) {
+  if (kind < 1 || kind > kDatabaseMethodKinds) return 0;
+  TbHandle table = GetPseudoResource(kDatabaseMethodType, 0, false);
+  if (!table || TbGetHandleSize(table) < 2 * kind) return 0;
+  int16_t id;
+  std::memcpy(&id, *table + 2 * (kind - 1), 2);
+  return id;
+}
+
 bool MethodInvocation::SelectDatabaseMethod(int16_t kind) {
   fKind = -1;
   fCodeId = 0;
-  if (kind < 1 || kind > kDatabaseMethodKinds) return false;
-  TbHandle table = GetPseudoResource(kDatabaseMethodType, 0, false);
-  if (!table || TbGetHandleSize(table) < 2 * kind) return false;
-  int16_t id;
-  std::memcpy(&id, *table + 2 * (kind - 1), 2);
+  const int16_t id = DatabaseMethodNumber(kind);
   if (id == 0 || id == -1) return false;
   fKind = kind;
   fCodeId = id;

@@ -65,8 +65,18 @@ int16_t PluginModuleId(int16_t moduleIndex);
 // The last plug-in of that id (and, unless -2, that resource file); 0 when none.
 int16_t FindPluginByIdAndFile(int16_t id, int16_t resFile);
 int16_t FindPluginById(int16_t id);
-// The position of the form in a table's list of forms (270-byte entries, the number at byte 32),
-// searched from the last entry; 0 when absent or when the number is 0.
+// A table's list of forms ('TFQ9' of the number in its descriptor's head): a 6-byte head whose first
+// word counts the forms, then 270-byte entries (name, the form number at byte 32, the form method's
+// number at byte 40). The count is bounded by the entries the list holds.
+TbHandle TableFormList(TbHandle descriptor);
+int16_t TableFormCount(TbHandle formList);
+struct TableFormListEntry {
+  unsigned char name[32] = {0};
+  int16_t number = 0;
+  int16_t method = 0;
+};
+TableFormListEntry TableFormAt(TbHandle formList, int16_t position);  // empty outside the list
+// The position of the form (from 1), searched from the last entry; 0 when absent or for number 0.
 int16_t FindTableForm(TbHandle formList, int16_t formNumber);
 
 // A method call from outside the language: n full values, slot 0 the result.
@@ -95,6 +105,10 @@ class MethodArgumentList : public VObject {
   int16_t fCount = 0;
   TbHandle fFurther[2] = {nullptr, nullptr};
 };
+
+// The code number of the database method of that kind (1 to 10) in 'DBPR' 0; 0 outside, or when
+// the structure has no table (0 or -1 when the database has no such method).
+int16_t DatabaseMethodNumber(int16_t kind);
 
 // The method such a call runs: a database method of kind 1 to 10 (by its code id), or a project
 // method (by its position in the method list).

@@ -329,7 +329,7 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
     restoring = false;
     return again;
   }
-  RecordStructureInDataFile();
+  RecordStructurePath();
   if (ReadPseudoResourceLong(kTypeReadOnlySegments, -1, 1) == 0 && (readOnly || DataFileIsReadOnly())) {
     ShowListMessage(kOpenMessageList, kMessageReadOnlySegment);
     return CloseAndLeave(kOpenMessageShown);
@@ -363,7 +363,7 @@ int16_t LocateDataFile(TbFileSpec* defaultSpec, uint8_t* reindexFlag, int16_t* i
       err = kOpenCancelled;
     } else {
       err = CreateDataFile(gNextOpening.pendingNewDataFile, false);
-      if (err == 0) RecordStructureInDataFile();
+      if (err == 0) RecordStructurePath();
     }
   }
   if (err == 0) RememberDataFilePath();
@@ -408,7 +408,7 @@ void RememberDataFilePath() {
   FlushDatabaseVolumes();
 }
 
-void RecordStructureInDataFile() {
+void RecordStructurePath() {
   VText full, stored;
   full.FromCString(NativePathOf(gDatabase.structureSpec).c_str(), kCharSetUtf8);
   if (GetDataStructurePath(stored) == 0 && SameText(stored, full)) return;

@@ -32,7 +32,7 @@ int16_t LocateDataFile(TbFileSpec* defaultSpec, uint8_t* reindexFlag, int16_t* i
 // Step 16 of the opening: the data file chosen, opened or created; pendingDataFile cleared.
 int16_t ChooseDataFile(const TbFileSpec& defaultSpec, uint8_t* reindexFlag, int16_t* indexToRebuild);
 void RememberDataFilePath();
-void RecordStructureInDataFile();
+void RecordStructurePath();
 // 0 nothing to do, 1 refused, 2 rebuild the indexes.
 int16_t CheckIndexCollation();
 

@@ -105,7 +105,7 @@ bool AddDefaultResources() {
 int16_t Failed(int16_t err) {
   ShowErrorMessageAbout(kMessageCreateFailed, err, gDatabase.databaseName);
   CloseStructure();
-  DeleteStructureFiles();
+  DeleteNewStructureFiles();
   gDatabase.openError = kOpenMessageShown;
   return kOpenMessageShown;
 }
@@ -149,12 +149,12 @@ int16_t CreateDataAndOpen(bool interactive) {
     CloseDatabase();
     if (err != kOpenCancelled) return Failed(err);
     CloseStructure();
-    DeleteStructureFiles();
+    DeleteNewStructureFiles();
     gDatabase.openError = kOpenCancelled;
     return kOpenCancelled;
   }
   RememberDataFilePath();
-  RecordStructureInDataFile();
+  RecordStructurePath();
   VEngine::ReadEnvironment();  // the toolbox learns the structure just made
   SetDatabaseOpen(true);
   LoadServerPlugins();
@@ -204,7 +204,7 @@ void NormaliseStructureName(unsigned char* name) {
   ReplaceFileExtension(name, kStructureExtension);
 }
 
-void DeleteStructureFiles() {
+void DeleteNewStructureFiles() {
   const TbFileSpec structure = gDatabase.structureSpec;
   const TbFileSpec companion = SpecWithExtension(structure, kStructureResExtension);
   TbDeleteFile(&structure);

@@ -12,6 +12,6 @@
 // someone at the desktop (interactive) the segments dialog follows the new data file.
 int16_t CreateDatabase(const TbFileSpec& structure, bool create, bool interactive = false);
 void ApplyNewDatabaseDefaults();
-void DeleteStructureFiles();
+void DeleteNewStructureFiles();
 // The name a new structure gets: its extension removed, cut to 26 characters, ".Q9B" appended.
 void NormaliseStructureName(unsigned char* name);

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "language/commands/DataFileChoice.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "server/engine/EngineCodes.h"
 #include "server/shell/CurrentDatabase.h"
+#include "server/shell/DataFileChoice.h"
 #include "server/shell/DatabaseFiles.h"
 #include "toolbox/streams/FileDialogs.h"
 

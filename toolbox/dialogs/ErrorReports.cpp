@@ -142,10 +142,6 @@ void ReportError(int16_t message, int16_t code) { Report(message, code, nullptr)
 
 void ReportErrorWithText(int16_t message, int16_t code, const unsigned char* text) { Report(message, code, text); }
 
-void ReportFileError(int16_t message, int16_t code, const unsigned char* documentName) {
-  Report(message, code, documentName);
-}
-
 void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet) {
   const LanguageErrorServices& s = Installed<LanguageErrorServices>();
   if (code == kOutOfRoomCode) code = -kOutOfRoomCode;

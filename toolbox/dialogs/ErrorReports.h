@@ -35,8 +35,10 @@ std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned 
 void ReportError(int16_t message, int16_t code);
 // The alert adds item 1 of list 92 and the text.
 void ReportErrorWithText(int16_t message, int16_t code, const unsigned char* text);
-// A document's error: as ReportError, the alert adding the document's name.
-void ReportFileError(int16_t message, int16_t code, const unsigned char* documentName);
+// A document that could not be read, written or made: the alert names it.
+inline void ReportFileError(int16_t message, int16_t code, const unsigned char* documentName) {
+  ReportErrorWithText(message, code, documentName);
+}
 // As ReportError, the alert adding the table's name and, for a record number of 0 or more, the record;
 // quiet records the code without the alert. Code 9999 is recorded as -9999.
 void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet);

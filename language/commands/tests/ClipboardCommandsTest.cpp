@@ -2,7 +2,11 @@
 // pictures put and read back with their trailer, and a picture's size and trailer words.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
@@ -82,16 +86,67 @@ TEST_F(ClipboardCommandsTest, TheTrailerWordsAreReadBigEndian) {
   for (const auto& [name, value] : kExpected) EXPECT_EQ(o.values[name], value) << name;
 }
 
-TEST_F(ClipboardCommandsTest, ADocumentsIconIsAnEmptyPictureHere) {
+// An icon theme of the test's own: the data folders name it, and the variables come back after.
+class DocumentIconTest : public ClipboardCommandsTest {
+ protected:
+  void SetUp() override {
+    ClipboardCommandsTest::SetUp();
+    for (const char* v : {"XDG_DATA_HOME", "XDG_DATA_DIRS"})
+      if (const char* old = std::getenv(v)) fSaved[v] = old;
+    const std::filesystem::path share = fFolder / "share";
+    std::filesystem::create_directories(share / "mime");
+    Write(share / "mime" / "globs2", "# weight:type:pattern\n50:text/plain:*.txt\n50:image/png:*.png\n");
+    Write(share / "mime" / "generic-icons", "image/png:image-x-generic\n");
+    for (const auto& [side, name] : {std::pair{32, "text-plain"}, {16, "text-plain"}, {32, "image-x-generic"}}) {
+      const std::filesystem::path folder =
+          share / "icons" / "hicolor" / (std::to_string(side) + "x" + std::to_string(side)) / "mimetypes";
+      std::filesystem::create_directories(folder);
+      Write(folder / (std::string(name) + ".png"), picture_files::Png(picture_files::Quarters(side, side)));
+    }
+    setenv("XDG_DATA_HOME", share.c_str(), 1);
+    setenv("XDG_DATA_DIRS", (fFolder / "none").c_str(), 1);
+  }
+  void TearDown() override {
+    for (const char* v : {"XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
+      if (fSaved.count(v)) setenv(v, fSaved[v].c_str(), 1);
+      else unsetenv(v);
+    }
+    ClipboardCommandsTest::TearDown();
+  }
+  std::map<std::string, std::string> fSaved;
+};
+
+TEST_F(DocumentIconTest, ADocumentsIconIsTheThemesIconOfItsTypeAtTheSizeAsked) {
   Write(fFolder / "a document.txt", "text");
-  Write(fFolder / "in.png", picture_files::Png(picture_files::Quarters(8, 4)));
-  Outcome o = RunLines({"%DECLARE PICTURE%(p)", "%READ PICTURE FILE%(" + Quoted(fFolder / "in.png") + ";p)",
-                        "OK:=7", "%GET DOCUMENT ICON%(" + Quoted(fFolder / "a document.txt") + ";p;16)", "got:=OK",
-                        "size:=%PICTURE SIZE%(p)"},
-                       {"got", "size"});
-  EXPECT_EQ(o.error, 0);
-  EXPECT_EQ(o.values["got"], "0");
-  EXPECT_EQ(o.values["size"], "0");
+  Write(fFolder / "Photo.PNG", "not read: only its name counts");
+  Write(fFolder / "notes.zzz", "a type the theme does not know");
+  std::filesystem::create_directories(fFolder / "a folder");
+  struct Case {
+    const char* name;
+    const char* size;  // empty: no size parameter
+    const char* ok;
+    const char* side;  // width and height; "0" for an empty picture
+  } const kCases[] = {
+      {"a document.txt", "16", "1", "16"}, {"a document.txt", "", "1", "32"},
+      {"a document.txt", "0", "1", "32"},  {"a document.txt", "48", "1", "48"},
+      {"Photo.PNG", "", "1", "32"},        {"notes.zzz", "16", "0", "0"},
+      {"missing.txt", "", "0", "0"},
+  };
+  for (const Case& c : kCases) {
+    const std::string size = c.size[0] ? std::string(";") + c.size : "";
+    Outcome o = RunLines({"%DECLARE PICTURE%(p)", "%READ PICTURE FILE%(" + Quoted(fFolder / "a document.txt") + ";p)",
+                          "OK:=7", "%GET DOCUMENT ICON%(" + Quoted(fFolder / c.name) + ";p" + size + ")", "got:=OK",
+                          "%PICTURE PROPERTIES%(p;w;h;t1;t2;t3)", "bytes:=%PICTURE SIZE%(p)"},
+                         {"got", "w", "h", "t1", "t2", "t3", "bytes"});
+    EXPECT_EQ(o.error, 0) << c.name;
+    EXPECT_EQ(o.values["got"], c.ok) << c.name << " at " << c.size;
+    EXPECT_EQ(o.values["w"], c.side) << c.name << " at " << c.size;
+    EXPECT_EQ(o.values["h"], c.side) << c.name << " at " << c.size;
+    for (const char* t : {"t1", "t2", "t3"}) EXPECT_EQ(o.values[t], "0") << c.name << ": a trailer of zeros";
+    if (std::string(c.ok) == "0") {
+      EXPECT_EQ(o.values["bytes"], "0") << c.name << ": an empty picture";
+    }
+  }
 }
 
 }  // namespace

@@ -57,12 +57,12 @@ void StoreThenMeasure(CommandCall& call) {
   const bool element = ParamReference(call, 0)->element >= 0;
   const uint8_t kind = element ? kLangPicture : kLangBlob;
   if (calls++ == 0) {
-    SetParameterHandle(call, 1, Bytes(5, 'b'), kind);
+    SetHandleParameter(call, 1, Bytes(5, 'b'), kind);
     SetResultLong(call, GetParameterKind(call, 1));
     return;
   }
   LangValue whole;
-  TbHandle h = GetParameterHandle(call, 1, kind, whole);
+  TbHandle h = GetHandleParameter(call, 1, kind, whole);
   SetResultLong(call, h ? TbGetHandleSize(h) : -1);
 }
 

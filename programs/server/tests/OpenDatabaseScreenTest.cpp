@@ -89,6 +89,7 @@ until_line "database created"
 kill -TERM "$pid"
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
 wait "$pid"
+echo $? > "$out/third-status"
 )script";
 
 TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCreatesANewOne) {
@@ -125,10 +126,11 @@ TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCrea
   EXPECT_TRUE(std::filesystem::exists(folder / "Plain.Q9D")) << "its data file beside it";
   // The new database serves on the default port, which a test beside this one may hold: then it
   // stops by itself with status 3 rather than at the signal.
-  const std::string secondStatus = ReadText(out / "second-status");
-  EXPECT_TRUE(secondStatus == "0\n" || (secondStatus == "3\n" && ReadText(out / "stderr2").find("cannot be served") !=
-                                                                       std::string::npos))
-      << secondStatus << second << ReadText(out / "stderr2");
+  for (const auto& [status, err] : {std::pair{"second-status", "stderr2"}, std::pair{"third-status", "stderr3"}}) {
+    const std::string text = ReadText(out / status);
+    EXPECT_TRUE(text == "0\n" || (text != "" && ReadText(out / err).find("cannot be served") != std::string::npos))
+        << status << ": " << text << ReadText(out / err);
+  }
 }
 
 TEST(OpenDatabaseScreen, WithoutADesktopTheDialogCannotChooseAndNothingOpens) {

@@ -5,16 +5,27 @@
 #include <fstream>
 #include <string>
 
-#include "language/commands/DataFileChoice.h"
-#include "language/commands/tests/CommandFixture.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
+#include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineCodes.h"
+#include "server/shell/DataFileChoice.h"
+#include "server/shell/NewDatabase.h"
+#include "server/shell/tests/ServerShellFixture.h"
+#include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
-class DataFileChoiceTest : public CommandFixture {
+class DataFileChoiceTest : public ServerShellFixture {
  protected:
+  void SetUp() override {
+    ServerShellFixture::SetUp();
+    SetAlertsAllowed(false);
+    ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
+    ASSERT_NE(Segment(1), nullptr);
+    fDataSpec = Segment(1)->spec;
+  }
+  TbFileSpec fDataSpec{};
   std::string NameOf(const TbFileSpec& spec) {
     return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
   }
@@ -23,9 +34,9 @@ class DataFileChoiceTest : public CommandFixture {
 
 TEST_F(DataFileChoiceTest, ANameIsAcceptedOnlyForTheFileItDesignates) {
   TbFileSpec other{};
-  TbPathToFileSpec((fFolder / "Other.Q9D").c_str(), &other);
+  TbPathToFileSpec((folder / "Other.Q9D").c_str(), &other);
   ASSERT_EQ(TbCreateFileSpec(&other, kProgramCreator, kDataFileType, 0), 0);
-  std::ofstream(fFolder / "notes.txt") << "not a data file";
+  std::ofstream(folder / "notes.txt") << "not a data file";
   struct Case {
     const char* name;
     bool create;
@@ -34,13 +45,13 @@ TEST_F(DataFileChoiceTest, ANameIsAcceptedOnlyForTheFileItDesignates) {
   } const kCases[] = {
       {"", false, 0, ""},
       {"", true, 0, ""},
-      {"Data.Q9D", false, 0, "Data.Q9D"},  // the current data file itself
+      {"Base.Q9D", false, 0, "Base.Q9D"},  // the current data file itself
       {"Other.Q9D", false, 0, "Other.Q9D"},
       {"notes.txt", false, -39, ""},
       {"Missing.Q9D", false, kTbFnfErr, ""},
       {"New base.Q9D", true, 0, "New base.Q9D"},
       {"Other.Q9D", true, kTbDupFNErr, ""},
-      {"../Data.Q9D", true, kTbBdNamErr, ""},
+      {"../Base.Q9D", true, kTbBdNamErr, ""},
   };
   for (const Case& c : kCases) {
     TbFileSpec chosen{};
