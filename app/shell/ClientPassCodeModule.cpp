@@ -20,12 +20,15 @@ constexpr int32_t kMostGroupNameCharacters = 80;
 // A module and a server that keep asking each other would otherwise never end the login.
 constexpr int kMostLoginRounds = 100;
 
-struct CachedAnswer {
+// One answer of the server kept with its tick count: per group (the key), and one for the design level.
+struct PassPrivilegeInfo {
+  int16_t group = 0;
   int16_t code = 0;
   uint32_t tick = 0;
 };
 
-struct ServerGroup {
+// A group of the module as the server lists it.
+struct GroupInfo {
   std::string name;
   int16_t id = 0;
 };
@@ -34,13 +37,13 @@ struct ClientPassCodeState {
   PassCodeLibrary module;
   bool active = false;  // the opening answered: the module serves the logins and the groups
   std::string folder;   // where the module is looked for; empty: beside the executable
-  std::map<int16_t, CachedAnswer> groupAnswers;
+  std::map<int16_t, PassPrivilegeInfo> groupAnswers;
   bool designKnown = false;
   int16_t designUser = 0;
-  CachedAnswer designAnswer;
+  PassPrivilegeInfo designAnswer;
   bool groupsLoaded = false;
   uint32_t groupsTick = 0;
-  std::vector<ServerGroup> groups;
+  std::vector<GroupInfo> groups;
 };
 
 ClientPassCodeState& State() {
@@ -107,8 +110,8 @@ std::string ClientPassCodeModuleFolder() { return PassCodeModuleFolder(State().f
 
 void UsePassCodeModuleFolder(const std::string& folder) { State().folder = folder; }
 
-int16_t LoadClientPassCodeModule(const std::string& folder, bool noUsers) {
-  UnloadClientPassCodeModule();
+int16_t LoadPassCodeModule(bool noUsers, const std::string& folder) {
+  UnloadPassCodeModule();
   const int16_t required = noUsers ? int16_t(0) : StructurePassCodeModule();
   const int16_t missing = required != 0 ? kClientPassCodeModuleMissing : int16_t(0);
   std::string why;
@@ -126,7 +129,7 @@ int16_t LoadClientPassCodeModule(const std::string& folder, bool noUsers) {
   return 0;
 }
 
-void UnloadClientPassCodeModule() {
+void UnloadPassCodeModule() {
   ClientPassCodeState& state = State();
   ForgetAnswers();
   if (!state.module.library) return;
@@ -180,7 +183,7 @@ bool CheckGroupOnServer(int16_t group) {
   ClientPassCodeState& state = State();
   const auto found = state.groupAnswers.find(group);
   if (found != state.groupAnswers.end() && Young(found->second.tick)) return found->second.code == 0;
-  const CachedAnswer answer{AskServer(kRequestPassCodeGroup, group), TbTickCount()};
+  const PassPrivilegeInfo answer{group, AskServer(kRequestPassCodeGroup, group), TbTickCount()};
   state.groupAnswers[group] = answer;
   return answer.code == 0;
 }
@@ -189,7 +192,7 @@ bool CheckDesignLevelOnServer(int16_t user) {
   ClientPassCodeState& state = State();
   if (state.designKnown && state.designUser == user && Young(state.designAnswer.tick))
     return state.designAnswer.code == 0;
-  state.designAnswer = CachedAnswer{AskServer(kRequestPassCodeDesign, user), TbTickCount()};
+  state.designAnswer = PassPrivilegeInfo{0, AskServer(kRequestPassCodeDesign, user), TbTickCount()};
   state.designUser = user;
   state.designKnown = true;
   return state.designAnswer.code == 0;
@@ -220,7 +223,7 @@ int32_t LoadServerGroupList() {
       break;
     }
     const size_t length = data[at];
-    ServerGroup group;
+    GroupInfo group;
     group.name.assign(reinterpret_cast<const char*>(data.data() + at + 1),
                       length < size_t(kMostGroupNameCharacters) ? length : size_t(kMostGroupNameCharacters));
     group.id = ReadWire<int16_t>(data.data() + at + 1 + length, reversed);

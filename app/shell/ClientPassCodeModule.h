@@ -17,8 +17,8 @@ constexpr int16_t kClientPassCodeModuleMissing = -9936;
 std::string ClientPassCodeModuleFolder();
 // Loads the module of the folder for the open structure: 0, or -9936 when the structure requires a
 // module that is missing or different. With `noUsers` the structure's requirement is not read.
-int16_t LoadClientPassCodeModule(const std::string& folder, bool noUsers);
-void UnloadClientPassCodeModule();
+int16_t LoadPassCodeModule(bool noUsers, const std::string& folder = ClientPassCodeModuleFolder());
+void UnloadPassCodeModule();
 bool ClientPassCodeModuleActive();
 
 // The login exchange: the user the module and the server agree on becomes the user of every process

@@ -186,7 +186,7 @@ void SetPresetLogin(const std::string& user, const std::string& scrambledPasswor
 }
 
 int16_t ClientLogin(const ServerChoice& choice) {
-  if (const int16_t error = LoadClientPassCodeModule(ClientPassCodeModuleFolder(), false); error != 0) return error;
+  if (const int16_t error = VSecurityManager::InitSecurity(false); error != 0) return error;
   if (ClientPassCodeModuleActive()) {
     // The module alone says who the session's user is.
     const int16_t error = LoginCurrentUser(true);
@@ -217,7 +217,7 @@ int16_t ClientLoginAndMenus(const ServerChoice& choice) {
   return error;
 }
 
-void ClientLogout() { UnloadClientPassCodeModule(); }
+void ClientLogout() { VSecurityManager::Shutdown(); }
 
 void UserMenusFollowUser(int16_t) {
   if (ProcessUserMenuBar() != 0) InstallUserMenuBar(ProcessUserMenuBar(), false);

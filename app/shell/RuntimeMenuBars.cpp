@@ -129,13 +129,14 @@ int16_t BarResource(int16_t bar) {
   return id == -1 ? int16_t(0) : id;
 }
 
+// The texts are read with the menu metacharacters, as the structure's menus always were; the
+// item's own settings are applied after them.
 void AppendItems(BuiltMenu& built) {
-  int16_t n = 0;
   for (const MenuItemDefinition& item : built.items) {
-    ++n;
     unsigned char text[256];
     ToPascal(item.flags & kItemSeparator ? std::string("-") : Resolved(item.text, " "), text);
-    TbAppendMenuItem(built.menu, text);
+    TbAppendMenu(built.menu, text);
+    const int16_t n = TbCountMenuItems(built.menu);
     const uint8_t key = item.shortcut >= 'a' && item.shortcut <= 'z' ? uint8_t(item.shortcut - 'a' + 'A') : item.shortcut;
     if ((item.flags & kItemHasShortcut) && key != 0 && key != ' ') TbSetMenuItemCommand(built.menu, n, key);
     TbSetMenuItemMark(built.menu, n, item.flags & kItemChecked ? int16_t(item.mark ? item.mark : kTbCheckMark) : kNoMark);

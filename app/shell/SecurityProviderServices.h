@@ -44,6 +44,9 @@ struct SecurityProviderServices {
   bool (*moduleDesignLevel)(int16_t user);
   // The module's groups in its order; an entry it could not give has `read` false.
   std::vector<ModuleGroupEntry> (*moduleGroups)();
+  // The program's own pass-code module for the opening database (0, or -9936), and its unloading.
+  int16_t (*loadPassCodeModule)(bool noUsers);
+  void (*unloadPassCodeModule)();
 };
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard;

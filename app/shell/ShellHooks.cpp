@@ -27,6 +27,7 @@
 #include "services/web/WebCodes.h"
 #include "services/web/WebMenuBarPage.h"
 #include "services/web/WebUserServices.h"
+#include "services/web/WebServer.h"
 #include "toolbox/dialogs/DialogPositions.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/UsersResourceServices.h"
@@ -47,8 +48,11 @@ int16_t CheckWebUser(const std::string& name, const std::string& password, int16
 
 bool WebPasswordsActive() { return !IsPasswordSystemOff(CurrentUsersAndGroups()); }
 
+// A request without a name of its own runs for the web's default user.
 void SetWebUser(int16_t user) {
-  VSecurityManager::SetProcessToken(CurrentProcessNumber(), VSecurityManager::FindUserToken(user, nullptr, false));
+  VSecurityToken* token = user == CurrentWebSettings().defaultUser ? VSecurityManager::GetWebDefaultUserToken()
+                                                                  : VSecurityManager::FindUserToken(user, nullptr, false);
+  VSecurityManager::SetProcessToken(CurrentProcessNumber(), token);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
 #include "platform/porting/TbMemory.h"
+#include "language/core/LanguageTextCompare.h"
 #include "language/core/StoredResources.h"
 #include "language/core/StructureTables.h"
 #include "toolbox/streams/PseudoResRequests.h"
@@ -187,15 +188,7 @@ int16_t SetGroup(int16_t number, const std::string& name, int32_t owner, const s
   return Provider().storeGroups(designers);
 }
 
-int16_t DeleteUser(int16_t user) {
-  if (user == kDesignerUser || user == kAdministratorUser) return kUsersChangeRefused;
-  if (!CurrentUserHasDesignAccess()) return kUsersDeletionRefused;
-  if (VSecurityManager::GetCurrentUserID() == kAdministratorUser && user > 0) return kUsersDeletionRefused;
-  UserRecord* record = GetUserRecordToChange(Lists(), user);
-  if (!record || record->Deleted()) return kUsersUnknownOrTaken;
-  record->deletionMark = kDeletedUserMark;
-  return Provider().storeUser(user, user, nullptr);
-}
+int16_t DeleteUser(int16_t user) { return VSecurityManager::DeleteUser(user); }
 
 std::string CurrentUserName() {
   const UserRecord* record = GetUserRecord(Lists(), VSecurityManager::GetCurrentUserID());
@@ -255,10 +248,11 @@ int32_t GroupPosition(const std::string* name, int32_t number) {
 }
 
 bool UserInGroup(const std::string* userName, int16_t user, const std::string* groupName, int32_t group) {
-  const int16_t who = userName ? FindUserIDByName(Lists(), *userName) : user;
+  const int16_t who = userName ? FindUserNumberByName(*userName) : user;
   const int32_t position = GroupPosition(groupName, group);
-  if (who == -1 || !IsUserValid(Lists(), who) || position == 0) return false;
-  return InfoHasGroup(NewTokenInfo(Lists(), who), position);
+  if (who == 0 || !IsUserValid(Lists(), who) || position == 0) return false;
+  std::vector<int32_t> visited;
+  return IsMemberOfGroup(who, position, visited);
 }
 
 bool UserDeleted(int16_t user) { return IsUserDeleted(user); }
@@ -344,6 +338,36 @@ bool GetPluginAccessGroup(int32_t plugin, std::string* name) {
 }
 
 }  // namespace
+
+int16_t FindUserNumberByName(const std::string& name) {
+  const std::string sought = name.substr(0, kNameCharacters);
+  auto same = [&](const UserRecord& r) {
+    const std::string other = r.Name();
+    return CompareText(reinterpret_cast<const uint8_t*>(other.data()), reinterpret_cast<const uint8_t*>(sought.data()),
+                       int32_t(other.size()), int32_t(sought.size()), false) == kCompareEqual;
+  };
+  int16_t found = 0;
+  for (size_t i = 0; i < Lists().designer.users.size(); ++i)
+    if (same(Lists().designer.users[i])) found = DesignerUserNumber(i);
+  for (size_t i = 0; i < Lists().administrator.users.size(); ++i)
+    if (same(Lists().administrator.users[i])) found = AdministratorUserNumber(i);
+  return found;
+}
+
+bool IsMemberOfGroup(int16_t member, int32_t position, std::vector<int32_t>& visited) {
+  if (std::find(visited.begin(), visited.end(), position) != visited.end()) return false;
+  visited.push_back(position);
+  const int32_t number = position > 0 ? kGroupIdBase + position : position - kGroupIdBase;
+  if (number < INT16_MIN || number > INT16_MAX) return false;
+  const GroupRecord* group = GetGroupRecord(Lists(), int16_t(number));
+  if (!group) return false;
+  for (const int16_t m : group->members) {
+    if (m == member) return true;
+    if (m > kGroupIdBase && IsMemberOfGroup(member, m - kGroupIdBase, visited)) return true;
+    if (m < -kGroupIdBase && IsMemberOfGroup(member, m + kGroupIdBase, visited)) return true;
+  }
+  return false;
+}
 
 bool CurrentUserHasDesignAccess() {
   if (VSecurityManager::IsCurrentUserTheDesigner()) return true;

@@ -10,8 +10,11 @@
 #include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/ClientUsers.h"
 #include "app/shell/SecurityProviderServices.h"
+#include "app/shell/UserCommandsProvider.h"
+#include "services/web/WebServer.h"
 #include "language/commands/UserCommandServices.h"
 #include "toolbox/streams/PseudoResRequests.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -33,12 +36,15 @@ struct ProcessToken {
 struct SecurityState {
   std::map<int16_t, ProcessToken> processTokens;
   std::vector<std::unique_ptr<VSecurityToken>> tokens;
+  std::unique_ptr<VSecurityProvider> provider;
 };
 
 SecurityState& State() {
   static SecurityState state;
   return state;
 }
+
+VSecurityProvider& Provider() { return VSecurityManager::GetProvider(); }
 
 const VSecurityToken* CurrentToken() {
   const int16_t running = CurrentProcessNumber();
@@ -62,23 +68,10 @@ bool CheckPasswordOnServer(int16_t user, const std::string& password, bool scram
 
 // Requests 76 then 75: the user's record with the new password put in.
 bool SetPasswordOnServer(int16_t user, const std::string& password) {
-  uint8_t id[2];
-  WriteWire<int16_t>(id, user, false);
-  TbHandle record = ClientSendServerRequest(kRequestFetchUser, id, sizeof id, 0, 0);
-  if (!record) return false;
-  uint8_t block[kStoredUserRecordBytes] = {};
-  const bool whole = TbGetHandleSize(record) >= kUserRecordBytes;
-  if (whole) std::memcpy(block, *record, kUserRecordBytes);
-  TbDisposeHandle(record);
-  if (!whole) return false;
-  const std::string scrambled = ScrambledText(password);
-  std::memset(block + 36, 0, 16);
-  block[36] = uint8_t(scrambled.size());
-  std::memcpy(block + 37, scrambled.data(), scrambled.size());
-  WriteWire<int16_t>(block + kUserRecordBytes, user, false);
-  TbHandle stored = ClientSendServerRequest(kRequestStoreUser, block, sizeof block, 0, 0);
-  if (stored) TbDisposeHandle(stored);
-  return LastRequestError() == 0;
+  UserRecord record;
+  if (!FetchUserRecord(user, &record)) return false;
+  SetRecordName(record.password, sizeof record.password, ScrambledText(password));
+  return StoreUserRecord(user, record) == 0;
 }
 
 // Request 75: the record as the client's lists hold it; the password field carries the mark (kept)
@@ -89,12 +82,7 @@ int16_t StoreUserOnServer(int16_t user, int16_t sentAs, const std::string* newPa
   UserRecord sent = *record;
   std::memcpy(sent.password, kHasPasswordMark, sizeof kHasPasswordMark);
   if (newPassword) SetRecordName(sent.password, sizeof sent.password, ScrambledText(Cut(*newPassword, kMostPasswordCharacters)));
-  uint8_t block[kStoredUserRecordBytes] = {};
-  WriteUserRecord(sent, block, false);
-  WriteWire<int16_t>(block + kUserRecordBytes, sentAs, false);
-  TbHandle stored = ClientSendServerRequest(kRequestStoreUser, block, sizeof block, 0, 0);
-  if (stored) TbDisposeHandle(stored);
-  const int16_t error = LastRequestError();
+  const int16_t error = StoreUserRecord(sentAs, sent);
   LoadUsersAndGroups();
   return error == 0 ? 0 : kUsersChangeRefused;
 }
@@ -142,11 +130,14 @@ int16_t ImportUsersAndGroups(const std::vector<uint8_t>& block) {
 }
 
 
+// Request 196: the session's user, with the scrambled password it was verified with.
 bool RegisterWithServer(int16_t user, const std::string& scrambledPassword) {
   const UserRecord* record = GetUserRecord(CurrentUsersAndGroups(), user);
   const std::string name = record ? record->Name() : std::string();
   return SendProcessIdentity(name.c_str(), scrambledPassword.c_str());
 }
+
+int16_t LoadOwnPassCodeModule(bool noUsers) { return LoadPassCodeModule(noUsers); }
 
 // The user is the session's: the server answers for the user of the requesting connection.
 bool GroupOnServer(int16_t, int16_t group) { return CheckGroupOnServer(group); }
@@ -168,25 +159,46 @@ template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard = {
     CheckPasswordOnServer, SetPasswordOnServer, UserMenusFollowUser, RegisterWithServer, RefreshUsersAndGroups,
     StoreUserOnServer,     StoreGroupsOnServer, ExportUsersAndGroups,    ImportUsersAndGroups,     ClientPassCodeModuleActive,
-    GroupOnServer,         CheckDesignLevelOnServer, GroupsOfServer};
+    GroupOnServer,         CheckDesignLevelOnServer, GroupsOfServer, LoadOwnPassCodeModule,
+    UnloadPassCodeModule};
+
+bool FetchUserRecord(int16_t user, UserRecord* record) {
+  uint8_t id[2];
+  WriteWire<int16_t>(id, user, false);
+  TbHandle reply = ClientSendServerRequest(kRequestFetchUser, id, sizeof id, 0, 0);
+  if (!reply) return false;
+  const bool whole = TbGetHandleSize(reply) >= kUserRecordBytes;
+  if (whole) ReadUserRecord(reinterpret_cast<const uint8_t*>(*reply), false, *record);
+  TbDisposeHandle(reply);
+  return whole;
+}
+
+int16_t StoreUserRecord(int16_t user, const UserRecord& record) {
+  uint8_t block[kStoredUserRecordBytes] = {};
+  WriteUserRecord(record, block, false);
+  WriteWire<int16_t>(block + kUserRecordBytes, user, false);
+  TbHandle stored = ClientSendServerRequest(kRequestStoreUser, block, sizeof block, 0, 0);
+  if (stored) TbDisposeHandle(stored);
+  return LastRequestError();
+}
 
 VSecurityToken::VSecurityToken(int16_t user) : fUser(user) {
   fInfo = std::make_unique<VSecurityToken_Q9Info>(NewTokenInfo(CurrentUsersAndGroups(), user));
 }
 
-int32_t VSecurityToken::GetDefaultOwner() const {
+int32_t VSecurityToken_Q9::GetDefaultOwner() const {
   const UserRecord* record = GetUserRecord(CurrentUsersAndGroups(), fUser);
   return record ? record->defaultOwner : 0;
 }
 
-bool VSecurityToken::CheckPassword(const std::string* password, bool scrambled) {
+bool VSecurityToken_Q9::CheckPassword(const std::string* password, bool scrambled) {
   if (!password) return true;
   if (!Installed<SecurityProviderServices>().checkPassword(fUser, *password, scrambled)) return false;
   fVerified = Cut(scrambled ? *password : ScrambledText(*password), kMostPasswordCharacters);
   return true;
 }
 
-bool VSecurityToken::SetPassword(const std::string& password) {
+bool VSecurityToken_Q9::SetPassword(const std::string& password) {
   if (password.size() > size_t(kMostPasswordCharacters)) return false;
   return Installed<SecurityProviderServices>().setPassword(fUser, password);
 }
@@ -224,7 +236,7 @@ bool VSecurityManager::IsUserInGroup(int32_t group, const VSecurityToken* token)
 int16_t VSecurityManager::GetCurrentUserID() {
   const VSecurityToken* token = CurrentToken();
   if (token) return token->GetUserID();
-  if (IsPasswordSystemOff(CurrentUsersAndGroups())) return kDefaultUser;
+  if (Provider().IsPasswordSystemOff()) return kDefaultUser;
   const VSecurityToken* first = GetProcessToken(kFirstProcess);
   return first ? first->GetUserID() : kDefaultUser;
 }
@@ -232,7 +244,7 @@ int16_t VSecurityManager::GetCurrentUserID() {
 bool VSecurityManager::IsCurrentUserDesigner() {
   const VSecurityToken* token = CurrentToken();
   if (token) return token->IsDesignerOrAdministrator();
-  return IsPasswordSystemOff(CurrentUsersAndGroups());
+  return Provider().IsPasswordSystemOff();
 }
 
 bool VSecurityManager::IsCurrentUserTheDesigner() {
@@ -245,6 +257,10 @@ int32_t VSecurityManager::GetCurrentUserDefaultOwner() {
   return token ? token->GetDefaultOwner() : 0;
 }
 
+bool VSecurityManager::FindUserIDByName(const std::string& name, int16_t* user) {
+  return Provider().FindUserIDByName(name, user);
+}
+
 VSecurityToken* VSecurityManager::FindUserToken(int16_t user, const std::string* password, bool scrambled) {
   SecurityState& state = State();
   for (const std::unique_ptr<VSecurityToken>& token : state.tokens) {
@@ -252,16 +268,20 @@ VSecurityToken* VSecurityManager::FindUserToken(int16_t user, const std::string*
     return token->CheckPassword(password, scrambled) ? token.get() : nullptr;
   }
   if (user != 0 && !IsUserValid(user)) return nullptr;
-  auto token = std::make_unique<VSecurityToken>(user);
-  if (!token->CheckPassword(password, scrambled)) return nullptr;
+  std::unique_ptr<VSecurityToken> token = Provider().CreateToken(user, password, scrambled);
+  if (!token) return nullptr;
   state.tokens.push_back(std::move(token));
   return state.tokens.back().get();
 }
 
 VSecurityToken* VSecurityManager::FindUserTokenByName(const std::string& name, const std::string& password,
                                                       bool scrambled) {
-  const int16_t user = FindUserIDByName(CurrentUsersAndGroups(), name);
-  return user == -1 ? nullptr : FindUserToken(user, &password, scrambled);
+  int16_t user = -1;
+  return FindUserIDByName(name, &user) ? FindUserToken(user, &password, scrambled) : nullptr;
+}
+
+VSecurityToken* VSecurityManager::GetWebDefaultUserToken() {
+  return FindUserToken(CurrentWebSettings().defaultUser, nullptr, false);
 }
 
 bool VSecurityManager::SetCurrentUser(VSecurityToken* token, bool allProcesses, bool skipRegistration) {
@@ -279,22 +299,52 @@ bool VSecurityManager::SetCurrentUser(VSecurityToken* token, bool allProcesses, 
         SetProcessToken(n, token);
     }
   }
-  if (!skipRegistration &&
-      !Installed<SecurityProviderServices>().registerSessionUser(token->GetUserID(), token->VerifiedPassword())) {
-    return false;
-  }
-  Installed<SecurityProviderServices>().currentUserChanged(token->GetUserID());
+  if (!skipRegistration && !RegisterSessionUser(*token)) return false;
+  Provider().OnCurrentUserChanged(*token);
   return true;
 }
 
 void VSecurityManager::LogOutCurrentProcess() {
   const int16_t running = CurrentProcessNumber();
   SetProcessToken(running != 0 ? running : kFirstProcess, nullptr);
+  Provider().OnLogOut();
+}
+
+bool VSecurityManager::RegisterSessionUser(const VSecurityToken& token) {
+  return Installed<SecurityProviderServices>().registerSessionUser(token.GetUserID(), token.GetVerifiedPassword());
 }
 
 // The module's users are its own: none is deleted.
-bool VSecurityManager::IsUserValid(int16_t user) {
-  return ModuleActive() || ::IsUserValid(CurrentUsersAndGroups(), user);
+bool VSecurityManager::IsUserValid(int16_t user) { return ModuleActive() || Provider().IsUserValid(user); }
+
+int16_t VSecurityManager::DeleteUser(int16_t user) {
+  const int16_t error = Provider().DeleteUser(user);
+  if (error != 0) return error;
+  SecurityState& state = State();
+  for (auto it = state.processTokens.begin(); it != state.processTokens.end();)
+    it = it->second.token->GetUserID() == user ? state.processTokens.erase(it) : std::next(it);
+  std::erase_if(state.tokens, [user](const std::unique_ptr<VSecurityToken>& t) { return t->GetUserID() == user; });
+  return 0;
+}
+
+int16_t VSecurityManager::InitSecurity(bool noUsers) {
+  const int16_t error = Installed<SecurityProviderServices>().loadPassCodeModule(noUsers);
+  State().provider = std::make_unique<VSecurityProvider_Q9>(noUsers);
+  return error;
+}
+
+void VSecurityManager::Shutdown() {
+  ReleaseTokens();
+  State().provider.reset();
+  CurrentUsersAndGroups() = UsersAndGroups{};
+  Installed<SecurityProviderServices>().unloadPassCodeModule();
+}
+
+// Before a database opens the provider answers from the lists as they stand, without loading any.
+VSecurityProvider& VSecurityManager::GetProvider() {
+  SecurityState& state = State();
+  if (!state.provider) state.provider = std::make_unique<VSecurityProvider_Q9>(false);
+  return *state.provider;
 }
 
 void VSecurityManager::SetProcessToken(int16_t process, const VSecurityToken* token) {
@@ -314,6 +364,52 @@ const VSecurityToken* VSecurityManager::GetProcessToken(int16_t process) {
 void VSecurityManager::ReleaseTokens() {
   State().processTokens.clear();
   State().tokens.clear();
+}
+
+VSecurityProvider_Q9::VSecurityProvider_Q9(bool noUsers) {
+  if (noUsers) CurrentUsersAndGroups() = UsersAndGroups{};
+  else if (!ProgramIsServer() && CurrentProcessNumber() != 0) LoadUsersAndGroups();
+}
+
+bool VSecurityProvider_Q9::IsPasswordSystemOff() const { return ::IsPasswordSystemOff(CurrentUsersAndGroups()); }
+
+std::unique_ptr<VSecurityToken> VSecurityProvider_Q9::CreateToken(int16_t user, const std::string* password,
+                                                                  bool scrambled) {
+  auto token = std::make_unique<VSecurityToken_Q9>(user);
+  if (!token->CheckPassword(password, scrambled)) return nullptr;
+  return token;
+}
+
+bool VSecurityProvider_Q9::FindUserIDByName(const std::string& name, int16_t* user) const {
+  *user = ::FindUserIDByName(CurrentUsersAndGroups(), name);
+  return *user != -1;
+}
+
+bool VSecurityProvider_Q9::IsUserValid(int16_t user) const { return ::IsUserValid(CurrentUsersAndGroups(), user); }
+
+int16_t VSecurityProvider_Q9::DeleteUser(int16_t user) {
+  if (user == kDesignerUser || user == kAdministratorUser) return kUsersChangeRefused;
+  if (!CurrentUserHasDesignAccess()) return kUsersDeletionRefused;
+  if (VSecurityManager::GetCurrentUserID() == kAdministratorUser && user > 0) return kUsersDeletionRefused;
+  // A client leaves the lists alone while another station's editor holds them.
+  const bool client = !ProgramIsServer();
+  if (client) {
+    bool busy = false;
+    FetchPseudoResource(kUsersAndGroupsType, 0, &busy, true);
+    if (busy) return kUsersChangeRefused;
+    Installed<SecurityProviderServices>().refreshUsers(true);
+  }
+  int16_t error = kUsersUnknownOrTaken;
+  if (UserRecord* record = GetUserRecordToChange(CurrentUsersAndGroups(), user); record && !record->Deleted()) {
+    record->deletionMark = kDeletedUserMark;
+    error = Installed<SecurityProviderServices>().storeUser(user, user, nullptr);
+  }
+  if (client) ReleasePseudoResourceLock(kUsersAndGroupsType, 0);
+  return error;
+}
+
+void VSecurityProvider_Q9::OnCurrentUserChanged(const VSecurityToken& token) {
+  Installed<SecurityProviderServices>().currentUserChanged(token.GetUserID());
 }
 
 bool IsDesignAccessAllowed(int32_t designAccessGroup) {

@@ -330,7 +330,7 @@ void CmdSaveHierListByName(CommandCall& call) {
   head.minimumLineHeight = list->minimumLineHeight;
   int16_t number = FindChoiceListIdByName(name);
   if (number != kNoChoiceList) {
-    if (int16_t error = SaveHierListToResource(number, list, &head)) ReportError(kMessageListSave, error);
+    if (int16_t error = StoreListResource(number, list, &head)) ReportError(kMessageListSave, error);
     return;
   }
   const std::vector<uint8_t> bytes = WriteHierListBytes(list, head);

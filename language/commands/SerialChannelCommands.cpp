@@ -98,7 +98,7 @@ void OpenDocumentChannel(int32_t number, unsigned char* name) {
     error = TbCreateFileSpec(&spec, kProgramCreator, kTextDocument, 0);
   }
   if (error != 0 && error != kTbDupFNErr) {
-    ReportErrorWithText(kMessageCreateFailed, error, name);
+    ReportFileError(kMessageCreateFailed, error, name);
     return;
   }
   int16_t reference = 0;
@@ -106,7 +106,7 @@ void OpenDocumentChannel(int32_t number, unsigned char* name) {
   if (error == 0) error = TbSetFPos(reference, kTbFsFromStart, 0);
   if (error != 0) {
     if (reference != 0) TbCloseFile(reference);
-    ReportErrorWithText(kMessageOpenFailed, error, name);
+    ReportFileError(kMessageOpenFailed, error, name);
     return;
   }
   SerialChannelState& ch = CurrentChannel();

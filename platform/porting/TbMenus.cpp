@@ -4,11 +4,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
+#include "platform/porting/TbQuickDraw.h"
 
 struct TbMenuItem {
   TbStr255 text;
@@ -81,6 +83,55 @@ void TbAppendMenuItem(TbMenuHandle menu, const unsigned char* text) {
   CopyText(item.text, text);
   item.enabled = true;
   menu->items.push_back(item);
+}
+
+namespace {
+
+// One item of a text of items, its metacharacters taken out: "(" disables it, "!c" marks it with c,
+// "/c" gives it the command key c, "<B", "<I", "<U" set its style, "^c" names an icon (not shown
+// here); an item beginning with "-" is a separator line.
+TbMenuItem ParsedItem(const unsigned char* from, size_t length) {
+  TbMenuItem item{};
+  item.enabled = true;
+  std::string text;
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char c = from[i];
+    const bool hasNext = i + 1 < length;
+    if (c == '(') {
+      item.enabled = false;
+    } else if (c == '!' && hasNext) {
+      item.mark = from[++i];
+    } else if (c == '/' && hasNext) {
+      item.command = from[++i];
+    } else if (c == '<' && hasNext) {
+      const unsigned char face = from[++i];
+      item.style = int16_t(item.style | (face == 'B' ? kTbBold : face == 'I' ? kTbItalic : face == 'U' ? kTbUnderline : 0));
+    } else if (c == '^' && hasNext) {
+      ++i;
+    } else {
+      text.push_back(char(c));
+    }
+  }
+  if (!text.empty() && text[0] == '-') {
+    text = "-";
+    item.enabled = false;
+  }
+  item.text[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(item.text + 1, text.data(), item.text[0]);
+  return item;
+}
+
+}  // namespace
+
+void TbAppendMenu(TbMenuHandle menu, const unsigned char* text) {
+  if (!menu || !text) return;
+  const unsigned char* start = text + 1;
+  const unsigned char* end = text + 1 + text[0];
+  for (const unsigned char* at = start; at <= end; ++at) {
+    if (at != end && *at != ';' && *at != '\r') continue;
+    menu->items.push_back(ParsedItem(start, size_t(at - start)));
+    start = at + 1;
+  }
 }
 
 int16_t TbCountMenuItems(TbMenuHandle menu) { return menu ? int16_t(menu->items.size()) : 0; }

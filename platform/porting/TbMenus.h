@@ -21,6 +21,10 @@ constexpr int16_t kTbCheckMark = 18;         // the mark of a checked item
 TbMenuHandle TbNewMenu(int16_t menuID, const unsigned char* title);
 void TbDisposeMenu(TbMenuHandle menu);
 void TbAppendMenuItem(TbMenuHandle menu, const unsigned char* text);  // the text as it stands
+// Appends the items of a text, read with the menu metacharacters: items separated by ";" or a
+// return, "(" disabling one, "!c" its mark, "/c" its command key, "<B" "<I" "<U" its style, "^c" an
+// icon; an item beginning with "-" is a separator.
+void TbAppendMenu(TbMenuHandle menu, const unsigned char* text);
 int16_t TbCountMenuItems(TbMenuHandle menu);
 int16_t TbGetMenuID(TbMenuHandle menu);
 void TbInsertMenu(TbMenuHandle menu, int16_t beforeID);  // 0: at the end of the bar

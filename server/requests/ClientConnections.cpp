@@ -194,14 +194,18 @@ bool ServeDatabaseOnPort(uint16_t port, const volatile uint8_t* stop, void (*pub
   while (!*stop) RunSchedulerPass(true);
   for (int16_t n : ServerClientProcesses()) AskProcessToEnd(n);
   const bool ended = RunSchedulerUntil([] { return ConnectedClientCount() == 0; }, kGraceTicks);
-  for (int16_t n : ServerClientProcesses()) {
-    if (ServerProcessRecord* p = ServerProcessOf(n)) NetCloseConnection(kComponent, p->connection);
-    KillProcess(n);
-    ReleasePseudoResEditLocks(n);
-    ReleaseEngineProcess(n);
-    ForgetServerProcessRecord(n);
-  }
+  for (int16_t n : ServerClientProcesses()) ForceEndClientProcess(n);
   return ended;
+}
+
+void ForceEndClientProcess(int16_t process) {
+  if (ServerProcessRecord* p = ServerProcessOf(process)) NetCloseConnection(p->component, p->connection);
+  // Killing ends the process's language state; what it held of the engine and the structure's
+  // edits is given back after it, as its own end would have.
+  KillProcess(process);
+  ReleasePseudoResEditLocks(process);
+  ReleaseEngineProcess(process);
+  ForgetServerProcessRecord(process);
 }
 
 int16_t ConnectedClientCount() { return int16_t(ServerClientProcesses().size()); }

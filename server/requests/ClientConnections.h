@@ -25,5 +25,9 @@ void ServeClientConnections(const volatile uint8_t* stop);
 // those still there are ended with their engine state released. `published` is told whether the
 // port could be taken. Answers whether the client processes ended by themselves.
 bool ServeDatabaseOnPort(uint16_t port, const volatile uint8_t* stop, void (*published)(bool));
+// A client process that did not end within its grace time: its connection closed, the process
+// killed (its language state ends with it), its engine state and edit locks released, its record
+// forgotten.
+void ForceEndClientProcess(int16_t process);
 // The number of processes serving clients.
 int16_t ConnectedClientCount();

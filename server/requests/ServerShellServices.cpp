@@ -1,5 +1,6 @@
 #include "server/requests/ServerShellServices.h"
 
+#include "server/requests/ClientConnections.h"
 #include "server/requests/ServerMain.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
@@ -35,4 +36,4 @@ void AskQuit(int16_t) {
 
 template <>
 const ServerShellServices ServiceHook<ServerShellServices>::kStandard = {
-    DefaultWindowProcess, NoDatabase, StartupFinished, PublishNothing, AskQuit, KillProcess};
+    DefaultWindowProcess, NoDatabase, StartupFinished, PublishNothing, AskQuit, ForceEndClientProcess};

@@ -4,7 +4,8 @@
 // could not take), the quit request and
 // the end of a client process that outlived the grace time. The server shell installs its own; the
 // defaults are those of a server without its shell (a routine not given keeps its default): a
-// window process that quits when asked, no database, nothing published, a client process killed.
+// window process that quits when asked, no database, nothing published, a client process ended by
+// force (its connection closed and what it held released).
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "server/index/Journal.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/JournalOpening.h"
+#include "app/shell/VSecurityManager.h"
 #include "server/shell/PassCodeModule.h"
 #include "server/shell/VPrefsXMLData.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -35,7 +36,7 @@ void CloseStructure() {
   SetStructureCounts({});
   UnloadPlugins();
   CloseDatabaseModules();
-  UnloadServerPassCodeModule();
+  VSecurityManager::Shutdown();
   if (gDatabase.structureResRef != -1) TbCloseResFile(gDatabase.structureResRef);
   gDatabase.structureResRef = -1;
   gShellResourceFiles.structure = -1;

@@ -3,6 +3,7 @@
 #include "app/shell/PassCodeLibrary.h"
 #include "app/shell/VSecurityManager.h"
 #include "platform/porting/TbMemory.h"
+#include "server/requests/ServerProcessRecord.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerLog.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -117,6 +118,12 @@ bool PassCodeUserInGroup(int16_t user, int16_t group) {
   block.a = user;
   block.b = group;
   return Call(block) == kDone;
+}
+
+// The connected user is the requesting process's session user; outside a request, the manager's.
+bool IsConnectedUserInGroupByModule(int16_t group) {
+  const ServerProcessRecord* p = CurrentServerProcess();
+  return PassCodeUserInGroup(p ? p->user : VSecurityManager::GetCurrentUserID(), group);
 }
 
 bool PassCodeUserHasDesignLevel(int16_t user) {

@@ -29,6 +29,8 @@ int16_t LoginServerProcessWithModule();
 // The module's answers, each false (or empty) without an active module.
 bool PassCodeAnswer(const std::vector<uint8_t>& message, std::vector<uint8_t>* answer, int16_t* error);
 bool PassCodeUserInGroup(int16_t user, int16_t group);
+// The connected user (the requesting process's) in the module's group.
+bool IsConnectedUserInGroupByModule(int16_t group);
 bool PassCodeUserHasDesignLevel(int16_t user);
 struct PassCodeGroup {
   std::string name;

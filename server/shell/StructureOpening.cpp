@@ -32,6 +32,7 @@
 #include "server/shell/FileProblems.h"
 #include "server/shell/JournalOpening.h"
 #include "server/shell/ServerLog.h"
+#include "app/shell/VSecurityManager.h"
 #include "server/shell/PassCodeModule.h"
 #include "server/shell/ServerUsers.h"
 #include "server/shell/ServerPlugins.h"
@@ -290,7 +291,7 @@ int16_t LoadTables() {
   const int16_t tables = Word(gDatabase.baseParameters, kTablesAt);
   for (int16_t t = 1; t <= TableCount() && t <= tables; ++t) SetTableFieldList(t, GetTableDescriptor(t));
   LoadServerUsers();
-  if (int16_t err = LoadServerPassCodeModule(ServerPassCodeModuleFolder())) return err;
+  if (int16_t err = VSecurityManager::InitSecurity(false)) return err;
   // A module that cannot name the server's own process leaves it running as before.
   if (int16_t err = LoginServerProcessWithModule())
     LogServerLine("the pass-code module named no user for the server (" + std::to_string(err) + ")");

@@ -14,7 +14,10 @@
 #include "platform/porting/TbResources.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerShellCodes.h"
+#include "server/shell/ServerLog.h"
+#include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/dialogs/ErrorMessages.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
@@ -40,6 +43,12 @@ constexpr int16_t kMenuFlagsMarkId = -2;
 constexpr uint16_t kMenuFlagsCleared = 64, kMenuFlagsCleared2 = 2 | 4 | 8 | 16 | 32;
 constexpr int32_t kMenuHeadBytes = 24, kMenuItemBytes = 86, kItemFlagsAt = 64, kItemActionAt = 74;
 constexpr int16_t kRenumberedList = 131, kFirstRenumbered = 19, kLastSingleStep = 24;
+
+// An older enumeration: a 16-bit item count, a byte the list's settings take, then 34-byte items, each
+// beginning with its text.
+constexpr TbTypeCode kOldLayout = TbFourCC("LAYC");
+constexpr int32_t kEnumerationSettingAt = 2, kEnumerationItemsAt = 4, kEnumerationItemBytes = 34;
+constexpr int32_t kMostEnumerationText = 31, kMostEnumerationName = 80;
 
 struct MemorySetting {
   int16_t id;
@@ -170,7 +179,93 @@ void ClearMenuFlags(TbTypeCode mark, uint16_t bits) {
   WriteResourceValue(mark, kMenuFlagsMarkId, &done, 1);
 }
 
+// Every pseudo-resource of the type, by number (the list taken before any is removed).
+std::vector<int16_t> PseudoResourceNumbers(TbTypeCode type) {
+  int32_t count = 0;
+  TbHandle ids = GetPseudoResourceIDs(type, &count);
+  std::vector<int16_t> numbers;
+  for (int32_t i = 0; ids && i < count && int64_t(i + 1) * 2 <= TbGetHandleSize(ids); ++i) {
+    int16_t id = 0;
+    std::memcpy(&id, *ids + 2 * i, 2);
+    numbers.push_back(id);
+  }
+  if (ids) TbDisposeHandle(ids);
+  return numbers;
+}
+
+// The enumeration's items as list items, each referenced by its position; false when the
+// enumeration's count runs past its bytes (the items that fit are kept).
+bool FillListFromEnumeration(TbHandle enumeration, HierList* list, ChoiceListHead* head) {
+  const int64_t size = TbGetHandleSize(enumeration);
+  if (size < kEnumerationItemsAt) return false;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*enumeration);
+  int16_t count = 0;
+  std::memcpy(&count, bytes, 2);
+  head->editable = bytes[kEnumerationSettingAt] != 0;
+  const int64_t fit = (size - kEnumerationItemsAt) / kEnumerationItemBytes;
+  const int64_t items = std::min<int64_t>(std::max<int16_t>(count, 0), fit);
+  for (int64_t i = 0; i < items; ++i) {
+    const uint8_t* record = bytes + kEnumerationItemsAt + i * kEnumerationItemBytes;
+    unsigned char text[kMostEnumerationText + 1];
+    text[0] = uint8_t(std::min<int32_t>(record[0], kMostEnumerationText));
+    std::memcpy(text + 1, record + 1, text[0]);
+    HierItem item = AppendHierListTopItem(list, text, 0);
+    if (!item) return false;
+    auto* fields = reinterpret_cast<HierListItem*>(*item);
+    fields->reference = int32_t(i + 1);
+    fields->enterable = 1;  // the item came from an enumeration
+  }
+  return items == count;
+}
+
 }  // namespace
+
+void ConvertEnumerations() {
+  for (const int16_t number : PseudoResourceNumbers(kEnumerationType)) {
+    if (FindChoiceListById(number) == 0) continue;
+    TbHandle enumeration = GetPseudoResource(kEnumerationType, number, true);
+    if (!enumeration) continue;
+    HierList list;
+    InitHierList(&list, false, 255);
+    ChoiceListHead head;
+    if (!FillListFromEnumeration(enumeration, &list, &head))
+      LogServerLine("the enumeration " + std::to_string(number) + " was damaged: its readable items were kept");
+    const bool stored = StoreListResource(number, &list, &head) == 0;
+    DisposeHierList(&list);
+    // The old form goes only once the list holds its items.
+    if (stored && RemovePseudoResource(enumeration)) TbDisposeHandle(enumeration);
+  }
+}
+
+void ConvertEnumerationResources() {
+  for (const int16_t number : PseudoResourceNumbers(kOldLayout)) RemovePseudoResourceByID(kOldLayout, number, true);
+  if (StructureResourceFile() <= 0) return;
+  const int16_t saved = TbCurResFile();
+  TbUseResFile(StructureResourceFile());
+  for (int16_t i = TbCount1Resources(kEnumerationType); i >= 1; --i) {
+    TbHandle resource = TbGet1IndResource(kEnumerationType, i);
+    if (!resource) continue;
+    int16_t number = 0;
+    TbTypeCode type = 0;
+    unsigned char name[256] = {0};
+    TbGetResInfo(resource, &number, &type, name);
+    if (name[0] > kMostEnumerationName) name[0] = kMostEnumerationName;
+    const int16_t original = number;
+    TbDetachResource(resource);
+    int16_t index = 0;
+    if (!AddEnumeration(resource, name, &number, &index)) {
+      TbDisposeHandle(resource);
+      continue;
+    }
+    // Removed from the resource file once the structure holds it.
+    if (TbHandle old = TbGet1Resource(kEnumerationType, original); old && old != resource) {
+      TbRemoveResource(old);
+      TbDisposeHandle(old);
+    }
+  }
+  TbUpdateResFile(StructureResourceFile());
+  TbUseResFile(saved);
+}
 
 bool StructureUpgraded() {
   TbHandle saver = GetPseudoResource(kTypeSavingVersion, kSavingVersionId, true);
@@ -209,6 +304,8 @@ int16_t UpgradeStructureResources() {
     if (StructureResourceFile() > 0) TbUpdateResFile(StructureResourceFile());
     RenumberMenuReferences();
     KeyOldUsers();
+    ConvertEnumerationResources();
+    ConvertEnumerations();
     // A list of allowed addresses is kept: the entry that admits everybody only stands in for none.
     if (!GetPseudoResource(kTypeAllowedAddresses, kAllowedAddressesId, true)) {
       uint8_t entry[kAllowEntryBytes] = {};

@@ -25,7 +25,7 @@ int16_t TableGroup(int16_t table, int32_t at) {
 bool ModuleAdmits(int16_t group) {
   const ServerProcessRecord* p = CurrentServerProcess();
   if (group == 0 || !p) return true;
-  return PassCodeUserHasDesignLevel(p->user) || PassCodeUserInGroup(p->user, group);
+  return PassCodeUserHasDesignLevel(p->user) || IsConnectedUserInGroupByModule(group);
 }
 
 bool Admits(int16_t table, int32_t at) {

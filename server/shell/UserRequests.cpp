@@ -236,7 +236,7 @@ void AnswerPassCodeGroup(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   const int16_t group = in.Take<int16_t>();
   if (in.Short() || !ServerPassCodeModuleActive()) return (void)ServerReplyStatus(kNoModule);
-  ServerReplyStatus(PassCodeUserInGroup(RequestingUser(), group) ? 0 : kNoModule);
+  ServerReplyStatus(IsConnectedUserInGroupByModule(group) ? 0 : kNoModule);
 }
 
 // Request 181: the module's groups, the count then each length-prefixed name and its identifier.
@@ -367,6 +367,8 @@ std::vector<ModuleGroupEntry> ModuleGroupsOfServer() {
   return groups;
 }
 
+int16_t LoadOwnPassCodeModule(bool) { return LoadServerPassCodeModule(ServerPassCodeModuleFolder()); }
+
 }  // namespace
 
 // The server registers no session of its own: the standard's registration stays for a client
@@ -375,5 +377,6 @@ SecurityProviderServices ServerUsersProvider() {
   return SecurityProviderServices{ServerCheckPassword,        SetUserPassword,     RecordLogin,   nullptr,
                                   AlreadyCurrent,             SaveChangedUser,     SaveChangedGroups,
                                   ExportOwnUsers,             ImportOwnUsers,      ServerPassCodeModuleActive,
-                                  PassCodeUserInGroup,        PassCodeUserHasDesignLevel, ModuleGroupsOfServer};
+                                  PassCodeUserInGroup,        PassCodeUserHasDesignLevel, ModuleGroupsOfServer,
+                                  LoadOwnPassCodeModule,      UnloadServerPassCodeModule};
 }

@@ -207,7 +207,7 @@ int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditab
   return err;
 }
 
-int16_t SaveHierListToResource(int16_t number, const HierList* list, const ChoiceListHead* given) {
+int16_t StoreListResource(int16_t number, const HierList* list, const ChoiceListHead* given) {
   // Without a head given the one stored before (its icon, editable flag and line height) is kept.
   ChoiceListHead head;
   if (given) {
@@ -381,7 +381,10 @@ void MarkChoiceListChanged(TbHandle list) { ChangedPseudoResource(list); }
 
 void WriteChoiceListIndex() { UpdatePseudoResFile(CurPseudoResFile()); }
 
-bool AddChoiceList(TbHandle data, const unsigned char* name, int16_t* number, int16_t* entry) {
+namespace {
+
+// The data become the resource of that type, and the index gains an entry naming it.
+bool AddIndexedResource(TbTypeCode type, TbHandle data, const unsigned char* name, int16_t* number, int16_t* entry) {
   *entry = 0;
   int32_t count = 0;
   TbHandle index = ChoiceListIndex(&count);
@@ -392,12 +395,12 @@ bool AddChoiceList(TbHandle data, const unsigned char* name, int16_t* number, in
       return false;
     }
   }
-  if (*number == 0 || *number == kNoChoiceList) *number = UniquePseudoResourceID(kChoiceListType);
-  if (GetPseudoResource(kChoiceListType, *number, false)) *number = UniquePseudoResourceID(kChoiceListType);
+  if (*number == 0 || *number == kNoChoiceList) *number = UniquePseudoResourceID(type);
+  if (GetPseudoResource(type, *number, false)) *number = UniquePseudoResourceID(type);
   const int32_t size = kIndexHead + (count + 1) * kIndexEntry;
   TbSetHandleSize(index, size);
   if (TbGetHandleSize(index) != size) return false;
-  if (!AddPseudoResource(data, kChoiceListType, *number)) {
+  if (!AddPseudoResource(data, type, *number)) {
     TbSetHandleSize(index, size - kIndexEntry);
     return false;
   }
@@ -409,6 +412,16 @@ bool AddChoiceList(TbHandle data, const unsigned char* name, int16_t* number, in
   *entry = int16_t(count + 1);
   CountChange(index);
   return true;
+}
+
+}  // namespace
+
+bool AddChoiceList(TbHandle data, const unsigned char* name, int16_t* number, int16_t* entry) {
+  return AddIndexedResource(kChoiceListType, data, name, number, entry);
+}
+
+bool AddEnumeration(TbHandle resource, const unsigned char* name, int16_t* number, int16_t* index) {
+  return AddIndexedResource(kEnumerationType, resource, name, number, index);
 }
 
 bool RenameChoiceList(const unsigned char* name, int16_t number) {
@@ -600,5 +613,5 @@ bool ModifyChoiceList(int16_t* number, unsigned char* text) {
   const std::optional<bool> answer = RunSystemDialog("ModifyEnumList", run);
   ReleaseChoiceList(listNumber);
   if (!answer || !*answer) return false;
-  return SaveHierListToResource(listNumber, list) == 0;
+  return StoreListResource(listNumber, list) == 0;
 }

@@ -18,6 +18,7 @@ struct DialogContext;
 struct HierList;
 
 constexpr TbTypeCode kChoiceListType = TbFourCC("List");
+constexpr TbTypeCode kEnumerationType = TbFourCC("ENQ9");
 constexpr int16_t kChoiceListMissing = -192;  // the structure has no such list
 constexpr int16_t kChoiceListDamaged = -199;  // read up to the damage
 
@@ -37,7 +38,7 @@ std::vector<uint8_t> WriteHierListBytes(const HierList* list, const ChoiceListHe
 int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditable, ChoiceListHead* head = nullptr);
 // Stores the list as the 'List' resource of that number, replacing one that is there; without a head given, the
 // stored one is kept.
-int16_t SaveHierListToResource(int16_t number, const HierList* list, const ChoiceListHead* head = nullptr);
+int16_t StoreListResource(int16_t number, const HierList* list, const ChoiceListHead* head = nullptr);
 
 // Whether the test accepts an item of the list, sublists included, depth first; false when the
 // list cannot be loaded (then `loaded`, when given, is false). The test gets each item's
@@ -73,6 +74,9 @@ void MarkChoiceListChanged(TbHandle list);
 void WriteChoiceListIndex();
 // The data become the 'List' resource; a number of 0 or -1, or one taken, is replaced by a new one.
 bool AddChoiceList(TbHandle data, const unsigned char* name, int16_t* number, int16_t* entry);
+// An older structure's enumeration ('ENQ9') moved into the structure under a free number, with its
+// entry in the index; its conversion into a list keeps the number.
+bool AddEnumeration(TbHandle resource, const unsigned char* name, int16_t* number, int16_t* index);
 bool RenameChoiceList(const unsigned char* name, int16_t number);  // cut to 30 characters
 bool DeleteChoiceList(int16_t number);                             // the list and its entry
 // The outline list of the list-editing dialog: sublists kept, texts of 255 characters, the stored

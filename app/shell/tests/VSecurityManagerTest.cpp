@@ -52,7 +52,7 @@ class SecurityManager : public LanguageProcessFixture {
 TEST_F(SecurityManager, AProcessTokenAnswersForItsUserAndWithoutOneEveryGroupAdmits) {
   EXPECT_TRUE(VSecurityManager::IsUserInGroup(6, nullptr)) << "no process, no token";
   EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 1);
-  static const VSecurityToken token(7);
+  static const VSecurityToken_Q9 token(7);
   RunInProcess([](LanguageTask*) {
     const int16_t me = CurrentProcessNumber();
     EXPECT_TRUE(Installed<ApplicationServices>().isUserInGroup(6)) << "before the token";
@@ -67,7 +67,7 @@ TEST_F(SecurityManager, AProcessTokenAnswersForItsUserAndWithoutOneEveryGroupAdm
     }
     EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 7);
     EXPECT_EQ(Installed<ApplicationServices>().currentUserId(), 7);
-    const VSecurityToken other(3);
+    const VSecurityToken_Q9 other(3);
     EXPECT_TRUE(VSecurityManager::IsUserInGroup(6, &other)) << "a token given is asked instead";
     VSecurityManager::SetProcessToken(me, nullptr);
     EXPECT_TRUE(VSecurityManager::IsUserInGroup(6, nullptr));
@@ -75,7 +75,7 @@ TEST_F(SecurityManager, AProcessTokenAnswersForItsUserAndWithoutOneEveryGroupAdm
 }
 
 TEST_F(SecurityManager, ALaterProcessOfTheSameNumberDoesNotInheritAToken) {
-  static const VSecurityToken token(7);
+  static const VSecurityToken_Q9 token(7);
   static int16_t first = 0;
   RunInProcess([](LanguageTask*) {
     first = CurrentProcessNumber();

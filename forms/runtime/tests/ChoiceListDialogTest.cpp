@@ -43,7 +43,7 @@ class ChoiceListDialog : public LanguageProcessFixture {
     InitHierList(&list, false, 255);
     for (const char* item : {"\x05Paris", "\x04Rome", "\x04Oslo"})
       AppendHierListTopItem(&list, reinterpret_cast<const unsigned char*>(item), 0);
-    ASSERT_EQ(SaveHierListToResource(5, &list), 0);
+    ASSERT_EQ(StoreListResource(5, &list), 0);
     DisposeHierList(&list);
   }
   void TearDown() override {

@@ -120,6 +120,15 @@ TEST_F(SerialChannelCommandsTest, VariablesArriveFromADocument) {
   EXPECT_TRUE(std::filesystem::exists(made));
 }
 
+// A document that cannot be opened (a folder has its name) is reported with its error.
+TEST_F(SerialChannelCommandsTest, ADocumentThatCannotBeOpenedIsReported) {
+  const std::string folder = fFolder / "a folder";
+  std::filesystem::create_directory(folder);
+  Outcome o = RunLines({"%SET CHANNEL%(13;\"" + folder + "\")", "after:=1"}, {"after"});
+  EXPECT_NE(o.error, 0) << "the file error is the process's";
+  EXPECT_EQ(o.values["after"], "undefined") << "the error stops the method";
+}
+
 // Lengths come from outside: one that does not fit its kind, or runs past the document, ends the
 // receive without touching the variable.
 TEST_F(SerialChannelCommandsTest, LengthsThatCannotBeTrustedEndTheReceive) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbTextConversion.h"
 
 namespace {
@@ -21,6 +25,36 @@ TEST(TbMenus, CommandKeysAreFoundInTheBar) {
   TbClearMenuBar();
   EXPECT_EQ(TbMenuKeyWithModifiers('o', false, false), 0);
   TbDisposeMenu(file);
+}
+
+// A text of items read with the metacharacters: each item's text without them and its settings.
+TEST(TbMenus, AppendingATextOfItemsReadsTheMetacharacters) {
+  TbMenuHandle menu = TbNewMenu(129, P("\x04" "Edit"));
+  const std::string items = "Undo/Z;(Cut;Bold<B!*;-lines\rPlain";
+  unsigned char text[256];
+  text[0] = uint8_t(items.size());
+  std::memcpy(text + 1, items.data(), items.size());
+  TbAppendMenu(menu, text);
+  struct Case {
+    const char* text;
+    bool enabled;
+    int16_t command, mark, style;
+  } cases[] = {{"Undo", true, 'Z', 0, 0}, {"Cut", false, 0, 0, 0}, {"Bold", true, 0, '*', kTbBold},
+               {"-", false, 0, 0, 0},     {"Plain", true, 0, 0, 0}};
+  ASSERT_EQ(TbCountMenuItems(menu), 5);
+  for (int16_t i = 1; i <= 5; ++i) {
+    const Case& c = cases[i - 1];
+    unsigned char got[256];
+    TbGetMenuItemText(menu, i, got);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(got + 1), got[0]), c.text) << i;
+    EXPECT_EQ(TbIsMenuItemEnabled(menu, i), c.enabled) << c.text;
+    EXPECT_EQ(TbGetMenuItemCommandKey(menu, i), c.command) << c.text;
+    EXPECT_EQ(TbGetMenuItemMark(menu, i), c.mark) << c.text;
+    EXPECT_EQ(TbGetMenuItemStyle(menu, i), c.style) << c.text;
+  }
+  TbAppendMenu(menu, P("\x00"));
+  EXPECT_EQ(TbCountMenuItems(menu), 6) << "an empty text is one empty item";
+  TbDisposeMenu(menu);
 }
 
 TEST(TbMenus, APopUpChoosesTheItemUnderTheMouseOnceTheButtonIsUp) {

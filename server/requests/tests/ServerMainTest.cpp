@@ -15,8 +15,11 @@
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerListener.h"
 #include "server/requests/ServerMain.h"
+#include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerShellServices.h"
 #include "toolbox/system/LanguageCurrentState.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -114,6 +117,60 @@ TEST_F(ServerMainTest, WithoutTheShellTheDefaultWindowQuitsWhenTheListenerAsks) 
   EXPECT_EQ(RunServer(), kNoDatabaseExitCode) << "the default opening opens nothing";
   EXPECT_EQ(gServerRun.quitFlag, 1);
   EXPECT_EQ(gServerRun.startupFinished, 0) << "no start-up method without a database";
+}
+
+int gClientSocket = -1;
+
+// Connects a client once the server is published and pauses its process, as the end of the server
+// window does with clients still busy; then the main loop ends.
+void CacheWriterStandIn() {
+  for (;;) YieldToScheduler();
+}
+
+void WindowWithAPausedClient() {
+  static const unsigned char kName[] = "\x05" "Cache";
+  NewLanguageProcess(CacheWriterStandIn, 1, 64 * 1024, kName);  // the cache writer's place
+  gServerRun.windowReady = 1;
+  const uint32_t start = TbTickCount();
+  while (!gServerRun.published && TbTickCount() - start < 600) YieldToScheduler();
+  gClientSocket = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  at.sin_port = htons(uint16_t(GetNetworkOption(kNetOptionPort)));
+  if (connect(gClientSocket, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) {
+    while (ServerClientProcesses().empty() && TbTickCount() - start < 600) YieldToScheduler();
+    for (int16_t n : ServerClientProcesses()) PauseProcess(n);
+  }
+  gServerRun.quitFlag = 1;
+  for (;;) YieldToScheduler();
+}
+
+void PublishAndStay(uint16_t, int32_t reason) {
+  if (reason == 0) gServerRun.published = 1;
+}
+
+// A client process still there at the end is ended by force: its connection closed and its record
+// gone, so that a server restarting in place keeps nothing of it.
+TEST_F(ServerMainTest, AClientProcessLeftAtTheEndLosesItsConnectionAndItsRecord) {
+  gOpens = true;
+  SetNetworkOption(kNetOptionPort, FreeLoopbackPort());
+  InstallHook<ServerShellServices>(
+      ServerShellServices{WindowWithAPausedClient, Open, StartupMethod, PublishAndStay, Quit, nullptr});
+  EXPECT_EQ(RunServer(), 0);
+  ASSERT_GE(gClientSocket, 0);
+  EXPECT_TRUE(ServerClientProcesses().empty()) << "the client's record is forgotten";
+  const timeval bound{5, 0};  // a connection left open fails the test rather than hanging it
+  setsockopt(gClientSocket, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+  char bytes[64];
+  ssize_t got = 0;
+  // The greeting may come first; then the end of the connection.
+  do {
+    got = recv(gClientSocket, bytes, sizeof bytes, 0);
+  } while (got > 0);
+  EXPECT_EQ(got, 0) << "the server closed the connection";
+  close(gClientSocket);
+  gClientSocket = -1;
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void SaveList(int16_t number, const std::vector<std::string>& items) {
     std::memcpy(text + 1, s.data(), s.size());
     AppendHierListTopItem(&list, text, 0);
   }
-  ASSERT_EQ(SaveHierListToResource(number, &list), 0);
+  ASSERT_EQ(StoreListResource(number, &list), 0);
   DisposeHierList(&list);
 }
 

@@ -190,7 +190,7 @@ int16_t StructureWithChoiceList(const TempFolder& folder, int16_t number, std::i
     std::memcpy(text + 1, item.data(), text[0]);
     AppendHierListTopItem(&list, text, 0);
   }
-  const bool saved = SaveHierListToResource(number, &list) == 0;
+  const bool saved = StoreListResource(number, &list) == 0;
   DisposeHierList(&list);
   if (saved) return structure;
   ClosePseudoResFile(structure, false);

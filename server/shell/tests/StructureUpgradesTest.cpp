@@ -10,10 +10,13 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/UsersAndGroups.h"
 #include "platform/porting/TbMemory.h"
+#include "server/shell/CurrentDatabase.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/StructureUpgrades.h"
 #include "server/shell/tests/ServerShellFixture.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
 
@@ -135,6 +138,57 @@ TEST_F(StructureUpgrades, ALargeUsersStreamKeptWithoutTheKeyIsKeyedAndTheAllowLi
   ASSERT_NE(allow, nullptr);
   EXPECT_EQ(std::string(*allow + 3, 9), "127.0.0.1") << "a structure's own list of allowed addresses is kept";
   CurrentUsersAndGroups() = UsersAndGroups{};
+}
+
+// An enumeration of an older structure: a count, a settings byte, then 34-byte items of texts.
+TbHandle Enumeration(const std::vector<std::string>& texts, int16_t count) {
+  TbHandle h = TbNewHandleClear(int32_t(4 + 34 * texts.size()));
+  std::memcpy(*h, &count, 2);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    uint8_t* item = reinterpret_cast<uint8_t*>(*h) + 4 + 34 * i;
+    item[0] = uint8_t(texts[i].size());
+    std::memcpy(item + 1, texts[i].data(), texts[i].size());
+  }
+  return h;
+}
+
+// Enumerations kept in the structure's resource file, and those already in the structure, all become
+// choice lists under the number the index gives them, each item referenced by its position; a count
+// that runs past the items keeps those there are.
+TEST_F(StructureUpgrades, OlderEnumerationsBecomeChoiceListsOfTheSameNumber) {
+  MakeOlderDatabase({{"Plain", kEnabled, 0}}, 104857600, {});
+  ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
+  RemovePseudoResourceByID(TbFourCC("XXQ9"), 256, true);
+  int16_t inStructure = 0, index = 0;
+  const unsigned char kept[] = "\x06" "Cities";
+  ASSERT_TRUE(AddEnumeration(Enumeration({"Paris", "Rome"}, 2), kept, &inStructure, &index));
+  ASSERT_GT(gDatabase.structureResRef, 0);
+  const int16_t saved = TbCurResFile();
+  TbUseResFile(gDatabase.structureResRef);
+  const unsigned char old[] = "\x06" "Colors";
+  TbAddResource(Enumeration({"Red", "Green"}, 5), TbFourCC("ENQ9"), 7, old);
+  TbUpdateResFile(gDatabase.structureResRef);
+  TbUseResFile(saved);
+  UpdatePseudoResFile(CurPseudoResFile());
+  Close();
+  ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
+  const int16_t colors = FindChoiceListIdByName(old);
+  struct Case {
+    const char* what;
+    int16_t number;
+    std::vector<std::pair<int32_t, std::string>> items;
+  } cases[] = {{"kept in the structure", inStructure, {{1, "Paris"}, {2, "Rome"}}},
+               {"kept in the resource file, its count past its items", colors, {{1, "Red"}, {2, "Green"}}}};
+  for (const Case& c : cases) {
+    ASSERT_GT(c.number, 0) << c.what;
+    std::vector<std::pair<int32_t, std::string>> items;
+    EXPECT_TRUE(LoadChoiceListItems(c.number, &items)) << c.what;
+    EXPECT_EQ(items, c.items) << c.what;
+    EXPECT_EQ(GetPseudoResource(TbFourCC("ENQ9"), c.number, true), nullptr) << c.what << ": the old form is gone";
+  }
+  TbUseResFile(gDatabase.structureResRef);
+  EXPECT_EQ(TbCount1Resources(TbFourCC("ENQ9")), 0) << "the resource file keeps none";
+  TbUseResFile(saved);
 }
 
 }  // namespace

@@ -134,9 +134,9 @@ TEST_F(ToolkitNotices, APassCodeModuleKeepsTheUsersFromTheEditor) {
   EXPECT_FALSE(Installed<UserCommandServices>().usersFromModule());
   TempFolder modules;
   std::filesystem::copy_file(std::string(Q9_TEST_PLUGINS) + "PassCodeTestModule.so", modules / kClientPassCodeModuleName);
-  ASSERT_EQ(LoadClientPassCodeModule(modules.Path() + "/", true), 0);
+  ASSERT_EQ(LoadPassCodeModule(true, modules.Path() + "/"), 0);
   EXPECT_TRUE(Installed<UserCommandServices>().usersFromModule());
-  UnloadClientPassCodeModule();
+  UnloadPassCodeModule();
   EXPECT_FALSE(Installed<UserCommandServices>().usersFromModule());
 }
 

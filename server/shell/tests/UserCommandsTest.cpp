@@ -10,6 +10,7 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/SecurityProviderServices.h"
 #include "app/shell/ShellHooks.h"
+#include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/commands/UserCommandServices.h"
@@ -20,6 +21,7 @@
 #include "language/core/StoredResources.h"
 #include "server/requests/tests/OpeningStructure.h"
 #include "server/shell/CurrentDatabase.h"
+#include "services/web/WebServer.h"
 #include "server/shell/ServerUsers.h"
 #include "server/shell/UserRequests.h"
 #include "toolbox/system/PluginTable.h"
@@ -224,6 +226,62 @@ TEST_F(ServerUserCommands, APluginIsKeptToAGroupByNameInTheStructureAndFreedByTh
   EXPECT_EQ(PluginTableAt(1)->group, 0);
   EXPECT_EQ(StructureGroupOf(3000), 0);
   ClearPluginTable();
+}
+
+// The provider makes the tokens and knows the lists; a deleted user's token goes with the user, and
+// closing the database releases tokens and lists, which the next opening takes from the structure.
+TEST_F(ServerUserCommands, TheProviderMakesTokensAndADeletedUsersTokenGoesWithIt) {
+  Outcome setUp = RunLines({"typed:=\"ann's\"+\" own\"", "ann:=%SET USER PROPERTIES%(-1;\"Ann\";\"\";typed;0;!0/0/0!)"},
+                           {"ann"});
+  ASSERT_EQ(setUp.values["ann"], "3");
+  ASSERT_EQ(VSecurityManager::InitSecurity(false), 0);
+  int16_t ann = 0;
+  ASSERT_TRUE(VSecurityManager::FindUserIDByName("Ann", &ann));
+  EXPECT_EQ(ann, 3);
+  const std::string right = "ann's own", wrong = "ann's";
+  EXPECT_EQ(VSecurityManager::GetProvider().CreateToken(ann, &wrong, false), nullptr);
+  EXPECT_TRUE(VSecurityManager::GetProvider().HasLocalGroups());
+  VSecurityToken* token = VSecurityManager::FindUserToken(ann, &right, false);
+  ASSERT_NE(token, nullptr);
+  EXPECT_EQ(VSecurityManager::FindUserToken(ann, nullptr, false), token) << "one token per user";
+  EXPECT_FALSE(token->IsDesigner());
+  VSecurityToken* web = VSecurityManager::GetWebDefaultUserToken();
+  ASSERT_NE(web, nullptr) << "the web's default user (none set: user 0) needs no password";
+  EXPECT_EQ(web->GetUserID(), CurrentWebSettings().defaultUser);
+  EXPECT_EQ(VSecurityManager::DeleteUser(2), kUsersChangeRefused) << "the Administrator stays";
+  EXPECT_EQ(VSecurityManager::DeleteUser(ann), 0);
+  EXPECT_EQ(VSecurityManager::DeleteUser(ann), kUsersUnknownOrTaken) << "deleted already";
+  EXPECT_EQ(VSecurityManager::FindUserToken(ann, nullptr, false), nullptr) << "the token went with the user";
+  EXPECT_FALSE(VSecurityManager::IsUserValid(ann));
+  VSecurityManager::Shutdown();
+  EXPECT_TRUE(CurrentUsersAndGroups().designer.users.empty()) << "the lists go with the provider";
+  ASSERT_TRUE(LoadServerUsers());
+  const UserRecord* kept = GetUserRecord(CurrentUsersAndGroups(), ann);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->Deleted()) << "the deletion was saved into the structure";
+}
+
+// Membership follows groups nested in groups, and a group that holds itself through another ends
+// the search; a name is looked up as the last user of that name.
+TEST_F(ServerUserCommands, AUserIsInAGroupThroughNestedGroupsAndACycleEndsTheSearch) {
+  Outcome o = RunLines(
+      {"ann:=%SET USER PROPERTIES%(-1;\"Ann\";\"\";\"\";0;!0/0/0!)",
+       "%DECLARE LONG ARRAY%(none;0)", "a:=%SET GROUP PROPERTIES%(-1;\"A\";1;none)",
+       "%DECLARE LONG ARRAY%(members;2)", "members{1}:=ann", "members{2}:=a",
+       "b:=%SET GROUP PROPERTIES%(-1;\"B\";1;members)",
+       "%DECLARE LONG ARRAY%(inA;1)", "inA{1}:=b", "a:=%SET GROUP PROPERTIES%(a;\"A\";1;inA)",
+       "annInA:=%USER IN GROUP%(\"Ann\";\"A\")", "annInB:=%USER IN GROUP%(ann;b)",
+       "adminInA:=%USER IN GROUP%(\"Administrator\";\"A\")", "nobodyInA:=%USER IN GROUP%(\"Nobody\";\"A\")"},
+      {"annInA", "annInB", "adminInA", "nobodyInA"});
+  EXPECT_EQ(o.error, 0);
+  const std::map<std::string, std::string> expected = {
+      {"annInA", "true"}, {"annInB", "true"}, {"adminInA", "false"}, {"nobodyInA", "false"}};
+  for (const auto& [variable, value] : expected) EXPECT_EQ(o.values[variable], value) << variable;
+  EXPECT_EQ(FindUserNumberByName("Ann"), 3);
+  EXPECT_EQ(FindUserNumberByName("Nobody"), 0);
+  std::vector<int32_t> visited;
+  EXPECT_FALSE(IsMemberOfGroup(2, 1, visited));
+  EXPECT_EQ(visited, (std::vector<int32_t>{1, 2})) << "each group once";
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(ChoiceLists, AListSavedInTheStructureComesBackWithItsTree) {
   HierList list;
   InitHierList(&list, false, 255);
   FillSample(&list);
-  ASSERT_EQ(SaveHierListToResource(5, &list), 0);
+  ASSERT_EQ(StoreListResource(5, &list), 0);
   DisposeHierList(&list);
 
   HierList back;
@@ -224,7 +224,7 @@ class GridColumnLists : public PseudoResFixture {
     if (reference != 0)
       for (HierItem item = list.firstItem; item; item = Next(item))
         reinterpret_cast<HierListItem*>(*item)->reference = reference++;
-    ASSERT_EQ(SaveHierListToResource(5, &list), 0);
+    ASSERT_EQ(StoreListResource(5, &list), 0);
     DisposeHierList(&list);
   }
 };
