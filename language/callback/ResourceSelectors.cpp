@@ -141,9 +141,9 @@ void ReleaseResource(EngineBlock* block) {
 void ReleaseEditLock(EngineBlock* block) {
   OnBlockPseudoResFile(block, [block] {
     if (TbHandle h = HandleOf(block)) {
-      ReleasePseudoResourceLockOfHandle(h);
+      ReleasePseudoResource(h);
     } else {
-      ReleasePseudoResourceLock(TypeOf(block), IdOf(block));
+      ReleasePseudoResourceById(TypeOf(block), IdOf(block));
     }
   });
 }
@@ -206,7 +206,7 @@ void GetIndexedResource(EngineBlock* block) {
 }
 
 // 272 and 276 the handle's type and number, the name at 10; without a handle the number at 276, or
-// the one named at 10. The files keep no attributes beyond the protection: 280 is 0.
+// the one named at 10; 280 the entry's attribute bits, 0 when the manager has none to give.
 void ResourceInfo(EngineBlock* block) {
   OnBlockPseudoResFile(block, [block] {
     TbTypeCode type = TypeOf(block);
@@ -219,8 +219,12 @@ void ResourceInfo(EngineBlock* block) {
     }
     block->second = id;
     unsigned char name[kPseudoResNameSlotSize];
-    if (GetPseudoResourceName(type, id, name)) std::memcpy(block->text, name, size_t(name[0]) + 1);
-    block->third = 0;
+    const bool named = GetPseudoResourceName(type, id, name);
+    if (named) std::memcpy(block->text, name, size_t(name[0]) + 1);
+    const int16_t error = PseudoResError;
+    const int32_t attributes = GetPseudoResourceAttributes(type, id);
+    block->third = attributes < 0 ? 0 : attributes;
+    PseudoResError = error;
   });
 }
 
@@ -242,11 +246,10 @@ void ResourceSize(EngineBlock* block) {
     int16_t id = block->sixth;
     if (TbHandle h = HandleOf(block)) {
       if (!GetPseudoResourceInfo(h, &id, &type)) return;
-    } else if (!GetPseudoResource(type, id, kPluginView)) {
-      block->first = 0;
+      block->first = GetPseudoResourceSize(type, id);
       return;
     }
-    block->first = GetPseudoResourceSize(type, id);
+    block->first = GetPseudoResourceSizeById(type, id, kPluginView);
   });
 }
 

@@ -333,6 +333,23 @@ int32_t GetPseudoResourceSize(TbTypeCode type, int16_t id) {
   return size < 0 ? 0 : size;
 }
 
+int32_t GetPseudoResourceSizeById(TbTypeCode type, int16_t id, bool includeProtected) {
+  if (!GetPseudoResource(type, id, includeProtected)) {
+    if (PseudoResError == 0 || PseudoResError == kPseudoResNotFound) PseudoResError = kPseudoResNoFileOfHandle;
+    return 0;
+  }
+  return GetPseudoResourceSize(type, id);
+}
+
+int32_t GetPseudoResourceAttributes(TbTypeCode type, int16_t id) {
+  CPseudoResFile* file = FileWith(type, id, false);
+  int16_t t = 0, i = 0;
+  if (!file || !file->FindEntry(type, id, &t, &i, false)) return PseudoResError < 0 ? PseudoResError : kPseudoResNotFound;
+  uint16_t attributes = 0;
+  if (!file->GetIndexedInfo(&attributes, type, i, nullptr)) return PseudoResError < 0 ? PseudoResError : kPseudoResNotFound;
+  return attributes;
+}
+
 bool IsIndexedPseudoResourceProtected(TbTypeCode type, int16_t index, int16_t* id) {
   if (id) *id = 0;
   CPseudoResFile* file = CurrentFile();
@@ -432,6 +449,9 @@ bool ReleasePseudoResourceLock(TbTypeCode type, int16_t id) {
   }
   return false;
 }
+
+bool ReleasePseudoResource(TbHandle data) { return ReleasePseudoResourceLockOfHandle(data); }
+bool ReleasePseudoResourceById(TbTypeCode type, int16_t id) { return ReleasePseudoResourceLock(type, id); }
 
 bool ReleasePseudoResourceLockOfHandle(TbHandle data) {
   int16_t id = 0;

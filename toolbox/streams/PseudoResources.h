@@ -59,6 +59,10 @@ bool GetPseudoResourceInfo(TbHandle data, int16_t* id, TbTypeCode* type);
 uint32_t GetPseudoResourceStampOfHandle(TbHandle data);
 uint32_t GetPseudoResourceStamp(TbTypeCode type, int16_t id, bool includeProtected);
 int32_t GetPseudoResourceSize(TbTypeCode type, int16_t id);
+// The size of a resource visible with the flag, 0 and -3 when none is (it is loaded to be measured).
+int32_t GetPseudoResourceSizeById(TbTypeCode type, int16_t id, bool includeProtected);
+// The map entry's attribute bits of the first unprotected resource of the chain, or the error (negative).
+int32_t GetPseudoResourceAttributes(TbTypeCode type, int16_t id);
 bool IsIndexedPseudoResourceProtected(TbTypeCode type, int16_t index, int16_t* id);
 CPseudoResFile* PseudoResFileOfHandle(TbHandle data, int16_t* typeIndex, int16_t* entryIndex);
 
@@ -79,4 +83,7 @@ int16_t UniquePseudoResourceID(TbTypeCode type);
 // Editing between clients.
 bool ReleasePseudoResourceLock(TbTypeCode type, int16_t id);
 bool ReleasePseudoResourceLockOfHandle(TbHandle data);
+// The call-back's names of the two: the lock of a fetched resource given back.
+bool ReleasePseudoResource(TbHandle data);
+bool ReleasePseudoResourceById(TbTypeCode type, int16_t id);
 int16_t GetPseudoResourceLockOwner(TbTypeCode type, int16_t id);

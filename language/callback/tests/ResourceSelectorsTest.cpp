@@ -5,6 +5,7 @@
 #include <string>
 
 #include "language/callback/EngineCallBack.h"
+#include "language/callback/ResourceSelectors.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -134,6 +135,52 @@ TEST_F(ResourceSelectors, TheHandlersFindByNameAndReportWhatIsMissing) {
   EXPECT_EQ(remove.error, 0);
   EXPECT_EQ(remove.second, 12);
   EXPECT_EQ(CountPseudoResourceTypes(), 1) << "only the name list is left";
+}
+
+TEST_F(ResourceSelectors, SizeReleaseAndAttributesByNumberOrHandle) {
+  UsePseudoResFile(one);
+  ASSERT_TRUE(AddPseudoResource(Data("seven b"), kForm, 7));
+  const int32_t attributes = GetPseudoResourceAttributes(kForm, 7);
+  ASSERT_GE(attributes, 0);
+  EXPECT_LT(GetPseudoResourceAttributes(kForm, 8), 0) << "no such resource";
+
+  struct Case { int16_t id; bool withHandle; int32_t size; int16_t error; };
+  const Case cases[] = {{7, false, 7, 0}, {7, true, 7, 0}, {8, false, 0, kPseudoResNoFileOfHandle}};
+  for (const Case& c : cases) {
+    EngineBlock size = Block(one);
+    size.fifth = intptr_t(kForm);
+    size.sixth = c.id;
+    if (c.withHandle) size.handle = reinterpret_cast<intptr_t>(Get1PseudoResource(kForm, c.id));
+    DispatchEngineCallBack(-kSelResGetSize, &size);
+    EXPECT_EQ(size.first, c.size) << c.id << " " << c.withHandle;
+    EXPECT_EQ(size.error, c.error) << c.id << " " << c.withHandle;
+  }
+
+  EngineBlock info = Block(one, kForm, 7);
+  DispatchEngineCallBack(-kSelResGetInfo, &info);
+  EXPECT_EQ(info.error, 0);
+  EXPECT_EQ(info.third, GetPseudoResourceAttributes(kForm, 7));
+  EXPECT_EQ(info.third & attributes, attributes) << "the bits it was added with stay";
+  EngineBlock none = Block(one, kForm, 8);
+  DispatchEngineCallBack(-kSelResGetInfo, &none);
+  EXPECT_EQ(none.third, 0) << "a negative answer gives 0";
+
+  EngineBlock byNumber = Block(one, kForm, 7);
+  DispatchEngineCallBack(-kSelResReleaseLock, &byNumber);
+  EXPECT_EQ(byNumber.error, 0);
+  EngineBlock missingNumber = Block(one, kForm, 8);
+  DispatchEngineCallBack(-kSelResReleaseLock, &missingNumber);
+  EXPECT_EQ(missingNumber.error, kPseudoResNotFound);
+  EngineBlock byHandle = Block(one);
+  byHandle.handle = reinterpret_cast<intptr_t>(Get1PseudoResource(kForm, 7));
+  DispatchEngineCallBack(-kSelResReleaseLock, &byHandle);
+  EXPECT_EQ(byHandle.error, 0);
+  EngineBlock foreign = Block(one);
+  foreign.handle = reinterpret_cast<intptr_t>(Data("not a resource"));
+  DispatchEngineCallBack(-kSelResReleaseLock, &foreign);
+  EXPECT_LT(foreign.error, 0) << "no file holds it";
+  TbDisposeHandle(reinterpret_cast<TbHandle>(foreign.handle));
+  EXPECT_EQ(CurPseudoResFile(), one);
 }
 
 TEST_F(ResourceSelectors, UseFileAnswersTheFileThatWasCurrent) {
