@@ -185,12 +185,22 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   return 0;
 }
 
-void CloseClientDatabase(ClientDatabase& database) {
-  Installed<ClientLoginServices>().logout();
+void CloseStructureFiles(ClientDatabase& database) {
   // The structure's mirror closes its alternate file's with it.
-  Installed<ClientComponentServices>().closeComponents();
   if (database.structure) ClosePseudoResFile(database.structure, true);
+  database.structure = database.alternate = 0;
+  database.tables = 0;
   ReloadDatabaseLooks();
+}
+
+void CloseStructureAfterFailure(ClientDatabase& database) {
+  Installed<ClientLoginServices>().logout();
+  Installed<ClientComponentServices>().closeComponents();
+  CloseStructureFiles(database);
+}
+
+void CloseClientDatabase(ClientDatabase& database) {
+  CloseStructureAfterFailure(database);
   UnloadClientPlugins();
   database = ClientDatabase{};
   CloseAllServerConnections();

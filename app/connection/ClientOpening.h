@@ -62,5 +62,9 @@ int16_t GetOpenMode();
 // the longer interval. Every step's error stops the opening (out->failedStep names it); the
 // connection is closed again then.
 int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, ClientDatabase* out);
+// The structure's mirror closed (its cache written, its alternate file's with it) and its tables forgotten.
+void CloseStructureFiles(ClientDatabase& database);
+// As CloseStructureFiles, after the session's user logged out and the components closed.
+void CloseStructureAfterFailure(ClientDatabase& database);
 // The mirrors closed (their caches written), the plug-ins released, the connections ended, the poll interval the usual.
 void CloseClientDatabase(ClientDatabase& database);

@@ -287,6 +287,12 @@ TEST(ClientOpening, TheLaterStepsListTheMethodsMakeTheVariablesCheckTheCompiledC
         ASSERT_NE(beside, nullptr) << c.what << ": fetched from the server's alternate file";
         EXPECT_EQ(std::string(*beside, size_t(TbGetHandleSize(beside))), "beside") << c.what;
       }
+      const int16_t structure = database.structure;
+      CloseStructureFiles(database);
+      EXPECT_EQ(database.structure, 0) << c.what;
+      EXPECT_EQ(database.alternate, 0) << c.what;
+      EXPECT_EQ(database.tables, 0) << c.what << ": the table list forgotten";
+      EXPECT_EQ(gPseudoResManager->FileOfRef(structure), nullptr) << c.what << ": the mirror closed";
       CloseClientDatabase(database);
       EXPECT_EQ(gPseudoResPollInterval, kPseudoResPollTicks) << c.what << ": the usual interval after";
     } else {
