@@ -4,7 +4,7 @@
 // structure nothing changes.
 #pragma once
 
-#include <string>
+#include <cstdint>
 
 class DefaultFolderScope {
  public:
@@ -14,6 +14,6 @@ class DefaultFolderScope {
   DefaultFolderScope& operator=(const DefaultFolderScope&) = delete;
 
  private:
-  std::string fSaved;
+  int16_t fSaved = 0;
   bool fChanged = false;
 };

@@ -26,6 +26,25 @@ std::string GetNativePathParam(const CommandCall& call, int16_t n) {
   return NativePathOfText(name);
 }
 
+TbOSErr SplitPathToFolderSpec(const unsigned char* path, TbFileSpec* folder, unsigned char* name) {
+  name[0] = 0;
+  *folder = TbFileSpec{};
+  std::string text(reinterpret_cast<const char*>(path + 1), path[0]);
+  while (text.size() > 1 && text.back() == kTbPathSeparator) text.pop_back();
+  const size_t slash = text.rfind(kTbPathSeparator);
+  const std::string leaf = slash == std::string::npos ? text : text.substr(slash + 1);
+  if (leaf.empty() || leaf == "." || leaf == "..") return kTbBdNamErr;
+  const std::string native = TbMacRomanToUtf8(text);
+  TbFileSpec item{};
+  const TbOSErr error = TbPathToFileSpec(native.c_str(), &item);
+  if (error != kTbNoErr && error != kTbFnfErr) return error;
+  folder->vRefNum = item.vRefNum;
+  folder->parID = item.parID;
+  name[0] = uint8_t(leaf.size());
+  std::memcpy(name + 1, leaf.data(), leaf.size());
+  return kTbNoErr;
+}
+
 void PathToLanguageText(const std::string& path, unsigned char* text) {
   const std::string mac = TbUtf8ToMacRomanApproximately(path);
   text[0] = uint8_t(std::min<size_t>(mac.size(), 255));

@@ -18,6 +18,10 @@ std::string NativePathOfText(const unsigned char* text);
 // Parameter n as a document name (cut to 255 characters), and as a native path.
 void GetDocumentNameParam(const CommandCall& call, int16_t n, unsigned char* name);
 std::string GetNativePathParam(const CommandCall& call, int16_t n);
+// The path split into the folder specification of the folder that holds its last item (volume and
+// folder id; the name is left empty) and that item's name as given, final separators left out.
+// Answers kTbDirNFErr when a folder on the way is missing, kTbBdNamErr when there is no name.
+TbOSErr SplitPathToFolderSpec(const unsigned char* path, TbFileSpec* folder, unsigned char* name);
 // The language text of a native path (cut to 255 characters).
 void PathToLanguageText(const std::string& path, unsigned char* text);
 

@@ -28,6 +28,7 @@
 #include "platform/host/HostFolderItems.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbVolumes.h"
 #include "toolbox/dialogs/ErrorReports.h"
 
 namespace {
@@ -88,7 +89,10 @@ void SetLastError(int16_t error) {
 
 void CmdListVolumes(CommandCall& call) {
   PrepareTextArrayParameter(call, 1, 0);
-  AppendFetchedTextArrayElement(reinterpret_cast<const unsigned char*>("\x01/"));
+  unsigned char name[256];
+  int16_t volume = 0;
+  for (int16_t index = 1; index > 0 && TbGetIndexedVolumeInfo(index, name, &volume) == kTbNoErr; ++index)
+    AppendFetchedTextArrayElement(name);
   StoreTextArrayParameter(call, 1);
 }
 
@@ -141,10 +145,15 @@ void CmdListDocuments(CommandCall& call) { ListFolder(call, false); }
 
 void CmdCreateFolder(CommandCall& call) {
   SetOK(false);
-  const std::string path = GetNativePathParam(call, 1);
-  const int error = path.empty() ? ENOENT : HostCreateFolder(path);
-  if (error != 0) {
-    ReportPath(kMessageCreateFolder, FileErrorOfErrno(error), call, 1);
+  unsigned char path[256];
+  GetDocumentNameParam(call, 1, path);
+  TbFileSpec folder{};
+  unsigned char name[256];
+  TbOSErr error = SplitPathToFolderSpec(path, &folder, name);
+  int32_t created = 0;
+  if (error == kTbNoErr) error = TbDirCreate(folder.vRefNum, folder.parID, name, &created);
+  if (error != kTbNoErr) {
+    ReportPath(kMessageCreateFolder, error, call, 1);
     return;
   }
   SetOK(true);
@@ -456,9 +465,12 @@ void CmdSetDocumentType(CommandCall& call) {
   unsigned char to[256];
   to[0] = uint8_t(path.size());
   std::memcpy(to + 1, path.data(), path.size());
-  const int error = old == path ? 0 : HostMoveFile(NativePathOfText(name), NativePathOfText(to));
-  if (old.empty() || error != 0) {
-    ReportErrorWithText(kMessageProperties, FileErrorOfErrno(old.empty() ? ENOENT : error), name);
+  const TbOSErr error =
+      old.empty() ? kTbFnfErr
+      : old == path ? kTbNoErr
+                    : TbRenameFile(NativePathOfText(name).c_str(), NativePathOfText(to).c_str());
+  if (error != kTbNoErr) {
+    ReportErrorWithText(kMessageProperties, error, name);
     return;
   }
   SetOK(true);

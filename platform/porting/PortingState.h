@@ -99,6 +99,7 @@ struct TbFileState {
   // program's own folders) keep naming it, so a reset keeps these.
   std::map<std::string, int32_t> folderIds;  // a real folder's path to its id
   std::vector<std::string> folderPaths;      // by id, from the first one handed out
+  std::vector<int32_t> workingFolders;       // folder ids by working-folder reference, first one first
 };
 
 struct TbActivateNote {

@@ -23,6 +23,7 @@ constexpr TbOSErr kTbRfNumErr = -51;   // not the reference number of a file ope
 constexpr TbOSErr kTbPermErr = -54;    // the file cannot be opened with the permission asked
 constexpr TbOSErr kTbWrPermErr = -61;  // the file was not opened for writing
 constexpr TbOSErr kTbDirNFErr = -120;  // folder not found
+constexpr TbOSErr kTbTmwdoErr = -121;  // too many working folders open
 
 // Memory.
 constexpr TbOSErr kTbMemFullErr = -108;    // not enough room

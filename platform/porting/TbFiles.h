@@ -44,6 +44,19 @@ TbOSErr TbFileSpecToNativePath(int32_t dirID, int16_t vRefNum, const char* nativ
 TbOSErr TbCreateFileSpec(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode fileType, int16_t script);
 TbOSErr TbDeleteFile(const TbFileSpec* spec);
 TbOSErr TbDirCreate(int16_t vRefNum, int32_t parentDirID, const unsigned char* name, int32_t* createdDirID);
+// Moves or renames the item at one native path to another; an item of exactly the new name makes
+// it fail (kTbDupFNErr), so nothing is replaced.
+TbOSErr TbRenameFile(const char* fromNativePath, const char* toNativePath);
+
+// Working folders: a reference that stands for a volume's folder and may be given where a volume
+// reference is asked (with folder id 0). The default folder is the process's current folder:
+// TbGetVol answers a working folder for it, TbSetVol makes the folder of a working folder (or the
+// volume's root for the volume itself) the default. The name, when asked, is the folder's name.
+constexpr int16_t kTbFirstWorkingFolderRefNum = -4096;
+constexpr int16_t kTbMaxWorkingFolders = 1024;
+TbOSErr TbOpenWorkingFolder(int16_t vRefNum, int32_t dirID, int16_t* wdRefNum);
+TbOSErr TbGetVol(unsigned char* name, int16_t* vRefNum);
+TbOSErr TbSetVol(const unsigned char* name, int16_t vRefNum);
 
 // Writes to disk what the system still holds of the volume's files (there is one volume).
 TbOSErr TbFlushVol(const unsigned char* volumeName, int16_t vRefNum);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostFolderItems.h"
 #include "platform/host/HostPaths.h"
 #include "platform/porting/PortingState.h"
 #include "platform/porting/TbErrors.h"
@@ -51,7 +54,18 @@ int32_t FolderIdOf(const std::string& realFolder) {
   return id;
 }
 
+// The folder id a working-folder reference stands for, 0 when it stands for none.
+int32_t WorkingFolderId(int16_t wdRefNum) {
+  const std::vector<int32_t>& open = Folders().workingFolders;
+  const int32_t index = int32_t(kTbFirstWorkingFolderRefNum) - wdRefNum;
+  return index >= 0 && index < int32_t(open.size()) ? open[size_t(index)] : 0;
+}
+
 TbOSErr FolderOf(int16_t vRefNum, int32_t dirID, std::string* folder) {
+  if (const int32_t working = WorkingFolderId(vRefNum)) {
+    vRefNum = kTbVolumeRefNum;
+    if (dirID == 0) dirID = working;
+  }
   if (vRefNum != 0 && vRefNum != kTbVolumeRefNum) return kTbNsvErr;
   if (dirID == 0) {
     char buffer[PATH_MAX];
@@ -270,4 +284,46 @@ TbOSErr TbDirCreate(int16_t vRefNum, int32_t parentDirID, const unsigned char* n
   if (!RealFolder(path, &real)) return kTbIoErr;
   if (createdDirID) *createdDirID = FolderIdOf(real);
   return kTbNoErr;
+}
+
+TbOSErr TbRenameFile(const char* fromNativePath, const char* toNativePath) {
+  if (!fromNativePath || !toNativePath || !*fromNativePath || !*toNativePath) return kTbBdNamErr;
+  const int error = HostMoveFile(fromNativePath, toNativePath);
+  if (error == EEXIST) return kTbDupFNErr;
+  return error == 0 ? kTbNoErr : TbErrorFromErrno(error);
+}
+
+TbOSErr TbOpenWorkingFolder(int16_t vRefNum, int32_t dirID, int16_t* wdRefNum) {
+  if (!wdRefNum) return kTbParamErr;
+  std::string folder;
+  if (TbOSErr err = FolderOf(vRefNum, dirID, &folder)) return err;
+  const int32_t id = FolderIdOf(folder);
+  std::vector<int32_t>& open = Folders().workingFolders;
+  auto found = std::find(open.begin(), open.end(), id);
+  if (found == open.end()) {
+    if (open.size() >= size_t(kTbMaxWorkingFolders)) return kTbTmwdoErr;
+    found = open.insert(open.end(), id);
+  }
+  *wdRefNum = int16_t(kTbFirstWorkingFolderRefNum - (found - open.begin()));
+  return kTbNoErr;
+}
+
+TbOSErr TbGetVol(unsigned char* name, int16_t* vRefNum) {
+  std::string folder;
+  if (TbOSErr err = FolderOf(0, 0, &folder)) return err;
+  if (name) {
+    const std::string leaf = folder == "/" ? folder : folder.substr(folder.rfind(kTbPathSeparator) + 1);
+    name[0] = uint8_t(std::min<size_t>(leaf.size(), 255));
+    std::memcpy(name + 1, leaf.data(), name[0]);
+  }
+  int16_t current = kTbVolumeRefNum;
+  if (TbOSErr err = TbOpenWorkingFolder(kTbVolumeRefNum, FolderIdOf(folder), &current)) return err;
+  if (vRefNum) *vRefNum = current;
+  return kTbNoErr;
+}
+
+TbOSErr TbSetVol(const unsigned char*, int16_t vRefNum) {
+  std::string folder;
+  if (TbOSErr err = FolderOf(vRefNum, WorkingFolderId(vRefNum) ? 0 : kTbRootFolderID, &folder)) return err;
+  return HostSetCurrentFolder(folder) == 0 ? kTbNoErr : kTbDirNFErr;
 }

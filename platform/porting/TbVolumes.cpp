@@ -15,3 +15,13 @@ TbOSErr TbFileParamCall(int16_t vRefNum, int16_t index, TbVolumeDescriptor* desc
   descriptor->text[1] = 0;
   return kTbNoErr;
 }
+
+TbOSErr TbGetIndexedVolumeInfo(int16_t index, unsigned char* name, int16_t* vRefNum) {
+  if (index != 1) return kTbNsvErr;
+  if (name) {
+    name[0] = 1;
+    name[1] = uint8_t(kTbPathSeparator);
+  }
+  if (vRefNum) *vRefNum = kTbVolumeRefNum;
+  return kTbNoErr;
+}

@@ -20,3 +20,7 @@ struct TbVolumeDescriptor {
 
 // index -1: by reference number. Answers kTbNoErr, or an error with kind kTbVolumeNone.
 TbOSErr TbFileParamCall(int16_t vRefNum, int16_t index, TbVolumeDescriptor* descriptor);
+
+// The index-th volume (from 1): its name (length-prefixed, may be null) and reference number.
+// The one volume is the root, named "/"; any other index answers kTbNsvErr.
+TbOSErr TbGetIndexedVolumeInfo(int16_t index, unsigned char* name, int16_t* vRefNum);

@@ -79,6 +79,39 @@ TEST_F(FolderCommandsTest, TestingAndCreatingPaths) {
   EXPECT_TRUE(fs::is_directory(fFolder / "new folder"));
 }
 
+// A folder is made in the folder that holds the path's last item: a case twin is a new name, a
+// missing folder on the way is told apart from a name already taken, and a final separator is none.
+TEST_F(FolderCommandsTest, CreatingAFolderSplitsThePathIntoFolderAndName) {
+  fs::create_directories(fFolder / "twin");
+  struct Case {
+    std::string path;
+    int16_t error;
+  } const kCases[] = {
+      {fFolder / "Twin", 0},
+      {fFolder / "twin", kTbDupFNErr},
+      {fFolder / "trailing/", 0},
+      {fFolder / "no folder/inner", kTbDirNFErr},
+  };
+  for (const Case& c : kCases) {
+    Outcome o = RunLines({"%CREATE FOLDER%(" + Quoted(c.path) + ")", "made:=OK"}, {"made"});
+    EXPECT_EQ(o.error, c.error) << c.path;
+    if (c.error == 0) EXPECT_EQ(o.values["made"], "1") << c.path;
+  }
+  EXPECT_TRUE(fs::is_directory(fFolder / "Twin"));
+  EXPECT_TRUE(fs::is_directory(fFolder / "trailing"));
+  EXPECT_FALSE(fs::exists(fFolder / "no folder"));
+}
+
+// Giving a document the extension of its type never replaces a document of the new name.
+TEST_F(FolderCommandsTest, SettingTheTypeKeepsADocumentOfTheNewName) {
+  Write(fFolder / "notes.txt", "mine");
+  Write(fFolder / "notes.ABC", "theirs");
+  Outcome o = RunLines({"%SET DOCUMENT TYPE%(" + Quoted(fFolder / "notes.txt") + ";\"ABCD\")"}, {});
+  EXPECT_EQ(o.error, kTbDupFNErr);
+  EXPECT_EQ(Contents(fFolder / "notes.txt"), "mine");
+  EXPECT_EQ(Contents(fFolder / "notes.ABC"), "theirs");
+}
+
 TEST_F(FolderCommandsTest, DeletingAFolderNeverFollowsALinkOutOfIt) {
   const fs::path outside = fFolder / "outside";
   fs::create_directories(outside / "inner");

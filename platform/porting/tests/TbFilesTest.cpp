@@ -13,6 +13,7 @@
 #include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbVolumes.h"
 #include "platform/porting/TbWriteFaults.h"
 #include "tests/TempFolder.h"
 
@@ -276,3 +277,53 @@ TEST(TbFiles, AWriteFaultCutsTheWriteWhereItSays) {
 }
 
 }  // namespace
+
+// The default folder moves through working folders and comes back; a relative name then resolves
+// against it, and the one volume is listed by index.
+TEST(TbFiles, WorkingFoldersSetAndRestoreTheDefaultFolder) {
+  TempFolder folder;
+  ASSERT_EQ(mkdir((folder / "sub dir").c_str(), 0755), 0);
+  WriteFile(folder / "sub dir/inside.txt", "x");
+  int16_t saved = 0;
+  ASSERT_EQ(TbGetVol(nullptr, &saved), kTbNoErr);
+  const TbFileSpec sub = SpecOf(folder / "sub dir/inside.txt");
+  int16_t working = 0;
+  ASSERT_EQ(TbOpenWorkingFolder(sub.vRefNum, sub.parID, &working), kTbNoErr);
+  int16_t again = 0;
+  EXPECT_EQ(TbOpenWorkingFolder(sub.vRefNum, sub.parID, &again), kTbNoErr);
+  EXPECT_EQ(again, working);
+  ASSERT_EQ(TbSetVol(nullptr, working), kTbNoErr);
+  unsigned char name[256];
+  int16_t current = 0;
+  EXPECT_EQ(TbGetVol(name, &current), kTbNoErr);
+  EXPECT_EQ(current, working);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "sub dir");
+  EXPECT_EQ(PathOf(SpecOf("inside.txt")), folder / "sub dir/inside.txt");
+  TbFileSpec byWorking{};
+  EXPECT_EQ(TbMakeFileSpec(working, 0, reinterpret_cast<const unsigned char*>("\x0a" "inside.txt"), &byWorking),
+            kTbNoErr);
+  EXPECT_EQ(int32_t{byWorking.parID}, int32_t{sub.parID});
+  ASSERT_EQ(TbSetVol(nullptr, saved), kTbNoErr);
+  EXPECT_EQ(TbGetVol(nullptr, &current), kTbNoErr);
+  EXPECT_EQ(current, saved);
+  EXPECT_EQ(TbSetVol(nullptr, int16_t(kTbFirstWorkingFolderRefNum - kTbMaxWorkingFolders)), kTbNsvErr);
+  EXPECT_EQ(TbOpenWorkingFolder(kTbVolumeRefNum, 999999, &working), kTbDirNFErr);
+
+  int16_t volume = 0;
+  EXPECT_EQ(TbGetIndexedVolumeInfo(1, name, &volume), kTbNoErr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "/");
+  EXPECT_EQ(volume, kTbVolumeRefNum);
+  EXPECT_EQ(TbGetIndexedVolumeInfo(2, name, &volume), kTbNsvErr);
+}
+
+TEST(TbFiles, RenameMovesAnItemAndNeverReplacesOne) {
+  TempFolder folder;
+  WriteFile(folder / "a.txt", "a");
+  WriteFile(folder / "b.txt", "b");
+  EXPECT_EQ(TbRenameFile((folder / "a.txt").c_str(), (folder / "b.txt").c_str()), kTbDupFNErr);
+  EXPECT_EQ(TbRenameFile((folder / "a.txt").c_str(), (folder / "c.txt").c_str()), kTbNoErr);
+  EXPECT_EQ(access((folder / "a.txt").c_str(), F_OK), -1);
+  EXPECT_EQ(access((folder / "c.txt").c_str(), F_OK), 0);
+  EXPECT_EQ(TbRenameFile((folder / "gone.txt").c_str(), (folder / "d.txt").c_str()), kTbFnfErr);
+  EXPECT_EQ(TbRenameFile("", (folder / "d.txt").c_str()), kTbBdNamErr);
+}
