@@ -95,7 +95,9 @@ TEST_F(FolderCommandsTest, CreatingAFolderSplitsThePathIntoFolderAndName) {
   for (const Case& c : kCases) {
     Outcome o = RunLines({"%CREATE FOLDER%(" + Quoted(c.path) + ")", "made:=OK"}, {"made"});
     EXPECT_EQ(o.error, c.error) << c.path;
-    if (c.error == 0) EXPECT_EQ(o.values["made"], "1") << c.path;
+    if (c.error == 0) {
+      EXPECT_EQ(o.values["made"], "1") << c.path;
+    }
   }
   EXPECT_TRUE(fs::is_directory(fFolder / "Twin"));
   EXPECT_TRUE(fs::is_directory(fFolder / "trailing"));
