@@ -57,22 +57,13 @@ const ValueReference* Field(const CommandCall& call, int16_t n) {
   return ref->kind == kReferenceField ? ref : nullptr;
 }
 
-// The characters of a text, a fixed string or a short string; false for any other value.
+// The characters of a text, a fixed string or a short string (the values' own reader), never null
+// for an empty one; false for any other value.
 bool TextCharacters(const LangValue& v, const uint8_t** bytes, int32_t* length) {
   static const uint8_t kNone = 0;
-  *bytes = &kNone;
-  *length = 0;
-  switch (v.tag) {
-    case kLangShortString: *bytes = v.string + 1; *length = v.string[0]; return true;
-    case kLangFixedString: *bytes = v.fixed.string + 1; *length = v.fixed.string[0]; return true;
-    case kLangText:
-      if (v.text.handle && *v.text.handle && v.text.length > 0) {
-        *bytes = reinterpret_cast<const uint8_t*>(*v.text.handle);
-        *length = std::min<int32_t>(v.text.length, TbGetHandleSize(v.text.handle));
-      }
-      return true;
-    default: return false;
-  }
+  if (!LangValueText(v, bytes, length)) return false;
+  if (!*bytes) *bytes = &kNone;
+  return true;
 }
 
 void AnswerComparison(int32_t sign) {
