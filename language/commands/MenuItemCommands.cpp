@@ -7,6 +7,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/core/CommandDispatch.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ void CmdGetMenuItemText(CommandCall& call) {
   std::string text;
   if (!d.valid || !Installed<MenuItemServices>().itemText(d.process, d.menu, d.item, &text)) text.clear();
   unsigned char out[256];
-  out[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::copy_n(text.begin(), out[0], out + 1);
+  ToPString(text, out);
   SetResultText(call, out);
 }
 

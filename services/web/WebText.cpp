@@ -15,6 +15,7 @@
 #include "language/core/NameComparisonModes.h"
 #include "platform/porting/TbScript.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
 
@@ -245,11 +246,7 @@ void AppendLine(std::string& buffer, const std::string& text) {
   buffer += "\r\n";
 }
 
-void BlockToPString(const std::string& block, unsigned char* out, size_t most) {
-  const size_t n = std::min({block.size(), most, size_t(255)});
-  out[0] = uint8_t(n);
-  if (n) std::memcpy(out + 1, block.data(), n);
-}
+void BlockToPString(const std::string& block, unsigned char* out, size_t most) { ToPString(block, out, most); }
 
 std::string RestAfter(const std::string& block, size_t& position) {
   std::string rest = position + 1 < block.size() ? block.substr(position + 1) : std::string();
