@@ -83,10 +83,11 @@ void MarkTableAliasEntry(TbHandle table, bool second) {
 }
 
 void PurgeTableAliasEntries(bool second) {
-  std::vector<TbHandle> left;
-  for (TbHandle entry : List(second))
-    if (AliasEntryOf(entry)->keep == 0) left.push_back(AliasEntryOf(entry)->table);
-  for (TbHandle table : left) RemoveTableAliasEntry(table, second);
+  std::erase_if(List(second), [](TbHandle entry) {
+    if (AliasEntryOf(entry)->keep != 0) return false;
+    TbDisposeHandle(entry);
+    return true;
+  });
   for (TbHandle entry : List(second)) AliasEntryOf(entry)->keep = 0;
 }
 

@@ -155,12 +155,16 @@ LentCode BorrowMethodCode(int16_t methodNumber) { return BorrowMethodCode(method
 
 namespace {
 
+// Code read from the program's own resources is not the structure's, which the cache keeps.
+inline bool CachesCode(const LanguageTask* task) {
+  return Installed<MethodCodeServices>().loadMethodCode == LoadStructureMethodCode && !task->localResources;
+}
+
 // BorrowMethodCode past the method lent last: apart, so that lending it again saves no registers.
 [[gnu::noinline]] LentCode BorrowLookedUp(int16_t methodNumber, const LanguageTask* task) {
   LentCode lent;
   lent.methodNumber = methodNumber;
-  // Code read from the program's own resources is not the structure's, which the cache keeps.
-  if (Installed<MethodCodeServices>().loadMethodCode != LoadStructureMethodCode || task->localResources) {
+  if (!CachesCode(task)) {
     lent.code = LoadMethodCode(methodNumber, &lent.lineCount, lent.header);
     return lent;
   }
@@ -209,8 +213,7 @@ namespace {
 LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
   if (KeptCode* last = gLastLent.kept;
       last && gLastLent.number == methodNumber && gLastLent.stamp == PseudoResourceChangeStamp() &&
-      gLastLent.handOuts == PseudoResourceHandOuts() && MayLend(*last) && *last->resource &&
-      Installed<MethodCodeServices>().loadMethodCode == LoadStructureMethodCode && !task->localResources) {
+      gLastLent.handOuts == PseudoResourceHandOuts() && MayLend(*last) && *last->resource && CachesCode(task)) {
     LentCode lent;
     lent.methodNumber = methodNumber;
     Lend(*last, lent);

@@ -986,6 +986,11 @@ bool AfterLine(Walk& w, LanguageTask* task, DebuggerSwitch& debugger) {
 
 // The walk of the structured lines. first: the fast lane's answer for the walk's line when the
 // caller took it already (kDeclined sends the line to the general steps), null when not.
+// The commonest end, past the last line with nothing to look at after it: what AfterLine finds.
+inline bool EndedQuietly(const Walk& w, LanguageTask* task) {
+  return (w.line < 1 || w.line > w.lines) && !FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode;
+}
+
 void WalkStructured(Walk& w, LanguageTask* task, DebuggerSwitch& debugger, const FastRun* first) {
   const bool markers = w.code.HasMarkers() && !debugger.Off();
   bool clear = false;
@@ -1004,10 +1009,7 @@ void WalkStructured(Walk& w, LanguageTask* task, DebuggerSwitch& debugger, const
         clear = run == FastRun::kPlain;
         continue;
       }
-      // The commonest end, past the last line with nothing to look at after it: what AfterLine finds.
-      if ((w.line < 1 || w.line > w.lines) && !FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode) {
-        break;
-      }
+      if (EndedQuietly(w, task)) break;
       if (AfterLine(w, task, debugger)) continue;
       break;
     }
@@ -1050,8 +1052,7 @@ void RunStructured(Walk& w) {
   int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
   if (task->linesUntilChecks > 1) {
     const FastRun first = FastLine(w, task, false);
-    const bool ended = first != FastRun::kDeclined && (w.line < 1 || w.line > w.lines) && !FlagsMaySay(task) &&
-                       PendingRuntimeError() == 0 && !task->traceMode;
+    const bool ended = first != FastRun::kDeclined && EndedQuietly(w, task);
     if (!ended) WalkStructured(w, task, debugger, &first);
   } else {
     WalkStructured(w, task, debugger, nullptr);
