@@ -10,6 +10,7 @@
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -311,9 +312,7 @@ void SetDialogObjectEnterable(DialogContext* context, const unsigned char* name,
 
 void SetDialogVariableString(DialogContext* context, const char* name, const std::string& text) {
   unsigned char pascal[256];
-  const size_t n = std::min<size_t>(text.size(), 255);
-  pascal[0] = uint8_t(n);
-  std::memcpy(pascal + 1, text.data(), n);
+  ToPString(text, pascal);
   SetDialogVariableText(context, name, pascal);
 }
 

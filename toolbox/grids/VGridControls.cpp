@@ -10,10 +10,11 @@
 #include "toolbox/grids/GridColorRef.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/system/VSystem.h"
-#include "toolbox/values/ValueCodes.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/values/VArrayString.h"
 #include "toolbox/values/VBoolean.h"
 #include "toolbox/values/VLong.h"
+#include "toolbox/values/ValueCodes.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VCommand.h"
@@ -60,8 +61,7 @@ VArrayString* MakeItemArray(const std::vector<std::string>& items) {
   auto* array = new VArrayString(0);
   for (const std::string& item : items) {
     unsigned char bytes[256];
-    bytes[0] = uint8_t(std::min<size_t>(item.size(), 255));
-    std::copy_n(item.begin(), bytes[0], bytes + 1);
+    ToPString(item, bytes);
     VStr<255> text;
     text.FromPString(bytes, kCharSetMac);
     array->AppendString(text, false);

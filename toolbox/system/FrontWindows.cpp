@@ -30,22 +30,20 @@ TbWindowPtr FirstVisibleUnless(Skip skip) {
   return nullptr;
 }
 
-bool IsPalette(TbWindowPtr w) { return TbGetWindowKind(w) == kWindowKindPalette; }
-
 }  // namespace
 
 TbWindowPtr FirstVisibleWindow() {
   const int16_t process = CurrentProcessNumber();
-  TbWindowPtr w = FirstVisibleUnless([process](TbWindowPtr w) { return IsPalette(w) && GetWindowOwner(w) != process; });
+  TbWindowPtr w = FirstVisibleUnless([process](TbWindowPtr w) { return IsPaletteWindow(w) && GetWindowOwner(w) != process; });
   return w ? w : TbGetWindowList();
 }
 
 TbWindowPtr FirstOwnWindow() {
   const int16_t process = CurrentProcessNumber();
-  return FirstVisibleUnless([process](TbWindowPtr w) { return IsPalette(w) || GetWindowOwner(w) != process; });
+  return FirstVisibleUnless([process](TbWindowPtr w) { return IsPaletteWindow(w) || GetWindowOwner(w) != process; });
 }
 
 TbWindowPtr FirstVisibleForeignWindow() {
-  TbWindowPtr w = FirstVisibleUnless([](TbWindowPtr w) { return IsPalette(w) && TbGetWRefCon(w) != kForeignPaletteMark; });
+  TbWindowPtr w = FirstVisibleUnless([](TbWindowPtr w) { return IsPaletteWindow(w) && TbGetWRefCon(w) != kForeignPaletteMark; });
   return w ? w : TbGetWindowList();
 }
