@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/dataentry/WebValues.h"
 #include "services/web/TemplateTags.h"
 #include "services/web/WebCgi.h"
 #include "services/web/WebContextLinks.h"
@@ -27,13 +26,6 @@
 #include "toolbox/streams/PseudoResRemote.h"
 
 namespace {
-
-// The "Expires" date a day before or after now.
-std::string DateFromNow(int16_t kind) {
-  std::string text;
-  WebDateFromNow(&text, kind);
-  return text;
-}
 
 constexpr char kBlankPage[] =
     "<HTML>\r\n<HEAD>\r\n<TITLE>\r\n&nbsp;\r\n</TITLE>\r\n</HEAD>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n";
@@ -98,7 +90,7 @@ void SendStatisticsText(WebRequestState& r, bool htmlOnly) {
   text += label(22) + "\t" + label(23) + end;
   for (const auto& [page, pageHits] : pages) text += ConvertToWebCharset(page) + "\t" + std::to_string(pageHits) + end;
   r.context.reply.SetField("Pragma", "no-cache", true);
-  r.context.reply.SetField("Expires", DateFromNow(-1), true);
+  r.context.reply.SetExpires(-1, true);
   ComposeReply(r, 200, "text/plain", text);
 }
 
