@@ -496,17 +496,26 @@ TEST_F(RecordEntryWindow, AFormRunsAsADialogAndTheChosenInputFormIsEntered) {
   Replace(kFormResourceType, kButtoned, buttoned.bytes);
 
   RunConnected([&] {
-    // The dialog's palette: OK at (10, 10), Cancel 30 pixels below it.
-    ClickPalette(10, 10);
-    EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Entry")), 1) << "OK in the palette";
-    ClickPalette(40, 10);
-    EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Entry")), 0) << "Cancel in the palette";
-    Type("\x1B");
-    EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Buttoned")), 0) << "its own cancel button";
+    // The dialog's palette: OK at (10, 10), Cancel 30 pixels below it. Each input is given once its
+    // window is shown, as a user gives it.
+    {
+      InputOnceShown input([] { ClickPalette(10, 10); });
+      EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Entry")), 1) << "OK in the palette";
+    }
+    {
+      InputOnceShown input([] { ClickPalette(40, 10); });
+      EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Entry")), 0) << "Cancel in the palette";
+    }
+    {
+      InputOnceShown input([] { Type("\x1B"); });
+      EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Buttoned")), 0) << "its own cancel button";
+    }
     EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Missing")), -1);
     CommandState().Table(kTable).inputForm = "Input";  // what the input-form command chose
-    Type("Zed");
-    ClickPalette(kAcceptTop, kAcceptLeft);
+    InputOnceShown input([] {
+      Type("Zed");
+      ClickPalette(kAcceptTop, kAcceptLeft);
+    });
     EXPECT_EQ(Installed<RecordEntryServices>().enterRecord(kTable, kNewRecord, true), 1);
     const int32_t record = CurrentRecordOf(kTable);
     ASSERT_GE(record, 0);
