@@ -213,7 +213,7 @@ VFormObject* VFormContext::NextEnterableObject(VFormObject* from, bool forward) 
   const size_t first = start == order.end() ? 0 : size_t(start - order.begin()) + 1;
   for (size_t i = 0; i < n; ++i) {
     VFormObject* o = order[(first + i) % n];
-    if (o->CanTakeFocus(kFocusByTab)) return o;
+    if (o->CanTakeFocusInRow(kFocusByTab, -1)) return o;
   }
   return nullptr;
 }

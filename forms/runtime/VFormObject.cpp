@@ -18,6 +18,7 @@
 #include "forms/runtime/VFormObject_Indicator.h"
 #include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormGrid.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_Subform.h"
@@ -157,6 +158,21 @@ bool VFormObject::IsInDetailArea(bool overlapping) const {
 bool VFormObject::IsEntryObject() const {
   FormEntry* entry = fContext->GetEntryContext();
   return entry && entry->CurrentObject() == fRecord;
+}
+
+bool VFormObject::IsActiveInRow(int32_t row) const {
+  if (fRecord->IsHidden() || (fPage != 0 && fPage != fContext->GetCurrentPage())) return false;
+  const auto* rows = dynamic_cast<const VFormListContext*>(fContext);
+  if (!rows || !IsInDetailArea(false)) return IsInteractive();
+  if (row == -1 || row != rows->EnteredRow()) return IsEnterableInList(row);
+  return IsInteractive();
+}
+
+bool VFormObject::CanTakeFocusInRow(int16_t how, int32_t row) const {
+  if (!IsActiveInRow(row)) return false;
+  const auto* rows = dynamic_cast<const VFormListContext*>(fContext);
+  if (rows && IsInDetailArea(false) && row != -1 && row != rows->EnteredRow()) return AcceptsFocusBy(how, row);
+  return CanTakeFocus(how);
 }
 
 int16_t VFormObject::GetBorderStyle() const { return int16_t(std::clamp<int16_t>(fRecord->borderStyle, 0, 7)); }

@@ -129,6 +129,12 @@ class VFormObject {
   bool IsInDetailArea(bool overlapping) const;
   // The object's record is the entry context's current object.
   bool IsEntryObject() const;
+  // In a list form's row (-1 the current one): shown, of the shown page, and active there.
+  bool IsActiveInRow(int32_t row) const;
+  bool CanTakeFocusInRow(int16_t how, int32_t row) const;
+  // Whether the object takes the focus in a row other than the current one of a list form.
+  virtual bool AcceptsFocusBy(int16_t, int32_t) const { return false; }
+  virtual bool IsEnterableInList(int32_t) const { return false; }
   // 0 to 7, the record's border style.
   int16_t GetBorderStyle() const;
   // Fields and active objects: their entry settings, made empty when missing and asked for; null
