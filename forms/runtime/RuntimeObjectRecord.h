@@ -195,13 +195,16 @@ struct FormSizing {
   bool autoSizeH = false, autoSizeV = false;
 };
 
+// A form's maximum width or height when it sets none.
+inline constexpr int16_t kFormSizeUnlimited = 32767;
+
 // The form record (type 17): page 0 (the objects of every page) and pages 1 to count.
 struct FormRecord {
   int16_t pageCount = 0;
   std::vector<ObjectChain> pages;  // pageCount + 1 chains
   int16_t inheritedTable = 0;
   std::string inheritedName;
-  int16_t minWidth = 0, minHeight = 0, maxWidth = 32767, maxHeight = 32767;
+  int16_t minWidth = 0, minHeight = 0, maxWidth = kFormSizeUnlimited, maxHeight = kFormSizeUnlimited;
   int16_t width = -1, height = -1;  // -1: the objects' extent
   std::string title;
   int16_t look = 0;  // the look its objects are drawn in: 0 the database's

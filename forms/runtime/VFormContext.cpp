@@ -407,3 +407,9 @@ bool VFormContext::Key(uint8_t character, uint16_t modifiers, int16_t keyType) {
   ShowPendingPage();
   return handled;
 }
+
+bool HasSizeLimits(const VFormContext& context) {
+  const FormRecord* form = context.GetForm();
+  return form && (form->minWidth > 0 || form->minHeight > 0 || form->maxWidth < kFormSizeUnlimited ||
+                  form->maxHeight < kFormSizeUnlimited);
+}

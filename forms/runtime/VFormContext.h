@@ -174,3 +174,6 @@ class VFormContext {
   uint32_t fMethodStamp = 0;
   int16_t fMethodError = 0;
 };
+
+// The form limits the size of its window: a minimum above 0 or a maximum below the unlimited one.
+bool HasSizeLimits(const VFormContext& context);
