@@ -91,7 +91,7 @@ bool LeaveCurrentObject(VFormContext& context, bool validate) {
   VFormListContext* rows = FocusSubformList(context);
   // Leaving with validation is leaving the focus, which checks what was typed; without it the
   // object only hands its text over.
-  if (validate ? !context.SetFocusObject(nullptr, kFocusByCode) : !focus->LoseFocus(false)) return false;
+  if (validate ? !context.SetFocusObject(nullptr, kFocusByCode) : !focus->DoLoseFocus(false)) return false;
   return !rows || rows->LeaveEnteredRow(validate);
 }
 

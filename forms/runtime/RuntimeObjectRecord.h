@@ -70,6 +70,8 @@ enum ActiveKind : uint8_t {
 
 // The actions of active objects that end the entry, numbered as the standard entry actions.
 constexpr uint8_t kActionCancel = 1, kActionAccept = 2;
+// The action of a button-like object that makes it a splitter.
+constexpr uint8_t kActionSplitter = 16;
 // The action that shows the page the object's value names.
 constexpr uint8_t kActionGoToPage = 15;
 // The action that clears what the object being entered holds.
@@ -177,6 +179,18 @@ struct RuntimeObjectRecord {
 
   bool IsHidden() const { return (flags & kRecordFlagHidden) != 0; }
 };
+
+// A splitter: its own kind, or a button-like active object whose action is the splitter's.
+inline bool IsSplitterRecord(const RuntimeObjectRecord& record) {
+  if (record.type != kRecordActive) return false;
+  switch (record.kind) {
+    case kActiveSplitter: return true;
+    case kActiveButton: case kActiveInvisibleButton: case kActiveHighlightButton: case kActiveBevelButton:
+    case kActivePictureButton: case kActiveDefaultButton:
+      return record.action == kActionSplitter;
+    default: return false;
+  }
+}
 
 using ObjectChain = std::vector<std::unique_ptr<RuntimeObjectRecord>>;
 

@@ -50,7 +50,10 @@ class VFormObject_Control : public VFormObject {
   bool DoEditCommand(int16_t item) override;
 
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
-  void Press();
+  void Press() override;
+  // A text area takes Return and Enter as its own.
+  void GetFormKeys(FormKeySet* keys) const override;
+  void HandleWheel(int32_t lines, int16_t v, int16_t h) override;
   // The value a press released inside gives, by kind: push buttons (and highlight buttons) take 1,
   // radio buttons take 1 and turn their partners off, radio pictures toggle and turn them off,
   // check boxes toggle. Each answers whether the object was clicked.
