@@ -137,7 +137,8 @@ bool VFormObject::ValueStamp(int64_t* stamp) const {
     LangValue value;
     if (!entry || fRecord->fieldNumber < 1 || !entry->ReadFieldValue(*fRecord, value)) return false;
     // Fields keep no stamp of their own here: their value's text stands for it.
-    const std::string text = ReferenceValueText(value, std::string());
+    std::string text;
+    FormatForDisplay(value, std::string(), &text, nullptr);
     uint32_t hash = 2166136261u ^ value.tag;
     for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
     *stamp = hash;
