@@ -4,12 +4,8 @@
 
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/VFormContext.h"
-#include "forms/runtime/VFormObject_ChoiceList.h"
-#include "forms/runtime/VFormObject_ComboBox.h"
+#include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Control.h"
-#include "forms/runtime/VFormObject_Array.h"
-#include "forms/runtime/VFormObject_Plugin.h"
-#include "forms/runtime/VFormObject_Subform.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPainter.h"
