@@ -213,7 +213,7 @@ ObjectRect RecordEntryContext::GetContentRect() const {
 void RecordEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   if (!fNavigator || h >= fNavigator->Width()) {
     // A splitter follows the mouse rather than taking the click.
-    if (VFormObject* object = ObjectAtPoint(v, h, true); object && IsSplitterRecord(*object->GetRecord())) {
+    if (VFormObject* object = ObjectAtPoint(v, h, true); object && object->IsSplitter(nullptr)) {
       if (DragSplitter(*this, *object)) fSlides.NoteValue(object->GetRecord(), object->GetLongValue());
       return;
     }
