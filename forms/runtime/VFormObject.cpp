@@ -206,6 +206,16 @@ bool VFormObject::IsSplitter(bool* tallerThanWide) const {
   return true;
 }
 
+void VFormObject::ScrollObjectIntoView() {
+  if (VFormContext* parent = fContext->GetParent())
+    for (VFormObject* o : parent->CurrentObjects())
+      if (auto* subform = dynamic_cast<VFormObject_Subform*>(o); subform && subform->GetSubformContext() == fContext) {
+        subform->ScrollObjectIntoView();
+        break;
+      }
+  fContext->ScrollIntoView(fRecord->rect);
+}
+
 // A subform's rows clip to their own content; a list form's areas to the rows shown between the
 // header and the footer, found where the context places the marker lines.
 void VFormObject::GetClipRect(ObjectRect* out) const {

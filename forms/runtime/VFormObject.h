@@ -94,6 +94,8 @@ class VFormObject {
   // Where the object may draw, in window coordinates: the context's content; in a list form the rows
   // area for the detail and break areas, above it for the header, below it for the footer.
   void GetClipRect(ObjectRect* out) const;
+  // The object brought into view: in a subform's rows, the subform first within its own form.
+  void ScrollObjectIntoView();
   virtual int16_t GetMethodId() const;
   // What the language's reference to the current object designates while the object's method runs:
   // the field or variable it shows; nil for an object that shows none.

@@ -10,6 +10,7 @@
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/ObjectFilter.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/tests/FormBytes.h"
@@ -113,6 +114,43 @@ TEST(FormObjectModel, OpaqueObjectsAndSplitters) {
   EXPECT_TRUE(MatchesFilter(list, filled, kFilterDetail | kFilterOpaque));
   filled.fillShown = false;
   EXPECT_FALSE(MatchesFilter(list, filled, kFilterDetail | kFilterOpaque));
+}
+
+// Ten rows of 30 pixels, 400 wide, shown 100 wide and 60 high.
+class TenRows : public VFormListContext {
+ public:
+  TenRows() : VFormListContext(nullptr) {
+    SetDetailArea(0, 30);
+    SetContentRect(ObjectRect{0, 0, 60, 100});
+    SetContentHeight(300);
+    SetContentWidth(400);
+  }
+  int32_t RowCount() const override { return 10; }
+  bool ModifyRow(int32_t) override { return true; }
+  bool AddRow() override { return false; }
+  int32_t DeleteRows(const std::vector<int32_t>&) override { return 0; }
+  bool LoadRow(int32_t) override { return true; }
+};
+
+TEST(FormObjectModel, AnObjectOfARowIsScrolledIntoView) {
+  TenRows rows;
+  rows.SelectRow(5);
+  RuntimeObjectRecord record = Record(kRecordField, 5, 25);
+  record.rect.left = 250;
+  record.rect.right = 320;
+  VFormObject object(&rows, &record, 1);
+  object.ScrollObjectIntoView();
+  EXPECT_EQ(rows.ScrollV(), 6 * 30 - 60) << "the selected row's bottom at the bottom";
+  EXPECT_EQ(rows.ScrollH(), 320 - 100) << "the object's right edge at the right";
+  record.rect.left = 10;
+  record.rect.right = 50;
+  rows.SelectRow(0);
+  object.ScrollObjectIntoView();
+  EXPECT_EQ(rows.ScrollV(), 0);
+  EXPECT_EQ(rows.ScrollH(), 10) << "the object's left edge at the left";
+  VFormContext plain;
+  VFormObject still(&plain, &record, 1);
+  still.ScrollObjectIntoView();  // a form's own window does not scroll
 }
 
 std::unique_ptr<FormRecord> Read(const FormBytes& f) {
