@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/References.h"
 #include "language/core/VQ9Variables.h"
 
 enum class CompiledKind : uint8_t {
@@ -77,6 +79,9 @@ struct CompiledCall {
   std::vector<CompiledLine> second;
 };
 constexpr size_t kMostCompiledArguments = 4;
+// Where a value's payload lies in its stored form.
+constexpr size_t kStoredPayloadAt = offsetof(LangValue, bytes);
+static_assert(kStoredPayloadAt + sizeof(double) <= sizeof(LangStoredValue));
 
 // A number read from an operand (the tag kLangLong or kLangReal) or a line's value (also a Boolean).
 struct CompiledNumber {
@@ -193,6 +198,21 @@ class CompiledLines {
   bool Operand(const DecodedItem& item, CompiledOperand& operand);
   bool AssignNumber(const CompiledLine& c, VariableEntry* e, const CompiledNumber& value, LanguageTask* task,
                     MethodCall* call);
+  bool AssignParameterSlot(const CompiledLine& c, LanguageTask* task, MethodCall* call);
+  bool AssignMadeResult(const CompiledLine& c, LanguageTask* task, MethodCall* call, const CompiledNumber& value,
+                        uint8_t flag);
+  bool StoreParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* slot,
+                      const CompiledNumber& value, uint8_t flag);
+  static void NoteParameterAssigned(const CompiledLine& c, LanguageTask* task, MethodCall* call, uint8_t flag) {
+    task->fixedTypeFlag = flag;
+    task->elementScope = kScopeProcess;
+    task->element = -1;
+    task->secondElement = -1;
+    ResetReferenceRegisters(task);
+    call->currentLine = c.line;
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+  }
   bool JoinTexts(const CompiledLine& c, VariableEntry* target, LanguageTask* task, MethodCall* call);
   bool Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n, uint8_t* flag) {
     return ReadFound(o, o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr, call, n, flag);
@@ -367,5 +387,25 @@ class CompiledLines {
   task->referenceModeRequest = 0;
   task->refSecondElement = -1;
   *on = value.boolean != 0;
+  return true;
+}
+
+// $0 of a call of numbers without a block is kept apart (nothing or a number, no marker): a number
+// assigned to it is stored there as the slot would hold it. A read of $0 in the value makes the
+// block, which is $0's slot from then on.
+[[gnu::always_inline]] inline bool CompiledLines::AssignParameter(const CompiledLine& c, LanguageTask* task,
+                                                                 MethodCall* call) {
+  NumberParameters* numbers = call->numbers;
+  if (c.target != 0 || call->params || !numbers) return AssignParameterSlot(c, task, call);
+  CompiledNumber value;
+  uint8_t flag = task->fixedTypeFlag;
+  if (!Value(c, task, call, value, &flag) || !IsLongOrReal(value.tag)) return false;
+  if (call->params) [[unlikely]] return AssignMadeResult(c, task, call, value, flag);
+  NoteParameterAssigned(c, task, call, flag);
+  LangStoredValue& result = numbers->result;
+  std::memset(result.bytes, 0, sizeof result.bytes);
+  result.bytes[0] = value.tag;
+  if (value.tag == kLangLong) std::memcpy(result.bytes + kStoredPayloadAt, &value.longValue, sizeof value.longValue);
+  else std::memcpy(result.bytes + kStoredPayloadAt, &value.real, sizeof value.real);
   return true;
 }

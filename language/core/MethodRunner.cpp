@@ -836,29 +836,32 @@ inline bool GoesOnAfterCall(const LanguageTask* task, const LanguageCoreState& s
          !state.compiledLinesOff;
 }
 
-// Compiled lines one after another, in one batch, while no check is due and each line has a
-// compiled form: kPlain when one ran at least (each is a plain line), kOther when one was a call
-// (which runs other code; the batch goes on after it while nothing the runner looks at is due).
-// Taken where the fast lane would take the line, after its checks. The line, the count to the next check and the line number the
-// call shows are kept in locals while the batch runs (no line of it reads them) and written back
-// after it.
-[[gnu::noinline]] FastRun RunCompiledLines(Walk& w, LanguageTask* task) {
-  // The record stays where it is for the program's life (a reset assigns into it).
-  static LanguageCoreState& state = CurrentLanguageCoreState();
-  CompiledLines& compiled = w.code.Compiled();
-  if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || state.compiledLinesOff) {
-    return FastRun::kDeclined;
-  }
-  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return FastRun::kDeclined;
-  // The lines made already that name a local find the call's table made.
-  if (compiled.NamesLocals()) NeedLocals(w, task);
-  compiled.StartBatch();
+// Where a batch stands: its line, the line shown, the count to the next check, whether a line ran.
+struct BatchAt {
+  int16_t line;
+  int16_t shown;
+  int32_t left;
+  bool ran;
+};
+
+// The batch's end: what it kept in locals written back.
+inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, const BatchAt& at, bool other) {
+  w.line = at.line;
+  w.call->lineNumber = at.shown;
+  task->linesUntilChecks = at.left;
+  if (at.ran) ++state.compiledBatches;
+  return other ? FastRun::kOther : at.ran ? FastRun::kPlain : FastRun::kDeclined;
+}
+
+// The loop of a batch begun at at.
+[[gnu::always_inline]] inline FastRun BatchLoop(Walk& w, LanguageTask* task, CompiledLines& compiled,
+                                                LanguageCoreState& state, BatchAt at) {
   uint64_t batch = compiled.Batch();
-  int16_t line = w.line;
-  int16_t shown = w.call->lineNumber;
-  int32_t left = task->linesUntilChecks;
+  int16_t line = at.line;
+  int16_t shown = at.shown;
+  int32_t left = at.left;
   const int16_t lines = w.lines;
-  bool ran = false;
+  bool ran = at.ran;
   bool other = false;
   while (left > 1 && line >= 1 && line <= lines) {
     CompiledLine& c = compiled.At(line);
@@ -904,11 +907,98 @@ inline bool GoesOnAfterCall(const LanguageTask* task, const LanguageCoreState& s
       if (!turns.goOn) break;
     }
   }
-  w.line = line;
-  w.call->lineNumber = shown;
-  task->linesUntilChecks = left;
-  if (ran) ++state.compiledBatches;
-  return other ? FastRun::kOther : ran ? FastRun::kPlain : FastRun::kDeclined;
+  return EndBatch(w, task, state, BatchAt{line, shown, left, ran}, other);
+}
+
+// Compiled lines one after another, in one batch, while no check is due and each line has a
+// compiled form: kPlain when one ran at least (each is a plain line), kOther when one was a call
+// (which runs other code; the batch goes on after it while nothing the runner looks at is due).
+// Taken where the fast lane would take the line, after its checks. The line, the count to the next check and the line number the
+// call shows are kept in locals while the batch runs (no line of it reads them) and written back
+// after it.
+[[gnu::noinline]] FastRun RunCompiledLines(Walk& w, LanguageTask* task) {
+  // The record stays where it is for the program's life (a reset assigns into it).
+  static LanguageCoreState& state = CurrentLanguageCoreState();
+  CompiledLines& compiled = w.code.Compiled();
+  if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || state.compiledLinesOff) {
+    return FastRun::kDeclined;
+  }
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return FastRun::kDeclined;
+  // The lines made already that name a local find the call's table made.
+  if (compiled.NamesLocals()) NeedLocals(w, task);
+  compiled.StartBatch();
+  return BatchLoop(w, task, compiled, state, BatchAt{w.line, w.call->lineNumber, task->linesUntilChecks, false});
+}
+
+// The batch a callee's straight lines began, gone on from a line they leave to it.
+[[gnu::noinline]] FastRun ContinueBatch(Walk& w, LanguageTask* task, CompiledLines& compiled, LanguageCoreState& state,
+                                        BatchAt at) {
+  return BatchLoop(w, task, compiled, state, at);
+}
+
+// The lines a callee's batch runs by themselves: none of them touches the loop stack or runs other code.
+inline bool IsStraightKind(CompiledKind kind) {
+  return kind == CompiledKind::kParameter || kind == CompiledKind::kAssign || kind == CompiledKind::kNext ||
+         kind == CompiledKind::kIf || kind == CompiledKind::kElse;
+}
+
+// FastLine's steps for the first line of a compiled call's callee (the walk at line 1, its loop
+// stack empty), in the frame of the call: the batch's first lines, while they are straight ones,
+// run here, and the batch goes on in the general loop from the first other line. The callee runs
+// inside the caller's batch, so the count of lines to the next check is the one they share.
+[[gnu::always_inline]] inline FastRun CalleeLines(Walk& w, LanguageTask* task) {
+  static LanguageCoreState& state = CurrentLanguageCoreState();
+  if (w.lines < 1 || PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook || ProcessBeingStopped()) {
+    return FastLine(w, task, false);
+  }
+  CompiledLines& compiled = w.code.Compiled();
+  if (!IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff ||
+      LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
+    return FastLine(w, task, false);
+  }
+  if (compiled.NamesLocals()) NeedLocals(w, task);
+  compiled.StartBatch();
+  MethodCall* call = w.call;
+  BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
+  while (at.left > 1 && at.line >= 1 && at.line <= w.lines) {
+    CompiledLine& c = compiled.At(at.line);
+    if (!IsStraightKind(c.kind)) return ContinueBatch(w, task, compiled, state, at);
+    const int16_t line = at.line;
+    bool on = false;
+    bool done = true;
+    switch (c.kind) {
+      case CompiledKind::kParameter:
+        done = compiled.AssignParameter(c, task, call);
+        ++at.line;
+        break;
+      case CompiledKind::kAssign:
+        done = compiled.Assign(c, task, call);
+        ++at.line;
+        break;
+      case CompiledKind::kIf:
+        done = compiled.Condition(c, task, call, &on);
+        if (!done) break;
+        w.line = line;
+        at.line = on ? int16_t(line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
+        break;
+      case CompiledKind::kElse:
+        w.line = line;
+        at.line = Remembered(w, [&] { return SkipElse(w, w.line); });
+        break;
+      default: ++at.line; break;
+    }
+    if (!done) {
+      // As the batch's loop leaves a line that declines.
+      at.line = line;
+      if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
+      break;
+    }
+    if (c.declines) c.declines = 0;
+    --at.left;
+    at.shown = line;
+    at.ran = true;
+  }
+  return EndBatch(w, task, state, at, false);
 }
 
 FastRun RunFastLine(Walk& w, LanguageTask* task) {
@@ -1052,6 +1142,20 @@ void RunStructured(Walk& w) {
   int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
   if (task->linesUntilChecks > 1) {
     const FastRun first = FastLine(w, task, false);
+    const bool ended = first != FastRun::kDeclined && EndedQuietly(w, task);
+    if (!ended) WalkStructured(w, task, debugger, &first);
+  } else {
+    WalkStructured(w, task, debugger, nullptr);
+  }
+  DebuggerLeaveMethod(debuggerId);
+}
+
+// RunStructuredDirect for the callee of a compiled call, its first lines begun by CalleeLines.
+[[gnu::always_inline]] inline void RunCalleeDirect(Walk& w, LanguageTask* task) {
+  DebuggerSwitch debugger;
+  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
+  if (task->linesUntilChecks > 1) {
+    const FastRun first = CalleeLines(w, task);
     const bool ended = first != FastRun::kDeclined && EndedQuietly(w, task);
     if (!ended) WalkStructured(w, task, debugger, &first);
   } else {
@@ -1258,6 +1362,8 @@ namespace {
 // RunInContext and RunMethodLines in one frame for structured lines lent without breakpoint markers
 // (no error method starting): the call record, the call chain's entry and the debugger's steps as
 // there, the walk begun by the fast lane.
+// inBatch: the callee of a compiled call, begun in the caller's batch.
+template <bool inBatch>
 [[gnu::always_inline]] inline void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                                 TbHandle params, LanguageTask* task, NumberParameters* numbers) {
   if (ProcessBeingStopped()) return;
@@ -1281,7 +1387,8 @@ namespace {
   call.methodNumber = code.methodNumber;
   DebuggerPushCallContext(&call);
   Walk w(&call, *code.lines, level);
-  RunStructuredDirect(w, task);
+  if (inBatch) RunCalleeDirect(w, task);
+  else RunStructuredDirect(w, task);
   task->callChain.pop_back();
   task->localVariables = callerLocals;
   if (w.locals) GiveBackLocalTable(w.locals);
@@ -1293,10 +1400,10 @@ namespace {
 // kept small.
 [[gnu::noinline]] void RunLentFrameApart(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                          TbHandle params, LanguageTask* task, NumberParameters* numbers) {
-  RunLentFrame(caller, code, paramCount, params, task, numbers);
+  RunLentFrame<false>(caller, code, paramCount, params, task, numbers);
 }
 
-// inPlace: the frame made in the caller's (the compiled calls); else apart.
+// inPlace: the frame made in the caller's, its lines begun in the caller's batch (the compiled calls); else apart.
 // numbers: the call's numbers when no block is made yet (params null).
 template <bool inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
@@ -1308,7 +1415,7 @@ template <bool inPlace>
   }
   if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
       !code.lines->HasMarkers() && !task->errorMethodStarting) {
-    if (inPlace) RunLentFrame(caller, code, paramCount, params, task, numbers);
+    if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers);
     else RunLentFrameApart(caller, code, paramCount, params, task, numbers);
     return;
   }
