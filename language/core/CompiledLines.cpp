@@ -175,15 +175,6 @@ bool CompiledLines::SecondCallArguments(const CompiledLine& c, LanguageTask* tas
   return true;
 }
 
-bool CompiledLines::CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
-                                  uint8_t* flag) {
-  const std::vector<CompiledLine>& arguments = Call(c).arguments;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (!Value(arguments[i], task, call, values[i], flag)) return false;
-  }
-  return true;
-}
-
 VariableEntry* CompiledLines::Find(Slot& s, LanguageTask* task) {
   VQ9Variables* table = ProcessScopeTable(task, s.scope);
   TbHandle entry = table ? BoundEntry(table, s.name, s.binding) : nullptr;

@@ -111,13 +111,19 @@ class CompiledLines {
   }
   uint64_t Batch() const { return fBatch; }
   // Before a call the batch runs: the layout stamps of the tables its slots and loop counters are
-  // found in (the scopes any of them ever named).
+  // found in (the scopes any of them ever named). Noted once per batch while its scopes stay: the
+  // plain lines between its calls make, move and drop no entry, and a call after which the tables
+  // no longer stand where they were noted starts a new batch.
   void NoteTables(LanguageTask* task) {
+    if (fNotedBatch == fBatch && fNotedScopes == fScopes) return;
     for (uint8_t scope = 0; scope < kBatchScopes; ++scope) {
       if (!(fScopes & (1u << scope))) continue;
       VQ9Variables* table = ProcessScopeTable(task, scope);
       fTables[scope] = {table, table ? table->Layout() : 0};
     }
+    fNotedBatch = fBatch;
+    fNotedScopes = fScopes;
+    fNotedGeneration = VQ9Variables::LastGeneration();
   }
   // A loop counter's entry is kept for the batch as the slots' are.
   void NoteCounterScope(uint8_t scope) {
@@ -125,17 +131,31 @@ class CompiledLines {
   }
   // After the call, in the batch numbered batch: a new batch started unless the entries found in it
   // still are where they were (no batch of these lines ran in the call, as a recursion's does, and
-  // no table gained, lost or resized an entry since NoteTables). The tolerance is read again either
-  // way, as the call may have changed it.
+  // no table gained, lost or resized an entry since NoteTables: when no table took a new generation
+  // since, the same tables are the whole test). The tolerance is read again either way, as the call
+  // may have changed it.
   void GoOnAfterCall(uint64_t batch, LanguageTask* task) {
+    if (batch == fBatch && fNotedBatch == fBatch && fNotedScopes == fScopes &&
+        VQ9Variables::LastGeneration() == fNotedGeneration) {
+      if (TablesNoted(task)) {
+        fEpsilon = RealTolerance();
+        return;
+      }
+      StartBatch();
+      return;
+    }
     bool holds = batch == fBatch;
     for (uint8_t scope = 0; holds && scope < kBatchScopes; ++scope) {
       if (!(fScopes & (1u << scope))) continue;
       VQ9Variables* table = ProcessScopeTable(task, scope);
       holds = table == fTables[scope].table && (!table || table->Layout() == fTables[scope].layout);
     }
-    if (holds) fEpsilon = RealTolerance();
-    else StartBatch();
+    if (holds) {
+      fEpsilon = RealTolerance();
+      if (fNotedBatch == fBatch && fNotedScopes == fScopes) fNotedGeneration = VQ9Variables::LastGeneration();
+    } else {
+      StartBatch();
+    }
   }
   // The slot's entry in this batch; null when its variable is absent.
   VariableEntry* Entry(int16_t slot, LanguageTask* task) {
@@ -165,7 +185,13 @@ class CompiledLines {
   // The arguments of a call line read as numbers into values (as many as the line has), flag the
   // fixed-type flag their reads leave; false where one is no number.
   bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
-                     uint8_t* flag);
+                     uint8_t* flag) {
+    const std::vector<CompiledLine>& arguments = Call(c).arguments;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+      if (!Value(arguments[i], task, call, values[i], flag)) return false;
+    }
+    return true;
+  }
   // The second call's arguments of $n := call op call, read once the first call ran: the entries
   // found before it are found again (the call may have moved them). False where the line has none of
   // that shape or one is no number.
@@ -230,6 +256,16 @@ class CompiledLines {
   };
   TableMark fTables[kBatchScopes];
   uint8_t fScopes = 0;  // the scopes of the slots and the loop counters, a bit each
+  // The batch and scopes the tables were noted for, and the last generation then.
+  uint64_t fNotedBatch = 0;
+  uint8_t fNotedScopes = 0;
+  uint64_t fNotedGeneration = 0;
+  // The scopes' tables are those noted.
+  bool TablesNoted(LanguageTask* task) const {
+    return (!(fScopes & (1u << kScopeLocal)) || task->localVariables == fTables[kScopeLocal].table) &&
+           (!(fScopes & (1u << kScopeProcess)) || task->processVariables == fTables[kScopeProcess].table) &&
+           (!(fScopes & (1u << kScopeInterprocess)) || InterprocessVariables() == fTables[kScopeInterprocess].table);
+  }
   bool fNamesLocals = false;
   std::vector<CompiledLine> fLines;
   std::vector<Slot> fSlots;

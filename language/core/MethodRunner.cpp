@@ -81,7 +81,7 @@ VQ9Variables* TakeLocalTable();
 
 // The call's entry in the chain, no table of locals yet; its level. The chain grows apart from the
 // calls, so that taking an entry stays a store.
-inline size_t EnterCallChain(LanguageTask* task) {
+[[gnu::always_inline]] inline size_t EnterCallChain(LanguageTask* task) {
   std::vector<VQ9Variables*>& chain = task->callChain;
   if (chain.size() == chain.capacity()) [[unlikely]] GrowCallChain(chain);
   chain.push_back(nullptr);
