@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -77,11 +76,13 @@ struct CompiledCall {
   bool secondRead = false;
   bool secondSlots = false;  // one of them reads a variable
   std::vector<CompiledLine> second;
+  // The method the call found last, taken again while the batch's quiet mark and the change stamp
+  // stand where they stood after the call found it, its callee run alone (see RunCallOfNumbers).
+  uint64_t foundAtMark = 0;
+  uint64_t foundAtStamp = 0;
+  int16_t foundNumber = 0;
 };
 constexpr size_t kMostCompiledArguments = 4;
-// Where a value's payload lies in its stored form.
-constexpr size_t kStoredPayloadAt = offsetof(LangValue, bytes);
-static_assert(kStoredPayloadAt + sizeof(double) <= sizeof(LangStoredValue));
 
 // A number read from an operand (the tag kLangLong or kLangReal) or a line's value (also a Boolean).
 struct CompiledNumber {
@@ -107,9 +108,14 @@ class CompiledLines {
   // A new batch: every slot is found again before it is used, the reals' tolerance read again.
   void StartBatch() {
     ++fBatch;
+    ++fQuiet;
     fEpsilon = RealTolerance();
   }
   uint64_t Batch() const { return fBatch; }
+  // A mark that moves whenever a batch starts and whenever a call of the batch ran more than its
+  // callee's straight lines: while it stands, no code but plain lines ran since it was read.
+  uint64_t QuietMark() const { return fQuiet; }
+  void NoteOtherCodeRan() { ++fQuiet; }
   // Before a call the batch runs: the layout stamps of the tables its slots and loop counters are
   // found in (the scopes any of them ever named). Noted once per batch while its scopes stay: the
   // plain lines between its calls make, move and drop no entry, and a call after which the tables
@@ -212,9 +218,7 @@ class CompiledLines {
   };
   VariableEntry* Find(Slot& s, LanguageTask* task);
   static double RealTolerance() {
-    // The record stays where it is for the program's life (a reset assigns into it).
-    static const LanguageCoreState& state = CurrentLanguageCoreState();
-    return state.settings.realEpsilon;
+    return CurrentLanguageCoreState().settings.realEpsilon;
   }
   int16_t SlotOf(uint8_t scope, const unsigned char* name);
   bool NamesLocal(const CompiledLine& c, const DecodedLine* decoded) const;
@@ -271,6 +275,7 @@ class CompiledLines {
   std::vector<Slot> fSlots;
   std::vector<std::unique_ptr<CompiledCall>> fCalls;
   uint64_t fBatch = 1;
+  uint64_t fQuiet = 1;
   double fEpsilon = 0;
 };
 
@@ -438,10 +443,13 @@ class CompiledLines {
   if (!Value(c, task, call, value, &flag) || !IsLongOrReal(value.tag)) return false;
   if (call->params) [[unlikely]] return AssignMadeResult(c, task, call, value, flag);
   NoteParameterAssigned(c, task, call, flag);
+  // In two stores of eight bytes, which the reads taking the result back are forwarded from.
+  const uint64_t head = value.tag;
+  uint64_t payload = 0;
+  if (value.tag == kLangLong) std::memcpy(&payload, &value.longValue, sizeof value.longValue);
+  else std::memcpy(&payload, &value.real, sizeof value.real);
   LangStoredValue& result = numbers->result;
-  std::memset(result.bytes, 0, sizeof result.bytes);
-  result.bytes[0] = value.tag;
-  if (value.tag == kLangLong) std::memcpy(result.bytes + kStoredPayloadAt, &value.longValue, sizeof value.longValue);
-  else std::memcpy(result.bytes + kStoredPayloadAt, &value.real, sizeof value.real);
+  std::memcpy(result.bytes, &head, sizeof head);
+  std::memcpy(result.bytes + kStoredPayloadAt, &payload, sizeof payload);
   return true;
 }

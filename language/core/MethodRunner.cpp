@@ -34,6 +34,7 @@
 #include "toolbox/system/NumericUtilities.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/values/ScalarConversions.h"
 
 namespace {
@@ -802,8 +803,8 @@ constexpr uint8_t kBodyNeverFused = 1;
 // form with its arguments read from the batch's slots. False, with nothing done, where an argument
 // is no number or the method is unknown.
 // After it the count to the next check and the line shown are the task's and the call's.
-bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* task, const CompiledNumber* values,
-                      int16_t count, uint8_t flag);
+bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call, LanguageTask* task,
+                      const CompiledNumber* values, int16_t count, uint8_t flag);
 
 [[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
                                        const CompiledLine& c, int32_t left) {
@@ -811,15 +812,19 @@ bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* 
   CompiledNumber values[kMostCompiledArguments];
   uint8_t flag = task->fixedTypeFlag;
   if (!compiled.CallArguments(c, task, call, values, &flag)) return false;
-  const CompiledCall& site = compiled.Call(c);
+  CompiledCall& site = compiled.Call(c);
   const int16_t count = int16_t(site.arguments.size());
   task->linesUntilChecks = left - 1;
   call->lineNumber = at;
   w.code.Prepare(call, at);
-  const bool ran = site.ofParameter
-                       ? RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag,
-                                             &compiled, &c)
-                       : RunCallOfNumbers(site, call, task, values, count, flag);
+  bool ran;
+  if (site.ofParameter) {
+    ran = RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag,
+                              &compiled, &c);
+    compiled.NoteOtherCodeRan();
+  } else {
+    ran = RunCallOfNumbers(site, compiled, call, task, values, count, flag);
+  }
   if (!ran) return false;
   if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
     NeedLocals(w, task);
@@ -917,8 +922,7 @@ inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, c
 // call shows are kept in locals while the batch runs (no line of it reads them) and written back
 // after it.
 [[gnu::noinline]] FastRun RunCompiledLines(Walk& w, LanguageTask* task) {
-  // The record stays where it is for the program's life (a reset assigns into it).
-  static LanguageCoreState& state = CurrentLanguageCoreState();
+  LanguageCoreState& state = CurrentLanguageCoreState();
   CompiledLines& compiled = w.code.Compiled();
   if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || state.compiledLinesOff) {
     return FastRun::kDeclined;
@@ -946,14 +950,18 @@ inline bool IsStraightKind(CompiledKind kind) {
 // stack empty), in the frame of the call: the batch's first lines, while they are straight ones,
 // run here, and the batch goes on in the general loop from the first other line. The callee runs
 // inside the caller's batch, so the count of lines to the next check is the one they share.
-[[gnu::always_inline]] inline FastRun CalleeLines(Walk& w, LanguageTask* task) {
-  static LanguageCoreState& state = CurrentLanguageCoreState();
+// alone: every line of the callee ran here, none of them a join of texts.
+[[gnu::always_inline]] inline FastRun CalleeLines(Walk& w, LanguageTask* task, bool* alone) {
+  LanguageCoreState& state = CurrentLanguageCoreState();
+  *alone = true;
   if (w.lines < 1 || PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook || ProcessBeingStopped()) {
+    *alone = false;
     return FastLine(w, task, false);
   }
   CompiledLines& compiled = w.code.Compiled();
   if (!IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff ||
       LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
+    *alone = false;
     return FastLine(w, task, false);
   }
   if (compiled.NamesLocals()) NeedLocals(w, task);
@@ -962,7 +970,10 @@ inline bool IsStraightKind(CompiledKind kind) {
   BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
   while (at.left > 1 && at.line >= 1 && at.line <= w.lines) {
     CompiledLine& c = compiled.At(at.line);
-    if (!IsStraightKind(c.kind)) return ContinueBatch(w, task, compiled, state, at);
+    if (!IsStraightKind(c.kind)) {
+      *alone = false;
+      return ContinueBatch(w, task, compiled, state, at);
+    }
     const int16_t line = at.line;
     bool on = false;
     bool done = true;
@@ -972,6 +983,9 @@ inline bool IsStraightKind(CompiledKind kind) {
         ++at.line;
         break;
       case CompiledKind::kAssign:
+        if (c.pair && c.op == kOpAdd && c.a.kind == CompiledOperand::kSlot && c.b.kind == CompiledOperand::kSlot) {
+          *alone = false;
+        }
         done = compiled.Assign(c, task, call);
         ++at.line;
         break;
@@ -989,6 +1003,7 @@ inline bool IsStraightKind(CompiledKind kind) {
     }
     if (!done) {
       // As the batch's loop leaves a line that declines.
+      *alone = false;
       at.line = line;
       if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
       break;
@@ -998,6 +1013,7 @@ inline bool IsStraightKind(CompiledKind kind) {
     at.shown = line;
     at.ran = true;
   }
+  if (at.line >= 1 && at.line <= w.lines) *alone = false;
   return EndBatch(w, task, state, at, false);
 }
 
@@ -1150,18 +1166,21 @@ void RunStructured(Walk& w) {
   DebuggerLeaveMethod(debuggerId);
 }
 
-// RunStructuredDirect for the callee of a compiled call, its first lines begun by CalleeLines.
-[[gnu::always_inline]] inline void RunCalleeDirect(Walk& w, LanguageTask* task) {
+// RunStructuredDirect for the callee of a compiled call, its first lines begun by CalleeLines;
+// withDebugger: the debugger's steps are installed (asked once for the call's frame).
+[[gnu::always_inline]] inline void RunCalleeDirect(Walk& w, LanguageTask* task, bool withDebugger) {
   DebuggerSwitch debugger;
-  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
+  int32_t debuggerId = withDebugger ? DebuggerEnterMethod(w.call, int16_t(w.lines + 1)) : 0;
   if (task->linesUntilChecks > 1) {
-    const FastRun first = CalleeLines(w, task);
+    bool alone = false;
+    const FastRun first = CalleeLines(w, task, &alone);
     const bool ended = first != FastRun::kDeclined && EndedQuietly(w, task);
     if (!ended) WalkStructured(w, task, debugger, &first);
+    else if (alone && !w.locals && !w.call->params && w.call->numbers) w.call->numbers->ranAlone = true;
   } else {
     WalkStructured(w, task, debugger, nullptr);
   }
-  DebuggerLeaveMethod(debuggerId);
+  if (withDebugger) DebuggerLeaveMethod(debuggerId);
 }
 
 void RunLinked(Walk& w) {
@@ -1385,14 +1404,15 @@ template <bool inBatch>
   task->localVariables = nullptr;
   const size_t level = EnterCallChain(task);
   call.methodNumber = code.methodNumber;
-  DebuggerPushCallContext(&call);
+  const bool withDebugger = !inBatch || !DebuggerAbsent();
+  if (withDebugger) DebuggerPushCallContext(&call);
   Walk w(&call, *code.lines, level);
-  if (inBatch) RunCalleeDirect(w, task);
+  if (inBatch) RunCalleeDirect(w, task, withDebugger);
   else RunStructuredDirect(w, task);
   task->callChain.pop_back();
   task->localVariables = callerLocals;
   if (w.locals) GiveBackLocalTable(w.locals);
-  DebuggerPopCallContext();
+  if (withDebugger) DebuggerPopCallContext();
   task->currentCall = saved;
 }
 
@@ -1450,12 +1470,18 @@ namespace {
 // which moves it as it is, so the result is assigned where the call left it. False, with nothing done
 // but the method list brought up to date, when the method is unknown (the general steps raise that
 // error).
-bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* task, const CompiledNumber* values,
-                      int16_t count, uint8_t flag) {
-  LoadMethodNameList();
-  DecodedItem* method = site.method;
-  const int16_t number = FindProjectMethodNumberOfToken(method->token, method->site);
-  if (number == 0) return false;
+bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call, LanguageTask* task,
+                      const CompiledNumber* values, int16_t count, uint8_t flag) {
+  const uint64_t stamp = PseudoResourceChangeStamp();
+  const uint64_t generation = VQ9Variables::LastGeneration();
+  int16_t number = site.foundNumber;
+  if (site.foundAtMark != compiled.QuietMark() || site.foundAtStamp != stamp) {
+    LoadMethodNameList();
+    DecodedItem* method = site.method;
+    number = FindProjectMethodNumberOfToken(method->token, method->site);
+    if (number == 0) return false;
+  }
+  bool alone = false;
   TbHandle line = call->preparedLine;
   MethodCall* saved = task->currentCall;
   task->currentCall = call;
@@ -1477,6 +1503,7 @@ bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* 
     CallLentMethodOfNumbers(call, code, numbers, value, task, [&](NumberParameters& given) {
       RunLent<true>(call, code, given.count, nullptr, task, &given);
     });
+    alone = numbers.ranAlone;
   }
   if (assign && PendingRuntimeError() == 0) {
     const ErrorSite site{line, decoded.endAt};
@@ -1485,6 +1512,17 @@ bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* 
     DisposeValue(value);
   }
   task->currentCall = saved;
+  // Nothing but the callee's straight lines and a number's assignment ran since the method list
+  // was looked at: no table was made or changed its layout, nothing was allocated, the change stamp
+  // stands. Until the batch ends, only plain lines run before this call's next turn, so the list
+  // and the method found in it are still those found now.
+  if (alone && generation == VQ9Variables::LastGeneration() && PendingRuntimeError() == 0) {
+    site.foundAtMark = compiled.QuietMark();
+    site.foundAtStamp = stamp;
+    site.foundNumber = number;
+  } else {
+    compiled.NoteOtherCodeRan();
+  }
   return true;
 }
 
