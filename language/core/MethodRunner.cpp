@@ -951,10 +951,14 @@ inline bool IsStraightKind(CompiledKind kind) {
 // run here, and the batch goes on in the general loop from the first other line. The callee runs
 // inside the caller's batch, so the count of lines to the next check is the one they share.
 // alone: every line of the callee ran here, none of them a join of texts.
-[[gnu::always_inline]] inline FastRun CalleeLines(Walk& w, LanguageTask* task, bool* alone) {
+[[gnu::always_inline]] inline FastRun CalleeLines(Walk& w, LanguageTask* task, bool withDebugger, bool* alone) {
   LanguageCoreState& state = CurrentLanguageCoreState();
+  // Without the debugger's steps, FastLine's other tests (no error pending, no process being
+  // stopped, no stale debugger window, no compiled code) were made by the caller's batch and by the
+  // frame just begun, with nothing run in between that could change their answers.
   *alone = true;
-  if (w.lines < 1 || PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook || ProcessBeingStopped()) {
+  if (w.lines < 1 || (withDebugger && (PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook ||
+                                       ProcessBeingStopped()))) {
     *alone = false;
     return FastLine(w, task, false);
   }
@@ -1173,7 +1177,7 @@ void RunStructured(Walk& w) {
   int32_t debuggerId = withDebugger ? DebuggerEnterMethod(w.call, int16_t(w.lines + 1)) : 0;
   if (task->linesUntilChecks > 1) {
     bool alone = false;
-    const FastRun first = CalleeLines(w, task, &alone);
+    const FastRun first = CalleeLines(w, task, withDebugger, &alone);
     const bool ended = first != FastRun::kDeclined && EndedQuietly(w, task);
     if (!ended) WalkStructured(w, task, debugger, &first);
     else if (alone && !w.locals && !w.call->params && w.call->numbers) w.call->numbers->ranAlone = true;
