@@ -350,7 +350,7 @@ void ContinueFor(Walk& w, const ControlEntry& e) {
 // A counter holding a long integer or a real, the common case, stepped in its entry: what reading
 // it, adding the step and storing it back give (the fixed-type flag of the read, no marker, the
 // stamp counted). False, with nothing done, for other kinds.
-bool StepCounterEntry(ControlEntry& e, VariableEntry* v, LanguageTask* task) {
+[[gnu::always_inline]] inline bool StepCounterEntry(ControlEntry& e, VariableEntry* v, LanguageTask* task) {
   if (v->tag != kLangLong && v->tag != kLangReal) return false;
   task->fixedTypeFlag = (v->flags & kVariableFixedTypeFlag) ? 1 : 0;
   int32_t number = 0;
@@ -1180,7 +1180,7 @@ void RunStructured(Walk& w) {
     const FastRun first = CalleeLines(w, task, withDebugger, &alone);
     const bool ended = first != FastRun::kDeclined && EndedQuietly(w, task);
     if (!ended) WalkStructured(w, task, debugger, &first);
-    else if (alone && !w.locals && !w.call->params && w.call->numbers) w.call->numbers->ranAlone = true;
+    else w.call->numbers->ranAlone = alone && !w.locals && !w.call->params;
   } else {
     WalkStructured(w, task, debugger, nullptr);
   }
