@@ -192,9 +192,12 @@ class CompiledLines {
   // fixed-type flag their reads leave; false where one is no number.
   bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
                      uint8_t* flag) {
+    // Read once: the values written could alias the vector's bounds for the compiler.
     const std::vector<CompiledLine>& arguments = Call(c).arguments;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-      if (!Value(arguments[i], task, call, values[i], flag)) return false;
+    const CompiledLine* argument = arguments.data();
+    const size_t count = arguments.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (!Value(argument[i], task, call, values[i], flag)) return false;
     }
     return true;
   }

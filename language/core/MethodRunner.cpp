@@ -880,8 +880,8 @@ inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, c
       break;
     }
     const int16_t at = line;
-    // RunCompiledLine leaves a call line (the batch's last) to the steps below.
-    if (!RunCompiledLine(w, line, task, compiled, c)) {
+    // RunCompiledLine leaves a call line to the steps below.
+    if (c.kind == CompiledKind::kCall || !RunCompiledLine(w, line, task, compiled, c)) {
       if (c.kind == CompiledKind::kCall) compiled.NoteTables(task);
       if (c.kind == CompiledKind::kCall && RunCompiledCall(w, at, task, compiled, c, left)) {
         if (c.declines) c.declines = 0;
