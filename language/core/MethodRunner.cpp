@@ -962,9 +962,10 @@ inline bool IsStraightKind(CompiledKind kind) {
     *alone = false;
     return FastLine(w, task, false);
   }
+  // The stack the lines need is less than the frame's (RunLent) and taken from the same frame.
+  static_assert(kExpressionStackNeed <= kMethodStackNeed);
   CompiledLines& compiled = w.code.Compiled();
-  if (!IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff ||
-      LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
+  if (!IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff) {
     *alone = false;
     return FastLine(w, task, false);
   }
