@@ -806,8 +806,9 @@ constexpr uint8_t kBodyNeverFused = 1;
 bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call, LanguageTask* task,
                       const CompiledNumber* values, int16_t count, uint8_t flag);
 
+// quiet: the callee ran alone (RunCallOfNumbers) and nothing was looked at after it.
 [[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
-                                       const CompiledLine& c, int32_t left) {
+                                       const CompiledLine& c, int32_t left, bool* quiet) {
   MethodCall* call = w.call;
   CompiledNumber values[kMostCompiledArguments];
   uint8_t flag = task->fixedTypeFlag;
@@ -829,7 +830,9 @@ bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* c
   if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
     NeedLocals(w, task);
     CheckInterrupt(call);
+    return true;
   }
+  *quiet = !site.ofParameter && site.foundAtMark == compiled.QuietMark();
   return true;
 }
 
@@ -883,13 +886,17 @@ inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, c
     // RunCompiledLine leaves a call line to the steps below.
     if (c.kind == CompiledKind::kCall || !RunCompiledLine(w, line, task, compiled, c)) {
       if (c.kind == CompiledKind::kCall) compiled.NoteTables(task);
-      if (c.kind == CompiledKind::kCall && RunCompiledCall(w, at, task, compiled, c, left)) {
+      bool quiet = false;
+      if (c.kind == CompiledKind::kCall && RunCompiledCall(w, at, task, compiled, c, left, &quiet)) {
         if (c.declines) c.declines = 0;
         left = task->linesUntilChecks;
         shown = w.call->lineNumber;
         line = int16_t(at + 1);
         ran = true;
         other = true;
+        // A callee that ran alone, with no batch of these lines in it, changed nothing the steps
+        // below look at: no error, no yield, no table, the same tolerance.
+        if (quiet && batch == compiled.Batch()) continue;
         if (!GoesOnAfterCall(task, state)) break;
         compiled.GoOnAfterCall(batch, task);
         batch = compiled.Batch();
