@@ -6,6 +6,7 @@
 #include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/dialogs/DialogFormServices.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/system/LanguageCurrentState.h"
 
 namespace {
@@ -178,5 +179,26 @@ bool BindDialogAreaCallback(DialogContext* context, const unsigned char* objectN
   CopyPascalToCString(objectName, c);
   std::strcat(c, "#");
   SetDialogVariableLong(context, c, value);
+  return true;
+}
+
+bool GetDialogListSelection(DialogContext* context, const unsigned char* name, int32_t* reference,
+                            int32_t* number, unsigned char* text) {
+  *reference = 0, *number = 0, text[0] = 0;
+  if (!context || !name) return false;
+  char c[256];
+  CopyPascalToCString(name, c);
+  // The variable is outside input: only a reference of the chain of live lists is followed.
+  HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(context, c)));
+  if (!IsValidHierList(list)) return false;
+  UpdateHierListLines(list);
+  if (list->selectedLine < 1 || list->selectedLine > list->lineCount) return false;
+  HierItem item = GetHierListLineItem(list, list->selectedLine);
+  if (!item) return false;
+  unsigned char full[256] = {0};
+  GetHierListItemText(item, full);
+  CopyPascal(full, text, kDialogListTextLimit);
+  *reference = GetHierListItemReference(item);
+  *number = list->selectedLine;
   return true;
 }

@@ -50,3 +50,10 @@ void GetDialogCurrentObjectName(DialogContext* context, unsigned char* name);
 // With an owner, the owner is recorded as the area's layout editor.
 bool BindDialogAreaCallback(DialogContext* context, const unsigned char* objectName, int32_t value,
                             VObject* owner = nullptr);
+
+// The selected item of the hierarchical list whose reference the long variable of that name holds: its
+// reference, its line and its text (length-prefixed, 80 characters at most). False, with zeros and an
+// empty text, when the variable holds no live list or no line of it is selected.
+constexpr int16_t kDialogListTextLimit = 80;
+bool GetDialogListSelection(DialogContext* context, const unsigned char* name, int32_t* reference,
+                            int32_t* number, unsigned char* text);
