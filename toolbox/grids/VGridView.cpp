@@ -694,13 +694,8 @@ void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row
   // A press elsewhere ends the entry, keeping what was typed.
   if (cellEditor) EndCellEntry(true);
   if (column < 1 || row < 1 || row > GetRowCount()) return;
-  if (PressOnDropDown(column, row, clic)) return;
-  // A press on a cell's check box flips its value and selects nothing.
-  VRect box;
-  GetCheckBoxRect(column, row, box);
-  if (box.GetWidth() > 0 && clic.GetX() >= box.GetLeft() && clic.GetX() < box.GetRight() &&
-      clic.GetY() >= box.GetTop() && clic.GetY() < box.GetBottom() && ToggleCheckBox(column, row))
-    return;
+  // A press on a cell's control (a drop-down's arrow, a check box) selects nothing.
+  if (ClickControlAt(column, row, clic)) return;
   VCellRangeList before;
   CopySelection(before);
   StartSelectionDrag(pane, clic);

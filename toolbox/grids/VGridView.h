@@ -290,11 +290,17 @@ class VGridView : public VCellView {
 
   // The check box of a cell of a check-box column, in the grid's content coordinates; empty otherwise.
   void GetCheckBoxRect(int32_t column, int32_t row, VRect& rect) const;
-  // Flips the value of a cell of an enterable check-box column; false when there is none.
-  bool ToggleCheckBox(int32_t column, int32_t row);
+  // The cell's control clicked without a point, as a key does: a check box of an enterable column flips
+  // (or cycles) its element, a drop-down offers its items. True when the element took a new value.
+  bool ClickControl(int32_t column, int32_t row);
+  // A press at the point of the cell given to its control: on a drop-down's arrow (the cell's height
+  // right of its text) the items are offered; on a check box it flips. Answers whether the control took
+  // the press; stored tells whether the element took a new value.
+  bool ClickControlAt(int32_t column, int32_t row, const VClic& clic, bool* stored = nullptr);
   // The drop-down arrow of a cell of a drop-down column (at the cell's right and bottom, inset by 2), in
   // the grid's content coordinates; empty otherwise.
   void GetDropDownRect(int32_t column, int32_t row, VRect& rect) const;
+  bool IsOnDropDownArrow(int32_t column, int32_t row, const VClic& clic) const;
   void SetColumnChoiceListPopup(int32_t column, bool on);
   // The column's control view placed over the cell (in the cells pane's content coordinates) and showing
   // the element's value, the column's font, title and enabled state; null when the cells show no control.
@@ -304,9 +310,8 @@ class VGridView : public VCellView {
   // Offers the column's items under the cell; a choice is stored in the element. True when the element
   // took a new value; an enterable column only.
   bool ChooseFromDropDown(int32_t column, int32_t row);
-  // A press at the point of the cell opens its drop-down when it lies on the arrow; stored tells whether
-  // the element took a choice.
-  bool PressOnDropDown(int32_t column, int32_t row, const VClic& clic, bool* stored = nullptr);
+  // Flips the value of a cell of an enterable check-box column; false when there is none.
+  bool ToggleCheckBox(int32_t column, int32_t row);
 
   // Columns, from 1; null outside the count.
   VGridColumn* GetColumn(int32_t n) const;

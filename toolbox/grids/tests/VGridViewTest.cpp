@@ -1321,6 +1321,43 @@ TEST_F(VGridViewTest, ALongCheckBoxGoesThroughThreeStatesAndDrawsTheMixedOne) {
   EXPECT_NE(mixed, on);
 }
 
+// A press goes to the cell's control only on the control: on the check box it flips the element, beside
+// it in the same cell nothing is taken; a column without a control takes no press at all.
+TEST_F(VGridViewTest, APressIsTheCellControlsOnlyWhereTheControlLies) {
+  engine.Array("done", kLangBooleanArray, 2);
+  engine.Array("names", kLangTextArray, 2);
+  grid->AppendBoundColumn(Text("done"), Text("Done"));
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  VGridFormat format;
+  format.SetBooleanDisplay(VGridFormat::kBooleanAsCheckBox);
+  grid->SetColumnFormat(1, format, 0x020);
+  grid->SyncRowCount();
+  const auto on = [&](int32_t row) { return GetBooleanElement(*engine.Find("done"), row); };
+  VRect box;
+  grid->GetCheckBoxRect(1, 2, box);
+  ASSERT_GT(box.GetWidth(), 0);
+  struct Case { int32_t column, row, x, y; bool took, stored, after; const char* why; };
+  const int32_t inX = box.GetLeft() + box.GetWidth() / 2, inY = box.GetTop() + box.GetHeight() / 2;
+  const Case kCases[] = {
+      {1, 2, inX, inY, true, true, true, "on the box: flipped"},
+      {1, 2, box.GetRight() + 20, inY, false, false, true, "beside the box: not the control's"},
+      {1, 3, inX, inY + grid->GetRowHeight(2, true), false, false, true, "below the last row: no cell"},
+      {1, 2, inX, inY, true, true, false, "on the box again: flipped back"},
+      {2, 2, grid->GetColumnLeft(2, true) + 4, inY, false, false, false, "a text column has no control"},
+  };
+  for (const Case& c : kCases) {
+    VClic clic(c.x, c.y, 0, false, false, false, false, false, 1, 0);
+    bool stored = !c.stored;
+    EXPECT_EQ(grid->ClickControlAt(c.column, c.row, clic, &stored), c.took) << c.why;
+    EXPECT_EQ(stored, c.stored) << c.why;
+    EXPECT_EQ(on(2), c.after) << c.why;
+  }
+  EXPECT_FALSE(on(1)) << "row 1 was never pressed";
+  EXPECT_TRUE(grid->ClickControl(1, 1)) << "a click without a point flips the check box too";
+  EXPECT_TRUE(on(1));
+  EXPECT_FALSE(grid->ClickControl(2, 1)) << "nothing to click in a text column";
+}
+
 TEST_F(VGridViewTest, ACheckBoxIsDrawnDisabledWhereTheColumnTakesNoEntryAndTitledInTheColumnsFont) {
   LangValue& done = engine.Array("done", kLangBooleanArray, 3);
   SetBooleanElement(done, 1, true);
