@@ -323,10 +323,17 @@ class VGridView : public VCellView {
   // A new last column bound to the array named (process scope unless its prefix says otherwise).
   VGridColumn* AppendBoundColumn(const VString& arrayName, const VString& title);
   // The same at a position (1 to one past the last; beyond it, appended); null for a position below 1.
+  // A header variable given mirrors the column's sort mark (its prefix gives its scope).
   VGridColumn* InsertBoundColumn(int32_t position, const VString& arrayName, const VString& title);
+  VGridColumn* InsertBoundColumn(int32_t position, const VString& arrayName, const VString& title,
+                                 const VString& headerVariable);
   // The column's array by name and scope kind (10: the name's prefix decides): a bound column is bound
   // again, keeping its data kind; one without a binding gets a new one.
   void BindColumnVariable(int32_t column, const VString& name, int32_t scope);
+  // The header's variable (an empty name unbinds it) and the column's array bound at once, the column's
+  // cell control made again for what it now shows; a missing column does nothing.
+  void BindColumnAndHeaderVariables(int32_t column, const VString& name, int32_t scope, const VString& headerName,
+                                    int32_t headerScope);
   int32_t GetColumnValueKind(int32_t n) const;
   int32_t GetLastVisibleColumn() const;
   void GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const;

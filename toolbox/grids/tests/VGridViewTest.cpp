@@ -184,6 +184,37 @@ TEST_F(VGridViewTest, AColumnIsBoundAgainByNameAndScope) {
   EXPECT_EQ(grid->GetColumnCount(), 2);
 }
 
+// The column's array and its header's variable go together: both names as their prefixes say, the
+// header's variable then mirroring the sort mark; an empty header name unbinds only the header.
+TEST_F(VGridViewTest, AColumnAndItsHeaderAreBoundTogether) {
+  Fill("ids", kLangLongArray, 5);
+  Fill("names", kLangTextArray, 3);
+  grid->InsertBoundColumn(1, Text("ids"), Text("Id"), Text("<>sortIds"));
+  VStr<255> shown;
+  grid->GetColumn(1)->GetHeader().GetVariableName(shown);
+  EXPECT_EQ(Std(shown), "<>sortIds");
+  EXPECT_EQ(grid->GetColumn(1)->GetHeader().GetVariableScope(), VGridVarData::kScopeInterprocess);
+  grid->BindColumnAndHeaderVariables(1, Text("$names"), VGridVarData::kScopeNone, Text("sortNames"),
+                                     VGridVarData::kScopeNone);
+  grid->GetColumnVariableNameShown(1, shown);
+  EXPECT_EQ(Std(shown), "names");
+  EXPECT_EQ(grid->GetColumnScope(1), VGridVarData::kScopeLocal);
+  grid->GetColumn(1)->GetHeader().GetVariableName(shown);
+  EXPECT_EQ(Std(shown), "sortNames");
+  EXPECT_EQ(grid->GetColumn(1)->GetHeader().GetVariableScope(), VGridVarData::kScopeProcess);
+  grid->BindColumnAndHeaderVariables(1, Text("ids"), VGridVarData::kScopeNone, Text(""), VGridVarData::kScopeNone);
+  grid->GetColumn(1)->GetHeader().GetVariableName(shown);
+  EXPECT_EQ(Std(shown), "") << "the header unbound";
+  EXPECT_EQ(grid->GetColumn(1)->GetHeader().GetVariableScope(), VGridVarData::kScopeNone);
+  grid->GetColumnVariableNameShown(1, shown);
+  EXPECT_EQ(Std(shown), "ids") << "the column still bound";
+  grid->BindColumnAndHeaderVariables(0, Text("names"), VGridVarData::kScopeNone, Text("x"), VGridVarData::kScopeNone);
+  grid->BindColumnAndHeaderVariables(5, Text("names"), VGridVarData::kScopeNone, Text("x"), VGridVarData::kScopeNone);
+  EXPECT_EQ(grid->GetColumnCount(), 1) << "a missing column changes nothing";
+  grid->GetColumnVariableNameShown(1, shown);
+  EXPECT_EQ(Std(shown), "ids");
+}
+
 TEST_F(VGridViewTest, AHeaderDrawsItsSortMarkOnlyWhenAsked) {
   Fill("ids", kLangLongArray, 5);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
