@@ -24,6 +24,10 @@ void VGridColumn::ReleaseParts() {
   InvalidateControl();
   fData.reset();
   requiredValues.reset();
+  ReleaseCaches();
+}
+
+void VGridColumn::ReleaseCaches() {
   fPictureCache.reset();
   fPictureCacheVersion = UINT32_MAX;
 }

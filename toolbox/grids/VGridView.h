@@ -71,6 +71,9 @@ class VGridColumn {
   ~VGridColumn();
   // Frees what the column owns: its binding, its control view, its required values and its picture.
   void ReleaseParts();
+  // Drops the header's converted picture, so that the next drawing reads its source again (a stored header
+  // read over it frees it first).
+  void ReleaseCaches();
   VGridColumn(const VGridColumn&) = delete;
   VGridColumn& operator=(const VGridColumn&) = delete;
   VGridVarData* GetData() const { return fData.get(); }

@@ -122,6 +122,23 @@ TEST_F(VGridHeaderPictureTest, AResourcePictureIsDrawnByItsAlignmentAndKeptUntil
   EXPECT_NE(HeaderPixel(right - 1, 10), kRed) << "a new reference did not read the picture again";
 }
 
+TEST_F(VGridHeaderPictureTest, ReleasedCachesMakeTheHeaderReadItsPictureAgain) {
+  AddResourcePicture();
+  column->SetPictureSource(VGridColumn::kPictureResource);
+  column->GetHeader().SetPictureReference(Text("300"));
+  PaintNow();
+  ASSERT_EQ(HeaderPixel(2, 4), kRed);
+  TbHandle stored = TbGetResource(kPict, 300);
+  ASSERT_NE(stored, nullptr);
+  TbRemoveResource(stored);
+  TbDisposeHandle(stored);
+  PaintNow();
+  EXPECT_EQ(HeaderPixel(2, 4), kRed) << "still the converted copy";
+  column->ReleaseCaches();
+  PaintNow();
+  EXPECT_NE(HeaderPixel(2, 4), kRed) << "the picture was not read again from its source";
+}
+
 TEST_F(VGridHeaderPictureTest, PicturesComeFromTheLibraryAndFromVariables) {
   InitPseudoResources();
   TbFileSpec spec;
