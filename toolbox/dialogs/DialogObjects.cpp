@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbWindows.h"
+
 #include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/dialogs/DialogFormServices.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/LanguageCurrentState.h"
 
@@ -201,4 +206,27 @@ bool GetDialogListSelection(DialogContext* context, const unsigned char* name, i
   *reference = GetHierListItemReference(item);
   *number = list->selectedLine;
   return true;
+}
+
+bool BeginDialogListEdit(DialogContext* context, const unsigned char* name) {
+  if (!context || !context->form || !name) return false;
+  FocusDialogObject(context, name);
+  unsigned char current[32] = {0};
+  GetDialogCurrentObjectName(context, current);
+  char c[256];
+  CopyPascalToCString(current, c);
+  HierList* list = current[0] ? HierListFromReference(uint32_t(GetDialogVariableLong(context, c))) : nullptr;
+  return IsValidHierList(list) && BeginHierListEdit(list);
+}
+
+bool EndDialogListEdit(DialogContext* context, HierList* list) {
+  if (!context || !IsValidHierList(list) || !IsHierListEditing(list)) return false;
+  TbPort* saved = TbGetPort();
+  if (TbWindowPtr window = DialogWindow(context)) TbSetPort(&window->port);
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  const bool ended = EndHierListEdit(list);
+  LeaveDialogContext(context, save);
+  TbSetPort(saved);
+  return ended;
 }
