@@ -333,7 +333,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     }
     const std::string asked = r.context.RawPath();
     if (!startsWithMethod) r.context.SetPath("/");
-    RunInContext(context, r, [] { RunConnectionRequest(*CurrentContextRequest()); });
+    RunInContext(context, r, [] { PrepareUrlAction(*CurrentContextRequest(), kConnectionRequestMode); });
     if (r.authenticationFailed) {
       EndContext(*context);
       return true;
@@ -388,7 +388,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc")) {
     // The outcome is kept beside the context: a method that shows a form ends in a later request.
     auto outcome = std::make_shared<int16_t>(kWebNotFound);
-    RunInContext(context, r, [outcome] { *outcome = RunUrlAction(*CurrentContextRequest()); });
+    RunInContext(context, r, [outcome] { *outcome = PrepareUrlAction(*CurrentContextRequest(), kUrlActionMode); });
     *result = *outcome;
     if (*result != 0 || r.authenticationFailed) return true;
   } else if (IsKeyword(keyword, "Q9file") || IsKeyword(keyword, "Q9frame")) {

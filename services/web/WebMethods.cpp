@@ -265,6 +265,8 @@ void RunCompilerWebMethod() {
 
 // The query's and an urlencoded body's variables become the process's text variables.
 void DecodePostedVariables(WebRequestState& r) {
+  if (r.postedDecoded) return;
+  r.postedDecoded = true;
   std::string type;
   r.context.GetRequestField("Content-Type", &type);
   const bool form = StartsWithNoCase(type, "application/x-www-form-urlencoded") && !r.context.body.empty();
@@ -612,6 +614,25 @@ int16_t RunWebMethod(const std::string& path, std::string* result) {
   }
   if (!RunMethodWithText(number, parameter, result, &error)) *result = "<!--" + path + "--> : " + error;
   return 0;
+}
+
+int16_t PrepareUrlAction(WebRequestState& r, int16_t mode) {
+  if (r.context.Path().empty()) return kWebMissingName;
+  // A HEAD request runs nothing.
+  if (r.context.Method() == kHttpHead) return mode == kUrlActionMode ? RunUrlAction(r) : kWebNotFound;
+  // Posted values reach the language only for a request its authentication accepts.
+  if (!CheckWebAuthentication(r)) {
+    r.authenticationFailed = true;
+    return 0;
+  }
+  if (LanguageTask* task = CurrentLanguageTask()) task->okFlag = 0;
+  DecodePostedVariables(r);
+  SetOKVariable();
+  switch (mode) {
+    case kUrlActionMode: return RunUrlAction(r);
+    case kConnectionRequestMode: return RunConnectionRequest(r);
+    default: return 0;
+  }
 }
 
 int16_t RunUrlAction(WebRequestState& r) {

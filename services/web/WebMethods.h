@@ -37,6 +37,12 @@ int16_t RunWebMethod(const std::string& path, std::string* result);
 // A "/Q9ACTION/" or "/Q9METHOD/" URL: the posted data decoded into process variables, the method run
 // with the rest of the URL as $1; a method that sends nothing and answers $0 has $0 sent as a page.
 int16_t RunUrlAction(WebRequestState& state);
+// A URL action or connection request that carries posted data (a query or a body): under the web
+// authentication, "COMPILER_WEB" runs and the data becomes process variables, then the action (mode
+// kUrlActionMode) or the connection request (kConnectionRequestMode) runs; 0 for any other mode.
+constexpr int16_t kConnectionRequestMode = 0;
+constexpr int16_t kUrlActionMode = 1;
+int16_t PrepareUrlAction(WebRequestState& state, int16_t mode);
 // A URL that no file of the web folder answers: the database's web connection method runs (under
 // the web authentication) and answers it with the web commands; not found when it has none.
 int16_t RunConnectionRequest(WebRequestState& state);

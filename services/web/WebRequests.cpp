@@ -196,15 +196,19 @@ const CachedPage* CheckedCachedPage(const std::string& path, int16_t* error) {
 // and that does not exist either is not found.
 int16_t ConnectionRequestOr(WebRequestState& r, int16_t error, bool mayRunConnection) {
   if (error != kWebNotFound || !mayRunConnection) return error;
-  const int16_t result = RunConnectionRequest(r);
+  const int16_t result = PrepareUrlAction(r, kConnectionRequestMode);
   if (result != 0 || r.authenticationFailed) return result;
   // The method may have handed the request to a script.
   if (!r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, r.context.Method() == kHttpPost ? "POST" : "GET");
   return SendContextlessResult(r);
 }
 
-int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayRunConnection = true) {
+}  // namespace
+
+int16_t SendPageReply(WebRequestState& r, const std::string& given, size_t offset, bool headOnly,
+                      bool mayRunConnection) {
   const WebSettings& s = CurrentWebSettings();
+  std::string path = "/" + given.substr(std::min(offset, given.size()));
   if (!path.empty() && path.back() == '/') {
     const std::string home = CurrentHomePage();
     if (home.empty()) return ConnectionRequestOr(r, kWebNotFound, mayRunConnection);
@@ -226,8 +230,6 @@ int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayR
   return ServeFileData(r, data, real, mime, kinds, modified, headOnly);
 }
 
-}  // namespace
-
 int16_t SendTextReply(WebRequestState& r, std::string text, const std::string& type) {
   const bool markup = StartsWithNoCase(type, "text/html") || StartsWithNoCase(type, "text/xml");
   if (markup) ExpandPageTags(text, PageContext{});
@@ -245,7 +247,7 @@ int16_t SendContextlessResult(WebRequestState& r) {
     return 0;
   }
   if (r.hasPendingText) return SendTextReply(r, r.pendingText, r.pendingType);
-  if (!r.pendingPage.empty()) return ServePage(r, "/" + r.pendingPage, false, false);
+  if (!r.pendingPage.empty()) return SendPageReply(r, r.pendingPage, 0, false, false);
   return kWebNotFound;
 }
 
@@ -270,15 +272,20 @@ int16_t HandleGetRequest(WebRequestState& r, bool headOnly) {
   }
   if (StartsWithNoCase(path, "/Q9ImgField/")) return SendFieldPictureUrl(r);
   if (IsWsdlRequest(r)) return ServeWsdlRequest(r);
+  if (StartsWithNoCase(path, "/Q9CGI/") || StartsWithNoCase(r.context.GetFullUrl(), "/Q9CGI?")) {
+    const int16_t result = PrepareUrlAction(r, kConnectionRequestMode);
+    if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");
+    return result != 0 || r.authenticationFailed ? result : SendContextlessResult(r);
+  }
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
-    const int16_t result = RunUrlAction(r);
+    const int16_t result = PrepareUrlAction(r, kUrlActionMode);
     if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");
     return result != 0 ? result : SendContextlessResult(r);
   }
   if (StartsWithNoCase(path, "/Q9STATS") || StartsWithNoCase(path, "/Q9HTMLSTATS") ||
       StartsWithNoCase(path, "/Q9CACHECLEAR"))
     return HandleStatistics(r, path);
-  return ServePage(r, path, headOnly);
+  return SendPageReply(r, path, 1, headOnly, true);
 }
 
 int16_t HandlePostRequest(WebRequestState& r) {
@@ -287,12 +294,11 @@ int16_t HandlePostRequest(WebRequestState& r) {
   if (IsWsdlRequest(r)) return ServeWsdlRequest(r);
   if (StartsWithNoCase(path, "/Q9SSI")) return kWebNotFound;
   if (IsCgiUrl(path)) return RunCgiUrl(r, "POST");
-  if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
-    const int16_t result = RunUrlAction(r);
-    if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "POST");
-    return result != 0 ? result : SendContextlessResult(r);
-  }
-  return kWebNotFound;
+  // Any other URL is posted to the database's web connection method.
+  const bool action = StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/");
+  const int16_t result = PrepareUrlAction(r, action ? kUrlActionMode : kConnectionRequestMode);
+  if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "POST");
+  return result != 0 || r.authenticationFailed ? result : SendContextlessResult(r);
 }
 
 }  // namespace
@@ -331,6 +337,14 @@ void ComposeReply(WebRequestState& r, int32_t status, const std::string& content
     r.out += body;
   }
   r.replySent = true;
+}
+
+void SendComposedReply(WebRequestState& r, const std::string& text) {
+  const size_t taken = r.context.reply.Parse(text);
+  const std::string body = text.substr(std::min(taken, text.size()));
+  std::string type;
+  r.context.reply.GetField("Content-Type", &type);
+  ComposeReply(r, r.context.reply.GetStatus(), type, body);
 }
 
 void ServeRequest(WebRequestState& r, bool understood, int32_t* status, int64_t* bodyBytes) {

@@ -21,5 +21,13 @@ std::string WebErrorPage(int16_t page);
 void SendErrorPage(WebRequestState& state, int16_t page);
 // What a method left to send: a redirect, a text or a file of the web folder; not found when nothing.
 int16_t SendContextlessResult(WebRequestState& state);
+// A file of the web folder named by the path from the offset on: a page with template tags
+// expanded, any other file as it is; one that no file answers goes to the connection method when
+// that may run.
+int16_t SendPageReply(WebRequestState& state, const std::string& path, size_t offset, bool headOnly = false,
+                      bool mayRunConnection = false);
+// A reply made of its own head (a status line or not, and fields) and the body after it: the head is
+// read into the request's reply header, written again with the server's fields, and the body sent.
+void SendComposedReply(WebRequestState& state, const std::string& text);
 // A text as the reply: HTML and XML texts with their template tags expanded, in the web character set.
 int16_t SendTextReply(WebRequestState& state, std::string text, const std::string& type);

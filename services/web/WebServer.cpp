@@ -45,6 +45,7 @@ constexpr uint32_t kListenerStack = 0x40000;
 constexpr uint32_t kIdleTicksForPages = 300;
 constexpr uint32_t kIdleTicksForDatabase = 3600;
 constexpr size_t kReadPiece = 16384;
+constexpr size_t kSendPiece = 8192;
 const unsigned char kListenerName[] = "\x0fWeb Server (Q9)";
 const unsigned char kIdleName[] = "\x0cWeb process ";
 constexpr int16_t kBusyPage = 56;
@@ -288,7 +289,10 @@ BodyResult ReadBody(WebProcess& p, VWebContext& c) {
   return ReadExactly(p, size_t(length), &c.body) ? BodyResult::kRead : BodyResult::kClosed;
 }
 
-bool SendAllBytes(WebProcess& p, const char* data, size_t length) {
+// Bytes on the connection, waiting (without polling) while its socket is full; nothing once the
+// process is told to stop. False when they could not all go.
+bool SendBytes(WebProcess& p, const char* data, size_t length) {
+  if (p.abort) return false;
   size_t sent = 0;
   while (sent < length) {
     short events = POLLOUT;
@@ -314,6 +318,23 @@ bool SendAllBytes(WebProcess& p, const char* data, size_t length) {
   return true;
 }
 
+// Large bodies go in pieces, so that a send error stops the rest and a stop is seen between them.
+bool SendInPieces(WebProcess& p, const char* data, size_t length) {
+  if (data == nullptr || length == 0) return true;
+  size_t at = 0;
+  while (length - at > kSendPiece - 1) {
+    if (!SendBytes(p, data + at, kSendPiece)) return false;
+    at += kSendPiece;
+  }
+  return SendBytes(p, data + at, length - at);
+}
+
+// The reply the request composed.
+bool SendReplyBuffer(WebProcess& p) {
+  p.request.replySent = true;
+  return SendInPieces(p, p.request.out.data(), p.request.out.size());
+}
+
 // The fixed replies of a head or body that cannot be taken; the connection closes after them.
 void SendRefusal(WebProcess& p, int32_t status) {
   const std::string body = std::string("<H1>") + std::to_string(status) + " " + HttpReasonText(status) + "</H1>";
@@ -321,7 +342,7 @@ void SendRefusal(WebProcess& p, int32_t status) {
   reply += kServerToken;
   reply += "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size());
   reply += "\r\nConnection: close\r\n\r\n" + body;
-  SendAllBytes(p, reply.data(), reply.size());
+  SendBytes(p, reply.data(), reply.size());
 }
 
 // Only the server program keeps connections, and only for contextless requests that ran no method.
@@ -376,7 +397,7 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   int32_t status = 0;
   int64_t bodyBytes = 0;
   ServeRequest(r, understood, &status, &bodyBytes);
-  const bool sent = SendAllBytes(p, r.out.data(), r.out.size());
+  const bool sent = SendReplyBuffer(p);
   EndLogEntry(entry, status, bodyBytes, r.context.GetUserName());
   WriteLogEntry(entry);
   return sent && r.keepAlive && !Stopping(p);

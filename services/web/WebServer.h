@@ -51,6 +51,7 @@ struct WebRequestState {
   int8_t authentication = 0;  // 0 not decided, 1 accepted, -1 refused
   std::string judgedName, judgedPassword;  // what the authentication method accepted
   bool methodRun = false;
+  bool postedDecoded = false;  // its query and body became process variables
   bool keepAlive = false;
   std::string pendingRedirect;
   bool hasPendingText = false;

@@ -662,6 +662,55 @@ TEST_F(WebServerWithTypedPosts, APostedValueTakesItsVariablesType) {
   EXPECT_EQ(reply.body, "number and text");
 }
 
+// A database whose web connection method answers every URL no file answers, with what was posted
+// (the URL without its leading "/", as the settings ask by default).
+class WebServerWithConnectionMethod : public WebServer {
+ protected:
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "COMPILER_WEB", 62, 0, {"vName:=\"nobody\""}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    ASSERT_TRUE(WriteDatabaseMethod(2, 61, {"#677(\"<P id='c'>\"+$1+\":\"+vName+\"</P>\")"}));
+  }
+};
+
+TEST_F(WebServerWithConnectionMethod, PostsAndConnectionUrlsReachTheConnectionMethodWithTheirValues) {
+  struct Case {
+    const char* what;
+    std::string request;
+    std::string body;
+  };
+  const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+  const Case cases[] = {
+      {"a form posted to a page", "POST /form.html HTTP/1.1\r\nHost: x\r\n" + form + "Content-Length: 9\r\n\r\nvName=Ann",
+       "<P id='c'>form.html:Ann</P>"},
+      {"a value posted to the root", "POST / HTTP/1.1\r\nHost: x\r\n" + form + "Content-Length: 8\r\n\r\nvName=Bo",
+       "<P id='c'>/:Bo</P>"},
+      {"a connection URL with a query", Get("/Q9CGI/x?vName=Cy"), "<P id='c'>Q9CGI/x?vName=Cy:Cy</P>"},
+      {"a connection URL posted to", "POST /Q9CGI/x HTTP/1.1\r\nHost: x\r\n" + form + "Content-Length: 8\r\n\r\nvName=Di",
+       "<P id='c'>Q9CGI/x:Di</P>"},
+  };
+  for (const Case& c : cases) {
+    const Reply r = Ask(c.request);
+    EXPECT_EQ(r.status, 200) << c.what << "\n" << r.head;
+    EXPECT_EQ(r.body, c.body) << c.what;
+  }
+}
+
+TEST_F(WebServer, SendsALargeFileWholeInItsPieces) {
+  for (const size_t size : {size_t(8191), size_t(8192), size_t(16384), size_t(16385), size_t(70001)}) {
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i) data[i] = char('a' + i % 26);
+    const std::string name = "/large" + std::to_string(size) + ".txt";
+    std::ofstream(webFolder + name, std::ios::binary) << data;
+    const Reply r = Ask(Get(name));
+    ASSERT_EQ(r.status, 200) << r.head;
+    EXPECT_EQ(WebPeer::Field(r.head, "Content-Length"), std::to_string(size));
+    EXPECT_TRUE(r.body == data) << size << " bytes came as " << r.body.size();
+  }
+}
+
 // The database's own character tables, as the settings dialog's table editor stores them: a page
 // is read into the program through the incoming table and sent out through the outgoing one.
 class WebServerWithOwnTables : public WebServer {
