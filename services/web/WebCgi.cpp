@@ -290,7 +290,7 @@ std::vector<std::pair<std::string, std::string>> BuildCgiEnvironment(const CgiRe
       {"PATH_INFO", d.extraPath},
   };
   if (!d.extraPath.empty()) {
-    const std::string translated = CurrentWebSettings().folder + d.extraPath;
+    const std::string translated = MakeLocalPath(d.extraPath.substr(1));
     env.emplace_back("PATH_TRANSLATED", translated.substr(0, kMostPathTranslated));
   }
   std::string length;

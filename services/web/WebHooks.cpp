@@ -43,8 +43,7 @@ bool SendText(const std::string& text, const std::string& type) { return SendWeb
 bool SendFile(const std::string& name) {
   WebRequestState* r = CurrentWebRequest();
   if (!r || name.empty()) return false;
-  const std::string& folder = CurrentWebFields().folder;
-  r->pendingPage = name[0] == '/' ? name.substr(1) : folder.empty() ? name : folder + "/" + name;
+  r->pendingPage = MakeRelativeWebPath(name, CurrentWebFields().folder);
   return true;
 }
 
@@ -123,7 +122,7 @@ void SetTimeOut(int32_t ticks) { CurrentWebFields().timeOut = ticks; }
 
 // Segments taken one by one from the current folder (or the web folder's root after a leading
 // "/"): ".." and "__" go up, but never above the root; any other must name a folder inside it.
-int16_t SetFolder(const std::string& path) {
+int16_t SetFolderFromPath(const std::string& path) {
   WebProcessFields& f = CurrentWebFields();
   const std::string& root = CurrentWebSettings().folder;
   if (root.empty()) return kWebNoSuchVolume;
@@ -167,6 +166,6 @@ void InstallWebHooks() {
                                                      Redirect, SetReplyHead, FormVariables, RequestText,
                                                      RequestFields, CacheStatistics, SecureConnection,
                                                      PrepareUrl, SetHomePage, SetListPaging, SetTimeOut,
-                                                     SetFolder, SetRequestTexts});
+                                                     SetFolderFromPath, SetRequestTexts});
   InstallHook<BrowserEntryServices>({ContextServesBrowser, EnterRecordInBrowser, ShowListInBrowser});
 }

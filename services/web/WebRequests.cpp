@@ -27,6 +27,10 @@
 
 namespace {
 
+// Files above this size are sent as they are read, and a page with template tags is read whole up
+// to the larger one.
+constexpr int64_t kStreamedFileBytes = 1 << 20;
+constexpr int64_t kMostReadFileBytes = 64 << 20;
 constexpr char kBlankPage[] =
     "<HTML>\r\n<HEAD>\r\n<TITLE>\r\n&nbsp;\r\n</TITLE>\r\n</HEAD>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n";
 // The database's name, as the settings read it when the server started.
@@ -137,6 +141,18 @@ int16_t ServeStaticFile(WebRequestState& r, const std::string& data, time_t modi
   return 0;
 }
 
+// A file too large to be read whole: the head now, the body read and sent piece by piece after it.
+int16_t ServeStreamedFile(WebRequestState& r, StreamedWebFile file, time_t modified, const std::string& mime,
+                          bool headOnly) {
+  const int16_t result = ServeStaticFile(r, std::string(), modified, mime, true);
+  if (r.context.reply.GetStatus() != 200) return result;
+  r.context.reply.SetContentLength(file.Size());
+  r.out.clear();
+  r.context.reply.Write(r.out, DatabaseName());
+  if (!headOnly) r.streamed = std::move(file);
+  return result;
+}
+
 // A page with template tags: expanded in the program's characters, sent back in the web set.
 int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std::string& real,
                           const std::string& mime, bool headOnly) {
@@ -220,11 +236,24 @@ int16_t SendPageReply(WebRequestState& r, const std::string& given, size_t offse
   if (error != 0) return ConnectionRequestOr(r, error, mayRunConnection);
   std::string real, data;
   time_t modified = 0;
-  if (!ReadWebFile(s.folder, path, &real, &data, &modified, &error))
+  StreamedWebFile file;
+  if (!OpenStreamedWebFile(s.folder, path, &file, &real, &modified, &error))
     return ConnectionRequestOr(r, error, mayRunConnection);
   std::string mime;
   const uint16_t kinds = GetSuffixKind(real, &mime);
   if (kinds & (kKindPhp | kKindExecutable | kKindExtension | kKindScript)) return kWebNotFound;
+  if (!(kinds & kKindTemplate) && file.Size() > kStreamedFileBytes)
+    return ServeStreamedFile(r, std::move(file), modified, mime, headOnly);
+  if (file.Size() > kMostReadFileBytes) return kWebNoMemory;
+  data.resize(size_t(file.Size()));
+  size_t at = 0;
+  while (at < data.size()) {
+    const int64_t n = file.Read(int64_t(at), data.data() + at, data.size() - at);
+    if (n <= 0) break;
+    at += size_t(n);
+  }
+  data.resize(at);  // a file that shrank meanwhile is sent as it is now
+  file.Close();
   if (PageMayBeCached(kinds, int64_t(data.size())))
     CachePageFile(path, real, mime, kinds, modified, data, time(nullptr));
   return ServeFileData(r, data, real, mime, kinds, modified, headOnly);
@@ -285,6 +314,14 @@ int16_t HandleGetRequest(WebRequestState& r, bool headOnly) {
   if (StartsWithNoCase(path, "/Q9STATS") || StartsWithNoCase(path, "/Q9HTMLSTATS") ||
       StartsWithNoCase(path, "/Q9CACHECLEAR"))
     return HandleStatistics(r, path);
+  // A page of the kind the connection method stands behind: the method answers when no such file
+  // is there.
+  const std::string page = path.substr(0, path.find('$'));
+  if (GetSuffixKind(page, nullptr) & kKindConnectionPage) {
+    if (!FileExistsInWebFolder(CurrentWebSettings().folder, page)) return ConnectionRequestOr(r, kWebNotFound, true);
+    r.pendingPage = page.substr(1);
+    return SendContextlessResult(r);
+  }
   return SendPageReply(r, path, 1, headOnly, true);
 }
 
@@ -383,9 +420,10 @@ void ServeRequest(WebRequestState& r, bool understood, int32_t* status, int64_t*
       // Nothing after the head.
       const size_t end = r.out.find("\r\n\r\n");
       if (end != std::string::npos) r.out.resize(end + 4);
+      r.streamed.Close();
     }
   }
   *status = r.context.reply.GetStatus();
   const size_t end = r.out.find("\r\n\r\n");
-  *bodyBytes = end == std::string::npos ? 0 : int64_t(r.out.size() - end - 4);
+  *bodyBytes = (end == std::string::npos ? 0 : int64_t(r.out.size() - end - 4)) + r.streamed.Size();
 }

@@ -46,6 +46,7 @@ constexpr uint32_t kIdleTicksForPages = 300;
 constexpr uint32_t kIdleTicksForDatabase = 3600;
 constexpr size_t kReadPiece = 16384;
 constexpr size_t kSendPiece = 8192;
+constexpr size_t kStreamPiece = 65536;
 const unsigned char kListenerName[] = "\x0fWeb Server (Q9)";
 const unsigned char kIdleName[] = "\x0cWeb process ";
 constexpr int16_t kBusyPage = 56;
@@ -329,10 +330,22 @@ bool SendInPieces(WebProcess& p, const char* data, size_t length) {
   return SendBytes(p, data + at, length - at);
 }
 
-// The reply the request composed.
+// The reply the request composed, then the file it streams (a file that shrank meanwhile ends the
+// connection: its length was promised).
 bool SendReplyBuffer(WebProcess& p) {
-  p.request.replySent = true;
-  return SendInPieces(p, p.request.out.data(), p.request.out.size());
+  WebRequestState& r = p.request;
+  r.replySent = true;
+  if (!SendInPieces(p, r.out.data(), r.out.size())) return false;
+  if (!r.streamed.IsOpen()) return true;
+  std::string piece(kStreamPiece, '\0');
+  bool whole = true;
+  for (int64_t at = 0; whole && at < r.streamed.Size();) {
+    const int64_t n = r.streamed.Read(at, piece.data(), size_t(std::min<int64_t>(kStreamPiece, r.streamed.Size() - at)));
+    whole = n > 0 && SendInPieces(p, piece.data(), size_t(n));
+    at += n;
+  }
+  r.streamed.Close();
+  return whole;
 }
 
 // The fixed replies of a head or body that cannot be taken; the connection closes after them.

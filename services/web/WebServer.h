@@ -8,6 +8,7 @@
 #include <string>
 
 #include "services/web/WebContext.h"
+#include "services/web/WebPaths.h"
 #include "services/web/WebSettings.h"
 
 // Starts the server unless it runs; automatic: at the opening of a database, when the settings ask.
@@ -61,6 +62,7 @@ struct WebRequestState {
   std::string extraHead;    // raw head lines a method set
   std::string scriptPath, scriptArgument;  // a script a method hands the request to
   std::string out;          // the reply as composed
+  StreamedWebFile streamed; // a file's body sent after it, read as it goes
 };
 
 // Sleeps until one of the descriptors is ready for its events, the delay (ticks, 0 none) passes or

@@ -143,6 +143,11 @@ WebSettings LoadWebSettings(bool create) {
   s.characterSet = LoadWebCharacterSet(s.characterSetSetting);
   s.extendedAsIs = Long(kSettingExtendedChars, 1, s.characterSet.number > 0 ? 1 : 0) != 0;
 
+  PrepareWebFolder(s, create);
+  return s;
+}
+
+void PrepareWebFolder(WebSettings& s, bool create) {
   std::string path = s.folderSetting;
   if (path.empty() || path == "/") path = GetDefaultFolder();
   else if (path[0] != '/') path = GetDefaultFolder() + "/" + path;
@@ -153,7 +158,6 @@ WebSettings LoadWebSettings(bool create) {
   }
   struct stat st{};
   s.folder = !real.empty() && stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? real : std::string();
-  return s;
 }
 
 WebCharacterSet LoadWebCharacterSet(int16_t number) {

@@ -63,6 +63,10 @@ const SoapProxySettings& ProgramProxySettings();
 // Reads every setting; the web folder is resolved (and created with a home page when it is a plain
 // name that does not exist yet and create is set).
 WebSettings LoadWebSettings(bool create);
+// The folder the settings name, links resolved, becomes the settings' web folder (empty when it
+// cannot be had): the database's folder for an empty name or "/", a relative name inside it; with
+// create, a plain name that does not exist is made a folder holding the default home page.
+void PrepareWebFolder(WebSettings& settings, bool create);
 // Writes every setting back (the limits applied first) but the secure-connection switch, which the
 // secure-connection settings own; the translation tables under the character set's own numbers.
 // 0, or the first write's error.

@@ -351,6 +351,27 @@ TEST_F(WebServer, RefusesEveryPathOutOfItsFolder) {
     EXPECT_EQ(r.body.find("root:"), std::string::npos) << path;
   }
   EXPECT_EQ(Ask(Get("/hello.txt")).status, 200) << "a plain path is still served";
+
+  // Hidden files and folders are never served; names differing only in case are different files.
+  std::ofstream(webFolder + "/.hidden") << secret;
+  std::filesystem::create_directory(webFolder + "/.private");
+  std::ofstream(webFolder + "/.private/page.html") << secret;
+  std::ofstream(webFolder + "/twin.txt") << "lower";
+  std::ofstream(webFolder + "/TWIN.txt") << "upper";
+  for (const char* path : {"/.hidden", "/.private/page.html", "/%2ehidden", "/a/../.hidden", "/Hello.txt", "/HELLO.TXT"}) {
+    const Reply r = Ask(Get(path));
+    EXPECT_EQ(r.status, 404) << path << "\n" << r.head;
+    EXPECT_EQ(r.body.find(secret), std::string::npos) << path;
+  }
+  EXPECT_EQ(Ask(Get("/twin.txt")).body, "lower");
+  EXPECT_EQ(Ask(Get("/TWIN.txt")).body, "upper");
+  // An absolute URL is its path, under the same rules.
+  for (const char* target : {"http://127.0.0.1/../secret.txt", "http://127.0.0.1//etc/passwd", "http://x/.hidden"}) {
+    const Reply r = Ask(std::string("GET ") + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_GE(r.status, 400) << target << "\n" << r.head;
+    EXPECT_EQ(r.body.find(secret), std::string::npos) << target;
+    EXPECT_EQ(r.body.find("root:"), std::string::npos) << target;
+  }
   const Reply inside = Ask(Get("/relative-in.txt"));
   EXPECT_EQ(inside.status, 200) << "a link that stays inside is followed";
   EXPECT_EQ(inside.body, "Hello from the demo's web folder.\n");
@@ -699,7 +720,8 @@ TEST_F(WebServerWithConnectionMethod, PostsAndConnectionUrlsReachTheConnectionMe
 }
 
 TEST_F(WebServer, SendsALargeFileWholeInItsPieces) {
-  for (const size_t size : {size_t(8191), size_t(8192), size_t(16384), size_t(16385), size_t(70001)}) {
+  const size_t streamed = (size_t(1) << 20) * 3 + 12345;  // read and sent as it goes
+  for (const size_t size : {size_t(8191), size_t(8192), size_t(16384), size_t(16385), size_t(70001), streamed}) {
     std::string data(size, '\0');
     for (size_t i = 0; i < size; ++i) data[i] = char('a' + i % 26);
     const std::string name = "/large" + std::to_string(size) + ".txt";
@@ -709,6 +731,18 @@ TEST_F(WebServer, SendsALargeFileWholeInItsPieces) {
     EXPECT_EQ(WebPeer::Field(r.head, "Content-Length"), std::to_string(size));
     EXPECT_TRUE(r.body == data) << size << " bytes came as " << r.body.size();
   }
+  // The head of the streamed file tells its length, and one not modified since is answered 304; the
+  // connection goes on after both.
+  const std::string name = "/large" + std::to_string(streamed) + ".txt";
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.Send("HEAD " + name + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+  const Reply head = peer.Read(true);
+  ASSERT_EQ(head.status, 200) << head.head;
+  EXPECT_EQ(WebPeer::Field(head.head, "Content-Length"), std::to_string(streamed));
+  ASSERT_TRUE(peer.Send(Get(name, "If-Modified-Since: " + WebPeer::Field(head.head, "Last-Modified") + "\r\n")));
+  EXPECT_EQ(peer.Read().status, 304);
+  ASSERT_TRUE(peer.Send(Get("/hello.txt")));
+  EXPECT_EQ(peer.Read().body, "Hello from the demo's web folder.\n");
 }
 
 // The database's own character tables, as the settings dialog's table editor stores them: a page
