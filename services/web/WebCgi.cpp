@@ -345,8 +345,8 @@ int16_t RunCgiUrl(WebRequestState& r, const std::string& method) {
   d.userName = r.context.GetUserName();
   d.serverAddress = r.context.local;
   d.clientAddress = r.context.peer;
-  d.secure = r.secure;
-  d.serverPort = r.secure ? s.securePort : s.port;
+  d.secure = r.context.IsSecure();
+  d.serverPort = d.secure ? s.securePort : s.port;
   std::string filePath;
   if (const size_t at = FindNoCase(path, kCgiFolder); at != std::string::npos) {
     const size_t nameStart = at + sizeof kCgiFolder - 1;

@@ -132,7 +132,7 @@ std::string ContextMarker(uint64_t number, int32_t counter) {
   return kMarkerStart + std::to_string(number) + "." + std::to_string(counter);
 }
 
-bool VWebContext::TakeContextMarker(uint64_t* number, int32_t* sequence) {
+bool VWebContext::ParseContextSuffix(uint64_t* number, int32_t* sequence) {
   std::string raw = fRawPath;
   if (raw.compare(0, kMarkerStartSize, kMarkerStart) == 0) {
     // Base-URL mode: the marker is the first element, the page's path follows it.

@@ -303,7 +303,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (CurrentWebSettings().contextless || r.context.Path().empty()) return false;
   uint64_t number = 0;
   int32_t sequence = 0;
-  const bool marked = r.context.TakeContextMarker(&number, &sequence);
+  const bool marked = r.context.ParseContextSuffix(&number, &sequence);
   if (IsContextless(r.context, marked)) return false;
   *result = 0;
   if (IsContextFreePictureUrl(r.context.Path())) {

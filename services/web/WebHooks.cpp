@@ -76,7 +76,7 @@ std::vector<std::pair<std::string, std::string>> FormVariables() {
 
 std::string RequestText() {
   WebRequestState* r = CurrentWebRequest();
-  return r ? r->context.Head() + r->context.body : std::string();
+  return r ? r->context.GetHeadAndBody() : std::string();
 }
 
 std::vector<std::pair<std::string, std::string>> RequestFields() {
@@ -156,7 +156,7 @@ bool SetRequestTexts(const std::string& first, const std::string* second) {
 
 bool SecureConnection() {
   WebRequestState* r = CurrentWebRequest();
-  return r && r->secure;
+  return r && r->context.IsSecure();
 }
 
 }  // namespace

@@ -355,25 +355,60 @@ void ComposeReply(WebRequestState& r, int32_t status, const std::string& content
   h.SetContentLength(int64_t(body.size()));
   h.SetField("Connection", r.keepAlive ? "Keep-Alive" : "close", true);
   if (!r.extraHead.empty()) h.Parse(r.extraHead + "\r\n\r\n");
-  // A method may ask for a chunked reply: a client older than HTTP/1.1 gets the body with its
-  // length instead, and a body with a length never goes out chunked as well.
-  const bool sendChunks = !h.UnchunkForOldClient(r.context.Version()) && h.IsChunked();
-  if (sendChunks) h.RemoveField("Content-Length");
   r.out.clear();
-  h.Write(r.out, DatabaseName());
-  if (sendChunks) {
-    if (!body.empty()) {
-      char size[20];
-      std::snprintf(size, sizeof size, "%zX\r\n", body.size());
-      r.out += size;
-      r.out += body;
-      r.out += "\r\n";
-    }
-    r.out += "0\r\n\r\n";
-  } else {
-    r.out += body;
-  }
+  r.replyHeadWritten = false;
+  r.collectedBody.clear();
+  // A method may ask for a chunked reply through the fields it sets.
+  WriteReplyData(r, body, h.IsChunked());
+  EndReply(r);
+}
+
+void SendHeader(WebRequestState& r) { r.context.reply.Write(r.out, DatabaseName()); }
+
+namespace {
+
+// A reply marked chunked whose coding field was taken off (its client is older than HTTP/1.1) is
+// collected and sent whole with its length.
+bool ReplyCollected(const VHTTPHeader& h) { return h.IsChunked() && !h.HasField("Transfer-Encoding"); }
+
+}  // namespace
+
+void WriteReplyData(WebRequestState& r, const std::string& data, bool forceChunked) {
+  VHTTPHeader& h = r.context.reply;
   r.replySent = true;
+  if (!r.replyHeadWritten) {
+    r.replyHeadWritten = true;
+    if (forceChunked) h.SetChunked();
+    h.UnchunkForOldClient(r.context.Version());
+    // A body with a length never goes out chunked as well.
+    if (h.IsChunked() && !ReplyCollected(h)) h.RemoveField("Content-Length");
+    if (!ReplyCollected(h)) SendHeader(r);
+  }
+  if (data.empty()) return;
+  if (ReplyCollected(h)) {
+    r.collectedBody += data;
+  } else if (h.IsChunked()) {
+    char size[20];
+    std::snprintf(size, sizeof size, "%zX\r\n", data.size());
+    r.out += size;
+    r.out += data;
+    r.out += "\r\n";
+  } else {
+    r.out += data;
+  }
+}
+
+void EndReply(WebRequestState& r) {
+  VHTTPHeader& h = r.context.reply;
+  if (!r.replyHeadWritten) WriteReplyData(r, std::string(), false);
+  if (ReplyCollected(h)) {
+    h.SetContentLength(int64_t(r.collectedBody.size()));
+    SendHeader(r);
+    r.out += r.collectedBody;
+    r.collectedBody.clear();
+  } else if (h.IsChunked()) {
+    r.out += "0\r\n\r\n";
+  }
 }
 
 void SendComposedReply(WebRequestState& r, const std::string& text) {

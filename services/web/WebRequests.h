@@ -15,6 +15,13 @@ void ServeRequest(WebRequestState& state, bool understood, int32_t* status, int6
 // A reply of the request with the body given (in the web set), the fields of the request's reply
 // header and those a method set.
 void ComposeReply(WebRequestState& state, int32_t status, const std::string& contentType, const std::string& body);
+// Replies of open length, in the reply buffer: the head (SendHeader) goes before the first body
+// data; a reply the method asked to be chunked (or forceChunked) goes in chunks, except to a client
+// older than HTTP/1.1, for which the body is collected and sent whole with its length by EndReply,
+// which also ends a chunked reply.
+void SendHeader(WebRequestState& state);
+void WriteReplyData(WebRequestState& state, const std::string& data, bool forceChunked);
+void EndReply(WebRequestState& state);
 // The program's error page of that number ('Html'), empty when it has none.
 std::string WebErrorPage(int16_t page);
 // The error page of that number ('Html'), with its status; the connection closes after it.

@@ -379,7 +379,7 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   ++State().requests;
   ++p.parsedRequests;  // the count belongs to the process, not to the connection
   r = WebRequestState{};
-  r.secure = p.secure;
+  r.context.SetSecure(p.secure);
   // A reused process must not keep the user an earlier request named, nor the values it posted.
   SetWebProcessUser(State().settings.defaultUser);
   if (LanguageTask* task = CurrentLanguageTask(); task && task->processVariables)

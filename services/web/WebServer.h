@@ -45,7 +45,6 @@ WebProcessFields& ProgramWebFields();
 // What the process serving a request keeps while a method answers it.
 struct WebRequestState {
   VWebContext context;
-  bool secure = false;  // the request came over the secure listener
   std::string contextMarker;  // the marker of the context it is served for, empty outside contexts
   bool replySent = false;
   bool authenticationFailed = false;
@@ -63,6 +62,8 @@ struct WebRequestState {
   std::string scriptPath, scriptArgument;  // a script a method hands the request to
   std::string out;          // the reply as composed
   StreamedWebFile streamed; // a file's body sent after it, read as it goes
+  bool replyHeadWritten = false;
+  std::string collectedBody;  // a chunked reply's body for a client that takes no chunks
 };
 
 // Sleeps until one of the descriptors is ready for its events, the delay (ticks, 0 none) passes or

@@ -181,6 +181,36 @@ TEST(WebRequestUrls, SplitIntoPathAndQueryWithoutSchemeAndHost) {
   }
 }
 
+TEST(WebReplies, OfOpenLengthGoInChunksOrWholeToAnOldClient) {
+  struct Case {
+    const char* version;
+    bool force;
+    const char* extra;
+    const char* wanted;  // the reply after its head
+    bool lengthField;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1", true, "", "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", false},
+      {"HTTP/1.1", false, "Transfer-Encoding: chunked", "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", false},
+      {"HTTP/1.0", true, "", "abcde", true},
+      {"HTTP/1.1", false, "", "abcde", false},
+  };
+  for (const Case& c : cases) {
+    WebRequestState r = Request(std::string("GET /x ") + c.version + "\r\nHost: a\r\n\r\n");
+    r.context.reply.Parse(std::string(c.extra) + (*c.extra ? "\r\n\r\n" : "\r\n"));
+    WriteReplyData(r, "abc", c.force);
+    WriteReplyData(r, "de", false);
+    EndReply(r);
+    const size_t end = r.out.find("\r\n\r\n");
+    ASSERT_NE(end, std::string::npos) << r.out;
+    const std::string head = r.out.substr(0, end + 2);
+    EXPECT_EQ(r.out.substr(end + 4), c.wanted) << c.version << " " << c.force;
+    EXPECT_EQ(head.find("Content-Length: 5\r\n") != std::string::npos, c.lengthField) << head;
+    EXPECT_EQ(head.find("Transfer-Encoding: chunked") != std::string::npos, std::string(c.wanted).find("0\r\n\r\n") != std::string::npos) << head;
+    EXPECT_TRUE(r.replySent);
+  }
+}
+
 TEST(WebReplies, EmptyChunkedBodyIsTheLastChunkAlone) {
   WebRequestState r = Request("GET /x HTTP/1.1\r\n\r\n");
   r.extraHead = "Transfer-Encoding: chunked";
