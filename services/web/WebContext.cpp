@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "services/web/WebServer.h"
 #include "services/web/WebText.h"
 
 namespace {
@@ -228,4 +229,11 @@ std::string VWebContext::GetUserAgent() const {
   std::string agent;
   GetRequestField("User-Agent", &agent);
   return agent;
+}
+
+bool VWebContext::CountSentBlock() {
+  const int32_t frequency = CurrentWebSettings().sendYieldFrequency;
+  if (frequency <= 0 || ++fSentBlocks < 2 * frequency) return false;
+  fSentBlocks = 0;
+  return true;
 }

@@ -51,6 +51,10 @@ class VWebContext {
   // The "User-Agent" field, empty without one.
   std::string GetUserAgent() const;
 
+  // One more piece of the reply sent: true (and the count starts again) once twice the yield
+  // frequency of the settings is reached, when the sender lets the other processes run.
+  bool CountSentBlock();
+
   // Whether the request came over the secure listener.
   bool IsSecure() const { return fSecure; }
   void SetSecure(bool secure) { fSecure = secure; }
@@ -77,6 +81,7 @@ class VWebContext {
   std::string fMethodWord, fUrl, fPath, fRawPath, fQuery, fRequestLine, fHead;
   bool fHasQuery = false;
   bool fSecure = false;
+  int32_t fSentBlocks = 0;
   std::vector<std::string> fNames, fValues;
   bool fAuthorisationParsed = false;
   std::string fUser, fPassword;

@@ -312,8 +312,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   }
   if (IsKeyword(KeywordOf(r.context.Path()), "Q9Bin")) {
     // A file of a context's page is sent as it is and needs no context.
-    r.pendingPage = NamedPage(r.context.Path(), KeywordOf(r.context.Path()));
-    *result = r.pendingPage.empty() ? int16_t(kWebNotFound) : SendContextlessResult(r);
+    *result = ServeFileAfterKeyword(r, r.context.Path(), KeywordOf(r.context.Path()).size() + 2);
     return true;
   }
   CountContextRequest();

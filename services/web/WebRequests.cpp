@@ -221,10 +221,11 @@ int16_t ConnectionRequestOr(WebRequestState& r, int16_t error, bool mayRunConnec
 
 }  // namespace
 
-int16_t SendPageReply(WebRequestState& r, const std::string& given, size_t offset, bool headOnly,
-                      bool mayRunConnection) {
+namespace {
+
+// A file of the web folder; raw: as it is, its template tags too.
+int16_t SendWebFile(WebRequestState& r, std::string path, bool headOnly, bool mayRunConnection, bool raw) {
   const WebSettings& s = CurrentWebSettings();
-  std::string path = "/" + given.substr(std::min(offset, given.size()));
   if (!path.empty() && path.back() == '/') {
     const std::string home = CurrentHomePage();
     if (home.empty()) return ConnectionRequestOr(r, kWebNotFound, mayRunConnection);
@@ -232,7 +233,8 @@ int16_t SendPageReply(WebRequestState& r, const std::string& given, size_t offse
   }
   int16_t error = 0;
   if (const CachedPage* page = CheckedCachedPage(path, &error))
-    return ServeFileData(r, page->data, page->real, page->mime, page->kinds, page->modified, headOnly);
+    return ServeFileData(r, page->data, page->real, page->mime, raw ? page->kinds & ~kKindTemplate : page->kinds,
+                         page->modified, headOnly);
   if (error != 0) return ConnectionRequestOr(r, error, mayRunConnection);
   std::string real, data;
   time_t modified = 0;
@@ -240,7 +242,8 @@ int16_t SendPageReply(WebRequestState& r, const std::string& given, size_t offse
   if (!OpenStreamedWebFile(s.folder, path, &file, &real, &modified, &error))
     return ConnectionRequestOr(r, error, mayRunConnection);
   std::string mime;
-  const uint16_t kinds = GetSuffixKind(real, &mime);
+  const uint16_t suffixKinds = GetSuffixKind(real, &mime);
+  const uint16_t kinds = raw ? suffixKinds & ~kKindTemplate : suffixKinds;
   if (kinds & (kKindPhp | kKindExecutable | kKindExtension | kKindScript)) return kWebNotFound;
   if (!(kinds & kKindTemplate) && file.Size() > kStreamedFileBytes)
     return ServeStreamedFile(r, std::move(file), modified, mime, headOnly);
@@ -254,9 +257,24 @@ int16_t SendPageReply(WebRequestState& r, const std::string& given, size_t offse
   }
   data.resize(at);  // a file that shrank meanwhile is sent as it is now
   file.Close();
-  if (PageMayBeCached(kinds, int64_t(data.size())))
-    CachePageFile(path, real, mime, kinds, modified, data, time(nullptr));
+  if (PageMayBeCached(suffixKinds, int64_t(data.size())))
+    CachePageFile(path, real, mime, suffixKinds, modified, data, time(nullptr));
   return ServeFileData(r, data, real, mime, kinds, modified, headOnly);
+}
+
+}  // namespace
+
+int16_t SendPageReply(WebRequestState& r, const std::string& path, size_t offset, bool headOnly,
+                      bool mayRunConnection) {
+  return SendWebFile(r, "/" + path.substr(std::min(offset, path.size())), headOnly, mayRunConnection, false);
+}
+
+int16_t ServeFileAfterKeyword(WebRequestState& r, const std::string& url, size_t position) {
+  std::string file = url.substr(std::min(position, url.size()));
+  if (!file.empty() && file[0] == '_') file.erase(0, 1);
+  while (!file.empty() && file[0] == '/') file.erase(0, 1);
+  if (file.empty()) return kWebNotFound;
+  return SendWebFile(r, "/" + file, false, false, true);
 }
 
 int16_t SendTextReply(WebRequestState& r, std::string text, const std::string& type) {

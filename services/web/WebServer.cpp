@@ -326,6 +326,8 @@ bool SendInPieces(WebProcess& p, const char* data, size_t length) {
   while (length - at > kSendPiece - 1) {
     if (!SendBytes(p, data + at, kSendPiece)) return false;
     at += kSendPiece;
+    // A long reply to a fast peer lets the other connections be served between its pieces.
+    if (p.request.context.CountSentBlock()) YieldToScheduler();
   }
   return SendBytes(p, data + at, length - at);
 }

@@ -109,9 +109,8 @@ WebSettings LoadWebSettings(bool create) {
   s.tags = Long(kSettingTags, 1, 1) != 0;
   s.log = Long(kSettingLog, 1, 0) != 0;
   s.keepAlive = Long(kSettingKeepAlive, 1, 1) != 0;
-  s.keepAliveMax = std::max<int32_t>(3, std::abs(Long(kSettingKeepAliveMax, 1, 100)));
-  s.keepAliveSeconds = Long(kSettingKeepAliveTimeOut, 1, 15);
-  if (s.keepAliveSeconds <= 0) s.keepAliveSeconds = 5;
+  SetKeepAliveMaxRequests(s, Long(kSettingKeepAliveMax, 1, 100));
+  SetKeepAliveTimeout(s, Long(kSettingKeepAliveTimeOut, 1, 15));
   s.checkPasswords = Long(kSettingPasswords, 1, 0) != 0;
   s.requireUser = Long(kSettingPasswords, 2, 0) != 0;
   s.defaultUser = int16_t(Long(kSettingDefaultUser, 1, 1));
@@ -129,9 +128,9 @@ WebSettings LoadWebSettings(bool create) {
   s.contextTimeOut = Long(kSettingTimeOut, 1, 18000);
   if (s.contextTimeOut <= 0) s.contextTimeOut = kNoTimeOut;
   s.secure = Long(kSettingSecure, 1, 1) != 0;
-  s.securePort = uint16_t(Long(kSettingSecurePort, 1, 443) & 0xFFFF);
-  if (s.securePort == 0) s.securePort = 443;
+  SetSecurePort(s, Long(kSettingSecurePort, 1, 443));
   s.priority = std::clamp<int32_t>(Long(kSettingPriority, 1, 4), 1, kMostWebSlice);
+  SetSendYieldFrequency(s, Long(kSettingPriority, 1, 4));
   s.entryChecks = Long(kSettingEntryChecks, 1, 0) != 0;
   s.reuseContextProcess = Long(kSettingReuseContext, 1, 0) != 0;
   s.connectPreference = Long(kSettingConnectPreference, 1, 0) != 0;
@@ -145,6 +144,19 @@ WebSettings LoadWebSettings(bool create) {
 
   PrepareWebFolder(s, create);
   return s;
+}
+
+void SetKeepAliveMaxRequests(WebSettings& s, int32_t most) { s.keepAliveMax = std::max<int32_t>(3, std::abs(most)); }
+
+void SetKeepAliveTimeout(WebSettings& s, int32_t seconds) { s.keepAliveSeconds = seconds <= 0 ? 5 : seconds; }
+
+void SetSecurePort(WebSettings& s, int32_t port) {
+  s.securePort = uint16_t(port & 0xFFFF);
+  if (s.securePort == 0) s.securePort = 443;
+}
+
+void SetSendYieldFrequency(WebSettings& s, int32_t frequency) {
+  s.sendYieldFrequency = int16_t(std::min<int32_t>(4, std::abs(frequency)));
 }
 
 void PrepareWebFolder(WebSettings& s, bool create) {

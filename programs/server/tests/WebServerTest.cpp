@@ -1995,6 +1995,27 @@ TEST_F(WebServerWithShortContexts, EndsAContextThatWaitsLongerThanItsTimeOut) {
   EXPECT_NE(ContextOf(again), context);
 }
 
+TEST_F(WebServerInContextMode, SendsAFileOfItsPagesAsItIs) {
+  std::ofstream(webFolder + "/ctx/raw.html") << "<P><!--Q9VAR 1+1--></P>";
+  struct Case {
+    const char* path;
+    int status;
+    const char* body;  // null: not compared
+  } cases[] = {
+      {"/Q9Bin/_ctx/raw.html", 200, "<P><!--Q9VAR 1+1--></P>"},
+      {"/Q9Bin/_hello.txt", 200, "Hello from the demo's web folder.\n"},
+      {"/Q9Bin/_../secret.txt", 404, nullptr},
+      {"/Q9Bin/_.hidden", 404, nullptr},
+      {"/Q9Bin/", 404, nullptr},
+  };
+  std::ofstream(webFolder + "/.hidden") << "hidden";
+  for (const Case& c : cases) {
+    const Reply r = Ask(Get(c.path));
+    EXPECT_EQ(r.status, c.status) << c.path << "\n" << r.head;
+    if (c.body) EXPECT_EQ(r.body, c.body) << c.path;
+  }
+}
+
 TEST_F(WebServerInContextMode, AMethodSetsItsContextsTimeOut) {
   const std::string kept = ContextOf(Ask(Get("/Q9Method/Count")));
   const std::string brief = ContextOf(Ask(Get("/Q9Method/Brief")));

@@ -211,6 +211,16 @@ TEST(WebReplies, OfOpenLengthGoInChunksOrWholeToAnOldClient) {
   }
 }
 
+TEST(WebReplies, LetOtherProcessesRunAfterTwiceTheYieldFrequencyOfPieces) {
+  VWebContext c;
+  const int16_t frequency = CurrentWebSettings().sendYieldFrequency;
+  ASSERT_GT(frequency, 0);
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 1; n < 2 * frequency; ++n) EXPECT_FALSE(c.CountSentBlock()) << "piece " << n;
+    EXPECT_TRUE(c.CountSentBlock()) << "round " << round;
+  }
+}
+
 TEST(WebReplies, EmptyChunkedBodyIsTheLastChunkAlone) {
   WebRequestState r = Request("GET /x HTTP/1.1\r\n\r\n");
   r.extraHead = "Transfer-Encoding: chunked";
