@@ -44,8 +44,8 @@ bool EndsWithNoCase(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && StartsWithNoCase(text.substr(text.size() - end.size()), end);
 }
 
-// Requests served without a context even in context mode.
-bool IsContextless(const VWebContext& c, bool marked) {
+// Whether the URL is served without a context even in context mode (true), or goes to its context.
+bool ClassifyContextUrl(const VWebContext& c, bool marked) {
   const int16_t method = c.Method();
   if (method != kHttpGet && method != kHttpPost) return true;
   const std::string& path = c.Path();
@@ -304,7 +304,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   uint64_t number = 0;
   int32_t sequence = 0;
   const bool marked = r.context.ParseContextSuffix(&number, &sequence);
-  if (IsContextless(r.context, marked)) return false;
+  if (ClassifyContextUrl(r.context, marked)) return false;
   *result = 0;
   if (IsContextFreePictureUrl(r.context.Path())) {
     *result = SendContextFreePicture(r);

@@ -437,14 +437,10 @@ bool RunChosenMethod(int16_t number, std::string* error) {
 
 void ApplyPostedVariables(WebRequestState& r) { DecodePostedVariables(r); }
 
-int16_t RunConnectionRequest(WebRequestState& r) {
-  MethodInvocation method;
-  if (!method.SelectDatabaseMethod(kWebConnectionMethodKind)) return kWebNotFound;
-  if (!CheckWebAuthentication(r)) {
-    r.authenticationFailed = true;
-    return 0;
-  }
-  DecodePostedVariables(r);
+namespace {
+
+// The connection method runs in the running process with the six parameters of the URL.
+void StartConnectionMethod(WebRequestState& r, MethodInvocation& method) {
   r.methodRun = true;
   r.keepAlive = false;
   MethodArgumentList arguments(7);
@@ -453,6 +449,19 @@ int16_t RunConnectionRequest(WebRequestState& r) {
   if (CurrentWebSettings().removeSlash && url.size() > 1 && url[0] == '/') SetText(*arguments.Slot(1), url.substr(1));
   std::string error;
   if (!RunWebDatabaseMethod(method, arguments, &error)) SendMethodError(CurrentWebRequest() ? *CurrentWebRequest() : r, error);
+}
+
+}  // namespace
+
+int16_t RunConnectionRequest(WebRequestState& r) {
+  MethodInvocation method;
+  if (!method.SelectDatabaseMethod(kWebConnectionMethodKind)) return kWebNotFound;
+  if (!CheckWebAuthentication(r)) {
+    r.authenticationFailed = true;
+    return 0;
+  }
+  DecodePostedVariables(r);
+  StartConnectionMethod(r, method);
   return 0;
 }
 

@@ -57,6 +57,13 @@ void ResetPageCache(int64_t maximum) {
   Cache().maximum = maximum > 0 ? maximum : 0;
 }
 
+void ApplyPageCacheSettings(int64_t maximum) {
+  PageCacheState& c = Cache();
+  if (maximum < 0) maximum = 0;
+  while (c.used > maximum && !c.pages.empty()) Remove(std::prev(c.pages.end()));
+  c.maximum = maximum;
+}
+
 CachedPage* FindCachedPage(const std::string& key) {
   PageCacheState& c = Cache();
   const auto found = c.byKey.find(key);

@@ -26,6 +26,8 @@ constexpr int64_t kMostCachedPicture = 0x20000;
 // All entries freed, the maximum taken from the settings (at the server's start, "/Q9CACHECLEAR").
 void ResetPageCache(int64_t maximum);
 void ClearPageCache();
+// A new maximum for the running cache: the least hit entries go until the rest fits.
+void ApplyPageCacheSettings(int64_t maximum);
 // The entry of the URL path, counted as a hit and moved toward the head; null when not cached.
 CachedPage* FindCachedPage(const std::string& key);
 // Whether a file of these kinds and size may be kept.

@@ -163,12 +163,17 @@ bool BeginSecureSession(WebProcess& p) {
   }
 }
 
+// A secure connection's session ends with its close notice, sent once without waiting for the
+// peer's answer; nothing on a plain connection.
+void CloseSecureChannel(WebProcess& p) {
+  if (!p.tls) return;
+  SSL_shutdown(p.tls);
+  FreeSecureSession(p.tls);
+  p.tls = nullptr;
+}
+
 void CloseConnection(WebProcess& p) {
-  if (p.tls) {
-    SSL_shutdown(p.tls);  // once, without waiting for the peer's answer
-    FreeSecureSession(p.tls);
-    p.tls = nullptr;
-  }
+  CloseSecureChannel(p);
   p.secure = false;
   if (p.fd >= 0) close(p.fd);
   p.fd = -1;

@@ -11,6 +11,8 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebPageCache.h"
+#include "services/web/WebServer.h"
 #include "services/web/WebText.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/system/ProgramKind.h"
@@ -251,5 +253,7 @@ int16_t SaveWebSettings(const WebSettings& given) {
     note(WriteResourceData(kCharacterTableType, IncomingTableId(set.number), set.incoming, 256, true));
     note(WriteResourceData(kCharacterTableType, OutgoingTableId(set.number), set.outgoing, 256, true));
   }
+  // A running server's cache takes its new size at once.
+  if (first == 0 && WebServerRuns()) ApplyPageCacheSettings(s.pageCacheOn ? s.pageCacheSize : 0);
   return first;
 }

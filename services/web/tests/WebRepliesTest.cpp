@@ -71,6 +71,23 @@ TEST_F(PageCache, KeepsNothingWhenOffAndNothingLargerThanItself) {
   EXPECT_FALSE(PageMayBeCached(0, 10)) << "a plain file is sent, not kept";
 }
 
+TEST_F(PageCache, ANewSizeKeepsTheMostHitEntriesThatFit) {
+  ResetPageCache(8192);
+  Put("/a.html", 1000);
+  Put("/b.html", 1000);
+  Put("/c.html", 1000);
+  ASSERT_NE(FindCachedPage("/c.html"), nullptr);
+  ASSERT_NE(FindCachedPage("/b.html"), nullptr);
+  ApplyPageCacheSettings(8192 * 2);
+  EXPECT_EQ(Order(), "/c.html=2 /b.html=2 /a.html=1 ") << "a larger size keeps every entry";
+  ApplyPageCacheSettings(2600);
+  EXPECT_EQ(Order(), "/c.html=2 /b.html=2 ") << "the least hit goes";
+  ApplyPageCacheSettings(0);
+  EXPECT_EQ(Order(), "");
+  Put("/d.html", 10);
+  EXPECT_EQ(FindCachedPage("/d.html"), nullptr) << "a cache switched off keeps nothing";
+}
+
 TEST_F(PageCache, OrdersByHitsAndGivesRoomByDroppingTheLeastHit) {
   ResetPageCache(4096);
   Put("/a.html", 1000);
