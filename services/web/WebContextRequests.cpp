@@ -297,6 +297,36 @@ ContextStep StepOfKeyword(const std::string& keyword) {
   return nullptr;
 }
 
+// A request that names no live context opens a new one, whose connection method runs first: the
+// new context's root page answers it, or a method URL is sent on with the new context's marker;
+// the busy page when no process may start, the refusal when the method refused the user.
+void BindRequestToContext(WebRequestState& r, int16_t* result) {
+  const std::string keyword = KeywordOf(r.context.Path());
+  const bool startsWithMethod = IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc");
+  std::shared_ptr<WebContextProcess> context = OpenWebContext();
+  if (!context) {
+    SendErrorPage(r, kBusyPage);
+    return;
+  }
+  const std::string asked = r.context.RawPath();
+  if (!startsWithMethod) r.context.SetPath("/");
+  RunInContext(context, r, [] { PrepareUrlAction(*CurrentContextRequest(), kConnectionRequestMode); });
+  if (r.authenticationFailed) {
+    EndContext(*context);
+    return;
+  }
+  if (startsWithMethod) {
+    // The method runs once the browser comes back with the new context's marker.
+    r.replySent = false;
+    r.hasPendingText = false;
+    r.pendingPage.clear();
+    r.pendingRedirect.clear();
+    Redirect(r, asked + Marker(*context) + QueryPart(r.context));
+    return;
+  }
+  *result = ReplyToRoot(r, context);
+}
+
 }  // namespace
 
 bool ServeContextRequest(WebRequestState& r, int16_t* result) {
@@ -323,30 +353,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     return true;
   }
   if (!context) {
-    const std::string keyword = KeywordOf(r.context.Path());
-    const bool startsWithMethod = IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc");
-    context = OpenWebContext();
-    if (!context) {
-      SendErrorPage(r, kBusyPage);
-      return true;
-    }
-    const std::string asked = r.context.RawPath();
-    if (!startsWithMethod) r.context.SetPath("/");
-    RunInContext(context, r, [] { PrepareUrlAction(*CurrentContextRequest(), kConnectionRequestMode); });
-    if (r.authenticationFailed) {
-      EndContext(*context);
-      return true;
-    }
-    if (startsWithMethod) {
-      // The method runs once the browser comes back with the new context's marker.
-      r.replySent = false;
-      r.hasPendingText = false;
-      r.pendingPage.clear();
-      r.pendingRedirect.clear();
-      Redirect(r, asked + Marker(*context) + QueryPart(r.context));
-      return true;
-    }
-    *result = ReplyToRoot(r, context);
+    BindRequestToContext(r, result);
     return true;
   }
   const std::string& path = r.context.Path();
