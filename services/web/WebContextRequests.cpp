@@ -98,7 +98,7 @@ void SendContextPage(WebRequestState& r, const std::shared_ptr<WebContextProcess
     if (endWithout) EndContext(*context);
     return;
   }
-  r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
+  WriteNoCacheReplyHeader(r, int64_t(page.size()));
   ComposeReply(r, 200, HtmlContentType(), page);
 }
 

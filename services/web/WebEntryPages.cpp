@@ -691,8 +691,9 @@ bool ShowEntryWithoutContext(RecordEntryContext& entry) {
   WebRequestState* r = CurrentWebRequest();
   if (!r) return false;
   const WebPageLinks links = MarkerLinks(ContextMarker(uint64_t(CurrentProcessNumber()), 0));
-  r->extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
-  ComposeReply(*r, 200, HtmlContentType(), RenderEntryPage(entry, links, IsModernBrowser(*r)));
+  const std::string page = RenderEntryPage(entry, links, IsModernBrowser(*r));
+  WriteNoCacheReplyHeader(*r, int64_t(page.size()));
+  ComposeReply(*r, 200, HtmlContentType(), page);
   entry.EndWith(kEntryActionCancel);
   FinishEntryStep(entry);
   PendingRuntimeError() = kErrorFormShownToBrowser;

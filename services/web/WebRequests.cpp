@@ -381,6 +381,16 @@ void ComposeReply(WebRequestState& r, int32_t status, const std::string& content
   EndReply(r);
 }
 
+void WriteNoCacheReplyHeader(WebRequestState& r, int64_t length) {
+  VHTTPHeader& h = r.context.reply;
+  h.SetLastModified(true);
+  h.SetExpires(2, true);
+  h.SetField("Pragma", "no-cache", true);
+  h.SetField("Cache-Control", "no-cache", true);
+  if (length >= 0) h.SetContentLength(length);
+  h.SetField("Content-Type", HtmlContentType(), true);
+}
+
 void SendHeader(WebRequestState& r) { r.context.reply.Write(r.out, DatabaseName()); }
 
 namespace {

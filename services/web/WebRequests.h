@@ -20,6 +20,10 @@ void ComposeReply(WebRequestState& state, int32_t status, const std::string& con
 // older than HTTP/1.1, for which the body is collected and sent whole with its length by EndReply,
 // which also ends a chunked reply.
 void SendHeader(WebRequestState& state);
+// The fields of a generated page that must be fetched afresh each time: modified now, expiring a
+// day later (never while contexts never time out), not to be cached, its length (when 0 or more)
+// and the HTML type in the web character set.
+void WriteNoCacheReplyHeader(WebRequestState& state, int64_t length);
 void WriteReplyData(WebRequestState& state, const std::string& data, bool forceChunked);
 void EndReply(WebRequestState& state);
 // The program's error page of that number ('Html'), empty when it has none.

@@ -1093,6 +1093,11 @@ TEST_F(WebServerWithMenuBar, LeadsANewBrowserToItsMenusAndRunsTheItemItChooses) 
 
   const Reply page = Ask(Get(home));
   ASSERT_EQ(page.status, 200) << page.head;
+  // A generated page is fetched afresh each time.
+  EXPECT_EQ(WebPeer::Field(page.head, "Pragma"), "no-cache") << page.head;
+  EXPECT_FALSE(WebPeer::Field(page.head, "Last-Modified").empty()) << page.head;
+  EXPECT_FALSE(WebPeer::Field(page.head, "Expires").empty()) << page.head;
+  EXPECT_EQ(WebPeer::Field(page.head, "Content-Length"), std::to_string(page.body.size()));
   const std::string marker = "/%23%23" + context + ".0";
   for (const std::string piece :
        {std::string("<TITLE>Menu Bar 1</TITLE>"), std::string("<BODY BGCOLOR=\"#EEEEEE\">"),
