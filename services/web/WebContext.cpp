@@ -1,6 +1,8 @@
 #include "services/web/WebContext.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "services/web/WebServer.h"
 #include "services/web/WebText.h"
@@ -236,4 +238,13 @@ bool VWebContext::CountSentBlock() {
   if (frequency <= 0 || ++fSentBlocks < 2 * frequency) return false;
   fSentBlocks = 0;
   return true;
+}
+
+std::string NextUrlSegment(const std::string& url, int32_t* position) {
+  size_t start = *position < 0 ? (!url.empty() && url[0] == '/' ? 1 : 0) : size_t(*position) + 1;
+  if (start > url.size()) start = url.size();
+  size_t end = url.find('/', start);
+  if (end == std::string::npos) end = url.size();
+  *position = int32_t(std::min<size_t>(end, INT32_MAX));
+  return url.substr(start, end - start);
 }

@@ -91,6 +91,9 @@ class VWebContext {
 std::string ContextMarker(uint64_t number, int32_t counter);
 
 int16_t ParseHttpMethod(const std::string& text);
+// The URL's segment after the position (-1: the first, past a leading "/"), up to the next "/" or
+// the end; the position moves onto that "/" (or the end). Empty past the end.
+std::string NextUrlSegment(const std::string& url, int32_t* position);
 // A request's URL as sent: an absolute one loses its scheme and host; the path and the query
 // after the first "?".
 void ParseURL(const std::string& url, std::string* path, std::string* query, bool* hasQuery);

@@ -26,14 +26,15 @@ constexpr int16_t kBusyPage = 56;
 
 // The URL's first segment, without its slashes.
 std::string KeywordOf(const std::string& path) {
-  const size_t end = path.find('/', 1);
-  return path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+  int32_t at = -1;
+  return NextUrlSegment(path, &at);
 }
 
 // The URL's second segment, the one after its keyword; empty when there is none.
 std::string SegmentAfterKeyword(const std::string& path) {
-  const size_t start = path.find('/', 1);
-  return start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  int32_t at = -1;
+  NextUrlSegment(path, &at);
+  return NextUrlSegment(path, &at);
 }
 
 bool IsKeyword(const std::string& keyword, const char* word) {

@@ -194,6 +194,6 @@ void EndWebContexts() {
   }
 }
 
-int32_t LiveContextCount() { return int32_t(Table().byNumber.size()); }
+int32_t CountContextProcesses() { return int32_t(Table().byNumber.size()); }
 int64_t ContextRequestCount() { return Table().requests; }
 void CountContextRequest() { ++Table().requests; }

@@ -86,7 +86,7 @@ void SendStatisticsText(WebRequestState& r, bool htmlOnly) {
   const std::string end = "\r\n";
   std::string text = label(12) + end + end;
   text += label(13) + std::to_string(WebRequestCount()) + end + end;
-  text += label(14) + std::to_string(LiveContextCount()) + end;
+  text += label(14) + std::to_string(CountContextProcesses()) + end;
   text += label(15) + std::to_string(ContextRequestCount()) + end + end;
   text += label(18) + std::to_string(RefusedWebAuthentications()) + end + end;
   text += label(19) + std::to_string(percent) + end;

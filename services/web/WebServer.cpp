@@ -499,7 +499,7 @@ WebProcess* FindIdleWebProcess() {
 }
 
 bool CanStartWebProcess() {
-  const int32_t count = CountWebProcesses(false) + LiveContextCount();
+  const int32_t count = CountWebProcesses(false) + CountContextProcesses();
   State().highest = std::max(State().highest, count);
   return State().settings.processMaximum <= 0 || count < State().settings.processMaximum;
 }
@@ -685,7 +685,7 @@ int16_t StopWebServer() {
   if (s.listener == 0 || s.listenerStop) return 0;
   s.refusing = true;
   EndWebContexts();
-  for (int pass = 0; pass < 1000 && LiveContextCount() > 0; ++pass) YieldToScheduler();
+  for (int pass = 0; pass < 1000 && CountContextProcesses() > 0; ++pass) YieldToScheduler();
   for (int pass = 0; pass < 1000 && !s.processes.empty(); ++pass) {
     for (auto& [number, p] : s.processes) {
       if (number == CurrentProcessNumber()) continue;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "language/commands/WebCommands.h"
 #include "services/web/HttpHeader.h"
@@ -235,6 +236,22 @@ TEST(WebReplies, LetOtherProcessesRunAfterTwiceTheYieldFrequencyOfPieces) {
   for (int round = 0; round < 2; ++round) {
     for (int n = 1; n < 2 * frequency; ++n) EXPECT_FALSE(c.CountSentBlock()) << "piece " << n;
     EXPECT_TRUE(c.CountSentBlock()) << "round " << round;
+  }
+}
+
+TEST(WebRequestUrls, AreTakenSegmentBySegment) {
+  struct Case {
+    const char* url;
+    std::vector<std::string> segments;  // then an empty one
+  } cases[] = {
+      {"/a/b", {"a", "b"}}, {"/Q9ACTION/Hello/x?y", {"Q9ACTION", "Hello", "x?y"}}, {"a/b", {"a", "b"}},
+      {"/a//b", {"a", "", "b"}}, {"/", {}}, {"", {}},
+  };
+  for (const Case& c : cases) {
+    int32_t at = -1;
+    for (const std::string& segment : c.segments) EXPECT_EQ(NextUrlSegment(c.url, &at), segment) << c.url;
+    EXPECT_EQ(NextUrlSegment(c.url, &at), "") << c.url;
+    EXPECT_EQ(NextUrlSegment(c.url, &at), "") << c.url << " stays at its end";
   }
 }
 
