@@ -31,6 +31,8 @@ namespace {
 // to the larger one.
 constexpr int64_t kStreamedFileBytes = 1 << 20;
 constexpr int64_t kMostReadFileBytes = 64 << 20;
+// The body of the reply to a request line that cannot be understood.
+constexpr char kBadRequestBody[] = "HTTP/1.0 400 Bad request";
 constexpr char kBlankPage[] =
     "<HTML>\r\n<HEAD>\r\n<TITLE>\r\n&nbsp;\r\n</TITLE>\r\n</HEAD>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n";
 // The database's name, as the settings read it when the server started.
@@ -278,7 +280,8 @@ int16_t ServeFileAfterKeyword(WebRequestState& r, const std::string& url, size_t
 }
 
 int16_t SendTextReply(WebRequestState& r, std::string text, const std::string& type) {
-  const bool markup = StartsWithNoCase(type, "text/html") || StartsWithNoCase(type, "text/xml");
+  const bool markup =
+      StartsWithNoCase(type, "text/html") || StartsWithNoCase(type, "text/xml") || StartsWithNoCase(type, "text/xsl");
   if (markup) ExpandPageTags(text, PageContext{});
   r.context.reply.SetExpires(2, false);
   ComposeReply(r, 200, type == "text/html" ? HtmlContentType() : type, markup ? ConvertToWebCharset(text) : text);
@@ -452,7 +455,7 @@ void ServeRequest(WebRequestState& r, bool understood, int32_t* status, int64_t*
   if (!understood) {
     r.keepAlive = false;
     r.context.reply.SetVersion(kHttp10);
-    ComposeReply(r, 400, "text/html", ErrorBody(400));
+    ComposeReply(r, 400, "text/html", kBadRequestBody);
   } else {
     int16_t result = 0;
     const int16_t method = r.context.Method();

@@ -287,7 +287,7 @@ TEST_F(WebServer, AnswersTheProtocolCasesOfItsTable) {
       {"HEAD", "HEAD /hello.txt HTTP/1.1\r\nHost: x\r\n\r\n", true, 200, nullptr},
       {"not modified since", Get("/hello.txt", "If-Modified-Since: " + modified + "\r\n"), false, 304, ""},
       {"missing file", Get("/nothing-here.txt"), false, 404, nullptr},
-      {"malformed request line", "NONSENSE\r\n\r\n", false, 400, nullptr},
+      {"malformed request line", "NONSENSE\r\n\r\n", false, 400, "HTTP/1.0 400 Bad request"},
       {"head over the limit", "GET /hello.txt HTTP/1.1\r\nX-Long: " + huge + "\r\n\r\n", false, 431, nullptr},
       {"body over the largest request",
        "POST /Q9ACTION/Greet HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, false,
