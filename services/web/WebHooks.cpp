@@ -71,6 +71,9 @@ std::vector<std::pair<std::string, std::string>> FormVariables() {
   r->context.GetRequestField("Content-Type", &type);
   if (StartsWithNoCase(type, "application/x-www-form-urlencoded"))
     for (auto& p : DecodeFormData(r->context.body)) pairs.push_back(p);
+  else if (const std::string boundary = GetMultipartBoundary(r->context); !boundary.empty())
+    DecodeRequestData(r->context.body, boundary,
+                      [&pairs](const std::string& name, const std::string& value, bool) { pairs.emplace_back(name, value); });
   return pairs;
 }
 

@@ -270,8 +270,13 @@ void DecodePostedVariables(WebRequestState& r) {
   std::string type;
   r.context.GetRequestField("Content-Type", &type);
   const bool form = StartsWithNoCase(type, "application/x-www-form-urlencoded") && !r.context.body.empty();
-  if (!form && r.context.Query().empty()) return;
+  const std::string boundary = r.context.body.empty() ? std::string() : GetMultipartBoundary(r.context);
+  if (!form && boundary.empty() && r.context.Query().empty()) return;
   RunCompilerWebMethod();
+  if (!boundary.empty())
+    DecodeRequestData(r.context.body, boundary, [](const std::string& variable, const std::string& value, bool) {
+      if (IsVariableName(variable)) SetTypedVariable(variable, value);
+    });
   for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
     if (IsVariableName(variable)) SetTypedVariable(variable, value);
   if (form)
@@ -467,6 +472,53 @@ int16_t RunConnectionRequest(WebRequestState& r) {
 
 bool CheckWebCredentials(const std::string& name, const std::string& password, int16_t* user) {
   return Installed<WebUserServices>().checkWebUser(name, password, user) == 0;
+}
+
+std::string GetMultipartBoundary(const VWebContext& c) {
+  std::string type;
+  if (!c.GetRequestField("Content-Type", &type) || !StartsWithNoCase(type, "multipart/form-data")) return {};
+  const size_t equal = type.find('=');
+  if (equal == std::string::npos) return {};
+  const std::string boundary = type.substr(equal + 1);
+  return boundary.size() > 255 ? std::string() : boundary;
+}
+
+void DecodeRequestData(std::string data, const std::string& boundary,
+                       const std::function<void(const std::string&, const std::string&, bool)>& handler) {
+  while (!data.empty() && (data.back() == '\r' || data.back() == '\n' || data.back() == '\0')) data.pop_back();
+  if (data.empty()) return;
+  if (boundary.empty()) {
+    for (const auto& [name, value] : DecodeFormData(data)) handler(name, value, false);
+    return;
+  }
+  // Each part runs from the line after a boundary to the line end before the next; a malformed
+  // part ends the decoding there.
+  size_t at = data.find(boundary);
+  int32_t parts = 0;
+  while (at != std::string::npos && parts < kMostPostedVariables) {
+    at += boundary.size() + 2;
+    if (at >= data.size()) return;
+    const size_t next = data.find(boundary, at);
+    if (next == std::string::npos) return;
+    const size_t end = data.rfind('\r', next);
+    if (end == std::string::npos || end < at) return;
+    const std::string part = data.substr(at, end - at);
+    const size_t headEnd = part.find("\r\n\r\n");
+    if (headEnd == std::string::npos) return;
+    const size_t disposition = part.find("Content-Disposition: form-data; name");
+    if (disposition == std::string::npos || disposition > headEnd) return;
+    const bool file = part.find("; filename", disposition) < headEnd;
+    const size_t open = part.find('"', disposition);
+    const size_t close = open == std::string::npos ? std::string::npos : part.find('"', open + 1);
+    if (close == std::string::npos) return;
+    size_t value = close + 1;
+    while (value < part.size() && (part[value] == '\r' || part[value] == '\n')) ++value;
+    // A file's bytes are handed over as they came.
+    const std::string text = part.substr(value);
+    handler(ConvertIncoming(part.substr(open + 1, close - open - 1)), file ? text : ConvertIncoming(text), file);
+    ++parts;
+    at = next;
+  }
 }
 
 std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::string& data) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,5 +85,13 @@ bool CheckWebCredentials(const std::string& name, const std::string& password, i
 bool WebRequestAccepted(WebRequestState& state);
 // The query's and an urlencoded body's variables become the running process's text variables.
 void ApplyPostedVariables(WebRequestState& state);
+// The boundary of a multipart/form-data body, from the request's Content-Type; empty without one or
+// when it is longer than 255 characters.
+std::string GetMultipartBoundary(const VWebContext& context);
+// The pairs of posted data, each handed to the handler with whether it is a file: urlencoded data
+// without a boundary, the parts of a multipart body with one (a file's value is the rest of its part,
+// from "; filename" on, its bytes as they came; other names and values in the program's characters).
+void DecodeRequestData(std::string data, const std::string& boundary,
+                       const std::function<void(const std::string&, const std::string&, bool)>& handler);
 // name=value pairs of a query or an urlencoded body, decoded.
 std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::string& data);

@@ -683,6 +683,16 @@ TEST_F(WebServerWithTypedPosts, APostedValueTakesItsVariablesType) {
   EXPECT_EQ(reply.body, "number and text");
 }
 
+TEST_F(WebServerWithTypedPosts, AMultipartFormsValuesBecomeItsVariables) {
+  const std::string body =
+      "--b0und\r\nContent-Disposition: form-data; name=\"vAmount\"\r\n\r\n25\r\n"
+      "--b0und\r\nContent-Disposition: form-data; name=\"vName\"\r\n\r\nAnn\r\n--b0und--\r\n";
+  const Reply reply = Ask("POST /Q9ACTION/Typed HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b0und\r\n"
+                          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  ASSERT_EQ(reply.status, 200) << reply.head << reply.body;
+  EXPECT_EQ(reply.body, "number and text");
+}
+
 // A database whose web connection method answers every URL no file answers, with what was posted
 // (the URL without its leading "/", as the settings ask by default).
 class WebServerWithConnectionMethod : public WebServer {
