@@ -148,6 +148,8 @@ int16_t ServeStreamedFile(WebRequestState& r, StreamedWebFile file, time_t modif
                           bool headOnly) {
   const int16_t result = ServeStaticFile(r, std::string(), modified, mime, true);
   if (r.context.reply.GetStatus() != 200) return result;
+  // The file goes with its length, never in chunks.
+  r.context.reply.RemoveField("Transfer-Encoding");
   r.context.reply.SetContentLength(file.Size());
   r.out.clear();
   r.context.reply.Write(r.out, DatabaseName());
