@@ -102,6 +102,18 @@ void CachePageFile(const std::string& key, const std::string& real, const std::s
   c.used += it->charge;
 }
 
+CachedPage* UpdateCachedPage(const std::string& key, const std::string& real, time_t modified, const std::string& data,
+                             time_t now) {
+  PageCacheState& c = Cache();
+  auto found = c.byKey.find(key);
+  if (found == c.byKey.end()) return nullptr;
+  const std::string mime = found->second->mime;
+  const uint16_t kinds = found->second->kinds;
+  CachePageFile(key, real, mime, kinds, modified, data, now);
+  found = c.byKey.find(key);
+  return found == c.byKey.end() ? nullptr : &*found->second;
+}
+
 void RemoveCachedPage(const std::string& key) {
   const auto found = Cache().byKey.find(key);
   if (found != Cache().byKey.end()) Remove(found->second);

@@ -208,8 +208,16 @@ const CachedPage* CheckedCachedPage(const std::string& path, int16_t* error) {
     page->lastCheck = now;
     return page;
   }
-  RemoveCachedPage(key);
-  return nullptr;
+  // A file that changed: its entry takes the new bytes and keeps its hits.
+  std::string fresh, data;
+  time_t modified = 0;
+  if (!ReadWebFile(CurrentWebSettings().folder, path, &fresh, &data, &modified, error) ||
+      GetSuffixKind(fresh, nullptr) != page->kinds) {
+    // Gone, or now a file of another kind (a link that leads elsewhere): it is read as a new one.
+    RemoveCachedPage(key);
+    return nullptr;
+  }
+  return UpdateCachedPage(key, fresh, modified, data, now);
 }
 
 // What no file answers goes to the database's web connection method, once: a file that method names

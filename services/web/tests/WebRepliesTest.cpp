@@ -89,6 +89,24 @@ TEST_F(PageCache, ANewSizeKeepsTheMostHitEntriesThatFit) {
   EXPECT_EQ(FindCachedPage("/d.html"), nullptr) << "a cache switched off keeps nothing";
 }
 
+TEST_F(PageCache, AChangedFileTakesItsEntryWithItsHits) {
+  ResetPageCache(4096);
+  Put("/a.html", 100);
+  Put("/b.html", 100);
+  ASSERT_NE(FindCachedPage("/a.html"), nullptr);
+  ASSERT_NE(FindCachedPage("/a.html"), nullptr);
+  const CachedPage* page = UpdateCachedPage("/a.html", "/web/a.html", 7, "new bytes", 200);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->data, "new bytes");
+  EXPECT_EQ(page->modified, 7);
+  EXPECT_EQ(page->lastCheck, 200);
+  EXPECT_EQ(page->kinds, kKindTemplate);
+  EXPECT_EQ(Order(), "/a.html=3 /b.html=1 ");
+  EXPECT_EQ(UpdateCachedPage("/none.html", "/web/none.html", 7, "x", 200), nullptr);
+  EXPECT_EQ(UpdateCachedPage("/b.html", "/web/b.html", 7, std::string(5000, 'x'), 200), nullptr) << "no room";
+  EXPECT_EQ(Order(), "/a.html=3 ");
+}
+
 TEST_F(PageCache, OrdersByHitsAndGivesRoomByDroppingTheLeastHit) {
   ResetPageCache(4096);
   Put("/a.html", 1000);
