@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/shell/AccessAlerts.h"
@@ -13,13 +14,11 @@
 #include "language/core/LanguageCoreState.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
-#include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/LanguageProcess.h"
-#include "tests/TempFolder.h"
+#include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/CPseudoResManager.h"
-#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 
 namespace {
@@ -39,12 +38,8 @@ class AccessAlerts : public LanguageProcessFixture {
     lists.designer.groups.resize(6);
     lists.designer.groups[4].members = {7};
     lists.stamp = 1;
-    InitPseudoResources();
-    TbFileSpec spec{};
-    TbPathToFileSpec((folder / "structure.q9b").c_str(), &spec);
-    structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
-    ASSERT_GT(structure, 0) << PseudoResError;
-    UsePseudoResFile(structure);
+    structure.emplace();
+    ASSERT_GT(structure->File(), 0) << PseudoResError;
     TbHandle properties = TbNewHandleClear(kPropertiesTableEntries + kPropertiesTableEntrySize * (kTables + 1));
     std::memcpy(*properties, &kTables, sizeof kTables);
     for (int16_t t = 1; t <= kTables; ++t)
@@ -58,12 +53,11 @@ class AccessAlerts : public LanguageProcessFixture {
     VSecurityManager::ReleaseTokens();
     CurrentUsersAndGroups() = UsersAndGroups{};
     ResetLanguageCoreState();
-    if (structure > 0) ClosePseudoResFile(structure, false);
+    structure.reset();
     LanguageProcessFixture::TearDown();
   }
 
-  TempFolder folder;
-  int16_t structure = 0;
+  std::optional<TemporaryStructure> structure;
 };
 
 TEST_F(AccessAlerts, ATableIsReadOnlyByItsReadGroupAndWithoutATokenByEverybody) {
