@@ -206,8 +206,9 @@ void CheckPasswordResource() {
   UsePseudoResFile(gDatabase.structureRef);
   const bool missing = GetPseudoResource(kUsersType, 0, true) == nullptr;
   UsePseudoResFile(current);
-  // A write that fails is asked again at the next turn.
-  if (!missing || SaveUsersAndGroups()) State().passwordResourceCheck = false;
+  // Asked once: a write that fails is logged by the saver, and the next change of the users saves them.
+  State().passwordResourceCheck = false;
+  if (missing) SaveUsersAndGroups();
 }
 
 bool CheckUserPassword(int16_t user, const std::string& password) {
