@@ -103,6 +103,13 @@ void ShowOnlyWhenOffered(DialogContext* context, const char* button, bool offere
 
 DialogContext* OpenPasswordDialog() { return OpenDialogSlot(); }
 
+VSecurityToken* TypedPasswordToken(int16_t user) {
+  DialogContext* dialog = OpenDialogSlot();
+  if (!dialog) return nullptr;
+  const std::string typed = DialogVariableString(dialog, "password");
+  return VSecurityManager::FindUserToken(user, &typed, false);
+}
+
 LoginOptions ReadLoginOptions() {
   LoginOptions options;
   uint8_t header[kHeaderBytesRead] = {};
