@@ -290,7 +290,7 @@ bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, 
       for (const auto& [field, value] : context.SearchValues()) values->push_back(value);
   }
   // The new record the form was shown on is no record to keep.
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   return accepted;
 }
 

@@ -273,7 +273,7 @@ TEST_F(RecordEntryWindow, AListObjectShowsItsChoiceListWhileTheEntryLasts) {
       EXPECT_EQ(CountHierListItems(loaded), 3);
     }
     EXPECT_EQ(HierListFromReference(reference), nullptr) << "the list goes with the entry";
-    ReleaseRecord(kTable);
+    UnloadCurrentRecord(kTable);
     ClosePseudoResFile(structure, false);
   });
 }
@@ -294,7 +294,7 @@ TEST_F(RecordEntryWindow, TheFocusObjectIsValidatedInPlaceOrLeft) {
     ASSERT_TRUE(LeaveCurrentObject(entry, true));
     EXPECT_EQ(entry.GetFocusObject(), nullptr);
     EXPECT_TRUE(LeaveCurrentObject(entry, true)) << "without a focus object there is nothing to refuse";
-    ReleaseRecord(kTable);
+    UnloadCurrentRecord(kTable);
   });
 }
 
@@ -322,11 +322,11 @@ TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
     const int32_t first = CurrentRecordOf(kTable);
     ASSERT_GE(first, 0);
     EXPECT_EQ(StoredText(first), "Ada");
-    ReleaseRecord(kTable);
+    UnloadCurrentRecord(kTable);
     Type("Bea");
     ClickPalette(kAcceptTop, kAcceptLeft);
     ASSERT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, kNewRecord, true));
-    ReleaseRecord(kTable);
+    UnloadCurrentRecord(kTable);
     ASSERT_EQ(SelectEveryRecord(kTable), 2);
     FinishSelectionChange(kTable);
     // On the first record: "!" typed after the selected name, next (accept and move), "?" typed, accept.
@@ -334,9 +334,9 @@ TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
     ClickPalette(kNextTop, kNextLeft);
     Type("\x1D?");
     ClickPalette(kAcceptTop, kAcceptLeft);
-    EXPECT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, SelectionRecordAt(kTable, 0), true));
-    EXPECT_EQ(StoredText(SelectionRecordAt(kTable, 0)), "Ada!");
-    EXPECT_EQ(StoredText(SelectionRecordAt(kTable, 1)), "Bea?");
+    EXPECT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, GetSelectionRecordNumber(0, kTable), true));
+    EXPECT_EQ(StoredText(GetSelectionRecordNumber(0, kTable)), "Ada!");
+    EXPECT_EQ(StoredText(GetSelectionRecordNumber(1, kTable)), "Bea?");
   });
 }
 
