@@ -12,7 +12,8 @@
 
 namespace {
 
-// The structure properties' flag word and its automatic-transaction bit.
+// The structure properties' flag word and its automatic-transaction bit ("bautotrans" of the
+// database properties).
 constexpr int32_t kPropertiesFlagsAt = 2;
 constexpr uint16_t kAutomaticTransactionsFlag = 1u << 7;
 constexpr int16_t kTransactionFailedMessage = 80;
