@@ -294,14 +294,34 @@ bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, 
   return accepted;
 }
 
+int16_t FormIndexOf(const FormReference& reference) {
+  if (reference.table == 0 || reference.formNumber == 0) return 0;
+  const std::vector<TableFormEntry> forms = TableForms(reference.table);
+  for (size_t i = 0; i < forms.size(); ++i)
+    if (forms[i].formNumber == reference.formNumber) return int16_t(i + 1);
+  return 0;
+}
+
+namespace {
+
+const FormReference& ChosenForm(int16_t table, TableFormRole role) {
+  const TableCommandState& state = CommandState().Table(table);
+  return role == TableFormRole::kInput ? state.inputForm : state.outputForm;
+}
+
+}  // namespace
+
 std::string TableChosenFormName(int16_t table, TableFormRole role) {
-  // The form the process chose, else the one the table's form list names, else its first.
-  const TableCommandState& chosen = CommandState().Table(table);
-  std::string name = role == TableFormRole::kInput ? chosen.inputForm : chosen.outputForm;
-  if (!name.empty()) return name;
   int32_t input = -1, output = -1;
   const std::vector<TableFormEntry> forms = TableForms(table, &input, &output);
-  if (forms.empty()) return name;
+  const FormReference& chosen = ChosenForm(table, role);
+  if (chosen.formNumber != 0) {
+    // Found by its number, renamed or not; one gone from the list keeps its name, which then loads
+    // nothing.
+    const int16_t index = FormIndexOf(chosen);
+    return index > 0 && size_t(index) <= forms.size() ? forms[size_t(index - 1)].name : chosen.name;
+  }
+  if (forms.empty()) return std::string();
   const int32_t named = role == TableFormRole::kInput ? input : output;
   return forms[size_t(named >= 0 ? named : 0)].name;
 }
@@ -313,11 +333,11 @@ int16_t LoadTableChosenForm(int16_t table, TableFormRole role, std::unique_ptr<F
   const std::string name = TableChosenFormName(table, role);
   if (name.empty()) return kFormNotFound;
   // The user's variant goes with the form the process chose, not with the table's default.
-  const TableCommandState& chosen = CommandState().Table(table);
+  const TableCommandState& state = CommandState().Table(table);
   const bool input = role == TableFormRole::kInput;
-  const std::string userForm =
-      name == (input ? chosen.inputForm : chosen.outputForm) ? (input ? chosen.inputFormText : chosen.outputFormText)
-                                                             : std::string();
+  const std::string userForm = ChosenForm(table, role).formNumber != 0
+                                   ? (input ? state.inputFormText : state.outputFormText)
+                                   : std::string();
   const int16_t err = LoadTableForm(table, name, form, userForm);
   return err == 0 && !*form ? kFormNotFound : err;
 }

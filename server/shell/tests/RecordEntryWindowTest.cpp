@@ -511,15 +511,37 @@ TEST_F(RecordEntryWindow, AFormRunsAsADialogAndTheChosenInputFormIsEntered) {
       EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Buttoned")), 0) << "its own cancel button";
     }
     EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Missing")), -1);
-    CommandState().Table(kTable).inputForm = "Input";  // what the input-form command chose
-    InputOnceShown input([] {
-      Type("Zed");
-      ClickPalette(kAcceptTop, kAcceptLeft);
-    });
-    EXPECT_EQ(Installed<RecordEntryServices>().enterRecord(kTable, kNewRecord, true), 1);
-    const int32_t record = CurrentRecordOf(kTable);
-    ASSERT_GE(record, 0);
-    EXPECT_EQ(StoredText(record), "Zed") << "the chosen input form, not the first of the list, was entered";
+    FormReference& chosen = CommandState().Table(kTable).inputForm;  // what the input-form command chose
+    chosen.table = kTable;
+    EXPECT_EQ(SetFormNumberAndName(&chosen, kInput, P("Input")), 1);
+    EXPECT_EQ(FormIndexOf(chosen), 4);
+    {
+      InputOnceShown input([] {
+        Type("Zed");
+        ClickPalette(kAcceptTop, kAcceptLeft);
+      });
+      EXPECT_EQ(Installed<RecordEntryServices>().enterRecord(kTable, kNewRecord, true), 1);
+      const int32_t record = CurrentRecordOf(kTable);
+      ASSERT_GE(record, 0);
+      EXPECT_EQ(StoredText(record), "Zed") << "the chosen input form, not the first of the list, was entered";
+    }
+    // Renamed in the list after it was chosen, the form is still the one entered: it is held by its
+    // number.
+    uint8_t* renamed = list.data() + kFormListHeadSize + 3 * kFormListEntrySize;
+    renamed[0] = 5;
+    std::memcpy(renamed + 1, "Later", 5);
+    Replace(kTableFormListType, kList, list);
+    EXPECT_EQ(TableInputFormName(kTable), "Later");
+    {
+      InputOnceShown input([] {
+        Type("Amy");
+        ClickPalette(kAcceptTop, kAcceptLeft);
+      });
+      EXPECT_EQ(Installed<RecordEntryServices>().enterRecord(kTable, kNewRecord, true), 1);
+      const int32_t record = CurrentRecordOf(kTable);
+      ASSERT_GE(record, 0);
+      EXPECT_EQ(StoredText(record), "Amy") << "the renamed chosen form was entered";
+    }
   });
   InstallHook<RecordEntryServices>(entries);
   InstallHook<FormWindowServices>(forms);
