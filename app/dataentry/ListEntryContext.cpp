@@ -753,6 +753,16 @@ void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& ev
 
 }  // namespace
 
+void SaveUserSet(const ListEntryContext& list) {
+  // The server program keeps no set of what a user highlighted.
+  if (!RecordsOnClient()) return;
+  const int32_t row = list.CurrentRow();
+  const int32_t record = row >= 0 ? GetSelectionRecordNumber(row, list.Table()) : kNoRecord;
+  std::vector<int32_t> highlighted;
+  if (record >= 0) highlighted.push_back(record);
+  StoreClientRecordSet(list.Table(), kUserSetName, highlighted, record + 1);
+}
+
 void RunListWindow(ListEntryContext& list, const std::string& title, int16_t left, int16_t top,
                    const std::function<void()>& shown) {
   int16_t width = 0, height = 0;
@@ -782,6 +792,7 @@ void RunListWindow(ListEntryContext& list, const std::string& title, int16_t lef
         if (list.Notice() != before) TellEntryNotice(list.Notice());
       }
     }
+    SaveUserSet(list);
     list.CloseForm();
   }
   TbDisposeWindow(window);

@@ -338,6 +338,16 @@ void MakeNewRecord(int16_t table) {
   }
 }
 
+int16_t StoreClientRecordSet(int16_t table, const std::string& name, const std::vector<int32_t>& records, int32_t bound) {
+  ClientSetBits set;
+  set.table = table;
+  set.bitCount = std::max(bound, 0);
+  set.bits.assign(size_t(set.bitCount / 8 + 1), 0);
+  for (int32_t r : records)
+    if (r >= 0 && r < set.bitCount) set.bits[size_t(r / 8)] |= uint8_t(1u << (r % 8));
+  return Installed<ClientSearchServices>().storeSet(name, set);
+}
+
 bool ProcessInTransaction() {
   if (RecordsOnClient()) return Installed<ClientRecordServices>().transaction(kClientTransactionOpen) == 1;
   return InTransaction();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "language/core/CommandCall.h"
@@ -115,6 +116,9 @@ bool LoadCurrentRecord(int32_t recordOrMode, int16_t table, bool lock = true, bo
 // and without a request, its fields then answered from the row; false on the server.
 bool InstallCachedRecord(int16_t table, int32_t record);
 void MakeNewRecord(int16_t table);
+// On a client: those records of the table become the set of that name (the client keeps "UserSet"
+// and the local sets itself), one bit per record number below bound; 0 or the error.
+int16_t StoreClientRecordSet(int16_t table, const std::string& name, const std::vector<int32_t>& records, int32_t bound);
 // The running process's transaction, on a client as in the server program: whether it is open,
 // started, validated and cancelled; 0 or the error.
 bool ProcessInTransaction();

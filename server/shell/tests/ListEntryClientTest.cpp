@@ -15,6 +15,7 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/ClientSearchServices.h"
 #include "language/commands/RecordEntryServices.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
@@ -853,6 +854,26 @@ TEST_F(ListEntryOnAClient, TheListPaletteHoldsDoneWhichAcceptsTheList) {
     buttoned.SetListForm(ListFormWithButton(kListActionAddRecord), kListForm, kMarkers);
     buttoned.ShowNavigator();
     EXPECT_EQ(buttoned.Navigator(), nullptr) << "a form with its own buttons";
+  });
+}
+
+// When the list closes, the record of its highlighted row is the table's "UserSet", for the methods
+// that ask what the user chose; the next list's close replaces it.
+TEST_F(ListEntryOnAClient, TheHighlightedRowsRecordIsTheUserSetOnceTheListCloses) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    const ClientSearchServices& sets = Installed<ClientSearchServices>();
+    for (int16_t row : {2, 4}) {
+      auto list = OpenList(true);
+      ClickAt(int16_t(20 + row * 20 + 8), 120);
+      Type("\x1B");
+      RunListWindow(*list, "Numbers");
+      ASSERT_EQ(list->CurrentRow(), row);
+      int16_t error = 0;
+      EXPECT_EQ(sets.countSet(kUserSetName, &error), 1) << row;
+      EXPECT_EQ(error, 0);
+      EXPECT_EQ(sets.isInSet(kUserSetName, GetSelectionRecordNumber(row, kTable), &error), 1) << row;
+    }
   });
 }
 
