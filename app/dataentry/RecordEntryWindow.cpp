@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/dataentry/BrowserEntryServices.h"
 #include "app/dataentry/EntryWindowGeometry.h"
@@ -17,6 +18,7 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/ProcessWindowStack.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -25,6 +27,7 @@
 #include "toolbox/system/MenuKeys.h"
 #include "toolbox/system/ShellServices.h"
 #include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
@@ -193,7 +196,51 @@ void TellEntryNotice(const std::string& notice) {
 
 namespace {
 
-// The entry in a window of its own on the process's events until it ends; whether it was accepted.
+// A window left more than this far to the left of the screen is parked out of sight.
+constexpr int16_t kParkedLeft = -5000;
+constexpr int16_t kParkedShift = 10000;
+
+// Windows an entry is shown in now: a second entry of the process opens a window of its own.
+std::vector<TbWindowPtr>& WindowsInEntry() {
+  static std::vector<TbWindowPtr> windows;
+  return windows;
+}
+
+}  // namespace
+
+TbWindowPtr FindEntryWindow() {
+  const LanguageTask* task = CurrentLanguageTask();
+  TbWindowPtr window = task ? task->currentWindow : nullptr;
+  if (!window || !TbIsWindow(window) || FindStackedWindow(window) == 0) return nullptr;
+  const auto& busy = WindowsInEntry();
+  if (std::find(busy.begin(), busy.end(), window) != busy.end()) return nullptr;
+  TbRect place{};
+  TbGetWindowContentRect(window, &place);
+  if (place.left < kParkedLeft)
+    TbMoveWindow(window, int16_t(place.left + kParkedShift), int16_t(place.top + kParkedShift), false);
+  if (!TbIsWindowVisible(window)) TbShowWindow(window);
+  return window;
+}
+
+namespace {
+
+// While it lives the window shows an entry.
+class WindowInEntry {
+ public:
+  explicit WindowInEntry(TbWindowPtr window) : fWindow(window) { WindowsInEntry().push_back(window); }
+  ~WindowInEntry() {
+    auto& busy = WindowsInEntry();
+    busy.erase(std::remove(busy.begin(), busy.end(), fWindow), busy.end());
+  }
+  WindowInEntry(const WindowInEntry&) = delete;
+  WindowInEntry& operator=(const WindowInEntry&) = delete;
+
+ private:
+  TbWindowPtr fWindow;
+};
+
+// The entry on the process's events until it ends, in the window the process opened for it or else
+// in one of its own; whether it was accepted.
 bool RunEntry(RecordEntryContext& context) {
   if (Installed<BrowserEntryServices>().servesBrowser()) {
     // A browser's entry has no window: its page is the form, its posts the entry's events.
@@ -202,12 +249,17 @@ bool RunEntry(RecordEntryContext& context) {
   }
   context.ShowNavigator();
   if (!context.Open()) return false;
-  const TbRect bounds = EntryWindowBounds(context);
-  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
-  if (!window) return false;
-  RegisterWindowKind(window, kProcessWindowKind);
+  TbWindowPtr own = FindEntryWindow();
+  TbWindowPtr window = own;
+  if (!window) {
+    const TbRect bounds = EntryWindowBounds(context);
+    window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    if (!window) return false;
+    RegisterWindowKind(window, kProcessWindowKind);
+  }
   bool accepted = false;
   {
+    WindowInEntry inEntry(window);
     VFormWindow formWindow(window, &context);
     StartEntryGeometry(context, formWindow);
     PaintWindowUpdate(&formWindow);
@@ -244,7 +296,9 @@ bool RunEntry(RecordEntryContext& context) {
     }
     SaveEntryWindowPosition(context.GetForm()->formNumber, formWindow);
   }
-  TbDisposeWindow(window);
+  // The process's own window stays, drawn again without the form.
+  if (own) RedrawWindowContent(own);
+  else TbDisposeWindow(window);
   return accepted;
 }
 

@@ -32,6 +32,10 @@ bool EnterSubrecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, TbH
 // The form shown to query by form on the table: its fields take search values as typed, and
 // nothing is saved. True when it was accepted, the values typed then in *values.
 bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, std::vector<FormSearchValue>* values);
+// The window the process shows its entries in: the one it opened last (its current window), moved
+// back when parked out of sight and shown when hidden; null when it has none or an entry shows
+// there already, the entry then opening a window of its own.
+TbWindowPtr FindEntryWindow();
 // The table's current forms: the input form records are entered in, the output form lists show.
 enum class TableFormRole { kInput, kOutput };
 // The 1-based place in its table's form list of the form the reference holds by number; 0 when the

@@ -17,6 +17,8 @@
 #include "language/core/TableDescriptors.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "toolbox/system/ProcessWindows.h"
+#include "language/core/ProcessWindowStack.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/RecordEntryServices.h"
 #include "platform/display/DisplayScreen.h"
@@ -310,6 +312,37 @@ constexpr int16_t kAcceptTop = 200, kAcceptLeft = 24, kNextTop = 3, kNextLeft = 
 void PressPaletteAndLeave(int16_t top, int16_t left) {
   DisplayInjectMouseDown(DisplayPoint{.v = int16_t(60 + top + 8), .h = int16_t(60 + left + 8)});
   DisplayInjectMouseUp(DisplayPoint{.v = int16_t(60 + top + 8), .h = int16_t(60 + 150)});
+}
+
+// A process that opened a window of its own enters its record there, and the window stays open
+// for it once the entry is over; without one the entry opens and closes its own.
+TEST_F(RecordEntryWindow, AnEntryShowsInTheWindowTheProcessOpenedWhichStaysOpen) {
+  RunConnected([&] {
+    const TbRect bounds{60, 60, 360, 460};
+    static const unsigned char kTitle[] = "\x04" "Mine";
+    TbWindowPtr own = NewProcessWindow(bounds, false, kTitle, true, 0, kTbInFrontOfAll, true, 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(StackProcessWindow(own, 0, 0));
+    EXPECT_EQ(FindEntryWindow(), own);
+    TbWindowPtr shownIn = nullptr;
+    {
+      InputOnceShown input([&] {
+        shownIn = TbFrontWindow();
+        Type("Zed");
+        ClickPalette(kAcceptTop, kAcceptLeft);
+      });
+      EXPECT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, kNewRecord, true));
+    }
+    EXPECT_EQ(shownIn, own) << "the entry was shown in the process's window";
+    const int32_t record = CurrentRecordOf(kTable);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(StoredText(record), "Zed");
+    EXPECT_TRUE(TbIsWindow(own));
+    EXPECT_EQ(TbGetWindowList(), own) << "the process's window alone, no other opened";
+    EXPECT_EQ(own->nextWindow, nullptr);
+    CloseStackedWindows(1);
+    EXPECT_EQ(FindEntryWindow(), nullptr) << "no window of the process's own";
+  });
 }
 
 TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
