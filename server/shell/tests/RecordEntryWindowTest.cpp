@@ -548,16 +548,17 @@ TEST_F(RecordEntryWindow, AFormRunsAsADialogAndTheChosenInputFormIsEntered) {
     chosen.table = kTable;
     EXPECT_EQ(SetFormNumberAndName(&chosen, kInput, P("Input")), 1);
     EXPECT_EQ(FormIndexOf(chosen), 4);
-    {
-      InputOnceShown input([] {
-        Type("Zed");
+    // A new record entered with the table's input form: what its text field was given.
+    auto enterTyped = [](const char* typed) {
+      InputOnceShown input([typed] {
+        Type(typed);
         ClickPalette(kAcceptTop, kAcceptLeft);
       });
       EXPECT_EQ(Installed<RecordEntryServices>().enterRecord(kTable, kNewRecord, true), 1);
       const int32_t record = CurrentRecordOf(kTable);
-      ASSERT_GE(record, 0);
-      EXPECT_EQ(StoredText(record), "Zed") << "the chosen input form, not the first of the list, was entered";
-    }
+      return record >= 0 ? StoredText(record) : std::string("<no record>");
+    };
+    EXPECT_EQ(enterTyped("Zed"), "Zed") << "the chosen input form, not the first of the list, was entered";
     // Renamed in the list after it was chosen, the form is still the one entered: it is held by its
     // number.
     uint8_t* renamed = list.data() + kFormListHeadSize + 3 * kFormListEntrySize;
@@ -565,16 +566,7 @@ TEST_F(RecordEntryWindow, AFormRunsAsADialogAndTheChosenInputFormIsEntered) {
     std::memcpy(renamed + 1, "Later", 5);
     Replace(kTableFormListType, kList, list);
     EXPECT_EQ(TableInputFormName(kTable), "Later");
-    {
-      InputOnceShown input([] {
-        Type("Amy");
-        ClickPalette(kAcceptTop, kAcceptLeft);
-      });
-      EXPECT_EQ(Installed<RecordEntryServices>().enterRecord(kTable, kNewRecord, true), 1);
-      const int32_t record = CurrentRecordOf(kTable);
-      ASSERT_GE(record, 0);
-      EXPECT_EQ(StoredText(record), "Amy") << "the renamed chosen form was entered";
-    }
+    EXPECT_EQ(enterTyped("Amy"), "Amy") << "the renamed chosen form was entered";
   });
   InstallHook<RecordEntryServices>(entries);
   InstallHook<FormWindowServices>(forms);
