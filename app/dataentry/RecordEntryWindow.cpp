@@ -159,7 +159,8 @@ TbRect EntryWindowBounds(const RecordEntryContext& context) {
 void StartEntryGeometry(RecordEntryContext& context, VFormWindow& formWindow) {
   int16_t width = 0, height = 0;
   context.GetFormSize(&width, &height);
-  context.ContentSize() = EntryContentSize{int16_t(width - context.GetContentLeft()), height};
+  const int16_t contentWidth = int16_t(width - context.GetContentLeft());
+  context.ContentSize() = EntryContentSize{contentWidth, height, contentWidth, height};
   FitEntryWindow(context, formWindow);
   bool unused = false;
   ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &unused);
