@@ -232,6 +232,7 @@ void VFormObject_List::HandleMouseDown(int32_t, int16_t v, int16_t h) {
 bool VFormObject_List::HandleKey(uint8_t character, int16_t, uint16_t modifiers) {
   HierList* list = GetBoundList();
   if (!list || IsDisabled()) return false;
+  ScrollObjectIntoView();
   // Keys typed ahead of the first draw are the user's all the same: the list is laid out for them.
   if (!list->laidOut) {
     VComputingPainter measuring;
