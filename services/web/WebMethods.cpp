@@ -648,7 +648,7 @@ bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error) {
 }
 
 void EndTagLoopPass(WebLoop& loop) {
-  if (loop.kind == 2) ReleaseRecord(loop.table);
+  if (loop.kind == 2) UnloadCurrentRecord(loop.table);
 }
 
 int16_t RunWebMethod(const std::string& path, std::string* result) {

@@ -172,11 +172,11 @@ int16_t SendFieldPictureUrl(WebRequestState& r) {
   // Read-only: the picture is only looked at, and no one else's lock is waited for.
   SetTableReadOnlyAccess(int16_t(table), true);
   bool sent = false;
-  if (LoadRecordNumber(int16_t(table), record)) {
+  if (LoadCurrentRecord(record, int16_t(table))) {
     LangValue raw;
     if (ReadCurrentField(int16_t(table), int16_t(field), raw) && raw.sized.handle && raw.sized.size > 0)
       sent = SendPictureReply(r, raw.sized.handle, true, kPictureKindPict);
-    ReleaseRecord(int16_t(table));
+    UnloadCurrentRecord(int16_t(table));
   }
   SetTableReadOnlyAccess(int16_t(table), false);
   return sent ? 0 : kWebNotFound;

@@ -598,7 +598,7 @@ TEST_F(ServerUsers, TheUsersMenuBarIsInstalledWithItsItemsGatedByGroupsAndChange
     EXPECT_FALSE(EnableProcessMenuItem(3, 1, true)) << "no third menu";
     CloseClientDatabase(database);
     VSecurityManager::ReleaseTokens();
-    ReleaseAllMenuBars();
+    FreeUserMenuTables();
     EXPECT_EQ(TbGetMenuHandle(kFirstRuntimeMenuId), nullptr);
   }
   BecomeServerAgain();

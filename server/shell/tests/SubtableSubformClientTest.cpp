@@ -108,14 +108,14 @@ int32_t NewPart(int32_t key, const std::vector<std::string>& lines) {
   }
   EXPECT_EQ(SaveRecord(kParts), 0);
   const int32_t record = CurrentRecordOf(kParts);
-  ReleaseRecord(kParts);
+  UnloadCurrentRecord(kParts);
   return record;
 }
 
 // The part's lines as the server keeps them.
 std::vector<std::string> LinesOf(int32_t record) {
   std::vector<std::string> lines;
-  if (!LoadRecordNumber(kParts, record)) return {"<no record>"};
+  if (!LoadCurrentRecord(record, kParts)) return {"<no record>"};
   SubrecordField f;
   if (LinesField(&f))
     for (TbHandle s = AllSubrecordsHead(f); s && lines.size() < 100; s = SubrecordLink(s, kLinkAll)) {
@@ -123,7 +123,7 @@ std::vector<std::string> LinesOf(int32_t record) {
       lines.push_back(ReadFieldOf(f.subtable, s, kLineName, name) ? Text(name) : "<no value>");
       DisposeValue(name);
     }
-  ReleaseRecord(kParts);
+  UnloadCurrentRecord(kParts);
   return lines;
 }
 
@@ -170,7 +170,7 @@ class SubtableSubform : public SubformClientFixture {
   }
   // The method run in the client's process on the part loaded: the runtime error it left.
   static int16_t RunOnPart(int16_t number, int32_t part) {
-    EXPECT_TRUE(LoadRecordNumber(kParts, part));
+    EXPECT_TRUE(LoadCurrentRecord(part, kParts));
     const std::string name = "sub" + std::to_string(number);
     unsigned char pascal[32];
     pascal[0] = uint8_t(name.size());
@@ -180,7 +180,7 @@ class SubtableSubform : public SubformClientFixture {
     EXPECT_TRUE(started) << name;
     const int16_t error = PendingRuntimeError();
     PendingRuntimeError() = 0;
-    ReleaseRecord(kParts);
+    UnloadCurrentRecord(kParts);
     return error;
   }
   static VFormListContext* RowsOf(VFormContext& context) {
@@ -450,11 +450,11 @@ TEST_F(SubtableSubform, AMandatoryFieldOfTheSubtableIsCheckedInEverySubrecord) {
     int32_t key = 10;
     for (const Case& c : kCases) {
       const int32_t part = NewPart(++key, c.lines);
-      ASSERT_TRUE(LoadRecordNumber(kParts, part));
+      ASSERT_TRUE(LoadCurrentRecord(part, kParts));
       std::string message;
       EXPECT_EQ(CheckMandatoryFields(kParts, kParts, &message), c.missing) << c.lines.size() << " lines";
       if (c.missing) EXPECT_NE(message.find(named), std::string::npos) << "the subtable field is named: " << message;
-      ReleaseRecord(kParts);
+      UnloadCurrentRecord(kParts);
     }
     SetFieldWord(lines, kLineName, kFieldEntryFlags, flags);
   });
