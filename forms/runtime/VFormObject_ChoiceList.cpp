@@ -28,10 +28,6 @@ bool VFormObject_ChoiceList::CanTakeFocus(int16_t) const {
   return !GetRecord()->IsHidden() && !GetRecord()->variable.empty();
 }
 
-bool VFormObject_ChoiceList::HitTestVisible(int16_t v, int16_t h) const {
-  return VFormObject::HitTestVisible(v, h) || (fList.IsOpen() && fList.ListRect().Contains(v, h));
-}
-
 HierList* VFormObject_ChoiceList::PopupList() const {
   LangValue value;
   if (!GetValue(value) || IsChoiceArray(value.tag)) return nullptr;
@@ -85,7 +81,6 @@ void VFormObject_ChoiceList::DrawDropDownObject(VPainter& painter) {
     DrawRecordText(painter, r, GetArrayItemText(current), inside, 0);
     if (IsFocusObject() && !fList.IsOpen()) DrawFocusFrame(painter, place);
   }
-  fList.Draw(painter);
 }
 
 void VFormObject_ChoiceList::Choose(int32_t item) {
@@ -98,7 +93,6 @@ void VFormObject_ChoiceList::Choose(int32_t item) {
 }
 
 bool VFormObject_ChoiceList::HandleWheel(int16_t delta) {
-  if (fList.HandleWheel(delta)) return true;
   LangValue array;
   if (GetRecord()->kind != kActivePopUpList || IsDisabled() || delta == 0 || !ReadArray(array)) return false;
   if (delta > 0) WheelToPreviousItem();
@@ -117,36 +111,25 @@ void VFormObject_ChoiceList::WheelToItem(int32_t step) {
   if (next != array.array.current) Choose(next);
 }
 
-void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t v, int16_t h) {
+void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t, int16_t) {
   if (IsDisabled()) return;
   if (HierList* list = PopupList()) {
     ChooseFromList(list);
     return;
   }
-  if (!fList.IsOpen()) {
-    TrackDropDownList();
-    return;
-  }
-  const int32_t item = fList.Click(v, h);
-  Invalidate();
-  if (item) Choose(item);
+  TrackDropDownList();
 }
 
 bool VFormObject_ChoiceList::TrackDropDownList() {
   LangValue array;
-  return ReadArray(array) && fList.Open(array.array.current);
+  if (!ReadArray(array)) return false;
+  const int32_t item = fList.TrackDropDownList(array.array.current);
+  if (item) Choose(item);
+  return item != 0;
 }
 
 bool VFormObject_ChoiceList::HandleKey(uint8_t character, int16_t, uint16_t) {
   if (IsDisabled()) return false;
-  LangValue array;
-  if (!ReadArray(array)) return false;
-  if (fList.IsOpen()) {
-    const int32_t item = fList.Key(character);
-    if (!fList.IsOpen()) Invalidate();
-    if (item > 0) Choose(item);
-    return true;
-  }
   return HandleChoiceListKey(character);
 }
 
@@ -168,7 +151,6 @@ bool VFormObject_ChoiceList::HandleChoiceListKey(uint8_t character) {
 }
 
 bool VFormObject_ChoiceList::LoseFocus(bool validate) {
-  fList.Close();
   Invalidate();
   return VFormObject::LoseFocus(validate);
 }

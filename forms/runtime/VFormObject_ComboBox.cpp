@@ -114,10 +114,6 @@ ObjectRect VFormObject_ComboBox::EntryArea() const {
   return area;
 }
 
-bool VFormObject_ComboBox::HitTestVisible(int16_t v, int16_t h) const {
-  return VFormObject::HitTestVisible(v, h) || (fList.IsOpen() && fList.ListRect().Contains(v, h));
-}
-
 void VFormObject_ComboBox::Draw(VPainter& painter) {
   if (!GetRecord()->IsHidden()) DrawDropDownObject(painter);
 }
@@ -133,7 +129,6 @@ void VFormObject_ComboBox::DrawDropDownObject(VPainter& painter) {
       DrawValueText(painter, CurrentText(), ObjectRect{area.top, int16_t(area.left + 3), area.bottom, area.right}, 0);
     }
   }
-  fList.Draw(painter);
 }
 
 bool VFormObject_ComboBox::StoreText(const std::string& text) {
@@ -161,40 +156,28 @@ void VFormObject_ComboBox::ChooseItem(int32_t item, int16_t event) {
 
 void VFormObject_ComboBox::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   if (IsDisabled()) return;
-  if (fList.IsOpen()) {
-    const int32_t item = fList.Click(v, h);
-    Invalidate();
-    if (item) ChooseItem(item, clickCount > 1 ? kEventDoubleClicked : kEventClicked);
-    return;
-  }
-  LangValue array;
   if (IsComboArrowHit(h) && GetWindowRect().Contains(v, h)) {
-    if (ReadArray(array)) fList.Open(array.array.current);
+    TrackDropDownList(clickCount);
     return;
   }
   VFormObject_Control::HandleMouseDown(clickCount, v, h);
 }
 
+// Nothing is highlighted when the list opens: the area's text may be no item at all.
+bool VFormObject_ComboBox::TrackDropDownList(int32_t clickCount) {
+  LangValue array;
+  if (!ReadArray(array)) return false;
+  const int32_t item = fList.TrackDropDownList(0);
+  if (item) ChooseItem(item, clickCount > 1 ? kEventDoubleClicked : kEventClicked);
+  return item != 0;
+}
+
 bool VFormObject_ComboBox::HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) {
-  if (character == kKeyReturn || character == kKeyEnter) {
-    fList.Close();
-    return false;
-  }
-  if (fList.IsOpen()) {
-    const int32_t item = fList.Key(character);
-    if (!fList.IsOpen()) Invalidate();
-    if (item > 0) ChooseItem(item, kEventClicked);
-    return true;
-  }
+  if (character == kKeyReturn || character == kKeyEnter) return false;
   LangValue array;
   if ((character == kKeyUp || character == kKeyDown) && ReadArray(array)) {
     ChooseItem(fList.NextSelectableItem(array.array.current, character == kKeyUp ? -1 : 1), kEventBeforeKeystroke);
     return true;
   }
   return VFormObject_Control::HandleKey(character, keyType, modifiers);
-}
-
-bool VFormObject_ComboBox::LoseFocus(bool validate) {
-  fList.Close();
-  return VFormObject_Control::LoseFocus(validate);
 }

@@ -5,7 +5,6 @@
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
-#include "forms/runtime/VFormObject_ComboBox.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_Plugin.h"
@@ -85,7 +84,6 @@ void VFormView::HandleWheel(VClic& clic) {
   VFormObject* object = fContext->ObjectAtPoint(int16_t(clic.GetY()), int16_t(clic.GetX()), false);
   if (auto* subform = dynamic_cast<VFormObject_Subform*>(object)) subform->HandleWheel(clic.GetWheelDelta(), 0);
   else if (auto* area = dynamic_cast<VFormObject_Array*>(object)) area->HandleWheel(clic.GetWheelDelta());
-  else if (auto* combo = dynamic_cast<VFormObject_ComboBox*>(object); combo && combo->HandleListWheel(clic.GetWheelDelta())) return;
   else if (auto* control = dynamic_cast<VFormObject_Control*>(object)) control->ScrollTextByWheel(clic.GetWheelDelta());
   else if (auto* choice = dynamic_cast<VFormObject_ChoiceList*>(object)) choice->HandleWheel(int16_t(clic.GetWheelDelta()));
   else if (auto* area = dynamic_cast<VFormObject_Plugin*>(object))

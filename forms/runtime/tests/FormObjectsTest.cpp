@@ -35,6 +35,7 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbUserSettings.h"
 #include "platform/host/HostClock.h"
+#include "toolbox/views/tests/ScriptedInput.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -194,6 +195,13 @@ class FormObjectsTest : public WindowScreen {
     int32_t n = 0;
     for (int32_t v = r.top; v < r.bottom; ++v)
       for (int32_t h = r.left; h < r.right; ++h) n += PixelAt(h, v) != RGB(255, 255, 255);
+    return n;
+  }
+  // The same count of what the screen shows there, over every window.
+  int32_t ScreenInked(const ObjectRect& r) {
+    int32_t n = 0;
+    for (int32_t v = r.top; v < r.bottom; ++v)
+      for (int32_t h = r.left; h < r.right; ++h) n += DisplayGetScreenPixel(sx + h, sy + v) != 0xFFFFFF;
     return n;
   }
   std::vector<COLORREF> Pixels(const ObjectRect& r) {
@@ -754,14 +762,26 @@ TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZ
   EXPECT_EQ(combo->CurrentText(), "Red");
   const ObjectRect r = places.at("combo0");
 
-  ClickObject("combo0", 10, int16_t(r.right - r.left - 5));
-  ASSERT_TRUE(combo->IsOpen()) << "the arrow part opens the list";
-  const ObjectRect list = combo->GetList().ListRect();
-  const int16_t row = combo->GetList().GetItemRowHeight();
-  Redraw();
-  EXPECT_GT(Inked(ObjectRect{list.top, list.left, int16_t(list.top + row), list.right}), 0) << "the list is drawn";
-  TakeEvents();
-  ClickForm(int16_t(list.top + 3 * row + row / 2), int16_t(list.left + 20));
+  {
+    // The list's own loop takes each step at one of its waits; Escape closes a list left open.
+    size_t leftOpen = 0;
+    ScriptedInput input({[&] {
+                           ASSERT_TRUE(combo->IsOpen()) << "the arrow part opens the list";
+                           EXPECT_EQ(combo->GetList().Highlighted(), 0) << "nothing is highlighted at first";
+                           const ObjectRect list = combo->GetList().ListRect();
+                           const int16_t row = combo->GetList().GetItemRowHeight();
+                           Redraw();
+                           EXPECT_GT(ScreenInked(ObjectRect{list.top, list.left, int16_t(list.top + row), list.right}), 0)
+                               << "the list is drawn";
+                           TakeEvents();
+                           const int16_t v = int16_t(sy + list.top + 3 * row + row / 2), h = int16_t(sx + list.left + 20);
+                           DisplayInjectMouseDown({.v = v, .h = h});
+                           DisplayInjectMouseUp({.v = v, .h = h});
+                         },
+                         [&] { ++leftOpen, DisplayInjectKeyDown(27, 0); }});
+    ClickObject("combo0", 10, int16_t(r.right - r.left - 5));
+    EXPECT_EQ(leftOpen, 0u) << "the list stayed open after its input";
+  }
   EXPECT_FALSE(combo->IsOpen());
   EXPECT_EQ(Current("acombo"), 4);
   EXPECT_EQ(combo->CurrentText(), "Blue");
