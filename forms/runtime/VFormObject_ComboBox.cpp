@@ -8,7 +8,11 @@
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
+#include "forms/runtime/EntryFilter.h"
 #include "toolbox/graphics/LookElements.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/looks/LookCodes.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VStrInMem.h"
@@ -18,6 +22,11 @@ namespace {
 
 constexpr uint8_t kKeyEnter = 3, kKeyReturn = 13, kKeyUp = 30, kKeyDown = 31;
 constexpr int16_t kArrowWidth = 16;
+// The highlighted text part: inset from the frame, clear of the arrow.
+constexpr int16_t kHighlightInset = 2, kHighlightArrowWidth = 19;
+// Without a look to ask, the highlight of the classic looks.
+constexpr COLORREF kPlainHighlight = RGB(0, 0, 128), kPlainHighlightedText = RGB(255, 255, 255);
+constexpr COLORREF kNoLookColor = 0xFFFFFFFF;
 
 double TextAsReal(const std::string& text) {
   VStr<255> value;
@@ -129,6 +138,34 @@ void VFormObject_ComboBox::DrawDropDownObject(VPainter& painter) {
       DrawValueText(painter, CurrentText(), ObjectRect{area.top, int16_t(area.left + 3), area.bottom, area.right}, 0);
     }
   }
+  // Being entered, the area shows its text in its own editor, over anything drawn here.
+  if (fList.IsOpen() && !IsEditing()) HighlightComboText(painter, GetWindowRect());
+}
+
+void VFormObject_ComboBox::HighlightComboText(VPainter& painter, const ObjectRect& rect) const {
+  const ObjectRect part{int16_t(rect.top + kHighlightInset), int16_t(rect.left + kHighlightInset),
+                        int16_t(rect.bottom - kHighlightInset), int16_t(rect.right - kHighlightArrowWidth)};
+  if (part.right <= part.left || part.bottom <= part.top) return;
+  const COLORREF back = painter.GetLookColor(kLookColorSelection);
+  const COLORREF fore = painter.GetLookColor(kLookColorSelectedText);
+  painter.SetFillRGB(back == kNoLookColor ? kPlainHighlight : back);
+  painter.FillRectCoords(part.left, part.top, part.right - part.left, part.bottom - part.top);
+  const std::string text = CurrentText();
+  if (text.empty()) return;
+  SetRecordFont(painter, *GetRecord());
+  painter.SetTextRGB(fore == kNoLookColor ? kPlainHighlightedText : fore);
+  VStr<255> shown;
+  shown.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
+  const ObjectRect area = EntryArea();
+  painter.DrawTextInRect(shown, 0, 1, VRect(area.left + 3, part.top, part.right - area.left - 3, part.bottom - part.top),
+                         true);
+}
+
+void VFormObject_ComboBox::LoadElementZeroIntoEntry() {
+  LangValue array;
+  if (!IsEditing() || !ReadArray(array)) return;
+  int32_t caret = 0;
+  SetEditedText(ShowValueThroughFilter(ArrayElementText(array, 0), &GetEntryFilter(), &caret));
 }
 
 bool VFormObject_ComboBox::StoreText(const std::string& text) {
@@ -145,10 +182,8 @@ void VFormObject_ComboBox::ChooseItem(int32_t item, int16_t event) {
   // Element 0 is what the area shows: the chosen item's value.
   CopyArrayElementToZero(array, item);
   StoreArrayCurrentElement(item);
-  if (IsEditing()) {
-    SetEditedText(CurrentText());
-    // The chosen item is the variable's already: nothing typed is left to store.
-  }
+  // The chosen item is the variable's already: nothing typed is left to store.
+  LoadElementZeroIntoEntry();
   Invalidate();
   if (event == kEventBeforeKeystroke) PostFormEvent(kEventBeforeKeystroke, 0);
   else ClickAction(event);

@@ -29,6 +29,13 @@ class VFormObject_ComboBox : public VFormObject_Control {
   bool IsComboArrowHit(int16_t h) const;
   // Opens the list under the object and runs it until it closes; true when an item was chosen.
   bool TrackDropDownList(int32_t clickCount);
+  // The text part of the combo at rect (inset 2, the arrow's rightmost 19 pixels left out) shown
+  // in the look's highlight colour, its text over it in the highlighted text's: the combo while its
+  // list is open.
+  void HighlightComboText(VPainter& painter, const ObjectRect& rect) const;
+  // The text of element 0 put into the area being entered, laid into its entry filter's template
+  // when it has one.
+  void LoadElementZeroIntoEntry();
   const DropDownList& GetList() const { return fList; }
   // The text the closed look shows: the current element's.
   std::string CurrentText() const;

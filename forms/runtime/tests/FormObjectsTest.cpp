@@ -791,6 +791,11 @@ TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZ
     ASSERT_TRUE(context.variables.GetVariable(P("acombo", p), chosen));
     EXPECT_EQ(ArrayElementText(chosen, 0), "Blue") << "the chosen item is copied into element 0";
   }
+  ASSERT_TRUE(combo->IsEditing()) << "the click gave the combo the focus";
+  int32_t start = -1, end = -1;
+  ASSERT_TRUE(combo->GetEntrySelection(&start, &end));
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 4) << "the area being entered holds element 0's text, all of it selected";
   auto events = TakeEvents();
   EXPECT_NE(std::find(events.begin(), events.end(), std::pair<std::string, int16_t>{"combo0", kEventClicked}),
             events.end()) << "a choice by the mouse raises the click";
@@ -815,6 +820,37 @@ TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZ
   LangValue array;
   ASSERT_TRUE(context.variables.GetVariable(P("acombo", p), array));
   EXPECT_EQ(array.array.count, 4) << "the items stay";
+}
+
+// While its list is open, a combo that is not being entered shows its text part in the highlight
+// colour; closed, as before.
+TEST_F(FormObjectsTest, AComboBoxsTextPartIsHighlightedWhileItsListIsOpen) {
+  context.SetFormLook(kLook2000);
+  Redraw();
+  auto* combo = dynamic_cast<VFormObject_ComboBox*>(Object("combo0"));
+  ASSERT_NE(combo, nullptr);
+  combo->SetEnterable(false);
+  const ObjectRect r = places.at("combo0");
+  const int16_t v = int16_t(r.top + 3), h = int16_t(r.left + 3);
+  const uint32_t before = DisplayGetScreenPixel(sx + h, sy + v);
+  uint32_t open = before;
+  size_t leftOpen = 0;
+  {
+    ScriptedInput input({[&] {
+                           ASSERT_TRUE(combo->IsOpen());
+                           EXPECT_FALSE(combo->IsEditing());
+                           Redraw();
+                           open = DisplayGetScreenPixel(sx + h, sy + v);
+                           DisplayInjectKeyDown(27, 0);
+                         },
+                         [&] { ++leftOpen, DisplayInjectKeyDown(27, 0); }});
+    ClickObject("combo0", 10, int16_t(r.right - r.left - 5));
+  }
+  EXPECT_EQ(leftOpen, 0u) << "Escape closed the list";
+  EXPECT_NE(open, before) << "the text part is highlighted while the list is open";
+  Redraw();
+  EXPECT_EQ(DisplayGetScreenPixel(sx + h, sy + v), before) << "and shown as before once it closed";
+  EXPECT_EQ(Current("acombo"), 1) << "Escape chose nothing";
 }
 
 TEST_F(FormObjectsTest, AComboBoxWhoseVariableIsNoArrayTakesNoFocus) {
