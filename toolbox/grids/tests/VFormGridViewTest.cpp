@@ -788,6 +788,7 @@ TEST_F(VFormGridViewTest, ACellsDropDownPopupIsBuiltInItsWindowWhileOpenAndTakes
   ASSERT_NE(view, nullptr);
   VGridDropDownList* list = view->GetDropDown()->GetList();
   EXPECT_EQ(list->GetPopupItemHeight(), 4 + VGridDropDownList::PointsToPixels(10));
+  EXPECT_EQ(list->GetPopupItemHeight(), list->GetItemHeight()) << "the popup's rows are its base list's";
   EXPECT_EQ(VGridDropDownList::PointsToPixels(72), VGridDropDownList::PointsToPixels(36) * 2) << "a size in points";
   EXPECT_TRUE(list->HasItems());
   EXPECT_EQ(list->GetPopupWidth(), list->GetWidth());
