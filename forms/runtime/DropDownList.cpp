@@ -237,6 +237,12 @@ int32_t DropDownList::SelectableItemAt(int16_t v, int16_t h) const {
   return IsSelectableItem(item) ? item : 0;
 }
 
+void DropDownList::PrepareListForWheel(int32_t current) {
+  fHighlighted = current;
+  fFirstVisible = 1;
+  ScrollListToHighlight();
+}
+
 void DropDownList::ScrollListAction(int16_t part) {
   const BarPosition position{fFirstVisible - 1, std::max(ItemCount() - VisibleRows(), 0), std::max(VisibleRows(), 1)};
   const int32_t first = StepVerticalBar(position, part) + 1;

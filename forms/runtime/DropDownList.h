@@ -45,6 +45,9 @@ class DropDownList {
   // Opens the list window with the item highlighted (0 for none) and runs it until the list is
   // accepted or dismissed: the item chosen, 0 for none. Nothing opens without a row to show.
   int32_t TrackDropDownList(int32_t highlighted);
+  // The list state a closed pop-up's wheel steps from, as the list would open: the item highlighted
+  // and scrolled into its rows.
+  void PrepareListForWheel(int32_t current);
   // A part of the scroll bar pressed: a row or a page up or down, within the items.
   void ScrollListAction(int16_t part);
   // The wheel over the open list: a row for one notch, a page for more.

@@ -95,6 +95,7 @@ void VFormObject_ChoiceList::Choose(int32_t item) {
 bool VFormObject_ChoiceList::HandleWheel(int16_t delta) {
   LangValue array;
   if (GetRecord()->kind != kActivePopUpList || IsDisabled() || delta == 0 || !ReadArray(array)) return false;
+  fList.PrepareListForWheel(array.array.current);
   if (delta > 0) WheelToPreviousItem();
   else WheelToNextItem();
   return true;
@@ -104,11 +105,11 @@ void VFormObject_ChoiceList::WheelToPreviousItem() { WheelToItem(-1); }
 
 void VFormObject_ChoiceList::WheelToNextItem() { WheelToItem(1); }
 
+// From the item the prepared list highlights.
 void VFormObject_ChoiceList::WheelToItem(int32_t step) {
-  LangValue array;
-  if (!ReadArray(array)) return;
-  const int32_t next = fList.NextSelectableItem(array.array.current, step);
-  if (next != array.array.current) Choose(next);
+  const int32_t from = fList.Highlighted();
+  const int32_t next = fList.NextSelectableItem(from, step);
+  if (next != from) Choose(next);
 }
 
 void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t, int16_t) {

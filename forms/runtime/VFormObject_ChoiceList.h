@@ -32,8 +32,8 @@ class VFormObject_ChoiceList : public VFormObject {
   // The wheel on a closed pop-up of kind 26: up (a positive delta) the previous selectable item, down
   // the next one, chosen as a click would; false when the object takes no wheel.
   bool HandleWheel(int16_t delta);
-  // The wheel over a closed pop-up list: the current element moves to the selectable item before
-  // or after it, which is chosen.
+  // The wheel over a closed pop-up list, its list prepared (PrepareListForWheel): the current
+  // element moves to the selectable item before or after it, which is chosen.
   void WheelToPreviousItem();
   void WheelToNextItem();
   // A press on the object opens its list with the current element highlighted and runs it until it

@@ -27,6 +27,7 @@ constexpr int16_t kHighlightInset = 2, kHighlightArrowWidth = 19;
 // Without a look to ask, the highlight of the classic looks.
 constexpr COLORREF kPlainHighlight = RGB(0, 0, 128), kPlainHighlightedText = RGB(255, 255, 255);
 constexpr COLORREF kNoLookColor = 0xFFFFFFFF;
+constexpr size_t kMostEnteredCharacters = 255;
 
 double TextAsReal(const std::string& text) {
   VStr<255> value;
@@ -36,23 +37,30 @@ double TextAsReal(const std::string& text) {
 
 }  // namespace
 
-bool StoreEnteredTextInElementZero(const LangValue& array, const std::string& text) {
+std::string ExtractEnteredCharacters(const CompiledFilter* filter, const std::string& text) {
+  std::string entered = text;
+  if (filter && filter->HasTemplate()) UnfilterText(text, &entered, filter);
+  return entered.substr(0, kMostEnteredCharacters);
+}
+
+bool StoreEnteredTextInElementZero(const LangValue& array, const std::string& text, const CompiledFilter* filter) {
   char* at = ArrayElementAddress(array, 0);
   if (!at) return false;
   switch (array.tag) {
     case kLangRealArray: {
-      const double number = TextAsReal(text);
+      const double number = TextAsReal(ExtractEnteredCharacters(filter, text));
       std::memcpy(at, &number, sizeof number);
       return true;
     }
     case kLangIntegerArray: {
-      const double number = std::clamp(std::round(TextAsReal(text)), -32768.0, 32767.0);
+      const double number = std::clamp(std::round(TextAsReal(ExtractEnteredCharacters(filter, text))), -32768.0, 32767.0);
       const int16_t value = int16_t(number);
       std::memcpy(at, &value, sizeof value);
       return true;
     }
     case kLangLongArray: {
-      const double number = std::clamp(std::round(TextAsReal(text)), -2147483648.0, 2147483647.0);
+      const double number =
+          std::clamp(std::round(TextAsReal(ExtractEnteredCharacters(filter, text))), -2147483648.0, 2147483647.0);
       const int32_t value = int32_t(number);
       std::memcpy(at, &value, sizeof value);
       return true;
@@ -170,7 +178,7 @@ void VFormObject_ComboBox::LoadElementZeroIntoEntry() {
 
 bool VFormObject_ComboBox::StoreText(const std::string& text) {
   LangValue array;
-  if (!ReadArray(array) || !StoreEnteredTextInElementZero(array, text)) return true;
+  if (!ReadArray(array) || !StoreEnteredTextInElementZero(array, text, &GetEntryFilter())) return true;
   StoreArrayCurrentElement(0);
   return true;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "forms/runtime/DropDownList.h"
+#include "forms/runtime/EntryFilter.h"
 #include "forms/runtime/VFormObject_Control.h"
 
 class VFormObject_ComboBox : public VFormObject_Control {
@@ -52,9 +53,14 @@ class VFormObject_ComboBox : public VFormObject_Control {
   DropDownList fList{*this};
 };
 
-// Stores the text in element 0 of the array by its element type (numbers read as reals, texts and
-// strings as they are, strings cut to their size); false when the array takes no text there.
-bool StoreEnteredTextInElementZero(const LangValue& array, const std::string& text);
+// Stores the text in element 0 of the array by its element type (numbers read as reals from the
+// characters typed into the filter's input positions, texts and strings as they are, strings cut to
+// their size); false when the array takes no text there.
+bool StoreEnteredTextInElementZero(const LangValue& array, const std::string& text,
+                                   const CompiledFilter* filter = nullptr);
+// The characters typed into an area shown through the filter, without its literal characters; the
+// text itself without a filter or a template. At most 255.
+std::string ExtractEnteredCharacters(const CompiledFilter* filter, const std::string& text);
 // Copies element item over element 0 (a text element as a text of its own); false for an item
 // outside the elements the block holds.
 bool CopyArrayElementToZero(const LangValue& array, int32_t item);

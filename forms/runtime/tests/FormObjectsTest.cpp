@@ -896,4 +896,32 @@ TEST_F(FormObjectsTest, TheIndicatorFormatReadsItsNumbersAndMissingOnesAsZero) {
   }
 }
 
+// What a combo's area stores is what was typed into its filter's input positions, without the
+// template's literal characters, at most 255 characters; a number is read from those.
+TEST(ComboBoxEntry, TheEnteredCharactersLeaveTheFiltersLiteralsOut) {
+  const CompiledFilter phone("(###) ###-####"), open("&9");
+  struct Case {
+    const char* what;
+    const CompiledFilter* filter;
+    std::string shown, entered;
+  } const cases[] = {
+      {"no filter", nullptr, "abc", "abc"},
+      {"a template", &phone, "(415) 555-0123", "4155550123"},
+      {"a filter without a template", &open, "12ab", "12ab"},
+      {"no filter, a long text", nullptr, std::string(300, 'x'), std::string(255, 'x')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExtractEnteredCharacters(c.filter, c.shown), c.entered) << c.what;
+
+  LangValue numbers;
+  numbers.tag = kLangRealArray;
+  numbers.array.count = 2;
+  numbers.array.current = 1;
+  numbers.array.handle = TbNewHandleClear(3 * sizeof(double));
+  ASSERT_TRUE(StoreEnteredTextInElementZero(numbers, "(415) 555-0123", &phone));
+  double zero = 0;
+  std::memcpy(&zero, *numbers.array.handle, sizeof zero);
+  EXPECT_EQ(zero, 4155550123.0) << "the number typed, without the template's literals";
+  TbDisposeHandle(numbers.array.handle);
+}
+
 }  // namespace
