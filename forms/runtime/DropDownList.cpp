@@ -13,6 +13,7 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbNativeMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbScreenDevices.h"
@@ -38,6 +39,9 @@ constexpr uint8_t kTypeAheadMost = 10;
 constexpr int16_t kListWindowProc = 34;
 constexpr int32_t kListWindowRefCon = -1111;
 const unsigned char kListWindowTitle[] = "\x08" "Combo Q9";
+// A native pop-up shows at most this many elements; an empty one keeps its row.
+constexpr int32_t kMostNativeItems = 255;
+const char* const kEmptyItemText = " ";
 // The loop waits this long for input before it looks where the mouse went.
 constexpr uint32_t kLoopSleepTicks = 3;
 constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
@@ -235,6 +239,27 @@ int32_t DropDownList::SelectableItemAt(int16_t v, int16_t h) const {
   if (v < list.top || v >= list.bottom || h < list.left || h >= list.right - bar) return 0;
   const int32_t item = fFirstVisible + (v - list.top) / GetItemRowHeight();
   return IsSelectableItem(item) ? item : 0;
+}
+
+int32_t DropDownList::TrackNativePopUpMenu(int32_t current) {
+  const int32_t count = std::min(ItemCount(), kMostNativeItems);
+  int32_t x = 0, y = 0;
+  if (count <= 0 || !FormScreenOrigin(fOwner, &x, &y)) return 0;
+  TbNativeMenu menu = TbCreatePopupMenu();
+  if (!menu) return 0;
+  for (int32_t n = 1; n <= count; ++n) {
+    TbNativeMenuItem item;
+    const std::string text = GetArrayItemText(n);
+    item.separator = text == "-";
+    item.identifier = uint16_t(n);
+    item.text = text.empty() ? kEmptyItemText : text;
+    item.checked = n == current;
+    TbAppendNativeMenuItem(menu, item);
+  }
+  const ObjectRect place = fOwner.GetWindowRect();
+  const uint16_t chosen = TbTrackNativeMenu(menu, TbPoint{int16_t(y + place.bottom), int16_t(x + place.left)}, TbNativeMenuOwner{});
+  TbDestroyNativeMenu(menu);
+  return IsSelectableItem(chosen) ? chosen : 0;
 }
 
 void DropDownList::PrepareListForWheel(int32_t current) {

@@ -11,6 +11,7 @@
 #include "language/core/ArrayElements.h"
 #include "language/core/NamedVariables.h"
 #include "toolbox/graphics/LookElements.h"
+#include "toolbox/looks/VI_Manager.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/values/ArrayLayouts.h"
 
@@ -118,7 +119,27 @@ void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t, int16_t) {
     ChooseFromList(list);
     return;
   }
-  TrackDropDownList();
+  if (UsesDropDownWindow()) TrackDropDownList();
+  else TrackNativePopUpMenu();
+}
+
+bool VFormObject_ChoiceList::UsesDropDownWindow() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.format == "!") return false;
+  const int16_t look = r.look != 0 ? r.look : GetContext()->GetFormLook();
+  switch (r.kind) {
+    case kActiveDropDownList: return true;
+    case kActivePopUpList: return look != kLookMacOS && look != kLookPlatinum && look != kLookSecondPlatinum;
+    default: return false;
+  }
+}
+
+bool VFormObject_ChoiceList::TrackNativePopUpMenu() {
+  LangValue array;
+  if (!ReadArray(array)) return false;
+  const int32_t item = fList.TrackNativePopUpMenu(array.array.current);
+  if (item) Choose(item);
+  return item != 0;
 }
 
 bool VFormObject_ChoiceList::TrackDropDownList() {

@@ -39,6 +39,12 @@ class VFormObject_ChoiceList : public VFormObject {
   // A press on the object opens its list with the current element highlighted and runs it until it
   // closes; true when an item was chosen.
   bool TrackDropDownList();
+  // The choice through a native pop-up menu, for pop-up menus and for the objects whose look or
+  // format asks for it; true when an item was chosen.
+  bool TrackNativePopUpMenu();
+  // Whether a press opens the list window rather than a native pop-up: drop-down lists always,
+  // pop-up lists unless their look has native menus, pop-up menus never; none with a format "!".
+  bool UsesDropDownWindow() const;
   // A key on the closed object: the arrows step to the previous or next selectable item, typed
   // characters choose by the type-ahead; false for a key it leaves to the form.
   bool HandleChoiceListKey(uint8_t character);
