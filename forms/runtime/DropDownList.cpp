@@ -22,6 +22,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessWindows.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/TaskWindowEvents.h"
@@ -179,9 +180,15 @@ bool DropDownList::OpenListWindow() {
   if (!FormScreenOrigin(fOwner, &x, &y)) return false;
   const ObjectRect list = ListRect();
   const TbRect bounds{int16_t(y + list.top), int16_t(x + list.left), int16_t(y + list.bottom), int16_t(x + list.right)};
-  // Made hidden and shown as a menu's window: the form's window keeps the activation and its focus.
+  // In the top layer, in front of a modal dialog that shows the form too; made hidden and shown as
+  // a menu's window, so that the form's window keeps the activation and its focus.
+  // The layer asked for is left as it was for whoever asked before: without a window table to
+  // register the list in, nothing takes it.
+  const int32_t pendingKind = GetNextWindowKind();
+  SetNextWindowKind(kLayerTop);
   fWindow = NewProcessWindow(bounds, false, kListWindowTitle, false, kListWindowProc, kTbInFrontOfAll, false,
                              kListWindowRefCon);
+  SetNextWindowKind(pendingKind);
   if (!fWindow) return false;
   TbSetWindowKind(fWindow, kTbMenuWindowKind);
   TbShowWindow(fWindow);
@@ -400,7 +407,7 @@ bool DropDownList::ListLoop::RunEvents() {
       continue;
     }
     Outcome outcome = Outcome::kStay;
-    switch (event.what) {
+      switch (event.what) {
       case kTbMouseDown: outcome = Press(event); break;
       case kTbKeyDown:
       case kTbAutoKey: {

@@ -127,11 +127,10 @@ bool VFormObject_ChoiceList::UsesDropDownWindow() const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.format == "!") return false;
   const int16_t look = r.look != 0 ? r.look : GetContext()->GetFormLook();
-  switch (r.kind) {
-    case kActiveDropDownList: return true;
-    case kActivePopUpList: return look != kLookMacOS && look != kLookPlatinum && look != kLookSecondPlatinum;
-    default: return false;
-  }
+  // Pop-up menus open the list window too: the native menu's loop lets no other process run while
+  // it is open, the list window's waits do.
+  if (r.kind != kActivePopUpList) return true;
+  return look != kLookMacOS && look != kLookPlatinum && look != kLookSecondPlatinum;
 }
 
 bool VFormObject_ChoiceList::TrackNativePopUpMenu() {

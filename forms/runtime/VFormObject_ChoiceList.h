@@ -42,8 +42,8 @@ class VFormObject_ChoiceList : public VFormObject {
   // The choice through a native pop-up menu, for pop-up menus and for the objects whose look or
   // format asks for it; true when an item was chosen.
   bool TrackNativePopUpMenu();
-  // Whether a press opens the list window rather than a native pop-up: drop-down lists always,
-  // pop-up lists unless their look has native menus, pop-up menus never; none with a format "!".
+  // Whether a press opens the list window rather than a native pop-up: pop-up lists unless their
+  // look has native menus, every other choice object always; none with a format "!".
   bool UsesDropDownWindow() const;
   // A key on the closed object: the arrows step to the previous or next selectable item, typed
   // characters choose by the type-ahead; false for a key it leaves to the form.

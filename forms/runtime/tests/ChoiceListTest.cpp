@@ -1,4 +1,4 @@
-// A drop-down list over a text array in a form window on the headless screen, driven by injected
+// A pop-up menu over a text array in a form window on the headless screen, driven by injected
 // clicks and keys: the arrows step over the separator, a click opens the list under the object in
 // a window of its own, in the form's look with the chosen item highlighted, whose loop takes the
 // input given at each of its waits; a click on a row or Return chooses, Escape and a click on the
@@ -44,7 +44,7 @@ class ChoiceListTest : public WindowScreen {
   void SetUp() override {
     WindowScreen::SetUp();
     FormBytes f;
-    f.Head(1).Active(kActiveDropDownList, 20, 10, 40, 150, "aColors", "").End();
+    f.Head(1).Active(kActivePopUp, 20, 10, 40, 150, "aColors", "").End();
     std::unique_ptr<FormRecord> form;
     ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
     form->pages[1][0]->name = "colors";
@@ -259,12 +259,12 @@ TEST_F(ChoiceListTest, TypedCharactersChooseByTheTypeAhead) {
 }
 
 // The wheel over a closed pop-up of kind 26 steps to the previous item (up) or the next one (down),
-// over the separator, as a click on it would; a drop-down list of kind 21 takes no wheel.
+// over the separator, as a click on it would; a pop-up menu of kind 5 takes no wheel.
 TEST_F(ChoiceListTest, TheWheelStepsAPopUpListOverTheSeparator) {
   const DisplayPoint over{.v = int16_t(sy + 30), .h = int16_t(sx + 50)};
   DisplayInjectWheel(over, -1);
   Deliver();
-  EXPECT_EQ(Current(), 1) << "kind 21 takes no wheel";
+  EXPECT_EQ(Current(), 1) << "kind 5 takes no wheel";
   popUp->GetRecord()->kind = kActivePopUpList;
   DisplayInjectWheel(over, -1);
   Deliver();
@@ -387,9 +387,9 @@ TEST_F(ChoiceListTest, ALongListScrollsByItsBarAndTheWheelAndWidensForItsWidestI
   EXPECT_EQ(context.entry.clicks, std::vector<std::string>{"colors"});
 }
 
-// A pop-up menu (kind 5), a pop-up list in a look with native menus and any choice object whose
-// format is "!" choose through a native pop-up menu under the object: the press opens it, a release
-// over an item chooses that item, with the click event; a press outside chooses nothing.
+// A pop-up list in a look with native menus and any choice object whose format is "!" choose
+// through a native pop-up menu under the object: the press opens it, a release over an item chooses
+// that item, with the click event; a press outside chooses nothing.
 TEST_F(ChoiceListTest, PopUpMenusAndNativeLooksChooseThroughANativeMenu) {
   struct Case {
     const char* what;
@@ -399,10 +399,10 @@ TEST_F(ChoiceListTest, PopUpMenusAndNativeLooksChooseThroughANativeMenu) {
     int32_t item;  // the item released over, 0 for a press outside
     int32_t current;
   } const cases[] = {
-      {"a pop-up menu", kActivePopUp, 0, "", 4, 4},
       {"a pop-up list in a look with native menus", kActivePopUpList, kLookPlatinum, "", 2, 2},
-      {"a drop-down list whose format is !", kActiveDropDownList, 0, "!", 4, 4},
-      {"a pop-up menu left by a press outside", kActivePopUp, 0, "", 0, 1},
+      {"a pop-up list in the other look with native menus", kActivePopUpList, kLookMacOS, "", 4, 4},
+      {"a pop-up menu whose format is !", kActivePopUp, 0, "!", 4, 4},
+      {"a drop-down list whose format is !, left by a press outside", kActiveDropDownList, 0, "!", 0, 1},
   };
   for (const Case& c : cases) {
     LangValue array = TextArray({"Red", "Green", "-", "Blue"}, 1);
@@ -429,10 +429,16 @@ TEST_F(ChoiceListTest, PopUpMenusAndNativeLooksChooseThroughANativeMenu) {
     EXPECT_EQ(context.entry.clicks.size(), c.item ? 1u : 0u) << c.what;
     EXPECT_FALSE(popUp->IsOpen()) << c.what << ": no list window";
   }
-  popUp->GetRecord()->kind = kActivePopUpList;
-  popUp->GetRecord()->look = kLook2000;
   popUp->GetRecord()->format = "";
-  EXPECT_TRUE(popUp->UsesDropDownWindow()) << "a pop-up list in another look opens the list window";
+  const struct {
+    uint8_t kind;
+    int16_t look;
+  } windowed[] = {{kActivePopUpList, kLook2000}, {kActivePopUp, kLookPlatinum}, {kActiveDropDownList, kLookMacOS}};
+  for (const auto& w : windowed) {
+    popUp->GetRecord()->kind = w.kind;
+    popUp->GetRecord()->look = w.look;
+    EXPECT_TRUE(popUp->UsesDropDownWindow()) << "kind " << int(w.kind) << " in look " << w.look << " opens the list window";
+  }
 }
 
 }  // namespace

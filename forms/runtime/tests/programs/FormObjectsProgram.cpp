@@ -108,7 +108,7 @@ int ShowForm() {
   auto form = std::make_unique<FormRecord>();
   form->pageCount = 2;
   form->pages.resize(3);
-  form->pages[0].push_back(Object(kActiveDropDownList, ObjectRect{10, 10, 30, 150}, "aColors", "colors", ""));
+  form->pages[0].push_back(Object(kActivePopUp, ObjectRect{10, 10, 30, 150}, "aColors", "colors", ""));
   form->pages[0].push_back(Object(kActiveBevelCheck, ObjectRect{10, 170, 34, 260}, "bBold", "bold",
                                   "Bold;;;0;1;0;8;10;10;0;0"));
   auto tabs = Object(kActiveTabControl, ObjectRect{120, 10, 220, 300}, "aPages", "pages", "");
