@@ -150,17 +150,6 @@ void FarLimit(const Axis& ax, const std::vector<RuntimeObjectRecord*>& objects, 
 
 }  // namespace
 
-bool IsSplitterRecord(const RuntimeObjectRecord& record) {
-  if (record.type != kRecordActive) return false;
-  if (record.kind == kActiveSplitter) return true;
-  switch (record.kind) {
-    case kActiveButton: case kActiveInvisibleButton: case kActiveHighlightButton: case kActiveBevelButton:
-    case kActivePictureButton: case kActiveDefaultButton:
-      return record.action == kActionSplitter;
-    default: return false;
-  }
-}
-
 bool IsVerticalSplitter(const RuntimeObjectRecord& record) {
   return record.rect.bottom - record.rect.top > record.rect.right - record.rect.left;
 }
@@ -352,7 +341,7 @@ bool DragSplitter(VFormContext& context, VFormObject& object) {
   RuntimeObjectRecord& splitter = *object.GetRecord();
   if (FormEntry* entry = context.GetEntryContext(); entry && context.GetFocusObject() &&
                                                       context.GetFocusObject() != &object &&
-                                                      !context.GetFocusObject()->LoseFocus(true))
+                                                      !context.GetFocusObject()->DoLoseFocus(true))
     return false;
   const bool vertical = IsVerticalSplitter(splitter);
   const int32_t savedCursor = GetFrameCursor();

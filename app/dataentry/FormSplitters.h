@@ -17,12 +17,9 @@ class VFormObject;
 // The identities of the form's own sides in a pane; any other identity is a splitter's number.
 enum : int16_t { kPaneFormLeft = 1000, kPaneFormTop = 1001, kPaneFormRight = 1002, kPaneFormBottom = 1003 };
 
-// The action of a button-like object that makes it a splitter.
-constexpr uint8_t kActionSplitter = 16;
 // The resize cursors of a drag.
 constexpr int32_t kCursorVerticalSplitter = 500, kCursorHorizontalSplitter = 352;
 
-bool IsSplitterRecord(const RuntimeObjectRecord& record);
 // Taller than wide.
 bool IsVerticalSplitter(const RuntimeObjectRecord& record);
 

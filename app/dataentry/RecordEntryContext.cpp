@@ -91,7 +91,7 @@ bool LeaveCurrentObject(VFormContext& context, bool validate) {
   VFormListContext* rows = FocusSubformList(context);
   // Leaving with validation is leaving the focus, which checks what was typed; without it the
   // object only hands its text over.
-  if (validate ? !context.SetFocusObject(nullptr, kFocusByCode) : !focus->LoseFocus(false)) return false;
+  if (validate ? !context.SetFocusObject(nullptr, kFocusByCode) : !focus->DoLoseFocus(false)) return false;
   return !rows || rows->LeaveEnteredRow(validate);
 }
 
@@ -213,7 +213,7 @@ ObjectRect RecordEntryContext::GetContentRect() const {
 void RecordEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   if (!fNavigator || h >= fNavigator->Width()) {
     // A splitter follows the mouse rather than taking the click.
-    if (VFormObject* object = ObjectAtPoint(v, h, true); object && IsSplitterRecord(*object->GetRecord())) {
+    if (VFormObject* object = ObjectAtPoint(v, h, true); object && object->IsSplitter(nullptr)) {
       if (DragSplitter(*this, *object)) fSlides.NoteValue(object->GetRecord(), object->GetLongValue());
       return;
     }

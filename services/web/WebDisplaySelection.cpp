@@ -175,7 +175,7 @@ std::string WritePart(const std::vector<RuntimeObjectRecord>& part, int16_t tabl
       case kRecordText:
       case kRecordGroupBox: out += WebStyledText(o, o.text); break;
       case kRecordActive:
-        out += "<INPUT Type=\"submit\" Name=\"" + WebHtml("Q9Var." + o.variable) + "\" Value=\"" + WebHtml(o.format) + "\">" +
+        out += "<INPUT Type=\"submit\" Name=\"" + WebHtml(MakeVariableInputName(o.variable, false)) + "\" Value=\"" + WebHtml(o.format) + "\">" +
                kLineEnd;
         break;
       default: break;

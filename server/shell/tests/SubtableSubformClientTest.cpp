@@ -31,6 +31,7 @@
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "server/shell/tests/InputOnceShown.h"
 #include "server/shell/tests/SubformTestParts.h"
+#include "server/shell/tests/TableGroupWords.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -363,6 +364,24 @@ TEST_F(SubtableSubform, EnteringSubrecordsRefusesOtherFieldsAndProcessesWithoutA
     CurrentLanguageTask()->interfaceFlag = 1;
     EXPECT_EQ(TbGetWindowList(), nullptr) << "no form was shown";
     EXPECT_EQ(LinesOf(part), std::vector<std::string>{"Bolt"});
+  });
+}
+
+// A form of a group the user is not in is refused with the access-denied alert: nothing is
+// entered and the method fails with -9991.
+TEST_F(SubtableSubform, AFormOfAGroupTheUserIsNotInIsRefusedAndTheMethodFails) {
+  AddLines(33, {"%SELECT ALL SUBRECORDS%([1:2])", "%NEXT SUBRECORD%([1:2])",
+                "%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "<>vOK:=OK"});
+  RunWithForms([&] {
+    TbHandle list = GetPseudoResource(kTableFormListType, kSubtableForms, false);
+    ASSERT_NE(list, nullptr);
+    const int16_t group = kGroupOutside;
+    std::memcpy(*list + kFormListHeadSize + kFormListEntrySize + kFormEntryAccessGroup, &group, sizeof group);
+    const int32_t part = NewPart(1, {"Bolt", "Nut"});
+    UserOutsideGroup outside;
+    EXPECT_EQ(RunOnPart(33, part), kErrorRefusedAccess);
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "no form was shown";
+    EXPECT_EQ(LinesOf(part), (std::vector<std::string>{"Bolt", "Nut"}));
   });
 }
 
