@@ -953,6 +953,70 @@ inline bool IsStraightKind(CompiledKind kind) {
          kind == CompiledKind::kIf || kind == CompiledKind::kElse;
 }
 
+// A callee's If or Else line's skip, scanned the first time only (Remembered without the walk).
+[[gnu::noinline]] int16_t ScanCalleeSkip(MethodCall* call, MethodLines& code, int16_t line, bool isElse) {
+  Walk w(call, code, 0);
+  w.line = line;
+  return isElse ? SkipElse(w, line) : SkipIf(w, line);
+}
+
+inline int16_t CalleeSkip(MethodCall* call, MethodLines& code, int16_t line, bool isElse) {
+  int16_t& slot = code.Skip(line);
+  if (slot == 0) slot = ScanCalleeSkip(call, code, line, isElse);
+  return slot;
+}
+
+// How a callee's straight lines ended: at a line of another kind, left to the batch's loop
+// (kOther), or with the batch's end to take (a line declined, the count ran out or the lines ended).
+enum class StraightEnd : uint8_t { kOther, kEnd };
+
+// The straight lines of a compiled call's callee from at, in the caller's batch (begun for the
+// callee's lines), while the count allows: what the batch's loop does for them, without the walk,
+// whose loop stack they never touch. alone: cleared where a line joins texts or declines.
+[[gnu::always_inline]] inline StraightEnd StraightLines(MethodLines& code, CompiledLines& compiled, MethodCall* call,
+                                                        LanguageTask* task, BatchAt& at, bool* alone) {
+  const int16_t lines = code.Count();
+  while (at.left > 1 && at.line >= 1 && at.line <= lines) {
+    CompiledLine& c = compiled.At(at.line);
+    if (!IsStraightKind(c.kind)) return StraightEnd::kOther;
+    const int16_t line = at.line;
+    bool on = false;
+    bool done = true;
+    switch (c.kind) {
+      case CompiledKind::kParameter:
+        done = compiled.AssignParameter(c, task, call);
+        ++at.line;
+        break;
+      case CompiledKind::kAssign:
+        if (c.pair && c.op == kOpAdd && c.a.kind == CompiledOperand::kSlot && c.b.kind == CompiledOperand::kSlot) {
+          *alone = false;
+        }
+        done = compiled.Assign(c, task, call);
+        ++at.line;
+        break;
+      case CompiledKind::kIf:
+        done = compiled.Condition(c, task, call, &on);
+        if (!done) break;
+        at.line = on ? int16_t(line + 1) : CalleeSkip(call, code, line, false);
+        break;
+      case CompiledKind::kElse: at.line = CalleeSkip(call, code, line, true); break;
+      default: ++at.line; break;
+    }
+    if (!done) {
+      // As the batch's loop leaves a line that declines.
+      *alone = false;
+      at.line = line;
+      if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
+      return StraightEnd::kEnd;
+    }
+    if (c.declines) c.declines = 0;
+    --at.left;
+    at.shown = line;
+    at.ran = true;
+  }
+  return StraightEnd::kEnd;
+}
+
 // FastLine's steps for the first line of a compiled call's callee (the walk at line 1, its loop
 // stack empty), in the frame of the call: the batch's first lines, while they are straight ones,
 // run here, and the batch goes on in the general loop from the first other line. The callee runs
@@ -978,52 +1042,10 @@ inline bool IsStraightKind(CompiledKind kind) {
   }
   if (compiled.NamesLocals()) NeedLocals(w, task);
   compiled.StartBatch();
-  MethodCall* call = w.call;
-  BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
-  while (at.left > 1 && at.line >= 1 && at.line <= w.lines) {
-    CompiledLine& c = compiled.At(at.line);
-    if (!IsStraightKind(c.kind)) {
-      *alone = false;
-      return ContinueBatch(w, task, compiled, state, at);
-    }
-    const int16_t line = at.line;
-    bool on = false;
-    bool done = true;
-    switch (c.kind) {
-      case CompiledKind::kParameter:
-        done = compiled.AssignParameter(c, task, call);
-        ++at.line;
-        break;
-      case CompiledKind::kAssign:
-        if (c.pair && c.op == kOpAdd && c.a.kind == CompiledOperand::kSlot && c.b.kind == CompiledOperand::kSlot) {
-          *alone = false;
-        }
-        done = compiled.Assign(c, task, call);
-        ++at.line;
-        break;
-      case CompiledKind::kIf:
-        done = compiled.Condition(c, task, call, &on);
-        if (!done) break;
-        w.line = line;
-        at.line = on ? int16_t(line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
-        break;
-      case CompiledKind::kElse:
-        w.line = line;
-        at.line = Remembered(w, [&] { return SkipElse(w, w.line); });
-        break;
-      default: ++at.line; break;
-    }
-    if (!done) {
-      // As the batch's loop leaves a line that declines.
-      *alone = false;
-      at.line = line;
-      if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
-      break;
-    }
-    if (c.declines) c.declines = 0;
-    --at.left;
-    at.shown = line;
-    at.ran = true;
+  BatchAt at{1, w.call->lineNumber, task->linesUntilChecks, false};
+  if (StraightLines(w.code, compiled, w.call, task, at, alone) == StraightEnd::kOther) {
+    *alone = false;
+    return ContinueBatch(w, task, compiled, state, at);
   }
   if (at.line >= 1 && at.line <= w.lines) *alone = false;
   return EndBatch(w, task, state, at, false);
@@ -1390,6 +1412,70 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
 
 namespace {
 
+// The callee's frame made whole (its entry in the call chain and its walk) where its straight lines
+// stopped, and its walk gone on from there as RunCalleeDirect goes on from CalleeLines; written: the
+// batch's end was written already. Answers the table of locals the walk made.
+[[gnu::noinline]] VQ9Variables* GoOnWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
+                                                const BatchAt& at, StraightEnd end, LanguageCoreState& state,
+                                                CompiledLines& compiled, bool written) {
+  Walk w(call, code, EnterCallChain(task));
+  FastRun first;
+  if (end == StraightEnd::kOther) {
+    first = ContinueBatch(w, task, compiled, state, at);
+  } else if (written) {
+    w.line = at.line;
+    first = at.ran ? FastRun::kPlain : FastRun::kDeclined;
+  } else {
+    first = EndBatch(w, task, state, at, false);
+  }
+  DebuggerSwitch debugger;
+  if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
+  task->callChain.pop_back();
+  return w.locals;
+}
+
+// The callee's frame whole from its start, as RunLentFrame makes it without the debugger.
+[[gnu::noinline]] VQ9Variables* RunWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task) {
+  Walk w(call, code, EnterCallChain(task));
+  RunCalleeDirect(w, task, false);
+  task->callChain.pop_back();
+  return w.locals;
+}
+
+// The callee of a compiled call without the debugger's steps, its frame kept light: a callee whose
+// lines are all straight ones and name no local runs them with no entry in the call chain and no
+// walk (nothing they do reads either), and when they end the method with nothing to look at after
+// them that is the whole call. Anything else (a line of another kind or one that declines, the
+// count to the next check running out, an error or a flag to look at) makes the frame whole where
+// they stopped (GoOnWholeCallee). False, with nothing run, when the first line is no straight one
+// or a line names a local; locals: the table of locals the whole frame's walk made.
+[[gnu::always_inline]] inline bool RunLightCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
+                                                  VQ9Variables** locals) {
+  if (code.Count() < 1) return false;
+  LanguageCoreState& state = CurrentLanguageCoreState();
+  CompiledLines& compiled = code.Compiled();
+  if (!IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff || compiled.NamesLocals()) return false;
+  compiled.StartBatch();
+  BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
+  bool alone = true;
+  const StraightEnd end = StraightLines(code, compiled, call, task, at, &alone);
+  const bool written = end == StraightEnd::kEnd && (at.line < 1 || at.line > code.Count());
+  if (written) {
+    // EndBatch's writes, and what EndedQuietly finds.
+    call->lineNumber = at.shown;
+    task->linesUntilChecks = at.left;
+    if (at.ran) {
+      ++state.compiledBatches;
+      if (!FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode) {
+        call->numbers->ranAlone = alone && !call->params;
+        return true;
+      }
+    }
+  }
+  *locals = GoOnWholeCallee(code, call, task, at, end, state, compiled, written);
+  return true;
+}
+
 // RunInContext and RunMethodLines in one frame for structured lines lent without breakpoint markers
 // (no error method starting): the call record, the call chain's entry and the debugger's steps as
 // there, the walk begun by the fast lane.
@@ -1414,9 +1500,20 @@ template <bool inBatch>
   task->currentCall = &call;
   VQ9Variables* callerLocals = task->localVariables;
   task->localVariables = nullptr;
-  const size_t level = EnterCallChain(task);
   call.methodNumber = code.methodNumber;
   const bool withDebugger = !inBatch || !DebuggerAbsent();
+  if (inBatch && !withDebugger) {
+    // The light frame: nothing in it reads the call chain or the walk until they are made.
+    VQ9Variables* locals = nullptr;
+    if (task->linesUntilChecks <= 1 || !RunLightCallee(*code.lines, &call, task, &locals)) {
+      locals = RunWholeCallee(*code.lines, &call, task);
+    }
+    task->localVariables = callerLocals;
+    if (locals) GiveBackLocalTable(locals);
+    task->currentCall = saved;
+    return;
+  }
+  const size_t level = EnterCallChain(task);
   if (withDebugger) DebuggerPushCallContext(&call);
   Walk w(&call, *code.lines, level);
   if (inBatch) RunCalleeDirect(w, task, withDebugger);
