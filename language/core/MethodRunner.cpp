@@ -714,8 +714,9 @@ struct ForTurns {
   bool never = false;  // a body line is made and no assignment: it never becomes one
 };
 
-// kEndFor's op: its body found to hold a line that never becomes an assignment.
+// kEndFor's op: its body found to hold a line that never becomes an assignment, or to be one call line.
 constexpr uint8_t kBodyNeverFused = 1;
+constexpr uint8_t kBodyOneCall = 2;
 
 // Apart from the batch's loop, whose registers it would otherwise take for every batch.
 [[gnu::noinline]] ForTurns RunForTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task,
@@ -861,6 +862,56 @@ inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, c
   return other ? FastRun::kOther : at.ran ? FastRun::kPlain : FastRun::kDeclined;
 }
 
+// How RunCallTurns left the batch: at a line for the batch's loop to take (kGoOn), after a call
+// that ran more than its callee's straight lines, whose steps after it are the loop's (kAfterCall),
+// or at a line that declined (kDeclined, its count taken: the batch ends there).
+enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
+
+// Turns of a For loop whose body is one compiled call line (start), after its End for (endFor) ran
+// and sent the walk back to it: the call line and the End for run turn after turn as the batch's
+// loop runs them one by one, while each call's callee runs alone. The loop's entry stays on top of
+// the walk's stack (a call runs its callee in a walk of its own), so the tests the batch's loop
+// makes of it before each line find what they found when the End for ran. at: where the batch
+// stands, brought up to date; called: a call ran.
+[[gnu::noinline]] CallTurnsEnd RunCallTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task,
+                                            CompiledLines& compiled, BatchAt& at, uint64_t batch, bool* called) {
+  CompiledLine& c = compiled.At(start);
+  CompiledLine& end = compiled.At(endFor);
+  for (;;) {
+    if (at.left <= 1 || c.kind != CompiledKind::kCall) return CallTurnsEnd::kGoOn;
+    compiled.NoteTables(task);
+    bool quiet = false;
+    if (!RunCompiledCall(w, start, task, compiled, c, at.left, &quiet)) {
+      if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
+      return CallTurnsEnd::kDeclined;
+    }
+    if (c.declines) c.declines = 0;
+    at.left = task->linesUntilChecks;
+    at.shown = w.call->lineNumber;
+    at.line = endFor;
+    at.ran = true;
+    *called = true;
+    if (!quiet || batch != compiled.Batch()) return CallTurnsEnd::kAfterCall;
+    // The End for, in the same batch: the counter's entry is the one it found.
+    if (at.left <= 1 || end.kind != CompiledKind::kEndFor) return CallTurnsEnd::kGoOn;
+    ControlEntry& e = w.stack.back();
+    if (e.counterBatch != compiled.Batch()) return CallTurnsEnd::kGoOn;
+    if (!e.counter || !StepCounterEntry(e, e.counter, task)) {
+      if (++end.declines >= kDeclinesBeforeGeneral) end.kind = CompiledKind::kGeneral;
+      return CallTurnsEnd::kDeclined;
+    }
+    if (end.declines) end.declines = 0;
+    --at.left;
+    at.shown = endFor;
+    if (!ForGoesOn(e)) {
+      w.stack.pop_back();
+      at.line = int16_t(endFor + 1);
+      return CallTurnsEnd::kGoOn;
+    }
+    at.line = e.line;
+  }
+}
+
 // The loop of a batch begun at at.
 [[gnu::always_inline]] inline FastRun BatchLoop(Walk& w, LanguageTask* task, CompiledLines& compiled,
                                                 LanguageCoreState& state, BatchAt at) {
@@ -910,12 +961,24 @@ inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, c
     --left;
     shown = at;
     ran = true;
-    if (c.kind == CompiledKind::kEndFor && line <= at && c.op != kBodyNeverFused) {
+    if (c.kind == CompiledKind::kEndFor && line <= at && c.op == kBodyOneCall) {
+      BatchAt turns{line, shown, left, ran};
+      const CallTurnsEnd end = RunCallTurns(w, line, at, task, compiled, turns, batch, &other);
+      line = turns.line;
+      shown = turns.shown;
+      left = turns.left;
+      if (end == CallTurnsEnd::kDeclined) break;
+      if (end == CallTurnsEnd::kAfterCall) {
+        if (!GoesOnAfterCall(task, state)) break;
+        compiled.GoOnAfterCall(batch, task);
+        batch = compiled.Batch();
+      }
+    } else if (c.kind == CompiledKind::kEndFor && line <= at && c.op != kBodyNeverFused) {
       const ForTurns turns = RunForTurns(w, line, at, task, compiled, left, shown);
       line = turns.line;
       shown = turns.shown;
       left = turns.left;
-      if (turns.never) c.op = kBodyNeverFused;
+      if (turns.never) c.op = at - line == 1 && compiled.At(line).kind == CompiledKind::kCall ? kBodyOneCall : kBodyNeverFused;
       if (!turns.goOn) break;
     }
   }
