@@ -804,12 +804,13 @@ constexpr uint8_t kBodyOneCall = 2;
 // form with its arguments read from the batch's slots. False, with nothing done, where an argument
 // is no number or the method is unknown.
 // After it the count to the next check and the line shown are the task's and the call's.
-bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call, LanguageTask* task,
-                      const CompiledNumber* values, int16_t count, uint8_t flag);
+[[gnu::always_inline]] inline bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call,
+                                                    LanguageTask* task, const CompiledNumber* values, int16_t count,
+                                                    uint8_t flag);
 
 // quiet: the callee ran alone (RunCallOfNumbers) and nothing was looked at after it.
-[[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
-                                       const CompiledLine& c, int32_t left, bool* quiet) {
+[[gnu::always_inline]] inline bool CompiledCallSteps(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
+                                                     const CompiledLine& c, int32_t left, bool* quiet) {
   MethodCall* call = w.call;
   CompiledNumber values[kMostCompiledArguments];
   uint8_t flag = task->fixedTypeFlag;
@@ -835,6 +836,12 @@ bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* c
   }
   *quiet = !site.ofParameter && site.foundAtMark == compiled.QuietMark();
   return true;
+}
+
+// The same apart from the batch's loop, whose registers it would otherwise take for every batch.
+[[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
+                                       const CompiledLine& c, int32_t left, bool* quiet) {
+  return CompiledCallSteps(w, at, task, compiled, c, left, quiet);
 }
 
 // After a compiled call: what the runner's loop and the fast lane look at before the next line
@@ -1011,10 +1018,10 @@ enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
 }
 
 // The lines a callee's batch runs by themselves: none of them touches the loop stack or runs other code.
-inline bool IsStraightKind(CompiledKind kind) {
-  return kind == CompiledKind::kParameter || kind == CompiledKind::kAssign || kind == CompiledKind::kNext ||
-         kind == CompiledKind::kIf || kind == CompiledKind::kElse;
-}
+constexpr uint32_t kStraightKinds = 1u << unsigned(CompiledKind::kParameter) | 1u << unsigned(CompiledKind::kAssign) |
+                                    1u << unsigned(CompiledKind::kNext) | 1u << unsigned(CompiledKind::kIf) |
+                                    1u << unsigned(CompiledKind::kElse);
+inline bool IsStraightKind(CompiledKind kind) { return unsigned(kind) < 32 && (kStraightKinds >> unsigned(kind)) & 1u; }
 
 // A callee's If or Else line's skip, scanned the first time only (Remembered without the walk).
 [[gnu::noinline]] int16_t ScanCalleeSkip(MethodCall* call, MethodLines& code, int16_t line, bool isElse) {
@@ -1035,11 +1042,12 @@ enum class StraightEnd : uint8_t { kOther, kEnd };
 
 // The straight lines of a compiled call's callee from at, in the caller's batch (begun for the
 // callee's lines), while the count allows: what the batch's loop does for them, without the walk,
-// whose loop stack they never touch. alone: cleared where a line joins texts or declines.
+// whose loop stack they never touch. alone: cleared where a line joins texts or declines. Begun at
+// line 1 of a callee of lines with more than one line to go before the next check.
 [[gnu::always_inline]] inline StraightEnd StraightLines(MethodLines& code, CompiledLines& compiled, MethodCall* call,
                                                         LanguageTask* task, BatchAt& at, bool* alone) {
   const int16_t lines = code.Count();
-  while (at.left > 1 && at.line >= 1 && at.line <= lines) {
+  do {
     CompiledLine& c = compiled.At(at.line);
     if (!IsStraightKind(c.kind)) return StraightEnd::kOther;
     const int16_t line = at.line;
@@ -1076,7 +1084,7 @@ enum class StraightEnd : uint8_t { kOther, kEnd };
     --at.left;
     at.shown = line;
     at.ran = true;
-  }
+  } while (at.left > 1 && at.line >= 1 && at.line <= lines);
   return StraightEnd::kEnd;
 }
 
@@ -1642,8 +1650,9 @@ namespace {
 // which moves it as it is, so the result is assigned where the call left it. False, with nothing done
 // but the method list brought up to date, when the method is unknown (the general steps raise that
 // error).
-bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call, LanguageTask* task,
-                      const CompiledNumber* values, int16_t count, uint8_t flag) {
+[[gnu::always_inline]] inline bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call,
+                                                    LanguageTask* task, const CompiledNumber* values, int16_t count,
+                                                    uint8_t flag) {
   const uint64_t stamp = PseudoResourceChangeStamp();
   const uint64_t generation = VQ9Variables::LastGeneration();
   int16_t number = site.foundNumber;
