@@ -134,7 +134,7 @@ void ChangeListBox(VFormGrid& box, const FormObjectChange& change) {
   switch (change.kind) {
     case kChangeRect:
       ChangeOne(box, change);
-      box.PlaceGrid();
+      box.SetFrameRect(box.GetGrid());
       return;
     case kChangeEnabled:
     case kChangeFormat: ChangeOne(box, change); return;
