@@ -2273,6 +2273,21 @@ TEST_F(WebServer, ExpandsLoopsConditionsAndValuesByTheirLevels) {
   EXPECT_EQ(body.find("NO"), std::string::npos) << "neither branch: " << body;
 }
 
+// A tag's prefix is compared as the language compares texts: its letters in any case, its length exact.
+TEST_F(WebServer, FindsItsTagsInAnyCaseOfTheirLetters) {
+  const std::string select = "<!--Q9ACTION/SelectCustomers-->";
+  std::vector<PageCase> cases = {
+      {"<!--q9var 1+1-->", "2"},
+      {"<!--#Q9Var 3-->", "3"},
+      {"<!--q9If (1=2)-->a<!--Q9else-->b<!--q9EndIf-->", "b"},
+      {"<!--q9loop [Customers]--><!--Q9VAR [Customers]ID-->;<!--#q9EndLoop-->", "1;2;3;"},
+      {"<!--Q9VARx 1-->", "<!--Q9VARx 1-->"},
+      {"<!--Q9VA", "<!--Q9VA"},
+  };
+  for (PageCase& c : cases) c.page = select + c.page;
+  ExpectPages("cases", cases);
+}
+
 // With the 'wvar' setting off a tag is an expression between brackets.
 class WebServerWithBracketTags : public WebServer {
  protected:
