@@ -577,6 +577,11 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
       unsigned char tableName[256] = {0};
       StructureTableName(t, tableName);
       if (std::string(reinterpret_cast<char*>(tableName + 1), tableName[0]) != name) continue;
+      // A page lists a table's records only for a user of its read group.
+      if (!Installed<ApplicationServices>().checkTableAccess(t)) {
+        *error = "access refused";
+        return false;
+      }
       loop->kind = 2;
       loop->table = t;
       loop->count = SelectionSizeOf(t);

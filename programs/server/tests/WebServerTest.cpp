@@ -617,6 +617,31 @@ TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
   EXPECT_EQ(log.find("guess"), std::string::npos) << log;
 }
 
+// The demo's table of customers is readable by the group of Ann alone.
+class WebServerWithReadGroup : public WebServerWithUsers {
+ protected:
+  void BeforeStart() override {
+    WebServerWithUsers::BeforeStart();
+    // The structure's properties: from byte 64 an entry of 14 bytes per table, its read group at 2.
+    std::vector<uint8_t> properties = ReadStructureResource(TbFourCC("PRQ9"), 0);
+    const size_t at = 64 + 14 * 1 + 2;
+    ASSERT_GE(properties.size(), at + 2);
+    const int16_t group = 1;
+    std::memcpy(&properties[at], &group, 2);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PRQ9"), 0, properties.data(), int32_t(properties.size())));
+  }
+};
+
+TEST_F(WebServerWithReadGroup, ATableLoopListsRecordsOnlyForAUserOfItsReadGroup) {
+  std::ofstream(webFolder + "/readers.html")
+      << "<!--Q9ACTION/SelectCustomers--><!--Q9LOOP [Customers]--><!--Q9VAR [Customers]ID-->,<!--Q9ENDLOOP-->";
+  const Reply ann = Ask(Get("/readers.html", Basic("Ann:ann's secret")));
+  EXPECT_EQ(ann.body, "1,2,3,") << ann.head;
+  const Reply other = Ask(Get("/readers.html", Basic("Administrator:admin words")));
+  EXPECT_EQ(other.body.find("1,"), std::string::npos) << other.body;
+  EXPECT_NE(other.body.find("access refused"), std::string::npos) << other.body;
+}
+
 // A method offered to the web that reads the page cache's statistics and whether its connection is
 // secure, with the page cache on; an array in a value tag stands for its current element; and one
 // that sets its process's home page.
