@@ -512,3 +512,44 @@ TEST_F(PluginAreaTest, TheFocusAndTheWindowsActivationSelectAndDeselectTheArea) 
 }
 
 }  // namespace
+
+namespace {
+
+// Before an entry closes, each area is told whether it holds the selection (70, its time 1 or 0),
+// only while the form's record is the one it acknowledged.
+TEST_F(PluginAreaTest, BeforeClosingTheAreaIsToldWhetherItHoldsTheSelection) {
+  RecordFormContext records;
+  answer(101 | (1 << 8));
+  auto form = EmptyForm(1, 160, 100);
+  form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "aDial", "dial", "Dial"));
+  form->LinkChains();
+  records.SetForm(std::move(form), 1);
+  window = new VFormWindow(&task, &records, 50, 50, "Area");
+  records.OpenForm();
+  area = dynamic_cast<VFormObject_Plugin*>(records.FindFormObjectByName("dial"));
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(area->IsSelected());
+  Kinds();
+  struct Case { const char* what; bool focus; int32_t record; std::vector<int16_t> kinds; uint32_t when; };
+  const Case kCases[] = {
+      {"holding the focus", true, 5, {70}, 1},
+      {"without the focus", false, 5, {70}, 0},
+      {"a record not yet acknowledged", false, 6, {}, 0},
+  };
+  for (const Case& c : kCases) {
+    if (!c.focus) records.SetFocusObject(nullptr, kFocusByCode);
+    records.record = c.record;
+    Kinds();
+    TellPluginAreasBeforeClosing(records);
+    Take();
+    std::vector<int16_t> kinds;
+    for (const Seen& s : seen) kinds.push_back(s.kind);
+    EXPECT_EQ(kinds, c.kinds) << c.what;
+    if (!seen.empty()) EXPECT_EQ(seen[0].message, c.when) << c.what << ": its time says whether it is selected";
+    seen.clear();
+  }
+  delete window;
+  window = nullptr;
+}
+
+}  // namespace
