@@ -562,6 +562,33 @@ TEST_F(ListBoxTest, AMovedListBoxTakesItsGridWithIt) {
   EXPECT_EQ(afterY - beforeY, 5);
 }
 
+// The grid is placed in the window rectangle cut to where the list box may draw, the content moved
+// right by its left margin: a box reaching the form's right edge keeps its whole width.
+TEST_F(ListBoxTest, TheGridIsPlacedInTheContentAfterItsLeftMargin) {
+  std::unique_ptr<FormRecord> form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  form->width = 360;
+  form->height = 260;
+  auto record = std::make_unique<RuntimeObjectRecord>();
+  record->type = kRecordListBox;
+  record->name = "lines";
+  record->variable = "chosen";
+  record->rect = {20, 10, 220, 380};
+  record->methodNumber = 0;
+  record->gridDefinition = Definition();
+  form->pages[1].push_back(std::move(record));
+  form->LinkChains();
+  context.SetContentLeft(20);
+  Open(std::move(form));
+  VFrame* frame = grid;
+  ObjectRect clip;
+  listBox->GetClipRect(&clip);
+  EXPECT_EQ(clip.right, 380 + 20) << "the content's right edge in the window";
+  EXPECT_EQ(frame->GetWidth(), 370) << "the box's whole width: it lies inside the content";
+  EXPECT_EQ(frame->GetHeight(), 200);
+}
+
 // The header under the mouse is drawn hot, and no longer once the mouse went below the headers.
 TEST_F(ListBoxTest, TheHeaderUnderTheMouseIsDrawnHot) {
   Open(Definition());
