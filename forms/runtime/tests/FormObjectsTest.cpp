@@ -431,6 +431,35 @@ TEST_F(FormObjectsTest, ABevelsTitleIsLaidOutAgainInANewFontSizeOrStyle) {
   EXPECT_GT(titleWidth(), larger) << "the title in bold";
 }
 
+// A button grid shows its variable's cell: a real rounded, a long or 64-bit integer as it is; a
+// variable of any other type shows no cell.
+TEST_F(FormObjectsTest, AButtonGridShowsTheCellItsVariablesNumberGives) {
+  context.SetFormLook(kLook2000);
+  SetReal(VariableOf(kChosen, kKinds[11]), 4);
+  Redraw();
+  const std::vector<COLORREF> none = Pixels(places.at("grid0")), four = Pixels(places.at("grid1"));
+  ASSERT_NE(none, four);
+  auto* grid = dynamic_cast<VFormObject_Indicator*>(Object("grid0"));
+  ASSERT_NE(grid, nullptr);
+  struct Case { const char* what; LangValue value; int32_t cell; };
+  LangValue real, long8, text, boolean;
+  real.tag = kLangReal;
+  real.real = 3.6;
+  long8.tag = kLangLong8;
+  long8.long8 = 4;
+  text.tag = kLangShortString;
+  P("4", text.string);
+  boolean.tag = kLangBoolean;
+  boolean.boolean = 1;
+  const Case kCases[] = {{"a real", real, 4}, {"a 64-bit integer", long8, 4}, {"a text", text, 0}, {"a Boolean", boolean, 0}};
+  for (const Case& c : kCases) {
+    SetVariable(VariableOf(kNormal, kKinds[11]), c.value);
+    EXPECT_EQ(grid->ButtonGridValue(), c.cell) << c.what;
+    Redraw();
+    EXPECT_EQ(Pixels(places.at("grid0")), c.cell == 4 ? four : none) << c.what;
+  }
+}
+
 // The window's port bounds what is shown: a rectangle is cut to its port rectangle and visible region.
 TEST_F(FormObjectsTest, ClipToVisibleContentCutsARectangleToWhatTheWindowShows) {
   TbPort* port = &window->GetMacWindow()->port;
