@@ -100,7 +100,7 @@ class ListBoxTest : public WindowScreen {
     }
     return out;
   }
-  void Open(std::vector<uint8_t> definition) {
+  void Open(std::vector<uint8_t> definition, ObjectRect place = {20, 10, 220, 330}) {
     auto form = std::make_unique<FormRecord>();
     form->pageCount = 1;
     form->pages.resize(2);
@@ -110,7 +110,7 @@ class ListBoxTest : public WindowScreen {
     record->type = kRecordListBox;
     record->name = "lines";
     record->variable = "chosen";
-    record->rect = {20, 10, 220, 330};
+    record->rect = place;
     record->methodNumber = 0;
     record->gridDefinition = std::move(definition);
     form->pages[1].push_back(std::move(record));
@@ -565,22 +565,8 @@ TEST_F(ListBoxTest, AMovedListBoxTakesItsGridWithIt) {
 // The grid is placed in the window rectangle cut to where the list box may draw, the content moved
 // right by its left margin: a box reaching the form's right edge keeps its whole width.
 TEST_F(ListBoxTest, TheGridIsPlacedInTheContentAfterItsLeftMargin) {
-  std::unique_ptr<FormRecord> form = std::make_unique<FormRecord>();
-  form->pageCount = 1;
-  form->pages.resize(2);
-  form->width = 360;
-  form->height = 260;
-  auto record = std::make_unique<RuntimeObjectRecord>();
-  record->type = kRecordListBox;
-  record->name = "lines";
-  record->variable = "chosen";
-  record->rect = {20, 10, 220, 380};
-  record->methodNumber = 0;
-  record->gridDefinition = Definition();
-  form->pages[1].push_back(std::move(record));
-  form->LinkChains();
   context.SetContentLeft(20);
-  Open(std::move(form));
+  Open(Definition(), ObjectRect{20, 10, 220, 380});
   VFrame* frame = grid;
   ObjectRect clip;
   listBox->GetClipRect(&clip);

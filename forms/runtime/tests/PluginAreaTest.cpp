@@ -66,16 +66,20 @@ class PluginAreaTest : public WindowScreen {
     WindowScreen::TearDown();
   }
   void Open(const std::string& format, uint32_t openingAnswer) {
+    OpenOn(context, 1, format, openingAnswer);
+    window->GetView()->GetScreenPosition(&sx, &sy);
+    ASSERT_NE(area, nullptr);
+  }
+  // The area's form of that many pages opened in a window on the context.
+  void OpenOn(EntryTestContext& on, int16_t pages, const std::string& format, uint32_t openingAnswer) {
     answer(openingAnswer);
-    auto form = EmptyForm(1, 160, 100);
+    auto form = EmptyForm(pages, 160, 100);
     form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "aDial", "dial", format));
     form->LinkChains();
-    context.SetForm(std::move(form), 1);
-    window = new VFormWindow(&task, &context, 50, 50, "Area");
-    window->GetView()->GetScreenPosition(&sx, &sy);
-    context.OpenForm();
-    area = dynamic_cast<VFormObject_Plugin*>(context.FindFormObjectByName("dial"));
-    ASSERT_NE(area, nullptr);
+    on.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &on, 50, 50, "Area");
+    on.OpenForm();
+    area = dynamic_cast<VFormObject_Plugin*>(on.FindFormObjectByName("dial"));
   }
   void Take() {
     int16_t kinds[64];
@@ -142,14 +146,8 @@ TEST_F(PluginAreaTest, TheIdlePassTellsTheAreaOfANewRecordAndAsksWhetherToRedraw
   auto modifiers = reinterpret_cast<Modifiers>(GetProcAddress(library, "LastUpdateModifiers"));
   ASSERT_NE(answers, nullptr);
   RecordFormContext records;
-  answer(101);
   answers(0, 0);
-  auto form = EmptyForm(2, 160, 100);
-  form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "aDial", "dial", "Dial"));
-  form->LinkChains();
-  records.SetForm(std::move(form), 1);
-  window = new VFormWindow(&task, &records, 50, 50, "Area");
-  records.OpenForm();
+  OpenOn(records, 2, "Dial", 101);
   window->GetView()->Idle(false);
   Deliver();
   Kinds();
@@ -519,14 +517,7 @@ namespace {
 // only while the form's record is the one it acknowledged.
 TEST_F(PluginAreaTest, BeforeClosingTheAreaIsToldWhetherItHoldsTheSelection) {
   RecordFormContext records;
-  answer(101 | (1 << 8));
-  auto form = EmptyForm(1, 160, 100);
-  form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "aDial", "dial", "Dial"));
-  form->LinkChains();
-  records.SetForm(std::move(form), 1);
-  window = new VFormWindow(&task, &records, 50, 50, "Area");
-  records.OpenForm();
-  area = dynamic_cast<VFormObject_Plugin*>(records.FindFormObjectByName("dial"));
+  OpenOn(records, 1, "Dial", 101 | (1 << 8));
   ASSERT_NE(area, nullptr);
   ASSERT_TRUE(area->IsSelected());
   Kinds();
