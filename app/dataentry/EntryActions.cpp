@@ -25,8 +25,10 @@ void ComputeCommandStates(RecordEntryContext& context, uint8_t states[kCommandSt
   states[kEntryActionNextPage] = states[kEntryActionLastPage] = Flag(page < pages);
   states[kEntryActionPreviousPage] = states[kEntryActionFirstPage] = Flag(page >= 2);
   states[kEntryActionPreferences] = 1;
-  // A new record has no place in the selection; an entry that only displays moves nowhere.
-  const bool still = !context.Modifiable() || CurrentRecordOf(context.EntryTable()) == kNewRecord;
+  // A new record has no place in the selection; an entry that only displays moves nowhere, nor one
+  // of a subrecord, which its subform puts in place.
+  const bool still =
+      !context.Modifiable() || context.SubrecordMode() || CurrentRecordOf(context.EntryTable()) == kNewRecord;
   VDBTableContext* table = context.TableContext();
   const bool next = !still && table && table->HasNext(), previous = !still && table && table->HasPrevious();
   states[kEntryActionAcceptNext] = states[kEntryActionAcceptLast] = Flag(next);
