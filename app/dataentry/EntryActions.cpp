@@ -9,6 +9,7 @@
 #include "forms/runtime/VFormWindow.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/commands/DatabaseAccess.h"
+#include "platform/porting/TbWindows.h"
 
 namespace {
 
@@ -57,6 +58,18 @@ bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandState
     changed = true;
   }
   return changed;
+}
+
+bool GoToObject(RecordEntryContext& context, VFormObject* object, int16_t how) {
+  if (!object) return LeaveCurrentObject(context, true);
+  if (object == context.GetFocusObject()) return true;
+  if (how == kFocusByClick)
+    if (VFormWindow* window = context.FindWindow(); window && window->GetMacWindow() &&
+                                                   window->GetMacWindow() != TbFrontWindow())
+      TbSelectWindow(window->GetMacWindow());
+  const bool moved = context.SetFocusObject(object, how);
+  context.UpdateCommandStates();
+  return moved;
 }
 
 bool FocusFirstObject(VFormContext& context, VFormObject* link) {
