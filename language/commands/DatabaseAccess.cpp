@@ -240,6 +240,15 @@ int32_t RecordBufferStamp(int16_t table) {
   return c ? c->changeCounter : 0;
 }
 
+int32_t SelectionStampOf(int16_t table) {
+  if (RecordsOnClient()) {
+    const ClientTableState* c = ClientStateOf(table);
+    return c ? c->changeCounter : 0;
+  }
+  const TableSelectionState* s = StateOf(table);
+  return s ? s->changeCounter : 0;
+}
+
 TbHandle DuplicateCurrentRecord(int16_t table) {
   TbHandle buffer = HasCurrentRecord(table) ? CurrentRecordBuffer(table) : nullptr;
   return buffer ? Installed<RecordFormServices>().duplicateRecord(table, buffer) : nullptr;

@@ -94,6 +94,9 @@ void MarkCurrentRecordChanged(int16_t table);
 // A number that changes whenever the client loads or releases the table's current record (its
 // buffer is then another); 0 on the server, whose buffers stay with their record.
 int32_t RecordBufferStamp(int16_t table);
+// A number that moves at least whenever the table's selection is made anew (on a client also when
+// the current record is loaded or released).
+int32_t SelectionStampOf(int16_t table);
 // A copy of the current record's buffer (null when none is current), given back with
 // DisposeRecordBuffer unless it is handed to RestoreClientRecord.
 TbHandle DuplicateCurrentRecord(int16_t table);
