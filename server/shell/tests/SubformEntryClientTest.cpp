@@ -237,7 +237,11 @@ TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
         {[&] { scroller->Act(true, kBarPartPageUp); }, 0, "a page up stops at the top"},
         {[&] { subform->HandleWheel(-3, 0); }, 20, "three notches, 30 pixels, kept at the end"},
         {[&] { scroller->HandleKey(138); }, 0, "the key to the start"},
-        {[&] { subform->ScrollToLine(6, true); }, 20, "the last line forced to the top, as far as it goes"},
+        {[&] {
+           subform->ScrollToLine(6, true);
+           customer->UpdateObjects();  // the request waits for the update pass
+         },
+         20, "the last line forced to the top, as far as it goes"},
     };
     for (const Step& s : kSteps) {
       s.act();
@@ -309,6 +313,8 @@ TEST_F(SubformEntry, TheObjectCommandsGiveTheSubformBarsScrollMoveAndLockIt) {
     EXPECT_EQ(subform->GetOuterRect().bottom, kRowsBottom + kScrollBarWidth);
 
     EXPECT_EQ(apply(kChangeScrollTo, {6}, true), 1);
+    EXPECT_EQ(rows->ScrollV(), 0) << "the scroll waits for the update pass";
+    customer->UpdateObjects();
     EXPECT_EQ(rows->ScrollV(), 20) << "the last line scrolled as far up as it goes";
 
     const ObjectRect before = rows->GetContentRect();
@@ -326,6 +332,45 @@ TEST_F(SubformEntry, TheObjectCommandsGiveTheSubformBarsScrollMoveAndLockIt) {
   });
 }
 
+
+// A size change asks the rows to end their entered row first: it is saved as Tab would save it, and
+// the rows and their bar follow the new height. Hiding the subform takes its bars along.
+TEST_F(SubformEntry, AResizeEndsTheEnteredRowSavedAndHidingHidesTheBars) {
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    for (const char* item : {"Lamp", "Desk", "Pen", "Chair", "Rug", "Mat"}) NewRecord(kOrders, 1, item);
+    auto customer = OpenCustomer(ada);
+    VFormObject_Subform* subform = SubformOf(*customer);
+    ASSERT_NE(subform, nullptr);
+    VFormListContext* rows = subform->GetSubformContext();
+    ASSERT_NE(rows, nullptr);
+    customer->SetFocusObject(subform, kFocusByTab);
+    ASSERT_EQ(rows->EnteredRow(), 0) << "tabbing in enters the first row";
+    customer->Key('s', 0);  // replaces the selected "Lamp"
+    FormObjectDesignation named;
+    named.byName = true;
+    std::memcpy(named.name, "\x04Rows", 5);
+    FormObjectChange taller;
+    taller.kind = kChangeRect;
+    taller.resize = true;
+    taller.values[3] = 40;  // the bottom 40 pixels lower
+    EXPECT_EQ(Installed<FormCommandServices>().change(customer.get(), named, taller), 1);
+    EXPECT_EQ(rows->EnteredRow(), -1) << "the resize ended the entered row";
+    EXPECT_EQ(OrdersOf(1).front(), "s") << "and saved it";
+    EXPECT_EQ(rows->VisibleHeight(), kRowsBottom - kRowsTop + 40);
+    ASSERT_NE(rows->GetScroller(), nullptr);
+    EXPECT_EQ(rows->GetScroller()->VerticalBar().page, rows->VisibleHeight()) << "the bar follows the rows";
+
+    const ObjectRect bar = rows->GetScroller()->VerticalBar().rect;
+    EXPECT_TRUE(rows->GetScroller()->IsOnBar(int16_t(bar.top + 2), int16_t(bar.left + 2)));
+    subform->SetHidden(true, true);
+    EXPECT_FALSE(rows->GetScroller()->VerticalBar().visible);
+    EXPECT_FALSE(rows->GetScroller()->IsOnBar(int16_t(bar.top + 2), int16_t(bar.left + 2))) << "a hidden bar takes no press";
+    subform->SetHidden(false, true);
+    EXPECT_TRUE(rows->GetScroller()->VerticalBar().visible);
+    customer->EndWith(kEntryActionCancel);
+  });
+}
 
 TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
   const bool alerts = AlertsAllowed();
