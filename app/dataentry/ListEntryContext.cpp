@@ -150,7 +150,7 @@ void ListEntryContext::SetListForm(std::unique_ptr<FormRecord> form, int16_t for
   fFormWidth = width;
   // A form without markers lists its whole page as the row.
   if (fMarkers.detail <= fMarkers.header) fMarkers = ListMarkers{0, int16_t(std::max<int16_t>(height - kDetailMargin, 1)), 0, 0};
-  fMarkers.Order();
+  fMarkers.OrderMarkers();
   SizeToRows();
   OpenForm();
   // The rows' objects take no focus of their own: the list's keys move through its rows.
@@ -401,9 +401,14 @@ bool ListEntryContext::ListKey(uint8_t character, uint16_t modifiers) {
 
 void ListEntryContext::Wheel(int16_t lines) { ScrollTo(fTopRow - lines); }
 
+void ListEntryContext::BeforeResize(int16_t, int16_t) {
+  if (fEnteredRow >= 0) ValidateRow(true);
+}
+
 bool ListEntryContext::ResizeToHeight(int16_t height) {
   int16_t width = 0, formHeight = 0;
   GetFormSize(&width, &formHeight);
+  BeforeResize(0, int16_t(height - formHeight));
   const int32_t rowHeight = std::max<int32_t>(fMarkers.RowHeight(), 1);
   const int32_t around = formHeight - fVisibleRows * rowHeight;  // the header and the footer
   const int32_t before = fVisibleRows;

@@ -47,6 +47,8 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   void ShowNavigator();
   ANavigator* Navigator() const { return fNavigator.get(); }
 
+  // A size change ends the row entered in place, validated (saved when it changed).
+  void BeforeResize(int16_t widthChange, int16_t heightChange) override;
   void DrawContent(VPainter& painter) override;
   ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const override;
   int16_t GetScrollStepB() const override { return fMarkers.RowHeight(); }

@@ -712,6 +712,38 @@ TEST_F(ListEntryOnAClient, ARowEnteredInPlaceIsSavedWhenItIsLeftForTheNext) {
   });
 }
 
+// Dragging the size box while a row is entered in place ends the row first, saved as leaving it
+// would save it; the list then shows more rows.
+TEST_F(ListEntryOnAClient, AResizeEndsTheRowEnteredInPlaceSavingIt) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = std::make_unique<ListEntryContext>(kTable, true);
+    list->SetVisibleRows(kShownRows);
+    list->SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
+    list->SetInputFormSource(InputForm);
+    const int32_t second = GetSelectionRecordNumber(2, kTable);
+    const std::string secondName = StoredName(second);
+    int16_t width = 0, height = 0;
+    list->GetFormSize(&width, &height);
+    const DisplayPoint corner{.v = int16_t(40 + height - 4), .h = int16_t(40 + width - 4)};
+    const DisplayPoint to{.v = int16_t(corner.v + 2 * 20 + 7), .h = corner.h};
+    InputOnceShown input([&] {
+      ClickAt(20 + 2 * 20 + 8, 120);  // the row chosen
+      ClickAt(10, 230);               // entered in place
+      Type("\t\x1D!");                // after the name, which Tab selected
+      DisplayInjectMouseDown(corner);
+      DisplayMoveMouse(to);
+      DisplayInjectMouseUp(to);
+      Type("\x1B");  // the list cancelled
+    });
+    RunListWindow(*list, "Numbers");
+    EXPECT_EQ(list->EnteredRow(), -1);
+    EXPECT_EQ(list->VisibleRowCount(), kShownRows + 2) << "two more rows fit";
+    EXPECT_EQ(StoredName(second), secondName + "!") << "the resize saved the row entered in place";
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+  });
+}
+
 // Rows added in place (action 33, and 14 on a list that allows entry in place) join the selection
 // as its last row once validated; one left with Escape adds nothing. A list that only displays
 // enters nothing in place.
