@@ -428,17 +428,11 @@ bool ListEntryContext::OpenRow(int32_t row) {
   if (!form) return false;
   SelectRow(row);
   SetSelectionPosition(fTable, row);
-  const int32_t record = GetSelectionRecordNumber(row, fTable);
-  if (record < 0) return false;
-  fChildOpen = true;
-  const bool accepted =
-      EnterRecordWithForm(std::move(form), fTable, record, fModifiable, [this, record] { LoadRowForModification(record); });
-  fChildOpen = false;
+  if (GetSelectionRecordNumber(row, fTable) < 0) return false;
+  const bool accepted = OpenRowInInputForm(std::move(form), false, fModifiable);
   // The child moved through the rows (accept and next, previous...) or deleted its record.
   const int32_t position = SelectionPositionOf(fTable);
-  UnloadCurrentRecord(fTable);
-  if (!accepted && fModifiable && !RecordStillStored(position)) RemoveSelectionRow(fTable, position);
-  RefreshSelection(fTable);
+  SaveChildRecord(accepted);
   const int32_t count = RowCount();
   SelectRow(position >= 0 && position < count ? position : std::min(row, count - 1));
   EndChildEntry();
@@ -464,17 +458,33 @@ int32_t ListEntryContext::AddRecords() {
     SelectRow(RowCount() - 1);
     Redraw();
   };
-  fChildOpen = true;
-  // One window for the chain: an accepted new record opens the next one at once in it, and a
-  // cancelled one ends the chain.
-  const bool accepted = EnterRecordWithForm(std::move(form), fTable, kNewRecord, true, [this] { PrepareNewRow(); }, join);
-  fChildOpen = false;
+  const bool accepted = OpenRowInInputForm(std::move(form), true, true, join);
   // The chain's last entry, when it ended otherwise than by a plain accept.
   const int32_t record = accepted ? CurrentRecordOf(fTable) : kNoRecord;
   UnloadCurrentRecord(fTable);
   join(record);
   EndChildEntry();
   return added;
+}
+
+bool ListEntryContext::OpenRowInInputForm(std::unique_ptr<FormRecord> form, bool isNew, bool modifiable,
+                                          const std::function<void(int32_t)>& chain) {
+  const int32_t record = isNew ? kNewRecord : GetSelectionRecordNumber(SelectionPositionOf(fTable), fTable);
+  fChildOpen = true;
+  // A new record opens a chain in one window: each accepted one opens the next at once, and a
+  // cancelled one ends it.
+  const bool accepted = isNew ? EnterRecordWithForm(std::move(form), fTable, kNewRecord, true, [this] { PrepareNewRow(); }, chain)
+                              : EnterRecordWithForm(std::move(form), fTable, record, modifiable,
+                                                    [this, record] { LoadRowForModification(record); });
+  fChildOpen = false;
+  return accepted;
+}
+
+void ListEntryContext::SaveChildRecord(bool accepted) {
+  const int32_t position = SelectionPositionOf(fTable);
+  UnloadCurrentRecord(fTable);
+  if (!accepted && fModifiable && !RecordStillStored(position)) RemoveSelectionRow(fTable, position);
+  RefreshSelection(fTable);
 }
 
 void ListEntryContext::EndChildEntry() {

@@ -133,6 +133,14 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
 
  private:
   void SizeToRows();
+  // The input form as the list's child entry, on the selection's current record or a new one, run
+  // in its own window until it ends; true when it ended accepted. A new record opens a chain: each
+  // one accepted is handed to chain and the next opens at once.
+  bool OpenRowInInputForm(std::unique_ptr<FormRecord> form, bool isNew, bool modifiable,
+                          const std::function<void(int32_t)>& chain = {});
+  // After a row's child ended: the table's current record released and, when the child deleted its
+  // record from a modifiable list, its row removed; the selection taken again.
+  void SaveChildRecord(bool accepted);
   // What follows the end of a child: a held resize event, event 26 to the list's form, the list
   // drawn again.
   void EndChildEntry();
