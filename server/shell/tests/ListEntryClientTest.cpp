@@ -146,8 +146,8 @@ class ListEntryOnAClient : public ClientMethodFixture {
   }
   // The lists of these tests hold 10^4 records.
   void RunConnected(std::function<void()> body) { ClientMethodFixture::RunConnected(std::move(body), 60); }
-  static std::unique_ptr<ListEntryContext> OpenList(bool modifiable) {
-    auto list = std::make_unique<ListEntryContext>(kTable, modifiable);
+  static std::unique_ptr<saisierec_list> OpenList(bool modifiable) {
+    auto list = std::make_unique<saisierec_list>(kTable, modifiable);
     list->SetVisibleRows(kShownRows);
     list->SetListForm(ListForm(), kListForm, kMarkers);
     list->SetInputFormSource(InputForm);
@@ -157,7 +157,7 @@ class ListEntryOnAClient : public ClientMethodFixture {
 
 // A window of the list drawn now, with the requests it sent.
 struct DrawnList {
-  explicit DrawnList(ListEntryContext& list) {
+  explicit DrawnList(saisierec_list& list) {
     int16_t width = 0, height = 0;
     list.GetFormSize(&width, &height);
     const TbRect bounds{40, 40, int16_t(40 + height), int16_t(40 + width)};
@@ -501,7 +501,7 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
       zero.longValue = 0;
       SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x07<>vRuns"), zero, 0);
       const int32_t before = SelectionSizeOf(kTable);
-      auto list = std::make_unique<ListEntryContext>(kTable, true);
+      auto list = std::make_unique<saisierec_list>(kTable, true);
       list->SetVisibleRows(kShownRows);
       auto form = ListFormWithAddButton();
       form->methodNumber = kListMethod;
@@ -536,7 +536,7 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
     }
     EXPECT_EQ(RecordCountOf(kTable), kRecords + 3);
     // A list that only displays adds nothing.
-    ListEntryContext shown(kTable, false);
+    saisierec_list shown(kTable, false);
     shown.SetListForm(ListForm(), kListForm, kMarkers);
     shown.SetInputFormSource(InputForm);
     EXPECT_EQ(shown.AddRecords(), 0);
@@ -607,7 +607,7 @@ TEST_F(ListEntryOnAClient, MarkersOutOfOrderOrFarApartStillGiveAWindowOfRows) {
       {{0, 30000, 30000, 30000}, 1}, {{20, 1020, 1020, 1020}, 3},
   };
   for (const Case& c : kCases) {
-    ListEntryContext list(kTable, false);
+    saisierec_list list(kTable, false);
     list.SetVisibleRows(kShownRows);
     list.SetListForm(ListForm(), kListForm, c.markers);
     int16_t width = 0, height = 0;
@@ -688,7 +688,7 @@ void ClickAt(int16_t v, int16_t h) {
 TEST_F(ListEntryOnAClient, ARowEnteredInPlaceIsSavedWhenItIsLeftForTheNext) {
   RunConnected([&] {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
-    auto list = std::make_unique<ListEntryContext>(kTable, true);
+    auto list = std::make_unique<saisierec_list>(kTable, true);
     list->SetVisibleRows(kShownRows);
     list->SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
     list->SetInputFormSource(InputForm);
@@ -717,7 +717,7 @@ TEST_F(ListEntryOnAClient, ARowEnteredInPlaceIsSavedWhenItIsLeftForTheNext) {
 TEST_F(ListEntryOnAClient, AResizeEndsTheRowEnteredInPlaceSavingIt) {
   RunConnected([&] {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
-    auto list = std::make_unique<ListEntryContext>(kTable, true);
+    auto list = std::make_unique<saisierec_list>(kTable, true);
     list->SetVisibleRows(kShownRows);
     list->SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
     list->SetInputFormSource(InputForm);
@@ -758,7 +758,7 @@ TEST_F(ListEntryOnAClient, RowsAddedInPlaceJoinTheSelectionOnceValidated) {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
     for (const Case& c : kCases) {
       const int32_t before = SelectionSizeOf(kTable);
-      auto list = std::make_unique<ListEntryContext>(kTable, true);
+      auto list = std::make_unique<saisierec_list>(kTable, true);
       list->SetVisibleRows(kShownRows);
       list->SetListForm(ListFormWithButton(c.action), kListForm, kMarkers);
       list->SetInputFormSource(InputForm);
@@ -777,7 +777,7 @@ TEST_F(ListEntryOnAClient, RowsAddedInPlaceJoinTheSelectionOnceValidated) {
       TbFlushEvents(kTbEveryEvent, 0);
     }
     EXPECT_EQ(RecordCountOf(kTable), kRecords + 2);
-    ListEntryContext shown(kTable, false);
+    saisierec_list shown(kTable, false);
     shown.SetListForm(ListForm(), kListForm, kMarkers);
     EXPECT_FALSE(shown.AllowsEntryInPlace());
     EXPECT_FALSE(shown.RunEntryAction(kListActionEnterRowInPlace));
@@ -801,7 +801,7 @@ TEST_F(ListEntryOnAClient, TheSizeBoxShowsMoreRowsAndEvent29FollowsAnyChildEntry
       SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x07<>vRuns"), zero, 0);
     };
     const auto openList = [&] {
-      auto list = std::make_unique<ListEntryContext>(kTable, true);
+      auto list = std::make_unique<saisierec_list>(kTable, true);
       list->SetVisibleRows(kShownRows);
       auto form = ListForm();
       form->methodNumber = kListMethod;
@@ -882,7 +882,7 @@ TEST_F(ListEntryOnAClient, TheListPaletteHoldsDoneWhichAcceptsTheList) {
     EXPECT_EQ(list->CurrentRow(), 2);
     EXPECT_EQ(TbGetWindowList(), nullptr);
 
-    ListEntryContext buttoned(kTable, true);
+    saisierec_list buttoned(kTable, true);
     buttoned.SetListForm(ListFormWithButton(kListActionAddRecord), kListForm, kMarkers);
     buttoned.ShowNavigator();
     EXPECT_EQ(buttoned.Navigator(), nullptr) << "a form with its own buttons";
@@ -914,7 +914,7 @@ TEST_F(ListEntryOnAClient, TheHighlightedRowsRecordIsTheUserSetOnceTheListCloses
 TEST_F(ListEntryOnAClient, ARowHeldElsewhereIsNotEnteredInPlace) {
   RunConnected([&] {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
-    ListEntryContext list(kTable, true);
+    saisierec_list list(kTable, true);
     list.SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
     const int32_t record = GetSelectionRecordNumber(1, kTable);
     bool held = false, release = false;
