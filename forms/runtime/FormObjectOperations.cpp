@@ -126,7 +126,7 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       return;
     default: return;
   }
-  object.Invalidate();
+  InvalidateObjectStep(object, nullptr, true, nullptr);
 }
 
 // A list box takes what it can for its columns; its place, state and redraw are an object's.
