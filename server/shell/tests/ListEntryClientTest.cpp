@@ -674,6 +674,16 @@ std::unique_ptr<FormRecord> ListFormWithButton(uint8_t action) {
   return form;
 }
 
+// A modifiable list of the table's selection whose form has a header button of the action, its rows
+// opening in the input form.
+std::unique_ptr<saisierec_list> ListWithButton(uint8_t action) {
+  auto list = std::make_unique<saisierec_list>(kTable, true);
+  list->SetVisibleRows(kShownRows);
+  list->SetListForm(ListFormWithButton(action), kListForm, kMarkers);
+  list->SetInputFormSource(InputForm);
+  return list;
+}
+
 void ClickAt(int16_t v, int16_t h) {
   const DisplayPoint at{.v = int16_t(40 + v), .h = int16_t(40 + h)};
   DisplayInjectMouseDown(at);
@@ -688,10 +698,7 @@ void ClickAt(int16_t v, int16_t h) {
 TEST_F(ListEntryOnAClient, ARowEnteredInPlaceIsSavedWhenItIsLeftForTheNext) {
   RunConnected([&] {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
-    auto list = std::make_unique<saisierec_list>(kTable, true);
-    list->SetVisibleRows(kShownRows);
-    list->SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
-    list->SetInputFormSource(InputForm);
+    auto list = ListWithButton(kListActionEnterRowInPlace);
     ASSERT_TRUE(list->AllowsEntryInPlace());
     const int32_t second = GetSelectionRecordNumber(2, kTable), third = GetSelectionRecordNumber(3, kTable);
     const std::string secondName = StoredName(second), thirdName = StoredName(third);
@@ -717,10 +724,7 @@ TEST_F(ListEntryOnAClient, ARowEnteredInPlaceIsSavedWhenItIsLeftForTheNext) {
 TEST_F(ListEntryOnAClient, AResizeEndsTheRowEnteredInPlaceSavingIt) {
   RunConnected([&] {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
-    auto list = std::make_unique<saisierec_list>(kTable, true);
-    list->SetVisibleRows(kShownRows);
-    list->SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
-    list->SetInputFormSource(InputForm);
+    auto list = ListWithButton(kListActionEnterRowInPlace);
     const int32_t second = GetSelectionRecordNumber(2, kTable);
     const std::string secondName = StoredName(second);
     int16_t width = 0, height = 0;
@@ -758,10 +762,7 @@ TEST_F(ListEntryOnAClient, RowsAddedInPlaceJoinTheSelectionOnceValidated) {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
     for (const Case& c : kCases) {
       const int32_t before = SelectionSizeOf(kTable);
-      auto list = std::make_unique<saisierec_list>(kTable, true);
-      list->SetVisibleRows(kShownRows);
-      list->SetListForm(ListFormWithButton(c.action), kListForm, kMarkers);
-      list->SetInputFormSource(InputForm);
+      auto list = ListWithButton(c.action);
       ClickAt(10, 230);
       Type(c.keys);
       Type("\x1B");
