@@ -275,9 +275,7 @@ bool CPseudoResFile::AddResource(TbHandle data, TbTypeCode type, int16_t id, boo
       SetPseudoResError(0);
       return true;
     }
-    if (entry->block && entry->block != data) TbDisposeHandle(entry->block);
-    entry->block = nullptr;
-    NotePseudoResourceChange();
+    DisposeLoadedBlock(&entry->block, data);
     FreeSpace(entry->position, entry->length);
     const int32_t length = TbGetHandleSize(data) + 8;
     const int32_t position = AllocateSpace(length);
@@ -347,10 +345,7 @@ bool CPseudoResFile::WriteNewResource(const void* data, int32_t length, TbTypeCo
   if (exists) {
     PseudoResEntry* old = fMap.EntryAt(t, i);
     FreeSpace(old->position, old->length);
-    if (old->block) {
-      ForgetPseudoResourceHandOut(old->block);
-      TbDisposeHandle(old->block);
-    }
+    DisposeLoadedBlock(&old->block);
     *old = entry;
   } else {  // a new entry counts only once its block stands in the file
     if (!t) t = fMap.FindType(type);

@@ -265,15 +265,11 @@ void CPseudoResFile::TakeFetchedData(int16_t t, int16_t i, TbHandle reply, uint3
         std::memcpy(*entry->block, *reply, size_t(size));
         NotePseudoResourceChange();
       } else {
-        TbDisposeHandle(entry->block);
-        entry->block = nullptr;
-        NotePseudoResourceChange();
+        DisposeLoadedBlock(&entry->block);
       }
       TbDisposeHandle(reply);
     } else {
-      TbDisposeHandle(entry->block);
-      entry->block = nullptr;
-      NotePseudoResourceChange();
+      DisposeLoadedBlock(&entry->block);
     }
   } else {
     entry->block = reply;
@@ -340,7 +336,7 @@ TbHandle CPseudoResFile::LoadRemoteEntry(int16_t t, int16_t i, bool indexed, boo
       fCacheFile->SetResourceMark(cached, kPseudoResMarkDetach);
       fMap.Find(type, id, &t, &i);
       entry = fMap.EntryAt(t, i);
-      if (entry->block && entry->block != cached) TbDisposeHandle(entry->block);
+      DisposeLoadedBlock(&entry->block, cached);
       entry->block = cached;
       NotePseudoResourceChange();
       entry->attributes = uint16_t((entry->attributes & kKeptOnFetch) | kFreshUseCount);
@@ -433,9 +429,9 @@ bool CPseudoResFile::AddRemote(TbHandle data, TbTypeCode type, int16_t id, bool 
   if (exists) {
     PseudoResEntry* entry = fMap.EntryAt(t, i);
     entry->stamp = Now();
-    if (data && entry->block && entry->block != data) TbDisposeHandle(entry->block);
-    if (data) entry->block = nullptr;  // the caller keeps its handle; the next get fetches the data
-    NotePseudoResourceChange();
+    // The caller keeps its handle; the next get fetches the data.
+    if (data) DisposeLoadedBlock(&entry->block, data);
+    else NotePseudoResourceChange();
   } else {
     if (!t) t = fMap.FindType(type);
     if (!t) t = fMap.AddType(type);

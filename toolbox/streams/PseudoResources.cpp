@@ -450,9 +450,6 @@ bool ReleasePseudoResourceLock(TbTypeCode type, int16_t id) {
   return false;
 }
 
-bool ReleasePseudoResource(TbHandle data) { return ReleasePseudoResourceLockOfHandle(data); }
-bool ReleasePseudoResourceById(TbTypeCode type, int16_t id) { return ReleasePseudoResourceLock(type, id); }
-
 bool ReleasePseudoResourceLockOfHandle(TbHandle data) {
   int16_t id = 0;
   TbTypeCode type = 0;

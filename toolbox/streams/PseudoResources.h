@@ -83,7 +83,7 @@ int16_t UniquePseudoResourceID(TbTypeCode type);
 // Editing between clients.
 bool ReleasePseudoResourceLock(TbTypeCode type, int16_t id);
 bool ReleasePseudoResourceLockOfHandle(TbHandle data);
-// The call-back's names of the two: the lock of a fetched resource given back.
-bool ReleasePseudoResource(TbHandle data);
-bool ReleasePseudoResourceById(TbTypeCode type, int16_t id);
+// The call-back's names of the same two: the lock of a fetched resource given back.
+inline bool ReleasePseudoResource(TbHandle data) { return ReleasePseudoResourceLockOfHandle(data); }
+inline bool ReleasePseudoResourceById(TbTypeCode type, int16_t id) { return ReleasePseudoResourceLock(type, id); }
 int16_t GetPseudoResourceLockOwner(TbTypeCode type, int16_t id);
