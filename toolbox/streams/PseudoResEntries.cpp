@@ -2,6 +2,7 @@
 // and counting uses, adding, replacing, marking changed, removing, marks and queries. A protected
 // entry is found only by callers that ask for protected resources; its data is plain in memory.
 #include <cstring>
+#include <vector>
 
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -213,6 +214,23 @@ void CPseudoResFile::ForgetEditOwner(int16_t owner) {
 bool CPseudoResFile::ReleaseEditLock(TbTypeCode type, int16_t id) {
   if (!fLocal) return ReleaseRemoteEditLock(type, id);
   return FindEntry(type, id, nullptr, nullptr, true);
+}
+
+void CPseudoResFile::FreeLoadedOfType(TbTypeCode type) {
+  std::vector<int16_t> loaded;
+  if (const int16_t t = fMap.FindType(type)) {
+    for (int16_t i = 1; i <= fMap.CountEntries(t); ++i) {
+      const PseudoResEntry* entry = fMap.EntryAt(t, i);
+      if (entry->block && !(fLocal && (entry->attributes & kPseudoResChanged))) loaded.push_back(entry->id);
+    }
+  }
+  // The map is looked up again after each release: a notice taken while the request went may change it.
+  for (int16_t id : loaded) {
+    if (!fLocal) ReleaseRemoteEditLock(type, id);
+    int16_t t = 0, i = 0;
+    fMap.Find(type, id, &t, &i);
+    if (i) DisposeLoadedBlock(&fMap.EntryAt(t, i)->block);
+  }
 }
 
 bool CPseudoResFile::RefreshResource(TbHandle data) {

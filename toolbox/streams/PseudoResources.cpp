@@ -450,6 +450,11 @@ bool ReleasePseudoResourceLock(TbTypeCode type, int16_t id) {
   return false;
 }
 
+void FreeLoadedPseudoResources(TbTypeCode type) {
+  for (CPseudoResFile* f = gPseudoResManager ? gPseudoResManager->Head() : nullptr; f; f = f->GetNext())
+    f->FreeLoadedOfType(type);
+}
+
 bool ReleasePseudoResourceLockOfHandle(TbHandle data) {
   int16_t id = 0;
   TbTypeCode type = 0;

@@ -87,3 +87,5 @@ bool ReleasePseudoResourceLockOfHandle(TbHandle data);
 inline bool ReleasePseudoResource(TbHandle data) { return ReleasePseudoResourceLockOfHandle(data); }
 inline bool ReleasePseudoResourceById(TbTypeCode type, int16_t id) { return ReleasePseudoResourceLock(type, id); }
 int16_t GetPseudoResourceLockOwner(TbTypeCode type, int16_t id);
+// In every open file: each loaded resource of the type given back and freed (FreeLoadedOfType).
+void FreeLoadedPseudoResources(TbTypeCode type);
