@@ -539,6 +539,8 @@ int16_t ClientValidateTransaction() {
   return int16_t(status);
 }
 
+bool ClientTransactionOpen() { return InTransaction().count(CurrentProcessNumber()) > 0; }
+
 int16_t ClientCancelTransaction() {
   const int16_t error = Ask(kRequestCancelTransaction, Fields(), 0, 0).error;
   InTransaction().erase(CurrentProcessNumber());

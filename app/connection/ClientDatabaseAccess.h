@@ -193,3 +193,4 @@ std::vector<ClientListedSelection> ClientServerNamedSelections(bool* ok = nullpt
 int16_t ClientStartTransaction(bool exclusive);
 int16_t ClientValidateTransaction();
 int16_t ClientCancelTransaction();
+bool ClientTransactionOpen();

@@ -180,6 +180,7 @@ int16_t Transaction(int16_t step) {
     case kClientStartTransaction: return ClientStartTransaction(false);
     case kClientValidateTransaction: return ClientValidateTransaction();
     case kClientCancelTransaction: return ClientCancelTransaction();
+    case kClientTransactionOpen: return ClientTransactionOpen() ? 1 : 0;
     default: return kBadRequestData;
   }
 }

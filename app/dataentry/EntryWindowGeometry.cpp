@@ -142,12 +142,8 @@ bool ResizeEntryContent(VFormContext& context, VFormWindow& window, EntryContent
   window.GetView()->SetSize(window.GetWidth(), window.GetHeight(), kRedrawLater);
   const int16_t dw = int16_t(width - content.width), dh = int16_t(height - content.height);
   // The old far edges are the lines the anchored objects follow.
-  if (FormRecord* form = context.GetForm()) {
-    for (size_t page = 0; page < form->pages.size(); ++page) {
-      ShiftObjectsAcrossVerticalLine(context, content.width, int16_t(page), dw);
-      ShiftObjectsAcrossHorizontalLine(context, content.height, int16_t(page), dh);
-    }
-  }
+  ShiftObjectsForWidth(context, content.width, dw, content.limitWidth);
+  ShiftObjectsForHeight(context, content.height, dh, content.limitHeight);
   content.width = width;
   content.height = height;
   context.UpdateView();

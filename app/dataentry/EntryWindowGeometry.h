@@ -37,6 +37,8 @@ void GrowEntryWindow(VFormWindow& window, TbPoint press, const EntryWindowLimits
 // The size the content is laid out for (form coordinates), and the one it starts with.
 struct EntryContentSize {
   int16_t width = 0, height = 0;
+  // The form's own size: a window smaller than it moves no object (0: no such bound).
+  int16_t limitWidth = 0, limitHeight = 0;
 };
 // Lays the form out again for the window's size: the objects anchored to the far edges follow the
 // difference. Form event 29 is sent at once (sendNow) or left for *pending. True when the size changed.

@@ -150,17 +150,6 @@ void FarLimit(const Axis& ax, const std::vector<RuntimeObjectRecord*>& objects, 
 
 }  // namespace
 
-bool IsSplitterRecord(const RuntimeObjectRecord& record) {
-  if (record.type != kRecordActive) return false;
-  if (record.kind == kActiveSplitter) return true;
-  switch (record.kind) {
-    case kActiveButton: case kActiveInvisibleButton: case kActiveHighlightButton: case kActiveBevelButton:
-    case kActivePictureButton: case kActiveDefaultButton:
-      return record.action == kActionSplitter;
-    default: return false;
-  }
-}
-
 bool IsVerticalSplitter(const RuntimeObjectRecord& record) {
   return record.rect.bottom - record.rect.top > record.rect.right - record.rect.left;
 }
@@ -262,6 +251,45 @@ void ShiftObjectsAcrossHorizontalLine(VFormContext& context, int16_t y, int16_t 
   ShiftPageAcross(context, Axis{false}, y, page, amount, kFilterEveryObject);
 }
 
+namespace {
+
+// The line and the amount held at the limit.
+void HoldAtLimit(int16_t limit, int16_t* at, int16_t* amount) {
+  if (limit <= 0) return;
+  if (*amount > 0 && *at <= limit) {
+    const int32_t beyond = *amount - (limit - *at);
+    *at = limit;
+    *amount = int16_t(beyond > 0 ? beyond : 0);
+  } else if (*amount < 0) {
+    if (*at < limit) *amount = 0;
+    else if (-*amount > *at - limit) *amount = int16_t(limit - *at);
+  }
+}
+
+void ShiftForSize(VFormContext& context, bool vertical, int16_t at, int16_t amount, int16_t limit) {
+  FormRecord* form = context.GetForm();
+  HoldAtLimit(limit, &at, &amount);
+  if (!form || amount == 0) return;
+  auto shift = [&](int16_t page) {
+    if (vertical) ShiftObjectsAcrossHorizontalLine(context, at, page, amount);
+    else ShiftObjectsAcrossVerticalLine(context, at, page, amount);
+  };
+  const int16_t current = context.GetCurrentPage();
+  shift(current);
+  for (int16_t page = int16_t(form->pages.size() - 1); page >= 0; --page)
+    if (page != current) shift(page);
+}
+
+}  // namespace
+
+void ShiftObjectsForWidth(VFormContext& context, int16_t x, int16_t amount, int16_t limit) {
+  ShiftForSize(context, false, x, amount, limit);
+}
+
+void ShiftObjectsForHeight(VFormContext& context, int16_t y, int16_t amount, int16_t limit) {
+  ShiftForSize(context, true, y, amount, limit);
+}
+
 bool IsBlockedBySplitter(int16_t page, const VFormContext& context, const ObjectRect& area, bool vertical, bool strict,
                          const RuntimeObjectRecord* splitter) {
   for (const RuntimeObjectRecord* o : PageRecords(context, page)) {
@@ -352,7 +380,7 @@ bool DragSplitter(VFormContext& context, VFormObject& object) {
   RuntimeObjectRecord& splitter = *object.GetRecord();
   if (FormEntry* entry = context.GetEntryContext(); entry && context.GetFocusObject() &&
                                                       context.GetFocusObject() != &object &&
-                                                      !context.GetFocusObject()->LoseFocus(true))
+                                                      !context.GetFocusObject()->DoLoseFocus(true))
     return false;
   const bool vertical = IsVerticalSplitter(splitter);
   const int32_t savedCursor = GetFrameCursor();

@@ -17,12 +17,9 @@ class VFormObject;
 // The identities of the form's own sides in a pane; any other identity is a splitter's number.
 enum : int16_t { kPaneFormLeft = 1000, kPaneFormTop = 1001, kPaneFormRight = 1002, kPaneFormBottom = 1003 };
 
-// The action of a button-like object that makes it a splitter.
-constexpr uint8_t kActionSplitter = 16;
 // The resize cursors of a drag.
 constexpr int32_t kCursorVerticalSplitter = 500, kCursorHorizontalSplitter = 352;
 
-bool IsSplitterRecord(const RuntimeObjectRecord& record);
 // Taller than wide.
 bool IsVerticalSplitter(const RuntimeObjectRecord& record);
 
@@ -61,6 +58,12 @@ void ShiftAllObjects(VFormContext& context, const RuntimeObjectRecord& splitter,
 void ShiftObjectsAcrossVerticalLine(VFormContext& context, int16_t x, int16_t page, int16_t amount,
                                     int32_t filter = kFilterEveryObject);
 void ShiftObjectsAcrossHorizontalLine(VFormContext& context, int16_t y, int16_t page, int16_t amount);
+// A form area that grew or shrank by amount across the line at x (y): the objects of the current
+// page, then of every other page from the last down, shift across it. Below the form's own width
+// (height) `limit` nothing follows: an area growing from inside it shifts only by what passes it, a
+// shrink stops there (limit 0: no such bound).
+void ShiftObjectsForWidth(VFormContext& context, int16_t x, int16_t amount, int16_t limit = 0);
+void ShiftObjectsForHeight(VFormContext& context, int16_t y, int16_t amount, int16_t limit = 0);
 // Whether another splitter of that orientation lies in the area.
 bool IsBlockedBySplitter(int16_t page, const VFormContext& context, const ObjectRect& area, bool vertical, bool strict,
                          const RuntimeObjectRecord* splitter);

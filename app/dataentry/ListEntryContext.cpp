@@ -157,7 +157,7 @@ void ListEntryContext::SetListForm(std::unique_ptr<FormRecord> form, int16_t for
   SetFocusObject(nullptr, kFocusByCode);
   const int32_t position = SelectionPositionOf(fTable);
   fCurrentRow = position >= 0 && position < RowCount() ? position : (RowCount() > 0 ? 0 : -1);
-  ReleaseRecord(fTable);
+  UnloadCurrentRecord(fTable);
 }
 
 void ListEntryContext::ShowNavigator() {
@@ -297,9 +297,9 @@ void ListEntryContext::ScrollIntoView(int32_t row) {
 // The list's method sees the row's record (the selection already at its row); one that loads another
 // gets the row's back.
 bool ListEntryContext::LoadRowForModification(int32_t record) {
-  if (CurrentRecordOf(fTable) != record && !LoadRecordNumber(fTable, record)) return false;
+  if (CurrentRecordOf(fTable) != record && !LoadCurrentRecord(record, fTable)) return false;
   SendFormEvent(nullptr, kEventRowLoaded, 0);
-  if (CurrentRecordOf(fTable) != record) LoadRecordNumber(fTable, record);
+  if (CurrentRecordOf(fTable) != record) LoadCurrentRecord(record, fTable);
   return true;
 }
 
@@ -423,7 +423,7 @@ bool ListEntryContext::OpenRow(int32_t row) {
   if (!form) return false;
   SelectRow(row);
   SetSelectionPosition(fTable, row);
-  const int32_t record = SelectionRecordAt(fTable, row);
+  const int32_t record = GetSelectionRecordNumber(row, fTable);
   if (record < 0) return false;
   fChildOpen = true;
   const bool accepted =
@@ -431,7 +431,7 @@ bool ListEntryContext::OpenRow(int32_t row) {
   fChildOpen = false;
   // The child moved through the rows (accept and next, previous...) or deleted its record.
   const int32_t position = SelectionPositionOf(fTable);
-  ReleaseRecord(fTable);
+  UnloadCurrentRecord(fTable);
   if (!accepted && fModifiable && !RecordStillStored(position)) RemoveSelectionRow(fTable, position);
   RefreshSelection(fTable);
   const int32_t count = RowCount();
@@ -466,7 +466,7 @@ int32_t ListEntryContext::AddRecords() {
   fChildOpen = false;
   // The chain's last entry, when it ended otherwise than by a plain accept.
   const int32_t record = accepted ? CurrentRecordOf(fTable) : kNoRecord;
-  ReleaseRecord(fTable);
+  UnloadCurrentRecord(fTable);
   join(record);
   EndChildEntry();
   return added;
@@ -502,7 +502,7 @@ bool ListEntryContext::RunEntryAction(int16_t action) {
 }
 
 bool ListEntryContext::RecordStillStored(int32_t row) const {
-  const int32_t record = SelectionRecordAt(fTable, row);
+  const int32_t record = GetSelectionRecordNumber(row, fTable);
   LangValue probe;
   if (record < 0 || !ReadStoredField(fTable, record, 1, probe)) return false;
   DisposeValue(probe);
@@ -517,7 +517,7 @@ bool ListEntryContext::DeleteCurrentRow(bool confirm) {
     GetIndexedString(question, kEntryQuestionStrings, kDeleteOneRecord);
     if (!ShowConfirmDialog(nullptr, question, nullptr, nullptr)) return false;
   }
-  const int32_t record = SelectionRecordAt(fTable, fCurrentRow);
+  const int32_t record = GetSelectionRecordNumber(fCurrentRow, fTable);
   if (record < 0 || DeleteRecordNumber(fTable, record) != 0) return false;
   RemoveSelectionRow(fTable, fCurrentRow);
   RefreshSelection(fTable);
@@ -555,20 +555,20 @@ bool ListEntryContext::StartRowInPlace(int32_t row, int32_t record) {
     if (CurrentRecordOf(fTable) != kNewRecord) return false;
   } else {
     SetSelectionPosition(fTable, row);
-    if (!LoadRecordNumber(fTable, record)) return false;
+    if (!LoadCurrentRecord(record, fTable)) return false;
     if (CurrentRecordLockedElsewhere(fTable)) {
       // Another process changes it: the row is not entered.
       unsigned char text[256];
       GetIndexedString(text, kRecordInUseStrings, kRecordHeldElsewhere);
       fNotice.assign(reinterpret_cast<const char*>(text + 1), text[0]);
-      ReleaseRecord(fTable);
+      UnloadCurrentRecord(fTable);
       return false;
     }
   }
   fEnteredRow = row;
   // The list's method sees the row's record, as when the input form opens it.
   SendFormEvent(nullptr, kEventRowLoaded, 0);
-  if (record != kNewRecord && CurrentRecordOf(fTable) != record) LoadRecordNumber(fTable, record);
+  if (record != kNewRecord && CurrentRecordOf(fTable) != record) LoadCurrentRecord(record, fTable);
   if (record == kNewRecord && CurrentRecordOf(fTable) != kNewRecord) MakeNewRecord(fTable);
   for (VFormObject* o : CurrentObjects())
     if (AreaOfObject(o->GetRecord()->rect, fMarkers) == ListArea::kDetail) o->LoadValue(false);
@@ -582,7 +582,7 @@ bool ListEntryContext::EnterRowInPlace(int32_t row) {
   if (!AllowsEntryInPlace() || fChildOpen || row < 0 || row >= RowCount()) return false;
   if (!LeaveEnteredRow()) return false;
   SelectRow(row);
-  const int32_t record = SelectionRecordAt(fTable, row);
+  const int32_t record = GetSelectionRecordNumber(row, fTable);
   return record >= 0 && StartRowInPlace(row, record);
 }
 
@@ -626,7 +626,7 @@ bool ListEntryContext::ValidateRow(bool validate) {
     }
   }
   SetFocusObject(nullptr, kFocusByCode);
-  ReleaseRecord(fTable);
+  UnloadCurrentRecord(fTable);
   fEnteredRow = -1;
   ShowRowsFrom(fCurrentRow);
   return true;
@@ -753,6 +753,16 @@ void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& ev
 
 }  // namespace
 
+void SaveUserSet(const ListEntryContext& list) {
+  // The server program keeps no set of what a user highlighted.
+  if (!RecordsOnClient()) return;
+  const int32_t row = list.CurrentRow();
+  const int32_t record = row >= 0 ? GetSelectionRecordNumber(row, list.Table()) : kNoRecord;
+  std::vector<int32_t> highlighted;
+  if (record >= 0) highlighted.push_back(record);
+  StoreClientRecordSet(list.Table(), kUserSetName, highlighted, record + 1);
+}
+
 void RunListWindow(ListEntryContext& list, const std::string& title, int16_t left, int16_t top,
                    const std::function<void()>& shown) {
   int16_t width = 0, height = 0;
@@ -782,6 +792,7 @@ void RunListWindow(ListEntryContext& list, const std::string& title, int16_t lef
         if (list.Notice() != before) TellEntryNotice(list.Notice());
       }
     }
+    SaveUserSet(list);
     list.CloseForm();
   }
   TbDisposeWindow(window);
@@ -791,7 +802,7 @@ int16_t ListSelection(int16_t table, bool modify, bool forceList, bool inputScro
   if (!IsValidTable(table)) return -1;
   if (!forceList && SelectionSizeOf(table) == 1) {
     SetSelectionPosition(table, 0);
-    return EnterRecordWithInputForm(table, SelectionRecordAt(table, 0), modify);
+    return EnterRecordWithInputForm(table, GetSelectionRecordNumber(0, table), modify);
   }
   ListEntryContext list(table, modify);
   int16_t error = 0;

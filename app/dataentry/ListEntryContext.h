@@ -184,6 +184,11 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   std::string fNotice;
 };
 
+// The set of the table that holds the list's highlighted records (its current row's) once the list
+// closed, for the methods that ask what the user chose; nothing in the server program.
+constexpr char kUserSetName[] = "UserSet";
+void SaveUserSet(const ListEntryContext& list);
+
 // The place of a list's window from the top left of the frame's document area when none is given.
 constexpr int16_t kListWindowLeft = 40, kListWindowTop = 40;
 // Runs the list in a window of its own, its content's top left at (left, top) of the program frame's

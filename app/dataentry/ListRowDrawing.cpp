@@ -33,7 +33,9 @@ void DrawCell(VPainter& painter, const RuntimeObjectRecord& object, ListRowSourc
     return;
   }
   const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
-  DrawRecordText(painter, object, ReferenceValueText(value, object.format), inside, 0);
+  std::string text;
+  FormatForDisplay(value, object.format, &text, nullptr);
+  DrawRecordText(painter, object, text, inside, 0);
   DisposeValue(value);
 }
 

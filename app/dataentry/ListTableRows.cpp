@@ -40,13 +40,13 @@ void ListTableRows::BeginRows(int32_t first, int32_t count) {
 
 bool ListTableRows::LoadRow(int32_t row) {
   if (fLoadedRow == row) return true;
-  const int32_t record = SelectionRecordAt(fTable, row);
+  const int32_t record = GetSelectionRecordNumber(row, fTable);
   if (record < 0) return false;
-  ReleaseRecord(fTable);
+  UnloadCurrentRecord(fTable);
   // Read-only for the rest of the pass: drawing a row never takes its record's lock.
   if (!fReadOnly) SetTableReadOnlyAccess(fTable, true);
   fReadOnly = true;
-  const bool loaded = LoadRecordNumber(fTable, record);
+  const bool loaded = LoadCurrentRecord(record, fTable);
   fLoadedRow = loaded ? row : -1;
   if (loaded) ++fLoadedRows;
   return loaded;
@@ -75,7 +75,7 @@ void ListTableRows::EndRows() {
   if (!fPrefetcher) return;  // no pass under way
   fPrefetcher->ReleaseInstalled();
   if (fLoadedRow >= 0) {
-    ReleaseRecord(fTable);
+    UnloadCurrentRecord(fTable);
     fLoadedRow = -1;
   }
   if (fLoadedRows > 0 || fCachedRows > 0) SetSelectionPosition(fTable, fPositionBefore);

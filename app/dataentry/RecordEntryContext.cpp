@@ -7,6 +7,7 @@
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
+#include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RelatedValues.h"
 #include "app/dataentry/SubformRecords.h"
 #include "app/dataentry/SubtableRows.h"
@@ -91,7 +92,7 @@ bool LeaveCurrentObject(VFormContext& context, bool validate) {
   VFormListContext* rows = FocusSubformList(context);
   // Leaving with validation is leaving the focus, which checks what was typed; without it the
   // object only hands its text over.
-  if (validate ? !context.SetFocusObject(nullptr, kFocusByCode) : !focus->LoseFocus(false)) return false;
+  if (validate ? !context.SetFocusObject(nullptr, kFocusByCode) : !focus->DoLoseFocus(false)) return false;
   return !rows || rows->LeaveEnteredRow(validate);
 }
 
@@ -112,7 +113,7 @@ bool SpellCheckRunningEntryArea() {
 
 RecordEntryContext::RecordEntryContext(int16_t table, int32_t record, bool modifiable)
     : fEntryTable(table), fRecord(record), fModifiable(modifiable), fTableContext(NewTableContext(table)),
-      fProcess(CurrentProcessNumber()) {
+      fProcess(CurrentProcessNumber()), fKeepsTransaction(AutomaticTransactionPending()) {
   RunningEntries().push_back(this);
 }
 
@@ -213,7 +214,7 @@ ObjectRect RecordEntryContext::GetContentRect() const {
 void RecordEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   if (!fNavigator || h >= fNavigator->Width()) {
     // A splitter follows the mouse rather than taking the click.
-    if (VFormObject* object = ObjectAtPoint(v, h, true); object && IsSplitterRecord(*object->GetRecord())) {
+    if (VFormObject* object = ObjectAtPoint(v, h, true); object && object->IsSplitter(nullptr)) {
       if (DragSplitter(*this, *object)) fSlides.NoteValue(object->GetRecord(), object->GetLongValue());
       return;
     }
@@ -375,14 +376,8 @@ bool RecordEntryContext::CheckUniqueValue(int16_t table, int16_t field, const La
 bool RecordEntryContext::LoadRecord(int32_t record) {
   fReadOnly = false;
   if (SubrecordMode()) return true;  // the subform holds the buffer
-  if (record == kNewRecord) {
-    MakeNewRecord(fEntryTable);
-    return CurrentRecordOf(fEntryTable) == kNewRecord;
-  }
-  if (!fModifiable) SetTableReadOnlyAccess(fEntryTable, true);
-  const bool loaded = LoadRecordNumber(fEntryTable, record);
-  if (!fModifiable) SetTableReadOnlyAccess(fEntryTable, false);
-  if (!loaded) return false;
+  if (!LoadCurrentRecord(record, fEntryTable, true, !fModifiable)) return false;
+  if (record == kNewRecord) return true;
   if (fModifiable && CurrentRecordLockedElsewhere(fEntryTable)) {
     fReadOnly = true;
     unsigned char text[256];
@@ -462,7 +457,7 @@ bool RecordEntryContext::CheckMandatory() {
 bool RecordEntryContext::NextNewRecordOfChain() {
   if (!fChain || fEndAction != kEntryActionAccept || fQueryMode || SubrecordMode() || fRecord < 0) return false;
   const int32_t saved = fRecord;
-  ReleaseRecord(fEntryTable);
+  UnloadCurrentRecord(fEntryTable);
   fChain(saved);
   fRecord = kNewRecord;
   Resume();
@@ -479,10 +474,10 @@ bool RecordEntryContext::NextNewRecordOfChain() {
 
 bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
   const int32_t shown = fRecord;
-  ReleaseRecord(fEntryTable);
+  UnloadCurrentRecord(fEntryTable);
   if (!LoadRecord(record) || fReadOnly) {
     const std::string notice = fNotice;
-    ReleaseRecord(fEntryTable);
+    UnloadCurrentRecord(fEntryTable);
     LoadRecord(shown);
     fNotice = notice;
     return false;

@@ -117,6 +117,9 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // entry (the entry stays on the record shown).
   bool MoveEntryToRecord(int32_t record);
 
+  // Begun while an automatic transaction was pending: the entry around it ends that transaction.
+  bool KeepsTransaction() const { return fKeepsTransaction; }
+
   // Query mode: the form takes search values instead of a record's: a field keeps what is typed
   // into it as typed (an operator prefix and a value), a Boolean field the choice made; nothing is
   // saved, no mandatory value asked, no related record looked for and no method runs.
@@ -180,4 +183,5 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   TbHandle fSubtable = nullptr;
   TbHandle fSubrecord = nullptr;
   ObjectHierLists fObjectLists;  // the list objects' lists loaded from their choice lists
+  bool fKeepsTransaction;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/dataentry/BrowserEntryServices.h"
 #include "app/dataentry/EntryWindowGeometry.h"
@@ -17,6 +18,7 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/ProcessWindowStack.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -25,6 +27,7 @@
 #include "toolbox/system/MenuKeys.h"
 #include "toolbox/system/ShellServices.h"
 #include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
@@ -156,7 +159,8 @@ TbRect EntryWindowBounds(const RecordEntryContext& context) {
 void StartEntryGeometry(RecordEntryContext& context, VFormWindow& formWindow) {
   int16_t width = 0, height = 0;
   context.GetFormSize(&width, &height);
-  context.ContentSize() = EntryContentSize{int16_t(width - context.GetContentLeft()), height};
+  const int16_t contentWidth = int16_t(width - context.GetContentLeft());
+  context.ContentSize() = EntryContentSize{contentWidth, height, contentWidth, height};
   FitEntryWindow(context, formWindow);
   bool unused = false;
   ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &unused);
@@ -193,7 +197,51 @@ void TellEntryNotice(const std::string& notice) {
 
 namespace {
 
-// The entry in a window of its own on the process's events until it ends; whether it was accepted.
+// A window left more than this far to the left of the screen is parked out of sight.
+constexpr int16_t kParkedLeft = -5000;
+constexpr int16_t kParkedShift = 10000;
+
+// Windows an entry is shown in now: a second entry of the process opens a window of its own.
+std::vector<TbWindowPtr>& WindowsInEntry() {
+  static std::vector<TbWindowPtr> windows;
+  return windows;
+}
+
+}  // namespace
+
+TbWindowPtr FindEntryWindow() {
+  const LanguageTask* task = CurrentLanguageTask();
+  TbWindowPtr window = task ? task->currentWindow : nullptr;
+  if (!window || !TbIsWindow(window) || FindStackedWindow(window) == 0) return nullptr;
+  const auto& busy = WindowsInEntry();
+  if (std::find(busy.begin(), busy.end(), window) != busy.end()) return nullptr;
+  TbRect place{};
+  TbGetWindowContentRect(window, &place);
+  if (place.left < kParkedLeft)
+    TbMoveWindow(window, int16_t(place.left + kParkedShift), int16_t(place.top + kParkedShift), false);
+  if (!TbIsWindowVisible(window)) TbShowWindow(window);
+  return window;
+}
+
+namespace {
+
+// While it lives the window shows an entry.
+class WindowInEntry {
+ public:
+  explicit WindowInEntry(TbWindowPtr window) : fWindow(window) { WindowsInEntry().push_back(window); }
+  ~WindowInEntry() {
+    auto& busy = WindowsInEntry();
+    busy.erase(std::remove(busy.begin(), busy.end(), fWindow), busy.end());
+  }
+  WindowInEntry(const WindowInEntry&) = delete;
+  WindowInEntry& operator=(const WindowInEntry&) = delete;
+
+ private:
+  TbWindowPtr fWindow;
+};
+
+// The entry on the process's events until it ends, in the window the process opened for it or else
+// in one of its own; whether it was accepted.
 bool RunEntry(RecordEntryContext& context) {
   if (Installed<BrowserEntryServices>().servesBrowser()) {
     // A browser's entry has no window: its page is the form, its posts the entry's events.
@@ -202,12 +250,17 @@ bool RunEntry(RecordEntryContext& context) {
   }
   context.ShowNavigator();
   if (!context.Open()) return false;
-  const TbRect bounds = EntryWindowBounds(context);
-  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
-  if (!window) return false;
-  RegisterWindowKind(window, kProcessWindowKind);
+  TbWindowPtr own = FindEntryWindow();
+  TbWindowPtr window = own;
+  if (!window) {
+    const TbRect bounds = EntryWindowBounds(context);
+    window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    if (!window) return false;
+    RegisterWindowKind(window, kProcessWindowKind);
+  }
   bool accepted = false;
   {
+    WindowInEntry inEntry(window);
     VFormWindow formWindow(window, &context);
     StartEntryGeometry(context, formWindow);
     PaintWindowUpdate(&formWindow);
@@ -244,7 +297,9 @@ bool RunEntry(RecordEntryContext& context) {
     }
     SaveEntryWindowPosition(context.GetForm()->formNumber, formWindow);
   }
-  TbDisposeWindow(window);
+  // The process's own window stays, drawn again without the form.
+  if (own) RedrawWindowContent(own);
+  else TbDisposeWindow(window);
   return accepted;
 }
 
@@ -290,18 +345,38 @@ bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, 
       for (const auto& [field, value] : context.SearchValues()) values->push_back(value);
   }
   // The new record the form was shown on is no record to keep.
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   return accepted;
 }
 
+int16_t FormIndexOf(const FormReference& reference) {
+  if (reference.table == 0 || reference.formNumber == 0) return 0;
+  const std::vector<TableFormEntry> forms = TableForms(reference.table);
+  for (size_t i = 0; i < forms.size(); ++i)
+    if (forms[i].formNumber == reference.formNumber) return int16_t(i + 1);
+  return 0;
+}
+
+namespace {
+
+const FormReference& ChosenForm(int16_t table, TableFormRole role) {
+  const TableCommandState& state = CommandState().Table(table);
+  return role == TableFormRole::kInput ? state.inputForm : state.outputForm;
+}
+
+}  // namespace
+
 std::string TableChosenFormName(int16_t table, TableFormRole role) {
-  // The form the process chose, else the one the table's form list names, else its first.
-  const TableCommandState& chosen = CommandState().Table(table);
-  std::string name = role == TableFormRole::kInput ? chosen.inputForm : chosen.outputForm;
-  if (!name.empty()) return name;
   int32_t input = -1, output = -1;
   const std::vector<TableFormEntry> forms = TableForms(table, &input, &output);
-  if (forms.empty()) return name;
+  const FormReference& chosen = ChosenForm(table, role);
+  if (chosen.formNumber != 0) {
+    // Found by its number, renamed or not; one gone from the list keeps its name, which then loads
+    // nothing.
+    const int16_t index = FormIndexOf(chosen);
+    return index > 0 && size_t(index) <= forms.size() ? forms[size_t(index - 1)].name : chosen.name;
+  }
+  if (forms.empty()) return std::string();
   const int32_t named = role == TableFormRole::kInput ? input : output;
   return forms[size_t(named >= 0 ? named : 0)].name;
 }
@@ -313,11 +388,11 @@ int16_t LoadTableChosenForm(int16_t table, TableFormRole role, std::unique_ptr<F
   const std::string name = TableChosenFormName(table, role);
   if (name.empty()) return kFormNotFound;
   // The user's variant goes with the form the process chose, not with the table's default.
-  const TableCommandState& chosen = CommandState().Table(table);
+  const TableCommandState& state = CommandState().Table(table);
   const bool input = role == TableFormRole::kInput;
-  const std::string userForm =
-      name == (input ? chosen.inputForm : chosen.outputForm) ? (input ? chosen.inputFormText : chosen.outputFormText)
-                                                             : std::string();
+  const std::string userForm = ChosenForm(table, role).formNumber != 0
+                                   ? (input ? state.inputFormText : state.outputFormText)
+                                   : std::string();
   const int16_t err = LoadTableForm(table, name, form, userForm);
   return err == 0 && !*form ? kFormNotFound : err;
 }

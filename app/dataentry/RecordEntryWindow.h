@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/dataentry/QueryLines.h"
+#include "language/commands/FormReference.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
@@ -31,10 +32,17 @@ bool EnterSubrecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, TbH
 // The form shown to query by form on the table: its fields take search values as typed, and
 // nothing is saved. True when it was accepted, the values typed then in *values.
 bool EnterSearchValuesWithForm(std::unique_ptr<FormRecord> form, int16_t table, std::vector<FormSearchValue>* values);
+// The window the process shows its entries in: the one it opened last (its current window), moved
+// back when parked out of sight and shown when hidden; null when it has none or an entry shows
+// there already, the entry then opening a window of its own.
+TbWindowPtr FindEntryWindow();
 // The table's current forms: the input form records are entered in, the output form lists show.
 enum class TableFormRole { kInput, kOutput };
-// The name of the table's current form in that role: the one the process chose, else the one its
-// form list names, else its first; empty when it has no form.
+// The 1-based place in its table's form list of the form the reference holds by number; 0 when the
+// list has no such form or the reference no table.
+int16_t FormIndexOf(const FormReference& reference);
+// The name of the table's current form in that role: the one the process chose (as the list names
+// it now), else the one its form list names, else its first; empty when it has no form.
 std::string TableChosenFormName(int16_t table, TableFormRole role);
 std::string TableInputFormName(int16_t table);
 // That form loaded; the user form variant the process chose with it is read in its place while the

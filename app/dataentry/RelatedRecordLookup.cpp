@@ -84,7 +84,7 @@ int16_t FirstDisplayableField(int16_t table) {
 }
 
 std::string RelatedFieldText(const RelatedLookup& lookup, int16_t field, int32_t position) {
-  const int32_t record = SelectionRecordAt(lookup.table, position);
+  const int32_t record = GetSelectionRecordNumber(position, lookup.table);
   LangValue value;
   if (record < 0 || !ReadStoredField(lookup.table, record, field, value)) return std::string();
   std::string text = ValueText(value, FieldType(GetTableDescriptor(lookup.table), field));
@@ -127,14 +127,14 @@ int32_t SelectRecordDialog(const RelatedLookup& lookup) {
   const int32_t position = chosen ? GetHierListItemReference(chosen) - 1 : -1;
   DisposeHierList(&list);
   if (!accepted.value_or(false) || position < 0) return -1;
-  return SelectionRecordAt(lookup.table, position);
+  return GetSelectionRecordNumber(position, lookup.table);
 }
 
 int32_t FindRelatedRecord(int16_t keyField, int16_t table, int16_t displayChoice, const LangValue& value,
                           bool* cancelled) {
   if (cancelled) *cancelled = false;
   if (!IsValidTable(table)) return -1;
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   TbHandle descriptor = GetTableDescriptor(table);
   const uint16_t flags = uint16_t(FieldWord(descriptor, keyField, kFieldEntryFlags));
   if (keyField < 1 || keyField > DescriptorFieldCount(descriptor) || (flags & kFieldFlagIndexed) == 0) return -1;
@@ -145,7 +145,7 @@ int32_t FindRelatedRecord(int16_t keyField, int16_t table, int16_t displayChoice
   if (count <= 0) return -1;
   const RelatedLookup lookup{keyField, table,
                              displayChoice == kChooseDisplayField ? FirstDisplayableField(table) : displayChoice};
-  if (count == 1 || lookup.displayField <= 0) return SelectionRecordAt(table, 0);
+  if (count == 1 || lookup.displayField <= 0) return GetSelectionRecordNumber(0, table);
   const int32_t chosen = SelectRecordDialog(lookup);
   if (chosen < 0 && cancelled) *cancelled = true;
   return chosen;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/dataentry/TableGroups.h"
 #include "app/dataentry/RelatedRecordLookup.h"
@@ -119,9 +120,14 @@ bool EnterLinkedRecord(const FieldRelation& r, const LangValue& value) {
     });
     saved = accepted && HasCurrentRecord(r.relatedTable) && CurrentRecordOf(r.relatedTable) >= 0;
   }
-  if (saved) SelectOnlyRecord(r.relatedTable, CurrentRecordOf(r.relatedTable));
-  else ReleaseRecord(r.relatedTable);
-  return saved;
+  if (!saved) {
+    UnloadCurrentRecord(r.relatedTable);
+    return false;
+  }
+  // The linked record and the record that needed it are then kept or dropped together.
+  if (AutomaticTransactionsOn()) StartAutomaticTransaction();
+  SelectOnlyRecord(r.relatedTable, CurrentRecordOf(r.relatedTable));
+  return true;
 }
 
 }  // namespace
@@ -145,7 +151,7 @@ bool RelateOneOnLeave(RecordEntryContext& entry, const RuntimeObjectRecord& obje
   bool cancelled = false;
   const int32_t record = FindRelatedRecord(r.keyField, r.relatedTable, kChooseDisplayField, value, &cancelled);
   DisposeValue(value);
-  if (record >= 0 && LoadRecordNumber(r.relatedTable, record)) SelectOnlyRecord(r.relatedTable, record);
+  if (record >= 0 && LoadCurrentRecord(record, r.relatedTable)) SelectOnlyRecord(r.relatedTable, record);
   if (cancelled) return false;
   if (wildcard && SelectionSizeOf(r.relatedTable) <= 0) {
     LangValue back = TextValue(typed);

@@ -150,7 +150,7 @@ std::unique_ptr<FormRecord> SubformRecords::DetailForm() const {
 bool SubformRecords::ModifyRow(int32_t row) {
   if (!LeaveEnteredRow(true)) return false;
   if (row < 0 || row >= RowCount()) return false;
-  const int32_t record = SelectionRecordAt(fRowTable, row);
+  const int32_t record = GetSelectionRecordNumber(row, fRowTable);
   std::unique_ptr<FormRecord> form = DetailForm();
   if (!form || record < 0) return false;
   EndRows();
@@ -176,7 +176,7 @@ int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
   if (!UserMayDeleteFromTable(fRowTable)) return 0;
   std::vector<int32_t> records;
   for (int32_t row : rows)
-    if (row >= 0 && row < RowCount()) records.push_back(SelectionRecordAt(fRowTable, row));
+    if (row >= 0 && row < RowCount()) records.push_back(GetSelectionRecordNumber(row, fRowTable));
   EndRows();
   VDBTableContext_Table rowTable(fRowTable);
   int32_t deleted = 0;
@@ -203,10 +203,10 @@ bool SubformRecords::EnterRowInPlace(int32_t row) {
   if (!Enterable() || TableInEntry() || !UserMayChangeTable(fRowTable) || row < 0 || row >= RowCount()) return false;
   if (!LeaveEnteredRow(true)) return false;
   EndRows();
-  const int32_t record = SelectionRecordAt(fRowTable, row);
-  if (record < 0 || !LoadRecordNumber(fRowTable, record)) return false;
+  const int32_t record = GetSelectionRecordNumber(row, fRowTable);
+  if (record < 0 || !LoadCurrentRecord(record, fRowTable)) return false;
   if (CurrentRecordReadOnly(fRowTable)) {
-    ReleaseRecord(fRowTable);
+    UnloadCurrentRecord(fRowTable);
     return false;
   }
   SetSelectionPosition(fRowTable, row);
@@ -220,7 +220,7 @@ bool SubformRecords::LeaveEnteredRow(bool validate) {
   if (validate && control && !control->CommitEntry(true)) return false;
   if (validate && (fNewRow || CurrentRecordModified(fRowTable)) && SaveRecord(fRowTable) != 0) return false;
   SetFocusObject(nullptr, kFocusByCode);
-  ReleaseRecord(fRowTable);
+  UnloadCurrentRecord(fRowTable);
   SetEnteredRow(-1);
   if (fNewRow) {
     fNewRow = false;

@@ -63,7 +63,7 @@ std::unique_ptr<FormRecord> NamedSubtableForm(TbHandle subtable, int16_t table, 
     ToPascal(entry.name, named);
     if (entry.InTrash() || CompareNames(named, wanted) != 0) continue;
     if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup)) {
-      TellEntryAccessRefused(kFormRefused);
+      Installed<ApplicationServices>().showAccessDeniedAlert();
       return nullptr;
     }
     return LoadListedForm(entry, table);

@@ -11,10 +11,9 @@ bool UserMayAddToTable(int16_t table);
 bool UserMayDeleteFromTable(int16_t table);
 
 // The data entry messages: item 1 a table without a form, 2 a related table the user may not read,
-// 5 a table the user may not add records to, 6 a form of a group the user is not in.
+// 5 a table the user may not add records to.
 constexpr int16_t kEntryAccessStrings = 160;
 constexpr int16_t kRelatedTableRefused = 2;
 constexpr int16_t kAddingRefused = 5;
-constexpr int16_t kFormRefused = 6;
 // Says the item of the data entry messages in an attention alert, when alerts are allowed.
 void TellEntryAccessRefused(int16_t item);

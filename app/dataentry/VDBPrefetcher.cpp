@@ -240,7 +240,7 @@ bool VDBPrefetcher::CachedField(int16_t table, int16_t field, LangValue* raw) co
 
 void VDBPrefetcher::ReleaseInstalled() {
   for (const auto& [table, installed] : fInstalled)
-    if (installed.record >= 0 && CurrentRecordOf(table) == installed.record) ReleaseRecord(table);
+    if (installed.record >= 0 && CurrentRecordOf(table) == installed.record) UnloadCurrentRecord(table);
   fInstalled.clear();
   fRowInUse = -1;
 }

@@ -34,19 +34,16 @@ void VDBTableContext_Table::SetCurrentIndex(int32_t index) {
 bool VDBTableContext_Table::GoToIndex(int32_t index, bool readOnly) {
   if (index < 0 || index >= GetRecordCount()) return false;
   const int16_t table = GetTable();
-  const int32_t record = SelectionRecordAt(table, index);
+  const int32_t record = GetSelectionRecordNumber(index, table);
   if (index == GetCurrentIndex() && CurrentRecordOf(table) == record && HasCurrentRecord(table)) return true;
-  ReleaseRecord(table);
-  // Read-only only for the load: the table's access is the process's again afterwards.
-  if (readOnly) SetTableReadOnlyAccess(table, true);
-  const bool loaded = LoadRecordNumber(table, record);
-  if (readOnly) SetTableReadOnlyAccess(table, false);
+  UnloadCurrentRecord(table);
+  const bool loaded = LoadCurrentRecord(record, table, true, readOnly);
   SetSelectionPosition(table, index);
   return loaded;
 }
 
 bool VDBTableContext_Table::UnloadCurrent(bool keepPosition) {
-  ReleaseRecord(GetTable());
+  UnloadCurrentRecord(GetTable());
   if (!keepPosition) SetSelectionPosition(GetTable(), -1);
   return true;
 }
@@ -54,7 +51,7 @@ bool VDBTableContext_Table::UnloadCurrent(bool keepPosition) {
 bool VDBTableContext_Table::DeleteAt(int32_t index) {
   const int16_t table = GetTable();
   if (index < 0 || index >= GetRecordCount()) return false;
-  return DeleteRecordNumber(table, SelectionRecordAt(table, index)) == 0;
+  return DeleteRecordNumber(table, GetSelectionRecordNumber(index, table)) == 0;
 }
 
 bool VDBTableContext_Table::DeleteRecordsOfSet(const std::vector<int32_t>& records, int32_t* deleted) {

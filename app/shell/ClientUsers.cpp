@@ -210,7 +210,7 @@ int16_t ClientLogin(const ServerChoice& choice) {
 }
 
 int16_t ClientLoginAndMenus(const ServerChoice& choice) {
-  ReleaseAllMenuBars();
+  FreeUserMenuTables();
   const int16_t error = ClientLogin(choice);
   // The structure assigns no bar to a user of its own: every user's bar is its first one.
   if (error == 0 && choice.openMode == kOpenApplication) InstallUserMenuBar(kFirstUserMenuBar, false);

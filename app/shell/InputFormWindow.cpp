@@ -71,7 +71,7 @@ void WindowPlace(int32_t* x, int32_t* y) {
 // The first record of the table's whole selection, a new one when the table has none.
 int32_t FirstRecord(int16_t table) {
   SelectEveryRecord(table);
-  return SelectionSizeOf(table) > 0 ? SelectionRecordAt(table, 0) : kNewRecord;
+  return SelectionSizeOf(table) > 0 ? GetSelectionRecordNumber(0, table) : kNewRecord;
 }
 
 // After an ended entry the form goes on: on the record as stored, or on the first one left when

@@ -68,11 +68,10 @@ HierList* FillUserNameList(bool sorted) {
 }
 
 std::string SelectedListName(DialogContext* context) {
-  HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(context, "listpass")));
-  HierItem item = list ? GetHierListSelectedItem(list) : nullptr;
-  if (!item) return {};
-  unsigned char text[256] = {0};
-  GetHierListItemText(item, text);
+  int32_t user = 0, line = 0;
+  unsigned char text[kDialogListTextLimit + 1] = {0};
+  if (!GetDialogListSelection(context, reinterpret_cast<const unsigned char*>("\x08" "listpass"), &user, &line, text))
+    return {};
   return TextOf(text);
 }
 
@@ -103,6 +102,13 @@ void ShowOnlyWhenOffered(DialogContext* context, const char* button, bool offere
 }  // namespace
 
 DialogContext* OpenPasswordDialog() { return OpenDialogSlot(); }
+
+VSecurityToken* TypedPasswordToken(int16_t user) {
+  DialogContext* dialog = OpenDialogSlot();
+  if (!dialog) return nullptr;
+  const std::string typed = DialogVariableString(dialog, "password");
+  return VSecurityManager::FindUserToken(user, &typed, false);
+}
 
 LoginOptions ReadLoginOptions() {
   LoginOptions options;

@@ -25,6 +25,9 @@ DialogContext* OpenPasswordSaveForm();
 void PasswordSaveDialog(int16_t user, const std::string& clearPassword);
 // The password dialog while it is shown, null otherwise.
 DialogContext* OpenPasswordDialog();
+// While the password dialog is shown, the user's token for the password typed there (the field the
+// users commands know as "password0"); null without the dialog or when it is not the user's.
+VSecurityToken* TypedPasswordToken(int16_t user);
 
 // The structure's header options the login reads: saving a connection with its password (and changing
 // the password) allowed, the list form of the password dialog, the user list sorted.

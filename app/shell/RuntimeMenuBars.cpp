@@ -508,7 +508,7 @@ bool SetProcessMenuItemText(int16_t menu, int16_t item, const unsigned char* tex
   return true;
 }
 
-void ReleaseAllMenuBars() {
+void FreeUserMenuTables() {
   MenuBarsState& state = State();
   for (auto& [resource, built] : state.menus) {
     TbDeleteMenu(built.id);

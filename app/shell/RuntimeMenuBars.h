@@ -113,5 +113,6 @@ TbMenuHandle FindBuiltInMenu(int32_t reference, int16_t* item);
 // The built-in item enabled or disabled; true when its state changed.
 bool EnableMenuItem(int32_t reference, bool enable);
 bool IsMenuItemEnabled(int32_t reference);
-// Every bar and menu released (the database closes).
-void ReleaseAllMenuBars();
+// Every bar and menu of the user application released, with the tables that list them (the
+// database closes, another user logs in).
+void FreeUserMenuTables();

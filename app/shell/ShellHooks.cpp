@@ -5,6 +5,7 @@
 #include "app/connection/ClientPlugins.h"
 #include "app/dataentry/EntryShellServices.h"
 #include "app/network/PasswordScrambler.h"
+#include "app/shell/AccessAlerts.h"
 #include "app/shell/ApplicationActivity.h"
 #include "design/toolkit/ToolkitHooks.h"
 #include "app/shell/ApplicationFolders.h"
@@ -69,6 +70,8 @@ void InstallShellHooks() {
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
   users.currentUserId = VSecurityManager::GetCurrentUserID;
   users.settingsFileSpec = DatabaseSettingsFileSpec;
+  users.checkTableAccess = CheckTableAccess;
+  users.showAccessDeniedAlert = ShowAccessDeniedAlert;
   InstallHook<ApplicationServices>(users);
   InstallShellSelectorHooks();
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});

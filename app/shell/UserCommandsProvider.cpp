@@ -13,6 +13,7 @@
 #include "app/network/WireOrder.h"
 #include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/ClientUsers.h"
+#include "app/shell/PasswordDialogs.h"
 #include "app/shell/SecurityProviderServices.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
@@ -132,6 +133,7 @@ int16_t SetUser(int16_t user, const UserCommandUser& in, const std::string* pass
                 const std::vector<int32_t>* groups, int16_t* number) {
   if (!CurrentUserHasDesignAccess() && user != VSecurityManager::GetCurrentUserID()) return kUsersChangeRefused;
   const std::string name = in.name.substr(0, kNameCharacters);
+  VSecurityToken* typedToken = nullptr;
   if (user == kNewDesignerUser || user == kNewAdministratorUser) {
     if (name.empty() || !IsUserNameUnique(Lists(), name, 0)) return kUsersUnknownOrTaken;
     std::vector<UserRecord>& users = user == kNewDesignerUser ? Lists().designer.users : Lists().administrator.users;
@@ -139,6 +141,9 @@ int16_t SetUser(int16_t user, const UserCommandUser& in, const std::string* pass
     *number = user == kNewDesignerUser ? DesignerUserNumber(users.size() - 1) : AdministratorUserNumber(users.size() - 1);
   } else {
     if (IsUserDeleted(Lists(), user)) return kUsersUnknownOrTaken;
+    // While the login dialog is shown, the password typed there gives the user's token, which
+    // takes the change and then stands for every user process.
+    typedToken = TypedPasswordToken(user);
     if (!IsUserNameUnique(Lists(), name, user)) return kUsersUnknownOrTaken;
     *number = user;
   }
@@ -152,6 +157,10 @@ int16_t SetUser(int16_t user, const UserCommandUser& in, const std::string* pass
   if (setValue) record->defaultOwner = in.value;
   const std::string cut = password ? password->substr(0, size_t(kMostPasswordCharacters)) : std::string();
   int16_t error = Provider().storeUser(*number, user, password ? &cut : nullptr);
+  if (error == 0 && typedToken) {
+    if (password) typedToken->CheckPassword(&cut, false);  // it now stands for the new password
+    VSecurityManager::SetCurrentUser(typedToken, true, true);
+  }
   if (error == 0 && groups) error = SetMemberships(*number, *groups);
   return error;
 }

@@ -533,7 +533,7 @@ void Geometry(saisierec* form, DialogFormGeometry* out) {
   form->GetFormSize(&out->objectsWidth, &out->objectsHeight);
   out->fixedWidth = record->minWidth == record->maxWidth;
   out->fixedHeight = record->minHeight == record->maxHeight;
-  out->hasSizeLimits = true;
+  out->hasSizeLimits = HasSizeLimits(*form);
   out->minWidth = record->minWidth;
   out->maxWidth = record->maxWidth;
   out->minHeight = record->minHeight;

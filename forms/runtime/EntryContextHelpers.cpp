@@ -13,12 +13,15 @@
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
+#include "forms/runtime/PictureTrailers.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_List.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbScrap.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/FrontWindows.h"
@@ -105,4 +108,34 @@ bool GoToPageByValue(VFormObject& object) {
 TbWindowPtr FrontEntryWindow(TbWindowPtr window) {
   if (window && TbGetWindowKind(window) == kWindowKindPalette) return FirstVisibleWindow();
   return GetFrontDocumentWindow();
+}
+
+namespace {
+
+constexpr TbTypeCode kScrapPicture = TbFourCC("PICT");
+constexpr int16_t kPastedTransferMode = 1;
+constexpr int32_t kLargestSizedPicture = 32767;
+
+}  // namespace
+
+int16_t AskPictureCompression(PictureCompression* settings) {
+  *settings = PictureCompression{};
+  return kPictureCompressionRefused;
+}
+
+int16_t PastePicture(bool, const PictureCompression&, TbHandle* picture) {
+  const int32_t length = TbGetScrap(nullptr, kScrapPicture, nullptr);
+  if (length > 0) {
+    if (!*picture) *picture = TbNewHandle(length);
+    else TbSetHandleSize(*picture, length);
+  }
+  if (length <= 0 || !*picture || TbGetHandleSize(*picture) != length ||
+      TbGetScrap(*picture, kScrapPicture, nullptr) != length ||
+      !AppendPictureTrailer(*picture, PictureTrailer{0, 0, kPastedTransferMode})) {
+    if (*picture) TbDisposeHandle(*picture);
+    *picture = nullptr;
+    return 0;
+  }
+  const int32_t size = TbGetHandleSize(*picture);
+  return size > kLargestSizedPicture ? int16_t(-1) : int16_t(size);
 }

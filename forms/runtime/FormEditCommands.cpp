@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <string>
 
+#include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScrap.h"
 #include "toolbox/text/VFrameTextEdit.h"
@@ -229,15 +231,19 @@ bool VFormObject_Control::PictureEditCommand(int16_t item) {
     case kEntryEditCut: return PictureEditCommand(kEntryEditCopy) && RunClearCommand();
     case kEntryEditClear: return RunClearCommand();
     case kEntryEditPaste: {
-      const int32_t length = TbGetScrap(nullptr, kScrapPicture, nullptr);
-      if (length < kSmallestPicture) return false;
+      if (TbGetScrap(nullptr, kScrapPicture, nullptr) < kSmallestPicture) return false;
+      // With the Option key held the user is asked how to compress it.
+      PictureCompression settings;
+      TbEventRecord now{};
+      TbMakeEvent(&now, 0, 0);
+      const bool compress = (now.modifiers & kTbOptionKey) != 0 && AskPictureCompression(&settings) == 0;
       LangValue value;
       value.tag = kLangPicture;
-      value.sized.handle = TbNewHandle(length);
+      value.sized.handle = nullptr;
+      PastePicture(compress, settings, &value.sized.handle);
       if (!value.sized.handle) return false;
-      const int32_t got = TbGetScrap(value.sized.handle, kScrapPicture, nullptr);
-      value.sized.size = got;
-      const bool stored = got >= kSmallestPicture && SetValue(value);
+      value.sized.size = TbGetHandleSize(value.sized.handle);
+      const bool stored = SetValue(value);
       TbDisposeHandle(value.sized.handle);
       if (!stored) return false;
       Invalidate();

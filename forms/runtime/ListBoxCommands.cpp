@@ -121,14 +121,11 @@ void ListBoxInsertColumn(VFormGrid& box, int32_t position, const unsigned char* 
                          const unsigned char* headerVariable) {
   VFormGridView* grid = box.GetGrid();
   if (!grid || position < 1 || columnArray[0] == 0) return;
-  VGridColumn* column = grid->InsertBoundColumn(position, NameText(columnArray), VStr<255>());
+  VGridColumn* column = grid->InsertBoundColumn(position, NameText(columnArray), VStr<255>(), NameText(headerVariable));
   if (!column) return;
   column->SetObjectName(NameText(columnName));
   column->GetHeader().objectName = NameText(headerName);
-  if (headerVariable[0] != 0) {
-    column->GetHeader().SetVariableName(NameText(headerVariable), 10);
-    column->EnsureHeaderVariable();
-  }
+  if (headerVariable[0] != 0) column->EnsureHeaderVariable();
   grid->SyncRowCount();
   box.Invalidate();
 }

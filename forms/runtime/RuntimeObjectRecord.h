@@ -70,6 +70,8 @@ enum ActiveKind : uint8_t {
 
 // The actions of active objects that end the entry, numbered as the standard entry actions.
 constexpr uint8_t kActionCancel = 1, kActionAccept = 2;
+// The action of a button-like object that makes it a splitter.
+constexpr uint8_t kActionSplitter = 16;
 // The action that shows the page the object's value names.
 constexpr uint8_t kActionGoToPage = 15;
 // The action that clears what the object being entered holds.
@@ -178,6 +180,18 @@ struct RuntimeObjectRecord {
   bool IsHidden() const { return (flags & kRecordFlagHidden) != 0; }
 };
 
+// A splitter: its own kind, or a button-like active object whose action is the splitter's.
+inline bool IsSplitterRecord(const RuntimeObjectRecord& record) {
+  if (record.type != kRecordActive) return false;
+  switch (record.kind) {
+    case kActiveSplitter: return true;
+    case kActiveButton: case kActiveInvisibleButton: case kActiveHighlightButton: case kActiveBevelButton:
+    case kActivePictureButton: case kActiveDefaultButton:
+      return record.action == kActionSplitter;
+    default: return false;
+  }
+}
+
 using ObjectChain = std::vector<std::unique_ptr<RuntimeObjectRecord>>;
 
 // The resizing byte of an object record: how it follows the far edge of its window or pane.
@@ -195,13 +209,16 @@ struct FormSizing {
   bool autoSizeH = false, autoSizeV = false;
 };
 
+// A form's maximum width or height when it sets none.
+inline constexpr int16_t kFormSizeUnlimited = 32767;
+
 // The form record (type 17): page 0 (the objects of every page) and pages 1 to count.
 struct FormRecord {
   int16_t pageCount = 0;
   std::vector<ObjectChain> pages;  // pageCount + 1 chains
   int16_t inheritedTable = 0;
   std::string inheritedName;
-  int16_t minWidth = 0, minHeight = 0, maxWidth = 32767, maxHeight = 32767;
+  int16_t minWidth = 0, minHeight = 0, maxWidth = kFormSizeUnlimited, maxHeight = kFormSizeUnlimited;
   int16_t width = -1, height = -1;  // -1: the objects' extent
   std::string title;
   int16_t look = 0;  // the look its objects are drawn in: 0 the database's

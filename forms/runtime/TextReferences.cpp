@@ -133,35 +133,75 @@ bool FieldReference(std::string expression, const std::string& format, const Ref
   }
   LangValue value;
   if (!field || !sources.field(table, field, value)) return false;
-  *out = ReferenceValueText(value, format);
+  FormatForDisplay(value, format, out, nullptr);
   return true;
 }
 
 }  // namespace
 
-std::string ReferenceValueText(const LangValue& value, const std::string& format) {
-  const uint8_t* chars = nullptr;
-  int32_t length = 0;
+namespace {
+
+// Between a Boolean format's text for true and its text for false.
+constexpr char kFormatSeparator = ';';
+
+// A date's or time's style: a code byte below 32 as it is, else the format's digits.
+int16_t StyleOfFormat(const std::string& format) {
+  if (!format.empty() && uint8_t(format[0]) < 32) return int16_t(uint8_t(format[0]));
+  return StyleNumber(format);
+}
+
+std::string BooleanText(bool on, const std::string& format) {
+  const size_t separator = format.find(kFormatSeparator);
+  if (separator != std::string::npos) return on ? format.substr(0, separator) : format.substr(separator + 1);
+  unsigned char text[256] = {0};
+  GetIndexedString(text, kBooleanTextsList, on ? 2 : 1);
+  return PText(text);
+}
+
+std::string ShownText(const LangValue& value, const std::string& format, bool* number) {
+  *number = true;
   switch (value.tag) {
     case kLangReal: return Formatted(NumberText(value.real), format, true);
     case kLangLong: return Formatted(std::to_string(value.longValue), format, true);
     case kLangInteger: return Formatted(std::to_string(value.integer), format, true);
     case kLangLong8: return Formatted(std::to_string(value.long8), format, true);
+    default: break;
+  }
+  *number = false;
+  switch (value.tag) {
+    case kLangBoolean: return BooleanText(value.boolean != 0, format);
     case kLangDate: {
       unsigned char text[256] = {0};
-      FormatDate(DateRec{value.date.day, value.date.month, value.date.year}, text, StyleNumber(format));
+      FormatDate(DateRec{value.date.day, value.date.month, value.date.year}, text, StyleOfFormat(format));
       return PText(text);
     }
     case kLangTime: {
+      if (!format.empty()) {
+        unsigned char text[256] = {0};
+        FormatTime(value.longValue, text, int16_t(StyleOfFormat(format) & 7));
+        return PText(text);
+      }
       char text[32];
       const int32_t s = value.longValue;
       std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, (s / 60) % 60, s % 60);
       return text;
     }
-    default:
+    default: {
+      const uint8_t* chars = nullptr;
+      int32_t length = 0;
       if (!LangValueText(value, &chars, &length)) return std::string();
       return Formatted(std::string(reinterpret_cast<const char*>(chars), size_t(length)), format, false);
+    }
   }
+}
+
+}  // namespace
+
+bool FormatForDisplay(const LangValue& value, const std::string& format, std::string* text, int16_t* alignment) {
+  bool number = false;
+  *text = ShownText(value, format, &number);
+  if (alignment) *alignment = number ? kAlignRight : kAlignDefault;
+  return number || !text->empty();
 }
 
 bool TextHasReference(const std::string& text) {
@@ -216,7 +256,7 @@ std::string ExpandTextReferences(const std::string& source, const ReferenceSourc
       unsigned char name[32];
       ToPString(expression, name, kMostName);
       LangValue read;
-      if (sources.variable && sources.variable(name, interprocess, read)) value = ReferenceValueText(read, format);
+      if (sources.variable && sources.variable(name, interprocess, read)) FormatForDisplay(read, format, &value, nullptr);
     }
     text.insert(open, value);
   }

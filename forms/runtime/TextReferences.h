@@ -30,8 +30,13 @@ std::string ExpandTextReferences(const std::string& text, const ReferenceSources
 // The same on a length-prefixed text (a window's title): with stringList a text ":list,item" is that
 // string list's item first; the result is cut to 255 characters, then to maximum.
 void ExpandPStringReferences(unsigned char* text, int32_t maximum, const ReferenceSources& sources, bool stringList);
-// A value as a reference shows it, with the display format when one is given.
-std::string ReferenceValueText(const LangValue& value, const std::string& format);
+// A value as it shows, through the display format when one is given (an empty one is none): texts
+// through the alphanumeric format, numbers through the number format, dates and times in the style of
+// the format's code byte (or its digits), a Boolean as the text before (true) or after (false) the
+// format's ';', else as the system's Boolean texts. *alignment (when given): right (9) for numbers,
+// else 0. False, with an empty text, for a value that has no text.
+bool FormatForDisplay(const LangValue& value, const std::string& format, std::string* text, int16_t* alignment);
+inline constexpr int16_t kAlignDefault = 0, kAlignRight = 9;
 
 // The code of a default value: the first "#" and the letter after it (either case) become today's
 // date (D), the time of day (H) or the table's next sequence number as the server tells it (N).

@@ -213,7 +213,7 @@ VFormObject* VFormContext::NextEnterableObject(VFormObject* from, bool forward) 
   const size_t first = start == order.end() ? 0 : size_t(start - order.begin()) + 1;
   for (size_t i = 0; i < n; ++i) {
     VFormObject* o = order[(first + i) % n];
-    if (o->CanTakeFocus(kFocusByTab)) return o;
+    if (o->CanTakeFocusInRow(kFocusByTab, -1)) return o;
   }
   return nullptr;
 }
@@ -223,14 +223,14 @@ bool VFormContext::SetFocusObject(VFormObject* object, int16_t how) {
   FormEntry* entry = GetEntryContext();
   fFocusItem = -1;
   if (VFormObject* old = fFocus) {
-    if (!old->LoseFocus(true)) return false;
+    if (!old->DoLoseFocus(true)) return false;
     fFocus = nullptr;
     if (entry) entry->SetCurrentObject(nullptr);
   }
   fFocus = object;
   if (object) {
     if (entry) entry->SetCurrentObject(object->GetRecord());
-    object->GainFocus(how);
+    object->DoGainFocus(how);
   }
   if (entry) entry->SetUpdateFlags();
   return true;
@@ -337,7 +337,7 @@ void VFormContext::BroadcastFormEvent(int16_t event) {
 void VFormContext::OpenForm() {
   ReloadChangedForm();
   for (VFormObject* o : AllObjects()) {
-    o->Open();
+    o->DoOpen();
     o->CheckMoved();
   }
   for (VFormObject* o : CurrentObjects()) o->LoadValue(true);
@@ -360,11 +360,11 @@ void VFormContext::CloseForm() {
   }
   if (!SetFocusObject(nullptr, kFocusByCode)) {
     // A value the entry refuses does not hold a closing form open: its focus goes without the check.
-    fFocus->LoseFocus(false);
+    fFocus->DoLoseFocus(false);
     fFocus = nullptr;
     if (FormEntry* entry = GetEntryContext()) entry->SetCurrentObject(nullptr);
   }
-  for (VFormObject* o : AllObjects()) o->Close();
+  for (VFormObject* o : AllObjects()) o->DoClose();
 }
 
 std::vector<VFormObject*> VFormContext::AllObjects() const {
@@ -399,11 +399,17 @@ void VFormContext::Click(int16_t v, int16_t h, int32_t clickCount) {
 
 bool VFormContext::Key(uint8_t character, uint16_t modifiers, int16_t keyType) {
   if (character == kKeyTab) {
-    if (fFocus && fFocus->HandlesTab() && fFocus->HandleKey(character, keyType, modifiers)) return true;
+    if (fFocus && fFocus->HandlesTab() && fFocus->DoHandleKey(character, keyType, modifiers)) return true;
     SetFocusObject(NextEnterableObject(fFocus, (modifiers & kShiftKey) == 0), kFocusByTab);
     return true;
   }
-  const bool handled = fFocus && fFocus->HandleKey(character, keyType, modifiers);
+  const bool handled = fFocus && fFocus->DoHandleKey(character, keyType, modifiers);
   ShowPendingPage();
   return handled;
+}
+
+bool HasSizeLimits(const VFormContext& context) {
+  const FormRecord* form = context.GetForm();
+  return form && (form->minWidth > 0 || form->minHeight > 0 || form->maxWidth < kFormSizeUnlimited ||
+                  form->maxHeight < kFormSizeUnlimited);
 }

@@ -37,6 +37,8 @@ class VFormContext {
   virtual bool MustDeferRedraw() const { return fParent ? fParent->MustDeferRedraw() : false; }
   virtual void DrawContent(VPainter& painter);
   virtual ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const;
+  // Brings a rectangle of the form into view where the context scrolls; a form's window does not.
+  virtual void ScrollIntoView(const ObjectRect&) {}
   // The markers of a form shown as a list; false for one that is not, whose objects lie in no area.
   virtual bool GetListMarkers(ListFormMarkers* markers) const { (void)markers; return false; }
   virtual void UpdateView();
@@ -174,3 +176,6 @@ class VFormContext {
   uint32_t fMethodStamp = 0;
   int16_t fMethodError = 0;
 };
+
+// The form limits the size of its window: a minimum above 0 or a maximum below the unlimited one.
+bool HasSizeLimits(const VFormContext& context);

@@ -65,6 +65,12 @@ void VFormListContext::ScrollRowIntoView(int32_t row) {
   else if (bottom > fScrollV + VisibleHeight()) ScrollVerticallyTo(bottom - VisibleHeight());
 }
 
+void VFormListContext::ScrollIntoView(const ObjectRect& rect) {
+  ScrollRowIntoView(ObjectRow());
+  if (rect.left < fScrollH) ScrollHorizontallyTo(rect.left);
+  else if (rect.right > fScrollH + VisibleWidth()) ScrollHorizontallyTo(rect.right - VisibleWidth());
+}
+
 void VFormListContext::SetScroller(VFormScroller* scroller) {
   if (scroller == fScroller) return;
   if (scroller) scroller->Retain();

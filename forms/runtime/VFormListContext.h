@@ -76,6 +76,8 @@ class VFormListContext : public VFormContext {
   void ScrollHorizontallyTo(int32_t pixels);
   // The row's top brought into view (above: to the top; below: its bottom to the bottom).
   void ScrollRowIntoView(int32_t row);
+  // The row the objects stand in brought into view, then the rectangle sideways.
+  void ScrollIntoView(const ObjectRect& rect) override;
 
   // The bars that scroll the rows; the context keeps a reference (null removes them).
   void SetScroller(VFormScroller* scroller);

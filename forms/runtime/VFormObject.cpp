@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
@@ -18,10 +19,12 @@
 #include "forms/runtime/VFormObject_Indicator.h"
 #include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormGrid.h"
+#include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_Subform.h"
 #include "forms/runtime/VFormObject_TabControl.h"
+#include "forms/runtime/VFormWindow.h"
 #include "language/commands/PointerValues.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCalls.h"
@@ -32,7 +35,34 @@
 #include "language/core/RuntimeSupport.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler.h"
+#include "toolbox/graphics/StPortSetter.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/PStrings.h"
+#include "toolbox/views/ClipSaver.h"
+
+namespace {
+
+// The form's window port current, and its clip saved (and narrowed to the object's clip rectangle
+// when asked), for the time of one operation on an object; nothing without a window.
+class ObjectOperationScope {
+ public:
+  ObjectOperationScope(const VFormObject& object, bool clip) {
+    VFormWindow* window = object.GetContext()->FindWindow();
+    TbWindowPtr mac = window ? window->GetMacWindow() : nullptr;
+    if (!mac) return;
+    fPort.emplace(&mac->port);
+    ObjectRect area{};
+    if (clip) object.GetClipRect(&area);
+    const TbRect& port = mac->port.portRect;
+    fClip.emplace(clip ? TbRect{area.top, area.left, area.bottom, area.right} : port);
+  }
+
+ private:
+  std::optional<StPortSetter> fPort;
+  std::optional<ClipSaver> fClip;  // ends before the port is given back
+};
+
+}  // namespace
 
 VFormObject::VFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
     : fRecord(record), fContext(context), fPage(page) {}
@@ -107,7 +137,8 @@ bool VFormObject::ValueStamp(int64_t* stamp) const {
     LangValue value;
     if (!entry || fRecord->fieldNumber < 1 || !entry->ReadFieldValue(*fRecord, value)) return false;
     // Fields keep no stamp of their own here: their value's text stands for it.
-    const std::string text = ReferenceValueText(value, std::string());
+    std::string text;
+    FormatForDisplay(value, std::string(), &text, nullptr);
     uint32_t hash = 2166136261u ^ value.tag;
     for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
     *stamp = hash;
@@ -148,15 +179,82 @@ void VFormObject::CheckMoved() {
 
 bool VFormObject::IsInDetailArea(bool overlapping) const {
   ListFormMarkers markers;
-  if (!fContext->GetListMarkers(&markers)) return false;
+  return fContext->GetListMarkers(&markers) && RectInDetailArea(fRecord->rect, markers, overlapping);
+}
+
+bool VFormObject::IsInBreakArea(bool overlapping) const {
+  ListFormMarkers markers;
+  return fContext->GetListMarkers(&markers) && RectInBreakArea(fRecord->rect, markers, overlapping);
+}
+
+bool VFormObject::IsInHeaderArea(bool byTop) const {
+  ListFormMarkers markers;
+  return fContext->GetListMarkers(&markers) && RectInHeaderArea(fRecord->rect, markers, byTop);
+}
+
+bool VFormObject::IsInFooterArea(bool byBottom, bool ignoreEnd) const {
+  ListFormMarkers markers;
+  return fContext->GetListMarkers(&markers) && RectInFooterArea(fRecord->rect, markers, byBottom, ignoreEnd);
+}
+
+bool VFormObject::IsOpaque() const { return IsOpaqueRecord(*fRecord); }
+
+bool VFormObject::IsSplitter(bool* tallerThanWide) const {
+  if (!IsSplitterRecord(*fRecord)) return false;
   const ObjectRect& r = fRecord->rect;
-  if (overlapping) return r.top < markers.detail && r.bottom > markers.header;
-  return r.top >= markers.header && r.bottom <= markers.detail;
+  if (tallerThanWide) *tallerThanWide = r.right - r.left < r.bottom - r.top;
+  return true;
+}
+
+void VFormObject::ScrollObjectIntoView() {
+  if (VFormContext* parent = fContext->GetParent())
+    for (VFormObject* o : parent->CurrentObjects())
+      if (auto* subform = dynamic_cast<VFormObject_Subform*>(o); subform && subform->GetSubformContext() == fContext) {
+        subform->ScrollObjectIntoView();
+        break;
+      }
+  fContext->ScrollIntoView(fRecord->rect);
+}
+
+// A subform's rows clip to their own content; a list form's areas to the rows shown between the
+// header and the footer, found where the context places the marker lines.
+void VFormObject::GetClipRect(ObjectRect* out) const {
+  const auto* rows = dynamic_cast<const VFormListContext*>(fContext);
+  *out = rows ? rows->GetContentRect() : fContext->LocalToWindow(fContext->GetContentRect(), -1);
+  ListFormMarkers markers;
+  if (rows || !fContext->GetListMarkers(&markers)) return;
+  const int16_t rowsTop = fContext->LocalToWindow(ObjectRect{markers.header, 0, markers.header, 0}, -1).top;
+  // The first line below the break marker is the footer's, placed after the rows shown.
+  const int16_t below = int16_t(std::max(markers.breakArea, markers.detail) + 1);
+  const int16_t rowsBottom = int16_t(fContext->LocalToWindow(ObjectRect{below, 0, below, 0}, -1).top - 1);
+  if (IsInHeaderArea(false)) {
+    out->bottom = std::min(out->bottom, rowsTop);
+  } else if (IsInDetailArea(false) || IsInBreakArea(false)) {
+    out->top = std::max(out->top, rowsTop);
+    out->bottom = std::min(out->bottom, rowsBottom);
+  } else if (IsInFooterArea(false, true)) {
+    out->top = std::max(out->top, rowsBottom);
+  }
 }
 
 bool VFormObject::IsEntryObject() const {
   FormEntry* entry = fContext->GetEntryContext();
   return entry && entry->CurrentObject() == fRecord;
+}
+
+bool VFormObject::IsActiveInRow(int32_t row) const {
+  if (fRecord->IsHidden() || (fPage != 0 && fPage != fContext->GetCurrentPage())) return false;
+  const auto* rows = dynamic_cast<const VFormListContext*>(fContext);
+  if (!rows || !IsInDetailArea(false)) return IsInteractive();
+  if (row == -1 || row != rows->EnteredRow()) return IsEnterableInList(row);
+  return IsInteractive();
+}
+
+bool VFormObject::CanTakeFocusInRow(int16_t how, int32_t row) const {
+  if (!IsActiveInRow(row)) return false;
+  const auto* rows = dynamic_cast<const VFormListContext*>(fContext);
+  if (rows && IsInDetailArea(false) && row != -1 && row != rows->EnteredRow()) return AcceptsFocusBy(how, row);
+  return CanTakeFocus(how);
 }
 
 int16_t VFormObject::GetBorderStyle() const { return int16_t(std::clamp<int16_t>(fRecord->borderStyle, 0, 7)); }
@@ -238,6 +336,71 @@ void VFormObject::GainFocus(int16_t) { PostFormEvent(kEventGettingFocus, 0); }
 bool VFormObject::LoseFocus(bool validate) {
   if (validate) PostFormEvent(kEventLosingFocus, 2);
   return true;
+}
+
+void VFormObject::GetFormKeys(FormKeySet* keys) const {
+  keys->reset();
+  keys->set(kFormKeyEnter);
+  keys->set(kFormKeyTab);
+  keys->set(kFormKeyReturn);
+}
+
+bool VFormObject::IsFormKey(uint8_t character) const {
+  FormKeySet keys;
+  GetFormKeys(&keys);
+  return keys.test(character);
+}
+
+bool VFormObject::DoHandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) {
+  ObjectOperationScope scope(*this, true);
+  return HandleKey(character, keyType, modifiers);
+}
+
+void VFormObject::DoHandleWheel(int32_t lines, int16_t v, int16_t h) {
+  ObjectOperationScope scope(*this, true);
+  HandleWheel(lines, v, h);
+}
+
+void VFormObject::DoPress() {
+  ObjectOperationScope scope(*this, true);
+  Press();
+}
+
+void VFormObject::DoActivate(bool active, bool windowChange) {
+  ObjectOperationScope scope(*this, true);
+  Activate(active, windowChange);
+}
+
+bool VFormObject::DoValidate(int16_t reason) {
+  ObjectOperationScope scope(*this, true);
+  return Validate(reason);
+}
+
+// A detail object of a list with no current row has no row to take the focus in.
+void VFormObject::DoGainFocus(int16_t how) {
+  if (const auto* rows = dynamic_cast<const VFormListContext*>(fContext);
+      rows && IsInDetailArea(false) && rows->EnteredRow() < 0 && rows->RowCount() == 0)
+    return;
+  ObjectOperationScope scope(*this, true);
+  GainFocus(how);
+}
+
+bool VFormObject::DoLoseFocus(bool validate) {
+  if (validate && !DoValidate(kValidateLeaving)) return false;
+  ObjectOperationScope scope(*this, true);
+  return LoseFocus(validate);
+}
+
+void VFormObject::DoOpen() {
+  ObjectOperationScope scope(*this, false);
+  fLastWindowRect = GetWindowRect();
+  fRectSeen = true;
+  Open();
+}
+
+void VFormObject::DoClose() {
+  ObjectOperationScope scope(*this, false);
+  Close();
 }
 
 int16_t VFormObject::GetMethodId() const {
@@ -435,12 +598,53 @@ bool VFormObject::StoreArrayCurrentElement(int32_t item) {
   return true;
 }
 
-int32_t VFormObject::GetLongValue() const {
+uint8_t VFormObject::GetValueType() const {
+  LangValue value;
+  return GetValue(value) ? value.tag : kLangUndefined;
+}
+
+double VFormObject::GetRealValue() const {
   LangValue value;
   if (!GetValue(value)) return 0;
   double number = 0;
   const bool numeric = value.tag != kLangLong8 && LangValueNumber(value, &number);
-  return numeric ? int32_t(number) : 0;
+  return numeric ? number : 0;
+}
+
+int32_t VFormObject::GetLongValue() const { return int32_t(GetRealValue()); }
+
+void VFormObject::SetRealValue(double number) {
+  LangValue value;
+  value.tag = kLangReal;
+  value.real = number;
+  SetValue(value);
+}
+
+bool VFormObject::SetTextValue(const std::string& text) {
+  LangValue value;
+  value.tag = kLangText;
+  value.text.length = int16_t(std::min<size_t>(text.size(), INT16_MAX));
+  value.text.handle = nullptr;
+  if (value.text.length > 0) {
+    value.text.handle = NewMemHandle(value.text.length);
+    if (!value.text.handle) return false;
+    std::memcpy(*value.text.handle, text.data(), size_t(value.text.length));
+  }
+  const bool stored = SetValue(value);
+  DisposeValue(value);
+  return stored;
+}
+
+bool VFormObject::GetValueString(std::string* out) const {
+  out->clear();
+  LangValue value;
+  if (!GetValue(value)) return false;
+  if (value.tag != kLangShortString && value.tag != kLangText && value.tag != kLangFixedString) return false;
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  if (!LangValueText(value, &chars, &length)) return false;
+  out->assign(reinterpret_cast<const char*>(chars), size_t(length));
+  return true;
 }
 
 void VFormObject::SetLongValue(int32_t number) {

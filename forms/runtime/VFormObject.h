@@ -5,6 +5,7 @@
 // record's run-time slot and these virtual operations.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,13 @@ class VPainter;
 
 // How an object takes the focus.
 enum : int16_t { kFocusByCode = 0, kFocusByClick = 1, kFocusByTab = 2 };
+
+// The keys of the character set that the form handles instead of the object.
+using FormKeySet = std::bitset<256>;
+inline constexpr uint8_t kFormKeyEnter = 3, kFormKeyTab = 9, kFormKeyReturn = 13;
+
+// Why an object is asked to validate what was entered in it.
+enum : int16_t { kValidateLeaving = 1 };
 
 class VFormObject {
  public:
@@ -60,6 +68,34 @@ class VFormObject {
   // The form opens and closes (plug-in areas start and end with it).
   virtual void Open() {}
   virtual void Close() {}
+  // A press by code or by a key (a button's action); the window's activation; whether what was entered
+  // may stand; the mouse wheel over the object at (v, h) of the window.
+  virtual void Press() {}
+  virtual void Activate(bool, bool) {}
+  virtual bool Validate(int16_t) { return true; }
+  virtual void HandleWheel(int32_t, int16_t, int16_t) {}
+  // The keys the form handles instead of the object: Enter, Tab and Return.
+  virtual void GetFormKeys(FormKeySet* keys) const;
+  bool IsFormKey(uint8_t character) const;
+
+  // What the form context and the entry context call instead of the operations above: each runs
+  // with the form's window port current and clipped to GetClipRect (opening and closing unclipped),
+  // the port and clip put back after.
+  bool DoHandleKey(uint8_t character, int16_t keyType, uint16_t modifiers);
+  void DoHandleWheel(int32_t lines, int16_t v, int16_t h);
+  void DoPress();
+  void DoActivate(bool active, bool windowChange);
+  bool DoValidate(int16_t reason);
+  void DoGainFocus(int16_t how);
+  // Validates first when asked; false when the object keeps the focus.
+  bool DoLoseFocus(bool validate);
+  void DoOpen();
+  void DoClose();
+  // Where the object may draw, in window coordinates: the context's content; in a list form the rows
+  // area for the detail and break areas, above it for the header, below it for the footer.
+  void GetClipRect(ObjectRect* out) const;
+  // The object brought into view: in a subform's rows, the subform first within its own form.
+  void ScrollObjectIntoView();
   virtual int16_t GetMethodId() const;
   // What the language's reference to the current object designates while the object's method runs:
   // the field or variable it shows; nil for an object that shows none.
@@ -125,10 +161,25 @@ class VFormObject {
   void CheckMoved();
   virtual void Moved(const ObjectRect&, const ObjectRect&) {}
   // In a list form: the object lies between the header and detail markers (with overlapping: any
-  // part of it does).
+  // part of it does); the same between the detail and break markers; the header's objects end (by
+  // top: start) above its marker; the footer's start (by bottom: end) below the break marker and,
+  // unless its end is ignored, end above the footer marker. False in a form not shown as a list.
   bool IsInDetailArea(bool overlapping) const;
+  bool IsInBreakArea(bool overlapping) const;
+  bool IsInHeaderArea(bool byTop) const;
+  bool IsInFooterArea(bool byBottom, bool ignoreEnd) const;
+  // The object paints its whole rectangle (what lies behind it need not be drawn).
+  bool IsOpaque() const;
+  // A splitter; *tallerThanWide (when given) tells its direction.
+  bool IsSplitter(bool* tallerThanWide) const;
   // The object's record is the entry context's current object.
   bool IsEntryObject() const;
+  // In a list form's row (-1 the current one): shown, of the shown page, and active there.
+  bool IsActiveInRow(int32_t row) const;
+  bool CanTakeFocusInRow(int16_t how, int32_t row) const;
+  // Whether the object takes the focus in a row other than the current one of a list form.
+  virtual bool AcceptsFocusBy(int16_t, int32_t) const { return false; }
+  virtual bool IsEnterableInList(int32_t) const { return false; }
   // 0 to 7, the record's border style.
   int16_t GetBorderStyle() const;
   // Fields and active objects: their entry settings, made empty when missing and asked for; null
@@ -160,8 +211,17 @@ class VFormObject {
   bool GetValue(LangValue& value) const;
   // False when the entry refused the value for a field (the field keeps its old value).
   bool SetValue(const LangValue& value);
+  // The value's type (kLangUndefined when there is none) and the value as a number: a real, a
+  // Boolean as 0 or 1, the integers as they are; a 64-bit integer and the other types 0.
+  uint8_t GetValueType() const;
   int32_t GetLongValue() const;
+  double GetRealValue() const;
   void SetLongValue(int32_t number);
+  void SetRealValue(double number);
+  // Stores the text as a text value (its characters copied).
+  bool SetTextValue(const std::string& text);
+  // An alphanumeric, text or fixed-string value as its characters; false (and empty) for other types.
+  bool GetValueString(std::string* out) const;
   // The value as a Boolean: a number other than 0; set as the long 1 or 0.
   bool GetBooleanValue() const { return GetLongValue() != 0; }
   void SetBooleanValue(bool on) { SetLongValue(on ? 1 : 0); }

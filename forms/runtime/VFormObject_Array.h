@@ -28,6 +28,7 @@ class VFormObject_Array : public VFormObject {
   void Close() override;
   // Notches of the wheel, up positive.
   void HandleWheel(int32_t notches);
+  void HandleWheel(int32_t notches, int16_t, int16_t) override { HandleWheel(notches); }
 
   // The line height: the one its group's areas share, else measured once with the record's font
   // (12 points without one).

@@ -33,6 +33,7 @@ class VFormObject_ChoiceList : public VFormObject {
   // The wheel on a closed pop-up of kind 26: up (a positive delta) the previous selectable item, down
   // the next one, chosen as a click would; false when the object takes no wheel.
   bool HandleWheel(int16_t delta);
+  void HandleWheel(int32_t lines, int16_t, int16_t) override { HandleWheel(int16_t(lines)); }
   // The wheel over a closed pop-up list: the current element moves to the selectable item before
   // or after it, which is chosen.
   void WheelToPreviousItem();

@@ -28,6 +28,10 @@ class VFormObject_ComboBox : public VFormObject_Control {
   bool HitTestVisible(int16_t v, int16_t h) const override;
   // The wheel over the open list scrolls it; false while it is closed.
   bool HandleListWheel(int32_t delta) { return fList.HandleWheel(delta); }
+  // The open list scrolls, else the entered text.
+  void HandleWheel(int32_t lines, int16_t v, int16_t h) override {
+    if (!HandleListWheel(lines)) VFormObject_Control::HandleWheel(lines, v, h);
+  }
   bool IsPoppedUp() const override { return fList.IsOpen(); }
 
   bool IsOpen() const { return fList.IsOpen(); }

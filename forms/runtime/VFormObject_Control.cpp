@@ -108,8 +108,7 @@ bool VFormObject_Control::HasEntryArea() const {
 size_t VFormObject_Control::LongestEntry() const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.type == kRecordField) return FieldTypeOf() == kFieldText ? kLongestText : kLongestShortText;
-  LangValue value;
-  return GetValue(value) && value.tag == kLangText ? kLongestText : kLongestShortText;
+  return GetValueType() == kLangText ? kLongestText : kLongestShortText;
 }
 
 bool VFormObject_Control::IsBooleanField() const {
@@ -137,9 +136,7 @@ bool VFormObject_Control::IsPictureObject() const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.type == kRecordField) return FieldTypeOf() == kFieldPicture;
   if (r.type != kRecordActive || r.kind != kActiveEnterable) return false;
-  // The value read is the variable's own (a shallow copy): it is not freed here.
-  LangValue value;
-  return GetValue(value) && value.tag == kLangPicture;
+  return GetValueType() == kLangPicture;
 }
 
 bool VFormObject_Control::IsPasswordEntry() const {
@@ -558,7 +555,7 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
       VFormObject_Control* next = NextRadioInGroup(character == kKeyLeft || character == kKeyUp);
       if (!next) return false;
       GetContext()->SetFocusObject(next, kFocusByTab);
-      next->Press();
+      next->DoPress();
       return true;
     }
     if (character == kKeyReturn && (r.kind == kActiveButton || r.kind == kActiveDefaultButton)) {
@@ -837,14 +834,7 @@ bool VFormObject_Control::StoreText(const std::string& text) {
     return SetValue(value);
   }
   // A longer text goes in a handle of its own, which the field or variable copies.
-  value.tag = kLangText;
-  value.text.length = int16_t(entered.size());
-  value.text.handle = NewMemHandle(int32_t(entered.size()));
-  if (!value.text.handle) return false;
-  std::memcpy(*value.text.handle, entered.data(), entered.size());
-  const bool stored = SetValue(value);
-  DisposeValue(value);
-  return stored;
+  return SetTextValue(entered);
 }
 
 void VFormObject_Control::SetEditedText(const std::string& text) {
@@ -900,10 +890,8 @@ void VFormObject_Control::SpellCheckOnLeave() {
   if (r.type == kRecordField) {
     const uint8_t type = FieldTypeOf();
     if (type != kFieldAlpha && type != kFieldText) return;
-  } else {
-    LangValue value;
-    if (GetValue(value) && value.tag != kLangShortString && value.tag != kLangText && value.tag != kLangFixedString)
-      return;
+  } else if (std::string text; !GetValueString(&text)) {
+    return;
   }
   CheckSpelling();
 }
@@ -1033,7 +1021,7 @@ bool PressButtonWithAction(VFormContext& context, uint8_t action) {
     auto* control = dynamic_cast<VFormObject_Control*>(o);
     const RuntimeObjectRecord& r = *o->GetRecord();
     if (!control || r.type != kRecordActive || r.IsHidden() || control->IsDisabled() || r.action != action) continue;
-    control->Press();
+    control->DoPress();
     return true;
   }
   return false;
@@ -1041,7 +1029,7 @@ bool PressButtonWithAction(VFormContext& context, uint8_t action) {
 
 bool PressDefaultButtonFromEntry(VFormContext& context) {
   auto* focus = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
-  if (!focus || !focus->HasEntryArea()) return false;
+  if (!focus || !focus->HasEntryArea() || !focus->IsFormKey(kFormKeyReturn)) return false;
   return PressDefaultButton(context);
 }
 
@@ -1051,7 +1039,7 @@ bool PressDefaultButton(VFormContext& context) {
     const RuntimeObjectRecord& r = *o->GetRecord();
     if (!control || r.type != kRecordActive || r.kind != kActiveDefaultButton || r.IsHidden() || control->IsDisabled())
       continue;
-    control->Press();
+    control->DoPress();
     return true;
   }
   return false;
@@ -1211,12 +1199,21 @@ void VFormObject_Control::TrackBooleanField(int32_t clickCount, int16_t v, int16
   if (chosen != before) PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
 }
 
+void VFormObject_Control::GetFormKeys(FormKeySet* keys) const {
+  VFormObject::GetFormKeys(keys);
+  if (HasEntryArea() && IsTextArea()) {
+    keys->reset(kFormKeyReturn);
+    keys->reset(kFormKeyEnter);
+  }
+}
+
+void VFormObject_Control::HandleWheel(int32_t lines, int16_t, int16_t) { ScrollTextByWheel(lines); }
+
 bool VFormObject_Control::IsTextArea() const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (!HasEntryArea() || !r.entry) return false;
   if (r.type == kRecordField) return FieldTypeOf() == kFieldText;
-  LangValue value;
-  return GetValue(value) && value.tag == kLangText;
+  return GetValueType() == kLangText;
 }
 
 bool VFormObject_Control::HasTextScrollBar() const { return GetRecord()->entry && GetRecord()->entry->verticalScrollBar && IsTextArea(); }

@@ -30,6 +30,9 @@ class VFormObject_Control : public VFormObject {
   bool CanTakeFocus(int16_t how) const override;
   bool IsEnterable() const override;
   bool ClickTakesFocus(int16_t v, int16_t h) const override;
+  // In a list's rows other than the one entered: what the object's own settings allow.
+  bool AcceptsFocusBy(int16_t how, int32_t) const override { return CanTakeFocus(how); }
+  bool IsEnterableInList(int32_t) const override { return IsInteractive(); }
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   void GainFocus(int16_t how) override;
@@ -47,7 +50,10 @@ class VFormObject_Control : public VFormObject {
   bool DoEditCommand(int16_t item) override;
 
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
-  void Press();
+  void Press() override;
+  // A text area takes Return and Enter as its own.
+  void GetFormKeys(FormKeySet* keys) const override;
+  void HandleWheel(int32_t lines, int16_t v, int16_t h) override;
   // The value a press released inside gives, by kind: push buttons (and highlight buttons) take 1,
   // radio buttons take 1 and turn their partners off, radio pictures toggle and turn them off,
   // check boxes toggle. Each answers whether the object was clicked.

@@ -61,21 +61,14 @@ double VFormObject_Indicator::IndicatorValueAt(int16_t v, int16_t h) const {
 }
 
 void VFormObject_Indicator::StoreIndicatorValue(double number) {
-  LangValue current, value;
-  GetValue(current);
-  if (current.tag == kLangLong || current.tag == kLangInteger) {
-    value.tag = kLangLong;
-    value.longValue = int32_t(std::lround(number));
-  } else {
-    value.tag = kLangReal;
-    value.real = number;
-  }
-  double before = 0;
-  const bool had = LangValueNumber(current, &before);
-  double after = 0;
-  LangValueNumber(value, &after);
-  if (had && before == after) return;
-  SetValue(value);
+  // A variable of integers keeps integers.
+  const uint8_t type = GetValueType();
+  const bool integral = type == kLangLong || type == kLangInteger;
+  const double after = integral ? double(int32_t(std::lround(number))) : number;
+  const bool numeric = type == kLangReal || integral || type == kLangBoolean;
+  if (numeric && GetRealValue() == after) return;
+  if (integral) SetLongValue(int32_t(after));
+  else SetRealValue(after);
   if (ReadIndicatorFormat(GetRecord()->format).flags >= kEventsDuringDrag) PostFormEvent(kEventDataChange, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormWindow.h"
 #include "toolbox/graphics/VComputingPainter.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/grids/HierListView.h"
@@ -190,15 +191,30 @@ void VFormObject_List::Idle(bool mouseDown) {
   if (HierList* list = GetBoundList()) HierListIdle(list, VSystem::GetTicks());
 }
 
-void VFormObject_List::RaiseReports(HierList* list, bool doubleClick) {
+// A change of the selected line alone redraws those two lines at once; anything else, or a change the
+// events' methods make, the whole list at the next drawing.
+void VFormObject_List::RaiseReports(HierList* list, bool doubleClick, const HierListLook& before) {
   // Read before the first event runs: a method may change or dispose of the list.
   const bool collapsed = list->collapsedEvent, expanded = list->expandedEvent, selection = list->selectionEvent;
   const bool touched = list->touched;
-  Invalidate();
+  const bool linesOnly = !list->editRequested && !fEditItem && RedrawSelectedLines(list, before);
+  const HierListLook shown = LookAtHierList(list);
+  if (!linesOnly) Invalidate();
   if (collapsed) PostFormEvent(kEventCollapse, 0);
   if (expanded) PostFormEvent(kEventExpand, 0);
   if (selection) PostFormEvent(kEventSelectionChange, 0);
   if (touched) PostFormEvent(doubleClick ? kEventDoubleClicked : kEventClicked, 0);
+  if (linesOnly && (GetBoundList() != list || !(LookAtHierList(list) == shown))) Invalidate();
+}
+
+bool VFormObject_List::RedrawSelectedLines(HierList* list, const HierListLook& before) {
+  VFormWindow* window = GetContext()->FindWindow();
+  VFormView* view = window ? window->GetView() : nullptr;
+  VPainter* painter = view && !GetRecord()->IsHidden() ? view->GetPainter() : nullptr;
+  if (!painter) return false;
+  const bool drawn = RedrawHierListSelectionChange(list, *painter, before);
+  view->ReleasePainter();
+  return drawn;
 }
 
 void VFormObject_List::HandleMouseDown(int32_t, int16_t v, int16_t h) {
@@ -221,17 +237,19 @@ void VFormObject_List::HandleMouseDown(int32_t, int16_t v, int16_t h) {
     if (!HierListEditorEventFilter(list, press)) return;  // a press in the box stays with the edit
     if (ReportEdited(list) && !GetBoundList()) return;    // the method disposed of the list
   }
+  const HierListLook before = LookAtHierList(list);
   const bool doubleClick = ClickHierList(list, v, h, VSystem::GetTicks(), 0);
   const bool edit = list->editRequested != 0;
   // The selected line may be dragged away before its reports go out.
   if (StartListDrag(*this, v, h) && GetBoundList() != list) return;
-  RaiseReports(list, doubleClick);
+  RaiseReports(list, doubleClick, before);
   if (edit && GetBoundList() == list) BeginHierListEdit(list);
 }
 
 bool VFormObject_List::HandleKey(uint8_t character, int16_t, uint16_t modifiers) {
   HierList* list = GetBoundList();
   if (!list || IsDisabled()) return false;
+  ScrollObjectIntoView();
   // Keys typed ahead of the first draw are the user's all the same: the list is laid out for them.
   if (!list->laidOut) {
     VComputingPainter measuring;
@@ -245,9 +263,10 @@ bool VFormObject_List::HandleKey(uint8_t character, int16_t, uint16_t modifiers)
     ReportEdited(list);
     return true;
   }
+  const HierListLook before = LookAtHierList(list);
   KeyHierList(list, character, ListModifiers(modifiers), VSystem::GetTicks());
   const bool edit = list->editRequested != 0;
-  RaiseReports(list, false);
+  RaiseReports(list, false, before);
   if (edit && GetBoundList() == list) BeginHierListEdit(list);
   return true;
 }

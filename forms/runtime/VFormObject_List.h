@@ -16,6 +16,7 @@
 
 #include "forms/runtime/VFormObject.h"
 #include "toolbox/grids/HierListEditorServices.h"
+#include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 
 class VFormObject_List : public VFormObject {
@@ -50,7 +51,10 @@ class VFormObject_List : public VFormObject {
   void BindList(HierList* list) const;
   // The frame, with the focus mark while the area holds the focus and edits no item.
   void DrawListFrame(VPainter& painter);
-  void RaiseReports(HierList* list, bool doubleClick);
+  void RaiseReports(HierList* list, bool doubleClick, const HierListLook& before);
+  // The two lines whose selection changed since the look drawn again at once; false when the list must
+  // be drawn whole.
+  bool RedrawSelectedLines(HierList* list, const HierListLook& before);
   // The text an ended edit stored in the list is reported (event 20); false when there was none.
   bool ReportEdited(HierList* list);
   void DrawEdit(HierList* list, VPainter& painter);

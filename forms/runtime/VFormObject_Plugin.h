@@ -42,7 +42,8 @@ class VFormObject_Plugin : public VFormObject {
   // While active the area is told where the mouse moved over it (event 18, the point in the window).
   void MouseMove(int16_t v, int16_t h) override;
   // The wheel over the active area: the wheel's event as it came (its signed line count, the point).
-  void HandleWheel(int32_t lines, int16_t v, int16_t h);
+  void HandleWheel(int32_t lines, int16_t v, int16_t h) override;
+  void Activate(bool active, bool) override { WindowActivated(active); }
   // A method moved or resized the area: while active it is told (event 25 with its new rectangle).
   void Moved(const ObjectRect& last, const ObjectRect& current) override;
   // The window's idle passes reach the active area as null events (0), so that it can animate.

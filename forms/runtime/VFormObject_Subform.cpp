@@ -84,12 +84,12 @@ void VFormObject_Subform::Open() {
   }
   if (!fRows) return;
   MakeScroller((Settings().flags & kSubformHorizontalBar) != 0, (Settings().flags & kSubformVerticalBar) != 0);
-  for (VFormObject* o : fRows->AllObjects()) o->Open();
+  for (VFormObject* o : fRows->AllObjects()) o->DoOpen();
 }
 
 void VFormObject_Subform::Close() {
   if (!fRows) return;
-  for (VFormObject* o : fRows->AllObjects()) o->Close();
+  for (VFormObject* o : fRows->AllObjects()) o->DoClose();
   fRows->SetScroller(nullptr);
 }
 
@@ -220,7 +220,7 @@ bool VFormObject_Subform::EnteredRowKey(uint8_t character, int16_t keyType, uint
     return true;
   }
   VFormObject* focus = fRows->GetFocusObject();
-  return focus && focus->HandleKey(character, keyType, modifiers);
+  return focus && focus->DoHandleKey(character, keyType, modifiers);
 }
 
 bool VFormObject_Subform::HandlesTab() const { return fRows && fRows->EnteredRow() >= 0; }

@@ -36,6 +36,7 @@ class VFormObject_Subform : public VFormObject {
   void EditSelectAll();
   // Notches of the wheel, up positive; flag 2 horizontal.
   void HandleWheel(int32_t notches, int16_t flags);
+  void HandleWheel(int32_t notches, int16_t, int16_t) override { HandleWheel(notches, int16_t(0)); }
   // The object moved or was resized: the rows follow its rectangle, the bars their rows.
   void Moved(const ObjectRect& last, const ObjectRect& current) override;
   // Whether the subform is shown now: not hidden and on page 0 or the current page.

@@ -4,12 +4,8 @@
 
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/VFormContext.h"
-#include "forms/runtime/VFormObject_ChoiceList.h"
-#include "forms/runtime/VFormObject_ComboBox.h"
+#include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Control.h"
-#include "forms/runtime/VFormObject_Array.h"
-#include "forms/runtime/VFormObject_Plugin.h"
-#include "forms/runtime/VFormObject_Subform.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPainter.h"
@@ -43,7 +39,7 @@ void VFormView::Idle(bool mouseDown) {
 
 void VFormView::Activate(bool active) {
   VView::Activate(active);
-  if (auto* area = dynamic_cast<VFormObject_Plugin*>(fContext->GetFocusObject())) area->WindowActivated(active);
+  if (VFormObject* focus = fContext->GetFocusObject()) focus->DoActivate(active, true);
 }
 
 void VFormView::Draw(VPainter& painter) {
@@ -83,13 +79,7 @@ bool VFormView::MouseUp(VClic& clic) {
 
 void VFormView::HandleWheel(VClic& clic) {
   VFormObject* object = fContext->ObjectAtPoint(int16_t(clic.GetY()), int16_t(clic.GetX()), false);
-  if (auto* subform = dynamic_cast<VFormObject_Subform*>(object)) subform->HandleWheel(clic.GetWheelDelta(), 0);
-  else if (auto* area = dynamic_cast<VFormObject_Array*>(object)) area->HandleWheel(clic.GetWheelDelta());
-  else if (auto* combo = dynamic_cast<VFormObject_ComboBox*>(object); combo && combo->HandleListWheel(clic.GetWheelDelta())) return;
-  else if (auto* control = dynamic_cast<VFormObject_Control*>(object)) control->ScrollTextByWheel(clic.GetWheelDelta());
-  else if (auto* choice = dynamic_cast<VFormObject_ChoiceList*>(object)) choice->HandleWheel(int16_t(clic.GetWheelDelta()));
-  else if (auto* area = dynamic_cast<VFormObject_Plugin*>(object))
-    area->HandleWheel(clic.GetWheelDelta(), int16_t(clic.GetY()), int16_t(clic.GetX()));
+  if (object) object->DoHandleWheel(clic.GetWheelDelta(), int16_t(clic.GetY()), int16_t(clic.GetX()));
 }
 
 intptr_t VFormView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {

@@ -591,7 +591,9 @@ std::string Text(const unsigned char* pascal, size_t most) {
   return std::string(reinterpret_cast<const char*>(pascal + 1), std::min<size_t>(pascal[0], most));
 }
 
-std::vector<std::string> TableNames() {
+// The structure keeps no alias lists here, so the alias flag always falls back to the tables' and
+// fields' own names.
+void FillDialogArrayWithTableNames(DialogContext* context, const char* arrayName, bool /*useAliases*/) {
   SyncStructureIfChanged();
   std::vector<std::string> names;
   for (int16_t table = 1; table <= DescriptorTableCount(); ++table) {
@@ -600,23 +602,23 @@ std::vector<std::string> TableNames() {
     StructureTableName(table, name);
     names.push_back(Text(name, kTableNameRoom));
   }
-  return names;
+  FillDialogArrayWithTexts(context, arrayName, names);
 }
 
-std::vector<std::string> FieldNames(int16_t table, const char* excluded) {
+void FillDialogArrayWithFieldNames(DialogContext* context, const char* arrayName, int16_t table, bool /*useAliases*/,
+                                   const char* excluded) {
   SyncStructureIfChanged();
   std::vector<std::string> names;
   TbHandle d = table >= 1 && table <= DescriptorTableCount() ? GetTableDescriptor(table) : nullptr;
-  if (!d) return names;
   const std::string leftOut = excluded ? std::string(excluded, strnlen(excluded, kMostExcludedTypes)) : "";
-  for (int16_t field = 1; field <= DescriptorFieldCount(d); ++field) {
+  for (int16_t field = 1; d && field <= DescriptorFieldCount(d); ++field) {
     if (uint16_t(FieldWord(d, field, kFieldEntryFlags)) & kFieldFlagInvisible) continue;
     if (leftOut.find(char(FieldType(d, field))) != std::string::npos) continue;
     unsigned char name[256] = {};
     DescriptorFieldName(d, field, name);
     names.push_back(Text(name, kTableNameRoom));
   }
-  return names;
+  FillDialogArrayWithTexts(context, arrayName, names);
 }
 
 void SelDialogFillArrayFromResource(int16_t, EngineBlock& block) {
@@ -633,13 +635,15 @@ void SelDialogFillArrayFromText(int16_t, EngineBlock& block) {
 }
 
 void SelDialogFillTableNames(int16_t, EngineBlock& block) {
-  WithDialog(block, [&](DialogContext* context, const Name& name) { FillDialogArrayWithTexts(context, name.c, TableNames()); });
+  WithDialog(block, [&](DialogContext* context, const Name& name) {
+    FillDialogArrayWithTableNames(context, name.c, block.fourth != 0);
+  });
 }
 
 void SelDialogFillFieldNames(int16_t, EngineBlock& block) {
   WithDialog(block, [&](DialogContext* context, const Name& name) {
-    FillDialogArrayWithTexts(context, name.c,
-                             FieldNames(int16_t(block.table & 0xFF), reinterpret_cast<const char*>(block.second)));
+    FillDialogArrayWithFieldNames(context, name.c, int16_t(block.table & 0xFF), block.fourth != 0,
+                                  reinterpret_cast<const char*>(block.second));
   });
 }
 

@@ -11,7 +11,6 @@
 #include "language/callback/CallBackServices.h"
 #include "language/callback/PluginNotifiers.h"
 #include "language/callback/SelectorTable.h"
-#include "language/callback/StructureNumbering.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
@@ -49,8 +48,7 @@ bool ReadableTable(EngineBlock& block) {
     block.error = kEngineBadTable;
     return false;
   }
-  const int16_t group = TableListWord(block.table, kTableEntryLoadGroup);
-  if (group != 0 && !Installed<ApplicationServices>().isUserInGroup(group)) {
+  if (!Installed<ApplicationServices>().checkTableAccess(block.table)) {
     block.error = kErrorRefusedAccess;
     return false;
   }

@@ -12,6 +12,7 @@ constexpr int16_t kFetchMessage = 87;
 }  // namespace
 
 ACVCritArray::~ACVCritArray() {
+  RestoreEditedRecords();
   fExtras.clear();
   fLines.clear();
 }
@@ -23,7 +24,20 @@ void ACVCritArray::AddVariableLine(LangValue* variable, int16_t table, int16_t f
   line.arrayKind = variable->tag;
   line.stringWidth = int16_t(variable->tag == kLangStringArray ? ArrayElementSize(*variable) - 1 : 0);
   line.array = variable;
+  SetAsideEditedRecord(line.table);
   fLines.push_back(line);
+}
+
+void ACVCritArray::SetAsideEditedRecord(int16_t table) {
+  if (!fSetAside) return;
+  // A table set aside already has no current record: a second saver would hold nothing.
+  auto saver = std::make_unique<EditedRecordSaver>(table);
+  if (saver->HoldsRecord()) fSavers.push_back(std::move(saver));
+}
+
+void ACVCritArray::RestoreEditedRecords() {
+  for (auto& saver : fSavers) saver->Restore();
+  fSavers.clear();
 }
 
 bool ACVCritArray::CopyRangeToArrays(int16_t table, int32_t first, int32_t last, bool quiet) {
@@ -43,5 +57,6 @@ int16_t ACVCritArray::SelectionToArrays(int32_t first, int32_t last, bool quiet)
     return Installed<ClientSearchServices>().fieldsToArrays(TransferTable(), first, last, fields);
   }
   CopyRangeToArrays(TransferTable(), first, last, quiet);
+  RestoreEditedRecords();
   return 0;
 }

@@ -1,13 +1,15 @@
 // ACVCritArray: the transfer lines between a table's selection and array variables: 64-byte lines,
 // each naming a field (table, field; field 0 the record number) and the array variable it fills,
 // and a list of extra objects the array owns (released first, then the lines). A line that names
-// no table takes the owner table's. The selection-to-arrays commands use one line per pair.
+// no table takes the owner table's. The selection-to-arrays commands use one line per pair, and in
+// the server program set aside the record being edited of each table a line names (RecordSavers).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "language/commands/RecordSavers.h"
 #include "toolbox/values/LangValue.h"
 
 struct CritArrayLine {
@@ -34,8 +36,14 @@ class ACVCritArray {
   ACVCritArray& operator=(const ACVCritArray&) = delete;
   ~ACVCritArray();
 
-  // A line filling the array variable from the field (table 0: the owner table's).
+  // A line filling the array variable from the field (table 0: the owner table's); with the
+  // set-aside switch on, the table's current record is set aside first.
   void AddVariableLine(LangValue* variable, int16_t table, int16_t field);
+  // While on, every table a line names has its current record set aside until the transfer ends,
+  // so that the transfer's loading does not disturb a record being edited.
+  void SetSetAside(bool on) { fSetAside = on; }
+  void SetAsideEditedRecord(int16_t table);
+  void RestoreEditedRecords();
   int32_t CountLines() const { return int32_t(fLines.size()); }
   const CritArrayLine& Line(int32_t n) const { return fLines[size_t(n)]; }
   // An object the array keeps until it is destroyed.
@@ -56,4 +64,6 @@ class ACVCritArray {
   CritArrayReport fReport;
   std::vector<CritArrayLine> fLines;
   std::vector<std::shared_ptr<void>> fExtras;
+  bool fSetAside = false;
+  std::vector<std::unique_ptr<EditedRecordSaver>> fSavers;
 };

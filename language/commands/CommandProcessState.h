@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "language/commands/FormReference.h"
 #include "language/commands/SerialChannelState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/VariableRef.h"
@@ -56,8 +57,8 @@ struct TableCommandState {
   bool sortPending = false;
   std::vector<StackedRecord> recordStack;
   uint8_t readOnly = 0;  // the process keeps the table in read-only access
-  // The forms the process chose for the table's input and output (empty: the table's first form).
-  std::string inputForm, outputForm;
+  // The forms the process chose for the table's input and output (none: the table's own choice).
+  FormReference inputForm, outputForm;
   std::string inputFormText, outputFormText;  // the user form variant chosen with it (empty: the design)
 };
 

@@ -157,7 +157,7 @@ void SetSelectionPosition(int16_t table, int32_t position) {
   }
 }
 
-int32_t SelectionRecordAt(int16_t table, int32_t position) {
+int32_t GetSelectionRecordNumber(int32_t position, int16_t table) {
   if (position < 0 || position >= SelectionSizeOf(table)) return kNoRecord;
   return RecordsOnClient() ? Sent(Client().selectionRecord(table, position)) : SelectionGetRecord(position, table);
 }
@@ -249,7 +249,7 @@ void CopyAsNewRecord(int16_t table) {
   if (RecordsOnClient()) {
     TbHandle copy = DuplicateCurrentRecord(table);
     if (!copy) return;
-    ReleaseRecord(table);
+    UnloadCurrentRecord(table);
     MakeNewRecord(table);
     if (!Client().takeRecordBuffer(table, copy)) DisposeRecordBuffer(table, copy);
     return;
@@ -265,8 +265,8 @@ void CopyAsNewRecord(int16_t table) {
 }
 
 void RestoreClientRecord(int16_t table, int32_t record, TbHandle buffer) {
-  ReleaseRecord(table);
-  if (record >= 0) LoadRecordNumber(table, record);
+  UnloadCurrentRecord(table);
+  if (record >= 0) LoadCurrentRecord(record, table);
   else if (record == kNewRecord) MakeNewRecord(table);
   if (!buffer || !Client().takeRecordBuffer(table, buffer)) DisposeRecordBuffer(table, buffer);
 }
@@ -292,7 +292,7 @@ void LoadRecordAtPosition(int16_t table) {
   }
 }
 
-void ReleaseRecord(int16_t table) {
+void UnloadCurrentRecord(int16_t table) {
   if (RecordsOnClient()) {
     if (IsValidTable(table)) {
       Client().releaseCurrentRecord(table);
@@ -304,9 +304,26 @@ void ReleaseRecord(int16_t table) {
   }
 }
 
-bool LoadRecordNumber(int16_t table, int32_t record) {
+namespace {
+
+bool LoadRecordAsAccessAllows(int32_t record, int16_t table) {
   if (RecordsOnClient()) return IsValidTable(table) && record >= 0 && Sent(Client().loadRecord(table, record));
   return StateOf(table) && EngineLoadCurrentRecord(record, table, false, false);
+}
+
+}  // namespace
+
+bool LoadCurrentRecord(int32_t recordOrMode, int16_t table, bool lock, bool readOnly) {
+  if (recordOrMode == kNewRecord) {
+    MakeNewRecord(table);
+    return CurrentRecordOf(table) == kNewRecord;
+  }
+  const bool unlocked = readOnly || !lock;
+  // Read-only only for the load: the table's access is the process's again afterwards.
+  if (unlocked) SetTableReadOnlyAccess(table, true);
+  const bool loaded = LoadRecordAsAccessAllows(recordOrMode, table);
+  if (unlocked) SetTableReadOnlyAccess(table, false);
+  return loaded;
 }
 
 bool InstallCachedRecord(int16_t table, int32_t record) {
@@ -319,6 +336,38 @@ void MakeNewRecord(int16_t table) {
   } else if (StateOf(table)) {
     EngineLoadCurrentRecord(kNewRecord, table, false, false);
   }
+}
+
+int16_t StoreClientRecordSet(int16_t table, const std::string& name, const std::vector<int32_t>& records, int32_t bound) {
+  ClientSetBits set;
+  set.table = table;
+  set.bitCount = std::max(bound, 0);
+  set.bits.assign(size_t(set.bitCount / 8 + 1), 0);
+  for (int32_t r : records)
+    if (r >= 0 && r < set.bitCount) set.bits[size_t(r / 8)] |= uint8_t(1u << (r % 8));
+  return Installed<ClientSearchServices>().storeSet(name, set);
+}
+
+bool ProcessInTransaction() {
+  if (RecordsOnClient()) return Installed<ClientRecordServices>().transaction(kClientTransactionOpen) == 1;
+  return InTransaction();
+}
+
+int16_t StartProcessTransaction() {
+  if (RecordsOnClient()) return Sent(Installed<ClientRecordServices>().transaction(kClientStartTransaction));
+  EngineStartTransaction(false);
+  return 0;
+}
+
+int16_t ValidateProcessTransaction() {
+  if (RecordsOnClient()) return Sent(Installed<ClientRecordServices>().transaction(kClientValidateTransaction));
+  return EngineValidateTransaction(true);
+}
+
+int16_t CancelProcessTransaction() {
+  if (RecordsOnClient()) return Sent(Installed<ClientRecordServices>().transaction(kClientCancelTransaction));
+  EngineCancelTransaction();
+  return 0;
 }
 
 int16_t SaveRecord(int16_t table) {

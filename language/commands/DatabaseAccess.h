@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "language/core/CommandCall.h"
@@ -65,11 +66,12 @@ bool CurrentRecordLockedElsewhere(int16_t table);
 // The current record's values changed since it was loaded or saved.
 bool CurrentRecordModified(int16_t table);
 // The selection: its size, the position (-1 or kBeforeSelectionPosition before the first record,
-// the size after the last), and the record at a position (kNoRecord outside the selection).
+// the size after the last), and the record at a position (kNoRecord outside the selection; the
+// client fetches the selection's numbers by pages when needed).
 int32_t SelectionSizeOf(int16_t table);
 int32_t SelectionPositionOf(int16_t table);
 void SetSelectionPosition(int16_t table, int32_t position);
-int32_t SelectionRecordAt(int16_t table, int32_t position);
+int32_t GetSelectionRecordNumber(int32_t position, int16_t table);
 // The selection becomes every record of the table (its size, -1 when it could not), the one record,
 // none, or its first count records. The current record and position are left to the caller.
 int32_t SelectEveryRecord(int16_t table);
@@ -104,13 +106,25 @@ void RestoreClientRecord(int16_t table, int32_t record, TbHandle buffer);
 // Records at positions of the selection: the record at the table's position becomes current, or
 // none when the position lies outside the selection.
 void LoadRecordAtPosition(int16_t table);
-void ReleaseRecord(int16_t table);
-// Loads the record (no relations); false when it could not be.
-bool LoadRecordNumber(int16_t table, int32_t record);
+// The current record released: its buffer and subrecords dropped, its lock given back; nothing saved.
+void UnloadCurrentRecord(int16_t table);
+// The record becomes the table's current one (no relations), kNewRecord making a new record;
+// without the lock, or read-only, it loads as the table's read-only access would, for this load
+// only. False when it could not be.
+bool LoadCurrentRecord(int32_t recordOrMode, int16_t table, bool lock = true, bool readOnly = false);
 // On a client: the record (-1 none) becomes current as a list's prefetched row holds it, read-only
 // and without a request, its fields then answered from the row; false on the server.
 bool InstallCachedRecord(int16_t table, int32_t record);
 void MakeNewRecord(int16_t table);
+// On a client: those records of the table become the set of that name (the client keeps "UserSet"
+// and the local sets itself), one bit per record number below bound; 0 or the error.
+int16_t StoreClientRecordSet(int16_t table, const std::string& name, const std::vector<int32_t>& records, int32_t bound);
+// The running process's transaction, on a client as in the server program: whether it is open,
+// started, validated and cancelled; 0 or the error.
+bool ProcessInTransaction();
+int16_t StartProcessTransaction();
+int16_t ValidateProcessTransaction();
+int16_t CancelProcessTransaction();
 // 0, or the engine's error; a saved new record becomes the selection (empty when the save failed).
 int16_t SaveRecord(int16_t table);
 int32_t RecordCountOf(int16_t table);

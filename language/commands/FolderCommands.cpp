@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DocumentPaths.h"
@@ -30,6 +31,8 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbVolumes.h"
 #include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/dialogs/PathChooser.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 
@@ -53,6 +56,7 @@ enum : int16_t {
   kCmdCopyDocument = 541,
   kCmdDeleteFolder = 693,
   kCmdShowOnDisk = 922,
+  kCmdSelectFolder = 670,
 };
 
 enum : int16_t {
@@ -156,6 +160,29 @@ void CmdCreateFolder(CommandCall& call) {
     ReportPath(kMessageCreateFolder, error, call, 1);
     return;
   }
+  SetOK(true);
+}
+
+// The folder dialog, the message as its prompt: the chosen folder's path ending with the separator,
+// "" when it was cancelled or named no folder.
+void CmdSelectFolder(CommandCall& call) {
+  SetOK(false);
+  SetResultText(call, reinterpret_cast<const unsigned char*>(""));
+  if (!CheckDialogAllowed(call)) return;
+  FileDialogRequest request;
+  unsigned char message[256];
+  if (GetOptionalParamText(call, 1, message)) {
+    VText prompt;
+    prompt.FromPString(message, kCharSetMac);
+    std::vector<char> bytes(size_t(prompt.GetLength()) * 4 + 1);
+    prompt.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
+    request.prompt = bytes.data();
+  }
+  FileDialogAnswer answer;
+  if (ChooseFolderPath(request, &answer) != 0) return;
+  unsigned char path[256];
+  PathToLanguageText(answer.path, path);
+  SetResultText(call, path);
   SetOK(true);
 }
 
@@ -485,6 +512,7 @@ void RegisterFolderCommands() {
   RegisterCommandRoutine(kCmdListDocuments, CmdListDocuments);
   RegisterCommandRoutine(kCmdCreateFolder, CmdCreateFolder);
   RegisterCommandRoutine(kCmdTestPathName, CmdTestPathName);
+  RegisterCommandRoutine(kCmdSelectFolder, CmdSelectFolder);
   RegisterCommandRoutine(kCmdGetDocumentProperties, CmdGetDocumentProperties);
   RegisterCommandRoutine(kCmdSetDocumentProperties, CmdSetDocumentProperties);
   RegisterCommandRoutine(kCmdGetDocumentSize, CmdGetDocumentSize);

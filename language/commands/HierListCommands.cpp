@@ -29,6 +29,7 @@ enum : int16_t {
   kCmdAppendHierListItem = 376,
   kCmdDisposeHierList = 377,
   kCmdGetHierListLine = 378,
+  kCmdGetListSelection = 379,
   kCmdCountHierListItems = 380,
   kCmdSelectHierListLine = 381,
   kCmdTouchHierList = 382,
@@ -133,6 +134,36 @@ void CmdGetHierListLine(CommandCall& call) {
   if (call.paramCount >= 4) SetVariableParamText(call, 4, text);
   if (call.paramCount >= 5) SetVariableParamLong(call, 5, item && P(item)->subList ? int32_t(HierListReference(P(item)->subList)) : 0);
   if (call.paramCount >= 6) SetVariableParamBoolean(call, 6, item && IsHierListItemExpanded(item, list));
+}
+
+// The selected item's line (0 when none), or with the star last its reference. An array parameter
+// receives the lines (or references) of every selected item of a list that allows several, in list
+// order, else of the one selected.
+void CmdGetListSelection(CommandCall& call) {
+  SetResultLong(call, 0);
+  HierList* list = ListParameter(call, 1);
+  if (!list) return;
+  UpdateHierListLines(list);
+  const bool references = call.paramCount >= 2 && IsStarParameter(call, call.paramCount);
+  auto answer = [&](int32_t line) {
+    HierItem item = GetHierListLineItem(list, line);
+    return references ? (item ? GetHierListItemReference(item) : 0) : line;
+  };
+  HierItem selected = GetHierListSelectedItem(list);
+  const int32_t line = selected ? GetHierListItemLine(list, selected) : 0;
+  if (line > 0) SetResultLong(call, answer(line));
+  if (call.paramCount < 2 || IsStarParameter(call, 2)) return;
+  std::vector<int32_t> chosen;
+  if (IsHierListMultiSelectAllowed(list)) {
+    for (int32_t l = 1; l <= list->lineCount; ++l)
+      if (IsHierListLineSelected(l, list)) chosen.push_back(answer(l));
+  } else if (line > 0) {
+    chosen.push_back(answer(line));
+  }
+  LangValue work;
+  if (PrepareNumericArrayParameter(call, 2, int32_t(chosen.size()), work)) return;
+  for (size_t i = 0; i < chosen.size(); ++i) SetNumericArrayElement(work, int32_t(i + 1), chosen[i]);
+  StoreNumericArrayParameter(call, 2, work);
 }
 
 void CmdCountHierListItems(CommandCall& call) {
@@ -444,6 +475,7 @@ void RegisterHierListCommands() {
   RegisterCommandRoutine(kCmdAppendHierListItem, CmdAppendHierListItem);
   RegisterCommandRoutine(kCmdDisposeHierList, CmdDisposeHierList);
   RegisterCommandRoutine(kCmdGetHierListLine, CmdGetHierListLine);
+  RegisterCommandRoutine(kCmdGetListSelection, CmdGetListSelection);
   RegisterCommandRoutine(kCmdCountHierListItems, CmdCountHierListItems);
   RegisterCommandRoutine(kCmdSelectHierListLine, CmdSelectHierListLine);
   RegisterCommandRoutine(kCmdTouchHierList, CmdTouchHierList);

@@ -446,7 +446,7 @@ void CmdFieldValuesToArray(CommandCall& call) {
   const int32_t element = task->element, second = task->secondElement;
   for (int32_t p = 0; p < count; ++p) {
     LangValue raw, value;
-    if (ReadStoredField(table, SelectionRecordAt(table, p), field.field.field, raw) &&
+    if (ReadStoredField(table, GetSelectionRecordNumber(p, table), field.field.field, raw) &&
         FieldValueFromRaw(type, &raw, value, false) == 0) {
       SetElementContext(ref.scope, p + 1, -1);
       SetArrayElement(array, value);

@@ -346,7 +346,7 @@ void QueryByCodeOnClient(CommandCall& call, int16_t table, int16_t code) {
     return;
   }
   FinishDeliveredQuery(table, found);
-  if (state.query.destination != kDestinationSelection && kept >= 0) LoadRecordNumber(table, kept);
+  if (state.query.destination != kDestinationSelection && kept >= 0) LoadCurrentRecord(kept, table);
 }
 
 // 292: the table's input form takes search values, which make the query once it is accepted. The
@@ -397,13 +397,13 @@ void CmdQueryByCode(CommandCall& call) {
   std::vector<int32_t> found;
   for (int32_t record : CandidateRecords(table, call.command != kCmdQuery)) {
     if (found.size() >= limit || PendingRuntimeError() != 0) break;
-    if (!LoadRecordNumber(table, record)) continue;
+    if (!LoadCurrentRecord(record, table)) continue;
     CodeQuery query{&call, n};
     if (CodeMatches(table, &query)) found.push_back(record);
   }
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   if (PendingRuntimeError() != 0) return;
-  if (q.destination != kDestinationSelection && kept >= 0) LoadRecordNumber(table, kept);
+  if (q.destination != kDestinationSelection && kept >= 0) LoadCurrentRecord(kept, table);
   Deliver(call, table, found);
 }
 
@@ -460,7 +460,7 @@ void CmdQueryByIndex(CommandCall& call) {
     n = int16_t(n + 2 + values);
   }
   if (table == 0 || !Reachable(call)) return;
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   RunCriteria(call, table, lines, false);
 }
 
@@ -765,7 +765,7 @@ void CmdOrderByExpression(CommandCall& call) {
   const int32_t count = onClient ? int32_t(selected.size()) : s->selectionCount;
   for (int32_t p = 0; p < count && PendingRuntimeError() == 0; ++p) {
     Row row{onClient ? selected[size_t(p)] : SelectionGetRecord(p, table), {}};
-    if (LoadRecordNumber(table, row.record)) {
+    if (LoadCurrentRecord(row.record, table)) {
       for (const Criterion& c : criteria) {
         EvalCursor cursor;
         InitCursor(cursor, line, call.callerCall);
@@ -778,7 +778,7 @@ void CmdOrderByExpression(CommandCall& call) {
     row.keys.resize(criteria.size());
     rows.push_back(std::move(row));
   }
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   if (PendingRuntimeError() == 0) {
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
       for (size_t i = 0; i < criteria.size(); ++i) {
@@ -871,7 +871,7 @@ void StatisticOnClient(CommandCall& call, int16_t table, int16_t field, uint8_t 
   const int32_t position = SelectionPositionOf(table);
   int32_t record = -1;
   double value = 0;
-  if (current >= 0 && position >= 0 && position < SelectionSizeOf(table) && SelectionRecordAt(table, position) == current) {
+  if (current >= 0 && position >= 0 && position < SelectionSizeOf(table) && GetSelectionRecordNumber(position, table) == current) {
     LangValue raw;
     if (ReadCurrentField(table, field, raw)) {
       value = Number(raw);

@@ -161,28 +161,28 @@ void CmdRemoveCurrentRecord(CommandCall& call) {
   int16_t table = RecordTable(call);
   if (!table) return;
   int32_t record = CurrentRecordOf(table);
-  if (record < 0) record = SelectionRecordAt(table, SelectionPositionOf(table));
-  ReleaseRecord(table);
+  if (record < 0) record = GetSelectionRecordNumber(SelectionPositionOf(table), table);
+  UnloadCurrentRecord(table);
   if (record >= 0) DeleteOne(table, record);
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
 }
 
 void CmdReleaseCurrentRecord(CommandCall& call) {
-  if (int16_t table = RecordTable(call)) ReleaseRecord(table);
+  if (int16_t table = RecordTable(call)) UnloadCurrentRecord(table);
 }
 
 // The records of the selection are deleted last first; the selection is empty afterwards.
 void CmdRemoveSelectionRecords(CommandCall& call) {
   int16_t table = RecordTable(call);
   if (!table) return;
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   std::vector<int32_t> records;
-  for (int32_t p = 0, size = SelectionSizeOf(table); p < size; ++p) records.push_back(SelectionRecordAt(table, p));
+  for (int32_t p = 0, size = SelectionSizeOf(table); p < size; ++p) records.push_back(GetSelectionRecordNumber(p, table));
   for (auto record = records.rbegin(); record != records.rend(); ++record)
     if (*record >= 0) DeleteOne(table, *record);
   EmptySelection(table);
   SetSelectionPosition(table, 0);
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
 }
 
 void CmdNarrowSelectionToCurrent(CommandCall& call) {
@@ -214,9 +214,9 @@ void CmdJumpToRecordNumber(CommandCall& call) {
     ReportDatabaseError(kMessageBadRecordNumber, kErrorBadRecordNumber, table, record, true);
     return;
   }
-  if (!LoadRecordNumber(table, record)) {
+  if (!LoadCurrentRecord(record, table)) {
     EmptySelection(table);
-    ReleaseRecord(table);
+    UnloadCurrentRecord(table);
     SetSelectionPosition(table, 0);
     return;
   }
@@ -230,7 +230,7 @@ void CmdJumpToSelectionPosition(CommandCall& call) {
   int16_t table = LeadingTable(call, n);
   if (table == 0) return;
   int32_t position = GetParamLong(call, n);
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   if (position == 0) SetSelectionPosition(table, -1);
   else if (position >= 1 && position <= SelectionSizeOf(table)) SetSelectionPosition(table, position - 1);
   LoadAtPosition(table);
@@ -284,7 +284,7 @@ void CmdStackCurrentRecord(CommandCall& call) {
 // The record comes back as it was stacked, without a reload; the lock its entry kept is a plain
 // lock again.
 void UnstackOnClient(int16_t table, StackedRecord& entry) {
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   if (entry.kept) Installed<ClientRecordServices>().keepStackedLock(table, entry.record, false);
   if (!Installed<ClientRecordServices>().restoreStackedRecord(table, entry.record, entry.data, entry.readOnly != 0,
                                                               entry.changed != 0))
@@ -300,7 +300,7 @@ void CmdUnstackCurrentRecord(CommandCall& call) {
   stack.pop_back();
   if (RecordsOnClient()) return UnstackOnClient(table, entry);
   TableSelectionState* s = StateOf(table);
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   const RecordFormServices& form = Installed<RecordFormServices>();
   if (s->recordData) form.disposeRecord(table, s->recordData);
   s->recordData = entry.data;

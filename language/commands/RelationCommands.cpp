@@ -75,14 +75,14 @@ void SelectWhere(int16_t table, int16_t field, const LangValue& value) {
   if (ToFieldKind(value, FieldType(DescriptorOf(table), field), wanted) &&
       SelectRecordsWithValue(table, field, wanted) >= 0)
     return;
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   EmptySelection(table);
 }
 
 // The record becomes current and the table's selection that record; -1 leaves neither.
 void LoadAndSelect(int16_t table, int32_t record) {
-  ReleaseRecord(table);
-  if (record < 0 || !LoadRecordNumber(table, record)) {
+  UnloadCurrentRecord(table);
+  if (record < 0 || !LoadCurrentRecord(record, table)) {
     EmptySelection(table);
     SetSelectionPosition(table, 0);
     return;
@@ -108,20 +108,20 @@ void SelectWhereInSubrecords(int16_t table, const std::vector<int16_t>& path, in
     line.path.push_back(field);
     if (SelectRecordsByLine(table, line) >= 0) return;
   }
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   EmptySelection(table);
 }
 
 // The one record related to the many field's value: its number, -1 when none. The one table's
 // selection is left as the query found it.
 int32_t FindRelatedRecord(const Relation& r, bool old) {
-  ReleaseRecord(r.oneTable);
+  UnloadCurrentRecord(r.oneTable);
   LangValue value;
   if (!IsSearchable(FieldType(DescriptorOf(r.table), r.field)) || !FieldValueOf(r.table, r.field, old, value))
     return -1;
   SelectWhere(r.oneTable, r.oneField, value);
   DisposeValue(value);
-  return SelectionSizeOf(r.oneTable) > 0 ? SelectionRecordAt(r.oneTable, 0) : -1;
+  return SelectionSizeOf(r.oneTable) > 0 ? GetSelectionRecordNumber(0, r.oneTable) : -1;
 }
 
 // A relation into a subtable of the one table: the first subrecord of the one table's current
@@ -270,14 +270,14 @@ bool ScanForManyFields(int16_t b, TbHandle d, std::vector<int16_t>& path, int16_
       continue;
     if (onlyAutomatic && (!path.empty() || !IsOneToManyAutomatic(b, f))) continue;
     if (!oneHasRecord) {
-      ReleaseRecord(b);
+      UnloadCurrentRecord(b);
       EmptySelection(b);
       SetSelectionPosition(b, 0);
       continue;
     }
     if (FieldType(d, f) != type) continue;
     LangValue value;
-    ReleaseRecord(b);
+    UnloadCurrentRecord(b);
     if (!FieldValueOf(oneTable, oneField, old, value)) EmptySelection(b);
     else if (path.empty()) SelectWhere(b, f, value);
     else SelectWhereInSubrecords(b, path, f, value);

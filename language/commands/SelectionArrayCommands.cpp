@@ -25,6 +25,8 @@ int16_t FetchPairs(int32_t first, int32_t last, const std::vector<FieldArrayPair
       return kSelectionArraysBadField;
   }
   ACVCritArray lines(pairs.front().table);
+  // The server program loads the records itself: a record the method is editing is set aside.
+  lines.SetSetAside(!RecordsOnClient());
   for (const FieldArrayPair& pair : pairs) lines.AddVariableLine(pair.array, pair.table, pair.field);
   const int16_t error = lines.SelectionToArrays(first, last, false);
   if (report && lines.Report().message != 0) *report = lines.Report();

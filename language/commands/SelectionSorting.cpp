@@ -36,12 +36,12 @@ bool SortOnClient(int16_t table, const std::vector<SortCriterion>& criteria, boo
     return ClientSortOnFields(table, keys) == 0;
   }
   if (SelectionSizeOf(table) < 2) return true;
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   SortContext context(table, criteria);
   const bool firstCached = context.AllocateCaches();
   if (!keep || firstCached) context.QuickSortSelection(0, context.Count() - 1);
   if (keep && kept) kept->values = context.TakeFirstCache(&kept->width);
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   const bool stored = context.Cancelled() || context.StoreOrder() == 0;
   SetSelectionPosition(table, 0);
   return stored && !context.Cancelled();

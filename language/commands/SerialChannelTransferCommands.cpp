@@ -265,7 +265,7 @@ void CmdChannelReadRecord(CommandCall& call) {
   int16_t n = 1;
   const int16_t table = TakeTableParameter(call, n);
   if (table == 0 || ReportNoChannel()) return;
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   MakeNewRecord(table);
   std::vector<uint8_t> packed;
   if (!ReadPackedRecord(packed)) return;

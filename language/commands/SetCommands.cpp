@@ -293,13 +293,7 @@ void CmdArrayToSelectionOrSet(CommandCall& call) {
       return;
     }
     // A set the client keeps stays in the client: the set is sent whole to where its name says.
-    ClientSetBits set;
-    set.table = table;
-    set.bitCount = bound;
-    set.bits.assign(size_t(set.bitCount / 8 + 1), 0);
-    for (int32_t r : records)
-      if (r >= 0 && r < set.bitCount) set.bits[size_t(r / 8)] |= uint8_t(1u << (r % 8));
-    RaisedOnClient(call, Client().storeSet(named ? NameText(name) : "UserSet", set));
+    RaisedOnClient(call, StoreClientRecordSet(table, named ? NameText(name) : "UserSet", records, bound));
     return;
   }
   if (call.command == kCmdArrayToSelection) {

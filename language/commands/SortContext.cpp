@@ -118,7 +118,7 @@ bool SortContext::Cached(size_t c, int32_t position) const {
 
 void SortContext::MakeCurrent(int32_t record) {
   if (fOnClient) {
-    if (CurrentRecordOf(fTable) != record) LoadRecordNumber(fTable, record);
+    if (CurrentRecordOf(fTable) != record) LoadCurrentRecord(record, fTable);
     return;
   }
   if (TableState(fTable)->currentRecord != record) EngineLoadCurrentRecord(record, fTable, false, false);

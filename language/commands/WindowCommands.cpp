@@ -206,7 +206,9 @@ void SetEntryForm(CommandCall& call, int16_t table, const unsigned char* name, i
   if (!Installed<FormWindowServices>().describeForm(table, name, &facts)) return;
   TableCommandState& state = CommandState().Table(table);
   const bool input = call.command == kCmdSetInputForm;
-  (input ? state.inputForm : state.outputForm) = AsString(name);
+  FormReference& chosen = input ? state.inputForm : state.outputForm;
+  chosen.table = table;
+  SetFormNumberAndName(&chosen, facts.formNumber, name);
   unsigned char text[256] = {};
   if (!IsStarParameter(call, n) && GetOptionalParamText(call, n, text)) ++n;
   (input ? state.inputFormText : state.outputFormText) = AsString(text);

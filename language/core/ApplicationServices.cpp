@@ -1,5 +1,8 @@
 #include "language/core/ApplicationServices.h"
 
+#include "language/core/RuntimeErrors.h"
+#include "language/core/StructureCache.h"
+
 namespace {
 bool InEveryGroup(int16_t) { return true; }
 bool No() { return false; }
@@ -12,6 +15,13 @@ bool NoModuleName(unsigned char*) { return false; }
 uint32_t ReleaseVersion() { return 0x01000000; }
 int16_t NoResourceFiles(int16_t*, int16_t) { return 0; }
 const TbRGBColor* NoPalette() { return nullptr; }
+// The table's read group asked of the membership hook.
+bool ReadGroupAdmits(int16_t table) {
+  const int16_t group = TableAccessGroup(table, kTableReadGroupAt);
+  return group == 0 || Installed<ApplicationServices>().isUserInGroup(group);
+}
+// Without the shell no alert is shown, but the refusal still fails the command.
+void RefuseSilently() { PendingRuntimeError() = kErrorRefusedAccess; }
 
 }  // namespace
 
@@ -19,4 +29,4 @@ template <>
 const ApplicationServices ServiceHook<ApplicationServices>::kStandard = {
     InEveryGroup, No,     FirstUser,  No,           NoFolder,       No,
     NoParameter,  NoSpec, NoUserName, NoModuleName, ReleaseVersion, NoResourceFiles,
-    NoPalette};
+    NoPalette,    ReadGroupAdmits, RefuseSilently};

@@ -3,7 +3,7 @@
 // hold), the application's debugger switch and runtime configuration, its folders and settings file,
 // the database parameters the file dialogs set, and the program's version. The shell installs them;
 // a field left null keeps its default. Without the shell there are no users, so every group admits
-// the caller, nobody may debug, the user number is 1 and has no name, no folder or settings file is
+// the caller (a table's read group is asked of that), nobody may debug, the user number is 1 and has no name, no folder or settings file is
 // known, and the program is no development version.
 #pragma once
 
@@ -41,6 +41,10 @@ struct ApplicationServices {
   int16_t (*programResourceFiles)(int16_t* files, int16_t capacity) = nullptr;
   // The program's 256-colour palette, null when it has none.
   const TbRGBColor* (*programPalette)() = nullptr;
+  // Whether the current user may read the table; the alert of a refused command (which leaves
+  // -9991 pending on a client).
+  bool (*checkTableAccess)(int16_t table) = nullptr;
+  void (*showAccessDeniedAlert)() = nullptr;
 };
 template <>
 const ApplicationServices ServiceHook<ApplicationServices>::kStandard;

@@ -44,6 +44,7 @@ enum : int16_t {
   kClientStartTransaction = 1,
   kClientValidateTransaction = 2,
   kClientCancelTransaction = 3,
+  kClientTransactionOpen = 4,  // asks: 1 while the process's transaction is open, else 0
 };
 
 // The set and named-selection operations a client's call-back asks of the client database access.

@@ -175,15 +175,6 @@ bool CompiledLines::SecondCallArguments(const CompiledLine& c, LanguageTask* tas
   return true;
 }
 
-bool CompiledLines::CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
-                                  uint8_t* flag) {
-  const std::vector<CompiledLine>& arguments = Call(c).arguments;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (!Value(arguments[i], task, call, values[i], flag)) return false;
-  }
-  return true;
-}
-
 VariableEntry* CompiledLines::Find(Slot& s, LanguageTask* task) {
   VQ9Variables* table = ProcessScopeTable(task, s.scope);
   TbHandle entry = table ? BoundEntry(table, s.name, s.binding) : nullptr;
@@ -254,38 +245,27 @@ bool CompiledLines::JoinTexts(const CompiledLine& c, VariableEntry* target, Lang
 // What RunPlainParameter leaves: the target's parse (no element, the registers reset, no
 // reference asked), the value moved into the slot in its stored form (the bytes after the number
 // cleared, as a new value has them) with the slot's own marker kept.
-bool CompiledLines::AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call) {
-  // $0 of a call of numbers without a block is kept apart: nothing or a number, no marker.
-  bool kept = c.target == 0 && !call->params && call->numbers;
-  LangValue* slot = kept ? nullptr : CallParameterSlot(call, c.target);
-  if (!kept && (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag)))) return false;
+bool CompiledLines::AssignParameterSlot(const CompiledLine& c, LanguageTask* task, MethodCall* call) {
+  LangValue* slot = CallParameterSlot(call, c.target);
+  if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
   CompiledNumber value;
   uint8_t flag = task->fixedTypeFlag;
   if (!Value(c, task, call, value, &flag) || !IsLongOrReal(value.tag)) return false;
-  if (kept && call->params) {
-    // A read of $0 made the block: $0 is its slot now.
-    kept = false;
-    slot = CallParameterSlot(call, 0);
-    if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
-  }
-  const uint8_t marker = kept ? kLangMarkerNone : slot->marker;
+  return StoreParameter(c, task, call, slot, value, flag);
+}
+
+bool CompiledLines::AssignMadeResult(const CompiledLine& c, LanguageTask* task, MethodCall* call,
+                                     const CompiledNumber& value, uint8_t flag) {
+  LangValue* slot = CallParameterSlot(call, 0);
+  if (!slot || (slot->tag != kLangUndefined && !IsLongOrReal(slot->tag))) return false;
+  return StoreParameter(c, task, call, slot, value, flag);
+}
+
+bool CompiledLines::StoreParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* slot,
+                                   const CompiledNumber& value, uint8_t flag) {
+  const uint8_t marker = slot->marker;
   if (marker != 0 && slot->tag != value.tag) return false;
-  task->fixedTypeFlag = flag;
-  task->elementScope = kScopeProcess;
-  task->element = -1;
-  task->secondElement = -1;
-  ResetReferenceRegisters(task);
-  call->currentLine = c.line;
-  task->referenceModeRequest = 0;
-  task->refSecondElement = -1;
-  if (kept) {
-    LangValue number;
-    number.tag = value.tag;
-    if (value.tag == kLangLong) number.longValue = value.longValue;
-    else number.real = value.real;
-    AssignNumberResult(call, number);
-    return true;
-  }
+  NoteParameterAssigned(c, task, call, flag);
   slot->tag = value.tag;
   std::memset(slot->bytes, 0, size_t(kStoredValueSize - 2));
   if (value.tag == kLangLong) slot->longValue = value.longValue;

@@ -21,6 +21,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/References.h"
 #include "language/core/VQ9Variables.h"
 
 enum class CompiledKind : uint8_t {
@@ -75,6 +76,11 @@ struct CompiledCall {
   bool secondRead = false;
   bool secondSlots = false;  // one of them reads a variable
   std::vector<CompiledLine> second;
+  // The method the call found last, taken again while the batch's quiet mark and the change stamp
+  // stand where they stood after the call found it, its callee run alone (see RunCallOfNumbers).
+  uint64_t foundAtMark = 0;
+  uint64_t foundAtStamp = 0;
+  int16_t foundNumber = 0;
 };
 constexpr size_t kMostCompiledArguments = 4;
 
@@ -102,17 +108,28 @@ class CompiledLines {
   // A new batch: every slot is found again before it is used, the reals' tolerance read again.
   void StartBatch() {
     ++fBatch;
+    ++fQuiet;
     fEpsilon = RealTolerance();
   }
   uint64_t Batch() const { return fBatch; }
+  // A mark that moves whenever a batch starts and whenever a call of the batch ran more than its
+  // callee's straight lines: while it stands, no code but plain lines ran since it was read.
+  uint64_t QuietMark() const { return fQuiet; }
+  void NoteOtherCodeRan() { ++fQuiet; }
   // Before a call the batch runs: the layout stamps of the tables its slots and loop counters are
-  // found in (the scopes any of them ever named).
+  // found in (the scopes any of them ever named). Noted once per batch while its scopes stay: the
+  // plain lines between its calls make, move and drop no entry, and a call after which the tables
+  // no longer stand where they were noted starts a new batch.
   void NoteTables(LanguageTask* task) {
+    if (fNotedBatch == fBatch && fNotedScopes == fScopes) return;
     for (uint8_t scope = 0; scope < kBatchScopes; ++scope) {
       if (!(fScopes & (1u << scope))) continue;
       VQ9Variables* table = ProcessScopeTable(task, scope);
       fTables[scope] = {table, table ? table->Layout() : 0};
     }
+    fNotedBatch = fBatch;
+    fNotedScopes = fScopes;
+    fNotedGeneration = VQ9Variables::LastGeneration();
   }
   // A loop counter's entry is kept for the batch as the slots' are.
   void NoteCounterScope(uint8_t scope) {
@@ -120,17 +137,31 @@ class CompiledLines {
   }
   // After the call, in the batch numbered batch: a new batch started unless the entries found in it
   // still are where they were (no batch of these lines ran in the call, as a recursion's does, and
-  // no table gained, lost or resized an entry since NoteTables). The tolerance is read again either
-  // way, as the call may have changed it.
+  // no table gained, lost or resized an entry since NoteTables: when no table took a new generation
+  // since, the same tables are the whole test). The tolerance is read again either way, as the call
+  // may have changed it.
   void GoOnAfterCall(uint64_t batch, LanguageTask* task) {
+    if (batch == fBatch && fNotedBatch == fBatch && fNotedScopes == fScopes &&
+        VQ9Variables::LastGeneration() == fNotedGeneration) {
+      if (TablesNoted(task)) {
+        fEpsilon = RealTolerance();
+        return;
+      }
+      StartBatch();
+      return;
+    }
     bool holds = batch == fBatch;
     for (uint8_t scope = 0; holds && scope < kBatchScopes; ++scope) {
       if (!(fScopes & (1u << scope))) continue;
       VQ9Variables* table = ProcessScopeTable(task, scope);
       holds = table == fTables[scope].table && (!table || table->Layout() == fTables[scope].layout);
     }
-    if (holds) fEpsilon = RealTolerance();
-    else StartBatch();
+    if (holds) {
+      fEpsilon = RealTolerance();
+      if (fNotedBatch == fBatch && fNotedScopes == fScopes) fNotedGeneration = VQ9Variables::LastGeneration();
+    } else {
+      StartBatch();
+    }
   }
   // The slot's entry in this batch; null when its variable is absent.
   VariableEntry* Entry(int16_t slot, LanguageTask* task) {
@@ -160,7 +191,16 @@ class CompiledLines {
   // The arguments of a call line read as numbers into values (as many as the line has), flag the
   // fixed-type flag their reads leave; false where one is no number.
   bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
-                     uint8_t* flag);
+                     uint8_t* flag) {
+    // Read once: the values written could alias the vector's bounds for the compiler.
+    const std::vector<CompiledLine>& arguments = Call(c).arguments;
+    const CompiledLine* argument = arguments.data();
+    const size_t count = arguments.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (!Value(argument[i], task, call, values[i], flag)) return false;
+    }
+    return true;
+  }
   // The second call's arguments of $n := call op call, read once the first call ran: the entries
   // found before it are found again (the call may have moved them). False where the line has none of
   // that shape or one is no number.
@@ -181,9 +221,7 @@ class CompiledLines {
   };
   VariableEntry* Find(Slot& s, LanguageTask* task);
   static double RealTolerance() {
-    // The record stays where it is for the program's life (a reset assigns into it).
-    static const LanguageCoreState& state = CurrentLanguageCoreState();
-    return state.settings.realEpsilon;
+    return CurrentLanguageCoreState().settings.realEpsilon;
   }
   int16_t SlotOf(uint8_t scope, const unsigned char* name);
   bool NamesLocal(const CompiledLine& c, const DecodedLine* decoded) const;
@@ -193,6 +231,21 @@ class CompiledLines {
   bool Operand(const DecodedItem& item, CompiledOperand& operand);
   bool AssignNumber(const CompiledLine& c, VariableEntry* e, const CompiledNumber& value, LanguageTask* task,
                     MethodCall* call);
+  bool AssignParameterSlot(const CompiledLine& c, LanguageTask* task, MethodCall* call);
+  bool AssignMadeResult(const CompiledLine& c, LanguageTask* task, MethodCall* call, const CompiledNumber& value,
+                        uint8_t flag);
+  bool StoreParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* slot,
+                      const CompiledNumber& value, uint8_t flag);
+  static void NoteParameterAssigned(const CompiledLine& c, LanguageTask* task, MethodCall* call, uint8_t flag) {
+    task->fixedTypeFlag = flag;
+    task->elementScope = kScopeProcess;
+    task->element = -1;
+    task->secondElement = -1;
+    ResetReferenceRegisters(task);
+    call->currentLine = c.line;
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+  }
   bool JoinTexts(const CompiledLine& c, VariableEntry* target, LanguageTask* task, MethodCall* call);
   bool Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n, uint8_t* flag) {
     return ReadFound(o, o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr, call, n, flag);
@@ -210,11 +263,22 @@ class CompiledLines {
   };
   TableMark fTables[kBatchScopes];
   uint8_t fScopes = 0;  // the scopes of the slots and the loop counters, a bit each
+  // The batch and scopes the tables were noted for, and the last generation then.
+  uint64_t fNotedBatch = 0;
+  uint8_t fNotedScopes = 0;
+  uint64_t fNotedGeneration = 0;
+  // The scopes' tables are those noted.
+  bool TablesNoted(LanguageTask* task) const {
+    return (!(fScopes & (1u << kScopeLocal)) || task->localVariables == fTables[kScopeLocal].table) &&
+           (!(fScopes & (1u << kScopeProcess)) || task->processVariables == fTables[kScopeProcess].table) &&
+           (!(fScopes & (1u << kScopeInterprocess)) || InterprocessVariables() == fTables[kScopeInterprocess].table);
+  }
   bool fNamesLocals = false;
   std::vector<CompiledLine> fLines;
   std::vector<Slot> fSlots;
   std::vector<std::unique_ptr<CompiledCall>> fCalls;
   uint64_t fBatch = 1;
+  uint64_t fQuiet = 1;
   double fEpsilon = 0;
 };
 
@@ -367,5 +431,28 @@ class CompiledLines {
   task->referenceModeRequest = 0;
   task->refSecondElement = -1;
   *on = value.boolean != 0;
+  return true;
+}
+
+// $0 of a call of numbers without a block is kept apart (nothing or a number, no marker): a number
+// assigned to it is stored there as the slot would hold it. A read of $0 in the value makes the
+// block, which is $0's slot from then on.
+[[gnu::always_inline]] inline bool CompiledLines::AssignParameter(const CompiledLine& c, LanguageTask* task,
+                                                                 MethodCall* call) {
+  NumberParameters* numbers = call->numbers;
+  if (c.target != 0 || call->params || !numbers) return AssignParameterSlot(c, task, call);
+  CompiledNumber value;
+  uint8_t flag = task->fixedTypeFlag;
+  if (!Value(c, task, call, value, &flag) || !IsLongOrReal(value.tag)) return false;
+  if (call->params) [[unlikely]] return AssignMadeResult(c, task, call, value, flag);
+  NoteParameterAssigned(c, task, call, flag);
+  // In two stores of eight bytes, which the reads taking the result back are forwarded from.
+  const uint64_t head = value.tag;
+  uint64_t payload = 0;
+  if (value.tag == kLangLong) std::memcpy(&payload, &value.longValue, sizeof value.longValue);
+  else std::memcpy(&payload, &value.real, sizeof value.real);
+  LangStoredValue& result = numbers->result;
+  std::memcpy(result.bytes, &head, sizeof head);
+  std::memcpy(result.bytes + kStoredPayloadAt, &payload, sizeof payload);
   return true;
 }

@@ -267,14 +267,9 @@ LangValue* NumberParameterSlot(MethodCall* call, int16_t n) {
   return block ? reinterpret_cast<LangValue*>(*block + int64_t(n) * kSlotSize) : nullptr;
 }
 
-void TakeBackNumberParameters(NumberParameters& numbers, LangValue& result) {
-  if (numbers.block) {
-    TakeBackParameterBlock(numbers.block, numbers.count, result);
-    numbers.block = nullptr;
-    return;
-  }
-  std::memcpy(static_cast<void*>(&result), &numbers.result, sizeof numbers.result);
-  result.marker = 0;
+void TakeBackParameterBlockOfNumbers(NumberParameters& numbers, LangValue& result) {
+  TakeBackParameterBlock(numbers.block, numbers.count, result);
+  numbers.block = nullptr;
 }
 
 int32_t MeasureCallParameterSlots(MethodCall* call) {

@@ -3,6 +3,7 @@
 // indexes, and the single character of a text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -42,6 +43,9 @@ LangValue* ParameterSlot(TbHandle params, int16_t paramCount, int16_t n);
 int32_t MeasureCallParameterSlots(MethodCall* call);
 // The numbers a call runs with before it has a block: the caller's values, read in place, and $0.
 struct CompiledNumber;
+// Where a value's payload lies in its stored form.
+constexpr size_t kStoredPayloadAt = offsetof(LangValue, bytes);
+static_assert(kStoredPayloadAt + sizeof(double) <= sizeof(LangStoredValue));
 struct NumberParameters {
   const CompiledNumber* values;
   int16_t count;
@@ -49,6 +53,9 @@ struct NumberParameters {
   // $0 while no block is made, in the stored form: nothing or a number (only numbers are written
   // here; every other write makes the block first).
   LangStoredValue result{{kLangUndefined, kLangMarkerNone}};
+  // The callee ran alone: its compiled lines, all straight ones, in the caller's batch, with no
+  // block, no table of locals and no text written (nothing else ran, nothing was allocated).
+  bool ranAlone = false;
   NumberParameters(const CompiledNumber* v, int16_t n) : values(v), count(n) {}
 };
 // The block of numbers made as the call's block would have been, $0 moved into it; null when
@@ -68,7 +75,18 @@ inline bool AssignNumberResult(MethodCall* call, const LangValue& value) {
   return true;
 }
 // The result of a call of numbers moved into result (no marker), and the block given back if one was made.
-void TakeBackNumberParameters(NumberParameters& numbers, LangValue& result);
+void TakeBackParameterBlockOfNumbers(NumberParameters& numbers, LangValue& result);
+inline void TakeBackNumberParameters(NumberParameters& numbers, LangValue& result) {
+  if (numbers.block) [[unlikely]] {
+    TakeBackParameterBlockOfNumbers(numbers, result);
+    return;
+  }
+  // Field by field, as the compiled lines write $0 (a copy of the whole could not be forwarded
+  // from their stores and would wait for them to reach the cache).
+  result.tag = numbers.result.bytes[0];
+  result.marker = kLangMarkerNone;
+  std::memcpy(result.bytes, numbers.result.bytes + kStoredPayloadAt, sizeof(double));
+}
 inline LangValue* CallParameterSlot(MethodCall* call, int16_t n) {
   TbHandle params = call->params;
   if (!params) [[unlikely]] return call->numbers ? NumberParameterSlot(call, n) : nullptr;

@@ -4,21 +4,14 @@
 #include "language/core/FieldReferences.h"
 #include "toolbox/values/MemoryHandles.h"
 
-namespace {
-
-// Constant-initialised, so that code run by other files' static initialisers finds it ready.
-constinit LanguageCoreState gState{};
-
-}  // namespace
-
-LanguageCoreState& CurrentLanguageCoreState() { return gState; }
+constinit LanguageCoreState gLanguageCoreState{};
 
 void ResetLanguageCoreState() {
-  DisposeMemHandleRef(&gState.structureCache.tableWork);
-  gState = LanguageCoreState{};
+  DisposeMemHandleRef(&gLanguageCoreState.structureCache.tableWork);
+  gLanguageCoreState = LanguageCoreState{};
 }
 
-int16_t& CurrentCommandNumber = gState.command.CurrentCommandNumber;
-LangValue*& CurrentCommandResult = gState.command.CurrentCommandResult;
-FormatCharacters& gFormatCharacters = gState.settings.formatCharacters;
-int16_t& gKeepKindFlag = gState.settings.keepKindFlag;
+int16_t& CurrentCommandNumber = gLanguageCoreState.command.CurrentCommandNumber;
+LangValue*& CurrentCommandResult = gLanguageCoreState.command.CurrentCommandResult;
+FormatCharacters& gFormatCharacters = gLanguageCoreState.settings.formatCharacters;
+int16_t& gKeepKindFlag = gLanguageCoreState.settings.keepKindFlag;

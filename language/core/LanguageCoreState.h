@@ -75,7 +75,10 @@ struct LanguageCoreState {
   StructureOpeningState structureOpening;
 };
 
-LanguageCoreState& CurrentLanguageCoreState();
+// Constant-initialised, so that code run by other files' static initialisers finds it ready; read
+// inline, as the runner's compiled lines ask for it at every batch.
+extern constinit LanguageCoreState gLanguageCoreState;
+inline LanguageCoreState& CurrentLanguageCoreState() { return gLanguageCoreState; }
 
 // Every record back to its first value; the structure cache's own handle is disposed of.
 void ResetLanguageCoreState();

@@ -27,23 +27,6 @@ constexpr size_t kMostMethods = 256;
 constexpr size_t kMostBytes = size_t(4) << 20;  // of stored code; the unpacked lines take about as much
 }  // namespace
 
-// An entry with calls running it is never released nor erased, so a loan may hold on to it.
-struct KeptCode {
-  std::vector<char> image;  // the resource's bytes the code was unpacked from
-  TbHandle resource = nullptr;  // the handle the last look-up answered
-  uint64_t stamp = 0;           // the manager's change stamp at that look-up
-  // The files' count of handles given out when the resource's handle was last looked for among
-  // them, and whether it was.
-  uint64_t handOuts = UINT64_MAX;
-  bool givenOut = true;
-  TbHandle code = nullptr;
-  int16_t lineCount = 0;
-  int32_t header[2] = {0, 0};
-  std::unique_ptr<MethodLines> lines;
-  bool markers = false;  // whether the lines hold breakpoint markers, as they did when unpacked
-  int32_t loans = 0;  // calls running it now: more than one only for code without breakpoint markers
-};
-
 namespace {
 
 struct Cache {
@@ -58,17 +41,6 @@ struct Cache {
   Recent recent[64];
 };
 
-// The method lent last while the stamp and the count of hand-outs stood where they stand and its
-// handle was given out to nobody: borrowed again at once (a recursion, a loop calling one method)
-// while both stand. Cleared whenever a kept method is released or leaves the map.
-struct LastLent {
-  int16_t number = 0;
-  KeptCode* kept = nullptr;
-  uint64_t stamp = 0;
-  uint64_t handOuts = 0;
-};
-LastLent gLastLent;
-
 KeptCode* FindKept(Cache& cache, int16_t number) {
   Cache::Recent& slot = cache.recent[uint16_t(number) & 63];
   if (slot.kept && slot.number == number) return slot.kept;
@@ -80,7 +52,7 @@ KeptCode* FindKept(Cache& cache, int16_t number) {
 }
 
 void Forget(Cache& cache, int16_t number) {
-  gLastLent = LastLent{};
+  gLastLentCode = LastLentCode{};
   for (Cache::Recent& slot : cache.recent) slot = Cache::Recent{};
   cache.methods.erase(number);
 }
@@ -91,7 +63,7 @@ Cache gCache;
 inline Cache& TheCache() { return gCache; }
 
 void Release(Cache& cache, KeptCode& kept) {
-  gLastLent = LastLent{};
+  gLastLentCode = LastLentCode{};
   kept.lines.reset();
   DisposeHandleArray(&kept.code, &kept.lineCount);
   cache.bytes -= kept.image.size();
@@ -99,7 +71,7 @@ void Release(Cache& cache, KeptCode& kept) {
 }
 
 void ReleaseIdle(Cache& cache) {
-  gLastLent = LastLent{};
+  gLastLentCode = LastLentCode{};
   for (Cache::Recent& slot : cache.recent) slot = Cache::Recent{};
   for (auto it = cache.methods.begin(); it != cache.methods.end();) {
     if (it->second.loans > 0) {
@@ -126,42 +98,21 @@ bool Unchanged(KeptCode& kept) {
 }
 
 void KeepResource(KeptCode& kept, TbHandle resource, uint64_t stamp) {
-  gLastLent = LastLent{};
+  gLastLentCode = LastLentCode{};
   kept.resource = resource;
   kept.stamp = stamp;
   kept.handOuts = UINT64_MAX;
-}
-
-// The decoded lines are read-only while the code runs, so every call running the method at once
-// (a recursion) walks the same lines; only code whose line heads hold breakpoint markers, which a
-// call consumes by writing into its own copy, is lent to one call at a time.
-bool MayLend(const KeptCode& kept) { return kept.loans == 0 || !kept.markers; }
-
-void Lend(KeptCode& kept, LentCode& lent) {
-  ++kept.loans;
-  lent.code = kept.code;
-  lent.lineCount = kept.lineCount;
-  lent.header[0] = kept.header[0];
-  lent.header[1] = kept.header[1];
-  lent.lines = kept.lines.get();
-  lent.kept = &kept;
 }
 
 int16_t Lines(int16_t count) { return int16_t(count < 0 ? -count : count); }
 
 }  // namespace
 
+LastLentCode gLastLentCode;
+
 LentCode BorrowMethodCode(int16_t methodNumber) { return BorrowMethodCode(methodNumber, CurrentLanguageTask()); }
 
-namespace {
-
-// Code read from the program's own resources is not the structure's, which the cache keeps.
-inline bool CachesCode(const LanguageTask* task) {
-  return Installed<MethodCodeServices>().loadMethodCode == LoadStructureMethodCode && !task->localResources;
-}
-
-// BorrowMethodCode past the method lent last: apart, so that lending it again saves no registers.
-[[gnu::noinline]] LentCode BorrowLookedUp(int16_t methodNumber, const LanguageTask* task) {
+LentCode BorrowLookedUp(int16_t methodNumber, const LanguageTask* task) {
   LentCode lent;
   lent.methodNumber = methodNumber;
   if (!CachesCode(task)) {
@@ -172,7 +123,7 @@ inline bool CachesCode(const LanguageTask* task) {
   Cache& cache = TheCache();
   if (KeptCode* kept = FindKept(cache, methodNumber);
       kept && kept->stamp == stamp && MayLend(*kept) && *kept->resource && Unchanged(*kept)) {
-    if (!kept->givenOut) gLastLent = LastLent{methodNumber, kept, stamp, kept->handOuts};
+    if (!kept->givenOut) gLastLentCode = LastLentCode{methodNumber, kept, stamp, kept->handOuts};
     Lend(*kept, lent);
     return lent;
   }
@@ -208,21 +159,7 @@ inline bool CachesCode(const LanguageTask* task) {
   return lent;
 }
 
-}  // namespace
-
-LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
-  if (KeptCode* last = gLastLent.kept;
-      last && gLastLent.number == methodNumber && gLastLent.stamp == PseudoResourceChangeStamp() &&
-      gLastLent.handOuts == PseudoResourceHandOuts() && MayLend(*last) && *last->resource && CachesCode(task)) {
-    LentCode lent;
-    lent.methodNumber = methodNumber;
-    Lend(*last, lent);
-    return lent;
-  }
-  return BorrowLookedUp(methodNumber, task);
-}
-
-void ReturnMethodCode(LentCode& lent) {
+void ReturnKeptCode(LentCode& lent) {
   if (!lent.lines) {
     DisposeHandleArray(&lent.code, &lent.lineCount);
     return;

@@ -10,11 +10,31 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodLines.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/streams/PseudoResChanges.h"
 
-class MethodLines;
-struct KeptCode;
+// An entry with calls running it is never released nor erased, so a loan may hold on to it.
+struct KeptCode {
+  std::vector<char> image;  // the resource's bytes the code was unpacked from
+  TbHandle resource = nullptr;  // the handle the last look-up answered
+  uint64_t stamp = 0;           // the manager's change stamp at that look-up
+  // The files' count of handles given out when the resource's handle was last looked for among
+  // them, and whether it was.
+  uint64_t handOuts = UINT64_MAX;
+  bool givenOut = true;
+  TbHandle code = nullptr;
+  int16_t lineCount = 0;
+  int32_t header[2] = {0, 0};
+  std::unique_ptr<MethodLines> lines;
+  bool markers = false;  // whether the lines hold breakpoint markers, as they did when unpacked
+  int32_t loans = 0;  // calls running it now: more than one only for code without breakpoint markers
+};
 
 struct LentCode {
   TbHandle code = nullptr;
@@ -25,11 +45,67 @@ struct LentCode {
   KeptCode* kept = nullptr;      // the cache's entry of the code on loan, which stays while it is
 };
 
-struct LanguageTask;
-
 // The code of the project method of that number, as LoadMethodCode answers it, for the running
 // process (task: its record, when the caller holds it).
 LentCode BorrowMethodCode(int16_t methodNumber);
-LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task);
+inline LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task);
 // Ends the loan: kept code goes back to the cache, other code is disposed.
-void ReturnMethodCode(LentCode& lent);
+inline void ReturnMethodCode(LentCode& lent);
+
+// The method lent last while the stamp and the count of hand-outs stood where they stand and its
+// handle was given out to nobody: borrowed again at once (a recursion, a loop calling one method)
+// while both stand. Cleared whenever a kept method is released or leaves the map.
+struct LastLentCode {
+  int16_t number = 0;
+  KeptCode* kept = nullptr;
+  uint64_t stamp = 0;
+  uint64_t handOuts = 0;
+};
+extern LastLentCode gLastLentCode;
+
+// BorrowMethodCode past the method lent last, and ReturnMethodCode past a loan of kept code that
+// leaves it as it was: apart, so that the common loans take no registers.
+[[gnu::noinline]] LentCode BorrowLookedUp(int16_t methodNumber, const LanguageTask* task);
+[[gnu::noinline]] void ReturnKeptCode(LentCode& lent);
+
+// The decoded lines are read-only while the code runs, so every call running the method at once
+// (a recursion) walks the same lines; only code whose line heads hold breakpoint markers, which a
+// call consumes by writing into its own copy, is lent to one call at a time.
+inline bool MayLend(const KeptCode& kept) { return kept.loans == 0 || !kept.markers; }
+
+inline void Lend(KeptCode& kept, LentCode& lent) {
+  ++kept.loans;
+  lent.code = kept.code;
+  lent.lineCount = kept.lineCount;
+  lent.header[0] = kept.header[0];
+  lent.header[1] = kept.header[1];
+  lent.lines = kept.lines.get();
+  lent.kept = &kept;
+}
+
+// Code read from the program's own resources is not the structure's, which the cache keeps.
+inline bool CachesCode(const LanguageTask* task) {
+  return Installed<MethodCodeServices>().loadMethodCode == LoadStructureMethodCode && !task->localResources;
+}
+
+inline LentCode BorrowMethodCode(int16_t methodNumber, const LanguageTask* task) {
+  if (KeptCode* last = gLastLentCode.kept;
+      last && gLastLentCode.number == methodNumber && gLastLentCode.stamp == PseudoResourceChangeStamp() &&
+      gLastLentCode.handOuts == PseudoResourceHandOuts() && MayLend(*last) && *last->resource && CachesCode(task)) {
+    LentCode lent;
+    lent.methodNumber = methodNumber;
+    Lend(*last, lent);
+    return lent;
+  }
+  return BorrowLookedUp(methodNumber, task);
+}
+
+inline void ReturnMethodCode(LentCode& lent) {
+  KeptCode* kept = lent.kept;
+  if (lent.lines && kept && kept->lines.get() == lent.lines && (kept->loans > 1 || !lent.lines->HeadWritten())) {
+    --kept->loans;
+    lent = LentCode{};
+    return;
+  }
+  ReturnKeptCode(lent);
+}

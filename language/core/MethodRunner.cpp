@@ -34,6 +34,7 @@
 #include "toolbox/system/NumericUtilities.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/values/ScalarConversions.h"
 
 namespace {
@@ -81,7 +82,7 @@ VQ9Variables* TakeLocalTable();
 
 // The call's entry in the chain, no table of locals yet; its level. The chain grows apart from the
 // calls, so that taking an entry stays a store.
-inline size_t EnterCallChain(LanguageTask* task) {
+[[gnu::always_inline]] inline size_t EnterCallChain(LanguageTask* task) {
   std::vector<VQ9Variables*>& chain = task->callChain;
   if (chain.size() == chain.capacity()) [[unlikely]] GrowCallChain(chain);
   chain.push_back(nullptr);
@@ -349,7 +350,7 @@ void ContinueFor(Walk& w, const ControlEntry& e) {
 // A counter holding a long integer or a real, the common case, stepped in its entry: what reading
 // it, adding the step and storing it back give (the fixed-type flag of the read, no marker, the
 // stamp counted). False, with nothing done, for other kinds.
-bool StepCounterEntry(ControlEntry& e, VariableEntry* v, LanguageTask* task) {
+[[gnu::always_inline]] inline bool StepCounterEntry(ControlEntry& e, VariableEntry* v, LanguageTask* task) {
   if (v->tag != kLangLong && v->tag != kLangReal) return false;
   task->fixedTypeFlag = (v->flags & kVariableFixedTypeFlag) ? 1 : 0;
   int32_t number = 0;
@@ -802,29 +803,36 @@ constexpr uint8_t kBodyNeverFused = 1;
 // form with its arguments read from the batch's slots. False, with nothing done, where an argument
 // is no number or the method is unknown.
 // After it the count to the next check and the line shown are the task's and the call's.
-bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* task, const CompiledNumber* values,
-                      int16_t count, uint8_t flag);
+bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call, LanguageTask* task,
+                      const CompiledNumber* values, int16_t count, uint8_t flag);
 
+// quiet: the callee ran alone (RunCallOfNumbers) and nothing was looked at after it.
 [[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
-                                       const CompiledLine& c, int32_t left) {
+                                       const CompiledLine& c, int32_t left, bool* quiet) {
   MethodCall* call = w.call;
   CompiledNumber values[kMostCompiledArguments];
   uint8_t flag = task->fixedTypeFlag;
   if (!compiled.CallArguments(c, task, call, values, &flag)) return false;
-  const CompiledCall& site = compiled.Call(c);
+  CompiledCall& site = compiled.Call(c);
   const int16_t count = int16_t(site.arguments.size());
   task->linesUntilChecks = left - 1;
   call->lineNumber = at;
   w.code.Prepare(call, at);
-  const bool ran = site.ofParameter
-                       ? RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag,
-                                             &compiled, &c)
-                       : RunCallOfNumbers(site, call, task, values, count, flag);
+  bool ran;
+  if (site.ofParameter) {
+    ran = RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag,
+                              &compiled, &c);
+    compiled.NoteOtherCodeRan();
+  } else {
+    ran = RunCallOfNumbers(site, compiled, call, task, values, count, flag);
+  }
   if (!ran) return false;
   if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
     NeedLocals(w, task);
     CheckInterrupt(call);
+    return true;
   }
+  *quiet = !site.ofParameter && site.foundAtMark == compiled.QuietMark();
   return true;
 }
 
@@ -836,29 +844,32 @@ inline bool GoesOnAfterCall(const LanguageTask* task, const LanguageCoreState& s
          !state.compiledLinesOff;
 }
 
-// Compiled lines one after another, in one batch, while no check is due and each line has a
-// compiled form: kPlain when one ran at least (each is a plain line), kOther when one was a call
-// (which runs other code; the batch goes on after it while nothing the runner looks at is due).
-// Taken where the fast lane would take the line, after its checks. The line, the count to the next check and the line number the
-// call shows are kept in locals while the batch runs (no line of it reads them) and written back
-// after it.
-[[gnu::noinline]] FastRun RunCompiledLines(Walk& w, LanguageTask* task) {
-  // The record stays where it is for the program's life (a reset assigns into it).
-  static LanguageCoreState& state = CurrentLanguageCoreState();
-  CompiledLines& compiled = w.code.Compiled();
-  if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || state.compiledLinesOff) {
-    return FastRun::kDeclined;
-  }
-  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return FastRun::kDeclined;
-  // The lines made already that name a local find the call's table made.
-  if (compiled.NamesLocals()) NeedLocals(w, task);
-  compiled.StartBatch();
+// Where a batch stands: its line, the line shown, the count to the next check, whether a line ran.
+struct BatchAt {
+  int16_t line;
+  int16_t shown;
+  int32_t left;
+  bool ran;
+};
+
+// The batch's end: what it kept in locals written back.
+inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, const BatchAt& at, bool other) {
+  w.line = at.line;
+  w.call->lineNumber = at.shown;
+  task->linesUntilChecks = at.left;
+  if (at.ran) ++state.compiledBatches;
+  return other ? FastRun::kOther : at.ran ? FastRun::kPlain : FastRun::kDeclined;
+}
+
+// The loop of a batch begun at at.
+[[gnu::always_inline]] inline FastRun BatchLoop(Walk& w, LanguageTask* task, CompiledLines& compiled,
+                                                LanguageCoreState& state, BatchAt at) {
   uint64_t batch = compiled.Batch();
-  int16_t line = w.line;
-  int16_t shown = w.call->lineNumber;
-  int32_t left = task->linesUntilChecks;
+  int16_t line = at.line;
+  int16_t shown = at.shown;
+  int32_t left = at.left;
   const int16_t lines = w.lines;
-  bool ran = false;
+  bool ran = at.ran;
   bool other = false;
   while (left > 1 && line >= 1 && line <= lines) {
     CompiledLine& c = compiled.At(line);
@@ -872,16 +883,20 @@ inline bool GoesOnAfterCall(const LanguageTask* task, const LanguageCoreState& s
       break;
     }
     const int16_t at = line;
-    // RunCompiledLine leaves a call line (the batch's last) to the steps below.
-    if (!RunCompiledLine(w, line, task, compiled, c)) {
+    // RunCompiledLine leaves a call line to the steps below.
+    if (c.kind == CompiledKind::kCall || !RunCompiledLine(w, line, task, compiled, c)) {
       if (c.kind == CompiledKind::kCall) compiled.NoteTables(task);
-      if (c.kind == CompiledKind::kCall && RunCompiledCall(w, at, task, compiled, c, left)) {
+      bool quiet = false;
+      if (c.kind == CompiledKind::kCall && RunCompiledCall(w, at, task, compiled, c, left, &quiet)) {
         if (c.declines) c.declines = 0;
         left = task->linesUntilChecks;
         shown = w.call->lineNumber;
         line = int16_t(at + 1);
         ran = true;
         other = true;
+        // A callee that ran alone, with no batch of these lines in it, changed nothing the steps
+        // below look at: no error, no yield, no table, the same tolerance.
+        if (quiet && batch == compiled.Batch()) continue;
         if (!GoesOnAfterCall(task, state)) break;
         compiled.GoOnAfterCall(batch, task);
         batch = compiled.Batch();
@@ -904,11 +919,114 @@ inline bool GoesOnAfterCall(const LanguageTask* task, const LanguageCoreState& s
       if (!turns.goOn) break;
     }
   }
-  w.line = line;
-  w.call->lineNumber = shown;
-  task->linesUntilChecks = left;
-  if (ran) ++state.compiledBatches;
-  return other ? FastRun::kOther : ran ? FastRun::kPlain : FastRun::kDeclined;
+  return EndBatch(w, task, state, BatchAt{line, shown, left, ran}, other);
+}
+
+// Compiled lines one after another, in one batch, while no check is due and each line has a
+// compiled form: kPlain when one ran at least (each is a plain line), kOther when one was a call
+// (which runs other code; the batch goes on after it while nothing the runner looks at is due).
+// Taken where the fast lane would take the line, after its checks. The line, the count to the next check and the line number the
+// call shows are kept in locals while the batch runs (no line of it reads them) and written back
+// after it.
+[[gnu::noinline]] FastRun RunCompiledLines(Walk& w, LanguageTask* task) {
+  LanguageCoreState& state = CurrentLanguageCoreState();
+  CompiledLines& compiled = w.code.Compiled();
+  if (CompiledAt(w, compiled).kind == CompiledKind::kGeneral || state.compiledLinesOff) {
+    return FastRun::kDeclined;
+  }
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return FastRun::kDeclined;
+  // The lines made already that name a local find the call's table made.
+  if (compiled.NamesLocals()) NeedLocals(w, task);
+  compiled.StartBatch();
+  return BatchLoop(w, task, compiled, state, BatchAt{w.line, w.call->lineNumber, task->linesUntilChecks, false});
+}
+
+// The batch a callee's straight lines began, gone on from a line they leave to it.
+[[gnu::noinline]] FastRun ContinueBatch(Walk& w, LanguageTask* task, CompiledLines& compiled, LanguageCoreState& state,
+                                        BatchAt at) {
+  return BatchLoop(w, task, compiled, state, at);
+}
+
+// The lines a callee's batch runs by themselves: none of them touches the loop stack or runs other code.
+inline bool IsStraightKind(CompiledKind kind) {
+  return kind == CompiledKind::kParameter || kind == CompiledKind::kAssign || kind == CompiledKind::kNext ||
+         kind == CompiledKind::kIf || kind == CompiledKind::kElse;
+}
+
+// FastLine's steps for the first line of a compiled call's callee (the walk at line 1, its loop
+// stack empty), in the frame of the call: the batch's first lines, while they are straight ones,
+// run here, and the batch goes on in the general loop from the first other line. The callee runs
+// inside the caller's batch, so the count of lines to the next check is the one they share.
+// alone: every line of the callee ran here, none of them a join of texts.
+[[gnu::always_inline]] inline FastRun CalleeLines(Walk& w, LanguageTask* task, bool withDebugger, bool* alone) {
+  LanguageCoreState& state = CurrentLanguageCoreState();
+  // Without the debugger's steps, FastLine's other tests (no error pending, no process being
+  // stopped, no stale debugger window, no compiled code) were made by the caller's batch and by the
+  // frame just begun, with nothing run in between that could change their answers.
+  *alone = true;
+  if (w.lines < 1 || (withDebugger && (PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook ||
+                                       ProcessBeingStopped()))) {
+    *alone = false;
+    return FastLine(w, task, false);
+  }
+  // The stack the lines need is less than the frame's (RunLent) and taken from the same frame.
+  static_assert(kExpressionStackNeed <= kMethodStackNeed);
+  CompiledLines& compiled = w.code.Compiled();
+  if (!IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff) {
+    *alone = false;
+    return FastLine(w, task, false);
+  }
+  if (compiled.NamesLocals()) NeedLocals(w, task);
+  compiled.StartBatch();
+  MethodCall* call = w.call;
+  BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
+  while (at.left > 1 && at.line >= 1 && at.line <= w.lines) {
+    CompiledLine& c = compiled.At(at.line);
+    if (!IsStraightKind(c.kind)) {
+      *alone = false;
+      return ContinueBatch(w, task, compiled, state, at);
+    }
+    const int16_t line = at.line;
+    bool on = false;
+    bool done = true;
+    switch (c.kind) {
+      case CompiledKind::kParameter:
+        done = compiled.AssignParameter(c, task, call);
+        ++at.line;
+        break;
+      case CompiledKind::kAssign:
+        if (c.pair && c.op == kOpAdd && c.a.kind == CompiledOperand::kSlot && c.b.kind == CompiledOperand::kSlot) {
+          *alone = false;
+        }
+        done = compiled.Assign(c, task, call);
+        ++at.line;
+        break;
+      case CompiledKind::kIf:
+        done = compiled.Condition(c, task, call, &on);
+        if (!done) break;
+        w.line = line;
+        at.line = on ? int16_t(line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
+        break;
+      case CompiledKind::kElse:
+        w.line = line;
+        at.line = Remembered(w, [&] { return SkipElse(w, w.line); });
+        break;
+      default: ++at.line; break;
+    }
+    if (!done) {
+      // As the batch's loop leaves a line that declines.
+      *alone = false;
+      at.line = line;
+      if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
+      break;
+    }
+    if (c.declines) c.declines = 0;
+    --at.left;
+    at.shown = line;
+    at.ran = true;
+  }
+  if (at.line >= 1 && at.line <= w.lines) *alone = false;
+  return EndBatch(w, task, state, at, false);
 }
 
 FastRun RunFastLine(Walk& w, LanguageTask* task) {
@@ -1058,6 +1176,23 @@ void RunStructured(Walk& w) {
     WalkStructured(w, task, debugger, nullptr);
   }
   DebuggerLeaveMethod(debuggerId);
+}
+
+// RunStructuredDirect for the callee of a compiled call, its first lines begun by CalleeLines;
+// withDebugger: the debugger's steps are installed (asked once for the call's frame).
+[[gnu::always_inline]] inline void RunCalleeDirect(Walk& w, LanguageTask* task, bool withDebugger) {
+  DebuggerSwitch debugger;
+  int32_t debuggerId = withDebugger ? DebuggerEnterMethod(w.call, int16_t(w.lines + 1)) : 0;
+  if (task->linesUntilChecks > 1) {
+    bool alone = false;
+    const FastRun first = CalleeLines(w, task, withDebugger, &alone);
+    const bool ended = first != FastRun::kDeclined && EndedQuietly(w, task);
+    if (!ended) WalkStructured(w, task, debugger, &first);
+    else w.call->numbers->ranAlone = alone && !w.locals && !w.call->params;
+  } else {
+    WalkStructured(w, task, debugger, nullptr);
+  }
+  if (withDebugger) DebuggerLeaveMethod(debuggerId);
 }
 
 void RunLinked(Walk& w) {
@@ -1258,6 +1393,8 @@ namespace {
 // RunInContext and RunMethodLines in one frame for structured lines lent without breakpoint markers
 // (no error method starting): the call record, the call chain's entry and the debugger's steps as
 // there, the walk begun by the fast lane.
+// inBatch: the callee of a compiled call, begun in the caller's batch.
+template <bool inBatch>
 [[gnu::always_inline]] inline void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                                 TbHandle params, LanguageTask* task, NumberParameters* numbers) {
   if (ProcessBeingStopped()) return;
@@ -1279,13 +1416,15 @@ namespace {
   task->localVariables = nullptr;
   const size_t level = EnterCallChain(task);
   call.methodNumber = code.methodNumber;
-  DebuggerPushCallContext(&call);
+  const bool withDebugger = !inBatch || !DebuggerAbsent();
+  if (withDebugger) DebuggerPushCallContext(&call);
   Walk w(&call, *code.lines, level);
-  RunStructuredDirect(w, task);
+  if (inBatch) RunCalleeDirect(w, task, withDebugger);
+  else RunStructuredDirect(w, task);
   task->callChain.pop_back();
   task->localVariables = callerLocals;
   if (w.locals) GiveBackLocalTable(w.locals);
-  DebuggerPopCallContext();
+  if (withDebugger) DebuggerPopCallContext();
   task->currentCall = saved;
 }
 
@@ -1293,10 +1432,10 @@ namespace {
 // kept small.
 [[gnu::noinline]] void RunLentFrameApart(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                          TbHandle params, LanguageTask* task, NumberParameters* numbers) {
-  RunLentFrame(caller, code, paramCount, params, task, numbers);
+  RunLentFrame<false>(caller, code, paramCount, params, task, numbers);
 }
 
-// inPlace: the frame made in the caller's (the compiled calls); else apart.
+// inPlace: the frame made in the caller's, its lines begun in the caller's batch (the compiled calls); else apart.
 // numbers: the call's numbers when no block is made yet (params null).
 template <bool inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
@@ -1308,7 +1447,7 @@ template <bool inPlace>
   }
   if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
       !code.lines->HasMarkers() && !task->errorMethodStarting) {
-    if (inPlace) RunLentFrame(caller, code, paramCount, params, task, numbers);
+    if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers);
     else RunLentFrameApart(caller, code, paramCount, params, task, numbers);
     return;
   }
@@ -1343,12 +1482,18 @@ namespace {
 // which moves it as it is, so the result is assigned where the call left it. False, with nothing done
 // but the method list brought up to date, when the method is unknown (the general steps raise that
 // error).
-bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* task, const CompiledNumber* values,
-                      int16_t count, uint8_t flag) {
-  LoadMethodNameList();
-  DecodedItem* method = site.method;
-  const int16_t number = FindProjectMethodNumberOfToken(method->token, method->site);
-  if (number == 0) return false;
+bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call, LanguageTask* task,
+                      const CompiledNumber* values, int16_t count, uint8_t flag) {
+  const uint64_t stamp = PseudoResourceChangeStamp();
+  const uint64_t generation = VQ9Variables::LastGeneration();
+  int16_t number = site.foundNumber;
+  if (site.foundAtMark != compiled.QuietMark() || site.foundAtStamp != stamp) {
+    LoadMethodNameList();
+    DecodedItem* method = site.method;
+    number = FindProjectMethodNumberOfToken(method->token, method->site);
+    if (number == 0) return false;
+  }
+  bool alone = false;
   TbHandle line = call->preparedLine;
   MethodCall* saved = task->currentCall;
   task->currentCall = call;
@@ -1370,6 +1515,7 @@ bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* 
     CallLentMethodOfNumbers(call, code, numbers, value, task, [&](NumberParameters& given) {
       RunLent<true>(call, code, given.count, nullptr, task, &given);
     });
+    alone = numbers.ranAlone;
   }
   if (assign && PendingRuntimeError() == 0) {
     const ErrorSite site{line, decoded.endAt};
@@ -1378,6 +1524,17 @@ bool RunCallOfNumbers(const CompiledCall& site, MethodCall* call, LanguageTask* 
     DisposeValue(value);
   }
   task->currentCall = saved;
+  // Nothing but the callee's straight lines and a number's assignment ran since the method list
+  // was looked at: no table was made or changed its layout, nothing was allocated, the change stamp
+  // stands. Until the batch ends, only plain lines run before this call's next turn, so the list
+  // and the method found in it are still those found now.
+  if (alone && generation == VQ9Variables::LastGeneration() && PendingRuntimeError() == 0) {
+    site.foundAtMark = compiled.QuietMark();
+    site.foundAtStamp = stamp;
+    site.foundNumber = number;
+  } else {
+    compiled.NoteOtherCodeRan();
+  }
   return true;
 }
 

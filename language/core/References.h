@@ -5,19 +5,23 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "language/core/CommandCall.h"
 #include "language/core/EvalCursor.h"
 #include "language/core/LanguageTask.h"
 #include "toolbox/values/LangValue.h"
 
-// The registers as a parse starts: process scope, no element, level 0, no field.
+// The registers as a parse starts: process scope, no element, level 0, no field. The field
+// register is copied from a constant: cleared in place, the compiler makes a string store of it,
+// which costs more than the rest of a compiled line.
+inline constexpr FieldRegister kNoFieldRegister{};
 inline void ResetReferenceRegisters(LanguageTask* task) {
   task->refScope = kScopeProcess;
   task->refElement = -1;
   task->refSecondElement = -1;
   task->refLevel = 0;
-  task->fieldRegister = FieldRegister{};
+  std::memcpy(&task->fieldRegister, &kNoFieldRegister, sizeof kNoFieldRegister);
 }
 // A variable reference: the name (empty when none was found) and the call level of a local reached
 // through a pointer; scope and elements in the registers. A field reached through a pointer fills

@@ -314,6 +314,16 @@ void ProcessStructureNotifications() {
 
 TbHandle StructureProperties() { return Cache().properties; }
 
+int16_t TableAccessGroup(int16_t table, int32_t at) {
+  const TbHandle properties = Cache().properties;
+  const int64_t entry = kPropertiesTableEntries + int64_t(kPropertiesTableEntrySize) * table;
+  if (!properties || !*properties || table < 1 || entry + kPropertiesTableEntrySize > TbGetHandleSize(properties))
+    return 0;
+  int16_t group = 0;
+  std::memcpy(&group, *properties + entry + at, sizeof group);
+  return group;
+}
+
 bool StrictConditionFlag() {
   return Cache().properties && TbGetHandleSize(Cache().properties) > kStrictByte && ((*Cache().properties)[kStrictByte] & kStrictBit) != 0;
 }

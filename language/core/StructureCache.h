@@ -41,6 +41,8 @@ enum : int32_t {
   kTableCreateGroupAt = 6,
   kTableDeleteGroupAt = 8,
 };
+// The group at that place of the table's entry; 0 (everybody) for a table the list lacks.
+int16_t TableAccessGroup(int16_t table, int32_t at);
 
 // The periodic check: at most every 600 ticks, under the structure lock, the server's change stamps
 // brought up to date and what changed reloaded (the properties, the table names, each table's

@@ -56,12 +56,6 @@ void ReadEntryValueOfAnyKind(TbHandle entry, LangValue& value) {
   CopyPayload(value.bytes, e->payload, size_t(payload));
 }
 
-// Generations start at 1: a binding of generation 0 holds nothing.
-uint64_t VQ9Variables::NewGeneration() {
-  static uint64_t last = 0;
-  return ++last;
-}
-
 VQ9Variables::~VQ9Variables() {
   ReleaseEntries();
   if (fEntries) DisposeMemHandle(fEntries);

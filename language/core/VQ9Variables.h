@@ -78,6 +78,9 @@ class VQ9Variables : public VObject, public IRefCountable {
   TbHandle EntryAt(int32_t position) const;
   uint64_t Generation() const { return fGeneration; }
   uint64_t Layout() const { return fLayout; }
+  // The generation handed out last, to every table: while it stands, no table was made, emptied or
+  // had an entry added, removed or moved.
+  static uint64_t LastGeneration() { return sLastGeneration; }
   // Every entry released; the table is as a new one (a new generation).
   void RemoveAll();
 
@@ -87,7 +90,9 @@ class VQ9Variables : public VObject, public IRefCountable {
 
   uint64_t fGeneration = NewGeneration();
   uint64_t fLayout = fGeneration;
-  static uint64_t NewGeneration();
+  // Generations start at 1: a binding of generation 0 holds nothing.
+  static uint64_t NewGeneration() { return ++sLastGeneration; }
+  static inline uint64_t sLastGeneration = 0;
   TbHandle fEntries = nullptr;
   int32_t fCount = 0;
   int32_t fLastFound = 0;

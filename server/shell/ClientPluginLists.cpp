@@ -20,9 +20,12 @@
 #include "app/shell/VClientServerCache.h"
 #include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbDateTime.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
+#include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerPlugins.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/VFileFolderStream.h"
@@ -43,6 +46,8 @@ struct CacheKinds {
   int16_t cache;
 };
 constexpr CacheKinds kCaches[] = {{5, 5, 6}, {3, 3, 7}, {8, 8, 9}};
+constexpr TbTypeCode kClientResourcesStampType = TbFourCC("Q9Q9");
+constexpr int16_t kClientResourcesStampId = 0;
 
 bool gRefreshed[sizeof kCaches / sizeof kCaches[0]] = {};
 
@@ -281,6 +286,39 @@ void RefreshPluginCache(int16_t listKind) {
 }
 
 void ForgetPluginCacheRefreshes() { std::fill(std::begin(gRefreshed), std::end(gRefreshed), false); }
+
+void RebuildClientResources() {
+  for (size_t k = 0; k < std::size(kCaches); ++k) {
+    Refresh(kCaches[k]);
+    gRefreshed[k] = true;
+  }
+  StampClientResources();
+}
+
+bool StampClientResources() {
+  if (gDatabase.structureResRef == -1) return false;
+  const int16_t saved = TbCurResFile();
+  TbUseResFile(gDatabase.structureResRef);
+  int32_t stamp = 0;
+  TbHandle h = TbGet1Resource(kClientResourcesStampType, kClientResourcesStampId);
+  if (h && *h && TbGetHandleSize(h) >= int32_t(sizeof stamp)) {
+    std::memcpy(&stamp, *h, sizeof stamp);
+  } else {
+    if (h) TbRemoveResource(h);
+    h = TbNewHandle(int32_t(sizeof stamp));
+    if (h) TbAddResource(h, kClientResourcesStampType, kClientResourcesStampId, reinterpret_cast<const unsigned char*>(""));
+  }
+  bool written = false;
+  if (h && *h) {
+    ++stamp;
+    std::memcpy(*h, &stamp, sizeof stamp);
+    TbChangedResource(h);
+    TbUpdateResFile(gDatabase.structureResRef);
+    written = TbResError() == 0;
+  }
+  TbUseResFile(saved);
+  return written;
+}
 
 void InstallClientPluginListHandlers() {
   SetServerRequestHandler(kRequestClientPluginList, ServeClientPluginList);

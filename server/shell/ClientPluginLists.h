@@ -28,5 +28,11 @@ constexpr int32_t kPluginArchiveRequestBytes = 36;
 void RefreshPluginCache(int16_t listKind);
 // The refreshed marks cleared: the next request of each kind refreshes again.
 void ForgetPluginCacheRefreshes();
+// What the server hands its clients made again at an opening that asks for it: every cache brought
+// up to date now, and the stamp of the client resources moved (StampClientResources).
+void RebuildClientResources();
+// One more on the 32-bit stamp 'Q9Q9' 0 of the structure's resource file, so that clients take
+// their resources again; false when the file could not be updated.
+bool StampClientResources();
 
 void InstallClientPluginListHandlers();

@@ -33,6 +33,7 @@ struct NextOpening {
   TbFileSpec pendingDataFile{};
   TbFileSpec pendingNewDataFile{};
   uint8_t chooseWithDialog = 0;  // with no document, the open-database dialog chooses (not the demo)
+  uint8_t updateClientResources = 0;  // the dialog's check box: the opening rebuilds what clients are handed
 };
 
 extern CurrentDatabase gDatabase;

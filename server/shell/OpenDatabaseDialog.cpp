@@ -49,6 +49,7 @@ enum : int16_t {
   kSecurityItem = 11,    // "chkSecurity"
   kOtherItem = 12,       // "bOther"
   kChooseDataItem = 13,  // "bChooseData"
+  kUpdateClientResourcesItem = 14,  // "chkUpdateClientResources"
 };
 constexpr int16_t kOpenTexts = 4412;
 enum : int16_t {
@@ -341,6 +342,7 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
   OpenDialogRun* outer = gRun;
   gRun = &run;
   ClearSpec(gNextOpening.pendingNewDataFile);
+  gNextOpening.updateClientResources = 0;
   ShowOptions(run);
   DrawList(run);
   int16_t answer = kOpenDialogCancelled;
@@ -359,6 +361,10 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
     }
     if (hit == kFolderItem || hit == kSecurityItem) ToggleOption(run, hit);
     if (hit == kChooseDataItem) ChooseData(run);
+    if (hit == kUpdateClientResourcesItem) {
+      gNextOpening.updateClientResources = TbGetDialogItemValue(run.dialog, hit) == 0 ? 1 : 0;
+      TbSetDialogItemValue(run.dialog, hit, gNextOpening.updateClientResources);
+    }
     if (hit != kOpenItem && hit != kNewItem && hit != kOtherItem) continue;
     if (hit == kOtherItem ? !ChooseOther(run) : !(hit == kNewItem ? ChooseNewStructure(run) : TakeStructure(run))) continue;
     const TbOSErr err = TbPathToFileSpec(run.values.resultPath.c_str(), structure);

@@ -16,6 +16,7 @@
 #include "platform/porting/TbResources.h"
 #include "server/engine/DataFileLayout.h"
 #include "server/requests/ServerMain.h"
+#include "server/shell/ClientPluginLists.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DataFileChecks.h"
 #include "server/shell/DatabaseFiles.h"
@@ -154,6 +155,8 @@ bool FindLaunchDocument(TbFileSpec* structure) {
 bool OpenChosenDatabase(const TbFileSpec& structure, bool* stop) {
   *stop = false;
   OpenDatabase(structure);
+  if (gDatabase.databaseOpen && gNextOpening.updateClientResources) RebuildClientResources();
+  gNextOpening.updateClientResources = 0;
   return gDatabase.databaseOpen;
 }
 

@@ -37,6 +37,7 @@ struct ServerUsersState {
     int32_t count = 0;
   };
   std::map<uint32_t, Failures> failures;  // by peer address
+  bool passwordResourceCheck = false;      // the structure opened without the Designer's stream
 };
 
 ServerUsersState& State() {
@@ -76,11 +77,8 @@ bool ReadList(int16_t id, UserList& list, bool* damaged) {
   if (ReadUsersAndGroupsStream(bytes.data(), bytes.size(), false, &used, list)) return true;
   // A new structure's empty lists were written as they are.
   if (ReadUsersAndGroupsStream(stored, size_t(size), false, &used, list) && list.users.empty()) return true;
-  {
-    *damaged = true;
-    return false;
-  }
-  return true;
+  *damaged = true;
+  return false;
 }
 
 void ReadHashes(std::map<int16_t, std::string>& hashes) {
@@ -167,13 +165,14 @@ bool LoadServerUsers() {
   UsersAndGroups& lists = CurrentUsersAndGroups();
   lists = UsersAndGroups{};
   bool damaged = false;
-  ReadList(0, lists.designer, &damaged);
+  const bool designers = ReadList(0, lists.designer, &damaged);
   if (!damaged) ReadList(1, lists.administrator, &damaged);
   if (damaged) {
     LogServerLine("the structure's users and groups are damaged: only the default users are kept");
     lists = UsersAndGroups{};
   }
   ServerUsersState& state = State();
+  state.passwordResourceCheck = !designers && !damaged;
   ReadHashes(state.hashes);
   EnsureDefaultUsers(lists);
   NoteUsersChanged();
@@ -197,6 +196,19 @@ bool SaveUsersAndGroups() {
   UsePseudoResFile(current);
   if (!written) LogServerLine("the users and groups could not be written into the structure");
   return written;
+}
+
+bool PasswordResourceCheckAsked() { return State().passwordResourceCheck; }
+
+void CheckPasswordResource() {
+  if (gDatabase.structureRef <= 0) return;
+  const int16_t current = CurPseudoResFile();
+  UsePseudoResFile(gDatabase.structureRef);
+  const bool missing = GetPseudoResource(kUsersType, 0, true) == nullptr;
+  UsePseudoResFile(current);
+  // Asked once: a write that fails is logged by the saver, and the next change of the users saves them.
+  State().passwordResourceCheck = false;
+  if (missing) SaveUsersAndGroups();
 }
 
 bool CheckUserPassword(int16_t user, const std::string& password) {

@@ -16,6 +16,11 @@
 bool LoadServerUsers();
 // Writes both streams and the hashes into the structure and updates the structure file.
 bool SaveUsersAndGroups();
+// A structure opened without the Designer's users (an older or a new one) asks for the passwords
+// resource check, which the server window makes at its next turn: the users and groups are then
+// written into the structure, unless they are there by then.
+bool PasswordResourceCheckAsked();
+void CheckPasswordResource();
 // The password as typed (cut to 15 characters) against the user's hash; false for a deleted or
 // unknown user.
 bool CheckUserPassword(int16_t user, const std::string& password);

@@ -41,6 +41,7 @@
 #include "server/shell/ServerWindowView.h"
 #include "server/shell/ServiceMode.h"
 #include "server/shell/ShellTexts.h"
+#include "server/shell/ServerUsers.h"
 #include "server/shell/StructureOpening.h"
 #include "services/web/WebServer.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -367,6 +368,7 @@ bool Turn() {
     gServerWindow.lastBackupPassTick = now;
     Installed<ServerBackupServices>().periodicPass();
   }
+  if (PasswordResourceCheckAsked()) CheckPasswordResource();
   if (const int32_t choice = TakeServerMenuChoice()) HandleServerMenuChoice(choice);
   PollServiceRequest();
   if (gServerWindow.quitRequest) {

@@ -191,6 +191,11 @@ bool VHTTPHeader::IsChunked() const {
   return fChunked || (GetField("Transfer-Encoding", &coding) && coding.size() == 7 && StartsWithNoCase(coding, "chunked"));
 }
 
+void VHTTPHeader::SetChunked() {
+  fChunked = true;
+  SetField("Transfer-Encoding", "chunked", true);
+}
+
 bool VHTTPHeader::UnchunkForOldClient(int16_t clientVersion) {
   if (!IsChunked() || clientVersion >= kHttp11) return false;
   fChunked = true;

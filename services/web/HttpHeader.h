@@ -29,9 +29,13 @@ class VHTTPHeader {
   // "Expires" of kind 1 (now and the contexts' time-out) or 2 (now and a day); none while the
   // time-out is never.
   void SetExpires(int16_t kind, bool replace);
+  // The chunked mark (set by SetChunked, or by UnchunkForOldClient for a body to be collected) or a
+  // "Transfer-Encoding" field of "chunked".
   bool IsChunked() const;
-  // A chunked reply to a client older than the given version 1.1: the coding is removed (the body
-  // then goes with its length) and the answer is true.
+  void SetChunked();
+  // A chunked reply to a client older than the given version 1.1: the coding field is removed and
+  // the answer is true; the chunked mark stays, telling that the body is collected and goes with its
+  // length.
   bool UnchunkForOldClient(int16_t clientVersion);
   // The bytes taken: a status line when there is one, the fields and the blank line after them.
   size_t Parse(const std::string& text);

@@ -290,7 +290,7 @@ std::vector<std::pair<std::string, std::string>> BuildCgiEnvironment(const CgiRe
       {"PATH_INFO", d.extraPath},
   };
   if (!d.extraPath.empty()) {
-    const std::string translated = CurrentWebSettings().folder + d.extraPath;
+    const std::string translated = MakeLocalPath(d.extraPath.substr(1));
     env.emplace_back("PATH_TRANSLATED", translated.substr(0, kMostPathTranslated));
   }
   std::string length;
@@ -345,8 +345,8 @@ int16_t RunCgiUrl(WebRequestState& r, const std::string& method) {
   d.userName = r.context.GetUserName();
   d.serverAddress = r.context.local;
   d.clientAddress = r.context.peer;
-  d.secure = r.secure;
-  d.serverPort = r.secure ? s.securePort : s.port;
+  d.secure = r.context.IsSecure();
+  d.serverPort = d.secure ? s.securePort : s.port;
   std::string filePath;
   if (const size_t at = FindNoCase(path, kCgiFolder); at != std::string::npos) {
     const size_t nameStart = at + sizeof kCgiFolder - 1;

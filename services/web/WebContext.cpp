@@ -1,7 +1,10 @@
 #include "services/web/WebContext.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 
+#include "services/web/WebServer.h"
 #include "services/web/WebText.h"
 
 namespace {
@@ -132,7 +135,7 @@ std::string ContextMarker(uint64_t number, int32_t counter) {
   return kMarkerStart + std::to_string(number) + "." + std::to_string(counter);
 }
 
-bool VWebContext::TakeContextMarker(uint64_t* number, int32_t* sequence) {
+bool VWebContext::ParseContextSuffix(uint64_t* number, int32_t* sequence) {
   std::string raw = fRawPath;
   if (raw.compare(0, kMarkerStartSize, kMarkerStart) == 0) {
     // Base-URL mode: the marker is the first element, the page's path follows it.
@@ -228,4 +231,20 @@ std::string VWebContext::GetUserAgent() const {
   std::string agent;
   GetRequestField("User-Agent", &agent);
   return agent;
+}
+
+bool VWebContext::CountSentBlock() {
+  const int32_t frequency = CurrentWebSettings().sendYieldFrequency;
+  if (frequency <= 0 || ++fSentBlocks < 2 * frequency) return false;
+  fSentBlocks = 0;
+  return true;
+}
+
+std::string NextUrlSegment(const std::string& url, int32_t* position) {
+  size_t start = *position < 0 ? (!url.empty() && url[0] == '/' ? 1 : 0) : size_t(*position) + 1;
+  if (start > url.size()) start = url.size();
+  size_t end = url.find('/', start);
+  if (end == std::string::npos) end = url.size();
+  *position = int32_t(std::min<size_t>(end, INT32_MAX));
+  return url.substr(start, end - start);
 }

@@ -40,7 +40,7 @@ class VWebContext {
 
   // Takes the context marker (`ContextMarker`) off the path:
   // at its end, or as its first element in base-URL mode. False when the path carries none.
-  bool TakeContextMarker(uint64_t* number, int32_t* sequence);
+  bool ParseContextSuffix(uint64_t* number, int32_t* sequence);
   // The path as sent, kept with its decoded form; the path a context handles the request under (a
   // new context takes every URL as "/"). The query as sent, decoded where its values are read.
   void SetPath(const std::string& rawPath);
@@ -50,6 +50,17 @@ class VWebContext {
   bool ParseIfModifiedSince(time_t* when) const;
   // The "User-Agent" field, empty without one.
   std::string GetUserAgent() const;
+
+  // One more piece of the reply sent: true (and the count starts again) once twice the yield
+  // frequency of the settings is reached, when the sender lets the other processes run.
+  bool CountSentBlock();
+
+  // Whether the request came over the secure listener.
+  bool IsSecure() const { return fSecure; }
+  void SetSecure(bool secure) { fSecure = secure; }
+  // What the request sends: the query of a GET, the body of any other; and its head with its body.
+  const std::string& GetRequestData() const { return fMethod == kHttpGet ? fQuery : body; }
+  std::string GetHeadAndBody() const { return fHead + body; }
 
   // The Basic credentials, decoded on first demand.
   const std::string& GetUserName();
@@ -69,6 +80,8 @@ class VWebContext {
   int32_t fParsedRequests = 0;
   std::string fMethodWord, fUrl, fPath, fRawPath, fQuery, fRequestLine, fHead;
   bool fHasQuery = false;
+  bool fSecure = false;
+  int32_t fSentBlocks = 0;
   std::vector<std::string> fNames, fValues;
   bool fAuthorisationParsed = false;
   std::string fUser, fPassword;
@@ -78,6 +91,9 @@ class VWebContext {
 std::string ContextMarker(uint64_t number, int32_t counter);
 
 int16_t ParseHttpMethod(const std::string& text);
+// The URL's segment after the position (-1: the first, past a leading "/"), up to the next "/" or
+// the end; the position moves onto that "/" (or the end). Empty past the end.
+std::string NextUrlSegment(const std::string& url, int32_t* position);
 // A request's URL as sent: an absolute one loses its scheme and host; the path and the query
 // after the first "?".
 void ParseURL(const std::string& url, std::string* path, std::string* query, bool* hasQuery);

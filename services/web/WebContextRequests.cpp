@@ -26,14 +26,15 @@ constexpr int16_t kBusyPage = 56;
 
 // The URL's first segment, without its slashes.
 std::string KeywordOf(const std::string& path) {
-  const size_t end = path.find('/', 1);
-  return path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+  int32_t at = -1;
+  return NextUrlSegment(path, &at);
 }
 
 // The URL's second segment, the one after its keyword; empty when there is none.
 std::string SegmentAfterKeyword(const std::string& path) {
-  const size_t start = path.find('/', 1);
-  return start == std::string::npos ? std::string() : path.substr(start + 1, path.find('/', start + 1) - start - 1);
+  int32_t at = -1;
+  NextUrlSegment(path, &at);
+  return NextUrlSegment(path, &at);
 }
 
 bool IsKeyword(const std::string& keyword, const char* word) {
@@ -44,8 +45,8 @@ bool EndsWithNoCase(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && StartsWithNoCase(text.substr(text.size() - end.size()), end);
 }
 
-// Requests served without a context even in context mode.
-bool IsContextless(const VWebContext& c, bool marked) {
+// Whether the URL is served without a context even in context mode (true), or goes to its context.
+bool ClassifyContextUrl(const VWebContext& c, bool marked) {
   const int16_t method = c.Method();
   if (method != kHttpGet && method != kHttpPost) return true;
   const std::string& path = c.Path();
@@ -98,7 +99,7 @@ void SendContextPage(WebRequestState& r, const std::shared_ptr<WebContextProcess
     if (endWithout) EndContext(*context);
     return;
   }
-  r.extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
+  WriteNoCacheReplyHeader(r, int64_t(page.size()));
   ComposeReply(r, 200, HtmlContentType(), page);
 }
 
@@ -297,14 +298,44 @@ ContextStep StepOfKeyword(const std::string& keyword) {
   return nullptr;
 }
 
+// A request that names no live context opens a new one, whose connection method runs first: the
+// new context's root page answers it, or a method URL is sent on with the new context's marker;
+// the busy page when no process may start, the refusal when the method refused the user.
+void BindRequestToContext(WebRequestState& r, int16_t* result) {
+  const std::string keyword = KeywordOf(r.context.Path());
+  const bool startsWithMethod = IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc");
+  std::shared_ptr<WebContextProcess> context = OpenWebContext();
+  if (!context) {
+    SendErrorPage(r, kBusyPage);
+    return;
+  }
+  const std::string asked = r.context.RawPath();
+  if (!startsWithMethod) r.context.SetPath("/");
+  RunInContext(context, r, [] { PrepareUrlAction(*CurrentContextRequest(), kConnectionRequestMode); });
+  if (r.authenticationFailed) {
+    EndContext(*context);
+    return;
+  }
+  if (startsWithMethod) {
+    // The method runs once the browser comes back with the new context's marker.
+    r.replySent = false;
+    r.hasPendingText = false;
+    r.pendingPage.clear();
+    r.pendingRedirect.clear();
+    Redirect(r, asked + Marker(*context) + QueryPart(r.context));
+    return;
+  }
+  *result = ReplyToRoot(r, context);
+}
+
 }  // namespace
 
 bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (CurrentWebSettings().contextless || r.context.Path().empty()) return false;
   uint64_t number = 0;
   int32_t sequence = 0;
-  const bool marked = r.context.TakeContextMarker(&number, &sequence);
-  if (IsContextless(r.context, marked)) return false;
+  const bool marked = r.context.ParseContextSuffix(&number, &sequence);
+  if (ClassifyContextUrl(r.context, marked)) return false;
   *result = 0;
   if (IsContextFreePictureUrl(r.context.Path())) {
     *result = SendContextFreePicture(r);
@@ -312,8 +343,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   }
   if (IsKeyword(KeywordOf(r.context.Path()), "Q9Bin")) {
     // A file of a context's page is sent as it is and needs no context.
-    r.pendingPage = NamedPage(r.context.Path(), KeywordOf(r.context.Path()));
-    *result = r.pendingPage.empty() ? int16_t(kWebNotFound) : SendContextlessResult(r);
+    *result = ServeFileAfterKeyword(r, r.context.Path(), KeywordOf(r.context.Path()).size() + 2);
     return true;
   }
   CountContextRequest();
@@ -324,30 +354,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     return true;
   }
   if (!context) {
-    const std::string keyword = KeywordOf(r.context.Path());
-    const bool startsWithMethod = IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc");
-    context = OpenWebContext();
-    if (!context) {
-      SendErrorPage(r, kBusyPage);
-      return true;
-    }
-    const std::string asked = r.context.RawPath();
-    if (!startsWithMethod) r.context.SetPath("/");
-    RunInContext(context, r, [] { RunConnectionRequest(*CurrentContextRequest()); });
-    if (r.authenticationFailed) {
-      EndContext(*context);
-      return true;
-    }
-    if (startsWithMethod) {
-      // The method runs once the browser comes back with the new context's marker.
-      r.replySent = false;
-      r.hasPendingText = false;
-      r.pendingPage.clear();
-      r.pendingRedirect.clear();
-      Redirect(r, asked + Marker(*context) + QueryPart(r.context));
-      return true;
-    }
-    *result = ReplyToRoot(r, context);
+    BindRequestToContext(r, result);
     return true;
   }
   const std::string& path = r.context.Path();
@@ -388,7 +395,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc")) {
     // The outcome is kept beside the context: a method that shows a form ends in a later request.
     auto outcome = std::make_shared<int16_t>(kWebNotFound);
-    RunInContext(context, r, [outcome] { *outcome = RunUrlAction(*CurrentContextRequest()); });
+    RunInContext(context, r, [outcome] { *outcome = PrepareUrlAction(*CurrentContextRequest(), kUrlActionMode); });
     *result = *outcome;
     if (*result != 0 || r.authenticationFailed) return true;
   } else if (IsKeyword(keyword, "Q9file") || IsKeyword(keyword, "Q9frame")) {

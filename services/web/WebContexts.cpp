@@ -83,25 +83,31 @@ bool WaitForWork(WebContextProcess& c) {
   return !Ending(c);
 }
 
-void ContextProcessMain() {
+// The context's requests, one at a time, until it is to end or waits longer than its time-out.
+void RunWebProcess(WebContextProcess& self) {
+  while (WaitForWork(self)) {
+    // Every request is judged on its own: the context runs for the default user until the
+    // request's credentials are accepted.
+    SetWebProcessUser(CurrentWebSettings().defaultUser);
+    const std::function<void()> work = std::move(self.work);
+    self.work = nullptr;
+    work();
+    self.request = nullptr;
+    // A method of the context may have set its time-out.
+    if (self.fields.timeOut != 0) self.timeOut = TimeOutTicks(self.fields.timeOut);
+    self.servingWord = 0;
+  }
+}
+
+// The start routine of a context process: it takes the context being opened.
+void ConnectionProcessMain() {
   std::shared_ptr<WebContextProcess> self = std::move(Table().starting);
   if (!self) return;
   self->process = CurrentProcessNumber();
   Table().byProcess[self->process] = self;
   // The context's own language record: its process variables live as long as the context.
   LanguageTaskScope scope;
-  while (WaitForWork(*self)) {
-    // Every request is judged on its own: the context runs for the default user until the
-    // request's credentials are accepted.
-    SetWebProcessUser(CurrentWebSettings().defaultUser);
-    const std::function<void()> work = std::move(self->work);
-    self->work = nullptr;
-    work();
-    self->request = nullptr;
-    // A method of the context may have set its time-out.
-    if (self->fields.timeOut != 0) self->timeOut = TimeOutTicks(self->fields.timeOut);
-    self->servingWord = 0;
-  }
+  RunWebProcess(*self);
   self->end = true;
   self->work = nullptr;
   self->request = nullptr;
@@ -123,7 +129,7 @@ std::shared_ptr<WebContextProcess> OpenWebContext() {
   context->fields.folder = ProgramWebFields().folder;
   context->baseUrl = CurrentWebSettings().baseUrl;
   Table().starting = context;
-  if (NewLanguageProcess(ContextProcessMain, kContextSlice, GetProcessStackSize(kContextStackKind), kContextName) <= 0) {
+  if (NewLanguageProcess(ConnectionProcessMain, kContextSlice, GetProcessStackSize(kContextStackKind), kContextName) <= 0) {
     Table().starting = nullptr;
     return nullptr;
   }
@@ -188,6 +194,6 @@ void EndWebContexts() {
   }
 }
 
-int32_t LiveContextCount() { return int32_t(Table().byNumber.size()); }
+int32_t CountContextProcesses() { return int32_t(Table().byNumber.size()); }
 int64_t ContextRequestCount() { return Table().requests; }
 void CountContextRequest() { ++Table().requests; }

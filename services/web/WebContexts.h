@@ -53,6 +53,6 @@ WebRequestState* CurrentContextRequest();
 WebContextProcess* CurrentContext();
 // Every context is told to end, at the stop of the server.
 void EndWebContexts();
-int32_t LiveContextCount();
+int32_t CountContextProcesses();
 int64_t ContextRequestCount();
 void CountContextRequest();

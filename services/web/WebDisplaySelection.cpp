@@ -175,7 +175,7 @@ std::string WritePart(const std::vector<RuntimeObjectRecord>& part, int16_t tabl
       case kRecordText:
       case kRecordGroupBox: out += WebStyledText(o, o.text); break;
       case kRecordActive:
-        out += "<INPUT Type=\"submit\" Name=\"" + WebHtml("Q9Var." + o.variable) + "\" Value=\"" + WebHtml(o.format) + "\">" +
+        out += "<INPUT Type=\"submit\" Name=\"" + WebHtml(MakeVariableInputName(o.variable, false)) + "\" Value=\"" + WebHtml(o.format) + "\">" +
                kLineEnd;
         break;
       default: break;
@@ -236,13 +236,13 @@ std::string RenderDisplaySelection(ListEntryContext& list, const WebPageLinks& l
                                : "/Q9img/q9res/" + std::to_string(paging.linkPicture);
   SetTableReadOnlyAccess(table, true);
   for (int32_t row = first; row < last; ++row) {
-    if (!LoadRecordNumber(table, SelectionRecordAt(table, row))) continue;
+    if (!LoadCurrentRecord(GetSelectionRecordNumber(row, table), table)) continue;
     page += "<TR><TD><A Href=\"" + links.Url("/Q9disprec/" + std::to_string(row)) + "\"><IMG Src=\"" + icon +
             "\" Border=\"0\"></A></TD>";
     for (const Column& column : areas.columns) page += "<TD>" + WritePart(column.objects, table) + "</TD>";
     page += std::string("</TR>") + kLineEnd;
   }
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   SetTableReadOnlyAccess(table, false);
   page += std::string("</TABLE>") + kLineEnd + kLineEnd;
   if (perPage > 0 && rows > perPage) {

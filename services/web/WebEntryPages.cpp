@@ -56,9 +56,6 @@ int16_t TableOf(const RecordEntryContext& entry, const RuntimeObjectRecord& o) {
   return o.tableIndex != 0 ? o.tableIndex : entry.EntryTable();
 }
 
-std::string FieldInputName(int16_t table, int16_t field) {
-  return std::string(kFieldPrefix) + "-" + std::to_string(table) + "-" + std::to_string(field);
-}
 
 bool IsButton(const RuntimeObjectRecord& o) {
   return o.type == kRecordActive && (o.kind == kActiveButton || o.kind == kActiveDefaultButton);
@@ -98,9 +95,8 @@ bool IsRendered(const RuntimeObjectRecord& o) {
   }
 }
 
-// The name a posted form gives the object's variable: "-" for an interprocess one, "." otherwise.
 std::string VariableInputName(const RuntimeObjectRecord& o) {
-  return std::string(kVariablePrefix) + ((o.flags & kRecordFlagInterprocess) ? "-" : ".") + o.variable;
+  return MakeVariableInputName(o.variable, (o.flags & kRecordFlagInterprocess) != 0);
 }
 
 std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext& entry);
@@ -446,7 +442,7 @@ void WritePictureField(RecordEntryContext& entry, const RuntimeObjectRecord& o, 
   DisposeValue(value);
   if (!held) return;
   out += "<IMG Src=\"" +
-         links.Picture("/Q9img/" + WebHtml(FieldInputName(table, o.fieldNumber)) + "/" + std::to_string(NextPictureSerial()) +
+         links.Picture("/Q9img/" + WebHtml(MakeFieldInputName(table, o.fieldNumber)) + "/" + std::to_string(NextPictureSerial()) +
                            links.Counter(),
                        links.marker) +
          "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
@@ -463,7 +459,7 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const W
   if (type == kFieldSubtable || type == kFieldBlob || type == 255) return;
   bool isTrue = false;
   const std::string text = FieldValueToText(o.format, entry, o, &isTrue);
-  const std::string name = FieldInputName(table, o.fieldNumber);
+  const std::string name = MakeFieldInputName(table, o.fieldNumber);
   if (type == kFieldBoolean && entry.Modifiable()) {
     WriteBooleanInputs(name, o.format, isTrue, out);
     // A box left unchecked is not posted: it reads false when the form comes back.
@@ -511,7 +507,7 @@ void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const 
     case kRecordGroupBox: out += WebStyledText(o, o.text); break;
     case kRecordLine: out += std::string("<HR>") + kLineEnd; break;
     case kRecordActive:
-      out += "<INPUT Type=\"submit\" Name=" + Quoted(WebHtml(std::string(kVariablePrefix) + "." + o.variable)) +
+      out += "<INPUT Type=\"submit\" Name=" + Quoted(WebHtml(MakeVariableInputName(o.variable, false))) +
              " Value=" + Quoted(WebHtml(o.format)) + ">" + kLineEnd;
       break;
     default: break;
@@ -695,8 +691,9 @@ bool ShowEntryWithoutContext(RecordEntryContext& entry) {
   WebRequestState* r = CurrentWebRequest();
   if (!r) return false;
   const WebPageLinks links = MarkerLinks(ContextMarker(uint64_t(CurrentProcessNumber()), 0));
-  r->extraHead = "Pragma: no-cache\r\nCache-Control: no-cache";
-  ComposeReply(*r, 200, HtmlContentType(), RenderEntryPage(entry, links, IsModernBrowser(*r)));
+  const std::string page = RenderEntryPage(entry, links, IsModernBrowser(*r));
+  WriteNoCacheReplyHeader(*r, int64_t(page.size()));
+  ComposeReply(*r, 200, HtmlContentType(), page);
   entry.EndWith(kEntryActionCancel);
   FinishEntryStep(entry);
   PendingRuntimeError() = kErrorFormShownToBrowser;
@@ -1052,4 +1049,12 @@ void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
     else if (clicked->action == kActionCancel) entry.EndWith(kEntryActionCancel);
     else entry.RunEntryAction(clicked->action);
   }
+}
+
+std::string MakeFieldInputName(int16_t table, int16_t field) {
+  return std::string(kFieldPrefix) + "-" + std::to_string(table) + "-" + std::to_string(field);
+}
+
+std::string MakeVariableInputName(const std::string& variable, bool interprocess) {
+  return std::string(kVariablePrefix) + (interprocess ? "-" : ".") + variable;
 }

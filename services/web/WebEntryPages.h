@@ -52,3 +52,8 @@ bool ClickEntryArea(RecordEntryContext& entry, const std::string& name, const st
 bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice);
 // The posted body applied to the entry (in the context process).
 void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body);
+
+// The names a posted form gives an entry's inputs: "Q9Field-table-field" for a field, and for a
+// variable "Q9Var-" and its name when it is interprocess, "Q9Var." and its name otherwise.
+std::string MakeFieldInputName(int16_t table, int16_t field);
+std::string MakeVariableInputName(const std::string& variable, bool interprocess);

@@ -43,8 +43,7 @@ bool SendText(const std::string& text, const std::string& type) { return SendWeb
 bool SendFile(const std::string& name) {
   WebRequestState* r = CurrentWebRequest();
   if (!r || name.empty()) return false;
-  const std::string& folder = CurrentWebFields().folder;
-  r->pendingPage = name[0] == '/' ? name.substr(1) : folder.empty() ? name : folder + "/" + name;
+  r->pendingPage = MakeRelativeWebPath(name, CurrentWebFields().folder);
   return true;
 }
 
@@ -72,12 +71,15 @@ std::vector<std::pair<std::string, std::string>> FormVariables() {
   r->context.GetRequestField("Content-Type", &type);
   if (StartsWithNoCase(type, "application/x-www-form-urlencoded"))
     for (auto& p : DecodeFormData(r->context.body)) pairs.push_back(p);
+  else if (const std::string boundary = GetMultipartBoundary(r->context); !boundary.empty())
+    DecodeRequestData(r->context.body, boundary,
+                      [&pairs](const std::string& name, const std::string& value, bool) { pairs.emplace_back(name, value); });
   return pairs;
 }
 
 std::string RequestText() {
   WebRequestState* r = CurrentWebRequest();
-  return r ? r->context.Head() + r->context.body : std::string();
+  return r ? r->context.GetHeadAndBody() : std::string();
 }
 
 std::vector<std::pair<std::string, std::string>> RequestFields() {
@@ -123,7 +125,7 @@ void SetTimeOut(int32_t ticks) { CurrentWebFields().timeOut = ticks; }
 
 // Segments taken one by one from the current folder (or the web folder's root after a leading
 // "/"): ".." and "__" go up, but never above the root; any other must name a folder inside it.
-int16_t SetFolder(const std::string& path) {
+int16_t SetFolderFromPath(const std::string& path) {
   WebProcessFields& f = CurrentWebFields();
   const std::string& root = CurrentWebSettings().folder;
   if (root.empty()) return kWebNoSuchVolume;
@@ -157,7 +159,7 @@ bool SetRequestTexts(const std::string& first, const std::string* second) {
 
 bool SecureConnection() {
   WebRequestState* r = CurrentWebRequest();
-  return r && r->secure;
+  return r && r->context.IsSecure();
 }
 
 }  // namespace
@@ -167,6 +169,6 @@ void InstallWebHooks() {
                                                      Redirect, SetReplyHead, FormVariables, RequestText,
                                                      RequestFields, CacheStatistics, SecureConnection,
                                                      PrepareUrl, SetHomePage, SetListPaging, SetTimeOut,
-                                                     SetFolder, SetRequestTexts});
+                                                     SetFolderFromPath, SetRequestTexts});
   InstallHook<BrowserEntryServices>({ContextServesBrowser, EnterRecordInBrowser, ShowListInBrowser});
 }

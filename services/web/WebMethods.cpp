@@ -265,11 +265,18 @@ void RunCompilerWebMethod() {
 
 // The query's and an urlencoded body's variables become the process's text variables.
 void DecodePostedVariables(WebRequestState& r) {
+  if (r.postedDecoded) return;
+  r.postedDecoded = true;
   std::string type;
   r.context.GetRequestField("Content-Type", &type);
   const bool form = StartsWithNoCase(type, "application/x-www-form-urlencoded") && !r.context.body.empty();
-  if (!form && r.context.Query().empty()) return;
+  const std::string boundary = r.context.body.empty() ? std::string() : GetMultipartBoundary(r.context);
+  if (!form && boundary.empty() && r.context.Query().empty()) return;
   RunCompilerWebMethod();
+  if (!boundary.empty())
+    DecodeRequestData(r.context.body, boundary, [](const std::string& variable, const std::string& value, bool) {
+      if (IsVariableName(variable)) SetTypedVariable(variable, value);
+    });
   for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
     if (IsVariableName(variable)) SetTypedVariable(variable, value);
   if (form)
@@ -435,14 +442,10 @@ bool RunChosenMethod(int16_t number, std::string* error) {
 
 void ApplyPostedVariables(WebRequestState& r) { DecodePostedVariables(r); }
 
-int16_t RunConnectionRequest(WebRequestState& r) {
-  MethodInvocation method;
-  if (!method.SelectDatabaseMethod(kWebConnectionMethodKind)) return kWebNotFound;
-  if (!CheckWebAuthentication(r)) {
-    r.authenticationFailed = true;
-    return 0;
-  }
-  DecodePostedVariables(r);
+namespace {
+
+// The connection method runs in the running process with the six parameters of the URL.
+void StartConnectionMethod(WebRequestState& r, MethodInvocation& method) {
   r.methodRun = true;
   r.keepAlive = false;
   MethodArgumentList arguments(7);
@@ -451,11 +454,71 @@ int16_t RunConnectionRequest(WebRequestState& r) {
   if (CurrentWebSettings().removeSlash && url.size() > 1 && url[0] == '/') SetText(*arguments.Slot(1), url.substr(1));
   std::string error;
   if (!RunWebDatabaseMethod(method, arguments, &error)) SendMethodError(CurrentWebRequest() ? *CurrentWebRequest() : r, error);
+}
+
+}  // namespace
+
+int16_t RunConnectionRequest(WebRequestState& r) {
+  MethodInvocation method;
+  if (!method.SelectDatabaseMethod(kWebConnectionMethodKind)) return kWebNotFound;
+  if (!CheckWebAuthentication(r)) {
+    r.authenticationFailed = true;
+    return 0;
+  }
+  DecodePostedVariables(r);
+  StartConnectionMethod(r, method);
   return 0;
 }
 
 bool CheckWebCredentials(const std::string& name, const std::string& password, int16_t* user) {
   return Installed<WebUserServices>().checkWebUser(name, password, user) == 0;
+}
+
+std::string GetMultipartBoundary(const VWebContext& c) {
+  std::string type;
+  if (!c.GetRequestField("Content-Type", &type) || !StartsWithNoCase(type, "multipart/form-data")) return {};
+  const size_t equal = type.find('=');
+  if (equal == std::string::npos) return {};
+  const std::string boundary = type.substr(equal + 1);
+  return boundary.size() > 255 ? std::string() : boundary;
+}
+
+void DecodeRequestData(std::string data, const std::string& boundary,
+                       const std::function<void(const std::string&, const std::string&, bool)>& handler) {
+  while (!data.empty() && (data.back() == '\r' || data.back() == '\n' || data.back() == '\0')) data.pop_back();
+  if (data.empty()) return;
+  if (boundary.empty()) {
+    for (const auto& [name, value] : DecodeFormData(data)) handler(name, value, false);
+    return;
+  }
+  // Each part runs from the line after a boundary to the line end before the next; a malformed
+  // part ends the decoding there.
+  size_t at = data.find(boundary);
+  int32_t parts = 0;
+  while (at != std::string::npos && parts < kMostPostedVariables) {
+    at += boundary.size() + 2;
+    if (at >= data.size()) return;
+    const size_t next = data.find(boundary, at);
+    if (next == std::string::npos) return;
+    const size_t end = data.rfind('\r', next);
+    if (end == std::string::npos || end < at) return;
+    const std::string part = data.substr(at, end - at);
+    const size_t headEnd = part.find("\r\n\r\n");
+    if (headEnd == std::string::npos) return;
+    const size_t disposition = part.find("Content-Disposition: form-data; name");
+    if (disposition == std::string::npos || disposition > headEnd) return;
+    const bool file = part.find("; filename", disposition) < headEnd;
+    const size_t open = part.find('"', disposition);
+    const size_t close = open == std::string::npos ? std::string::npos : part.find('"', open + 1);
+    if (close == std::string::npos) return;
+    size_t value = close + 1;
+    while (value < part.size() && (part[value] == '\r' || part[value] == '\n')) ++value;
+    // A file's bytes are handed over as they came.
+    const std::string text = part.substr(value);
+    handler(ConvertIncoming(part.substr(open + 1, close - open - 1)), file ? text : ConvertIncoming(text), file);
+    ++parts;
+    at = next;
+  }
 }
 
 std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::string& data) {
@@ -585,7 +648,7 @@ bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error) {
 }
 
 void EndTagLoopPass(WebLoop& loop) {
-  if (loop.kind == 2) ReleaseRecord(loop.table);
+  if (loop.kind == 2) UnloadCurrentRecord(loop.table);
 }
 
 int16_t RunWebMethod(const std::string& path, std::string* result) {
@@ -612,6 +675,25 @@ int16_t RunWebMethod(const std::string& path, std::string* result) {
   }
   if (!RunMethodWithText(number, parameter, result, &error)) *result = "<!--" + path + "--> : " + error;
   return 0;
+}
+
+int16_t PrepareUrlAction(WebRequestState& r, int16_t mode) {
+  if (r.context.Path().empty()) return kWebMissingName;
+  // A HEAD request runs nothing.
+  if (r.context.Method() == kHttpHead) return mode == kUrlActionMode ? RunUrlAction(r) : kWebNotFound;
+  // Posted values reach the language only for a request its authentication accepts.
+  if (!CheckWebAuthentication(r)) {
+    r.authenticationFailed = true;
+    return 0;
+  }
+  if (LanguageTask* task = CurrentLanguageTask()) task->okFlag = 0;
+  DecodePostedVariables(r);
+  SetOKVariable();
+  switch (mode) {
+    case kUrlActionMode: return RunUrlAction(r);
+    case kConnectionRequestMode: return RunConnectionRequest(r);
+    default: return 0;
+  }
 }
 
 int16_t RunUrlAction(WebRequestState& r) {

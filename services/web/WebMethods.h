@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,12 @@ int16_t RunWebMethod(const std::string& path, std::string* result);
 // A "/Q9ACTION/" or "/Q9METHOD/" URL: the posted data decoded into process variables, the method run
 // with the rest of the URL as $1; a method that sends nothing and answers $0 has $0 sent as a page.
 int16_t RunUrlAction(WebRequestState& state);
+// A URL action or connection request that carries posted data (a query or a body): under the web
+// authentication, "COMPILER_WEB" runs and the data becomes process variables, then the action (mode
+// kUrlActionMode) or the connection request (kConnectionRequestMode) runs; 0 for any other mode.
+constexpr int16_t kConnectionRequestMode = 0;
+constexpr int16_t kUrlActionMode = 1;
+int16_t PrepareUrlAction(WebRequestState& state, int16_t mode);
 // A URL that no file of the web folder answers: the database's web connection method runs (under
 // the web authentication) and answers it with the web commands; not found when it has none.
 int16_t RunConnectionRequest(WebRequestState& state);
@@ -78,5 +85,13 @@ bool CheckWebCredentials(const std::string& name, const std::string& password, i
 bool WebRequestAccepted(WebRequestState& state);
 // The query's and an urlencoded body's variables become the running process's text variables.
 void ApplyPostedVariables(WebRequestState& state);
+// The boundary of a multipart/form-data body, from the request's Content-Type; empty without one or
+// when it is longer than 255 characters.
+std::string GetMultipartBoundary(const VWebContext& context);
+// The pairs of posted data, each handed to the handler with whether it is a file: urlencoded data
+// without a boundary, the parts of a multipart body with one (a file's value is the rest of its part,
+// from "; filename" on, its bytes as they came; other names and values in the program's characters).
+void DecodeRequestData(std::string data, const std::string& boundary,
+                       const std::function<void(const std::string&, const std::string&, bool)>& handler);
 // name=value pairs of a query or an urlencoded body, decoded.
 std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::string& data);

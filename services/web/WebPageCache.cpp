@@ -57,6 +57,13 @@ void ResetPageCache(int64_t maximum) {
   Cache().maximum = maximum > 0 ? maximum : 0;
 }
 
+void ApplyPageCacheSettings(int64_t maximum) {
+  PageCacheState& c = Cache();
+  if (maximum < 0) maximum = 0;
+  while (c.used > maximum && !c.pages.empty()) Remove(std::prev(c.pages.end()));
+  c.maximum = maximum;
+}
+
 CachedPage* FindCachedPage(const std::string& key) {
   PageCacheState& c = Cache();
   const auto found = c.byKey.find(key);
@@ -93,6 +100,18 @@ void CachePageFile(const std::string& key, const std::string& real, const std::s
   const auto it = c.pages.insert(at, std::move(page));
   c.byKey[key] = it;
   c.used += it->charge;
+}
+
+CachedPage* UpdateCachedPage(const std::string& key, const std::string& real, time_t modified, const std::string& data,
+                             time_t now) {
+  PageCacheState& c = Cache();
+  auto found = c.byKey.find(key);
+  if (found == c.byKey.end()) return nullptr;
+  const std::string mime = found->second->mime;
+  const uint16_t kinds = found->second->kinds;
+  CachePageFile(key, real, mime, kinds, modified, data, now);
+  found = c.byKey.find(key);
+  return found == c.byKey.end() ? nullptr : &*found->second;
 }
 
 void RemoveCachedPage(const std::string& key) {

@@ -47,7 +47,7 @@ WebPageLinks ContextPageLinks(const WebRequestState& request, WebContextProcess&
     context.baseUrl = false;
     return links;
   }
-  links.base = std::string(request.secure ? "https://" : "http://") + host + links.marker + "/";
+  links.base = std::string(request.context.IsSecure() ? "https://" : "http://") + host + links.marker + "/";
   return links;
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "services/web/WebCodes.h"
+#include "services/web/WebServer.h"
 #include "services/web/WebText.h"
 #include "toolbox/streams/PseudoResRemote.h"
 
@@ -54,7 +55,9 @@ const SuffixRow kSuffixes[] = {
     {".png", "image/png", 0x20},        {".svg", "image/svg+xml", 0},
 };
 
-bool ElementAllowed(const std::string& e) { return !e.empty() && e != "." && e != ".." && e != "__"; }
+// Names beginning with "." are hidden files (a folder's own settings, a checkout's history): never
+// served, as "." and ".." themselves are never taken.
+bool ElementAllowed(const std::string& e) { return !e.empty() && e[0] != '.' && e != "__"; }
 
 }  // namespace
 
@@ -222,4 +225,77 @@ bool ReadWebFile(const std::string& webFolder, const std::string& path, std::str
   data->resize(at);  // a file that shrank meanwhile is sent as it is now
   *error = 0;
   return true;
+}
+
+bool FileExistsInWebFolder(const std::string& webFolder, const std::string& path) {
+  std::string real;
+  struct stat st{};
+  const int fd = OpenWebFile(webFolder, path, &real, &st);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+std::string MakeRelativeWebPath(const std::string& name, const std::string& currentFolder) {
+  if (!name.empty() && name[0] == '/') return name.substr(1);
+  return currentFolder.empty() ? name : currentFolder + "/" + name;
+}
+
+std::string GetWebFolderPath() {
+  std::string folder = CurrentWebSettings().folder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string MakeLocalPath(const std::string& path) {
+  const std::string folder = GetWebFolderPath();
+  if (path.empty()) return folder;
+  return path[0] == '/' ? folder + path : folder + "/" + path;
+}
+
+bool OpenStreamedWebFile(const std::string& webFolder, const std::string& path, StreamedWebFile* file,
+                         std::string* real, time_t* modified, int16_t* error) {
+  file->Close();
+  *error = kWebNotFound;
+  struct stat st{};
+  const int fd = OpenWebFile(webFolder, path, real, &st);
+  if (fd < 0) return false;
+  *modified = st.st_mtime;
+  *error = 0;
+  file->fFd = fd;
+  file->fSize = int64_t(st.st_size);
+  return true;
+}
+
+int64_t WebFileSize(const std::string& webFolder, const std::string& path) {
+  std::string real;
+  struct stat st{};
+  const int fd = OpenWebFile(webFolder, path, &real, &st);
+  if (fd < 0) return -1;
+  close(fd);
+  return int64_t(st.st_size);
+}
+
+int64_t StreamedWebFile::Read(int64_t offset, char* data, size_t length) const {
+  if (fFd < 0) return -1;
+  for (;;) {
+    const ssize_t n = pread(fFd, data, length, off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    return int64_t(n);
+  }
+}
+
+void StreamedWebFile::Close() {
+  if (fFd >= 0) close(fFd);
+  fFd = -1;
+  fSize = 0;
+}
+
+StreamedWebFile& StreamedWebFile::operator=(StreamedWebFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    std::swap(fFd, other.fFd);
+    std::swap(fSize, other.fSize);
+  }
+  return *this;
 }

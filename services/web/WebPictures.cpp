@@ -112,18 +112,19 @@ int16_t SendLibraryPicture(WebRequestState& r, int32_t number) {
 
 // "menu.gif" of the program's folder after a head of its own, whatever the request's version.
 int16_t SendMenuPicture(WebRequestState& r) {
-  r.out = "HTTP/1.0 200 OK\r\n" + GetServerToken(true) + "\r\nContent-Type: image/gif\r\n\r\n";
+  std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\n\r\n";
   r.keepAlive = false;
-  r.replySent = true;
   const std::string path = HostGetProgramFolder() + "/menu.gif";
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return 0;
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMostMenuPicture) {
-    std::string data(size_t(info.st_size), '\0');
-    if (pread(fd, data.data(), data.size(), 0) == ssize_t(data.size())) r.out += data;
+  if (fd >= 0) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMostMenuPicture) {
+      std::string data(size_t(info.st_size), '\0');
+      if (pread(fd, data.data(), data.size(), 0) == ssize_t(data.size())) reply += data;
+    }
+    close(fd);
   }
-  close(fd);
+  SendComposedReply(r, reply);
   return 0;
 }
 
@@ -171,11 +172,11 @@ int16_t SendFieldPictureUrl(WebRequestState& r) {
   // Read-only: the picture is only looked at, and no one else's lock is waited for.
   SetTableReadOnlyAccess(int16_t(table), true);
   bool sent = false;
-  if (LoadRecordNumber(int16_t(table), record)) {
+  if (LoadCurrentRecord(record, int16_t(table))) {
     LangValue raw;
     if (ReadCurrentField(int16_t(table), int16_t(field), raw) && raw.sized.handle && raw.sized.size > 0)
       sent = SendPictureReply(r, raw.sized.handle, true, kPictureKindPict);
-    ReleaseRecord(int16_t(table));
+    UnloadCurrentRecord(int16_t(table));
   }
   SetTableReadOnlyAccess(int16_t(table), false);
   return sent ? 0 : kWebNotFound;

@@ -27,6 +27,12 @@
 
 namespace {
 
+// Files above this size are sent as they are read, and a page with template tags is read whole up
+// to the larger one.
+constexpr int64_t kStreamedFileBytes = 1 << 20;
+constexpr int64_t kMostReadFileBytes = 64 << 20;
+// The body of the reply to a request line that cannot be understood.
+constexpr char kBadRequestBody[] = "HTTP/1.0 400 Bad request";
 constexpr char kBlankPage[] =
     "<HTML>\r\n<HEAD>\r\n<TITLE>\r\n&nbsp;\r\n</TITLE>\r\n</HEAD>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n";
 // The database's name, as the settings read it when the server started.
@@ -82,7 +88,7 @@ void SendStatisticsText(WebRequestState& r, bool htmlOnly) {
   const std::string end = "\r\n";
   std::string text = label(12) + end + end;
   text += label(13) + std::to_string(WebRequestCount()) + end + end;
-  text += label(14) + std::to_string(LiveContextCount()) + end;
+  text += label(14) + std::to_string(CountContextProcesses()) + end;
   text += label(15) + std::to_string(ContextRequestCount()) + end + end;
   text += label(18) + std::to_string(RefusedWebAuthentications()) + end + end;
   text += label(19) + std::to_string(percent) + end;
@@ -137,6 +143,20 @@ int16_t ServeStaticFile(WebRequestState& r, const std::string& data, time_t modi
   return 0;
 }
 
+// A file too large to be read whole: the head now, the body read and sent piece by piece after it.
+int16_t ServeStreamedFile(WebRequestState& r, StreamedWebFile file, time_t modified, const std::string& mime,
+                          bool headOnly) {
+  const int16_t result = ServeStaticFile(r, std::string(), modified, mime, true);
+  if (r.context.reply.GetStatus() != 200) return result;
+  // The file goes with its length, never in chunks.
+  r.context.reply.RemoveField("Transfer-Encoding");
+  r.context.reply.SetContentLength(file.Size());
+  r.out.clear();
+  r.context.reply.Write(r.out, DatabaseName());
+  if (!headOnly) r.streamed = std::move(file);
+  return result;
+}
+
 // A page with template tags: expanded in the program's characters, sent back in the web set.
 int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std::string& real,
                           const std::string& mime, bool headOnly) {
@@ -188,22 +208,35 @@ const CachedPage* CheckedCachedPage(const std::string& path, int16_t* error) {
     page->lastCheck = now;
     return page;
   }
-  RemoveCachedPage(key);
-  return nullptr;
+  // A file that changed: its entry takes the new bytes and keeps its hits.
+  std::string fresh, data;
+  time_t modified = 0;
+  if (!ReadWebFile(CurrentWebSettings().folder, path, &fresh, &data, &modified, error) ||
+      GetSuffixKind(fresh, nullptr) != page->kinds) {
+    // Gone, or now a file of another kind (a link that leads elsewhere): it is read as a new one.
+    RemoveCachedPage(key);
+    return nullptr;
+  }
+  return UpdateCachedPage(key, fresh, modified, data, now);
 }
 
 // What no file answers goes to the database's web connection method, once: a file that method names
 // and that does not exist either is not found.
 int16_t ConnectionRequestOr(WebRequestState& r, int16_t error, bool mayRunConnection) {
   if (error != kWebNotFound || !mayRunConnection) return error;
-  const int16_t result = RunConnectionRequest(r);
+  const int16_t result = PrepareUrlAction(r, kConnectionRequestMode);
   if (result != 0 || r.authenticationFailed) return result;
   // The method may have handed the request to a script.
   if (!r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, r.context.Method() == kHttpPost ? "POST" : "GET");
   return SendContextlessResult(r);
 }
 
-int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayRunConnection = true) {
+}  // namespace
+
+namespace {
+
+// A file of the web folder; raw: as it is, its template tags too.
+int16_t SendWebFile(WebRequestState& r, std::string path, bool headOnly, bool mayRunConnection, bool raw) {
   const WebSettings& s = CurrentWebSettings();
   if (!path.empty() && path.back() == '/') {
     const std::string home = CurrentHomePage();
@@ -212,24 +245,53 @@ int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayR
   }
   int16_t error = 0;
   if (const CachedPage* page = CheckedCachedPage(path, &error))
-    return ServeFileData(r, page->data, page->real, page->mime, page->kinds, page->modified, headOnly);
+    return ServeFileData(r, page->data, page->real, page->mime, raw ? page->kinds & ~kKindTemplate : page->kinds,
+                         page->modified, headOnly);
   if (error != 0) return ConnectionRequestOr(r, error, mayRunConnection);
   std::string real, data;
   time_t modified = 0;
-  if (!ReadWebFile(s.folder, path, &real, &data, &modified, &error))
+  StreamedWebFile file;
+  if (!OpenStreamedWebFile(s.folder, path, &file, &real, &modified, &error))
     return ConnectionRequestOr(r, error, mayRunConnection);
   std::string mime;
-  const uint16_t kinds = GetSuffixKind(real, &mime);
+  const uint16_t suffixKinds = GetSuffixKind(real, &mime);
+  const uint16_t kinds = raw ? suffixKinds & ~kKindTemplate : suffixKinds;
   if (kinds & (kKindPhp | kKindExecutable | kKindExtension | kKindScript)) return kWebNotFound;
-  if (PageMayBeCached(kinds, int64_t(data.size())))
-    CachePageFile(path, real, mime, kinds, modified, data, time(nullptr));
+  if (!(kinds & kKindTemplate) && file.Size() > kStreamedFileBytes)
+    return ServeStreamedFile(r, std::move(file), modified, mime, headOnly);
+  if (file.Size() > kMostReadFileBytes) return kWebNoMemory;
+  data.resize(size_t(file.Size()));
+  size_t at = 0;
+  while (at < data.size()) {
+    const int64_t n = file.Read(int64_t(at), data.data() + at, data.size() - at);
+    if (n <= 0) break;
+    at += size_t(n);
+  }
+  data.resize(at);  // a file that shrank meanwhile is sent as it is now
+  file.Close();
+  if (PageMayBeCached(suffixKinds, int64_t(data.size())))
+    CachePageFile(path, real, mime, suffixKinds, modified, data, time(nullptr));
   return ServeFileData(r, data, real, mime, kinds, modified, headOnly);
 }
 
 }  // namespace
 
+int16_t SendPageReply(WebRequestState& r, const std::string& path, size_t offset, bool headOnly,
+                      bool mayRunConnection) {
+  return SendWebFile(r, "/" + path.substr(std::min(offset, path.size())), headOnly, mayRunConnection, false);
+}
+
+int16_t ServeFileAfterKeyword(WebRequestState& r, const std::string& url, size_t position) {
+  std::string file = url.substr(std::min(position, url.size()));
+  if (!file.empty() && file[0] == '_') file.erase(0, 1);
+  while (!file.empty() && file[0] == '/') file.erase(0, 1);
+  if (file.empty()) return kWebNotFound;
+  return SendWebFile(r, "/" + file, false, false, true);
+}
+
 int16_t SendTextReply(WebRequestState& r, std::string text, const std::string& type) {
-  const bool markup = StartsWithNoCase(type, "text/html") || StartsWithNoCase(type, "text/xml");
+  const bool markup =
+      StartsWithNoCase(type, "text/html") || StartsWithNoCase(type, "text/xml") || StartsWithNoCase(type, "text/xsl");
   if (markup) ExpandPageTags(text, PageContext{});
   r.context.reply.SetExpires(2, false);
   ComposeReply(r, 200, type == "text/html" ? HtmlContentType() : type, markup ? ConvertToWebCharset(text) : text);
@@ -245,7 +307,7 @@ int16_t SendContextlessResult(WebRequestState& r) {
     return 0;
   }
   if (r.hasPendingText) return SendTextReply(r, r.pendingText, r.pendingType);
-  if (!r.pendingPage.empty()) return ServePage(r, "/" + r.pendingPage, false, false);
+  if (!r.pendingPage.empty()) return SendPageReply(r, r.pendingPage, 0, false, false);
   return kWebNotFound;
 }
 
@@ -270,15 +332,28 @@ int16_t HandleGetRequest(WebRequestState& r, bool headOnly) {
   }
   if (StartsWithNoCase(path, "/Q9ImgField/")) return SendFieldPictureUrl(r);
   if (IsWsdlRequest(r)) return ServeWsdlRequest(r);
+  if (StartsWithNoCase(path, "/Q9CGI/") || StartsWithNoCase(r.context.GetFullUrl(), "/Q9CGI?")) {
+    const int16_t result = PrepareUrlAction(r, kConnectionRequestMode);
+    if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");
+    return result != 0 || r.authenticationFailed ? result : SendContextlessResult(r);
+  }
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
-    const int16_t result = RunUrlAction(r);
+    const int16_t result = PrepareUrlAction(r, kUrlActionMode);
     if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");
     return result != 0 ? result : SendContextlessResult(r);
   }
   if (StartsWithNoCase(path, "/Q9STATS") || StartsWithNoCase(path, "/Q9HTMLSTATS") ||
       StartsWithNoCase(path, "/Q9CACHECLEAR"))
     return HandleStatistics(r, path);
-  return ServePage(r, path, headOnly);
+  // A page of the kind the connection method stands behind: the method answers when no such file
+  // is there.
+  const std::string page = path.substr(0, path.find('$'));
+  if (GetSuffixKind(page, nullptr) & kKindConnectionPage) {
+    if (!FileExistsInWebFolder(CurrentWebSettings().folder, page)) return ConnectionRequestOr(r, kWebNotFound, true);
+    r.pendingPage = page.substr(1);
+    return SendContextlessResult(r);
+  }
+  return SendPageReply(r, path, 1, headOnly, true);
 }
 
 int16_t HandlePostRequest(WebRequestState& r) {
@@ -287,12 +362,11 @@ int16_t HandlePostRequest(WebRequestState& r) {
   if (IsWsdlRequest(r)) return ServeWsdlRequest(r);
   if (StartsWithNoCase(path, "/Q9SSI")) return kWebNotFound;
   if (IsCgiUrl(path)) return RunCgiUrl(r, "POST");
-  if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
-    const int16_t result = RunUrlAction(r);
-    if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "POST");
-    return result != 0 ? result : SendContextlessResult(r);
-  }
-  return kWebNotFound;
+  // Any other URL is posted to the database's web connection method.
+  const bool action = StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/");
+  const int16_t result = PrepareUrlAction(r, action ? kUrlActionMode : kConnectionRequestMode);
+  if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "POST");
+  return result != 0 || r.authenticationFailed ? result : SendContextlessResult(r);
 }
 
 }  // namespace
@@ -312,25 +386,78 @@ void ComposeReply(WebRequestState& r, int32_t status, const std::string& content
   h.SetContentLength(int64_t(body.size()));
   h.SetField("Connection", r.keepAlive ? "Keep-Alive" : "close", true);
   if (!r.extraHead.empty()) h.Parse(r.extraHead + "\r\n\r\n");
-  // A method may ask for a chunked reply: a client older than HTTP/1.1 gets the body with its
-  // length instead, and a body with a length never goes out chunked as well.
-  const bool sendChunks = !h.UnchunkForOldClient(r.context.Version()) && h.IsChunked();
-  if (sendChunks) h.RemoveField("Content-Length");
   r.out.clear();
-  h.Write(r.out, DatabaseName());
-  if (sendChunks) {
-    if (!body.empty()) {
-      char size[20];
-      std::snprintf(size, sizeof size, "%zX\r\n", body.size());
-      r.out += size;
-      r.out += body;
-      r.out += "\r\n";
-    }
-    r.out += "0\r\n\r\n";
-  } else {
-    r.out += body;
-  }
+  r.replyHeadWritten = false;
+  r.collectedBody.clear();
+  // A method may ask for a chunked reply through the fields it sets.
+  WriteReplyData(r, body, h.IsChunked());
+  EndReply(r);
+}
+
+void WriteNoCacheReplyHeader(WebRequestState& r, int64_t length) {
+  VHTTPHeader& h = r.context.reply;
+  h.SetLastModified(true);
+  h.SetExpires(2, true);
+  h.SetField("Pragma", "no-cache", true);
+  h.SetField("Cache-Control", "no-cache", true);
+  if (length >= 0) h.SetContentLength(length);
+  h.SetField("Content-Type", HtmlContentType(), true);
+}
+
+void SendHeader(WebRequestState& r) { r.context.reply.Write(r.out, DatabaseName()); }
+
+namespace {
+
+// A reply marked chunked whose coding field was taken off (its client is older than HTTP/1.1) is
+// collected and sent whole with its length.
+bool ReplyCollected(const VHTTPHeader& h) { return h.IsChunked() && !h.HasField("Transfer-Encoding"); }
+
+}  // namespace
+
+void WriteReplyData(WebRequestState& r, const std::string& data, bool forceChunked) {
+  VHTTPHeader& h = r.context.reply;
   r.replySent = true;
+  if (!r.replyHeadWritten) {
+    r.replyHeadWritten = true;
+    if (forceChunked) h.SetChunked();
+    h.UnchunkForOldClient(r.context.Version());
+    // A body with a length never goes out chunked as well.
+    if (h.IsChunked() && !ReplyCollected(h)) h.RemoveField("Content-Length");
+    if (!ReplyCollected(h)) SendHeader(r);
+  }
+  if (data.empty()) return;
+  if (ReplyCollected(h)) {
+    r.collectedBody += data;
+  } else if (h.IsChunked()) {
+    char size[20];
+    std::snprintf(size, sizeof size, "%zX\r\n", data.size());
+    r.out += size;
+    r.out += data;
+    r.out += "\r\n";
+  } else {
+    r.out += data;
+  }
+}
+
+void EndReply(WebRequestState& r) {
+  VHTTPHeader& h = r.context.reply;
+  if (!r.replyHeadWritten) WriteReplyData(r, std::string(), false);
+  if (ReplyCollected(h)) {
+    h.SetContentLength(int64_t(r.collectedBody.size()));
+    SendHeader(r);
+    r.out += r.collectedBody;
+    r.collectedBody.clear();
+  } else if (h.IsChunked()) {
+    r.out += "0\r\n\r\n";
+  }
+}
+
+void SendComposedReply(WebRequestState& r, const std::string& text) {
+  const size_t taken = r.context.reply.Parse(text);
+  const std::string body = text.substr(std::min(taken, text.size()));
+  std::string type;
+  r.context.reply.GetField("Content-Type", &type);
+  ComposeReply(r, r.context.reply.GetStatus(), type, body);
 }
 
 void ServeRequest(WebRequestState& r, bool understood, int32_t* status, int64_t* bodyBytes) {
@@ -338,7 +465,7 @@ void ServeRequest(WebRequestState& r, bool understood, int32_t* status, int64_t*
   if (!understood) {
     r.keepAlive = false;
     r.context.reply.SetVersion(kHttp10);
-    ComposeReply(r, 400, "text/html", ErrorBody(400));
+    ComposeReply(r, 400, "text/html", kBadRequestBody);
   } else {
     int16_t result = 0;
     const int16_t method = r.context.Method();
@@ -369,9 +496,10 @@ void ServeRequest(WebRequestState& r, bool understood, int32_t* status, int64_t*
       // Nothing after the head.
       const size_t end = r.out.find("\r\n\r\n");
       if (end != std::string::npos) r.out.resize(end + 4);
+      r.streamed.Close();
     }
   }
   *status = r.context.reply.GetStatus();
   const size_t end = r.out.find("\r\n\r\n");
-  *bodyBytes = end == std::string::npos ? 0 : int64_t(r.out.size() - end - 4);
+  *bodyBytes = (end == std::string::npos ? 0 : int64_t(r.out.size() - end - 4)) + r.streamed.Size();
 }

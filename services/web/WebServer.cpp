@@ -45,6 +45,8 @@ constexpr uint32_t kListenerStack = 0x40000;
 constexpr uint32_t kIdleTicksForPages = 300;
 constexpr uint32_t kIdleTicksForDatabase = 3600;
 constexpr size_t kReadPiece = 16384;
+constexpr size_t kSendPiece = 8192;
+constexpr size_t kStreamPiece = 65536;
 const unsigned char kListenerName[] = "\x0fWeb Server (Q9)";
 const unsigned char kIdleName[] = "\x0cWeb process ";
 constexpr int16_t kBusyPage = 56;
@@ -161,12 +163,17 @@ bool BeginSecureSession(WebProcess& p) {
   }
 }
 
+// A secure connection's session ends with its close notice, sent once without waiting for the
+// peer's answer; nothing on a plain connection.
+void CloseSecureChannel(WebProcess& p) {
+  if (!p.tls) return;
+  SSL_shutdown(p.tls);
+  FreeSecureSession(p.tls);
+  p.tls = nullptr;
+}
+
 void CloseConnection(WebProcess& p) {
-  if (p.tls) {
-    SSL_shutdown(p.tls);  // once, without waiting for the peer's answer
-    FreeSecureSession(p.tls);
-    p.tls = nullptr;
-  }
+  CloseSecureChannel(p);
   p.secure = false;
   if (p.fd >= 0) close(p.fd);
   p.fd = -1;
@@ -288,7 +295,10 @@ BodyResult ReadBody(WebProcess& p, VWebContext& c) {
   return ReadExactly(p, size_t(length), &c.body) ? BodyResult::kRead : BodyResult::kClosed;
 }
 
-bool SendAllBytes(WebProcess& p, const char* data, size_t length) {
+// Bytes on the connection, waiting (without polling) while its socket is full; nothing once the
+// process is told to stop. False when they could not all go.
+bool SendBytes(WebProcess& p, const char* data, size_t length) {
+  if (p.abort) return false;
   size_t sent = 0;
   while (sent < length) {
     short events = POLLOUT;
@@ -314,6 +324,37 @@ bool SendAllBytes(WebProcess& p, const char* data, size_t length) {
   return true;
 }
 
+// Large bodies go in pieces, so that a send error stops the rest and a stop is seen between them.
+bool SendInPieces(WebProcess& p, const char* data, size_t length) {
+  if (data == nullptr || length == 0) return true;
+  size_t at = 0;
+  while (length - at > kSendPiece - 1) {
+    if (!SendBytes(p, data + at, kSendPiece)) return false;
+    at += kSendPiece;
+    // A long reply to a fast peer lets the other connections be served between its pieces.
+    if (p.request.context.CountSentBlock()) YieldToScheduler();
+  }
+  return SendBytes(p, data + at, length - at);
+}
+
+// The reply the request composed, then the file it streams (a file that shrank meanwhile ends the
+// connection: its length was promised).
+bool SendReplyBuffer(WebProcess& p) {
+  WebRequestState& r = p.request;
+  r.replySent = true;
+  if (!SendInPieces(p, r.out.data(), r.out.size())) return false;
+  if (!r.streamed.IsOpen()) return true;
+  std::string piece(kStreamPiece, '\0');
+  bool whole = true;
+  for (int64_t at = 0; whole && at < r.streamed.Size();) {
+    const int64_t n = r.streamed.Read(at, piece.data(), size_t(std::min<int64_t>(kStreamPiece, r.streamed.Size() - at)));
+    whole = n > 0 && SendInPieces(p, piece.data(), size_t(n));
+    at += n;
+  }
+  r.streamed.Close();
+  return whole;
+}
+
 // The fixed replies of a head or body that cannot be taken; the connection closes after them.
 void SendRefusal(WebProcess& p, int32_t status) {
   const std::string body = std::string("<H1>") + std::to_string(status) + " " + HttpReasonText(status) + "</H1>";
@@ -321,7 +362,7 @@ void SendRefusal(WebProcess& p, int32_t status) {
   reply += kServerToken;
   reply += "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size());
   reply += "\r\nConnection: close\r\n\r\n" + body;
-  SendAllBytes(p, reply.data(), reply.size());
+  SendBytes(p, reply.data(), reply.size());
 }
 
 // Only the server program keeps connections, and only for contextless requests that ran no method.
@@ -345,7 +386,7 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   ++State().requests;
   ++p.parsedRequests;  // the count belongs to the process, not to the connection
   r = WebRequestState{};
-  r.secure = p.secure;
+  r.context.SetSecure(p.secure);
   // A reused process must not keep the user an earlier request named, nor the values it posted.
   SetWebProcessUser(State().settings.defaultUser);
   if (LanguageTask* task = CurrentLanguageTask(); task && task->processVariables)
@@ -376,7 +417,7 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   int32_t status = 0;
   int64_t bodyBytes = 0;
   ServeRequest(r, understood, &status, &bodyBytes);
-  const bool sent = SendAllBytes(p, r.out.data(), r.out.size());
+  const bool sent = SendReplyBuffer(p);
   EndLogEntry(entry, status, bodyBytes, r.context.GetUserName());
   WriteLogEntry(entry);
   return sent && r.keepAlive && !Stopping(p);
@@ -458,7 +499,7 @@ WebProcess* FindIdleWebProcess() {
 }
 
 bool CanStartWebProcess() {
-  const int32_t count = CountWebProcesses(false) + LiveContextCount();
+  const int32_t count = CountWebProcesses(false) + CountContextProcesses();
   State().highest = std::max(State().highest, count);
   return State().settings.processMaximum <= 0 || count < State().settings.processMaximum;
 }
@@ -644,7 +685,7 @@ int16_t StopWebServer() {
   if (s.listener == 0 || s.listenerStop) return 0;
   s.refusing = true;
   EndWebContexts();
-  for (int pass = 0; pass < 1000 && LiveContextCount() > 0; ++pass) YieldToScheduler();
+  for (int pass = 0; pass < 1000 && CountContextProcesses() > 0; ++pass) YieldToScheduler();
   for (int pass = 0; pass < 1000 && !s.processes.empty(); ++pass) {
     for (auto& [number, p] : s.processes) {
       if (number == CurrentProcessNumber()) continue;

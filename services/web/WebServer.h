@@ -8,6 +8,7 @@
 #include <string>
 
 #include "services/web/WebContext.h"
+#include "services/web/WebPaths.h"
 #include "services/web/WebSettings.h"
 
 // Starts the server unless it runs; automatic: at the opening of a database, when the settings ask.
@@ -44,13 +45,13 @@ WebProcessFields& ProgramWebFields();
 // What the process serving a request keeps while a method answers it.
 struct WebRequestState {
   VWebContext context;
-  bool secure = false;  // the request came over the secure listener
   std::string contextMarker;  // the marker of the context it is served for, empty outside contexts
   bool replySent = false;
   bool authenticationFailed = false;
   int8_t authentication = 0;  // 0 not decided, 1 accepted, -1 refused
   std::string judgedName, judgedPassword;  // what the authentication method accepted
   bool methodRun = false;
+  bool postedDecoded = false;  // its query and body became process variables
   bool keepAlive = false;
   std::string pendingRedirect;
   bool hasPendingText = false;
@@ -60,6 +61,9 @@ struct WebRequestState {
   std::string extraHead;    // raw head lines a method set
   std::string scriptPath, scriptArgument;  // a script a method hands the request to
   std::string out;          // the reply as composed
+  StreamedWebFile streamed; // a file's body sent after it, read as it goes
+  bool replyHeadWritten = false;
+  std::string collectedBody;  // a chunked reply's body for a client that takes no chunks
 };
 
 // Sleeps until one of the descriptors is ready for its events, the delay (ticks, 0 none) passes or

@@ -11,6 +11,8 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebPageCache.h"
+#include "services/web/WebServer.h"
 #include "services/web/WebText.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/system/ProgramKind.h"
@@ -109,9 +111,8 @@ WebSettings LoadWebSettings(bool create) {
   s.tags = Long(kSettingTags, 1, 1) != 0;
   s.log = Long(kSettingLog, 1, 0) != 0;
   s.keepAlive = Long(kSettingKeepAlive, 1, 1) != 0;
-  s.keepAliveMax = std::max<int32_t>(3, std::abs(Long(kSettingKeepAliveMax, 1, 100)));
-  s.keepAliveSeconds = Long(kSettingKeepAliveTimeOut, 1, 15);
-  if (s.keepAliveSeconds <= 0) s.keepAliveSeconds = 5;
+  SetKeepAliveMaxRequests(s, Long(kSettingKeepAliveMax, 1, 100));
+  SetKeepAliveTimeout(s, Long(kSettingKeepAliveTimeOut, 1, 15));
   s.checkPasswords = Long(kSettingPasswords, 1, 0) != 0;
   s.requireUser = Long(kSettingPasswords, 2, 0) != 0;
   s.defaultUser = int16_t(Long(kSettingDefaultUser, 1, 1));
@@ -129,9 +130,9 @@ WebSettings LoadWebSettings(bool create) {
   s.contextTimeOut = Long(kSettingTimeOut, 1, 18000);
   if (s.contextTimeOut <= 0) s.contextTimeOut = kNoTimeOut;
   s.secure = Long(kSettingSecure, 1, 1) != 0;
-  s.securePort = uint16_t(Long(kSettingSecurePort, 1, 443) & 0xFFFF);
-  if (s.securePort == 0) s.securePort = 443;
+  SetSecurePort(s, Long(kSettingSecurePort, 1, 443));
   s.priority = std::clamp<int32_t>(Long(kSettingPriority, 1, 4), 1, kMostWebSlice);
+  SetSendYieldFrequency(s, Long(kSettingPriority, 1, 4));
   s.entryChecks = Long(kSettingEntryChecks, 1, 0) != 0;
   s.reuseContextProcess = Long(kSettingReuseContext, 1, 0) != 0;
   s.connectPreference = Long(kSettingConnectPreference, 1, 0) != 0;
@@ -143,6 +144,24 @@ WebSettings LoadWebSettings(bool create) {
   s.characterSet = LoadWebCharacterSet(s.characterSetSetting);
   s.extendedAsIs = Long(kSettingExtendedChars, 1, s.characterSet.number > 0 ? 1 : 0) != 0;
 
+  PrepareWebFolder(s, create);
+  return s;
+}
+
+void SetKeepAliveMaxRequests(WebSettings& s, int32_t most) { s.keepAliveMax = std::max<int32_t>(3, std::abs(most)); }
+
+void SetKeepAliveTimeout(WebSettings& s, int32_t seconds) { s.keepAliveSeconds = seconds <= 0 ? 5 : seconds; }
+
+void SetSecurePort(WebSettings& s, int32_t port) {
+  s.securePort = uint16_t(port & 0xFFFF);
+  if (s.securePort == 0) s.securePort = 443;
+}
+
+void SetSendYieldFrequency(WebSettings& s, int32_t frequency) {
+  s.sendYieldFrequency = int16_t(std::min<int32_t>(4, std::abs(frequency)));
+}
+
+void PrepareWebFolder(WebSettings& s, bool create) {
   std::string path = s.folderSetting;
   if (path.empty() || path == "/") path = GetDefaultFolder();
   else if (path[0] != '/') path = GetDefaultFolder() + "/" + path;
@@ -153,7 +172,6 @@ WebSettings LoadWebSettings(bool create) {
   }
   struct stat st{};
   s.folder = !real.empty() && stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? real : std::string();
-  return s;
 }
 
 WebCharacterSet LoadWebCharacterSet(int16_t number) {
@@ -235,5 +253,7 @@ int16_t SaveWebSettings(const WebSettings& given) {
     note(WriteResourceData(kCharacterTableType, IncomingTableId(set.number), set.incoming, 256, true));
     note(WriteResourceData(kCharacterTableType, OutgoingTableId(set.number), set.outgoing, 256, true));
   }
+  // A running server's cache takes its new size at once.
+  if (first == 0 && WebServerRuns()) ApplyPageCacheSettings(s.pageCacheOn ? s.pageCacheSize : 0);
   return first;
 }

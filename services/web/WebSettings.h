@@ -37,6 +37,7 @@ struct WebSettings {
   bool secure = true;              // a second listener takes secure connections
   uint16_t securePort = 443;
   int32_t priority = 4;            // the web processes' time slice, in ticks
+  int16_t sendYieldFrequency = 4;  // a sending process yields after twice as many pieces (0 never)
   bool entryChecks = false;        // form pages check their entries with scripts
   bool reuseContextProcess = false;
   bool connectPreference = false;  // kept with the settings, read by no one here
@@ -63,6 +64,17 @@ const SoapProxySettings& ProgramProxySettings();
 // Reads every setting; the web folder is resolved (and created with a home page when it is a plain
 // name that does not exist yet and create is set).
 WebSettings LoadWebSettings(bool create);
+// The limits a setting is read with: at least 3 requests per kept connection (the number's size),
+// 5 seconds for a keep-alive time-out of 0 or less, port 443 for a secure port of 0, and the
+// sending processes' yield frequency the size of the priority setting, at most 4.
+void SetKeepAliveMaxRequests(WebSettings& settings, int32_t most);
+void SetKeepAliveTimeout(WebSettings& settings, int32_t seconds);
+void SetSecurePort(WebSettings& settings, int32_t port);
+void SetSendYieldFrequency(WebSettings& settings, int32_t frequency);
+// The folder the settings name, links resolved, becomes the settings' web folder (empty when it
+// cannot be had): the database's folder for an empty name or "/", a relative name inside it; with
+// create, a plain name that does not exist is made a folder holding the default home page.
+void PrepareWebFolder(WebSettings& settings, bool create);
 // Writes every setting back (the limits applied first) but the secure-connection switch, which the
 // secure-connection settings own; the translation tables under the character set's own numbers.
 // 0, or the first write's error.

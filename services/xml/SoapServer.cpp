@@ -315,7 +315,7 @@ void DispatchSoapCall(WebRequestState& r, SOAP_Handlers& request) {
 }  // namespace
 
 int16_t HandleSoapRequest(WebRequestState& r) {
-  const std::string& body = r.context.body;
+  const std::string& body = r.context.GetRequestData();
   const int64_t most = CurrentWebSettings().largestRequest;
   if (int64_t(body.size()) >= most) {
     SendSoapFault(r, kSoapFaultClient, "Request too big. Processing denied.");

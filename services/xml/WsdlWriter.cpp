@@ -108,10 +108,10 @@ class Writer {
 std::string SoapAddress(WebRequestState& r, bool document) {
   std::string host;
   r.context.GetRequestField("Host", &host);
-  std::string address = r.secure ? "https://" : "http://";
+  std::string address = r.context.IsSecure() ? "https://" : "http://";
   address += SoapEscaped(host);
   const uint16_t port = CurrentWebSettings().port;
-  if (port != 80 && port != 443 && host.find(':') == std::string::npos && !r.secure) address += ":" + std::to_string(port);
+  if (port != 80 && port != 443 && host.find(':') == std::string::npos && !r.context.IsSecure()) address += ":" + std::to_string(port);
   return address + (document ? "/Q9SOAP/DOC" : "/Q9SOAP/");
 }
 

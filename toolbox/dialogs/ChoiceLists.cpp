@@ -14,7 +14,6 @@
 #include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/NameComparison.h"
-#include "toolbox/system/VSystem.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -500,24 +499,12 @@ bool GetChoiceFromList(int16_t number, unsigned char* text) {
 
 namespace {
 
-void CopyItemText(HierItem item, unsigned char* text) {
-  text[0] = 0;
-  if (!item) return;
-  unsigned char whole[256];
-  GetHierListItemText(item, whole);
-  text[0] = whole[0] < kLongestChosenText ? whole[0] : uint8_t(kLongestChosenText);
-  std::memcpy(text + 1, whole + 1, text[0]);
-}
-
-// A new empty enterable item, selected, that the list's area starts editing in place at its next
-// idle pass (as after a press on the selected item held past the double-click time).
+// A new empty enterable item, selected, for the list's area to edit in place.
 void EditNewItem(HierList* list, HierItem item) {
   if (!item) return;
   reinterpret_cast<HierListItem*>(*item)->enterable = 1;
   RebuildHierListLines(list);
   SelectHierListItem(list, item, false, reinterpret_cast<HierItem>(-1));
-  list->editPending = 1;
-  list->editClickTick = VSystem::GetTicks() - VSystem::GetDoubleClickTime() - 1;
 }
 
 void InsertEmptyItem(HierList* list) {
@@ -538,15 +525,19 @@ void InsertEmptyItem(HierList* list) {
 
 void ChangeListInDialog(DialogContext* c, HierList* list, const unsigned char* name) {
   static const unsigned char kEmpty[1] = {0};
+  bool added = false;
   if (MatchPascalName(name, "bInsert")) {
     InsertEmptyItem(list);
+    added = true;
   } else if (MatchPascalName(name, "bAppend")) {
     EditNewItem(list, AppendHierListTopItem(list, kEmpty, 0));
+    added = true;
   } else if (MatchPascalName(name, "bSort")) {
     SortHierList(list, true);
     RebuildHierListLines(list);
   } else if (MatchPascalName(name, "bDelete")) {
     list->editPending = 0;
+    EndDialogListEdit(c, list);
     DeleteHierListSelectedItem(list);
     RebuildHierListLines(list);
   } else {
@@ -556,7 +547,7 @@ void ChangeListInDialog(DialogContext* c, HierList* list, const unsigned char* n
   SelectChoiceListLine(c, int32_t(HierListReference(list)));
   InvalidateDialogObject(c, area);
   // The item added is typed into where the list is, whichever button was pressed.
-  if (list->editPending) FocusDialogObject(c, area);
+  if (added) BeginDialogListEdit(c, area);
 }
 
 }  // namespace
@@ -609,7 +600,10 @@ bool ModifyChoiceList(int16_t* number, unsigned char* text) {
     ChangeListInDialog(c, list, name);
     EnableDialogObject(c, "bAppend", true);
   };
-  run.read = [list, text](DialogContext*) { CopyItemText(GetHierListSelectedItem(list), text); };
+  run.read = [text](DialogContext* c) {
+    int32_t reference = 0, line = 0;
+    GetDialogListSelection(c, reinterpret_cast<const unsigned char*>("\012MyEnumList"), &reference, &line, text);
+  };
   const std::optional<bool> answer = RunSystemDialog("ModifyEnumList", run);
   ReleaseChoiceList(listNumber);
   if (!answer || !*answer) return false;

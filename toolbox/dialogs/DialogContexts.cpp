@@ -21,6 +21,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
 
 namespace {
@@ -252,10 +253,7 @@ DialogContext* BuildDialog(const unsigned char* title, const unsigned char* form
   TbPort* savedPort = TbGetPort();
   if (fields->window) TbSetPort(&fields->window->port);
   SendFormEventCode(context, kFormEventLoad, 0);
-  if (fields->window && !dontActivate) {
-    TbShowWindow(fields->window);
-    TbSelectWindow(fields->window);
-  }
+  if (!dontActivate) ShowDialogWindow(context->form, true);
   TbSetPort(savedPort);
   context->variables = gCurrentVariables;
   return context;
@@ -469,4 +467,23 @@ void SwitchDialogScope(saisierec* fromForm, saisierec* toForm, DialogScopeSave& 
 void RestoreDialogScope(saisierec* fromForm, saisierec* toForm, DialogScopeSave& save) {
   if (DialogContext* target = DialogOfForm(toForm)) LeaveDialogContext(target, save);
   else if (DialogContext* source = DialogOfForm(fromForm)) ResumeDialogContext(source, save);
+}
+
+void ShowDialogWindow(saisierec* form, bool show) {
+  DialogFormFields* fields = form ? Form().fields(form) : nullptr;
+  if (!fields || !TbIsWindow(fields->window)) return;
+  if (!show) {
+    TbHideWindow(fields->window);
+    return;
+  }
+  TbShowWindow(fields->window);
+  SelectWindowForProcess(fields->window);
+}
+
+int16_t GetWindowKindOf(TbWindowPtr window) { return window ? TbGetWindowKind(window) : 0; }
+
+TbWindowPtr FindFrontDocumentWindow() {
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
+    if (TbIsWindowVisible(w) && GetWindowKindOf(w) != kWindowKindPalette) return w;
+  return TbGetWindowList();
 }

@@ -120,6 +120,13 @@ void SetVariableScopeFlagC(uint8_t value);
 
 // The dialog's window, null before it is built; and the form's recorded fields, null without a form.
 TbWindowPtr GetDialogWindow(DialogContext* context);
+// Shown: the form's window brought to the front and activated by the process's window rules; else hidden.
+void ShowDialogWindow(saisierec* form, bool show);
+// The front window a dialog treats as the document: the first visible one that is not floating (a
+// palette); the window list's first when every window is hidden.
+TbWindowPtr FindFrontDocumentWindow();
+// The window's kind word, 0 for none.
+int16_t GetWindowKindOf(TbWindowPtr window);
 TbWindowPtr DialogWindow(DialogContext* context);
 DialogFormFields* DialogFields(DialogContext* context);
 // The count of dialogs being built at this moment.

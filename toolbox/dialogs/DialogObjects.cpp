@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbWindows.h"
+
 #include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/dialogs/DialogFormServices.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/system/LanguageCurrentState.h"
 
 namespace {
@@ -179,4 +185,48 @@ bool BindDialogAreaCallback(DialogContext* context, const unsigned char* objectN
   std::strcat(c, "#");
   SetDialogVariableLong(context, c, value);
   return true;
+}
+
+bool GetDialogListSelection(DialogContext* context, const unsigned char* name, int32_t* reference,
+                            int32_t* number, unsigned char* text) {
+  *reference = 0, *number = 0, text[0] = 0;
+  if (!context || !name) return false;
+  char c[256];
+  CopyPascalToCString(name, c);
+  // The variable is outside input: only a reference of the chain of live lists is followed.
+  HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(context, c)));
+  if (!IsValidHierList(list)) return false;
+  UpdateHierListLines(list);
+  if (list->selectedLine < 1 || list->selectedLine > list->lineCount) return false;
+  HierItem item = GetHierListLineItem(list, list->selectedLine);
+  if (!item) return false;
+  unsigned char full[256] = {0};
+  GetHierListItemText(item, full);
+  CopyPascal(full, text, kDialogListTextLimit);
+  *reference = GetHierListItemReference(item);
+  *number = list->selectedLine;
+  return true;
+}
+
+bool BeginDialogListEdit(DialogContext* context, const unsigned char* name) {
+  if (!context || !context->form || !name) return false;
+  FocusDialogObject(context, name);
+  unsigned char current[32] = {0};
+  GetDialogCurrentObjectName(context, current);
+  char c[256];
+  CopyPascalToCString(current, c);
+  HierList* list = current[0] ? HierListFromReference(uint32_t(GetDialogVariableLong(context, c))) : nullptr;
+  return IsValidHierList(list) && BeginHierListEdit(list);
+}
+
+bool EndDialogListEdit(DialogContext* context, HierList* list) {
+  if (!context || !IsValidHierList(list) || !IsHierListEditing(list)) return false;
+  TbPort* saved = TbGetPort();
+  if (TbWindowPtr window = DialogWindow(context)) TbSetPort(&window->port);
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  const bool ended = EndHierListEdit(list);
+  LeaveDialogContext(context, save);
+  TbSetPort(saved);
+  return ended;
 }

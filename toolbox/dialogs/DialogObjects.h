@@ -9,6 +9,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 
 class VObject;
+struct HierList;
 
 bool IsDialogObjectEnabled(DialogContext* context, const unsigned char* name);
 void SetDialogObjectVisible(DialogContext* context, const unsigned char* name, bool visible);
@@ -50,3 +51,16 @@ void GetDialogCurrentObjectName(DialogContext* context, unsigned char* name);
 // With an owner, the owner is recorded as the area's layout editor.
 bool BindDialogAreaCallback(DialogContext* context, const unsigned char* objectName, int32_t value,
                             VObject* owner = nullptr);
+
+// The selected item of the hierarchical list whose reference the long variable of that name holds: its
+// reference, its line and its text (length-prefixed, 80 characters at most). False, with zeros and an
+// empty text, when the variable holds no live list or no line of it is selected.
+constexpr int16_t kDialogListTextLimit = 80;
+bool GetDialogListSelection(DialogContext* context, const unsigned char* name, int32_t* reference,
+                            int32_t* number, unsigned char* text);
+// The focus given to the object of that name, then the in-place editor opened over the selected item of
+// the hierarchical list the form's current object shows; false when no edit began.
+bool BeginDialogListEdit(DialogContext* context, const unsigned char* name);
+// The editor's text stored into the item and the editor closed, inside the dialog's context; false when
+// the list edited nothing.
+bool EndDialogListEdit(DialogContext* context, HierList* list);

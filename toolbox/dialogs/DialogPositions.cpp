@@ -73,6 +73,11 @@ void SaveDialogWindowPosition(DialogContext* context, const TbRect& rect) {
     TbChangedResource(resource);
     TbWriteResource(resource);
   });
+  UpdatePreferencesFile();
+}
+
+void UpdatePreferencesFile() {
+  WithPreferences([] { TbUpdateResFile(TbCurResFile()); });
 }
 
 void SaveDialogWindowBounds(DialogContext* context, TbRect* bounds) {

@@ -25,5 +25,8 @@ constexpr TbTypeCode kDialogPositionType = TbFourCC("x001");
 // The rectangle saved under the form's name; false when none is.
 bool FindSavedDialogPosition(const unsigned char* formName, TbRect* rect);
 void SaveDialogWindowPosition(DialogContext* context, const TbRect& rect);
+// Writes the changed resources of the preferences file now, even while another user of the file keeps
+// it open (its closing would write them only at the last closing).
+void UpdatePreferencesFile();
 // The dialog window's port rectangle in global coordinates, saved and given back (when bounds is set).
 void SaveDialogWindowBounds(DialogContext* context, TbRect* bounds);

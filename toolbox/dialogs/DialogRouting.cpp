@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "toolbox/dialogs/DialogContexts.h"
-#include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
@@ -48,7 +47,7 @@ bool RoutePress(TbEventRecord* event) {
   const int16_t part = TbFindWindow(event->where, &window);
   TbWindowPtr modal = GetFrontModalWindow();
   if (modal && window != modal) window = modal;
-  else if (part == kTbInMenuBar) window = GetFrontDocumentWindow();
+  else if (part == kTbInMenuBar) window = FindFrontDocumentWindow();
   if (part == kTbInSysWindow) return false;
   return OfferTo(window, event);
 }

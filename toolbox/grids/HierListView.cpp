@@ -174,6 +174,37 @@ void FillLineBackground(HierList* list, VPainter& painter, const TbRect& rect, i
   painter.FillRectCoords(text.left, text.top, text.right - text.left, text.bottom - text.top);
 }
 
+// The text part of a line: its background (or the selection), then its text and annotation, or the
+// owner's drawing of the whole line.
+void DrawLineTextPart(HierList* list, VPainter& painter, HierItem item, const TbRect& rect, int16_t textStart,
+                      bool selected, int32_t line) {
+  const HierListItem& it = *P(item);
+  const VStr<255> text = ItemText(item);
+  const int32_t width = rect.right - textStart;
+  if (width <= 0) return;
+  COLORREF textColor = ColorOf(GetHierListItemEffectiveColour(item, list, line), RGB(0, 0, 0));
+  FillLineBackground(list, painter, rect, textStart, selected);
+  if (selected) textColor = LookColorOr(painter, kLookSelectedText, kPlainSelectedText);
+  painter.SetStyle(it.style);
+  painter.SetTextRGB(textColor);
+  const TbRect textRect{rect.top, int16_t(textStart + kTextInset), rect.bottom, int16_t(rect.right - kTextInset)};
+  if (it.drawProc) {
+    if (list->fontId > 0) painter.SetFontByNumber(list->fontId);
+    painter.SetFontSize(list->fontSize > 0 ? list->fontSize : 12, false);
+    const HierListDrawParams params{list, item, uint8_t(selected ? 1 : 0), rect,
+                                    TbPoint{int16_t(rect.top + list->fontLeading + list->fontAscent), textStart}};
+    it.drawProc(params, painter);
+    return;
+  }
+  DrawHierListText(painter, text, textRect, list, 1);
+  if (it.annotation != 0) {
+    VStr<15> note;
+    note.FromCString(std::to_string(it.annotation).c_str(), kCharSetMac);
+    painter.SetStyle(0);
+    DrawHierListText(painter, note, TbRect{rect.top, textStart, rect.bottom, int16_t(rect.right - kTextInset)}, list, 2);
+  }
+}
+
 }  // namespace
 
 void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected) {
@@ -212,30 +243,7 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
     if (iconHeight > 0)
       DrawHierListIcon(painter, it.icon, textStart - iconWidth - 4, middle - iconHeight / 2, selected);
   }
-  const VStr<255> text = ItemText(item);
-  const int32_t width = rect.right - textStart;
-  if (width <= 0) return;
-  COLORREF textColor = ColorOf(GetHierListItemEffectiveColour(item, list, line), RGB(0, 0, 0));
-  FillLineBackground(list, painter, rect, textStart, selected);
-  if (selected) textColor = LookColorOr(painter, kLookSelectedText, kPlainSelectedText);
-  painter.SetStyle(it.style);
-  painter.SetTextRGB(textColor);
-  const TbRect textRect{rect.top, int16_t(textStart + kTextInset), rect.bottom, int16_t(rect.right - kTextInset)};
-  if (it.drawProc) {
-    if (list->fontId > 0) painter.SetFontByNumber(list->fontId);
-    painter.SetFontSize(list->fontSize > 0 ? list->fontSize : 12, false);
-    const HierListDrawParams params{list, item, uint8_t(selected ? 1 : 0), rect,
-                                    TbPoint{int16_t(rect.top + list->fontLeading + list->fontAscent), textStart}};
-    it.drawProc(params, painter);
-    return;
-  }
-  DrawHierListText(painter, text, textRect, list, 1);
-  if (it.annotation != 0) {
-    VStr<15> note;
-    note.FromCString(std::to_string(it.annotation).c_str(), kCharSetMac);
-    painter.SetStyle(0);
-    DrawHierListText(painter, note, TbRect{rect.top, textStart, rect.bottom, int16_t(rect.right - kTextInset)}, list, 2);
-  }
+  DrawLineTextPart(list, painter, item, rect, textStart, selected, line);
 }
 
 void SetHierListDotPattern(VPainter& painter, int32_t phase) {
@@ -284,6 +292,77 @@ void DrawHierList(HierList* list, VPainter& painter) {
   for (int32_t line = list->topLine + 1; line <= last; ++line)
     DrawHierListLine(list, painter, line, IsHierListLineSelected(line, list));
   painter.PopClip();
+}
+
+namespace {
+
+// A line of the list that shows in its content now.
+bool IsLineShown(const HierList* list, int32_t line) {
+  return line >= 1 && line <= list->lineCount && line > list->topLine && line <= list->topLine + list->pageLines;
+}
+
+}  // namespace
+
+void EraseHierListLine(HierList* list, VPainter& painter, int32_t line) {
+  TbRect rect{};
+  int16_t textStart = 0;
+  if (!IsValidHierList(list) || !GetHierListLineGeometry(list, line, &rect, &textStart)) return;
+  const TbRect& c = list->contentRect;
+  painter.PushClip(false);
+  painter.ClipRect(VRect(c.left, c.top, c.right - c.left, c.bottom - c.top), true);
+  painter.SetFillRGB(ColorOf(list->backColour, RGB(255, 255, 255)));
+  painter.FillRectCoords(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  painter.PopClip();
+}
+
+void RedrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected) {
+  if (!IsValidHierList(list) || !list->enabled || !IsLineShown(list, line)) return;
+  TbRect rect{};
+  int16_t textStart = 0;
+  if (!GetHierListLineGeometry(list, line, &rect, &textStart)) return;
+  HierItem item = GetHierListLineItem(list, line);
+  if (P(item)->drawProc) {
+    // The owner draws the whole line: it is erased and drawn whole.
+    EraseHierListLine(list, painter, line);
+    DrawHierListLine(list, painter, line, selected);
+    return;
+  }
+  const TbRect& c = list->contentRect;
+  painter.PushClip(false);
+  painter.ClipRect(VRect(c.left, c.top, c.right - c.left, c.bottom - c.top), true);
+  DrawLineTextPart(list, painter, item, rect, textStart, selected, line);
+  painter.PopClip();
+}
+
+HierListLook LookAtHierList(const HierList* list) {
+  HierListLook look;
+  if (!IsValidHierList(list)) return look;
+  look.valid = true;
+  look.topLine = list->topLine;
+  look.lineCount = list->lineCount;
+  look.selectedLine = list->selectedLine;
+  look.rebuildCount = list->rebuildCount;
+  look.multiSelect = list->multiSelectActive != 0;
+  look.needsRebuild = list->needsRebuild != 0;
+  return look;
+}
+
+bool operator==(const HierListLook& a, const HierListLook& b) {
+  return a.valid == b.valid && a.topLine == b.topLine && a.lineCount == b.lineCount &&
+         a.selectedLine == b.selectedLine && a.rebuildCount == b.rebuildCount && a.multiSelect == b.multiSelect &&
+         a.needsRebuild == b.needsRebuild;
+}
+
+bool RedrawHierListSelectionChange(HierList* list, VPainter& painter, const HierListLook& before) {
+  const HierListLook now = LookAtHierList(list);
+  if (!before.valid || !now.valid || !list->enabled || list->lineHeight <= 0 || now.needsRebuild ||
+      before.multiSelect || now.multiSelect || now.topLine != before.topLine || now.lineCount != before.lineCount ||
+      now.rebuildCount != before.rebuildCount)
+    return false;
+  if (now.selectedLine == before.selectedLine) return true;
+  RedrawHierListLine(list, painter, before.selectedLine, false);
+  RedrawHierListLine(list, painter, now.selectedLine, true);
+  return true;
 }
 
 void ClearHierListReports(HierList* list) {

@@ -31,6 +31,23 @@ void DrawHierListIcon(VPainter& painter, int32_t icon, int32_t left, int32_t top
 // The whole content: each line that shows, the selected ones highlighted.
 void DrawHierList(HierList* list, VPainter& painter);
 void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected);
+// The text part of one shown line drawn again after its selection changed (an owner-drawn line erased
+// and drawn whole); icons and tree lines are left. Nothing for a disabled list or a line not shown.
+void RedrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected);
+// One line filled in the list's background, clipped to the content.
+void EraseHierListLine(HierList* list, VPainter& painter, int32_t line);
+// What a press or a key may change of a list's look, taken before it.
+struct HierListLook {
+  bool valid = false;
+  int16_t topLine = 0, lineCount = 0, selectedLine = 0;
+  int32_t rebuildCount = 0;
+  bool multiSelect = false, needsRebuild = false;
+};
+HierListLook LookAtHierList(const HierList* list);
+bool operator==(const HierListLook& a, const HierListLook& b);
+// When all that changed since the look is which single line is selected, those two lines are drawn
+// again (nothing when the selection stayed) and the answer is true; false when the whole list must be.
+bool RedrawHierListSelectionChange(HierList* list, VPainter& painter, const HierListLook& before);
 // The pen's pattern of alternate pixels: 0xAA55... for an odd phase, 0x55AA... for an even one.
 void SetHierListDotPattern(VPainter& painter, int32_t phase);
 // The line's text part (from the text start to the content's right) filled in the list's background, or

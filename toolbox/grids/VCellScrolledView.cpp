@@ -231,6 +231,12 @@ void VCellScrolledView::CopyFramesFrom(const VCellScrolledView* source) {
   fCellView->CopyFramesInto(this, source);
 }
 
+VCellScrolledView* VCellScrolledView::CloneForPane() const {
+  auto* view = new VCellScrolledView(fCellView, nullptr);
+  view->CopyFramesFrom(this);
+  return view;
+}
+
 // A pane's cells moved: the pane's neighbours and every strip follow.
 void VCellScrolledView::Followed() {
   if (fCellView->KindOf(this) != VCellView::PaneKind::kCells) return;

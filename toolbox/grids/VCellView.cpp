@@ -105,9 +105,8 @@ void VCellView::GiveStrips() {
 }
 
 VScrolledView* VCellView::NewPaneView(VSplittedPane* model) {
-  auto* view = new VCellScrolledView(this, nullptr);
-  if (VCellScrolledView* cells = CellsOf(model)) view->CopyFramesFrom(cells);
-  return view;
+  if (VCellScrolledView* cells = CellsOf(model)) return cells->CloneForPane();
+  return new VCellScrolledView(this, nullptr);
 }
 
 void VCellView::PanesChanged() {

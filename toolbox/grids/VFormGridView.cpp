@@ -302,15 +302,8 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
   if (c) {
     SetCurrentRow(onRow ? row : 0);
     bool stored = false;
-    if (onRow && PressOnDropDown(column, row, clic, &stored)) {
+    if (onRow && ClickControlAt(column, row, clic, &stored)) {
       if (stored) Post(kGridEventDataChanged, column);
-      return;
-    }
-    VRect box;
-    GetCheckBoxRect(column, row, box);
-    if (onRow && box.GetWidth() > 0 && clic.GetX() >= box.GetLeft() && clic.GetX() < box.GetRight() &&
-        clic.GetY() >= box.GetTop() && clic.GetY() < box.GetBottom() && ToggleCheckBox(column, row)) {
-      Post(kGridEventDataChanged, column);
       return;
     }
   }

@@ -24,6 +24,10 @@ void VGridColumn::ReleaseParts() {
   InvalidateControl();
   fData.reset();
   requiredValues.reset();
+  ReleaseCaches();
+}
+
+void VGridColumn::ReleaseCaches() {
   fPictureCache.reset();
   fPictureCacheVersion = UINT32_MAX;
 }
@@ -137,6 +141,37 @@ bool VGridView::ToggleCheckBox(int32_t column, int32_t row) {
   data->SetCurrentElement(row);
   InvalidateCell(column, row, kRedrawLater);
   return true;
+}
+
+bool VGridView::ClickControl(int32_t column, int32_t row) {
+  const VGridColumn* grid = GetColumn(column);
+  if (!grid) return false;
+  switch (grid->GetControlKind()) {
+    case VGridColumn::kBooleanCheckBox:
+    case VGridColumn::kLongCheckBox: return ToggleCheckBox(column, row);
+    case VGridColumn::kDropDownControl: return ChooseFromDropDown(column, row);
+    default: return false;
+  }
+}
+
+bool VGridView::ClickControlAt(int32_t column, int32_t row, const VClic& clic, bool* stored) {
+  if (stored) *stored = false;
+  if (!IsValidRow(row) || !GetColumn(column)) return false;
+  bool took = false;
+  if (IsOnDropDownArrow(column, row, clic)) {
+    // The arrow takes the press whether or not a choice is made.
+    took = ClickControl(column, row);
+    if (stored) *stored = took;
+    return true;
+  }
+  VRect box;
+  GetCheckBoxRect(column, row, box);
+  if (box.GetWidth() == 0 || clic.GetX() < box.GetLeft() || clic.GetX() >= box.GetRight() ||
+      clic.GetY() < box.GetTop() || clic.GetY() >= box.GetBottom())
+    return false;
+  took = ClickControl(column, row);
+  if (stored) *stored = took;
+  return took;
 }
 
 void VGridView::DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,

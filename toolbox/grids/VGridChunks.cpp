@@ -47,6 +47,7 @@ int32_t WriteHeaderChunk(IFFContext* c, const VGridColumn& column) {
 }
 
 int32_t ReadHeaderChunk(IFFContext* c, VGridColumn& column) {
+  column.ReleaseCaches();
   column.PictureChanged();
   VGridHeader& h = column.GetHeader();
   VStr<255> title;

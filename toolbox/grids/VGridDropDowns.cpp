@@ -83,19 +83,14 @@ void VGridView::GetDropDownRect(int32_t column, int32_t row, VRect& rect) const 
                GetRowTop(row, true) + height - kArrowInset - kArrowSide, kArrowSide, kArrowSide);
 }
 
-bool VGridView::PressOnDropDown(int32_t column, int32_t row, const VClic& clic, bool* stored) {
-  if (stored) *stored = false;
+// The whole height of the cell right of the text counts, the arrow being small.
+bool VGridView::IsOnDropDownArrow(int32_t column, int32_t row, const VClic& clic) const {
   VRect arrow;
   GetDropDownRect(column, row, arrow);
   if (arrow.GetWidth() == 0) return false;
-  // The whole height of the cell right of the text counts, the arrow being small.
   const int32_t top = GetRowTop(row, true);
-  if (clic.GetX() < arrow.GetLeft() - kArrowInset || clic.GetX() >= arrow.GetRight() + kArrowInset ||
-      clic.GetY() < top || clic.GetY() >= top + GetRowHeight(row, true))
-    return false;
-  const bool chosen = ChooseFromDropDown(column, row);
-  if (stored) *stored = chosen;
-  return true;
+  return clic.GetX() >= arrow.GetLeft() - kArrowInset && clic.GetX() < arrow.GetRight() + kArrowInset &&
+         clic.GetY() >= top && clic.GetY() < top + GetRowHeight(row, true);
 }
 
 bool VGridView::ChooseFromDropDown(int32_t column, int32_t row) {

@@ -50,6 +50,7 @@ void WriteHeader(VStream& stream, const VGridColumn& column) {
 }
 
 bool ReadHeader(VStream& stream, VGridColumn& column) {
+  column.ReleaseCaches();
   column.PictureChanged();
   VGridHeader& h = column.GetHeader();
   VStr<255> title;

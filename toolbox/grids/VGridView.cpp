@@ -154,12 +154,18 @@ VGridColumn* VGridView::AppendBoundColumn(const VString& arrayName, const VStrin
 }
 
 VGridColumn* VGridView::InsertBoundColumn(int32_t position, const VString& arrayName, const VString& title) {
+  return InsertBoundColumn(position, arrayName, title, VStr<1>());
+}
+
+VGridColumn* VGridView::InsertBoundColumn(int32_t position, const VString& arrayName, const VString& title,
+                                          const VString& headerVariable) {
   if (position < 1) return nullptr;
   position = std::min(position, GetColumnCount() + 1);
   InsertColumns(position, 1, true);
   VGridColumn* column = GetColumn(position);
   if (!column) return nullptr;
-  BindColumnVariable(position, arrayName, VGridVarData::kScopeNone);
+  BindColumnAndHeaderVariables(position, arrayName, VGridVarData::kScopeNone, headerVariable,
+                               VGridVarData::kScopeNone);
   column->SetTitle(title);
   ColumnsChanged(kRedrawLater);
   return column;
@@ -178,6 +184,15 @@ void VGridView::BindColumnVariable(int32_t column, const VString& name, int32_t 
   data->ResolveFromNameText();
   data->SetVariableOwner(fVariableOwner);
   c->SetData(std::move(data));
+}
+
+void VGridView::BindColumnAndHeaderVariables(int32_t column, const VString& name, int32_t scope,
+                                             const VString& headerName, int32_t headerScope) {
+  VGridColumn* c = GetColumn(column);
+  if (!c) return;
+  c->GetHeader().SetVariableName(headerName, headerScope);
+  BindColumnVariable(column, name, scope);
+  c->InvalidateControl();
 }
 
 int32_t VGridView::GetColumnValueKind(int32_t n) const {
@@ -694,13 +709,8 @@ void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row
   // A press elsewhere ends the entry, keeping what was typed.
   if (cellEditor) EndCellEntry(true);
   if (column < 1 || row < 1 || row > GetRowCount()) return;
-  if (PressOnDropDown(column, row, clic)) return;
-  // A press on a cell's check box flips its value and selects nothing.
-  VRect box;
-  GetCheckBoxRect(column, row, box);
-  if (box.GetWidth() > 0 && clic.GetX() >= box.GetLeft() && clic.GetX() < box.GetRight() &&
-      clic.GetY() >= box.GetTop() && clic.GetY() < box.GetBottom() && ToggleCheckBox(column, row))
-    return;
+  // A press on a cell's control (a drop-down's arrow, a check box) selects nothing.
+  if (ClickControlAt(column, row, clic)) return;
   VCellRangeList before;
   CopySelection(before);
   StartSelectionDrag(pane, clic);

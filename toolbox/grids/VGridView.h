@@ -71,6 +71,9 @@ class VGridColumn {
   ~VGridColumn();
   // Frees what the column owns: its binding, its control view, its required values and its picture.
   void ReleaseParts();
+  // Drops the header's converted picture, so that the next drawing reads its source again (a stored header
+  // read over it frees it first).
+  void ReleaseCaches();
   VGridColumn(const VGridColumn&) = delete;
   VGridColumn& operator=(const VGridColumn&) = delete;
   VGridVarData* GetData() const { return fData.get(); }
@@ -290,11 +293,17 @@ class VGridView : public VCellView {
 
   // The check box of a cell of a check-box column, in the grid's content coordinates; empty otherwise.
   void GetCheckBoxRect(int32_t column, int32_t row, VRect& rect) const;
-  // Flips the value of a cell of an enterable check-box column; false when there is none.
-  bool ToggleCheckBox(int32_t column, int32_t row);
+  // The cell's control clicked without a point, as a key does: a check box of an enterable column flips
+  // (or cycles) its element, a drop-down offers its items. True when the element took a new value.
+  bool ClickControl(int32_t column, int32_t row);
+  // A press at the point of the cell given to its control: on a drop-down's arrow (the cell's height
+  // right of its text) the items are offered; on a check box it flips. Answers whether the control took
+  // the press; stored tells whether the element took a new value.
+  bool ClickControlAt(int32_t column, int32_t row, const VClic& clic, bool* stored = nullptr);
   // The drop-down arrow of a cell of a drop-down column (at the cell's right and bottom, inset by 2), in
   // the grid's content coordinates; empty otherwise.
   void GetDropDownRect(int32_t column, int32_t row, VRect& rect) const;
+  bool IsOnDropDownArrow(int32_t column, int32_t row, const VClic& clic) const;
   void SetColumnChoiceListPopup(int32_t column, bool on);
   // The column's control view placed over the cell (in the cells pane's content coordinates) and showing
   // the element's value, the column's font, title and enabled state; null when the cells show no control.
@@ -304,9 +313,8 @@ class VGridView : public VCellView {
   // Offers the column's items under the cell; a choice is stored in the element. True when the element
   // took a new value; an enterable column only.
   bool ChooseFromDropDown(int32_t column, int32_t row);
-  // A press at the point of the cell opens its drop-down when it lies on the arrow; stored tells whether
-  // the element took a choice.
-  bool PressOnDropDown(int32_t column, int32_t row, const VClic& clic, bool* stored = nullptr);
+  // Flips the value of a cell of an enterable check-box column; false when there is none.
+  bool ToggleCheckBox(int32_t column, int32_t row);
 
   // Columns, from 1; null outside the count.
   VGridColumn* GetColumn(int32_t n) const;
@@ -318,10 +326,17 @@ class VGridView : public VCellView {
   // A new last column bound to the array named (process scope unless its prefix says otherwise).
   VGridColumn* AppendBoundColumn(const VString& arrayName, const VString& title);
   // The same at a position (1 to one past the last; beyond it, appended); null for a position below 1.
+  // A header variable given mirrors the column's sort mark (its prefix gives its scope).
   VGridColumn* InsertBoundColumn(int32_t position, const VString& arrayName, const VString& title);
+  VGridColumn* InsertBoundColumn(int32_t position, const VString& arrayName, const VString& title,
+                                 const VString& headerVariable);
   // The column's array by name and scope kind (10: the name's prefix decides): a bound column is bound
   // again, keeping its data kind; one without a binding gets a new one.
   void BindColumnVariable(int32_t column, const VString& name, int32_t scope);
+  // The header's variable (an empty name unbinds it) and the column's array bound at once, the column's
+  // cell control made again for what it now shows; a missing column does nothing.
+  void BindColumnAndHeaderVariables(int32_t column, const VString& name, int32_t scope, const VString& headerName,
+                                    int32_t headerScope);
   int32_t GetColumnValueKind(int32_t n) const;
   int32_t GetLastVisibleColumn() const;
   void GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const;

@@ -104,7 +104,7 @@ void InstallSchedulerPatches() {
   State().saved.waitMouseUp = TbTrapAs<TbButtonStateProc>(kTrapWaitMouseUp);
   State().saved.modalDialog = TbTrapAs<TbModalDialogProc>(kTrapModalDialog);
   SetEventTraps(true);
-  TbSetTrapAddress(TbAsTrap(PatchedModalDialog), kTrapModalDialog, kTbToolTrap);
+  TbSetTrapAddress(TbAsTrap(RunModalDialogStep), kTrapModalDialog, kTbToolTrap);
   InstallWindowTraps();
   State().installed = true;
   State().activationPolls = 0;
@@ -196,7 +196,7 @@ bool PatchedWaitMouseUp() {
   return (State().saved.waitMouseUp ? State().saved.waitMouseUp : TbOwnWaitMouseUp)() != 0;
 }
 
-void PatchedModalDialog(TbModalFilterProc filter, int16_t* itemHit) {
+void RunModalDialogStep(TbModalFilterProc filter, int16_t* itemHit) {
   TbModalDialogProc saved = State().saved.modalDialog ? State().saved.modalDialog : TbOwnModalDialog;
   TbPort* port = TbGetPort();
   int16_t n = CurrentProcessNumber();

@@ -19,7 +19,9 @@ bool PatchedWaitNextEvent(uint16_t mask, TbEventRecord* record, uint32_t sleep, 
 bool PatchedEventAvail(uint16_t mask, TbEventRecord* record);
 bool PatchedStillDown();
 bool PatchedWaitMouseUp();
-void PatchedModalDialog(TbModalFilterProc filter, int16_t* itemHit);
+// The modal-dialog trap's patch: the layer's own step with the process's modal depth (the scheduler's
+// modal count outside a process) counted up around it.
+void RunModalDialogStep(TbModalFilterProc filter, int16_t* itemHit);
 
 // The toolbox's own event routines, run at their depth.
 bool SavedGetNextEvent(uint16_t mask, TbEventRecord* record);

@@ -28,6 +28,13 @@ VQ9MenuBar* BackProcessBar() {
   return GetProcessMenuBar(process);
 }
 
+// The menu taken out of the current list and disposed of.
+void DeleteAndDisposeMenu(int16_t menuID) {
+  TbMenuHandle menu = TbGetMenuHandle(menuID);
+  TbDeleteMenu(menuID);
+  TbDisposeMenu(menu);
+}
+
 }  // namespace
 
 VQ9MenuBar::VQ9MenuBar(Kind kind)
@@ -63,9 +70,7 @@ void VQ9MenuBar::DeleteMenu(int16_t menuID) {
 
 void VQ9MenuBar::DisposeMenu(int16_t menuID) {
   CurrentListScope scope(fMenuList);
-  TbMenuHandle menu = TbGetMenuHandle(menuID);
-  TbDeleteMenu(menuID);
-  TbDisposeMenu(menu);
+  DeleteAndDisposeMenu(menuID);
 }
 
 TbMenuHandle VQ9MenuBar::GetNthMenu(int16_t index) {
@@ -103,10 +108,8 @@ void ProcessDeleteMenu(int16_t menuID) {
 }
 
 void ProcessDisposeMenu(int16_t menuID) {
-  if (VQ9MenuBar* bar = BackProcessBar()) return bar->DisposeMenu(menuID);
-  TbMenuHandle menu = TbGetMenuHandle(menuID);
-  TbDeleteMenu(menuID);
-  TbDisposeMenu(menu);
+  if (VQ9MenuBar* bar = BackProcessBar()) bar->DisposeMenu(menuID);
+  else DeleteAndDisposeMenu(menuID);
 }
 
 void ProcessDrawMenuBar() {

@@ -373,6 +373,15 @@ void NativeTextEdit::HandleMouse(uint32_t message, int32_t x, int32_t y, bool sh
   Send(message, keys, TxParam((uint32_t(uint16_t(y)) << 16) | uint16_t(x)));
 }
 
+bool NativeTextEdit::HandleMouseEvent(const TbEventRecord& event, POINT origin, bool doubleClick) {
+  if (event.what != kTbMouseDown && event.what != kTbMouseUp) return false;
+  uint32_t message = WM_LBUTTONUP;
+  if (event.what == kTbMouseDown) message = doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+  HandleMouse(message, event.where.h - origin.x, event.where.v - origin.y, (event.modifiers & kTbShiftKey) != 0,
+              (event.modifiers & kTbCmdKey) != 0);
+  return true;
+}
+
 // The function key's character stands for a key too, one the edit has no use for.
 bool NativeTextEdit::IsSpecialKeyChar(char16_t c) { return c == kFunctionKeyChar || VirtualKeyForChar(c) != 0; }
 

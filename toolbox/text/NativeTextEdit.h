@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host/HostTextServices.h"
+#include "platform/porting/TbTypes.h"
 #include "toolbox/values/VObject.h"
 
 class CTxtWinHost;
@@ -86,6 +87,10 @@ class NativeTextEdit : public VObject {
   // services took the key.
   bool HandleKey(char16_t character, int16_t keyType, bool shift, bool command);
   void HandleMouse(uint32_t message, int32_t x, int32_t y, bool shift, bool command);
+  // A porting-layer mouse-down or mouse-up at its global point, the edit's client area at origin on the
+  // screen: the press (or a double click's) or the release, with Shift and the command key; other kinds
+  // are not the edit's. Answers whether the event was one of the two.
+  bool HandleMouseEvent(const TbEventRecord& event, POINT origin, bool doubleClick);
   void HandleWheel(int32_t lines);
   // The characters that stand for keys (Home, End, Help, the page keys, Escape, the arrows, forward
   // delete) and the virtual key each is sent as (0: none, as for the function key).

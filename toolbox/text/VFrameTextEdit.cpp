@@ -142,21 +142,36 @@ int16_t VFrameTextEdit::HandleKey(VKeySwitch& key) {
   return kKeyHandled;
 }
 
+// The click's own point stands for the press, so that the edit sees it where the view tree routed it.
 bool VFrameTextEdit::MouseDown(VClic& clic) {
   if (!IsFocused()) RequestFocus();
-  uint32_t message = clic.IsMultiClick() ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-  nativeEdit->HandleMouse(message, clic.GetX(), clic.GetY(), clic.IsShift(), clic.IsCtrl());
+  int32_t x = 0, y = 0;
+  GetScreenPosition(&x, &y);
+  TbEventRecord event{};
+  event.what = kTbMouseDown;
+  event.when = clic.GetTicks();
+  event.where = TbPoint{int16_t(y + clic.GetY()), int16_t(x + clic.GetX())};
+  event.modifiers = uint16_t((clic.IsShift() ? kTbShiftKey : 0) | (clic.IsCtrl() ? kTbCmdKey : 0));
+  HandleMouseEvent(event, clic.GetClickCount());
+  event.what = kTbMouseUp;
+  event.modifiers = 0;
+  HandleMouseEvent(event);
+  return true;
+}
+
+bool VFrameTextEdit::HandleMouseEvent(const TbEventRecord& event, int16_t clickCount) {
+  int32_t x = 0, y = 0;
+  GetScreenPosition(&x, &y);
+  if (!nativeEdit->HandleMouseEvent(event, POINT{x, y}, clickCount > 1)) return false;
   Refresh();
+  if (event.what != kTbMouseDown || clickCount > 1) return true;
   // The selection follows the mouse while the button is held.
   while (VSystem::IsMouseButtonDown()) {
-    int32_t x = 0, y = 0;
     GetMouseLocation(&x, &y);
     nativeEdit->HandleMouse(WM_MOUSEMOVE, x, y, false, false);
     Refresh();
     HostWaitForDescriptors(kTrackWait);
   }
-  nativeEdit->HandleMouse(WM_LBUTTONUP, clic.GetX(), clic.GetY(), false, false);
-  Refresh();
   return true;
 }
 

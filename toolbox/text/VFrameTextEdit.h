@@ -51,6 +51,9 @@ class VFrameTextEdit : public VFrame {
   void Draw(VPainter& painter) override;
   int16_t HandleKey(VKeySwitch& key) override;
   bool MouseDown(VClic& clic) override;
+  // A porting-layer mouse-down or mouse-up (global point) handed to the edit; after a single press the
+  // selection follows the mouse while the button is held. Other kinds of event are left: false.
+  bool HandleMouseEvent(const TbEventRecord& event, int16_t clickCount = 1);
   void HandleWheel(VClic& clic) override;
   void LoseFocus(VFrame* newFocus) override;
   void TakeFocus() override;

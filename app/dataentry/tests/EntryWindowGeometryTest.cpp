@@ -186,6 +186,25 @@ TEST_F(EntryWindow, TheContentFollowsTheWindowsSize) {
   EXPECT_EQ(window->GetView()->GetWidth(), 430);
 }
 
+// Below the form's own width nothing follows the window: shrunk under it, the anchored object stays;
+// grown again past it, the object moves by what the window passes the form's width.
+TEST_F(EntryWindow, AWindowNarrowerThanItsFormMovesNoObject) {
+  EntryContentSize content{400, 300, 400, 300};
+  bool pending = false;
+  struct Step {
+    int16_t width;
+    const char* behind;
+  };
+  const Step kSteps[] = {{350, "10,220,50,280"}, {380, "10,220,50,280"}, {430, "10,250,50,310"}, {410, "10,230,50,290"},
+                         {300, "10,220,50,280"}};
+  for (const Step& s : kSteps) {
+    SizeEntryWindow(*window, s.width, 300);
+    EXPECT_TRUE(ResizeEntryContent(context, *window, content, false, false, &pending)) << s.width;
+    EXPECT_EQ(content.width, s.width);
+    EXPECT_EQ(Rect(Named("behind")), s.behind) << "at " << s.width;
+  }
+}
+
 TEST_F(EntryWindow, AFixedFormCannotBeResizedAndAProcessWindowHasItsMinimum) {
   context.GetForm()->sizing.fixedH = true;
   context.GetForm()->sizing.fixedV = true;

@@ -845,6 +845,24 @@ class EngineObjectTreeTest : public DialogSelectorsTest {
   TbHandle people = nullptr, lines = nullptr, things = nullptr;
 };
 
+// A dialog's array filled with a table's field names, the kinds asked for left out; a table that
+// does not exist gives an empty array.
+TEST_F(EngineObjectTreeTest, ADialogsArrayIsFilledWithATablesFieldNames) {
+  RunWithEvents([&] {
+    ParcelDialog dialog;
+    ASSERT_NE(dialog.GetContext(), nullptr);
+    dialog.FillWithFieldNames("aFields", 1, false, "");
+    ASSERT_EQ(dialog.GetArraySize("aFields"), 3);
+    EXPECT_EQ(dialog.GetArrayElementPString("aFields", 1), "Name");
+    EXPECT_EQ(dialog.GetArrayElementPString("aFields", 3), "Lines");
+    dialog.FillWithFieldNames("aFields", 1, false, std::string(1, char(kFieldBlob)));
+    ASSERT_EQ(dialog.GetArraySize("aFields"), 2) << "the BLOB left out";
+    EXPECT_EQ(dialog.GetArrayElementPString("aFields", 2), "Lines");
+    dialog.FillWithFieldNames("aFields", 9, false, "");
+    EXPECT_EQ(dialog.GetArraySize("aFields"), 0);
+  });
+}
+
 TEST_F(EngineObjectTreeTest, TheTreeShowsTheFieldsItCanAndADoubleClickOnOneAcceptsIt) {
   RunWithEvents([&] {
     VEngineObject object(0, 0, false);

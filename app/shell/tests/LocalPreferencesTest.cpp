@@ -95,4 +95,33 @@ TEST_F(LocalPreferencesTest, AMovableDialogsPlaceIsKeptInThePreferencesFile) {
   DiscardDialogContext(context);
 }
 
+// A place saved while another user holds the file open is on the disk at once, not only at the
+// last closing: a copy of the file as it is then holds it.
+TEST_F(LocalPreferencesTest, APlaceSavedWhileTheFileIsHeldOpenIsWrittenAtOnce) {
+  ASSERT_NE(OpenLocalPreferences(), -1);
+  DialogContext* context = NewDialogContext(true);
+  const unsigned char kName[] = "\x07" "Replace";
+  std::copy(kName, kName + kName[0] + 1, context->formName);
+  context->windowKind = kDialogMovable;
+  SaveDialogWindowPosition(context, TbRect{10, 20, 110, 220});
+  DiscardDialogContext(context);
+  ASSERT_EQ(LocalPreferencesOpenCount(), 1) << "still held";
+
+  const std::string copy = sHome->Path() + "/held-copy";
+  std::filesystem::copy_file(FilePath(), copy, std::filesystem::copy_options::overwrite_existing);
+  TbFileSpec spec{};
+  ASSERT_EQ(TbPathToFileSpec(copy.c_str(), &spec), kTbNoErr);
+  const int16_t current = TbCurResFile();
+  const int16_t file = TbOpenResFileSpec(&spec, kTbFsRdPerm);
+  ASSERT_NE(file, -1) << "the copy opens as a resource file";
+  TbUseResFile(file);
+  TbHandle saved = TbGet1NamedResource(kDialogPositionType, kName);
+  EXPECT_NE(saved, nullptr) << "the place is in the file on the disk";
+  if (saved) TbReleaseResource(saved);
+  TbCloseResFile(file);
+  TbUseResFile(current);
+  std::filesystem::remove(copy);
+  CloseLocalPreferences();
+}
+
 }  // namespace

@@ -151,7 +151,7 @@ class UserModeWindowTest : public LanguageProcessFixture {
     ASSERT_TRUE(Write(TbFourCC("LIBA"), 0, {2, 0, 1, 0, 2, 0}));
   }
   void TearDown() override {
-    ReleaseAllMenuBars();
+    FreeUserMenuTables();
     CurrentSystemState().shell.quitRequested = false;
     LanguageProcessFixture::TearDown();
   }

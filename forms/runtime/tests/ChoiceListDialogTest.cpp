@@ -18,6 +18,7 @@
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -193,6 +194,33 @@ TEST_F(ListEditor, AnItemInsertedAtTheTopIsTypedInPlaceAndAppendedOnesGoLast) {
   EXPECT_TRUE(fSaved);
   EXPECT_EQ(fText, "Wien");
   EXPECT_EQ(Stored(5), "Bern;Paris;Rome;Oslo;Wien;");
+}
+
+// The dialog's own list editing: ending it stores the typed text into the item, beginning it again opens
+// the editor over the selected item of the list the area that takes the focus shows.
+TEST_F(ListEditor, TheDialogEndsAndBeginsTheEditOfItsList) {
+  Edit(5, [&](DialogContext* c) {
+    Press(c, kInsert, [c] { return Lines(c) == "*;Paris;Rome;Oslo;"; });
+    ASSERT_TRUE(Routed([c] { return Editing(c); })) << "no edit began";
+    for (const char* k = "Bern"; *k; ++k) TbPostEvent(kTbKeyDown, uint8_t(*k));
+    HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(c, "MyEnumList")));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Routed([c] {
+      for (VFormObject* o : c->form->AllObjects())
+        if (auto* area = dynamic_cast<VFormObject_List*>(o)) return area->GetEditedText() == "Bern";
+      return false;
+    }));
+    EXPECT_TRUE(EndDialogListEdit(c, list));
+    EXPECT_FALSE(Editing(c));
+    EXPECT_EQ(Lines(c), "*Bern;Paris;Rome;Oslo;") << "the typed text went into the item";
+    EXPECT_FALSE(EndDialogListEdit(c, list)) << "no edit left to end";
+    EXPECT_TRUE(BeginDialogListEdit(c, reinterpret_cast<const unsigned char*>("\012MyEnumList")));
+    EXPECT_TRUE(Editing(c)) << "the editor opened again over the selected item";
+    EXPECT_FALSE(BeginDialogListEdit(c, reinterpret_cast<const unsigned char*>("\002bX"))) << "no list there";
+    Press(c, kOk, [] { return TbGetWindowList() == nullptr; });
+  });
+  EXPECT_TRUE(fSaved);
+  EXPECT_EQ(Stored(5), "Bern;Paris;Rome;Oslo;");
 }
 
 TEST_F(ListEditor, ACancelledEditSavesNothingAndAMissingListIsNone) {

@@ -29,6 +29,7 @@
 #include "platform/porting/TbMemory.h"
 #include <cstring>
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/DialogWindowSizes.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "tests/DialogClicks.h"
@@ -168,6 +169,29 @@ TEST_F(DialogFormTest, TheTitleShowsTheDialogsVariables) {
     Installed<DialogFormServices>().geometry(form, &geometry);
     EXPECT_EQ(Text(geometry.title), "Order for Ann");
     EXPECT_EQ(form->GetForm()->title, "Order for <vName>") << "the form keeps its title as designed";
+    CloseDialog(context, false);
+  });
+}
+
+// A form without limits lets its dialog's window take any size; limits the form sets are the window's.
+TEST_F(DialogFormTest, TheDialogsSizeLimitsAreTheFormsOnlyWhenItSetsThem) {
+  RunWithEvents([&] {
+    DialogContext* context = Open();
+    ASSERT_NE(context, nullptr);
+    auto* form = static_cast<saisierec*>(context->form);
+    ASSERT_NE(form->GetForm(), nullptr);
+    EXPECT_FALSE(HasSizeLimits(*form));
+    int16_t limits[4];
+    GetDialogSizeLimits(context, limits);
+    EXPECT_EQ(limits[1], 32000) << "no maximum width";
+    EXPECT_EQ(limits[3], 32000) << "no maximum height";
+    form->GetForm()->minWidth = 120;
+    form->GetForm()->maxWidth = 400;
+    EXPECT_TRUE(HasSizeLimits(*form));
+    GetDialogSizeLimits(context, limits);
+    EXPECT_EQ(limits[0], 120);
+    EXPECT_EQ(limits[1], 400);
+    EXPECT_EQ(limits[3], kFormSizeUnlimited) << "the form's own height maximum";
     CloseDialog(context, false);
   });
 }

@@ -5,13 +5,17 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "forms/runtime/EntryContextHelpers.h"
+#include "forms/runtime/PictureTrailers.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "language/core/VQ9Variables.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbScrap.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -154,6 +158,51 @@ TEST_F(FitButtonsTest, AnOKTitleWiderThanItsButtonWidensItLeftAndMovesCancelAlon
 
   FitDialogButtons(context);
   EXPECT_EQ(Place("ok").left, ok.left) << "a button that holds its title stays";
+}
+
+}  // namespace
+
+namespace {
+
+// A pasted picture ends with the trailer of a picture value (offsets 0, mode 1); its size counts the
+// trailer, and one above 32767 bytes answers -1. Without picture data the value becomes empty.
+TEST(PastePicture, TheClipboardsPictureGetsAValuesTrailer) {
+  struct Case {
+    int32_t length;
+    int16_t size;
+  };
+  const Case kCases[] = {{40, 46}, {32761, 32767}, {32762, -1}};
+  for (const Case& c : kCases) {
+    std::vector<uint8_t> pict(size_t(c.length), 0x11);
+    TbZeroScrap();
+    ASSERT_EQ(TbPutScrap(c.length, TbFourCC("PICT"), pict.data()), 0);
+    TbHandle picture = nullptr;
+    EXPECT_EQ(PastePicture(false, PictureCompression{}, &picture), c.size) << c.length;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(TbGetHandleSize(picture), c.length + kPictureTrailerSize);
+    EXPECT_EQ(uint8_t((*picture)[0]), 0x11) << "the clipboard's data first";
+    PictureTrailer trailer;
+    ASSERT_TRUE(ReadPictureTrailer(picture, &trailer));
+    EXPECT_EQ(trailer.vertical, 0);
+    EXPECT_EQ(trailer.horizontal, 0);
+    EXPECT_EQ(trailer.mode, 1);
+    TbDisposeHandle(picture);
+  }
+  TbZeroScrap();
+  TbHandle old = TbNewHandle(10);
+  EXPECT_EQ(PastePicture(false, PictureCompression{}, &old), 0);
+  EXPECT_EQ(old, nullptr) << "no picture on the clipboard: the value's data freed";
+}
+
+// The picture layer's compression dialog is not in this program: asking answers -9955 with the
+// default settings, and the picture is pasted uncompressed.
+TEST(PastePicture, AskingForCompressionIsRefusedWithTheDefaults) {
+  PictureCompression settings;
+  settings.quality = 7;
+  EXPECT_EQ(AskPictureCompression(&settings), kPictureCompressionRefused);
+  EXPECT_EQ(settings.codec, TbFourCC("jpeg"));
+  EXPECT_EQ(settings.quality, 512);
+  EXPECT_EQ(settings.depth, 0);
 }
 
 }  // namespace

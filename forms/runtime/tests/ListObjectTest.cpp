@@ -107,6 +107,49 @@ TEST_F(ListObjectTest, TheListIsLaidOutInTheObjectAndDrawsItsSelection) {
   EXPECT_EQ(PixelOfLine(3), plain);
 }
 
+// A press or a key that only moves the selection draws the two lines again and nothing else; one that
+// opens an item draws the whole list.
+TEST_F(ListObjectTest, MovingTheSelectionRedrawsOnlyTheTwoLinesInvolved) {
+  PressLine(1, 60);
+  const uint32_t plain = PixelOfLine(3), selected = PixelOfLine(1);
+  ASSERT_NE(plain, selected);
+  // A mark no drawing of the list makes, in line 3 and in the frame below the lines.
+  const auto mark = [&](int32_t line) {
+    VPainter* painter = window->GetView()->GetPainter();
+    ASSERT_NE(painter, nullptr);
+    painter->SetFillRGB(RGB(255, 0, 0));
+    const int32_t top = line > 0 ? list.contentRect.top + (line - list.topLine - 1) * list.lineHeight + 1
+                                 : list.contentRect.bottom - 3;
+    painter->FillRectCoords(list.contentRect.right - 4, top, 2, 2);
+    window->GetView()->ReleasePainter();
+  };
+  const auto at = [&](int32_t line) {
+    const int32_t top = line > 0 ? list.contentRect.top + (line - list.topLine - 1) * list.lineHeight + 1
+                                 : list.contentRect.bottom - 3;
+    return DisplayGetScreenPixel(int16_t(sx + list.contentRect.right - 4), int16_t(sy + top)) & 0xFFFFFF;
+  };
+  mark(3);
+  mark(0);
+  ASSERT_EQ(at(3), 0xFF0000u);
+  PressLine(2, 60);
+  Deliver();
+  EXPECT_EQ(Selected(), "stone");
+  EXPECT_EQ(at(2), selected) << "the new line is drawn selected at once";
+  EXPECT_EQ(at(1), plain) << "the old line is drawn plain at once";
+  EXPECT_EQ(at(3), 0xFF0000u) << "a line the selection did not touch was drawn again";
+  EXPECT_EQ(at(0), 0xFF0000u) << "the content below the lines was drawn again";
+  Key(31, 125);  // the down arrow: the same by a key
+  Deliver();
+  EXPECT_EQ(Selected(), "wood");
+  EXPECT_EQ(at(3), selected);
+  EXPECT_EQ(at(2), plain);
+  EXPECT_EQ(at(0), 0xFF0000u) << "a key's move redrew more than its two lines";
+  PressLine(1, 6);  // the node box of "fruit": the lines change, the whole list is drawn
+  Deliver();
+  EXPECT_EQ(list.lineCount, 5);
+  EXPECT_NE(at(0), 0xFF0000u) << "opening an item left the list as it was";
+}
+
 TEST_F(ListObjectTest, PressesAndKeysRaiseTheListsEventsInOrder) {
   PressLine(1, 6);  // the node box of "fruit"
   EXPECT_EQ(context.entry.Take(), "43 31 4");

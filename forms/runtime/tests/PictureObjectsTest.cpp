@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/PictureObjects.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Control.h"
@@ -20,6 +21,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbScrap.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/views/TaskWindowEvents.h"
@@ -317,6 +319,31 @@ TEST_F(PictureObjectsTest, BackspaceAndDeleteClearThePicture) {
     EXPECT_EQ(value.sized.size, 0) << int(key);
     EXPECT_EQ(At(15, 15), kWhite) << int(key);
   }
+}
+
+// A picture pasted from the clipboard, which holds the picture alone, gets the trailer a picture
+// value ends with: shown at its place with the copy mode, not with what its last bytes would say.
+TEST_F(PictureObjectsTest, APastedPictureGetsTheTrailerOfAPictureValue) {
+  SetPicture(PictureTrailer{20, 20, 2});  // what the paste replaces
+  Open("\x04");
+  LangValue cells = FourCellPicture(kCells);
+  const int32_t length = TbGetHandleSize(cells.sized.handle);
+  TbZeroScrap();
+  ASSERT_EQ(TbPutScrap(length, TbFourCC("PICT"), *cells.sized.handle), 0);
+  DisposeValue(cells);
+  context.SetFocusObject(object, kFocusByClick);
+  ASSERT_TRUE(DoFormEditCommand(context, kEntryEditPaste));
+  LangValue value;
+  unsigned char p[32] = "\x05vPict";
+  ASSERT_TRUE(context.variables.GetVariable(p, value));
+  ASSERT_EQ(value.tag, kLangPicture);
+  EXPECT_EQ(TbGetHandleSize(value.sized.handle), length + kPictureTrailerSize);
+  const PictureTrailer trailer = Stored();
+  EXPECT_EQ(trailer.vertical, 0);
+  EXPECT_EQ(trailer.horizontal, 0);
+  EXPECT_EQ(trailer.mode, 1);
+  EXPECT_EQ(At(15, 15), kRed) << "the pasted picture is shown";
+  TbZeroScrap();
 }
 
 }  // namespace

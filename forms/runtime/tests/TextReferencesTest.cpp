@@ -121,6 +121,43 @@ TEST_F(TextReferencesTest, FieldsAreFoundByTableAndFieldNumberAndMissingOnesRead
   TbDisposeHandle(people);
 }
 
+// Numbers through their format, aligned right; a Boolean as its format's two texts, or without a
+// separator as the system's; a time in the style of its format's code byte.
+TEST(TextReferenceHelpers, AValueIsFormattedForDisplayByItsType) {
+  struct Case { LangValue value; const char* format; const char* text; int16_t alignment; const char* what; };
+  LangValue real, yes, no, time, string;
+  real.tag = kLangReal;
+  real.real = 1234.5;
+  yes.tag = no.tag = kLangBoolean;
+  yes.boolean = 1;
+  no.boolean = 0;
+  time.tag = kLangTime;
+  time.longValue = 3600 + 2 * 60 + 3;
+  string.tag = kLangShortString;
+  std::memcpy(string.string, "\x03" "abc", 4);
+  const Case kCases[] = {
+      {real, "", "1234.5", kAlignRight, "a real without a format"},
+      {real, "###0.00", "1234.50", kAlignRight, "a real through its number format"},
+      {yes, "Paid;Owed", "Paid", kAlignDefault, "true: the text before the separator"},
+      {no, "Paid;Owed", "Owed", kAlignDefault, "false: the text after it"},
+      {yes, "Paid", "True", kAlignDefault, "no separator: the system's text"},
+      {no, "", "False", kAlignDefault, "no format: the system's text"},
+      {time, "", "01:02:03", kAlignDefault, "a time without a format"},
+      {string, "", "abc", kAlignDefault, "a string as its characters"},
+  };
+  for (const Case& c : kCases) {
+    std::string text;
+    int16_t alignment = -1;
+    EXPECT_TRUE(FormatForDisplay(c.value, c.format, &text, &alignment)) << c.what;
+    EXPECT_EQ(text, c.text) << c.what;
+    EXPECT_EQ(alignment, c.alignment) << c.what;
+  }
+  LangValue undefined;
+  std::string text = "stale";
+  EXPECT_FALSE(FormatForDisplay(undefined, "", &text, nullptr));
+  EXPECT_EQ(text, "");
+}
+
 TEST(TextReferenceHelpers, TheTestsTheCountAndTheStripping) {
   EXPECT_TRUE(TextHasReference("a<b>c"));
   EXPECT_FALSE(TextHasReference("a>b<c"));

@@ -152,6 +152,27 @@ TEST_F(FormWindowTest, TheAreaBeingEnteredTakesAValueCodeSetUntilSomethingIsType
   delete window;
 }
 
+// Tab passes over a button that code disabled, as over a hidden object.
+TEST_F(FormWindowTest, TabPassesOverADisabledButton) {
+  EntryContext context;
+  auto form = Read(InputForm());
+  Name(*form, {"frame", "name", "city", "save"});
+  context.SetForm(std::move(form), 1);
+  context.OpenForm();
+  VFormObject* save = context.FindFormObjectByName("save");
+  ASSERT_NE(save, nullptr);
+  context.Key(9, 0);
+  ASSERT_EQ(context.GetFocusObject()->GetRecord()->name, "city");
+  context.Key(9, 0);
+  EXPECT_EQ(context.GetFocusObject(), save) << "an enabled button takes the focus by Tab";
+  context.Key(9, 0);
+  save->SetDisabledByCode(true);
+  context.Key(9, 0);
+  ASSERT_EQ(context.GetFocusObject()->GetRecord()->name, "city");
+  context.Key(9, 0);
+  EXPECT_EQ(context.GetFocusObject()->GetRecord()->name, "name") << "the disabled button is passed over";
+}
+
 TEST_F(FormWindowTest, AFormWindowIsPlacedAndSizedAsAsked) {
   VFormContext context;
   context.SetForm(Read(InputForm()), 1);

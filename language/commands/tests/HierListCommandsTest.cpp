@@ -201,4 +201,40 @@ TEST_F(HierListCommandsTest, AReferenceOfNoLiveListRaisesError68) {
 }
 
 
+// The selection read back: the selected line or, with the star last, its reference; an array gets
+// the one selected item, or every selected item of a list that allows several, in list order.
+TEST_F(HierListCommandsTest, TheSelectionIsReadAsLinesOrReferences) {
+  Outcome o = RunLines({"list:=%NEW HIERARCHICAL LIST%", "%APPEND HIERARCHICAL ITEM%(list;\"a\";11)",
+                        "%APPEND HIERARCHICAL ITEM%(list;\"b\";12)", "%APPEND HIERARCHICAL ITEM%(list;\"c\";13)",
+                        "none:=%HIERARCHICAL SELECTION%(list)", "%SELECT HIERARCHICAL LINE%(list;2)",
+                        "line:=%HIERARCHICAL SELECTION%(list)", "ref:=%HIERARCHICAL SELECTION%(list;*)",
+                        "%DECLARE LONG ARRAY%(lines;0)", "%HIERARCHICAL SELECTION%(list;lines)",
+                        "count:=%ARRAY SIZE%(lines)", "first:=lines{1}", "%DECLARE LONG ARRAY%(refs;0)",
+                        "%HIERARCHICAL SELECTION%(list;refs;*)", "firstRef:=refs{1}"},
+                       {"list", "none", "line", "ref", "count", "first", "firstRef"});
+  ASSERT_EQ(o.error, 0);
+  HierList* list = Keep(o.values["list"]);
+  ASSERT_NE(list, nullptr);
+  const struct {
+    const char* variable;
+    const char* value;
+  } kOne[] = {{"none", "0"}, {"line", "2"}, {"ref", "12"}, {"count", "1"}, {"first", "2"}, {"firstRef", "12"}};
+  for (const auto& c : kOne) EXPECT_EQ(o.values[c.variable], c.value) << c.variable;
+
+  SetHierListMultiSelectAllowed(list, true);
+  SetHierListMultiSelectActive(list, true);
+  MoveHierListSelectionMark(list, 0, 3);
+  const std::string ref = o.values["list"];
+  o = RunLines({"%DECLARE LONG ARRAY%(lines;0)", "%HIERARCHICAL SELECTION%(" + ref + ";lines)",
+                "count:=%ARRAY SIZE%(lines)", "first:=lines{1}", "second:=lines{2}", "%DECLARE LONG ARRAY%(refs;0)",
+                "%HIERARCHICAL SELECTION%(" + ref + ";refs;*)", "secondRef:=refs{2}"},
+               {"count", "first", "second", "secondRef"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["count"], "2") << "lines 2 and 3 are selected";
+  EXPECT_EQ(o.values["first"], "2");
+  EXPECT_EQ(o.values["second"], "3");
+  EXPECT_EQ(o.values["secondRef"], "13");
+  EXPECT_EQ(RunLines({"x:=%HIERARCHICAL SELECTION%(0)"}, {}).error, 68) << "no live list";
+}
+
 }  // namespace

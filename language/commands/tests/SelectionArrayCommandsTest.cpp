@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/RecordSavers.h"
 #include "language/commands/SelectionArrayCommands.h"
 #include "language/core/ArrayValues.h"
 #include "server/engine/Selections.h"
@@ -116,6 +118,75 @@ TEST_F(SelectionArrayCommands, TheCriteriaArrayKeepsOneLinePerPair) {
   EXPECT_FALSE(lines.CopyRangeToArrays(9, 0, 5, false));
   EXPECT_EQ(lines.Report().message, 87) << "a fetch error is reported with message 87";
   DisposeValue(fixed);
+}
+
+}  // namespace
+
+namespace {
+
+// In the server program the record a method is editing is set aside while the transfer loads the
+// selection's records: afterwards it is the current record again, with what was typed into it and
+// its lock, and the transfer's arrays are those of the stored records.
+TEST_F(SelectionArrayCommands, TheRecordBeingEditedIsSetAsideForTheTransferAndIsCurrentAfterIt) {
+  const int32_t edited = order[3];
+  ASSERT_TRUE(LoadCurrentRecord(edited, 1));
+  LangValue typed;
+  typed.tag = kLangLong;
+  typed.longValue = 987654;
+  ASSERT_TRUE(WriteCurrentField(1, kNumber, typed));
+  MarkCurrentRecordChanged(1);
+  CritArrayReport report;
+  EXPECT_EQ(CmdSelectionToArrays(Pairs(), &report), 0);
+  ExpectPositions(0, 40);
+  EXPECT_EQ(CurrentRecordOf(1), edited);
+  EXPECT_TRUE(CurrentRecordModified(1));
+  EXPECT_FALSE(CurrentRecordReadOnly(1)) << "its lock is the process's again";
+  LangValue now;
+  ASSERT_TRUE(ReadCurrentField(1, kNumber, now));
+  EXPECT_EQ(now.longValue, 987654) << "what was typed is kept";
+  UnloadCurrentRecord(1);
+  EXPECT_EQ(CurrentRecordOf(1), kNoRecord);
+  // Without a current record there is nothing to set aside, and none is current after.
+  EXPECT_EQ(CmdSelectionToArrays(Pairs(), &report), 0);
+  EXPECT_EQ(CurrentRecordOf(1), kNoRecord);
+}
+
+// The current subrecord of a subtable field of the record set aside is the field's again after
+// other records were loaded and made their own subrecord states.
+TEST_F(SelectionArrayCommands, TheSetAsideRecordKeepsTheCurrentSubrecordOfItsSubtableField) {
+  ASSERT_TRUE(LoadCurrentRecord(order[0], 1));
+  TbHandle buffer = CurrentRecordBuffer(1);
+  ASSERT_NE(buffer, nullptr);
+  TbHandle descriptor = GetTableDescriptor(1);
+  const uint8_t plainType = FieldType(descriptor, kPlain);
+  SetFieldType(descriptor, kPlain, kFieldSubtable);
+  TbHandle subtable = NewTableDescriptor(0, 1);
+  SetDescriptorSubtable(descriptor, kPlain, subtable);
+  TbHandle subrecord = TbNewHandle(4);
+  const std::pair<intptr_t, int16_t> key{1, kPlain};
+  SubrecordState& state = CommandState().subrecords[key];
+  state.owner = buffer;
+  state.current = subrecord;
+  state.subselection = subrecord;
+  {
+    EditedRecordSaver saver(1);
+    ASSERT_TRUE(saver.HoldsRecord());
+    EXPECT_EQ(CurrentRecordOf(1), kNoRecord) << "set aside";
+    EXPECT_EQ(CommandState().subrecords[key].current, nullptr) << "its subrecord taken out";
+    // Another record's state takes the field's place meanwhile.
+    CommandState().subrecords[key] = SubrecordState{};
+    saver.Restore();
+  }
+  const SubrecordState& back = CommandState().subrecords[key];
+  EXPECT_EQ(back.owner, buffer);
+  EXPECT_EQ(back.current, subrecord);
+  EXPECT_EQ(CurrentRecordOf(1), order[0]);
+  SetDescriptorSubtable(descriptor, kPlain, nullptr);
+  TbDisposeHandle(subtable);
+  SetFieldType(descriptor, kPlain, plainType);
+  CommandState().subrecords.clear();
+  TbDisposeHandle(subrecord);
+  UnloadCurrentRecord(1);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // answered with keys on the headless screen: OK and the text they give back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "language/commands/tests/CommandFixture.h"
 #include "tests/ModalDialogScreen.h"
 #include "toolbox/dialogs/MessageArea.h"
@@ -92,6 +95,27 @@ TEST_F(UserDialogCommands, AProcessWindowTakesTheMessagesAndThePen) {
   EXPECT_NE(o.values["w"], "0");
   EXPECT_EQ(o.values["after"], "1");
   EXPECT_EQ(ProgramMessageWindow(), nullptr) << "the messages went to the process's window";
+}
+
+// The folder dialog: a folder typed and accepted is the answer, ending with the separator; a name
+// of no folder or a cancel answers "" and OK 0.
+TEST_F(UserDialogCommands, TheFolderDialogAnswersAnExistingFolderOnly) {
+  const std::string folder = fFolder / "chosen one";
+  std::filesystem::create_directories(folder);
+  struct Case {
+    std::string keys;
+    const char* ok;
+    std::string path;
+  };
+  const Case kCases[] = {{folder + "\r", "1", folder + "/"},
+                         {folder + "/missing\r", "0", ""},
+                         {folder + "\x1b", "0", ""}};
+  for (const Case& c : kCases) {
+    Outcome o = Answer(c.keys.c_str(), {"OK:=7", "p:=%SELECT FOLDER%(\"Where to?\")"}, {"p", "OK"});
+    EXPECT_EQ(o.error, 0) << c.keys;
+    EXPECT_EQ(o.values["OK"], c.ok) << c.keys;
+    EXPECT_EQ(o.values["p"], c.path) << c.keys;
+  }
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ TEST_F(WebServer, AnswersTheProtocolCasesOfItsTable) {
       {"HEAD", "HEAD /hello.txt HTTP/1.1\r\nHost: x\r\n\r\n", true, 200, nullptr},
       {"not modified since", Get("/hello.txt", "If-Modified-Since: " + modified + "\r\n"), false, 304, ""},
       {"missing file", Get("/nothing-here.txt"), false, 404, nullptr},
-      {"malformed request line", "NONSENSE\r\n\r\n", false, 400, nullptr},
+      {"malformed request line", "NONSENSE\r\n\r\n", false, 400, "HTTP/1.0 400 Bad request"},
       {"head over the limit", "GET /hello.txt HTTP/1.1\r\nX-Long: " + huge + "\r\n\r\n", false, 431, nullptr},
       {"body over the largest request",
        "POST /Q9ACTION/Greet HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, false,
@@ -351,6 +351,27 @@ TEST_F(WebServer, RefusesEveryPathOutOfItsFolder) {
     EXPECT_EQ(r.body.find("root:"), std::string::npos) << path;
   }
   EXPECT_EQ(Ask(Get("/hello.txt")).status, 200) << "a plain path is still served";
+
+  // Hidden files and folders are never served; names differing only in case are different files.
+  std::ofstream(webFolder + "/.hidden") << secret;
+  std::filesystem::create_directory(webFolder + "/.private");
+  std::ofstream(webFolder + "/.private/page.html") << secret;
+  std::ofstream(webFolder + "/twin.txt") << "lower";
+  std::ofstream(webFolder + "/TWIN.txt") << "upper";
+  for (const char* path : {"/.hidden", "/.private/page.html", "/%2ehidden", "/a/../.hidden", "/Hello.txt", "/HELLO.TXT"}) {
+    const Reply r = Ask(Get(path));
+    EXPECT_EQ(r.status, 404) << path << "\n" << r.head;
+    EXPECT_EQ(r.body.find(secret), std::string::npos) << path;
+  }
+  EXPECT_EQ(Ask(Get("/twin.txt")).body, "lower");
+  EXPECT_EQ(Ask(Get("/TWIN.txt")).body, "upper");
+  // An absolute URL is its path, under the same rules.
+  for (const char* target : {"http://127.0.0.1/../secret.txt", "http://127.0.0.1//etc/passwd", "http://x/.hidden"}) {
+    const Reply r = Ask(std::string("GET ") + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_GE(r.status, 400) << target << "\n" << r.head;
+    EXPECT_EQ(r.body.find(secret), std::string::npos) << target;
+    EXPECT_EQ(r.body.find("root:"), std::string::npos) << target;
+  }
   const Reply inside = Ask(Get("/relative-in.txt"));
   EXPECT_EQ(inside.status, 200) << "a link that stays inside is followed";
   EXPECT_EQ(inside.body, "Hello from the demo's web folder.\n");
@@ -660,6 +681,78 @@ TEST_F(WebServerWithTypedPosts, APostedValueTakesItsVariablesType) {
   const Reply reply = Ask(Get("/Q9ACTION/Typed?vAmount=25&vName=Ann"));
   ASSERT_EQ(reply.status, 200) << reply.head << reply.body;
   EXPECT_EQ(reply.body, "number and text");
+}
+
+TEST_F(WebServerWithTypedPosts, AMultipartFormsValuesBecomeItsVariables) {
+  const std::string body =
+      "--b0und\r\nContent-Disposition: form-data; name=\"vAmount\"\r\n\r\n25\r\n"
+      "--b0und\r\nContent-Disposition: form-data; name=\"vName\"\r\n\r\nAnn\r\n--b0und--\r\n";
+  const Reply reply = Ask("POST /Q9ACTION/Typed HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b0und\r\n"
+                          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  ASSERT_EQ(reply.status, 200) << reply.head << reply.body;
+  EXPECT_EQ(reply.body, "number and text");
+}
+
+// A database whose web connection method answers every URL no file answers, with what was posted
+// (the URL without its leading "/", as the settings ask by default).
+class WebServerWithConnectionMethod : public WebServer {
+ protected:
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "COMPILER_WEB", 62, 0, {"vName:=\"nobody\""}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    ASSERT_TRUE(WriteDatabaseMethod(2, 61, {"#677(\"<P id='c'>\"+$1+\":\"+vName+\"</P>\")"}));
+  }
+};
+
+TEST_F(WebServerWithConnectionMethod, PostsAndConnectionUrlsReachTheConnectionMethodWithTheirValues) {
+  struct Case {
+    const char* what;
+    std::string request;
+    std::string body;
+  };
+  const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+  const Case cases[] = {
+      {"a form posted to a page", "POST /form.html HTTP/1.1\r\nHost: x\r\n" + form + "Content-Length: 9\r\n\r\nvName=Ann",
+       "<P id='c'>form.html:Ann</P>"},
+      {"a value posted to the root", "POST / HTTP/1.1\r\nHost: x\r\n" + form + "Content-Length: 8\r\n\r\nvName=Bo",
+       "<P id='c'>/:Bo</P>"},
+      {"a connection URL with a query", Get("/Q9CGI/x?vName=Cy"), "<P id='c'>Q9CGI/x?vName=Cy:Cy</P>"},
+      {"a connection URL posted to", "POST /Q9CGI/x HTTP/1.1\r\nHost: x\r\n" + form + "Content-Length: 8\r\n\r\nvName=Di",
+       "<P id='c'>Q9CGI/x:Di</P>"},
+  };
+  for (const Case& c : cases) {
+    const Reply r = Ask(c.request);
+    EXPECT_EQ(r.status, 200) << c.what << "\n" << r.head;
+    EXPECT_EQ(r.body, c.body) << c.what;
+  }
+}
+
+TEST_F(WebServer, SendsALargeFileWholeInItsPieces) {
+  const size_t streamed = (size_t(1) << 20) * 3 + 12345;  // read and sent as it goes
+  for (const size_t size : {size_t(8191), size_t(8192), size_t(16384), size_t(16385), size_t(70001), streamed}) {
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i) data[i] = char('a' + i % 26);
+    const std::string name = "/large" + std::to_string(size) + ".txt";
+    std::ofstream(webFolder + name, std::ios::binary) << data;
+    const Reply r = Ask(Get(name));
+    ASSERT_EQ(r.status, 200) << r.head;
+    EXPECT_EQ(WebPeer::Field(r.head, "Content-Length"), std::to_string(size));
+    EXPECT_TRUE(r.body == data) << size << " bytes came as " << r.body.size();
+  }
+  // The head of the streamed file tells its length, and one not modified since is answered 304; the
+  // connection goes on after both.
+  const std::string name = "/large" + std::to_string(streamed) + ".txt";
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.Send("HEAD " + name + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+  const Reply head = peer.Read(true);
+  ASSERT_EQ(head.status, 200) << head.head;
+  EXPECT_EQ(WebPeer::Field(head.head, "Content-Length"), std::to_string(streamed));
+  ASSERT_TRUE(peer.Send(Get(name, "If-Modified-Since: " + WebPeer::Field(head.head, "Last-Modified") + "\r\n")));
+  EXPECT_EQ(peer.Read().status, 304);
+  ASSERT_TRUE(peer.Send(Get("/hello.txt")));
+  EXPECT_EQ(peer.Read().body, "Hello from the demo's web folder.\n");
 }
 
 // The database's own character tables, as the settings dialog's table editor stores them: a page
@@ -1010,6 +1103,11 @@ TEST_F(WebServerWithMenuBar, LeadsANewBrowserToItsMenusAndRunsTheItemItChooses) 
 
   const Reply page = Ask(Get(home));
   ASSERT_EQ(page.status, 200) << page.head;
+  // A generated page is fetched afresh each time.
+  EXPECT_EQ(WebPeer::Field(page.head, "Pragma"), "no-cache") << page.head;
+  EXPECT_FALSE(WebPeer::Field(page.head, "Last-Modified").empty()) << page.head;
+  EXPECT_FALSE(WebPeer::Field(page.head, "Expires").empty()) << page.head;
+  EXPECT_EQ(WebPeer::Field(page.head, "Content-Length"), std::to_string(page.body.size()));
   const std::string marker = "/%23%23" + context + ".0";
   for (const std::string piece :
        {std::string("<TITLE>Menu Bar 1</TITLE>"), std::string("<BODY BGCOLOR=\"#EEEEEE\">"),
@@ -1910,6 +2008,27 @@ TEST_F(WebServerWithShortContexts, EndsAContextThatWaitsLongerThanItsTimeOut) {
   const Reply again = Ask(Get(Marked("/Q9Method/Count", context, 0)));
   EXPECT_EQ(again.status, 302) << "its marker now opens a new context: " << again.head;
   EXPECT_NE(ContextOf(again), context);
+}
+
+TEST_F(WebServerInContextMode, SendsAFileOfItsPagesAsItIs) {
+  std::ofstream(webFolder + "/ctx/raw.html") << "<P><!--Q9VAR 1+1--></P>";
+  struct Case {
+    const char* path;
+    int status;
+    const char* body;  // null: not compared
+  } cases[] = {
+      {"/Q9Bin/_ctx/raw.html", 200, "<P><!--Q9VAR 1+1--></P>"},
+      {"/Q9Bin/_hello.txt", 200, "Hello from the demo's web folder.\n"},
+      {"/Q9Bin/_../secret.txt", 404, nullptr},
+      {"/Q9Bin/_.hidden", 404, nullptr},
+      {"/Q9Bin/", 404, nullptr},
+  };
+  std::ofstream(webFolder + "/.hidden") << "hidden";
+  for (const Case& c : cases) {
+    const Reply r = Ask(Get(c.path));
+    EXPECT_EQ(r.status, c.status) << c.path << "\n" << r.head;
+    if (c.body) EXPECT_EQ(r.body, c.body) << c.path;
+  }
 }
 
 TEST_F(WebServerInContextMode, AMethodSetsItsContextsTimeOut) {

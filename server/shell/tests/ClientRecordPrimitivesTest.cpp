@@ -46,7 +46,7 @@ TEST_F(ClientRecordPrimitives, RecordsAreMadeSelectedReadChangedAndDeletedOnTheS
   for (int32_t i = 0; i < 5; ++i) {
     EXPECT_EQ(Create((i + 1) * 10), i);
     EXPECT_EQ(SelectionSizeOf(kTable), 1) << "a saved new record is the selection";
-    EXPECT_EQ(SelectionRecordAt(kTable, 0), i);
+    EXPECT_EQ(GetSelectionRecordNumber(0, kTable), i);
     EXPECT_EQ(CurrentValue(), (i + 1) * 10) << "the buffer read after the save";
   }
   EXPECT_EQ(RecordCountOf(kTable), 5);
@@ -60,22 +60,22 @@ TEST_F(ClientRecordPrimitives, RecordsAreMadeSelectedReadChangedAndDeletedOnTheS
   for (int32_t position : {4, 0, 3, 1, 2}) {
     SetSelectionPosition(kTable, position);
     LoadRecordAtPosition(kTable);
-    EXPECT_EQ(SelectionRecordAt(kTable, position), position);
+    EXPECT_EQ(GetSelectionRecordNumber(position, kTable), position);
     EXPECT_EQ(CurrentRecordOf(kTable), position) << "position " << position;
     EXPECT_EQ(CurrentValue(), (position + 1) * 10) << "position " << position;
   }
   SetSelectionPosition(kTable, 5);
   LoadRecordAtPosition(kTable);
   EXPECT_FALSE(HasCurrentRecord(kTable)) << "past the end no record is current";
-  EXPECT_EQ(SelectionRecordAt(kTable, 5), kNoRecord);
+  EXPECT_EQ(GetSelectionRecordNumber(5, kTable), kNoRecord);
 
-  ASSERT_TRUE(LoadRecordNumber(kTable, 2));
+  ASSERT_TRUE(LoadCurrentRecord(2, kTable));
   ASSERT_TRUE(WriteCurrentField(kTable, kField, Long(300)));
   EXPECT_EQ(SaveRecord(kTable), 0);
   EXPECT_EQ(SelectionSizeOf(kTable), 5) << "saving an existing record keeps the selection";
-  ReleaseRecord(kTable);
+  UnloadCurrentRecord(kTable);
   EXPECT_FALSE(HasCurrentRecord(kTable));
-  ASSERT_TRUE(LoadRecordNumber(kTable, 2));
+  ASSERT_TRUE(LoadCurrentRecord(2, kTable));
   EXPECT_EQ(CurrentValue(), 300) << "read back from the server";
   for (const auto& [record, value] : std::vector<std::pair<int32_t, int32_t>>{{2, 300}, {3, 40}, {0, 10}}) {
     LangValue stored;
@@ -87,12 +87,12 @@ TEST_F(ClientRecordPrimitives, RecordsAreMadeSelectedReadChangedAndDeletedOnTheS
 
   // The whole table listed from a selection of two, the current record loaded: both kept.
   ReduceSelectionTo(kTable, 2);
-  ASSERT_TRUE(LoadRecordNumber(kTable, 1));
+  ASSERT_TRUE(LoadCurrentRecord(1, kTable));
   SetSelectionPosition(kTable, 1);
   EXPECT_EQ(AllRecordNumbers(kTable), (std::vector<int32_t>{0, 1, 2, 3, 4}));
   EXPECT_EQ(SelectionSizeOf(kTable), 2);
   EXPECT_EQ(SelectionPositionOf(kTable), 1);
-  EXPECT_EQ(SelectionRecordAt(kTable, 1), 1);
+  EXPECT_EQ(GetSelectionRecordNumber(1, kTable), 1);
   EXPECT_EQ(CurrentRecordOf(kTable), 1);
   EXPECT_EQ(CurrentValue(), 20);
   EXPECT_EQ(FindKeyRecord(kTable, kField, Long(40)), 3);
@@ -100,40 +100,40 @@ TEST_F(ClientRecordPrimitives, RecordsAreMadeSelectedReadChangedAndDeletedOnTheS
   EXPECT_EQ(SelectionSizeOf(kTable), 2) << "a key looked up leaves the selection";
 
   EXPECT_EQ(SelectRecordsWithValue(kTable, kField, Long(300)), 1);
-  EXPECT_EQ(SelectionRecordAt(kTable, 0), 2);
+  EXPECT_EQ(GetSelectionRecordNumber(0, kTable), 2);
   EXPECT_EQ(DeleteRecordNumber(kTable, 4), 0);
   EXPECT_NE(DeleteRecordNumber(kTable, 4), 0) << "deleted already";
   EXPECT_EQ(RecordCountOf(kTable), 4);
-  EXPECT_FALSE(LoadRecordNumber(kTable, 4));
+  EXPECT_FALSE(LoadCurrentRecord(4, kTable));
   EXPECT_EQ(LiveRecords(kTable), (std::vector<bool>{true, true, true, true}));
   ASSERT_EQ(SelectEveryRecord(kTable), 4);
   EmptySelection(kTable);
   EXPECT_EQ(SelectionSizeOf(kTable), 0);
-  EXPECT_EQ(SelectionRecordAt(kTable, 0), kNoRecord);
+  EXPECT_EQ(GetSelectionRecordNumber(0, kTable), kNoRecord);
 }
 
 TEST_F(ClientRecordPrimitives, ReadOnlyAccessAndLocksAreTheServers) {
   ASSERT_EQ(Create(7), 0);
   ASSERT_EQ(Create(8), 1);
-  ASSERT_TRUE(LoadRecordNumber(kTable, 0));
+  ASSERT_TRUE(LoadCurrentRecord(0, kTable));
   EXPECT_GT(RecordLockHolder(kTable, 0), 0) << "loaded read-write: this process holds it";
   TestClient other;
   ASSERT_EQ(other.Open(server), 0);
   ASSERT_EQ(other.Session("other"), 0);
   EXPECT_EQ(other.Load(kTable, 0).Word(8), 1) << "the other client sees it locked";
-  ReleaseRecord(kTable);
+  UnloadCurrentRecord(kTable);
   EXPECT_EQ(RecordLockHolder(kTable, 0), 0);
   ASSERT_EQ(other.Load(kTable, 1).Word(8), 0) << "the other client takes record 1";
-  ASSERT_TRUE(LoadRecordNumber(kTable, 1));
+  ASSERT_TRUE(LoadCurrentRecord(1, kTable));
   EXPECT_TRUE(CurrentRecordReadOnly(kTable)) << "held by the other client";
   EXPECT_NE(SaveRecord(kTable), 0) << "a record held elsewhere is not saved";
-  ReleaseRecord(kTable);
+  UnloadCurrentRecord(kTable);
   SetTableReadOnlyAccess(kTable, true);
-  ASSERT_TRUE(LoadRecordNumber(kTable, 0));
+  ASSERT_TRUE(LoadCurrentRecord(0, kTable));
   EXPECT_TRUE(CurrentRecordReadOnly(kTable));
   EXPECT_EQ(RecordLockHolder(kTable, 0), 0) << "read-only access takes no lock";
   SetTableReadOnlyAccess(kTable, false);
-  ASSERT_TRUE(LoadRecordNumber(kTable, 0));
+  ASSERT_TRUE(LoadCurrentRecord(0, kTable));
   EXPECT_FALSE(CurrentRecordReadOnly(kTable));
 }
 

@@ -287,7 +287,7 @@ TEST_F(EntrySettings, MoveButtonsFollowThePlaceInTheSelection) {
     TypeInto(*add, "rate", "12");
     add->EndWith(kEntryActionAccept);
     ASSERT_TRUE(FinishEntryStep(*add)) << city << ": " << add->Notice();
-    ReleaseRecord(kTable);
+    UnloadCurrentRecord(kTable);
   }
   ASSERT_EQ(SelectEveryRecord(kTable), 3);
   FinishSelectionChange(kTable);
@@ -306,7 +306,7 @@ TEST_F(EntrySettings, MoveButtonsFollowThePlaceInTheSelection) {
     form->pages[1].push_back(std::move(button));
   }
   form->LinkChains();
-  auto context = std::make_unique<RecordEntryContext>(kTable, SelectionRecordAt(kTable, 0), true);
+  auto context = std::make_unique<RecordEntryContext>(kTable, GetSelectionRecordNumber(0, kTable), true);
   context->SetForm(std::move(form), kTable);
   ASSERT_TRUE(context->Open());
   const auto enabled = [&](const char* name) { return !context->FindFormObjectByName(name)->IsDisabled(); };
@@ -403,7 +403,7 @@ TEST_F(UniqueEntry, AValueAnotherRecordHoldsIsRefusedWhenTheFieldIsLeft) {
   first->EndWith(kEntryActionAccept);
   ASSERT_TRUE(FinishEntryStep(*first)) << first->Notice();
   const int32_t saved = first->RecordNumber();
-  ReleaseRecord(kTable);
+  UnloadCurrentRecord(kTable);
 
   auto second = Open(kNewRecord);
   TypeInto(*second, "city", "Rome");
@@ -417,7 +417,7 @@ TEST_F(UniqueEntry, AValueAnotherRecordHoldsIsRefusedWhenTheFieldIsLeft) {
   for (char c : std::string("\b8")) second->Key(uint8_t(c), 0);
   second->EndWith(kEntryActionAccept);
   ASSERT_TRUE(FinishEntryStep(*second)) << second->Notice();
-  ReleaseRecord(kTable);
+  UnloadCurrentRecord(kTable);
 
   // The record that holds the value may keep it.
   auto again = Open(saved);

@@ -15,6 +15,7 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/ClientSearchServices.h"
 #include "language/commands/RecordEntryServices.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
@@ -230,9 +231,9 @@ TEST_F(ListEntryOnAClient, TheRowsShowTheirRecordsAndTheCurrentRowIsHighlighted)
       int32_t length = 0;
       ASSERT_TRUE(LangValueText(name, &chars, &length));
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(chars), size_t(length)),
-                NameOf(SelectionRecordAt(kTable, row)))
+                NameOf(GetSelectionRecordNumber(row, kTable)))
           << row;
-      EXPECT_EQ(prefetcher.RowRecord(row, kTable), SelectionRecordAt(kTable, row)) << row;
+      EXPECT_EQ(prefetcher.RowRecord(row, kTable), GetSelectionRecordNumber(row, kTable)) << row;
       DisposeValue(name);
     }
     EXPECT_TRUE(prefetcher.Fetch(kRecords + 50, 5));
@@ -266,7 +267,7 @@ TEST_F(ListEntryOnAClient, PostedEventsScrollOpenModifyAndDeleteRows) {
     Type("\x1D!\t\r");    // in the input form: typed after the name, then the accept button
     Type("\x7F\r");       // Delete in the list, Return says yes
     Type("\x1B");         // Escape cancels the list
-    const int32_t opened = SelectionRecordAt(kTable, 2 * kShownRows + 2);
+    const int32_t opened = GetSelectionRecordNumber(2 * kShownRows + 2, kTable);
     RunListWindow(*list, "Numbers");
     EXPECT_TRUE(list->Cancelled());
     EXPECT_EQ(list->TopRow(), 2 * kShownRows) << "two pages down";
@@ -283,7 +284,7 @@ TEST_F(ListEntryOnAClient, ARowModifiedInTheInputFormShowsItsNewValue) {
     auto list = OpenList(true);
     list->SelectRow(7);
     Type("\x1D?\t\r");  // after the selected name
-    const int32_t record = SelectionRecordAt(kTable, 7);
+    const int32_t record = GetSelectionRecordNumber(7, kTable);
     EXPECT_TRUE(list->OpenRow(7));
     EXPECT_EQ(StoredName(record), NameOf(record) + "?") << "the accepted input form saved the record";
     EXPECT_EQ(list->CurrentRow(), 7);
@@ -414,7 +415,7 @@ TEST_F(ListEntryOnAClient, TheInputFormQueriedByFormSelectsWhatEachRecordHolds) 
       if (c.holds)
         for (int32_t row = 0; row < expected; ++row) {
           LangValue number;
-          ASSERT_TRUE(ReadStoredField(kTable, SelectionRecordAt(kTable, row), kNumber, number)) << c.typed;
+          ASSERT_TRUE(ReadStoredField(kTable, GetSelectionRecordNumber(row, kTable), kNumber, number)) << c.typed;
           ASSERT_TRUE(c.holds(number.longValue)) << c.typed << ": row " << row << " holds " << number.longValue;
         }
       EXPECT_EQ(TbGetWindowList(), nullptr) << c.typed << ": the search form closed";
@@ -437,7 +438,7 @@ TEST_F(ListEntryOnAClient, TheInputFormMovesThroughTheRowsAndTheListFollows) {
   RunConnected([&] {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
     auto list = OpenList(true);
-    const int32_t third = SelectionRecordAt(kTable, 3), fourth = SelectionRecordAt(kTable, 4);
+    const int32_t third = GetSelectionRecordNumber(3, kTable), fourth = GetSelectionRecordNumber(4, kTable);
     Type("\x1D+");  // after the selected name
     ClickButton(kButtonsTop, kNextLeft);
     Type("\x1D-");
@@ -525,7 +526,7 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
       EXPECT_EQ(NextWindowNumber() - firstWindow, 3u) << c.what << ": the list's window and one for the chain";
       EXPECT_TRUE(list->Cancelled()) << c.what;
       ASSERT_EQ(SelectionSizeOf(kTable), before + 1) << c.what << ": one record added, the cancelled one not";
-      const int32_t added = SelectionRecordAt(kTable, before);
+      const int32_t added = GetSelectionRecordNumber(before, kTable);
       EXPECT_EQ(StoredName(added), c.name) << c.what;
       EXPECT_EQ(list->CurrentRow(), before) << c.what << ": the new last row is current";
       EXPECT_EQ(InterprocessLong("<>vRuns"), c.runs) << c.what;
@@ -571,7 +572,7 @@ TEST_F(ListEntryOnAClient, TheTablesGroupsDecideWhatTheListOpensAddsAndDeletes) 
         drawn.Draw();
         EXPECT_EQ(list->LastLoadedRows() + list->LastCachedRows(), kShownRows) << c.what << ": the rows show";
       }
-      const int32_t record = SelectionRecordAt(kTable, row);
+      const int32_t record = GetSelectionRecordNumber(row, kTable);
       {
         InputOnceShown keys([&c] { Type(c.rowKeys); });
         EXPECT_TRUE(list->OpenRow(row));
@@ -692,7 +693,7 @@ TEST_F(ListEntryOnAClient, ARowEnteredInPlaceIsSavedWhenItIsLeftForTheNext) {
     list->SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
     list->SetInputFormSource(InputForm);
     ASSERT_TRUE(list->AllowsEntryInPlace());
-    const int32_t second = SelectionRecordAt(kTable, 2), third = SelectionRecordAt(kTable, 3);
+    const int32_t second = GetSelectionRecordNumber(2, kTable), third = GetSelectionRecordNumber(3, kTable);
     const std::string secondName = StoredName(second), thirdName = StoredName(third);
     ClickAt(20 + 2 * 20 + 8, 120);  // the row chosen
     ClickAt(10, 230);               // entered in place
@@ -736,7 +737,7 @@ TEST_F(ListEntryOnAClient, RowsAddedInPlaceJoinTheSelectionOnceValidated) {
       ASSERT_EQ(SelectionSizeOf(kTable), before + (c.added ? 1 : 0)) << c.what;
       if (c.added) {
         const std::string name = std::string(c.keys).substr(2, 3);
-        EXPECT_EQ(StoredName(SelectionRecordAt(kTable, before)), name) << c.what;
+        EXPECT_EQ(StoredName(GetSelectionRecordNumber(before, kTable)), name) << c.what;
         EXPECT_EQ(list->CurrentRow(), before) << c.what << ": the new last row is current";
       }
       EXPECT_EQ(CurrentRecordOf(kTable), kNoRecord) << c.what;
@@ -856,6 +857,26 @@ TEST_F(ListEntryOnAClient, TheListPaletteHoldsDoneWhichAcceptsTheList) {
   });
 }
 
+// When the list closes, the record of its highlighted row is the table's "UserSet", for the methods
+// that ask what the user chose; the next list's close replaces it.
+TEST_F(ListEntryOnAClient, TheHighlightedRowsRecordIsTheUserSetOnceTheListCloses) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    const ClientSearchServices& sets = Installed<ClientSearchServices>();
+    for (int16_t row : {2, 4}) {
+      auto list = OpenList(true);
+      ClickAt(int16_t(20 + row * 20 + 8), 120);
+      Type("\x1B");
+      RunListWindow(*list, "Numbers");
+      ASSERT_EQ(list->CurrentRow(), row);
+      int16_t error = 0;
+      EXPECT_EQ(sets.countSet(kUserSetName, &error), 1) << row;
+      EXPECT_EQ(error, 0);
+      EXPECT_EQ(sets.isInSet(kUserSetName, GetSelectionRecordNumber(row, kTable), &error), 1) << row;
+    }
+  });
+}
+
 // A row whose record another client's process holds is not entered in place: the list says why and
 // stays as it was; once the record is given back the row is entered.
 TEST_F(ListEntryOnAClient, ARowHeldElsewhereIsNotEnteredInPlace) {
@@ -863,13 +884,13 @@ TEST_F(ListEntryOnAClient, ARowHeldElsewhereIsNotEnteredInPlace) {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
     ListEntryContext list(kTable, true);
     list.SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
-    const int32_t record = SelectionRecordAt(kTable, 1);
+    const int32_t record = GetSelectionRecordNumber(1, kTable);
     bool held = false, release = false;
     const int16_t other = Spawn([&](LanguageTask*) {
       if (OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0)
-        held = LoadRecordNumber(kTable, record);
+        held = LoadCurrentRecord(record, kTable);
       while (held && !release) YieldToScheduler();
-      ReleaseRecord(kTable);
+      UnloadCurrentRecord(kTable);
       ForgetClientTables(CurrentProcessNumber());
     });
     ASSERT_GT(other, 0);

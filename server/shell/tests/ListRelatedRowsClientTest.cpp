@@ -89,7 +89,7 @@ TEST_F(ListRelatedRows, EachPassFetchesItsRowsAndTheirRelatedRecordsInOneRequest
     EXPECT_EQ(p.cached, kPersons) << pass;
     EXPECT_EQ(p.loaded, 0) << pass;
     for (int32_t row = 0; row < kPersons; ++row) {
-      const int32_t person = SelectionRecordAt(kPeople, row);
+      const int32_t person = GetSelectionRecordNumber(row, kPeople);
       bool found = false;
       for (int32_t c = 0; c < kCityCount; ++c) found = found || CodeOf(c) == CityOf(person);
       EXPECT_EQ(p.ids[size_t(row)], std::to_string(IdOf(person))) << "row " << row;
@@ -112,7 +112,7 @@ TEST_F(ListRelatedRows, ARowInUseIsTheCurrentRecordOfEachRelatedTable) {
   CurrentPrefetcherScope scope(&prefetcher);
   ASSERT_TRUE(prefetcher.Fetch(0, kPersons));
   ASSERT_TRUE(prefetcher.UseRow(3));
-  const int32_t person = SelectionRecordAt(kPeople, 3);
+  const int32_t person = GetSelectionRecordNumber(3, kPeople);
   EXPECT_EQ(CurrentRecordOf(kPeople), person);
   EXPECT_EQ(SelectionPositionOf(kPeople), 3);
   EXPECT_TRUE(CurrentRecordReadOnly(kPeople)) << "a row installed from the cache carries the locked mark";
@@ -133,12 +133,12 @@ TEST_F(ListRelatedRows, ARowInUseIsTheCurrentRecordOfEachRelatedTable) {
 TEST_F(ListRelatedRows, ATableInEntryKeepsItsRecordWhileTheRowsAreDrawn) {
   ASSERT_EQ(SelectEveryRecord(kPeople), kPersons);
   DrawPeople();
-  ASSERT_TRUE(LoadRecordNumber(kCities, 2));
+  ASSERT_TRUE(LoadCurrentRecord(2, kCities));
   RecordEntryContext entry(kCities, 2, true);
   const Pass p = DrawPeople();
   EXPECT_EQ(CurrentRecordOf(kCities), 2) << "the entered city stays current";
   for (int32_t row = 0; row < kPersons; ++row) {
-    const int32_t person = SelectionRecordAt(kPeople, row);
+    const int32_t person = GetSelectionRecordNumber(row, kPeople);
     EXPECT_EQ(p.ids[size_t(row)], std::to_string(IdOf(person))) << "row " << row;
   }
 }

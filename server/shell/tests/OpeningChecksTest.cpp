@@ -15,6 +15,7 @@
 #include "server/shell/DataFileChecks.h"
 #include "server/shell/DataFileOpening.h"
 #include "server/shell/DatabaseFiles.h"
+#include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/StructureDataLink.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ServerShellFixture.h"
@@ -588,6 +589,36 @@ TEST_F(OpeningChecks, TheEnginesTemporaryFolderIsTheOneTheDatabasePreferencesNam
     ChangeStructure(SpecOf("Base.Q9B"), WriteTemporaryFolderPreferences);
     ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
     EXPECT_EQ(Installed<EngineShellServices>().temporaryFolder(), c.expected) << c.mode << " " << c.path;
+  }
+}
+
+// The open-database dialog's "chkUpdateClientResources" asks the opening to make again what the
+// server hands its clients: each such opening moves the stamp of the client resources by one, an
+// opening that does not ask leaves it, and the request lasts for one opening only.
+TEST_F(OpeningChecks, AnOpeningAskedToUpdateTheClientResourcesMovesTheirStamp) {
+  MakeDatabase();
+  Close();
+  auto stamp = [] {
+    const int16_t saved = TbCurResFile();
+    TbUseResFile(gDatabase.structureResRef);
+    TbHandle h = TbGet1Resource(TbFourCC("Q9Q9"), 0);
+    int32_t value = -1;
+    if (h && *h && TbGetHandleSize(h) >= 4) std::memcpy(&value, *h, 4);
+    TbUseResFile(saved);
+    return value;
+  };
+  const struct {
+    uint8_t asked;
+    int32_t stamp;
+  } kCases[] = {{1, 1}, {0, 1}, {1, 2}};
+  for (const auto& c : kCases) {
+    gNextOpening.updateClientResources = c.asked;
+    bool stop = true;
+    ASSERT_TRUE(OpenChosenDatabase(SpecOf("Base.Q9B"), &stop));
+    EXPECT_FALSE(stop);
+    EXPECT_EQ(stamp(), c.stamp) << "asked: " << int(c.asked);
+    EXPECT_EQ(gNextOpening.updateClientResources, 0) << "for one opening only";
+    Close();
   }
 }
 

@@ -122,7 +122,7 @@ class QueryEditorClient : public ClientOfTestServer {
       ASSERT_TRUE(WriteCurrentField(kTable, kRealField, v));
       ASSERT_EQ(SaveRecord(kTable), 0);
       fRecords.push_back(CurrentRecordOf(kTable));
-      ReleaseRecord(kTable);
+      UnloadCurrentRecord(kTable);
     }
   }
 

@@ -185,7 +185,7 @@ TEST_F(RecordEntry, ASaveOverALostConnectionKeepsWhatWasTypedAndSaysWhy) {
 TEST_F(RecordEntry, ARecordHeldByAnotherClientOpensReadOnlyWithTheRecordInUseText) {
   const int32_t record = Add("Ada");
   ASSERT_GE(record, 0);
-  ReleaseRecord(kTable);
+  UnloadCurrentRecord(kTable);
   TestClient other;
   ASSERT_EQ(other.Open(server), 0);
   ASSERT_EQ(other.Session("other"), 0);
@@ -246,7 +246,7 @@ TEST_F(RecordEntry, AcceptAndNextWalksTheSelectionAndEndsAtItsLastRecord) {
   for (const char* name : {"a", "b", "c"}) ASSERT_GE(AddWithNumber(name, std::to_string(*name)), 0);
   ASSERT_EQ(SelectEveryRecord(kTable), 3);
   FinishSelectionChange(kTable);
-  auto context = Open(SelectionRecordAt(kTable, 0));
+  auto context = Open(GetSelectionRecordNumber(0, kTable));
   for (int step = 0; step < 2; ++step) {
     Type(*context, "\x1D!");  // after the selected name
     context->EndWith(kEntryActionAcceptNext);
@@ -257,7 +257,7 @@ TEST_F(RecordEntry, AcceptAndNextWalksTheSelectionAndEndsAtItsLastRecord) {
   context->EndWith(kEntryActionAcceptNext);
   EXPECT_TRUE(FinishEntryStep(*context)) << "the last record ends the entry";
   for (int32_t i = 0; i < 3; ++i)
-    EXPECT_EQ(StoredText(SelectionRecordAt(kTable, i)), std::string(1, char('a' + i)) + "!") << "position " << i;
+    EXPECT_EQ(StoredText(GetSelectionRecordNumber(i, kTable)), std::string(1, char('a' + i)) + "!") << "position " << i;
 }
 
 }  // namespace

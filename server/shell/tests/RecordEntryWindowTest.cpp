@@ -17,6 +17,8 @@
 #include "language/core/TableDescriptors.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "toolbox/system/ProcessWindows.h"
+#include "language/core/ProcessWindowStack.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/RecordEntryServices.h"
 #include "platform/display/DisplayScreen.h"
@@ -273,7 +275,7 @@ TEST_F(RecordEntryWindow, AListObjectShowsItsChoiceListWhileTheEntryLasts) {
       EXPECT_EQ(CountHierListItems(loaded), 3);
     }
     EXPECT_EQ(HierListFromReference(reference), nullptr) << "the list goes with the entry";
-    ReleaseRecord(kTable);
+    UnloadCurrentRecord(kTable);
     ClosePseudoResFile(structure, false);
   });
 }
@@ -294,7 +296,7 @@ TEST_F(RecordEntryWindow, TheFocusObjectIsValidatedInPlaceOrLeft) {
     ASSERT_TRUE(LeaveCurrentObject(entry, true));
     EXPECT_EQ(entry.GetFocusObject(), nullptr);
     EXPECT_TRUE(LeaveCurrentObject(entry, true)) << "without a focus object there is nothing to refuse";
-    ReleaseRecord(kTable);
+    UnloadCurrentRecord(kTable);
   });
 }
 
@@ -312,6 +314,37 @@ void PressPaletteAndLeave(int16_t top, int16_t left) {
   DisplayInjectMouseUp(DisplayPoint{.v = int16_t(60 + top + 8), .h = int16_t(60 + 150)});
 }
 
+// A process that opened a window of its own enters its record there, and the window stays open
+// for it once the entry is over; without one the entry opens and closes its own.
+TEST_F(RecordEntryWindow, AnEntryShowsInTheWindowTheProcessOpenedWhichStaysOpen) {
+  RunConnected([&] {
+    const TbRect bounds{60, 60, 360, 460};
+    static const unsigned char kTitle[] = "\x04" "Mine";
+    TbWindowPtr own = NewProcessWindow(bounds, false, kTitle, true, 0, kTbInFrontOfAll, true, 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(StackProcessWindow(own, 0, 0));
+    EXPECT_EQ(FindEntryWindow(), own);
+    TbWindowPtr shownIn = nullptr;
+    {
+      InputOnceShown input([&] {
+        shownIn = TbFrontWindow();
+        Type("Zed");
+        ClickPalette(kAcceptTop, kAcceptLeft);
+      });
+      EXPECT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, kNewRecord, true));
+    }
+    EXPECT_EQ(shownIn, own) << "the entry was shown in the process's window";
+    const int32_t record = CurrentRecordOf(kTable);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(StoredText(record), "Zed");
+    EXPECT_TRUE(TbIsWindow(own));
+    EXPECT_EQ(TbGetWindowList(), own) << "the process's window alone, no other opened";
+    EXPECT_EQ(own->nextWindow, nullptr);
+    CloseStackedWindows(1);
+    EXPECT_EQ(FindEntryWindow(), nullptr) << "no window of the process's own";
+  });
+}
+
 TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
   RunConnected([&] {
     Type("Ada");
@@ -322,11 +355,11 @@ TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
     const int32_t first = CurrentRecordOf(kTable);
     ASSERT_GE(first, 0);
     EXPECT_EQ(StoredText(first), "Ada");
-    ReleaseRecord(kTable);
+    UnloadCurrentRecord(kTable);
     Type("Bea");
     ClickPalette(kAcceptTop, kAcceptLeft);
     ASSERT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, kNewRecord, true));
-    ReleaseRecord(kTable);
+    UnloadCurrentRecord(kTable);
     ASSERT_EQ(SelectEveryRecord(kTable), 2);
     FinishSelectionChange(kTable);
     // On the first record: "!" typed after the selected name, next (accept and move), "?" typed, accept.
@@ -334,9 +367,9 @@ TEST_F(RecordEntryWindow, ThePalettesButtonsAcceptAndMoveBetweenRecords) {
     ClickPalette(kNextTop, kNextLeft);
     Type("\x1D?");
     ClickPalette(kAcceptTop, kAcceptLeft);
-    EXPECT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, SelectionRecordAt(kTable, 0), true));
-    EXPECT_EQ(StoredText(SelectionRecordAt(kTable, 0)), "Ada!");
-    EXPECT_EQ(StoredText(SelectionRecordAt(kTable, 1)), "Bea?");
+    EXPECT_TRUE(EnterRecordWithForm(EntryForm(false), kTable, GetSelectionRecordNumber(0, kTable), true));
+    EXPECT_EQ(StoredText(GetSelectionRecordNumber(0, kTable)), "Ada!");
+    EXPECT_EQ(StoredText(GetSelectionRecordNumber(1, kTable)), "Bea?");
   });
 }
 
@@ -511,15 +544,29 @@ TEST_F(RecordEntryWindow, AFormRunsAsADialogAndTheChosenInputFormIsEntered) {
       EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Buttoned")), 0) << "its own cancel button";
     }
     EXPECT_EQ(Installed<FormWindowServices>().runFormDialog(kTable, P("Missing")), -1);
-    CommandState().Table(kTable).inputForm = "Input";  // what the input-form command chose
-    InputOnceShown input([] {
-      Type("Zed");
-      ClickPalette(kAcceptTop, kAcceptLeft);
-    });
-    EXPECT_EQ(Installed<RecordEntryServices>().enterRecord(kTable, kNewRecord, true), 1);
-    const int32_t record = CurrentRecordOf(kTable);
-    ASSERT_GE(record, 0);
-    EXPECT_EQ(StoredText(record), "Zed") << "the chosen input form, not the first of the list, was entered";
+    FormReference& chosen = CommandState().Table(kTable).inputForm;  // what the input-form command chose
+    chosen.table = kTable;
+    EXPECT_EQ(SetFormNumberAndName(&chosen, kInput, P("Input")), 1);
+    EXPECT_EQ(FormIndexOf(chosen), 4);
+    // A new record entered with the table's input form: what its text field was given.
+    auto enterTyped = [](const char* typed) {
+      InputOnceShown input([typed] {
+        Type(typed);
+        ClickPalette(kAcceptTop, kAcceptLeft);
+      });
+      EXPECT_EQ(Installed<RecordEntryServices>().enterRecord(kTable, kNewRecord, true), 1);
+      const int32_t record = CurrentRecordOf(kTable);
+      return record >= 0 ? StoredText(record) : std::string("<no record>");
+    };
+    EXPECT_EQ(enterTyped("Zed"), "Zed") << "the chosen input form, not the first of the list, was entered";
+    // Renamed in the list after it was chosen, the form is still the one entered: it is held by its
+    // number.
+    uint8_t* renamed = list.data() + kFormListHeadSize + 3 * kFormListEntrySize;
+    renamed[0] = 5;
+    std::memcpy(renamed + 1, "Later", 5);
+    Replace(kTableFormListType, kList, list);
+    EXPECT_EQ(TableInputFormName(kTable), "Later");
+    EXPECT_EQ(enterTyped("Amy"), "Amy") << "the renamed chosen form was entered";
   });
   InstallHook<RecordEntryServices>(entries);
   InstallHook<FormWindowServices>(forms);

@@ -14,6 +14,7 @@
 #include "app/shell/SecurityProviderServices.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/VSecurityManager.h"
+#include "language/commands/UserCommandServices.h"
 #include "tests/DialogTestForm.h"
 #include "tests/TempFolder.h"
 #include "tests/TestResourceFiles.h"
@@ -363,6 +364,49 @@ TEST_F(LoginDialogs, ADefaultUserWithAPasswordIsAskedForItUnlessShiftAsksForAnyo
 }
 
 
+// While the change-of-user dialog is shown, a change of Ann's properties takes the password typed
+// there: her token gets the new password and stands for every user process, though the dialog
+// itself is then cancelled.
+TEST_F(LoginDialogs, AChangeMadeWhileTheDialogIsShownTakesTheTypedPasswordsUser) {
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  DialogTestForm::Install();
+  const std::string renewed = "ann's new one";
+  int step = 0;
+  int16_t changed = 0, userDuringTheDialog = 0;
+  DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+    if (event.what != kFormEventIdle) return;
+    DialogContext* dialog = form.fields.dialog;
+    HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(dialog, "listpass")));
+    ASSERT_NE(list, nullptr);
+    if (step++ == 0) {
+      SelectHierListItem(list, GetHierListItemByRef(list, 1, true), false, nullptr);
+      SetText(dialog, "password", kDesignerPassword);
+      EndDialogFromCode(dialog, false);
+      return;
+    }
+    SetText(dialog, "password", kAnnPassword);
+    UserCommandUser ann;
+    ASSERT_TRUE(Installed<UserCommandServices>().getUser(3, &ann));
+    int16_t number = 0;
+    EXPECT_EQ(Installed<UserCommandServices>().setUser(3, ann, &renewed, false, nullptr, &number), 0);
+    changed = number;
+    userDuringTheDialog = VSecurityManager::GetCurrentUserID();
+    EndDialogFromCode(dialog, true);
+  };
+  ClientDatabase database;
+  ASSERT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), 0);
+  EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 1) << "the Designer logged in";
+  EXPECT_NE(Installed<UserCommandServices>().loginDialog(), 0) << "the second dialog is cancelled";
+  EXPECT_EQ(changed, 3);
+  EXPECT_EQ(userDuringTheDialog, 3) << "Ann's token, from the typed password, stands for the processes";
+  EXPECT_TRUE(Installed<UserCommandServices>().validatePassword(3, renewed)) << "the new password holds";
+  EXPECT_FALSE(Installed<UserCommandServices>().validatePassword(3, kAnnPassword)) << "the old one no more";
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+  BecomeServerAgain();
+}
+
 TEST_F(ServerUsers, AClientsUserCommandsChangeTheServersUsersAndGroups) {
   TempFolder root;
   const std::string address = ServeAndBecomeClient();
@@ -554,7 +598,7 @@ TEST_F(ServerUsers, TheUsersMenuBarIsInstalledWithItsItemsGatedByGroupsAndChange
     EXPECT_FALSE(EnableProcessMenuItem(3, 1, true)) << "no third menu";
     CloseClientDatabase(database);
     VSecurityManager::ReleaseTokens();
-    ReleaseAllMenuBars();
+    FreeUserMenuTables();
     EXPECT_EQ(TbGetMenuHandle(kFirstRuntimeMenuId), nullptr);
   }
   BecomeServerAgain();

@@ -13,6 +13,7 @@
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/dataentry/RelatedRecordLookup.h"
 #include "app/dataentry/RelatedValues.h"
@@ -111,7 +112,7 @@ int32_t NewRecord(int16_t table, int32_t key, const std::string& name) {
   DisposeValue(n);
   EXPECT_EQ(SaveRecord(table), 0);
   const int32_t record = CurrentRecordOf(table);
-  ReleaseRecord(table);
+  UnloadCurrentRecord(table);
   return record;
 }
 
@@ -121,7 +122,7 @@ std::vector<std::string> OrdersOf(int32_t customer) {
   std::vector<std::string> items;
   for (int32_t i = 0; i < count; ++i) {
     LangValue item;
-    if (ReadStoredField(kOrders, SelectionRecordAt(kOrders, i), kName, item)) items.push_back(Text(item));
+    if (ReadStoredField(kOrders, GetSelectionRecordNumber(i, kOrders), kName, item)) items.push_back(Text(item));
     DisposeValue(item);
   }
   return items;
@@ -616,6 +617,75 @@ TEST_F(SubformEntry, LeavingARelatedFieldLoadsOrCreatesTheRelatedRecord) {
   SetAlertsAllowed(alerts);
 }
 
+// The structure's automatic-transaction option.
+void SetAutomaticTransactions(bool on) {
+  SetTableGroups(kCustomers, {});  // the properties made when the client has none
+  TbHandle properties = StructureProperties();
+  ASSERT_NE(properties, nullptr);
+  uint16_t flags = 0;
+  std::memcpy(&flags, *properties + 2, sizeof flags);
+  flags = on ? uint16_t(flags | 0x80) : uint16_t(flags & ~0x80);
+  std::memcpy(*properties + 2, &flags, sizeof flags);
+}
+
+// With the option on, the creation of a linked record opens a transaction that the order's entry
+// ends: validated when the order is saved, cancelled when it is dropped. Without the option none
+// is opened, and a transaction the process opened itself is left open for it.
+TEST_F(SubformEntry, ALinkedRecordsAutomaticTransactionEndsWithTheEntryThatNeededIt) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);
+  RunWithForms([&] {
+    TbHandle orders = GetTableDescriptor(kOrders);
+    SetFieldWord(orders, kKey, kFieldEntryFlags, int16_t(FieldWord(orders, kKey, kFieldEntryFlags) | kFieldFlagAutoManyToOne));
+    SetFieldWord(orders, kKey, kFieldEntryOptions, int16_t(kFieldOptionAutoCreate));
+    struct Case {
+      const char* what;
+      bool option, ownTransaction;
+      int16_t end;
+      bool openWhileEntered, orderStored, openAfter;
+    };
+    const Case kCases[] = {
+        {"accepted", true, false, kEntryActionAccept, true, true, false},
+        {"cancelled", true, false, kEntryActionCancel, true, false, false},
+        {"option off", false, false, kEntryActionAccept, false, true, false},
+        {"the process's own", true, true, kEntryActionAccept, true, true, true},
+    };
+    int32_t key = 20;
+    for (const Case& c : kCases) {
+      ++key;
+      SetAutomaticTransactions(c.option);
+      if (c.ownTransaction) ASSERT_EQ(StartProcessTransaction(), 0) << c.what;
+      auto order = std::make_unique<RecordEntryContext>(kOrders, kNewRecord, true);
+      std::unique_ptr<FormRecord> form;
+      ASSERT_EQ(LoadTableForm(kOrders, "Order And Customer", &form), 0);
+      order->SetForm(std::move(form), kOrders);
+      ASSERT_TRUE(order->Open()) << c.what;
+      LangValue k = Long(key), n = Typed("Lamp", kFieldText);
+      ASSERT_TRUE(WriteCurrentField(kOrders, kKey, k));
+      ASSERT_TRUE(WriteCurrentField(kOrders, kName, n));
+      DisposeValue(n);
+      MarkCurrentRecordChanged(kOrders);
+      const RuntimeObjectRecord* keyObject = nullptr;
+      for (VFormObject* object : order->CurrentObjects())
+        if (object->GetRecord()->fieldNumber == kKey) keyObject = object->GetRecord();
+      ASSERT_NE(keyObject, nullptr);
+      // The question, Return creates; the customers' form opens on the key, Tab and Return accept.
+      Type("\r\t\r");
+      EXPECT_TRUE(order->AcceptLeftFieldValue(*keyObject)) << c.what;
+      EXPECT_EQ(SelectRecordsWithValue(kCustomers, kKey, k), 1) << c.what << ": the linked customer saved";
+      EXPECT_EQ(ProcessInTransaction(), c.openWhileEntered) << c.what;
+      order->EndWith(c.end);
+      EXPECT_TRUE(FinishEntryStep(*order)) << c.what << ": " << order->Notice();
+      order.reset();
+      EXPECT_EQ(ProcessInTransaction(), c.openAfter) << c.what;
+      if (c.ownTransaction) EXPECT_EQ(ValidateProcessTransaction(), 0);
+      EXPECT_EQ(OrdersOf(key), c.orderStored ? std::vector<std::string>{"Lamp"} : std::vector<std::string>{}) << c.what;
+      DisposeValue(k);
+    }
+  });
+  SetAlertsAllowed(alerts);
+}
+
 // A related table outside the user's read group is not looked in for a missing record: the typed
 // key is emptied and the order goes on without a customer; none is offered for creation.
 TEST_F(SubformEntry, ARelatedTableTheUserMayNotReadEmptiesTheKeyInsteadOfCreatingItsRecord) {
@@ -686,7 +756,7 @@ TEST_F(CodeEntry, AWildcardFindsTheKeysThatBeginWithTheTypedTextAndIsDroppedWhen
       DisposeValue(code);
       EXPECT_EQ(SaveRecord(kCustomers), 0);
       c.record = CurrentRecordOf(kCustomers);
-      ReleaseRecord(kCustomers);
+      UnloadCurrentRecord(kCustomers);
     }
     struct Case { const char* keys; const char* stored; int32_t customer; const char* what; };
     const Case kCases[] = {

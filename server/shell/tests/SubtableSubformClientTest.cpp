@@ -31,6 +31,7 @@
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "server/shell/tests/InputOnceShown.h"
 #include "server/shell/tests/SubformTestParts.h"
+#include "server/shell/tests/TableGroupWords.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -107,14 +108,14 @@ int32_t NewPart(int32_t key, const std::vector<std::string>& lines) {
   }
   EXPECT_EQ(SaveRecord(kParts), 0);
   const int32_t record = CurrentRecordOf(kParts);
-  ReleaseRecord(kParts);
+  UnloadCurrentRecord(kParts);
   return record;
 }
 
 // The part's lines as the server keeps them.
 std::vector<std::string> LinesOf(int32_t record) {
   std::vector<std::string> lines;
-  if (!LoadRecordNumber(kParts, record)) return {"<no record>"};
+  if (!LoadCurrentRecord(record, kParts)) return {"<no record>"};
   SubrecordField f;
   if (LinesField(&f))
     for (TbHandle s = AllSubrecordsHead(f); s && lines.size() < 100; s = SubrecordLink(s, kLinkAll)) {
@@ -122,7 +123,7 @@ std::vector<std::string> LinesOf(int32_t record) {
       lines.push_back(ReadFieldOf(f.subtable, s, kLineName, name) ? Text(name) : "<no value>");
       DisposeValue(name);
     }
-  ReleaseRecord(kParts);
+  UnloadCurrentRecord(kParts);
   return lines;
 }
 
@@ -169,7 +170,7 @@ class SubtableSubform : public SubformClientFixture {
   }
   // The method run in the client's process on the part loaded: the runtime error it left.
   static int16_t RunOnPart(int16_t number, int32_t part) {
-    EXPECT_TRUE(LoadRecordNumber(kParts, part));
+    EXPECT_TRUE(LoadCurrentRecord(part, kParts));
     const std::string name = "sub" + std::to_string(number);
     unsigned char pascal[32];
     pascal[0] = uint8_t(name.size());
@@ -179,7 +180,7 @@ class SubtableSubform : public SubformClientFixture {
     EXPECT_TRUE(started) << name;
     const int16_t error = PendingRuntimeError();
     PendingRuntimeError() = 0;
-    ReleaseRecord(kParts);
+    UnloadCurrentRecord(kParts);
     return error;
   }
   static VFormListContext* RowsOf(VFormContext& context) {
@@ -366,6 +367,24 @@ TEST_F(SubtableSubform, EnteringSubrecordsRefusesOtherFieldsAndProcessesWithoutA
   });
 }
 
+// A form of a group the user is not in is refused with the access-denied alert: nothing is
+// entered and the method fails with -9991.
+TEST_F(SubtableSubform, AFormOfAGroupTheUserIsNotInIsRefusedAndTheMethodFails) {
+  AddLines(33, {"%SELECT ALL SUBRECORDS%([1:2])", "%NEXT SUBRECORD%([1:2])",
+                "%EDIT CURRENT SUBRECORD%([1:2];\"Line Input\")", "<>vOK:=OK"});
+  RunWithForms([&] {
+    TbHandle list = GetPseudoResource(kTableFormListType, kSubtableForms, false);
+    ASSERT_NE(list, nullptr);
+    const int16_t group = kGroupOutside;
+    std::memcpy(*list + kFormListHeadSize + kFormListEntrySize + kFormEntryAccessGroup, &group, sizeof group);
+    const int32_t part = NewPart(1, {"Bolt", "Nut"});
+    UserOutsideGroup outside;
+    EXPECT_EQ(RunOnPart(33, part), kErrorRefusedAccess);
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "no form was shown";
+    EXPECT_EQ(LinesOf(part), (std::vector<std::string>{"Bolt", "Nut"}));
+  });
+}
+
 // The objects of a subtable's form show its fields as the subtable types them, not as the parent's
 // fields of the same numbers are typed: a check box, a picture, a date in the format's style.
 TEST_F(SubtableSubform, ASubtableFormsFieldsTakeTheirTypesFromTheSubtable) {
@@ -431,11 +450,11 @@ TEST_F(SubtableSubform, AMandatoryFieldOfTheSubtableIsCheckedInEverySubrecord) {
     int32_t key = 10;
     for (const Case& c : kCases) {
       const int32_t part = NewPart(++key, c.lines);
-      ASSERT_TRUE(LoadRecordNumber(kParts, part));
+      ASSERT_TRUE(LoadCurrentRecord(part, kParts));
       std::string message;
       EXPECT_EQ(CheckMandatoryFields(kParts, kParts, &message), c.missing) << c.lines.size() << " lines";
       if (c.missing) EXPECT_NE(message.find(named), std::string::npos) << "the subtable field is named: " << message;
-      ReleaseRecord(kParts);
+      UnloadCurrentRecord(kParts);
     }
     SetFieldWord(lines, kLineName, kFieldEntryFlags, flags);
   });

@@ -284,4 +284,27 @@ TEST_F(ServerUserCommands, AUserIsInAGroupThroughNestedGroupsAndACycleEndsTheSea
   EXPECT_EQ(visited, (std::vector<int32_t>{1, 2})) << "each group once";
 }
 
+// The fixture's structure holds no users: its opening asks for the passwords resource check, which
+// writes the default users into the structure file once.
+TEST_F(ServerUserCommands, AStructureWithoutItsUsersGetsThemAtThePasswordsResourceCheck) {
+  const int16_t current = CurPseudoResFile();
+  const size_t empty = StructureBytes().size();
+  UsePseudoResFile(gDatabase.structureRef);
+  EXPECT_EQ(GetPseudoResource(TbFourCC("PAQ9"), 0, true), nullptr) << "no users before";
+  UsePseudoResFile(current);
+  ASSERT_TRUE(PasswordResourceCheckAsked());
+  CheckPasswordResource();
+  EXPECT_FALSE(PasswordResourceCheckAsked()) << "the request is cleared";
+  const size_t before = StructureBytes().size();
+  UsePseudoResFile(gDatabase.structureRef);
+  EXPECT_NE(GetPseudoResource(TbFourCC("PAQ9"), 0, true), nullptr) << "the users are in the structure";
+  UsePseudoResFile(current);
+  CheckPasswordResource();
+  EXPECT_GT(before, empty) << "the structure file holds them";
+  EXPECT_EQ(StructureBytes().size(), before) << "the file written once";
+  ASSERT_TRUE(LoadServerUsers());
+  EXPECT_FALSE(PasswordResourceCheckAsked()) << "a structure with its users asks for nothing";
+  EXPECT_EQ(CurrentUsersAndGroups().designer.users.size(), size_t(2)) << "the Designer and the Administrator";
+}
+
 }  // namespace

@@ -248,7 +248,8 @@ TEST_F(GroupsPage, AGroupIsCreatedRenamedGivenMembersAndAnOwnerAsTheKeysAsk) {
          users.listGroups(&names, &numbers);
          EXPECT_EQ(names, std::vector<std::string>{"Sales"});
        }},
-      {"back to the users page, where Bob is made", false, "\t\t\t\t\t\t\t\t\t\t\t\t |\tBob\t\t \x1B",
+      // Tab passes over Export and Import, which only the Administrator may use.
+      {"back to the users page, where Bob is made", false, "\t\t\t\t\t\t\t\t\t\t |\tBob\t\t \x1B",
        [&] { EXPECT_NE(UserNamed("Bob"), 0); }},
   };
   // Each case starts from the lists as they are now: importing them back replaces whatever the last made.

@@ -309,7 +309,7 @@ TEST_F(BackupClientPages, ThePreferencesItemOfUserModeOpensThePages) {
     EXPECT_TRUE(passUntil([] { return BackupDialogs().settingsDialog == nullptr; })) << "Escape closes the pages";
     EXPECT_TRUE(UserModeRunning()) << "user mode goes on";
     EndUserMode();
-    ReleaseAllMenuBars();
+    FreeUserMenuTables();
     processes.TearDown();
     TbCloseResFile(client);
   });

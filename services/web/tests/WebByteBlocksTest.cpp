@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "language/core/LanguageCoreState.h"
 #include "platform/porting/TbMemory.h"
@@ -156,6 +157,54 @@ TEST(WebValueTexts, WriteTimesAndBlobsAndFormatOnlyWhenAsked) {
   number.tag = kLangLong;
   number.longValue = 1234;
   EXPECT_EQ(LangValueToText(number, false, "###,##0"), "1234") << "the format is not applied unless asked";
+}
+
+TEST(WebPostedData, SplitsAMultipartBodyIntoItsFieldsAndFiles) {
+  const std::string body =
+      "--XyZ\r\nContent-Disposition: form-data; name=\"vName\"\r\n\r\nAnn\r\n"
+      "--XyZ\r\nContent-Disposition: form-data; name=\"vAmount\"\r\n\r\n25\r\n"
+      "--XyZ\r\nContent-Disposition: form-data; name=\"vFile\"; filename=\"a.txt\"\r\nContent-Type: text/plain\r\n\r\n"
+      "line 1\r\nline 2\r\n--XyZ--\r\n";
+  struct Pair {
+    std::string name, value;
+    bool file;
+  };
+  const auto decode = [](const std::string& data, const std::string& boundary) {
+    std::vector<Pair> pairs;
+    DecodeRequestData(data, boundary, [&pairs](const std::string& name, const std::string& value, bool file) {
+      pairs.push_back({name, value, file});
+    });
+    return pairs;
+  };
+  const std::vector<Pair> pairs = decode(body, "XyZ");
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[0].name, "vName");
+  EXPECT_EQ(pairs[0].value, "Ann");
+  EXPECT_FALSE(pairs[0].file);
+  EXPECT_EQ(pairs[1].value, "25");
+  EXPECT_EQ(pairs[2].name, "vFile");
+  EXPECT_TRUE(pairs[2].file);
+  EXPECT_EQ(pairs[2].value, "; filename=\"a.txt\"\r\nContent-Type: text/plain\r\n\r\nline 1\r\nline 2");
+
+  // A malformed part ends the decoding there; the parts before it stay decoded.
+  struct Case {
+    const char* what;
+    std::string data;
+    size_t pairs;
+  } cases[] = {
+      {"no boundary at all", "vName=Ann", 0},
+      {"no end boundary", "--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n", 0},
+      {"a part without its empty line", "--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n1\r\n--XyZ--", 0},
+      {"a name without its closing quote",
+       "--XyZ\r\nContent-Disposition: form-data; name=\"a\r\n\r\n1\r\n--XyZ--", 0},
+      {"a good part, then one without a disposition",
+       "--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--XyZ\r\nX: y\r\n\r\n2\r\n--XyZ--", 1},
+      {"an empty body", "", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.data, "XyZ").size(), c.pairs) << c.what;
+  const std::vector<Pair> encoded = decode("a=1&b=two+words\r\n", "");
+  ASSERT_EQ(encoded.size(), 2u) << "without a boundary the data are urlencoded";
+  EXPECT_EQ(encoded[1].value, "two words");
 }
 
 }  // namespace

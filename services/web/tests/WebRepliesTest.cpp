@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "language/commands/WebCommands.h"
 #include "services/web/HttpHeader.h"
@@ -69,6 +70,41 @@ TEST_F(PageCache, KeepsNothingWhenOffAndNothingLargerThanItself) {
   EXPECT_TRUE(PageMayBeCached(kKindPicture, kMostCachedPicture));
   EXPECT_FALSE(PageMayBeCached(kKindPicture, kMostCachedPicture + 1));
   EXPECT_FALSE(PageMayBeCached(0, 10)) << "a plain file is sent, not kept";
+}
+
+TEST_F(PageCache, ANewSizeKeepsTheMostHitEntriesThatFit) {
+  ResetPageCache(8192);
+  Put("/a.html", 1000);
+  Put("/b.html", 1000);
+  Put("/c.html", 1000);
+  ASSERT_NE(FindCachedPage("/c.html"), nullptr);
+  ASSERT_NE(FindCachedPage("/b.html"), nullptr);
+  ApplyPageCacheSettings(8192 * 2);
+  EXPECT_EQ(Order(), "/c.html=2 /b.html=2 /a.html=1 ") << "a larger size keeps every entry";
+  ApplyPageCacheSettings(2600);
+  EXPECT_EQ(Order(), "/c.html=2 /b.html=2 ") << "the least hit goes";
+  ApplyPageCacheSettings(0);
+  EXPECT_EQ(Order(), "");
+  Put("/d.html", 10);
+  EXPECT_EQ(FindCachedPage("/d.html"), nullptr) << "a cache switched off keeps nothing";
+}
+
+TEST_F(PageCache, AChangedFileTakesItsEntryWithItsHits) {
+  ResetPageCache(4096);
+  Put("/a.html", 100);
+  Put("/b.html", 100);
+  ASSERT_NE(FindCachedPage("/a.html"), nullptr);
+  ASSERT_NE(FindCachedPage("/a.html"), nullptr);
+  const CachedPage* page = UpdateCachedPage("/a.html", "/web/a.html", 7, "new bytes", 200);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->data, "new bytes");
+  EXPECT_EQ(page->modified, 7);
+  EXPECT_EQ(page->lastCheck, 200);
+  EXPECT_EQ(page->kinds, kKindTemplate);
+  EXPECT_EQ(Order(), "/a.html=3 /b.html=1 ");
+  EXPECT_EQ(UpdateCachedPage("/none.html", "/web/none.html", 7, "x", 200), nullptr);
+  EXPECT_EQ(UpdateCachedPage("/b.html", "/web/b.html", 7, std::string(5000, 'x'), 200), nullptr) << "no room";
+  EXPECT_EQ(Order(), "/a.html=3 ");
 }
 
 TEST_F(PageCache, OrdersByHitsAndGivesRoomByDroppingTheLeastHit) {
@@ -178,6 +214,62 @@ TEST(WebRequestUrls, SplitIntoPathAndQueryWithoutSchemeAndHost) {
     EXPECT_EQ(path, c.path) << c.url;
     EXPECT_EQ(query, c.query) << c.url;
     EXPECT_EQ(hasQuery, c.hasQuery) << c.url;
+  }
+}
+
+TEST(WebReplies, OfOpenLengthGoInChunksOrWholeToAnOldClient) {
+  struct Case {
+    const char* version;
+    bool force;
+    const char* extra;
+    const char* wanted;  // the reply after its head
+    bool lengthField;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1", true, "", "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", false},
+      {"HTTP/1.1", false, "Transfer-Encoding: chunked", "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", false},
+      {"HTTP/1.0", true, "", "abcde", true},
+      {"HTTP/1.1", false, "", "abcde", false},
+  };
+  for (const Case& c : cases) {
+    WebRequestState r = Request(std::string("GET /x ") + c.version + "\r\nHost: a\r\n\r\n");
+    r.context.reply.Parse(std::string(c.extra) + (*c.extra ? "\r\n\r\n" : "\r\n"));
+    WriteReplyData(r, "abc", c.force);
+    WriteReplyData(r, "de", false);
+    EndReply(r);
+    const size_t end = r.out.find("\r\n\r\n");
+    ASSERT_NE(end, std::string::npos) << r.out;
+    const std::string head = r.out.substr(0, end + 2);
+    EXPECT_EQ(r.out.substr(end + 4), c.wanted) << c.version << " " << c.force;
+    EXPECT_EQ(head.find("Content-Length: 5\r\n") != std::string::npos, c.lengthField) << head;
+    EXPECT_EQ(head.find("Transfer-Encoding: chunked") != std::string::npos, std::string(c.wanted).find("0\r\n\r\n") != std::string::npos) << head;
+    EXPECT_TRUE(r.replySent);
+  }
+}
+
+TEST(WebReplies, LetOtherProcessesRunAfterTwiceTheYieldFrequencyOfPieces) {
+  VWebContext c;
+  const int16_t frequency = CurrentWebSettings().sendYieldFrequency;
+  ASSERT_GT(frequency, 0);
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 1; n < 2 * frequency; ++n) EXPECT_FALSE(c.CountSentBlock()) << "piece " << n;
+    EXPECT_TRUE(c.CountSentBlock()) << "round " << round;
+  }
+}
+
+TEST(WebRequestUrls, AreTakenSegmentBySegment) {
+  struct Case {
+    const char* url;
+    std::vector<std::string> segments;  // then an empty one
+  } cases[] = {
+      {"/a/b", {"a", "b"}}, {"/Q9ACTION/Hello/x?y", {"Q9ACTION", "Hello", "x?y"}}, {"a/b", {"a", "b"}},
+      {"/a//b", {"a", "", "b"}}, {"/", {}}, {"", {}},
+  };
+  for (const Case& c : cases) {
+    int32_t at = -1;
+    for (const std::string& segment : c.segments) EXPECT_EQ(NextUrlSegment(c.url, &at), segment) << c.url;
+    EXPECT_EQ(NextUrlSegment(c.url, &at), "") << c.url;
+    EXPECT_EQ(NextUrlSegment(c.url, &at), "") << c.url << " stays at its end";
   }
 }
 

@@ -84,6 +84,29 @@ TEST_F(WebSettingsStore, ReadsBackWhatWasSaved) {
   EXPECT_EQ(ReadResourceData(kSettingSecure, -101, &secure, 4, true), kStoredNoResource);
 }
 
+TEST_F(WebSettingsStore, ReadsTheConnectionSettingsWithinTheirLimits) {
+  struct Case {
+    int32_t most, seconds, port, priority;
+    int32_t readMost, readSeconds, readPort, readFrequency;
+  };
+  const Case cases[] = {{7, 20, 8443, 2, 7, 20, 8443, 2},
+                        {1, 0, 0, -3, 3, 5, 443, 3},
+                        {-50, -1, 8080, 9, 50, 5, 8080, 4}};
+  for (const Case& c : cases) {
+    WebSettings s;
+    s.keepAliveMax = c.most;
+    s.keepAliveSeconds = c.seconds;
+    s.securePort = uint16_t(c.port);
+    s.priority = c.priority;
+    ASSERT_EQ(SaveWebSettings(s), 0);
+    const WebSettings read = LoadWebSettings(false);
+    EXPECT_EQ(read.keepAliveMax, c.readMost) << c.most;
+    EXPECT_EQ(read.keepAliveSeconds, c.readSeconds) << c.seconds;
+    EXPECT_EQ(read.securePort, c.readPort) << c.port;
+    EXPECT_EQ(read.sendYieldFrequency, c.readFrequency) << c.priority;
+  }
+}
+
 TEST_F(WebSettingsStore, KeepsTheMostProcessesWithinTheirLimits) {
   struct Case {
     int32_t most, idleMost, idleLeast;

@@ -11,6 +11,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 
@@ -130,6 +131,38 @@ TEST_F(DialogRouting, AFreedDialogLeavesTheChain) {
   EXPECT_FALSE(RouteEventToDialog(&press));
   EXPECT_EQ(gHeard, "");
   TbDisposeWindow(window);
+}
+
+// A palette in front is not the document a dialog takes a menu-bar press for; with every window
+// hidden the list's first one is answered.
+TEST_F(DialogRouting, TheFrontDocumentWindowPassesOverAPaletteInFront) {
+  const TbRect bounds{100, 100, 160, 220};
+  TbWindowPtr palette = TbNewWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, false, 0);
+  ASSERT_NE(palette, nullptr);
+  TbSetWindowKind(palette, kWindowKindPalette);
+  ASSERT_EQ(TbGetWindowList(), palette);
+  EXPECT_EQ(GetWindowKindOf(palette), kWindowKindPalette);
+  EXPECT_EQ(GetWindowKindOf(nullptr), 0);
+  TbWindowPtr front = FindFrontDocumentWindow();
+  EXPECT_TRUE(front == DialogWindow(fFirst) || front == DialogWindow(fSecond)) << "the palette was answered";
+  TbHideWindow(palette);
+  ShowDialogWindow(fFirst->form, false);
+  ShowDialogWindow(fSecond->form, false);
+  EXPECT_FALSE(TbIsWindowVisible(DialogWindow(fFirst)));
+  EXPECT_EQ(FindFrontDocumentWindow(), TbGetWindowList()) << "every window hidden";
+  TbDisposeWindow(palette);
+}
+
+// Showing a dialog's window brings it before the other dialog's and shows it again.
+TEST_F(DialogRouting, ShowingADialogsWindowBringsItToTheFront) {
+  ShowDialogWindow(fSecond->form, true);
+  ASSERT_EQ(TbGetWindowList(), DialogWindow(fSecond));
+  ShowDialogWindow(fFirst->form, false);
+  EXPECT_FALSE(TbIsWindowVisible(DialogWindow(fFirst)));
+  ShowDialogWindow(fFirst->form, true);
+  EXPECT_TRUE(TbIsWindowVisible(DialogWindow(fFirst)));
+  EXPECT_EQ(TbGetWindowList(), DialogWindow(fFirst));
+  ShowDialogWindow(nullptr, true);  // no form: nothing to show
 }
 
 }  // namespace

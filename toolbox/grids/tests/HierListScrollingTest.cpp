@@ -258,6 +258,58 @@ TEST_F(HierListScrolling, AnOwnerDrawnLineIsDrawnFromItsLineRectangleAndTextPosi
   EXPECT_EQ(p.textPosition.v, rect.top + list.fontLeading + list.fontAscent) << "the baseline";
 }
 
+// A selection change redraws the text part of a line only: the tree column left of the text is left as
+// it was, an owner-drawn line is drawn whole, and nothing is drawn for a disabled list or a line not shown.
+TEST_F(HierListScrolling, ASelectionChangeRedrawsTheTextPartOfItsLinesOnly) {
+  const auto pixel = [&](int32_t x, int32_t y) {
+    const auto* bits = static_cast<const uint8_t*>(painter.GetBits());
+    const uint8_t* p = bits + (y * 320 + x) * 4;
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+  };
+  const auto paintBlack = [&] {
+    painter.SetFillRGB(RGB(0, 0, 0));
+    painter.FillRectCoords(0, 0, 320, 240);
+  };
+  list.topLine = 0;
+  list.enabled = 1;
+  UpdateHierListLines(&list);
+  TbRect rect{};
+  int16_t textStart = 0;
+  ASSERT_TRUE(GetHierListLineGeometry(&list, 2, &rect, &textStart));
+  const int32_t middle = (rect.top + rect.bottom) / 2;
+  paintBlack();
+  RedrawHierListLine(&list, painter, 2, false);
+  EXPECT_EQ(pixel(rect.right - 2, middle), 0xFFFFFFu) << "the text part takes the background";
+  EXPECT_EQ(pixel(list.contentRect.left, middle), 0u) << "the tree column was drawn again";
+  EXPECT_EQ(pixel(rect.right - 2, rect.bottom + 2), 0u) << "the next line was drawn";
+  RedrawHierListLine(&list, painter, 2, true);
+  EXPECT_NE(pixel(rect.right - 2, middle), 0xFFFFFFu) << "a selected line is highlighted";
+  struct Case { int32_t line; bool enabled; const char* why; };
+  const Case kCases[] = {{0, true, "line 0"}, {list.lineCount + 1, true, "past the last line"},
+                         {list.pageLines + 2, true, "a line below the shown ones"}, {2, false, "a disabled list"}};
+  for (const Case& c : kCases) {
+    paintBlack();
+    list.enabled = c.enabled ? 1 : 0;
+    RedrawHierListLine(&list, painter, c.line, false);
+    bool untouched = true;
+    for (int32_t y = 0; y < 240 && untouched; y += 2)
+      for (int32_t x = 0; x < 320 && untouched; x += 2) untouched = pixel(x, y) == 0;
+    EXPECT_TRUE(untouched) << c.why;
+  }
+  list.enabled = 1;
+  HierItem owned = nullptr;
+  AppendHierListItem(&list, PString("owned").bytes, 1, 0, nullptr, RecordDrawnLine, false, false, 0, &list.firstItem,
+                     &owned);
+  UpdateHierListLines(&list);
+  list.topLine = int16_t(list.lineCount - 1);
+  paintBlack();
+  gDrawn.clear();
+  RedrawHierListLine(&list, painter, list.lineCount, true);
+  ASSERT_EQ(gDrawn.size(), 1u) << "the owner drew the line";
+  ASSERT_TRUE(GetHierListLineGeometry(&list, list.lineCount, &rect, &textStart));
+  EXPECT_EQ(pixel(list.contentRect.left, (rect.top + rect.bottom) / 2), 0xFFFFFFu) << "erased whole first";
+}
+
 // Typing "b", "e" within 45 ticks searches for "be"; after a pause of more than 45 ticks, "e" alone.
 TEST_F(HierListScrolling, TypedKeysSearchTogetherUntilAPauseOfMoreThan45Ticks) {
   AppendHierListTopItem(&list, PString("beech").bytes, 1);

@@ -138,6 +138,24 @@ TEST_F(VCellViewFramesTest, EveryPaneShowsItsOwnCopyAndASplitCopiesTheFrames) {
   EXPECT_EQ(view->GetCellHolder(3, 3)->GetFrames().size(), 2u);
 }
 
+TEST_F(VCellViewFramesTest, AClonedPaneViewShowsTheSameCellsWithCopiesOfTheirFrames) {
+  auto* frame = new SwatchFrame;
+  view->SetCellFrame(2, 3, frame, false, true);
+  VCellScrolledView* cells = view->GetCellsPane();
+  cells->SetFirstScrollableColumn(2);
+  VCellScrolledView* clone = cells->CloneForPane();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetCellView(), view);
+  EXPECT_EQ(clone->GetFirstScrollableColumn(), 2);
+  VFrame* copy = view->GetCellFrame(2, 3, clone);
+  ASSERT_NE(copy, nullptr) << "the clone shows the cell's frame";
+  EXPECT_NE(copy, frame);
+  EXPECT_EQ(gLiveFrames, 2);
+  delete clone;
+  EXPECT_EQ(gLiveFrames, 1) << "the copy went with its view";
+  EXPECT_EQ(view->GetCellFrame(2, 3, cells), frame);
+}
+
 TEST_F(VCellViewFramesTest, FramesFollowTheirCellsThroughSizesAndStructure) {
   auto* frame = new SwatchFrame;
   view->SetCellFrame(3, 5, frame, false, true);

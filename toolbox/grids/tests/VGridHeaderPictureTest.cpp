@@ -80,6 +80,19 @@ class VGridHeaderPictureTest : public WindowScreen {
     ASSERT_EQ(TbResError(), 0);
   }
   void PaintNow() { PaintWindowNow(window); }
+  // The first column's header shows 'PICT' 300 of the application's resources.
+  void ShowResourcePicture() {
+    AddResourcePicture();
+    column->SetPictureSource(VGridColumn::kPictureResource);
+    column->GetHeader().SetPictureReference(Text("300"));
+    PaintNow();
+  }
+  void RemoveResourcePicture() {
+    TbHandle stored = TbGetResource(kPict, 300);
+    ASSERT_NE(stored, nullptr);
+    TbRemoveResource(stored);
+    TbDisposeHandle(stored);
+  }
   COLORREF HeaderPixel(int32_t x, int32_t y) {
     VCellScrolledView* header = grid->GetColumnHeaderPane();
     return WindowPixel(window, header->GetWindowX() + x, header->GetWindowY() + y);
@@ -93,10 +106,7 @@ class VGridHeaderPictureTest : public WindowScreen {
 };
 
 TEST_F(VGridHeaderPictureTest, AResourcePictureIsDrawnByItsAlignmentAndKeptUntilItChanges) {
-  AddResourcePicture();
-  column->SetPictureSource(VGridColumn::kPictureResource);
-  column->GetHeader().SetPictureReference(Text("300"));
-  PaintNow();
+  ShowResourcePicture();
   // Inset by 2 and centred in the 14 pixels the insets leave: rows 4 to 15, columns 2 to 17.
   EXPECT_EQ(HeaderPixel(2, 4), kRed);
   EXPECT_EQ(HeaderPixel(17, 15), kRed);
@@ -111,15 +121,23 @@ TEST_F(VGridHeaderPictureTest, AResourcePictureIsDrawnByItsAlignmentAndKeptUntil
   EXPECT_EQ(HeaderPixel(right - kPictWidth, 10), kRed);
   EXPECT_NE(HeaderPixel(5, 10), kRed);
   // The drawn copy stays while the reference is unchanged, even when the resource goes.
-  TbHandle stored = TbGetResource(kPict, 300);
-  ASSERT_NE(stored, nullptr);
-  TbRemoveResource(stored);
-  TbDisposeHandle(stored);
+  RemoveResourcePicture();
   PaintNow();
   EXPECT_EQ(HeaderPixel(right - 1, 10), kRed) << "the picture was read again without a change";
   column->GetHeader().SetPictureReference(Text("300"));
   PaintNow();
   EXPECT_NE(HeaderPixel(right - 1, 10), kRed) << "a new reference did not read the picture again";
+}
+
+TEST_F(VGridHeaderPictureTest, ReleasedCachesMakeTheHeaderReadItsPictureAgain) {
+  ShowResourcePicture();
+  ASSERT_EQ(HeaderPixel(2, 4), kRed);
+  RemoveResourcePicture();
+  PaintNow();
+  EXPECT_EQ(HeaderPixel(2, 4), kRed) << "still the converted copy";
+  column->ReleaseCaches();
+  PaintNow();
+  EXPECT_NE(HeaderPixel(2, 4), kRed) << "the picture was not read again from its source";
 }
 
 TEST_F(VGridHeaderPictureTest, PicturesComeFromTheLibraryAndFromVariables) {

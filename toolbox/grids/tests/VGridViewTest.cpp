@@ -184,6 +184,37 @@ TEST_F(VGridViewTest, AColumnIsBoundAgainByNameAndScope) {
   EXPECT_EQ(grid->GetColumnCount(), 2);
 }
 
+// The column's array and its header's variable go together: both names as their prefixes say, the
+// header's variable then mirroring the sort mark; an empty header name unbinds only the header.
+TEST_F(VGridViewTest, AColumnAndItsHeaderAreBoundTogether) {
+  Fill("ids", kLangLongArray, 5);
+  Fill("names", kLangTextArray, 3);
+  grid->InsertBoundColumn(1, Text("ids"), Text("Id"), Text("<>sortIds"));
+  VStr<255> shown;
+  grid->GetColumn(1)->GetHeader().GetVariableName(shown);
+  EXPECT_EQ(Std(shown), "<>sortIds");
+  EXPECT_EQ(grid->GetColumn(1)->GetHeader().GetVariableScope(), VGridVarData::kScopeInterprocess);
+  grid->BindColumnAndHeaderVariables(1, Text("$names"), VGridVarData::kScopeNone, Text("sortNames"),
+                                     VGridVarData::kScopeNone);
+  grid->GetColumnVariableNameShown(1, shown);
+  EXPECT_EQ(Std(shown), "names");
+  EXPECT_EQ(grid->GetColumnScope(1), VGridVarData::kScopeLocal);
+  grid->GetColumn(1)->GetHeader().GetVariableName(shown);
+  EXPECT_EQ(Std(shown), "sortNames");
+  EXPECT_EQ(grid->GetColumn(1)->GetHeader().GetVariableScope(), VGridVarData::kScopeProcess);
+  grid->BindColumnAndHeaderVariables(1, Text("ids"), VGridVarData::kScopeNone, Text(""), VGridVarData::kScopeNone);
+  grid->GetColumn(1)->GetHeader().GetVariableName(shown);
+  EXPECT_EQ(Std(shown), "") << "the header unbound";
+  EXPECT_EQ(grid->GetColumn(1)->GetHeader().GetVariableScope(), VGridVarData::kScopeNone);
+  grid->GetColumnVariableNameShown(1, shown);
+  EXPECT_EQ(Std(shown), "ids") << "the column still bound";
+  grid->BindColumnAndHeaderVariables(0, Text("names"), VGridVarData::kScopeNone, Text("x"), VGridVarData::kScopeNone);
+  grid->BindColumnAndHeaderVariables(5, Text("names"), VGridVarData::kScopeNone, Text("x"), VGridVarData::kScopeNone);
+  EXPECT_EQ(grid->GetColumnCount(), 1) << "a missing column changes nothing";
+  grid->GetColumnVariableNameShown(1, shown);
+  EXPECT_EQ(Std(shown), "ids");
+}
+
 TEST_F(VGridViewTest, AHeaderDrawsItsSortMarkOnlyWhenAsked) {
   Fill("ids", kLangLongArray, 5);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
@@ -1319,6 +1350,43 @@ TEST_F(VGridViewTest, ALongCheckBoxGoesThroughThreeStatesAndDrawsTheMixedOne) {
   EXPECT_EQ(off, 0);
   EXPECT_GT(mixed, 0);
   EXPECT_NE(mixed, on);
+}
+
+// A press goes to the cell's control only on the control: on the check box it flips the element, beside
+// it in the same cell nothing is taken; a column without a control takes no press at all.
+TEST_F(VGridViewTest, APressIsTheCellControlsOnlyWhereTheControlLies) {
+  engine.Array("done", kLangBooleanArray, 2);
+  engine.Array("names", kLangTextArray, 2);
+  grid->AppendBoundColumn(Text("done"), Text("Done"));
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  VGridFormat format;
+  format.SetBooleanDisplay(VGridFormat::kBooleanAsCheckBox);
+  grid->SetColumnFormat(1, format, 0x020);
+  grid->SyncRowCount();
+  const auto on = [&](int32_t row) { return GetBooleanElement(*engine.Find("done"), row); };
+  VRect box;
+  grid->GetCheckBoxRect(1, 2, box);
+  ASSERT_GT(box.GetWidth(), 0);
+  struct Case { int32_t column, row, x, y; bool took, stored, after; const char* why; };
+  const int32_t inX = box.GetLeft() + box.GetWidth() / 2, inY = box.GetTop() + box.GetHeight() / 2;
+  const Case kCases[] = {
+      {1, 2, inX, inY, true, true, true, "on the box: flipped"},
+      {1, 2, box.GetRight() + 20, inY, false, false, true, "beside the box: not the control's"},
+      {1, 3, inX, inY + grid->GetRowHeight(2, true), false, false, true, "below the last row: no cell"},
+      {1, 2, inX, inY, true, true, false, "on the box again: flipped back"},
+      {2, 2, grid->GetColumnLeft(2, true) + 4, inY, false, false, false, "a text column has no control"},
+  };
+  for (const Case& c : kCases) {
+    VClic clic(c.x, c.y, 0, false, false, false, false, false, 1, 0);
+    bool stored = !c.stored;
+    EXPECT_EQ(grid->ClickControlAt(c.column, c.row, clic, &stored), c.took) << c.why;
+    EXPECT_EQ(stored, c.stored) << c.why;
+    EXPECT_EQ(on(2), c.after) << c.why;
+  }
+  EXPECT_FALSE(on(1)) << "row 1 was never pressed";
+  EXPECT_TRUE(grid->ClickControl(1, 1)) << "a click without a point flips the check box too";
+  EXPECT_TRUE(on(1));
+  EXPECT_FALSE(grid->ClickControl(2, 1)) << "nothing to click in a text column";
 }
 
 TEST_F(VGridViewTest, ACheckBoxIsDrawnDisabledWhereTheColumnTakesNoEntryAndTitledInTheColumnsFont) {

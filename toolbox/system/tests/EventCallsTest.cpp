@@ -135,6 +135,7 @@ TEST_F(EventCalls, AReturnOnAnInactiveFirstButtonIsIgnoredByTheModalDialog) {
   DisplayInjectKeyDown(13, 0x24);
   Passes(3);
   EXPECT_FALSE(returned) << "Return hit the inactive default button: ignored";
+  EXPECT_EQ(ProcessTableEntry(1)->modalDepth, 1) << "counted up while the step runs";
   DisplayInjectKeyDown(27, 0x35);
   ASSERT_TRUE(PassUntil([&] { return returned; }, 20));
   EXPECT_EQ(hit, 2);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
@@ -92,6 +94,48 @@ TEST_F(VFrameTextEditTest, TypedLinesAreEditedAndUndoneWithTheKeysAndTheMouse) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(last, 0);
   EXPECT_GT(DarkPixels(editor), 30) << "the text is drawn";
+}
+
+// The edit takes the porting layer's presses and releases at their global points: a press places the
+// caret, a Shift press extends the selection, a held button drags it; other kinds of event are not its.
+TEST_F(VFrameTextEditTest, PortingLayerMouseEventsPlaceExtendAndDragTheSelection) {
+  VFrameTextEdit* editor = Editor();
+  editor->InsertText(u"hello world", 0);
+  Focus(editor);
+  const int32_t pastTheEnd = std::min(150, editor->GetWidth() - 4);
+  auto event = [&](int16_t what, int32_t x, uint16_t modifiers) {
+    const DisplayPoint at = At(*editor, x, 8);
+    TbEventRecord e{};
+    e.what = what;
+    e.where = TbPoint{at.v, at.h};
+    e.modifiers = modifiers;
+    return e;
+  };
+  auto selection = [&] {
+    int32_t first = 0, last = 0;
+    editor->GetSelection(&first, &last);
+    return std::pair{first, last};
+  };
+  EXPECT_TRUE(editor->HandleMouseEvent(event(kTbMouseDown, 1, 0)));
+  EXPECT_TRUE(editor->HandleMouseEvent(event(kTbMouseUp, 1, 0)));
+  EXPECT_EQ(selection(), std::pair(0, 0)) << "a press at the left edge puts the caret before the text";
+  EXPECT_TRUE(editor->HandleMouseEvent(event(kTbMouseDown, pastTheEnd, kTbShiftKey)));
+  EXPECT_TRUE(editor->HandleMouseEvent(event(kTbMouseUp, pastTheEnd, 0)));
+  EXPECT_EQ(selection(), std::pair(0, 11)) << "Shift extends the selection to the press";
+  EXPECT_FALSE(editor->HandleMouseEvent(event(kTbKeyDown, 1, 0)));
+  EXPECT_FALSE(editor->HandleMouseEvent(event(kTbNullEvent, 1, 0)));
+  EXPECT_EQ(selection(), std::pair(0, 11)) << "events other than presses and releases change nothing";
+  // The button held after a press: the selection follows the mouse until it is released.
+  DisplayInjectMouseDown(At(*editor, 1, 8));
+  DisplayInput press{};
+  ASSERT_TRUE(DisplayTakeInput(&press));
+  {
+    ScriptedMouse mouse({At(*editor, pastTheEnd / 2, 8), At(*editor, pastTheEnd, 8)});
+    EXPECT_TRUE(editor->HandleMouseEvent(event(kTbMouseDown, 1, 0)));
+  }
+  EXPECT_FALSE(DisplayIsButtonDown());
+  EXPECT_EQ(selection(), std::pair(0, 11)) << "the drag selected the whole line";
+  Deliver();
 }
 
 // Returns break lines: each paragraph starts a line, clicks and arrows move between them, and a final
