@@ -146,8 +146,7 @@ void ExtendTableArrays(int16_t oldCount) {
   if (!GrowTableWork(count)) return;
   ExtendDescriptorArray(count);
   for (int16_t t = int16_t(oldCount + 1); t <= count; ++t) {
-    TbHandle descriptor = nullptr;
-    LoadTableDefinition(&descriptor, DescriptorNumberOf(t));
+    TbHandle descriptor = ReadTableDefinition(DescriptorNumberOf(t));
     SetTableDescriptor(t, descriptor);
     if (descriptor) std::memcpy(*descriptor + kDescriptorTableNumber, &t, 2);
   }

@@ -30,6 +30,9 @@ bool StructureUpgradeMode();
 // *out is null then. In upgrade mode every field but subtables and pictures has its relation options
 // word made (old AND 0x2000) OR 0x4000, and a definition so changed is marked for writing.
 int16_t LoadTableDefinition(TbHandle* out, int16_t number);
+// The same without a message, a failure mark or the upgrade, for the structure cache's reloads
+// after the opening: the definition, or null.
+TbHandle ReadTableDefinition(int16_t number);
 
 // 0 with every table's definition loaded (LoadTableDefinition) and the counts made; -1 when the
 // list is missing or shorter than it says, or the error of a definition that could not be loaded

@@ -210,10 +210,15 @@ constexpr int16_t kMostPathBeforeOptions = (kFieldEntryOptions - kFieldEntryPath
 constexpr uint16_t kOptionKeptOnUpgrade = 0x2000;
 constexpr uint16_t kOptionSetOnUpgrade = 0x4000;
 
-int16_t FailDefinition(TbHandle* out, int16_t error) {
+// The opening reports a failure and marks itself failed; a reload of the structure cache is quiet.
+enum class Failures { kReported, kQuiet };
+
+int16_t FailDefinition(TbHandle* out, int16_t error, Failures failures) {
   *out = nullptr;
-  ShowErrorMessage(kMessageTableDefinitionUnread, error);
-  MarkOpeningFailed(error);
+  if (failures == Failures::kReported) {
+    ShowErrorMessage(kMessageTableDefinitionUnread, error);
+    MarkOpeningFailed(error);
+  }
   return error;
 }
 
@@ -234,18 +239,16 @@ bool UpgradeFieldOptions(TbHandle definition) {
   return changed;
 }
 
-}  // namespace
-
-int16_t LoadTableDefinition(TbHandle* out, int16_t number) {
+int16_t LoadDefinition(TbHandle* out, int16_t number, Failures failures) {
   Nesting nesting;
   *out = nullptr;
   PseudoResError = 0;
   TbHandle definition = GetPseudoResource(kTableDescriptorType, number, false);
-  if (!definition) return FailDefinition(out, PseudoResError ? PseudoResError : int16_t(kPseudoResNotFound));
+  if (!definition) return FailDefinition(out, PseudoResError ? PseudoResError : int16_t(kPseudoResNotFound), failures);
   const int16_t count = SizeOf(definition) >= kTableDescriptorHeadSize ? Read<int16_t>(*definition) : int16_t(-1);
   if (count < 0 || kTableDescriptorHeadSize + int64_t(kFieldEntrySize) * count > SizeOf(definition) ||
       nesting.TooDeep())
-    return FailDefinition(out, kDefinitionTooShort);
+    return FailDefinition(out, kDefinitionTooShort, failures);
   const int16_t zero = 0;
   std::memcpy(*definition + kDescriptorTableNumber, &zero, 2);
   // A table without forms has no list: number 0, or one the structure never got.
@@ -254,7 +257,7 @@ int16_t LoadTableDefinition(TbHandle* out, int16_t number) {
     PseudoResError = 0;
     forms = GetPseudoResource(kFieldListType, listNumber, false);
     if (!forms && PseudoResError != 0 && PseudoResError != kPseudoResNotFound)
-      return FailDefinition(out, PseudoResError);
+      return FailDefinition(out, PseudoResError, failures);
   }
   SetDescriptorFieldList(definition, forms);
   for (int16_t f = 1; f <= count; ++f) {
@@ -262,13 +265,24 @@ int16_t LoadTableDefinition(TbHandle* out, int16_t number) {
     TbHandle subtable = nullptr;
     const int16_t subtableNumber = DescriptorSubtableNumber(definition, f);
     // A damaged structure whose subtable is the table itself does not loop.
-    if (subtableNumber == number) return FailDefinition(out, kDefinitionTooShort);
-    if (int16_t error = LoadTableDefinition(&subtable, subtableNumber)) return error;  // the opening stops
+    if (subtableNumber == number) return FailDefinition(out, kDefinitionTooShort, failures);
+    if (int16_t error = LoadDefinition(&subtable, subtableNumber, failures)) return error;  // the opening stops
     SetDescriptorSubtable(definition, f, subtable);
   }
-  if (StructureUpgradeMode() && UpgradeFieldOptions(definition)) ChangedPseudoResource(definition);
+  if (failures == Failures::kReported && StructureUpgradeMode() && UpgradeFieldOptions(definition))
+    ChangedPseudoResource(definition);
   *out = definition;
   return 0;
+}
+
+}  // namespace
+
+int16_t LoadTableDefinition(TbHandle* out, int16_t number) { return LoadDefinition(out, number, Failures::kReported); }
+
+TbHandle ReadTableDefinition(int16_t number) {
+  TbHandle definition = nullptr;
+  LoadDefinition(&definition, number, Failures::kQuiet);
+  return definition;
 }
 
 bool MarkTablesLeadingToSet(TableSet& marked, TableSet& path, TbHandle descriptor) {

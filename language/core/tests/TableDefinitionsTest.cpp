@@ -113,6 +113,12 @@ TEST_F(TableDefinitions, ADefinitionOrSubtableThatCannotBeReadStopsTheOpeningWit
     EXPECT_NE(shown.find("(" + std::to_string(c.error) + ")"), std::string::npos) << c.what << ": " << shown;
     EXPECT_EQ(shown.find('\n'), shown.size() - 1) << c.what << ": one message: " << shown;
   }
+  BeginStructureOpening(false);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadTableDefinition(120), nullptr) << "a reload after the opening";
+  EXPECT_EQ(ReadTableDefinition(110), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "quietly";
+  EXPECT_FALSE(OpeningFailed()) << "the opening is not marked";
   for (int16_t fine : {112, 114}) {
     BeginStructureOpening(false);
     TbHandle table = nullptr;
