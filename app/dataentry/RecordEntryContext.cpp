@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "forms/runtime/FormEvents.h"
+#include "forms/runtime/ObjectCommandSteps.h"
 #include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
@@ -107,8 +108,10 @@ bool HasRecordChanged(RecordEntryContext& context) { return CurrentRecordModifie
 
 bool SpellCheckRunningEntryArea() {
   RecordEntryContext* entry = CurrentEntryContext();
-  auto* control = entry ? dynamic_cast<VFormObject_Control*>(entry->GetFocusObject()) : nullptr;
-  return control && control->CheckSpellingNow();
+  VFormObject* focus = entry ? entry->GetFocusObject() : nullptr;
+  int32_t checked = 0;
+  if (focus) SpellCheckObjectStep(*focus, nullptr, false, &checked);
+  return checked != 0;
 }
 
 RecordEntryContext::RecordEntryContext(int16_t table, int32_t record, bool modifiable)

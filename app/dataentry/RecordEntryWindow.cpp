@@ -13,6 +13,7 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/DatabaseAccess.h"
@@ -281,6 +282,7 @@ bool RunEntry(RecordEntryContext& context) {
         if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
       }
       if (!context.Done()) continue;
+      TellPluginAreasBeforeClosing(context);
       const bool cancelled = context.Cancelled();
       if (FinishEntryStep(context)) {
         // A chain of new records goes on in the same window.

@@ -432,7 +432,6 @@ bool IsUserDeleted(int16_t user) { return !VSecurityManager::IsUserValid(user); 
 
 namespace {
 
-constexpr int16_t kNoGroupTextList = 132, kNoGroupTextItem = 12;
 constexpr int16_t kNoGroupItem = 1;
 
 std::vector<ModuleGroupEntry> ModuleGroups() { return Installed<SecurityProviderServices>().moduleGroups(); }
@@ -455,19 +454,3 @@ int16_t MenuItemFromGroupNumber(int32_t group) {
   return kNoGroupItem;
 }
 
-std::vector<std::string> GroupMenuNames(bool keepUnread) {
-  unsigned char text[256] = {0};
-  TbGetIndString(text, kNoGroupTextList, kNoGroupTextItem);
-  std::vector<std::string> names{std::string(reinterpret_cast<const char*>(text + 1), text[0])};
-  // Asking about group 0 first brings the token's lists up to a moved stamp.
-  VSecurityManager::IsUserInGroup(0, nullptr);
-  if (ModuleActive()) {
-    for (const ModuleGroupEntry& group : ModuleGroups())
-      if (group.read || keepUnread) names.push_back(group.read ? group.name : std::string());
-    return names;
-  }
-  const UsersAndGroups& lists = CurrentUsersAndGroups();
-  for (const UserList* list : {&lists.designer, &lists.administrator})
-    for (const GroupRecord& group : list->groups) names.push_back(group.Name());
-  return names;
-}

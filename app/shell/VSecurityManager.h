@@ -127,9 +127,6 @@ bool IsUserDeleted(int16_t user);
 // while a pass-code module serves the groups, its groups in its order.
 int32_t GroupNumberFromMenuItem(int16_t item);
 int16_t MenuItemFromGroupNumber(int32_t group);
-// The items of such a menu, the no group text first. A module group it could not give is left out
-// (`keepUnread` false) or an empty text.
-std::vector<std::string> GroupMenuNames(bool keepUnread);
 
 // Request 76: the user's stored record; false when the server gives none.
 bool FetchUserRecord(int16_t user, UserRecord* record);

@@ -62,8 +62,9 @@ TbHandle MethodText(int16_t number, int16_t table) {
 TbHandle ObjectMethodText(const LayoutObject& o, int16_t table) {
   if (o.methodData.empty()) return MethodText(o.objectMethod, table);
   int16_t count = 0;
-  TbHandle code = UnpackMethodCode(reinterpret_cast<const char*>(o.methodData.data()), int32_t(o.methodData.size()),
-                                   &count, nullptr);
+  TbHandle code = nullptr;
+  ReadMethodCode(reinterpret_cast<const char*>(o.methodData.data()), int32_t(o.methodData.size()), &code, &count,
+                 nullptr);
   return TextOfCode(code, count, table);
 }
 

@@ -1,15 +1,18 @@
-// The users and groups pages of the toolkit ("BAT_Dialog_1" and "BAT_Dialog_2"). Every change goes
+// The users and groups pages of the toolkit ("BAT_Dialog_1" and "BAT_Dialog_2"). They list only the
+// users and groups the current user may see (`ListVisibleUsersAndGroups`). Every change goes
 // through the users-and-groups services, which check who may make it (and, on a client, the server
 // checks again); a refusal is shown in the page. After every event a page sends a notice with its
 // subject, so that the same page open on another client shows the lists again.
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/toolkit/ToolkitNotices.h"
 #include "design/toolkit/ToolkitWindow.h"
 #include "design/toolkit/UsersFile.h"
+#include "design/toolkit/VisibleUsersAndGroups.h"
 #include "language/commands/ToolkitCommandServices.h"
 #include "language/commands/UserCommandServices.h"
 #include "toolbox/grids/HierLists.h"
@@ -75,19 +78,6 @@ class NumberedList {
   HierList fList{};
 };
 
-// The live users, by name and number.
-void LiveUsers(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
-  std::vector<std::string> all;
-  std::vector<int32_t> allNumbers;
-  Users().listUsers(&all, &allNumbers);
-  for (size_t i = 0; i < allNumbers.size(); ++i) {
-    UserCommandUser user;
-    if (!Users().getUser(int16_t(allNumbers[i]), &user)) continue;
-    names->push_back(all[i]);
-    numbers->push_back(allNumbers[i]);
-  }
-}
-
 class ToolKitUsersWindow : public ToolKitWindow {
  public:
   ToolKitUsersWindow() : ToolKitWindow("BAT_Dialog_1", "Users") {
@@ -96,10 +86,10 @@ class ToolKitUsersWindow : public ToolKitWindow {
   }
   int16_t GetPageNumber() const override { return kToolkitUsersPage; }
   void ApplyChangeNotice(uint8_t subject) override {
-    if (subject == kNoticeSubjectUsers) Reload(Picked());
+    if (subject == kNoticeSubjectUsers) Reload(Picked(), false);
   }
   bool AfterOpen() override {
-    Reload(0);
+    Reload(0, true);
     return ToolKitWindow::AfterOpen();
   }
   void ObjectClicked(const std::string& name, int16_t) override {
@@ -124,7 +114,7 @@ class ToolKitUsersWindow : public ToolKitWindow {
       return;
     }
     SetVariableText(kStatus, error == 0 ? std::string() : Refusal(error));
-    if (error == 0) Reload(number);
+    if (error == 0) Reload(number, false);
   }
   int16_t Picked() { return int16_t(fUserList.Selected()); }
 
@@ -147,15 +137,13 @@ class ToolKitUsersWindow : public ToolKitWindow {
     return Users().setUser(number, user, nullptr, false, &groups, &stored);
   }
 
-  // The live users and the groups, the user of that number picked.
-  void Reload(int16_t picked) {
+  // The live users and the groups the current user sees, the user of that number picked.
+  void Reload(int16_t picked, bool tellWhenNone) {
     Users().refresh(true);
-    std::vector<std::string> names;
-    std::vector<int32_t> live;
-    LiveUsers(&names, &live);
-    fUserList.Fill(names, live, picked);
-    fGroupNames.clear();
-    Users().listGroups(&fGroupNames, &fGroups);
+    VisibleUsersAndGroups visible = ListVisibleUsersAndGroups(tellWhenNone);
+    fUserList.Fill(visible.userNames, visible.users, picked);
+    fGroupNames = std::move(visible.groupNames);
+    fGroups = std::move(visible.groups);
     ShowPicked();
   }
 
@@ -194,7 +182,7 @@ class ToolKitGroupsWindow : public ToolKitWindow {
   }
   int16_t GetPageNumber() const override { return kGroupsPage; }
   void ApplyChangeNotice(uint8_t subject) override {
-    if (subject == kNoticeSubjectGroups) Reload(Picked());
+    if (subject == kNoticeSubjectGroups) Reload(Picked(), false);
   }
   // Carrying the users and groups to another database is the Administrator's.
   bool AfterOpen() override {
@@ -202,7 +190,7 @@ class ToolKitGroupsWindow : public ToolKitWindow {
     EnableObject(kExport, administrator);
     EnableObject(kImport, administrator);
     SetObjectVisible(kHiddenType, false);
-    Reload(0);
+    Reload(0, true);
     return ToolKitWindow::AfterOpen();
   }
   void ObjectClicked(const std::string& name, int16_t) override {
@@ -233,14 +221,17 @@ class ToolKitGroupsWindow : public ToolKitWindow {
       return;
     }
     SetVariableText(kStatus, error == 0 ? std::string() : Refusal(error));
-    if (error == 0) Reload(number);
+    if (error == 0) Reload(number, false);
   }
 
-  // No other group may have the name, whatever its case.
+  // No other group may have the name, whatever its case: those not shown here too.
   bool NameFree(const std::string& name, int16_t except) {
     if (name.empty()) return false;
-    for (size_t i = 0; i < fGroups.size(); ++i)
-      if (fGroups[i] != except && Upper(fGroupNames[i]) == Upper(name)) return false;
+    std::vector<std::string> names;
+    std::vector<int32_t> numbers;
+    Users().listGroups(&names, &numbers);
+    for (size_t i = 0; i < numbers.size() && i < names.size(); ++i)
+      if (numbers[i] != except && Upper(names[i]) == Upper(name)) return false;
     return true;
   }
 
@@ -284,24 +275,27 @@ class ToolKitGroupsWindow : public ToolKitWindow {
     return Users().setGroup(number, group.name, picked, nullptr, &stored);
   }
 
-  void Reload(int16_t picked) {
+  // The users and groups the current user sees, the group of that number picked.
+  void Reload(int16_t picked, bool tellWhenNone) {
     Users().refresh(true);
-    fGroupNames.clear();
-    Users().listGroups(&fGroupNames, &fGroups);
+    VisibleUsersAndGroups visible = ListVisibleUsersAndGroups(tellWhenNone);
+    fUserNames = std::move(visible.userNames);
+    fUsers = std::move(visible.users);
+    fGroupNames = std::move(visible.groupNames);
+    fGroups = std::move(visible.groups);
     fGroupList.Fill(fGroupNames, fGroups, picked);
     ShowPicked();
   }
 
-  // The picked group's name, then the live users and the other groups, each marked when the group
+  // The picked group's name, then the users and the other groups shown, each marked when the group
   // holds it directly and a user when the user owns the group.
   void ShowPicked() {
     UserCommandGroup group;
     const int16_t number = Picked();
     const bool found = number != 0 && Users().getGroup(number, &group);
     SetVariableText(kGroupName, found ? group.name : std::string());
-    std::vector<std::string> rows;
-    std::vector<int32_t> numbers;
-    LiveUsers(&rows, &numbers);
+    std::vector<std::string> rows = fUserNames;
+    std::vector<int32_t> numbers = fUsers;
     const size_t users = rows.size();
     for (size_t i = 0; i < fGroups.size(); ++i) {
       if (fGroups[i] == number) continue;
@@ -319,8 +313,8 @@ class ToolKitGroupsWindow : public ToolKitWindow {
   }
 
   NumberedList fGroupList, fMemberList;
-  std::vector<int32_t> fGroups;
-  std::vector<std::string> fGroupNames;
+  std::vector<int32_t> fUsers, fGroups;
+  std::vector<std::string> fUserNames, fGroupNames;
 };
 
 }  // namespace

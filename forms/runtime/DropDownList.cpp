@@ -11,10 +11,22 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostWaitPoint.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbNativeMenus.h"
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbScreenDevices.h"
+#include "platform/porting/TbTime.h"
 #include "toolbox/graphics/LookElements.h"
+#include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/NameComparison.h"
+#include "toolbox/system/ProcessWindows.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/values/PStrings.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/views/TaskWindowEvents.h"
+#include "toolbox/views/VWindow.h"
 
 namespace {
 
@@ -24,6 +36,20 @@ constexpr uint8_t kKeyBackspace = 8, kKeyDelete = 127;
 constexpr int32_t kListHeightLimit = 120;
 constexpr uint32_t kTypeAheadTicks = 45;
 constexpr uint8_t kTypeAheadMost = 10;
+// The list window: a plain box of its own in front of every window, told by its reference.
+constexpr int16_t kListWindowProc = 34;
+constexpr int32_t kListWindowRefCon = -1111;
+const unsigned char kListWindowTitle[] = "\x08" "Combo Q9";
+// A native pop-up shows at most this many elements; an empty one keeps its row.
+constexpr int32_t kMostNativeItems = 255;
+const char* const kEmptyItemText = " ";
+// The loop waits this long for input before it looks where the mouse went.
+constexpr uint32_t kLoopSleepTicks = 3;
+constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
+// Held on an arrow or above or below the list, the list scrolls a row at most every 8 ticks near
+// the bar and every 4 ticks farther from it.
+constexpr uint32_t kNearScrollTicks = 8, kFarScrollTicks = 4;
+constexpr int16_t kNearBarPixels = 20;
 
 // One type-ahead for every list: only one list has the keys at a time.
 struct TypeAhead {
@@ -59,8 +85,20 @@ void MeasureItems(void* data) {
   TbTextFace(face);
 }
 
-}  // namespace
+// Where the form window's view shows its (0, 0) on the screen; false without a window.
+bool FormScreenOrigin(const VFormObject& owner, int32_t* x, int32_t* y) {
+  const VFormWindow* window = owner.GetContext()->FindWindow();
+  if (!window || !window->GetView()) return false;
+  window->GetView()->GetScreenPosition(x, y);
+  return true;
+}
 
+int16_t MainScreenBottom() {
+  TbGDHandle main = TbGetMainDevice();
+  return main && *main ? (*main)->gdRect.bottom : 32767;
+}
+
+}  // namespace
 int32_t DropDownList::ItemCount() const {
   LangValue array;
   return fOwner.GetValue(array) ? HeldElementCount(array) : 0;
@@ -93,13 +131,12 @@ int32_t DropDownList::VisibleRows() const {
   return rows < count ? rows : count;
 }
 
-// A list that would pass the bottom of the form's view opens above the object when there is room.
+// A list that would pass the bottom of the main screen opens above the object.
 bool DropDownList::OpensAbove() const {
-  const VFormWindow* window = fOwner.GetContext()->FindWindow();
-  if (!window || !window->GetView()) return false;
-  const ObjectRect place = fOwner.GetWindowRect();
+  int32_t x = 0, y = 0;
+  if (!FormScreenOrigin(fOwner, &x, &y)) return false;
   const int32_t height = VisibleRows() * GetItemRowHeight();
-  return place.bottom + height > window->GetView()->GetHeight() && place.top - height >= 0;
+  return y + fOwner.GetWindowRect().bottom + height > MainScreenBottom();
 }
 
 int32_t DropDownList::GetWidestItemWidth() const {
@@ -122,12 +159,14 @@ ObjectRect DropDownList::ListRect() const {
   int16_t bar = 0;
   ListScrollBarWidth(&bar);
   const int16_t left = int16_t(place.left + 1);
-  // Drawn in the form's window, it widens no further than the window shows.
-  const VFormWindow* window = fOwner.GetContext()->FindWindow();
-  const int32_t shown = window && window->GetView() ? window->GetView()->GetWidth() - 1 : 32000;
-  const int16_t right = int16_t(std::max<int32_t>(std::min<int32_t>(left + GetWidestItemWidth() + bar, shown), place.right - 2));
+  const int16_t right = int16_t(std::max<int32_t>(left + GetWidestItemWidth() + bar, place.right - 2));
   if (OpensAbove()) return ObjectRect{int16_t(place.top - height), left, place.top, right};
   return ObjectRect{place.bottom, left, int16_t(place.bottom + height), right};
+}
+
+ObjectRect DropDownList::LocalListRect() const {
+  const ObjectRect list = ListRect();
+  return ObjectRect{0, 0, int16_t(list.bottom - list.top), int16_t(list.right - list.left)};
 }
 
 ObjectRect DropDownList::ScrollBarRect() const {
@@ -136,42 +175,47 @@ ObjectRect DropDownList::ScrollBarRect() const {
   return VerticalBarRect(list);
 }
 
-void DropDownList::InvalidateList() const {
-  // The list lies outside the object's record: the object's rectangle grown by its height, and
-  // sideways as far as the list reaches.
-  ObjectRect grown = fOwner.GetRecord()->rect;
-  const ObjectRect list = ListRect(), place = fOwner.GetWindowRect();
-  grown.right = int16_t(std::max<int32_t>(grown.right, grown.right + (list.right - place.right)));
-  const int16_t height = int16_t(VisibleRows() * GetItemRowHeight() + 1);
-  if (OpensAbove()) grown.top = int16_t(grown.top - height);
-  else grown.bottom = int16_t(grown.bottom + height);
-  fOwner.GetContext()->InvalidateFormRect(grown);
-}
-
-bool DropDownList::Open(int32_t current) {
-  if (fOpen) return true;
-  if (VisibleRows() <= 0) return false;
-  fHighlighted = IsSelectableItem(current) ? current : 0;
-  fFirstVisible = 1;
-  ScrollListToHighlight();
-  fOpen = true;
-  InvalidateList();
+bool DropDownList::OpenListWindow() {
+  int32_t x = 0, y = 0;
+  if (!FormScreenOrigin(fOwner, &x, &y)) return false;
+  const ObjectRect list = ListRect();
+  const TbRect bounds{int16_t(y + list.top), int16_t(x + list.left), int16_t(y + list.bottom), int16_t(x + list.right)};
+  // In the top layer, in front of a modal dialog that shows the form too; made hidden and shown as
+  // a menu's window, so that the form's window keeps the activation and its focus.
+  // The layer asked for is left as it was for whoever asked before: without a window table to
+  // register the list in, nothing takes it.
+  const int32_t pendingKind = GetNextWindowKind();
+  SetNextWindowKind(kLayerTop);
+  fWindow = NewProcessWindow(bounds, false, kListWindowTitle, false, kListWindowProc, kTbInFrontOfAll, false,
+                             kListWindowRefCon);
+  SetNextWindowKind(pendingKind);
+  if (!fWindow) return false;
+  TbSetWindowKind(fWindow, kTbMenuWindowKind);
+  TbShowWindow(fWindow);
   return true;
 }
 
-void DropDownList::Close() {
-  if (!fOpen) return;
-  InvalidateList();
-  fOpen = false;
+void DropDownList::CloseListWindow() {
+  if (!fWindow) return;
+  TbWindowPtr window = fWindow;
+  fWindow = nullptr;
+  TbDisposeWindow(window);
 }
 
-void DropDownList::Draw(VPainter& painter) const {
-  if (!fOpen) return;
-  const ObjectRect list = ListRect();
-  DrawLookElementIn(painter, kElementTextField, kElementNormal, std::string(), list);
-  DrawListRows(painter, list);
-  if (ListScrollBarWidth(nullptr))
-    DrawVerticalBar(painter, ScrollBarRect(), BarPosition{fFirstVisible - 1, ItemCount() - VisibleRows(), VisibleRows()});
+void DropDownList::DrawListWindow() const {
+  if (!fWindow) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&fWindow->port);
+  {
+    VPainter painter(TbGetPortHDCOf(&fWindow->port), false);
+    painter.SetLook(VEngine::GetFormLookKind());
+    const ObjectRect list = LocalListRect();
+    DrawLookElementIn(painter, kElementTextField, kElementNormal, std::string(), list);
+    DrawListRows(painter, list);
+    if (ListScrollBarWidth(nullptr))
+      DrawVerticalBar(painter, VerticalBarRect(list), BarPosition{fFirstVisible - 1, ItemCount() - VisibleRows(), VisibleRows()});
+  }
+  TbSetPort(saved);
 }
 
 void DropDownList::DrawListRows(VPainter& painter, const ObjectRect& list) const {
@@ -195,53 +239,68 @@ void DropDownList::DrawListRow(VPainter& painter, int32_t item, const ObjectRect
   DrawLookElementIn(painter, kElementMenuItem, item == fHighlighted ? kElementPushed : kElementNormal, text, line);
 }
 
+int32_t DropDownList::SelectableItemAt(int16_t v, int16_t h) const {
+  const ObjectRect list = LocalListRect();
+  int16_t bar = 0;
+  ListScrollBarWidth(&bar);
+  if (v < list.top || v >= list.bottom || h < list.left || h >= list.right - bar) return 0;
+  const int32_t item = fFirstVisible + (v - list.top) / GetItemRowHeight();
+  return IsSelectableItem(item) ? item : 0;
+}
+
+int32_t DropDownList::TrackNativePopUpMenu(int32_t current) {
+  const int32_t count = std::min(ItemCount(), kMostNativeItems);
+  int32_t x = 0, y = 0;
+  if (count <= 0 || !FormScreenOrigin(fOwner, &x, &y)) return 0;
+  TbNativeMenu menu = TbCreatePopupMenu();
+  if (!menu) return 0;
+  for (int32_t n = 1; n <= count; ++n) {
+    TbNativeMenuItem item;
+    const std::string text = GetArrayItemText(n);
+    item.separator = text == "-";
+    item.identifier = uint16_t(n);
+    item.text = text.empty() ? kEmptyItemText : text;
+    item.checked = n == current;
+    TbAppendNativeMenuItem(menu, item);
+  }
+  const ObjectRect place = fOwner.GetWindowRect();
+  const uint16_t chosen = TbTrackNativeMenu(menu, TbPoint{int16_t(y + place.bottom), int16_t(x + place.left)}, TbNativeMenuOwner{});
+  TbDestroyNativeMenu(menu);
+  return IsSelectableItem(chosen) ? chosen : 0;
+}
+
+void DropDownList::PrepareListForWheel(int32_t current) {
+  fHighlighted = current;
+  fFirstVisible = 1;
+  ScrollListToHighlight();
+}
+
 void DropDownList::ScrollListAction(int16_t part) {
   const BarPosition position{fFirstVisible - 1, std::max(ItemCount() - VisibleRows(), 0), std::max(VisibleRows(), 1)};
   const int32_t first = StepVerticalBar(position, part) + 1;
   if (first == fFirstVisible) return;
   fFirstVisible = first;
-  InvalidateList();
+  DrawListWindow();
 }
 
-bool DropDownList::HandleWheel(int32_t delta) {
-  if (!fOpen) return false;
+void DropDownList::HandleWheel(int32_t delta) {
   if (delta != 0 && ListScrollBarWidth(nullptr))
     ScrollListAction(delta >= 2 ? kBarPartPageUp : delta == 1 ? kBarPartUp : delta == -1 ? kBarPartDown : kBarPartPageDown);
-  return true;
-}
-
-int32_t DropDownList::Click(int16_t v, int16_t h) {
-  const ObjectRect bar = ScrollBarRect();
-  if (ListScrollBarWidth(nullptr) && bar.Contains(v, h)) {
-    const BarPosition position{fFirstVisible - 1, ItemCount() - VisibleRows(), VisibleRows()};
-    const int16_t part = VerticalBarPartAt(bar, position, v);
-    if (part != kBarPartThumb) ScrollListAction(part);
-    return 0;
-  }
-  const ObjectRect list = ListRect();
-  const int32_t item = list.Contains(v, h) ? fFirstVisible + (v - list.top) / GetItemRowHeight() : 0;
-  Close();
-  return IsSelectableItem(item) ? item : 0;
 }
 
 int32_t DropDownList::Key(uint8_t character) {
-  if (character == kKeyEscape) {
-    Close();
-    return -1;
-  }
-  if (character == kKeyReturn || character == kKeyEnter) {
-    const int32_t item = fHighlighted;
-    Close();
-    return item ? item : -1;
-  }
+  if (character == kKeyEscape) return -1;
+  if (character == kKeyReturn || character == kKeyEnter) return fHighlighted ? fHighlighted : -1;
   if (character == kKeyBackspace || character == kKeyDelete) return 0;
   const bool back = character == kKeyLeft || character == kKeyUp;
   if (!back && character != kKeyRight && character != kKeyDown) {
-    Highlight(FindItemByTypedText(character));
+    const int32_t found = FindItemByTypedText(character);
+    if (found) Highlight(found);
     return 0;
   }
   const int32_t from = fHighlighted ? fHighlighted : (back ? ItemCount() + 1 : 0);
-  Highlight(NextSelectableItem(from, back ? -1 : 1));
+  const int32_t next = NextSelectableItem(from, back ? -1 : 1);
+  if (IsSelectableItem(next)) Highlight(next);
   return 0;
 }
 
@@ -266,12 +325,12 @@ int32_t DropDownList::FindItemByTypedText(uint8_t character) const {
   return best;
 }
 
-// The item highlighted and scrolled into view; one that cannot be chosen leaves the highlight.
 void DropDownList::Highlight(int32_t item) {
-  if (!IsSelectableItem(item)) return;
-  fHighlighted = item;
+  const int32_t chosen = IsSelectableItem(item) ? item : 0;
+  if (chosen == fHighlighted) return;
+  fHighlighted = chosen;
   ScrollListToHighlight();
-  InvalidateList();
+  DrawListWindow();
 }
 
 bool DropDownList::ScrollListToHighlight() {
@@ -280,4 +339,226 @@ bool DropDownList::ScrollListToHighlight() {
   if (fHighlighted < fFirstVisible) fFirstVisible = fHighlighted;
   if (fHighlighted >= fFirstVisible + VisibleRows()) fFirstVisible = fHighlighted - VisibleRows() + 1;
   return fFirstVisible != before;
+}
+
+// The list's own event loop. It takes every event of the program while the list is open: presses,
+// keys and the wheel are the list's, an activation of another window dismisses it, and updates are
+// painted in place; an update that no window here paints stays for the program's loop, which then
+// sees it when the list has closed.
+class DropDownList::ListLoop {
+ public:
+  explicit ListLoop(DropDownList& list) : fList(list) { TbGetGlobalMouse(&fLastMouse); }
+  ListLoop(const ListLoop&) = delete;
+  ListLoop& operator=(const ListLoop&) = delete;
+
+  // True when the list was accepted with its highlighted item.
+  bool Run();
+
+ private:
+  enum class Outcome { kStay, kAccept, kDismiss };
+
+  TbPoint Local(TbPoint global) const;
+  bool InList(TbPoint local) const;
+  static void WaitATick() { HostWaitForDescriptors(kTickNanoseconds); }
+  bool RunEvents();
+  bool TrackDrag();
+  void TrackScrollPart(int16_t part);
+  void TrackThumb(int16_t grab);
+  void TimedScroll(int16_t part, int16_t mouseV);
+  Outcome Press(const TbEventRecord& event);
+  Outcome Activation(const TbEventRecord& event) const;
+  void FollowMouse();
+  void Update(const TbEventRecord& event);
+
+  DropDownList& fList;
+  TbPoint fLastMouse{};
+  uint32_t fLastScroll = 0;
+  bool fScrolled = false;
+};
+
+TbPoint DropDownList::ListLoop::Local(TbPoint global) const {
+  TbRect content{};
+  TbGetWindowContentRect(fList.fWindow, &content);
+  return TbPoint{int16_t(global.v - content.top), int16_t(global.h - content.left)};
+}
+
+bool DropDownList::ListLoop::InList(TbPoint local) const {
+  const ObjectRect list = fList.LocalListRect();
+  return list.Contains(local.v, local.h);
+}
+
+// The press that opened the list may still be held: once the mouse enters the list the press
+// chooses as a drag does; released elsewhere, the list stays open for clicks and keys.
+bool DropDownList::ListLoop::Run() {
+  while (TbStillDown()) {
+    TbPoint mouse{};
+    TbGetGlobalMouse(&mouse);
+    if (InList(Local(mouse))) return TrackDrag();
+    WaitATick();
+  }
+  return RunEvents();
+}
+
+bool DropDownList::ListLoop::RunEvents() {
+  for (;;) {
+    TbEventRecord event{};
+    if (!TbWaitNextEvent(kTbEveryEvent, &event, kLoopSleepTicks, nullptr) || event.what == kTbNullEvent) {
+      FollowMouse();
+      continue;
+    }
+    Outcome outcome = Outcome::kStay;
+      switch (event.what) {
+      case kTbMouseDown: outcome = Press(event); break;
+      case kTbKeyDown:
+      case kTbAutoKey: {
+        const int32_t answer = fList.Key(uint8_t(event.message & 0xFF));
+        outcome = answer > 0 ? Outcome::kAccept : answer < 0 ? Outcome::kDismiss : Outcome::kStay;
+        break;
+      }
+      case kTbUpdateEvt: Update(event); break;
+      case kTbActivateEvt: outcome = Activation(event); break;
+      case kTbWheelEvent: fList.HandleWheel(int16_t(event.message)); break;
+      default: break;
+    }
+    if (outcome == Outcome::kAccept) return true;
+    if (outcome == Outcome::kDismiss) {
+      fList.fHighlighted = 0;
+      return false;
+    }
+  }
+}
+
+// The mouse moved over a row that can be chosen: that row is highlighted.
+void DropDownList::ListLoop::FollowMouse() {
+  TbPoint mouse{};
+  TbGetGlobalMouse(&mouse);
+  if (mouse.v == fLastMouse.v && mouse.h == fLastMouse.h) return;
+  fLastMouse = mouse;
+  const TbPoint local = Local(mouse);
+  const int32_t item = fList.SelectableItemAt(local.v, local.h);
+  if (item) fList.Highlight(item);
+}
+
+DropDownList::ListLoop::Outcome DropDownList::ListLoop::Press(const TbEventRecord& event) {
+  TbWindowPtr under = nullptr;
+  TbFindWindow(event.where, &under);
+  const TbPoint local = Local(event.where);
+  if (under != fList.fWindow || !InList(local)) return Outcome::kDismiss;
+  fScrolled = false;
+  if (fList.ListScrollBarWidth(nullptr)) {
+    const ObjectRect bar = VerticalBarRect(fList.LocalListRect());
+    if (bar.Contains(local.v, local.h)) {
+      const BarPosition position{fList.fFirstVisible - 1, fList.ItemCount() - fList.VisibleRows(), fList.VisibleRows()};
+      const int16_t part = VerticalBarPartAt(bar, position, local.v);
+      if (part == kBarPartThumb) {
+        int16_t top = 0, bottom = 0;
+        VerticalBarThumb(bar, position, &top, &bottom);
+        TrackThumb(int16_t(local.v - top));
+      } else if (part != kBarPartNone) {
+        TrackScrollPart(part);
+      }
+      return Outcome::kStay;
+    }
+  }
+  return TrackDrag() ? Outcome::kAccept : Outcome::kDismiss;
+}
+
+// While the button is down the row under the mouse is highlighted, none outside the list; above
+// or below it the list scrolls a row. The release chooses the row highlighted then.
+bool DropDownList::ListLoop::TrackDrag() {
+  fScrolled = false;
+  for (;;) {
+    TbPoint mouse{};
+    TbGetGlobalMouse(&mouse);
+    const TbPoint local = Local(mouse);
+    const ObjectRect list = fList.LocalListRect();
+    if (local.v < list.top) TimedScroll(kBarPartUp, local.v);
+    else if (local.v >= list.bottom) TimedScroll(kBarPartDown, local.v);
+    fList.Highlight(fList.SelectableItemAt(local.v, local.h));
+    if (!TbWaitMouseUp()) break;
+    WaitATick();
+  }
+  return fList.fHighlighted != 0;
+}
+
+void DropDownList::ListLoop::TrackScrollPart(int16_t part) {
+  for (;;) {
+    TbPoint mouse{};
+    TbGetGlobalMouse(&mouse);
+    TimedScroll(part, Local(mouse).v);
+    if (!TbWaitMouseUp()) return;
+    WaitATick();
+  }
+}
+
+void DropDownList::ListLoop::TrackThumb(int16_t grab) {
+  const ObjectRect bar = VerticalBarRect(fList.LocalListRect());
+  for (;;) {
+    TbPoint mouse{};
+    TbGetGlobalMouse(&mouse);
+    const BarPosition position{fList.fFirstVisible - 1, fList.ItemCount() - fList.VisibleRows(), fList.VisibleRows()};
+    const int32_t first = VerticalBarValueAt(bar, position, Local(mouse).v, grab) + 1;
+    if (first != fList.fFirstVisible) {
+      fList.fFirstVisible = first;
+      fList.DrawListWindow();
+    }
+    if (!TbWaitMouseUp()) return;
+    WaitATick();
+  }
+}
+
+// The first step of a press scrolls at once; held, it repeats at the pace its distance from the
+// bar gives.
+void DropDownList::ListLoop::TimedScroll(int16_t part, int16_t mouseV) {
+  const ObjectRect bar = VerticalBarRect(fList.LocalListRect());
+  const bool near = mouseV >= bar.top - kNearBarPixels && mouseV <= bar.bottom + kNearBarPixels;
+  const uint32_t now = TbTickCount();
+  if (fScrolled && now - fLastScroll < (near ? kNearScrollTicks : kFarScrollTicks)) return;
+  fScrolled = true;
+  fLastScroll = now;
+  fList.ScrollListAction(part);
+}
+
+DropDownList::ListLoop::Outcome DropDownList::ListLoop::Activation(const TbEventRecord& event) const {
+  TbWindowPtr window = TbWindowFromMessage(event.message);
+  const bool activating = (event.modifiers & kTbActiveFlag) != 0;
+  if (window == fList.fWindow ? !activating : activating) return Outcome::kDismiss;
+  return Outcome::kStay;
+}
+
+// The list draws itself; the program's windows are painted as their own loop would. A window
+// nothing here paints keeps its update: the loop then waits instead of taking it again at once.
+void DropDownList::ListLoop::Update(const TbEventRecord& event) {
+  TbWindowPtr window = TbWindowFromMessage(event.message);
+  if (window == fList.fWindow) {
+    TbBeginUpdate(window);
+    fList.DrawListWindow();
+    TbEndUpdate(window);
+    return;
+  }
+  if (VWindow* owner = window ? VWindow::FromMacWindow(window) : nullptr) {
+    PaintWindowUpdate(owner);
+    return;
+  }
+  HostWaitForDescriptors(kLoopSleepTicks * kTickNanoseconds);
+}
+
+int32_t DropDownList::TrackDropDownList(int32_t highlighted) {
+  if (fWindow || VisibleRows() <= 0) return 0;
+  fHighlighted = IsSelectableItem(highlighted) ? highlighted : 0;
+  fFirstVisible = 1;
+  ScrollListToHighlight();
+  TbPort* saved = TbGetPort();
+  if (!OpenListWindow()) return 0;
+  // The object is drawn pressed while its list is open.
+  fOwner.Invalidate();
+  DrawListWindow();
+  ListLoop loop(*this);
+  const bool accepted = loop.Run();
+  CloseListWindow();
+  TbSetPort(saved);
+  fOwner.Invalidate();
+  const int32_t chosen = accepted ? fHighlighted : 0;
+  fHighlighted = 0;
+  return chosen;
 }

@@ -126,7 +126,7 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       return;
     default: return;
   }
-  object.Invalidate();
+  InvalidateObjectStep(object, nullptr, true, nullptr);
 }
 
 // A list box takes what it can for its columns; its place, state and redraw are an object's.
@@ -134,7 +134,7 @@ void ChangeListBox(VFormGrid& box, const FormObjectChange& change) {
   switch (change.kind) {
     case kChangeRect:
       ChangeOne(box, change);
-      box.PlaceGrid();
+      box.SetFrameRect(box.GetGrid());
       return;
     case kChangeEnabled:
     case kChangeFormat: ChangeOne(box, change); return;

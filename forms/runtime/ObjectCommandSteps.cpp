@@ -64,6 +64,15 @@ void GetObjectSelectionStep(VFormObject& object, void* data, bool, int32_t* outp
 
 void RedrawObjectStep(VFormObject& object, void*, bool, int32_t*) { object.Invalidate(); }
 
+void InvalidateObjectStep(VFormObject& object, void*, bool newValue, int32_t*) {
+  if (newValue) object.Invalidate();
+}
+
+void SpellCheckObjectStep(VFormObject& object, void*, bool, int32_t* output) {
+  auto* control = dynamic_cast<VFormObject_Control*>(&object);
+  if (control && control->CheckSpellingNow() && output) *output = 1;
+}
+
 void MoveObjectStep(VFormObject& object, void* data, bool newValue, int32_t* output) {
   const FormObjectChange& change = *static_cast<const FormObjectChange*>(data);
   RuntimeObjectRecord& r = *object.GetRecord();

@@ -27,6 +27,11 @@ void GetObjectAlignmentStep(VFormObject& object, void* data, bool newValue, int3
 // it, and later objects are passed over.
 void GetObjectSelectionStep(VFormObject& object, void* data, bool newValue, int32_t* output);
 void RedrawObjectStep(VFormObject& object, void* data, bool newValue, int32_t* output);
+// newValue: the object's area is to be drawn again (it is invalidated); without it nothing.
+void InvalidateObjectStep(VFormObject& object, void* data, bool newValue, int32_t* output);
+// The spell check of the area being typed in, its corrected text taken back; output: 1 when a check
+// ran (an object not being entered, or spelling unavailable, leaves it).
+void SpellCheckObjectStep(VFormObject& object, void* data, bool newValue, int32_t* output);
 // data: a FormObjectChange whose values are the new rectangle (newValue) or offsets to add to the
 // left and top (and, when it resizes, to right and bottom); output: 1 when the object changed.
 void MoveObjectStep(VFormObject& object, void* data, bool newValue, int32_t* output);

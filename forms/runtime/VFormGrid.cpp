@@ -55,16 +55,12 @@ std::string Plain(const VString& text) {
 }  // namespace
 
 VFormGrid::VFormGrid(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
-    : VFormObject(context, record, page) {}
+    : VFormFrame(context, record, page) {}
 
-VFormGrid::~VFormGrid() {
-  // A grid deleted with its window's views has said so.
-  delete fGrid;
-  for (ColumnMethod& method : fColumnMethods)
-    if (method.code) DisposeHandleArray(&method.code, &method.lineCount);
-}
+// The grid is the hosted frame, deleted with the object unless its window's views took it first.
+VFormGrid::~VFormGrid() = default;
 
-VFormGridView* VFormGrid::GetGrid() const { return fGrid; }
+VFormGridView* VFormGrid::GetGrid() const { return static_cast<VFormGridView*>(GetHostedFrame()); }
 
 bool VFormGrid::GetEventMask(uint32_t words[kStoredEventWords]) const {
   words[0] = GetRecord()->eventWords[0];
@@ -74,38 +70,31 @@ bool VFormGrid::GetEventMask(uint32_t words[kStoredEventWords]) const {
 
 void VFormGrid::MakeGrid() {
   VFormWindow* window = GetContext()->FindWindow();
-  if (fGrid || !window || !window->GetView()) return;
+  if (GetGrid() || !window || !window->GetView()) return;
   const ObjectRect rect = GetWindowRect();
   const VRect place(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-  fGrid = new VFormGridView(window->GetView(), &place, this);
+  VFormGridView* grid = new VFormGridView(window->GetView(), &place, this);
+  SetHostedFrame(grid);
   ReadDefinition();
-  fGrid->SetVariableOwner(GetContext());
+  grid->SetVariableOwner(GetContext());
   // The record's variable holds the row selection; an interprocess one is named with its prefix.
   std::string name = GetRecord()->variable;
   if (!name.empty() && (GetRecord()->flags & kRecordFlagInterprocess)) name = kInterprocessPrefix + name;
   VStr<63> variable;
   variable.FromCString(name.c_str(), kCharSetMac);
-  fGrid->BindListBoxVariable(variable);
-  fGrid->PrepareListBox();
-  fGrid->SyncRowCount();
-  fGrid->SetVisible(!GetRecord()->IsHidden());
-}
-
-void VFormGrid::PlaceGrid() {
-  VFormGridView* grid = GetGrid();
-  if (!grid) return;
-  const ObjectRect rect = GetWindowRect();
-  grid->SetPosition(rect.left, rect.top, kRedrawLater);
-  grid->SetSize(rect.right - rect.left, rect.bottom - rect.top, kRedrawLater);
+  grid->BindListBoxVariable(variable);
+  grid->PrepareListBox();
+  grid->SyncRowCount();
+  grid->SetVisible(!GetRecord()->IsHidden());
 }
 
 void VFormGrid::ReadDefinition() {
   const std::vector<uint8_t>& stored = GetRecord()->gridDefinition;
   const std::vector<uint8_t>& chunks = GetRecord()->gridChunks;
   if (!stored.empty())
-    fDefinitionError = fGrid->ReadDefinitionBytes(stored.data(), stored.size());
+    fDefinitionError = GetGrid()->ReadDefinitionBytes(stored.data(), stored.size());
   else if (!chunks.empty())
-    fDefinitionError = fGrid->ReadChunkBytes(chunks.data(), chunks.size());
+    fDefinitionError = GetGrid()->ReadChunkBytes(chunks.data(), chunks.size());
   else
     fDefinitionError = 0;
 }
@@ -120,7 +109,8 @@ void VFormGrid::Draw(VPainter& painter) {
   // The grid draws itself as a view; each drawing of the form is a refresh of its rows.
   if (VFormGridView* grid = GetGrid())
     if (grid->SyncRowCount()) grid->Invalidate(kRedrawLater);
-  if (GetRecord()->borderStyle != 0 || IsFocusObject()) DrawFocusFrame(painter, GetWindowRect());
+  DrawBorder(painter);
+  if (GetRecord()->borderStyle == 0 && IsFocusObject()) DrawFocusFrame(painter, GetWindowRect());
 }
 
 bool VFormGrid::CanTakeFocus(int16_t) const { return !IsDisabled() && !GetRecord()->IsHidden(); }
@@ -140,37 +130,23 @@ void VFormGrid::GainFocus(int16_t how) {
 
 bool VFormGrid::LoseFocus(bool validate) {
   if (VFormGridView* grid = GetGrid()) {
+    // Left without validation, the grid's leaving raises no event.
+    const bool eventsOn = SetEventsOn(validate);
     if (validate) grid->CommitCellEntry();
     if (grid->IsFocused())
       if (VFormWindow* window = GetContext()->FindWindow()) window->GetView()->RequestFocus();
+    SetEventsOn(eventsOn);
   }
   Invalidate();
   return VFormObject::LoseFocus(validate);
 }
 
-int32_t VFormGrid::RunGridEvent(const VFrameScriptContext& context) {
-  fLastEvent = context;
-  if (context.target == VFrameScriptContext::kTargetColumnMethod && context.methodId != 0)
-    RunColumnMethod(context.methodId, context.event);
-  return PostFormEvent(int16_t(context.event), 0);
-}
-
-void VFormGrid::RunColumnMethod(int16_t methodId, int32_t event) {
-  int32_t effective = event;
-  if (!IsEventEnabled(event, &effective) || !CurrentLanguageTask()) return;
-  auto known = std::find_if(fColumnMethods.begin(), fColumnMethods.end(),
-                            [&](const ColumnMethod& m) { return m.id == methodId; });
-  if (known == fColumnMethods.end()) {
-    ColumnMethod method;
-    method.id = methodId;
-    int32_t header[2];
-    method.code = LoadMethodCode(methodId, &method.lineCount, header);
-    fColumnMethods.push_back(method);
-    known = fColumnMethods.end() - 1;
-  }
-  // A method that cannot be read stays unrun, as an object's does.
-  if (!known->code) return;
-  RunObjectMethod(known->code, known->lineCount, GetContext(), uint8_t(effective), 0, nullptr, methodId);
+// The event's column is kept for the methods to ask; a column with a method of its own runs it first.
+void VFormGrid::FrameEventRaised(const VFrameScriptContext* context, int32_t event) {
+  if (!context) return;
+  fLastEvent = *context;
+  fLastEvent.event = event;
+  if (context->target == VFrameScriptContext::kTargetColumnMethod) RunSubObjectMethod(context->methodId, event);
 }
 
 // The row just pressed is the grid's anchor.

@@ -1,8 +1,8 @@
-// VFormGrid: the run-time object of a list box (record type 22). It owns the list box's
-// grid, made once the form has a window: a child view of the form's view over the object's rectangle,
+// VFormGrid: the run-time object of a list box (record type 22), the frame of a VFormFrame: its grid,
+// made once the form has a window, is a child view of the form's view over the object's rectangle,
 // so the window draws it and hands it its clicks and keys like any view. The grid's definition is the
 // record's stored block; its rows are the arrays the columns name, its row selection the Boolean array
-// the record's variable names. The grid reports its events through VFormGridOwner; they run at once
+// the record's variable names. The grid raises its events through IFrameOwner; they run at once
 // through the form's dispatcher, with the column they concern kept for the methods to ask; an event
 // of a column that has a method of its own runs that method first, then the list box's.
 #pragma once
@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormFrame.h"
 #include "language/commands/FormCommandServices.h"
 #include "toolbox/grids/VFormGridView.h"
 
-class VFormGrid : public VFormObject, public VFormGridOwner {
+class VFormGrid : public VFormFrame {
  public:
   VFormGrid(VFormContext* context, RuntimeObjectRecord* record, int32_t page);
   ~VFormGrid() override;
@@ -37,16 +37,13 @@ class VFormGrid : public VFormObject, public VFormGridOwner {
   // The grid's definition could not be read: the stream's error (0 when it was read or absent).
   int32_t GetDefinitionError() const { return fDefinitionError; }
 
-  // Puts the grid over the record's rectangle again, after the object moved.
-  void PlaceGrid();
   // An object command's change to the list box's columns (0: every column) or to a column's header.
   void ApplyChange(int32_t column, bool header, const FormObjectChange& change);
   // The column whose object name, or whose header's (header true), or whose variable (byName false)
   // the designation matches, from column `after` + 1; 0 when none.
   int32_t FindDesignatedColumn(const FormObjectDesignation& objects, int32_t after, bool* header) const;
 
-  // VFormGridOwner.
-  int32_t RunGridEvent(const VFrameScriptContext& context) override;
+  // IFrameOwner.
   bool TrackRowDrag(const VClic& clic, int32_t* dropRow, bool* movedInside) override;
   uint8_t GetKeystroke() const override;
   void SetKeystroke(uint8_t character) override;
@@ -56,24 +53,14 @@ class VFormGrid : public VFormObject, public VFormGridOwner {
   bool IsWindowActive() const override;
   void RedrawFormNow() override;
   int32_t GetColumnMethodResult(int16_t methodId) const override;
-  void GridGone(const VFormGridView* grid) override {
-    if (grid == fGrid) fGrid = nullptr;
-  }
+  void GridGone(const VFormGridView* grid) override { ForgetHostedFrame(grid); }
+
+ protected:
+  void FrameEventRaised(const VFrameScriptContext* context, int32_t event) override;
 
  private:
   void MakeGrid();
   void ReadDefinition();
-  // Runs the column's own method for the event, when the list box's event set asks for it.
-  void RunColumnMethod(int16_t methodId, int32_t event);
-
-  struct ColumnMethod {
-    int16_t id = 0;
-    TbHandle code = nullptr;
-    int16_t lineCount = 0;
-  };
-  std::vector<ColumnMethod> fColumnMethods;  // loaded when first run, kept with the object
-
-  VFormGridView* fGrid = nullptr;  // a child of the form's view, which deletes it with the window: it says so
   VFrameScriptContext fLastEvent;
   int32_t fDefinitionError = 0;
   uint8_t fKeystroke = 0;  // without an entry context

@@ -8,6 +8,7 @@
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
+#include "forms/runtime/ObjectCommandSteps.h"
 #include "forms/runtime/ObjectFilter.h"
 #include "forms/runtime/TextReferences.h"
 #include "forms/runtime/VFormContext.h"
@@ -33,6 +34,7 @@
 #include "language/core/NamedVariables.h"
 #include "language/core/NumberResults.h"
 #include "language/core/RuntimeSupport.h"
+#include "toolbox/graphics/VPainter.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler.h"
 #include "toolbox/graphics/StPortSetter.h"
@@ -514,6 +516,33 @@ ObjectRect VFormObject::GetWindowRect() const { return fContext->LocalToWindow(f
 
 void RedrawUnderObject(const RuntimeObjectRecord& record) {
   if (record.runtime) record.runtime->GetContext()->InvalidateFormRect(record.rect);
+}
+
+bool VFormObject::PrepareColors(VPainter& painter) const {
+  switch (fRecord->type) {
+    case kRecordField:
+    case kRecordRect:
+    case kRecordRoundRect:
+    case kRecordOval:
+    case kRecordLine:
+    case kRecordText:
+    case kRecordGroupBox:
+    case kRecordActive:
+    case kRecordMatrix: break;
+    default: return false;
+  }
+  // Colour numbers read as the palette does, black and white exchanged for the background: a record
+  // that names colour 0 for both shows black on white. A colour a method gave as RGB comes first.
+  int32_t fore = -1, back = -1;
+  PaletteIndexToRGB(fRecord->foreColor, fRecord->backColor, &fore, &back);
+  if (fRecord->foreRGB >= 0) fore = fRecord->foreRGB;
+  if (fRecord->backRGB >= 0) back = fRecord->backRGB;
+  const auto color = [](int32_t rgb, COLORREF none) {
+    return rgb < 0 ? none : RGB(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+  };
+  painter.SetTextRGB(color(fore, RGB(0, 0, 0)));
+  painter.SetBackRGB(color(back, RGB(255, 255, 255)));
+  return true;
 }
 
 void VFormObject::Invalidate() {

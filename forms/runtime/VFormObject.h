@@ -141,6 +141,11 @@ class VFormObject {
   // The record's rectangle in form coordinates.
   void GetRecordRect(ObjectRect* out) const { *out = fRecord->rect; }
   void Invalidate();
+  // The port's text and background colours for drawing the object: its record's foreground and
+  // background (the palette's, or the RGB a method gave), black on white where it gives none, for the objects that have colours (fields,
+  // shapes, lines, texts, group boxes, active objects, matrices); false, the port left, for the
+  // others. A list's selected rows are not coloured here: the list inverts them after its row pass.
+  bool PrepareColors(VPainter& painter) const;
   // The redraw pass: the context's update pass calls UpdateIfNeeded for every object. An object
   // marked for redraw, or whose field or variable changed since the last pass, is drawn again, so
   // what code changes outside the form's own events (another process, a timer) shows by itself.

@@ -118,14 +118,20 @@ void VFormObject_Array::ShowScrollBars(bool, bool vertical) {
     RuntimeObjectRecord& record = *GetRecord();
     if (!record.entry) record.entry = EntryControls{};
     record.entry->verticalScrollBar = true;
+    if (GetPage() == 0 || GetPage() == GetContext()->GetCurrentPage()) CreateScrollBar();
+  } else {
+    fVerticalBar = false;
   }
-  fVerticalBar = vertical;
   Invalidate();
 }
 
-void VFormObject_Array::Open() {
-  if (WantsVerticalBar(*GetRecord())) fVerticalBar = true;
+void VFormObject_Array::CreateScrollBar() {
+  if (fVerticalBar || !WantsVerticalBar(*GetRecord())) return;
+  fVerticalBar = true;
+  SyncScrollBar(false);
 }
+
+void VFormObject_Array::Open() { CreateScrollBar(); }
 
 void VFormObject_Array::Close() { fVerticalBar = false; }
 
@@ -158,7 +164,9 @@ void VFormObject_Array::Draw(VPainter& painter) {
     DrawVerticalBar(painter, bar, Position());
     r.right = bar.left;
   }
-  painter.SetFillRGB(RGB(255, 255, 255));
+  PrepareColors(painter);
+  const COLORREF ink = painter.GetTextRGB();
+  painter.SetFillRGB(painter.GetBackRGB());
   painter.FillRectCoords(r.left, r.top, r.right - r.left, Height(r));
   LangValue array;
   if (GetValue(array) && IsChoiceArray(array.tag)) {
@@ -171,7 +179,7 @@ void VFormObject_Array::Draw(VPainter& painter) {
       const int32_t element = fFirstLine + 1 + i;
       const ObjectRect line{int16_t(r.top + i * lineHeight), r.left,
                             int16_t(std::min<int32_t>(r.top + (i + 1) * lineHeight, r.bottom)), r.right};
-      COLORREF text = RGB(0, 0, 0);
+      COLORREF text = ink;
       if (element == array.array.current) {
         painter.SetFillRGB(kHighlightBack);
         painter.FillRectCoords(line.left, line.top, line.right - line.left, Height(line));

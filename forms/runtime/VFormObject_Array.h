@@ -39,8 +39,13 @@ class VFormObject_Array : public VFormObject {
   void ScrollToLine(int32_t line, bool force);
   // Scrolls by a count of lines (positive towards the end), kept within the elements.
   void ScrollBy(int32_t lines);
-  // Arrays scroll vertically only: the horizontal bar is not theirs.
+  // Arrays scroll vertically only: the horizontal bar is not theirs. Asking for the bar notes it in
+  // the record and shows it when the area is on the page shown; refusing it hides it, the record
+  // keeping its wish for the next opening.
   void ShowScrollBars(bool horizontal, bool vertical);
+  // The bar along the right side, when the record asks for one and the area has none yet, placed at
+  // the first shown line within the elements.
+  void CreateScrollBar();
   bool HasVerticalBar() const { return fVerticalBar; }
   // The bar's rectangle in window coordinates; empty without one.
   ObjectRect BarRect() const;

@@ -11,6 +11,7 @@
 #include "language/core/ArrayElements.h"
 #include "language/core/NamedVariables.h"
 #include "toolbox/graphics/LookElements.h"
+#include "toolbox/looks/VI_Manager.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/values/ArrayLayouts.h"
 
@@ -26,10 +27,6 @@ bool VFormObject_ChoiceList::ReadArray(LangValue& array) const {
 
 bool VFormObject_ChoiceList::CanTakeFocus(int16_t) const {
   return !GetRecord()->IsHidden() && !GetRecord()->variable.empty();
-}
-
-bool VFormObject_ChoiceList::HitTestVisible(int16_t v, int16_t h) const {
-  return VFormObject::HitTestVisible(v, h) || (fList.IsOpen() && fList.ListRect().Contains(v, h));
 }
 
 HierList* VFormObject_ChoiceList::PopupList() const {
@@ -85,7 +82,6 @@ void VFormObject_ChoiceList::DrawDropDownObject(VPainter& painter) {
     DrawRecordText(painter, r, GetArrayItemText(current), inside, 0);
     if (IsFocusObject() && !fList.IsOpen()) DrawFocusFrame(painter, place);
   }
-  fList.Draw(painter);
 }
 
 void VFormObject_ChoiceList::Choose(int32_t item) {
@@ -98,9 +94,9 @@ void VFormObject_ChoiceList::Choose(int32_t item) {
 }
 
 bool VFormObject_ChoiceList::HandleWheel(int16_t delta) {
-  if (fList.HandleWheel(delta)) return true;
   LangValue array;
   if (GetRecord()->kind != kActivePopUpList || IsDisabled() || delta == 0 || !ReadArray(array)) return false;
+  fList.PrepareListForWheel(array.array.current);
   if (delta > 0) WheelToPreviousItem();
   else WheelToNextItem();
   return true;
@@ -110,43 +106,51 @@ void VFormObject_ChoiceList::WheelToPreviousItem() { WheelToItem(-1); }
 
 void VFormObject_ChoiceList::WheelToNextItem() { WheelToItem(1); }
 
+// From the item the prepared list highlights.
 void VFormObject_ChoiceList::WheelToItem(int32_t step) {
-  LangValue array;
-  if (!ReadArray(array)) return;
-  const int32_t next = fList.NextSelectableItem(array.array.current, step);
-  if (next != array.array.current) Choose(next);
+  const int32_t from = fList.Highlighted();
+  const int32_t next = fList.NextSelectableItem(from, step);
+  if (next != from) Choose(next);
 }
 
-void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t v, int16_t h) {
+void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t, int16_t) {
   if (IsDisabled()) return;
   if (HierList* list = PopupList()) {
     ChooseFromList(list);
     return;
   }
-  if (!fList.IsOpen()) {
-    TrackDropDownList();
-    return;
-  }
-  const int32_t item = fList.Click(v, h);
-  Invalidate();
+  if (UsesDropDownWindow()) TrackDropDownList();
+  else TrackNativePopUpMenu();
+}
+
+bool VFormObject_ChoiceList::UsesDropDownWindow() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.format == "!") return false;
+  const int16_t look = r.look != 0 ? r.look : GetContext()->GetFormLook();
+  // Pop-up menus open the list window too: the native menu's loop lets no other process run while
+  // it is open, the list window's waits do.
+  if (r.kind != kActivePopUpList) return true;
+  return look != kLookMacOS && look != kLookPlatinum && look != kLookSecondPlatinum;
+}
+
+bool VFormObject_ChoiceList::TrackNativePopUpMenu() {
+  LangValue array;
+  if (!ReadArray(array)) return false;
+  const int32_t item = fList.TrackNativePopUpMenu(array.array.current);
   if (item) Choose(item);
+  return item != 0;
 }
 
 bool VFormObject_ChoiceList::TrackDropDownList() {
   LangValue array;
-  return ReadArray(array) && fList.Open(array.array.current);
+  if (!ReadArray(array)) return false;
+  const int32_t item = fList.TrackDropDownList(array.array.current);
+  if (item) Choose(item);
+  return item != 0;
 }
 
 bool VFormObject_ChoiceList::HandleKey(uint8_t character, int16_t, uint16_t) {
   if (IsDisabled()) return false;
-  LangValue array;
-  if (!ReadArray(array)) return false;
-  if (fList.IsOpen()) {
-    const int32_t item = fList.Key(character);
-    if (!fList.IsOpen()) Invalidate();
-    if (item > 0) Choose(item);
-    return true;
-  }
   return HandleChoiceListKey(character);
 }
 
@@ -168,7 +172,6 @@ bool VFormObject_ChoiceList::HandleChoiceListKey(uint8_t character) {
 }
 
 bool VFormObject_ChoiceList::LoseFocus(bool validate) {
-  fList.Close();
   Invalidate();
   return VFormObject::LoseFocus(validate);
 }

@@ -155,6 +155,8 @@ class VFormObject_Control : public VFormObject {
   // shows one style for its whole text, the record's, so a style needs no step of its own.
   void ApplyTextStyle(const int16_t* font, const uint8_t* style, const int16_t* size);
   void MarkModified() { fModified = true; }
+  // The entry filter of the area being entered; empty when it has none.
+  const CompiledFilter& GetEntryFilter() const { return fFilter; }
 
  private:
   void OpenEditor();

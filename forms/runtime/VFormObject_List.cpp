@@ -186,6 +186,13 @@ bool VFormObject_List::LoseFocus(bool validate) {
   return answer;
 }
 
+void VFormObject_List::Moved(const ObjectRect&, const ObjectRect&) {
+  if (GetPage() != 0 && GetPage() != GetContext()->GetCurrentPage()) return;
+  HierList* list = GetBoundList();
+  if (!list) return;
+  if (FitHierListTopLine(list)) Invalidate();
+}
+
 void VFormObject_List::Idle(bool mouseDown) {
   if (mouseDown || fEditItem) return;
   if (HierList* list = GetBoundList()) HierListIdle(list, VSystem::GetTicks());

@@ -32,6 +32,9 @@ class VFormObject_List : public VFormObject {
   void GainFocus(int16_t how) override;
   bool LoseFocus(bool validate) override;
   void Idle(bool mouseDown) override;
+  // A method moved or resized the area: the list takes its new place and, grown, scrolls back a line
+  // when its last lines left room below them.
+  void Moved(const ObjectRect& before, const ObjectRect& after) override;
 
   // The live list the variable names, placed in the object's rectangle; null when there is none.
   HierList* GetBoundList() const;

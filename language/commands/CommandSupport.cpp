@@ -597,6 +597,39 @@ void StoreNumericArrayParameter(CommandCall& call, int16_t n, LangValue& work) {
   MakeUndefined(work);
 }
 
+bool ReadLongListParameter(CommandCall& call, int16_t n, std::vector<int32_t>* list) {
+  LangValue array;
+  const int32_t count = FetchNumericArrayParameter(call, n, &array);
+  const bool taken = count >= 0 && (array.tag == kLangIntegerArray || array.tag == kLangLongArray);
+  if (taken) {
+    list->clear();
+    list->reserve(size_t(count));
+    for (int32_t i = 1; i <= count; ++i) list->push_back(GetNumericArrayElement(array, i));
+  }
+  return taken;
+}
+
+bool StoreLongListInArrayParameter(CommandCall& call, int16_t n, const std::vector<int32_t>& list) {
+  if (PendingRuntimeError() != 0 || n < 1 || n > call.paramCount || !ParamIsReference(call, int16_t(n - 1)))
+    return false;
+  const ValueReference* block = ParamReference(call, int16_t(n - 1));
+  LangValue work;
+  UseBlock(*block);
+  GetVariableOrElement(block->name, work, block->frame);
+  const bool undefined = work.tag == kLangUndefined;
+  if (!undefined && !IsRealIntegerOrLongArray(work.tag)) {
+    if (block->element != -1 && !IsLangArrayType(work.tag)) DisposeValue(work);
+    return false;
+  }
+  const uint8_t tag = undefined ? uint8_t(kLangLongArray) : work.tag;
+  if (list.size() > size_t(INT32_MAX) || !DeclareArray(work, tag, int32_t(list.size()), true, 0, true)) return false;
+  work.array.current = 0;
+  if (LastMemError != 0 || PendingRuntimeError() != 0) return false;
+  for (size_t i = 0; i < list.size(); ++i) SetNumericArrayElement(work, int32_t(i + 1), list[i]);
+  StoreNumericArrayParameter(call, n, work);
+  return PendingRuntimeError() == 0;
+}
+
 void RunCodeParameter(CommandCall& call, int16_t n, bool statement, LangValue* result) {
   if (n < 1 || n + 2 > call.paramCount) return;
   TbHandle line = reinterpret_cast<TbHandle>(call.params[n - 1]);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "language/core/CommandCall.h"
 #include "platform/porting/TbTypes.h"
@@ -94,6 +95,13 @@ int32_t GetNumericArrayElement(const LangValue& array, int32_t i);
 void SetNumericArrayElement(LangValue& array, int32_t i, int32_t value);
 // Stores a numeric array prepared in work into parameter n.
 void StoreNumericArrayParameter(CommandCall& call, int16_t n, LangValue& work);
+// The elements of the integer or long array variable parameter n names, in order, replace *list;
+// false, the list untouched, for any other variable (a real array included).
+bool ReadLongListParameter(CommandCall& call, int16_t n, std::vector<int32_t>* list);
+// The list stored into the array variable parameter n names, resized to its count: a variable still
+// undefined becomes a long array first; an integer or long array keeps its kind, a real array takes
+// them as reals. False, nothing stored, for any other variable.
+bool StoreLongListInArrayParameter(CommandCall& call, int16_t n, const std::vector<int32_t>& list);
 
 // Runs the code parameter whose three slots begin at parameter n once: as a statement, or as a
 // value into result. Nothing when the call has no such parameter.

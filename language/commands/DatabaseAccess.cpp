@@ -326,6 +326,24 @@ bool LoadCurrentRecord(int32_t recordOrMode, int16_t table, bool lock, bool read
   return loaded;
 }
 
+bool LoadTableRecord(int32_t record, int16_t table, bool refreshPosition) {
+  UnloadCurrentRecord(table);
+  if (refreshPosition) {
+    int32_t position = -1;
+    if (record >= 0 && !RecordsOnClient()) {
+      position = StateOf(table) ? PositionOfRecord(table, record) : -1;
+    } else if (record >= 0) {
+      // The client reads the selection's numbers by pages: the first page that holds it ends the search.
+      const int32_t size = SelectionSizeOf(table);
+      for (int32_t p = 0; p < size && position < 0; ++p)
+        if (GetSelectionRecordNumber(p, table) == record) position = p;
+    }
+    SetSelectionPosition(table, position);
+  }
+  if (record < 0) return true;
+  return LoadCurrentRecord(record, table);
+}
+
 bool InstallCachedRecord(int16_t table, int32_t record) {
   return RecordsOnClient() && IsValidTable(table) && Client().installCachedRecord(table, record);
 }

@@ -112,6 +112,10 @@ void UnloadCurrentRecord(int16_t table);
 // without the lock, or read-only, it loads as the table's read-only access would, for this load
 // only. False when it could not be.
 bool LoadCurrentRecord(int32_t recordOrMode, int16_t table, bool lock = true, bool readOnly = false);
+// The table's current record unloaded and the record (-1: none) made current in its place, as the
+// table's access allows; with refreshPosition the selection position becomes the record's (-1 when
+// the selection does not hold it). False when a record was asked for and could not be loaded.
+bool LoadTableRecord(int32_t record, int16_t table, bool refreshPosition);
 // On a client: the record (-1 none) becomes current as a list's prefetched row holds it, read-only
 // and without a request, its fields then answered from the row; false on the server.
 bool InstallCachedRecord(int16_t table, int32_t record);

@@ -160,10 +160,7 @@ void CmdGetListSelection(CommandCall& call) {
   } else if (line > 0) {
     chosen.push_back(answer(line));
   }
-  LangValue work;
-  if (PrepareNumericArrayParameter(call, 2, int32_t(chosen.size()), work)) return;
-  for (size_t i = 0; i < chosen.size(); ++i) SetNumericArrayElement(work, int32_t(i + 1), chosen[i]);
-  StoreNumericArrayParameter(call, 2, work);
+  StoreLongListInArrayParameter(call, 2, chosen);
 }
 
 void CmdCountHierListItems(CommandCall& call) {
@@ -180,10 +177,18 @@ void CmdSelectHierListLine(CommandCall& call) {
   if (!list) return;
   UpdateHierListLines(list);
   const int32_t line = GetParamLong(call, 2);
+  std::vector<int32_t> marked;
+  const bool several = call.paramCount >= 3 && IsHierListMultiSelectAllowed(list) && ReadLongListParameter(call, 3, &marked);
   SetHierListMultiSelectActive(list, false);
   if (line < 0 || line > list->lineCount) return;
   MoveHierListSelectionMark(list, list->selectedLine, line);
   list->selectedLine = int16_t(line);
+  if (several) {
+    // The line given stays the anchor; the array's lines are marked beside it.
+    SetHierListMultiSelectActive(list, true);
+    for (int32_t other : marked)
+      if (other >= 1 && other <= list->lineCount) MoveHierListSelectionMark(list, 0, other);
+  }
   MarkHierListChanged(list);
 }
 
@@ -274,10 +279,26 @@ void CmdSelectHierListItem(CommandCall& call) {
   UpdateHierListLines(list);
   HierItem item = GetHierListItemByRef(list, GetParamLong(call, 2), true);
   if (!item) return;
+  std::vector<int32_t> references;
+  const bool several =
+      call.paramCount >= 3 && IsHierListMultiSelectAllowed(list) && ReadLongListParameter(call, 3, &references);
   SetHierListMultiSelectActive(list, false);
   const int32_t old = list->selectedLine;
   SelectHierListItem(list, item, false, nullptr);
   MoveHierListSelectionMark(list, old, list->selectedLine);
+  if (several) {
+    // Each listed item is shown (its parents opened) first, then marked on the lines that makes; the
+    // item named stays the anchor.
+    std::vector<HierItem> listed;
+    for (int32_t reference : references)
+      if (HierItem other = GetHierListItemByRef(list, reference, true)) {
+        SelectHierListItem(list, other, false, nullptr);
+        listed.push_back(other);
+      }
+    SelectHierListItem(list, item, false, nullptr);
+    SetHierListMultiSelectActive(list, true);
+    for (HierItem other : listed) MoveHierListSelectionMark(list, 0, GetHierListItemLine(list, other));
+  }
   MarkHierListChanged(list);
 }
 

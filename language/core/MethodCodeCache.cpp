@@ -141,7 +141,7 @@ LentCode BorrowLookedUp(int16_t methodNumber, const LanguageTask* task) {
   }
   HandleStateSaver lock(resource);
   const char* bytes = *resource;
-  lent.code = UnpackMethodCode(bytes, size, &lent.lineCount, lent.header);
+  ReadMethodCode(bytes, size, &lent.code, &lent.lineCount, lent.header);
   if (!lent.code || (found != cache.methods.end() && found->second.loans > 0)) return lent;
   if (found != cache.methods.end()) Release(cache, found->second);
   if (cache.methods.size() >= kMostMethods || cache.bytes + size_t(size) > kMostBytes) ReleaseIdle(cache);

@@ -17,40 +17,42 @@ constexpr int16_t kDamagedCode = -1;
 template <>
 const MethodCodeServices ServiceHook<MethodCodeServices>::kStandard = {LoadStructureMethodCode};
 
-TbHandle UnpackMethodCode(const char* resource, int32_t size, int16_t* lineCount, int32_t* header) {
+bool ReadMethodCode(const char* resource, int32_t size, TbHandle* lines, int16_t* lineCount, int32_t* header) {
+  *lines = nullptr;
   *lineCount = 0;
   if (header) header[0] = header[1] = 0;
-  if (!resource || size < kMethodCodeLinesOffset) return nullptr;
+  if (!resource || size < kMethodCodeLinesOffset) return false;
   if (header) std::memcpy(header, resource, kMethodCodeHeadSize);
   int16_t count;
   std::memcpy(&count, resource + kMethodCodeCountOffset, 2);
-  int32_t lines = count < 0 ? -int32_t(count) : count;
-  if (lines == 0) return nullptr;
-  TbHandle code = NewMemHandle(lines * int32_t(sizeof(TbHandle)));
-  if (!code) return nullptr;
-  std::memset(*code, 0, size_t(lines) * sizeof(TbHandle));
+  int32_t wanted = count < 0 ? -int32_t(count) : count;
+  if (wanted == 0) return true;
+  TbHandle code = NewMemHandle(wanted * int32_t(sizeof(TbHandle)));
+  if (!code) return false;
+  std::memset(*code, 0, size_t(wanted) * sizeof(TbHandle));
   int16_t made = 0;
   int64_t at = kMethodCodeLinesOffset;
-  for (int32_t i = 0; i < lines; ++i) {
+  for (int32_t i = 0; i < wanted; ++i) {
     int16_t length = 0;
     if (at + 2 <= size) std::memcpy(&length, resource + at, 2);
     if (at + 2 > size || length <= 0 || at + 2 + length > size) {
       DisposeHandleArray(&code, &made);
       LastMemError = kDamagedCode;
-      return nullptr;
+      return false;
     }
     TbHandle line = NewMemHandle(length);
     if (!line) {
       DisposeHandleArray(&code, &made);
-      return nullptr;
+      return false;
     }
     std::memcpy(*line, resource + at + 2, size_t(length));
     std::memcpy(*code + int64_t(i) * sizeof(TbHandle), &line, sizeof line);
     ++made;
     at += 2 + length;
   }
+  *lines = code;
   *lineCount = count;
-  return code;
+  return true;
 }
 
 TbHandle LoadStructureMethodCode(int16_t methodNumber, int16_t* lineCount, int32_t* header) {
@@ -67,5 +69,7 @@ TbHandle LoadStructureMethodCode(int16_t methodNumber, int16_t* lineCount, int32
     RefreshPseudoResource(resource);
   }
   HandleStateSaver lock(resource);
-  return UnpackMethodCode(*resource, TbGetHandleSize(resource), lineCount, header);
+  TbHandle code = nullptr;
+  ReadMethodCode(*resource, TbGetHandleSize(resource), &code, lineCount, header);
+  return code;
 }

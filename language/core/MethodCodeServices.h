@@ -1,7 +1,7 @@
 // MethodCodeServices: the loading of a project method's tokenised code, a service of the data-entry
 // layer above the language core (which also reads it from a dialog's own resource file and tells
 // the debugger). Without it the code is read from the structure's 'CCQ9' resource of the method's
-// number and unpacked. UnpackMethodCode: the code resource turned into an array of line handles.
+// number and unpacked. ReadMethodCode: the code resource turned into an array of line handles.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,9 @@ inline TbHandle LoadMethodCode(int16_t methodNumber, int16_t* lineCount, int32_t
   return Installed<MethodCodeServices>().loadMethodCode(methodNumber, lineCount, header);
 }
 
-// The lines of a code resource: a handle of |count| line handles. A line length of 0 or less, or
-// one that runs past the end, disposes what was unpacked and answers null with the memory error -1.
-TbHandle UnpackMethodCode(const char* resource, int32_t size, int16_t* lineCount, int32_t* header);
+// The lines of a code resource: *lines a handle of |count| line handles (null for no lines). A
+// resource shorter than its head, a line length of 0 or less, or one that runs past the end,
+// disposes what was read and answers false with no lines (the memory error -1 for a bad line).
+bool ReadMethodCode(const char* resource, int32_t size, TbHandle* lines, int16_t* lineCount, int32_t* header);
 // The code of a method read from the structure's pseudo-resources and unpacked.
 TbHandle LoadStructureMethodCode(int16_t methodNumber, int16_t* lineCount, int32_t* header);

@@ -297,7 +297,7 @@ TbHandle FindCachedMethod(MethodCache* cache, const unsigned char* name, int16_t
       TbHandle resource = TbGetResource(TbFourCC("CCQ9"), e.number);
       if (resource) {
         HandleStateSaver lock(resource);
-        e.lines = UnpackMethodCode(*resource, TbGetHandleSize(resource), &e.lineCount, nullptr);
+        ReadMethodCode(*resource, TbGetHandleSize(resource), &e.lines, &e.lineCount, nullptr);
       }
     }
     *lineCount = e.lineCount;

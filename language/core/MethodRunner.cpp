@@ -714,8 +714,9 @@ struct ForTurns {
   bool never = false;  // a body line is made and no assignment: it never becomes one
 };
 
-// kEndFor's op: its body found to hold a line that never becomes an assignment.
+// kEndFor's op: its body found to hold a line that never becomes an assignment, or to be one call line.
 constexpr uint8_t kBodyNeverFused = 1;
+constexpr uint8_t kBodyOneCall = 2;
 
 // Apart from the batch's loop, whose registers it would otherwise take for every batch.
 [[gnu::noinline]] ForTurns RunForTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task,
@@ -803,12 +804,13 @@ constexpr uint8_t kBodyNeverFused = 1;
 // form with its arguments read from the batch's slots. False, with nothing done, where an argument
 // is no number or the method is unknown.
 // After it the count to the next check and the line shown are the task's and the call's.
-bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call, LanguageTask* task,
-                      const CompiledNumber* values, int16_t count, uint8_t flag);
+[[gnu::always_inline]] inline bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call,
+                                                    LanguageTask* task, const CompiledNumber* values, int16_t count,
+                                                    uint8_t flag);
 
 // quiet: the callee ran alone (RunCallOfNumbers) and nothing was looked at after it.
-[[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
-                                       const CompiledLine& c, int32_t left, bool* quiet) {
+[[gnu::always_inline]] inline bool CompiledCallSteps(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
+                                                     const CompiledLine& c, int32_t left, bool* quiet) {
   MethodCall* call = w.call;
   CompiledNumber values[kMostCompiledArguments];
   uint8_t flag = task->fixedTypeFlag;
@@ -836,6 +838,12 @@ bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* c
   return true;
 }
 
+// The same apart from the batch's loop, whose registers it would otherwise take for every batch.
+[[gnu::noinline]] bool RunCompiledCall(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled,
+                                       const CompiledLine& c, int32_t left, bool* quiet) {
+  return CompiledCallSteps(w, at, task, compiled, c, left, quiet);
+}
+
 // After a compiled call: what the runner's loop and the fast lane look at before the next line
 // (the count to the next check and the line the batch's loop tests) finds nothing that ends the
 // batch, so the lines after the call run in it.
@@ -859,6 +867,56 @@ inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, c
   task->linesUntilChecks = at.left;
   if (at.ran) ++state.compiledBatches;
   return other ? FastRun::kOther : at.ran ? FastRun::kPlain : FastRun::kDeclined;
+}
+
+// How RunCallTurns left the batch: at a line for the batch's loop to take (kGoOn), after a call
+// that ran more than its callee's straight lines, whose steps after it are the loop's (kAfterCall),
+// or at a line that declined (kDeclined, its count taken: the batch ends there).
+enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
+
+// Turns of a For loop whose body is one compiled call line (start), after its End for (endFor) ran
+// and sent the walk back to it: the call line and the End for run turn after turn as the batch's
+// loop runs them one by one, while each call's callee runs alone. The loop's entry stays on top of
+// the walk's stack (a call runs its callee in a walk of its own), so the tests the batch's loop
+// makes of it before each line find what they found when the End for ran. at: where the batch
+// stands, brought up to date; called: a call ran.
+[[gnu::noinline]] CallTurnsEnd RunCallTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task,
+                                            CompiledLines& compiled, BatchAt& at, uint64_t batch, bool* called) {
+  CompiledLine& c = compiled.At(start);
+  CompiledLine& end = compiled.At(endFor);
+  for (;;) {
+    if (at.left <= 1 || c.kind != CompiledKind::kCall) return CallTurnsEnd::kGoOn;
+    compiled.NoteTables(task);
+    bool quiet = false;
+    if (!RunCompiledCall(w, start, task, compiled, c, at.left, &quiet)) {
+      if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
+      return CallTurnsEnd::kDeclined;
+    }
+    if (c.declines) c.declines = 0;
+    at.left = task->linesUntilChecks;
+    at.shown = w.call->lineNumber;
+    at.line = endFor;
+    at.ran = true;
+    *called = true;
+    if (!quiet || batch != compiled.Batch()) return CallTurnsEnd::kAfterCall;
+    // The End for, in the same batch: the counter's entry is the one it found.
+    if (at.left <= 1 || end.kind != CompiledKind::kEndFor) return CallTurnsEnd::kGoOn;
+    ControlEntry& e = w.stack.back();
+    if (e.counterBatch != compiled.Batch()) return CallTurnsEnd::kGoOn;
+    if (!e.counter || !StepCounterEntry(e, e.counter, task)) {
+      if (++end.declines >= kDeclinesBeforeGeneral) end.kind = CompiledKind::kGeneral;
+      return CallTurnsEnd::kDeclined;
+    }
+    if (end.declines) end.declines = 0;
+    --at.left;
+    at.shown = endFor;
+    if (!ForGoesOn(e)) {
+      w.stack.pop_back();
+      at.line = int16_t(endFor + 1);
+      return CallTurnsEnd::kGoOn;
+    }
+    at.line = e.line;
+  }
 }
 
 // The loop of a batch begun at at.
@@ -910,12 +968,24 @@ inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, c
     --left;
     shown = at;
     ran = true;
-    if (c.kind == CompiledKind::kEndFor && line <= at && c.op != kBodyNeverFused) {
+    if (c.kind == CompiledKind::kEndFor && line <= at && c.op == kBodyOneCall) {
+      BatchAt turns{line, shown, left, ran};
+      const CallTurnsEnd end = RunCallTurns(w, line, at, task, compiled, turns, batch, &other);
+      line = turns.line;
+      shown = turns.shown;
+      left = turns.left;
+      if (end == CallTurnsEnd::kDeclined) break;
+      if (end == CallTurnsEnd::kAfterCall) {
+        if (!GoesOnAfterCall(task, state)) break;
+        compiled.GoOnAfterCall(batch, task);
+        batch = compiled.Batch();
+      }
+    } else if (c.kind == CompiledKind::kEndFor && line <= at && c.op != kBodyNeverFused) {
       const ForTurns turns = RunForTurns(w, line, at, task, compiled, left, shown);
       line = turns.line;
       shown = turns.shown;
       left = turns.left;
-      if (turns.never) c.op = kBodyNeverFused;
+      if (turns.never) c.op = at - line == 1 && compiled.At(line).kind == CompiledKind::kCall ? kBodyOneCall : kBodyNeverFused;
       if (!turns.goOn) break;
     }
   }
@@ -948,9 +1018,74 @@ inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, c
 }
 
 // The lines a callee's batch runs by themselves: none of them touches the loop stack or runs other code.
-inline bool IsStraightKind(CompiledKind kind) {
-  return kind == CompiledKind::kParameter || kind == CompiledKind::kAssign || kind == CompiledKind::kNext ||
-         kind == CompiledKind::kIf || kind == CompiledKind::kElse;
+constexpr uint32_t kStraightKinds = 1u << unsigned(CompiledKind::kParameter) | 1u << unsigned(CompiledKind::kAssign) |
+                                    1u << unsigned(CompiledKind::kNext) | 1u << unsigned(CompiledKind::kIf) |
+                                    1u << unsigned(CompiledKind::kElse);
+inline bool IsStraightKind(CompiledKind kind) { return unsigned(kind) < 32 && (kStraightKinds >> unsigned(kind)) & 1u; }
+
+// A callee's If or Else line's skip, scanned the first time only (Remembered without the walk).
+[[gnu::noinline]] int16_t ScanCalleeSkip(MethodCall* call, MethodLines& code, int16_t line, bool isElse) {
+  Walk w(call, code, 0);
+  w.line = line;
+  return isElse ? SkipElse(w, line) : SkipIf(w, line);
+}
+
+inline int16_t CalleeSkip(MethodCall* call, MethodLines& code, int16_t line, bool isElse) {
+  int16_t& slot = code.Skip(line);
+  if (slot == 0) slot = ScanCalleeSkip(call, code, line, isElse);
+  return slot;
+}
+
+// How a callee's straight lines ended: at a line of another kind, left to the batch's loop
+// (kOther), or with the batch's end to take (a line declined, the count ran out or the lines ended).
+enum class StraightEnd : uint8_t { kOther, kEnd };
+
+// The straight lines of a compiled call's callee from at, in the caller's batch (begun for the
+// callee's lines), while the count allows: what the batch's loop does for them, without the walk,
+// whose loop stack they never touch. alone: cleared where a line joins texts or declines. Begun at
+// line 1 of a callee of lines with more than one line to go before the next check.
+[[gnu::always_inline]] inline StraightEnd StraightLines(MethodLines& code, CompiledLines& compiled, MethodCall* call,
+                                                        LanguageTask* task, BatchAt& at, bool* alone) {
+  const int16_t lines = code.Count();
+  do {
+    CompiledLine& c = compiled.At(at.line);
+    if (!IsStraightKind(c.kind)) return StraightEnd::kOther;
+    const int16_t line = at.line;
+    bool on = false;
+    bool done = true;
+    switch (c.kind) {
+      case CompiledKind::kParameter:
+        done = compiled.AssignParameter(c, task, call);
+        ++at.line;
+        break;
+      case CompiledKind::kAssign:
+        if (c.pair && c.op == kOpAdd && c.a.kind == CompiledOperand::kSlot && c.b.kind == CompiledOperand::kSlot) {
+          *alone = false;
+        }
+        done = compiled.Assign(c, task, call);
+        ++at.line;
+        break;
+      case CompiledKind::kIf:
+        done = compiled.Condition(c, task, call, &on);
+        if (!done) break;
+        at.line = on ? int16_t(line + 1) : CalleeSkip(call, code, line, false);
+        break;
+      case CompiledKind::kElse: at.line = CalleeSkip(call, code, line, true); break;
+      default: ++at.line; break;
+    }
+    if (!done) {
+      // As the batch's loop leaves a line that declines.
+      *alone = false;
+      at.line = line;
+      if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
+      return StraightEnd::kEnd;
+    }
+    if (c.declines) c.declines = 0;
+    --at.left;
+    at.shown = line;
+    at.ran = true;
+  } while (at.left > 1 && at.line >= 1 && at.line <= lines);
+  return StraightEnd::kEnd;
 }
 
 // FastLine's steps for the first line of a compiled call's callee (the walk at line 1, its loop
@@ -978,52 +1113,10 @@ inline bool IsStraightKind(CompiledKind kind) {
   }
   if (compiled.NamesLocals()) NeedLocals(w, task);
   compiled.StartBatch();
-  MethodCall* call = w.call;
-  BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
-  while (at.left > 1 && at.line >= 1 && at.line <= w.lines) {
-    CompiledLine& c = compiled.At(at.line);
-    if (!IsStraightKind(c.kind)) {
-      *alone = false;
-      return ContinueBatch(w, task, compiled, state, at);
-    }
-    const int16_t line = at.line;
-    bool on = false;
-    bool done = true;
-    switch (c.kind) {
-      case CompiledKind::kParameter:
-        done = compiled.AssignParameter(c, task, call);
-        ++at.line;
-        break;
-      case CompiledKind::kAssign:
-        if (c.pair && c.op == kOpAdd && c.a.kind == CompiledOperand::kSlot && c.b.kind == CompiledOperand::kSlot) {
-          *alone = false;
-        }
-        done = compiled.Assign(c, task, call);
-        ++at.line;
-        break;
-      case CompiledKind::kIf:
-        done = compiled.Condition(c, task, call, &on);
-        if (!done) break;
-        w.line = line;
-        at.line = on ? int16_t(line + 1) : Remembered(w, [&] { return SkipIf(w, w.line); });
-        break;
-      case CompiledKind::kElse:
-        w.line = line;
-        at.line = Remembered(w, [&] { return SkipElse(w, w.line); });
-        break;
-      default: ++at.line; break;
-    }
-    if (!done) {
-      // As the batch's loop leaves a line that declines.
-      *alone = false;
-      at.line = line;
-      if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
-      break;
-    }
-    if (c.declines) c.declines = 0;
-    --at.left;
-    at.shown = line;
-    at.ran = true;
+  BatchAt at{1, w.call->lineNumber, task->linesUntilChecks, false};
+  if (StraightLines(w.code, compiled, w.call, task, at, alone) == StraightEnd::kOther) {
+    *alone = false;
+    return ContinueBatch(w, task, compiled, state, at);
   }
   if (at.line >= 1 && at.line <= w.lines) *alone = false;
   return EndBatch(w, task, state, at, false);
@@ -1390,6 +1483,70 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
 
 namespace {
 
+// The callee's frame made whole (its entry in the call chain and its walk) where its straight lines
+// stopped, and its walk gone on from there as RunCalleeDirect goes on from CalleeLines; written: the
+// batch's end was written already. Answers the table of locals the walk made.
+[[gnu::noinline]] VQ9Variables* GoOnWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
+                                                const BatchAt& at, StraightEnd end, LanguageCoreState& state,
+                                                CompiledLines& compiled, bool written) {
+  Walk w(call, code, EnterCallChain(task));
+  FastRun first;
+  if (end == StraightEnd::kOther) {
+    first = ContinueBatch(w, task, compiled, state, at);
+  } else if (written) {
+    w.line = at.line;
+    first = at.ran ? FastRun::kPlain : FastRun::kDeclined;
+  } else {
+    first = EndBatch(w, task, state, at, false);
+  }
+  DebuggerSwitch debugger;
+  if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
+  task->callChain.pop_back();
+  return w.locals;
+}
+
+// The callee's frame whole from its start, as RunLentFrame makes it without the debugger.
+[[gnu::noinline]] VQ9Variables* RunWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task) {
+  Walk w(call, code, EnterCallChain(task));
+  RunCalleeDirect(w, task, false);
+  task->callChain.pop_back();
+  return w.locals;
+}
+
+// The callee of a compiled call without the debugger's steps, its frame kept light: a callee whose
+// lines are all straight ones and name no local runs them with no entry in the call chain and no
+// walk (nothing they do reads either), and when they end the method with nothing to look at after
+// them that is the whole call. Anything else (a line of another kind or one that declines, the
+// count to the next check running out, an error or a flag to look at) makes the frame whole where
+// they stopped (GoOnWholeCallee). False, with nothing run, when the first line is no straight one
+// or a line names a local; locals: the table of locals the whole frame's walk made.
+[[gnu::always_inline]] inline bool RunLightCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
+                                                  VQ9Variables** locals) {
+  if (code.Count() < 1) return false;
+  LanguageCoreState& state = CurrentLanguageCoreState();
+  CompiledLines& compiled = code.Compiled();
+  if (!IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff || compiled.NamesLocals()) return false;
+  compiled.StartBatch();
+  BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
+  bool alone = true;
+  const StraightEnd end = StraightLines(code, compiled, call, task, at, &alone);
+  const bool written = end == StraightEnd::kEnd && (at.line < 1 || at.line > code.Count());
+  if (written) {
+    // EndBatch's writes, and what EndedQuietly finds.
+    call->lineNumber = at.shown;
+    task->linesUntilChecks = at.left;
+    if (at.ran) {
+      ++state.compiledBatches;
+      if (!FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode) {
+        call->numbers->ranAlone = alone && !call->params;
+        return true;
+      }
+    }
+  }
+  *locals = GoOnWholeCallee(code, call, task, at, end, state, compiled, written);
+  return true;
+}
+
 // RunInContext and RunMethodLines in one frame for structured lines lent without breakpoint markers
 // (no error method starting): the call record, the call chain's entry and the debugger's steps as
 // there, the walk begun by the fast lane.
@@ -1414,9 +1571,20 @@ template <bool inBatch>
   task->currentCall = &call;
   VQ9Variables* callerLocals = task->localVariables;
   task->localVariables = nullptr;
-  const size_t level = EnterCallChain(task);
   call.methodNumber = code.methodNumber;
   const bool withDebugger = !inBatch || !DebuggerAbsent();
+  if (inBatch && !withDebugger) {
+    // The light frame: nothing in it reads the call chain or the walk until they are made.
+    VQ9Variables* locals = nullptr;
+    if (task->linesUntilChecks <= 1 || !RunLightCallee(*code.lines, &call, task, &locals)) {
+      locals = RunWholeCallee(*code.lines, &call, task);
+    }
+    task->localVariables = callerLocals;
+    if (locals) GiveBackLocalTable(locals);
+    task->currentCall = saved;
+    return;
+  }
+  const size_t level = EnterCallChain(task);
   if (withDebugger) DebuggerPushCallContext(&call);
   Walk w(&call, *code.lines, level);
   if (inBatch) RunCalleeDirect(w, task, withDebugger);
@@ -1482,8 +1650,9 @@ namespace {
 // which moves it as it is, so the result is assigned where the call left it. False, with nothing done
 // but the method list brought up to date, when the method is unknown (the general steps raise that
 // error).
-bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call, LanguageTask* task,
-                      const CompiledNumber* values, int16_t count, uint8_t flag) {
+[[gnu::always_inline]] inline bool RunCallOfNumbers(CompiledCall& site, CompiledLines& compiled, MethodCall* call,
+                                                    LanguageTask* task, const CompiledNumber* values, int16_t count,
+                                                    uint8_t flag) {
   const uint64_t stamp = PseudoResourceChangeStamp();
   const uint64_t generation = VQ9Variables::LastGeneration();
   int16_t number = site.foundNumber;

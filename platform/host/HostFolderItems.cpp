@@ -38,7 +38,11 @@ int ReadAttributeWith(Get get, std::vector<uint8_t>* value) {
 
 }  // namespace
 
-int HostCreateFolder(const std::string& path) { return mkdir(HostItemPath(path).c_str(), 0777) == 0 ? 0 : errno; }
+int HostCreateFolder(const std::string& path) { return HostCreateFolder(path, 0777); }
+
+int HostCreateFolder(const std::string& path, unsigned mode) {
+  return mkdir(HostItemPath(path).c_str(), mode_t(mode)) == 0 ? 0 : errno;
+}
 
 int HostRemoveFolder(const std::string& path) {
   if (rmdir(HostItemPath(path).c_str()) == 0) return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 int HostCreateFolder(const std::string& path);  // EEXIST when something has exactly the name
+int HostCreateFolder(const std::string& path, unsigned mode);  // the same with these access bits (umask applied)
 int HostRemoveFolder(const std::string& path);  // the folder of exactly that name; ENOTEMPTY when not empty
 int HostGetCurrentFolder(std::string* path);
 int HostSetCurrentFolder(const std::string& path);

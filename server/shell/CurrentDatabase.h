@@ -34,6 +34,10 @@ struct NextOpening {
   TbFileSpec pendingNewDataFile{};
   uint8_t chooseWithDialog = 0;  // with no document, the open-database dialog chooses (not the demo)
   uint8_t updateClientResources = 0;  // the dialog's check box: the opening rebuilds what clients are handed
+  // The installation's two options as the dialog read them: a new database in a folder of its own,
+  // and with the default backup settings.
+  uint8_t createFolderOption = 1;
+  uint8_t defaultBackupPolicyOption = 1;
 };
 
 extern CurrentDatabase gDatabase;

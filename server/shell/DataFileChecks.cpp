@@ -47,7 +47,7 @@ int16_t CreateCompanion(const TbFileSpec& spec, bool byPath, const char* extensi
   TbFileSpec companion = spec;
   if (byPath) {
     std::string path = NativePathOf(spec) + "." + extension;
-    if (TbOSErr err = SpecOfPath(path, &companion); err != 0 && err != kTbFnfErr) return err;
+    if (TbOSErr err = MakeFileSpecFromPath(path.c_str(), &companion, 0); err != 0 && err != kTbFnfErr) return err;
   } else {
     companion = SpecWithExtension(spec, extension);
   }

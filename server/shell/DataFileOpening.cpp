@@ -112,7 +112,7 @@ bool SpecOfRememberedPath(std::string text, TbFileSpec* spec) {
   }
   for (char& c : path)
     if (c == '\\') c = '/';
-  const TbOSErr err = SpecOfPath(path, spec);
+  const TbOSErr err = MakeFileSpecFromPath(path.c_str(), spec, 0);
   return err == 0 || err == kTbFnfErr;
 }
 
@@ -134,7 +134,7 @@ bool MissingPlace(int16_t err) { return err == kOpenNotFound || err == kOpenNoVo
 
 bool PathExists(const std::string& path) {
   TbFileSpec spec{};
-  return SpecOfPath(path, &spec) == 0 && SpecExists(spec);
+  return MakeFileSpecFromPath(path.c_str(), &spec, 0) == 0 && SpecExists(spec);
 }
 
 std::string NowStamp() {

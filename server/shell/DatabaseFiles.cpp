@@ -36,7 +36,7 @@ TbFileSpec SpecWithExtension(const TbFileSpec& spec, const char* extension) {
   return out;
 }
 
-TbOSErr SpecOfPath(const std::string& path, TbFileSpec* spec) { return TbPathToFileSpec(path.c_str(), spec); }
+TbOSErr MakeFileSpecFromPath(const char* path, TbFileSpec* spec, int32_t) { return TbPathToFileSpec(path, spec); }
 
 TbTypeCode FileTypeOf(const TbFileSpec& spec) {
   TbTypeCode type = 0, creator = 0;

@@ -4,6 +4,7 @@
 // file-type map gives its extension, since files copied in from elsewhere carry no record.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/porting/TbTypes.h"
@@ -12,7 +13,9 @@ std::string NativePathOf(const TbFileSpec& spec);  // empty when the file spec n
 bool SpecExists(const TbFileSpec& spec);
 // The same folder, the name's extension replaced (extension without its dot).
 TbFileSpec SpecWithExtension(const TbFileSpec& spec, const char* extension);
-TbOSErr SpecOfPath(const std::string& path, TbFileSpec* spec);
+// The file spec of a full path; kTbFnfErr (only the last item missing) still fills it. No flag
+// changes the conversion here: callers pass 0.
+TbOSErr MakeFileSpecFromPath(const char* path, TbFileSpec* spec, int32_t flags);
 TbTypeCode FileTypeOf(const TbFileSpec& spec);
 // Two file specs of the same file (volume, folder, name).
 bool SameSpec(const TbFileSpec& a, const TbFileSpec& b);

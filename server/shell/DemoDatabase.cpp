@@ -241,7 +241,7 @@ bool FindDefaultDatabase(TbFileSpec* structure, bool* create) {
   VText demoFolder;
   demoFolder.FromCString(demo.c_str(), kCharSetUtf8);
   delete CreateFolderPath(demoFolder);
-  const TbOSErr err = SpecOfPath(demo + "/" + kDemoStructureName, structure);
+  const TbOSErr err = MakeFileSpecFromPath((demo + "/" + kDemoStructureName).c_str(), structure, 0);
   if (err != 0 && err != kTbFnfErr) return false;
   *create = !SpecExists(*structure) && !SpecExists(SpecWithExtension(*structure, kDataExtension));
   return true;

@@ -158,7 +158,7 @@ int16_t OpenDatabaseJournal() {
     return 0;
   }
   TbFileSpec spec{};
-  if (TbOSErr made = SpecOfPath(path, &spec); made != 0 && made != kTbFnfErr)
+  if (TbOSErr made = MakeFileSpecFromPath(path.c_str(), &spec, 0); made != 0 && made != kTbFnfErr)
     return Refuse(path, "has no place to be made", made);
   const bool leave = std::exchange(LeaveJournal(), false);
   if (SpecExists(spec) && leave) {

@@ -2,11 +2,8 @@
 // the listener process, which opens the database; the list is a user item drawn here.
 #include "server/shell/OpenDatabaseDialog.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -27,9 +24,12 @@
 #include "server/shell/ShellTexts.h"
 #include "server/shell/StructureDataLink.h"
 #include "server/engine/EngineCodes.h"
+#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFolder.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/ValueCodes.h"
@@ -72,6 +72,7 @@ constexpr uint8_t kDownArrow = 31;
 constexpr size_t kPathLimit = 4000;
 constexpr size_t kLongestStructureName = 26;
 constexpr int kMostFolderNumbers = 99;
+constexpr int32_t kDatabaseFolderAccess = 0700;  // the server's own: a database folder is not shared
 constexpr TbTypeCode kTypeOption = TbFourCC("bprf");
 constexpr int16_t kCreateFolderOptionId = 128;
 const unsigned char kCreateFolderName[] = "\x0C" "CreateFolder";
@@ -221,7 +222,7 @@ bool ChooseNewStructure(OpenDialogRun& run) {
   if (!std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error))
     return Refuse(run, Text(kNoSuchFileText));
   path = ShortenStructureName(path);
-  if (CreateFolderOption()) {
+  if (gNextOpening.createFolderOption) {
     path = MakeDatabaseFolder(path);
     if (path.empty()) return Refuse(run, Text(kNoSuchFileText));
   } else if (std::filesystem::exists(path, error)) {
@@ -235,8 +236,8 @@ bool ChooseNewStructure(OpenDialogRun& run) {
 // The options as the installation keeps them; a dialog that creates asks for neither.
 void ShowOptions(OpenDialogRun& run) {
   if (run.values.createNew != 0) return;
-  TbSetDialogItemValue(run.dialog, kFolderItem, CreateFolderOption() ? 1 : 0);
-  TbSetDialogItemValue(run.dialog, kSecurityItem, DefaultBackupPolicyOption() ? 1 : 0);
+  TbSetDialogItemValue(run.dialog, kFolderItem, gNextOpening.createFolderOption);
+  TbSetDialogItemValue(run.dialog, kSecurityItem, gNextOpening.defaultBackupPolicyOption);
 }
 
 void ToggleOption(OpenDialogRun& run, int16_t item) {
@@ -256,7 +257,7 @@ bool IsBackupArchive(const std::string& path) {
 void AddDatabaseRow(OpenDialogRun& run, const std::string& path, bool remember) {
   if (std::find(run.recent.begin(), run.recent.end(), path) != run.recent.end()) return;
   run.recent.push_back(path);
-  if (remember) SaveRecentDatabases(run.recent);
+  if (remember) SaveRecentDatabases(run.values, run.recent);
   DrawList(run);
 }
 
@@ -343,6 +344,7 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
   gRun = &run;
   ClearSpec(gNextOpening.pendingNewDataFile);
   gNextOpening.updateClientResources = 0;
+  ReadOpenDatabaseOptions();
   ShowOptions(run);
   DrawList(run);
   int16_t answer = kOpenDialogCancelled;
@@ -354,7 +356,7 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
     if (hit == kRemoveItem && run.selected >= 0 && run.selected < int(run.recent.size())) {
       run.recent.erase(run.recent.begin() + run.selected);
       run.selected = -1;
-      SaveRecentDatabases(run.recent);
+      SaveRecentDatabases(run.values, run.recent);
       SetItemString(run.dialog, kPathItem, "");
       SetItemString(run.dialog, kStatusItem, "");
       DrawList(run);
@@ -367,7 +369,7 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
     }
     if (hit != kOpenItem && hit != kNewItem && hit != kOtherItem) continue;
     if (hit == kOtherItem ? !ChooseOther(run) : !(hit == kNewItem ? ChooseNewStructure(run) : TakeStructure(run))) continue;
-    const TbOSErr err = TbPathToFileSpec(run.values.resultPath.c_str(), structure);
+    const TbOSErr err = MakeFileSpecFromPath(run.values.resultPath.c_str(), structure, 0);
     if (err != kTbNoErr && !(err == kTbFnfErr && run.values.createNew)) continue;
     answer = run.values.createNew ? kOpenDialogCreate : kOpenDialogOpen;
     break;
@@ -377,15 +379,22 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
   return answer;
 }
 
-bool SaveRecentDatabases(const std::vector<std::string>& rows) {
-  std::unique_ptr<VXmlQ9PrefsFile> favourites(OpenFavouritesFile());
-  if (!favourites) return false;
+VOpenDatabaseDialog::~VOpenDatabaseDialog() {
+  if (favourites && favouritesChanged) favourites->Save();
+}
+
+bool SaveRecentDatabases(VOpenDatabaseDialog& dialog, const std::vector<std::string>& rows) {
+  if (!dialog.favourites) dialog.favourites.reset(OpenFavouritesFile());
+  if (!dialog.favourites) return false;
   if (rows.empty()) {
-    if (VFile* file = favourites->GetFile()) file->DeleteFile();
+    if (VFile* file = dialog.favourites->GetFile()) file->DeleteFile();
+    dialog.favourites.reset();
+    dialog.favouritesChanged = 0;
     return true;
   }
-  favourites->ReplaceRecentItems(rows);
-  return favourites->Save();
+  dialog.favourites->ReplaceRecentItems(rows);
+  dialog.favouritesChanged = 1;
+  return true;
 }
 
 bool RunOpenDatabaseDialogFromCommand(bool* create, int16_t startPage, TbFileSpec* structure) {
@@ -413,20 +422,31 @@ std::string MakeDatabaseFolder(const std::string& path) {
   const std::string stem = p.stem().string();
   for (int n = 0; n <= kMostFolderNumbers; ++n) {
     std::string name = n ? stem.substr(0, 255 - std::to_string(n).size()) + std::to_string(n) : stem;
-    const std::filesystem::path folder = p.parent_path() / name;
-    if (mkdir(folder.c_str(), 0700) == 0) return (folder / p.filename()).string();
-    if (errno != EEXIST) return {};  // anything but a taken name ends the search
+    const std::filesystem::path place = p.parent_path() / name;
+    VText text;
+    PathTextFromNative(text, place.string());
+    VFolder folder(text);
+    const int16_t error = folder.MakeFolder(kDatabaseFolderAccess);
+    if (error == 0) return (place / p.filename()).string();
+    if (error != kFileExistsOrBusy) return {};  // anything but a taken name ends the search
   }
   return {};
 }
 
-bool CreateFolderOption() { return ReadOption(kCreateFolderOptionId, kCreateFolderName); }
+void ReadOpenDatabaseOptions() {
+  gNextOpening.createFolderOption = ReadOption(kCreateFolderOptionId, kCreateFolderName) ? 1 : 0;
+  gNextOpening.defaultBackupPolicyOption = ReadOption(kBackupPolicyOptionId, kBackupPolicyName) ? 1 : 0;
+}
 
-void SetCreateFolderOption(bool on) { WriteOption(kCreateFolderOptionId, kCreateFolderName, on); }
+void SetCreateFolderOption(bool on) {
+  gNextOpening.createFolderOption = on ? 1 : 0;
+  WriteOption(kCreateFolderOptionId, kCreateFolderName, on);
+}
 
-bool DefaultBackupPolicyOption() { return ReadOption(kBackupPolicyOptionId, kBackupPolicyName); }
-
-void SetDefaultBackupPolicyOption(bool on) { WriteOption(kBackupPolicyOptionId, kBackupPolicyName, on); }
+void SetDefaultBackupPolicyOption(bool on) {
+  gNextOpening.defaultBackupPolicyOption = on ? 1 : 0;
+  WriteOption(kBackupPolicyOptionId, kBackupPolicyName, on);
+}
 
 void DescribeStructure(const std::string& path, StructureDescription* description) {
   *description = StructureDescription{};

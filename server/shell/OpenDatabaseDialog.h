@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "server/shell/FavouritesFile.h"
 
 enum : int16_t {
   kOpenDialogCancelled = 1,
@@ -16,10 +18,18 @@ enum : int16_t {
   kOpenDialogCreate = 3,
 };
 
-// What the dialog is run for and what it answers.
+// What the dialog is run for and what it answers. The list's edits are kept in the favourites file
+// it holds and written once, when the dialog ends.
 struct VOpenDatabaseDialog {
+  VOpenDatabaseDialog() = default;
+  ~VOpenDatabaseDialog();  // saves the favourites when they changed
+  VOpenDatabaseDialog(const VOpenDatabaseDialog&) = delete;
+  VOpenDatabaseDialog& operator=(const VOpenDatabaseDialog&) = delete;
+
   std::string resultPath;  // the chosen structure
   uint8_t createNew = 0;   // 0 open an existing structure, 1 create a new one
+  std::unique_ptr<VXmlQ9PrefsFile> favourites;  // opened on first use
+  uint8_t favouritesChanged = 0;  // the favourites file must be saved when the dialog ends
 };
 
 // With mode 0 open, 1 create: 1 cancelled, 2 open the structure, 3 create a new database; the
@@ -30,8 +40,9 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t startPage, TbFileSpec* struc
 bool RunOpenDatabaseDialogFromCommand(bool* create, int16_t startPage, TbFileSpec* structure);
 // The recent databases' paths, most recent first, as the dialog lists them.
 std::vector<std::string> FillRecentDatabases();
-// The dialog's rows written back as the list; without a row the favourites file is deleted.
-bool SaveRecentDatabases(const std::vector<std::string>& rows);
+// The dialog's rows become the list of its favourites file, saved when the dialog ends; without a
+// row the favourites file is deleted at once and forgotten.
+bool SaveRecentDatabases(VOpenDatabaseDialog& dialog, const std::vector<std::string>& rows);
 
 // What the dialog shows of a recent structure: the data file it remembers ('DTPT' -1), that path
 // made full (a relative one taken from the structure's folder), its last backup ('LBKP' 1) and
@@ -49,13 +60,12 @@ std::string ShortenStructureName(const std::string& path);
 // The structure moved into a new folder beside it named after it (or after it and 1 to 99 when
 // that name is taken); empty when no folder could be made.
 std::string MakeDatabaseFolder(const std::string& path);
-// Whether a new database goes into a folder of its own: the installation's 'bprf' 128
-// ("CreateFolder"), made with 1 when missing.
-bool CreateFolderOption();
+// The installation's two options into gNextOpening: whether a new database goes into a folder of
+// its own, 'bprf' 128 ("CreateFolder"), and whether it gets the default backup settings, 'bprf' 130
+// ("SetDefaultBackupPolicy"); each made with 1 when missing.
+void ReadOpenDatabaseOptions();
+// The option set in gNextOpening and kept by the installation.
 void SetCreateFolderOption(bool on);
-// Whether a new database gets the default backup settings: 'bprf' 130 ("SetDefaultBackupPolicy"),
-// likewise made with 1.
-bool DefaultBackupPolicyOption();
 void SetDefaultBackupPolicyOption(bool on);
 // The data file chosen for a structure remembered in it ('DTPT' -1): in the open database's
 // structure when it is that one, otherwise in the structure opened for the purpose; false when it

@@ -118,7 +118,7 @@ bool FindStructureOfDataFile(const TbFileSpec& dataFile, TbFileSpec* structure) 
   std::vector<char> bytes(size_t(path.GetLength()) * 4 + 1);
   path.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
   TbFileSpec spec{};
-  if (SpecOfPath(bytes.data(), &spec) != 0 || !SpecExists(spec)) return false;
+  if (MakeFileSpecFromPath(bytes.data(), &spec, 0) != 0 || !SpecExists(spec)) return false;
   const TbTypeCode type = FileTypeOf(spec);
   if (type != kStructureFileType && type != kStructureFileTypeOther) return false;
   *structure = spec;

@@ -88,6 +88,15 @@ void ScrollHierListBackIfPastEnd(HierList* list) {
   list->topLine = int16_t(std::clamp<int32_t>(list->topLine, 0, most));
 }
 
+bool FitHierListTopLine(HierList* list) {
+  if (!IsValidHierList(list) || list->lineHeight <= 0 || list->topLine <= 0) return false;
+  // The content sits one pixel inside the bounds on every side.
+  const int32_t fit = std::max(list->boundsRect.bottom - list->boundsRect.top - 2, 0) / list->lineHeight;
+  if (list->lineCount - list->topLine >= fit) return false;
+  --list->topLine;
+  return true;
+}
+
 void LayoutHierList(HierList* list, VPainter& painter, bool selectFirst) {
   if (!IsValidHierList(list)) return;
   if (list->fontId > 0) painter.SetFontByNumber(list->fontId);

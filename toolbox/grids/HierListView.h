@@ -86,6 +86,10 @@ void ScrollHierListDown(HierList* list);
 // After lines went away (a collapse, a removal): the top line moves back so that the last line shows at
 // the bottom, never above the first line.
 void ScrollHierListBackIfPastEnd(HierList* list);
+// After the list's area changed size: when the top line is not the first and fewer lines remain from it
+// to the end than the area's bounds hold whole, the list scrolls back by one line; true when it did,
+// and its host draws it again. Nothing for a list never laid out.
+bool FitHierListTopLine(HierList* list);
 // Scrolls the least needed to show the selected line whole; false when it was already shown.
 bool ScrollHierListToSelection(HierList* list);
 void ClearHierListReports(HierList* list);

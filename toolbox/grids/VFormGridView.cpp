@@ -34,7 +34,7 @@ constexpr int32_t kMessageEndEntry = -972;
 
 }  // namespace
 
-VFormGridView::VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner* owner)
+VFormGridView::VFormGridView(VFrame* parent, const VShape* shape, IFrameOwner* owner)
     : VGridView(parent, shape), formGrid(owner) {
   // The list box shows its selection in its cells' colours, not by the cell view's inversion.
   SetHighlightShown(false);
@@ -63,7 +63,8 @@ int32_t VFormGridView::Post(int32_t event, int32_t column) {
     context.target = context.methodId != 0 ? VFrameScriptContext::kTargetColumnMethod
                                            : VFrameScriptContext::kTargetListBoxMethod;
   }
-  return formGrid->RunGridEvent(context);
+  formGrid->SetScriptContext(context);
+  return formGrid->RaiseContextEvent();
 }
 
 int32_t VFormGridView::PostForListBox(int32_t event) { return Post(event, 0); }

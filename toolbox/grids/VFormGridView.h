@@ -4,7 +4,7 @@
 // row moves, and each is reported to the owning form object as a form event, run at once: a handler may
 // change the arrays before the grid goes on, so the grid reads them again after every event.
 // The form object is a later subsystem: it reaches the grid, and the grid reaches it, only through the
-// VFormGridOwner interface declared here.
+// IFrameOwner interface declared here.
 #pragma once
 
 #include <cstdint>
@@ -49,11 +49,14 @@ struct VFrameScriptContext {
 
 class VFormGridView;
 
-class VFormGridOwner {
+// What the grid's code reaches of the form object that hosts it.
+class IFrameOwner {
  public:
-  virtual ~VFormGridOwner() = default;
-  // Runs the event at once; the handler's answer.
-  virtual int32_t RunGridEvent(const VFrameScriptContext& context) = 0;
+  virtual ~IFrameOwner() = default;
+  // The context of the event about to be raised, kept by the owner until that event has ended.
+  virtual void SetScriptContext(const VFrameScriptContext& context) = 0;
+  // Raises the event of the context just set, at once; the handler's answer.
+  virtual int32_t RaiseContextEvent() = 0;
   // Tracks a drag of the row from the click (in the grid's coordinates): the row before which it was
   // dropped (-1 none) and whether it fell on this list box with its rows movable. False when no drag
   // took place.
@@ -82,7 +85,7 @@ class VFormGridView : public VGridView {
  public:
   enum : uint8_t { kDropNone = 0, kDropOnto = 1, kDropBefore = 2 };
 
-  VFormGridView(VFrame* parent, const VShape* shape, VFormGridOwner* owner);
+  VFormGridView(VFrame* parent, const VShape* shape, IFrameOwner* owner);
   ~VFormGridView() override;
 
   void DrawCell(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int32_t column, int32_t row,
@@ -193,7 +196,7 @@ class VFormGridView : public VGridView {
   // The least horizontal scroll that shows the column whole (its left when it is wider than the pane).
   void ScrollColumnIntoView(int32_t column);
 
-  VFormGridOwner* formGrid;
+  IFrameOwner* formGrid;
   int32_t anchorRow = 0;
   int32_t extendAnchorRow = 0;
   int32_t movedColumnFrom = 0, movedColumnTo = 0;

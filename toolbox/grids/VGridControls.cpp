@@ -356,7 +356,8 @@ VGridDropDownView::VGridDropDownView(VFrame* parent, const std::vector<std::stri
   SetControl(std::make_unique<VGridDropDown>(this));
 }
 
-VGridDropDownList::VGridDropDownList(VFrame* host) : VTextDropDown(host), itemHeight(4 + PointsToPixels(10)) {
+// The rows are the base list's: its height, measured once on the screen, is 4 plus 10 points.
+VGridDropDownList::VGridDropDownList(VFrame* host) : VTextDropDown(host), itemHeight(GetItemHeight()) {
   BindCommand(kGridDropDownCommand);
   SetEnabled(true);
 }

@@ -2,9 +2,12 @@
 // symbolic link: a link is removed as the file it is, whatever it points at.
 #include "toolbox/streams/VFolder.h"
 
+#include <cerrno>
+
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostFolderItems.h"
 #include "platform/host/HostPaths.h"
+#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PathTexts.h"
 #include "platform/porting/TbFiles.h"
 #include "toolbox/values/VArrayListOf.h"
@@ -108,6 +111,15 @@ int16_t VFolder::Create(bool overwrite) {
   }
   fState = kPathNotAsked;
   if (int16_t error = fWin.CreateFolder()) return error;
+  fState = kPathExists;
+  return 0;
+}
+
+int16_t VFolder::MakeFolder(int32_t option) {
+  fState = kPathNotAsked;
+  const int error = HostCreateFolder(GetNativePath(), unsigned(option));
+  if (error == EEXIST) return kFileExistsOrBusy;
+  if (error != 0) return kFileCannotCreateFolder;
   fState = kPathExists;
   return 0;
 }

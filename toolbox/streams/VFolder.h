@@ -41,6 +41,9 @@ class VFolder : public VPath {
   void EnsureTrailingSeparator();  // an empty text stays empty
 
   int16_t Create(bool overwrite);
+  // A new folder of exactly this name, `option` its access bits: 0, kFileExistsOrBusy when something
+  // has the name already, else kFileCannotCreateFolder (no folder to make it in, no right to).
+  int16_t MakeFolder(int32_t option);
   int16_t Delete();
   int16_t DeleteContents(bool recursive);  // a symbolic link is removed, never followed
   int16_t DeleteTree(bool keep);

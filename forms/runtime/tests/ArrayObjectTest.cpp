@@ -8,12 +8,14 @@
 
 #include <string>
 
+#include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/EventRecording.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "forms/runtime/tests/TextArrays.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostClock.h"
@@ -116,6 +118,21 @@ TEST_F(ArrayObjectTest, ScrollingShowsTheLineAskedForAndAPressBelowTheElementsCh
   PressLine(4);
   EXPECT_EQ(Current(), 0);
   EXPECT_EQ(context.entry.Take(), "4");
+}
+
+// The lines show in the area's own colours, which a method changes; the current one keeps its
+// highlight. Without colours of its own the area is black on white.
+TEST_F(ArrayObjectTest, TheLinesShowInTheAreasColours) {
+  const uint32_t plain = PixelOfLine(3), current = PixelOfLine(2);
+  EXPECT_EQ(plain, 0xFFFFFFu) << "white without colours of its own";
+  FormObjectChange colours;
+  colours.kind = kChangeRGBColors;
+  colours.values[0] = 0x800000;
+  colours.values[1] = 0xFFFF00;
+  colours.values[2] = -1;
+  ASSERT_EQ(FormObjectCommandTable().change(&context, Named("aNames", false), colours), 1);
+  EXPECT_EQ(PixelOfLine(3), 0xFFFF00u) << "the background a method gave";
+  EXPECT_EQ(PixelOfLine(2), current) << "the current line keeps its highlight";
 }
 
 }  // namespace

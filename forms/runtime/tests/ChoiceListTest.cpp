@@ -1,10 +1,12 @@
 // A pop-up menu over a text array in a form window on the headless screen, driven by injected
 // clicks and keys: the arrows step over the separator, a click opens the list under the object in
-// the form's look with the chosen item highlighted, a click on a row or Return chooses, Escape and
-// a click on the separator leave the array as it was; each choice raises the click event.
+// a window of its own, in the form's look with the chosen item highlighted, whose loop takes the
+// input given at each of its waits; a click on a row or Return chooses, Escape and a click on the
+// separator leave the array as it was; each choice raises the click event.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,11 +19,16 @@
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "forms/runtime/tests/TextArrays.h"
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/looks/VI_Manager.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "platform/porting/TbNativeMenus.h"
+#include "platform/porting/TbScreenDevices.h"
+#include "toolbox/views/tests/ScriptedInput.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -61,9 +68,31 @@ class ChoiceListTest : public WindowScreen {
     return popUp->GetValue(array) ? array.array.current : -1;
   }
   void ClickForm(int16_t v, int16_t h) { Click(int16_t(sx + h), int16_t(sy + v)); }
-  COLORREF PixelAt(int16_t v, int16_t h) {
+  // A click at a point of the form given while the list's loop waits: only injected.
+  void PressForm(int16_t v, int16_t h) {
+    DisplayInjectMouseDown({.v = int16_t(sy + v), .h = int16_t(sx + h)});
+    DisplayInjectMouseUp({.v = int16_t(sy + v), .h = int16_t(sx + h)});
+  }
+  static void Type(uint8_t character) {
+    DisplayInjectKeyDown(character, 0);
+    DisplayInjectKeyUp(character, 0);
+  }
+  // A click on the form at (v, h) that opens the list, whose loop is given the steps, one at each of
+  // its waits. Escape closes a list still open when they are spent, which the test reports.
+  void Track(int16_t v, int16_t h, std::vector<std::function<void()>> steps) {
+    size_t leftOpen = 0;
+    for (int n = 0; n < 3; ++n) steps.push_back([&leftOpen] { ++leftOpen, Type(27); });
+    {
+      ScriptedInput input(std::move(steps));
+      ClickForm(v, h);
+    }
+    EXPECT_EQ(leftOpen, 0u) << "the list stayed open after its input";
+    EXPECT_FALSE(popUp->IsOpen()) << "the press returns when the list has closed";
+  }
+  // What the screen shows at a point of the form, the form drawn first.
+  uint32_t PixelAt(int16_t v, int16_t h) {
     window->GetView()->Invalidate(kRedrawNow);
-    return GetPixel(TbGetPortHDCOf(&window->GetMacWindow()->port), h, v);
+    return DisplayGetScreenPixel(sx + h, sy + v);
   }
   // The middle of the row of that item, in the form.
   int16_t RowV(int32_t item) {
@@ -98,20 +127,45 @@ TEST_F(ChoiceListTest, TheArrowsStepOverTheSeparatorAndRaiseTheClickEvent) {
 }
 
 TEST_F(ChoiceListTest, AClickOpensTheListAndARowChoosesItsItem) {
-  ClickForm(30, 50);
-  ASSERT_TRUE(popUp->IsOpen());
-  EXPECT_EQ(popUp->Highlighted(), 1) << "the chosen item is highlighted";
-  EXPECT_EQ(popUp->VisibleRows(), 4);
   const int16_t h = 120;  // right of the texts
-  const COLORREF background = PixelAt(160, h);
-  EXPECT_NE(PixelAt(RowV(1), 12), background) << "the open list is drawn under the object";
-  EXPECT_TRUE(context.entry.clicks.empty()) << "opening chooses nothing";
-
-  ClickForm(RowV(4), h);
+  uint32_t background = 0;
+  Track(30, 50, {[&] {
+    ASSERT_TRUE(popUp->IsOpen());
+    EXPECT_EQ(popUp->Highlighted(), 1) << "the chosen item is highlighted";
+    EXPECT_EQ(popUp->VisibleRows(), 4);
+    background = PixelAt(160, h);
+    EXPECT_NE(PixelAt(RowV(1), 12), background) << "the open list is drawn under the object";
+    EXPECT_TRUE(context.entry.clicks.empty()) << "opening chooses nothing";
+    PressForm(RowV(4), h);
+  }});
   EXPECT_FALSE(popUp->IsOpen());
   EXPECT_EQ(Current(), 4);
   EXPECT_EQ(context.entry.clicks, std::vector<std::string>{"colors"});
   EXPECT_EQ(PixelAt(RowV(1), 12), background) << "the closed list leaves the form's background";
+}
+
+// The list is a window of its own in front of the form's, titled as the list windows are and told
+// by its reference; it is gone when the press returns.
+TEST_F(ChoiceListTest, TheListIsAWindowOfItsOwnInFrontOfTheForm) {
+  Track(30, 50, {[&] {
+    TbWindowPtr list = popUp->GetList().GetListWindow();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(TbGetWindowList(), list) << "in front of every window";
+    EXPECT_TRUE(TbIsWindowVisible(list));
+    EXPECT_EQ(TbGetWRefCon(list), -1111);
+    unsigned char title[256];
+    TbGetWTitle(list, title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Combo Q9");
+    EXPECT_EQ(TbFrontWindow(), window->GetMacWindow()) << "the form's window keeps the activation";
+    TbRect content{};
+    TbGetWindowContentRect(list, &content);
+    const ObjectRect place = popUp->GetWindowRect();
+    EXPECT_EQ(content.top, sy + place.bottom) << "under the object";
+    EXPECT_EQ(content.left, sx + place.left + 1) << "a pixel right of its left edge";
+    Type(27);
+  }});
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w)) EXPECT_NE(TbGetWRefCon(w), -1111);
+  EXPECT_EQ(Current(), 1);
 }
 
 TEST_F(ChoiceListTest, EscapeTheSeparatorAndTheObjectCloseTheListUnchanged) {
@@ -126,11 +180,12 @@ TEST_F(ChoiceListTest, EscapeTheSeparatorAndTheObjectCloseTheListUnchanged) {
       {"a click on the object", false, 0, 0},
   };
   for (const Case& c : cases) {
-    ClickForm(30, 50);
-    ASSERT_TRUE(popUp->IsOpen()) << c.how;
-    if (c.key) Key(c.character, 0);
-    else if (c.item) ClickForm(RowV(c.item), 60);
-    else ClickForm(30, 50);
+    Track(30, 50, {[&] {
+      ASSERT_TRUE(popUp->IsOpen()) << c.how;
+      if (c.key) Type(c.character);
+      else if (c.item) PressForm(RowV(c.item), 60);
+      else PressForm(30, 50);
+    }});
     EXPECT_FALSE(popUp->IsOpen()) << c.how;
     EXPECT_EQ(Current(), 1) << c.how;
   }
@@ -138,12 +193,15 @@ TEST_F(ChoiceListTest, EscapeTheSeparatorAndTheObjectCloseTheListUnchanged) {
 }
 
 TEST_F(ChoiceListTest, TheArrowsMoveTheHighlightOfTheOpenListAndReturnChooses) {
-  ClickForm(30, 50);
-  Key(31, 0);
-  Key(31, 0);
-  EXPECT_EQ(popUp->Highlighted(), 4) << "the separator is never highlighted";
-  EXPECT_EQ(Current(), 1) << "moving the highlight chooses nothing yet";
-  Key(13, 0);
+  Track(30, 50, {[] {
+                   Type(31);
+                   Type(31);
+                 },
+                 [&] {
+                   EXPECT_EQ(popUp->Highlighted(), 4) << "the separator is never highlighted";
+                   EXPECT_EQ(Current(), 1) << "moving the highlight chooses nothing yet";
+                   Type(13);
+                 }});
   EXPECT_FALSE(popUp->IsOpen());
   EXPECT_EQ(Current(), 4);
   EXPECT_EQ(context.entry.clicks.size(), 1u);
@@ -181,12 +239,15 @@ TEST_F(ChoiceListTest, TypedCharactersChooseByTheTypeAhead) {
   EXPECT_EQ(Current(), 2) << "after a pause \"g\" alone";
 
   HostClockAdvance(kPause);
-  ClickForm(30, 50);
-  ASSERT_TRUE(popUp->IsOpen());
-  Key('r', 0);
-  EXPECT_EQ(popUp->Highlighted(), 1) << "the open list highlights Red";
-  EXPECT_EQ(Current(), 2) << "and chooses nothing yet";
-  Key(13, 0);
+  Track(30, 50, {[&] {
+                   ASSERT_TRUE(popUp->IsOpen());
+                   Type('r');
+                 },
+                 [&] {
+                   EXPECT_EQ(popUp->Highlighted(), 1) << "the open list highlights Red";
+                   EXPECT_EQ(Current(), 2) << "and chooses nothing yet";
+                   Type(13);
+                 }});
   EXPECT_EQ(Current(), 1);
 
   LangValue letters = TextArray({"aaaaaaaaaab", "aaaaaaaaaaa"}, 1);
@@ -220,16 +281,27 @@ TEST_F(ChoiceListTest, TheWheelStepsAPopUpListOverTheSeparator) {
   EXPECT_EQ(context.entry.clicks.size(), 3u) << "each change raises the click event";
 }
 
-// A pop-up at the bottom of the form opens its list above itself, where its rows are chosen as below.
+// A pop-up whose list would pass the bottom of the screen opens its list above itself, where its
+// rows are chosen as below.
 TEST_F(ChoiceListTest, AListThatWouldPassTheBottomOpensAboveTheObject) {
   const int16_t viewHeight = int16_t(window->GetView()->GetHeight());
   popUp->GetRecord()->rect = ObjectRect{int16_t(viewHeight - 22), 10, int16_t(viewHeight - 2), 150};
-  ClickForm(int16_t(viewHeight - 12), 50);
-  ASSERT_TRUE(popUp->IsOpen());
-  const ObjectRect list = popUp->ListRect();
-  EXPECT_EQ(list.bottom, popUp->GetWindowRect().top) << "the list ends at the object's top";
-  EXPECT_GE(list.top, 0);
-  ClickForm(RowV(4), 50);
+  // The form's window ends at the bottom of the main screen.
+  TbGDHandle main = TbGetMainDevice();
+  ASSERT_TRUE(main && *main);
+  window->SetPosition(100, 100 + (*main)->gdRect.bottom - (sy + viewHeight), kRedrawNow);
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  ASSERT_EQ(sy + viewHeight, (*main)->gdRect.bottom);
+  Track(int16_t(viewHeight - 12), 50, {[&] {
+    ASSERT_TRUE(popUp->IsOpen());
+    const ObjectRect list = popUp->ListRect();
+    EXPECT_EQ(list.bottom, popUp->GetWindowRect().top) << "the list ends at the object's top";
+    EXPECT_GE(list.top, 0);
+    TbRect content{};
+    TbGetWindowContentRect(popUp->GetList().GetListWindow(), &content);
+    EXPECT_EQ(content.bottom, sy + popUp->GetWindowRect().top) << "its window too";
+    PressForm(RowV(4), 50);
+  }});
   EXPECT_FALSE(popUp->IsOpen());
   EXPECT_EQ(Current(), 4);
 }
@@ -246,60 +318,127 @@ TEST_F(ChoiceListTest, ALongListScrollsByItsBarAndTheWheelAndWidensForItsWidestI
   popUp->SetValue(array);
   DisposeValue(array);
   popUp->GetRecord()->rect = ObjectRect{20, 10, 40, 70};  // narrower than its widest item
-  ClickForm(30, 50);
-  ASSERT_TRUE(popUp->IsOpen());
   const DropDownList& list = popUp->GetList();
-  int16_t width = 0;
-  ASSERT_TRUE(list.ListScrollBarWidth(&width));
-  EXPECT_EQ(width, kFormBarWidth);
-  const int32_t rows = popUp->VisibleRows();
-  ASSERT_LT(rows, 30);
-  EXPECT_GT(popUp->ListRect().right, popUp->GetWindowRect().right) << "the widest item widens the list";
-  const ObjectRect bar = list.ScrollBarRect();
-  EXPECT_EQ(bar.right, popUp->ListRect().right);
-  EXPECT_EQ(bar.right - bar.left, kFormBarWidth);
-  const int16_t barH = int16_t((bar.left + bar.right) / 2);
-  ASSERT_LT(bar.right, window->GetView()->GetWidth()) << "the bar lies in the window";
-
+  int32_t rows = 0;
+  ObjectRect bar{};
+  int16_t barH = 0;
   struct Step {
     int16_t v;
     int32_t first;
     const char* what;
-  } const steps[] = {
-      {int16_t(bar.bottom - 4), 2, "the down arrow: a row"},
-      {int16_t(bar.bottom - 4), 3, "again"},
-      {int16_t(bar.top + 4), 2, "the up arrow"},
-      {int16_t(bar.bottom - kFormBarWidth - 1), 2 + rows, "the track below the thumb: a page"},
-      {int16_t(bar.top + 4), 1 + rows, "up a row"},
   };
-  for (const Step& s : steps) {
-    ClickForm(s.v, barH);
-    EXPECT_TRUE(popUp->IsOpen()) << s.what;
-    EXPECT_EQ(list.FirstVisible(), s.first) << s.what;
+  std::vector<Step> steps;
+  std::vector<std::function<void()>> script;
+  script.push_back([&] {
+    ASSERT_TRUE(popUp->IsOpen());
+    int16_t width = 0;
+    ASSERT_TRUE(list.ListScrollBarWidth(&width));
+    EXPECT_EQ(width, kFormBarWidth);
+    rows = popUp->VisibleRows();
+    ASSERT_LT(rows, 30);
+    EXPECT_GT(popUp->ListRect().right, popUp->GetWindowRect().right) << "the widest item widens the list";
+    bar = list.ScrollBarRect();
+    EXPECT_EQ(bar.right, popUp->ListRect().right);
+    EXPECT_EQ(bar.right - bar.left, kFormBarWidth);
+    barH = int16_t((bar.left + bar.right) / 2);
+    ASSERT_LT(bar.right, window->GetView()->GetWidth()) << "the bar lies in the window";
+    steps = {
+        {int16_t(bar.bottom - 4), 2, "the down arrow: a row"},
+        {int16_t(bar.bottom - 4), 3, "again"},
+        {int16_t(bar.top + 4), 2, "the up arrow"},
+        {int16_t(bar.bottom - kFormBarWidth - 1), 2 + rows, "the track below the thumb: a page"},
+        {int16_t(bar.top + 4), 1 + rows, "up a row"},
+    };
+  });
+  for (size_t n = 0; n < 5; ++n) {
+    script.push_back([&, n] { PressForm(steps[n].v, barH); });
+    script.push_back([&, n] {
+      EXPECT_TRUE(popUp->IsOpen()) << steps[n].what;
+      EXPECT_EQ(list.FirstVisible(), steps[n].first) << steps[n].what;
+    });
   }
-  for (int n = 0; n < 10; ++n) ClickForm(int16_t(bar.bottom - kFormBarWidth - 1), barH);
-  EXPECT_EQ(list.FirstVisible(), 30 - rows + 1) << "the pages stop at the last item";
-  EXPECT_EQ(Current(), 1) << "scrolling chooses nothing";
-  EXPECT_TRUE(context.entry.clicks.empty());
-
-  const DisplayPoint over{.v = int16_t(sy + RowV(2)), .h = int16_t(sx + 50)};
-  DisplayInjectWheel(over, 1);
-  Deliver();
-  EXPECT_EQ(list.FirstVisible(), 30 - rows) << "a notch up: a row";
-  DisplayInjectWheel(over, -3);
-  Deliver();
-  EXPECT_EQ(list.FirstVisible(), 30 - rows + 1) << "notches down: a page, within the items";
-  DisplayInjectWheel(over, 2);
-  Deliver();
-  EXPECT_EQ(list.FirstVisible(), 30 - 2 * rows + 1) << "two notches up: a page";
-  ASSERT_TRUE(popUp->IsOpen());
-
-  // The first row shown now holds this item.
-  const int32_t shown = list.FirstVisible();
-  ClickForm(int16_t(popUp->ListRect().top + popUp->GetItemRowHeight() / 2), 50);
+  for (int n = 0; n < 10; ++n) script.push_back([&] { PressForm(int16_t(bar.bottom - kFormBarWidth - 1), barH); });
+  const auto over = [&] { return DisplayPoint{.v = int16_t(sy + RowV(2)), .h = int16_t(sx + 50)}; };
+  script.push_back([&] {
+    EXPECT_EQ(list.FirstVisible(), 30 - rows + 1) << "the pages stop at the last item";
+    EXPECT_EQ(Current(), 1) << "scrolling chooses nothing";
+    EXPECT_TRUE(context.entry.clicks.empty());
+    DisplayInjectWheel(over(), 1);
+  });
+  script.push_back([&] {
+    EXPECT_EQ(list.FirstVisible(), 30 - rows) << "a notch up: a row";
+    DisplayInjectWheel(over(), -3);
+  });
+  script.push_back([&] {
+    EXPECT_EQ(list.FirstVisible(), 30 - rows + 1) << "notches down: a page, within the items";
+    DisplayInjectWheel(over(), 2);
+  });
+  int32_t shown = 0;
+  script.push_back([&] {
+    EXPECT_EQ(list.FirstVisible(), 30 - 2 * rows + 1) << "two notches up: a page";
+    ASSERT_TRUE(popUp->IsOpen());
+    // The first row shown now holds this item.
+    shown = list.FirstVisible();
+    PressForm(int16_t(popUp->ListRect().top + popUp->GetItemRowHeight() / 2), 50);
+  });
+  Track(30, 50, std::move(script));
   EXPECT_FALSE(popUp->IsOpen());
   EXPECT_EQ(Current(), shown);
   EXPECT_EQ(context.entry.clicks, std::vector<std::string>{"colors"});
+}
+
+// A pop-up list in a look with native menus and any choice object whose format is "!" choose
+// through a native pop-up menu under the object: the press opens it, a release over an item chooses
+// that item, with the click event; a press outside chooses nothing.
+TEST_F(ChoiceListTest, PopUpMenusAndNativeLooksChooseThroughANativeMenu) {
+  struct Case {
+    const char* what;
+    uint8_t kind;
+    int16_t look;
+    const char* format;
+    int32_t item;  // the item released over, 0 for a press outside
+    int32_t current;
+  } const cases[] = {
+      {"a pop-up list in a look with native menus", kActivePopUpList, kLookPlatinum, "", 2, 2},
+      {"a pop-up list in the other look with native menus", kActivePopUpList, kLookMacOS, "", 4, 4},
+      {"a pop-up menu whose format is !", kActivePopUp, 0, "!", 4, 4},
+      {"a drop-down list whose format is !, left by a press outside", kActiveDropDownList, 0, "!", 0, 1},
+  };
+  for (const Case& c : cases) {
+    LangValue array = TextArray({"Red", "Green", "-", "Blue"}, 1);
+    popUp->SetValue(array);
+    DisposeValue(array);
+    popUp->GetRecord()->kind = c.kind;
+    popUp->GetRecord()->look = c.look;
+    popUp->GetRecord()->format = c.format;
+    EXPECT_FALSE(popUp->UsesDropDownWindow()) << c.what;
+    context.entry.clicks.clear();
+    // The menu's items lie from the object's bottom-left down: Red and Green a text item's height
+    // each, the separator its own, then Blue.
+    const ObjectRect place = popUp->GetWindowRect();
+    const int16_t top = c.item == 4 ? int16_t(2 * kTbNativeItemHeight + kTbNativeSeparatorHeight)
+                                    : int16_t((c.item - 1) * kTbNativeItemHeight);
+    const DisplayPoint at = c.item ? DisplayPoint{.v = int16_t(sy + place.bottom + top + 5), .h = int16_t(sx + place.left + 20)}
+                                   : DisplayPoint{.v = int16_t(sy + 180), .h = int16_t(sx + 5)};
+    DisplayInjectMouseDown({.v = int16_t(sy + 30), .h = int16_t(sx + 50)});
+    DisplayInjectMouseUp({.v = int16_t(sy + 30), .h = int16_t(sx + 50)});
+    DisplayInjectMouseDown(at);
+    DisplayInjectMouseUp(at);
+    Deliver();
+    EXPECT_EQ(Current(), c.current) << c.what;
+    EXPECT_EQ(context.entry.clicks.size(), c.item ? 1u : 0u) << c.what;
+    EXPECT_FALSE(popUp->IsOpen()) << c.what << ": no list window";
+  }
+  popUp->GetRecord()->format = "";
+  const struct {
+    uint8_t kind;
+    int16_t look;
+  } windowed[] = {{kActivePopUpList, kLook2000}, {kActivePopUp, kLookPlatinum}, {kActiveDropDownList, kLookMacOS}};
+  for (const auto& w : windowed) {
+    popUp->GetRecord()->kind = w.kind;
+    popUp->GetRecord()->look = w.look;
+    EXPECT_TRUE(popUp->UsesDropDownWindow()) << "kind " << int(w.kind) << " in look " << w.look << " opens the list window";
+  }
 }
 
 }  // namespace

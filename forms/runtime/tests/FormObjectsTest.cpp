@@ -28,13 +28,17 @@
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegion.h"
+#include "toolbox/graphics/VPainter.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbUserSettings.h"
 #include "platform/host/HostClock.h"
+#include "toolbox/views/tests/ScriptedInput.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -194,6 +198,13 @@ class FormObjectsTest : public WindowScreen {
     int32_t n = 0;
     for (int32_t v = r.top; v < r.bottom; ++v)
       for (int32_t h = r.left; h < r.right; ++h) n += PixelAt(h, v) != RGB(255, 255, 255);
+    return n;
+  }
+  // The same count of what the screen shows there, over every window.
+  int32_t ScreenInked(const ObjectRect& r) {
+    int32_t n = 0;
+    for (int32_t v = r.top; v < r.bottom; ++v)
+      for (int32_t h = r.left; h < r.right; ++h) n += DisplayGetScreenPixel(sx + h, sy + v) != 0xFFFFFF;
     return n;
   }
   std::vector<COLORREF> Pixels(const ObjectRect& r) {
@@ -418,6 +429,95 @@ TEST_F(FormObjectsTest, ABevelsTitleIsLaidOutAgainInANewFontSizeOrStyle) {
   change.values[0] = 1;  // bold
   EXPECT_EQ(table.change(&context, Named("bevel0"), change), 1);
   EXPECT_GT(titleWidth(), larger) << "the title in bold";
+}
+
+// A button grid shows its variable's cell: a real rounded, a long or 64-bit integer as it is; a
+// variable of any other type shows no cell.
+TEST_F(FormObjectsTest, AButtonGridShowsTheCellItsVariablesNumberGives) {
+  context.SetFormLook(kLook2000);
+  SetReal(VariableOf(kChosen, kKinds[11]), 4);
+  Redraw();
+  const std::vector<COLORREF> none = Pixels(places.at("grid0")), four = Pixels(places.at("grid1"));
+  ASSERT_NE(none, four);
+  auto* grid = dynamic_cast<VFormObject_Indicator*>(Object("grid0"));
+  ASSERT_NE(grid, nullptr);
+  struct Case { const char* what; LangValue value; int32_t cell; };
+  LangValue real, long8, text, boolean;
+  real.tag = kLangReal;
+  real.real = 3.6;
+  long8.tag = kLangLong8;
+  long8.long8 = 4;
+  text.tag = kLangShortString;
+  P("4", text.string);
+  boolean.tag = kLangBoolean;
+  boolean.boolean = 1;
+  const Case kCases[] = {{"a real", real, 4}, {"a 64-bit integer", long8, 4}, {"a text", text, 0}, {"a Boolean", boolean, 0}};
+  for (const Case& c : kCases) {
+    SetVariable(VariableOf(kNormal, kKinds[11]), c.value);
+    EXPECT_EQ(grid->ButtonGridValue(), c.cell) << c.what;
+    Redraw();
+    EXPECT_EQ(Pixels(places.at("grid0")), c.cell == 4 ? four : none) << c.what;
+  }
+}
+
+// The window's port bounds what is shown: a rectangle is cut to its port rectangle and visible region.
+TEST_F(FormObjectsTest, ClipToVisibleContentCutsARectangleToWhatTheWindowShows) {
+  TbPort* port = &window->GetMacWindow()->port;
+  TbPort* saved = TbGetPort();
+  TbSetPort(port);
+  TbRect visible;
+  TbGetRegionBounds(port->visRgn, &visible);
+  const TbRect bounds = port->portRect;
+  ASSERT_FALSE(TbEmptyRect(&bounds));
+  struct Case { const char* what; TbRect in, expected; };
+  const Case kCases[] = {
+      {"inside", {10, 10, 30, 40}, {10, 10, 30, 40}},
+      {"over the top left", {-5, -8, 20, 20}, {std::max<int16_t>(0, std::max(bounds.top, visible.top)),
+                                                std::max<int16_t>(0, std::max(bounds.left, visible.left)), 20, 20}},
+      {"beyond the bottom right", {int16_t(bounds.bottom + 5), int16_t(bounds.right + 5), int16_t(bounds.bottom + 20),
+                                   int16_t(bounds.right + 20)}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : kCases) {
+    TbRect r = c.in;
+    ClipToVisibleContent(&r);
+    if (c.expected.bottom == 0) {
+      EXPECT_TRUE(TbEmptyRect(&r)) << c.what;
+      continue;
+    }
+    EXPECT_EQ((std::vector<int16_t>{r.top, r.left, r.bottom, r.right}),
+              (std::vector<int16_t>{c.expected.top, c.expected.left, c.expected.bottom, c.expected.right}))
+        << c.what;
+  }
+  TbSetPort(saved);
+}
+
+// What the window shows under a bevel, recorded as a picture and drawn back, is what it was; a chosen
+// disabled bevel whose whole face opens its menu goes through it and draws as the look draws it.
+TEST_F(FormObjectsTest, TheScreenPixelsRedrawnAsAPictureAreThoseShown) {
+  SetStates();
+  context.SetFormLook(kLook2000);
+  Redraw();
+  const ObjectRect r = places.at("grid1");
+  const std::vector<COLORREF> before = Pixels(r);
+  ASSERT_NE(Inked(r), 0);
+  {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->GetMacWindow()->port);
+    VPainter painter(TbGetPortHDCOf(&window->GetMacWindow()->port), false);
+    RedrawScreenPixelsAsPicture(painter, TbRect{r.top, r.left, r.bottom, r.right});
+    TbSetPort(saved);
+  }
+  EXPECT_EQ(Pixels(r), before) << "the pixels drawn back differ from those shown";
+
+  auto* bevel = dynamic_cast<VFormObject_BevelButton*>(Object("bevelcheck2"));
+  ASSERT_NE(bevel, nullptr);
+  const std::vector<COLORREF> disabledOff = Pixels(places.at("bevelcheck2"));
+  bevel->GetRecord()->format = "Toggle;;;0;1;0;8;10;10;0;1";
+  bevel->FormatChanged();
+  SetReal(VariableOf(kDisabled, kKinds[5]), 1);
+  Redraw();
+  EXPECT_GT(Inked(places.at("bevelcheck2")), 0);
+  EXPECT_NE(Pixels(places.at("bevelcheck2")), disabledOff) << "a chosen disabled bevel draws as chosen";
 }
 
 // A bevel whose whole button opens its menu: held still past the double-click time it raises the
@@ -754,14 +854,26 @@ TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZ
   EXPECT_EQ(combo->CurrentText(), "Red");
   const ObjectRect r = places.at("combo0");
 
-  ClickObject("combo0", 10, int16_t(r.right - r.left - 5));
-  ASSERT_TRUE(combo->IsOpen()) << "the arrow part opens the list";
-  const ObjectRect list = combo->GetList().ListRect();
-  const int16_t row = combo->GetList().GetItemRowHeight();
-  Redraw();
-  EXPECT_GT(Inked(ObjectRect{list.top, list.left, int16_t(list.top + row), list.right}), 0) << "the list is drawn";
-  TakeEvents();
-  ClickForm(int16_t(list.top + 3 * row + row / 2), int16_t(list.left + 20));
+  {
+    // The list's own loop takes each step at one of its waits; Escape closes a list left open.
+    size_t leftOpen = 0;
+    ScriptedInput input({[&] {
+                           ASSERT_TRUE(combo->IsOpen()) << "the arrow part opens the list";
+                           EXPECT_EQ(combo->GetList().Highlighted(), 0) << "nothing is highlighted at first";
+                           const ObjectRect list = combo->GetList().ListRect();
+                           const int16_t row = combo->GetList().GetItemRowHeight();
+                           Redraw();
+                           EXPECT_GT(ScreenInked(ObjectRect{list.top, list.left, int16_t(list.top + row), list.right}), 0)
+                               << "the list is drawn";
+                           TakeEvents();
+                           const int16_t v = int16_t(sy + list.top + 3 * row + row / 2), h = int16_t(sx + list.left + 20);
+                           DisplayInjectMouseDown({.v = v, .h = h});
+                           DisplayInjectMouseUp({.v = v, .h = h});
+                         },
+                         [&] { ++leftOpen, DisplayInjectKeyDown(27, 0); }});
+    ClickObject("combo0", 10, int16_t(r.right - r.left - 5));
+    EXPECT_EQ(leftOpen, 0u) << "the list stayed open after its input";
+  }
   EXPECT_FALSE(combo->IsOpen());
   EXPECT_EQ(Current("acombo"), 4);
   EXPECT_EQ(combo->CurrentText(), "Blue");
@@ -771,6 +883,11 @@ TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZ
     ASSERT_TRUE(context.variables.GetVariable(P("acombo", p), chosen));
     EXPECT_EQ(ArrayElementText(chosen, 0), "Blue") << "the chosen item is copied into element 0";
   }
+  ASSERT_TRUE(combo->IsEditing()) << "the click gave the combo the focus";
+  int32_t start = -1, end = -1;
+  ASSERT_TRUE(combo->GetEntrySelection(&start, &end));
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 4) << "the area being entered holds element 0's text, all of it selected";
   auto events = TakeEvents();
   EXPECT_NE(std::find(events.begin(), events.end(), std::pair<std::string, int16_t>{"combo0", kEventClicked}),
             events.end()) << "a choice by the mouse raises the click";
@@ -795,6 +912,37 @@ TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZ
   LangValue array;
   ASSERT_TRUE(context.variables.GetVariable(P("acombo", p), array));
   EXPECT_EQ(array.array.count, 4) << "the items stay";
+}
+
+// While its list is open, a combo that is not being entered shows its text part in the highlight
+// colour; closed, as before.
+TEST_F(FormObjectsTest, AComboBoxsTextPartIsHighlightedWhileItsListIsOpen) {
+  context.SetFormLook(kLook2000);
+  Redraw();
+  auto* combo = dynamic_cast<VFormObject_ComboBox*>(Object("combo0"));
+  ASSERT_NE(combo, nullptr);
+  combo->SetEnterable(false);
+  const ObjectRect r = places.at("combo0");
+  const int16_t v = int16_t(r.top + 3), h = int16_t(r.left + 3);
+  const uint32_t before = DisplayGetScreenPixel(sx + h, sy + v);
+  uint32_t open = before;
+  size_t leftOpen = 0;
+  {
+    ScriptedInput input({[&] {
+                           ASSERT_TRUE(combo->IsOpen());
+                           EXPECT_FALSE(combo->IsEditing());
+                           Redraw();
+                           open = DisplayGetScreenPixel(sx + h, sy + v);
+                           DisplayInjectKeyDown(27, 0);
+                         },
+                         [&] { ++leftOpen, DisplayInjectKeyDown(27, 0); }});
+    ClickObject("combo0", 10, int16_t(r.right - r.left - 5));
+  }
+  EXPECT_EQ(leftOpen, 0u) << "Escape closed the list";
+  EXPECT_NE(open, before) << "the text part is highlighted while the list is open";
+  Redraw();
+  EXPECT_EQ(DisplayGetScreenPixel(sx + h, sy + v), before) << "and shown as before once it closed";
+  EXPECT_EQ(Current("acombo"), 1) << "Escape chose nothing";
 }
 
 TEST_F(FormObjectsTest, AComboBoxWhoseVariableIsNoArrayTakesNoFocus) {
@@ -838,6 +986,34 @@ TEST_F(FormObjectsTest, TheIndicatorFormatReadsItsNumbersAndMissingOnesAsZero) {
     EXPECT_EQ(f.flags, c.flags) << c.text;
     EXPECT_EQ(f.display, c.display) << c.text;
   }
+}
+
+// What a combo's area stores is what was typed into its filter's input positions, without the
+// template's literal characters, at most 255 characters; a number is read from those.
+TEST(ComboBoxEntry, TheEnteredCharactersLeaveTheFiltersLiteralsOut) {
+  const CompiledFilter phone("(###) ###-####"), open("&9");
+  struct Case {
+    const char* what;
+    const CompiledFilter* filter;
+    std::string shown, entered;
+  } const cases[] = {
+      {"no filter", nullptr, "abc", "abc"},
+      {"a template", &phone, "(415) 555-0123", "4155550123"},
+      {"a filter without a template", &open, "12ab", "12ab"},
+      {"no filter, a long text", nullptr, std::string(300, 'x'), std::string(255, 'x')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExtractEnteredCharacters(c.filter, c.shown), c.entered) << c.what;
+
+  LangValue numbers;
+  numbers.tag = kLangRealArray;
+  numbers.array.count = 2;
+  numbers.array.current = 1;
+  numbers.array.handle = TbNewHandleClear(3 * sizeof(double));
+  ASSERT_TRUE(StoreEnteredTextInElementZero(numbers, "(415) 555-0123", &phone));
+  double zero = 0;
+  std::memcpy(&zero, *numbers.array.handle, sizeof zero);
+  EXPECT_EQ(zero, 4155550123.0) << "the number typed, without the template's literals";
+  TbDisposeHandle(numbers.array.handle);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ class FormStructureFixture : public LanguageProcessFixture {
     const std::vector<uint8_t> bytes = AssembleMethod(source);
     int16_t lines = 0;
     int32_t header[2];
-    TbHandle code = UnpackMethodCode(reinterpret_cast<const char*>(bytes.data()), int32_t(bytes.size()), &lines, header);
+    TbHandle code = nullptr;
+    ReadMethodCode(reinterpret_cast<const char*>(bytes.data()), int32_t(bytes.size()), &code, &lines, header);
     ASSERT_NE(code, nullptr);
     RunProjectMethodCode(code, lines, -1, nullptr, 0);
     DisposeHandleArray(&code, &lines);

@@ -30,6 +30,24 @@ class ListBoxMethodsTest : public FormStructureFixture {
     AddResource(TbFourCC("CCQ9"), kListBoxMethod, AssembleMethod({"vTrail:=vTrail+\"box;\""}));
   }
   static std::string Trail() { return ProcessText("vTrail"); }
+  // A form holding the list box "lines", whose method takes clicks, opened in the context.
+  static VFormGrid* OpenListBox(VFormContext& context) {
+    auto form = std::make_unique<FormRecord>();
+    form->pageCount = 1;
+    form->pages.resize(2);
+    auto record = std::make_unique<RuntimeObjectRecord>();
+    record->type = kRecordListBox;
+    record->name = "lines";
+    record->rect = {10, 10, 100, 200};
+    record->methodNumber = kListBoxMethod;
+    record->eventWords[0] = 1u << kEventClicked;
+    record->eventWords[1] = 0;
+    form->pages[1].push_back(std::move(record));
+    form->LinkChains();
+    context.SetForm(std::move(form), 0);
+    context.OpenForm();
+    return dynamic_cast<VFormGrid*>(context.GetForm()->pages[1][0]->runtime);
+  }
   static void ClearTrail() { RunLinesInProcess({"vTrail:=\"\""}); }
 };
 
@@ -54,22 +72,8 @@ TEST_F(ListBoxMethodsTest, AColumnsOwnMethodRunsBeforeTheListBoxs) {
   };
   std::vector<std::string> trails;
   RunInProcess([&](LanguageTask*) {
-    auto form = std::make_unique<FormRecord>();
-    form->pageCount = 1;
-    form->pages.resize(2);
-    auto record = std::make_unique<RuntimeObjectRecord>();
-    record->type = kRecordListBox;
-    record->name = "lines";
-    record->rect = {10, 10, 100, 200};
-    record->methodNumber = kListBoxMethod;
-    record->eventWords[0] = 1u << kEventClicked;
-    record->eventWords[1] = 0;
-    form->pages[1].push_back(std::move(record));
-    form->LinkChains();
     VFormContext context;
-    context.SetForm(std::move(form), 0);
-    context.OpenForm();
-    auto* box = dynamic_cast<VFormGrid*>(context.GetForm()->pages[1][0]->runtime);
+    auto* box = OpenListBox(context);
     if (!box) return;
     for (const Case& c : cases) {
       ClearTrail();
@@ -78,13 +82,69 @@ TEST_F(ListBoxMethodsTest, AColumnsOwnMethodRunsBeforeTheListBoxs) {
       event.column = 2;
       event.target = c.target;
       event.methodId = c.methodId;
-      box->RunGridEvent(event);
+      box->SetScriptContext(event);
+      box->RaiseContextEvent();
       trails.push_back(Trail());
     }
     context.CloseForm();
   });
   ASSERT_EQ(trails.size(), std::size(cases)) << "the list box got its own object";
   for (size_t i = 0; i < trails.size(); ++i) EXPECT_EQ(trails[i], cases[i].trail) << cases[i].what;
+}
+
+// The frame raises the event its script context names; without a context the event asked for, and
+// the code that names none posts nothing. The context lasts as long as the event it was set for, and
+// a column's answer as long as its event.
+TEST_F(ListBoxMethodsTest, AFrameRaisesTheEventOfItsScriptContextForThatEventOnly) {
+  struct Case {
+    const char* what;
+    bool withContext;
+    int32_t contextEvent;
+    int32_t asked;
+    const char* trail;
+  };
+  const Case cases[] = {
+      {"no context, the code that names none", false, 0, VFormFrame::kNoContextEvent, ""},
+      {"no context, a click", false, 0, kEventClicked, "box;"},
+      {"a context of a click", true, kEventClicked, VFormFrame::kNoContextEvent, "box;"},
+      {"a context that names no event: the one asked", true, VFormFrame::kNoContextEvent, kEventClicked, "box;"},
+      {"a context of an event the set leaves out", true, kEventDoubleClicked + 1, kEventClicked, ""},
+  };
+  std::vector<std::string> trails;
+  bool contextLeft = false, answerFound = false, unknownFound = true;
+  int32_t answer = -1;
+  RunInProcess([&](LanguageTask*) {
+    VFormContext context;
+    auto* box = OpenListBox(context);
+    if (!box) return;
+    for (const Case& c : cases) {
+      ClearTrail();
+      if (c.withContext) {
+        VFrameScriptContext given;
+        given.event = c.contextEvent;
+        box->SetScriptContext(given);
+      }
+      box->RaiseFrameEvent(c.asked);
+      contextLeft = contextLeft || box->GetScriptContext() != nullptr;
+      trails.push_back(Trail());
+    }
+    VFrameScriptContext column;
+    column.event = kEventClicked;
+    column.column = 2;
+    column.target = VFrameScriptContext::kTargetColumnMethod;
+    column.methodId = kColumnMethod;
+    box->SetScriptContext(column);
+    box->RaiseContextEvent();
+    answerFound = box->GetSubObjectAnswer(kColumnMethod, &answer);
+    unknownFound = box->GetSubObjectAnswer(kMissingMethod, nullptr);
+    context.CloseForm();
+  });
+  ASSERT_EQ(trails.size(), std::size(cases)) << "the list box got its own object";
+  for (size_t i = 0; i < trails.size(); ++i) EXPECT_EQ(trails[i], cases[i].trail) << cases[i].what;
+  EXPECT_FALSE(contextLeft) << "a context goes with the event it was set for";
+  EXPECT_TRUE(answerFound) << "the column that ran keeps its record";
+  EXPECT_EQ(answer, 0) << "its answer is reset when its event ends";
+  EXPECT_FALSE(unknownFound) << "no record for a sub-object that never ran";
 }
 
 }  // namespace

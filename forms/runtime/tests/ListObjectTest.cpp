@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "forms/runtime/FormObjectOperations.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/EventRecording.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostClock.h"
 #include "platform/porting/TbEvents.h"
@@ -247,6 +249,34 @@ TEST_F(ListObjectTest, TheScrollBarScrollsTheLinesAndChoosesNothing) {
   EXPECT_EQ(list.topLine, list.scrollBarMaximum) << "no further than the last line shown whole";
   EXPECT_EQ(Selected(), chosen) << "the bar chooses nothing";
   EXPECT_EQ(context.entry.Take(), "") << "nor raises any event";
+}
+
+// A method's move or resize of the area gives the list its new place; grown so that its last lines
+// leave room below them, the list scrolls back a line at once, and shows down to its last line.
+TEST_F(ListObjectTest, GrowingTheAreaScrollsBackALineWhenTheLastLinesLeaveRoom) {
+  for (int n = 0; n < 30; ++n) AppendHierListTopItem(&list, PString("item " + std::to_string(n)).bytes, 1);
+  list.laidOut = 0;
+  Redraw();
+  ScrollHierListBy(&list, -100);
+  const int16_t bottom = list.topLine;
+  ASSERT_GT(bottom, 0);
+  ASSERT_EQ(bottom, list.scrollBarMaximum) << "the last line shows at the bottom";
+  const FormCommandServices table = FormObjectCommandTable();
+  FormObjectChange shift;
+  shift.kind = kChangeRect;
+  shift.values[0] = 5;
+  ASSERT_EQ(table.change(&context, Named("hlOutline", false), shift), 1);
+  EXPECT_EQ(list.topLine, bottom) << "moved, not grown: the same lines fit";
+  Redraw();
+  FormObjectChange grow;
+  grow.kind = kChangeRect;
+  grow.resize = true;
+  grow.values[3] = int32_t(3 * list.lineHeight);
+  ASSERT_EQ(table.change(&context, Named("hlOutline", false), grow), 1);
+  EXPECT_EQ(list.topLine, bottom - 1) << "one line back at once";
+  Redraw();
+  const int32_t whole = (list.contentRect.bottom - list.contentRect.top) / list.lineHeight;
+  EXPECT_EQ(list.topLine, list.lineCount - whole) << "drawn, down to the last line";
 }
 
 // The list's editing routines answer for the area's editor: saving stores the text and keeps the editor

@@ -15,6 +15,10 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormTestEntry.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/text/SpellingBinding.h"
+#include "toolbox/text/tests/SpellingInTempFolder.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -136,6 +140,51 @@ TEST_F(ObjectCommandStepsTest, TheSelectionIsTheFirstMatchingObjectBeingEntered)
   ASSERT_EQ(found, 1) << "the second area is being entered";
   EXPECT_EQ(selection[0], 6) << "1-based, after the text typed";
   EXPECT_EQ(selection[1], 6);
+}
+
+// An object's area is invalidated only when the step is asked to; it then waits for its update.
+TEST_F(ObjectCommandStepsTest, AnObjectsAreaIsInvalidatedWhenAsked) {
+  window->GetView()->Invalidate(kRedrawNow);
+  TbRegion* update = TbNewRgn();
+  TbGetWindowUpdateRgn(window->GetMacWindow(), update);
+  ASSERT_TRUE(TbEmptyRgn(update)) << "drawn: nothing waits";
+  Walk(Named("first"), InvalidateObjectStep, nullptr, false, nullptr);
+  TbGetWindowUpdateRgn(window->GetMacWindow(), update);
+  EXPECT_TRUE(TbEmptyRgn(update)) << "not asked";
+  Walk(Named("second"), InvalidateObjectStep, nullptr, true, nullptr);
+  TbGetWindowUpdateRgn(window->GetMacWindow(), update);
+  TbRect waiting;
+  TbGetRegionBounds(update, &waiting);
+  EXPECT_FALSE(TbEmptyRgn(update));
+  EXPECT_LE(waiting.left, kSecond.left);
+  EXPECT_LE(waiting.top, kSecond.top);
+  EXPECT_GE(waiting.right, kSecond.right);
+  EXPECT_GE(waiting.bottom, kSecond.bottom);
+  EXPECT_GT(waiting.top, kFirst.bottom) << "the second area alone";
+  TbDisposeRgn(update);
+}
+
+// The spell check runs on the area being typed in, and only with spelling at hand; a text the
+// library reports nothing in opens no dialog and stays as typed.
+TEST_F(ObjectCommandStepsTest, TheSpellCheckRunsOnTheAreaBeingEntered) {
+  int32_t checked = 0;
+  Walk(Named("@"), SpellCheckObjectStep, nullptr, false, &checked);
+  EXPECT_EQ(checked, 0) << "nothing is being entered";
+  Click(int16_t(sx + kSecond.left + 20), int16_t(sy + (kSecond.top + kSecond.bottom) / 2));
+  for (char c : std::string("All is well")) Key(uint8_t(c), 0);
+  if (!IsSpellingAvailable()) {
+    Walk(Named("second"), SpellCheckObjectStep, nullptr, false, &checked);
+    EXPECT_EQ(checked, 0) << "no spelling library";
+  }
+  SpellingInTempFolder spelling;
+  ASSERT_TRUE(spelling.loaded);
+  Walk(Named("first"), SpellCheckObjectStep, nullptr, false, &checked);
+  EXPECT_EQ(checked, 0) << "the first area is not being entered";
+  Walk(Named("@"), SpellCheckObjectStep, nullptr, false, &checked);
+  EXPECT_EQ(checked, 1);
+  auto* control = dynamic_cast<VFormObject_Control*>(second);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->EnteredText(), "All is well");
 }
 
 // Palette codes become colours: the 8-colour table's black and white are exchanged for the

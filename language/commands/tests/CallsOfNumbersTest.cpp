@@ -29,15 +29,22 @@ TEST_F(CallsOfNumbers, CommandsOnTheCalleesParametersSeeWhatTheGeneralStepsLeave
       {"a parameter declared after compiled reads", {"$0:=$1*3", "%DECLARE LONG%($1)", "$0:=$0+$1"}, nullptr},
       {"a result declared after it was assigned", {"$0:=$1", "%DECLARE LONG%($0)", "$0:=$0+0.5"}, nullptr},
   };
-  for (const Case& c : cases) {
-    Method("callee", c.callee, 2);
-    Method("test", {"s:=0", "For ($i;1;20)", "$r:=M:callee($i+0.6)", "s:=s+$r", "last:=$r", "End for"});
-    const Outcome general = RunBothWays(false);
-    const Outcome compiled = RunBothWays(true);
-    EXPECT_EQ(general.error, 0) << c.what;
-    EXPECT_EQ(compiled.error, general.error) << c.what;
-    EXPECT_EQ(compiled.values, general.values) << c.what;
-    if (c.sum) EXPECT_EQ(compiled.values.at("s"), c.sum) << c.what;
+  // The second caller's loop body is the call line alone, whose turns run apart from the batch's loop.
+  const std::vector<std::string> callers[] = {
+      {"s:=0", "For ($i;1;20)", "$r:=M:callee($i+0.6)", "s:=s+$r", "last:=$r", "End for"},
+      {"s:=0", "For ($i;1;20)", "last:=M:callee($i+0.6)", "End for", "s:=last"},
+  };
+  for (const std::vector<std::string>& caller : callers) {
+    for (const Case& c : cases) {
+      Method("callee", c.callee, 2);
+      Method("test", caller);
+      const Outcome general = RunBothWays(false);
+      const Outcome compiled = RunBothWays(true);
+      EXPECT_EQ(general.error, 0) << c.what;
+      EXPECT_EQ(compiled.error, general.error) << c.what;
+      EXPECT_EQ(compiled.values, general.values) << c.what;
+      if (c.sum && &caller == &callers[0]) EXPECT_EQ(compiled.values.at("s"), c.sum) << c.what;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // raises runtime error 68 whatever the command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -235,6 +236,71 @@ TEST_F(HierListCommandsTest, TheSelectionIsReadAsLinesOrReferences) {
   EXPECT_EQ(o.values["second"], "3");
   EXPECT_EQ(o.values["secondRef"], "13");
   EXPECT_EQ(RunLines({"x:=%HIERARCHICAL SELECTION%(0)"}, {}).error, 68) << "no live list";
+}
+
+// Lines and references named by an integer or long array are marked beside the line or item given,
+// when the list allows several; any other array, or a list that allows one, keeps the one selection.
+TEST_F(HierListCommandsTest, ArraysOfLinesOrReferencesMarkSeveralItems) {
+  const std::vector<std::string> build = {
+      "list:=%NEW HIERARCHICAL LIST%", "sub:=%NEW HIERARCHICAL LIST%", "%APPEND HIERARCHICAL ITEM%(sub;\"x\";21)",
+      "%APPEND HIERARCHICAL ITEM%(list;\"a\";11)", "%APPEND HIERARCHICAL ITEM%(list;\"b\";12;sub;0)",
+      "%APPEND HIERARCHICAL ITEM%(list;\"c\";13)", "%APPEND HIERARCHICAL ITEM%(list;\"d\";14)"};
+  const struct {
+    const char* name;
+    bool several;
+    std::vector<std::string> lines;
+    const char* selected;  // the lines marked, as the selection command reads them
+    const char* anchor;
+  } kCases[] = {
+      {"lines in an integer array", true,
+       {"%DECLARE INTEGER ARRAY%(these;2)", "these{1}:=1", "these{2}:=4", "%SELECT HIERARCHICAL LINE%(list;3;these)"},
+       "1 3 4", "3"},
+      {"lines out of range are passed over", true,
+       {"%DECLARE LONG ARRAY%(these;2)", "these{1}:=9", "these{2}:=-1", "%SELECT HIERARCHICAL LINE%(list;2;these)"},
+       "2", "2"},
+      {"a real array is no list of lines", true,
+       {"%DECLARE REAL ARRAY%(these;1)", "these{1}:=1", "%SELECT HIERARCHICAL LINE%(list;3;these)"}, "3", "3"},
+      {"one selection only", false,
+       {"%DECLARE LONG ARRAY%(these;1)", "these{1}:=1", "%SELECT HIERARCHICAL LINE%(list;3;these)"}, "3", "3"},
+      {"references open their parents", true,
+       {"%DECLARE LONG ARRAY%(these;2)", "these{1}:=21", "these{2}:=14", "%SELECT HIERARCHICAL ITEM%(list;11;these)"},
+       "1 3 5", "1"},
+      {"an unknown reference is passed over", true,
+       {"%DECLARE LONG ARRAY%(these;1)", "these{1}:=99", "%SELECT HIERARCHICAL ITEM%(list;13;these)"}, "3", "3"},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> lines = build;
+    if (c.several) lines.push_back("%SET HIERARCHICAL LIST PROPERTIES%(list;0;0;0;0;1)");
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    lines.insert(lines.end(), {"anchor:=%HIERARCHICAL SELECTION%(list;marked)", "n:=%ARRAY SIZE%(marked)"});
+    Outcome o = RunLines(lines, {"list", "sub", "anchor", "n"});
+    ASSERT_EQ(o.error, 0) << c.name;
+    HierList* list = Keep(o.values["list"]);
+    Keep(o.values["sub"]);
+    ASSERT_NE(list, nullptr) << c.name;
+    std::string marked;
+    for (int32_t line = 1; line <= list->lineCount; ++line)
+      if (IsHierListLineSelected(line, list)) marked += (marked.empty() ? "" : " ") + std::to_string(line);
+    EXPECT_EQ(marked, c.selected) << c.name;
+    EXPECT_EQ(o.values["anchor"], c.anchor) << c.name;
+    EXPECT_EQ(o.values["n"], std::to_string(std::count(marked.begin(), marked.end(), ' ') + 1)) << c.name;
+  }
+}
+
+// The selection stored into a variable still undefined makes it a long array; a text array is no
+// place for it and keeps its elements.
+TEST_F(HierListCommandsTest, TheSelectionGoesOnlyIntoANumericArray) {
+  Outcome o = RunLines({"list:=%NEW HIERARCHICAL LIST%", "%APPEND HIERARCHICAL ITEM%(list;\"a\";11)",
+                        "%APPEND HIERARCHICAL ITEM%(list;\"b\";12)", "%SELECT HIERARCHICAL LINE%(list;2)",
+                        "%HIERARCHICAL SELECTION%(list;fresh;*)", "n:=%ARRAY SIZE%(fresh)", "first:=fresh{1}",
+                        "%DECLARE TEXT ARRAY%(words;1)", "words{1}:=\"kept\"", "%HIERARCHICAL SELECTION%(list;words)",
+                        "word:=words{1}"},
+                       {"list", "n", "first", "word"});
+  ASSERT_EQ(o.error, 0);
+  Keep(o.values["list"]);
+  EXPECT_EQ(o.values["n"], "1");
+  EXPECT_EQ(o.values["first"], "12");
+  EXPECT_EQ(o.values["word"], "kept");
 }
 
 }  // namespace

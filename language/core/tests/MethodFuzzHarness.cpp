@@ -26,7 +26,8 @@ void RunBytes() {
     LanguageTaskScope scope;
     int16_t count = 0;
     int32_t header[2];
-    TbHandle code = UnpackMethodCode(reinterpret_cast<const char*>(gData), int32_t(gSize), &count, header);
+    TbHandle code = nullptr;
+    ReadMethodCode(reinterpret_cast<const char*>(gData), int32_t(gSize), &code, &count, header);
     RunProjectMethodCode(code, count, -1, nullptr, 1);
     DisposeHandleArray(&code, &count);
   }

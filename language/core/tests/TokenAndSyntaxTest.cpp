@@ -101,25 +101,33 @@ TEST(Tokens, AppendedTokensGrowTheLine) {
   DisposeMemHandle(line);
 }
 
-TEST(MethodCode, UnpackingRefusesDamagedLines) {
+TEST(MethodCode, ReadingRefusesDamagedLines) {
   std::vector<uint8_t> good = AssembleMethod({"a:=1", "b:=2"});
   int16_t count = 0;
   int32_t header[2];
-  TbHandle code = UnpackMethodCode(reinterpret_cast<const char*>(good.data()), int32_t(good.size()), &count, header);
+  TbHandle code = nullptr;
+  EXPECT_TRUE(ReadMethodCode(reinterpret_cast<const char*>(good.data()), int32_t(good.size()), &code, &count, header));
   ASSERT_NE(code, nullptr);
   EXPECT_EQ(count, -2) << "a negative count: the structured form";
   DisposeHandleArray(&code, &count);
   EXPECT_EQ(code, nullptr);
   EXPECT_EQ(count, 0);
   std::vector<uint8_t> cut(good.begin(), good.end() - 3);
-  code = UnpackMethodCode(reinterpret_cast<const char*>(cut.data()), int32_t(cut.size()), &count, header);
+  EXPECT_FALSE(ReadMethodCode(reinterpret_cast<const char*>(cut.data()), int32_t(cut.size()), &code, &count, header));
   EXPECT_EQ(code, nullptr);
   EXPECT_EQ(LastMemError, -1);
   std::vector<uint8_t> zero = good;
   zero[10] = 0;
   zero[11] = 0;
-  code = UnpackMethodCode(reinterpret_cast<const char*>(zero.data()), int32_t(zero.size()), &count, header);
+  EXPECT_FALSE(ReadMethodCode(reinterpret_cast<const char*>(zero.data()), int32_t(zero.size()), &code, &count, header));
   EXPECT_EQ(code, nullptr) << "a line length of 0";
+  EXPECT_EQ(count, 0);
+  std::vector<uint8_t> none(good.begin(), good.begin() + 10);
+  none[8] = none[9] = 0;
+  EXPECT_TRUE(ReadMethodCode(reinterpret_cast<const char*>(none.data()), int32_t(none.size()), &code, &count, header))
+      << "no lines is code, not damage";
+  EXPECT_EQ(code, nullptr);
+  EXPECT_FALSE(ReadMethodCode(reinterpret_cast<const char*>(none.data()), 9, &code, &count, header)) << "shorter than its head";
 }
 
 std::vector<uint8_t> Synt(const std::string& list) {

@@ -72,10 +72,17 @@ TEST_F(FavouritesFile, TheDialogsListIsTheFilesAndAFileWithNoItemIsDeletedWhenIt
 
 TEST_F(FavouritesFile, TheDialogsRowsWrittenBackBecomeTheListAndNoRowDeletesTheFile) {
   for (const char* p : {"/a.Q9B", "/b.Q9B", "/c.Q9B"}) Add(p);
-  ASSERT_TRUE(SaveRecentDatabases({"/c.Q9B", "/a.Q9B"}));
+  {
+    VOpenDatabaseDialog dialog;
+    ASSERT_TRUE(SaveRecentDatabases(dialog, {"/c.Q9B", "/a.Q9B"}));
+    EXPECT_TRUE(dialog.favouritesChanged);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"/c.Q9B", "/b.Q9B", "/a.Q9B"})) << "written when the dialog ends";
+  }
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/c.Q9B", "/a.Q9B"}));
   EXPECT_EQ(FillRecentDatabases(), (std::vector<std::string>{"/c.Q9B", "/a.Q9B"}));
-  ASSERT_TRUE(SaveRecentDatabases({}));
+  VOpenDatabaseDialog dialog;
+  ASSERT_TRUE(SaveRecentDatabases(dialog, {}));
+  EXPECT_FALSE(dialog.favouritesChanged);
   EXPECT_FALSE(std::filesystem::exists(FilePath()));
 }
 

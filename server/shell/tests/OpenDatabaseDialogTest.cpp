@@ -7,6 +7,7 @@
 
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/LocalPreferences.h"
+#include "server/shell/CurrentDatabase.h"
 #include "server/shell/OpenDatabaseDialog.h"
 #include "server/shell/tests/ServerShellFixture.h"
 #include "tests/TempFolder.h"
@@ -45,11 +46,16 @@ TEST_F(NewStructureOption, TheFolderOptionStartsOnAndIsKeptByTheInstallation) {
   std::filesystem::create_directories(DataFolderPath());
   ASSERT_NE(OpenLocalPreferences(), -1);
   CloseLocalPreferences();
-  EXPECT_TRUE(CreateFolderOption()) << "made with 1 when missing";
+  gNextOpening.createFolderOption = 0;
+  ReadOpenDatabaseOptions();
+  EXPECT_TRUE(gNextOpening.createFolderOption) << "made with 1 when missing";
   SetCreateFolderOption(false);
-  EXPECT_FALSE(CreateFolderOption());
+  EXPECT_FALSE(gNextOpening.createFolderOption);
+  ReadOpenDatabaseOptions();
+  EXPECT_FALSE(gNextOpening.createFolderOption) << "kept by the installation";
   SetCreateFolderOption(true);
-  EXPECT_TRUE(CreateFolderOption());
+  ReadOpenDatabaseOptions();
+  EXPECT_TRUE(gNextOpening.createFolderOption);
 }
 
 TEST_F(NewStructureOption, TheTwoOptionsAreKeptApart) {
@@ -58,12 +64,16 @@ TEST_F(NewStructureOption, TheTwoOptionsAreKeptApart) {
     bool folder, backup;
   };
   const Case kCases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
-  EXPECT_TRUE(DefaultBackupPolicyOption()) << "made with 1 when missing";
+  gNextOpening.defaultBackupPolicyOption = 0;
+  ReadOpenDatabaseOptions();
+  EXPECT_TRUE(gNextOpening.defaultBackupPolicyOption) << "made with 1 when missing";
   for (const Case& c : kCases) {
     SetCreateFolderOption(c.folder);
     SetDefaultBackupPolicyOption(c.backup);
-    EXPECT_EQ(CreateFolderOption(), c.folder) << c.folder << c.backup;
-    EXPECT_EQ(DefaultBackupPolicyOption(), c.backup) << c.folder << c.backup;
+    gNextOpening.createFolderOption = gNextOpening.defaultBackupPolicyOption = 2;
+    ReadOpenDatabaseOptions();
+    EXPECT_EQ(gNextOpening.createFolderOption, c.folder) << c.folder << c.backup;
+    EXPECT_EQ(gNextOpening.defaultBackupPolicyOption, c.backup) << c.folder << c.backup;
   }
 }
 

@@ -281,6 +281,12 @@ TEST_F(GroupsPage, TheAdministratorExportsTheUsersToAFileAndImportsThemBack) {
     ASSERT_TRUE(users.getUser(user, &record));
     ASSERT_EQ(users.setUser(user, record, &password, false, nullptr, &same), 0);
   }
+  // A user of the Administrator's own list: its pages show it, where without one they would have
+  // nothing to show and say so.
+  UserCommandUser bea;
+  bea.name = "Bea";
+  int16_t beaNumber = 0;
+  ASSERT_EQ(users.setUser(-2, bea, nullptr, false, nullptr, &beaNumber), 0);
   runAs = 2;
   runAsPassword = password;
   const std::vector<std::string> asAdministrator = { "%EDIT USERS AND GROUPS%", "opened:=OK"};

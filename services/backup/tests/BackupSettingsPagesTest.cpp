@@ -364,16 +364,17 @@ bool Enabled(DialogContext* c, const char* name) {
 TEST_F(BackupSettingsPagesTest, ASetCountChosenInItsPopUpIsStored) {
   Backup().settings.setNumberEnable = true;
   Backup().settings.setNumberValue = 7;
-  // A click on a row of the pop-up's open list.
+  // A click on a row of the pop-up's open list, in the list's own window.
   const auto chooseRow = [](int16_t row) -> Step {
     return [row] {
       auto* popUp = dynamic_cast<VFormObject_ChoiceList*>(Object("pop_Setnumber"));
       if (!popUp || !popUp->IsOpen()) return false;
       TbRect content{};
-      TbGetWindowContentRect(TbGetWindowList(), &content);
+      TbGetWindowContentRect(popUp->GetList().GetListWindow(), &content);
       const ObjectRect list = popUp->ListRect();
-      const DisplayPoint at{.v = int16_t(content.top + list.top + (row - 1) * popUp->GetItemRowHeight() + popUp->GetItemRowHeight() / 2),
-                            .h = int16_t(content.left + (list.left + list.right) / 2)};
+      const int32_t shown = row - popUp->GetList().FirstVisible();
+      const DisplayPoint at{.v = int16_t(content.top + shown * popUp->GetItemRowHeight() + popUp->GetItemRowHeight() / 2),
+                            .h = int16_t(content.left + (list.right - list.left) / 2)};
       DisplayInjectMouseDown(at);
       DisplayInjectMouseUp(at);
       return true;

@@ -116,6 +116,8 @@ TEST_F(RecentBackupPathsTest, AWriterKilledAnywhereLeavesTheOldListOrTheNew) {
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    // The writer went on between the last byte read and the kill: what it told meanwhile counts.
+    while (read(told[0], &byte, 1) == 1) ++acknowledged;
     close(told[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed with " << WEXITSTATUS(status);
     const std::vector<std::string> paths = RecentBackupPaths(kRecentArchives);

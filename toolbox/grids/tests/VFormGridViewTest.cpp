@@ -54,9 +54,10 @@ std::string Std(const VString& text) {
 }
 
 // The form object: keeps "event:column" of every event, answers what a test asks.
-class RecordingOwner : public VFormGridOwner {
+class RecordingOwner : public IFrameOwner {
  public:
-  int32_t RunGridEvent(const VFrameScriptContext& context) override {
+  void SetScriptContext(const VFrameScriptContext& given) override { context = given; }
+  int32_t RaiseContextEvent() override {
     events += (events.empty() ? "" : " ") + std::to_string(context.event) + ":" + std::to_string(context.column);
     if (context.event == kGridEventBeforeKey && dropKeys) keystroke = 0;
     return context.event == kGridEventHeaderClick ? headerAnswer : 0;
@@ -74,6 +75,7 @@ class RecordingOwner : public VFormGridOwner {
   bool IsWindowActive() const override { return true; }
   void RedrawFormNow() override {}
   int32_t GetColumnMethodResult(int16_t) const override { return 0; }
+  VFrameScriptContext context;  // the one set for the event being raised
   std::string Take() {
     std::string out;
     out.swap(events);
@@ -786,6 +788,7 @@ TEST_F(VFormGridViewTest, ACellsDropDownPopupIsBuiltInItsWindowWhileOpenAndTakes
   ASSERT_NE(view, nullptr);
   VGridDropDownList* list = view->GetDropDown()->GetList();
   EXPECT_EQ(list->GetPopupItemHeight(), 4 + VGridDropDownList::PointsToPixels(10));
+  EXPECT_EQ(list->GetPopupItemHeight(), list->GetItemHeight()) << "the popup's rows are its base list's";
   EXPECT_EQ(VGridDropDownList::PointsToPixels(72), VGridDropDownList::PointsToPixels(36) * 2) << "a size in points";
   EXPECT_TRUE(list->HasItems());
   EXPECT_EQ(list->GetPopupWidth(), list->GetWidth());

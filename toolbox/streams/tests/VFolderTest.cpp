@@ -8,6 +8,7 @@
 
 #include "toolbox/streams/tests/FileFixture.h"
 #include "platform/porting/TbFiles.h"
+#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/StreamCodes.h"
@@ -35,6 +36,25 @@ TEST_F(VFolderTest, CreatingAndDeletingFolders) {
   WriteFile("file", "f");
   VFolder notAFolder = Folder("file");
   EXPECT_TRUE(notAFolder.IsOtherKind());
+}
+
+// A new folder only: a taken name is told apart from a folder that cannot be made at all, and the
+// folder gets the access bits asked for.
+TEST_F(VFolderTest, MakingAFolderTellsATakenNameFromAnImpossibleOne) {
+  WriteFile("file", "f");
+  struct Case {
+    const char* name;
+    int16_t expected;
+  };
+  const Case kCases[] = {{"new", 0}, {"new", kFileExistsOrBusy}, {"file", kFileExistsOrBusy},
+                         {"missing/new", kFileCannotCreateFolder}};
+  for (const Case& c : kCases) EXPECT_EQ(Folder(c.name).MakeFolder(0700), c.expected) << c.name;
+  struct stat info {};
+  ASSERT_EQ(stat(Path("new").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  VFolder made = Folder("made");
+  EXPECT_EQ(made.MakeFolder(0700), 0);
+  EXPECT_EQ(made.GetState(), kPathExists);
 }
 
 TEST_F(VFolderTest, DeletingContentsRemovesLinksWithoutFollowingThem) {
