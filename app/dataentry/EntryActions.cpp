@@ -5,6 +5,7 @@
 #include "app/dataentry/RecordEntryContext.h"
 #include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormEditCommands.h"
+#include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/core/ClientRecordServices.h"
@@ -63,17 +64,51 @@ bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandState
 bool GoToObject(RecordEntryContext& context, VFormObject* object, int16_t how) {
   if (!object) return LeaveCurrentObject(context, true);
   if (object == context.GetFocusObject()) return true;
+  ++context.FocusChangeDepth();
   if (how == kFocusByClick)
     if (VFormWindow* window = context.FindWindow(); window && window->GetMacWindow() &&
                                                    window->GetMacWindow() != TbFrontWindow())
       TbSelectWindow(window->GetMacWindow());
   const bool moved = context.SetFocusObject(object, how);
+  --context.FocusChangeDepth();
   context.UpdateCommandStates();
   return moved;
 }
 
+namespace {
+
+// The first object the reference names that takes the focus; null without one.
+VFormObject* RequestedObject(const VFormContext& context, const VFormObjectRef* reference) {
+  for (VFormObject* object : ObjectsReferencedBy(&context, reference))
+    if (object->CanTakeFocus(kFocusByCode)) return object;
+  return nullptr;
+}
+
+}  // namespace
+
 bool FocusFirstObject(VFormContext& context, VFormObject* link) {
-  return context.SetFocusObject(link ? link : context.NextEnterableObject(nullptr, true), kFocusByCode);
+  int32_t element = -1;
+  VFormObject* requested = nullptr;
+  if (auto* entry = dynamic_cast<RecordEntryContext*>(&context))
+    if (VFormObjectRef* reference = entry->TakeFocusRequest(&element)) {
+      requested = RequestedObject(context, reference);
+      reference->Release();
+    }
+  VFormObject* target = requested ? requested : link ? link : context.NextEnterableObject(nullptr, true);
+  const bool moved = context.SetFocusObject(target, kFocusByCode);
+  if (moved && requested) context.SetFocusItem(element);
+  return moved;
+}
+
+void ApplyFocusRequest(RecordEntryContext& context, const TbEventRecord& event) {
+  if (event.what == kTbUpdateEvt || context.DeliveringFormEvent() || context.FocusChangeDepth() != 0) return;
+  int32_t element = -1;
+  VFormObjectRef* reference = context.TakeFocusRequest(&element);
+  if (!reference) return;
+  VFormObject* target = RequestedObject(context, reference);
+  reference->Release();
+  if (target && GoToObject(context, target, kFocusByCode) && context.GetFocusObject() == target)
+    context.SetFocusItem(element);
 }
 
 bool StepPage(int16_t action, RecordEntryContext& context) {

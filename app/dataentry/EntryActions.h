@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/porting/TbEvents.h"
+
 class RecordEntryContext;
 class VFormContext;
 class VFormObject;
@@ -34,8 +36,13 @@ bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandState
 // kFocusByTab), the window coming to the front for a click or a shortcut; without an object the
 // focus object is left with validation. False when the focus object refused to be left.
 bool GoToObject(RecordEntryContext& context, VFormObject* object, int16_t how);
-// The focus goes to the given object or, without one, to the first enterable object in tab order.
+// The focus goes to the given object or, without one, to the first enterable object in tab order;
+// an entry's pending focus request is resolved first (its first object that takes the focus) and
+// cleared.
 bool FocusFirstObject(VFormContext& context, VFormObject* link);
+// After an event (not an update) and outside form events and focus changes: the focus request a
+// method made goes to the first object it names that takes the focus, with its element.
+void ApplyFocusRequest(RecordEntryContext& context, const TbEventRecord& event);
 // Actions 8 to 11: the next page, the previous one, the first, the last; false when there is no such
 // page or the focus object refused to be left.
 bool StepPage(int16_t action, RecordEntryContext& context);

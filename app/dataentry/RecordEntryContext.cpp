@@ -1,9 +1,12 @@
 #include "app/dataentry/RecordEntryContext.h"
 
+#include <utility>
+
 #include "app/dataentry/ChoiceObjects.h"
 #include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryShellServices.h"
 #include "forms/runtime/FormEditCommands.h"
+#include "forms/runtime/VFormObjectRef.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
@@ -87,10 +90,31 @@ RecordEntryContext* CurrentEntryContext(RecordEntryContext* context) {
   return context ? context : RunningEntryOfProcess(CurrentProcessNumber());
 }
 
+namespace {
+
+// Raises the entry's focus-change depth while it lives.
+class FocusChange {
+ public:
+  explicit FocusChange(VFormContext& context) : fEntry(dynamic_cast<RecordEntryContext*>(&context)) {
+    if (fEntry) ++fEntry->FocusChangeDepth();
+  }
+  ~FocusChange() {
+    if (fEntry) --fEntry->FocusChangeDepth();
+  }
+  FocusChange(const FocusChange&) = delete;
+  FocusChange& operator=(const FocusChange&) = delete;
+
+ private:
+  RecordEntryContext* fEntry;
+};
+
+}  // namespace
+
 bool LeaveCurrentObject(VFormContext& context, bool validate) {
   VFormObject* focus = context.GetFocusObject();
   if (!focus) return true;
   VFormListContext* rows = FocusSubformList(context);
+  FocusChange change(context);
   // Leaving with validation is leaving the focus, which checks what was typed; without it the
   // object only hands its text over.
   if (validate ? !context.SetFocusObject(nullptr, kFocusByCode) : !focus->DoLoseFocus(false)) return false;
@@ -124,6 +148,7 @@ RecordEntryContext::~RecordEntryContext() {
   auto& entries = RunningEntries();
   entries.erase(std::remove(entries.begin(), entries.end(), this), entries.end());
   if (fTableContext) fTableContext->Release();
+  if (fFocusRequest) fFocusRequest->Release();
 }
 
 void RecordEntryContext::SetSubrecord(TbHandle subtable, TbHandle subrecord) {
@@ -137,7 +162,24 @@ void RecordEntryContext::SetSubrecord(TbHandle subtable, TbHandle subrecord) {
 
 int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   if (fQueryMode) return 0;
-  return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
+  ++fFormEventDepth;
+  const int32_t result = object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
+  --fFormEventDepth;
+  return result;
+}
+
+bool RecordEntryContext::RequestFocusAt(VFormObjectRef* reference, int32_t element) {
+  if (reference) reference->Retain();
+  if (fFocusRequest) fFocusRequest->Release();
+  fFocusRequest = reference;
+  fFocusElement = element;
+  return true;
+}
+
+VFormObjectRef* RecordEntryContext::TakeFocusRequest(int32_t* element) {
+  *element = fFocusElement;
+  fFocusElement = -1;
+  return std::exchange(fFocusRequest, nullptr);
 }
 
 void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == kActionAccept ? kEntryActionAccept : kEntryActionCancel); }
@@ -421,6 +463,8 @@ bool RecordEntryContext::Open() {
   if (fPrepare) fPrepare();
   LoadFormChoiceLists(*this, fObjectLists);
   OpenForm();
+  // An object a loading method sent the focus to takes it from the first one.
+  if (HasFocusRequest()) FocusFirstObject(*this, GetFocusObject());
   UpdateCommandStates();
   return true;
 }

@@ -96,6 +96,14 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool CheckAndStoreEntry(const RuntimeObjectRecord& object, bool quiet, int32_t record, const std::string& text);
   // The related record loaded, or a missing one offered for creation (RelatedValues).
   bool AcceptLeftFieldValue(const RuntimeObjectRecord& object) override;
+  // The focus request a method made, kept (the reference retained, the one before released) until
+  // the entry applies it (ApplyFocusRequest); TakeFocusRequest hands it over (null without one).
+  bool RequestFocusAt(VFormObjectRef* reference, int32_t element) override;
+  VFormObjectRef* TakeFocusRequest(int32_t* element);
+  bool HasFocusRequest() const { return fFocusRequest != nullptr; }
+  // While a form event is delivered or the focus moves, a pending request waits.
+  bool DeliveringFormEvent() const { return fFormEventDepth != 0; }
+  int32_t& FocusChangeDepth() { return fFocusChangeDepth; }
 
   // Loads the record (a new one made for kNewRecord) and opens the form; false when it cannot be
   // shown (the record is gone).
@@ -182,4 +190,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   TbHandle fSubrecord = nullptr;
   ObjectHierLists fObjectLists;  // the list objects' lists loaded from their choice lists
   bool fKeepsTransaction;
+  VFormObjectRef* fFocusRequest = nullptr;
+  int32_t fFocusElement = -1;
+  int32_t fFormEventDepth = 0;
+  int32_t fFocusChangeDepth = 0;
 };

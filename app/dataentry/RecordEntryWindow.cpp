@@ -135,7 +135,9 @@ bool HandleEntryMenu(RecordEntryContext&, const TbEventRecord&, int32_t choice) 
   return ShellMenuChoice(choice);
 }
 
-bool DispatchEntryEvent(RecordEntryContext& context, TbEventRecord& event) {
+namespace {
+
+bool HandleEntryEvent(RecordEntryContext& context, TbEventRecord& event) {
   VFormWindow* shown = context.FindWindow();
   if (!shown) return false;
   VFormWindow& formWindow = *shown;
@@ -172,6 +174,15 @@ bool DispatchEntryEvent(RecordEntryContext& context, TbEventRecord& event) {
       return true;
     default: return false;
   }
+}
+
+}  // namespace
+
+bool DispatchEntryEvent(RecordEntryContext& context, TbEventRecord& event) {
+  const bool handled = HandleEntryEvent(context, event);
+  // A method of the event may have sent the focus elsewhere, or back to where it was.
+  if (context.FindWindow()) ApplyFocusRequest(context, event);
+  return handled;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class VFormObject;
+class VFormObjectRef;
 struct LangValue;
 struct RuntimeObjectRecord;
 
@@ -41,6 +42,10 @@ class FormEntry {
   // A field's typed value was stored as the user left it: what its relation to another table does
   // then; false refuses the value (the user stays in the field).
   virtual bool AcceptLeftFieldValue(const RuntimeObjectRecord&) { return true; }
+  // A focus move a method asks for (to an element of the object, -1 none), kept until the events in
+  // progress are over, as the object losing the focus may send it back; false when this entry
+  // moves the focus at once.
+  virtual bool RequestFocusAt(VFormObjectRef*, int32_t) { return false; }
 };
 
 // The cells every entry context keeps alike: the current object, the keystroke and the validating

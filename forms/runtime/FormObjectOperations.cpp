@@ -184,6 +184,12 @@ bool Title(void* form, const FormObjectDesignation& objects, unsigned char* titl
 
 bool Focus(void* form, const FormObjectDesignation& objects, int32_t item) {
   auto* context = static_cast<VFormContext*>(form);
+  if (FormEntry* entry = context->GetEntryContext()) {
+    VFormObjectRef* reference = VFormObjectRef::Make(objects);
+    const bool kept = entry->RequestFocusAt(reference, item);
+    reference->Release();
+    if (kept) return true;
+  }
   for (VFormObject* o : Matching(form, objects)) {
     if (!o->CanTakeFocus(kFocusByCode)) continue;
     if (!context->SetFocusObject(o, kFocusByCode)) return false;

@@ -1,0 +1,102 @@
+// Focus moves that methods ask for in a running entry: a form of three areas in a language process,
+// the first one's losing-focus method asking for the focus; a Tab dispatched to the entry moves the
+// focus on, then the request is applied once the event is over, so a method that sends the focus
+// back keeps it there.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryWindow.h"
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormStructure.h"
+#include "language/commands/tests/CommandNames.h"
+#include "language/core/ClientRecordServices.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+
+namespace {
+
+constexpr int16_t kForm = 7, kTable = 1, kLeavingMethod = 301;
+constexpr uint8_t kEnterable = 0;
+
+class EntryFocusTest : public FormStructureFixture {
+ protected:
+  // The areas vA, vB and vC in that tab order; vA runs the lines as it loses the focus.
+  // Each case has a form and a method of its own, numbered from n.
+  void Install(int16_t n, const std::vector<std::string>& leaving) {
+    std::vector<std::string> lines;
+    for (const std::string& l : leaving) lines.push_back(command_names::Commands(l));
+    fForm = int16_t(kForm + n);
+    const int16_t method = int16_t(kLeavingMethod + n);
+    AddResource(TbFourCC("CCQ9"), method, AssembleMethod(lines));
+    FormBytes f;
+    f.Head(1)
+        .Active(kEnterable, 10, 10, 30, 150, "vA", "", method, 1u << kEventLosingFocus)
+        .Active(kEnterable, 40, 10, 60, 150, "vB", "")
+        .Active(kEnterable, 70, 10, 90, 150, "vC", "")
+        .End();
+    AddResource(kFormResourceType, fForm, f.bytes);
+  }
+
+  // The name of the area holding the focus after a Tab dispatched to the entry from vA.
+  std::string FocusAfterTab() {
+    std::string focus = "(not run)";
+    RunInProcess([&](LanguageTask*) {
+      std::unique_ptr<FormRecord> form;
+      if (LoadForm(fForm, kTable, &form) != 0 || !form) return;
+      RecordEntryContext entry(kTable, kNewRecord, true);
+      entry.SetForm(std::move(form), kTable);
+      entry.OpenForm();
+      const TbRect bounds{100, 100, 300, 400};
+      TbWindowPtr mac = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+      if (!mac) return;
+      {
+        VFormWindow window(mac, &entry);
+        VFormObject* first = entry.GetFocusObject();
+        if (first && first->GetRecord()->variable == "vA") {
+          TbEventRecord tab{};
+          tab.what = kTbKeyDown;
+          tab.message = '\t';
+          DispatchEntryEvent(entry, tab);
+          VFormObject* now = entry.GetFocusObject();
+          focus = now ? now->GetRecord()->variable : "(none)";
+        } else {
+          focus = "(vA had no focus at open)";
+        }
+        entry.CloseForm();
+      }
+      TbDisposeWindow(mac);
+    });
+    return focus;
+  }
+
+  int16_t fForm = kForm;
+};
+
+TEST_F(EntryFocusTest, AFocusRequestIsAppliedOnceTheEventIsOver) {
+  struct Case {
+    std::vector<std::string> leaving;
+    const char* focus;
+  };
+  const Case kCases[] = {
+      {{"%FOCUS OBJECT%(vA)"}, "vA"},             // sent back: the area keeps the focus
+      {{"%FOCUS OBJECT%(*;\"@\")"}, "vA"},        // the first object the name pattern matches
+      {{"%FOCUS OBJECT%(vC)"}, "vC"},             // elsewhere: the request wins over the Tab
+      {{"%FOCUS OBJECT ITEM%(vC;3)"}, "vC"},
+      {{"vX:=1"}, "vB"},                          // no request: the Tab moves on
+  };
+  int16_t n = 0;
+  for (const Case& c : kCases) {
+    Install(n++, c.leaving);
+    EXPECT_EQ(FocusAfterTab(), c.focus) << c.leaving[0];
+  }
+}
+
+}  // namespace
