@@ -7,6 +7,7 @@
 #include "app/dataentry/EntryShellServices.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/VFormObjectRef.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
@@ -166,6 +167,20 @@ int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, in
   const int32_t result = object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
   --fFormEventDepth;
   return result;
+}
+
+bool RecordEntryContext::RaiseObjectEvent(VFormObject* object, int16_t event) {
+  if (fQueryMode) return false;
+  const bool wasDone = fDone;
+  SendFormEvent(object, event, 0);
+  if (!wasDone && fDone && !fCancelled && fEndAction == kEntryActionAccept && Modifiable() && !SubrecordMode() &&
+      !CheckMandatory())
+    Resume();
+  if (!IsPushLikeObject(*object)) return false;
+  if (fDone) return true;
+  // The action that follows (accept among them) reads the button as pressed.
+  if (object->GetRecord()->action == 0) object->SetLongValue(0);
+  return false;
 }
 
 bool RecordEntryContext::RequestFocusAt(VFormObjectRef* reference, int32_t element) {

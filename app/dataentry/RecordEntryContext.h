@@ -99,6 +99,10 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // The focus request a method made, kept (the reference retained, the one before released) until
   // the entry applies it (ApplyFocusRequest); TakeFocusRequest hands it over (null without one).
   bool RequestFocusAt(VFormObjectRef* reference, int32_t element) override;
+  // Nothing in query mode; an accept the event's method asked for waits for the mandatory values; a
+  // push-like object answers whether the entry ended, and one that did not end it and carries no
+  // action of its own is set back to 0.
+  bool RaiseObjectEvent(VFormObject* object, int16_t event) override;
   VFormObjectRef* TakeFocusRequest(int32_t* element);
   bool HasFocusRequest() const { return fFocusRequest != nullptr; }
   // While a form event is delivered or the focus moves, a pending request waits.

@@ -46,6 +46,12 @@ class FormEntry {
   // progress are over, as the object losing the focus may send it back; false when this entry
   // moves the focus at once.
   virtual bool RequestFocusAt(VFormObjectRef*, int32_t) { return false; }
+  // The event a clicked object raises: sent to its methods, and then the entry's end checks; true
+  // when a push-like object's event ended the entry.
+  virtual bool RaiseObjectEvent(VFormObject* object, int16_t event) {
+    SendFormEvent(object, event, 0);
+    return false;
+  }
 };
 
 // The cells every entry context keeps alike: the current object, the keystroke and the validating

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "forms/runtime/VFormObject_PictureButton.h"
 #include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEditCommands.h"
@@ -367,8 +368,26 @@ bool VFormObject_Control::IsRadioPartner(const VFormObject_Control& other) const
   return std::toupper(uint8_t(a.variable[0])) == std::toupper(uint8_t(b.variable[0]));
 }
 
+bool IsPushLikeObject(const VFormObject& object) {
+  const RuntimeObjectRecord& r = *object.GetRecord();
+  if (r.type != kRecordActive) return false;
+  switch (r.kind) {
+    case kActiveButton: case kActiveInvisibleButton: case kActiveHighlightButton: case kActiveBevelButton:
+    case kActiveDefaultButton: case kActiveSplitter:
+      return true;
+    case kActivePictureButton: {
+      constexpr uint32_t kBackToFirst = 0x20;
+      auto* button = dynamic_cast<const VFormObject_PictureButton*>(&object);
+      return button && (button->Settings().options & kBackToFirst) != 0;
+    }
+    default: return false;
+  }
+}
+
 void VFormObject_Control::ClickAction(int16_t event) {
-  PostFormEvent(event, 0);
+  // An entry raises the event with its end checks; a form only shown hands it to the methods.
+  if (FormEntry* entry = GetContext()->GetEntryContext()) entry->RaiseObjectEvent(this, event);
+  else GetContext()->DeliverObjectEvent(this, event);
   const int16_t action = GetRecord()->action;
   // The clear action works on the object being entered, whoever shows the form.
   if (action == kActionClear) {

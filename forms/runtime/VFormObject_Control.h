@@ -228,6 +228,9 @@ class VFormObject_Control : public VFormObject {
   int16_t fThumbGrab = 0;  // where in the thumb it was pressed
 };
 
+// A push-like object: a push, invisible, highlight, bevel or default button, a splitter, or a
+// picture button that goes back to its first cell; the entry's end checks answer for these.
+bool IsPushLikeObject(const VFormObject& object);
 // Presses the first shown, enabled active object of the context's current objects whose action is
 // the one given, as a click would (Escape pressing the cancelling button); false when none has it.
 bool PressButtonWithAction(VFormContext& context, uint8_t action);

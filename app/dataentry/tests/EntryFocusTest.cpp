@@ -13,6 +13,7 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
@@ -24,7 +25,15 @@
 namespace {
 
 constexpr int16_t kForm = 7, kTable = 1, kLeavingMethod = 301;
-constexpr uint8_t kEnterable = 0;
+constexpr uint8_t kEnterable = 0, kButton = 2;
+
+double ProcessNumber(const char* name) {
+  LangValue value;
+  unsigned char buffer[32];
+  double number = -1;
+  if (!ReadVariable(nullptr, kScopeProcess, P(name, buffer), value) || !LangValueNumber(value, &number)) return -1;
+  return number;
+}
 
 class EntryFocusTest : public FormStructureFixture {
  protected:
@@ -96,6 +105,75 @@ TEST_F(EntryFocusTest, AFocusRequestIsAppliedOnceTheEventIsOver) {
   for (const Case& c : kCases) {
     Install(n++, c.leaving);
     EXPECT_EQ(FocusAfterTab(), c.focus) << c.leaving[0];
+  }
+}
+
+// The push-like kinds answer for the entry's end; the others do not.
+TEST(PushLikeObjects, ButtonsAndSplittersArePushLike) {
+  struct Case {
+    uint8_t type, kind;
+    bool pushLike;
+  };
+  const Case kCases[] = {
+      {kRecordActive, kActiveButton, true},         {kRecordActive, kActiveInvisibleButton, true},
+      {kRecordActive, kActiveHighlightButton, true}, {kRecordActive, kActiveBevelButton, true},
+      {kRecordActive, kActiveDefaultButton, true},   {kRecordActive, kActiveSplitter, true},
+      {kRecordActive, kActiveCheckBox, false},       {kRecordActive, kActiveRadio, false},
+      {kRecordActive, kActiveEnterable, false},      {kRecordField, kActiveButton, false},
+  };
+  for (const Case& c : kCases) {
+    auto form = std::make_unique<FormRecord>();
+    form->pageCount = 1;
+    form->pages.resize(2);
+    auto o = std::make_unique<RuntimeObjectRecord>();
+    o->type = c.type;
+    o->kind = c.kind;
+    o->fieldNumber = 1;
+    o->variable = "vObject";
+    o->rect = ObjectRect{10, 10, 30, 90};
+    form->pages[1].push_back(std::move(o));
+    form->LinkChains();
+    VFormContext context;
+    context.SetForm(std::move(form), kTable);
+    ASSERT_NE(context.GetForm()->pages[1][0]->runtime, nullptr);
+    EXPECT_EQ(IsPushLikeObject(*context.GetForm()->pages[1][0]->runtime), c.pushLike) << int(c.kind);
+  }
+}
+
+// A click on a button without an action of its own raises its event in the entry, and the button is
+// set back afterwards; in query mode nothing of it happens.
+TEST_F(EntryFocusTest, AButtonsClickRaisesItsEventAndTheButtonIsSetBack) {
+  const std::vector<std::string> lines{"vRuns:=1"};
+  std::vector<std::string> code;
+  for (const std::string& l : lines) code.push_back(command_names::Commands(l));
+  AddResource(TbFourCC("CCQ9"), kLeavingMethod, AssembleMethod(code));
+  FormBytes f;
+  f.Head(1).Active(kButton, 10, 10, 30, 90, "bPush", "Push", kLeavingMethod, 1u << kEventClicked).End();
+  AddResource(kFormResourceType, kForm, f.bytes);
+  struct Case {
+    bool query;
+    int32_t after;   // the button's value after the click
+    double runs;     // the method's runs
+  };
+  for (const Case c : {Case{false, 0, 1}, Case{true, 1, -1}}) {
+    int32_t after = -1;
+    double runs = -2;
+    RunInProcess([&](LanguageTask*) {
+      std::unique_ptr<FormRecord> form;
+      if (LoadForm(kForm, kTable, &form) != 0 || !form) return;
+      RecordEntryContext entry(kTable, kNewRecord, true);
+      if (c.query) entry.SetQueryMode();
+      entry.SetForm(std::move(form), kTable);
+      entry.OpenForm();
+      entry.Click(20, 20, 1);
+      VFormObject* button = entry.FindFormObjectByVariable("bPush");
+      after = button ? button->GetLongValue() : -1;
+      runs = ProcessNumber("vRuns");
+      EXPECT_FALSE(entry.Done());
+      entry.CloseForm();
+    });
+    EXPECT_EQ(after, c.after) << "query " << c.query;
+    EXPECT_EQ(runs, c.runs) << "query " << c.query;
   }
 }
 
