@@ -33,6 +33,7 @@
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "tests/DialogClicks.h"
+#include "tests/DialogTitleFit.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
@@ -333,6 +334,22 @@ TEST_F(WebPreferencesPageTest, OwnTablesTakeTheUsersSetInPlaceOfAStandardOne) {
 }
 
 // A client shows the page with nothing it can change; applying writes nothing.
+// Every label, box and button title of both pages shows whole at the dialog's font.
+TEST_F(WebPreferencesPageTest, EveryTitleOfBothPagesFitsItsObject) {
+  const auto fits = [](int16_t page) {
+    return Check([page](DialogContext* c) {
+      ASSERT_EQ(GetDialogPage(c), page);
+      for (const std::string& cut : TitlesThatDoNotFit(c)) ADD_FAILURE() << "page " << page << ": " << cut;
+    });
+  };
+  const bool applied = RunDialog(0, {fits(1), Click("b_PageSoap"), [] { return GetDialogPage(Page()) == 2; }, fits(2),
+                                     [] {
+                                       DisplayInjectKeyDown(0x1B, 0);
+                                       return true;
+                                     }});
+  EXPECT_FALSE(applied);
+}
+
 // The SOAP client's proxy is shown, never stored: its address and port in areas, the three objects
 // disabled, and the box not ticked since no SOAP client sends through a proxy here.
 TEST_F(WebPreferencesPageTest, TheSoapPageShowsTheProxyInDisabledAreasWithItsBoxOff) {

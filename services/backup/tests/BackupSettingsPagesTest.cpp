@@ -29,6 +29,7 @@
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/VBackupPref.h"
+#include "tests/DialogTitleFit.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
@@ -273,6 +274,19 @@ TEST_F(BackupSettingsPagesTest, ThePagesShowTheSettingsAndTheirEnabling) {
              Keys("\x1B")});
   EXPECT_FALSE(applied) << "Escape cancels";
   EXPECT_TRUE(Backup().settings.includesFiles == std::vector<std::string>{"./Docs/a.txt"}) << "nothing changed";
+}
+
+// Every label, box and button title of the three pages shows whole at the dialog's font.
+TEST_F(BackupSettingsPagesTest, EveryTitleOfTheThreePagesFitsItsObject) {
+  const auto fits = [](int16_t page) {
+    return Check([page](DialogContext* c) {
+      ASSERT_EQ(GetDialogPage(c), page);
+      for (const std::string& cut : TitlesThatDoNotFit(c)) ADD_FAILURE() << "page " << page << ": " << cut;
+    });
+  };
+  const auto shown = [](int16_t page) { return Until([page](DialogContext* c) { return GetDialogPage(c) == page; }); };
+  RunDialog({fits(1), Click("b_PageScheduler"), shown(2), fits(2), Click("b_PageOptions", 2), shown(3), fits(3),
+             Keys("\x1B")});
 }
 
 // Opened before the periodic pass made the backup objects, the pages still show the database's
