@@ -19,7 +19,7 @@ namespace {
 
 class XPLook : public LookScreen {
  protected:
-  XPLook() : LookScreen(320, 160) {}
+  explicit XPLook(int16_t width = 320, int16_t height = 160) : LookScreen(width, height) {}
   void SetUp() override {
     LookScreen::SetUp();
     xp = dynamic_cast<VI_Handler_XP*>(Look(kLookSystem));
@@ -201,14 +201,9 @@ TEST_F(XPLook, ThemedObjectsTakeTheirClassesColours) {
 
 // Pop-up titles on the look of the server's dialogs: one line, centred in the box, cut with an
 // ellipsis; neither wrapped onto a second line nor cut at the box's inner edge.
-class XPPopupTitles : public LookScreen {
+class XPPopupTitles : public XPLook {
  protected:
-  XPPopupTitles() : LookScreen(640, 160) {}
-  void SetUp() override {
-    LookScreen::SetUp();
-    xp = dynamic_cast<VI_Handler_XP*>(Look(kLookSystem));
-    ASSERT_NE(xp, nullptr);
-  }
+  XPPopupTitles() : XPLook(640, 160) {}
   // The box of the title's black pixels in a pop-up drawn alone at r.
   TbRect TitleInk(const char* title, const TbRect& r) {
     VIObj popup;
@@ -222,7 +217,6 @@ class XPPopupTitles : public LookScreen {
     return rr > l ? TbRect{int16_t(t), int16_t(l), int16_t(b), int16_t(rr)} : TbRect{0, 0, 0, 0};
   }
   static int32_t Height(const TbRect& r) { return r.bottom - r.top; }
-  VI_Handler_XP* xp = nullptr;
 };
 
 TEST_F(XPPopupTitles, ATitleShowsWholeInATwentyPixelPopUp) {
