@@ -16,6 +16,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
+#include "platform/porting/TbWindows.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FavouritesFile.h"
@@ -56,8 +57,8 @@ enum : int16_t {
   kOtherItem = 12,       // "bOther"
   kChooseDataItem = 13,  // "bChooseData"
   kUpdateClientResourcesItem = 14,  // "chkUpdateClientResources"
-  kBackupListItem = 16,      // the recent backups, drawn here
-  kContentsItem = 18,        // what the chosen archive holds, drawn here
+  kBackupListItem = 16,      // the recent backups ("_basek_backup", "_basek_name"), drawn here
+  kContentsItem = 18,        // what the chosen archive holds ("_odb_bckp_content"), drawn here
   kBrowseBackupItem = 19,    // "bBrowseBckp"
   kChooseBackupItem = 20,    // "bChooseBackup"
 };
@@ -249,7 +250,16 @@ void ClickInList(OpenDialogRun& run) {
   if (local.v > list.top) Choose(run, (local.v - list.top - 1) / kRowHeight);
 }
 
-// A row of the recent backups chosen; a second click on it soon after restores it.
+// The restore's own dialog and messages take the screen while the dialog waits out of sight.
+void RestoreFromDialog(OpenDialogRun& run, const std::string& file) {
+  TbHideWindow(run.dialog);
+  RestoreArchive(file);
+  TbShowWindow(run.dialog);
+  TbSelectWindow(run.dialog);
+}
+
+// A row of the recent backups chosen; a second click on it soon after restores it (what
+// "odb_double_clic_4VI_" tells).
 void ClickInBackups(OpenDialogRun& run) {
   TbPoint local = run.click;
   TbPortGlobalToLocal(&run.dialog->port, &local);
@@ -260,7 +270,7 @@ void ClickInBackups(OpenDialogRun& run) {
   const bool again = row == run.backupSelected && run.clickWhen - run.lastBackupClick <= TbGetDoubleClickTime();
   run.lastBackupClick = run.clickWhen;
   if (again) {
-    RestoreArchive(run.values.chosenBackup);
+    RestoreFromDialog(run, run.values.chosenBackup);
     return;
   }
   run.backupSelected = row;
@@ -276,7 +286,7 @@ void BrowseBackups(OpenDialogRun& run) {
   request.parent = run.dialog;
   FileDialogAnswer answer;
   if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return;
-  RestoreArchive(answer.path);
+  RestoreFromDialog(run, answer.path);
 }
 
 std::string TypedPath(OpenDialogRun& run) {
@@ -456,7 +466,7 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
     if (hit == kChooseDataItem) ChooseData(run);
     if (hit == kBackupListItem) ClickInBackups(run);
     if (hit == kBrowseBackupItem) BrowseBackups(run);
-    if (hit == kChooseBackupItem && TbGetDialogItemHilite(run.dialog, hit) == 0) RestoreArchive(run.values.chosenBackup);
+    if (hit == kChooseBackupItem && TbGetDialogItemHilite(run.dialog, hit) == 0) RestoreFromDialog(run, run.values.chosenBackup);
     if (hit == kUpdateClientResourcesItem) {
       gNextOpening.updateClientResources = TbGetDialogItemValue(run.dialog, hit) == 0 ? 1 : 0;
       TbSetDialogItemValue(run.dialog, hit, gNextOpening.updateClientResources);

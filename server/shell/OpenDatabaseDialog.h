@@ -33,9 +33,10 @@ struct VOpenDatabaseDialog {
   uint8_t favouritesChanged = 0;  // the favourites file must be saved when the dialog ends
   // The recent backups, one row each, the latest first: the archive's name and path, and the
   // structure and data file it was made of (empty where the backup recorded none).
+  // ("_basek_backup", "_basek_pbackup", "_basek_structure", "_basek_data").
   std::vector<std::string> archiveNames, archivePaths, structurePaths, dataPaths;
-  std::string chosenBackup;                 // the archive chosen in the list
-  std::vector<std::string> backupContents;  // the names of the items it holds
+  std::string chosenBackup;                 // "Q9BK_path": the archive chosen in the list
+  std::vector<std::string> backupContents;  // "_odb_bckp_content": the names of the items it holds
 };
 
 // With mode 0 open, 1 create: 1 cancelled, 2 open the structure, 3 create a new database; the
