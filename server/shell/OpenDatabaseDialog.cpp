@@ -45,12 +45,12 @@ namespace {
 
 constexpr int16_t kOpenDialogID = 4412;
 enum : int16_t {
-  kOpenItem = 1,
+  kOpenItem = 1,    // "bOK1": "bNewDatabase" 0, the structure in the path opened
   kCancelItem = 2,
-  kNewItem = 3,
-  kListItem = 5,
-  kPathItem = 7,
-  kStatusItem = 8,
+  kNewItem = 3,     // "bNewDatabase" 1: a new database at the path
+  kListItem = 5,    // the recent databases ("_base_name"), drawn here
+  kPathItem = 7,    // "dbw_path", and "base_struct_file" once a row is chosen
+  kStatusItem = 8,  // "base_data_file" of the chosen row, or why a choice was refused
   kRemoveItem = 9,  // the chosen row out of the recent databases
   kFolderItem = 10,      // "chkFolder"
   kSecurityItem = 11,    // "chkSecurity"
@@ -100,7 +100,7 @@ constexpr int16_t kLastBackupId = 1;
 struct OpenDialogRun {
   VOpenDatabaseDialog values;
   TbDialogPtr dialog = nullptr;
-  std::vector<std::string> recent;
+  std::vector<std::string> recent;  // "_base_structure"
   int selected = -1;
   int backupSelected = -1;
   TbPoint click{};
