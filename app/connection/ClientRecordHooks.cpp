@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/connection/ClientSelectionArrayServices.h"
 #include "app/connection/ClientStackedRecordServices.h"
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/network/ClientServerProtocol.h"
@@ -232,7 +231,6 @@ void InstallClientRecordHooks() {
   s.recordChanged = Changed;
   s.transaction = Transaction;
   s.installCachedRecord = ClientInstallCachedRecord;
-  AddClientSelectionArrayServices(s);
   AddClientStackedRecordServices(s);
   InstallHook<ClientRecordServices>(s);
 }

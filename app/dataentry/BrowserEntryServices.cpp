@@ -4,7 +4,7 @@ namespace {
 
 bool NoBrowser() { return false; }
 bool NoBrowserEntry(RecordEntryContext&) { return false; }
-bool NoBrowserList(ListEntryContext&) { return false; }
+bool NoBrowserList(saisierec_list&) { return false; }
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 #include "toolbox/values/ServiceHook.h"
 
-class ListEntryContext;
+class saisierec_list;
 class RecordEntryContext;
 
 struct BrowserEntryServices {
@@ -14,7 +14,7 @@ struct BrowserEntryServices {
   // Runs the opened entry with the browser until it ends (its end step taken); whether it was accepted.
   bool (*enterInBrowser)(RecordEntryContext& entry);
   // Shows the loaded list to the browser until it ends; false when no browser is served.
-  bool (*listInBrowser)(ListEntryContext& list);
+  bool (*listInBrowser)(saisierec_list& list);
 };
 template <>
 const BrowserEntryServices ServiceHook<BrowserEntryServices>::kStandard;

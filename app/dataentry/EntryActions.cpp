@@ -9,6 +9,7 @@
 #include "forms/runtime/VFormWindow.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/commands/DatabaseAccess.h"
+#include "platform/porting/TbWindows.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ void ComputeCommandStates(RecordEntryContext& context, uint8_t states[kCommandSt
   states[kEntryActionNextPage] = states[kEntryActionLastPage] = Flag(page < pages);
   states[kEntryActionPreviousPage] = states[kEntryActionFirstPage] = Flag(page >= 2);
   states[kEntryActionPreferences] = 1;
-  // A new record has no place in the selection; an entry that only displays moves nowhere.
-  const bool still = !context.Modifiable() || CurrentRecordOf(context.EntryTable()) == kNewRecord;
+  // A new record has no place in the selection; an entry that only displays moves nowhere, nor one
+  // of a subrecord, which its subform puts in place.
+  const bool still =
+      !context.Modifiable() || context.SubrecordMode() || CurrentRecordOf(context.EntryTable()) == kNewRecord;
   VDBTableContext* table = context.TableContext();
   const bool next = !still && table && table->HasNext(), previous = !still && table && table->HasPrevious();
   states[kEntryActionAcceptNext] = states[kEntryActionAcceptLast] = Flag(next);
@@ -55,6 +58,18 @@ bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandState
     changed = true;
   }
   return changed;
+}
+
+bool GoToObject(RecordEntryContext& context, VFormObject* object, int16_t how) {
+  if (!object) return LeaveCurrentObject(context, true);
+  if (object == context.GetFocusObject()) return true;
+  if (how == kFocusByClick)
+    if (VFormWindow* window = context.FindWindow(); window && window->GetMacWindow() &&
+                                                   window->GetMacWindow() != TbFrontWindow())
+      TbSelectWindow(window->GetMacWindow());
+  const bool moved = context.SetFocusObject(object, how);
+  context.UpdateCommandStates();
+  return moved;
 }
 
 bool FocusFirstObject(VFormContext& context, VFormObject* link) {

@@ -30,6 +30,10 @@ void ComputeCommandStates(RecordEntryContext& context, uint8_t states[kCommandSt
 bool EntryWindowInFront(const VFormContext& context);
 // True when any button's state changed.
 bool ApplyActionStates(VFormContext& context, const uint8_t states[kCommandStates]);
+// The focus goes to the object (how: kFocusByCode, kFocusByClick for a click or a shortcut,
+// kFocusByTab), the window coming to the front for a click or a shortcut; without an object the
+// focus object is left with validation. False when the focus object refused to be left.
+bool GoToObject(RecordEntryContext& context, VFormObject* object, int16_t how);
 // The focus goes to the given object or, without one, to the first enterable object in tab order.
 bool FocusFirstObject(VFormContext& context, VFormObject* link);
 // Actions 8 to 11: the next page, the previous one, the first, the last; false when there is no such

@@ -1,4 +1,4 @@
-// ListEntryContext: the list holds no record between its events: a drawing pass loads what it cannot
+// saisierec_list: the list holds no record between its events: a drawing pass loads what it cannot
 // take from the prefetched rows and releases it again, and a row opened for entry is loaded by its
 // child. While the child runs, the list draws only what is prefetched, so the child's current
 // record stays as the child left it. The window is as wide as the form plus the scroll bar; its
@@ -110,12 +110,12 @@ bool RestoreSelection(int16_t table, const std::vector<int32_t>& records) {
 
 }  // namespace
 
-ListEntryContext::ListEntryContext(int16_t table, bool modifiable)
+saisierec_list::saisierec_list(int16_t table, bool modifiable)
     : fTable(table), fModifiable(modifiable), fVisibleRows(kDefaultVisibleRows) {}
 
-ListEntryContext::~ListEntryContext() = default;
+saisierec_list::~saisierec_list() = default;
 
-bool ListEntryContext::LoadForms(int16_t* error) {
+bool saisierec_list::LoadForms(int16_t* error) {
   // The list is the table's current output form and a row opens in its current input form, each
   // as the process chose it, with the user's variant chosen with it.
   std::unique_ptr<FormRecord> form;
@@ -141,7 +141,7 @@ bool ListEntryContext::LoadForms(int16_t* error) {
   return true;
 }
 
-void ListEntryContext::SetListForm(std::unique_ptr<FormRecord> form, int16_t formNumber, const ListMarkers& markers) {
+void saisierec_list::SetListForm(std::unique_ptr<FormRecord> form, int16_t formNumber, const ListMarkers& markers) {
   fFormNumber = formNumber;
   fMarkers = markers;
   SetForm(std::move(form), fTable);
@@ -150,7 +150,7 @@ void ListEntryContext::SetListForm(std::unique_ptr<FormRecord> form, int16_t for
   fFormWidth = width;
   // A form without markers lists its whole page as the row.
   if (fMarkers.detail <= fMarkers.header) fMarkers = ListMarkers{0, int16_t(std::max<int16_t>(height - kDetailMargin, 1)), 0, 0};
-  fMarkers.Order();
+  fMarkers.OrderMarkers();
   SizeToRows();
   OpenForm();
   // The rows' objects take no focus of their own: the list's keys move through its rows.
@@ -160,18 +160,18 @@ void ListEntryContext::SetListForm(std::unique_ptr<FormRecord> form, int16_t for
   UnloadCurrentRecord(fTable);
 }
 
-void ListEntryContext::ShowNavigator() {
+void saisierec_list::ShowNavigator() {
   if (fNavigator || !GetForm() || !FormTakesNavigator(*GetForm())) return;
   fNavigator = CreateNavigator(this, NavigatorKind::kList);
 }
 
-void ListEntryContext::SetVisibleRows(int32_t rows) {
+void saisierec_list::SetVisibleRows(int32_t rows) {
   fVisibleRows = std::max(rows, 1);
   SizeToRows();
 }
 
 // The form's size becomes the list's, which is what its window and view are made to.
-void ListEntryContext::SizeToRows() {
+void saisierec_list::SizeToRows() {
   FormRecord* form = GetForm();
   if (!form) return;
   int16_t footerBottom = fMarkers.footer;
@@ -187,12 +187,12 @@ void ListEntryContext::SizeToRows() {
   form->height = int16_t(std::min(height, kTallestList));
 }
 
-ObjectRect ListEntryContext::RowsArea() const {
+ObjectRect saisierec_list::RowsArea() const {
   const int16_t top = fMarkers.header;
   return ObjectRect{top, 0, int16_t(top + fVisibleRows * fMarkers.RowHeight()), fFormWidth};
 }
 
-ObjectRect ListEntryContext::LocalToWindow(const ObjectRect& rect, int32_t row) const {
+ObjectRect saisierec_list::LocalToWindow(const ObjectRect& rect, int32_t row) const {
   ObjectRect r = VFormContext::LocalToWindow(rect, row);
   // The detail objects live in the row entered in place.
   if (fEnteredRow >= 0 && AreaOfObject(rect, fMarkers) == ListArea::kDetail) {
@@ -209,19 +209,19 @@ ObjectRect ListEntryContext::LocalToWindow(const ObjectRect& rect, int32_t row) 
   return r;
 }
 
-int16_t ListEntryContext::WindowToFormV(int16_t v) const {
+int16_t saisierec_list::WindowToFormV(int16_t v) const {
   const ObjectRect rows = RowsArea();
   return v >= rows.bottom ? int16_t(v - (rows.bottom - fMarkers.breakArea)) : v;
 }
 
-int32_t ListEntryContext::RowCount() const { return SelectionSizeOf(fTable); }
+int32_t saisierec_list::RowCount() const { return SelectionSizeOf(fTable); }
 
-bool ListEntryContext::GetListMarkers(ListFormMarkers* markers) const {
+bool saisierec_list::GetListMarkers(ListFormMarkers* markers) const {
   *markers = ListFormMarkers{fMarkers.header, fMarkers.detail, fMarkers.breakArea, fMarkers.footer};
   return true;
 }
 
-void ListEntryContext::DrawContent(VPainter& painter) {
+void saisierec_list::DrawContent(VPainter& painter) {
   // The header's and footer's objects as the form shows them; the detail and break areas are the rows.
   for (VFormObject* o : CurrentObjects()) {
     const ListArea area = AreaOfObject(o->GetRecord()->rect, fMarkers);
@@ -263,7 +263,7 @@ void ListEntryContext::DrawContent(VPainter& painter) {
   }
 }
 
-void ListEntryContext::Redraw() {
+void saisierec_list::Redraw() {
   if (VFormWindow* window = FindWindow()) {
     int16_t width = 0, height = 0;
     GetFormSize(&width, &height);
@@ -271,14 +271,14 @@ void ListEntryContext::Redraw() {
   }
 }
 
-void ListEntryContext::ScrollTo(int32_t top) {
+void saisierec_list::ScrollTo(int32_t top) {
   top = std::clamp(top, 0, std::max(RowCount() - fVisibleRows, 0));
   if (top == fTopRow) return;
   fTopRow = top;
   Redraw();
 }
 
-void ListEntryContext::SelectRow(int32_t row) {
+void saisierec_list::SelectRow(int32_t row) {
   const int32_t count = RowCount();
   row = count > 0 ? std::clamp(row, 0, count - 1) : -1;
   if (row != fCurrentRow) {
@@ -288,7 +288,7 @@ void ListEntryContext::SelectRow(int32_t row) {
   ScrollIntoView(row);
 }
 
-void ListEntryContext::ScrollIntoView(int32_t row) {
+void saisierec_list::ScrollIntoView(int32_t row) {
   if (row < 0) return;
   if (row < fTopRow) ScrollTo(row);
   else if (row >= fTopRow + fVisibleRows) ScrollTo(row - fVisibleRows + 1);
@@ -296,7 +296,7 @@ void ListEntryContext::ScrollIntoView(int32_t row) {
 
 // The list's method sees the row's record (the selection already at its row); one that loads another
 // gets the row's back.
-bool ListEntryContext::LoadRowForModification(int32_t record) {
+bool saisierec_list::LoadRowForModification(int32_t record) {
   if (CurrentRecordOf(fTable) != record && !LoadCurrentRecord(record, fTable)) return false;
   SendFormEvent(nullptr, kEventRowLoaded, 0);
   if (CurrentRecordOf(fTable) != record) LoadCurrentRecord(record, fTable);
@@ -304,14 +304,14 @@ bool ListEntryContext::LoadRowForModification(int32_t record) {
 }
 
 // The list's method sees the new record; one that leaves the table without it gets a new one.
-bool ListEntryContext::PrepareNewRow() {
+bool saisierec_list::PrepareNewRow() {
   if (CurrentRecordOf(fTable) != kNewRecord) MakeNewRecord(fTable);
   SendFormEvent(nullptr, kEventRowLoaded, 0);
   if (CurrentRecordOf(fTable) != kNewRecord) MakeNewRecord(fTable);
   return true;
 }
 
-int32_t ListEntryContext::RowAtPoint(int16_t v, int16_t h) const {
+int32_t saisierec_list::RowAtPoint(int16_t v, int16_t h) const {
   const ObjectRect area = RowsArea();
   h = int16_t(h - GetContentLeft());
   if (v < area.top || v >= area.bottom || h < area.left || h >= area.right) return -1;
@@ -319,7 +319,7 @@ int32_t ListEntryContext::RowAtPoint(int16_t v, int16_t h) const {
   return row < RowCount() ? row : -1;
 }
 
-bool ListEntryContext::ThumbSpan(int32_t* top, int32_t* size) const {
+bool saisierec_list::ThumbSpan(int32_t* top, int32_t* size) const {
   const ObjectRect area = RowsArea();
   const int32_t height = area.bottom - area.top, count = RowCount();
   if (count <= fVisibleRows || height <= 0) return false;
@@ -328,22 +328,22 @@ bool ListEntryContext::ThumbSpan(int32_t* top, int32_t* size) const {
   return true;
 }
 
-void ListEntryContext::ShowRowsFrom(int32_t row) {
+void saisierec_list::ShowRowsFrom(int32_t row) {
   SelectRow(std::min(row, RowCount() - 1));
   ScrollTo(fTopRow);
   Redraw();
 }
 
-bool ListEntryContext::LeaveEnteredRow() { return fEnteredRow < 0 || ValidateRow(true); }
+bool saisierec_list::LeaveEnteredRow() { return fEnteredRow < 0 || ValidateRow(true); }
 
-void ListEntryContext::ClickScrollBar(int16_t v) {
+void saisierec_list::ClickScrollBar(int16_t v) {
   int32_t thumbTop = 0, thumb = 0;
   if (!ThumbSpan(&thumbTop, &thumb)) return;
   if (v < thumbTop) ScrollTo(fTopRow - fVisibleRows);
   else if (v >= thumbTop + thumb) ScrollTo(fTopRow + fVisibleRows);
 }
 
-void ListEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
+void saisierec_list::Click(int16_t v, int16_t h, int32_t clickCount) {
   if (fNavigator && h < fNavigator->Width()) {
     if (const int16_t action = fNavigator->ClickNavigator(v, h)) RunEntryAction(action);
     return;
@@ -370,7 +370,7 @@ void ListEntryContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   VFormContext::Click(WindowToFormV(v), h, clickCount);
 }
 
-bool ListEntryContext::ListKey(uint8_t character, uint16_t modifiers) {
+bool saisierec_list::ListKey(uint8_t character, uint16_t modifiers) {
   if (fEnteredRow >= 0) return InPlaceKey(character, modifiers);
   const int32_t last = RowCount() - 1;
   if ((modifiers & kTbCmdKey) && (character == 'n' || character == 'N')) {
@@ -399,11 +399,16 @@ bool ListEntryContext::ListKey(uint8_t character, uint16_t modifiers) {
   }
 }
 
-void ListEntryContext::Wheel(int16_t lines) { ScrollTo(fTopRow - lines); }
+void saisierec_list::Wheel(int16_t lines) { ScrollTo(fTopRow - lines); }
 
-bool ListEntryContext::ResizeToHeight(int16_t height) {
+void saisierec_list::BeforeResize(int16_t, int16_t) {
+  if (fEnteredRow >= 0) ValidateRow(true);
+}
+
+bool saisierec_list::ResizeToHeight(int16_t height) {
   int16_t width = 0, formHeight = 0;
   GetFormSize(&width, &formHeight);
+  BeforeResize(0, int16_t(height - formHeight));
   const int32_t rowHeight = std::max<int32_t>(fMarkers.RowHeight(), 1);
   const int32_t around = formHeight - fVisibleRows * rowHeight;  // the header and the footer
   const int32_t before = fVisibleRows;
@@ -416,31 +421,25 @@ bool ListEntryContext::ResizeToHeight(int16_t height) {
   return fVisibleRows != before;
 }
 
-bool ListEntryContext::OpenRow(int32_t row) {
+bool saisierec_list::OpenRow(int32_t row) {
   if (row < 0 || row >= RowCount() || !fInputSource || fChildOpen) return false;
   if (!LeaveEnteredRow()) return false;
   std::unique_ptr<FormRecord> form = RowInputForm();
   if (!form) return false;
   SelectRow(row);
   SetSelectionPosition(fTable, row);
-  const int32_t record = GetSelectionRecordNumber(row, fTable);
-  if (record < 0) return false;
-  fChildOpen = true;
-  const bool accepted =
-      EnterRecordWithForm(std::move(form), fTable, record, fModifiable, [this, record] { LoadRowForModification(record); });
-  fChildOpen = false;
+  if (GetSelectionRecordNumber(row, fTable) < 0) return false;
+  const bool accepted = OpenRowInInputForm(std::move(form), false, fModifiable);
   // The child moved through the rows (accept and next, previous...) or deleted its record.
   const int32_t position = SelectionPositionOf(fTable);
-  UnloadCurrentRecord(fTable);
-  if (!accepted && fModifiable && !RecordStillStored(position)) RemoveSelectionRow(fTable, position);
-  RefreshSelection(fTable);
+  SaveChildRecord(accepted);
   const int32_t count = RowCount();
   SelectRow(position >= 0 && position < count ? position : std::min(row, count - 1));
   EndChildEntry();
   return true;
 }
 
-int32_t ListEntryContext::AddRecords() {
+int32_t saisierec_list::AddRecords() {
   if (!fModifiable || !fInputSource || fChildOpen || fDone) return 0;
   if (!LeaveEnteredRow()) return 0;
   std::vector<int32_t> rows;
@@ -459,11 +458,7 @@ int32_t ListEntryContext::AddRecords() {
     SelectRow(RowCount() - 1);
     Redraw();
   };
-  fChildOpen = true;
-  // One window for the chain: an accepted new record opens the next one at once in it, and a
-  // cancelled one ends the chain.
-  const bool accepted = EnterRecordWithForm(std::move(form), fTable, kNewRecord, true, [this] { PrepareNewRow(); }, join);
-  fChildOpen = false;
+  const bool accepted = OpenRowInInputForm(std::move(form), true, true, join);
   // The chain's last entry, when it ended otherwise than by a plain accept.
   const int32_t record = accepted ? CurrentRecordOf(fTable) : kNoRecord;
   UnloadCurrentRecord(fTable);
@@ -472,17 +467,37 @@ int32_t ListEntryContext::AddRecords() {
   return added;
 }
 
-void ListEntryContext::EndChildEntry() {
+bool saisierec_list::OpenRowInInputForm(std::unique_ptr<FormRecord> form, bool isNew, bool modifiable,
+                                          const std::function<void(int32_t)>& chain) {
+  const int32_t record = isNew ? kNewRecord : GetSelectionRecordNumber(SelectionPositionOf(fTable), fTable);
+  fChildOpen = true;
+  // A new record opens a chain in one window: each accepted one opens the next at once, and a
+  // cancelled one ends it.
+  const bool accepted = isNew ? EnterRecordWithForm(std::move(form), fTable, kNewRecord, true, [this] { PrepareNewRow(); }, chain)
+                              : EnterRecordWithForm(std::move(form), fTable, record, modifiable,
+                                                    [this, record] { LoadRowForModification(record); });
+  fChildOpen = false;
+  return accepted;
+}
+
+void saisierec_list::SaveChildRecord(bool accepted) {
+  const int32_t position = SelectionPositionOf(fTable);
+  UnloadCurrentRecord(fTable);
+  if (!accepted && fModifiable && !RecordStillStored(position)) RemoveSelectionRow(fTable, position);
+  RefreshSelection(fTable);
+}
+
+void saisierec_list::EndChildEntry() {
   if (std::exchange(fResizePending, false)) SendFormEvent(nullptr, kEventResize, 0);
   SendFormEvent(nullptr, kEventChildClosed, 0);
   Redraw();
 }
 
-int32_t ListEntryContext::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+int32_t saisierec_list::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
 
-bool ListEntryContext::RunEntryAction(int16_t action) {
+bool saisierec_list::RunEntryAction(int16_t action) {
   switch (action) {
     case kEntryActionAccept:
       EndList(true);
@@ -501,7 +516,7 @@ bool ListEntryContext::RunEntryAction(int16_t action) {
   }
 }
 
-bool ListEntryContext::RecordStillStored(int32_t row) const {
+bool saisierec_list::RecordStillStored(int32_t row) const {
   const int32_t record = GetSelectionRecordNumber(row, fTable);
   LangValue probe;
   if (record < 0 || !ReadStoredField(fTable, record, 1, probe)) return false;
@@ -509,7 +524,7 @@ bool ListEntryContext::RecordStillStored(int32_t row) const {
   return true;
 }
 
-bool ListEntryContext::DeleteCurrentRow(bool confirm) {
+bool saisierec_list::DeleteCurrentRow(bool confirm) {
   if (!fModifiable || fCurrentRow < 0 || fCurrentRow >= RowCount() || !UserMayDeleteFromTable(fTable)) return false;
   if (!LeaveEnteredRow()) return false;
   if (confirm) {
@@ -527,7 +542,7 @@ bool ListEntryContext::DeleteCurrentRow(bool confirm) {
   return true;
 }
 
-std::vector<VFormObject*> ListEntryContext::RowFocusObjects() const {
+std::vector<VFormObject*> saisierec_list::RowFocusObjects() const {
   std::vector<VFormObject*> objects;
   for (VFormObject* o = NextEnterableObject(nullptr, true); o && objects.size() < 4096;
        o = NextEnterableObject(o, true)) {
@@ -537,18 +552,18 @@ std::vector<VFormObject*> ListEntryContext::RowFocusObjects() const {
   return objects;
 }
 
-bool ListEntryContext::IsInEnteredRow(const VFormObject* object) const {
+bool saisierec_list::IsInEnteredRow(const VFormObject* object) const {
   return fEnteredRow >= 0 && object && AreaOfObject(object->GetRecord()->rect, fMarkers) == ListArea::kDetail;
 }
 
-bool ListEntryContext::AllowsEntryInPlace() const {
+bool saisierec_list::AllowsEntryInPlace() const {
   if (!fModifiable || !GetForm()) return false;
   for (VFormObject* o : CurrentObjects())
     if (AreaOfObject(o->GetRecord()->rect, fMarkers) == ListArea::kDetail && o->CanTakeFocus(kFocusByTab)) return true;
   return false;
 }
 
-bool ListEntryContext::StartRowInPlace(int32_t row, int32_t record) {
+bool saisierec_list::StartRowInPlace(int32_t row, int32_t record) {
   if (record == kNewRecord) {
     if (!UserMayAddToTable(fTable)) return false;
     MakeNewRecord(fTable);
@@ -578,7 +593,7 @@ bool ListEntryContext::StartRowInPlace(int32_t row, int32_t record) {
   return true;
 }
 
-bool ListEntryContext::EnterRowInPlace(int32_t row) {
+bool saisierec_list::EnterRowInPlace(int32_t row) {
   if (!AllowsEntryInPlace() || fChildOpen || row < 0 || row >= RowCount()) return false;
   if (!LeaveEnteredRow()) return false;
   SelectRow(row);
@@ -586,7 +601,7 @@ bool ListEntryContext::EnterRowInPlace(int32_t row) {
   return record >= 0 && StartRowInPlace(row, record);
 }
 
-bool ListEntryContext::AddRowInPlace() {
+bool saisierec_list::AddRowInPlace() {
   if (!AllowsEntryInPlace() || fChildOpen || fDone) return false;
   if (!LeaveEnteredRow()) return false;
   const int32_t row = RowCount();
@@ -599,7 +614,7 @@ bool ListEntryContext::AddRowInPlace() {
   return StartRowInPlace(row, kNewRecord);
 }
 
-bool ListEntryContext::ValidateRow(bool validate) {
+bool saisierec_list::ValidateRow(bool validate) {
   if (fEnteredRow < 0) return true;
   fNotice.clear();
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
@@ -632,7 +647,7 @@ bool ListEntryContext::ValidateRow(bool validate) {
   return true;
 }
 
-void ListEntryContext::MoveInRow(bool forward) {
+void saisierec_list::MoveInRow(bool forward) {
   const std::vector<VFormObject*> objects = RowFocusObjects();
   const auto at = std::find(objects.begin(), objects.end(), GetFocusObject());
   if (at != objects.end()) {
@@ -651,7 +666,7 @@ void ListEntryContext::MoveInRow(bool forward) {
   ValidateRow(true);
 }
 
-bool ListEntryContext::InPlaceKey(uint8_t character, uint16_t modifiers) {
+bool saisierec_list::InPlaceKey(uint8_t character, uint16_t modifiers) {
   switch (character) {
     case kKeyTab: case kKeyReturn: case kKeyEnter:
       if (modifiers & kTbCmdKey) return false;
@@ -662,7 +677,7 @@ bool ListEntryContext::InPlaceKey(uint8_t character, uint16_t modifiers) {
   }
 }
 
-bool ListEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
+bool saisierec_list::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
   if (fEnteredRow < 0 || AreaOfObject(object.rect, fMarkers) != ListArea::kDetail) return false;
   ValueReference field;
   field.kind = kReferenceField;
@@ -671,7 +686,7 @@ bool ListEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangVal
   return GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined;
 }
 
-bool ListEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
+bool saisierec_list::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
   fValueRefused = false;
   if (fEnteredRow < 0 || AreaOfObject(object.rect, fMarkers) != ListArea::kDetail) return false;
   ValueReference field;
@@ -694,7 +709,7 @@ bool ListEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, const 
   return SetFieldReferenceValue(field, converted) == 0;
 }
 
-void ListEntryContext::EndList(bool accepted) {
+void saisierec_list::EndList(bool accepted) {
   // The row entered in place is kept when the list is accepted, dropped when it is cancelled.
   if (fEnteredRow >= 0 && !ValidateRow(accepted)) return;
   fDone = true;
@@ -703,7 +718,7 @@ void ListEntryContext::EndList(bool accepted) {
 
 namespace {
 
-void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& event) {
+void Dispatch(saisierec_list& list, VFormWindow& formWindow, TbEventRecord& event) {
   TbWindowPtr window = formWindow.GetMacWindow();
   switch (event.what) {
     case kTbMouseDown: {
@@ -753,7 +768,7 @@ void Dispatch(ListEntryContext& list, VFormWindow& formWindow, TbEventRecord& ev
 
 }  // namespace
 
-void SaveUserSet(const ListEntryContext& list) {
+void SaveUserSet(const saisierec_list& list) {
   // The server program keeps no set of what a user highlighted.
   if (!RecordsOnClient()) return;
   const int32_t row = list.CurrentRow();
@@ -763,7 +778,7 @@ void SaveUserSet(const ListEntryContext& list) {
   StoreClientRecordSet(list.Table(), kUserSetName, highlighted, record + 1);
 }
 
-void RunListWindow(ListEntryContext& list, const std::string& title, int16_t left, int16_t top,
+void RunListWindow(saisierec_list& list, const std::string& title, int16_t left, int16_t top,
                    const std::function<void()>& shown) {
   int16_t width = 0, height = 0;
   list.GetFormSize(&width, &height);
@@ -804,7 +819,7 @@ int16_t ListSelection(int16_t table, bool modify, bool forceList, bool inputScro
     SetSelectionPosition(table, 0);
     return EnterRecordWithInputForm(table, GetSelectionRecordNumber(0, table), modify);
   }
-  ListEntryContext list(table, modify);
+  saisierec_list list(table, modify);
   int16_t error = 0;
   if (!list.LoadForms(&error)) return -1;
   list.SetCommandOptions(value, flag);

@@ -1,14 +1,14 @@
-// ListEntryContext: a table's current selection shown in its output form as a list, one row per
-// record drawn from the form's detail area (ListRowDrawing over ListTableRows, the rows shown
-// fetched in one request per drawing pass), with the current row highlighted and kept in view as it
-// moves. Opening a row (a double click, Return) runs the table's input form on its record as a
-// child entry, in display or modification as the list was asked; accept-and-move actions move the
-// child through the list's rows, and the list follows where it ended. A modifiable list adds new
-// records through the input form (a button's add action, command-N), one after the other until one
-// is cancelled; each accepted one joins the selection as its last row. The list's form method gets
-// event 25 once the child's record is loaded and 26 once the child ended. A row deleted from the
-// list or by its child leaves the list. ListSelection runs such a list in a window of its own until
-// it ends.
+// saisierec_list, the list entry context: a table's current selection shown in its output form as a
+// list, one row per record drawn from the form's detail area (ListRowDrawing over ListTableRows,
+// the rows shown fetched in one request per drawing pass), with the current row highlighted and
+// kept in view as it moves. Opening a row (a double click, Return) runs the table's input form on
+// its record as a child entry, in display or modification as the list was asked; accept-and-move
+// actions move the child through the list's rows, and the list follows where it ended. A modifiable
+// list adds new records through the input form (a button's add action, command-N), one after the
+// other until one is cancelled; each accepted one joins the selection as its last row. The list's
+// form method gets event 25 once the child's record is loaded and 26 once the child ended. A row
+// deleted from the list or by its child leaves the list. ListSelection runs such a list in a window
+// of its own until it ends.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +25,10 @@
 // The width of the list's vertical scroll bar, beside its rows.
 constexpr int16_t kListScrollBarWidth = 16;
 
-class ListEntryContext : public VFormContext, public FormEntryCells {
+class saisierec_list : public VFormContext, public FormEntryCells {
  public:
-  ListEntryContext(int16_t table, bool modifiable);
-  ~ListEntryContext() override;
+  saisierec_list(int16_t table, bool modifiable);
+  ~saisierec_list() override;
 
   // The table's current output form as the list and its current input form for the rows: each the
   // one the process chose with its user form variant, else the list's default, else its first; false
@@ -47,6 +47,8 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
   void ShowNavigator();
   ANavigator* Navigator() const { return fNavigator.get(); }
 
+  // A size change ends the row entered in place, validated (saved when it changed).
+  void BeforeResize(int16_t widthChange, int16_t heightChange) override;
   void DrawContent(VPainter& painter) override;
   ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const override;
   int16_t GetScrollStepB() const override { return fMarkers.RowHeight(); }
@@ -131,6 +133,14 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
 
  private:
   void SizeToRows();
+  // The input form as the list's child entry, on the selection's current record or a new one, run
+  // in its own window until it ends; true when it ended accepted. A new record opens a chain: each
+  // one accepted is handed to chain and the next opens at once.
+  bool OpenRowInInputForm(std::unique_ptr<FormRecord> form, bool isNew, bool modifiable,
+                          const std::function<void(int32_t)>& chain = {});
+  // After a row's child ended: the table's current record released and, when the child deleted its
+  // record from a modifiable list, its row removed; the selection taken again.
+  void SaveChildRecord(bool accepted);
   // What follows the end of a child: a held resize event, event 26 to the list's form, the list
   // drawn again.
   void EndChildEntry();
@@ -187,14 +197,14 @@ class ListEntryContext : public VFormContext, public FormEntryCells {
 // The set of the table that holds the list's highlighted records (its current row's) once the list
 // closed, for the methods that ask what the user chose; nothing in the server program.
 constexpr char kUserSetName[] = "UserSet";
-void SaveUserSet(const ListEntryContext& list);
+void SaveUserSet(const saisierec_list& list);
 
 // The place of a list's window from the top left of the frame's document area when none is given.
 constexpr int16_t kListWindowLeft = 40, kListWindowTop = 40;
 // Runs the list in a window of its own, its content's top left at (left, top) of the program frame's
 // document area (of the screen without a frame, EntryWindowPlace), on the process's events until it
 // is accepted or cancelled (or its process is stopped); shown is called once the window is drawn. A window that another covers comes forward when it is clicked.
-void RunListWindow(ListEntryContext& list, const std::string& title, int16_t left = kListWindowLeft,
+void RunListWindow(saisierec_list& list, const std::string& title, int16_t left = kListWindowLeft,
                    int16_t top = kListWindowTop, const std::function<void()>& shown = {});
 // Shows the table's selection: a selection of exactly one record goes straight to the input form
 // unless the list is forced; otherwise the list runs in a window until it is accepted or cancelled.

@@ -41,7 +41,7 @@ void DrawCell(VPainter& painter, const RuntimeObjectRecord& object, ListRowSourc
 
 }  // namespace
 
-void ListMarkers::Order() {
+void ListMarkers::OrderMarkers() {
   header = std::max<int16_t>(header, 0);
   if (detail <= header) detail = int16_t(header + 1);
   breakArea = std::max(breakArea, detail);

@@ -26,10 +26,12 @@ class ListRowSource {
   virtual void EndRows() = 0;
 };
 
-// A list form's four markers, in form coordinates, forced into order.
+// A list form's four markers, in form coordinates.
 struct ListMarkers {
   int16_t header = 0, detail = 0, breakArea = 0, footer = 0;
-  void Order();
+  // Forced into order: the header not above 0, the detail below it, the break and the footer not
+  // above the marker before them.
+  void OrderMarkers();
   int16_t RowHeight() const { return int16_t(detail - header); }
 };
 

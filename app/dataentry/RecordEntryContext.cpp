@@ -126,6 +126,15 @@ RecordEntryContext::~RecordEntryContext() {
   if (fTableContext) fTableContext->Release();
 }
 
+void RecordEntryContext::SetSubrecord(TbHandle subtable, TbHandle subrecord) {
+  fSubtable = subtable;
+  fSubrecord = subrecord;
+  if (VDBTableContext* rows = NewTableContext(fEntryTable, subtable)) {
+    if (fTableContext) fTableContext->Release();
+    fTableContext = rows;
+  }
+}
+
 int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   if (fQueryMode) return 0;
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);

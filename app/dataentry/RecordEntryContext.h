@@ -131,10 +131,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // Subrecord mode: the form edits one subrecord buffer of a subtable of the entry's table (a
   // working copy or a new one) that the subform puts in the parent record; nothing is loaded or
   // saved here, and there is no record to move to or delete.
-  void SetSubrecord(TbHandle subtable, TbHandle subrecord) {
-    fSubtable = subtable;
-    fSubrecord = subrecord;
-  }
+  // The entry's table context becomes the subtable's.
+  void SetSubrecord(TbHandle subtable, TbHandle subrecord);
   bool SubrecordMode() const { return fSubrecord != nullptr; }
   TbHandle GetFieldDescriptor(int16_t tableIndex) const override;
 

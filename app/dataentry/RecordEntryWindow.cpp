@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "app/dataentry/BrowserEntryServices.h"
+#include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/SubformRecords.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/DatabaseAccess.h"
@@ -38,7 +41,7 @@
 namespace {
 
 constexpr uint32_t kSleepTicks = 5;
-constexpr uint8_t kEscape = 27;
+constexpr uint8_t kEscape = 27, kKeyEnter = 3, kKeyReturn = 13;
 constexpr int16_t kWindowLeft = 60;
 constexpr int16_t kWindowTop = 60;
 // A menu choice carries its menu in the high word; below it lies no item.
@@ -73,20 +76,51 @@ void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, 
   }
 }
 
-// A key: the menu key, Escape on a cancel button (unless it leaves a subform's row entered in
-// place), else the form's focus.
+// A key: the menu key, an object the key presses, else the form's focus.
 void HandleEntryKey(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
   if (event.what == kTbKeyDown || event.what == kTbAutoKey)
     if (HandleEntryMenu(context, event, MenuKeyFromEvent(&event))) return;
-  const VFormListContext* rows = EntryCurrentChild(context);
-  if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape && !(rows && rows->EnteredRow() >= 0) &&
-      PressButtonWithAction(context, kActionCancel))
-    return;
+  if (PressShortcutObject(context, event)) return;
   VKeySwitch key(event, 0);
   formWindow.HandleKey(key);
 }
 
+VFormObject_Control* DefaultButtonOf(VFormContext& context) {
+  for (VFormObject* o : context.CurrentObjects()) {
+    auto* control = dynamic_cast<VFormObject_Control*>(o);
+    const RuntimeObjectRecord& r = *o->GetRecord();
+    if (control && r.type == kRecordActive && r.kind == kActiveDefaultButton && !r.IsHidden() && !control->IsDisabled())
+      return control;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+bool PressShortcutObject(RecordEntryContext& context, const TbEventRecord& event) {
+  if (event.what != kTbKeyDown && event.what != kTbAutoKey) return false;
+  const uint8_t character = uint8_t(event.message & 0xFF);
+  const VFormListContext* rows = EntryCurrentChild(context);
+  if (rows && rows->EnteredRow() >= 0) return false;
+  if (character == kEscape) return event.what == kTbKeyDown && PressButtonWithAction(context, kActionCancel);
+  if ((character != kKeyReturn && character != kKeyEnter) || (event.modifiers & (kTbCmdKey | kTbShiftKey | kTbOptionKey)))
+    return false;
+  VFormObject* focus = context.GetFocusObject();
+  const RuntimeObjectRecord* r = focus ? focus->GetRecord() : nullptr;
+  auto* focusControl = dynamic_cast<VFormObject_Control*>(focus);
+  if (r && r->type == kRecordActive && (r->kind == kActiveButton || r->kind == kActiveDefaultButton) && focusControl) {
+    focusControl->DoPress();
+    return true;
+  }
+  if (r && r->type == kRecordActive && r->kind == kActivePluginArea) return false;
+  if (character == kKeyReturn && focus && !focus->IsFormKey(kFormKeyReturn)) return false;
+  if (auto* list = dynamic_cast<VFormObject_ChoiceList*>(focus); list && list->IsOpen()) return false;
+  VFormObject_Control* button = DefaultButtonOf(context);
+  if (!button) return false;
+  // Leaving the area being typed in stores its value; a refusal keeps the focus there.
+  if (GoToObject(context, button, kFocusByClick) && context.GetFocusObject() == button) button->DoPress();
+  return true;
+}
 
 bool SelectMenuFromEvent(const TbEventRecord& event, int32_t* choice) {
   *choice = 0;
@@ -281,6 +315,7 @@ bool RunEntry(RecordEntryContext& context) {
         if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
       }
       if (!context.Done()) continue;
+      TellPluginAreasBeforeClosing(context);
       const bool cancelled = context.Cancelled();
       if (FinishEntryStep(context)) {
         // A chain of new records goes on in the same window.

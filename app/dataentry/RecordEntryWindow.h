@@ -61,6 +61,12 @@ void TellEntryNotice(const std::string& notice);
 // One event of the process given to the running entry (keys, presses, menu choices, updates, the
 // wheel); false when the entry has no window or the event is none of its kinds.
 bool DispatchEntryEvent(RecordEntryContext& context, TbEventRecord& event);
+// A key that presses an object: Escape the cancelling button (unless a subform's row is entered in
+// place), Return and Enter without command, shift or option the focused push button, else the
+// default button, which takes the focus first (so the area left stores what was typed). Return stays
+// in a text area, both keys in a plug-in area, an open choice list and a row entered in place.
+// True when the key was taken.
+bool PressShortcutObject(RecordEntryContext& context, const TbEventRecord& event);
 // A press in the menu bar: true, and the chosen item in *choice (0 none), when the press was there.
 bool SelectMenuFromEvent(const TbEventRecord& event, int32_t* choice);
 // A menu choice (menu << 16 | item) made in the entry: the program's menu handler runs it; false

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "app/dataentry/VDBTableContext.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientSearchServices.h"
 #include "language/core/TableDescriptors.h"
@@ -19,6 +20,11 @@
 namespace {
 
 constexpr int32_t kLayoutHead = 8;
+
+int32_t TableRecordSerial(int16_t table) {
+  const VDBTableContext_Table context(table);
+  return GetCurrentRecordSerial(&context);
+}
 constexpr int32_t kLayoutTableBytes = 2;
 constexpr int32_t kLayoutFieldBytes = 6;
 
@@ -222,7 +228,7 @@ bool VDBPrefetcher::UseRow(int32_t row) {
     if (at == fWireTables.end()) continue;  // no field of it was fetched: its record stays
     const int32_t record = RowRecord(row, t);
     if (!InstallCachedRecord(t, record)) continue;
-    fInstalled[t] = InstalledRecord{record, RecordBufferStamp(t)};
+    fInstalled[t] = InstalledRecord{record, TableRecordSerial(t)};
     if (t == fTable) SetSelectionPosition(t, row);
   }
   return true;
@@ -231,7 +237,7 @@ bool VDBPrefetcher::UseRow(int32_t row) {
 bool VDBPrefetcher::ServesTable(int16_t table) const {
   const auto at = fInstalled.find(table);
   return fRowInUse >= 0 && at != fInstalled.end() && at->second.record >= 0 &&
-         RecordBufferStamp(table) == at->second.stamp && CurrentRecordOf(table) == at->second.record;
+         TableRecordSerial(table) == at->second.stamp && CurrentRecordOf(table) == at->second.record;
 }
 
 bool VDBPrefetcher::CachedField(int16_t table, int16_t field, LangValue* raw) const {

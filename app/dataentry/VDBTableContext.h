@@ -10,6 +10,8 @@
 
 #include "platform/porting/TbTypes.h"
 
+struct SubrecordState;
+
 class VDBTableContext {
  public:
   explicit VDBTableContext(int16_t table) : fTable(table) {}
@@ -24,6 +26,9 @@ class VDBTableContext {
   int16_t GetTable() const { return fTable; }
 
   virtual int32_t GetRecordCount() const = 0;
+  // Moves whenever the records walked change as a whole (a new selection, a subrecord added or
+  // removed): a list compares it to know that its rows must be read again.
+  virtual int32_t GetSelectionStamp() const = 0;
   virtual TbHandle GetCurrentRecord() const = 0;
   // 0-based; -1 when the position lies outside the selection.
   virtual int32_t GetCurrentIndex() const = 0;
@@ -35,6 +40,12 @@ class VDBTableContext {
   virtual bool DeleteAt(int32_t index) = 0;
   virtual bool HasPrevious() const = 0;
   virtual bool HasNext() const = 0;
+  // The subrecord state and the subtable field a subtable's context walks; false for a table.
+  virtual bool GetSubtableLink(SubrecordState** state, int16_t* field) const {
+    *state = nullptr;
+    *field = 0;
+    return false;
+  }
 
  private:
   int16_t fTable;
@@ -46,6 +57,7 @@ class VDBTableContext_Table : public VDBTableContext {
  public:
   using VDBTableContext::VDBTableContext;
   int32_t GetRecordCount() const override;
+  int32_t GetSelectionStamp() const override;
   TbHandle GetCurrentRecord() const override;
   int32_t GetCurrentIndex() const override;
   void SetCurrentIndex(int32_t index) override;
@@ -60,5 +72,39 @@ class VDBTableContext_Table : public VDBTableContext {
   bool DeleteRecordsOfSet(const std::vector<int32_t>& records, int32_t* deleted);
 };
 
+// The context of a subtable: its records are the subrecords chained from a subtable field of the
+// holding table's current record (read afresh at each call: the parent's buffer may be another by
+// then), the current one the field's current subrecord. GetTable() is the holding table's number.
+class VDBTableContext_SubTable : public VDBTableContext {
+ public:
+  VDBTableContext_SubTable(int16_t table, int16_t field) : VDBTableContext(table), fField(field) {}
+  int32_t GetRecordCount() const override;
+  int32_t GetSelectionStamp() const override;
+  TbHandle GetCurrentRecord() const override;
+  int32_t GetCurrentIndex() const override;
+  void SetCurrentIndex(int32_t index) override;
+  bool GoToIndex(int32_t index, bool readOnly) override;
+  bool UnloadCurrent(bool keepPosition) override;
+  // Past the chain's end nothing is deleted and the answer is true.
+  bool DeleteAt(int32_t index) override;
+  bool HasPrevious() const override;
+  bool HasNext() const override;
+  bool GetSubtableLink(SubrecordState** state, int16_t* field) const override;
+  // A new subrecord at the chain's end, made current; false when memory lacks.
+  bool CreateRecord();
+  int16_t GetField() const { return fField; }
+
+ private:
+  int16_t fField;
+};
+
 // A context of the table, null outside the structure's tables.
 VDBTableContext* NewTableContext(int16_t table);
+// A context of the subtable held by a subtable field of the table (the field found by searching the
+// table's fields, and their subtables', for the descriptor); null when no field holds it.
+VDBTableContext* NewTableContext(int16_t table, TbHandle subtable);
+
+// A number stamped on the current record when it was loaded or made (0 when none is current):
+// compared to notice that the current record changed. On the server, whose buffers stay with
+// their record, the record's number tells the change instead.
+int32_t GetCurrentRecordSerial(const VDBTableContext* context);

@@ -79,7 +79,7 @@ TEST_F(ListFormBench, FirstDisplayAndPagesOfAHundredThousandRecords) {
     const Clock::time_point start = Clock::now();
     const uint64_t before = Requests();
     if (SelectEveryRecord(kTable) != kRecords) return;
-    ListEntryContext list(kTable, true);
+    saisierec_list list(kTable, true);
     list.SetVisibleRows(kRows);
     list.SetListForm(ListForm(), 9, kMarkers);
     int16_t width = 0, height = 0;

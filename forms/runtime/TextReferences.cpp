@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "language/core/DisplayFormats.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/DateTexts.h"
@@ -233,33 +235,84 @@ std::string StripTextReferences(const std::string& text) {
   return out;
 }
 
-std::string ExpandTextReferences(const std::string& source, const ReferenceSources& sources) {
-  std::string text = source;
-  const int32_t limit = kPassesPerReference * CountTextReferences(text);
+bool InsertIntoTextBlock(int32_t length, const void* source, TbHandle block, int32_t position) {
+  if (length <= 0 || !block || !source) return false;
+  const int32_t size = TbGetHandleSize(block);
+  if (position < 0 || position > size || int64_t(size) + length > INT32_MAX) return false;
+  TbSetHandleSize(block, size + length);
+  if (TbMemError() != 0 || TbGetHandleSize(block) != size + length) return false;
+  char* bytes = *block;
+  std::memmove(bytes + position + length, bytes + position, size_t(size - position));
+  std::memcpy(bytes + position, source, size_t(length));
+  return true;
+}
+
+namespace {
+
+std::string BlockText(TbHandle block) {
+  const int32_t size = TbGetHandleSize(block);
+  if (size <= 0) return std::string();
+  return std::string(*block, size_t(size));
+}
+
+// The block holds the text again, shrunk to it (a shrink never fails).
+void SetBlockText(TbHandle block, const std::string& text) {
+  TbSetHandleSize(block, int32_t(text.size()));
+  if (!text.empty()) std::memcpy(*block, text.data(), text.size());
+}
+
+// The text a reference (between its "<" and ">") stands for; empty when it names nothing.
+std::string ReferenceValue(const std::string& reference, const ReferenceSources& sources) {
+  const size_t semicolon = reference.find(';');
+  const std::string format = semicolon == std::string::npos ? std::string() : reference.substr(semicolon + 1);
+  std::string expression = reference.substr(0, std::min(semicolon, kMostExpression));
+  std::string value;
+  if (FieldReference(expression, format, sources, &value)) return value;
+  if (!expression.empty() && expression[0] == kLozenge) expression.replace(0, 1, kInterprocessPrefix);
+  const bool interprocess = expression.compare(0, kInterprocessPrefix.size(), kInterprocessPrefix) == 0;
+  if (interprocess) expression.erase(0, kInterprocessPrefix.size());
+  unsigned char name[32];
+  ToPString(expression, name, kMostName);
+  LangValue read;
+  if (sources.variable && sources.variable(name, interprocess, read)) FormatForDisplay(read, format, &value, nullptr);
+  return value;
+}
+
+}  // namespace
+
+void ExpandTextReferences(TbHandle block, const ReferenceSources& sources) {
+  if (!block) return;
+  const int32_t limit = kPassesPerReference * CountTextReferences(BlockText(block));
   for (int32_t pass = 0;; ++pass) {
-    if (pass >= limit) return StripTextReferences(text);
+    std::string text = BlockText(block);
+    if (pass >= limit) {
+      SetBlockText(block, StripTextReferences(text));
+      return;
+    }
     size_t open = text.find('<'), close = std::string::npos;
     while (open != std::string::npos && (close = MatchingClose(text, open)) == std::string::npos)
       open = text.find('<', open + 1);
-    if (open == std::string::npos) return text;
-    std::string reference = text.substr(open + 1, std::min(close - open - 1, kMostReference));
+    if (open == std::string::npos) return;
+    const std::string reference = text.substr(open + 1, std::min(close - open - 1, kMostReference));
     text.erase(open, close - open + 1);
+    SetBlockText(block, text);
     if (reference.empty()) continue;
-    const size_t semicolon = reference.find(';');
-    const std::string format = semicolon == std::string::npos ? std::string() : reference.substr(semicolon + 1);
-    std::string expression = reference.substr(0, std::min(semicolon, kMostExpression));
-    std::string value;
-    if (!FieldReference(expression, format, sources, &value)) {
-      if (!expression.empty() && expression[0] == kLozenge) expression.replace(0, 1, kInterprocessPrefix);
-      const bool interprocess = expression.compare(0, kInterprocessPrefix.size(), kInterprocessPrefix) == 0;
-      if (interprocess) expression.erase(0, kInterprocessPrefix.size());
-      unsigned char name[32];
-      ToPString(expression, name, kMostName);
-      LangValue read;
-      if (sources.variable && sources.variable(name, interprocess, read)) FormatForDisplay(read, format, &value, nullptr);
-    }
-    text.insert(open, value);
+    // A value the block cannot grow for is dropped; the passes go on.
+    const std::string value = ReferenceValue(reference, sources);
+    InsertIntoTextBlock(int32_t(value.size()), value.data(), block, int32_t(open));
   }
+}
+
+std::string ExpandTextReferences(const std::string& source, const ReferenceSources& sources) {
+  if (!TextHasReference(source)) return source;
+  TbHandle block = TbNewHandle(int32_t(std::min<size_t>(source.size(), INT32_MAX)));
+  // Without the memory for its block the text shows as stored.
+  if (!block) return source;
+  if (!source.empty()) std::memcpy(*block, source.data(), size_t(TbGetHandleSize(block)));
+  ExpandTextReferences(block, sources);
+  std::string expanded = BlockText(block);
+  TbDisposeHandle(block);
+  return expanded;
 }
 
 void ExpandPStringReferences(unsigned char* text, int32_t maximum, const ReferenceSources& sources, bool stringList) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/porting/TbTypes.h"
 #include "toolbox/values/LangValue.h"
 
 struct ReferenceSources {
@@ -26,7 +27,12 @@ bool TextHasReference(const std::string& text);
 int32_t CountTextReferences(const std::string& text);
 // Removes every stretch from a "<" to the first ">" after it.
 std::string StripTextReferences(const std::string& text);
+// Expands the references of a relocatable block in place (its size is the text's length).
+void ExpandTextReferences(TbHandle block, const ReferenceSources& sources);
 std::string ExpandTextReferences(const std::string& text, const ReferenceSources& sources);
+// Inserts the bytes at the 0-based position of the block, growing it; false, the block unchanged,
+// when the length is 0, the position lies outside it or the block cannot grow.
+bool InsertIntoTextBlock(int32_t length, const void* source, TbHandle block, int32_t position);
 // The same on a length-prefixed text (a window's title): with stringList a text ":list,item" is that
 // string list's item first; the result is cut to 255 characters, then to maximum.
 void ExpandPStringReferences(unsigned char* text, int32_t maximum, const ReferenceSources& sources, bool stringList);

@@ -32,6 +32,8 @@ class VFormContext {
   virtual FormEntry* GetEntryContext();
   virtual void* GetEntryHelper() { return nullptr; }
   virtual ObjectRect GetContentRect() const;
+  // Told before the context's size changes by the differences; a list ends its entered row there.
+  virtual void BeforeResize(int16_t widthChange, int16_t heightChange) { (void)widthChange, (void)heightChange; }
   virtual int16_t GetScrollStepA() const { return 10; }
   virtual int16_t GetScrollStepB() const { return 10; }
   virtual bool MustDeferRedraw() const { return fParent ? fParent->MustDeferRedraw() : false; }

@@ -116,8 +116,9 @@ void VFormFrame::RunSubObjectMethod(int16_t number, int32_t event) {
 void VFormFrame::SetFrameRect(VFrame* frame) {
   if (!frame) return;
   const ObjectRect place = GetWindowRect();
-  // The content rectangle counts from the window's left edge, the content's left margin within it.
-  const ObjectRect content = GetContext()->GetContentRect();
+  // Where the object may draw: the frame, a view of its own, would otherwise spill past it.
+  ObjectRect content;
+  GetClipRect(&content);
   const int16_t top = std::max(place.top, content.top), left = std::max(place.left, content.left);
   const int16_t bottom = std::max(top, std::min(place.bottom, content.bottom));
   const int16_t right = std::max(left, std::min(place.right, content.right));

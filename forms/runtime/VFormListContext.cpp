@@ -7,6 +7,7 @@
 #include "forms/runtime/ObjectFilter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Control.h"
@@ -63,6 +64,29 @@ void VFormListContext::ScrollRowIntoView(int32_t row) {
   const int32_t top = row * RowHeight(), bottom = top + RowHeight();
   if (top < fScrollV) ScrollVerticallyTo(top);
   else if (bottom > fScrollV + VisibleHeight()) ScrollVerticallyTo(bottom - VisibleHeight());
+}
+
+void VFormListContext::RequestScrollToRow(int32_t row, bool force) {
+  fScrollRequest = ScrollRequest{int8_t(force ? 3 : row < 0 ? 1 : 2), row};
+}
+
+bool VFormListContext::ApplyScrollRequest() {
+  const ScrollRequest request = std::exchange(fScrollRequest, ScrollRequest{});
+  if (request.kind == 0) return false;
+  const int32_t row = request.row < 0 ? SelectedRow() : request.row;
+  if (row < 0 || row >= RowCount()) return true;
+  if (request.kind == 3) ScrollVerticallyTo(row * RowHeight());
+  else ScrollRowIntoView(row);
+  return true;
+}
+
+void VFormListContext::LayOutRows(bool redraw) {
+  SetContentHeight(RowCount() * RowHeight());
+  if (fScroller) {
+    fScroller->SyncVerticalBar();
+    fScroller->SyncHorizontalBar();
+  }
+  if (redraw) InvalidateRows();
 }
 
 void VFormListContext::ScrollIntoView(const ObjectRect& rect) {
@@ -238,4 +262,14 @@ bool VFormListContext::MoveInEnteredRow(bool forward) {
   if (at == objects.end()) return false;
   if (forward ? at + 1 == objects.end() : at == objects.begin()) return false;
   return SetFocusObject(forward ? *(at + 1) : *(at - 1), kFocusByTab);
+}
+
+void LayOutForm(VFormContext& context, bool redraw) {
+  if (auto* list = dynamic_cast<VFormListContext*>(&context)) list->LayOutRows(redraw);
+  else if (redraw) context.UpdateView();
+}
+
+void ResetFormContent(VFormContext& context) {
+  const bool defaults = dynamic_cast<VFormListContext*>(&context) == nullptr;
+  for (VFormObject* o : context.AllObjects()) o->LoadValue(defaults);
 }

@@ -76,11 +76,20 @@ class VFormListContext : public VFormContext {
   void ScrollHorizontallyTo(int32_t pixels);
   // The row's top brought into view (above: to the top; below: its bottom to the bottom).
   void ScrollRowIntoView(int32_t row);
+  // A scroll to the row (-1 the selected one; forced: to the top) kept for the next update pass.
+  void RequestScrollToRow(int32_t row, bool force);
+  // The update pass: a scroll asked for is carried out; true when one was pending.
+  bool ApplyScrollRequest();
+  // A size change ends the entered row, validated.
+  void BeforeResize(int16_t, int16_t) override { LeaveEnteredRow(true); }
   // The row the objects stand in brought into view, then the rectangle sideways.
   void ScrollIntoView(const ObjectRect& rect) override;
 
   // The bars that scroll the rows; the context keeps a reference (null removes them).
   void SetScroller(VFormScroller* scroller);
+  // The rows placed again after their rectangle changed: the height that of the rows, the bars
+  // following; with redraw the rows are drawn again.
+  void LayOutRows(bool redraw);
   VFormScroller* GetScroller() const { return fScroller; }
 
   // The rows' content from the start: the selection dropped, the scroll back to the top, the
@@ -155,8 +164,20 @@ class VFormListContext : public VFormContext {
   bool fEnterable = true;
   bool fDeletable = false;
   VFormScroller* fScroller = nullptr;
+  // The scroll request kept for the update pass: 0 none, 1 the selected row, 2 a row, 3 a row to the top.
+  struct ScrollRequest {
+    int8_t kind = 0;
+    int32_t row = -1;
+  } fScrollRequest;
   DisplaySettings fSettings;
   std::map<std::pair<const VFormObject*, int32_t>, uint8_t> fBooleanStates;
   // A click on a Boolean field of a row sets that row's state; false when it fell on none.
   bool ClickRowBoolean(int32_t row, int16_t v, int16_t h, int32_t clickCount);
 };
+
+// The context laid out again after its size changed: a list's rows and bars follow their rectangle;
+// with redraw the context is drawn again.
+void LayOutForm(VFormContext& context, bool redraw);
+// Every object of the context loads its value again, in object order; a list's rows are records
+// already stored, so no object takes its default value there.
+void ResetFormContent(VFormContext& context);

@@ -6,8 +6,14 @@
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "toolbox/graphics/LookElements.h"
+#include "platform/host/HostBlit.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostMetafile.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbRegion.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbUserSettings.h"
+#include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
 
 namespace {
@@ -39,9 +45,53 @@ void VFormObject_BevelButton::SetFontStyle(uint8_t style) {
   FormatChanged();
 }
 
+void ClipToVisibleContent(TbRect* rect) {
+  TbPort* port = TbGetPort();
+  if (!port) return;
+  TbSectRect(rect, &port->portRect, rect);
+  if (!port->visRgn) return;
+  TbRect visible;
+  TbGetRegionBounds(port->visRgn, &visible);
+  TbSectRect(rect, &visible, rect);
+}
+
+void RedrawScreenPixelsAsPicture(VPainter& port, const TbRect& rect) {
+  HDC dc = port.GetDC();
+  // Only what a window shows: a print job or a buffer has no screen pixels under the button.
+  if (!dc || port.IsPrinting() || port.IsRecording() || port.IsBuffering() || port.GetBufferWidth() > 0) return;
+  TbRect shown = rect;
+  ClipToVisibleContent(&shown);
+  const int32_t width = shown.right - shown.left, height = shown.bottom - shown.top;
+  if (width <= 0 || height <= 0) return;
+  HENHMETAFILE picture = nullptr;
+  {
+    VPictureRecorder recorder(dc, shown.left, shown.top, width, height, false);
+    if (HDC recording = recorder.GetDC())
+      BitBlt(recording, shown.left, shown.top, width, height, dc, shown.left, shown.top, SRCCOPY);
+    picture = recorder.EndRecording();
+  }
+  if (!picture) return;
+  const int saved = SaveDC(dc);
+  const RECT destination{shown.left, shown.top, shown.right, shown.bottom};
+  PlayEnhMetaFile(dc, picture, &destination);
+  if (saved) RestoreDC(dc, saved);
+  DeleteEnhMetaFile(picture);
+}
+
 void VFormObject_BevelButton::DrawBevelButtonObject(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;
-  GetBevelBlock();
+  VI_BevelInfoBlock* block = GetBevelBlock();
+  const bool hasValue = GetRecord()->kind != kActiveBevelButton && GetLongValue() != 0;
+  // A chosen, disabled bevel whose whole face opens its menu is drawn over what the window already shows.
+  if (hasValue && IsDisabled() && block && block->menuKind == kBevelMenuWhole) {
+    struct Redraw { VPainter* painter; TbRect rect; } redraw{&painter, {}};
+    const ObjectRect r = GetWindowRect();
+    redraw.rect = TbRect{r.top, r.left, r.bottom, r.right};
+    WithFormPort(*GetContext(), [](void* data) {
+      auto* step = static_cast<Redraw*>(data);
+      RedrawScreenPixelsAsPicture(*step->painter, step->rect);
+    }, &redraw);
+  }
   // Held, it shows pressed; while the arrow or long-click event is delivered, the pop-up state.
   if (DrawInFormLook(painter, 4, fHeld ? kMenuStateLongClick : fMenuState)) return;
   const int32_t state = IsDisabled() ? kElementDisabled : GetLongValue() != 0 ? kElementPushed : kElementNormal;

@@ -13,6 +13,14 @@
 #include "forms/runtime/VFormObject_Control.h"
 
 class VI_BevelInfoBlock;
+class VPainter;
+struct TbRect;
+
+// The rectangle cut to the current port's rectangle and the bounds of its visible region.
+void ClipToVisibleContent(TbRect* rect);
+// Records what a window's port already shows inside the rectangle as a picture and draws it back,
+// the port's state kept; nothing for a printing, recording or buffered port.
+void RedrawScreenPixelsAsPicture(VPainter& port, const TbRect& rect);
 
 class VFormObject_BevelButton : public VFormObject_Control {
  public:

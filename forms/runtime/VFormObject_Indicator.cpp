@@ -1,5 +1,7 @@
 #include "forms/runtime/VFormObject_Indicator.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "forms/runtime/FormDrawing.h"
@@ -28,8 +30,34 @@ double DialAngle(const ObjectRect& rect, int16_t v, int16_t h) {
 
 void VFormObject_Indicator::Draw(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;
+  if (IsButtonGrid()) {
+    DrawButtonGridObject(painter);
+    return;
+  }
   if (DrawInFormLook(painter, kGaugeMargin)) return;
   DrawLookElementIn(painter, kElementEtchedFrame, kElementNormal, std::string(), GetWindowRect());
+}
+
+int32_t VFormObject_Indicator::ButtonGridValue() const {
+  LangValue value;
+  if (!GetValue(value)) return 0;
+  switch (value.tag) {
+    case kLangReal: return std::isfinite(value.real) ? int32_t(std::clamp(std::lround(value.real), long(INT32_MIN), long(INT32_MAX))) : 0;
+    case kLangLong: return value.longValue;
+    case kLangLong8: return int32_t(std::clamp<int64_t>(value.long8, INT32_MIN, INT32_MAX));
+    default: return 0;
+  }
+}
+
+void VFormObject_Indicator::DrawButtonGridObject(VPainter& painter) {
+  VI_Handler* handler = FormLookHandler(*GetContext(), GetRecord()->look);
+  VIObj object(this);
+  if (!handler || object.data.objectType == kNoObjectType) {
+    DrawLookElementIn(painter, kElementEtchedFrame, kElementNormal, std::string(), GetWindowRect());
+    return;
+  }
+  object.data.value = ButtonGridValue();
+  DrawInterfaceObject(painter, object, handler, kGaugeMargin);
 }
 
 bool VFormObject_Indicator::IsInteractive() const {

@@ -17,6 +17,10 @@ class VFormObject_Indicator : public VFormObject {
   using VFormObject::VFormObject;
 
   void Draw(VPainter& painter) override;
+  // A button grid drawn by the look with its variable's value as the chosen cell: a real rounded,
+  // a long or 64-bit integer as it is, any other type none.
+  void DrawButtonGridObject(VPainter& painter);
+  int32_t ButtonGridValue() const;
   bool IsInteractive() const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   // An enterable indicator follows the mouse while the button is down.

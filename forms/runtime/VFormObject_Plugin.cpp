@@ -29,7 +29,7 @@ constexpr uint32_t kAnswerTakesClicks = 101;
 constexpr uint32_t kAnswerKeepsFocus = 103;  // the answer to a deselection that refuses it
 constexpr uint32_t kCharacterOnly = 0x80000000u;
 // The per-record notices and their answers (in the modifiers).
-constexpr int16_t kAreaRecordChanged = 69, kAreaAskRefresh = 72;
+constexpr int16_t kAreaRecordChanged = 69, kAreaSelection = 70, kAreaAskRefresh = 72;
 constexpr uint16_t kAnswerAcknowledged = 1, kAnswerRedraw = 1;
 constexpr uint16_t kUpdateWhole = 2;  // the update's modifiers when the record changed since the last drawing
 
@@ -83,6 +83,18 @@ void VFormObject_Plugin::RecordChanged() {
     fAckedRecord = record;
     fRecordChanged = false;
   }
+}
+
+void VFormObject_Plugin::NotifySelection(bool selected) {
+  // A record the area has not acknowledged yet is no record to tell it about.
+  if (!fActive || fRecordChanged || GetContext()->CurrentRecordNumber() != fAckedRecord) return;
+  SetEvent(kAreaSelection, 0, TbPoint{}, 0, selected ? 1 : 0);
+  SendAreaEvent();
+}
+
+void TellPluginAreasBeforeClosing(VFormContext& context) {
+  for (VFormObject* o : context.AllObjects())
+    if (auto* area = dynamic_cast<VFormObject_Plugin*>(o)) area->NotifySelection(area->IsSelected());
 }
 
 bool VFormObject_Plugin::AskRefresh() {

@@ -58,6 +58,9 @@ class VFormObject_Plugin : public VFormObject {
   // modifiers 1 acknowledges it); event 72, whose answer's modifiers 1 asks for a redraw.
   void RecordChanged();
   bool AskRefresh();
+  // Event 70, its time 1 when the area holds the selection, else 0: only for the record the area
+  // acknowledged, none being pending.
+  void NotifySelection(bool selected);
   // The window of the area holding the focus became active or inactive.
   void WindowActivated(bool active);
   // Between taking the focus (or its window's activation) and losing it.
@@ -111,6 +114,9 @@ class VFormObject_Plugin : public VFormObject {
   int32_t fAckedRecord = -1;   // the record number the area last acknowledged
   bool fRecordChanged = false;  // a full redraw is due at the next drawing
 };
+
+// Before an entry closes its areas are told whether they hold the selection (NotifySelection).
+void TellPluginAreasBeforeClosing(VFormContext& context);
 
 // Sends the shared area event to the plug-in of the area's command, with the area's rectangle, name
 // and data; what the plug-in asks of the current form meanwhile is the area's form.

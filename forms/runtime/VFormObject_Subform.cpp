@@ -67,6 +67,7 @@ void VFormObject_Subform::MakeScroller(bool horizontal, bool vertical) {
   fRows->SetScroller(scroller);
   scroller->SyncVerticalBar();
   scroller->SyncHorizontalBar();
+  if (GetRecord()->IsHidden()) scroller->ShowBars(false);
   scroller->Release();  // the context keeps its own reference
 }
 
@@ -80,6 +81,7 @@ void VFormObject_Subform::Open() {
       fRows->SetEnterable(fRows->Enterable() && (s.flags & kSubformEnterable) != 0);
       fRows->SetRowsDeletable((s.flags & kSubformRowsDeletable) != 0);
       fRows->ResetRows();
+      ResetFormContent(*fRows);
     }
   }
   if (!fRows) return;
@@ -119,10 +121,16 @@ void VFormObject_Subform::SetScrollBars(bool horizontal, bool vertical) {
 
 void VFormObject_Subform::ScrollToLine(int32_t line, bool force) {
   if (!fRows || !IsShownNow()) return;
-  const int32_t row = line < 0 ? fRows->SelectedRow() : line - 1;
-  if (row < 0 || row >= fRows->RowCount()) return;
-  if (force) fRows->ScrollVerticallyTo(row * fRows->RowHeight());
-  else fRows->ScrollRowIntoView(row);
+  fRows->RequestScrollToRow(line <= 0 ? -1 : line - 1, force);
+}
+
+bool VFormObject_Subform::RefreshValue(bool) {
+  if (fRows) fRows->ApplyScrollRequest();
+  return false;
+}
+
+void VFormObject_Subform::HiddenChanged(bool hidden) {
+  if (fRows && fRows->GetScroller()) fRows->GetScroller()->ShowBars(!hidden);
 }
 
 bool VFormObject_Subform::CanClear() const {
@@ -148,11 +156,16 @@ void VFormObject_Subform::HandleWheel(int32_t notches, int16_t flags) {
   if (fRows && fRows->GetScroller()) fRows->GetScroller()->HandleWheel(notches, flags);
 }
 
-void VFormObject_Subform::Moved(const ObjectRect&, const ObjectRect&) {
+void VFormObject_Subform::Moved(const ObjectRect& last, const ObjectRect& current) {
   if (!fRows) return;
+  const int16_t widthChange = int16_t((current.right - current.left) - (last.right - last.left));
+  const int16_t heightChange = int16_t((current.bottom - current.top) - (last.bottom - last.top));
+  if (widthChange != 0 || heightChange != 0) fRows->BeforeResize(widthChange, heightChange);
   PlaceRows();
-  if (IsShownNow() && fRows->GetScroller()) fRows->GetScroller()->Relayout();
-  fRows->InvalidateRows();
+  LayOutForm(*fRows, true);
+  if (!IsShownNow()) return;
+  for (VFormObject* o : fRows->AllObjects()) o->CheckMoved();
+  if (fRows->GetScroller()) fRows->GetScroller()->Relayout();
 }
 
 void VFormObject_Subform::Draw(VPainter& painter) {

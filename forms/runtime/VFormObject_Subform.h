@@ -27,8 +27,13 @@ class VFormObject_Subform : public VFormObject {
   void SetEnterable(bool enterable);
   // Replaces the scroller when the bars asked for differ from those shown; the flags follow.
   void SetScrollBars(bool horizontal, bool vertical);
-  // The row brought into view: -1 the selected one; force scrolls it to the top.
+  // The row (from 1; 0 or less the selected one) brought into view at the next update pass; force
+  // scrolls it to the top.
   void ScrollToLine(int32_t line, bool force);
+  // The update pass: the scroll asked for is carried out; never a redraw of its own.
+  bool RefreshValue(bool force) override;
+  // The bars hide and show with the object.
+  void HiddenChanged(bool hidden) override;
   bool CanSelectAll() const { return fRows != nullptr; }
   bool CanClear() const;
   // Deletes the selected rows after the confirmation; how many were.

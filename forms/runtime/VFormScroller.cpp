@@ -156,13 +156,13 @@ void VFormScroller::ThumbSpan(const ScrollBarState& bar, int16_t* from, int16_t*
 }
 
 bool VFormScroller::IsOnBar(int16_t v, int16_t h) const {
-  return (fVertical.present && fVertical.rect.Contains(v, h)) ||
-         (fHorizontal.present && fHorizontal.rect.Contains(v, h));
+  return (fVertical.present && fVertical.visible && fVertical.rect.Contains(v, h)) ||
+         (fHorizontal.present && fHorizontal.visible && fHorizontal.rect.Contains(v, h));
 }
 
 bool VFormScroller::TrackClick(int16_t v, int16_t h) {
   for (ScrollBarState* bar : {&fVertical, &fHorizontal}) {
-    if (!bar->present || !bar->rect.Contains(v, h)) continue;
+    if (!bar->present || !bar->visible || !bar->rect.Contains(v, h)) continue;
     const int32_t at = bar->vertical ? v : h;
     const int32_t start = bar->vertical ? bar->rect.top : bar->rect.left;
     const int32_t end = bar->vertical ? bar->rect.bottom : bar->rect.right;
@@ -239,5 +239,13 @@ void VFormScroller::DrawBar(VPainter& painter, const ScrollBarState& bar) const 
 
 void VFormScroller::DrawBars(VPainter& painter) const {
   for (const ScrollBarState* bar : {&fVertical, &fHorizontal})
-    if (bar->present) DrawBar(painter, *bar);
+    if (bar->present && bar->visible) DrawBar(painter, *bar);
+}
+
+void VFormScroller::ShowBars(bool show) {
+  for (ScrollBarState* bar : {&fVertical, &fHorizontal}) {
+    if (!bar->present || bar->visible == show) continue;
+    bar->visible = show;
+    Invalidate(bar->rect);
+  }
 }

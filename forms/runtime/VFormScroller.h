@@ -23,6 +23,7 @@ constexpr int16_t kScrollBarWidth = 16;
 
 struct ScrollBarState {
   bool present = false;
+  bool visible = true;  // hidden with its subform
   bool vertical = true;
   int32_t value = 0, maximum = 0, page = 0;
   ObjectRect rect;
@@ -55,6 +56,9 @@ class VFormScroller {
   void SyncHorizontalBar();
   // Both bars moved to their places around the context's content rectangle and synchronised.
   void Relayout();
+  // The bars shown or hidden with their object; hidden ones neither draw nor take presses. They are
+  // look elements, never native controls.
+  void ShowBars(bool show);
 
   const ScrollBarState& VerticalBar() const { return fVertical; }
   const ScrollBarState& HorizontalBar() const { return fHorizontal; }

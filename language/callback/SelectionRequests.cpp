@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "language/callback/SelectorDatabase.h"
+#include "language/commands/ACVCritArray.h"
 #include "language/callback/SelectorTable.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/ClientRecordServices.h"
@@ -53,24 +54,6 @@ int32_t SelectedCount(int16_t table) {
   return state ? state->selectionCount : 0;
 }
 
-// A client asks the server for the range, which clips it to the selection there.
-int16_t ClientRangeToArrays(int16_t table, const std::vector<ArrayColumn>& columns, int32_t first, int32_t last) {
-  std::vector<int16_t> pairs;
-  std::vector<LangValue> arrays(columns.size());
-  for (size_t n = 0; n < columns.size(); ++n) {
-    pairs.insert(pairs.end(), {columns[n].field, columns[n].table});
-    arrays[n].tag = columns[n].array->tag;
-    arrays[n].array = LangArrayPayload{0, nullptr, 0};
-  }
-  const int16_t error = Installed<ClientRecordServices>().fieldsToArrays(table, first, last, pairs.data(),
-                                                                         int16_t(columns.size()), arrays.data());
-  for (size_t n = 0; n < columns.size(); ++n) {
-    if (error == 0 && arrays[n].tag == columns[n].array->tag) std::swap(*columns[n].array, arrays[n]);
-    DisposeValue(arrays[n]);
-  }
-  return error;
-}
-
 int16_t ReadSelection(const SelectionRequestHeader& header, const std::vector<SelectionRequestColumn>& wanted,
                       TbHandle* answer) {
   if (!ValidTable(header.table) || header.columns < 1) return kEngineBadTable;
@@ -91,8 +74,13 @@ int16_t ReadSelection(const SelectionRequestHeader& header, const std::vector<Se
   const int32_t first = header.first <= 0 ? 0 : header.first - 1;
   const int64_t last64 = header.first <= 0 ? int64_t(selected) - 1 : int64_t(first) + header.count - 1;
   const int32_t last = int32_t(last64 < INT32_MAX ? last64 : INT32_MAX);
-  int16_t error = ProgramIsServer() ? SelectionRangeToArrays(header.table, columns, first, last, true)
-                                    : ClientRangeToArrays(header.table, columns, first, last);
+  // The lines' arrays are given as values; a client's are read from the server, which clips the
+  // range to the selection there.
+  ACVCritArray lines(header.table);
+  lines.SetTableOverride(header.table);
+  for (const ArrayColumn& c : columns) lines.AddValueLineByNumber(c.array, c.table, c.field);
+  int16_t error = lines.SelectionToArrays(first, last, true);
+  if (error == 0) error = lines.LastCopyError();
   TbHandle result = error == 0 ? NewSelectionResult(int16_t(columns.size())) : nullptr;
   if (error == 0 && !result) error = kCallBackNoMemory;
   if (error != 0) {

@@ -17,13 +17,13 @@ ACVCritArray::~ACVCritArray() {
   fLines.clear();
 }
 
-void ACVCritArray::AddVariableLine(LangValue* variable, int16_t table, int16_t field) {
+void ACVCritArray::AddValueLineByNumber(LangValue* value, int16_t table, int16_t field) {
   CritArrayLine line{};
   line.table = table != 0 ? table : fOwnerTable;
   line.field = field;
-  line.arrayKind = variable->tag;
-  line.stringWidth = int16_t(variable->tag == kLangStringArray ? ArrayElementSize(*variable) - 1 : 0);
-  line.array = variable;
+  line.arrayKind = value->tag;
+  line.stringWidth = int16_t(value->tag == kLangStringArray ? ArrayElementSize(*value) - 1 : 0);
+  line.array = value;
   SetAsideEditedRecord(line.table);
   fLines.push_back(line);
 }
@@ -44,6 +44,7 @@ bool ACVCritArray::CopyRangeToArrays(int16_t table, int32_t first, int32_t last,
   std::vector<ArrayColumn> columns;
   for (const CritArrayLine& line : fLines) columns.push_back(ArrayColumn{line.field, line.table, line.array});
   const int16_t error = SelectionRangeToArrays(table, columns, first, last, true);
+  fCopyError = error;
   if (error != 0 && !quiet) fReport = CritArrayReport{kFetchMessage, error};
   return error == 0;
 }

@@ -36,9 +36,13 @@ class ACVCritArray {
   ACVCritArray& operator=(const ACVCritArray&) = delete;
   ~ACVCritArray();
 
-  // A line filling the array variable from the field (table 0: the owner table's); with the
-  // set-aside switch on, the table's current record is set aside first.
-  void AddVariableLine(LangValue* variable, int16_t table, int16_t field);
+  // A line whose array is given as a value, loaded already: filled from the field of the table
+  // (0: the owner table's); with the set-aside switch on, the table's current record is set aside
+  // first.
+  void AddValueLineByNumber(LangValue* value, int16_t table, int16_t field);
+  // A line filling the array variable from the field: the commands read the variable before they
+  // add its line, so it is a value line over the variable's array.
+  void AddVariableLine(LangValue* variable, int16_t table, int16_t field) { AddValueLineByNumber(variable, table, field); }
   // While on, every table a line names has its current record set aside until the transfer ends,
   // so that the transfer's loading does not disturb a record being edited.
   void SetSetAside(bool on) { fSetAside = on; }
@@ -49,8 +53,12 @@ class ACVCritArray {
   // An object the array keeps until it is destroyed.
   void Keep(std::shared_ptr<void> extra) { fExtras.push_back(std::move(extra)); }
 
-  // The transfer's table: the first line's, else the owner table.
-  int16_t TransferTable() const { return fLines.empty() ? fOwnerTable : fLines.front().table; }
+  // When set (not 0), the transfer's table whatever the lines name.
+  void SetTableOverride(int16_t table) { fTableOverride = table; }
+  // The transfer's table: the override, else the first line's, else the owner table.
+  int16_t TransferTable() const {
+    return fTableOverride != 0 ? fTableOverride : fLines.empty() ? fOwnerTable : fLines.front().table;
+  }
   // Positions first to last (from 0) of the table's selection copied into the lines' arrays in
   // this program's own data; an engine error is kept for Report() unless quiet. False on an error.
   bool CopyRangeToArrays(int16_t table, int32_t first, int32_t last, bool quiet);
@@ -58,10 +66,14 @@ class ACVCritArray {
   // arrays: on a client the server reads them. 0 or the error (with no line, 0 and nothing done).
   int16_t SelectionToArrays(int32_t first, int32_t last, bool quiet);
   const CritArrayReport& Report() const { return fReport; }
+  // The engine's error of the last copy in this program's own data, reported or not; 0 none.
+  int16_t LastCopyError() const { return fCopyError; }
 
  private:
   int16_t fOwnerTable;
+  int16_t fTableOverride = 0;
   CritArrayReport fReport;
+  int16_t fCopyError = 0;
   std::vector<CritArrayLine> fLines;
   std::vector<std::shared_ptr<void>> fExtras;
   bool fSetAside = false;

@@ -240,6 +240,15 @@ int32_t RecordBufferStamp(int16_t table) {
   return c ? c->changeCounter : 0;
 }
 
+int32_t SelectionStampOf(int16_t table) {
+  if (RecordsOnClient()) {
+    const ClientTableState* c = ClientStateOf(table);
+    return c ? c->changeCounter : 0;
+  }
+  const TableSelectionState* s = StateOf(table);
+  return s ? s->changeCounter : 0;
+}
+
 TbHandle DuplicateCurrentRecord(int16_t table) {
   TbHandle buffer = HasCurrentRecord(table) ? CurrentRecordBuffer(table) : nullptr;
   return buffer ? Installed<RecordFormServices>().duplicateRecord(table, buffer) : nullptr;
@@ -324,6 +333,24 @@ bool LoadCurrentRecord(int32_t recordOrMode, int16_t table, bool lock, bool read
   const bool loaded = LoadRecordAsAccessAllows(recordOrMode, table);
   if (unlocked) SetTableReadOnlyAccess(table, false);
   return loaded;
+}
+
+bool LoadTableRecord(int32_t record, int16_t table, bool refreshPosition) {
+  UnloadCurrentRecord(table);
+  if (refreshPosition) {
+    int32_t position = -1;
+    if (record >= 0 && !RecordsOnClient()) {
+      position = StateOf(table) ? PositionOfRecord(table, record) : -1;
+    } else if (record >= 0) {
+      // The client reads the selection's numbers by pages: the first page that holds it ends the search.
+      const int32_t size = SelectionSizeOf(table);
+      for (int32_t p = 0; p < size && position < 0; ++p)
+        if (GetSelectionRecordNumber(p, table) == record) position = p;
+    }
+    SetSelectionPosition(table, position);
+  }
+  if (record < 0) return true;
+  return LoadCurrentRecord(record, table);
 }
 
 bool InstallCachedRecord(int16_t table, int32_t record) {

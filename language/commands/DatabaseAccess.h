@@ -94,6 +94,9 @@ void MarkCurrentRecordChanged(int16_t table);
 // A number that changes whenever the client loads or releases the table's current record (its
 // buffer is then another); 0 on the server, whose buffers stay with their record.
 int32_t RecordBufferStamp(int16_t table);
+// A number that moves at least whenever the table's selection is made anew (on a client also when
+// the current record is loaded or released).
+int32_t SelectionStampOf(int16_t table);
 // A copy of the current record's buffer (null when none is current), given back with
 // DisposeRecordBuffer unless it is handed to RestoreClientRecord.
 TbHandle DuplicateCurrentRecord(int16_t table);
@@ -112,6 +115,10 @@ void UnloadCurrentRecord(int16_t table);
 // without the lock, or read-only, it loads as the table's read-only access would, for this load
 // only. False when it could not be.
 bool LoadCurrentRecord(int32_t recordOrMode, int16_t table, bool lock = true, bool readOnly = false);
+// The table's current record unloaded and the record (-1: none) made current in its place, as the
+// table's access allows; with refreshPosition the selection position becomes the record's (-1 when
+// the selection does not hold it). False when a record was asked for and could not be loaded.
+bool LoadTableRecord(int32_t record, int16_t table, bool refreshPosition);
 // On a client: the record (-1 none) becomes current as a list's prefetched row holds it, read-only
 // and without a request, its fields then answered from the row; false on the server.
 bool InstallCachedRecord(int16_t table, int32_t record);

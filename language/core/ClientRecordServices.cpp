@@ -41,7 +41,6 @@ TbHandle NoStoredRecord(int16_t, int32_t) { return nullptr; }
 int16_t NoHolder(int16_t, int32_t) { return 0; }
 bool NotTaken(int16_t, TbHandle) { return false; }
 bool Unchanged(int16_t) { return false; }
-int16_t NoArrays(int16_t, int32_t, int32_t, const int16_t*, int16_t, LangValue*) { return kNoServer; }
 int16_t NoLockKept(int16_t, int32_t, bool) { return kNoServer; }
 bool NotRestored(int16_t, int32_t, TbHandle, bool, bool) { return false; }
 int16_t NoSwitches(bool, bool) { return kNoServer; }
@@ -60,5 +59,5 @@ const ClientRecordServices ServiceHook<ClientRecordServices>::kStandard = {
     Synchronises,   NoTableState,      NoSelectionRecord, NoPackedRecord, NoUnpacking,    NoQuery,       NoQuery,
     NoSetOperation, NotConnected,      NoNewRecord,       NoCount,        NotSelected,    NotSelected,   NoCount,
     NoDeletion,     NoBuffer,          NoAccessChange,    NoBuffer,       NoStoredRecord, NoHolder,      NotTaken,
-    Nothing,        Unchanged,         NotDone,           NoArrays,       NoLockKept,     NotRestored,   NoSwitches,
+    Nothing,        Unchanged,         NotDone,           NoLockKept,     NotRestored,   NoSwitches,
     NoLongRequest,  NoConnectionNeeded, NotLoaded};

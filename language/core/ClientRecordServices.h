@@ -150,11 +150,6 @@ struct ClientRecordServices {
   // The process's transaction on the server: started, validated (every table's current record
   // then holds the number the server gave it) or cancelled; 0 or the server's error.
   int16_t (*transaction)(int16_t step) = nullptr;
-  // Positions first to last (from 0, clipped to the selection) of the table's selection read into
-  // arrays, one per field and its table (pairs), each of the kind its tag gives (field 0: the record
-  // numbers into a long array); 0 or the error, the arrays left as they were after one.
-  int16_t (*fieldsToArrays)(int16_t table, int32_t first, int32_t last, const int16_t* fieldsAndTables,
-                            int16_t count, LangValue* arrays) = nullptr;
   // A stacked record's lock kept on the server while the record is stacked, or a plain lock again
   // when it is unstacked; 0 or the server's error.
   int16_t (*keepStackedLock)(int16_t table, int32_t record, bool keep) = nullptr;

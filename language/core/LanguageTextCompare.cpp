@@ -118,6 +118,10 @@ int16_t CompareText(const uint8_t* a, const uint8_t* b, int32_t aLength, int32_t
   return languageOrder ? LanguageOrder(a, b, aLength, bLength) : PlainOrder(a, b, aLength, bLength);
 }
 
+int16_t CompareTextRuns(const uint8_t* a, const uint8_t* b, int32_t aLength, int32_t bLength) {
+  return CompareText(a, b, aLength, bLength, true);
+}
+
 int16_t CompareText255(const unsigned char* a, const unsigned char* b, bool languageOrder) {
   return CompareText(a + 1, b + 1, a[0], b[0], languageOrder);
 }

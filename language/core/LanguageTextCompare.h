@@ -16,6 +16,9 @@ enum : int16_t {
 // languageOrder: the order with the wildcard rules in which names and values are compared;
 // otherwise the plain order of sorts.
 int16_t CompareText(const uint8_t* a, const uint8_t* b, int32_t aLength, int32_t bLength, bool languageOrder);
+// Two byte runs in the language order, as the language's string equality compares them: 0 when
+// equal, else the order (the second run is the pattern whose wildcards count).
+int16_t CompareTextRuns(const uint8_t* a, const uint8_t* b, int32_t aLength, int32_t bLength);
 int16_t CompareText255(const unsigned char* a, const unsigned char* b, bool languageOrder);
 // Equal lengths: 1 when equal, 0 otherwise; else the 1-based position of the pattern in the text,
 // 0 when absent. Characters are compared through the character table.

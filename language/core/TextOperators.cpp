@@ -91,7 +91,7 @@ int16_t ApplyTextOperator(const LangValue& left, const LangValue& right, uint8_t
   static const uint8_t kNone = 0;
   const uint8_t* a = la ? reinterpret_cast<const uint8_t*>(*left.text.handle) : &kNone;
   const uint8_t* b = lb ? reinterpret_cast<const uint8_t*>(*right.text.handle) : &kNone;
-  SetBoolean(result, FromOrder(CompareText(a, b, la, lb, true), op));
+  SetBoolean(result, FromOrder(CompareTextRuns(a, b, la, lb), op));
   return kOperatorDone;
 }
 

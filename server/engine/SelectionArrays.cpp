@@ -136,8 +136,9 @@ bool TextReported(bool silent) {
   return false;
 }
 
-// The general path's element n: the record made current, each column read from it.
-bool FillFromCurrent(int16_t table, int32_t record, std::vector<ArrayColumn>& columns, int32_t n, bool silent) {
+// The general path's element n: the record made current (locked as the table's state decides), each
+// column read from it; false when a text's block could not be made (reported unless quiet).
+bool CopyRecordToElement(int16_t table, int32_t record, int32_t n, bool silent, std::vector<ArrayColumn>& columns) {
   if (!EngineLoadCurrentRecord(record, table, false, false)) return true;
   const TableSelectionState* s = TableState(table);
   TbHandle fields = FieldsOf(table);
@@ -203,7 +204,7 @@ bool FastSelectionToArrays(int16_t table, std::vector<ArrayColumn>& columns, int
     }
   }
   for (int32_t i = 0; i < count; ++i)
-    if (!filled[size_t(i)] && !FillFromCurrent(table, SelectionGetRecord(first + i, table), columns, i + 1, silent))
+    if (!filled[size_t(i)] && !CopyRecordToElement(table, SelectionGetRecord(first + i, table), i + 1, silent, columns))
       return false;
   *done = true;
   return true;
@@ -234,6 +235,29 @@ int32_t WriteArrayRecord(int16_t table, const std::vector<ArrayColumn>& columns,
   if (PendingEngineError() != 0) return -1;
   *err = SaveNewRecord(table, -1);
   return *err == 0 ? TableState(table)->currentRecord : -1;
+}
+
+// Element n of the arrays written into a record: kNewRecordNumber makes a new one, saved as every
+// new record is and added to `created`; an existing one that another process holds is left as it is
+// and added to `locked`. False when the transfer must stop (a value could not be stored); *err takes
+// the save's answer.
+bool CopyElementToRecord(int16_t table, int32_t record, int32_t n, const std::vector<ArrayColumn>& columns,
+                         std::vector<int32_t>& created, std::vector<int32_t>& locked, int16_t* err) {
+  if (record == kNewRecordNumber) {
+    const int32_t made = WriteArrayRecord(table, columns, n, err);
+    if (made >= 0) created.push_back(made);
+    return made >= 0 || PendingEngineError() == 0;
+  }
+  EngineLoadCurrentRecord(record, table, false, false);
+  const TableSelectionState* s = TableState(table);
+  if (s->readOnly || !s->loaded) {
+    if (s->readOnly && record < kTransactionRecordBase) locked.push_back(record);
+    return true;
+  }
+  FillFromElements(table, columns, n);
+  if (PendingEngineError() != 0) return false;
+  *err = SaveExistingRecord(table);
+  return true;
 }
 
 }  // namespace
@@ -274,7 +298,7 @@ int16_t SelectionRangeToArrays(int16_t table, std::vector<ArrayColumn>& columns,
   if (CanUseFastArrayPath(table, columns) && !FastSelectionToArrays(table, columns, first, last, silent, &done))
     return PendingEngineError();
   for (int32_t i = 0; !done && i < count; ++i) {
-    if (!FillFromCurrent(table, SelectionGetRecord(first + i, table), columns, i + 1, silent)) return PendingEngineError();
+    if (!CopyRecordToElement(table, SelectionGetRecord(first + i, table), i + 1, silent, columns)) return PendingEngineError();
     if ((i + 1) % kYieldEvery == 0) YieldBetweenRecords();
   }
   ReleaseCurrentRecord(table);
@@ -304,22 +328,8 @@ int16_t WriteArraysToRecords(int16_t table, const std::vector<ArrayColumn>& colu
   std::vector<int32_t> locked, created;
   int16_t err = 0;
   for (int32_t i = 1; i <= count && !CurrentEngineProcess().interrupted; ++i) {
-    if (i - 1 >= selected) {
-      const int32_t made = WriteArrayRecord(table, columns, i, &err);
-      if (made < 0 && PendingEngineError() != 0) break;
-      if (made >= 0) created.push_back(made);
-    } else {
-      const int32_t record = SelectionGetRecord(i - 1, table);
-      EngineLoadCurrentRecord(record, table, false, false);
-      const TableSelectionState* s = TableState(table);
-      if (s->readOnly || !s->loaded) {
-        if (s->readOnly && record < kTransactionRecordBase) locked.push_back(record);
-        continue;
-      }
-      FillFromElements(table, columns, i);
-      if (PendingEngineError() != 0) break;
-      err = SaveExistingRecord(table);
-    }
+    const int32_t record = i - 1 >= selected ? kNewRecordNumber : SelectionGetRecord(i - 1, table);
+    if (!CopyElementToRecord(table, record, i, columns, created, locked, &err)) break;
     if (i % kYieldEvery == 0) YieldBetweenRecords();
   }
   ReleaseCurrentRecord(table);

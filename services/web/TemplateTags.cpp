@@ -6,8 +6,10 @@
 #include "services/web/TemplateTags.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "language/core/LanguageTextCompare.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebPaths.h"
 #include "services/web/WebServer.h"
@@ -52,10 +54,15 @@ struct Found {
 bool NextTag(const std::string& text, size_t from, Found* f) {
   for (size_t at = text.find("<!--", from); at != std::string::npos; at = text.find("<!--", at + 4)) {
     for (const Prefix& p : kPrefixes) {
-      if (!StartsWithNoCase(text, p.text, at)) continue;
+      // Compared as the language compares texts, so a tag is found in any case the page writes it.
+      const size_t length = std::strlen(p.text);
+      if (text.size() - at < length ||
+          CompareTextRuns(reinterpret_cast<const uint8_t*>(text.data() + at), reinterpret_cast<const uint8_t*>(p.text),
+                          int32_t(length), int32_t(length)) != kCompareEqual)
+        continue;
       f->tag = p.tag;
       f->start = at;
-      f->textAt = at + std::string(p.text).size();
+      f->textAt = at + length;
       const int32_t found = FindBytes("-->", text.data() + f->textAt, 3, int32_t(text.size() - f->textAt));
       if (found == 0) {
         f->end = 0;

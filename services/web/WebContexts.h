@@ -12,7 +12,7 @@
 
 #include "services/web/WebServer.h"
 
-class ListEntryContext;
+class saisierec_list;
 class RecordEntryContext;
 
 struct WebContextProcess {
@@ -24,7 +24,7 @@ struct WebContextProcess {
   WebProcessFields fields;
   int16_t menuBar = 0;  // the bar its pages show, 0 the first
   RecordEntryContext* entry = nullptr;  // the entry its pages show while one of its methods runs it
-  ListEntryContext* list = nullptr;     // the selection its pages list, under any entry of a row
+  saisierec_list* list = nullptr;     // the selection its pages list, under any entry of a row
   int32_t firstListed = 0;              // the list's first row on its page
   bool baseUrl = false;  // its pages name it in a BASE element ('cook' when it opened; off once a request lacks a Host)
   bool end = false;

@@ -90,7 +90,7 @@ void SplitByLines(std::vector<Column>& columns, const std::vector<const RuntimeO
   std::stable_sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) { return a.rect.left < b.rect.left; });
 }
 
-ListAreas BuildListAreas(const ListEntryContext& list) {
+ListAreas BuildListAreas(const saisierec_list& list) {
   ListAreas areas;
   const FormRecord* form = list.GetForm();
   if (!form) return areas;
@@ -186,13 +186,13 @@ std::string WritePart(const std::vector<RuntimeObjectRecord>& part, int16_t tabl
 
 }  // namespace
 
-bool ShowListInBrowser(ListEntryContext& list) {
+bool ShowListInBrowser(saisierec_list& list) {
   WebContextProcess* context = CurrentContext();
   if (!context) {
     list.EndList(false);
     return false;
   }
-  ListEntryContext* outer = context->list;
+  saisierec_list* outer = context->list;
   const int32_t outerFirst = context->firstListed;
   context->list = &list;
   context->firstListed = 0;
@@ -206,7 +206,7 @@ bool ShowListInBrowser(ListEntryContext& list) {
   return true;
 }
 
-std::string RenderDisplaySelection(ListEntryContext& list, const WebPageLinks& links) {
+std::string RenderDisplaySelection(saisierec_list& list, const WebPageLinks& links) {
   const int16_t table = list.Table();
   const ListAreas areas = BuildListAreas(list);
   std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">") + kLineEnd + "<HTML>" +
@@ -258,7 +258,7 @@ std::string RenderDisplaySelection(ListEntryContext& list, const WebPageLinks& l
   return page + "</BODY>" + kLineEnd + "</HTML>" + kLineEnd;
 }
 
-bool ShowSelectionRecord(ListEntryContext& list, const std::string& position) {
+bool ShowSelectionRecord(saisierec_list& list, const std::string& position) {
   if (position.empty() || position.size() > size_t(kMostDigits) ||
       position.find_first_not_of("0123456789") != std::string::npos)
     return false;
@@ -267,7 +267,7 @@ bool ShowSelectionRecord(ListEntryContext& list, const std::string& position) {
   return list.OpenRow(row);
 }
 
-bool ShowListPage(ListEntryContext& list, const std::string& number) {
+bool ShowListPage(saisierec_list& list, const std::string& number) {
   WebContextProcess* context = CurrentContext();
   const int32_t perPage = CurrentWebFields().recordsPerPage;
   if (!context || perPage <= 0 || number.empty() || number.size() > size_t(kMostDigits) ||
@@ -279,7 +279,7 @@ bool ShowListPage(ListEntryContext& list, const std::string& number) {
   return true;
 }
 
-void ApplyPostedList(ListEntryContext& list, const std::string& body) {
+void ApplyPostedList(saisierec_list& list, const std::string& body) {
   for (const auto& [name, value] : DecodeFormData(body)) {
     if (FindNoCase(name, "cancel") != std::string::npos) {
       list.EndList(false);

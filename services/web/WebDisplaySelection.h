@@ -12,18 +12,18 @@
 
 #include "services/web/WebPageLinks.h"
 
-class ListEntryContext;
+class saisierec_list;
 
 // Runs in the context process: serves the browser's requests until the list ends; false when there
 // is no context to serve.
-bool ShowListInBrowser(ListEntryContext& list);
+bool ShowListInBrowser(saisierec_list& list);
 // The whole page of the list, its links naming the context (in the context process).
-std::string RenderDisplaySelection(ListEntryContext& list, const WebPageLinks& links);
+std::string RenderDisplaySelection(saisierec_list& list, const WebPageLinks& links);
 // "position" of a "/Q9disprec/" URL: that row's record in the input form (in the context process);
 // false when the text names no row.
-bool ShowSelectionRecord(ListEntryContext& list, const std::string& position);
+bool ShowSelectionRecord(saisierec_list& list, const std::string& position);
 // "n" of a "/Q9DisplaySel/" URL: the list's page n is the one shown (in the context process); false
 // when there is no such page.
-bool ShowListPage(ListEntryContext& list, const std::string& number);
+bool ShowListPage(saisierec_list& list, const std::string& number);
 // A post of the list's page: its closing button, or an accept or cancel, ends the list.
-void ApplyPostedList(ListEntryContext& list, const std::string& body);
+void ApplyPostedList(saisierec_list& list, const std::string& body);

@@ -544,6 +544,8 @@ bool MethodExists(const std::string& name) {
   return FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false) > 0;
 }
 
+bool IsProjectMethodName(const std::string& text) { return MethodExists(text); }
+
 bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error,
                       const std::string& format) {
   LangValue v;
@@ -575,6 +577,11 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
       unsigned char tableName[256] = {0};
       StructureTableName(t, tableName);
       if (std::string(reinterpret_cast<char*>(tableName + 1), tableName[0]) != name) continue;
+      // A page lists a table's records only for a user of its read group.
+      if (!Installed<ApplicationServices>().checkTableAccess(t)) {
+        *error = "access refused";
+        return false;
+      }
       loop->kind = 2;
       loop->table = t;
       loop->count = SelectionSizeOf(t);
@@ -583,7 +590,7 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
     *error = "no table of that name";
     return false;
   }
-  if (MethodExists(e)) {
+  if (IsProjectMethodName(e)) {
     int16_t status = 0;
     const int16_t number = WebMethodNumber(e, &status);
     if (number == 0) {
@@ -640,7 +647,7 @@ bool StepTagLoop(WebLoop& loop, int32_t n, std::string* error) {
     case 2:
       if (n > loop.count) return false;
       SetSelectionPosition(loop.table, n - 1);
-      LoadRecordAtPosition(loop.table);
+      LoadTableRecord(GetSelectionRecordNumber(n - 1, loop.table), loop.table, false);
       return true;
     case 3: return StepTagLoopMethod(loop.method, n - 1, error);
     default: return false;

@@ -76,6 +76,8 @@ std::string WebRuntimeErrorText(int16_t code);
 void SendMethodError(WebRequestState& state, const std::string& error);
 // A project method of that name exists (offered to the web or not).
 bool MethodExists(const std::string& name);
+// A loop's text names a project method (the same question, asked where a tag's text is read).
+bool IsProjectMethodName(const std::string& text);
 // Runs a method chosen in a menu, without parameters; false with the message on an error.
 bool RunChosenMethod(int16_t number, std::string* error);
 // The one check of Basic credentials (the server's password check, through the users' hook), with

@@ -233,7 +233,7 @@ TEST_F(WindowCommands, AListAndItsRowsShowTheFormsAndUserFormsChosenForThem) {
     RunInProcess([&](LanguageTask*) {
       bool started = false;
       if (!lines.empty()) RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
-      ListEntryContext listed(kTable, false);
+      saisierec_list listed(kTable, false);
       int16_t error = 0;
       if (!listed.LoadForms(&error)) return;
       listForm = listed.ListFormName();

@@ -28,7 +28,10 @@
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegion.h"
+#include "toolbox/graphics/VPainter.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/values/ArrayLayouts.h"
@@ -426,6 +429,95 @@ TEST_F(FormObjectsTest, ABevelsTitleIsLaidOutAgainInANewFontSizeOrStyle) {
   change.values[0] = 1;  // bold
   EXPECT_EQ(table.change(&context, Named("bevel0"), change), 1);
   EXPECT_GT(titleWidth(), larger) << "the title in bold";
+}
+
+// A button grid shows its variable's cell: a real rounded, a long or 64-bit integer as it is; a
+// variable of any other type shows no cell.
+TEST_F(FormObjectsTest, AButtonGridShowsTheCellItsVariablesNumberGives) {
+  context.SetFormLook(kLook2000);
+  SetReal(VariableOf(kChosen, kKinds[11]), 4);
+  Redraw();
+  const std::vector<COLORREF> none = Pixels(places.at("grid0")), four = Pixels(places.at("grid1"));
+  ASSERT_NE(none, four);
+  auto* grid = dynamic_cast<VFormObject_Indicator*>(Object("grid0"));
+  ASSERT_NE(grid, nullptr);
+  struct Case { const char* what; LangValue value; int32_t cell; };
+  LangValue real, long8, text, boolean;
+  real.tag = kLangReal;
+  real.real = 3.6;
+  long8.tag = kLangLong8;
+  long8.long8 = 4;
+  text.tag = kLangShortString;
+  P("4", text.string);
+  boolean.tag = kLangBoolean;
+  boolean.boolean = 1;
+  const Case kCases[] = {{"a real", real, 4}, {"a 64-bit integer", long8, 4}, {"a text", text, 0}, {"a Boolean", boolean, 0}};
+  for (const Case& c : kCases) {
+    SetVariable(VariableOf(kNormal, kKinds[11]), c.value);
+    EXPECT_EQ(grid->ButtonGridValue(), c.cell) << c.what;
+    Redraw();
+    EXPECT_EQ(Pixels(places.at("grid0")), c.cell == 4 ? four : none) << c.what;
+  }
+}
+
+// The window's port bounds what is shown: a rectangle is cut to its port rectangle and visible region.
+TEST_F(FormObjectsTest, ClipToVisibleContentCutsARectangleToWhatTheWindowShows) {
+  TbPort* port = &window->GetMacWindow()->port;
+  TbPort* saved = TbGetPort();
+  TbSetPort(port);
+  TbRect visible;
+  TbGetRegionBounds(port->visRgn, &visible);
+  const TbRect bounds = port->portRect;
+  ASSERT_FALSE(TbEmptyRect(&bounds));
+  struct Case { const char* what; TbRect in, expected; };
+  const Case kCases[] = {
+      {"inside", {10, 10, 30, 40}, {10, 10, 30, 40}},
+      {"over the top left", {-5, -8, 20, 20}, {std::max<int16_t>(0, std::max(bounds.top, visible.top)),
+                                                std::max<int16_t>(0, std::max(bounds.left, visible.left)), 20, 20}},
+      {"beyond the bottom right", {int16_t(bounds.bottom + 5), int16_t(bounds.right + 5), int16_t(bounds.bottom + 20),
+                                   int16_t(bounds.right + 20)}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : kCases) {
+    TbRect r = c.in;
+    ClipToVisibleContent(&r);
+    if (c.expected.bottom == 0) {
+      EXPECT_TRUE(TbEmptyRect(&r)) << c.what;
+      continue;
+    }
+    EXPECT_EQ((std::vector<int16_t>{r.top, r.left, r.bottom, r.right}),
+              (std::vector<int16_t>{c.expected.top, c.expected.left, c.expected.bottom, c.expected.right}))
+        << c.what;
+  }
+  TbSetPort(saved);
+}
+
+// What the window shows under a bevel, recorded as a picture and drawn back, is what it was; a chosen
+// disabled bevel whose whole face opens its menu goes through it and draws as the look draws it.
+TEST_F(FormObjectsTest, TheScreenPixelsRedrawnAsAPictureAreThoseShown) {
+  SetStates();
+  context.SetFormLook(kLook2000);
+  Redraw();
+  const ObjectRect r = places.at("grid1");
+  const std::vector<COLORREF> before = Pixels(r);
+  ASSERT_NE(Inked(r), 0);
+  {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->GetMacWindow()->port);
+    VPainter painter(TbGetPortHDCOf(&window->GetMacWindow()->port), false);
+    RedrawScreenPixelsAsPicture(painter, TbRect{r.top, r.left, r.bottom, r.right});
+    TbSetPort(saved);
+  }
+  EXPECT_EQ(Pixels(r), before) << "the pixels drawn back differ from those shown";
+
+  auto* bevel = dynamic_cast<VFormObject_BevelButton*>(Object("bevelcheck2"));
+  ASSERT_NE(bevel, nullptr);
+  const std::vector<COLORREF> disabledOff = Pixels(places.at("bevelcheck2"));
+  bevel->GetRecord()->format = "Toggle;;;0;1;0;8;10;10;0;1";
+  bevel->FormatChanged();
+  SetReal(VariableOf(kDisabled, kKinds[5]), 1);
+  Redraw();
+  EXPECT_GT(Inked(places.at("bevelcheck2")), 0);
+  EXPECT_NE(Pixels(places.at("bevelcheck2")), disabledOff) << "a chosen disabled bevel draws as chosen";
 }
 
 // A bevel whose whole button opens its menu: held still past the double-click time it raises the

@@ -100,7 +100,7 @@ class ListBoxTest : public WindowScreen {
     }
     return out;
   }
-  void Open(std::vector<uint8_t> definition) {
+  void Open(std::vector<uint8_t> definition, ObjectRect place = {20, 10, 220, 330}) {
     auto form = std::make_unique<FormRecord>();
     form->pageCount = 1;
     form->pages.resize(2);
@@ -110,7 +110,7 @@ class ListBoxTest : public WindowScreen {
     record->type = kRecordListBox;
     record->name = "lines";
     record->variable = "chosen";
-    record->rect = {20, 10, 220, 330};
+    record->rect = place;
     record->methodNumber = 0;
     record->gridDefinition = std::move(definition);
     form->pages[1].push_back(std::move(record));
@@ -560,6 +560,19 @@ TEST_F(ListBoxTest, AMovedListBoxTakesItsGridWithIt) {
   grid->GetScreenPosition(&after, &afterY);
   EXPECT_EQ(after - before, 15);
   EXPECT_EQ(afterY - beforeY, 5);
+}
+
+// The grid is placed in the window rectangle cut to where the list box may draw, the content moved
+// right by its left margin: a box reaching the form's right edge keeps its whole width.
+TEST_F(ListBoxTest, TheGridIsPlacedInTheContentAfterItsLeftMargin) {
+  context.SetContentLeft(20);
+  Open(Definition(), ObjectRect{20, 10, 220, 380});
+  VFrame* frame = grid;
+  ObjectRect clip;
+  listBox->GetClipRect(&clip);
+  EXPECT_EQ(clip.right, 380 + 20) << "the content's right edge in the window";
+  EXPECT_EQ(frame->GetWidth(), 370) << "the box's whole width: it lies inside the content";
+  EXPECT_EQ(frame->GetHeight(), 200);
 }
 
 // The header under the mouse is drawn hot, and no longer once the mouse went below the headers.

@@ -66,16 +66,20 @@ class PluginAreaTest : public WindowScreen {
     WindowScreen::TearDown();
   }
   void Open(const std::string& format, uint32_t openingAnswer) {
+    OpenOn(context, 1, format, openingAnswer);
+    window->GetView()->GetScreenPosition(&sx, &sy);
+    ASSERT_NE(area, nullptr);
+  }
+  // The area's form of that many pages opened in a window on the context.
+  void OpenOn(EntryTestContext& on, int16_t pages, const std::string& format, uint32_t openingAnswer) {
     answer(openingAnswer);
-    auto form = EmptyForm(1, 160, 100);
+    auto form = EmptyForm(pages, 160, 100);
     form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "aDial", "dial", format));
     form->LinkChains();
-    context.SetForm(std::move(form), 1);
-    window = new VFormWindow(&task, &context, 50, 50, "Area");
-    window->GetView()->GetScreenPosition(&sx, &sy);
-    context.OpenForm();
-    area = dynamic_cast<VFormObject_Plugin*>(context.FindFormObjectByName("dial"));
-    ASSERT_NE(area, nullptr);
+    on.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &on, 50, 50, "Area");
+    on.OpenForm();
+    area = dynamic_cast<VFormObject_Plugin*>(on.FindFormObjectByName("dial"));
   }
   void Take() {
     int16_t kinds[64];
@@ -142,14 +146,8 @@ TEST_F(PluginAreaTest, TheIdlePassTellsTheAreaOfANewRecordAndAsksWhetherToRedraw
   auto modifiers = reinterpret_cast<Modifiers>(GetProcAddress(library, "LastUpdateModifiers"));
   ASSERT_NE(answers, nullptr);
   RecordFormContext records;
-  answer(101);
   answers(0, 0);
-  auto form = EmptyForm(2, 160, 100);
-  form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "aDial", "dial", "Dial"));
-  form->LinkChains();
-  records.SetForm(std::move(form), 1);
-  window = new VFormWindow(&task, &records, 50, 50, "Area");
-  records.OpenForm();
+  OpenOn(records, 2, "Dial", 101);
   window->GetView()->Idle(false);
   Deliver();
   Kinds();
@@ -509,6 +507,40 @@ TEST_F(PluginAreaTest, TheFocusAndTheWindowsActivationSelectAndDeselectTheArea) 
   EXPECT_EQ(Kinds(), std::vector<int16_t>{}) << "without the focus: nothing";
   ASSERT_TRUE(context.SetFocusObject(area, kFocusByClick));
   EXPECT_EQ(Kinds(), (std::vector<int16_t>{21, 40}));
+}
+
+}  // namespace
+
+namespace {
+
+// Before an entry closes, each area is told whether it holds the selection (70, its time 1 or 0),
+// only while the form's record is the one it acknowledged.
+TEST_F(PluginAreaTest, BeforeClosingTheAreaIsToldWhetherItHoldsTheSelection) {
+  RecordFormContext records;
+  OpenOn(records, 1, "Dial", 101 | (1 << 8));
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(area->IsSelected());
+  Kinds();
+  struct Case { const char* what; bool focus; int32_t record; std::vector<int16_t> kinds; uint32_t when; };
+  const Case kCases[] = {
+      {"holding the focus", true, 5, {70}, 1},
+      {"without the focus", false, 5, {70}, 0},
+      {"a record not yet acknowledged", false, 6, {}, 0},
+  };
+  for (const Case& c : kCases) {
+    if (!c.focus) records.SetFocusObject(nullptr, kFocusByCode);
+    records.record = c.record;
+    Kinds();
+    TellPluginAreasBeforeClosing(records);
+    Take();
+    std::vector<int16_t> kinds;
+    for (const Seen& s : seen) kinds.push_back(s.kind);
+    EXPECT_EQ(kinds, c.kinds) << c.what;
+    if (!seen.empty()) EXPECT_EQ(seen[0].message, c.when) << c.what << ": its time says whether it is selected";
+    seen.clear();
+  }
+  delete window;
+  window = nullptr;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "language/core/TableDescriptors.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/host/HostDrawing.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/views/tests/WindowScreen.h"
@@ -95,6 +96,49 @@ TEST_F(TextReferencesTest, VariablesAndTheirFormatsReplaceTheReferences) {
       {"<vName> and <vCount>", "Ada and 3"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExpandTextReferences(c.text, sources), c.shown) << c.text;
+}
+
+std::string HandleText(TbHandle h) { return std::string(*reinterpret_cast<char**>(h), size_t(TbGetHandleSize(h))); }
+
+TbHandle TextBlock(const std::string& text) {
+  TbHandle h = TbNewHandle(int32_t(text.size()));
+  if (h && !text.empty()) std::memcpy(*reinterpret_cast<char**>(h), text.data(), text.size());
+  return h;
+}
+
+TEST(TextReferenceHelpers, BytesAreInsertedIntoATextBlockAtTheirPosition) {
+  struct Case { const char* what; int32_t length; int32_t position; bool inserted; const char* text; };
+  const Case kCases[] = {
+      {"at the start", 3, 0, true, "xyzabcd"}, {"inside", 3, 2, true, "abxyzcd"},
+      {"at the end", 3, 4, true, "abcdxyz"},   {"nothing", 0, 1, false, "abcd"},
+      {"past the end", 3, 5, false, "abcd"},   {"before the start", 3, -1, false, "abcd"},
+  };
+  for (const Case& c : kCases) {
+    TbHandle block = TextBlock("abcd");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(InsertIntoTextBlock(c.length, "xyz", block, c.position), c.inserted) << c.what;
+    EXPECT_EQ(HandleText(block), c.text) << c.what;
+    TbDisposeHandle(block);
+  }
+}
+
+// A block is expanded in place; a value it cannot grow for is dropped and the rest still expanded.
+TEST_F(TextReferencesTest, ATextBlockIsExpandedInPlaceAndAValueThatCannotFitIsDropped) {
+  TbHandle block = TextBlock("Hello <vName>, <vCount> items<>");
+  ASSERT_NE(block, nullptr);
+  ExpandTextReferences(block, sources);
+  EXPECT_EQ(HandleText(block), "Hello Ada, 3 items");
+  TbDisposeHandle(block);
+
+  SetText("vLong", std::string(200, 'L'));
+  block = TextBlock("[<vLong>]<vCount>");
+  ASSERT_NE(block, nullptr);
+  const int64_t budget = TbGetMemoryBudget();
+  TbSetMemoryBudget(TbMemoryInUse() + 64);
+  ExpandTextReferences(block, sources);
+  TbSetMemoryBudget(budget);
+  EXPECT_EQ(HandleText(block), "[]3") << "the long value dropped, the short one inserted";
+  TbDisposeHandle(block);
 }
 
 TEST_F(TextReferencesTest, AVariableThatRefersToItselfStopsAtThePassLimit) {

@@ -7,6 +7,7 @@
 
 #include "language/core/BinaryOperators.h"
 #include "language/core/LanguageCoreState.h"
+#include "language/core/LanguageTextCompare.h"
 #include "language/core/OperandApplication.h"
 #include "language/core/RealComparison.h"
 #include "language/core/ValueTexts.h"
@@ -163,6 +164,26 @@ TEST(BinaryOperators, TextsAndStrings) {
   DisposeValue(mixed.result);
   EXPECT_EQ(+Apply(Text("abc"), Text("abd"), kOpLess).result.boolean, 1);
   EXPECT_EQ(+Apply(Text("x"), Text("x"), kOpSubtract).code, kOperatorNotForTexts);
+}
+
+// The comparison of two byte runs answers equal exactly where the texts' "=" answers true.
+TEST(BinaryOperators, TheRunsComparisonIsTheEqualityOfTexts) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  const Case kCases[] = {
+      {"<!--Q9VAR ", "<!--Q9VAR ", true}, {"<!--q9var ", "<!--Q9VAR ", true}, {"Smith", "Sm@", true},
+      {"abc", "abd", false},              {"ab", "abc", false},               {"", "", true},
+  };
+  for (const Case& c : kCases) {
+    const auto* a = reinterpret_cast<const uint8_t*>(c.a);
+    const auto* b = reinterpret_cast<const uint8_t*>(c.b);
+    const int16_t order = CompareTextRuns(a, b, int32_t(std::strlen(c.a)), int32_t(std::strlen(c.b)));
+    EXPECT_EQ(order == 0, c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(Apply(Text(c.a), Text(c.b), kOpEqual).result.boolean, c.equal) << c.a << " / " << c.b;
+  }
 }
 
 TEST(BinaryOperators, BooleansDatesAndMismatches) {

@@ -617,6 +617,31 @@ TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
   EXPECT_EQ(log.find("guess"), std::string::npos) << log;
 }
 
+// The demo's table of customers is readable by the group of Ann alone.
+class WebServerWithReadGroup : public WebServerWithUsers {
+ protected:
+  void BeforeStart() override {
+    WebServerWithUsers::BeforeStart();
+    // The structure's properties: from byte 64 an entry of 14 bytes per table, its read group at 2.
+    std::vector<uint8_t> properties = ReadStructureResource(TbFourCC("PRQ9"), 0);
+    const size_t at = 64 + 14 * 1 + 2;
+    ASSERT_GE(properties.size(), at + 2);
+    const int16_t group = 1;
+    std::memcpy(&properties[at], &group, 2);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PRQ9"), 0, properties.data(), int32_t(properties.size())));
+  }
+};
+
+TEST_F(WebServerWithReadGroup, ATableLoopListsRecordsOnlyForAUserOfItsReadGroup) {
+  std::ofstream(webFolder + "/readers.html")
+      << "<!--Q9ACTION/SelectCustomers--><!--Q9LOOP [Customers]--><!--Q9VAR [Customers]ID-->,<!--Q9ENDLOOP-->";
+  const Reply ann = Ask(Get("/readers.html", Basic("Ann:ann's secret")));
+  EXPECT_EQ(ann.body, "1,2,3,") << ann.head;
+  const Reply other = Ask(Get("/readers.html", Basic("Administrator:admin words")));
+  EXPECT_EQ(other.body.find("1,"), std::string::npos) << other.body;
+  EXPECT_NE(other.body.find("access refused"), std::string::npos) << other.body;
+}
+
 // A method offered to the web that reads the page cache's statistics and whether its connection is
 // secure, with the page cache on; an array in a value tag stands for its current element; and one
 // that sets its process's home page.
@@ -2271,6 +2296,21 @@ TEST_F(WebServer, ExpandsLoopsConditionsAndValuesByTheirLevels) {
   EXPECT_EQ(body.rfind("&lt;!--Q9IF 3--&gt; : ", 0), 0u) << body;
   EXPECT_EQ(body.find("YES"), std::string::npos) << "neither branch: " << body;
   EXPECT_EQ(body.find("NO"), std::string::npos) << "neither branch: " << body;
+}
+
+// A tag's prefix is compared as the language compares texts: its letters in any case, its length exact.
+TEST_F(WebServer, FindsItsTagsInAnyCaseOfTheirLetters) {
+  const std::string select = "<!--Q9ACTION/SelectCustomers-->";
+  std::vector<PageCase> cases = {
+      {"<!--q9var 1+1-->", "2"},
+      {"<!--#Q9Var 3-->", "3"},
+      {"<!--q9If (1=2)-->a<!--Q9else-->b<!--q9EndIf-->", "b"},
+      {"<!--q9loop [Customers]--><!--Q9VAR [Customers]ID-->;<!--#q9EndLoop-->", "1;2;3;"},
+      {"<!--Q9VARx 1-->", "<!--Q9VARx 1-->"},
+      {"<!--Q9VA", "<!--Q9VA"},
+  };
+  for (PageCase& c : cases) c.page = select + c.page;
+  ExpectPages("cases", cases);
 }
 
 // With the 'wvar' setting off a tag is an expression between brackets.

@@ -146,8 +146,8 @@ class ListEntryOnAClient : public ClientMethodFixture {
   }
   // The lists of these tests hold 10^4 records.
   void RunConnected(std::function<void()> body) { ClientMethodFixture::RunConnected(std::move(body), 60); }
-  static std::unique_ptr<ListEntryContext> OpenList(bool modifiable) {
-    auto list = std::make_unique<ListEntryContext>(kTable, modifiable);
+  static std::unique_ptr<saisierec_list> OpenList(bool modifiable) {
+    auto list = std::make_unique<saisierec_list>(kTable, modifiable);
     list->SetVisibleRows(kShownRows);
     list->SetListForm(ListForm(), kListForm, kMarkers);
     list->SetInputFormSource(InputForm);
@@ -157,7 +157,7 @@ class ListEntryOnAClient : public ClientMethodFixture {
 
 // A window of the list drawn now, with the requests it sent.
 struct DrawnList {
-  explicit DrawnList(ListEntryContext& list) {
+  explicit DrawnList(saisierec_list& list) {
     int16_t width = 0, height = 0;
     list.GetFormSize(&width, &height);
     const TbRect bounds{40, 40, int16_t(40 + height), int16_t(40 + width)};
@@ -501,7 +501,7 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
       zero.longValue = 0;
       SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x07<>vRuns"), zero, 0);
       const int32_t before = SelectionSizeOf(kTable);
-      auto list = std::make_unique<ListEntryContext>(kTable, true);
+      auto list = std::make_unique<saisierec_list>(kTable, true);
       list->SetVisibleRows(kShownRows);
       auto form = ListFormWithAddButton();
       form->methodNumber = kListMethod;
@@ -536,7 +536,7 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
     }
     EXPECT_EQ(RecordCountOf(kTable), kRecords + 3);
     // A list that only displays adds nothing.
-    ListEntryContext shown(kTable, false);
+    saisierec_list shown(kTable, false);
     shown.SetListForm(ListForm(), kListForm, kMarkers);
     shown.SetInputFormSource(InputForm);
     EXPECT_EQ(shown.AddRecords(), 0);
@@ -607,7 +607,7 @@ TEST_F(ListEntryOnAClient, MarkersOutOfOrderOrFarApartStillGiveAWindowOfRows) {
       {{0, 30000, 30000, 30000}, 1}, {{20, 1020, 1020, 1020}, 3},
   };
   for (const Case& c : kCases) {
-    ListEntryContext list(kTable, false);
+    saisierec_list list(kTable, false);
     list.SetVisibleRows(kShownRows);
     list.SetListForm(ListForm(), kListForm, c.markers);
     int16_t width = 0, height = 0;
@@ -674,6 +674,16 @@ std::unique_ptr<FormRecord> ListFormWithButton(uint8_t action) {
   return form;
 }
 
+// A modifiable list of the table's selection whose form has a header button of the action, its rows
+// opening in the input form.
+std::unique_ptr<saisierec_list> ListWithButton(uint8_t action) {
+  auto list = std::make_unique<saisierec_list>(kTable, true);
+  list->SetVisibleRows(kShownRows);
+  list->SetListForm(ListFormWithButton(action), kListForm, kMarkers);
+  list->SetInputFormSource(InputForm);
+  return list;
+}
+
 void ClickAt(int16_t v, int16_t h) {
   const DisplayPoint at{.v = int16_t(40 + v), .h = int16_t(40 + h)};
   DisplayInjectMouseDown(at);
@@ -688,10 +698,7 @@ void ClickAt(int16_t v, int16_t h) {
 TEST_F(ListEntryOnAClient, ARowEnteredInPlaceIsSavedWhenItIsLeftForTheNext) {
   RunConnected([&] {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
-    auto list = std::make_unique<ListEntryContext>(kTable, true);
-    list->SetVisibleRows(kShownRows);
-    list->SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
-    list->SetInputFormSource(InputForm);
+    auto list = ListWithButton(kListActionEnterRowInPlace);
     ASSERT_TRUE(list->AllowsEntryInPlace());
     const int32_t second = GetSelectionRecordNumber(2, kTable), third = GetSelectionRecordNumber(3, kTable);
     const std::string secondName = StoredName(second), thirdName = StoredName(third);
@@ -712,6 +719,35 @@ TEST_F(ListEntryOnAClient, ARowEnteredInPlaceIsSavedWhenItIsLeftForTheNext) {
   });
 }
 
+// Dragging the size box while a row is entered in place ends the row first, saved as leaving it
+// would save it; the list then shows more rows.
+TEST_F(ListEntryOnAClient, AResizeEndsTheRowEnteredInPlaceSavingIt) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = ListWithButton(kListActionEnterRowInPlace);
+    const int32_t second = GetSelectionRecordNumber(2, kTable);
+    const std::string secondName = StoredName(second);
+    int16_t width = 0, height = 0;
+    list->GetFormSize(&width, &height);
+    const DisplayPoint corner{.v = int16_t(40 + height - 4), .h = int16_t(40 + width - 4)};
+    const DisplayPoint to{.v = int16_t(corner.v + 2 * 20 + 7), .h = corner.h};
+    InputOnceShown input([&] {
+      ClickAt(20 + 2 * 20 + 8, 120);  // the row chosen
+      ClickAt(10, 230);               // entered in place
+      Type("\t\x1D!");                // after the name, which Tab selected
+      DisplayInjectMouseDown(corner);
+      DisplayMoveMouse(to);
+      DisplayInjectMouseUp(to);
+      Type("\x1B");  // the list cancelled
+    });
+    RunListWindow(*list, "Numbers");
+    EXPECT_EQ(list->EnteredRow(), -1);
+    EXPECT_EQ(list->VisibleRowCount(), kShownRows + 2) << "two more rows fit";
+    EXPECT_EQ(StoredName(second), secondName + "!") << "the resize saved the row entered in place";
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+  });
+}
+
 // Rows added in place (action 33, and 14 on a list that allows entry in place) join the selection
 // as its last row once validated; one left with Escape adds nothing. A list that only displays
 // enters nothing in place.
@@ -726,10 +762,7 @@ TEST_F(ListEntryOnAClient, RowsAddedInPlaceJoinTheSelectionOnceValidated) {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
     for (const Case& c : kCases) {
       const int32_t before = SelectionSizeOf(kTable);
-      auto list = std::make_unique<ListEntryContext>(kTable, true);
-      list->SetVisibleRows(kShownRows);
-      list->SetListForm(ListFormWithButton(c.action), kListForm, kMarkers);
-      list->SetInputFormSource(InputForm);
+      auto list = ListWithButton(c.action);
       ClickAt(10, 230);
       Type(c.keys);
       Type("\x1B");
@@ -745,7 +778,7 @@ TEST_F(ListEntryOnAClient, RowsAddedInPlaceJoinTheSelectionOnceValidated) {
       TbFlushEvents(kTbEveryEvent, 0);
     }
     EXPECT_EQ(RecordCountOf(kTable), kRecords + 2);
-    ListEntryContext shown(kTable, false);
+    saisierec_list shown(kTable, false);
     shown.SetListForm(ListForm(), kListForm, kMarkers);
     EXPECT_FALSE(shown.AllowsEntryInPlace());
     EXPECT_FALSE(shown.RunEntryAction(kListActionEnterRowInPlace));
@@ -769,7 +802,7 @@ TEST_F(ListEntryOnAClient, TheSizeBoxShowsMoreRowsAndEvent29FollowsAnyChildEntry
       SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x07<>vRuns"), zero, 0);
     };
     const auto openList = [&] {
-      auto list = std::make_unique<ListEntryContext>(kTable, true);
+      auto list = std::make_unique<saisierec_list>(kTable, true);
       list->SetVisibleRows(kShownRows);
       auto form = ListForm();
       form->methodNumber = kListMethod;
@@ -850,7 +883,7 @@ TEST_F(ListEntryOnAClient, TheListPaletteHoldsDoneWhichAcceptsTheList) {
     EXPECT_EQ(list->CurrentRow(), 2);
     EXPECT_EQ(TbGetWindowList(), nullptr);
 
-    ListEntryContext buttoned(kTable, true);
+    saisierec_list buttoned(kTable, true);
     buttoned.SetListForm(ListFormWithButton(kListActionAddRecord), kListForm, kMarkers);
     buttoned.ShowNavigator();
     EXPECT_EQ(buttoned.Navigator(), nullptr) << "a form with its own buttons";
@@ -882,7 +915,7 @@ TEST_F(ListEntryOnAClient, TheHighlightedRowsRecordIsTheUserSetOnceTheListCloses
 TEST_F(ListEntryOnAClient, ARowHeldElsewhereIsNotEnteredInPlace) {
   RunConnected([&] {
     ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
-    ListEntryContext list(kTable, true);
+    saisierec_list list(kTable, true);
     list.SetListForm(ListFormWithButton(kListActionEnterRowInPlace), kListForm, kMarkers);
     const int32_t record = GetSelectionRecordNumber(1, kTable);
     bool held = false, release = false;

@@ -50,7 +50,7 @@ const TestServerSettings kSettings{.fieldTypes = {kFieldText}};
 
 // The table's text field and, after it in the entry order, an accept and a cancel button; a form
 // without them is entered with the navigation palette.
-std::unique_ptr<FormRecord> EntryForm(bool buttons = true) {
+std::unique_ptr<FormRecord> EntryForm(bool buttons = true, uint8_t acceptKind = kActiveButton) {
   auto form = std::make_unique<FormRecord>();
   form->pageCount = 1;
   form->pages.resize(2);
@@ -65,7 +65,7 @@ std::unique_ptr<FormRecord> EntryForm(bool buttons = true) {
     if (!buttons) break;
     auto button = std::make_unique<RuntimeObjectRecord>();
     button->type = kRecordActive;
-    button->kind = kActiveButton;
+    button->kind = b.action == kActionAccept ? acceptKind : kActiveButton;
     button->action = b.action;
     button->name = b.name;
     button->variable = b.variable;
@@ -117,6 +117,26 @@ TEST_F(RecordEntryWindow, PostedKeysEnterSaveCancelAndOnlyDisplayARecord) {
       Type(c.keys);
       EXPECT_EQ(EnterRecordWithForm(EntryForm(), kTable, record, c.modifiable), c.accepted) << c.keys;
       EXPECT_EQ(StoredText(record), c.stored) << c.keys;
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+// Return and Enter press the default button from a field, its value stored as the field is left,
+// and a focused push button; without a default button Return only moves on (Escape then cancels).
+TEST_F(RecordEntryWindow, ReturnAndEnterPressTheDefaultButtonOrTheFocusedOne) {
+  RunConnected([&] {
+    struct Case { const char* keys; uint8_t acceptKind; bool accepted; const char* what; };
+    const Case kCases[] = {
+        {"Ada\r\x1B", kActiveDefaultButton, true, "Return in the field presses the default button"},
+        {"Ada\x03\x1B", kActiveDefaultButton, true, "Enter in the field presses the default button"},
+        {"Ada\t\x03\x1B", kActiveButton, true, "Enter presses the focused push button"},
+        {"Ada\r\x1B", kActiveButton, false, "without a default button Return moves on"},
+    };
+    for (const Case& c : kCases) {
+      Type(c.keys);
+      EXPECT_EQ(EnterRecordWithForm(EntryForm(true, c.acceptKind), kTable, kNewRecord, true), c.accepted) << c.what;
+      if (c.accepted) EXPECT_EQ(StoredText(CurrentRecordOf(kTable)), "Ada") << c.what;
       TbFlushEvents(kTbEveryEvent, 0);
     }
   });

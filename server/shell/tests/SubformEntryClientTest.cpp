@@ -175,6 +175,24 @@ class SubformEntry : public SubformClientFixture {
     EXPECT_TRUE(context->Open());
     return context;
   }
+  // Ada with six orders, her input form open on her record, and the orders' subform by its name.
+  struct AdaWithOrders {
+    std::unique_ptr<RecordEntryContext> customer;
+    VFormObject_Subform* subform = nullptr;
+    VFormListContext* rows = nullptr;
+    FormObjectDesignation named;
+  };
+  static AdaWithOrders OpenAdaWithSixOrders() {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    for (const char* item : {"Lamp", "Desk", "Pen", "Chair", "Rug", "Mat"}) NewRecord(kOrders, 1, item);
+    AdaWithOrders opened;
+    opened.customer = OpenCustomer(ada);
+    opened.subform = SubformOf(*opened.customer);
+    opened.rows = opened.subform ? opened.subform->GetSubformContext() : nullptr;
+    opened.named.byName = true;
+    std::memcpy(opened.named.name, "\x04Rows", 5);
+    return opened;
+  }
   static std::string RowText(VFormListContext& rows, int32_t row) {
     return SubformClientFixture::RowText(rows, row, "<no record>");
   }
@@ -237,7 +255,11 @@ TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
         {[&] { scroller->Act(true, kBarPartPageUp); }, 0, "a page up stops at the top"},
         {[&] { subform->HandleWheel(-3, 0); }, 20, "three notches, 30 pixels, kept at the end"},
         {[&] { scroller->HandleKey(138); }, 0, "the key to the start"},
-        {[&] { subform->ScrollToLine(6, true); }, 20, "the last line forced to the top, as far as it goes"},
+        {[&] {
+           subform->ScrollToLine(6, true);
+           customer->UpdateObjects();  // the request waits for the update pass
+         },
+         20, "the last line forced to the top, as far as it goes"},
     };
     for (const Step& s : kSteps) {
       s.act();
@@ -285,16 +307,12 @@ TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
 // being enterable.
 TEST_F(SubformEntry, TheObjectCommandsGiveTheSubformBarsScrollMoveAndLockIt) {
   RunWithForms([&] {
-    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
-    for (const char* item : {"Lamp", "Desk", "Pen", "Chair", "Rug", "Mat"}) NewRecord(kOrders, 1, item);
-    auto customer = OpenCustomer(ada);
-    VFormObject_Subform* subform = SubformOf(*customer);
-    ASSERT_NE(subform, nullptr);
-    VFormListContext* rows = subform->GetSubformContext();
+    AdaWithOrders opened = OpenAdaWithSixOrders();
+    auto& customer = opened.customer;
+    VFormObject_Subform* subform = opened.subform;
+    VFormListContext* rows = opened.rows;
     ASSERT_NE(rows, nullptr);
-    FormObjectDesignation named;
-    named.byName = true;
-    std::memcpy(named.name, "\x04Rows", 5);
+    const FormObjectDesignation& named = opened.named;
     auto apply = [&](int16_t kind, std::initializer_list<int32_t> values, bool flag) {
       FormObjectChange change;
       change.kind = kind;
@@ -309,6 +327,8 @@ TEST_F(SubformEntry, TheObjectCommandsGiveTheSubformBarsScrollMoveAndLockIt) {
     EXPECT_EQ(subform->GetOuterRect().bottom, kRowsBottom + kScrollBarWidth);
 
     EXPECT_EQ(apply(kChangeScrollTo, {6}, true), 1);
+    EXPECT_EQ(rows->ScrollV(), 0) << "the scroll waits for the update pass";
+    customer->UpdateObjects();
     EXPECT_EQ(rows->ScrollV(), 20) << "the last line scrolled as far up as it goes";
 
     const ObjectRect before = rows->GetContentRect();
@@ -326,6 +346,38 @@ TEST_F(SubformEntry, TheObjectCommandsGiveTheSubformBarsScrollMoveAndLockIt) {
   });
 }
 
+
+// A size change asks the rows to end their entered row first: it is saved as Tab would save it, and
+// the rows and their bar follow the new height. Hiding the subform takes its bars along.
+TEST_F(SubformEntry, AResizeEndsTheEnteredRowSavedAndHidingHidesTheBars) {
+  RunWithForms([&] {
+    AdaWithOrders opened = OpenAdaWithSixOrders();
+    ASSERT_NE(opened.rows, nullptr);
+    VFormListContext& rows = *opened.rows;
+    opened.customer->SetFocusObject(opened.subform, kFocusByTab);
+    ASSERT_EQ(rows.EnteredRow(), 0) << "tabbing in enters the first row";
+    opened.customer->Key('s', 0);  // replaces the selected "Lamp"
+    FormObjectChange taller;
+    taller.kind = kChangeRect;
+    taller.resize = true;
+    taller.values[3] = 40;  // the bottom 40 pixels lower
+    EXPECT_EQ(Installed<FormCommandServices>().change(opened.customer.get(), opened.named, taller), 1);
+    EXPECT_EQ(rows.EnteredRow(), -1) << "the resize ended the entered row";
+    EXPECT_EQ(OrdersOf(1).front(), "s") << "and saved it";
+    EXPECT_EQ(rows.VisibleHeight(), kRowsBottom - kRowsTop + 40);
+    ASSERT_NE(rows.GetScroller(), nullptr);
+    EXPECT_EQ(rows.GetScroller()->VerticalBar().page, rows.VisibleHeight()) << "the bar follows the rows";
+
+    const ObjectRect bar = rows.GetScroller()->VerticalBar().rect;
+    EXPECT_TRUE(rows.GetScroller()->IsOnBar(int16_t(bar.top + 2), int16_t(bar.left + 2)));
+    opened.subform->SetHidden(true, true);
+    EXPECT_FALSE(rows.GetScroller()->VerticalBar().visible);
+    EXPECT_FALSE(rows.GetScroller()->IsOnBar(int16_t(bar.top + 2), int16_t(bar.left + 2))) << "a hidden bar takes no press";
+    opened.subform->SetHidden(false, true);
+    EXPECT_TRUE(rows.GetScroller()->VerticalBar().visible);
+    opened.customer->EndWith(kEntryActionCancel);
+  });
+}
 
 TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
   const bool alerts = AlertsAllowed();

@@ -6,11 +6,13 @@
 #include <functional>
 
 #include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/dataentry/SubtableRows.h"
+#include "app/dataentry/VDBTableContext.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/SubformServices.h"
@@ -479,6 +481,97 @@ TEST_F(SubtableSubform, ACancelledParentKeepsItsSubrecords) {
     ASSERT_EQ(LoadTableForm(kParts, "Part Input", &form), 0);
     EXPECT_FALSE(EnterRecordWithForm(std::move(form), kParts, bolt, true));
     EXPECT_EQ(LinesOf(bolt), std::vector<std::string>{"Bolt"});
+  });
+}
+
+// The table context of a subtable walks the subrecords of the parent's current record: counts
+// them, goes to one, adds one at the end and deletes one, the stamps following.
+TEST_F(SubtableSubform, ASubtablesContextWalksTheSubrecordsOfTheParentRecord) {
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt", "Nut", "Washer"});
+    TbHandle subtable = DescriptorSubtable(GetTableDescriptor(kParts), kLines);
+    EXPECT_EQ(NewTableContext(kParts, nullptr), nullptr) << "no field holds no subtable";
+    {
+      VDBTableContext_Table parts(kParts);
+      SubrecordState* state = nullptr;
+      int16_t field = -1;
+      EXPECT_FALSE(parts.GetSubtableLink(&state, &field)) << "a table has no subtable link";
+      EXPECT_EQ(field, 0);
+      EXPECT_EQ(GetCurrentRecordSerial(&parts), 0) << "no record is current";
+    }
+    ASSERT_TRUE(LoadCurrentRecord(bolt, kParts));
+    VDBTableContext* lines = NewTableContext(kParts, subtable);
+    ASSERT_NE(lines, nullptr);
+    SubrecordState* state = nullptr;
+    int16_t field = 0;
+    EXPECT_TRUE(lines->GetSubtableLink(&state, &field));
+    EXPECT_EQ(field, kLines);
+    EXPECT_NE(state, nullptr);
+    EXPECT_EQ(lines->GetRecordCount(), 3);
+
+    struct Step { int32_t index; bool went; int32_t current; bool previous, next; };
+    const Step kSteps[] = {
+        {1, true, 1, true, true}, {2, true, 2, true, false}, {0, true, 0, false, true}, {3, false, 0, false, true},
+    };
+    for (const Step& c : kSteps) {
+      const int32_t serial = GetCurrentRecordSerial(lines);
+      EXPECT_EQ(lines->GoToIndex(c.index, false), c.went) << "to " << c.index;
+      EXPECT_EQ(lines->GetCurrentIndex(), c.current) << "to " << c.index;
+      EXPECT_EQ(lines->HasPrevious(), c.previous) << "to " << c.index;
+      EXPECT_EQ(lines->HasNext(), c.next) << "to " << c.index;
+      EXPECT_NE(GetCurrentRecordSerial(lines), 0);
+      if (c.went && c.index != 0) EXPECT_NE(GetCurrentRecordSerial(lines), serial) << "another subrecord is current";
+    }
+    lines->SetCurrentIndex(-1);
+    EXPECT_EQ(lines->GetCurrentRecord(), nullptr);
+    EXPECT_EQ(GetCurrentRecordSerial(lines), 0);
+
+    const int32_t stamp = lines->GetSelectionStamp();
+    ASSERT_TRUE(static_cast<VDBTableContext_SubTable*>(lines)->CreateRecord());
+    EXPECT_NE(lines->GetSelectionStamp(), stamp) << "a subrecord added";
+    EXPECT_EQ(lines->GetRecordCount(), 4);
+    EXPECT_EQ(lines->GetCurrentIndex(), 3) << "the new subrecord is current";
+    EXPECT_TRUE(lines->DeleteAt(10)) << "past the end nothing is deleted";
+    EXPECT_EQ(lines->GetRecordCount(), 4);
+    EXPECT_TRUE(lines->DeleteAt(0));
+    EXPECT_EQ(lines->GetRecordCount(), 3);
+    lines->Release();
+    EXPECT_EQ(SaveRecord(kParts), 0);
+    UnloadCurrentRecord(kParts);
+    EXPECT_EQ(LinesOf(bolt), (std::vector<std::string>{"Nut", "Washer", ""}));
+  });
+}
+
+// An entry of a subrecord moves to no other record, whatever the parent table's selection holds:
+// its palette's moves and delete are off and its table context is the subtable's.
+TEST_F(SubtableSubform, AnEntryOfASubrecordOffersNoMoves) {
+  RunWithForms([&] {
+    NewPart(1, {"Bolt", "Nut"});
+    NewPart(2, {"Washer"});
+    ASSERT_EQ(SelectEveryRecord(kParts), 2);
+    SetSelectionPosition(kParts, 0);
+    LoadRecordAtPosition(kParts);
+    ASSERT_TRUE(HasCurrentRecord(kParts));
+    SubrecordField f;
+    ASSERT_TRUE(LinesField(&f));
+    TbHandle copy = CopySubrecord(f.subtable, AllSubrecordsHead(f));
+    ASSERT_NE(copy, nullptr);
+    {
+      RecordEntryContext entry(kParts, 0, true);
+      entry.SetSubrecord(f.subtable, copy);
+      SubrecordState* state = nullptr;
+      int16_t field = 0;
+      ASSERT_NE(entry.TableContext(), nullptr);
+      EXPECT_TRUE(entry.TableContext()->GetSubtableLink(&state, &field));
+      EXPECT_EQ(field, kLines);
+      uint8_t states[kCommandStates];
+      ComputeCommandStates(entry, states);
+      for (int16_t action : {kEntryActionAcceptNext, kEntryActionAcceptLast, kEntryActionAcceptPrevious,
+                             kEntryActionAcceptFirst, kEntryActionDelete})
+        EXPECT_EQ(states[action], 0) << "action " << action;
+    }
+    DisposeSubrecordOf(f.subtable, copy);
+    UnloadCurrentRecord(kParts);
   });
 }
 

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int32_t kAreaData = 99;
+constexpr int16_t kSelectionNotice = 70;
 int16_t gKinds[64];
 TbPoint gPoints[64];
 uint32_t gMessages[64];
@@ -75,7 +76,10 @@ extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t, void* par
   if (gCount < 64) {
     gKinds[gCount] = event->what;
     gPoints[gCount] = event->where;
-    gMessages[gCount++] = event->what == kAreaEngineCall ? event->modifiers : event->message;
+    // The engine call's sub-code and the selection notice's time stand in for their messages.
+    gMessages[gCount++] = event->what == kAreaEngineCall ? event->modifiers
+                          : event->what == kSelectionNotice ? event->when
+                                                            : event->message;
   }
   if (event->what == kAreaEngineCall && call) call->answer = call->message + call->extra + *areaData;
   if (event->what == 16) *areaData = kAreaData;
