@@ -10,6 +10,7 @@
 #include "app/connection/ConnectionState.h"
 #include "app/connection/DatabaseLooks.h"
 #include "app/connection/ServerRequestSender.h"
+#include "language/core/MenuDefinitionFormat.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/StructureTables.h"
@@ -23,6 +24,8 @@
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/dialogs/ErrorMessages.h"
 #include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/VEngine.h"
@@ -44,12 +47,18 @@ bool StructureHas(TbTypeCode type, int16_t id) {
   return gStructurePseudoResFile && gStructurePseudoResFile->GetResourceSize(type, id) >= 0;
 }
 
-// A missing method list is a structure without project methods; one that cannot be read fails.
+// A missing method list is a structure without project methods; one that cannot be read fails
+// with message 6 and marks the opening failed.
 int16_t LoadMethodList(int16_t* count) {
   PseudoResError = 0;
   LoadMethodNameList();
   *count = ProjectMethodCount();
-  if (!ProjectMethodList() && PseudoResError != 0 && PseudoResError != kPseudoResNotFound) return PseudoResError;
+  if (!ProjectMethodList() && PseudoResError != 0 && PseudoResError != kPseudoResNotFound) {
+    const int16_t error = PseudoResError;
+    ShowErrorMessage(kMessageMethodListUnread, error);
+    MarkOpeningFailed(error);
+    return error;
+  }
   return 0;
 }
 
@@ -132,6 +141,17 @@ void InitOpeningVariables() {
 
 int16_t GetOpenMode() { return Session().openMode; }
 
+void ReleaseAfterFailedOpening() {
+  ShowErrorMessage(kMessageOpeningFailed, LastOpeningError());
+  MarkOpeningFailed(LastOpeningError());
+  for (TbTypeCode type : {kBarDefinitionType, kMenuDefinitionType, kMenuBarIndexType}) FreeLoadedPseudoResources(type);
+}
+
+int16_t YieldCallback(int32_t, int32_t, void*) {
+  YieldIfSliceOver();
+  return 0;
+}
+
 std::string ClientServerFolder(const std::string& root, const std::string& address) {
   std::string name = address;
   for (char& c : name)
@@ -146,6 +166,8 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
     out->failedStep = step;
     return error;
   };
+  // The server brings an older structure up to date itself: a client never opens in upgrade mode.
+  BeginStructureOpening(false);
   if (int16_t error = ConnectProcess(choice.address.c_str(), choice.encrypted); error != 0)
     return fail("the connection to the server", error);
   const std::string folder = ClientServerFolder(root, choice.address);
@@ -153,7 +175,7 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   std::filesystem::create_directories(folder, made);
   if (made) return fail("the client's folder of the server", kConnectionFailed);
   SetClientLocalFolder(folder, choice.address);
-  out->structure = OpenServerStructure(SpecIn(folder, kStructureCacheName));
+  out->structure = OpenServerStructure(SpecIn(folder, kStructureCacheName), YieldCallback);
   if (!out->structure) return fail("the server's structure", PseudoResError ? PseudoResError : int16_t(kPseudoResNoFile));
   CPseudoResFile* structure = gPseudoResManager->FileOfRef(out->structure);
   SetStructurePseudoResFile(structure);
@@ -175,7 +197,11 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
     return fail("the components", error);
   out->compiledCode = CheckCompiledCode();
   VEngine::ReadEnvironment();  // the toolbox learns the structure just opened
-  if (int16_t error = LoadClientPlugins(); error != 0) return fail("the plug-ins", error);
+  if (int16_t error = LoadClientPlugins(); error != 0) {
+    MarkOpeningFailed(error);
+    ReleaseAfterFailedOpening();
+    return fail("the plug-ins", error);
+  }
   if (int16_t error = Installed<ClientLoginServices>().login(choice); error != 0) return fail("the login", error);
   if (int16_t error = DropCachedRecordsOfTables(out->tables); error != 0) return fail("the tables' selections", error);
   Session().openMode = choice.openMode;

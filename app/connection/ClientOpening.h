@@ -51,11 +51,25 @@ void InitOpeningVariables();
 // The mode of the last opening.
 int16_t GetOpenMode();
 
+// Items of list 91 the opening shows with an error: a general failure, the method list unread (the
+// table definitions' is the language core's).
+constexpr int16_t kMessageOpeningFailed = 5;
+constexpr int16_t kMessageMethodListUnread = 6;
+// After a step that showed no message of its own failed: message 5 with the opening's last error,
+// the opening marked failed, and every loaded menu bar, menu and the bar index ('BAQ9', 'MENQ',
+// 'LIBA') given back and freed.
+void ReleaseAfterFailedOpening();
+// The progress function of the opening's long file operations: other processes run when the
+// current one's time slice is over. It never cancels.
+int16_t YieldCallback(int32_t done, int32_t total, void* userData);
+
 // The whole opening: connected, the structure mirrored (its cache files in the client's folder of
 // the server under `root`) and made current with the mirror of the server's alternate file as its
 // alternate file, its tables and project methods known, the opening's variables made, its compiled
 // code checked, and the client's plug-ins loaded (ClientPlugins: those the server's table marks as
-// not to be called disabled). Then the login: when the server says the Designer has no password the session
+// not to be called disabled; their failure goes through ReleaseAfterFailedOpening). The mirror's
+// cache is compared with YieldCallback as its progress; a table definition that cannot be read
+// shows message 3 of list 91, a method list message 6. Then the login: when the server says the Designer has no password the session
 // opens as the Designer (or the preset user); otherwise with the preset login, which a headless
 // client must have (-9978 without). After it every table's cached records are dropped (request 7)
 // and the server is polled once. While compiled code is installed the mirrors poll the server at

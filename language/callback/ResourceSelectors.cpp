@@ -169,13 +169,13 @@ void RemoveResource(EngineBlock* block) {
     }
     const TbTypeCode type = TypeOf(block);
     if (IdOf(block) == 0) {
-      block->second = GetNamedPseudoResourceID(type, block->text, kPluginView);
+      block->second = FindPseudoResourceIdByName(type, block->text, kPluginView);
       if (IdOf(block) == 0) {
         if (PseudoResError == 0) PseudoResError = kPseudoResNotFound;
         return;
       }
     }
-    RemovePseudoResourceByID(type, IdOf(block), kPluginView);
+    RemovePseudoResourceById(type, IdOf(block), kPluginView);
   });
 }
 
@@ -194,15 +194,8 @@ void GetResource(EngineBlock* block) {
 
 // A protected resource at that index is not handed out: the answer is as for a missing one.
 void GetIndexedResource(EngineBlock* block) {
-  OnBlockPseudoResFile(block, [block] {
-    int16_t id = 0;
-    if (IsIndexedPseudoResourceProtected(TypeOf(block), IdOf(block), &id)) {
-      PutHandle(block, nullptr);
-      PseudoResError = kPseudoResNotFound;
-      return;
-    }
-    PutHandle(block, GetIndexedPseudoResource(TypeOf(block), IdOf(block)));
-  });
+  OnBlockPseudoResFile(block,
+                       [block] { PutHandle(block, GetIndPseudoResource(TypeOf(block), IdOf(block), kPluginView)); });
 }
 
 // 272 and 276 the handle's type and number, the name at 10; without a handle the number at 276, or
@@ -215,7 +208,7 @@ void ResourceInfo(EngineBlock* block) {
       if (!ResourceOfHandle(block, &type, &id)) return;
       block->sixth = id;
     } else if (id == 0 && block->text[0]) {
-      id = GetNamedPseudoResourceID(type, block->text, kPluginView);
+      id = FindPseudoResourceIdByName(type, block->text, kPluginView);
     }
     block->second = id;
     unsigned char name[kPseudoResNameSlotSize];
@@ -288,7 +281,7 @@ bool DispatchResourceSelector(int16_t selector, EngineBlock* block) {
       });
       return true;
     case kSelResTypes:
-      OnBlockPseudoResFile(block, [block] { PutHandle(block, GetPseudoResourceTypes()); });
+      OnBlockPseudoResFile(block, [block] { PutHandle(block, ListPseudoResourceTypes()); });
       return true;
     case kSelOpenStructure: OpenStructure(block); return true;
     case kSelCloseStructure:
@@ -324,18 +317,15 @@ bool DispatchResourceSelector(int16_t selector, EngineBlock* block) {
       const int16_t index = int16_t(block->third);
       block->first = intptr_t(kNoType);
       OnBlockPseudoResFile(block, [block, index] {
-        if (CurPseudoResFile() > 0) block->first = intptr_t(GetIndexedPseudoResourceType(index));
+        if (CurPseudoResFile() > 0) block->first = intptr_t(GetIndPseudoResourceType(index));
       });
       return true;
     }
     case kSelResListNumbers:
-      OnBlockPseudoResFile(block, [block] {
-        int32_t count = 0;
-        PutHandle(block, GetPseudoResourceIDs(TypeOf(block), &count));
-      });
+      OnBlockPseudoResFile(block, [block] { PutHandle(block, ListPseudoResourceIds(TypeOf(block))); });
       return true;
     case kSelResListNames:
-      OnBlockPseudoResFile(block, [block] { PutHandle(block, GetPseudoResourceNames(TypeOf(block))); });
+      OnBlockPseudoResFile(block, [block] { PutHandle(block, ListPseudoResourceNames(TypeOf(block))); });
       return true;
     case kSelResGetSize: ResourceSize(block); return true;
     default: return false;

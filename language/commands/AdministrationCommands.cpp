@@ -133,6 +133,7 @@ void CmdSetFieldIndex(CommandCall& call) {
   }
   if (!indexed || index == -1) return;
   const int16_t indexCode = plainCode ? index : int16_t(-index - kNoWaitOffset);
+  DropFieldIndexReferences(d, field);
   if (int16_t status = RequestIndexDeletion(indexCode)) return (void)RaiseCommandError(status, call);
   SetFieldWord(d, field, kFieldEntryIndex, -1);
   SetFieldWord(d, field, kFieldEntryFlags, int16_t(flags & ~kFieldFlagIndexed));

@@ -4,9 +4,19 @@
 #include "language/commands/CommandDispatcher.h"
 #include "language/commands/EngineLanguage.h"
 #include "language/commands/ServerFieldAccess.h"
+#include "language/commands/SubrecordChains.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/ProcessEndServices.h"
 #include "server/engine/EngineProcess.h"
+
+namespace {
+
+void ReleaseProcessDatabaseState(int16_t process) {
+  ReleaseEngineProcess(process);
+  ReleaseAllSubtableContexts(process);
+}
+
+}  // namespace
 
 void InstallCommandsHooks() {
   InstallHook<CommandServices>(CommandServices{DispatchLanguageCommand});
@@ -18,6 +28,6 @@ void InstallCommandsHooks() {
   // language process released when the process ends.
   InstallHook<EngineLanguageServices>(LanguageServicesForEngine());
   ProcessEndServices ends = Installed<ProcessEndServices>();
-  ends.releaseEngineProcess = ReleaseEngineProcess;
+  ends.releaseEngineProcess = ReleaseProcessDatabaseState;
   InstallHook<ProcessEndServices>(ends);
 }

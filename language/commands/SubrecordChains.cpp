@@ -1,6 +1,7 @@
 #include "language/commands/SubrecordChains.h"
 
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/LanguageTask.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/RecordFormServices.h"
@@ -145,4 +146,10 @@ void RefreshSubselection(const SubrecordField& f, TbHandle current) {
   f.state->subselection = AllSubrecordsHead(f);
   ++f.state->subselectionCounter;
   MakeCurrentSubrecord(f, current);
+}
+
+void ReleaseAllSubtableContexts(int16_t process) {
+  LanguageTask* task = LanguageTaskOfProcess(process);
+  if (!task || !task->commandState) return;
+  static_cast<CommandProcessState*>(task->commandState.get())->subrecords.clear();
 }

@@ -48,3 +48,6 @@ TbHandle CopySubrecord(TbHandle subtable, TbHandle subrecord);
 // After the chain changed under the process (a subrecord added, replaced or removed): the
 // subselection becomes every subrecord again and `current` the current one.
 void RefreshSubselection(const SubrecordField& f, TbHandle current);
+// When a process ends, after its records went: its subrecord states point into buffers that are
+// gone, so none may outlive them.
+void ReleaseAllSubtableContexts(int16_t process);

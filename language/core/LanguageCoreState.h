@@ -55,6 +55,14 @@ struct StructureCacheState {
   bool notificationsRunning = false; // the pending notifications are being handled
 };
 
+// The structure opening under way: its failure mark with the error that set it, and whether it
+// brings an older structure's table definitions up to date.
+struct StructureOpeningState {
+  bool failed = false;
+  int16_t lastError = 0;
+  bool upgradeMode = false;
+};
+
 struct LanguageCoreState {
   // The tests' switch: the runner leaves out the compiled form of the lines, to compare both roads.
   bool compiledLinesOff = false;
@@ -64,6 +72,7 @@ struct LanguageCoreState {
   ProcessNotificationState notifications;
   WindowStackState windowStack;
   StructureCacheState structureCache;
+  StructureOpeningState structureOpening;
 };
 
 // Constant-initialised, so that code run by other files' static initialisers finds it ready; read

@@ -1,5 +1,7 @@
 #include "language/core/StructureCache.h"
 
+#include "language/core/StructureTables.h"
+
 #include <cstring>
 
 #include "language/core/ClientRecordServices.h"
@@ -7,6 +9,7 @@
 #include "language/core/DesignServices.h"
 #include "language/core/LanguageCoreState.h"
 #include "language/core/MethodLookup.h"
+#include "language/core/StructureTables.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
@@ -143,7 +146,7 @@ void ExtendTableArrays(int16_t oldCount) {
   if (!GrowTableWork(count)) return;
   ExtendDescriptorArray(count);
   for (int16_t t = int16_t(oldCount + 1); t <= count; ++t) {
-    TbHandle descriptor = LoadTableDescriptor(DescriptorNumberOf(t));
+    TbHandle descriptor = ReadTableDefinition(DescriptorNumberOf(t));
     SetTableDescriptor(t, descriptor);
     if (descriptor) std::memcpy(*descriptor + kDescriptorTableNumber, &t, 2);
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "language/core/LanguageCoreState.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -23,6 +24,19 @@ int16_t Word(TbHandle h, int32_t at) {
 
 }  // namespace
 
+StructureOpeningState& Opening() { return CurrentLanguageCoreState().structureOpening; }
+
+void BeginStructureOpening(bool upgradeMode) { Opening() = StructureOpeningState{false, 0, upgradeMode}; }
+
+void MarkOpeningFailed(int16_t error) {
+  Opening().failed = true;
+  Opening().lastError = error;
+}
+
+bool OpeningFailed() { return Opening().failed; }
+int16_t LastOpeningError() { return Opening().lastError; }
+bool StructureUpgradeMode() { return Opening().upgradeMode; }
+
 int16_t LoadStructureTables(TbHandle* baseParameters) {
   TbHandle base = GetPseudoResource(kBaseParametersType, 0, false);
   *baseParameters = base;
@@ -32,16 +46,12 @@ int16_t LoadStructureTables(TbHandle* baseParameters) {
     return kIncomplete;
   std::vector<int16_t> fieldCounts;
   for (int16_t t = 1; t <= tables; ++t) {
-    const int16_t id = Word(base, kTableListAt + kTableListEntrySize * t);
-    TbHandle descriptor = GetPseudoResource(kTableDefinitionType, id, false);
-    if (!descriptor || TbGetHandleSize(descriptor) < kTableDescriptorHeadSize) return kIncomplete;
-    const int16_t fields = DescriptorFieldCount(descriptor);
-    if (fields < 0 ||
-        int64_t(kTableDescriptorHeadSize) + int64_t(kFieldEntrySize) * fields > TbGetHandleSize(descriptor))
-      return kIncomplete;
+    TbHandle descriptor = nullptr;
+    if (int16_t error = LoadTableDefinition(&descriptor, Word(base, kTableListAt + kTableListEntrySize * t)))
+      return error;
     std::memcpy(*descriptor + kDescriptorTableNumber, &t, 2);
     SetTableDescriptor(t, descriptor);
-    fieldCounts.push_back(fields);
+    fieldCounts.push_back(DescriptorFieldCount(descriptor));
   }
   SetStructureCounts(fieldCounts);
   return 0;

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "language/core/StructureCache.h"
+#include "language/core/StructureTables.h"
+#include "toolbox/dialogs/ErrorMessages.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 
 namespace {
@@ -196,13 +200,89 @@ void LoadSubtableDescriptors(TbHandle descriptor, void (*visit)(TbHandle subtabl
   }
 }
 
-TbHandle LoadTableDescriptor(int16_t resourceNumber) {
-  TbHandle descriptor = GetPseudoResource(kTableDescriptorType, resourceNumber, false);
-  if (SizeOf(descriptor) < kTableDescriptorHeadSize) return nullptr;
-  SetDescriptorFieldList(
-      descriptor, GetPseudoResource(kFieldListType, Read<int16_t>(*descriptor + kDescriptorFieldListNumber), false));
-  LoadSubtableDescriptors(descriptor);
-  return descriptor;
+namespace {
+
+constexpr int16_t kDefinitionTooShort = -1;
+constexpr uint8_t kFieldKeepsItsOptions = kFieldPicture;  // a picture's options are its own
+// The relation options word lies after the path's first four steps: a longer path holds it.
+constexpr int32_t kFieldEntryOptions = 60;
+constexpr int16_t kMostPathBeforeOptions = (kFieldEntryOptions - kFieldEntryPath) / 2;
+constexpr uint16_t kOptionKeptOnUpgrade = 0x2000;
+constexpr uint16_t kOptionSetOnUpgrade = 0x4000;
+
+// The opening reports a failure and marks itself failed; a reload of the structure cache is quiet.
+enum class Failures { kReported, kQuiet };
+
+int16_t FailDefinition(TbHandle* out, int16_t error, Failures failures) {
+  *out = nullptr;
+  if (failures == Failures::kReported) {
+    ShowErrorMessage(kMessageTableDefinitionUnread, error);
+    MarkOpeningFailed(error);
+  }
+  return error;
+}
+
+// An older structure's field options: true when a word changed.
+bool UpgradeFieldOptions(TbHandle definition) {
+  bool changed = false;
+  const int16_t fields = DescriptorFieldCount(definition);
+  for (int16_t f = 1; f <= fields; ++f) {
+    const uint8_t type = DescriptorFieldType(definition, f);
+    if (type == kSubtableFieldType || type == kFieldKeepsItsOptions) continue;
+    if (DescriptorPathLength(definition, f) > kMostPathBeforeOptions) continue;
+    const uint16_t old = uint16_t(FieldWord(definition, f, kFieldEntryOptions));
+    const uint16_t upgraded = uint16_t((old & kOptionKeptOnUpgrade) | kOptionSetOnUpgrade);
+    if (upgraded == old) continue;
+    SetFieldWord(definition, f, kFieldEntryOptions, int16_t(upgraded));
+    changed = true;
+  }
+  return changed;
+}
+
+int16_t LoadDefinition(TbHandle* out, int16_t number, Failures failures) {
+  Nesting nesting;
+  *out = nullptr;
+  PseudoResError = 0;
+  TbHandle definition = GetPseudoResource(kTableDescriptorType, number, false);
+  if (!definition) return FailDefinition(out, PseudoResError ? PseudoResError : int16_t(kPseudoResNotFound), failures);
+  const int16_t count = SizeOf(definition) >= kTableDescriptorHeadSize ? Read<int16_t>(*definition) : int16_t(-1);
+  if (count < 0 || kTableDescriptorHeadSize + int64_t(kFieldEntrySize) * count > SizeOf(definition) ||
+      nesting.TooDeep())
+    return FailDefinition(out, kDefinitionTooShort, failures);
+  const int16_t zero = 0;
+  std::memcpy(*definition + kDescriptorTableNumber, &zero, 2);
+  // A table without forms has no list: number 0, or one the structure never got.
+  TbHandle forms = nullptr;
+  if (const int16_t listNumber = Read<int16_t>(*definition + kDescriptorFieldListNumber); listNumber != 0) {
+    PseudoResError = 0;
+    forms = GetPseudoResource(kFieldListType, listNumber, false);
+    if (!forms && PseudoResError != 0 && PseudoResError != kPseudoResNotFound)
+      return FailDefinition(out, PseudoResError, failures);
+  }
+  SetDescriptorFieldList(definition, forms);
+  for (int16_t f = 1; f <= count; ++f) {
+    if (DescriptorFieldType(definition, f) != kSubtableFieldType) continue;
+    TbHandle subtable = nullptr;
+    const int16_t subtableNumber = DescriptorSubtableNumber(definition, f);
+    // A damaged structure whose subtable is the table itself does not loop.
+    if (subtableNumber == number) return FailDefinition(out, kDefinitionTooShort, failures);
+    if (int16_t error = LoadDefinition(&subtable, subtableNumber, failures)) return error;  // the opening stops
+    SetDescriptorSubtable(definition, f, subtable);
+  }
+  if (failures == Failures::kReported && StructureUpgradeMode() && UpgradeFieldOptions(definition))
+    ChangedPseudoResource(definition);
+  *out = definition;
+  return 0;
+}
+
+}  // namespace
+
+int16_t LoadTableDefinition(TbHandle* out, int16_t number) { return LoadDefinition(out, number, Failures::kReported); }
+
+TbHandle ReadTableDefinition(int16_t number) {
+  TbHandle definition = nullptr;
+  LoadDefinition(&definition, number, Failures::kQuiet);
+  return definition;
 }
 
 bool MarkTablesLeadingToSet(TableSet& marked, TableSet& path, TbHandle descriptor) {

@@ -110,7 +110,6 @@ TbHandle GetSubtableDescriptor(int16_t id);
 void ClearDescriptorArray();
 void ForgetTableDescriptors();  // tables and subtables
 
-TbHandle LoadTableDescriptor(int16_t resourceNumber);
 void LoadSubtableDescriptors(TbHandle descriptor, void (*visit)(TbHandle subtable) = nullptr);
 
 struct TableSet {

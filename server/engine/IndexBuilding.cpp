@@ -312,10 +312,51 @@ int16_t BuildFieldIndex(int16_t table, int16_t field) {
   return err;
 }
 
+namespace {
+
+constexpr int kDeepestSubtables = 32;  // a damaged structure whose subtables loop stops here
+
+struct IndexReference {
+  TbHandle owner;
+  int16_t field;
+  int16_t index;
+  std::vector<TbHandle> seen;
+};
+
+void DropReferencesIn(TbHandle fields, IndexReference& ref, int depth) {
+  if (!fields || depth > kDeepestSubtables || std::find(ref.seen.begin(), ref.seen.end(), fields) != ref.seen.end())
+    return;
+  ref.seen.push_back(fields);
+  const int16_t count = DescriptorFieldCount(fields);
+  for (int16_t f = 1; f <= count; ++f) {
+    if (FieldType(fields, f) == kSubtableFieldType) {
+      DropReferencesIn(DescriptorSubtable(fields, f), ref, depth + 1);
+      continue;
+    }
+    if ((fields == ref.owner && f == ref.field) || FieldWord(fields, f, kFieldEntryIndex) != ref.index) continue;
+    SetFieldWord(fields, f, kFieldEntryIndex, -1);
+    const uint16_t flags = uint16_t(FieldWord(fields, f, kFieldEntryFlags));
+    SetFieldWord(fields, f, kFieldEntryFlags,
+                 int16_t(flags & ~(uint16_t(kFieldFlagIndexed) | uint16_t(kFieldFlagIndexMissing))));
+  }
+}
+
+}  // namespace
+
+void DropFieldIndexReferences(TbHandle tableStructure, int16_t field) {
+  if (!tableStructure || field < 1 || field > DescriptorFieldCount(tableStructure)) return;
+  IndexReference ref{tableStructure, field, FieldWord(tableStructure, field, kFieldEntryIndex), {}};
+  if (ref.index < 1) return;
+  for (int16_t t = 1; t <= DescriptorTableCount(); ++t) DropReferencesIn(TableDescriptor(t), ref, 0);
+  for (int16_t t = 1; t <= TableCount(); ++t)
+    if (TableRuntime* r = Runtime(t)) DropReferencesIn(r->fieldList, ref, 0);
+}
+
 int16_t DropFieldIndex(int16_t table, int16_t field) {
   TableRuntime* r = Runtime(table);
   TbHandle fields = r ? r->fieldList : nullptr;
   if (!fields || field < 1 || field > DescriptorFieldCount(fields)) return kEngineTableNotAvailable;
+  DropFieldIndexReferences(fields, field);
   const int16_t index = FieldWord(fields, field, kFieldEntryIndex);
   SetFieldWord(fields, field, kFieldEntryIndex, -1);
   SetFieldWord(fields, field, kFieldEntryFlags,

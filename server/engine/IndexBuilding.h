@@ -15,8 +15,13 @@ constexpr uint32_t kIndexBuilderStackSize = 0x80000;
 
 // Makes the field's index and fills it; 0 or the error. The field's entry gets the index's number.
 int16_t BuildFieldIndex(int16_t table, int16_t field);
-// Removes the field's index and its pages.
+// Removes the field's index and its pages, after the other references to it (DropFieldIndexReferences).
 int16_t DropFieldIndex(int16_t table, int16_t field);
+// Every other field of every loaded table and subtable (the language's descriptors and, on the
+// server, the tables' field lists) that names the index of the field of `tableStructure` loses it
+// (no index, neither indexed nor missing its index): a copied definition or an index attached twice
+// would otherwise go on reading pages about to be freed. The field's own entry is its caller's.
+void DropFieldIndexReferences(TbHandle tableStructure, int16_t field);
 // Empties the index's tree and fills it again from every record of its table; 0 or the error.
 int16_t RebuildIndex(int16_t index);
 

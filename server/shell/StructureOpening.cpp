@@ -202,6 +202,7 @@ int16_t OpenAndCheckStructure(const TbFileSpec& structure) {
   RecordRecentDatabase(structure);
   if (!AllocateDatabaseCache()) return CloseWith(kOpenMessageShown);
   if (int16_t err = CheckBaseParameters()) return CloseWith(err);
+  BeginStructureOpening(StructureSavedByEarlierVersion());
   UpgradeStructureResources();
   return 0;
 }
@@ -277,6 +278,7 @@ int16_t LoadDatabase() {
 }  // namespace
 
 void KeepStructureSpec(const TbFileSpec& structure) {
+  BeginStructureOpening(false);
   gDatabase.openError = 0;
   gDatabase.structureConverted = false;
   gDatabase.runsCompiled = false;
@@ -287,7 +289,8 @@ void KeepStructureSpec(const TbFileSpec& structure) {
 }
 
 int16_t LoadTables() {
-  if (LoadStructureTables(&gDatabase.baseParameters) != 0) return kOpenIncomplete;
+  // A definition that could not be loaded showed its own message.
+  if (LoadStructureTables(&gDatabase.baseParameters) != 0) return OpeningFailed() ? kOpenMessageShown : kOpenIncomplete;
   const int16_t tables = Word(gDatabase.baseParameters, kTablesAt);
   for (int16_t t = 1; t <= TableCount() && t <= tables; ++t) SetTableFieldList(t, GetTableDescriptor(t));
   LoadServerUsers();

@@ -267,11 +267,23 @@ void ConvertEnumerationResources() {
   TbUseResFile(saved);
 }
 
-bool StructureUpgraded() {
+namespace {
+
+// The version that saved the structure, 0 when it names none.
+int16_t SavingVersion() {
   TbHandle saver = GetPseudoResource(kTypeSavingVersion, kSavingVersionId, true);
-  if (!saver || TbGetHandleSize(saver) < 2) return false;
+  if (!saver || TbGetHandleSize(saver) < 2) return 0;
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*saver);
-  return int16_t((bytes[0] << 8) | bytes[1]) >= kProgramVersion;
+  return int16_t((bytes[0] << 8) | bytes[1]);
+}
+
+}  // namespace
+
+bool StructureUpgraded() { return SavingVersion() >= kProgramVersion; }
+
+bool StructureSavedByEarlierVersion() {
+  const int16_t version = SavingVersion();
+  return version > 0 && version < kProgramVersion;
 }
 
 void RenumberMenuReferences() {

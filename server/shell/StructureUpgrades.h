@@ -14,6 +14,9 @@
 int16_t UpgradeStructureResources();
 // Whether this version (or a later one) saved the structure.
 bool StructureUpgraded();
+// Whether an earlier version saved it (a structure that names no saving version is not older): its
+// opening loads the table definitions in upgrade mode.
+bool StructureSavedByEarlierVersion();
 void RenumberMenuReferences();
 void ClearMenuFlagsOnce();
 void ClearMenuFlagsOnce2();

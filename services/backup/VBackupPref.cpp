@@ -19,6 +19,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
 #include "server/engine/DataFileSegments.h"
+#include "server/engine/IndexAttachments.h"
 #include "server/index/Journal.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/ServerLog.h"
@@ -49,7 +50,6 @@ constexpr int16_t kSetCountList = 3004;
 constexpr int16_t kHourList = 3005, kMonthDayList = 3007, kUnitsList = 3010, kEraseList = 3041, kRetryUnitList = 3042;
 constexpr int16_t kDestinationPrompt = 1, kKilobytes = 2, kMegabytes = 3, kHourlyLabel = 4;
 constexpr int16_t kBackupTexts = 3100, kFolderRefused = 81, kDestinationMissing = 101;
-constexpr TbOSErr kNoSuchFolder = -43;
 constexpr char kNetworkRefusal[] = "Please choose a folder on your computer.";
 constexpr char kNoWeekday[] = "_You have to choose at least one day for the weekly settings of the backup scheduler.";
 constexpr char kFileRefused[] =
@@ -246,12 +246,13 @@ bool RepairBackupDestination(BackupSettings& settings, const BackupDatabasePlace
         FileDialogRequest request;
         request.prompt = TbIndText(kUnitsList, kDestinationPrompt);
         request.initialFolder = place.folder;
-        FileDialogAnswer answer;
-        const TbOSErr err = ChooseFolderPath(request, &answer);
-        if (err == kNoSuchFolder) continue;  // no such folder: asked again
-        if (err != 0) break;
-        if (!IsNetworkPath(answer.path)) {
-          chosen = answer.path;
+        TbFileSpec folder{};
+        std::string path;
+        const int16_t choice = ChooseFolder(&folder, request, &path);
+        if (choice == kFolderNotChosen) continue;  // no such folder: asked again
+        if (choice != kFolderChosen) break;
+        if (!IsNetworkPath(path)) {
+          chosen = path;
           break;
         }
         Alert(kNetworkRefusal);

@@ -159,13 +159,7 @@ void CPseudoResFile::FreeLoadedData() {
   if (!fMap.IsLoaded()) return;
   for (int32_t t = 1; t <= fMap.CountTypes(); ++t) {
     for (int32_t i = 1; i <= fMap.CountEntries(t); ++i) {
-      PseudoResEntry* entry = fMap.EntryAt(t, i);
-      if (entry->block) {
-        ForgetPseudoResourceHandOut(entry->block);
-        TbDisposeHandle(entry->block);
-      }
-      entry->block = nullptr;
-      NotePseudoResourceChange();
+      DisposeLoadedBlock(&fMap.EntryAt(t, i)->block);
     }
   }
 }

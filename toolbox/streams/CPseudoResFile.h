@@ -124,13 +124,18 @@ class CPseudoResFile : public VObject {
   void SetEditOwner(TbTypeCode type, int16_t id, int16_t owner);  // 0 clears
   void ForgetEditOwner(int16_t owner);  // every resource the process edits is free
   virtual bool ReleaseEditLock(TbTypeCode type, int16_t id);
+  // Every loaded resource of the type given back (its edit lock, on a mirror) and its data freed;
+  // changed data of a local file that is not yet written stays.
+  void FreeLoadedOfType(TbTypeCode type);
   virtual TbTypeCode GetFileType() { return kPseudoResFileTypeCache; }
   virtual int16_t FindType(TbTypeCode type);
   virtual bool WriteMap();
 
   // The remote mode: a mirror of one of the server's files, its map from the server, its resources
   // fetched on first use (from the cache file when it holds them unchanged), its changes sent.
-  bool OpenRemote(int32_t serverFileRef);
+  // The progress function is called as the cache's copies are compared with the map (a long step
+  // for a large structure); its answer cancels nothing, as a cache compared halfway keeps stale copies.
+  bool OpenRemote(int32_t serverFileRef, PseudoResProgress progress = nullptr, void* userData = nullptr);
   bool LoadMapFromServer();
   // Every difference between the map and the server's applied as a change notice.
   void CatchUpWithServer();
@@ -202,7 +207,7 @@ class CPseudoResFile : public VObject {
   void SendRemoval(TbTypeCode type, int16_t id);
   int16_t UniqueRemoteID(TbTypeCode type);
   TbHandle FetchRemoteForEditing(TbTypeCode type, int16_t id, bool* busy);
-  bool OpenCacheFile();
+  bool OpenCacheFile(PseudoResProgress progress, void* userData);
   int16_t ReadServerMap(PseudoResMap* map);
   bool ReleaseRemoteEditLock(TbTypeCode type, int16_t id);
   int16_t RemoteEditOwner(TbTypeCode type, int16_t id);

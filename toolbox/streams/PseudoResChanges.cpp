@@ -61,6 +61,15 @@ bool WasPseudoResourceHandedOut(TbHandle data) { return HandedOut().count(data) 
 
 void ForgetPseudoResourceHandOut(TbHandle data) { HandedOut().erase(data); }
 
+void DisposeLoadedBlock(TbHandle* block, TbHandle kept) {
+  if (*block && *block != kept) {
+    ForgetPseudoResourceHandOut(*block);
+    TbDisposeHandle(*block);
+  }
+  *block = nullptr;
+  NotePseudoResourceChange();
+}
+
 namespace {
 
 struct ChangeNode {

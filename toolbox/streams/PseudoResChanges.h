@@ -27,6 +27,10 @@ void NotePseudoResourceHandedOut(TbHandle data);
 bool WasPseudoResourceHandedOut(TbHandle data);
 // A block its file disposes of: a later handle under its address is another one.
 void ForgetPseudoResourceHandOut(TbHandle data);
+// The one way a file frees a block it loaded: its hand-out mark forgotten first, the block freed and
+// the entry left empty, the change stamp moved on. A block equal to `kept` (a handle the caller goes
+// on holding) is only let go, not freed.
+void DisposeLoadedBlock(TbHandle* block, TbHandle kept = nullptr);
 inline uint64_t gPseudoResHandOuts = 0;
 inline uint64_t PseudoResourceHandOuts() { return gPseudoResHandOuts; }
 inline TbHandle HandOutPseudoResource(TbHandle data) {

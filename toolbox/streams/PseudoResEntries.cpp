@@ -2,6 +2,7 @@
 // and counting uses, adding, replacing, marking changed, removing, marks and queries. A protected
 // entry is found only by callers that ask for protected resources; its data is plain in memory.
 #include <cstring>
+#include <vector>
 
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -215,6 +216,23 @@ bool CPseudoResFile::ReleaseEditLock(TbTypeCode type, int16_t id) {
   return FindEntry(type, id, nullptr, nullptr, true);
 }
 
+void CPseudoResFile::FreeLoadedOfType(TbTypeCode type) {
+  std::vector<int16_t> loaded;
+  if (const int16_t t = fMap.FindType(type)) {
+    for (int16_t i = 1; i <= fMap.CountEntries(t); ++i) {
+      const PseudoResEntry* entry = fMap.EntryAt(t, i);
+      if (entry->block && !(fLocal && (entry->attributes & kPseudoResChanged))) loaded.push_back(entry->id);
+    }
+  }
+  // The map is looked up again after each release: a notice taken while the request went may change it.
+  for (int16_t id : loaded) {
+    if (!fLocal) ReleaseRemoteEditLock(type, id);
+    int16_t t = 0, i = 0;
+    fMap.Find(type, id, &t, &i);
+    if (i) DisposeLoadedBlock(&fMap.EntryAt(t, i)->block);
+  }
+}
+
 bool CPseudoResFile::RefreshResource(TbHandle data) {
   if (!fLocal) return RefreshRemote(data);
   const bool held = EntryOfHandle(data) != nullptr;
@@ -275,9 +293,7 @@ bool CPseudoResFile::AddResource(TbHandle data, TbTypeCode type, int16_t id, boo
       SetPseudoResError(0);
       return true;
     }
-    if (entry->block && entry->block != data) TbDisposeHandle(entry->block);
-    entry->block = nullptr;
-    NotePseudoResourceChange();
+    DisposeLoadedBlock(&entry->block, data);
     FreeSpace(entry->position, entry->length);
     const int32_t length = TbGetHandleSize(data) + 8;
     const int32_t position = AllocateSpace(length);
@@ -347,10 +363,7 @@ bool CPseudoResFile::WriteNewResource(const void* data, int32_t length, TbTypeCo
   if (exists) {
     PseudoResEntry* old = fMap.EntryAt(t, i);
     FreeSpace(old->position, old->length);
-    if (old->block) {
-      ForgetPseudoResourceHandOut(old->block);
-      TbDisposeHandle(old->block);
-    }
+    DisposeLoadedBlock(&old->block);
     *old = entry;
   } else {  // a new entry counts only once its block stands in the file
     if (!t) t = fMap.FindType(type);

@@ -19,10 +19,7 @@ int32_t CPseudoResFile::PurgeResources(int32_t wantedBytes, int32_t level) {
       if ((a & kPseudoResCounterBits) > level || !(a & kPseudoResPurgeable) || (a & kPseudoResLocked)) continue;
       if ((a & kPseudoResChanged) && fLocal) continue;
       freed += TbGetHandleSize(entry->block);
-      ForgetPseudoResourceHandOut(entry->block);
-      TbDisposeHandle(entry->block);
-      entry->block = nullptr;
-      NotePseudoResourceChange();
+      DisposeLoadedBlock(&entry->block);
       if (freed > wantedBytes) return freed;
     }
   }

@@ -106,7 +106,7 @@ void CPseudoResFile::Address(uint8_t* block, TbTypeCode type, int16_t id) const 
 
 // ---- opening ----
 
-bool CPseudoResFile::OpenRemote(int32_t serverFileRef) {
+bool CPseudoResFile::OpenRemote(int32_t serverFileRef, PseudoResProgress progress, void* userData) {
   uint32_t before = 0;
   TbGetDateTime(&before);
   const uint16_t version = 1;
@@ -121,7 +121,7 @@ bool CPseudoResFile::OpenRemote(int32_t serverFileRef) {
   fLocal = false;
   fNative = true;
   if (!LoadMapFromServer()) return false;
-  OpenCacheFile();
+  OpenCacheFile(progress, userData);
   JoinChain();
   uint8_t ready[kReadyBlockBytes] = {};
   Put32(ready, kRemoteReadyValue);
@@ -132,7 +132,7 @@ bool CPseudoResFile::OpenRemote(int32_t serverFileRef) {
 
 // The cache at the mirror's own spec: kept when its version is accepted, its copies older than the
 // mirror's by more than 30 seconds dropped; otherwise made afresh with this version.
-bool CPseudoResFile::OpenCacheFile() {
+bool CPseudoResFile::OpenCacheFile(PseudoResProgress progress, void* userData) {
   auto* cache = new CPseudoResFile(fSpec, false);
   bool kept = false;
   if (cache->Open(false)) {
@@ -160,12 +160,15 @@ bool CPseudoResFile::OpenCacheFile() {
       TbDisposeHandle(block);
     }
   } else {
+    int32_t total = 0, done = 0;
+    for (int16_t t = 1; t <= fMap.CountTypes(); ++t) total += fMap.CountEntries(t);
     for (int16_t t = 1; t <= fMap.CountTypes(); ++t) {
       for (int16_t i = 1; i <= fMap.CountEntries(t); ++i) {
         const TbTypeCode type = fMap.TypeAt(t);
         const PseudoResEntry& entry = *fMap.EntryAt(t, i);
         const uint32_t cached = cache->GetStamp(type, entry.id, true);
         if (PseudoResError == 0 && !StampsAgree(entry.stamp, cached)) cache->RemoveResource(type, entry.id, true);
+        if (progress) progress(++done, total, userData);
       }
     }
     SetPseudoResError(0);
@@ -265,15 +268,11 @@ void CPseudoResFile::TakeFetchedData(int16_t t, int16_t i, TbHandle reply, uint3
         std::memcpy(*entry->block, *reply, size_t(size));
         NotePseudoResourceChange();
       } else {
-        TbDisposeHandle(entry->block);
-        entry->block = nullptr;
-        NotePseudoResourceChange();
+        DisposeLoadedBlock(&entry->block);
       }
       TbDisposeHandle(reply);
     } else {
-      TbDisposeHandle(entry->block);
-      entry->block = nullptr;
-      NotePseudoResourceChange();
+      DisposeLoadedBlock(&entry->block);
     }
   } else {
     entry->block = reply;
@@ -340,7 +339,7 @@ TbHandle CPseudoResFile::LoadRemoteEntry(int16_t t, int16_t i, bool indexed, boo
       fCacheFile->SetResourceMark(cached, kPseudoResMarkDetach);
       fMap.Find(type, id, &t, &i);
       entry = fMap.EntryAt(t, i);
-      if (entry->block && entry->block != cached) TbDisposeHandle(entry->block);
+      DisposeLoadedBlock(&entry->block, cached);
       entry->block = cached;
       NotePseudoResourceChange();
       entry->attributes = uint16_t((entry->attributes & kKeptOnFetch) | kFreshUseCount);
@@ -433,9 +432,9 @@ bool CPseudoResFile::AddRemote(TbHandle data, TbTypeCode type, int16_t id, bool 
   if (exists) {
     PseudoResEntry* entry = fMap.EntryAt(t, i);
     entry->stamp = Now();
-    if (data && entry->block && entry->block != data) TbDisposeHandle(entry->block);
-    if (data) entry->block = nullptr;  // the caller keeps its handle; the next get fetches the data
-    NotePseudoResourceChange();
+    // The caller keeps its handle; the next get fetches the data.
+    if (data) DisposeLoadedBlock(&entry->block, data);
+    else NotePseudoResourceChange();
   } else {
     if (!t) t = fMap.FindType(type);
     if (!t) t = fMap.AddType(type);
@@ -736,13 +735,13 @@ bool AskServerFiles(ServerFiles* out) {
   return true;
 }
 
-int16_t OpenMirror(const TbFileSpec& cacheSpec, int32_t reference) {
+int16_t OpenMirror(const TbFileSpec& cacheSpec, int32_t reference, PseudoResProgress progress, void* userData) {
   if (!reference) {
     SetPseudoResError(kPseudoResNoFile);
     return 0;
   }
   auto* mirror = new CPseudoResFile(cacheSpec, false);
-  if (!mirror->OpenRemote(reference)) {
+  if (!mirror->OpenRemote(reference, progress, userData)) {
     const int16_t error = PseudoResError;
     delete mirror;
     SetPseudoResError(error);
@@ -753,12 +752,12 @@ int16_t OpenMirror(const TbFileSpec& cacheSpec, int32_t reference) {
 
 }  // namespace
 
-int16_t OpenServerStructure(const TbFileSpec& cacheSpec) {
+int16_t OpenServerStructure(const TbFileSpec& cacheSpec, PseudoResProgress progress, void* userData) {
   ServerFiles files;
   if (!AskServerFiles(&files)) return 0;
   gServerStructureRef = files.structure;
   gServerAlternateRef = files.alternate;
   gNextRemoteForkRef = kFirstRemoteForkRef;
-  return OpenMirror(cacheSpec, files.structure);
+  return OpenMirror(cacheSpec, files.structure, progress, userData);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/streams/CPseudoResFile.h"
 
 class CPseudoResFile;
 
@@ -29,8 +30,10 @@ constexpr int32_t kPseudoResCompiledPollTicks = 1800;
 constexpr uint32_t kPseudoResLongPollTicks = 3601;
 
 // Asks the server for its files, mirrors its structure with the cache at the given file spec, and answers
-// the mirror's reference number, or 0.
-int16_t OpenServerStructure(const TbFileSpec& cacheSpec);
+// the mirror's reference number, or 0. The progress function is called through the comparison of the
+// cache's copies with the server's map.
+int16_t OpenServerStructure(const TbFileSpec& cacheSpec, PseudoResProgress progress = nullptr,
+                            void* userData = nullptr);
 // A notice the connection received: the file whose server reference it names applies it.
 void ApplyPseudoResourceNotice(TbTypeCode type, int16_t id, int32_t serverFileRef, int16_t kind);
 // More changed on the server than it kept for this client: every mirror compares its map with the

@@ -358,6 +358,14 @@ bool IsIndexedPseudoResourceProtected(TbTypeCode type, int16_t index, int16_t* i
   return (attributes & kPseudoResProtected) != 0;
 }
 
+TbHandle GetIndPseudoResource(TbTypeCode type, int16_t index, bool includeProtected) {
+  if (!includeProtected && IsIndexedPseudoResourceProtected(type, index, nullptr)) {
+    PseudoResError = kPseudoResNotFound;
+    return nullptr;
+  }
+  return GetIndexedPseudoResource(type, index);
+}
+
 CPseudoResFile* PseudoResFileOfHandle(TbHandle data, int16_t* typeIndex, int16_t* entryIndex) {
   CPseudoResFile* file = FileOfHandle(data);
   if (file) file->FindEntryOfHandle(data, typeIndex, entryIndex);
@@ -450,8 +458,10 @@ bool ReleasePseudoResourceLock(TbTypeCode type, int16_t id) {
   return false;
 }
 
-bool ReleasePseudoResource(TbHandle data) { return ReleasePseudoResourceLockOfHandle(data); }
-bool ReleasePseudoResourceById(TbTypeCode type, int16_t id) { return ReleasePseudoResourceLock(type, id); }
+void FreeLoadedPseudoResources(TbTypeCode type) {
+  for (CPseudoResFile* f = gPseudoResManager ? gPseudoResManager->Head() : nullptr; f; f = f->GetNext())
+    f->FreeLoadedOfType(type);
+}
 
 bool ReleasePseudoResourceLockOfHandle(TbHandle data) {
   int16_t id = 0;

@@ -80,10 +80,32 @@ TbTypeCode GetIndexedPseudoResourceType(int16_t index);
 int16_t CountPseudoResources(TbTypeCode type, bool includeProtected);
 int16_t UniquePseudoResourceID(TbTypeCode type);
 
+// The call-back's names of these: the flag says whether protected resources count.
+inline bool RemovePseudoResourceById(TbTypeCode type, int16_t id, bool includeProtected) {
+  return RemovePseudoResourceByID(type, id, includeProtected);
+}
+inline int16_t FindPseudoResourceIdByName(TbTypeCode type, const unsigned char* name, bool includeProtected) {
+  return GetNamedPseudoResourceID(type, name, includeProtected);
+}
+// The index-th resource of the type in the current file; without the flag a protected one is
+// answered as a missing one (-5).
+TbHandle GetIndPseudoResource(TbTypeCode type, int16_t index, bool includeProtected);
+inline TbTypeCode GetIndPseudoResourceType(int16_t index) { return GetIndexedPseudoResourceType(index); }
+// New handles of the current file's numbers of a type (16-bit), names of a type (32 bytes each) and
+// types (32-bit); null when there are none.
+inline TbHandle ListPseudoResourceIds(TbTypeCode type) {
+  int32_t count = 0;
+  return GetPseudoResourceIDs(type, &count);
+}
+inline TbHandle ListPseudoResourceNames(TbTypeCode type) { return GetPseudoResourceNames(type); }
+inline TbHandle ListPseudoResourceTypes() { return GetPseudoResourceTypes(); }
+
 // Editing between clients.
 bool ReleasePseudoResourceLock(TbTypeCode type, int16_t id);
 bool ReleasePseudoResourceLockOfHandle(TbHandle data);
-// The call-back's names of the two: the lock of a fetched resource given back.
-bool ReleasePseudoResource(TbHandle data);
-bool ReleasePseudoResourceById(TbTypeCode type, int16_t id);
+// The call-back's names of the same two: the lock of a fetched resource given back.
+inline bool ReleasePseudoResource(TbHandle data) { return ReleasePseudoResourceLockOfHandle(data); }
+inline bool ReleasePseudoResourceById(TbTypeCode type, int16_t id) { return ReleasePseudoResourceLock(type, id); }
 int16_t GetPseudoResourceLockOwner(TbTypeCode type, int16_t id);
+// In every open file: each loaded resource of the type given back and freed (FreeLoadedOfType).
+void FreeLoadedPseudoResources(TbTypeCode type);

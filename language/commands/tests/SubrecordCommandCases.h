@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "language/commands/CommandProcessState.h"
 #include "language/commands/tests/CommandFixture.h"
+#include "language/core/ProcessEndServices.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace subrecord_cases {
 
@@ -186,9 +189,25 @@ TYPED_TEST_P(SubrecordCommandsTest, FiftySortCriteriaAreRefused) {
   EXPECT_EQ(o.values["names"], "Zoe Max Ida Abe ");
 }
 
+// What a process held of subrecords goes with its records when it ends: the states point into
+// buffers that are given back.
+TYPED_TEST_P(SubrecordCommandsTest, AnEndingProcessKeepsNoSubrecordState) {
+  this->Method("test", TestFixture::Family());
+  size_t held = 0, left = 1;
+  this->RunInProcess([&](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
+    held = CommandState().subrecords.size();
+    ReleaseDatabaseStateOfProcess(CurrentProcessNumber());
+    left = CommandState().subrecords.size();
+  });
+  EXPECT_GT(held, 0u);
+  EXPECT_EQ(left, 0u);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(SubrecordCommandsTest, AppendingMovingAndCounting, SortQueryAndSelectAll,
                             ApplyingAStatementToEachSubrecord, StatisticsOverSubrecords,
                             AnotherRecordHasItsOwnSubrecords, Refusals,
-                            FiftySortCriteriaAreRefused);
+                            FiftySortCriteriaAreRefused, AnEndingProcessKeepsNoSubrecordState);
 
 }  // namespace subrecord_cases

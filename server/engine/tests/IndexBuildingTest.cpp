@@ -83,4 +83,46 @@ TEST_F(IndexBuildingTest, AnIndexQueuedForDeletionGivesItsPagesBack) {
   ExpectAgrees();
 }
 
+// A dropped field index leaves no other field naming it: a copied definition's field and a
+// subtable's lose it, a field naming another index keeps its own; the field itself is dropped.
+TEST_F(IndexBuildingTest, DroppingAFieldIndexDropsEveryOtherReferenceToIt) {
+  AddRows(200, 35);
+  ASSERT_EQ(BuildFieldIndex(1, kPlain), 0);
+  TbHandle d = GetTableDescriptor(1);
+  const int16_t index = FieldWord(d, kPlain, kFieldEntryIndex);
+  ASSERT_GT(index, 0);
+  const int16_t other = indexes[kAmount];
+  TbHandle copy = NewTableDescriptor(2, 3);
+  TbHandle lines = NewTableDescriptor(0, 1);
+  const int16_t indexed = int16_t(kFieldFlagIndexed | 0x0040);
+  for (int16_t f : {1, 2}) {
+    SetFieldType(copy, f, kFieldLong);
+    SetFieldWord(copy, f, kFieldEntryIndex, f == 1 ? index : other);
+    SetFieldWord(copy, f, kFieldEntryFlags, indexed);
+  }
+  SetFieldType(copy, 3, kFieldSubtable);
+  SetDescriptorSubtable(copy, 3, lines);
+  SetFieldType(lines, 1, kFieldLong);
+  SetFieldWord(lines, 1, kFieldEntryIndex, index);
+  SetFieldWord(lines, 1, kFieldEntryFlags, int16_t(kFieldFlagIndexed | kFieldFlagIndexMissing));
+  ASSERT_TRUE(ExtendDescriptorArray(2));
+  SetTableDescriptor(2, copy);
+
+  EXPECT_EQ(DropFieldIndex(1, kPlain), 0);
+
+  EXPECT_EQ(FieldWord(copy, 1, kFieldEntryIndex), -1) << "the copy's reference dropped";
+  EXPECT_EQ(FieldWord(copy, 1, kFieldEntryFlags), 0x0040) << "no longer indexed, its other flags kept";
+  EXPECT_EQ(FieldWord(lines, 1, kFieldEntryIndex), -1) << "through the subtable";
+  EXPECT_EQ(FieldWord(lines, 1, kFieldEntryFlags), 0) << "nor marked for building";
+  EXPECT_EQ(FieldWord(copy, 2, kFieldEntryIndex), other) << "another index is kept";
+  EXPECT_EQ(FieldWord(copy, 2, kFieldEntryFlags), indexed);
+  EXPECT_EQ(FieldWord(d, kPlain, kFieldEntryIndex), -1);
+  EXPECT_EQ(UsableFieldIndex(d, kPlain), 0);
+  EXPECT_EQ(UsableFieldIndex(d, kAmount), other) << "the table's other index stands";
+  SetTableDescriptor(2, nullptr);
+  TbDisposeHandle(lines);
+  TbDisposeHandle(copy);
+  ExpectAgrees();
+}
+
 }  // namespace

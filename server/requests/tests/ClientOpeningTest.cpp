@@ -15,6 +15,7 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/StructureTables.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/CPseudoCustResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
@@ -167,6 +168,7 @@ struct StructureExtras {
   bool alternate = false;  // an alternate file with one resource ('ALTx' 1)
 };
 StructureExtras gExtras;
+const TbTypeCode kMenuTypes[] = {TbFourCC("BAQ9"), TbFourCC("MENQ"), TbFourCC("LIBA")};
 
 void MakeStructureWithExtras(const std::string& folder) {
   MakeStructure(folder);
@@ -186,6 +188,7 @@ void MakeStructureWithExtras(const std::string& folder) {
   if (gExtras.compiledVariables) WriteNewPseudoResource(code, 8, TbFourCC("VART"), 0, 0);
   if (gExtras.nativeCode) WriteNewPseudoResource(code, 8, TbFourCC("MX86"), 0, 0);
   if (gExtras.missingTableDefinition) RemovePseudoResourceByID(kTableDefinitionType, 102, true);
+  for (TbTypeCode type : kMenuTypes) WriteNewPseudoResource("menus", 5, type, 1, 0);
   if (gExtras.alternate) {
     CPseudoCustResFile* alternate = gPseudoResManager->GetAlternateFile(gStructurePseudoResFile, TbFourCC("Q9>6"));
     if (alternate) alternate->WriteNewResource("beside", 6, TbFourCC("ALTx"), 1, 0);
@@ -264,7 +267,15 @@ TEST(ClientOpening, TheLaterStepsListTheMethodsMakeTheVariablesCheckTheCompiledC
     ServerChoice choice{server.Address(), false, "", ""};
     choice.openMode = c.openMode;
     ClientDatabase database;
+    // The opening's messages become lines of the standard error.
+    const bool alerts = AlertsAllowed();
+    SetAlertsAllowed(false);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(OpenClientDatabase(choice, root.Path(), &database), c.opened) << c.what;
+    const std::string shown = testing::internal::GetCapturedStderr();
+    SetAlertsAllowed(alerts);
+    EXPECT_EQ(OpeningFailed(), c.opened != 0) << c.what << ": the failure mark";
+    if (!c.failedStep.empty()) EXPECT_NE(shown.find("(-5)"), std::string::npos) << c.what << ": " << shown;
     if (c.opened == 0) {
       EXPECT_EQ(database.failedStep, nullptr) << c.what;
       EXPECT_EQ(database.methods, c.methods) << c.what;
@@ -306,6 +317,42 @@ TEST(ClientOpening, TheLaterStepsListTheMethodsMakeTheVariablesCheckTheCompiledC
     const auto dropped = std::count(codes.begin(), codes.end(), kRequestSetSelectionSize);
     EXPECT_EQ(dropped, c.opened == 0 ? TestServer::kTables : 0) << c.what << ": request 7 once per table";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// After a step without a message of its own failed: message 5 with the opening's last error, the
+// failure mark, and the menu bars, menus and bar index loaded from the mirror freed.
+TEST(ClientOpening, AFailedStepShowsMessageFiveAndFreesTheLoadedMenus) {
+  gExtras = StructureExtras{};
+  gDesignerHasPassword = false;
+  TestServerSettings settings;
+  settings.prepareIn = MakeStructureWithExtras;
+  settings.session = &gUsers;
+  TestServer server(settings);
+  ASSERT_TRUE(server.started);
+  InitPseudoResources();
+  TempFolder root;
+  ClientDatabase database;
+  ASSERT_EQ(OpenClientDatabase({server.Address(), false, "", ""}, root.Path(), &database), 0);
+  TbHandle form = GetPseudoResource(kTableDefinitionType, 101, false);
+  ASSERT_NE(form, nullptr);
+  for (TbTypeCode type : kMenuTypes) ASSERT_NE(GetPseudoResource(type, 1, false), nullptr) << type;
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(false);
+  MarkOpeningFailed(-9983);
+  testing::internal::CaptureStderr();
+  ReleaseAfterFailedOpening();
+  const std::string shown = testing::internal::GetCapturedStderr();
+  SetAlertsAllowed(alerts);
+  EXPECT_NE(shown.find("(-9983)"), std::string::npos) << shown;
+  EXPECT_TRUE(OpeningFailed());
+  for (TbTypeCode type : kMenuTypes) EXPECT_EQ(FindPseudoResourceHandle(type, 1), nullptr) << type << ": freed";
+  EXPECT_EQ(FindPseudoResourceHandle(kTableDefinitionType, 101), form) << "the tables' definitions stay";
+  CloseClientDatabase(database);
+  EXPECT_EQ(server.Stop(), 0);
 }
 
 }  // namespace

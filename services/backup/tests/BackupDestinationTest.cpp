@@ -9,12 +9,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/IndexAttachments.h"
 #include "services/backup/BackupSettings.h"
 #include "services/backup/VBackupPref.h"
 #include "tests/LanguageProcess.h"
@@ -65,7 +69,10 @@ class BackupDestinationTest : public LanguageProcessFixture {
   // The load run in a language process; each answer is typed once a window shows and the input
   // before it was taken. Answers the count of answers typed.
   size_t LoadAnswering(BackupSettings& settings, const std::vector<std::string>& answers) {
-    const int16_t n = Spawn([&](LanguageTask*) { LoadBackupSettings(settings, place); });
+    return RunAnswering([&] { LoadBackupSettings(settings, place); }, answers);
+  }
+  size_t RunAnswering(const std::function<void()>& body, const std::vector<std::string>& answers) {
+    const int16_t n = Spawn([&](LanguageTask*) { body(); });
     EXPECT_GT(n, 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     size_t next = 0;
@@ -134,6 +141,46 @@ TEST_F(BackupDestinationTest, OnADesktopTheUserChoosesTheNewDestinationOrKeepsTh
     EXPECT_EQ(settings.destinationFolder, c.expected) << c.what;
     EXPECT_EQ(StoredDestination(), c.expected) << c.what << ": written back";
     EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": every dialog closed";
+    ClearModalDialogScreen();
+  }
+}
+
+// The folder choice itself: cancelled, chosen (the folder's spec) or not chosen (nothing of that
+// name), the process's interruption flag cleared each time.
+TEST_F(BackupDestinationTest, TheFolderChoiceAnswersCancelledChosenOrNotChosenAndClearsTheInterruption) {
+  const std::string clear(300, '\x08');
+  const std::string sets = folder / "sets";
+  struct Case {
+    const char* what;
+    std::string answer;
+    int16_t result;
+  };
+  const Case kCases[] = {
+      {"cancelled", "\x1B", kFolderChoiceCancelled},
+      {"chosen", clear + sets + "\r", kFolderChosen},
+      {"no such folder", clear + (folder / "gone") + "\r", kFolderNotChosen},
+  };
+  SetAlertsAllowed(true);
+  for (const Case& c : kCases) {
+    int16_t result = 0;
+    bool interrupted = true;
+    TbFileSpec spec{};
+    std::string path;
+    RunAnswering(
+        [&] {
+          CurrentEngineProcess().interrupted = true;
+          result = ChooseFolder(&spec, FileDialogRequest{}, &path);
+          interrupted = CurrentEngineProcess().interrupted;
+        },
+        {c.answer});
+    EXPECT_EQ(result, c.result) << c.what;
+    EXPECT_FALSE(interrupted) << c.what << ": the interruption flag cleared";
+    if (c.result == kFolderChosen) {
+      char chosen[1024];
+      ASSERT_EQ(TbFileSpecToPath(&spec, chosen, sizeof chosen), 0) << c.what;
+      EXPECT_EQ(std::string(chosen), sets) << c.what << ": the folder's spec";
+      EXPECT_EQ(path, sets + "/") << c.what << ": the path as chosen";
+    }
     ClearModalDialogScreen();
   }
 }

@@ -2,6 +2,7 @@
 
 #include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/FileCodes.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 
@@ -48,6 +49,36 @@ TEST_F(PseudoResChanges, ManyKeysInOrderAndOutOfOrderAreAllFound) {
     for (TbTypeCode type : types) ASSERT_EQ(ResourceChangeCount(type, int16_t(id)), 1) << id;
   }
   EXPECT_EQ(ResourceChangeCount(kTypeForm, 900), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The one disposal rule: the mark goes with the block, a block the caller keeps is only let go, and
+// every disposal moves the change stamp.
+TEST(LoadedBlocks, ADisposedBlockLosesItsHandOutMarkAndAKeptOneStays) {
+  TbHandle loaded = TbNewHandle(8);
+  ASSERT_NE(loaded, nullptr);
+  HandOutPseudoResource(loaded);
+  ASSERT_TRUE(WasPseudoResourceHandedOut(loaded));
+  const uint64_t stamp = PseudoResourceChangeStamp();
+  TbHandle block = loaded;
+  DisposeLoadedBlock(&block);
+  EXPECT_EQ(block, nullptr);
+  EXPECT_FALSE(WasPseudoResourceHandedOut(loaded)) << "a later handle at that address is another one";
+  EXPECT_GT(PseudoResourceChangeStamp(), stamp);
+
+  TbHandle kept = TbNewHandle(8);
+  ASSERT_NE(kept, nullptr);
+  block = kept;
+  DisposeLoadedBlock(&block, kept);
+  EXPECT_EQ(block, nullptr) << "the entry lets it go";
+  EXPECT_EQ(TbGetHandleSize(kept), 8) << "the caller's handle is not freed";
+  TbDisposeHandle(kept);
+  TbHandle none = nullptr;
+  DisposeLoadedBlock(&none);
+  EXPECT_EQ(none, nullptr);
 }
 
 }  // namespace

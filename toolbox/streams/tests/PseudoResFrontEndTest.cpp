@@ -339,4 +339,31 @@ TEST_F(PseudoResFrontEnd, TheChangeStampMovesOnWithEveryChangeAndNotWithReads) {
   TbDisposeHandle(added);
 }
 
+// A failed opening frees the loaded resources of a type in every file: written data is loaded
+// again at the next look-up, data changed and not yet written stays, other types stay loaded.
+TEST_F(PseudoResFrontEnd, FreeingATypesLoadedResourcesKeepsWhatIsNotWrittenYet) {
+  const TbTypeCode kBar = TbFourCC("BAQ9");
+  const int16_t file = Create("bars.q9b");
+  ASSERT_NE(file, 0);
+  for (int16_t id : {1, 2}) ASSERT_TRUE(AddPseudoResource(Data("bar " + std::to_string(id)), kBar, id));
+  ASSERT_TRUE(AddPseudoResource(Data("form"), kForm, 1));
+  ASSERT_TRUE(UpdatePseudoResFile(file));
+  ASSERT_NE(GetPseudoResource(kBar, 1, false), nullptr);
+  TbHandle changed = GetPseudoResource(kBar, 2, false);
+  ASSERT_NE(changed, nullptr);
+  std::memcpy(*changed, "BAR", 3);
+  ASSERT_TRUE(ChangedPseudoResource(changed));
+  TbHandle form = GetPseudoResource(kForm, 1, false);
+  ASSERT_NE(form, nullptr);
+
+  FreeLoadedPseudoResources(kBar);
+
+  EXPECT_EQ(FindPseudoResourceHandle(kBar, 1), nullptr) << "freed";
+  EXPECT_EQ(FindPseudoResourceHandle(kBar, 2), changed) << "not written yet: kept";
+  EXPECT_EQ(FindPseudoResourceHandle(kForm, 1), form) << "another type";
+  EXPECT_EQ(Text(GetPseudoResource(kBar, 1, false)), "bar 1") << "read again from the file";
+  ASSERT_TRUE(UpdatePseudoResFile(file));
+  EXPECT_EQ(Text(GetPseudoResource(kBar, 2, false)), "BAR 2");
+}
+
 }  // namespace
