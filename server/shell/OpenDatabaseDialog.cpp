@@ -16,6 +16,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
+#include "platform/porting/TbWindows.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FavouritesFile.h"
@@ -33,23 +34,33 @@
 #include "toolbox/values/VText.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/ValueCodes.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/VFileFolderUnStream.h"
+#include "toolbox/values/ServiceHook.h"
+#include "toolbox/values/StreamCodes.h"
+#include "platform/porting/TbUserSettings.h"
+#include "server/shell/ServerBackupServices.h"
 
 namespace {
 
 constexpr int16_t kOpenDialogID = 4412;
 enum : int16_t {
-  kOpenItem = 1,
+  kOpenItem = 1,    // "bOK1": "bNewDatabase" 0, the structure in the path opened
   kCancelItem = 2,
-  kNewItem = 3,
-  kListItem = 5,
-  kPathItem = 7,
-  kStatusItem = 8,
+  kNewItem = 3,     // "bNewDatabase" 1: a new database at the path
+  kListItem = 5,    // the recent databases ("_base_name"), drawn here
+  kPathItem = 7,    // "dbw_path", and "base_struct_file" once a row is chosen
+  kStatusItem = 8,  // "base_data_file" of the chosen row, or why a choice was refused
   kRemoveItem = 9,  // the chosen row out of the recent databases
   kFolderItem = 10,      // "chkFolder"
   kSecurityItem = 11,    // "chkSecurity"
   kOtherItem = 12,       // "bOther"
   kChooseDataItem = 13,  // "bChooseData"
   kUpdateClientResourcesItem = 14,  // "chkUpdateClientResources"
+  kBackupListItem = 16,      // the recent backups ("_basek_backup", "_basek_name"), drawn here
+  kContentsItem = 18,        // what the chosen archive holds ("_odb_bckp_content"), drawn here
+  kBrowseBackupItem = 19,    // "bBrowseBckp"
+  kChooseBackupItem = 20,    // "bChooseBackup"
 };
 constexpr int16_t kOpenTexts = 4412;
 enum : int16_t {
@@ -64,7 +75,12 @@ enum : int16_t {
   kDataFilesText = 10,
   kNewDataFileText = 11,
   kCreateDataText = 12,
+  kJournalBackupsText = 13,
+  kChooseBackupText = 14,
 };
+constexpr int16_t kBackupTexts = 3100;
+constexpr int16_t kArchiveRestoredText = 80, kArchiveNotRestoredText = 83;
+constexpr int16_t kStructureColumn = 220;  // where a backup's row names its structure
 constexpr int16_t kRowHeight = 16;
 constexpr int16_t kRowInset = 4;
 constexpr uint8_t kUpArrow = 30;
@@ -84,9 +100,11 @@ constexpr int16_t kLastBackupId = 1;
 struct OpenDialogRun {
   VOpenDatabaseDialog values;
   TbDialogPtr dialog = nullptr;
-  std::vector<std::string> recent;
+  std::vector<std::string> recent;  // "_base_structure"
   int selected = -1;
+  int backupSelected = -1;
   TbPoint click{};
+  uint32_t clickWhen = 0, lastBackupClick = 0;
 };
 OpenDialogRun* gRun = nullptr;
 
@@ -120,31 +138,70 @@ void WriteOption(int16_t id, const unsigned char* name, bool on) {
 
 std::string Text(int16_t index) { return ListText(kOpenTexts, index); }
 
-TbRect ListRect(TbDialogPtr dialog) {
+TbRect ItemRect(TbDialogPtr dialog, int16_t item) {
   TbRect r{};
-  TbGetDialogItem(dialog, kListItem, nullptr, &r);
+  TbGetDialogItem(dialog, item, nullptr, &r);
   return r;
 }
 
+TbRect ListRect(TbDialogPtr dialog) { return ItemRect(dialog, kListItem); }
+
 int VisibleRows(const TbRect& list) { return (list.bottom - list.top - 2) / kRowHeight; }
+
+void DrawRowText(int16_t left, int16_t bottom, const std::string& text) {
+  unsigned char shown[256];
+  SetPString(shown, text);
+  TbMoveTo(int16_t(left + kRowInset), int16_t(bottom - kRowInset));
+  TbDrawString(shown);
+}
+
+// A framed list of rows, each its text and, when given, a second column; the selected row inverted.
+void DrawRows(TbDialogPtr dialog, int16_t item, const std::vector<std::string>& rows,
+              const std::vector<std::string>* second, int selected) {
+  const TbRect list = ItemRect(dialog, item);
+  TbEraseRect(&list);
+  TbFrameRect(&list);
+  const int count = std::min<int>(VisibleRows(list), int(rows.size()));
+  for (int n = 0; n < count; ++n) {
+    const int16_t top = int16_t(list.top + 1 + n * kRowHeight);
+    const TbRect row{top, int16_t(list.left + 1), int16_t(top + kRowHeight), int16_t(list.right - 1)};
+    const TbRect clip{row.top, row.left, row.bottom, int16_t(second ? row.left + kStructureColumn - kRowInset : row.right)};
+    TbClipRect(&clip);
+    DrawRowText(row.left, row.bottom, rows[size_t(n)]);
+    if (second && size_t(n) < second->size()) {
+      TbClipRect(&row);
+      DrawRowText(int16_t(row.left + kStructureColumn), row.bottom, (*second)[size_t(n)]);
+    }
+    TbClipRect(&dialog->port.portRect);
+    if (n == selected) TbInvertRect(&row);
+  }
+}
 
 void DrawList(const OpenDialogRun& run) {
   TbPort* saved = TbGetPort();
   TbSetPort(&run.dialog->port);
-  const TbRect list = ListRect(run.dialog);
-  TbEraseRect(&list);
-  TbFrameRect(&list);
-  const int rows = std::min<int>(VisibleRows(list), int(run.recent.size()));
-  for (int n = 0; n < rows; ++n) {
-    const int16_t top = int16_t(list.top + 1 + n * kRowHeight);
-    const TbRect row{top, int16_t(list.left + 1), int16_t(top + kRowHeight), int16_t(list.right - 1)};
-    unsigned char name[256];
-    SetPString(name, std::filesystem::path(run.recent[size_t(n)]).filename().string());
-    TbMoveTo(int16_t(row.left + kRowInset), int16_t(row.bottom - kRowInset));
-    TbDrawString(name);
-    if (n == run.selected) TbInvertRect(&row);
-  }
+  std::vector<std::string> names;
+  for (const std::string& path : run.recent) names.push_back(std::filesystem::path(path).filename().string());
+  DrawRows(run.dialog, kListItem, names, nullptr, run.selected);
   TbSetPort(saved);
+}
+
+// The recent backups with the structure each was made of, and what the chosen one holds.
+void DrawBackups(const OpenDialogRun& run) {
+  TbPort* saved = TbGetPort();
+  TbSetPort(&run.dialog->port);
+  std::vector<std::string> structures;
+  for (const std::string& path : run.values.structurePaths) structures.push_back(std::filesystem::path(path).filename().string());
+  DrawRows(run.dialog, kBackupListItem, run.values.archiveNames, &structures, run.backupSelected);
+  DrawRows(run.dialog, kContentsItem, run.values.backupContents, nullptr, -1);
+  TbSetPort(saved);
+}
+
+// The chosen archive's contents shown; its restore is offered only when they could be read.
+void ShowChosenBackup(OpenDialogRun& run) {
+  const bool readable = ShowBackupContents(run.values);
+  TbSetDialogItemHilite(run.dialog, kChooseBackupItem, readable ? 0 : kTbInactiveHilite);
+  DrawBackups(run);
 }
 
 void Choose(OpenDialogRun& run, int row) {
@@ -170,10 +227,12 @@ bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t* itemHit) {
     TbBeginUpdate(dialog);
     TbDrawDialog(dialog);
     DrawList(*run);
+    DrawBackups(*run);
     TbEndUpdate(dialog);
     event->what = kTbNullEvent;
   } else if (event->what == kTbMouseDown) {
     run->click = event->where;
+    run->clickWhen = event->when;
   } else if (event->what == kTbKeyDown || event->what == kTbAutoKey) {
     const uint8_t key = uint8_t(event->message & 0xFF);
     if (key == kUpArrow || key == kDownArrow) {
@@ -189,6 +248,45 @@ void ClickInList(OpenDialogRun& run) {
   TbPortGlobalToLocal(&run.dialog->port, &local);
   const TbRect list = ListRect(run.dialog);
   if (local.v > list.top) Choose(run, (local.v - list.top - 1) / kRowHeight);
+}
+
+// The restore's own dialog and messages take the screen while the dialog waits out of sight.
+void RestoreFromDialog(OpenDialogRun& run, const std::string& file) {
+  TbHideWindow(run.dialog);
+  RestoreArchive(file);
+  TbShowWindow(run.dialog);
+  TbSelectWindow(run.dialog);
+}
+
+// A row of the recent backups chosen; a second click on it soon after restores it (what
+// "odb_double_clic_4VI_" tells).
+void ClickInBackups(OpenDialogRun& run) {
+  TbPoint local = run.click;
+  TbPortGlobalToLocal(&run.dialog->port, &local);
+  const TbRect list = ItemRect(run.dialog, kBackupListItem);
+  if (local.v <= list.top) return;
+  const int row = (local.v - list.top - 1) / kRowHeight;
+  if (row >= int(run.values.archivePaths.size()) || row >= VisibleRows(list)) return;
+  const bool again = row == run.backupSelected && run.clickWhen - run.lastBackupClick <= TbGetDoubleClickTime();
+  run.lastBackupClick = run.clickWhen;
+  if (again) {
+    RestoreFromDialog(run, run.values.chosenBackup);
+    return;
+  }
+  run.backupSelected = row;
+  run.values.chosenBackup = run.values.archivePaths[size_t(row)];
+  ShowChosenBackup(run);
+}
+
+// "Restore Other...": an archive or a journal backup chosen in a file dialog is restored.
+void BrowseBackups(OpenDialogRun& run) {
+  FileDialogRequest request;
+  request.filters = {{Text(kBackupsText), "Q9BK", kBackupArchiveType, false}, {Text(kJournalBackupsText), "Q9BL", 0, false}};
+  request.prompt = Text(kChooseBackupText);
+  request.parent = run.dialog;
+  FileDialogAnswer answer;
+  if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return;
+  RestoreFromDialog(run, answer.path);
 }
 
 std::string TypedPath(OpenDialogRun& run) {
@@ -346,6 +444,9 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
   gNextOpening.updateClientResources = 0;
   ReadOpenDatabaseOptions();
   ShowOptions(run);
+  FillRecentBackups(run.values, run.recent);
+  run.backupSelected = run.values.archivePaths.empty() ? -1 : 0;
+  ShowChosenBackup(run);
   DrawList(run);
   int16_t answer = kOpenDialogCancelled;
   for (;;) {
@@ -363,6 +464,9 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
     }
     if (hit == kFolderItem || hit == kSecurityItem) ToggleOption(run, hit);
     if (hit == kChooseDataItem) ChooseData(run);
+    if (hit == kBackupListItem) ClickInBackups(run);
+    if (hit == kBrowseBackupItem) BrowseBackups(run);
+    if (hit == kChooseBackupItem && TbGetDialogItemHilite(run.dialog, hit) == 0) RestoreFromDialog(run, run.values.chosenBackup);
     if (hit == kUpdateClientResourcesItem) {
       gNextOpening.updateClientResources = TbGetDialogItemValue(run.dialog, hit) == 0 ? 1 : 0;
       TbSetDialogItemValue(run.dialog, hit, gNextOpening.updateClientResources);
@@ -499,4 +603,76 @@ bool StoreChosenDataPath(const std::string& structure, const std::string& data) 
   const bool closed = ClosePseudoResFile(ref, true);
   UsePseudoResFile(previous);
   return stored && closed;
+}
+
+void FillRecentBackups(VOpenDatabaseDialog& dialog, const RecentBackupLists& lists) {
+  const size_t count = lists.archives.size();
+  for (size_t n = count; n-- > 0;) {
+    const std::string& archive = lists.archives[n];
+    std::error_code error;
+    if (archive.empty() || !std::filesystem::is_regular_file(archive, error)) continue;
+    if (std::find(dialog.archivePaths.begin(), dialog.archivePaths.end(), archive) != dialog.archivePaths.end()) continue;
+    // Rank from the end: a list that lost entries at its start still pairs its last ones right.
+    const size_t fromEnd = count - 1 - n;
+    auto sameRank = [fromEnd](const std::vector<std::string>& list) {
+      return fromEnd < list.size() ? list[list.size() - 1 - fromEnd] : std::string();
+    };
+    dialog.archiveNames.push_back(std::filesystem::path(archive).filename().string());
+    dialog.archivePaths.push_back(archive);
+    dialog.structurePaths.push_back(sameRank(lists.structures));
+    dialog.dataPaths.push_back(sameRank(lists.dataFiles));
+  }
+}
+
+void FillRecentBackups(VOpenDatabaseDialog& dialog, const std::vector<std::string>& recentDatabases) {
+  dialog.archiveNames.clear();
+  dialog.archivePaths.clear();
+  dialog.structurePaths.clear();
+  dialog.dataPaths.clear();
+  RecentBackupLists lists;
+  if (gDatabase.databaseOpen) {
+    Installed<ServerBackupServices>().recentBackupLists({}, &lists);
+    FillRecentBackups(dialog, lists);
+  } else {
+    // The lists are kept with each database: with none open, each recent one's are read.
+    for (const std::string& structure : recentDatabases) {
+      Installed<ServerBackupServices>().recentBackupLists(structure, &lists);
+      FillRecentBackups(dialog, lists);
+    }
+  }
+  dialog.chosenBackup = dialog.archivePaths.empty() ? std::string() : dialog.archivePaths.front();
+  ShowBackupContents(dialog);
+}
+
+bool ShowBackupContents(VOpenDatabaseDialog& dialog) {
+  dialog.backupContents.clear();
+  if (dialog.chosenBackup.empty()) return false;
+  VText path;
+  PathTextFromNative(path, dialog.chosenBackup);
+  VFileFolderUnStream archive;
+  if (archive.SetArchivePath(path) != 0 || archive.ReadCatalog() != 0) return false;
+  const VArrayString& names = archive.GetDestinationPaths();
+  for (int32_t n = 1; n <= names.GetCount(); ++n) {
+    const VString* name = names.GetElementString(n);
+    std::string text = name ? NativePathOf(*name) : std::string();
+    if (!text.empty()) dialog.backupContents.push_back(text);
+  }
+  return true;
+}
+
+int16_t RestoreArchive(const std::string& file) {
+  std::error_code error;
+  if (file.empty() || !std::filesystem::is_regular_file(file, error)) return kTbFnfErr;
+  std::string destination;
+  const int16_t result = Installed<ServerBackupServices>().restoreArchiveTo(file, file + "-Restore", &destination);
+  if (result == kStreamRefused) return result;
+  unsigned char message[256];
+  SetPString(message, TbIndText(kBackupTexts, result == 0 ? kArchiveRestoredText : kArchiveNotRestoredText));
+  ShowToolboxAlert(message);
+  if (result == 0) {
+    VText text;
+    PathTextFromNative(text, destination);
+    VFolder(text).RevealInShell();
+  }
+  return result;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "server/shell/FavouritesFile.h"
+#include "server/shell/ServerBackupServices.h"
 
 enum : int16_t {
   kOpenDialogCancelled = 1,
@@ -30,6 +31,12 @@ struct VOpenDatabaseDialog {
   uint8_t createNew = 0;   // 0 open an existing structure, 1 create a new one
   std::unique_ptr<VXmlQ9PrefsFile> favourites;  // opened on first use
   uint8_t favouritesChanged = 0;  // the favourites file must be saved when the dialog ends
+  // The recent backups, one row each, the latest first: the archive's name and path, and the
+  // structure and data file it was made of (empty where the backup recorded none).
+  // ("_basek_backup", "_basek_pbackup", "_basek_structure", "_basek_data").
+  std::vector<std::string> archiveNames, archivePaths, structurePaths, dataPaths;
+  std::string chosenBackup;                 // "Q9BK_path": the archive chosen in the list
+  std::vector<std::string> backupContents;  // "_odb_bckp_content": the names of the items it holds
 };
 
 // With mode 0 open, 1 create: 1 cancelled, 2 open the structure, 3 create a new database; the
@@ -43,6 +50,20 @@ std::vector<std::string> FillRecentDatabases();
 // The dialog's rows become the list of its favourites file, saved when the dialog ends; without a
 // row the favourites file is deleted at once and forgotten.
 bool SaveRecentDatabases(VOpenDatabaseDialog& dialog, const std::vector<std::string>& rows);
+
+// The backups one database recorded, added as rows from the last to the first: an archive whose
+// file is gone is left out, and each row keeps the structure and data file of the same rank,
+// counted from the end of their lists.
+void FillRecentBackups(VOpenDatabaseDialog& dialog, const RecentBackupLists& lists);
+// The rows of the open database's backups, or with none open of each recent database's, the first
+// archive chosen and its contents read.
+void FillRecentBackups(VOpenDatabaseDialog& dialog, const std::vector<std::string>& recentDatabases);
+// The items the chosen archive holds; false (nothing to restore) when it cannot be read.
+bool ShowBackupContents(VOpenDatabaseDialog& dialog);
+// The archive restored into the folder the user chooses (proposed: its path and "-Restore"): the
+// outcome told, and the restored folder shown in the desktop's file manager. 0 restored, 218
+// cancelled (nothing said), else the error.
+int16_t RestoreArchive(const std::string& file);
 
 // What the dialog shows of a recent structure: the data file it remembers ('DTPT' -1), that path
 // made full (a relative one taken from the structure's folder), its last backup ('LBKP' 1) and

@@ -419,10 +419,10 @@ void VBackupDialogRestorePath::ObjectClicked(const std::string& name, int16_t /*
 
 void VBackupDialogRestorePath::CleanUp() { BackupDialogs().restorePathDialog = nullptr; }
 
-int16_t RestoreWithPathDialog(const std::string& archive, std::string* destination) {
+int16_t RestoreArchiveTo(const std::string& archive, const std::string& proposed, std::string* destination) {
   BackupDialogsState& d = BackupDialogs();
   d.archive = archive;
-  d.destination = DefaultRestoreFolder(archive);
+  d.destination = proposed.empty() ? DefaultRestoreFolder(archive) : proposed;
   d.result = kCancelledResult;
   d.restoreProgress = 0;
   VBackupDialogRestorePath dialog(archive);

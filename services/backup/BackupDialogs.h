@@ -129,9 +129,10 @@ void ShowJournalProgress(const unsigned char* title, int32_t phase, uint64_t don
 // The backup process ended: the open backup dialog closes as validated.
 void BackupEndedForDialog();
 
-// Restores the archive into a folder chosen in "BackupRestoreP" (by default the archive's path and
-// "-Restore"): 0 restored, 218 cancelled, else the unpacking's error; the folder chosen.
-int16_t RestoreWithPathDialog(const std::string& archive, std::string* destination);
+// Restores the archive into a folder chosen in "BackupRestoreP", proposed (without one, the
+// archive's path and "-Restore"): 0 restored, 218 cancelled, else the unpacking's error; the folder
+// chosen.
+int16_t RestoreArchiveTo(const std::string& archive, const std::string& proposed, std::string* destination);
 // The body of "RestoreProcess" for the restore to a chosen folder.
 void RestoreProcessMain();
 // "RestoreProcess" for the manual restore of damaged data (the server's restore); its number.

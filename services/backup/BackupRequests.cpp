@@ -20,6 +20,7 @@
 #include "services/backup/BackupInformation.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
+#include "services/backup/RecentBackupPaths.h"
 #include "services/backup/xBackupPlugInDialog.h"
 #include "services/backup/VBackupPref.h"
 
@@ -86,7 +87,7 @@ void OpenBackupDialog() {
 
 void InstallBackupHooks() {
   InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser, OpenBackupDialog, RestoreDamagedData,
-                                                         BackupStatusLine});
+                                                         BackupStatusLine, ReadRecentBackupLists, RestoreArchiveTo});
   InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand, ServerBackupInformation});
   InstallHook<BackupSelectorServices>(BackupSelectorServices{BeginEngineBackup, EndEngineBackup});
   InstallHook<PreferencesPageServices>(PreferencesPageServices{RunBackupSettingsDialog});

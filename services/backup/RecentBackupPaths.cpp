@@ -1,7 +1,11 @@
 #include "services/backup/RecentBackupPaths.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "language/callback/VDatabasePrefStream.h"
 #include "app/shell/Utf8Texts.h"
+#include "app/shell/DatabaseSettingsFile.h"
 #include "platform/porting/TbTypes.h"
 #include "services/backup/BackupPaths.h"
 #include "toolbox/streams/VCompressStream.h"
@@ -60,4 +64,19 @@ std::vector<std::string> RecentBackupPaths(int16_t kind) {
   for (int32_t n = 1; n <= list.GetCount(); ++n)
     paths.push_back(list.GetElementString(n) ? Utf8Of(*list.GetElementString(n)) : std::string());
   return paths;
+}
+
+void ReadRecentBackupLists(const std::string& structure, RecentBackupLists* lists) {
+  *lists = RecentBackupLists{};
+  const bool databaseOpen = !DatabaseSettingsFilePath().empty();
+  // Another database's settings file is read only while none is open, which leaves none named.
+  if (!structure.empty() && databaseOpen) return;
+  if (!structure.empty()) SetDatabaseSettingsFile(structure);
+  std::error_code error;
+  if (std::filesystem::is_regular_file(DatabaseSettingsFilePath(), error)) {
+    lists->archives = RecentBackupPaths(kRecentArchives);
+    lists->structures = RecentBackupPaths(kRecentStructureFiles);
+    lists->dataFiles = RecentBackupPaths(kRecentDataFiles);
+  }
+  if (!structure.empty()) SetDatabaseSettingsFile({});
 }

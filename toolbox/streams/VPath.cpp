@@ -206,6 +206,15 @@ bool VPath::ShowInShell(bool descend) {
   return false;
 }
 
+bool VPath::RevealInShell() {
+  if (!Exists()) return false;
+  std::string item = GetNativePath();
+  while (item.size() > 1 && item.back() == kHostPathSeparator) item.pop_back();
+  const size_t slash = item.rfind(kHostPathSeparator);
+  HostShowInFileManager(slash == std::string::npos ? std::string(".") : slash == 0 ? item.substr(0, 1) : item.substr(0, slash));
+  return true;
+}
+
 int16_t VPath::CopyTo(VFile& destination, bool overwrite, bool resourceFork) {
   if (!Exists() || IsFolder()) return kStreamNoData;
   VFile& source = static_cast<VFile&>(*this);

@@ -65,6 +65,8 @@ class VPath : public VObject {
   // Opens the desktop's file manager on the item's folder; for a folder with descend, on its
   // first item, and then true.
   bool ShowInShell(bool descend);
+  // Opens the desktop's file manager on the folder that holds the item; false when it is not there.
+  bool RevealInShell();
   int16_t CopyTo(VFile& destination, bool overwrite, bool resourceFork);
   int16_t CopyToPath(const VString& text, bool overwrite, bool resourceFork);
 

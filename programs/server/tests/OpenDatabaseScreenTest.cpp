@@ -26,7 +26,7 @@ program=$1 out=$2 new=$3 plain=$4
 export Q9_DISPLAY=sdl
 )script";
 
-// The dialog lies at (240, 150) of the screen: its status line at 248, 20 to 270, 500, its New
+// The dialog lies at (32, 150) of the screen: its status line at 248, 20 to 270, 500, its New
 // Database button at 290, 250 to 310, 400.
 constexpr const char* kSteps = R"script(
 log=first
@@ -58,7 +58,7 @@ timeout 20 xdotool windowfocus --sync "$id"
 settled second-shown "$out/none.xwd"
 xdotool type --delay 60 "$new"
 settled typed "$out/second-shown.xwd"
-xdotool mousemove --window "$id" 565 450 click 1
+xdotool mousemove --window "$id" 357 450 click 1
 # The new data file's save dialog follows; Return takes the file it offers, unsegmented.
 settled save "$out/typed.xwd"
 xdotool key Return
@@ -78,11 +78,11 @@ until_line "chosen in the open-database dialog"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
 settled third-shown "$out/none.xwd"
-xdotool mousemove --window "$id" 268 481 click 1
+xdotool mousemove --window "$id" 60 481 click 1
 settled unchecked "$out/third-shown.xwd"
 xdotool type --delay 60 "$plain"
 settled third-typed "$out/unchecked.xwd"
-xdotool mousemove --window "$id" 565 450 click 1
+xdotool mousemove --window "$id" 357 450 click 1
 settled third-save "$out/third-typed.xwd"
 xdotool key Return
 until_line "database created"
@@ -112,9 +112,9 @@ TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCrea
   XwdImage shown, refused;
   ASSERT_TRUE(ReadXwd(out / "shown.xwd", &shown));
   ASSERT_TRUE(ReadXwd(out / "refused.xwd", &refused));
-  EXPECT_GT(DarkPixels(shown, 262, 188, 740, 330), 50) << "the recent list shows the demo";
-  EXPECT_EQ(DarkPixels(shown, 262, 400, 740, 418), 0) << "no reason before a choice";
-  EXPECT_GT(DarkPixels(refused, 262, 400, 740, 418), 50) << "the reason a missing file is refused";
+  EXPECT_GT(DarkPixels(shown, 54, 188, 532, 330), 50) << "the recent list shows the demo";
+  EXPECT_EQ(DarkPixels(shown, 54, 400, 532, 418), 0) << "no reason before a choice";
+  EXPECT_GT(DarkPixels(refused, 54, 400, 532, 418), 50) << "the reason a missing file is refused";
   EXPECT_NE(first.find("database opened: " + (folder / "q9/Demo/Demo.Q9B")), std::string::npos) << first;
   EXPECT_EQ(ReadText(out / "first-status"), "0\n") << first << ReadText(out / "stderr");
   // A new database goes into a folder of its own unless the installation's option says otherwise.

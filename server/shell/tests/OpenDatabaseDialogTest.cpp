@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <string>
 
 #include "app/shell/ApplicationFolders.h"
@@ -38,6 +40,50 @@ TEST(NewStructurePlace, ANewDatabaseGetsAFolderOfItsOwnNumberedWhenTheNameIsTake
   for (int n = 3; n <= 99; ++n) std::filesystem::create_directory(folder / ("Base" + std::to_string(n)));
   EXPECT_EQ(MakeDatabaseFolder(folder / "Base.Q9B"), "") << "99 is the last number";
   EXPECT_EQ(MakeDatabaseFolder(folder / "missing/Base.Q9B"), "") << "no folder to make it in";
+}
+
+// The rows of one database's recorded backups: from the last archive to the first, a missing archive
+// file left out, the structure and data file of the same rank counted from the end of their lists.
+TEST(RecentBackupRows, TheLastBackupComesFirstAndAMissingArchiveLeavesTheOthersTheirOwnFiles) {
+  TempFolder folder;
+  for (const char* name : {"a1.Q9BK", "a2.Q9BK", "a3.Q9BK"}) std::ofstream(folder / name) << "x";
+  struct Case {
+    const char* missing;
+    std::vector<std::string> archives, structures, data;
+  };
+  const Case kCases[] = {
+      {"", {"a3.Q9BK", "a2.Q9BK", "a1.Q9BK"}, {"s3", "s2", ""}, {"d3", "d2", "d1"}},
+      {"a2.Q9BK", {"a3.Q9BK", "a1.Q9BK"}, {"s3", ""}, {"d3", "d1"}},
+      {"a3.Q9BK", {"a2.Q9BK", "a1.Q9BK"}, {"s2", ""}, {"d2", "d1"}},
+  };
+  for (const Case& c : kCases) {
+    RecentBackupLists lists;
+    for (const char* name : {"a1.Q9BK", "a2.Q9BK", "a3.Q9BK"})
+      lists.archives.push_back(name == std::string(c.missing) ? folder / "gone.Q9BK" : folder / name);
+    lists.structures = {"s2", "s3"};  // the first backup's entry lost
+    lists.dataFiles = {"d1", "d2", "d3"};
+    VOpenDatabaseDialog dialog;
+    FillRecentBackups(dialog, lists);
+    std::vector<std::string> paths;
+    for (const std::string& name : c.archives) paths.push_back(folder / name);
+    EXPECT_EQ(dialog.archiveNames, c.archives) << c.missing;
+    EXPECT_EQ(dialog.archivePaths, paths) << c.missing;
+    EXPECT_EQ(dialog.structurePaths, c.structures) << c.missing;
+    EXPECT_EQ(dialog.dataPaths, c.data) << c.missing;
+  }
+}
+
+// An archive whose catalog cannot be read offers nothing to restore.
+TEST(RecentBackupRows, AnArchiveThatCannotBeReadShowsNoContents) {
+  TempFolder folder;
+  std::ofstream(folder / "Damaged.Q9BK") << "not an archive";
+  VOpenDatabaseDialog dialog;
+  for (const std::string& chosen : {std::string(), folder / "Damaged.Q9BK", folder / "Missing.Q9BK"}) {
+    dialog.chosenBackup = chosen;
+    dialog.backupContents = {"stale"};
+    EXPECT_FALSE(ShowBackupContents(dialog)) << chosen;
+    EXPECT_TRUE(dialog.backupContents.empty()) << chosen;
+  }
 }
 
 class NewStructureOption : public ServerShellFixture {};

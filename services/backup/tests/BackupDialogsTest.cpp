@@ -9,14 +9,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/porting/TbErrors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 #include "server/index/Journal.h"
+#include "server/shell/OpenDatabaseDialog.h"
 #include "server/shell/ServerBackupPage.h"
 #include "server/shell/ServerBackupServices.h"
 #include "server/shell/ServerMenus.h"
@@ -255,20 +259,67 @@ TEST_F(BackupDialogsTest, ARestoreToAChosenFolderUnpacksThereAndPutsTheSettingsA
   const std::string archive = MakeArchive("Data.Q9D", "the records");
   std::string destination;
   int16_t result = -1;
-  RunWatching([&] { result = RestoreWithPathDialog(archive, &destination); }, {"\x1B"});
+  RunWatching([&] { result = RestoreArchiveTo(archive, "", &destination); }, {"\x1B"});
   EXPECT_EQ(result, 218) << "cancelled";
   EXPECT_EQ(destination, archive + "-Restore") << "the default folder";
   EXPECT_FALSE(std::filesystem::exists(archive + "-Restore")) << "nothing unpacked";
   TbFlushEvents(kTbEveryEvent, 0);
 
   // The focus is in the folder's entry; Tab moves it on to the restore button, Space presses it.
-  RunWatching([&] { result = RestoreWithPathDialog(archive, &destination); }, {"\t "});
+  RunWatching([&] { result = RestoreArchiveTo(archive, "", &destination); }, {"\t "});
   EXPECT_EQ(result, 0) << ::testing::PrintToString(seen);
   std::ifstream restored(archive + "-Restore/Data.Q9D");
   std::string text;
   std::getline(restored, text);
   EXPECT_EQ(text, "the records");
   EXPECT_EQ(BackupDialogs().dialogProcess, 0) << "the restore process ended";
+}
+
+// The open-database dialog's restore of a recent backup: the outcome told (nothing when cancelled),
+// and once restored the folder holding the restored one shown in the file manager.
+TEST_F(BackupDialogsTest, TheOpenDatabaseDialogsRestoreTellsItsOutcomeAndShowsWhereItRestored) {
+  const std::string archive = MakeArchive("Data.Q9D", "the records");
+  const std::string damaged = folder / "Damaged.Q9BK";
+  std::ofstream(damaged) << "not an archive";
+  const std::string manager = folder / "manager", asked = folder / "asked";
+  std::ofstream(manager) << "#!/bin/sh\necho \"$1\" >> '" << asked << "'\n";
+  std::filesystem::permissions(manager, std::filesystem::perms::owner_all);
+  ::setenv("Q9_FILE_MANAGER", manager.c_str(), 1);
+  SetAlertsAllowed(false);  // the message then goes to the standard error
+  struct Case {
+    std::string archive, keys;
+    int16_t result;
+    std::string told;
+  };
+  const Case kCases[] = {
+      {archive, "\x1B", 218, ""},
+      {damaged, "\t ", 220, "The archive could not be restored."},
+      {archive, "\t ", 0, "The archive is restored."},
+  };
+  for (const Case& c : kCases) {
+    int16_t result = -1;
+    ::testing::internal::CaptureStderr();
+    RunWatching([&] { result = RestoreArchive(c.archive); }, {c.keys});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, c.result) << c.archive << c.keys;
+    if (c.told.empty()) EXPECT_EQ(err, "") << c.keys;
+    else EXPECT_NE(err.find(c.told), std::string::npos) << err;
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  ::unsetenv("Q9_FILE_MANAGER");
+  std::ifstream restored(archive + "-Restore/Data.Q9D");
+  std::string text;
+  std::getline(restored, text);
+  EXPECT_EQ(text, "the records");
+  std::string shown;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < until && shown.empty();) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polled: the manager runs on its own
+    std::ifstream in(asked);
+    shown.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_EQ(shown, folder.Path() + "\n") << "the folder that holds the restored one";
+  EXPECT_EQ(RestoreArchive(folder / "Missing.Q9BK"), kTbFnfErr) << "no archive, nothing asked";
 }
 
 // "Settings..." opens the settings pages over the backup dialog; both close by Escape.
@@ -297,7 +348,7 @@ TEST_F(BackupDialogsTest, TheFolderChosenForARestoreIsWhereItUnpacks) {
   for (const Case& c : kCases) {
     std::string destination;
     int16_t result = -1;
-    RunWatching([&] { result = RestoreWithPathDialog(archive, &destination); }, {"\t\t\t ", clear + c.typed + "\r\t\t "});
+    RunWatching([&] { result = RestoreArchiveTo(archive, "", &destination); }, {"\t\t\t ", clear + c.typed + "\r\t\t "});
     EXPECT_EQ(result, 0) << c.typed;
     EXPECT_EQ(destination, c.destination) << c.typed;
     std::ifstream restored(c.destination + "/Data.Q9D");

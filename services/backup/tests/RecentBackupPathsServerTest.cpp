@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/shell/DatabaseSettingsFile.h"
+#include "server/shell/OpenDatabaseDialog.h"
 #include "services/backup/RecentBackupPaths.h"
 #include "services/backup/tests/BackupServerFixture.h"
 
@@ -55,6 +56,33 @@ TEST_F(RecentBackupPathsServer, EachBackupAddsItsPathsAndTheNextRunKeepsThem) {
       {kRecentStructureFiles, {folder / "Base.Q9B", folder / "Base.Q9B"}},
   };
   for (const Case& c : kCases) EXPECT_EQ(Listed(c.kind), c.paths) << "kind " << c.kind;
+}
+
+// The open-database dialog, shown with no database open, lists the backups each recent database
+// recorded, the latest first, with the structure and data file of each, and the latest one's
+// contents; the archive deleted since is left out, and a database without backups adds nothing.
+TEST_F(RecentBackupPathsServer, TheOpenDatabaseDialogListsTheRecentDatabasesBackupsLatestFirst) {
+  const std::string sets = folder / "sets";
+  WriteSettings([&](BackupSettings& s) { s.destinationFolder = sets + "/"; });
+  std::filesystem::create_directories(sets);
+  BackUpOnce();
+  BackUpOnce();
+  BackUpOnce();
+  std::filesystem::remove(sets + "/Base[0002].Q9BK");
+  SetDatabaseSettingsFile({});
+  VOpenDatabaseDialog dialog;
+  FillRecentBackups(dialog, std::vector<std::string>{folder / "Base.Q9B", folder / "Other/None.Q9B"});
+  EXPECT_EQ(dialog.archivePaths, (std::vector<std::string>{sets + "/Base[0003].Q9BK", sets + "/Base[0001].Q9BK"}));
+  EXPECT_EQ(dialog.archiveNames, (std::vector<std::string>{"Base[0003].Q9BK", "Base[0001].Q9BK"}));
+  EXPECT_EQ(dialog.structurePaths, (std::vector<std::string>{folder / "Base.Q9B", folder / "Base.Q9B"}));
+  EXPECT_EQ(dialog.dataPaths, (std::vector<std::string>{folder / "Base.Q9D", folder / "Base.Q9D"}));
+  EXPECT_EQ(dialog.chosenBackup, sets + "/Base[0003].Q9BK");
+  ASSERT_FALSE(dialog.backupContents.empty()) << "the latest archive's items";
+  bool dataFileListed = false;
+  for (const std::string& item : dialog.backupContents) dataFileListed |= item.find("Base.Q9D") != std::string::npos;
+  EXPECT_TRUE(dataFileListed) << ::testing::PrintToString(dialog.backupContents);
+  EXPECT_TRUE(DatabaseSettingsFilePath().empty()) << "no database named afterwards";
+  EXPECT_FALSE(std::filesystem::exists(folder / "Other")) << "nothing made for a database without backups";
 }
 
 // Without an open database there is no settings file: nothing is stored and nothing is made.

@@ -3,8 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "toolbox/streams/tests/FileFixture.h"
 #include "platform/porting/TbFiles.h"
@@ -152,6 +159,30 @@ TEST_F(VFolderTest, SpecialFoldersAndTheFileManager) {
   VFile missing(Text(Path("missing")), 0, 0, 0);
   EXPECT_FALSE(missing.ShowInShell(false));
   ::unsetenv("Q9_FILE_MANAGER");
+}
+
+// The item's own folder is what the file manager is asked to show, a folder's as a file's.
+TEST_F(VFolderTest, RevealingAnItemShowsTheFolderThatHoldsIt) {
+  WriteFile("manager", "#!/bin/sh\necho \"$1\" >> '" + Path("asked") + "'\n");
+  std::filesystem::permissions(Path("manager"), std::filesystem::perms::owner_all);
+  std::filesystem::create_directories(Path("inner/restored"));
+  WriteFile("inner/file", "f");
+  ::setenv("Q9_FILE_MANAGER", Path("manager").c_str(), 1);
+  VFolder restored(Text(Path("inner/restored") + "/"));
+  EXPECT_TRUE(restored.RevealInShell());
+  VFile file(Text(Path("inner/file")), TbFourCC("????"), 0, 0);
+  EXPECT_TRUE(file.RevealInShell());
+  VFile missing(Text(Path("missing")), 0, 0, 0);
+  EXPECT_FALSE(missing.RevealInShell()) << "nothing to show";
+  ::unsetenv("Q9_FILE_MANAGER");
+  std::string asked;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < until && std::count(asked.begin(), asked.end(), '\n') < 2;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polled: the manager runs on its own
+    std::ifstream in(Path("asked"));
+    asked.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_EQ(asked, Path("inner") + "\n" + Path("inner") + "\n");
 }
 
 }  // namespace
