@@ -107,8 +107,13 @@ void ApplyFocusRequest(RecordEntryContext& context, const TbEventRecord& event) 
   if (!reference) return;
   VFormObject* target = RequestedObject(context, reference);
   reference->Release();
-  if (target && GoToObject(context, target, kFocusByCode) && context.GetFocusObject() == target)
+  int32_t start = 0, end = 0;
+  const bool selection = context.TakeDeferredSelection(&start, &end);
+  if (target && GoToObject(context, target, kFocusByCode) && context.GetFocusObject() == target) {
     context.SetFocusItem(element);
+    if (auto* control = dynamic_cast<VFormObject_Control*>(target); selection && control && control->HasEntryArea())
+      control->SetEntrySelection(start, end);
+  }
 }
 
 bool StepPage(int16_t action, RecordEntryContext& context) {

@@ -188,6 +188,22 @@ bool RecordEntryContext::RequestFocusAt(VFormObjectRef* reference, int32_t eleme
   if (fFocusRequest) fFocusRequest->Release();
   fFocusRequest = reference;
   fFocusElement = element;
+  fDeferredSelection = false;  // a selection set before belonged to the move it replaces
+  return true;
+}
+
+bool RecordEntryContext::DeferEntrySelection(int32_t start, int32_t end) {
+  if (!fFocusRequest) return false;
+  fDeferredSelection = true;
+  fSelectionStart = start;
+  fSelectionEnd = end;
+  return true;
+}
+
+bool RecordEntryContext::TakeDeferredSelection(int32_t* start, int32_t* end) {
+  if (!std::exchange(fDeferredSelection, false)) return false;
+  *start = fSelectionStart;
+  *end = fSelectionEnd;
   return true;
 }
 

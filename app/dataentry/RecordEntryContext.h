@@ -103,7 +103,10 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // push-like object answers whether the entry ended, and one that did not end it and carries no
   // action of its own is set back to 0.
   bool RaiseObjectEvent(VFormObject* object, int16_t event) override;
+  bool DeferEntrySelection(int32_t start, int32_t end) override;
   VFormObjectRef* TakeFocusRequest(int32_t* element);
+  // The selection set while the request waited (false without one), handed over once.
+  bool TakeDeferredSelection(int32_t* start, int32_t* end);
   bool HasFocusRequest() const { return fFocusRequest != nullptr; }
   // While a form event is delivered or the focus moves, a pending request waits.
   bool DeliveringFormEvent() const { return fFormEventDepth != 0; }
@@ -196,6 +199,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool fKeepsTransaction;
   VFormObjectRef* fFocusRequest = nullptr;
   int32_t fFocusElement = -1;
+  bool fDeferredSelection = false;
+  int32_t fSelectionStart = 0, fSelectionEnd = 0;
   int32_t fFormEventDepth = 0;
   int32_t fFocusChangeDepth = 0;
 };

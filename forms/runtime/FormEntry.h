@@ -46,6 +46,9 @@ class FormEntry {
   // progress are over, as the object losing the focus may send it back; false when this entry
   // moves the focus at once.
   virtual bool RequestFocusAt(VFormObjectRef*, int32_t) { return false; }
+  // A text selection a method sets while such a move waits: kept for the object that takes the
+  // focus (true), or false when no move waits and the selection is the focus object's now.
+  virtual bool DeferEntrySelection(int32_t, int32_t) { return false; }
   // The event a clicked object raises: sent to its methods, and then the entry's end checks; true
   // when a push-like object's event ended the entry.
   virtual bool RaiseObjectEvent(VFormObject* object, int16_t event) {

@@ -277,7 +277,11 @@ bool EntrySelection(void* form, const FormObjectDesignation* objects, bool set, 
       return true;
     }
   }
-  auto* focus = dynamic_cast<VFormObject_Control*>(static_cast<VFormContext*>(form)->GetFocusObject());
+  auto* context = static_cast<VFormContext*>(form);
+  // The object a method just sent the focus to takes the selection once it has the focus.
+  if (FormEntry* entry = context->GetEntryContext(); set && entry && entry->DeferEntrySelection(*start, *end))
+    return true;
+  auto* focus = dynamic_cast<VFormObject_Control*>(context->GetFocusObject());
   if (!focus || !focus->HasEntryArea()) return false;
   return set ? focus->SetEntrySelection(*start, *end) : focus->GetEntrySelection(start, end);
 }

@@ -76,6 +76,8 @@ class EntryFocusTest : public FormStructureFixture {
           DispatchEntryEvent(entry, tab);
           VFormObject* now = entry.GetFocusObject();
           focus = now ? now->GetRecord()->variable : "(none)";
+          if (auto* control = dynamic_cast<VFormObject_Control*>(now))
+            control->GetEntrySelection(&fSelection[0], &fSelection[1]);
         } else {
           focus = "(vA had no focus at open)";
         }
@@ -87,6 +89,7 @@ class EntryFocusTest : public FormStructureFixture {
   }
 
   int16_t fForm = kForm;
+  int32_t fSelection[2] = {-1, -1};
 };
 
 TEST_F(EntryFocusTest, AFocusRequestIsAppliedOnceTheEventIsOver) {
@@ -106,6 +109,15 @@ TEST_F(EntryFocusTest, AFocusRequestIsAppliedOnceTheEventIsOver) {
     Install(n++, c.leaving);
     EXPECT_EQ(FocusAfterTab(), c.focus) << c.leaving[0];
   }
+}
+
+// A method sending the focus elsewhere and setting that object's selection: the selection is the
+// object's once it has the focus, not the one losing it.
+TEST_F(EntryFocusTest, TheSelectionSetWithAFocusRequestGoesToTheObjectThatTakesTheFocus) {
+  Install(5, {"vC:=\"abcdef\"", "%FOCUS OBJECT%(vC)", "%SET ENTRY SELECTION%(2;4)"});
+  EXPECT_EQ(FocusAfterTab(), "vC");
+  EXPECT_EQ(fSelection[0], 1);
+  EXPECT_EQ(fSelection[1], 3);
 }
 
 // The push-like kinds answer for the entry's end; the others do not.
