@@ -191,6 +191,13 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
   SetCheck(c, "vSoapUseProxy", proxy.use);
   SetDialogVariableString(c, "vSoapProxyAddress", proxy.host);
   SetDialogVariableString(c, "vSoapProxyPort", std::to_string(proxy.port));
+  // Shown and never stored: the program's proxy is not a setting of the database.
+  for (const char* name : {"vSoapUseProxy", "vSoapProxyAddress", "vSoapProxyPort"}) {
+    EnableDialogObject(c, name, false);
+    unsigned char pascal[32];
+    CopyCStringToPascal(name, pascal);
+    SetDialogObjectEnterable(c, pascal, false);
+  }
 }
 
 WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base) {

@@ -708,6 +708,9 @@ bool RunPagesDialog(VBackupPref& pref, bool readOnly, const std::function<void()
 // facts of the last backup as they are then (a backup may have ended meanwhile). The dialog's own
 // loop ends it when "Apply" passes the checks.
 bool RunBackupSettingsDialog() {
+  // The periodic pass makes the objects only some seconds after the opening: a dialog asked before
+  // it would show no files and save its settings nowhere.
+  EnsureBackupObjects();
   BackupState& b = Backup();
   BackupSettings edited = b.settings;
   VBackupPref pref(edited, b.place);

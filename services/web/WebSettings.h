@@ -51,11 +51,12 @@ struct WebSettings {
   std::string databaseName = "Q9";  // the name of the database's folder, for heads and realms
 };
 
-// The SOAP client's proxy, program-wide: the use flag is on from the start; the host (empty: no proxy)
-// and port are those of the system's proxy settings once the client reads them. The preferences
+// The SOAP client's proxy, program-wide: the host (empty: no proxy) and port are those of the
+// system's proxy settings once the client reads them. No SOAP client sends through it in this
+// build, so its use flag stays off rather than offering a proxy nothing uses. The preferences
 // dialog shows it and never stores it.
 struct SoapProxySettings {
-  bool use = true;
+  bool use = false;
   std::string host;
   uint16_t port = 80;
 };

@@ -14,6 +14,7 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/system/WindowTraps.h"
@@ -143,8 +144,9 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
   FrontmostProcessScope inFront(CurrentProcessNumber());
   TbEventRecord event{};
   for (bool done = false; !done;) {
-    // A process asked to end leaves its dialog as a cancel, or it would never reach its end.
-    if (gCurrentTaskUser && gCurrentTaskUser->fAbortRequested) {
+    // A process asked to end, or the program asked to quit by a stop signal, leaves its dialog as a
+    // cancel, or it would never reach its end.
+    if ((gCurrentTaskUser && gCurrentTaskUser->fAbortRequested) || ApplicationQuitRequested()) {
       EndDialogFromCode(context, true);
       break;
     }

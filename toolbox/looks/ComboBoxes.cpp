@@ -81,8 +81,7 @@ void VI_Handler::DrawComboBox(VIObj& object) {
   TbTextMode(kTbSrcOr);
   if (!FormObjectDrawsOwnText(object.formObject, area))
     DrawObjectText(object, object.data.title ? object.data.title + 1 : nullptr, object.GetTitleLength(), area,
-                   object.data.justification, object.data.objectType == kDropDownListType ? kJustifyCentre : 0,
-                   true, nullptr);
+                   object.data.justification, kJustifyCentre, false, nullptr);
   TbTextMode(kTbSrcCopy);
 }
 

@@ -14,11 +14,23 @@ namespace {
 constexpr char16_t kReturn = 13;
 constexpr char16_t kSpace = u' ';
 
+constexpr char16_t kEllipsis[] = {0x2026};
+
 struct Line {
   int32_t start, length, width;
+  bool cut;  // drawn with the ellipsis after it
 };
 
 int32_t Width(const char16_t* text, int32_t length) { return length > 0 ? TbUnicodeTextWidth(text, length) : 0; }
+
+// The line cut to the most characters that leave room for the ellipsis.
+Line CutToFit(const char16_t* text, Line line, int32_t room) {
+  const int32_t mark = Width(kEllipsis, 1);
+  int32_t fit = line.length;
+  while (fit > 0 && Width(text + line.start, fit) + mark > room) --fit;
+  while (fit > 0 && text[line.start + fit - 1] == kSpace) --fit;
+  return Line{line.start, fit, Width(text + line.start, fit) + mark, true};
+}
 
 std::vector<Line> LayOut(const LookTextRequest& r) {
   std::vector<Line> lines;
@@ -39,7 +51,9 @@ std::vector<Line> LayOut(const LookTextRequest& r) {
       }
       int32_t shown = length;
       while (shown > 0 && r.text[from + shown - 1] == kSpace && from + length < end) --shown;
-      lines.push_back(Line{from, shown, Width(r.text + from, shown)});
+      Line line{from, shown, Width(r.text + from, shown), false};
+      if (r.ellipsis && !r.wrap && line.width > room) line = CutToFit(r.text, line, room);
+      lines.push_back(line);
       from += length;
       if (from >= end) break;
     }
@@ -77,6 +91,7 @@ bool PlainDraw(const LookTextRequest& r) {
     if (r.align == kTextRight) x += room - line.width;
     TbMoveTo(int16_t(x), int16_t(top + info.ascent));
     TbDrawUnicodeText(r.text + line.start, line.length);
+    if (line.cut) TbDrawUnicodeText(kEllipsis, 1);
     top += lineHeight;
   }
   return true;

@@ -1,8 +1,8 @@
 // LookTextServices: the text drawer through which the looks lay out, measure and draw the titles of
 // interface objects: UTF-16 text in a rectangle of the current port, in the port's font, size,
 // style and fore colour, aligned left (0), centred (1) or right (2), and at the top (0), centred
-// one pixel lower (1) or at the bottom (2), wrapped at spaces or each line kept whole; carriage
-// returns always start a line. Text editing is to install its own drawer; without it the looks' plain
+// one pixel lower (1) or at the bottom (2), wrapped at spaces or each line kept whole (or cut with an ellipsis);
+// carriage returns always start a line. Text editing is to install its own drawer; without it the looks' plain
 // layout over the port's text calls serves.
 #pragma once
 
@@ -19,6 +19,7 @@ struct LookTextRequest {
   int16_t valign;
   bool wrap;
   bool printing;
+  bool ellipsis = false;  // a line wider than the rectangle ends in "…" at its edge
 };
 
 struct LookTextServices {

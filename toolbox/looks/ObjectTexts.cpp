@@ -1,6 +1,8 @@
 // VI_Handler: the titles of objects, drawn and measured by the text drawer (LookTextServices) as
 // UTF-16 text. The argument the looks pass after the justification is read as the vertical
-// placement (11 centred, anything else at the top), so that titles sit where the looks put them.
+// placement (11 centred, anything else at the top), so that titles sit where the looks put them;
+// a title kept on one line is cut with an ellipsis where its rectangle ends.
+#include <algorithm>
 #include <string>
 
 #include "platform/porting/TbQuickDraw.h"
@@ -37,16 +39,35 @@ std::u16string Unicode(const unsigned char* text, int16_t length) {
   return out;
 }
 
+// A line centred in a rectangle lower than the font (a button's or a pop-up's inner area) is
+// clipped to the object's bounds only, so that its ascenders and descenders still show.
+TbRect CentredLineClip(const VIObj& object, const LookTextRequest& request) {
+  TbRect clip = request.rect;
+  if (request.valign != kTextMiddle || request.wrap) return clip;
+  int32_t width = 0, height = 0;
+  MeasureLookText(LookTextRequest{request.text, request.length, TbRect{0, 0, kMeasuringBox, kMeasuringBox},
+                                  request.align, kTextTop, false, false},
+                  &width, &height);
+  const int32_t room = clip.bottom - clip.top;
+  if (height <= room) return clip;
+  const TbRect& bounds = object.data.bounds;
+  const int32_t top = clip.top + (room - height) / 2;
+  clip.top = int16_t(std::max<int32_t>(bounds.top, std::min<int32_t>(clip.top, top)));
+  clip.bottom = int16_t(std::min<int32_t>(bounds.bottom, std::max<int32_t>(clip.bottom, top + height + 1)));
+  return clip;
+}
+
 }  // namespace
 
 void VI_Handler::DrawObjectText(VIObj& object, const unsigned char* text, int16_t length, const TbRect& rect,
                                 int16_t justification, int16_t vertical, bool wrap, VIntlMgr*) {
   if (!text || length <= 0) return;
   std::u16string chars = Unicode(text, length);
-  ClipTo clip(rect);
-  object.PushOrigin();
   LookTextRequest request{chars.data(), int32_t(chars.size()), rect, Alignment(justification),
-                          vertical == kJustifyCentre ? kTextMiddle : kTextTop, wrap, IsPrintingToPrinterPort()};
+                          vertical == kJustifyCentre ? kTextMiddle : kTextTop, wrap, IsPrintingToPrinterPort(),
+                          !wrap};
+  ClipTo clip(CentredLineClip(object, request));
+  object.PushOrigin();
   DrawLookText(request);
   object.PopOrigin();
 }

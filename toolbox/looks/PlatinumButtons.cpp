@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int16_t kJustifyLeft = 8;
+constexpr int16_t kJustifyCentre = 11;
 constexpr int16_t kGlyphSize = 12;
 constexpr uint8_t kTextComboType = 25;
 constexpr int32_t kFieldEntry = 0;
@@ -352,7 +353,8 @@ void VI_Handler_Platinum::DrawPopupMenu(VIObj& object) {
       ForeHex(0x999999);
     TbTextMode(kTbSrcOr);
     const TbRect title{int16_t(R.top + 2), int16_t(R.left + 4), int16_t(R.bottom - 2), int16_t(R.right - 25)};
-    DrawObjectText(object, object.data.title + 1, length, title, kJustifyLeft, 0, true, object.intlManager);
+    DrawObjectText(object, object.data.title + 1, length, title, kJustifyLeft, kJustifyCentre, false,
+                   object.intlManager);
   }
   DrawPopupArrows(R, enabled, pressed);
 }
@@ -384,7 +386,7 @@ void VI_Handler_Platinum::DrawComboBox(VIObj& object) {
   const int16_t length = object.GetTitleLength();
   if (length > 0 && !FormObjectDrawsOwnText(object.formObject, E)) {
     TbTextMode(kTbSrcOr);
-    DrawObjectText(object, object.data.title + 1, length, E, object.data.justification, 0, true,
+    DrawObjectText(object, object.data.title + 1, length, E, object.data.justification, kJustifyCentre, false,
                    object.intlManager);
   }
 }

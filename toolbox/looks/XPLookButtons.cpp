@@ -394,9 +394,7 @@ void VI_Handler_XP::DrawComboBox(VIObj& object) {
   TbRect area = AsTbRect(content);
   TbInsetRect(&area, 2, 2);
   area.right = int16_t(content.right - arrowSize.cx - 1);
-  int16_t vertical = kJustifyLeft;
   if (object.data.objectType == kDropDownListType) {
-    vertical = kJustifyCentre;
     if (Focused(object)) {
       SetForeColorFromTable(kSelectedTextEntry);
       SetBackColorFromTable(kSelectionEntry);
@@ -412,8 +410,8 @@ void VI_Handler_XP::DrawComboBox(VIObj& object) {
   }
   TbTextMode(kTbSrcOr);
   if (!FormObjectDrawsOwnText(object.formObject, area) && object.data.title)
-    DrawObjectText(object, object.data.title + 1, object.GetTitleLength(), area, object.data.justification, vertical,
-                   true, object.intlManager);
+    DrawObjectText(object, object.data.title + 1, object.GetTitleLength(), area, object.data.justification,
+                   kJustifyCentre, false, object.intlManager);
   TbTextMode(kTbSrcCopy);
 }
 
@@ -451,7 +449,7 @@ void VI_Handler_XP::DrawPopupMenu(VIObj& object) {
   TbRGBForeColor(&text);
   TbTextMode(kTbSrcOr);
   if (object.data.title)
-    DrawObjectText(object, object.data.title + 1, object.GetTitleLength(), area, kJustifyLeft, kJustifyCentre, true,
+    DrawObjectText(object, object.data.title + 1, object.GetTitleLength(), area, kJustifyLeft, kJustifyCentre, false,
                    object.intlManager);
   TbTextMode(kTbSrcCopy);
   RestorePortColors(colors);

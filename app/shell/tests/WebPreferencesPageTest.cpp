@@ -18,6 +18,7 @@
 #include "app/shell/WebPreferencesPage.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormObject.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
@@ -32,6 +33,7 @@
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "tests/DialogClicks.h"
+#include "tests/DialogTitleFit.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
@@ -212,7 +214,7 @@ TEST_F(WebPreferencesPageTest, ShowsChangesAppliesAndShowsAgainWhatWasSaved) {
             for (const Case& k : kCases) EXPECT_EQ(Text(c, k.name), k.text) << k.name;
             EXPECT_EQ(GetDialogVariableLong(c, "WebLog"), 1);
             EXPECT_EQ(GetDialogVariableLong(c, "bweb"), 0);
-            EXPECT_EQ(GetDialogVariableLong(c, "vSoapUseProxy"), 1) << "the proxy's flag is on from the start";
+            EXPECT_EQ(GetDialogVariableLong(c, "vSoapUseProxy"), 0) << "no SOAP client uses a proxy";
             EXPECT_EQ(GetDialogVariableLong(c, "WebNoContext"), 1);
           }),
           Click("TCPport"), Type("8200"), Click("xtimeoutw"), Type("7"), Click("bweb"), Click("WebLog"),
@@ -332,6 +334,41 @@ TEST_F(WebPreferencesPageTest, OwnTablesTakeTheUsersSetInPlaceOfAStandardOne) {
 }
 
 // A client shows the page with nothing it can change; applying writes nothing.
+// Every label, box and button title of both pages shows whole at the dialog's font.
+TEST_F(WebPreferencesPageTest, EveryTitleOfBothPagesFitsItsObject) {
+  const auto fits = [](int16_t page) {
+    return Check([page](DialogContext* c) {
+      ASSERT_EQ(GetDialogPage(c), page);
+      for (const std::string& cut : TitlesThatDoNotFit(c)) ADD_FAILURE() << "page " << page << ": " << cut;
+    });
+  };
+  const bool applied = RunDialog(0, {fits(1), Click("b_PageSoap"), [] { return GetDialogPage(Page()) == 2; }, fits(2),
+                                     [] {
+                                       DisplayInjectKeyDown(0x1B, 0);
+                                       return true;
+                                     }});
+  EXPECT_FALSE(applied);
+}
+
+// The SOAP client's proxy is shown, never stored: its address and port in areas, the three objects
+// disabled, and the box not ticked since no SOAP client sends through a proxy here.
+TEST_F(WebPreferencesPageTest, TheSoapPageShowsTheProxyInDisabledAreasWithItsBoxOff) {
+  const bool applied = RunDialog(0, {Click("b_PageSoap"), Check([](DialogContext* c) {
+                                       EXPECT_EQ(GetDialogPage(c), 2);
+                                       EXPECT_EQ(GetDialogVariableLong(c, "vSoapUseProxy"), 0);
+                                       EXPECT_EQ(Text(c, "vSoapProxyPort"), "80");
+                                       for (const char* name : {"vSoapUseProxy", "vSoapProxyAddress", "vSoapProxyPort"})
+                                         EXPECT_TRUE(Object(name)->IsDisabled()) << name;
+                                       for (const char* name : {"vSoapProxyAddress", "vSoapProxyPort"})
+                                         EXPECT_EQ(Object(name)->GetRecord()->kind, kActiveEnterable) << name << ": an area";
+                                     }),
+                                     [] {
+                                       DisplayInjectKeyDown(0x1B, 0);
+                                       return true;
+                                     }});
+  EXPECT_FALSE(applied);
+}
+
 TEST_F(WebPreferencesPageTest, AClientShowsThePageWithoutChangingIt) {
   SetProgramIsServer(false);
   WebSettings s;

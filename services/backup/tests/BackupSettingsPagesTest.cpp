@@ -23,10 +23,13 @@
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
+#include "server/shell/CurrentDatabase.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/VBackupPref.h"
+#include "tests/DialogTitleFit.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
@@ -271,6 +274,40 @@ TEST_F(BackupSettingsPagesTest, ThePagesShowTheSettingsAndTheirEnabling) {
              Keys("\x1B")});
   EXPECT_FALSE(applied) << "Escape cancels";
   EXPECT_TRUE(Backup().settings.includesFiles == std::vector<std::string>{"./Docs/a.txt"}) << "nothing changed";
+}
+
+// Every label, box and button title of the three pages shows whole at the dialog's font.
+TEST_F(BackupSettingsPagesTest, EveryTitleOfTheThreePagesFitsItsObject) {
+  const auto fits = [](int16_t page) {
+    return Check([page](DialogContext* c) {
+      ASSERT_EQ(GetDialogPage(c), page);
+      for (const std::string& cut : TitlesThatDoNotFit(c)) ADD_FAILURE() << "page " << page << ": " << cut;
+    });
+  };
+  const auto shown = [](int16_t page) { return Until([page](DialogContext* c) { return GetDialogPage(c) == page; }); };
+  RunDialog({fits(1), Click("b_PageScheduler"), shown(2), fits(2), Click("b_PageOptions", 2), shown(3), fits(3),
+             Keys("\x1B")});
+}
+
+// Opened before the periodic pass made the backup objects, the pages still show the database's
+// files: the structure's size is that of the file on the disk.
+TEST_F(BackupSettingsPagesTest, PagesOpenedBeforeThePeriodicPassShowTheStructuresSize) {
+  std::ofstream(folder / "Base.Q9B", std::ios::trunc) << std::string(18798, 's');
+  TbPathToFileSpec((folder / "Base.Q9B").c_str(), &gDatabase.structureSpec);
+  gDatabase.databaseOpen = gDatabase.dataFileOpen = true;
+  Backup().place = BackupDatabasePlace{};
+  Backup().open = false;
+  RunDialog({Check([](DialogContext* c) {
+               unsigned char text[256] = {0};
+               GetDialogVariableText(c, "txt_StructFileSize", text);
+               EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "18 KB");
+               GetDialogVariableText(c, "txt_StructFileName", text);
+               EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Base.Q9B");
+             }),
+             Keys("\x1B")});
+  ReleaseBackupObjects();
+  gDatabase.databaseOpen = gDatabase.dataFileOpen = false;
+  gDatabase.structureSpec = TbFileSpec{};
 }
 
 // Weekly with no day checked keeps the dialog open with the alert; a day checked lets it apply, and

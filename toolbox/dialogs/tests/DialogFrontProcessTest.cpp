@@ -6,6 +6,8 @@
 #include "tests/DialogTestForm.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -50,28 +52,39 @@ TEST_F(DialogFrontProcess, AProcessSteppingItsOwnDialogIsInFrontOnlyWhileTheStep
   TbFlushEvents(kTbEveryEvent, 0);
 }
 
-TEST_F(DialogFrontProcess, AProcessAskedToEndLeavesItsDialogAsACancel) {
-  DialogTestForm forms;
-  DialogContext* context =
-      BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
-  taskuser record;
-  taskuser* const saved = gCurrentTaskUser;
-  gCurrentTaskUser = &record;
-  int events = 0;
-  DialogTestForm::onEvent = [&](saisierec&, TbEventRecord&) {
-    // The process is asked to end while its dialog waits; nothing in the dialog ends it.
-    if (++events == 2) record.fAbortRequested = 1;
-    if (events > 50) EndDialogFromCode(context, false);
+// A process asked to end, or the program asked to quit (a stop signal), leaves its dialog as a
+// cancel: nothing in the dialog would end it.
+TEST_F(DialogFrontProcess, AProcessAskedToEndOrAQuitLeavesItsDialogAsACancel) {
+  struct Case {
+    const char* what;
+    void (*ask)(taskuser& record);
+  } cases[] = {
+      {"the process asked to end", [](taskuser& record) { record.fAbortRequested = 1; }},
+      {"the program asked to quit", [](taskuser&) { RequestApplicationQuit(); }},
   };
-  unsigned char name[32];
-  bool cancelled = false;
-  EXPECT_TRUE(RunDialogStep(context, name, &cancelled)) << "the step ends the dialog";
-  EXPECT_TRUE(cancelled);
-  EXPECT_LT(events, 50) << "it ended at once, not when the dialog gave up";
-  gCurrentTaskUser = saved;
-  DialogTestForm::onEvent = nullptr;
-  CloseDialog(context, false);
-  TbFlushEvents(kTbEveryEvent, 0);
+  for (const Case& c : cases) {
+    DialogTestForm forms;
+    DialogContext* context =
+        BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+    taskuser record;
+    taskuser* const saved = gCurrentTaskUser;
+    gCurrentTaskUser = &record;
+    int events = 0;
+    DialogTestForm::onEvent = [&](saisierec&, TbEventRecord&) {
+      if (++events == 2) c.ask(record);
+      if (events > 50) EndDialogFromCode(context, false);
+    };
+    unsigned char name[32];
+    bool cancelled = false;
+    EXPECT_TRUE(RunDialogStep(context, name, &cancelled)) << c.what << ": the step ends the dialog";
+    EXPECT_TRUE(cancelled) << c.what;
+    EXPECT_LT(events, 50) << c.what << ": it ended at once, not when the dialog gave up";
+    gCurrentTaskUser = saved;
+    CurrentSystemState().shell.quitRequested = false;
+    DialogTestForm::onEvent = nullptr;
+    CloseDialog(context, false);
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
 }
 
 }  // namespace

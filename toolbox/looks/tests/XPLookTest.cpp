@@ -2,6 +2,7 @@
 // arrow, the tab row always on top, and scroll bars too short for their thumb.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,7 +19,7 @@ namespace {
 
 class XPLook : public LookScreen {
  protected:
-  XPLook() : LookScreen(320, 160) {}
+  explicit XPLook(int16_t width = 320, int16_t height = 160) : LookScreen(width, height) {}
   void SetUp() override {
     LookScreen::SetUp();
     xp = dynamic_cast<VI_Handler_XP*>(Look(kLookSystem));
@@ -197,3 +198,63 @@ TEST_F(XPLook, ThemedObjectsTakeTheirClassesColours) {
 }
 
 }  // namespace
+
+// Pop-up titles on the look of the server's dialogs: one line, centred in the box, cut with an
+// ellipsis; neither wrapped onto a second line nor cut at the box's inner edge.
+class XPPopupTitles : public XPLook {
+ protected:
+  XPPopupTitles() : XPLook(640, 160) {}
+  // The box of the title's black pixels in a pop-up drawn alone at r.
+  TbRect TitleInk(const char* title, const TbRect& r) {
+    VIObj popup;
+    MakeObject(popup, kLookComboBox, 26, r, title);
+    Erase();
+    DrawWithLookHandler(popup, 0, xp);
+    int32_t l = r.right, t = r.bottom, rr = r.left, b = r.top;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      for (int32_t x = r.left; x < r.right; ++x)
+        if (At(x, y) == RGB(0, 0, 0)) l = std::min(l, x), t = std::min(t, y), rr = std::max(rr, x + 1), b = std::max(b, y + 1);
+    return rr > l ? TbRect{int16_t(t), int16_t(l), int16_t(b), int16_t(rr)} : TbRect{0, 0, 0, 0};
+  }
+  static int32_t Height(const TbRect& r) { return r.bottom - r.top; }
+};
+
+TEST_F(XPPopupTitles, ATitleShowsWholeInATwentyPixelPopUp) {
+  const TbRect tall{20, 20, 80, 600}, low{20, 20, 40, 156};
+  const TbRect free = TitleInk("Designer", tall), shown = TitleInk("Designer", low);
+  ASSERT_GT(Height(free), 0);
+  EXPECT_EQ(Height(shown), Height(free)) << "no row of the title cut off";
+  EXPECT_EQ(shown.right - shown.left, free.right - free.left);
+  EXPECT_LE(std::abs((shown.top - low.top) - (low.bottom - shown.bottom)), 3) << "centred in the box";
+}
+
+TEST_F(XPPopupTitles, ALongTitleStaysOnOneLineCutWithAnEllipsis) {
+  const char* title = "ISO-8859-1 (Western European)";
+  const TbRect tall{20, 20, 80, 620};
+  const TbRect whole = TitleInk(title, tall), firstWords = TitleInk("ISO-8859-1 (Western", tall);
+  const int16_t right = int16_t(20 + (firstWords.right - 20 + whole.right - 20) / 2 + 24);
+  const TbRect low{20, 20, 40, right};
+  const TbRect shown = TitleInk(title, low);
+  EXPECT_LE(Height(shown), Height(whole)) << "one line";
+  EXPECT_GT(shown.right, firstWords.right + 5) << "not wrapped after \"Western\": the line runs on to the ellipsis";
+  EXPECT_LT(shown.right, whole.right) << "cut";
+  EXPECT_LE(std::abs((shown.top - low.top) - (low.bottom - shown.bottom)), 3) << "centred in the box";
+}
+
+TEST_F(XPPopupTitles, AButtonsTitleShowsWholeInATwentyPixelButton) {
+  const auto ink = [this](const TbRect& r) {
+    VIObj button;
+    MakeObject(button, kLookPushButton, 2, r, "Apply");
+    Erase();
+    DrawWithLookHandler(button, 0, xp);
+    int32_t t = r.bottom, b = r.top;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      for (int32_t x = r.left; x < r.right; ++x)
+        if (At(x, y) == RGB(0, 0, 0)) t = std::min(t, y), b = std::max(b, y + 1);
+    return std::pair<int32_t, int32_t>{t - r.top, r.bottom - b};
+  };
+  const auto [freeAbove, freeBelow] = ink(TbRect{20, 20, 80, 110});
+  const auto [above, below] = ink(TbRect{20, 20, 40, 110});
+  EXPECT_EQ(80 - 20 - freeAbove - freeBelow, 20 - above - below) << "no row of the title cut off";
+  EXPECT_LE(std::abs(above - below), 3) << "centred";
+}
