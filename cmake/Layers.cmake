@@ -50,7 +50,7 @@ q9_folder(server/index USES platform/porting toolbox/values toolbox/streams tool
 q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           language/core server/index toolbox/dialogs)
 # The client's connection and database access: the commands reach records through it on a client.
-q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
           toolbox/looks toolbox/dialogs app/network language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
@@ -83,7 +83,7 @@ q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
-q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system app/network language/core server/index
+q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views app/network language/core server/index
           server/engine app/connection language/commands)
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
 # running methods through the language and checking Basic credentials with the server's session check;

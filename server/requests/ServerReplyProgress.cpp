@@ -16,12 +16,11 @@
 
 namespace {
 
-constexpr uint32_t kDefaultUpdateTicks = 60;
 constexpr uint32_t kYieldAfterTicks = 61;
 constexpr uint32_t kRecentRequestTicks = 5;
 constexpr uint32_t kGiveWayTicks = 120;
 
-uint32_t gUpdateTicks = kDefaultUpdateTicks;
+uint32_t gUpdateTicks = ACadran_Reseau::kDefaultNetworkUpdateTicks;
 EngineMessageServices gOwnDisplay{};
 
 std::map<int16_t, ACadran_Reseau*>& Gauges() {
@@ -43,7 +42,7 @@ void GaugeOpen(int16_t titleKind) {
 }
 
 void GaugeSet(int32_t done, int32_t total) {
-  if (ACadran_Reseau* g = CurrentNetworkGauge()) return g->Update(done, total);
+  if (ACadran_Reseau* g = CurrentNetworkGauge()) return g->SetPosition(done, total);
   gOwnDisplay.progressSet(done, total);
 }
 
@@ -54,23 +53,25 @@ void GaugeClose() {
 }  // namespace
 
 ACadran_Reseau::ACadran_Reseau() : fProcess(CurrentProcessNumber()) {
-  fLastUpdate = fLastYield = TbTickCount();
+  fUpdateInterval = gUpdateTicks;
+  fLastYield = fLastUpdateTick;
   Gauges()[fProcess] = this;
+  ChangeProcessHoldCount(fProcess, false);
 }
 
 ACadran_Reseau::~ACadran_Reseau() {
   if (!fClosed) Close(kBadRequestData);
+  ChangeProcessHoldCount(fProcess, true);
+  SetProcessYieldFlag(fProcess, 0);
 }
 
-void ACadran_Reseau::Update(int32_t position, int32_t total) {
-  const uint32_t now = TbTickCount();
-  if (fClosed || TbTickDistance(now, fLastUpdate) < gUpdateTicks) return;
-  fLastUpdate = now;
+void ACadran_Reseau::Update() {
+  if (fClosed) return;
   if (!fStarted) {
-    ServerReplyLong(total);
+    ServerReplyLong(fTotal);
     fStarted = true;
   } else {
-    Exchange(position);
+    Exchange(fPosition);
   }
   GiveWay();
 }
@@ -127,6 +128,7 @@ void ACadran_Reseau::Exchange(int32_t position) {
 void ACadran_Reseau::GiveWay() {
   const uint32_t now = TbTickCount();
   if (TbTickDistance(now, fLastYield) < kYieldAfterTicks || !InsideProcess()) return;
+  SetProcessYieldFlag(fProcess, 1);
   if (AnotherClientJustAsked(fProcess, now)) DelayProcess(fProcess, kGiveWayTicks);
   YieldToScheduler();
   fLastYield = TbTickCount();

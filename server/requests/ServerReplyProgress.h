@@ -12,15 +12,19 @@
 
 #include <cstdint>
 
-class ACadran_Reseau {
- public:
-  ACadran_Reseau();
-  ~ACadran_Reseau();  // closed with kBadRequestData when the handler did not close it
-  ACadran_Reseau(const ACadran_Reseau&) = delete;
-  ACadran_Reseau& operator=(const ACadran_Reseau&) = delete;
+#include "toolbox/views/ACadran.h"
 
-  // The position out of the total; at most once per update interval it reaches the client.
-  void Update(int32_t position, int32_t total);
+// While it lives, the running process's hold count is raised; its end clears the process's yield
+// flag, which the fairness step sets after a long run without yielding.
+class ACadran_Reseau : public ACadran {
+ public:
+  static constexpr uint32_t kDefaultNetworkUpdateTicks = 60;
+
+  ACadran_Reseau();
+  ~ACadran_Reseau() override;  // closed with kBadRequestData when the handler did not close it
+
+  // SetPosition gives the position out of the total; at most once per update interval it reaches
+  // the client.
   // The client asked to stop, or its connection broke.
   bool Stopped() const { return fStopped; }
   bool Started() const { return fStarted; }
@@ -30,6 +34,7 @@ class ACadran_Reseau {
 
  private:
   enum class State { kIdle, kAwaitingAnswer };
+  void Update() override;
   void Exchange(int32_t position);
   bool TakeAnswer();
   void GiveWay();
@@ -41,7 +46,6 @@ class ACadran_Reseau {
   State fState = State::kIdle;
   uint8_t fAnswer[2] = {};
   int32_t fAnswerBytes = 0;
-  uint32_t fLastUpdate = 0;
   uint32_t fLastYield = 0;
 };
 

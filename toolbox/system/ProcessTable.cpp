@@ -303,6 +303,35 @@ int16_t RunProcessSlice(int16_t n) {
 
 int16_t CurrentProcessNumber() { return State().current; }
 
+namespace {
+int32_t gGlobalHoldCount = 0;
+}
+
+void ChangeProcessHoldCount(int16_t n, bool decrease) {
+  int32_t* count = &gGlobalHoldCount;
+  if (n != 0) {
+    ProcessEntry* e = ProcessTableEntry(n);
+    if (!e) return;
+    count = &e->holdCount;
+  }
+  *count += decrease ? -1 : 1;
+}
+
+int32_t ProcessHoldCount(int16_t n) {
+  if (n == 0) return gGlobalHoldCount;
+  const ProcessEntry* e = ProcessTableEntry(n);
+  return e ? e->holdCount : 0;
+}
+
+void SetProcessYieldFlag(int16_t n, int32_t flag) {
+  if (ProcessEntry* e = ProcessTableEntry(n)) e->yieldFlag = flag > 0 ? 1 : 0;
+}
+
+bool ProcessYieldFlag(int16_t n) {
+  const ProcessEntry* e = ProcessTableEntry(n);
+  return e && e->yieldFlag != 0;
+}
+
 void SetCurrentProcessForContext(int16_t n) { State().current = n; }
 
 void RunOnSchedulerFiber(SchedulerCallRoutine routine, int32_t* result, std::initializer_list<int32_t> words) {

@@ -65,6 +65,8 @@ struct ProcessEntry {
   uint8_t secondaryClickForMenu;
   ProcessContext context;
   int32_t serial;  // the process's unique number, from a program-wide count of creations
+  int32_t holdCount;  // raised while a gauge of the process is open
+  uint8_t yieldFlag;  // set by a gauge's fairness step: the process has run long without yielding
 };
 
 using ProcessStartRoutine = void (*)();
@@ -80,6 +82,12 @@ int16_t ProcessCount();                // N: entries, live or free
 ProcessEntry* ProcessTableEntry(int16_t n);  // null outside 1..N
 ProcessEntry* LiveProcessEntry(int16_t n);   // null unless alive
 bool ProcessIsAlive(int16_t n);
+// Adds 1 to, or with decrease subtracts 1 from, a process's hold count; number 0 is a global count.
+void ChangeProcessHoldCount(int16_t n, bool decrease);
+int32_t ProcessHoldCount(int16_t n);
+// Stores 0 or 1 (above 1 counts as 1, below 0 as 0); nothing for a number outside the table.
+void SetProcessYieldFlag(int16_t n, int32_t flag);
+bool ProcessYieldFlag(int16_t n);
 
 int16_t CreateProcessFiber(ProcessStartRoutine start, uint32_t timeSlice, uint32_t stackSize, bool keepResFile);
 void YieldAndMarkProcess();
