@@ -13,7 +13,7 @@ std::string NativePathOf(const TbFileSpec& spec);  // empty when the file spec n
 bool SpecExists(const TbFileSpec& spec);
 // The same folder, the name's extension replaced (extension without its dot).
 TbFileSpec SpecWithExtension(const TbFileSpec& spec, const char* extension);
-// The file spec of a full path; kTbFnfErr (only the last item missing) still fills it. No flag
+// The file specification of a full path; kTbFnfErr (only the last item missing) still fills it. No flag
 // changes the conversion here: callers pass 0.
 TbOSErr MakeFileSpecFromPath(const char* path, TbFileSpec* spec, int32_t flags);
 TbTypeCode FileTypeOf(const TbFileSpec& spec);

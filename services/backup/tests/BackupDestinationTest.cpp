@@ -145,7 +145,7 @@ TEST_F(BackupDestinationTest, OnADesktopTheUserChoosesTheNewDestinationOrKeepsTh
   }
 }
 
-// The folder choice itself: cancelled, chosen (the folder's spec) or not chosen (nothing of that
+// The folder choice itself: cancelled, chosen (the folder's file specification) or not chosen (nothing of that
 // name), the process's interruption flag cleared each time.
 TEST_F(BackupDestinationTest, TheFolderChoiceAnswersCancelledChosenOrNotChosenAndClearsTheInterruption) {
   const std::string clear(300, '\x08');
