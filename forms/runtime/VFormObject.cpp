@@ -174,9 +174,7 @@ void VFormObject::CheckMoved() {
   const bool seen = fRectSeen;
   fLastWindowRect = current;
   fRectSeen = true;
-  if (seen && (last.top != current.top || last.left != current.left || last.bottom != current.bottom ||
-               last.right != current.right))
-    Moved(last, current);
+  if (seen && last != current) Moved(last, current);
 }
 
 bool VFormObject::IsInDetailArea(bool overlapping) const {

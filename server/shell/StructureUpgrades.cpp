@@ -123,15 +123,25 @@ void KeyOldUsers() {
   }
 }
 
+// Every pseudo-resource of the type, by number (the list taken before any is removed).
+std::vector<int16_t> PseudoResourceNumbers(TbTypeCode type) {
+  int32_t count = 0;
+  TbHandle ids = GetPseudoResourceIDs(type, &count);
+  std::vector<int16_t> numbers;
+  for (int32_t i = 0; ids && i < count && int64_t(i + 1) * 2 <= TbGetHandleSize(ids); ++i) {
+    int16_t id = 0;
+    std::memcpy(&id, *ids + 2 * i, 2);
+    numbers.push_back(id);
+  }
+  if (ids) TbDisposeHandle(ids);
+  return numbers;
+}
+
 // Each 'MENQ' of the structure passed to `change`, which answers whether it changed the menu; the
 // changes are written with the next update of the structure.
 template <typename Change>
 void ForEachMenu(Change change) {
-  int32_t count = 0;
-  TbHandle ids = GetPseudoResourceIDs(kMenu, &count);
-  for (int32_t i = 0; ids && i < count && int64_t(i + 1) * 2 <= TbGetHandleSize(ids); ++i) {
-    int16_t id = 0;
-    std::memcpy(&id, *ids + 2 * i, 2);
+  for (const int16_t id : PseudoResourceNumbers(kMenu)) {
     TbHandle menu = GetPseudoResource(kMenu, id, true);
     if (!menu || TbGetHandleSize(menu) < kMenuHeadBytes) continue;
     int16_t items = 0;
@@ -141,7 +151,6 @@ void ForEachMenu(Change change) {
     if (items > fit) items = int16_t(fit);
     if (change(reinterpret_cast<uint8_t*>(*menu) + kMenuHeadBytes, items)) ChangedPseudoResource(menu);
   }
-  if (ids) TbDisposeHandle(ids);
 }
 
 // ":131,n" with n above 18 names the item the list's two inserted items moved it to.
@@ -177,20 +186,6 @@ void ClearMenuFlags(TbTypeCode mark, uint16_t bits) {
   });
   const uint8_t done = 1;
   WriteResourceValue(mark, kMenuFlagsMarkId, &done, 1);
-}
-
-// Every pseudo-resource of the type, by number (the list taken before any is removed).
-std::vector<int16_t> PseudoResourceNumbers(TbTypeCode type) {
-  int32_t count = 0;
-  TbHandle ids = GetPseudoResourceIDs(type, &count);
-  std::vector<int16_t> numbers;
-  for (int32_t i = 0; ids && i < count && int64_t(i + 1) * 2 <= TbGetHandleSize(ids); ++i) {
-    int16_t id = 0;
-    std::memcpy(&id, *ids + 2 * i, 2);
-    numbers.push_back(id);
-  }
-  if (ids) TbDisposeHandle(ids);
-  return numbers;
 }
 
 // The enumeration's items as list items, each referenced by its position; false when the

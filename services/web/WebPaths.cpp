@@ -267,15 +267,6 @@ bool OpenStreamedWebFile(const std::string& webFolder, const std::string& path, 
   return true;
 }
 
-int64_t WebFileSize(const std::string& webFolder, const std::string& path) {
-  std::string real;
-  struct stat st{};
-  const int fd = OpenWebFile(webFolder, path, &real, &st);
-  if (fd < 0) return -1;
-  close(fd);
-  return int64_t(st.st_size);
-}
-
 int64_t StreamedWebFile::Read(int64_t offset, char* data, size_t length) const {
   if (fFd < 0) return -1;
   for (;;) {

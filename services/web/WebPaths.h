@@ -54,5 +54,3 @@ class StreamedWebFile {
 // Opens the file the path names, by the same resolution; false with kWebNotFound.
 bool OpenStreamedWebFile(const std::string& webFolder, const std::string& path, StreamedWebFile* file,
                          std::string* real, time_t* modified, int16_t* error);
-// The size of the file the path names (by the same resolution); -1 when there is none.
-int64_t WebFileSize(const std::string& webFolder, const std::string& path);

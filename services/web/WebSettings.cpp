@@ -131,8 +131,9 @@ WebSettings LoadWebSettings(bool create) {
   if (s.contextTimeOut <= 0) s.contextTimeOut = kNoTimeOut;
   s.secure = Long(kSettingSecure, 1, 1) != 0;
   SetSecurePort(s, Long(kSettingSecurePort, 1, 443));
-  s.priority = std::clamp<int32_t>(Long(kSettingPriority, 1, 4), 1, kMostWebSlice);
-  SetSendYieldFrequency(s, Long(kSettingPriority, 1, 4));
+  const int32_t priority = Long(kSettingPriority, 1, 4);
+  s.priority = std::clamp<int32_t>(priority, 1, kMostWebSlice);
+  SetSendYieldFrequency(s, priority);
   s.entryChecks = Long(kSettingEntryChecks, 1, 0) != 0;
   s.reuseContextProcess = Long(kSettingReuseContext, 1, 0) != 0;
   s.connectPreference = Long(kSettingConnectPreference, 1, 0) != 0;
