@@ -227,12 +227,13 @@ void VFormObject::GetClipRect(ObjectRect* out) const {
   // The first line below the break marker is the footer's, placed after the rows shown.
   const int16_t below = int16_t(std::max(markers.breakArea, markers.detail) + 1);
   const int16_t rowsBottom = int16_t(fContext->LocalToWindow(ObjectRect{below, 0, below, 0}, -1).top - 1);
-  if (IsInHeaderArea(false)) {
+  const ObjectRect& r = fRecord->rect;
+  if (RectInHeaderArea(r, markers, false)) {
     out->bottom = std::min(out->bottom, rowsTop);
-  } else if (IsInDetailArea(false) || IsInBreakArea(false)) {
+  } else if (RectInDetailArea(r, markers, false) || RectInBreakArea(r, markers, false)) {
     out->top = std::max(out->top, rowsTop);
     out->bottom = std::min(out->bottom, rowsBottom);
-  } else if (IsInFooterArea(false, true)) {
+  } else if (RectInFooterArea(r, markers, false, true)) {
     out->top = std::max(out->top, rowsBottom);
   }
 }

@@ -241,10 +241,7 @@ int32_t RecordBufferStamp(int16_t table) {
 }
 
 int32_t SelectionStampOf(int16_t table) {
-  if (RecordsOnClient()) {
-    const ClientTableState* c = ClientStateOf(table);
-    return c ? c->changeCounter : 0;
-  }
+  if (RecordsOnClient()) return RecordBufferStamp(table);
   const TableSelectionState* s = StateOf(table);
   return s ? s->changeCounter : 0;
 }

@@ -10,8 +10,6 @@ DefaultFolderScope::DefaultFolderScope() {
   int16_t structureFolder = 0;
   if (TbOpenWorkingFolder(spec.vRefNum, spec.parID, &structureFolder) != 0) return;
   fChanged = TbSetVol(nullptr, structureFolder) == 0;
-  int16_t current = 0;
-  if (fChanged) TbGetVol(nullptr, &current);
 }
 
 DefaultFolderScope::~DefaultFolderScope() {

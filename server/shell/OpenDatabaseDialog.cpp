@@ -197,9 +197,9 @@ void DrawBackups(const OpenDialogRun& run) {
   TbSetPort(saved);
 }
 
-// The chosen archive's contents shown; its restore is offered only when they could be read.
-void ShowChosenBackup(OpenDialogRun& run) {
-  const bool readable = ShowBackupContents(run.values);
+// The chosen archive's contents, read (`readable`) into the dialog, shown; its restore is offered
+// only when they could be read.
+void ShowChosenBackup(OpenDialogRun& run, bool readable) {
   TbSetDialogItemHilite(run.dialog, kChooseBackupItem, readable ? 0 : kTbInactiveHilite);
   DrawBackups(run);
 }
@@ -275,7 +275,7 @@ void ClickInBackups(OpenDialogRun& run) {
   }
   run.backupSelected = row;
   run.values.chosenBackup = run.values.archivePaths[size_t(row)];
-  ShowChosenBackup(run);
+  ShowChosenBackup(run, ShowBackupContents(run.values));
 }
 
 // "Restore Other...": an archive or a journal backup chosen in a file dialog is restored.
@@ -444,9 +444,9 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
   gNextOpening.updateClientResources = 0;
   ReadOpenDatabaseOptions();
   ShowOptions(run);
-  FillRecentBackups(run.values, run.recent);
+  const bool readable = FillRecentBackups(run.values, run.recent);
   run.backupSelected = run.values.archivePaths.empty() ? -1 : 0;
-  ShowChosenBackup(run);
+  ShowChosenBackup(run, readable);
   DrawList(run);
   int16_t answer = kOpenDialogCancelled;
   for (;;) {
@@ -624,7 +624,7 @@ void FillRecentBackups(VOpenDatabaseDialog& dialog, const RecentBackupLists& lis
   }
 }
 
-void FillRecentBackups(VOpenDatabaseDialog& dialog, const std::vector<std::string>& recentDatabases) {
+bool FillRecentBackups(VOpenDatabaseDialog& dialog, const std::vector<std::string>& recentDatabases) {
   dialog.archiveNames.clear();
   dialog.archivePaths.clear();
   dialog.structurePaths.clear();
@@ -641,7 +641,7 @@ void FillRecentBackups(VOpenDatabaseDialog& dialog, const std::vector<std::strin
     }
   }
   dialog.chosenBackup = dialog.archivePaths.empty() ? std::string() : dialog.archivePaths.front();
-  ShowBackupContents(dialog);
+  return ShowBackupContents(dialog);
 }
 
 bool ShowBackupContents(VOpenDatabaseDialog& dialog) {

@@ -56,8 +56,8 @@ bool SaveRecentDatabases(VOpenDatabaseDialog& dialog, const std::vector<std::str
 // counted from the end of their lists.
 void FillRecentBackups(VOpenDatabaseDialog& dialog, const RecentBackupLists& lists);
 // The rows of the open database's backups, or with none open of each recent database's, the first
-// archive chosen and its contents read.
-void FillRecentBackups(VOpenDatabaseDialog& dialog, const std::vector<std::string>& recentDatabases);
+// archive chosen and its contents read: false when they cannot be (nothing to restore).
+bool FillRecentBackups(VOpenDatabaseDialog& dialog, const std::vector<std::string>& recentDatabases);
 // The items the chosen archive holds; false (nothing to restore) when it cannot be read.
 bool ShowBackupContents(VOpenDatabaseDialog& dialog);
 // The archive restored into the folder the user chooses (proposed: its path and "-Restore"): the
