@@ -61,8 +61,12 @@ def check_context_page(driver, wait, url, check):
 def check_entry_page(driver, wait, url, check):
     driver.get(url)
     driver.find_element(By.LINK_TEXT, "Edit first").click()
-    name = wait.until(ready.presence_of_element_located((By.NAME, "Q9Field-1-2")))
-    check(name.get_attribute("value") == "Hopper Instruments", "the field's value %r" % name.get_attribute("value"))
+    wait.until(ready.presence_of_element_located((By.NAME, "Q9Field-1-2")))
+    # The entry page may still be replaced while it loads: its field is read once it has settled,
+    # and found afresh for what follows.
+    shown = field_value_once_settled(driver, "Q9Field-1-2", "Hopper Instruments")
+    check(shown == "Hopper Instruments", "the field's value %r" % shown)
+    name = driver.find_element(By.NAME, "Q9Field-1-2")
     box = name.find_element(By.XPATH, "..")
     check(box.value_of_css_property("position") == "absolute", "the field's box is placed by the form")
     check(box.location["x"] >= 100 and box.location["y"] >= 12, "the field's place %r" % box.location)
