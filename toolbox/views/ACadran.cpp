@@ -141,6 +141,8 @@ void ACadran::RestoreTitle() {
 ACadran_Ecran::ACadran_Ecran(const unsigned char* text, int32_t operationKind, uint32_t options, uint8_t gaugeStyle)
     : ACadran(text, operationKind, options), style(gaugeStyle == 255 ? 1 : gaugeStyle), startTick(TbTickCount()) {
   GetIndexedString(stopTitle, kStopTitleList, kStopTitleItem);
+  stopButton.kind = kTbButtonItem;
+  CopyPString(stopTitle, stopButton.text, sizeof stopButton.text);
   if ((flags & kCadranDeferred) == 0) OpenWindow();
 }
 
@@ -154,7 +156,7 @@ void ACadran_Ecran::OpenWindow() {
   TbPort* saved = TbGetPort();
   HookRequest request;
   int32_t first = kind, second = current, third = total;
-  if (CallProgressHooks(&request, kHookOpen, &first, &second, &third, title)) {
+  if (CallThermometerHook(&request, kHookOpen, &first, &second, &third, title)) {
     TbSetPort(saved);
     return;
   }
@@ -179,8 +181,8 @@ void ACadran_Ecran::OpenWindow() {
     TbGetFontInfo(&font);
     gaugeRect = style != 0 ? TbRect{35, 10, 51, 310}
                            : TbRect{35, 5, int16_t(59 + font.ascent + font.descent + font.leading), 315};
-    stopRect = TbRect{int16_t(port.bottom - 40), int16_t(port.left + 115), int16_t(port.bottom - 20),
-                      int16_t(port.right - 115)};
+    stopButton.rect = TbRect{int16_t(port.bottom - 40), int16_t(port.left + 115), int16_t(port.bottom - 20),
+                             int16_t(port.right - 115)};
   }
   TbSetPort(saved);
 }
@@ -204,7 +206,7 @@ void ACadran_Ecran::Update(bool totalChanged) {
   if (windowOpen) {
     HookRequest request;
     int32_t first = current, second = total, third = kind;
-    if (!CallProgressHooks(&request, kHookValues, &first, &second, &third, title) && window) {
+    if (!CallThermometerHook(&request, kHookValues, &first, &second, &third, title) && window) {
       TbPort* saved = TbGetPort();
       TbSetPort(&window->port);
       if (!TbIsWindowVisible(window)) TbShowWindow(window);
@@ -229,13 +231,9 @@ void ACadran_Ecran::Draw() {
   TbMoveTo(int16_t((kWindowWidth - TbStringWidth(title)) / 2), kTitleBaseline);
   TbDrawString(title);
   TbRGBForeColor(&kBlack);
-  TbDialogItem button{};
-  button.kind = kTbButtonItem;
-  button.enabled = StopEnabled() ? 1 : 0;
-  button.hilite = StopEnabled() ? 0 : kTbInactiveHilite;
-  button.rect = stopRect;
-  CopyPString(stopTitle, button.text, sizeof button.text);
-  TbDrawDialogItem(button, false, false);
+  stopButton.enabled = StopEnabled() ? 1 : 0;
+  stopButton.hilite = StopEnabled() ? 0 : kTbInactiveHilite;
+  TbDrawDialogItem(stopButton, false, false);
   TbRGBForeColor(&kBlack);
   DrawGauge();
   TbSetPort(saved);
@@ -282,7 +280,7 @@ void ACadran_Ecran::HandleEvent(const TbEventRecord& event) {
   if (part == kTbInContent) {
     TbPoint local = event.where;
     TbGlobalToLocal(&local);
-    if (StopEnabled() && TbPtInRect(local, &stopRect)) TrackStopButton();
+    if (StopEnabled() && TbPtInRect(local, &stopButton.rect)) TrackStopButton();
     FlushProcessInput();
   } else if (part == kTbInDrag) {
     TbRect limits;
@@ -300,10 +298,10 @@ void ACadran_Ecran::TrackStopButton() {
   for (;;) {
     TbPoint mouse;
     TbGetMouse(&mouse);
-    const bool now = TbPtInRect(mouse, &stopRect);
+    const bool now = TbPtInRect(mouse, &stopButton.rect);
     if (now != inside || first) {
       inside = now;
-      TbRect face = stopRect;
+      TbRect face = stopButton.rect;
       TbInsetRect(&face, 2, 2);
       Draw();
       if (inside) TbInvertRect(&face);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/values/VObject.h"
@@ -84,7 +85,7 @@ class ACadran_Ecran : public ACadran {
   // The window, null while none is open.
   TbWindowPtr Window() const { return window; }
   // In the window's coordinates.
-  const TbRect& StopButtonRect() const { return stopRect; }
+  const TbRect& StopButtonRect() const { return stopButton.rect; }
   const TbRect& GaugeRect() const { return gaugeRect; }
 
   static constexpr int16_t kWindowWidth = 320;
@@ -106,7 +107,7 @@ class ACadran_Ecran : public ACadran {
 
   TbWindowPtr window = nullptr;
   bool windowOpen = false;  // also when a hook took the window over
-  TbRect stopRect{0, 0, 0, 0};
+  TbDialogItem stopButton{};  // a push button titled stopTitle, drawn by the porting layer
   TbStr255 stopTitle{};
   TbRect gaugeRect{0, 0, 0, 0};
   uint8_t style;
