@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "language/commands/CommandSupport.h"
 #include "platform/porting/TbErrors.h"
@@ -12,18 +10,9 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbTextConversion.h"
 #include "toolbox/values/LangValue.h"
-#include "toolbox/values/VText.h"
 
 std::string NativePathOfText(const unsigned char* text) {
   return TbMacRomanToUtf8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
-}
-
-std::string NativeTextOfText(const unsigned char* text) {
-  VText converted;
-  converted.FromPString(text, kCharSetMac);
-  std::vector<char> bytes(size_t(converted.GetLength()) * 4 + 1);
-  converted.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
-  return bytes.data();
 }
 
 void GetDocumentNameParam(const CommandCall& call, int16_t n, unsigned char* name) {

@@ -15,10 +15,6 @@ constexpr TbTypeCode kProgramCreatorCode = TbFourCC("Q9+6");
 
 // The native path of a length-prefixed Macintosh text; empty for an empty text.
 std::string NativePathOfText(const unsigned char* text);
-// The same text shown in a dialog (a prompt): through the dialogs' own character table, so that
-// every character the dialog reads back is the one given, where a path's table differs (the
-// increment sign and the private mark).
-std::string NativeTextOfText(const unsigned char* text);
 // Parameter n as a document name (cut to 255 characters), and as a native path.
 void GetDocumentNameParam(const CommandCall& call, int16_t n, unsigned char* name);
 std::string GetNativePathParam(const CommandCall& call, int16_t n);

@@ -169,7 +169,7 @@ void CmdSelectFolder(CommandCall& call) {
   if (!CheckDialogAllowed(call)) return;
   FileDialogRequest request;
   unsigned char message[256];
-  if (GetOptionalParamText(call, 1, message)) request.prompt = NativeTextOfText(message);
+  if (GetOptionalParamText(call, 1, message)) request.prompt = NativeOfDialogText(message);
   FileDialogAnswer answer;
   if (ChooseFolderPath(request, &answer) != 0) return;
   unsigned char path[256];
