@@ -213,7 +213,7 @@ void DropDownList::DrawListWindow() const {
     DrawLookElementIn(painter, kElementTextField, kElementNormal, std::string(), list);
     DrawListRows(painter, list);
     if (ListScrollBarWidth(nullptr))
-      DrawVerticalBar(painter, VerticalBarRect(list), BarPosition{fFirstVisible - 1, ItemCount() - VisibleRows(), VisibleRows()});
+      DrawVerticalBar(painter, VerticalBarRect(list), ListBarPosition());
   }
   TbSetPort(saved);
 }
@@ -275,9 +275,12 @@ void DropDownList::PrepareListForWheel(int32_t current) {
   ScrollListToHighlight();
 }
 
+BarPosition DropDownList::ListBarPosition() const {
+  return BarPosition{fFirstVisible - 1, std::max(ItemCount() - VisibleRows(), 0), std::max(VisibleRows(), 1)};
+}
+
 void DropDownList::ScrollListAction(int16_t part) {
-  const BarPosition position{fFirstVisible - 1, std::max(ItemCount() - VisibleRows(), 0), std::max(VisibleRows(), 1)};
-  const int32_t first = StepVerticalBar(position, part) + 1;
+  const int32_t first = StepVerticalBar(ListBarPosition(), part) + 1;
   if (first == fFirstVisible) return;
   fFirstVisible = first;
   DrawListWindow();
@@ -448,7 +451,7 @@ DropDownList::ListLoop::Outcome DropDownList::ListLoop::Press(const TbEventRecor
   if (fList.ListScrollBarWidth(nullptr)) {
     const ObjectRect bar = VerticalBarRect(fList.LocalListRect());
     if (bar.Contains(local.v, local.h)) {
-      const BarPosition position{fList.fFirstVisible - 1, fList.ItemCount() - fList.VisibleRows(), fList.VisibleRows()};
+      const BarPosition position = fList.ListBarPosition();
       const int16_t part = VerticalBarPartAt(bar, position, local.v);
       if (part == kBarPartThumb) {
         int16_t top = 0, bottom = 0;
@@ -496,7 +499,7 @@ void DropDownList::ListLoop::TrackThumb(int16_t grab) {
   for (;;) {
     TbPoint mouse{};
     TbGetGlobalMouse(&mouse);
-    const BarPosition position{fList.fFirstVisible - 1, fList.ItemCount() - fList.VisibleRows(), fList.VisibleRows()};
+    const BarPosition position = fList.ListBarPosition();
     const int32_t first = VerticalBarValueAt(bar, position, Local(mouse).v, grab) + 1;
     if (first != fList.fFirstVisible) {
       fList.fFirstVisible = first;

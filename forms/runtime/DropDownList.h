@@ -11,6 +11,7 @@
 #include <string>
 
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "forms/runtime/TextScrollBars.h"
 #include "platform/porting/TbWindows.h"
 
 class VFormObject;
@@ -77,6 +78,8 @@ class DropDownList {
   void CloseListWindow();
   // The list in its window's own coordinates.
   ObjectRect LocalListRect() const;
+  // Where the scroll bar stands: the first row shown, the last first row and the rows a page holds.
+  BarPosition ListBarPosition() const;
   // Scrolls so that the highlighted item is shown; false when it already was.
   bool ScrollListToHighlight();
   void DrawListRow(VPainter& painter, int32_t item, const ObjectRect& list) const;
