@@ -363,6 +363,8 @@ class DropDownList::ListLoop {
   TbPoint Local(TbPoint global) const;
   bool InList(TbPoint local) const;
   static void WaitATick() { HostWaitForDescriptors(kTickNanoseconds); }
+  // Another process ran during the wait and closed the list with its form, or the form's window.
+  bool Gone() const { return !fList.fWindow || !fList.fOwner.GetContext()->FindWindow(); }
   bool RunEvents();
   bool TrackDrag();
   void TrackScrollPart(int16_t part);
@@ -398,6 +400,7 @@ bool DropDownList::ListLoop::Run() {
     TbGetGlobalMouse(&mouse);
     if (InList(Local(mouse))) return TrackDrag();
     WaitATick();
+    if (Gone()) return false;
   }
   return RunEvents();
 }
@@ -405,7 +408,14 @@ bool DropDownList::ListLoop::Run() {
 bool DropDownList::ListLoop::RunEvents() {
   for (;;) {
     TbEventRecord event{};
-    if (!TbWaitNextEvent(kTbEveryEvent, &event, kLoopSleepTicks, nullptr) || event.what == kTbNullEvent) {
+    const bool got = TbWaitNextEvent(kTbEveryEvent, &event, kLoopSleepTicks, nullptr);
+    if (Gone()) {
+      // What came meanwhile is the program's loop's to see.
+      if (got && event.what != kTbNullEvent && event.what != kTbUpdateEvt) TbPostEventRecord(&event);
+      fList.fHighlighted = 0;
+      return false;
+    }
+    if (!got || event.what == kTbNullEvent) {
       FollowMouse();
       continue;
     }
@@ -480,6 +490,7 @@ bool DropDownList::ListLoop::TrackDrag() {
     fList.Highlight(fList.SelectableItemAt(local.v, local.h));
     if (!TbWaitMouseUp()) break;
     WaitATick();
+    if (Gone()) return false;
   }
   return fList.fHighlighted != 0;
 }
@@ -491,6 +502,7 @@ void DropDownList::ListLoop::TrackScrollPart(int16_t part) {
     TimedScroll(part, Local(mouse).v);
     if (!TbWaitMouseUp()) return;
     WaitATick();
+    if (Gone()) return;
   }
 }
 
@@ -507,6 +519,7 @@ void DropDownList::ListLoop::TrackThumb(int16_t grab) {
     }
     if (!TbWaitMouseUp()) return;
     WaitATick();
+    if (Gone()) return;
   }
 }
 
@@ -559,7 +572,8 @@ int32_t DropDownList::TrackDropDownList(int32_t highlighted) {
   ListLoop loop(*this);
   const bool accepted = loop.Run();
   CloseListWindow();
-  TbSetPort(saved);
+  // A form window closed meanwhile took its port with it.
+  if (fOwner.GetContext()->FindWindow()) TbSetPort(saved);
   fOwner.Invalidate();
   const int32_t chosen = accepted ? fHighlighted : 0;
   fHighlighted = 0;

@@ -46,6 +46,9 @@ class DropDownList {
   // Opens the list window with the item highlighted (0 for none) and runs it until the list is
   // accepted or dismissed: the item chosen, 0 for none. Nothing opens without a row to show.
   int32_t TrackDropDownList(int32_t highlighted);
+  // The form is closing: an open list's window goes, and its loop, which other processes run during,
+  // leaves at its next wake choosing nothing.
+  void CloseOpenList() { CloseListWindow(); }
   // The same choice through a native pop-up menu under the object, its items the elements (at most
   // 255, the current one checked): the item chosen, 0 for none.
   int32_t TrackNativePopUpMenu(int32_t current);
