@@ -16,6 +16,8 @@ void Open(int16_t message, int32_t total) {
   InterruptRequested = 0;
   // The server already spaces its messages: each one is drawn.
   gGauge = std::make_unique<ACadran_Ecran>(nullptr, message, kCadranEveryUpdate, kThermometerStyle);
+  // The connection is in the middle of the exchange: no other process runs until it is over.
+  gGauge->SetYields(false);
   gGauge->Progress(0, total);
 }
 

@@ -42,7 +42,8 @@ constexpr int32_t kReferenceBase = -1700;
 constexpr int16_t kDialogProc = 5;
 constexpr int16_t kFloatingProc = 720;
 constexpr int16_t kTitleBaseline = 17;
-constexpr uint16_t kEveryEventButActivate = 0xFEFF;
+// Every kind but activations and high-level events: a quit asked meanwhile waits for the program.
+constexpr uint16_t kWindowEvents = 0xFEFF & ~uint16_t(kTbHighLevelEventMask);
 constexpr uint64_t kTrackPassWait = 1000000000ull / 60;
 
 // The codes the thermometer hooks receive.
@@ -213,7 +214,7 @@ void ACadran_Ecran::Update(bool totalChanged) {
       if (TbGetWRefCon(window) != int32_t(style) + kReferenceBase) TbSetWRefCon(window, int32_t(style) + kReferenceBase);
       Draw();
       TbEventRecord event;
-      if (TbGetNextEvent(kEveryEventButActivate, &event)) HandleEvent(event);
+      if (TbGetNextEvent(kWindowEvents, &event)) HandleEvent(event);
       TbSetPort(saved);
     }
   } else if (yields) {

@@ -52,6 +52,9 @@ class ACadran : public VObject {
   uint32_t Flags() const { return flags; }
   int32_t Kind() const { return kind; }
   const unsigned char* Title() const { return title; }
+  // Off for a gauge whose caller is in the middle of an exchange that other processes must not
+  // run into (the wait for a server's process).
+  void SetYields(bool on) { yields = on; }
 
  protected:
   // Shows current out of total; the base shows nothing.

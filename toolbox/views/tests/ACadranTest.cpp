@@ -26,7 +26,7 @@ class CountingGauge : public ACadran {
  public:
   explicit CountingGauge(uint32_t options = 0, const unsigned char* text = nullptr, int32_t operationKind = 0)
       : ACadran(text, operationKind, options) {
-    yields = false;
+    SetYields(false);
   }
   int drawn = 0;
   int totalChanges = 0;
@@ -42,7 +42,7 @@ class CountingGauge : public ACadran {
 class QuietWindowGauge : public ACadran_Ecran {
  public:
   QuietWindowGauge(int32_t operationKind, uint32_t options) : ACadran_Ecran(nullptr, operationKind, options, 1) {
-    yields = false;
+    SetYields(false);
   }
 };
 
@@ -215,6 +215,11 @@ TEST_F(ProgressGauge, AClickOnTheStopButtonRaisesTheInterruptFlagUnlessTheOperat
   DisplayInjectMouseUp({.v = int16_t(c.top + 40), .h = int16_t(c.left + 5)});
   gauge.Progress(2, 10);
   EXPECT_EQ(InterruptRequested, 0) << "a click beside the button stops nothing";
+  ASSERT_EQ(TbPostEvent(kTbHighLevelEvent, kTbCoreEventClass), 0);
+  gauge.SetYields(false);  // no scheduler pass takes it here
+  gauge.Progress(3, 10);
+  TbEventRecord left{};
+  EXPECT_TRUE(TbEventAvail(kTbHighLevelEventMask, &left)) << "a quit asked meanwhile is left for the program";
 }
 
 TEST_F(ProgressGauge, ADeferredWindowOpensOnlyAfterSixtyTicks) {
