@@ -1,36 +1,48 @@
 #include "app/connection/ServerProgressWindow.h"
 
+#include <map>
 #include <memory>
 
 #include "toolbox/system/InterruptRequest.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/views/ACadran.h"
 
 namespace {
 
 constexpr uint8_t kThermometerStyle = 1;
 
-std::unique_ptr<ACadran_Ecran> gGauge;
+// One window per process: while one process waits for the server, another may start a long request.
+std::map<int16_t, std::unique_ptr<ACadran_Ecran>>& Gauges() {
+  static std::map<int16_t, std::unique_ptr<ACadran_Ecran>> gauges;
+  return gauges;
+}
 
-// A press left from before belongs to no request: each request starts with the flag down.
+ACadran_Ecran* OwnGauge() {
+  const auto found = Gauges().find(CurrentProcessNumber());
+  return found == Gauges().end() ? nullptr : found->second.get();
+}
+
+// A press left from before belongs to no request: the first request starts with the flag down.
 void Open(int16_t message, int32_t total) {
-  InterruptRequested = 0;
+  if (Gauges().empty()) InterruptRequested = 0;
   // The server already spaces its messages: each one is drawn.
-  gGauge = std::make_unique<ACadran_Ecran>(nullptr, message, kCadranEveryUpdate, kThermometerStyle);
+  auto gauge = std::make_unique<ACadran_Ecran>(nullptr, message, kCadranEveryUpdate, kThermometerStyle);
   // The connection is in the middle of the exchange: no other process runs until it is over.
-  gGauge->SetYields(false);
-  gGauge->Progress(0, total);
+  gauge->SetYields(false);
+  gauge->Progress(0, total);
+  Gauges()[CurrentProcessNumber()] = std::move(gauge);
 }
 
 void Show(int32_t position) {
-  if (gGauge) gGauge->Progress(position, -1);
+  if (ACadran_Ecran* gauge = OwnGauge()) gauge->Progress(position, -1);
 }
 
 bool StopAsked() { return InterruptRequested != 0; }
 
-// The request is over: the stop it was answered with is spent.
+// The request is over: once no other request is followed, the stop it was answered with is spent.
 void Close() {
-  gGauge.reset();
-  InterruptRequested = 0;
+  Gauges().erase(CurrentProcessNumber());
+  if (Gauges().empty()) InterruptRequested = 0;
 }
 
 }  // namespace
@@ -39,4 +51,4 @@ ServerProgressDisplay ServerProgressWindowDisplay() { return {Open, Show, StopAs
 
 void InstallServerProgressWindow() { InstallServerProgressDisplay(ServerProgressWindowDisplay()); }
 
-ACadran_Ecran* ServerProgressGauge() { return gGauge.get(); }
+ACadran_Ecran* ServerProgressGauge() { return OwnGauge(); }
