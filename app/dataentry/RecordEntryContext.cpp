@@ -190,6 +190,12 @@ int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, in
   ++fFormEventDepth;
   const int32_t result = object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
   --fFormEventDepth;
+  // A method that hid, disabled or made unenterable the object holding the focus asks, by a request
+  // naming no object, that the focus move on once the events are over.
+  if (fFormEventDepth == 0 && !fFocusRequested)
+    if (VFormObject* focus = GetFocusObject(); focus && !focus->CanTakeFocus(kFocusByCode) &&
+                                               !focus->CanTakeFocus(kFocusByClick) && !focus->CanTakeFocus(kFocusByTab))
+      RequestFocusAt(nullptr, -1);
   return result;
 }
 
@@ -212,6 +218,7 @@ bool RecordEntryContext::RequestFocusAt(VFormObjectRef* reference, int32_t eleme
   if (reference) reference->Retain();
   if (fFocusRequest) fFocusRequest->Release();
   fFocusRequest = reference;
+  fFocusRequested = true;
   fFocusElement = element;
   fDeferredSelection = false;  // a selection set before belonged to the move it replaces
   return true;
@@ -235,6 +242,7 @@ bool RecordEntryContext::TakeDeferredSelection(int32_t* start, int32_t* end) {
 VFormObjectRef* RecordEntryContext::TakeFocusRequest(int32_t* element) {
   *element = fFocusElement;
   fFocusElement = -1;
+  fFocusRequested = false;
   return std::exchange(fFocusRequest, nullptr);
 }
 

@@ -102,7 +102,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // The related record loaded, or a missing one offered for creation (RelatedValues).
   bool AcceptLeftFieldValue(const RuntimeObjectRecord& object) override;
   // The focus request a method made, kept (the reference retained, the one before released) until
-  // the entry applies it (ApplyFocusRequest); TakeFocusRequest hands it over (null without one).
+  // the entry applies it (ApplyFocusRequest); TakeFocusRequest hands it over (null for a request
+  // that names no object: the focus object is only to move on when it can no longer keep it).
   bool RequestFocusAt(VFormObjectRef* reference, int32_t element) override;
   // A table whose record a field of the entry loaded as its related one.
   void NoteRelatedTable(int16_t table) { if (table > 0 && table < 256) fRelatedTables.set(size_t(table)); }
@@ -115,7 +116,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   VFormObjectRef* TakeFocusRequest(int32_t* element);
   // The selection set while the request waited (false without one), handed over once.
   bool TakeDeferredSelection(int32_t* start, int32_t* end);
-  bool HasFocusRequest() const { return fFocusRequest != nullptr; }
+  bool HasFocusRequest() const { return fFocusRequested; }
   // While a form event is delivered or the focus moves, a pending request waits.
   bool DeliveringFormEvent() const { return fFormEventDepth != 0; }
   int32_t& FocusChangeDepth() { return fFocusChangeDepth; }
@@ -209,6 +210,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   ObjectHierLists fObjectLists;  // the list objects' lists loaded from their choice lists
   bool fKeepsTransaction;
   VFormObjectRef* fFocusRequest = nullptr;
+  bool fFocusRequested = false;
   int32_t fFocusElement = -1;
   bool fDeferredSelection = false;
   int32_t fSelectionStart = 0, fSelectionEnd = 0;

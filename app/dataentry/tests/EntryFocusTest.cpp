@@ -37,9 +37,9 @@ double ProcessNumber(const char* name) {
 
 class EntryFocusTest : public FormStructureFixture {
  protected:
-  // The areas vA, vB and vC in that tab order; vA runs the lines as it loses the focus.
-  // Each case has a form and a method of its own, numbered from n.
-  void Install(int16_t n, const std::vector<std::string>& leaving) {
+  // The areas vA, vB and vC in that tab order; vA runs the lines as it loses the focus (or vB as it
+  // gets it). Each case has a form and a method of its own, numbered from n.
+  void Install(int16_t n, const std::vector<std::string>& leaving, bool onGettingFocusOfB = false) {
     std::vector<std::string> lines;
     for (const std::string& l : leaving) lines.push_back(command_names::Commands(l));
     fForm = int16_t(kForm + n);
@@ -47,8 +47,10 @@ class EntryFocusTest : public FormStructureFixture {
     AddResource(TbFourCC("CCQ9"), method, AssembleMethod(lines));
     FormBytes f;
     f.Head(1)
-        .Active(kEnterable, 10, 10, 30, 150, "vA", "", method, 1u << kEventLosingFocus)
-        .Active(kEnterable, 40, 10, 60, 150, "vB", "")
+        .Active(kEnterable, 10, 10, 30, 150, "vA", "", onGettingFocusOfB ? 0 : method,
+                onGettingFocusOfB ? 0u : 1u << kEventLosingFocus)
+        .Active(kEnterable, 40, 10, 60, 150, "vB", "", onGettingFocusOfB ? method : 0,
+                onGettingFocusOfB ? 1u << kEventGettingFocus : 0u)
         .Active(kEnterable, 70, 10, 90, 150, "vC", "")
         .End();
     AddResource(kFormResourceType, fForm, f.bytes);
@@ -118,6 +120,24 @@ TEST_F(EntryFocusTest, TheSelectionSetWithAFocusRequestGoesToTheObjectThatTakesT
   EXPECT_EQ(FocusAfterTab(), "vC");
   EXPECT_EQ(fSelection[0], 1);
   EXPECT_EQ(fSelection[1], 3);
+}
+
+// An object a method leaves unable to hold the focus gives it, once the event is over, to the next
+// one that takes it; one that still may holds it.
+TEST_F(EntryFocusTest, AFocusObjectThatCanNoLongerHoldTheFocusGivesItOn) {
+  struct Case {
+    const char* gettingFocus;
+    const char* focus;
+  };
+  const Case kCases[] = {
+      {"%SET OBJECT ENTERABLE%(vB;1=0)", "vC"},
+      {"%SET OBJECT ENTERABLE%(vB;1=1)", "vB"},
+  };
+  int16_t n = 6;
+  for (const Case& c : kCases) {
+    Install(n++, {c.gettingFocus}, true);
+    EXPECT_EQ(FocusAfterTab(), c.focus) << c.gettingFocus;
+  }
 }
 
 // The push-like kinds answer for the entry's end; the others do not.
